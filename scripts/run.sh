@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds and starts VELORAN. Arguments are passed on (e.g. a project file).
+# Without a display (no DISPLAY or WAYLAND_DISPLAY) it runs on Qt's offscreen platform.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/build.sh"
+build="${BUILD_DIR:-$root/build}"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found: starting VELORAN with QT_QPA_PLATFORM=offscreen (nothing is shown; end it with Ctrl+C)."
+  export QT_QPA_PLATFORM=offscreen
+fi
+exec "$build/bin/veloran" "$@"
