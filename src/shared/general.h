@@ -1,0 +1,60 @@
+#pragma once
+// Small routines every window calls: the key filter of the numeric boxes, the
+// nested busy cursor, path helpers, the file test and a short blocking wait.
+// Paths use "/"; names read from files written on Windows may use "\", so
+// both count as folder separators here.
+#include "platform/cursor.h"
+
+#include <string>
+
+namespace vel {
+
+/** Key filter of every numeric text box: digits, "E", "e", ",", "-", ".",
+ *  carriage return, backspace and delete pass; a comma is rewritten to a
+ *  point in `keyAscii`. False means the caller discards the key. */
+bool CheckNumKey(int& keyAscii);
+
+/** Shortens a path for display to about n characters: the first three
+ *  characters, "...", and the tail from the first separator at or after
+ *  character L - n + 6. Counts characters, not bytes, of the UTF-8 text. */
+std::string ShortenPath(const std::string& path, int n);
+
+/** True when `path` names an existing regular file. A bare name (no
+ *  separator) is looked up in `programFolder` when that is not empty. Never
+ *  throws; every error gives false. */
+bool FileExists(const std::string& path, const std::string& programFolder);
+
+/** The part of the path after its last separator (the whole text when it has none). */
+std::string StripPath(const std::string& path);
+
+/** `text` without the n bytes starting at 1-based position `pos` (positions as
+ *  found by searching the text). Throws std::out_of_range when pos < 1 or
+ *  pos + n < 1. */
+std::string DeleteChars(const std::string& text, int pos, int n);
+
+/** Makes the program folder the current folder; false when that fails. */
+bool GoToProgramFolder(const std::string& programFolder);
+
+/** Blocks the calling (GUI) thread for s seconds without serving events, so
+ *  windows are not repainted meanwhile. */
+void WaitSeconds(float s);
+
+/** The busy cursor of long calculations. HourglassOn/HourglassOff nest: only
+ *  the outermost On saves the pointer shown before, and only the Off that
+ *  brings the count below 1 puts it back. An unbalanced Off drives the count
+ *  below 0, so the next On does not save a new pointer: keep calls balanced,
+ *  also on error paths. */
+class Hourglass {
+public:
+    explicit Hourglass(plat::CursorControl& cursor) : cursor_(cursor) {}
+    void HourglassOn();
+    void HourglassOff();
+    int count() const { return count_; }
+
+private:
+    plat::CursorControl& cursor_;
+    int count_ = 0;
+    int saved_ = plat::PtrDefault;
+};
+
+} // namespace vel

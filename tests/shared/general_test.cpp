@@ -1,0 +1,177 @@
+#include "shared/general.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+using namespace vel;
+namespace fs = std::filesystem;
+
+TEST(CheckNumKey, AcceptsNumberKeysRewritesCommaRejectsTheRest) {
+    struct Case {
+        int key;
+        bool accepted;
+        int after;
+    };
+    const Case cases[] = {
+        {',', true, '.'}, {'.', true, '.'}, {'0', true, '0'}, {'9', true, '9'}, {'-', true, '-'},
+        {'E', true, 'E'}, {'e', true, 'e'}, {8, true, 8},       {13, true, 13},   {127, true, 127},
+        {'+', false, '+'}, {' ', false, ' '}, {'d', false, 'd'}, {'/', false, '/'}, {':', false, ':'},
+        {0, false, 0},     {1, false, 1},     {3, false, 3},     {9, false, 9},     {10, false, 10},
+        {22, false, 22},   {27, false, 27},   {31, false, 31},   {228, false, 228},
+    };
+    for (const Case& c : cases) {
+        int key = c.key;
+        EXPECT_EQ(CheckNumKey(key), c.accepted) << "key " << c.key;
+        EXPECT_EQ(key, c.after) << "key " << c.key;
+    }
+}
+
+TEST(ShortenPath, KeepsHeadAndTailFromFirstSeparatorInWindow) {
+    // 70 characters; L - n + 6 = 16: the backslash at 13 is before the window,
+    // the first one at or after 16 is at 21.
+    const std::string path = "C:\\Programme\\VELORAN\\Messdaten\\Versuchsreihe\\Kinetik\\Probe_A_12345.VE3";
+    ASSERT_EQ(path.size(), 70u);
+    EXPECT_EQ(ShortenPath(path, 60), "C:\\...\\Messdaten\\Versuchsreihe\\Kinetik\\Probe_A_12345.VE3");
+
+    struct Case {
+        std::string path;
+        std::string shortened;
+    };
+    const std::string sixty(60, 'a');
+    const Case cases[] = {
+        {sixty, sixty},                                            // exactly n: unchanged
+        {"/ab" + std::string(67, 'x'), "/ab..."},                  // no separator in the window
+        {"C:\\" + std::string(11, 'x') + "\\" + std::string(55, 'y'), "C:\\..."}, // separator at 15: too early
+        {"C:\\" + std::string(12, 'x') + "\\" + std::string(54, 'y'), "C:\\...\\" + std::string(54, 'y')}, // at 16
+        {"/home/" + std::string(5, 'u') + "/" + std::string(59, 'f'), "/ho..."},
+        {"/home/u/" + std::string(6, 'x') + "/" + std::string(50, 'z'), "/ho.../" + std::string(50, 'z')},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShortenPath(c.path, 60), c.shortened) << c.path;
+}
+
+TEST(ShortenPath, CountsCharactersNotBytes) {
+    // 61 characters with umlauts: the head keeps whole characters and the window
+    // starts at character 7, where the separator is.
+    const std::string path = "äöü/xx/" + std::string(54, 'k');
+    EXPECT_EQ(ShortenPath(path, 60), "äöü.../" + std::string(54, 'k'));
+    const std::string sixty = "ä" + std::string(59, 'k');
+    EXPECT_EQ(ShortenPath(sixty, 60), sixty);
+}
+
+TEST(StripPathAndDeleteChars, Table) {
+    const std::string full = "/home/lab/daten/probe.VE3";
+    const std::string copy = full;
+    EXPECT_EQ(StripPath(full), "probe.VE3");
+    EXPECT_EQ(full, copy);
+    EXPECT_EQ(StripPath("probe.VE3"), "probe.VE3");
+    EXPECT_EQ(StripPath("C:\\VELORAN\\daten\\probe.VE3"), "probe.VE3");
+    EXPECT_EQ(StripPath("daten/"), "");
+    EXPECT_EQ(StripPath(""), "");
+
+    EXPECT_EQ(DeleteChars("\"C:\\a.VC3\"", 1, 1), "C:\\a.VC3\"");
+    EXPECT_EQ(DeleteChars("C:\\a.VC3\"", 9, 1), "C:\\a.VC3");
+    EXPECT_EQ(DeleteChars("abcdef", 2, 3), "aef");
+    EXPECT_EQ(DeleteChars("abc", 2, 0), "abc");
+    EXPECT_EQ(DeleteChars("abc", 3, 5), "ab");
+    EXPECT_EQ(DeleteChars("abc", 7, 1), "abc");
+    EXPECT_THROW(DeleteChars("abc", 0, 1), std::out_of_range);
+    EXPECT_THROW(DeleteChars("abc", 2, -3), std::out_of_range);
+}
+
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("veloran_general_" + std::to_string(rd()));
+        fs::create_directories(root_ / "prog");
+        fs::create_directories(root_ / "work");
+        std::ofstream(root_ / "prog" / "VelLastSession.VC3") << "x";
+        std::ofstream(root_ / "work" / "only_here.txt") << "x";
+        fs::create_directories(root_ / "prog" / "adir");
+        old_ = fs::current_path();
+        fs::current_path(root_ / "work");
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::string prog() const { return (root_ / "prog").string(); }
+    fs::path root_, old_;
+};
+
+TEST_F(FolderTest, FileExistsLooksForBareNamesInTheProgramFolder) {
+    EXPECT_FALSE(FileExists("", prog()));
+    EXPECT_TRUE(FileExists("VelLastSession.VC3", prog()));
+    EXPECT_FALSE(FileExists("only_here.txt", prog())); // not in the current folder
+    EXPECT_TRUE(FileExists("only_here.txt", ""));       // no program folder: the name itself
+    EXPECT_TRUE(FileExists((root_ / "work" / "only_here.txt").string(), prog()));
+    EXPECT_FALSE(FileExists("adir", prog()));           // a folder is not a file
+    EXPECT_FALSE(FileExists("missing.VC3", prog()));
+    EXPECT_FALSE(FileExists("Q:\\nowhere\\x.VC3", prog()));
+    EXPECT_FALSE(FileExists(std::string(5000, 'n'), prog()));
+}
+
+TEST_F(FolderTest, GoToProgramFolderMakesItCurrent) {
+    EXPECT_TRUE(GoToProgramFolder(prog()));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "prog"));
+    EXPECT_FALSE(GoToProgramFolder((root_ / "missing").string()));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "prog"));
+}
+
+TEST(WaitSeconds, BlocksForAtLeastTheTime) {
+    const auto t0 = std::chrono::steady_clock::now();
+    WaitSeconds(0.02f);
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(20));
+    WaitSeconds(-1.0f); // nothing to wait for
+}
+
+namespace {
+
+struct FakeCursor : plat::CursorControl {
+    int pointer = plat::PtrIBeam;
+    std::vector<int> sets;
+    int current() const override { return pointer; }
+    void set(int p) override {
+        pointer = p;
+        sets.push_back(p);
+    }
+};
+
+} // namespace
+
+TEST(Hourglass, NestedCallsKeepItUntilTheOutermostOff) {
+    FakeCursor cursor;
+    Hourglass h(cursor);
+    h.HourglassOn();
+    h.HourglassOn();
+    EXPECT_EQ(cursor.pointer, plat::PtrHourglass);
+    EXPECT_EQ(cursor.sets.size(), 1u); // already the hourglass: not set again
+    h.HourglassOff();
+    EXPECT_EQ(cursor.pointer, plat::PtrHourglass);
+    h.HourglassOff();
+    EXPECT_EQ(cursor.pointer, plat::PtrIBeam);
+    EXPECT_EQ(h.count(), 0);
+}
+
+TEST(Hourglass, UnbalancedOffRestoresAndTheNextOnSavesNothing) {
+    FakeCursor cursor;
+    Hourglass h(cursor);
+    h.HourglassOn();
+    h.HourglassOff();
+    h.HourglassOff(); // unbalanced: count -1, pointer set back to the saved I-beam
+    EXPECT_EQ(h.count(), -1);
+    EXPECT_EQ(cursor.pointer, plat::PtrIBeam);
+
+    cursor.pointer = plat::PtrCross;
+    h.HourglassOn(); // count 0: the cross is not saved
+    EXPECT_EQ(cursor.pointer, plat::PtrHourglass);
+    h.HourglassOff();
+    EXPECT_EQ(cursor.pointer, plat::PtrIBeam);
+}
