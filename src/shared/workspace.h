@@ -363,6 +363,18 @@ struct Workspace {
     int16_t BAKxMax = 0;
     int16_t BAKInit = kTrue;
 
+    // ---- values of one window each, kept here so they outlive the window
+    int16_t BatchInpSelect = 0;                 // batch: 0 time given, 1 conversion given
+    int16_t RohrInpSelect = 0;                  // tube: 0 time, 1 length, 2 conversion given
+    double lRohr = 0;                           // tube length in m
+    int16_t NTracer = 0;                        // tanks of the tracer animation 1..6
+    std::array<double, 4> FitPar{};             // parameters 1..3 of the fitting window
+    double EyringFaktor = 0;                    // k(T) = EyringFaktor * T * exp(-h/(R T))
+    float MCVerzoegerung = 0;                   // Monte Carlo pause per step in s
+    int16_t MCPunktgroesse = 0;                 // Monte Carlo symbol size (0 = window default)
+    int16_t MCPunkteGefuellt = 0;               // flag: filled dots
+    int16_t BAKModell = 0;                      // blood-alcohol model; 0 = CalcBAKCurve
+
     // ---- window places (twips, for the run only)
     int16_t VelModelTop = 0, VelModelLeft = 0;  // Left set by setScreenPlaces()
     int16_t MonteCarloTop = 0, MonteCarloLeft = 0;
