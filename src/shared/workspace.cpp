@@ -59,6 +59,7 @@ Workspace::Workspace() {
 }
 
 void Workspace::setProgramFolder(const std::string& folder) {
+    ProgramFolder = folder;
     DatDir = ProjDir = OC2Dir = XYDir = TabDir = folder;
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     LastSessionFile = prefix + "VelLastSession.VC3";

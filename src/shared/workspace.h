@@ -178,8 +178,8 @@ struct Workspace {
      *  plain fields DezimalKomma, ProtFileName and ProjFile. */
     Workspace();
 
-    /** Points the five dialog folders, the session file and the help file
-     *  at the program folder. */
+    /** Records the program folder and points the five dialog folders, the
+     *  session file and the help file at it. */
     void setProgramFolder(const std::string& folder);
     /** Start places that depend on the screen size (twips), in whole twips
      *  limited to the Integer range. */
@@ -319,6 +319,7 @@ struct Workspace {
     int16_t BildFormat = 0;
 
     // ---- files, folders and protocol
+    std::string ProgramFolder;                  // the program's own folder (GUI start-up, setProgramFolder())
     std::string DatDir, ProjDir, OC2Dir, XYDir, TabDir;  // program folder at start
     std::string DatFile;                        // empty = unnamed
     std::string DatTitel;

@@ -156,7 +156,7 @@ TEST(Workspace, ZeitFaktorTable) {
 TEST(Workspace, MachineDependentStartValues) {
     Workspace ws;
     ws.setProgramFolder("/opt/veloran");
-    for (const auto* dir : {&ws.DatDir, &ws.ProjDir, &ws.OC2Dir, &ws.XYDir, &ws.TabDir})
+    for (const auto* dir : {&ws.ProgramFolder, &ws.DatDir, &ws.ProjDir, &ws.OC2Dir, &ws.XYDir, &ws.TabDir})
         EXPECT_EQ(*dir, "/opt/veloran");
     EXPECT_EQ(ws.LastSessionFile, "/opt/veloran/VelLastSession.VC3");
     EXPECT_EQ(ws.HelpFile, "/opt/veloran/veloran.chm");
