@@ -9,28 +9,57 @@ namespace num {
 
 /** Single text of a box: the value rounded to float, " .05", "-.25", " 1000",
  *  " .3678795", " 1.5E-07": leading blank unless negative, "." always, no zero
- *  before the point, at most 7 significant digits, exponent form when very
- *  small or large. */
+ *  before the point, at most 7 significant digits, exponent form ("E+nn" /
+ *  "E-nn", at least two exponent digits) outside 1E-04 <= |v| < 1E+07. */
 std::string singleText(float v);
 
-/** The same rule at double precision (up to 15 significant digits). */
+/** The same rule at double precision (up to 15 significant digits, exponent
+ *  form outside 1E-04 <= |v| < 1E+15). */
 std::string doubleText(double v);
+
+/** A Single as a comma-separated item of the data and project files: the
+ *  single text without its leading blank (".5", "-.25", "1000", "1.5E-07"). */
+std::string singleItem(float v);
+
+/** A Double as a file item: up to 15 significant digits, otherwise as
+ *  singleItem ("1E+15", ".1"). */
+std::string doubleItem(double v);
 
 /** System number text for spreadsheets and captions: the given decimal
  *  separator, a digit before it, no leading blank, up to `digits` significant
- *  digits (7 for Single values, 15 for Double values). */
+ *  digits (7 for Single values, 15 for Double values; pass a float for a
+ *  Single so that its own digits are rounded), exponent form as singleText. */
 std::string systemText(double v, char decimalSep, int digits = 7);
 
-/** Number reader of every box: skips leading blanks, reads the longest numeric
- *  prefix with "." as the only decimal separator (sign, digits, point, exponent
- *  E/e); an empty text or one without a number gives 0. */
+/** Number reader of every box: skips leading blanks (and tabs, line ends),
+ *  reads the longest numeric prefix with "." as the only decimal separator
+ *  (sign, digits, point, exponent E/e); an empty text or one without a number
+ *  gives 0, "1,5" gives 1. A magnitude beyond Double gives +-infinity (test
+ *  with std::isfinite where the old overflow error must be reported), one
+ *  below the smallest Double gives 0. */
 double val(std::string_view text);
 
 /** Formats v by a pattern such as "0.00", "0.0000", "0.000000E+00",
- *  ".0000000E+00", "####0.00", "0.00##", "0.00000"; `decimalSep` is written for
- *  the pattern's "." (pass '.' for files that must not depend on the locale).
- *  Halves are rounded to even. */
+ *  ".0000000E+00", "####0.00", "0.00##", "0.00000", "###0.0000#####",
+ *  "0.0 E+##", "###### E+000", "####,##", "###.", "####0.00 E3";
+ *  `decimalSep` is written for the pattern's "." (pass '.' for files that
+ *  must not depend on the locale).
+ *  "0" is a digit always shown, "#" one shown only when needed (so "0.00##"
+ *  gives 2 to 4 decimals and "###.0" writes .5); a "," among the integer
+ *  places groups thousands (with '.' when decimalSep is ',', else ','); "E+"
+ *  / "E-" (or "e") followed by digit places gives exponent form with one digit
+ *  before the point, or none when the pattern has no integer place
+ *  (".0000000E+00" writes .1500000E+01); any other character is copied.
+ *  The value is taken to 15 significant digits and then rounded to the
+ *  pattern, halves away from zero as the old runtime's Format did (0.125 with
+ *  "0.00" gives 0.13). No minus sign is written for a result that shows as
+ *  zero. An empty pattern gives systemText(v, decimalSep, 15). */
 std::string format(double v, std::string_view pattern, char decimalSep = '.');
+
+/** format() of a Single: the float's value taken to 7 significant digits
+ *  first (0.015f with "0.00" gives 0.02), for the places that format a
+ *  Single. */
+std::string formatSingle(float v, std::string_view pattern, char decimalSep = '.');
 
 /** True when a system number text uses a decimal comma; the caller gets the
  *  text from the system (e.g. the system text of 1.5). */

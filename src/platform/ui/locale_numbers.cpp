@@ -1,0 +1,17 @@
+#include "platform/ui/locale_numbers.h"
+
+#include "shared/numtext.h"
+
+#include <QLocale>
+
+namespace plat {
+
+char systemDecimalSeparator() {
+    return QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
+}
+
+std::string systemText(double v, int digits) {
+    return num::systemText(v, systemDecimalSeparator(), digits);
+}
+
+} // namespace plat
