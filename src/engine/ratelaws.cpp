@@ -124,7 +124,7 @@ void CalcReaktionsgeschw(int model, std::span<double> r, std::span<const double>
 
     for (int i = 1; i <= 5; ++i)
         if (!std::isfinite(r[i]))
-            throw overflowError();
+            raise(RunErrorCode::Overflow);
 }
 
 void CalcReaktionsgeschwStufe(int n, int model, std::span<double> r, std::span<const double> k,

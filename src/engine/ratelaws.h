@@ -13,7 +13,7 @@ namespace vel {
  *  for rate constants k(1..3) (the caller passes kConst) and concentrations
  *  c(1..5); nOrdnung is the reaction order of model 20. r(0) is not touched.
  *  Negative concentrations are used as they are, except that model 20 gives
- *  all zeros for c(A) <= 0. A rate that overflows raises overflowError(),
+ *  all zeros for c(A) <= 0. A rate that overflows raises the overflow error,
  *  which the calling computation's handler reports. r, k and c must hold the
  *  slots used (r and c at least 6 elements, k at least 4). */
 void CalcReaktionsgeschw(int model, std::span<double> r, std::span<const double> k,

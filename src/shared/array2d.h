@@ -3,7 +3,10 @@
 // workspace tables (species slot, point) and the regression matrix (row,
 // column). Routines that index it check their bounds up front and then use the
 // unchecked operator(); at() checks and raises the subscript error.
+#include <algorithm>
 #include <cstddef>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "shared/run_error.h"
@@ -37,6 +40,27 @@ public:
 
     T& operator()(int i, int j) { return data_[static_cast<std::size_t>(i) * n2_ + j]; }
     const T& operator()(int i, int j) const { return data_[static_cast<std::size_t>(i) * n2_ + j]; }
+
+    /** New bounds, the elements inside both old and new bounds kept. */
+    void redimPreserve(int upper1, int upper2) {
+        Array2D<T> grown(upper1, upper2);
+        for (int i = 0; i < std::min(n1_, grown.n1_); ++i)
+            for (int j = 0; j < std::min(n2_, grown.n2_); ++j)
+                grown(i, j) = (*this)(i, j);
+        *this = std::move(grown);
+    }
+    /** No elements. */
+    void clear() {
+        n1_ = n2_ = 0;
+        data_.clear();
+    }
+    bool empty() const { return data_.empty(); }
+
+    /** Row i as a span, so a[i][j] reads like the two-index form. */
+    std::span<T> operator[](int i) { return {data_.data() + static_cast<std::size_t>(i) * n2_, static_cast<std::size_t>(n2_)}; }
+    std::span<const T> operator[](int i) const {
+        return {data_.data() + static_cast<std::size_t>(i) * n2_, static_cast<std::size_t>(n2_)};
+    }
 
     T& at(int i, int j) {
         if (!inBounds(i, j)) raise(RunErrorCode::Subscript);

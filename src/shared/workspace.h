@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/array2d.h"
 #include "shared/numerics.h"
 
 namespace vel {
@@ -37,63 +38,6 @@ inline constexpr int32_t rgb(int r, int g, int b) { return r | (g << 8) | (b << 
 using SpeciesArray = std::array<double, 6>;
 /** Rate constants k1..k3 (element 0 unused). */
 using RateConstArray = std::array<double, 4>;
-
-/** Two-dimensional dynamic array (0..ubound1, 0..ubound2), row-major.
- *  a(i, j) and a[i][j] are unchecked; at(i, j) raises the subscript error. */
-template <class T>
-class Array2D {
-public:
-    Array2D() = default;
-    Array2D(int ubound1, int ubound2) { redim(ubound1, ubound2); }
-
-    /** New bounds, every element reset. */
-    void redim(int ubound1, int ubound2) {
-        n1_ = ubound1 + 1;
-        n2_ = ubound2 + 1;
-        v_.assign(static_cast<std::size_t>(n1_) * n2_, T{});
-    }
-    /** New bounds, the elements inside both old and new bounds kept. */
-    void redimPreserve(int ubound1, int ubound2) {
-        Array2D<T> grown(ubound1, ubound2);
-        for (int i = 0; i < std::min(n1_, grown.n1_); ++i)
-            for (int j = 0; j < std::min(n2_, grown.n2_); ++j)
-                grown(i, j) = (*this)(i, j);
-        *this = std::move(grown);
-    }
-    /** No elements. */
-    void clear() {
-        n1_ = n2_ = 0;
-        v_.clear();
-    }
-
-    bool empty() const { return v_.empty(); }
-    int ubound1() const { return n1_ - 1; }
-    int ubound2() const { return n2_ - 1; }
-
-    T& operator()(int i, int j) { return v_[static_cast<std::size_t>(i) * n2_ + j]; }
-    const T& operator()(int i, int j) const { return v_[static_cast<std::size_t>(i) * n2_ + j]; }
-    std::span<T> operator[](int i) { return {v_.data() + static_cast<std::size_t>(i) * n2_, static_cast<std::size_t>(n2_)}; }
-    std::span<const T> operator[](int i) const {
-        return {v_.data() + static_cast<std::size_t>(i) * n2_, static_cast<std::size_t>(n2_)};
-    }
-    T& at(int i, int j) {
-        check(i, j);
-        return (*this)(i, j);
-    }
-    const T& at(int i, int j) const {
-        check(i, j);
-        return (*this)(i, j);
-    }
-
-private:
-    void check(int i, int j) const {
-        if (i < 0 || j < 0 || i >= n1_ || j >= n2_)
-            throw subscriptError();
-    }
-    int n1_ = 0;
-    int n2_ = 0;
-    std::vector<T> v_;
-};
 
 /** Re-dimensions a dynamic array to 0..ubound, every element reset. */
 template <class T>

@@ -129,7 +129,7 @@ TEST(RateLaws, OverflowIsARunTimeError) {
         CalcReaktionsgeschw(4, r, RateConstArray{0, big, 0, 0}, SpeciesArray{0, big, big, 0, 0, 0}, 1.5f);
         FAIL() << "no error raised";
     } catch (const vel::RunError& e) {
-        EXPECT_EQ(e.number(), 6);
+        EXPECT_EQ(e.code(), vel::RunErrorCode::Overflow);
     }
 }
 
