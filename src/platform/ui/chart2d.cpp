@@ -1,0 +1,745 @@
+#include "platform/ui/chart2d.h"
+
+#include <qcustomplot.h>
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace plat {
+
+namespace {
+
+constexpr int kLegendPad = 4;
+constexpr int kLegendIcon = 22;
+constexpr int kTextPad = 2;
+
+bool isHole(double y) { return !(std::isfinite(y)) || y >= kChartHole; }
+
+Qt::PenStyle penStyleOf(LinePattern p) {
+    switch (p) {
+    case LinePattern::None: return Qt::NoPen;
+    case LinePattern::Solid: return Qt::SolidLine;
+    case LinePattern::LongDash: return Qt::DashLine;
+    case LinePattern::Dotted: return Qt::DotLine;
+    case LinePattern::ShortDash: return Qt::DashLine;
+    case LinePattern::LongShortLongDash: return Qt::DashDotDotLine;
+    case LinePattern::DashDot: return Qt::DashDotLine;
+    }
+    return Qt::SolidLine;
+}
+
+// Cosmetic 1-pixel pens unless a wider line is asked for: far faster to draw.
+QPen linePen(const QColor& c, int width, Qt::PenStyle st) {
+    QPen pen(c, width > 1 ? width : 0, st);
+    pen.setCosmetic(true);
+    if (st == Qt::DashLine) pen.setDashPattern({6, 4});
+    return pen;
+}
+
+QCPScatterStyle scatterOf(const SeriesStyle& st) {
+    using S = QCPScatterStyle;
+    S::ScatterShape shape = S::ssNone;
+    bool filled = false;
+    switch (st.shape) {
+    case SymbolShape::None: shape = S::ssNone; break;
+    case SymbolShape::Dot: shape = S::ssCircle; filled = true; break;
+    case SymbolShape::Box: shape = S::ssSquare; filled = true; break;
+    case SymbolShape::Triangle: shape = S::ssTriangle; filled = true; break;
+    case SymbolShape::Diamond: shape = S::ssDiamond; filled = true; break;
+    case SymbolShape::Star: shape = S::ssStar; break;
+    case SymbolShape::Cross: shape = S::ssCross; break;
+    case SymbolShape::Circle: shape = S::ssCircle; break;
+    case SymbolShape::Square: shape = S::ssSquare; break;
+    case SymbolShape::InvertedTriangle: shape = S::ssTriangleInverted; filled = true; break;
+    case SymbolShape::OpenTriangle: shape = S::ssTriangle; break;
+    case SymbolShape::OpenDiamond: shape = S::ssDiamond; break;
+    case SymbolShape::OpenInvertedTriangle: shape = S::ssTriangleInverted; break;
+    }
+    if (shape == S::ssNone) return S(S::ssNone);
+    QPen pen(st.symbolColor, 0);
+    pen.setCosmetic(true);
+    return S(shape, pen, filled ? QBrush(st.symbolColor) : QBrush(Qt::NoBrush), std::max(1, st.symbolSize));
+}
+
+QRect textRect(const QFont& font, const QString& text) {
+    QFontMetrics fm(font);
+    QRect r = fm.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, text);
+    return QRect(0, 0, r.width() + 2 * kTextPad, r.height() + 2 * kTextPad);
+}
+
+} // namespace
+
+// Draws what QCustomPlot has no element for, in the chart's pixel coordinates.
+class ChartDecor : public QCPLayerable {
+public:
+    enum Kind { Areas, Overlay };
+    ChartDecor(Chart2D* chart, QCustomPlot* plot, const QString& layer, Kind kind)
+        : QCPLayerable(plot, layer), chart_(chart), kind_(kind) {}
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(false); }
+    void draw(QCPPainter* painter) override {
+        if (kind_ == Areas) drawAreas(painter);
+        else drawOverlay(painter);
+    }
+
+private:
+    void drawAreas(QCPPainter* p) {
+        QRect area = chart_->chartArea();
+        if (chart_->chartAreaBackground_.alpha() > 0) p->fillRect(area, chart_->chartAreaBackground_);
+        if (chart_->chartAreaFramed_) {
+            p->setPen(QPen(chart_->axisColor_, 0));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(area.adjusted(0, 0, -1, -1));
+        }
+        if (chart_->chartFramed_) {
+            p->setPen(QPen(Qt::black, 0));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(chart_->rect().adjusted(0, 0, -1, -1));
+        }
+    }
+
+    void drawText(QCPPainter* p, const ChartText& t) {
+        if (!t.shown || t.text.isEmpty()) return;
+        QRect r = chart_->textSize(t).isEmpty() ? QRect() : QRect(t.location, chart_->textSize(t));
+        if (t.background.alpha() > 0) p->fillRect(r, t.background);
+        if (t.framed) {
+            p->setPen(QPen(t.textColor, 0));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(r.adjusted(0, 0, -1, -1));
+        }
+        p->setFont(t.font);
+        p->setPen(t.textColor);
+        p->drawText(r.adjusted(kTextPad, kTextPad, -kTextPad, -kTextPad), Qt::AlignLeft | Qt::AlignTop, t.text);
+    }
+
+    void drawLegend(QCPPainter* p) {
+        QRect r = chart_->legendRect();
+        if (r.isEmpty()) return;
+        const LegendStyle& l = chart_->legend_;
+        if (!l.transparent) p->fillRect(r, l.background);
+        if (l.framed) {
+            p->setPen(QPen(l.textColor, 0));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(r.adjusted(0, 0, -1, -1));
+        }
+        QFontMetrics fm(l.font);
+        int rowH = std::max(fm.height(), 10);
+        int xPos = r.left() + kLegendPad, yPos = r.top() + kLegendPad;
+        p->setFont(l.font);
+        for (int g = 1; g <= Chart2D::kGroups; ++g) {
+            const auto& grp = chart_->group(g);
+            for (int s = 1; s <= int(grp.series.size()); ++s) {
+                QString text = chart_->seriesLabel(g, s);
+                const auto& ser = grp.series[s - 1];
+                if (text.isEmpty() || ser.display != SeriesDisplay::Shown) continue;
+                QRect icon(xPos, yPos, kLegendIcon, rowH);
+                const SeriesStyle& st = ser.style;
+                if (st.pattern != LinePattern::None) {
+                    p->setPen(linePen(st.lineColor, st.lineWidth, penStyleOf(st.pattern)));
+                    p->drawLine(QLineF(icon.left() + 1, icon.center().y(), icon.right() - 1, icon.center().y()));
+                }
+                if (st.shape != SymbolShape::None) {
+                    p->setAntialiasing(true);
+                    scatterOf(st).drawShape(p, QPointF(icon.center()) + QPointF(0.5, 0.5));
+                    p->setAntialiasing(false);
+                }
+                p->setPen(l.textColor);
+                int tw = fm.horizontalAdvance(text);
+                p->drawText(QRect(icon.right() + 4, yPos, tw + 2, rowH), Qt::AlignLeft | Qt::AlignVCenter, text);
+                if (l.vertical) yPos += rowH;
+                else xPos += kLegendIcon + 4 + tw + 2 * kLegendPad;
+            }
+        }
+    }
+
+    void drawLabels(QCPPainter* p) {
+        for (int n = 1; n <= chart_->labelCount(); ++n) {
+            QRect box = chart_->labelRect(n);
+            if (box.isEmpty()) continue;
+            const ChartLabel& l = chart_->labels_[n - 1];
+            if (l.connected) {
+                QPointF anchor = l.attach == ChartLabel::Attach::DataCoord
+                                     ? chart_->toPixel(l.x, l.y)
+                                     : chart_->toPixel(chart_->x(l.group, l.series, l.point),
+                                                       chart_->y(l.group, l.series, l.point));
+                p->setPen(QPen(l.textColor, 0));
+                p->drawLine(anchor, QPointF(box.bottomLeft()));
+            }
+            if (l.background.alpha() > 0) p->fillRect(box, l.background);
+            if (l.framed) {
+                p->setPen(QPen(l.textColor, 0));
+                p->setBrush(Qt::NoBrush);
+                p->drawRect(box.adjusted(0, 0, -1, -1));
+            }
+            p->setFont(l.font);
+            p->setPen(l.textColor);
+            p->drawText(box.adjusted(kTextPad, kTextPad, -kTextPad, -kTextPad), Qt::AlignLeft | Qt::AlignTop, l.text);
+        }
+    }
+
+    void drawOverlay(QCPPainter* p) {
+        if (chart_->plotFramed_) {
+            p->setPen(QPen(chart_->axisColor_, 0));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(chart_->plotRect().adjusted(0, 0, -1, -1));
+        }
+        drawLabels(p);
+        drawText(p, chart_->header_);
+        drawText(p, chart_->footer_);
+        drawLegend(p);
+    }
+
+    Chart2D* chart_;
+    Kind kind_;
+};
+
+Chart2D::Chart2D(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this)) {
+    plot_->setNotAntialiasedElements(QCP::aeAll);
+    plot_->setPlottingHint(QCP::phCacheLabels, true);
+    plot_->setMouseTracking(true);
+    plot_->installEventFilter(this);
+    plot_->addLayer("areas", plot_->layer("background"), QCustomPlot::limBelow);
+    plot_->addLayer("points", plot_->layer("main"), QCustomPlot::limAbove);
+    areas_ = new ChartDecor(this, plot_, "areas", ChartDecor::Areas);
+    overlay_ = new ChartDecor(this, plot_, "overlay", ChartDecor::Overlay);
+
+    plot_->yAxis2->setVisible(false);
+    axes_[int(ChartAxis::Y2)].shown = false;
+    plot_->xAxis2->setVisible(false);
+    for (QCPAxis* a : {plot_->xAxis, plot_->yAxis}) {
+        a->grid()->setSubGridVisible(false);
+        a->grid()->setZeroLinePen(Qt::NoPen);
+    }
+    plot_->axisRect()->setBackground(QBrush(plotBackground_));
+    plot_->setBackground(QBrush(chartBackground_));
+    setGridPattern(ChartAxis::X, LinePattern::Dotted);
+    setGridPattern(ChartAxis::Y, LinePattern::Dotted);
+    QFont f("Arial", 10);
+    header_.font = footer_.font = legend_.font = f;
+    connect(plot_, &QCustomPlot::beforeReplot, this, [this] {
+        fitPlot();
+        syncData();
+        layoutAreas();
+        ++replots_;
+    });
+    connect(plot_, &QCustomPlot::afterReplot, this, [this] { dirty_ = false; });
+    setAxisRange(ChartAxis::X, 0, 1);
+    setAxisRange(ChartAxis::Y, 0, 1);
+}
+
+Chart2D::~Chart2D() = default;
+
+// --- repaint ------------------------------------------------------------------
+
+void Chart2D::setRepaint(bool on) {
+    repaint_ = on;
+    if (on && dirty_) plot_->replot(QCustomPlot::rpQueuedRefresh);
+}
+
+void Chart2D::replotNow() { plot_->replot(QCustomPlot::rpQueuedRefresh); }
+
+// The plot fills the chart. Done here rather than by a layout, so that a chart
+// that was never shown (tests, pictures) is laid out at its size all the same.
+void Chart2D::fitPlot() {
+    if (plot_->geometry() != rect()) plot_->setGeometry(rect());
+    if (plot_->viewport() != rect()) plot_->setViewport(rect());
+}
+
+void Chart2D::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitPlot();
+    changed();
+}
+
+void Chart2D::changed() {
+    dirty_ = true;
+    if (repaint_) plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool Chart2D::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == plot_) {
+        switch (event->type()) {
+        case QEvent::Paint:
+            // A grab or expose while a queued replot is pending shows the current state.
+            if (dirty_ && repaint_) plot_->replot(QCustomPlot::rpQueuedRefresh);
+            break;
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            emit mouseMoved(me->buttons(), me->modifiers(), me->position().toPoint());
+            break;
+        }
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            emit mouseClicked(me->button(), me->modifiers(), me->position().toPoint());
+            break;
+        }
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- series data ---------------------------------------------------------------
+
+Chart2D::Group& Chart2D::group(int g) {
+    if (g < 1 || g > kGroups) throw std::out_of_range("chart group");
+    return groups_[g - 1];
+}
+const Chart2D::Group& Chart2D::group(int g) const {
+    if (g < 1 || g > kGroups) throw std::out_of_range("chart group");
+    return groups_[g - 1];
+}
+Chart2D::Series& Chart2D::series(int g, int s) {
+    auto& grp = group(g);
+    if (s < 1 || s > int(grp.series.size())) throw std::out_of_range("chart series");
+    return grp.series[s - 1];
+}
+const Chart2D::Series& Chart2D::series(int g, int s) const {
+    const auto& grp = group(g);
+    if (s < 1 || s > int(grp.series.size())) throw std::out_of_range("chart series");
+    return grp.series[s - 1];
+}
+
+void Chart2D::setSeriesCount(int g, int count) {
+    auto& grp = group(g);
+    count = std::max(0, count);
+    while (int(grp.series.size()) > count) {
+        plot_->removePlottable(grp.series.back().curve);
+        grp.series.pop_back();
+    }
+    while (int(grp.series.size()) < count) {
+        Series s;
+        s.curve = new QCPCurve(plot_->xAxis, plot_->yAxis);
+        s.curve->setAntialiased(false);
+        s.curve->setAntialiasedScatters(true);
+        // Point sets are drawn above the curves.
+        s.curve->setLayer(g == 1 ? "main" : "points");
+        grp.series.push_back(std::move(s));
+        applyStyle(grp.series.back());
+    }
+    changed();
+}
+
+int Chart2D::seriesCount(int g) const { return int(group(g).series.size()); }
+
+int Chart2D::pointCount(int g, int s) const { return int(series(g, s).xs.size()); }
+
+void Chart2D::setPointCount(int g, int s, int count) {
+    auto& ser = series(g, s);
+    count = std::max(0, count);
+    ser.xs.resize(count, 0.0);
+    ser.ys.resize(count, kChartHole);
+    ser.dataDirty = true;
+    if (!group(g).batch) changed();
+}
+
+double Chart2D::x(int g, int s, int p) const {
+    const auto& ser = series(g, s);
+    if (p < 1 || p > int(ser.xs.size())) throw std::out_of_range("chart point");
+    return ser.xs[p - 1];
+}
+double Chart2D::y(int g, int s, int p) const {
+    const auto& ser = series(g, s);
+    if (p < 1 || p > int(ser.ys.size())) throw std::out_of_range("chart point");
+    return ser.ys[p - 1];
+}
+void Chart2D::setX(int g, int s, int p, double v) {
+    auto& ser = series(g, s);
+    if (p < 1 || p > int(ser.xs.size())) throw std::out_of_range("chart point");
+    ser.xs[p - 1] = v;
+    ser.dataDirty = true;
+    if (!group(g).batch) changed();
+}
+void Chart2D::setY(int g, int s, int p, double v) {
+    auto& ser = series(g, s);
+    if (p < 1 || p > int(ser.ys.size())) throw std::out_of_range("chart point");
+    ser.ys[p - 1] = v;
+    ser.dataDirty = true;
+    if (!group(g).batch) changed();
+}
+
+void Chart2D::setData(int g, int s, const std::vector<double>& xs, const std::vector<double>& ys) {
+    auto& ser = series(g, s);
+    ser.xs = xs;
+    ser.ys = ys;
+    ser.ys.resize(ser.xs.size(), kChartHole);
+    ser.dataDirty = true;
+    if (!group(g).batch) changed();
+}
+
+void Chart2D::removePoint(int g, int s, int p) {
+    auto& ser = series(g, s);
+    if (p < 1 || p > int(ser.xs.size())) throw std::out_of_range("chart point");
+    ser.xs.erase(ser.xs.begin() + (p - 1));
+    ser.ys.erase(ser.ys.begin() + (p - 1));
+    ser.dataDirty = true;
+    if (!group(g).batch) changed();
+}
+
+void Chart2D::setBatch(int g, bool on) {
+    group(g).batch = on;
+    if (!on) changed();
+}
+bool Chart2D::batch(int g) const { return group(g).batch; }
+
+SeriesDisplay Chart2D::display(int g, int s) const { return series(g, s).display; }
+void Chart2D::setDisplay(int g, int s, SeriesDisplay d) {
+    auto& ser = series(g, s);
+    ser.display = d;
+    ser.curve->setVisible(d == SeriesDisplay::Shown);
+    changed();
+}
+
+SeriesStyle Chart2D::style(int g, int s) const { return series(g, s).style; }
+void Chart2D::setStyle(int g, int s, const SeriesStyle& st) {
+    auto& ser = series(g, s);
+    ser.style = st;
+    applyStyle(ser);
+    changed();
+}
+
+void Chart2D::applyStyle(Series& s) {
+    const SeriesStyle& st = s.style;
+    if (st.pattern == LinePattern::None) {
+        s.curve->setLineStyle(QCPCurve::lsNone);
+    } else {
+        s.curve->setLineStyle(QCPCurve::lsLine);
+        s.curve->setPen(linePen(st.lineColor, st.lineWidth, penStyleOf(st.pattern)));
+    }
+    s.curve->setScatterStyle(scatterOf(st));
+}
+
+// Holes go to the plot as NaN, which it treats as a gap.
+void Chart2D::syncData() {
+    for (auto& grp : groups_) {
+        for (auto& s : grp.series) {
+            if (!s.dataDirty) continue;
+            QVector<QCPCurveData> data;
+            data.reserve(int(s.xs.size()));
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            for (size_t i = 0; i < s.xs.size(); ++i)
+                data.append(QCPCurveData(double(i), s.xs[i], isHole(s.ys[i]) ? nan : s.ys[i]));
+            s.curve->data()->set(data, true);
+            s.dataDirty = false;
+        }
+    }
+}
+
+// --- series labels ------------------------------------------------------------
+
+int Chart2D::seriesLabelCount(int g) const { return int(group(g).labels.size()); }
+void Chart2D::addSeriesLabel(int g, const QString& text) {
+    group(g).labels.append(text);
+    changed();
+}
+QString Chart2D::seriesLabel(int g, int i) const {
+    const auto& l = group(g).labels;
+    return (i >= 1 && i <= l.size()) ? l[i - 1] : QString();
+}
+void Chart2D::setSeriesLabel(int g, int i, const QString& text) {
+    auto& l = group(g).labels;
+    if (i < 1) throw std::out_of_range("series label");
+    while (l.size() < i) l.append(QString());
+    l[i - 1] = text;
+    changed();
+}
+void Chart2D::removeAllSeriesLabels(int g) {
+    group(g).labels.clear();
+    changed();
+}
+
+QStringList Chart2D::legendEntries() const {
+    QStringList out;
+    for (int g = 1; g <= kGroups; ++g)
+        for (int s = 1; s <= seriesCount(g); ++s) {
+            QString t = seriesLabel(g, s);
+            if (!t.isEmpty() && display(g, s) == SeriesDisplay::Shown) out << t;
+        }
+    return out;
+}
+
+// --- axes ---------------------------------------------------------------------
+
+namespace {
+QCPAxis* axisOf(QCustomPlot* p, ChartAxis a) {
+    switch (a) {
+    case ChartAxis::X: return p->xAxis;
+    case ChartAxis::Y: return p->yAxis;
+    case ChartAxis::Y2: return p->yAxis2;
+    }
+    return p->xAxis;
+}
+} // namespace
+
+void Chart2D::setAxisShown(ChartAxis a, bool shown) {
+    axes_[int(a)].shown = shown;
+    axisOf(plot_, a)->setVisible(shown);
+    changed();
+}
+bool Chart2D::axisShown(ChartAxis a) const { return axes_[int(a)].shown; }
+void Chart2D::setAxisTitle(ChartAxis a, const QString& title) {
+    axisOf(plot_, a)->setLabel(title);
+    changed();
+}
+QString Chart2D::axisTitle(ChartAxis a) const { return axisOf(plot_, a)->label(); }
+// The plot always turns the title of a vertical axis; the setting is kept for the design dialog.
+void Chart2D::setAxisTitleVertical(ChartAxis a, bool vertical) { axes_[int(a)].titleVertical = vertical; }
+bool Chart2D::axisTitleVertical(ChartAxis a) const { return axes_[int(a)].titleVertical; }
+
+void Chart2D::setAxisRange(ChartAxis a, double min, double max) {
+    axisOf(plot_, a)->setRange(min, max);
+    if (a == ChartAxis::Y) plot_->yAxis2->setRange(min, max);
+    changed();
+}
+double Chart2D::axisMin(ChartAxis a) const { return axisOf(plot_, a)->range().lower; }
+double Chart2D::axisMax(ChartAxis a) const { return axisOf(plot_, a)->range().upper; }
+void Chart2D::setOrigin(ChartAxis a, Origin o) { axes_[int(a)].origin = o; }
+Origin Chart2D::origin(ChartAxis a) const { return axes_[int(a)].origin; }
+double Chart2D::originValue(ChartAxis a) const {
+    switch (axes_[int(a)].origin) {
+    case Origin::AtZero: return 0.0;
+    case Origin::AtMinimum: return axisMin(a);
+    case Origin::AtMaximum: return axisMax(a);
+    }
+    return axisMin(a);
+}
+void Chart2D::setNumberPlacement(ChartAxis a, int placement) { axes_[int(a)].numberPlacement = placement; }
+int Chart2D::numberPlacement(ChartAxis a) const { return axes_[int(a)].numberPlacement; }
+void Chart2D::setGridShown(ChartAxis a, bool shown) {
+    axisOf(plot_, a)->grid()->setVisible(shown);
+    changed();
+}
+bool Chart2D::gridShown(ChartAxis a) const { return axisOf(plot_, a)->grid()->visible(); }
+void Chart2D::setGridColor(ChartAxis a, const QColor& c) {
+    QPen pen = axisOf(plot_, a)->grid()->pen();
+    pen.setColor(c);
+    axisOf(plot_, a)->grid()->setPen(pen);
+    changed();
+}
+QColor Chart2D::gridColor(ChartAxis a) const { return axisOf(plot_, a)->grid()->pen().color(); }
+void Chart2D::setGridPattern(ChartAxis a, LinePattern p) {
+    axes_[int(a)].gridPattern = p;
+    axisOf(plot_, a)->grid()->setPen(linePen(gridColor(a), 1, penStyleOf(p)));
+    changed();
+}
+void Chart2D::setTickSpacing(ChartAxis a, double step) {
+    axes_[int(a)].tickStep = step;
+    QCPAxis* ax = axisOf(plot_, a);
+    if (step > 0) {
+        auto t = QSharedPointer<QCPAxisTickerFixed>::create();
+        t->setTickStep(step);
+        ax->setTicker(t);
+    } else {
+        ax->setTicker(QSharedPointer<QCPAxisTicker>::create());
+    }
+    changed();
+}
+double Chart2D::tickSpacing(ChartAxis a) const { return axes_[int(a)].tickStep; }
+void Chart2D::setAxisTitleFont(ChartAxis a, const QFont& f) {
+    axisOf(plot_, a)->setLabelFont(f);
+    changed();
+}
+QFont Chart2D::axisTitleFont(ChartAxis a) const { return axisOf(plot_, a)->labelFont(); }
+void Chart2D::setAxisNumberFont(ChartAxis a, const QFont& f) {
+    axisOf(plot_, a)->setTickLabelFont(f);
+    changed();
+}
+QFont Chart2D::axisNumberFont(ChartAxis a) const { return axisOf(plot_, a)->tickLabelFont(); }
+void Chart2D::setAxisColor(const QColor& c) {
+    axisColor_ = c;
+    for (QCPAxis* ax : {plot_->xAxis, plot_->yAxis}) {
+        QPen pen(c, 0);
+        ax->setBasePen(pen);
+        ax->setTickPen(pen);
+        ax->setSubTickPen(pen);
+        ax->setTickLabelColor(c);
+        ax->setLabelColor(c);
+    }
+    changed();
+}
+
+// --- header, footer, legend, labels ----------------------------------------------
+
+void Chart2D::setHeader(const ChartText& t) {
+    header_ = t;
+    changed();
+}
+void Chart2D::setFooter(const ChartText& t) {
+    footer_ = t;
+    changed();
+}
+QSize Chart2D::textSize(const ChartText& t) const {
+    if (t.text.isEmpty()) return QSize();
+    return textRect(t.font, t.text).size();
+}
+void Chart2D::setLegend(const LegendStyle& l) {
+    legend_ = l;
+    changed();
+}
+QRect Chart2D::legendRect() const {
+    if (!legend_.shown) return QRect();
+    QStringList entries = legendEntries();
+    if (entries.isEmpty()) return QRect();
+    QFontMetrics fm(legend_.font);
+    int rowH = std::max(fm.height(), 10);
+    int w = 0, h = 0;
+    for (const QString& t : entries) {
+        int ew = kLegendIcon + 4 + fm.horizontalAdvance(t) + 2;
+        if (legend_.vertical) {
+            w = std::max(w, ew);
+            h += rowH;
+        } else {
+            w += ew + 2 * kLegendPad;
+            h = rowH;
+        }
+    }
+    return QRect(legend_.location, QSize(w + 2 * kLegendPad, h + 2 * kLegendPad));
+}
+
+int Chart2D::addLabel() {
+    ChartLabel l;
+    l.font = QFont("Arial", 9);
+    labels_.push_back(l);
+    changed();
+    return int(labels_.size());
+}
+ChartLabel Chart2D::label(int n) const {
+    if (n < 1 || n > labelCount()) throw std::out_of_range("chart label");
+    return labels_[n - 1];
+}
+void Chart2D::setLabel(int n, const ChartLabel& l) {
+    if (n < 1 || n > labelCount()) throw std::out_of_range("chart label");
+    labels_[n - 1] = l;
+    changed();
+}
+QRect Chart2D::labelRect(int n) const {
+    const ChartLabel& l = labels_.at(n - 1);
+    if (!l.shown || l.text.isEmpty()) return QRect();
+    double ax, ay;
+    if (l.attach == ChartLabel::Attach::DataCoord) {
+        ax = l.x;
+        ay = l.y;
+    } else {
+        if (l.group < 1 || l.group > kGroups || l.series < 1 || l.series > seriesCount(l.group)) return QRect();
+        const Series& s = series(l.group, l.series);
+        if (l.point < 1 || l.point > int(s.xs.size()) || s.display != SeriesDisplay::Shown) return QRect();
+        ax = s.xs[l.point - 1];
+        ay = s.ys[l.point - 1];
+    }
+    if (isHole(ay) || !std::isfinite(ax)) return QRect();
+    QPointF a = toPixel(ax, ay);
+    QRect r = textRect(l.font, l.text);
+    r.moveBottomLeft(QPoint(int(std::lround(a.x())) + l.offset, int(std::lround(a.y())) - l.offset));
+    return r;
+}
+
+// --- areas ----------------------------------------------------------------------
+
+void Chart2D::setChartBackground(const QColor& c) {
+    chartBackground_ = c;
+    plot_->setBackground(QBrush(c));
+    changed();
+}
+void Chart2D::setChartFramed(bool on) {
+    chartFramed_ = on;
+    changed();
+}
+void Chart2D::setChartArea(const QRect& r) {
+    chartArea_ = r;
+    changed();
+}
+QRect Chart2D::chartArea() const {
+    if (chartArea_.width() <= 0 || chartArea_.height() <= 0) return rect();
+    return chartArea_;
+}
+void Chart2D::setChartAreaBackground(const QColor& c) {
+    chartAreaBackground_ = c;
+    changed();
+}
+void Chart2D::setChartAreaFramed(bool on) {
+    chartAreaFramed_ = on;
+    changed();
+}
+void Chart2D::setPlotMargins(const QMargins& m) {
+    plotMargins_ = m;
+    changed();
+}
+QMargins Chart2D::currentPlotMargins() const { return plot_->axisRect()->margins(); }
+QRect Chart2D::plotRect() const { return plot_->axisRect()->rect(); }
+void Chart2D::setPlotBackground(const QColor& c) {
+    plotBackground_ = c;
+    plot_->axisRect()->setBackground(QBrush(c));
+    changed();
+}
+void Chart2D::setPlotFramed(bool on) {
+    plotFramed_ = on;
+    changed();
+}
+
+// The chart area is where the plot's layout lives; the plot-area margins are the
+// axis rect's margins inside it, each fixed or automatic.
+void Chart2D::layoutAreas() {
+    QRect area = chartArea();
+    QRect vp = plot_->viewport();
+    auto* layout = plot_->plotLayout();
+    layout->setAutoMargins(QCP::msNone);
+    layout->setMargins(QMargins(std::max(0, area.left() - vp.left()), std::max(0, area.top() - vp.top()),
+                                std::max(0, vp.right() - area.right()), std::max(0, vp.bottom() - area.bottom())));
+    QCP::MarginSides autoSides = QCP::msNone;
+    QMargins fixed(0, 0, 0, 0);
+    auto side = [&](int v, QCP::MarginSide s, int& slot) {
+        if (v < 0) autoSides |= s;
+        else slot = v;
+    };
+    int l = 0, t = 0, r = 0, b = 0;
+    side(plotMargins_.left(), QCP::msLeft, l);
+    side(plotMargins_.top(), QCP::msTop, t);
+    side(plotMargins_.right(), QCP::msRight, r);
+    side(plotMargins_.bottom(), QCP::msBottom, b);
+    fixed = QMargins(l, t, r, b);
+    plot_->axisRect()->setAutoMargins(autoSides);
+    plot_->axisRect()->setMargins(fixed);
+}
+
+// --- picking --------------------------------------------------------------------
+
+QPointF Chart2D::toPixel(double x, double y) const {
+    return QPointF(plot_->xAxis->coordToPixel(x), plot_->yAxis->coordToPixel(y));
+}
+
+int Chart2D::hitTest(const QPoint& px) const {
+    if (legendRect().contains(px)) return RegionLegend;
+    if (header_.shown && !header_.text.isEmpty() && QRect(header_.location, textSize(header_)).contains(px))
+        return RegionHeader;
+    if (footer_.shown && !footer_.text.isEmpty() && QRect(footer_.location, textSize(footer_)).contains(px))
+        return RegionFooter;
+    if (plotRect().contains(px)) return RegionPlotArea;
+    if (chartArea().contains(px)) return RegionChartArea;
+    return RegionNone;
+}
+
+NearestPoint Chart2D::nearestPoint(int g, const QPoint& px) const {
+    NearestPoint best;
+    const QRectF plot = QRectF(plotRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    const auto& grp = group(g);
+    for (int s = 0; s < int(grp.series.size()); ++s) {
+        const Series& ser = grp.series[s];
+        if (ser.display != SeriesDisplay::Shown) continue;
+        for (size_t i = 0; i < ser.xs.size(); ++i) {
+            if (isHole(ser.ys[i]) || !std::isfinite(ser.xs[i])) continue;
+            QPointF p = toPixel(ser.xs[i], ser.ys[i]);
+            if (!plot.contains(p)) continue;
+            double d = std::hypot(p.x() - px.x(), p.y() - px.y());
+            if (d < best.distance) best = NearestPoint{s + 1, int(i) + 1, d};
+        }
+    }
+    return best;
+}
+
+} // namespace plat

@@ -1,0 +1,235 @@
+// The chart control: addressing, holes, exact ranges, legend, labels, hit test,
+// nearest point and batched repaints, checked on an offscreen chart.
+#include "platform/ui/chart2d.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace plat;
+
+namespace {
+
+// A chart laid out like the chart window's: 39 curve series, 12 point sets.
+class ChartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chart.resize(600, 400);
+        chart.setSeriesCount(1, 39);
+        chart.setSeriesCount(2, 12);
+        chart.setAxisRange(ChartAxis::X, 0, 10);
+        chart.setAxisRange(ChartAxis::Y, 0, 10);
+        chart.replotNow();
+    }
+    QImage render() {
+        chart.replotNow();
+        return chart.grab().toImage();
+    }
+    Chart2D chart;
+};
+
+QPoint floorPx(QPointF p) { return QPoint(int(p.x()), int(p.y())); }
+
+bool isColour(QRgb px, QColor c) { return qRed(px) == c.red() && qGreen(px) == c.green() && qBlue(px) == c.blue(); }
+
+} // namespace
+
+TEST_F(ChartTest, SeriesAreAddressedFromOneAndKeepInsertionOrder) {
+    EXPECT_EQ(chart.seriesCount(1), 39);
+    EXPECT_EQ(chart.seriesCount(2), 12);
+    // x runs backwards: a sorting plot would reorder these.
+    chart.setData(1, 24, {5, 3, 1, 4}, {1, 2, 3, 4});
+    ASSERT_EQ(chart.pointCount(1, 24), 4);
+    EXPECT_EQ(chart.x(1, 24, 1), 5);
+    EXPECT_EQ(chart.x(1, 24, 2), 3);
+    EXPECT_EQ(chart.y(1, 24, 4), 4);
+    chart.setPointCount(2, 12, 2);
+    EXPECT_EQ(chart.y(2, 12, 2), kChartHole) << "new points are holes";
+    chart.setX(2, 12, 2, 7.5);
+    chart.setY(2, 12, 2, 2.5);
+    EXPECT_EQ(chart.x(2, 12, 2), 7.5);
+    chart.removePoint(1, 24, 1);
+    EXPECT_EQ(chart.x(1, 24, 1), 3);
+    chart.setPointCount(1, 24, 0);
+    EXPECT_EQ(chart.pointCount(1, 24), 0);
+
+    EXPECT_THROW(chart.x(1, 40, 1), std::out_of_range);
+    EXPECT_THROW(chart.x(3, 1, 1), std::out_of_range);
+    EXPECT_THROW(chart.setY(2, 1, 1, 0), std::out_of_range);
+    EXPECT_THROW(chart.x(1, 0, 1), std::out_of_range);
+}
+
+TEST_F(ChartTest, HolesAreNeverDrawnPickedOrAnchored) {
+    SeriesStyle red;
+    red.lineColor = QColor(255, 0, 0);
+    chart.setStyle(1, 1, red);
+    // A horizontal line at y = 5 with a hole in its middle.
+    chart.setData(1, 1, {1, 3, 5, 7, 9}, {5, 5, kChartHole, 5, 5});
+    QImage img = render();
+    QPointF left = chart.toPixel(2, 5), gap = chart.toPixel(5, 5);
+    EXPECT_TRUE(isColour(img.pixel(floorPx(left)), QColor(255, 0, 0)));
+    EXPECT_FALSE(isColour(img.pixel(floorPx(gap)), QColor(255, 0, 0))) << "the line must break at the hole";
+
+    NearestPoint np = chart.nearestPoint(1, chart.toPixel(5, 5).toPoint());
+    EXPECT_NE(np.point, 3) << "a hole is never picked";
+    EXPECT_GT(np.distance, 10);
+
+    ChartLabel lab;
+    lab.text = "1";
+    lab.shown = true;
+    lab.attach = ChartLabel::Attach::DataIndex;
+    lab.group = 1, lab.series = 1, lab.point = 3;
+    int n = chart.addLabel();
+    chart.setLabel(n, lab);
+    EXPECT_TRUE(chart.labelRect(n).isEmpty());
+    lab.point = 2;
+    chart.setLabel(n, lab);
+    EXPECT_FALSE(chart.labelRect(n).isEmpty());
+}
+
+TEST_F(ChartTest, AxisRangeStaysExactWhateverTheData) {
+    chart.setData(1, 26, {-100, 100}, {-50, 500}); // a marker far outside
+    chart.setData(1, 25, {0, 10}, {0, 10});
+    chart.setDisplay(1, 25, SeriesDisplay::Hidden);
+    chart.setAxisRange(ChartAxis::X, 0.5, 7.25);
+    chart.setAxisRange(ChartAxis::Y, -0.01, 1.05);
+    chart.replotNow();
+    EXPECT_DOUBLE_EQ(chart.axisMin(ChartAxis::X), 0.5);
+    EXPECT_DOUBLE_EQ(chart.axisMax(ChartAxis::X), 7.25);
+    EXPECT_DOUBLE_EQ(chart.axisMin(ChartAxis::Y), -0.01);
+    EXPECT_DOUBLE_EQ(chart.axisMax(ChartAxis::Y), 1.05);
+    // The hidden y2 axis follows y.
+    EXPECT_DOUBLE_EQ(chart.axisMin(ChartAxis::Y2), -0.01);
+    EXPECT_DOUBLE_EQ(chart.axisMax(ChartAxis::Y2), 1.05);
+    EXPECT_FALSE(chart.axisShown(ChartAxis::Y2));
+    chart.setOrigin(ChartAxis::X, Origin::AtMinimum);
+    EXPECT_DOUBLE_EQ(chart.originValue(ChartAxis::X), 0.5);
+}
+
+TEST_F(ChartTest, LegendShowsOnlyLabelledShownSeries) {
+    for (int i = 1; i <= 24; ++i) chart.addSeriesLabel(1, "");
+    for (int j = 1; j <= 12; ++j) chart.addSeriesLabel(2, "");
+    EXPECT_TRUE(chart.legendEntries().isEmpty());
+    EXPECT_TRUE(chart.legendRect().isEmpty());
+
+    chart.setSeriesLabel(1, 2, "c(A) ");
+    chart.setSeriesLabel(1, 5, "c(B) ");
+    chart.setSeriesLabel(2, 1, "P.1  c(A)");
+    EXPECT_EQ(chart.legendEntries(), QStringList({"c(A) ", "c(B) ", "P.1  c(A)"}));
+    chart.setDisplay(1, 5, SeriesDisplay::Hidden);
+    chart.setSeriesLabel(1, 2, ""); // empty text removes the line
+    EXPECT_EQ(chart.legendEntries(), QStringList({"P.1  c(A)"}));
+    EXPECT_EQ(chart.seriesLabelCount(1), 24);
+
+    LegendStyle l = chart.legend();
+    l.location = QPoint(450, 80);
+    chart.setLegend(l);
+    QRect r = chart.legendRect();
+    EXPECT_EQ(r.topLeft(), QPoint(450, 80));
+    chart.replotNow();
+    EXPECT_EQ(chart.hitTest(r.center()), RegionLegend);
+
+    // A horizontal legend is wider than high.
+    chart.setSeriesLabel(2, 2, "P.2  c(B)");
+    l.vertical = false;
+    chart.setLegend(l);
+    EXPECT_GT(chart.legendRect().width(), 2 * chart.legendRect().height());
+    l.shown = false;
+    chart.setLegend(l);
+    EXPECT_TRUE(chart.legendRect().isEmpty());
+    chart.removeAllSeriesLabels(2);
+    EXPECT_EQ(chart.seriesLabelCount(2), 0);
+}
+
+TEST_F(ChartTest, HitTestFindsEachRegion) {
+    ChartText h;
+    h.text = "Titel";
+    h.location = QPoint(200, 2);
+    chart.setHeader(h);
+    ChartText f;
+    f.text = "Fuss";
+    f.location = QPoint(5, 370);
+    chart.setFooter(f);
+    chart.setChartArea(QRect(5, 16, 500, 350));
+    chart.setPlotMargins(QMargins(-1, 30, -1, -1));
+    chart.replotNow();
+    QRect plot = chart.plotRect();
+    EXPECT_EQ(plot.top(), 16 + 30);
+    EXPECT_EQ(chart.hitTest(QPoint(203, 5)), RegionHeader);
+    EXPECT_EQ(chart.hitTest(QPoint(8, 373)), RegionFooter);
+    EXPECT_EQ(chart.hitTest(plot.center()), RegionPlotArea);
+    EXPECT_EQ(chart.hitTest(QPoint(590, 390)), RegionNone);
+    EXPECT_EQ(chart.hitTest(QPoint(plot.left() - 3, plot.center().y())), RegionChartArea);
+}
+
+TEST_F(ChartTest, NearestPointSkipsHiddenSeriesAndMeasuresPixels) {
+    chart.setData(1, 3, {2, 4}, {2, 4});
+    chart.setData(1, 7, {2.05}, {2.05});
+    chart.setData(2, 4, {8}, {8});
+    QPointF p = chart.toPixel(4, 4);
+    NearestPoint np = chart.nearestPoint(1, QPoint(int(p.x()) + 3, int(p.y()) + 4));
+    EXPECT_EQ(np.series, 3);
+    EXPECT_EQ(np.point, 2);
+    EXPECT_NEAR(np.distance, std::hypot(int(p.x()) + 3 - p.x(), int(p.y()) + 4 - p.y()), 1e-9);
+
+    QPoint at2 = chart.toPixel(2.05, 2.05).toPoint();
+    EXPECT_EQ(chart.nearestPoint(1, at2).series, 7);
+    chart.setDisplay(1, 7, SeriesDisplay::Hidden);
+    EXPECT_EQ(chart.nearestPoint(1, at2).series, 3);
+
+    NearestPoint none = chart.nearestPoint(2, QPoint(0, 0));
+    EXPECT_EQ(none.series, 4) << "groups are searched separately";
+    chart.setPointCount(2, 4, 0);
+    none = chart.nearestPoint(2, QPoint(0, 0));
+    EXPECT_EQ(none.series, 0);
+    EXPECT_EQ(none.point, -1);
+}
+
+TEST_F(ChartTest, SuspendedRepaintDrawsOnceWhenResumed) {
+    QApplication::processEvents();
+    int before = chart.replotCount();
+    chart.setRepaint(false);
+    chart.setBatch(1, true);
+    for (int s = 1; s <= 24; ++s) chart.setData(1, s, {0, 1, 2}, {1, 2, 3});
+    chart.setBatch(1, false);
+    chart.setAxisRange(ChartAxis::X, 0, 3);
+    QApplication::processEvents();
+    EXPECT_EQ(chart.replotCount(), before);
+    chart.setRepaint(true);
+    EXPECT_EQ(chart.replotCount(), before + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(chart.replotCount(), before + 1);
+}
+
+TEST_F(ChartTest, StylesDrawSymbolsAndLabelsFollowTheirPoint) {
+    SeriesStyle pts;
+    pts.pattern = LinePattern::None;
+    pts.shape = SymbolShape::Box;
+    pts.symbolSize = 9;
+    pts.symbolColor = QColor(0, 160, 0);
+    chart.setStyle(2, 1, pts);
+    EXPECT_EQ(chart.style(2, 1), pts);
+    chart.setData(2, 1, {3}, {3});
+    QImage img = render();
+    EXPECT_TRUE(isColour(img.pixel(floorPx(chart.toPixel(3, 3))), QColor(0, 160, 0)));
+
+    int n = chart.addLabel();
+    ChartLabel lab = chart.label(n);
+    lab.text = "3";
+    lab.shown = true;
+    lab.attach = ChartLabel::Attach::DataIndex;
+    lab.group = 2, lab.series = 1, lab.point = 1;
+    chart.setLabel(n, lab);
+    QRect before = chart.labelRect(n);
+    chart.setX(2, 1, 1, 6);
+    chart.replotNow();
+    EXPECT_GT(chart.labelRect(n).left(), before.left());
+    lab.attach = ChartLabel::Attach::DataCoord;
+    lab.x = 1, lab.y = 9;
+    chart.setLabel(n, lab);
+    QPointF a = chart.toPixel(1, 9);
+    EXPECT_EQ(chart.labelRect(n).bottomLeft(), QPoint(int(std::lround(a.x())) + 10, int(std::lround(a.y())) - 10));
+}
