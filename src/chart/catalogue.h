@@ -1,0 +1,33 @@
+#pragma once
+// The diagram kinds of the chart: for every kind the title, the axis captions,
+// the number of curves to draw and whether the chart window opens at its
+// second place; plus the starting axis range of a kind and the species and
+// rate-constant masks that follow a kind or a model.
+#include "shared/workspace.h"
+
+#include <string>
+
+namespace vel {
+
+struct DiagramEntry {
+    bool found = false;      // false: the kind has no entry, nothing is changed
+    std::string title, xTitle, yTitle;
+    int16_t curves = 1;
+    bool posB = false;       // kinds 110, 112..115, 500
+};
+
+/** Catalogue entry of `kind` under the current conditions of the workspace
+ *  (reactor view, time unit, KM, evaluation mode, ...). */
+DiagramEntry DiagramCatalogue(int kind, const Workspace& ws);
+
+/** Starting x and y range of a new chart of `kind` into graf, from its cells of
+ *  `ranges` or from fixed values; a kind without row leaves graf as it is. */
+void RestoreAxisRange(int kind, const AchsenBereiche& ranges, GrafDaten& graf, const Workspace& ws);
+
+/** Writes the range of graf back into the cells of `kind` (tube-reactor view). */
+void StoreAxisRange(int kind, AchsenBereiche& ranges, const GrafDaten& graf, const Workspace& ws);
+
+/** Species mask, rate-constant mask and the k-T / enzyme flags of a kind or model. */
+void SetCurveMask(int kind, Workspace& ws);
+
+} // namespace vel

@@ -1,0 +1,194 @@
+// The diagram-kind catalogue, starting ranges and curve masks.
+#include "chart/catalogue.h"
+
+#include <gtest/gtest.h>
+
+using namespace vel;
+
+namespace {
+
+struct Case {
+    const char* what;
+    int kind;
+    void (*setup)(Workspace&);
+    const char* title;
+    const char* xTitle;
+    const char* yTitle;
+    int curves;
+};
+
+void none(Workspace&) {}
+
+const Case kCases[] = {
+    {"stirred tank, kind 7, min", 7, [](Workspace& w) { w.RKcontiAktiv = kTrue; w.ZeitEinheit = "min"; },
+     "kontin. Rührkessel; konkurrierende Folgereaktion A + B => C;  A + C => P",
+     "mittlere Verweilzeit im Kessel t/ min", "c(A), c(B), c(C), c(P)/ (mol/L)", 4},
+    {"tube wins over cascade", 4, [](Workspace& w) { w.RohrAktiv = kTrue; w.KaskadeAktiv = kTrue; },
+     "Konzentrationsprofil im Rohrreaktor", "Länge l / m", "c(A), c(B), c(P)/ (mol/L)", 3},
+    {"cascade over stages", 12, [](Workspace& w) { w.KaskadeAktiv = kTrue; },
+     "Rührkesselkaskade; umkehrbare Reakt. 2. Ordnung A + B <=> 2P,  K = k>/k< ", "Kaskaden-Stufe",
+     "c(A), c(B), c(P)/ (mol/L)", 3},
+    {"cascade over tau", 1, [](Workspace& w) { w.KaskadeAktiv = kTrue; w.KaskadeTauAchse = kTrue; w.ZeitEinheit = "h"; },
+     "Rührkesselkaskade; Reaktion 0. Ordnung A => P", "mittlere Verweilzeit in der Kaskade t/ h", "c(A), c(P)/ (mol/L)", 2},
+    {"kind 19 four curves, three names", 19, none,
+     "Konz.-verlauf für eine umkehrbare Reakt. 2. Ordnung A + B <=> P + Q,  K = k>/k< ", "t/ s", "c(A), c(B), c(P)/ (mol/L)", 4},
+    {"kind 20 batch title", 20, none, "Reaktionsgeschwindigkeiten, Reaktion n-ter Ordnung A => P", "t/ s",
+     "c(A), c(P) / (mol/L)", 2},
+    {"kind 17 tank", 17, [](Workspace& w) { w.RKcontiAktiv = kTrue; },
+     "kont. Rührkessel; umkehrbare Reakt. 2. Ordnung A + B <=> P,  K = k>/k< ", "mittlere Verweilzeit im Kessel t/ s",
+     "c(A), c(B), c(P)/ (mol/L)", 3},
+    {"kind 10 batch with KM", 10, [](Workspace& w) { w.KM = 0.05; },
+     "Enzymreaktion n. Michaelis-Menten E + S <=> ES => P + E,  KM/(mol/L) = (k< + k3) / k> =  .05", "t/ s",
+     "c(E), c(S), c(ES), c(P)/ (mol/L)", 4},
+    {"Michaelis-Menten", 10, [](Workspace& w) { w.KM = 0.05; w.MMDiagramm = kTrue; w.RKcontiAktiv = kTrue; },
+     "Enzymreaktion n. Michaelis-Menten; Michaelis-Konstante KM/(mol/L) = .05", "c(S)/KM      (KM = Michaelis-Konstante)",
+     "r(P) / r(P)(max)", 1},
+    {"Michaelis-Menten not normed", 60, [](Workspace& w) { w.KM = 0.05; w.MMDiagramm = kTrue; w.MMNormiert = 0; },
+     "Enzymreaktion n. Michaelis-Menten; Michaelis-Konstante KM/(mol/L) = .05", "c(S)/(mol/L)", "r(P) / r(P)(max)", 1},
+    {"order fit non-isothermal 1", 2, [](Workspace& w) { w.AuswModus = 6; },
+     "Konzentrationsverlauf für die Reaktion 1. Ordnung A => P", "t/ s", "c(A)/c(A,0)", 2},
+    {"rate kind 60 P * E", 60, [](Workspace& w) { w.KM = 0.05; },
+     "Reaktionsgeschw. r(i) = (dc(i)/dt), Enzymrkt. E + S <=> ES => P * E,  KM/(mol/L) = (k< + k3) / k> =  .05", "t/ s",
+     "r(E), r(S), r(ES), r(P) / (mol/L/s)", 4},
+    {"rate kind 55 closes with )\"", 55, [](Workspace& w) { w.ZeitEinheit = "min"; },
+     "Reaktionsgeschwindigkeiten r(i) = (dc(i)/dt), autokatalytische Reaktion A => P", "t/ min", "r(A), r(P) / (mol/L/min)\"", 2},
+    {"rate kind 65", 65, none,
+     "Reaktionsgeschw. r(i)= dc(i)/dt), Folgereakt. 1. Ord. mit vorgelag. Gleichg. A<=>C=>P,  K=k>/k<", "t/ s",
+     "r(A), r(C), r(P) / (mol/L/s)", 3},
+    {"spline species 3", 100, [](Workspace& w) { w.SplineSpezies = 3; }, "Konzentration c(C) vs. Zeit", "t/ s", "c(C)/ (mol/L)", 1},
+    {"spline species outside", 100, [](Workspace& w) { w.SplineSpezies = 7; }, "Konzentration c() vs. Zeit", "t/ s", "c()/ (mol/L)", 1},
+    {"residence-time density, min", 112, [](Workspace& w) { w.ZeitEinheit = "min"; },
+     "Verweilzeit-Dichtefunktion E = f(t)", "Versuchszeit t / min", "E / min^-1", 1},
+    {"blood alcohol g/kg", 500, none, "Blutalkohol-Konzentration (BAK) im menschlichen Körper, BAK = f(t)", "Zeit t / min",
+     "BAK / (g/kg) = \"Promille\"", 1},
+    {"resorption g/L", 500, [](Workspace& w) { w.BAKNurAufbau = kTrue; w.BAKEinheit = kTrue; },
+     "Resorptions-Diagramm", "Zeit t / min", "BAK / (g/L)", 1},
+    {"Eyring trailing blanks", -4, none, "ln(k/T) vs. reziproke absolute T, EYRING-Auswertung", "1/ (T/K) ", "ln(k/T) ", 1},
+    {"second order, equal c0: no closing )", -6, [](Workspace& w) { w.GleicheC0 = kTrue; },
+     "Versuchsdaten-Auswertung nach 2. Ordnung: A + B => P  (c(A,0) = c(B,0)", "t/ s", "1/(c(A)/ (mol/L))", 1},
+    {"A + B: no closing )", -8, none, "Versuchsdaten-Auswertung nach 2. Ordnung: A  + B => P  (c(A,0) <> c(B,0)", "t/ s",
+     "ln(c(A)/c(B))", 1},
+    {"fitting, order", -9, [](Workspace& w) { w.AuswModus = 2; },
+     "Messpunkte Konzentration vs. Zeit, Reaktionsordnung-Fitting", "t/ s", "c/ (mol/L)", 1},
+    {"lambda, second order, model 4", -11, [](Workspace& w) { w.ModelNr = 4; },
+     "lambda-Versuchsdaten-Auswertung nach 2. Ord. A + B => P (c(A)0<>c(B)0)", "t/ s", "lambda_inf / (lambda_inf-lambda)", 1},
+    {"lambda first order with lambda0", -10, [](Workspace& w) { w.Lambda0 = 0.3; },
+     "lambda-Versuchsdaten-Auswertung nach 1. Ordnung A => P", "t/ s", "ln [(lambda_inf-lambda)/(lambda_inf-lambda_0)]", 1},
+    {"Eadie", -14, [](Workspace& w) { w.ZeitEinheit = "h"; }, "Versuchsdaten-Auswertung Enzymreaktion nach Eadie",
+     "r(P)/c(S) / h^-1", "r(P) / mol/(L h )", 1},
+};
+
+} // namespace
+
+TEST(DiagramCatalogue, EntriesByKindAndConditions) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Workspace ws;
+        c.setup(ws);
+        DiagramEntry e = DiagramCatalogue(c.kind, ws);
+        EXPECT_TRUE(e.found);
+        EXPECT_EQ(e.title, c.title);
+        EXPECT_EQ(e.xTitle, c.xTitle);
+        EXPECT_EQ(e.yTitle, c.yTitle);
+        EXPECT_EQ(e.curves, c.curves);
+    }
+}
+
+TEST(DiagramCatalogue, EveryKindHasItsEntryAndPlace) {
+    Workspace ws;
+    const int curves[21] = {0, 2, 2, 2, 3, 2, 3, 4, 2, 4, 4, 3, 3, 4, 3, 3, 3, 3, 4, 4, 2};
+    for (int k = 1; k <= 20; ++k) {
+        EXPECT_EQ(DiagramCatalogue(k, ws).curves, curves[k]) << k;
+        EXPECT_EQ(DiagramCatalogue(k + 50, ws).curves, curves[k]) << k + 50;
+        EXPECT_FALSE(DiagramCatalogue(k, ws).posB);
+    }
+    for (int k : {100, 110, 112, 113, 114, 115, 500, -1, -2, -3, -4, -5, -6, -8, -9, -10, -11, -12, -13, -14, -15}) {
+        DiagramEntry e = DiagramCatalogue(k, ws);
+        EXPECT_TRUE(e.found) << k;
+        EXPECT_EQ(e.curves, 1) << k;
+        EXPECT_EQ(e.posB, k == 110 || (k >= 112 && k <= 115) || k == 500) << k;
+    }
+    for (int k : {0, 21, 50, 71, 99, 101, 111, 116, 499, 501, -7, -16})
+        EXPECT_FALSE(DiagramCatalogue(k, ws).found) << k;
+}
+
+TEST(AxisRanges, RestoreByKind) {
+    Workspace ws;
+    AchsenBereiche& b = ws.Bereiche;
+    b.ZeitMin = 0, b.ZeitMax = 50, b.KonzMin = -0.1f, b.KonzMax = 2;
+    b.RateMin = -3, b.RateMax = 1;
+    b.InvTMin = 0.003f, b.InvTMax = 0.0035f, b.LnkTMin = -12, b.LnkTMax = -8;
+    b.LnABMax = 4, b.LnABMin = -1;
+    GrafDaten g;
+    RestoreAxisRange(5, b, g, ws);
+    EXPECT_EQ(g.xmax, 50);
+    EXPECT_EQ(g.ymin, -0.1f);
+    RestoreAxisRange(55, b, g, ws);
+    EXPECT_EQ(g.ymin, -3);
+    RestoreAxisRange(-4, b, g, ws);
+    EXPECT_EQ(g.ymin, -13);
+    EXPECT_EQ(g.ymax, -7);
+    RestoreAxisRange(-4, b, g, ws); // from the same cells: the same range
+    EXPECT_EQ(g.ymin, -13);
+    RestoreAxisRange(-8, b, g, ws);
+    EXPECT_EQ(g.ymin, -1);
+    EXPECT_EQ(g.ymax, 4);
+    RestoreAxisRange(113, b, g, ws);
+    EXPECT_EQ(g.xmax, 4);
+    EXPECT_EQ(g.ymin, -0.01f);
+    EXPECT_EQ(g.ymax, 0.11f);
+    ws.BAKxMax = 600;
+    RestoreAxisRange(500, b, g, ws);
+    EXPECT_EQ(g.xmax, 600);
+    EXPECT_EQ(g.ymax, 2);
+    GrafDaten before = g;
+    RestoreAxisRange(0, b, g, ws);
+    EXPECT_EQ(g.xmax, before.xmax);
+    EXPECT_EQ(g.ymin, before.ymin);
+    ws.ModelNr = 10;
+    ws.MMDiagramm = kTrue;
+    RestoreAxisRange(10, b, g, ws);
+    EXPECT_EQ(g.xmax, 20);
+    EXPECT_EQ(g.ymax, 1);
+    ws.MMNormiert = 0;
+    RestoreAxisRange(60, b, g, ws);
+    EXPECT_EQ(g.xmax, 0.15f);
+}
+
+TEST(AxisRanges, StoreEyringThenRestoreIsTwoWider) {
+    Workspace ws;
+    GrafDaten g;
+    g.xmin = 0.003f, g.xmax = 0.004f, g.ymin = -10, g.ymax = -5;
+    StoreAxisRange(-4, ws.Bereiche, g, ws);
+    RestoreAxisRange(-4, ws.Bereiche, g, ws);
+    EXPECT_EQ(g.ymin, -11);
+    EXPECT_EQ(g.ymax, -4);
+    g = GrafDaten{};
+    g.xmax = 7, g.ymax = 3;
+    StoreAxisRange(110, ws.Bereiche, g, ws);
+    EXPECT_EQ(ws.Bereiche.ZeitMax, 7);
+    RestoreAxisRange(110, ws.Bereiche, g, ws);
+    EXPECT_EQ(g.xmax, 100);
+    ws.AuswModus = 6;
+    StoreAxisRange(2, ws.Bereiche, g, ws);
+    EXPECT_EQ(ws.Bereiche.KonzMax, 1);
+}
+
+TEST(CurveMask, ByKindAndMode) {
+    struct M { int kind; int mode; const char* sp; const char* par; bool kT; bool enz; };
+    const M cases[] = {
+        {20, 2, "10010", "110", false, false}, {2, 6, "10000", "110", false, false}, {52, 0, "10010", "100", false, false},
+        {100, 0, "00000", "000", false, false}, {-3, 0, "00000", "000", true, false}, {-13, 0, "0000", "000", false, true},
+        {-6, 0, "00002", "000", false, false}, {19, 0, "11011", "110", false, false}, {68, 0, "11110", "111", false, false},
+    };
+    for (const M& m : cases) {
+        Workspace ws;
+        ws.AuswModus = uint8_t(m.mode);
+        ws.kTDiagramm = kTrue;
+        SetCurveMask(m.kind, ws);
+        EXPECT_EQ(ws.SpeziesMaske, m.sp) << m.kind;
+        EXPECT_EQ(ws.ParMaske, m.par) << m.kind;
+        EXPECT_EQ(ws.kTDiagramm == kTrue, m.kT) << m.kind;
+        EXPECT_EQ(ws.EnzymDiagramm == kTrue, m.enz) << m.kind;
+    }
+}
