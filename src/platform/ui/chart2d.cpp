@@ -146,7 +146,9 @@ private:
                 }
                 if (st.shape != SymbolShape::None) {
                     p->setAntialiasing(true);
-                    scatterOf(st).drawShape(p, QPointF(icon.center()) + QPointF(0.5, 0.5));
+                    QCPScatterStyle sc = scatterOf(st);
+                    sc.applyTo(p, QPen(st.symbolColor, 0));
+                    sc.drawShape(p, QPointF(icon.center()) + QPointF(0.5, 0.5));
                     p->setAntialiasing(false);
                 }
                 p->setPen(l.textColor);

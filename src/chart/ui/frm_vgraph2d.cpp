@@ -1,0 +1,577 @@
+#include "chart/ui/frm_vgraph2d.h"
+
+#include "chart/catalogue.h"
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "platform/messages.h"
+#include "platform/twips.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window_registry.h"
+#include "shared/general.h"
+#include "shared/workspace.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+QColor colorOf(int32_t v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
+int32_t valueOf(const QColor& c) { return vel::rgb(c.red(), c.green(), c.blue()); }
+
+// Integer rounding of the old runtime: halves to the even neighbour.
+long roundEven(double v) { return std::lrint(v); }
+
+constexpr int kToolRowTop = 0, kToolRowHeight = 300, kChartTop = 312;
+
+void setButtonColor(QToolButton* b, const QColor& c) {
+    b->setStyleSheet(QString("background-color: %1; border: 1px solid gray;").arg(c.name()));
+}
+
+} // namespace
+
+frmVGraph2D* ShowChartWindow(ChartContext& ctx) {
+    auto* w = ctx.windows.formAs<frmVGraph2D>(frmVGraph2D::kName);
+    if (!w) {
+        w = new frmVGraph2D(ctx);
+        QMdiSubWindow* sub = ctx.mdi ? ctx.mdi->addSubWindow(w) : nullptr;
+        if (sub) {
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMinimizeButtonHint);
+            QObject::connect(ctx.mdi, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow* active) {
+                if (active == sub) w->Form_Activate();
+            });
+        } else {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        w->Form_Load();
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        sub->show();
+        ctx.mdi->setActiveSubWindow(sub);
+    } else {
+        w->show();
+    }
+    return w;
+}
+
+frmVGraph2D::frmVGraph2D(ChartContext& ctx) : ctx_(ctx) {
+    setObjectName(kName);
+    setWindowTitle("Diagramm-Grafik");
+    buildControls();
+    buildMenus();
+    ctx_.windows.registerForm(kName, this);
+}
+
+frmVGraph2D::~frmVGraph2D() {
+    // Unload: the design dialog goes with the chart window.
+    delete objGestaltung;
+    objGestaltung = nullptr;
+}
+
+int frmVGraph2D::screenWidthPx() const {
+    if (ctx_.screenWidthPx > 0) return ctx_.screenWidthPx;
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1024;
+}
+int frmVGraph2D::screenHeightPx() const {
+    if (ctx_.screenHeightPx > 0) return ctx_.screenHeightPx;
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+}
+int frmVGraph2D::twipsX(double twips) const { return plat::twipsToPixelsX(twips, this); }
+int frmVGraph2D::twipsY(double twips) const { return plat::twipsToPixelsY(twips, this); }
+
+QWidget* frmVGraph2D::frame() const {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+    return const_cast<frmVGraph2D*>(this);
+}
+
+void frmVGraph2D::buildControls() {
+    Chart2D1 = new plat::Chart2D(this);
+    auto button = [this](const QString& text, bool visible) {
+        auto* b = new QPushButton(text, this);
+        b->setVisible(visible);
+        return b;
+    };
+    cmdDraw = button("Zeichne Kurve", false);
+    cmdMarkConti = button("cmdMarkConti  markiert t-aktuell (unsichtbar)", false);
+    cmdExternPoints = button("cmdExternPoints", false);
+    cmdManuKurve = button("cmdManuXY", false);
+    cmdEscGraph = button("", false);
+    cmdSingleCalc = button("SingleCalc", true);
+    cmdSingleCalc->setToolTip("... berechnet Einzelpunkte der Kurven y=f(t) nach Zeit-Vorgabe  ");
+    cmdZoom = button("Zoom", true);
+    cmdZoom->setToolTip(" nach Klick Ausschnitt mit der Maus ziehen ");
+    cmdZoomReset = button("Reset", true);
+    Label49 = new QLabel(" Farb-Vorwahl", this);
+    cmdFarbVorwahl = new QToolButton(this);
+    cmdFarbVorwahl->setToolTip("...legt die Farbe der nächsten Zeichenaktion fest ");
+    lblMausPosNr = new QLabel("#", this);
+    lblMausPosCol = new QLabel(this);
+    lblMausPosX = new QLabel("x =      ", this);
+    lblMausPosY = new QLabel("y=", this);
+    lblMausPosZ = new QLabel("Z=", this);
+    StatusBar2 = new QStatusBar(this);
+    StatusBar2->setSizeGripEnabled(false);
+    txtFarbeStatusbar2 = new QLineEdit(StatusBar2);
+    txtFarbeStatusbar2->setReadOnly(true);
+    txtFarbeStatusbar2->setFrame(false);
+    txtFarbeStatusbar2->setToolTip(" \"Daten-Ampel\" grün - gelb - orange - rot ");
+    txtFarbeStatusbar2->setFixedSize(16, 14);
+    // Tool row: left and width in twips, all 300 twips high.
+    auto place = [this](QWidget* w, int left, int width) {
+        w->setGeometry(twipsX(left), twipsY(kToolRowTop), twipsX(width), twipsY(kToolRowHeight));
+    };
+    place(Label49, 480, 1092);
+    place(cmdFarbVorwahl, 1560, 252);
+    place(cmdZoom, 2040, 615);
+    place(cmdZoomReset, 2640, 615);
+    place(lblMausPosNr, 3380, 372);
+    place(lblMausPosCol, 3390, 362);
+    place(lblMausPosX, 3750, 1430);
+    place(lblMausPosY, 5170, 1430);
+    place(lblMausPosZ, 6580, 1500);
+    place(cmdSingleCalc, 8160, 972);
+    connect(cmdDraw, &QPushButton::clicked, this, &frmVGraph2D::cmdDraw_Click);
+    connect(cmdFarbVorwahl, &QToolButton::clicked, this, &frmVGraph2D::cmdFarbVorwahl_Click);
+    connect(cmdEscGraph, &QPushButton::clicked, this, [this] { frame()->close(); });
+}
+
+void frmVGraph2D::buildMenus() {
+    mnuBild = new QMenu("  &Bild ...", this);
+    for (const char* t : {"... zur Zwischenablage", "... als Bildfile speichern (BMP, WMF, EMF)", "... zum Drucker",
+                          "... als *.OC2-File speichern", "... importieren (*.OC2)"})
+        mnuBild->addAction(t);
+    mnuCoord = new QAction("&Koordinatenbereich", this);
+    connect(mnuCoord, &QAction::triggered, this, &frmVGraph2D::mnuCoord_Click);
+
+    mnuEinfuegen = new QMenu("&Einfügen...", this);
+    mnuHalbA = mnuEinfuegen->addAction("Halbwertszeit A");
+    mnuHalbB = mnuEinfuegen->addAction("Halbwertszeit B");
+    mnuInsLegend = mnuEinfuegen->addAction("Legende");
+    mnuInsLabels = mnuEinfuegen->addAction("alle Kurvenetiketts");
+    mnuZusatztext = mnuEinfuegen->addAction("Zusatztext");
+    mnuExpPunkte = mnuEinfuegen->addAction("Messpunkte aus dem Editor für exp. Daten");
+    mnuManuXY = mnuEinfuegen->addAction("Kurve / Punkt(e) aus dem XY-Editor");
+    connect(mnuManuXY, &QAction::triggered, this, &frmVGraph2D::mnuManuXY_Click);
+
+    mnuLoeschen = new QMenu("&Löschen...", this);
+    mnuDelAll = mnuLoeschen->addAction("Alles");
+    mnuDelMarks = mnuLoeschen->addAction("Markierungen (z. B. Halbwertszeiten)");
+    mnuDelLegLines = mnuLoeschen->addAction("einzelne Legendenzeilen");
+    mnuDelLegend = mnuLoeschen->addAction("gesamte Legende");
+    mnuDelLabels = mnuLoeschen->addAction("alle Kurvenetiketts");
+    mnuSubPunktsatz = mnuLoeschen->addMenu("Punktsatz");
+    mnuDelPointsAll = mnuSubPunktsatz->addAction("alle");
+    for (int j = 1; j <= kPointSets; ++j) mnuSubDelPoints[j] = mnuSubPunktsatz->addAction(QString("Punktsatz %1").arg(j));
+    mnuSubKurve = mnuLoeschen->addMenu("Kurve");
+    mnuDelKurvAll = mnuSubKurve->addAction("alle");
+    for (int i = 1; i <= kCurves; ++i) mnuSubDelKurv[i] = mnuSubKurve->addAction(QString("Kurve %1").arg(i));
+
+    // The design dialog's pages; their items arrive with the dialog.
+    mnuGestalten = new QMenu("&Gestalten...", this);
+    mnuAufloesung = new QAction("&Kurven-Auflösung", this);
+    mnuAufloesung->setVisible(false);
+    mnuHaupt = new QAction("&Hauptmenü", this);
+    connect(mnuHaupt, &QAction::triggered, this, &frmVGraph2D::mnuHaupt_Click);
+}
+
+QList<QAction*> frmVGraph2D::menuBarActions() const {
+    return {mnuBild->menuAction(), mnuCoord, mnuEinfuegen->menuAction(), mnuLoeschen->menuAction(),
+            mnuGestalten->menuAction(), mnuAufloesung, mnuHaupt};
+}
+
+// --- load ----------------------------------------------------------------------
+
+void frmVGraph2D::Form_Load() {
+    vel::Workspace& ws = ctx_.ws;
+    plat::Chart2D& ch = *Chart2D1;
+    objGestaltung = new frmVGraph2D_Gestaltung(*this, ws, ctx_.msg);
+    ctx_.windows.registerForm("frmVGraph2D_Gestaltung", objGestaltung);
+    if (ctx_.hourglass) ctx_.hourglass->HourglassOn();
+
+    wideScreen = screenWidthPx() >= 800;
+    ws.AnzKurven = 0;
+    ws.AktKurve = 0;
+    mnuSubPunktsatz->setEnabled(false);
+    KurvenAufloesung = 300;
+
+    // Place: set B for the tracer, residence-time and blood-alcohol charts; a fit
+    // under way takes half the screen at the A corner.
+    const bool b = ws.Graf.PosB != 0;
+    QRect place(twipsX(b ? ws.GraphLeftB : ws.GraphLeftA), twipsY(b ? ws.GraphTopB : ws.GraphTopA),
+                twipsX(b ? ws.GraphWidthB : ws.GraphWidthA), twipsY(b ? ws.GraphHeightB : ws.GraphHeightA));
+    if (ws.AuswModus != 0)
+        place = QRect(twipsX(ws.GraphLeftA), twipsY(ws.GraphTopA), int(roundEven(0.5 * screenWidthPx())),
+                      int(roundEven(0.65 * screenHeightPx())));
+    frame()->setGeometry(place);
+    Form_Resize();
+
+    ch.setRepaint(false);
+    const QRect area = ch.chartArea();
+
+    plat::ChartText header;
+    header.text = QString::fromStdString(ws.Graf.Titel);
+    header.font = QFont("Arial", wideScreen ? 11 : 10);
+    header.textColor = Qt::black;
+    QSize hs = ch.textSize(header);
+    header.location = QPoint(std::max<long>(1, roundEven((area.width() - hs.width()) / 2.0)), 5);
+    ch.setHeader(header);
+
+    // Curve group: 24 curve slots, range series 25, markers 26..39.
+    ch.setSeriesCount(kCurveGroup, kCurveGroupSeries);
+    ch.removeAllSeriesLabels(kCurveGroup);
+    plat::SeriesStyle rangeStyle = ch.style(kCurveGroup, kRangeSeries);
+    rangeStyle.symbolSize = 1;
+    ch.setStyle(kCurveGroup, kRangeSeries, rangeStyle);
+    const QColor akt = colorOf(ws.AktFarbe);
+    for (int i = 1; i <= kCurves; ++i) {
+        mnuSubDelKurv[i]->setVisible(true);
+        mnuSubDelKurv[i]->setEnabled(false);
+        ch.setPointCount(kCurveGroup, i, 0);
+        ch.setDisplay(kCurveGroup, i + 15, plat::SeriesDisplay::Hidden);
+        ch.addSeriesLabel(kCurveGroup, "");
+        objGestaltung->cmdKurvenFarbe[i] = akt;
+        plat::SeriesStyle st;
+        st.lineColor = st.symbolColor = akt;
+        st.symbolSize = 1;
+        st.shape = plat::SymbolShape::None;
+        st.pattern = plat::LinePattern::Solid;
+        ch.setStyle(kCurveGroup, i, st);
+        objGestaltung->setCmbKStil(i, 1);
+        objGestaltung->Label39[i] = "1";
+        ws.KurveFrei[i] = vel::kTrue;
+        objGestaltung->tabKurven[i - 1] = {};
+    }
+    mnuSubKurve->setEnabled(false);
+    mnuDelKurvAll->setVisible(true);
+    mnuDelKurvAll->setEnabled(false);
+
+    // Point-set group: 12 sets, symbols only, each its own shape.
+    ch.setSeriesCount(kPointGroup, kPointSets);
+    ch.removeAllSeriesLabels(kPointGroup);
+    for (int j = 1; j <= kPointSets; ++j) {
+        ws.PunktsatzFrei[j] = vel::kTrue;
+        mnuSubDelPoints[j]->setVisible(true);
+        mnuSubDelPoints[j]->setEnabled(false);
+        ch.setPointCount(kPointGroup, j, 0);
+        ch.addSeriesLabel(kPointGroup, "");
+        objGestaltung->tabPunkte[j - 1] = {};
+        plat::SeriesStyle st = ch.style(kPointGroup, j);
+        st.pattern = plat::LinePattern::None;
+        st.symbolSize = 7;
+        st.symbolColor = akt;
+        ch.setStyle(kPointGroup, j, st);
+        objGestaltung->Label56[j] = "7";
+        objGestaltung->setCmbPunktStil(j, j - 1);
+        objGestaltung->cmdPunktFarbe[j] = akt;
+    }
+
+    // Axes.
+    ch.setAxisShown(plat::ChartAxis::Y2, false);
+    ch.setAxisShown(plat::ChartAxis::X, true);
+    ch.setAxisShown(plat::ChartAxis::Y, true);
+    ch.setChartAreaFramed(false);
+    ch.setPlotMargins(QMargins(-1, 30, -1, -1));
+    ws.GitterStil = 4;
+    for (auto a : {plat::ChartAxis::X, plat::ChartAxis::Y}) {
+        ch.setNumberPlacement(a, 2);
+        ch.setOrigin(a, plat::Origin::AtMinimum);
+    }
+    ch.setAxisTitleVertical(plat::ChartAxis::Y, true);
+    ch.setAxisTitle(plat::ChartAxis::X, QString::fromStdString(ws.Graf.xTitel));
+    ch.setAxisTitle(plat::ChartAxis::Y, QString::fromStdString(ws.Graf.yTitel));
+    const QFont axisFont("Arial", wideScreen ? 11 : 10);
+    ch.setAxisTitleFont(plat::ChartAxis::X, axisFont);
+    ch.setAxisTitleFont(plat::ChartAxis::Y, QFont("Arial", ch.axisTitleFont(plat::ChartAxis::Y).pointSize()));
+    ch.setAxisNumberFont(plat::ChartAxis::X, axisFont);
+    ch.setAxisNumberFont(plat::ChartAxis::Y, axisFont);
+
+    // Curve labels 1..24, label 25 unused, marker labels 26..39.
+    for (int i = 1; i <= 39; ++i) {
+        int n = ch.addLabel();
+        plat::ChartLabel l = ch.label(n);
+        if (i <= kCurves) {
+            l.attach = plat::ChartLabel::Attach::DataIndex;
+            l.group = kCurveGroup, l.series = i, l.point = 1;
+            l.text = QString::number(i);
+            l.offset = 10;
+            l.textColor = Qt::black;
+            l.background = Qt::white;
+            l.connected = true;
+            l.font = QFont("Arial", wideScreen ? 10 : 9);
+            l.framed = false;
+            l.shown = false;
+            objGestaltung->txtLabel[i] = QString::number(i);
+        } else if (i > kRangeSeries) {
+            l.offset = 3;
+            l.textColor = QColor(255, 0, 0);
+            l.connected = true;
+            l.font = QFont("Arial", wideScreen ? 11 : 9);
+            l.font.setBold(true);
+            l.font.setItalic(true);
+            l.framed = false;
+            l.shown = false;
+        }
+        ch.setLabel(n, l);
+    }
+
+    // Legend.
+    plat::LegendStyle leg;
+    leg.shown = true;
+    ws.LegendeSichtbar = 1;
+    leg.font = QFont("Arial", 8);
+    leg.location = QPoint(int(area.width()) - 200, int(roundEven(area.height() / 4.0)));
+    leg.vertical = true;
+    leg.framed = true;
+    leg.background = Qt::white;
+    leg.textColor = colorOf(ws.LegendeTextFarbe);
+    ch.setLegend(leg);
+
+    plat::ChartText footer = ch.footer();
+    footer.font = QFont("Arial", wideScreen ? 11 : 10);
+    footer.textColor = Qt::black;
+    footer.location = QPoint(5, area.height() - 30);
+    ch.setFooter(footer);
+    ch.setRepaint(true);
+
+    // Menus.
+    for (QAction* a : {mnuDelLabels, mnuDelMarks, mnuDelLegend, mnuDelLegLines, mnuHalbA, mnuHalbB}) a->setEnabled(false);
+    const int kind = ws.DiagrammTyp;
+    if ((kind >= 1 && kind <= 20) || (kind >= 51 && kind <= 70) || (kind >= -8 && kind <= -5)) mnuHalbA->setEnabled(true);
+    for (int k : {4, 7, 9, 10, 12, 13, 17, 19, 54, 57, 59, 60, 62, 63, 67, 68, 69, -8})
+        if (kind == k) mnuHalbB->setEnabled(true);
+    if (ws.RKcontiAktiv || ws.KaskadeAktiv) {
+        mnuHalbA->setEnabled(false);
+        mnuHalbB->setEnabled(false);
+    }
+
+    // Design-dialog defaults: each runs its handler.
+    ch.setRepaint(false);
+    ch.setGridShown(plat::ChartAxis::X, true);
+    ch.setGridShown(plat::ChartAxis::Y, true);
+    ch.setGridPattern(plat::ChartAxis::X, plat::LinePattern::Dotted);
+    ch.setGridPattern(plat::ChartAxis::Y, plat::LinePattern::Dotted);
+    ch.setChartFramed(true);
+    setButtonColor(cmdFarbVorwahl, akt);
+    objGestaltung->chkLegTransparent_Click();
+    objGestaltung->tabDesignCurrent = 5;
+    objGestaltung->setChkLegend(true);
+
+    ch.setAxisColor(colorOf(ws.FarbeAchsen));
+    plat::ChartText h = ch.header();
+    h.textColor = colorOf(ws.FarbeKopfText);
+    h.background = colorOf(ws.FarbeKopf);
+    ch.setHeader(h);
+
+    const bool enzyme = ws.ModelNr == 10;
+    mnuHalbA->setText(enzyme ? "Halbwertszeit E" : "Halbwertszeit A");
+    mnuHalbB->setText(enzyme ? "Halbwertszeit S" : "Halbwertszeit B");
+
+    ApplyAxisRange();
+    const float r[5] = {0, ws.Graf.xmin, ws.Graf.xmax, ws.Graf.ymin, ws.Graf.ymax};
+    for (int i = 1; i <= 4; ++i) objGestaltung->coord[i] = QString::number(double(r[i]), 'g', 7);
+    objGestaltung->cmdCoord_OK_Click();
+    objGestaltung->optScaling = 0;
+    objGestaltung->optScaling_Click(0);
+
+    vel::SetCurveMask(kind, ws);
+    mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0);
+
+    // Drawing: the point-only kinds place measured points, the others draw curves.
+    if (!(kind == -15 || kind == -9 || kind == -2 || kind == -1)) cmdDraw_Click();
+    else mnuSubPunktsatz->setEnabled(true);
+
+    // Colour scheme.
+    if (ws.StandardFarben) {
+        ch.setPlotBackground(QColor(251, 251, 251));
+        ws.FarbeZeichenflaeche = vel::rgb(251, 251, 251);
+        const int32_t white = vel::rgb(255, 255, 255), black = 0;
+        ws.FarbeInnenrand = ws.FarbeAussenrand = ws.FarbeAussenrandVG = ws.LegendeFarbe = ws.FarbeKopf = white;
+        ws.LegendeTextFarbe = ws.FarbeAchsen = ws.FarbeKopfText = black;
+        h = ch.header();
+        h.background = colorOf(ws.FarbeKopf);
+        ch.setHeader(h);
+        plat::LegendStyle l = ch.legend();
+        l.background = colorOf(ws.LegendeFarbe);
+        l.textColor = colorOf(ws.LegendeTextFarbe);
+        ch.setLegend(l);
+        ws.StandardFarben = 0;
+    } else {
+        ch.setPlotBackground(colorOf(ws.FarbeZeichenflaeche));
+        ch.setChartBackground(colorOf(ws.FarbeInnenrand));
+        plat::ChartText f = ch.footer();
+        f.textColor = colorOf(ws.FarbeGitter);
+        f.background = colorOf(ws.FarbeInnenrand);
+        ch.setFooter(f);
+        ch.setAxisColor(colorOf(ws.FarbeAchsen));
+        ch.setChartAreaBackground(colorOf(ws.FarbeAussenrand));
+        h = ch.header();
+        h.background = colorOf(ws.FarbeKopf);
+        h.textColor = colorOf(ws.FarbeKopfText);
+        ch.setHeader(h);
+        ch.setGridColor(plat::ChartAxis::X, colorOf(ws.FarbeGitter));
+        ch.setGridColor(plat::ChartAxis::Y, colorOf(ws.FarbeGitter));
+        plat::LegendStyle l = ch.legend();
+        l.background = colorOf(ws.LegendeFarbe);
+        l.textColor = colorOf(ws.LegendeTextFarbe);
+        ch.setLegend(l);
+    }
+    ch.setRepaint(true);
+
+    vel::redim(ws.KurvenPunkte, 2000);
+    loaded_ = true;
+    if (ctx_.hourglass) ctx_.hourglass->HourglassOff();
+}
+
+void frmVGraph2D::ApplyAxisRange() {
+    const vel::GrafDaten& g = ctx_.ws.Graf;
+    plat::Chart2D& ch = *Chart2D1;
+    const bool wasOn = ch.repaintOn();
+    ch.setRepaint(false);
+    ch.setAxisRange(plat::ChartAxis::X, g.xmin, g.xmax);
+    ch.setAxisRange(plat::ChartAxis::Y, g.ymin, g.ymax);
+    ch.setBatch(kCurveGroup, true);
+    ch.setSeriesCount(kCurveGroup, kCurveGroupSeries);
+    // The hidden range series spans the coordinate range.
+    ch.setData(kCurveGroup, kRangeSeries, {g.xmin, g.xmax}, {g.ymin, g.ymax});
+    ch.setDisplay(kCurveGroup, kRangeSeries, plat::SeriesDisplay::Hidden);
+    ch.setBatch(kCurveGroup, false);
+    ch.setRepaint(wasOn);
+}
+
+void frmVGraph2D::cmdDraw_Click() {
+    // The drawing pipeline (curve calculation, free slots, labels) plugs in here.
+}
+
+// --- activation, layout, closing ------------------------------------------------
+
+void frmVGraph2D::Form_Activate() {
+    vel::Workspace& ws = ctx_.ws;
+    mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0 && ws.DiagrammTyp <= 50);
+    const int kind = ws.DiagrammTyp;
+    cmdSingleCalc->setVisible(kind > 0 && kind < 112 && kind != 110 && !ws.KaskadeAktiv && !ws.RKcontiAktiv);
+    if (!objGestaltung) return;
+    plat::Chart2D& ch = *Chart2D1;
+    if (!ws.kTDiagramm && !ws.EnzymDiagramm) {
+        for (int i = 1; i <= 5; ++i)
+            if (ch.pointCount(kPointGroup, i) > 0 && ws.ExpSpezies[i] && int(ws.SpeziesMaske.size()) >= i &&
+                ws.SpeziesMaske[i - 1] == '1')
+                objGestaltung->tabPunkte[i - 1].visible = true;
+    }
+    objGestaltung->tabPunkte[6].visible = ch.pointCount(kPointGroup, 7) > 0;
+}
+
+void frmVGraph2D::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmVGraph2D::Form_Resize() {
+    plat::Chart2D& ch = *Chart2D1;
+    const bool wasOn = ch.repaintOn();
+    ch.setRepaint(false);
+    lblMausPosNr->move(twipsX(3351), lblMausPosNr->y());
+    lblMausPosCol->setGeometry(lblMausPosNr->x() + 1, lblMausPosNr->y(), std::max(0, lblMausPosNr->width() - 1),
+                               lblMausPosNr->height());
+    lblMausPosX->move(lblMausPosNr->x() + lblMausPosNr->width(), lblMausPosX->y());
+    lblMausPosY->move(lblMausPosX->x() + lblMausPosX->width(), lblMausPosY->y());
+    const int statusH = StatusBar2->sizeHint().height();
+    StatusBar2->setGeometry(0, height() - statusH, width(), statusH);
+    txtFarbeStatusbar2->move(1, 3);
+
+    const int top = twipsY(kChartTop);
+    QRect area = ch.chartArea();
+    int chartW = 0, chartH = 0, areaW = area.width(), areaH = area.height();
+    if (plat::pixelsToTwipsX(width(), this) > 350) {
+        chartW = width();
+        areaW = int(roundEven(chartW * 0.84));
+    }
+    if (plat::pixelsToTwipsY(height(), this) > 680) {
+        chartH = std::max(0, height() - statusH - top);
+        areaH = int(roundEven(chartH * 0.89));
+    }
+    ch.setGeometry(0, top, chartW, chartH);
+    ch.setChartArea(QRect(5, 16, areaW, areaH));
+    plat::LegendStyle l = ch.legend();
+    if (chartW > 0) l.location.setX(areaW - 90);
+    if (chartH > 0) l.location.setY(int(roundEven(areaH / 4.0)));
+    ch.setLegend(l);
+    ch.setRepaint(wasOn);
+}
+
+void frmVGraph2D::closeEvent(QCloseEvent* e) {
+    Form_QueryUnload();
+    // Unloaded from here on: a chart asked for in the same handler is a new one,
+    // even while this window waits for its deletion.
+    ctx_.windows.unregisterForm(this);
+    if (objGestaltung) {
+        ctx_.windows.unregisterForm(objGestaltung);
+        objGestaltung->hide();
+    }
+    QWidget::closeEvent(e);
+}
+
+void frmVGraph2D::Form_QueryUnload() {
+    vel::Workspace& ws = ctx_.ws;
+    if (QWidget* calc = ctx_.windows.form("frmVGraphCalc")) calc->close();
+    const QRect g = frame()->geometry();
+    const int16_t left = vel::toIntegerTwips(plat::pixelsToTwipsX(g.x(), this));
+    const int16_t top = vel::toIntegerTwips(plat::pixelsToTwipsY(g.y(), this));
+    const int16_t w = vel::toIntegerTwips(plat::pixelsToTwipsX(g.width(), this));
+    const int16_t h = vel::toIntegerTwips(plat::pixelsToTwipsY(g.height(), this));
+    if (ws.Graf.PosB) {
+        ws.GraphLeftB = left, ws.GraphTopB = top, ws.GraphWidthB = w, ws.GraphHeightB = h;
+    } else {
+        ws.GraphLeftA = left, ws.GraphTopA = top, ws.GraphWidthA = w, ws.GraphHeightA = h;
+    }
+    ws.Graf.PosB = 0;
+    ws.AnzKurven = 0;
+}
+
+// --- menu items of this window ----------------------------------------------------
+
+void frmVGraph2D::cmdFarbVorwahl_Click() {
+    vel::Workspace& ws = ctx_.ws;
+    QColor start = colorOf(ws.AktFarbe);
+    QColor c = ctx_.pickColor ? ctx_.pickColor(start) : QColorDialog::getColor(start, this);
+    if (!c.isValid()) c = start;
+    ws.AktFarbe = valueOf(c);
+    setButtonColor(cmdFarbVorwahl, c);
+}
+
+void frmVGraph2D::mnuHaupt_Click() {
+    // The invisible focus window takes the focus; the main menus come back with it.
+    if (QWidget* phantom = ctx_.windows.form("frmPhantomV")) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(phantom->parentWidget()); sub && ctx_.mdi)
+            ctx_.mdi->setActiveSubWindow(sub);
+        phantom->setFocus();
+    }
+    if (auto* sw = plat::MdiMenuSwitch::of(ctx_.mdi)) sw->showMainMenu();
+}
+
+void frmVGraph2D::mnuCoord_Click() {
+    vel::GrafDaten& g = ctx_.ws.Graf;
+    objGestaltung->DeleteAllDesignFrames();
+    objGestaltung->coord[2] = QString::number(double(g.xmax), 'g', 7);
+    objGestaltung->coord[1] = QString::number(double(g.xmin), 'g', 7);
+    objGestaltung->coord[4] = QString::number(double(g.ymax), 'g', 7);
+    objGestaltung->coord[3] = QString::number(double(g.ymin), 'g', 7);
+    objGestaltung->FormGST_Show(6);
+}
+
+void frmVGraph2D::mnuManuXY_Click() {
+    // A fresh x-y editor: it is closed here and opened by the editor's own command.
+    if (QWidget* xy = ctx_.windows.form("frmXYEdit")) xy->close();
+}

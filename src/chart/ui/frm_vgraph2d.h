@@ -1,0 +1,116 @@
+#pragma once
+// The chart window "Diagramm-Grafik": an MDI child with a menu bar of its own,
+// the chart control with its 24 curve slots (series 1..24 of group 1), the
+// hidden range series 25, marker series 26..39 and 12 point-set slots
+// (group 2). The chart is rebuilt from nothing every time the window loads.
+#include "platform/ui/chart2d.h"
+#include "platform/ui/mdi_menus.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+class frmVGraph2D;
+class frmVGraph2D_Gestaltung;
+
+namespace vel {
+struct Workspace;
+class Hourglass;
+}
+namespace plat {
+class Messages;
+class WindowRegistry;
+}
+
+/** What the chart windows need of the program around them. */
+struct ChartContext {
+    vel::Workspace& ws;
+    plat::Messages& msg;
+    plat::WindowRegistry& windows;
+    QMdiArea* mdi = nullptr;
+    vel::Hourglass* hourglass = nullptr;
+    /** Screen size in pixels; 0 takes the primary screen's. */
+    int screenWidthPx = 0, screenHeightPx = 0;
+    /** The colour dialog: returns the chosen colour, or the start colour when cancelled. */
+    std::function<QColor(QColor)> pickColor;
+    /** Loads the chart window when needed and shows it; GrafZentrale calls it. */
+    std::function<frmVGraph2D*()> showChart;
+};
+
+/** Loads (when not loaded) and shows the chart window in the MDI area. */
+frmVGraph2D* ShowChartWindow(ChartContext& ctx);
+
+class frmVGraph2D : public QWidget, public plat::OwnMenuBar {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "frmVGraph2D";
+    static constexpr int kCurveGroup = 1, kPointGroup = 2;
+    static constexpr int kCurves = 24, kRangeSeries = 25, kCurveGroupSeries = 39, kPointSets = 12;
+
+    explicit frmVGraph2D(ChartContext& ctx);
+    ~frmVGraph2D() override;
+
+    QList<QAction*> menuBarActions() const override;
+
+    // Events of the window.
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    void Form_QueryUnload();
+
+    /** Writes Graf's range into the axes and the range series. */
+    void ApplyAxisRange();
+    /** The drawing entry other windows press; the curves come with the drawing pipeline. */
+    void cmdDraw_Click();
+    void cmdFarbVorwahl_Click();
+    void mnuHaupt_Click();
+    void mnuCoord_Click();
+    void mnuManuXY_Click();
+
+    plat::Chart2D* Chart2D1 = nullptr;
+    frmVGraph2D_Gestaltung* objGestaltung = nullptr;
+    /** Slot bookkeeping of the chart module (free = true). */
+    bool wideScreen = true;
+    int KurvenAufloesung = 300;
+
+    // Controls.
+    QPushButton *cmdDraw, *cmdMarkConti, *cmdExternPoints, *cmdManuKurve, *cmdSingleCalc, *cmdZoom, *cmdZoomReset, *cmdEscGraph;
+    QLabel *Label49, *lblMausPosNr, *lblMausPosCol, *lblMausPosX, *lblMausPosY, *lblMausPosZ;
+    QToolButton* cmdFarbVorwahl;
+    QStatusBar* StatusBar2;
+    QLineEdit* txtFarbeStatusbar2;
+
+    // Menus.
+    QMenu *mnuBild, *mnuEinfuegen, *mnuLoeschen, *mnuGestalten, *mnuSubPunktsatz, *mnuSubKurve;
+    QAction *mnuCoord, *mnuAufloesung, *mnuHaupt;
+    QAction *mnuHalbA, *mnuHalbB, *mnuInsLegend, *mnuInsLabels, *mnuZusatztext, *mnuExpPunkte, *mnuManuXY;
+    QAction *mnuDelAll, *mnuDelMarks, *mnuDelLegLines, *mnuDelLegend, *mnuDelLabels, *mnuDelPointsAll, *mnuDelKurvAll;
+    std::array<QAction*, 13> mnuSubDelPoints{};
+    std::array<QAction*, 25> mnuSubDelKurv{};
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildControls();
+    int twipsX(double twips) const;
+    int twipsY(double twips) const;
+    int screenWidthPx() const;
+    int screenHeightPx() const;
+    QWidget* frame() const; // the MDI sub-window, or the window itself
+
+    ChartContext& ctx_;
+    bool loaded_ = false;
+};
