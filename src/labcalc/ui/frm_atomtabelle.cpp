@@ -1,0 +1,42 @@
+#include "labcalc/ui/frm_atomtabelle.h"
+
+#include "labcalc/sum_formula.h"
+#include "labcalc/ui/dosmo_look.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace dosmo;
+using namespace dosmo::ui;
+
+frmAtomtabelle::frmAtomtabelle(const DosmoState& state, QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle("Molmassen der Atome in kg/kmol (IUPAC 2007)");
+    setFont(dosmoSchrift());
+    resize(px(17412, this), pxY(7440, this));
+
+    text1_ = new QPlainTextEdit(this);
+    text1_->setReadOnly(true);
+    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A vertical bar only where the fixed-pitch font is taller than planned, so
+    // that no element is out of reach.
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setFont(festeSchrift(9.6));
+    setzeFarben(text1_, kHellgelb, Qt::black);
+    platziere(text1_, 5, 120, 17172, 6612);
+
+    cmdClose_ = new QPushButton("Schließen", this);
+    cmdClose_->setShortcut(Qt::Key_Escape);
+    platziere(cmdClose_, 8040, 6840, 1812, 492);
+    connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
+
+    text1_->setPlainText(qtText(atomListe(state.Atom)));
+}
+
+void frmAtomtabelle::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    cmdClose_->move(width() / 2 - cmdClose_->width() / 2, cmdClose_->y());
+    text1_->resize(width() - px(100, this), text1_->height());
+}

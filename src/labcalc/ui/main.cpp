@@ -1,0 +1,17 @@
+// Dosmo, the laboratory calculator: start of the program.
+#include "labcalc/dosmo_state.h"
+#include "labcalc/ui/mdi_dosmo.h"
+#include "platform/ui/qt_messages.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Dosmo");
+    dosmo::DosmoState state;
+    plat::QtMessages messages;
+    MDIDosmo w(state, messages);
+    messages.setParent(&w);
+    w.show();
+    return app.exec();
+}

@@ -1,0 +1,220 @@
+#include "labcalc/ui/mdi_dosmo.h"
+
+#include "labcalc/dosmo_program.h"
+#include "labcalc/project_file.h"
+#include "labcalc/ui/dosmo_look.h"
+#include "labcalc/ui/frm_atomtabelle.h"
+#include "labcalc/ui/frm_calc_molmasse.h"
+#include "labcalc/ui/frm_units.h"
+#include "platform/ui/locale_numbers.h"
+#include "platform/ui/screen.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace dosmo;
+using namespace dosmo::ui;
+
+namespace {
+
+constexpr const char* kFrmunits = "Frmunits";
+constexpr const char* kFrmCalcMolmasse = "frmCalcMolmasse";
+constexpr const char* kFrmAtomtabelle = "frmAtomtabelle";
+
+// Child windows of fixed size: a title with the close box only.
+constexpr Qt::WindowFlags kFesteKinder =
+    Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+} // namespace
+
+MDIDosmo::MDIDosmo(DosmoState& state, plat::Messages& msg, QWidget* parent)
+    : QMainWindow(parent), s_(state), msg_(msg), mdi_(new QMdiArea(this)) {
+    ende_ = [] { QCoreApplication::exit(0); };
+    oeffner_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+    setWindowTitle("Dosmo - Einheitenumrechnung / Hilfsprogramm für das Chemielabor");
+    mdi_->setBackground(palette().color(QPalette::Button));
+    setCentralWidget(mdi_);
+    menusAnlegen();
+    toolbarAnlegen();
+    statusBar();
+    // The user may change the height, not the width.
+    setFixedWidth(px(8976, this));
+    resize(width(), pxY(9800, this));
+    move(x(), 0);
+
+    // Start-up.
+    dosmoStart(s_, plat::programFolder(), plat::systemText(3.0 / 4));
+    alsKind(new Frmunits(s_), kFrmunits)->show(); // AktivesWerkzeug stays 0
+    s_.NurStartOption = -1;
+    LoadProject(s_, s_.SitzungsDatei, msg_);
+    s_.NurStartOption = 0;
+    if (s_.StartOption == 0) LoadProject(s_, s_.SitzungsDatei, msg_);
+}
+
+void MDIDosmo::menusAnlegen() {
+    QMenuBar* mb = menuBar();
+    connect(mb->addAction("Einheitenumrechnung"), &QAction::triggered, this, [this] { mnuUnit_Click(); });
+
+    QMenu* misch = mb->addMenu("Mischungen");
+    const char* const konz[] = {
+        "Vorgabe Stoffmengenanteile => Massenanteile",
+        "Vorgabe Massenanteile          => Stoffmengenanteile",
+        "Vorgabe Einwaage                =>  Stoffmengen- und Massenanteile",
+        "-",
+        "Vorgabe Massenanteile und Probevolumen           => Einwaage-Rezeptur",
+        "Vorgabe Stoffmengenanteile und Probevolumen   => Einwaage-Rezeptur",
+    };
+    for (int i = 1; i <= 6; ++i) {
+        if (i == 4) {
+            misch->addSeparator();
+            continue;
+        }
+        connect(misch->addAction(konz[i - 1]), &QAction::triggered, this, [this, i] { mnuKonz_Click(i); });
+    }
+
+    connect(mb->addAction(" Molmasse-Rechner"), &QAction::triggered, this, [this] { mnuMolCalc_Click(); });
+    // The options window is not part of this build yet.
+    mb->addAction("Optionen")->setEnabled(false);
+
+    QMenu* info = mb->addMenu("Info");
+    connect(info->addAction("go to Homepage / Update"), &QAction::triggered, this, [this] { mnuHomePage_Click(); });
+    connect(info->addAction("Copyright / Version"), &QAction::triggered, this, [this] { mnuVersion_Click(); });
+}
+
+void MDIDosmo::toolbarAnlegen() {
+    toolbar_ = addToolBar("Toolbar1");
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->addSeparator();
+    toolbar_->addSeparator();
+    QAction* letzte = toolbar_->addAction(style()->standardIcon(QStyle::SP_BrowserReload), "");
+    letzte->setToolTip(" letzte Sitzung  laden  ");
+    connect(letzte, &QAction::triggered, this, [this] { LoadProject(s_, s_.SitzungsDatei, msg_); });
+    toolbar_->addSeparator();
+    // The project dialogs arrive with the project file; until then these stay off.
+    QAction* laden = toolbar_->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), "");
+    laden->setToolTip(" eine gespeicherte Sitzung  laden ");
+    laden->setEnabled(false);
+    QAction* speichern = toolbar_->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "");
+    speichern->setToolTip(" aktuelle Sitzung speichern unter... ");
+    speichern->setEnabled(false);
+
+    auto* luecke = new QWidget(toolbar_);
+    luecke->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar_->addWidget(luecke);
+
+    picture1_ = new QToolButton(toolbar_);
+    picture1_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    picture1_->setIconSize(QSize(16, 16));
+    picture1_->setAutoRaise(true);
+    picture1_->setFixedSize(px(252, this), px(252, this));
+    picture1_->setToolTip(" Programm Dosmo beenden ");
+    connect(picture1_, &QToolButton::clicked, this, &QWidget::close);
+    toolbar_->addWidget(picture1_);
+
+    cmdExit_ = new QPushButton("Dosmo Beenden", toolbar_);
+    gruenerKnopf(cmdExit_);
+    cmdExit_->setFixedSize(px(1764, this), pxY(340, this));
+    cmdExit_->setToolTip(" Programm Dosmo beenden ");
+    connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
+    toolbar_->addWidget(cmdExit_);
+    auto* rand = new QWidget(toolbar_); // the button ends 90 twips left of the right edge
+    rand->setFixedWidth(px(90, this));
+    toolbar_->addWidget(rand);
+}
+
+QMdiSubWindow* MDIDosmo::alsKind(QWidget* tool, const char* name) {
+    QMdiSubWindow* sw = mdi_->addSubWindow(tool, kFesteKinder);
+    sw->setAttribute(Qt::WA_DeleteOnClose);
+    sw->setWindowTitle(tool->windowTitle());
+    windows_.registerForm(name, tool);
+    return sw;
+}
+
+QMdiSubWindow* MDIDosmo::rahmen(QWidget* tool) const {
+    return tool ? qobject_cast<QMdiSubWindow*>(tool->parentWidget()) : nullptr;
+}
+
+Frmunits* MDIDosmo::units() const { return windows_.formAs<Frmunits>(kFrmunits); }
+frmCalcMolmasse* MDIDosmo::molCalc() const { return windows_.formAs<frmCalcMolmasse>(kFrmCalcMolmasse); }
+frmAtomtabelle* MDIDosmo::atomTable() const { return windows_.formAs<frmAtomtabelle>(kFrmAtomtabelle); }
+
+QAction* MDIDosmo::menuAction(const QString& caption) const {
+    for (QAction* a : menuBar()->actions()) {
+        if (a->text() == caption) return a;
+        if (a->menu())
+            for (QAction* b : a->menu()->actions())
+                if (b->text() == caption) return b;
+    }
+    return nullptr;
+}
+
+void MDIDosmo::mnuUnit_Click() {
+    s_.AktivesWerkzeug = WerkzeugUmrechnung;
+    if (Frmunits* u = units()) {
+        mdi_->setActiveSubWindow(rahmen(u));
+        return;
+    }
+    QMdiSubWindow* sw = alsKind(new Frmunits(s_), kFrmunits);
+    sw->move(px(20, this), pxY(40, this));
+    sw->show();
+}
+
+void MDIDosmo::mnuMolCalc_Click() {
+    s_.AktivesWerkzeug = WerkzeugMolmasse;
+    frmCalcMolmasse* m = molCalc();
+    if (!m) {
+        m = new frmCalcMolmasse(s_);
+        connect(m, &frmCalcMolmasse::zeigeAtomtabelle, this, &MDIDosmo::zeigeAtomtabelle);
+        QMdiSubWindow* sw = alsKind(m, kFrmCalcMolmasse);
+        connect(m, &frmCalcMolmasse::schliessen, sw, &QWidget::close);
+        sw->move(px(400, this), pxY(300, this));
+        sw->show();
+    }
+    mdi_->setActiveSubWindow(rahmen(m));
+    m->setFocus();
+}
+
+void MDIDosmo::mnuKonz_Click(int index) {
+    // The mixture calculator window follows with its own build step; the
+    // choice of mode is kept for it and for the session.
+    mischModusWaehlen(s_, index);
+}
+
+void MDIDosmo::mnuHomePage_Click() { oeffner_(QUrl(QString::fromUtf8(kHerstellerAdresse))); }
+
+void MDIDosmo::mnuVersion_Click() { msg_.msgBox(infoText(), plat::Information, "Labor-Programm Dosmo"); }
+
+void MDIDosmo::zeigeAtomtabelle() {
+    frmAtomtabelle* a = atomTable();
+    if (!a) {
+        a = new frmAtomtabelle(s_, this);
+        a->setAttribute(Qt::WA_DeleteOnClose);
+        windows_.registerForm(kFrmAtomtabelle, a);
+    }
+    a->show();
+    a->raise();
+    a->activateWindow();
+}
+
+void MDIDosmo::closeEvent(QCloseEvent* e) {
+    ProgrammBeenden();
+    e->accept();
+}
+
+void MDIDosmo::ProgrammBeenden() {
+    if (beendet_) return;
+    beendet_ = true;
+    programmBeenden(s_, msg_);
+    ende_();
+}

@@ -1,0 +1,340 @@
+// Dosmo's windows, headless: the converter, the molar-mass calculator, the
+// atom table and the main window's menus, toolbar and exit.
+#include "labcalc/dosmo_program.h"
+#include "labcalc/sum_formula.h"
+#include "labcalc/ui/dosmo_look.h"
+#include "labcalc/ui/frm_atomtabelle.h"
+#include "labcalc/ui/frm_calc_molmasse.h"
+#include "labcalc/ui/frm_units.h"
+#include "labcalc/ui/mdi_dosmo.h"
+#include "support/scripted_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace dosmo;
+
+namespace {
+
+void taste(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, m, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, m, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Types a text key by key (ASCII keys share their codes with Qt's key codes).
+void tippe(QWidget* w, const QString& text) {
+    for (QChar c : text) taste(w, c.toUpper().unicode(), QString(c));
+}
+
+void enter(QWidget* w) { taste(w, Qt::Key_Return, "\r"); }
+
+void ersetze(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    tippe(box, text);
+}
+
+struct Dosmo : ::testing::Test {
+    DosmoState s;
+    testing_support::ScriptedMessages msg;
+    int enden = 0;
+    std::unique_ptr<MDIDosmo> w;
+
+    void SetUp() override {
+        w = std::make_unique<MDIDosmo>(s, msg);
+        w->setProgrammEnde([this] { ++enden; });
+        w->setUrlOeffner([this](const QUrl& u) { geoeffnet.push_back(u); });
+        w->show();
+    }
+    std::vector<QUrl> geoeffnet;
+
+    Frmunits* u() const { return w->units(); }
+    void eintrag(int q) {
+        u()->cmbEinheiten()->setCurrentIndex(q - 1);
+        u()->eintragWahl(q - 1);
+    }
+    void rechne(const QString& wert) {
+        ersetze(u()->txtQuantInput(), wert);
+        enter(u()->txtQuantInput());
+    }
+    frmCalcMolmasse* molmasse() {
+        w->mnuMolCalc_Click();
+        return w->molCalc();
+    }
+    void formel(frmCalcMolmasse* m, const QString& f) {
+        m->cmbInputFormel()->lineEdit()->selectAll();
+        tippe(m->cmbInputFormel()->lineEdit(), f);
+        enter(m->cmbInputFormel()->lineEdit());
+    }
+};
+
+int sichtbareZeilen(const Frmunits* f) {
+    int n = 0;
+    for (int i = 1; i <= 24; ++i) n += f->optQuant(i)->isVisibleTo(f);
+    return n;
+}
+
+QString bildOrdner() {
+    const QString d = QDir::temp().filePath("dosmo-screenshots");
+    QDir().mkpath(d);
+    return d;
+}
+
+} // namespace
+
+TEST_F(Dosmo, StartsWithTheConverterOnLength) {
+    EXPECT_EQ(w->windowTitle(), "Dosmo - Einheitenumrechnung / Hilfsprogramm für das Chemielabor");
+    EXPECT_EQ(w->width(), ui::px(8976, w.get()));
+    ASSERT_NE(u(), nullptr);
+    EXPECT_EQ(s.AktivesWerkzeug, 0);
+    EXPECT_TRUE(w->windows().IsFormLoaded("Frmunits"));
+    EXPECT_EQ(u()->windowTitle(), " Einheitenumrechnung ");
+    EXPECT_EQ(u()->cmbEinheiten()->count(), 34);
+    EXPECT_EQ(u()->cmbEinheiten()->currentText(), " Länge       (SI-Basisgröße)");
+    EXPECT_EQ(sichtbareZeilen(u()), 24);
+    EXPECT_FALSE(u()->txtWert(1)->isVisibleTo(u()));
+    EXPECT_TRUE(u()->txtWert(24)->isVisibleTo(u()));
+    EXPECT_EQ(u()->txtQuantInput()->text(), "0");
+    EXPECT_EQ(u()->label2()->text(), "Klick auf die umzurechnende Einheit oder die Pfeiltasten Hoch/Runter verwenden");
+    EXPECT_FALSE(u()->fraTdiff()->isVisibleTo(u()));
+}
+
+TEST_F(Dosmo, ConvertsKilometres) {
+    u()->optQuant(2)->click(); // km
+    rechne("1");
+    EXPECT_EQ(s.GewaehlteEinheit[1], 2);
+    EXPECT_EQ(u()->txtWert(1)->text(), " 1000");
+    EXPECT_EQ(u()->txtWert(3)->text(), " 100000");
+    EXPECT_EQ(u()->txtWert(4)->text(), " 1000000");
+    EXPECT_EQ(u()->txtQuantInput()->y(), u()->optQuant(2)->y()); // the input box stands in the chosen row
+    EXPECT_FALSE(u()->txtWert(2)->isVisibleTo(u()));
+
+    rechne("0");
+    EXPECT_EQ(u()->txtWert(1)->text(), " 0 E+000");
+
+    u()->optQuant(3)->click(); // choosing a unit keeps the text and clears the values
+    EXPECT_EQ(u()->txtQuantInput()->text(), "0");
+    EXPECT_EQ(u()->txtWert(1)->text(), " 0");
+}
+
+TEST_F(Dosmo, KeyFilterOfTheInputBox) {
+    QLineEdit* in = u()->txtQuantInput();
+    in->clear();
+    tippe(in, "1,5xE-3");
+    EXPECT_EQ(in->text(), "1.5E-3");
+    enter(in);
+    EXPECT_EQ(u()->txtWert(2)->text(), " 1.5E-06"); // m into km
+}
+
+TEST_F(Dosmo, ArrowKeysMoveTheInputRow) {
+    QLineEdit* in = u()->txtQuantInput();
+    taste(in, Qt::Key_Up, "");
+    EXPECT_EQ(s.GewaehlteEinheit[1], 1);
+    taste(in, Qt::Key_Down, "");
+    taste(u()->cmbEinheiten(), Qt::Key_Down, ""); // the window sees the keys before its controls
+    EXPECT_EQ(s.GewaehlteEinheit[1], 3);
+    EXPECT_EQ(u()->cmbEinheiten()->currentIndex(), 0);
+    for (int i = 0; i < 30; ++i) taste(in, Qt::Key_Down, "");
+    EXPECT_EQ(s.GewaehlteEinheit[1], 24);
+    EXPECT_TRUE(u()->optQuant(24)->isChecked());
+}
+
+TEST_F(Dosmo, GasConstantComparison) {
+    eintrag(34);
+    EXPECT_EQ(u()->cmbEinheiten()->currentText(), " Vergleichstabelle molare Gaskonstanten");
+    EXPECT_FALSE(u()->txtQuantInput()->isVisibleTo(u()));
+    EXPECT_FALSE(u()->cmdUmrechnen()->isEnabled());
+    EXPECT_EQ(u()->cmdUmrechnen()->text(), "Umrechnen <Enter>");
+    EXPECT_TRUE(u()->frame1()->isVisibleTo(u()));
+    EXPECT_EQ(u()->lblR()->text().split('\n').size(), 14);
+    EXPECT_TRUE(u()->lblR()->text().startsWith("  8.3144626     Pa m^3/(mol K)\n"));
+    EXPECT_EQ(sichtbareZeilen(u()), 0);
+    taste(u()->cmbEinheiten(), Qt::Key_Down, "");
+    EXPECT_EQ(s.GewaehlteGroesse, 34);
+}
+
+TEST_F(Dosmo, TemperaturesAndAbsoluteZero) {
+    eintrag(5);
+    EXPECT_TRUE(u()->fraTdiff()->isVisibleTo(u()));
+    EXPECT_EQ(u()->textTdiff()->toPlainText().split('\n').first(), "Differenz 1 °C = 1 grad = 1 K");
+    u()->optQuant(3)->click(); // °C
+    rechne("100");
+    const char* erwartet[] = {"", " 373.15", " 373150", nullptr, " 212", " 671.67", " 80"};
+    for (int i : {1, 2, 4, 5, 6}) EXPECT_EQ(u()->txtWert(i)->text(), erwartet[i]) << i;
+    EXPECT_EQ(ui::hintergrund(u()->txtQuantInput()), QColor(Qt::white));
+
+    rechne("-273.16");
+    EXPECT_TRUE(u()->unterNullpunkt());
+    EXPECT_EQ(ui::hintergrund(u()->txtQuantInput()), ui::kHellrot);
+    tippe(u()->txtQuantInput(), "5"); // typing makes it white again
+    EXPECT_EQ(ui::hintergrund(u()->txtQuantInput()), QColor(Qt::white));
+
+    rechne("-273.15");
+    EXPECT_FALSE(u()->unterNullpunkt());
+    EXPECT_EQ(u()->txtWert(1)->text(), " 0");
+    rechne("-40");
+    EXPECT_EQ(u()->txtWert(4)->text(), "-40");
+}
+
+TEST_F(Dosmo, NotesAsTooltips) {
+    eintrag(16);
+    EXPECT_EQ(u()->optQuant(5)->toolTip(), " deg = delta(°F) = delta(°R) = 5/9 K ");
+    EXPECT_EQ(u()->optQuant(1)->toolTip(), "");
+    eintrag(1);
+    EXPECT_EQ(u()->optQuant(5)->toolTip(), "");
+    EXPECT_EQ(u()->optQuant(22)->toolTip(), " Parallaxensekunde ");
+}
+
+TEST(DosmoStartAuswahl, SavedChoicesOutOfRangeAreMended) {
+    DosmoState s;
+    dosmoStart(s, "prog", "0.75");
+    s.GewaehlteGroesse = 40;
+    s.GewaehlteEinheit[1] = 99;
+    Frmunits f(s);
+    f.show();
+    EXPECT_EQ(s.GewaehlteGroesse, 1);
+    EXPECT_EQ(s.GewaehlteEinheit[1], 1);
+    EXPECT_TRUE(f.optQuant(1)->isChecked());
+}
+
+TEST_F(Dosmo, MolarMassCalculator) {
+    frmCalcMolmasse* m = molmasse();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(s.AktivesWerkzeug, 3);
+    EXPECT_EQ(m->windowTitle(), "Molmasse-Rechner");
+    EXPECT_EQ(m->txtMolmasse()->text(), "< >");
+    EXPECT_TRUE(m->label2()->text().startsWith("Akzeptiert werden alle Atomsymbole des Periodensystems.\n"));
+
+    formel(m, "CH3-CH2-OH");
+    EXPECT_EQ(m->txtMolmasse()->text(), " 46.06844");
+    EXPECT_EQ(m->cmbInputFormel()->currentText(), "CH3-CH2-OH");
+    ASSERT_EQ(m->cmbInputFormel()->count(), 1);
+    EXPECT_EQ(m->cmbInputFormel()->itemText(0), "CH3CH2OH");
+    EXPECT_EQ(ui::hintergrund(m->txtMolmasse()), ui::kHellgelb);
+
+    formel(m, "Fe2+");
+    EXPECT_EQ(m->txtMolmasse()->text(), "Unzulässige Eingabe");
+    EXPECT_EQ(ui::hintergrund(m->txtMolmasse()), ui::kRot);
+    EXPECT_EQ(ui::textfarbe(m->txtMolmasse()), QColor(Qt::white));
+    EXPECT_EQ(m->cmbInputFormel()->count(), 1);
+    tippe(m->cmbInputFormel()->lineEdit(), "x");
+    EXPECT_EQ(m->txtMolmasse()->text(), "<>");
+    EXPECT_EQ(ui::hintergrund(m->txtMolmasse()), ui::kRot); // colours change only with a calculation
+
+    for (const char* f : {"NaCl", "H2O", "O2", "N2", "CO2", "He", "Ar", "Ne"}) formel(m, f);
+    ASSERT_EQ(m->cmbInputFormel()->count(), 8);
+    EXPECT_EQ(m->cmbInputFormel()->itemText(0), "NaCl");
+    EXPECT_EQ(m->cmbInputFormel()->itemText(7), "Ne");
+    EXPECT_EQ(m->txtMolmasse()->text(), " 20.1797");
+
+    // Closed and opened again: the last formula is back, the history is gone.
+    m->cmdClose()->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->molCalc(), nullptr);
+    m = molmasse();
+    EXPECT_EQ(m->cmbInputFormel()->currentText(), "Ne");
+    EXPECT_EQ(m->cmbInputFormel()->count(), 0);
+}
+
+TEST_F(Dosmo, AtomTableWindow) {
+    frmCalcMolmasse* m = molmasse();
+    m->cmdAtomtabelle()->click();
+    frmAtomtabelle* a = w->atomTable();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isWindow());
+    EXPECT_EQ(a->windowTitle(), "Molmassen der Atome in kg/kmol (IUPAC 2007)");
+    EXPECT_EQ(a->text1()->toPlainText(), ui::qtText(atomListe(s.Atom)));
+    const QStringList zeilen = a->text1()->toPlainText().split('\n');
+    ASSERT_EQ(zeilen.size(), 32);
+    EXPECT_TRUE(zeilen[1].contains("D   Deuterium    2.014102"));
+    EXPECT_EQ(zeilen[2].size(), 160);
+    m->cmdClose()->click(); // the atom table stays open
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->atomTable(), a);
+    a->resize(a->width() + 200, a->height());
+    EXPECT_EQ(a->text1()->width(), a->width() - ui::px(100, a));
+    EXPECT_NEAR(a->cmdClose()->x() + a->cmdClose()->width() / 2, a->width() / 2, 1);
+}
+
+TEST_F(Dosmo, MenusToolbarAndInfo) {
+    for (const char* c : {"Einheitenumrechnung", "Mischungen", " Molmasse-Rechner", "Optionen", "Info",
+                          "Vorgabe Stoffmengenanteile => Massenanteile",
+                          "Vorgabe Stoffmengenanteile und Probevolumen   => Einwaage-Rezeptur",
+                          "go to Homepage / Update", "Copyright / Version"})
+        EXPECT_NE(w->menuAction(c), nullptr) << c;
+
+    w->menuAction("Vorgabe Massenanteile und Probevolumen           => Einwaage-Rezeptur")->trigger();
+    EXPECT_EQ(s.MischModus, 4);
+    EXPECT_EQ(s.AktivesWerkzeug, 25);
+
+    w->menuAction("Einheitenumrechnung")->trigger();
+    EXPECT_EQ(s.AktivesWerkzeug, 1);
+    EXPECT_EQ(w->mdiArea()->subWindowList().size(), 1); // the open converter comes to the front
+
+    w->menuAction("Copyright / Version")->trigger();
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_EQ(msg.last().title, "Labor-Programm Dosmo");
+    EXPECT_EQ(msg.last().text, infoText());
+    EXPECT_EQ(plat::iconOf(msg.last().style), plat::Information);
+
+    w->menuAction("go to Homepage / Update")->trigger();
+    ASSERT_EQ(geoeffnet.size(), 1u);
+    EXPECT_EQ(geoeffnet[0].scheme(), "https");
+
+    QStringList tips;
+    for (QAction* a : w->toolbar1()->actions())
+        if (!a->toolTip().isEmpty() && !a->isSeparator()) tips << a->toolTip();
+    EXPECT_TRUE(tips.contains(" letzte Sitzung  laden  "));
+    EXPECT_EQ(w->cmdExit()->text(), "Dosmo Beenden");
+    EXPECT_EQ(w->cmdExit()->toolTip(), " Programm Dosmo beenden ");
+}
+
+TEST_F(Dosmo, EveryWayOfClosingEndsOnce) {
+    w->cmdExit()->click();
+    EXPECT_EQ(enden, 1);
+    w->close();
+    EXPECT_EQ(enden, 1);
+
+    for (int weg = 0; weg < 2; ++weg) {
+        MDIDosmo z(s, msg);
+        int n = 0;
+        z.setProgrammEnde([&n] { ++n; });
+        z.show();
+        if (weg == 0) z.picture1()->click();
+        else z.close();
+        EXPECT_EQ(n, 1) << weg;
+    }
+}
+
+TEST_F(Dosmo, Screenshots) {
+    u()->optQuant(2)->click();
+    rechne("1");
+    ASSERT_TRUE(w->rahmen(u())->grab().save(bildOrdner() + "/length.png"));
+    eintrag(5);
+    u()->optQuant(3)->click();
+    rechne("100");
+    ASSERT_TRUE(w->rahmen(u())->grab().save(bildOrdner() + "/converter.png"));
+    eintrag(34);
+    ASSERT_TRUE(w->rahmen(u())->grab().save(bildOrdner() + "/gas_constant.png"));
+    frmCalcMolmasse* m = molmasse();
+    formel(m, "C2H5OH");
+    ASSERT_TRUE(w->rahmen(m)->grab().save(bildOrdner() + "/molar_mass.png"));
+    m->cmdAtomtabelle()->click();
+    ASSERT_TRUE(w->atomTable()->grab().save(bildOrdner() + "/atom_table.png"));
+    ASSERT_TRUE(w->grab().save(bildOrdner() + "/main.png"));
+}
