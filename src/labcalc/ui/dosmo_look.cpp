@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 
@@ -63,6 +64,12 @@ QFont festeSchrift(double points) {
     f.setStyleHint(QFont::TypeWriter);
     f.setPointSizeF(points);
     return f;
+}
+
+void escDrueckt(QAbstractButton* button, QWidget* window) {
+    auto* sc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    sc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(sc, &QShortcut::activated, button, &QAbstractButton::click);
 }
 
 QString qtText(const std::string& crlf) { return QString::fromStdString(crlf).replace("\r\n", "\n"); }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
@@ -39,6 +40,10 @@ QFont festeSchrift(double points);
 
 /** A button in the light green of Dosmo's action buttons. */
 void gruenerKnopf(QWidget* button);
+
+/** Esc presses `button` while the focus is anywhere in `window` (each MDI
+ *  child has its own, so two open children don't compete for the key). */
+void escDrueckt(QAbstractButton* button, QWidget* window);
 
 /** CR LF texts of the core as a Qt text. */
 QString qtText(const std::string& crlf);

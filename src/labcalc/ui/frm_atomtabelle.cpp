@@ -28,7 +28,7 @@ frmAtomtabelle::frmAtomtabelle(const DosmoState& state, QWidget* parent) : QWidg
     platziere(text1_, 5, 120, 17172, 6612);
 
     cmdClose_ = new QPushButton("Schließen", this);
-    cmdClose_->setShortcut(Qt::Key_Escape);
+    escDrueckt(cmdClose_, this);
     platziere(cmdClose_, 8040, 6840, 1812, 492);
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
 

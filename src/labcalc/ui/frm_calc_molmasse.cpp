@@ -51,7 +51,7 @@ frmCalcMolmasse::frmCalcMolmasse(DosmoState& state, QWidget* parent) : QWidget(p
 
     cmdClose_ = new QPushButton("Schließen <Esc>", this);
     platziere(cmdClose_, 480, 2880, 1572, 512);
-    cmdClose_->setShortcut(Qt::Key_Escape);
+    escDrueckt(cmdClose_, this);
     connect(cmdClose_, &QPushButton::clicked, this, &frmCalcMolmasse::schliessen);
     cmdAtomtabelle_ = new QPushButton("Zeige Atomtabelle", this);
     platziere(cmdAtomtabelle_, 2400, 2880, 1692, 512);

@@ -75,7 +75,7 @@ Frmunits::Frmunits(DosmoState& state, QWidget* parent) : QWidget(parent), s_(sta
 
     cmdClose_ = new QPushButton("Schließen", this);
     platziere(cmdClose_, 1440, 6840, 1692, 512);
-    cmdClose_->setShortcut(Qt::Key_Escape);
+    escDrueckt(cmdClose_, this);
     connect(cmdClose_, &QPushButton::clicked, this, &Frmunits::schliessen);
     cmdUmrechnen_ = new QPushButton("Umrechnen <Enter>", this);
     gruenerKnopf(cmdUmrechnen_);

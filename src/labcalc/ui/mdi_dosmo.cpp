@@ -54,7 +54,7 @@ MDIDosmo::MDIDosmo(DosmoState& state, plat::Messages& msg, QWidget* parent)
 
     // Start-up.
     dosmoStart(s_, plat::programFolder(), plat::systemText(3.0 / 4));
-    alsKind(new Frmunits(s_), kFrmunits)->show(); // AktivesWerkzeug stays 0
+    zeigeUmrechnung(); // AktivesWerkzeug stays 0
     s_.NurStartOption = -1;
     LoadProject(s_, s_.SitzungsDatei, msg_);
     s_.NurStartOption = 0;
@@ -161,11 +161,17 @@ QAction* MDIDosmo::menuAction(const QString& caption) const {
 
 void MDIDosmo::mnuUnit_Click() {
     s_.AktivesWerkzeug = WerkzeugUmrechnung;
+    zeigeUmrechnung();
+}
+
+void MDIDosmo::zeigeUmrechnung() {
     if (Frmunits* u = units()) {
         mdi_->setActiveSubWindow(rahmen(u));
         return;
     }
-    QMdiSubWindow* sw = alsKind(new Frmunits(s_), kFrmunits);
+    auto* u = new Frmunits(s_);
+    QMdiSubWindow* sw = alsKind(u, kFrmunits);
+    connect(u, &Frmunits::schliessen, sw, &QWidget::close);
     sw->move(px(20, this), pxY(40, this));
     sw->show();
 }

@@ -60,6 +60,7 @@ protected:
 
 private:
     void menusAnlegen();
+    void zeigeUmrechnung();
     void toolbarAnlegen();
     QMdiSubWindow* alsKind(QWidget* tool, const char* name);
     void ProgrammBeenden();

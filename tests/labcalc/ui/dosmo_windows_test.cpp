@@ -104,6 +104,7 @@ TEST_F(Dosmo, StartsWithTheConverterOnLength) {
     EXPECT_EQ(s.AktivesWerkzeug, 0);
     EXPECT_TRUE(w->windows().IsFormLoaded("Frmunits"));
     EXPECT_EQ(u()->windowTitle(), " Einheitenumrechnung ");
+    EXPECT_EQ(w->rahmen(u())->pos(), QPoint(ui::px(20, u()), ui::pxY(40, u())));
     EXPECT_EQ(u()->cmbEinheiten()->count(), 34);
     EXPECT_EQ(u()->cmbEinheiten()->currentText(), " Länge       (SI-Basisgröße)");
     EXPECT_EQ(sichtbareZeilen(u()), 24);
@@ -285,6 +286,11 @@ TEST_F(Dosmo, MenusToolbarAndInfo) {
     w->menuAction("Einheitenumrechnung")->trigger();
     EXPECT_EQ(s.AktivesWerkzeug, 1);
     EXPECT_EQ(w->mdiArea()->subWindowList().size(), 1); // the open converter comes to the front
+    w->units()->cmdClose()->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w->windows().IsFormLoaded("Frmunits"));
+    w->menuAction("Einheitenumrechnung")->trigger();
+    EXPECT_TRUE(w->windows().IsFormLoaded("Frmunits"));
 
     w->menuAction("Copyright / Version")->trigger();
     ASSERT_EQ(msg.shown.size(), 1u);
