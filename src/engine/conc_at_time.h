@@ -1,0 +1,26 @@
+#pragma once
+// Results read off rather than produced: the concentrations of the current
+// model at one time (for the chart's single-point calculator and the fitting)
+// and the extents of reaction of the last batch or tube calculation.
+#include <cstdint>
+#include <span>
+
+#include "shared/workspace.h"
+
+namespace vel {
+
+/** Concentrations of `model` (callers pass ws.ModelNr) at time t into c(1..5).
+ *  Closed-form models: the integrated law at t from ws.c0, ws.kConst.
+ *  Numerical models: the Akima splines of the last CalcZeitverlauf, for the
+ *  slots of ws.SpeziesMaske, so the caller must have simulated the current
+ *  constants first; in the Michaelis-Menten diagram mode t is c(S) and c(1)
+ *  receives r/rmax. Unwritten slots keep their values. err = -1 (no message)
+ *  when a run-time error ended the computation or model 19 failed. */
+void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int16_t& err);
+
+/** Extents of reaction ksi(1..2) (mol/L) of ws.ModelNr from ws.c0 and
+ *  ws.cEnd (callers pass ws.ksi). A fault (a zero coefficient of A in
+ *  ws.StoichMatrix) raises vel::RunError for the caller's handler. */
+void CalcKsi(Workspace& ws, std::span<double> ksi);
+
+} // namespace vel

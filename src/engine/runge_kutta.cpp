@@ -1,0 +1,164 @@
+#include "engine/runge_kutta.h"
+
+#include <cmath>
+
+#include "shared/run_error.h"
+
+namespace vel {
+
+bool IsNumericalModel(int model) { return PackedStateSize(model) > 0; }
+
+int PackedStateSize(int model) {
+    switch (model) {
+    case 7: case 9: case 10: case 13: case 18: return 4;
+    case 14: case 15: return 3;
+    case 20: return 2;
+    default: return 0;
+    }
+}
+
+void CalcAbleitungenRK(const Workspace& ws, std::span<const double> y, std::span<double> f) {
+    const double k1 = ws.kConst[1], k2 = ws.kConst[2], k3 = ws.kConst[3];
+    int m = 0;
+    switch (ws.ModelNr) {
+    case 7: {  // A + B => C; A + C => P
+        const double r1 = k1 * y[1] * y[2], r2 = k2 * y[1] * y[3];
+        f[1] = -r1 - r2;
+        f[2] = -r1;
+        f[3] = r1 - r2;
+        f[4] = r2;
+        m = 4;
+        break;
+    }
+    case 9: {  // A + B => C => P
+        const double r1 = k1 * y[1] * y[2];
+        f[1] = -r1;
+        f[2] = -r1;
+        f[3] = r1 - k2 * y[3];
+        f[4] = k2 * y[3];
+        m = 4;
+        break;
+    }
+    case 10: {  // E + S <=> ES => P + E
+        const double r1 = k1 * y[1] * y[2];
+        f[1] = -r1 + k2 * y[3] + k3 * y[3];
+        f[2] = -r1 + k2 * y[3];
+        f[3] = r1 - k2 * y[3] - k3 * y[3];
+        f[4] = k3 * y[3];
+        m = 4;
+        break;
+    }
+    case 13: {  // A + B => C <=> P
+        const double r1 = k1 * y[1] * y[2];
+        f[1] = -r1;
+        f[2] = -r1;
+        f[3] = r1 - k2 * y[3] + k3 * y[4];
+        f[4] = k2 * y[3] - k3 * y[4];
+        m = 4;
+        break;
+    }
+    case 14:  // A => C <=> P; state A, C, P
+        f[1] = -k1 * y[1];
+        f[2] = k1 * y[1] - k2 * y[2] + k3 * y[3];
+        f[3] = k2 * y[2] - k3 * y[3];
+        m = 3;
+        break;
+    case 15:  // A <=> C => P; state A, C, P
+        f[1] = -k1 * y[1] + k2 * y[2];
+        f[2] = k1 * y[1] - k2 * y[2] - k3 * y[2];
+        f[3] = k3 * y[2];
+        m = 3;
+        break;
+    case 18: {  // A + B <=> C => P
+        const double r1 = k1 * y[1] * y[2];
+        f[1] = -r1 + k2 * y[3];
+        f[2] = -r1 + k2 * y[3];
+        f[3] = r1 - k2 * y[3] - k3 * y[3];
+        f[4] = k3 * y[3];
+        m = 4;
+        break;
+    }
+    case 20:  // A => P of order n; state A, P. No power of a negative concentration.
+        if (y[1] < 0) {
+            f[1] = 0;
+            f[2] = 0;
+        } else {
+            const double r = k1 * std::pow(y[1], static_cast<double>(ws.nOrdnung));
+            f[1] = -r;
+            f[2] = r;
+        }
+        m = 2;
+        break;
+    default:
+        return;
+    }
+    for (int i = 1; i <= m; ++i)
+        if (!std::isfinite(f[i])) raise(RunErrorCode::Overflow);
+}
+
+void RungeKutta4(const Workspace& ws, int m, std::span<const double> y0, std::span<double> y, int n,
+                 double t0, double h, double& t, double& tStage, std::span<double> yStage,
+                 std::span<double> f, std::span<double> k1, std::span<double> k2,
+                 std::span<double> k3, std::span<double> k4) {
+    for (int j = 1; j <= m; ++j)
+        y[j] = y0[j];
+    for (int i = 0; i < n; ++i) {
+        t = static_cast<double>(i) * h + t0;
+        tStage = t;
+        for (int j = 1; j <= m; ++j) yStage[j] = y[j];
+        CalcAbleitungenRK(ws, yStage, f);
+        for (int j = 1; j <= m; ++j) k1[j] = f[j] * h;
+
+        tStage = h / 2 + t;
+        for (int j = 1; j <= m; ++j) yStage[j] = k1[j] / 2 + y[j];
+        CalcAbleitungenRK(ws, yStage, f);
+        for (int j = 1; j <= m; ++j) k2[j] = f[j] * h;
+
+        tStage = h / 2 + t;
+        for (int j = 1; j <= m; ++j) yStage[j] = k2[j] / 2 + y[j];
+        CalcAbleitungenRK(ws, yStage, f);
+        for (int j = 1; j <= m; ++j) k3[j] = f[j] * h;
+
+        tStage = h + t;
+        for (int j = 1; j <= m; ++j) yStage[j] = y[j] + k3[j];
+        CalcAbleitungenRK(ws, yStage, f);
+        for (int j = 1; j <= m; ++j) k4[j] = f[j] * h;
+
+        for (int j = 1; j <= m; ++j)
+            y[j] = fin((2 * k2[j] + k1[j] + 2 * k3[j] + k4[j]) / 6 + y[j]);
+    }
+}
+
+namespace {
+
+bool settled(int m, const std::array<double, 5>& oldY, const std::array<double, 5>& newY) {
+    for (int i = 1; i <= m; ++i) {
+        const double sum = std::fabs(newY[i]) + std::fabs(oldY[i]);
+        if (sum < 1e-6) continue;
+        if (!(std::fabs(oldY[i] - newY[i]) / sum <= 0.01)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void IntegrateIntervalDoubling(const Workspace& ws, int m, std::span<double> y, double dt, int& n,
+                               DoublingLimit limit, RKWork& w) {
+    double t = 0, tStage = 0;
+    RungeKutta4(ws, m, y, w.yNew, n, 0.0, dt / n, t, tStage, w.yStage, w.f, w.k1, w.k2, w.k3, w.k4);
+    do {
+        w.yOld = w.yNew;
+        if (limit == DoublingLimit::Cap16000) {
+            n = 2 * (n < 16000 ? n : 16000);
+        } else {
+            if (n > 16383) raise(RunErrorCode::Overflow);  // 16-bit count
+            n *= 2;
+        }
+        RungeKutta4(ws, m, y, w.yNew, n, 0.0, dt / n, t, tStage, w.yStage, w.f, w.k1, w.k2, w.k3,
+                    w.k4);
+    } while (!settled(m, w.yOld, w.yNew));
+    for (int i = 1; i <= m; ++i)
+        y[i] = w.yNew[i];
+}
+
+} // namespace vel

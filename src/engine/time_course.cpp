@@ -1,0 +1,250 @@
+#include "engine/time_course.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/batch_closed_form.h"
+#include "engine/blood_alcohol.h"
+#include "engine/ratelaws.h"
+#include "engine/runge_kutta.h"
+#include "shared/akima_spline.h"
+#include "shared/run_error.h"
+
+namespace vel {
+
+namespace {
+
+constexpr int kCurveUpper = 450;  // curve arrays 0..450
+constexpr int kBAKUpper = 999;    // blood-alcohol minutes 0..999
+
+std::array<std::vector<double>*, 6> concCurves(Workspace& ws) {
+    return {nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
+}
+std::array<std::vector<float>*, 6> rateCurves(Workspace& ws) {
+    return {nullptr, &ws.rSimA, &ws.rSimB, &ws.rSimC, &ws.rSimP, &ws.rSimQ};
+}
+
+bool inMask(const std::string& mask, int slot) {
+    return static_cast<int>(mask.size()) >= slot && mask[slot - 1] == '1';
+}
+
+void redimCurves(Workspace& ws, int tUpper, int upper) {
+    redim(ws.tSim, tUpper);
+    for (auto* c : {&ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ}) redim(*c, upper);
+    for (auto* r : {&ws.rSimA, &ws.rSimB, &ws.rSimC, &ws.rSimP, &ws.rSimQ}) redim(*r, upper);
+}
+
+/** Rates of cEnd into point i of the rate curves, for the given slots. */
+void storeRates(Workspace& ws, int model, int i, std::span<const int> slots) {
+    SpeciesArray r{};
+    CalcReaktionsgeschw(model, r, ws.kConst, ws.cEnd, ws.nOrdnung);
+    auto rs = rateCurves(ws);
+    for (int s : slots) (*rs[s])[i] = toSingle(r[s]);
+}
+
+constexpr int kAllSlots[] = {1, 2, 3, 4, 5};
+
+/** Returns false on a failure of model 19. */
+bool closedFormCourse(Workspace& ws, int model, double dt) {
+    const BatchClosedForm form(model, ws.c0, ws.kConst, ClosedFormUse::TimeCourse);
+    const auto slots = ClosedFormSlots(model);
+    auto cs = concCurves(ws);
+    for (int i = 0; i <= ws.AnzIntervalle; ++i) {
+        ws.tSim[i] = i * dt;
+        if (form.At(ws.tSim[i], ws.cEnd) == ClosedFormResult::Failed) return false;
+        for (int s : slots) (*cs[s])[i] = ws.cEnd[s];
+        storeRates(ws, model, i, slots);
+    }
+    return true;
+}
+
+void michaelisMentenDiagram(Workspace& ws) {
+    const float delta = ws.MMNormiert != 0 ? 20.0f / ws.AnzIntervalle : ws.cSMax / ws.AnzIntervalle;
+    for (int i = 0; i <= ws.AnzIntervalle; ++i) {
+        const float x = static_cast<float>(i) * delta;
+        ws.tSim[i] = x;
+        const double s = ws.MMNormiert == 0 && ws.KM > 0 ? x / ws.KM : x;
+        ws.rSimP[i] = toSingle(checkedDiv(s, s + 1));
+    }
+}
+
+void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
+    const double A0 = ws.c0[1], B0 = ws.c0[2], C0 = ws.c0[3], P0 = ws.c0[4];
+    const int m = PackedStateSize(model);
+    std::array<double, 5> y{0, A0, B0, C0, P0};
+    if (m == 3) y = {0, A0, C0, P0, P0};
+    if (m == 2) y = {0, A0, P0, C0, P0};
+    ws.cSimA[0] = A0;
+    ws.cSimB[0] = B0;
+    ws.cSimC[0] = C0;
+    ws.cSimP[0] = P0;
+
+    bool foundA = false, foundB = false;
+    RKWork work;
+    int n = 1, j = 0;
+    double t = 0;
+    const double T = tEnd + dt;
+    while (t <= T && j <= kCurveUpper) {
+        ws.tSim[j] = t;
+        ws.cSimA[j] = y[1];
+        ws.cSimB[j] = y[2];
+        ws.cSimC[j] = y[3];
+        ws.cSimP[j] = y[4];
+        if (!foundA && j > 0 && A0 / 2 > ws.cSimA[j]) {
+            foundA = true;
+            ws.tHalbA = FuLinInterpol(A0 / 2, ws.tSim[j], ws.cSimA[j], ws.tSim[j - 1], ws.cSimA[j - 1]);
+        }
+        if (!foundB && j > 0 && B0 / 2 > ws.cSimB[j]) {
+            foundB = true;
+            ws.tHalbB = FuLinInterpol(B0 / 2, ws.tSim[j], ws.cSimB[j], ws.tSim[j - 1], ws.cSimB[j - 1]);
+        }
+        IntegrateIntervalDoubling(ws, m, y, dt, n, DoublingLimit::Cap16000, work);
+        n = NextStartCount(n);
+        ++j;
+        t += dt;
+    }
+    const int J = j;
+
+    // Species into their slots; slots outside the model hold copies.
+    ws.cSimQ = ws.cSimC;
+    if (model == 14 || model == 15) {
+        ws.cSimC = ws.cSimB;
+        ws.cSimP = ws.cSimQ;
+    } else if (model == 20) {
+        ws.cSimP = ws.cSimB;
+    }
+
+    redim(ws.SplineX, J + 5);
+    for (auto* a : {&ws.SplineY, &ws.AkimaKoeff1, &ws.AkimaKoeff2, &ws.AkimaKoeff3, &ws.AkimaKoeff4})
+        a->redim(5, J + 5);
+    ws.SplineX[0] = J;
+    auto cs = concCurves(ws);
+    for (int k = 0; k < J; ++k) {
+        ws.SplineX[k + 1] = ws.tSim[k];
+        for (int s = 1; s <= 5; ++s) {
+            ws.SplineY(s, k + 1) = (*cs[s])[k];
+            ws.cEnd[s] = (*cs[s])[k];
+        }
+        storeRates(ws, model, k, kAllSlots);
+    }
+    for (int s = 1; s <= 5; ++s)
+        if (inMask(ws.SpeziesMaske, s))
+            BuildAkimaSpline(s, J, ws.SplineGlaettung, ws.SplineX, ws.SplineY, ws.AkimaKoeff1,
+                             ws.AkimaKoeff2, ws.AkimaKoeff3, ws.AkimaKoeff4);
+}
+
+/** Returns false when the minute count lies outside 0..999. */
+bool bloodAlcoholCurve(Workspace& ws) {
+    redimCurves(ws, kCurveUpper, kBAKUpper);
+    const double span = std::nearbyint(static_cast<double>(ws.Graf.xmax));  // halves to even
+    if (!(span >= 0 && span <= kBAKUpper)) return false;
+    const int n = static_cast<int>(span);
+    ws.AnzIntervalle = static_cast<int16_t>(n);
+    CalcBAKCurve(ws, n);
+    redim(ws.tSim, n);
+    redim(ws.cSimA, n);
+    for (int i = 0; i <= n; ++i) {
+        ws.tSim[i] = i;
+        ws.cSimA[i] = ws.BAKKurve[i];
+    }
+    return true;
+}
+
+float withMargin(float value, float other, float sign) {
+    return toSingle(value + sign * 0.02 * std::fabs(static_cast<double>(value) - other));
+}
+
+void axisRanges(Workspace& ws, double tEnd) {
+    if (ws.AuswModus != 0) return;  // a fit keeps its ranges
+    auto& b = ws.Bereiche;
+    b.ZeitMin = 0;
+    b.ZeitMax = toSingle(tEnd);
+    b.KonzMax = -10000;
+    b.RateMax = -10000;
+    b.RateMin = 10000;
+    auto cs = concCurves(ws);
+    auto rs = rateCurves(ws);
+    auto scan = [&](int s, bool lowerToo) {
+        for (int i = 0; i <= ws.AnzIntervalle; ++i) {
+            const float c = toSingle((*cs[s]).at(i));
+            const float r = (*rs[s]).at(i);
+            b.KonzMax = std::max(b.KonzMax, c);
+            if (lowerToo) b.KonzMin = std::min(b.KonzMin, c);
+            b.RateMax = std::max(b.RateMax, r);
+            b.RateMin = std::min(b.RateMin, r);
+        }
+    };
+    if (ws.SpecialScaling == 0) {
+        b.KonzMin = 0;
+        for (int s = 1; s <= 5; ++s) scan(s, false);
+    } else {
+        b.KonzMin = 10000;
+        if (ws.SpecialScalingNr < 1 || ws.SpecialScalingNr > 5) raise(RunErrorCode::Subscript);
+        scan(ws.SpecialScalingNr, true);
+    }
+    b.KonzMax = withMargin(b.KonzMax, b.KonzMin, 1);
+    b.KonzMin = withMargin(b.KonzMin, b.KonzMax, -1);
+    b.RateMax = withMargin(b.RateMax, b.RateMin, 1);
+    b.RateMin = withMargin(b.RateMin, b.RateMax, -1);
+    if (b.KonzMax <= b.KonzMin) {
+        if (b.KonzMax == 0) {
+            b.KonzMax = 1;
+            b.KonzMin = 0;
+        } else {
+            b.KonzMax = toSingle(1.01 * b.KonzMax);
+            b.KonzMin = toSingle(b.KonzMin - std::fabs(0.01 * b.KonzMax));
+        }
+    }
+}
+
+} // namespace
+
+float FuLinInterpol(double yStar, double x1, double y1, double x2, double y2) {
+    if (!(std::fabs(y2 - y1) > 0)) return 0;
+    return toSingle(x1 + (yStar - y1) * (x2 - x1) / (y2 - y1));
+}
+
+void CalcZeitverlauf(Workspace& ws, int model, double tEnd, int16_t& err) {
+    err = 0;
+    try {
+        redimCurves(ws, kCurveUpper, kCurveUpper);
+        ws.AnzIntervalle = 200;
+        const double dt = tEnd / 200;
+        ws.tSim[0] = 0;
+        auto cs = concCurves(ws);
+        for (int s = 1; s <= 5; ++s)
+            if (inMask(ws.SpeziesMaske, s)) (*cs[s])[0] = ws.c0[s];
+        ws.tHalbA = 0;
+        ws.tHalbB = 0;
+
+        const bool michaelis = model == 10 && ws.MMDiagramm != 0;
+        const bool timeBranch = IsClosedFormModel(model) || (IsNumericalModel(model) && !michaelis);
+        // An end time not above 0 gives no grid (and would never end the
+        // numerical interval loop).
+        if (timeBranch && !(tEnd > 0 && std::isfinite(tEnd))) {
+            err = -1;
+            return;
+        }
+        if (IsClosedFormModel(model)) {
+            if (!closedFormCourse(ws, model, dt)) {
+                err = -1;
+                return;
+            }
+        } else if (michaelis) {
+            michaelisMentenDiagram(ws);
+        } else if (IsNumericalModel(model)) {
+            numericalCourse(ws, model, tEnd, dt);
+        } else if (model == 500) {
+            if (!bloodAlcoholCurve(ws)) {
+                err = -1;
+                return;
+            }
+        }
+        axisRanges(ws, tEnd);
+    } catch (const RunError&) {
+        err = -1;
+    }
+}
+
+} // namespace vel

@@ -1,0 +1,114 @@
+#include "engine/batch_closed_form.h"
+
+#include <gtest/gtest.h>
+
+#include "reference_kinetics.h"
+#include "support/fuzzy.h"
+
+namespace {
+
+using vel::BatchClosedForm;
+using vel::ClosedFormResult;
+using vel::ClosedFormUse;
+using vel::RateConstArray;
+using vel::SpeciesArray;
+
+SpeciesArray at(int model, const SpeciesArray& c0, const RateConstArray& k, double t,
+                ClosedFormUse use = ClosedFormUse::TimeCourse) {
+    SpeciesArray c;
+    c.fill(-99);  // slots the model does not write keep this
+    EXPECT_EQ(BatchClosedForm(model, c0, k, use).At(t, c), ClosedFormResult::Ok) << "model " << model;
+    return c;
+}
+
+TEST(BatchClosedForm, WorkedValues) {
+    const auto c4 = at(4, {0, 0.5, 0.2, 0, 0, 0}, {0, 1, 0, 0}, 2);
+    EXPECT_NEAR(c4[1], 0.38438114, 5e-9);
+    EXPECT_NEAR(c4[2], 0.08438114, 5e-9);
+    EXPECT_NEAR(c4[4], 0.11561886, 5e-9);
+    EXPECT_EQ(c4[3], -99);
+    EXPECT_EQ(c4[5], -99);
+    EXPECT_NEAR(at(2, {0, 1, 0, 0, 0, 0}, {0, 0.15, 0, 0}, 10)[1], 0.22313016, 5e-9);
+}
+
+// Every closed form against a fine numerical integration of the rate laws,
+// from mixed start values, at a short and a long time (model 1 only before A
+// is used up; Q of model 5 is not one of its species).
+TEST(BatchClosedForm, AgreesWithTheIntegratedRateLaws) {
+    const SpeciesArray c0{0, 0.9, 0.6, 0.2, 0.3, 0.1};
+    const RateConstArray k{0, 0.7, 0.4, 0};
+    for (int model : {1, 2, 3, 4, 5, 6, 8, 11, 12, 16, 17, 19}) {
+        for (double t : {0.4, 3.0}) {
+            if (model == 1 && t > 1) continue;
+            const auto c = at(model, c0, k, t);
+            const auto ref = engine_test::referenceAt(model, k, c0, t);
+            for (int s : vel::ClosedFormSlots(model))
+                if (model != 5 || s != 5)
+                    EXPECT_NEAR(c[s], ref[s], 1e-9) << "model " << model << " t " << t << " slot " << s;
+        }
+    }
+}
+
+TEST(BatchClosedForm, SpecialCasesOfTheFormulas) {
+    // model 1 after A is used up
+    const auto c1 = at(1, {0, 1, 0, 0, 0.5, 0}, {0, 0.5, 0, 0}, 3);
+    EXPECT_EQ(c1[1], 0);
+    EXPECT_EQ(c1[4], 1.5);
+    // model 4 with equal start values copies A into B
+    const auto c4 = at(4, {0, 0.5, 0.5, 0, 0, 0}, {0, 2, 0, 0}, 1);
+    EXPECT_DOUBLE_EQ(c4[1], 0.25);
+    EXPECT_EQ(c4[2], c4[1]);
+    // model 4 with the exponent beyond its limit
+    const auto c4l = at(4, {0, 0.5, 0.2, 0, 0, 0}, {0, 1, 0, 0}, 5000);
+    EXPECT_NEAR(c4l[1], 0.3, 1e-12);
+    EXPECT_NEAR(c4l[2], 0, 1e-12);
+    // autocatalysis without seed: nothing reacts, model 5 writes Q too
+    const auto c5 = at(5, {0, 1, 0, 0, 0, 0.25}, {0, 1, 0, 0}, 10);
+    EXPECT_EQ(c5[1], 1);
+    EXPECT_EQ(c5[5], 0.25);
+    // model 6 with k1 = k2: c(C) = k A0 t exp(-k t), to the precision the
+    // offset of 1e-12 on k2 leaves
+    const auto c6 = at(6, {0, 1, 0, 0, 0, 0}, {0, 0.5, 0.5, 0}, 2);
+    EXPECT_NEAR(c6[3], 0.5 * 2 * std::exp(-1.0), 1e-5);
+    // model 12 with k1 = 4 k2: equilibrium P^2 / (A B) = 4 reached
+    const auto c12 = at(12, {0, 1, 1, 0, 0, 0}, {0, 0.4, 0.1, 0}, 200);
+    EXPECT_NEAR(c12[4] * c12[4] / (c12[1] * c12[2]), 4, 1e-4);
+    // model 19 with k1 = k2 (linear case): equilibrium P Q = A B
+    const auto c19 = at(19, {0, 1, 0.5, 0, 0, 0}, {0, 0.3, 0.3, 0}, 300);
+    EXPECT_NEAR(c19[4] * c19[5], c19[1] * c19[2], 1e-9);
+    EXPECT_NEAR(c19[4], 1.0 / 3, 1e-9);
+}
+
+TEST(BatchClosedForm, Model19FailsWithoutWritingAnything) {
+    SpeciesArray c;
+    c.fill(7);
+    EXPECT_EQ(BatchClosedForm(19, {}, {0, 1, 1, 0}, ClosedFormUse::TimeCourse).At(0, c),
+              ClosedFormResult::Failed);
+    EXPECT_EQ(c[1], 7);
+}
+
+TEST(BatchClosedForm, Model8ByUse) {
+    // started from the product only, the reaction runs backwards
+    const auto back = at(8, {0, 0, 0, 0, 1, 0}, {0, 0.5, 0.1, 0}, 2, ClosedFormUse::ConcAtTime);
+    EXPECT_GT(back[1], 0);
+    EXPECT_NEAR(back[1] + back[4], 1, 1e-15);
+    // the batch reactor flags c(A) above A0 + P0 and still writes both slots
+    SpeciesArray c{};
+    EXPECT_EQ(BatchClosedForm(8, {0, 1, 0, 0, -0.5, 0}, {0, 1, 1, 0}, ClosedFormUse::BatchKessel).At(0.1, c),
+              ClosedFormResult::AboveTotal);
+    EXPECT_GT(c[1], 0.5);
+    EXPECT_NE(c[4], 0);
+}
+
+TEST(BatchClosedForm, FaultsRaiseTheRunTimeError) {
+    SpeciesArray c{};
+    // model 17 with k1 = 0 divides by zero
+    EXPECT_THROW(BatchClosedForm(17, {0, 1, 1, 0, 0, 0}, {0, 0, 1, 0}, ClosedFormUse::TimeCourse),
+                 vel::RunError);
+    // model 4 with a concentration far above 1 mol/L once the exponent is limited
+    EXPECT_THROW(BatchClosedForm(4, {0, 1e300, 2e300, 0, 0, 0}, {0, 1, 0, 0}, ClosedFormUse::TimeCourse)
+                     .At(1, c),
+                 vel::RunError);
+}
+
+} // namespace
