@@ -1,5 +1,7 @@
 #include "shared/data_file.h"
 
+#include "engine/exp_c0.h"
+#include "shared/axis_ranges.h"
 #include "shared/exp_statistics.h"
 #include "support/fake_forms.h"
 #include "support/scripted_file_dialogs.h"
@@ -91,6 +93,13 @@ TEST_F(DataFileTest, ExampleLoadsAndAnalyses) {
     EXPECT_EQ(ws.HatLambda, -1);
     EXPECT_EQ(ws.cA0Exp, 0.1f);
     EXPECT_EQ(ws.tMaxExp, 12.5f);
+
+    SetC0FromExpData(ws);
+    CalcAxisRanges(ws, -5);
+    EXPECT_EQ(ws.Bereiche.ZeitMin, 0);
+    EXPECT_FLOAT_EQ(ws.Bereiche.ZeitMax, 13.125f);
+    EXPECT_NEAR(ws.Bereiche.LncAMin, -3.030390, 1e-6);
+    EXPECT_NEAR(ws.Bereiche.LncAMax, -2.267928, 1e-6);
 }
 
 TEST_F(DataFileTest, WritesTheLayoutWithPointDecimalsInAnyLocale) {
