@@ -16,6 +16,12 @@ enum class RunErrorCode : int {
     Overflow = 6,        // "Überlauf" (also 0/0 and other invalid operations)
     Subscript = 9,       // "Index außerhalb des gültigen Bereichs"
     DivisionByZero = 11, // "Division durch Null"
+    TypeMismatch = 13,   // "Typen unverträglich"
+    FileNotFound = 53,   // "Datei nicht gefunden"
+    InputPastEnd = 62,   // "Einlesen hinter Dateiende"
+    PermissionDenied = 70, // "Zugriff verweigert"
+    PathFileAccess = 75, // "Fehler beim Zugriff auf Pfad/Datei"
+    PathNotFound = 76,   // "Pfad nicht gefunden"
 };
 
 /** The system's description text of an error number. */

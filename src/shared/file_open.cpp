@@ -1,0 +1,37 @@
+#include "shared/file_open.h"
+
+#include "shared/run_error.h"
+#include "shared/textfile.h"
+
+namespace vel {
+
+bool ViewExpFile(const std::string& path, std::string& comment, std::string& unit, int16_t& count,
+                 plat::Messages& msgs) {
+    try {
+        TextReader in = TextReader::fromFile(path);
+        comment = in.lineInput();
+        unit = in.item();
+        in.lineInput();
+        count = in.integerItem();
+        return true;
+    } catch (const RunError& e) {
+        msgs.msgBox(e.what(), plat::Critical, "Meldung von ViewExpFile");
+        return false;
+    }
+}
+
+bool ReadProjectInfo(const std::string& path, std::string& date, std::string& comment,
+                     std::string& dataName, plat::Messages& msgs) {
+    try {
+        TextReader in = TextReader::fromFile(path);
+        date = in.item();
+        comment = in.lineInput();
+        dataName = in.lineInput();
+        return true;
+    } catch (const RunError& e) {
+        msgs.msgBox(e.what(), plat::Critical, "FEHLER");
+        return false;
+    }
+}
+
+} // namespace vel

@@ -1,0 +1,195 @@
+#include "shared/project_file.h"
+
+#include "shared/general.h"
+#include "shared/numtext.h"
+#include "shared/run_error.h"
+
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+namespace vel {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool endsWithUpper(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && upper(text.substr(text.size() - tail.size())) == tail;
+}
+
+std::string displayNumber(int v) { return (v >= 0 ? " " : "") + std::to_string(v); }
+
+bool validModel(int m) { return (m >= 1 && m <= 20) || m == 100; }
+
+} // namespace
+
+std::string shortDateToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%d.%m.%Y", &local);
+    return buf;
+}
+
+bool isSessionFile(const std::string& path) { return endsWithUpper(path, "VELLASTSESSION.VC3"); }
+
+std::string projectFileBytes(const Workspace& ws, const plat::WindowQuery& windows, const std::string& date) {
+    // Code of the first open simulation window, in this order.
+    static constexpr std::string_view order[] = {plat::frmPrepareTimeDiagram, plat::frmBatch, plat::frmRohrreaktor,
+                                                 plat::frmRKconti, plat::frmKaskade, plat::frmVFitting};
+    int code = 0;
+    for (std::size_t i = 0; i < std::size(order) && code == 0; ++i)
+        if (windows.IsFormLoaded(order[i])) code = static_cast<int>(i) + 1;
+
+    TextWriter out;
+    out.line(date);
+    out.line(ws.ProjKommentar);
+    out.line(ws.DatFile.empty() ? std::string() : StripPath(ws.DatFile));
+    out.line(displayNumber(ws.ModelNr == 10 && ws.EnzymRS == kTrue ? 100 : ws.ModelNr));
+    out.line(num::doubleItem(ws.kConst[1]) + "," + num::doubleItem(ws.kConst[2]) + "," + num::doubleItem(ws.kConst[3]));
+    out.line(std::to_string(code));
+    out.line("5");
+    for (int i = 1; i <= 5; ++i) out.line(num::doubleItem(ws.c0[static_cast<std::size_t>(i)]));
+    out.line(std::to_string(ws.SpecialScalingNr));
+    out.line(ws.SpecialScaling != 0 ? "-1" : "0");
+    out.line(std::to_string(ws.FitAutomatik) + ",0,0,0");
+    out.line(num::doubleItem(ws.tMax));
+    out.line(num::doubleItem(ws.tReaktor));
+    out.line("0,0");
+    out.line(ws.ZeitEinheit);
+    out.line("");
+    return out.bytes();
+}
+
+bool WriteProjectFile(Workspace& ws, const std::string& path, const plat::WindowQuery& windows,
+                      CommentInput& comments, plat::Messages& msgs, const std::string& date) {
+    if (!isSessionFile(path)) comments.askProjectComment(ws);
+    try {
+        writeFileReplacing(path, projectFileBytes(ws, windows, date));
+        return true;
+    } catch (const RunError& e) {
+        msgs.msgBox(e.what(), plat::Critical,
+                    "Fehler beim Abspeichern der Sitzungs-Datei\r\n(evtl. fehlende Schreibrechte)");
+        return false;
+    }
+}
+
+ProjectContents parseProjectFile(TextReader& in) {
+    ProjectContents p;
+    in.lineInput();
+    p.comment = in.lineInput();
+    std::string name = in.lineInput();
+    std::erase(name, '"');
+    if (!name.empty() && !endsWithUpper(name, "VE3")) {
+        p.dataNameRefused = true;
+        name.clear();
+    }
+    // The file names no folder: only the name counts, wherever it points.
+    p.dataName = StripPath(name);
+    p.model = in.integerItem();
+    for (int i = 1; i <= 3; ++i) p.k[static_cast<std::size_t>(i)] = in.doubleItem();
+    in.item();  // the open window, not restored
+    p.c0Count = in.integerItem();
+    for (int i = 1; i <= p.c0Count; ++i) {
+        if (i > 5) raise(RunErrorCode::Subscript);
+        p.c0[static_cast<std::size_t>(i)] = in.doubleItem();
+    }
+    p.specialScalingNr = in.integerItem();
+    p.specialScaling = in.integerItem() == -1 ? kTrue : kFalse;
+    p.fitAutomatik = in.integerItem();
+    for (int i = 0; i < 3; ++i) in.integerItem();
+    p.tMax = in.doubleItem();
+    p.tReaktor = in.doubleItem();
+    in.singleItem();
+    in.singleItem();
+    p.unit = in.item();
+    in.item();
+    return p;
+}
+
+bool ReadProjectFile(Workspace& ws, const std::string& path, std::string& dataName, plat::Messages& msgs) {
+    ProjectContents p;
+    try {
+        TextReader in = TextReader::fromFile(path);
+        p = parseProjectFile(in);
+        if (p.dataNameRefused)
+            msgs.msgBox("Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden", plat::Exclamation, "Warnung");
+        if (!validModel(p.model))
+            throw RunError(RunErrorCode::InvalidCall, "Ungültige Modell-Nummer " + std::to_string(p.model));
+    } catch (const RunError& e) {
+        msgs.msgBox(e.what(), plat::Critical, " Ausführung nicht möglich ");
+        return false;
+    }
+    ws.ProjKommentar = p.comment;
+    dataName = p.dataName;
+    ws.EnzymRS = p.model == 100 ? kTrue : kFalse;
+    ws.ModelNr = p.model == 100 ? 10 : p.model;
+    for (int i = 1; i <= 3; ++i) ws.kConst[static_cast<std::size_t>(i)] = p.k[static_cast<std::size_t>(i)];
+    for (int i = 1; i <= p.c0Count; ++i) ws.c0[static_cast<std::size_t>(i)] = p.c0[static_cast<std::size_t>(i)];
+    ws.SpecialScalingNr = p.specialScalingNr;
+    ws.SpecialScaling = p.specialScaling;
+    ws.FitAutomatik = p.fitAutomatik;
+    ws.tMax = p.tMax;
+    ws.tReaktor = p.tReaktor;
+    ws.ZeitEinheit = p.unit;
+    return true;
+}
+
+std::string ProjectDataFilePath(const std::string& projectPath, const std::string& dataName,
+                                const std::string& programFolder) {
+    const std::string name = StripPath(dataName);
+    if (name.empty()) return {};
+    std::error_code ec;
+    const fs::path beside = fs::path(projectPath).parent_path() / name;
+    if (fs::is_regular_file(beside, ec)) return beside.string();
+    return (fs::path(programFolder) / name).string();
+}
+
+void SaveProjectDialog(Workspace& ws, plat::FileDialogs& dialogs, const plat::WindowQuery& windows,
+                       CommentInput& comments, plat::Messages& msgs) {
+    plat::FileDialogRequest req;
+    req.initialDir = ws.ProjDir;
+    req.fileName = ws.ProjFile;
+    req.title = "aktuelles Projekt speichern unter ...";
+    req.defaultExt = ".VC3";
+    req.filter = "VELORAN-Projektdatei (*.VC3)|*.VC3";
+    const auto choice = dialogs.saveFile(req);
+    if (!choice) return;
+    WriteProjectFile(ws, choice->path, windows, comments, msgs);
+    ws.ProjFile = choice->path;
+    ws.ProjTitel = choice->fileTitle;
+    const std::size_t last = choice->path.find_last_of("/\\");
+    ws.ProjDir = last == std::string::npos ? std::string() : choice->path.substr(0, last + 1);
+}
+
+ProjectLoadOutcome LoadProjectDialog(Workspace& ws, std::string& path, std::string& dataName,
+                                     FileOpenDialog& dialog, plat::Messages& msgs) {
+    ProjectLoadOutcome out;
+    FileOpenRequest req;
+    req.caption = "Projekt laden (*.VC3)";
+    req.pattern = "*.VC3";
+    req.folder = ws.ProjDir;
+    req.presetPath = path;
+    const FileOpenResult r = dialog.ShowFileOpenDialog(req);
+    if (r.cancelled) {
+        out.cancelled = true;
+        return out;
+    }
+    if (r.fileName.empty()) return out;
+    path = r.fullPath;
+    ws.ProjTitel = r.fileName;
+    ws.ProjDir = r.folder;
+    out.ok = ReadProjectFile(ws, path, dataName, msgs);
+    return out;
+}
+
+std::string FileTitleOf(const std::string& path) { return StripPath(path); }
+
+} // namespace vel

@@ -1,0 +1,87 @@
+#pragma once
+// Project files (*.VC3) and the session file VelLastSession.VC3: the working
+// state in 20 lines (date, comment, data-file name, model, k1..k3, open
+// window, c0, scaling, fitting option, tMax, tReaktor, time unit).
+#include "platform/file_dialogs.h"
+#include "platform/forms.h"
+#include "platform/messages.h"
+#include "shared/file_open.h"
+#include "shared/textfile.h"
+#include "shared/workspace.h"
+
+#include <string>
+
+namespace vel {
+
+/** The project comment dialog: leaves the chosen comment in ProjKommentar
+ *  ("OK" the text, "Abbrechen" empty, the close box unchanged). */
+class CommentInput {
+public:
+    virtual ~CommentInput() = default;
+    virtual void askProjectComment(Workspace& ws) = 0;
+};
+
+/** A project file as read, before it touches the workspace. */
+struct ProjectContents {
+    std::string comment;
+    std::string dataName;            // quotes removed; empty when none or not a *.VE3
+    bool dataNameRefused = false;    // named a file of another type
+    int16_t model = 0;               // as in the file (100 = model 10 with r(P)-c(S) data)
+    RateConstArray k{};
+    int16_t c0Count = 0;
+    SpeciesArray c0{};
+    int16_t specialScalingNr = 0;
+    int16_t specialScaling = 0;
+    int16_t fitAutomatik = 0;
+    double tMax = 0;
+    double tReaktor = 0;
+    std::string unit;
+};
+
+/** Reads a whole project file; throws vel::RunError on any fault. */
+ProjectContents parseProjectFile(TextReader& in);
+
+/** The system's short date of today ("dd.mm.yyyy"), line 1 of a project file. */
+std::string shortDateToday();
+
+/** The bytes WriteProjectFile writes, with `date` as line 1. */
+std::string projectFileBytes(const Workspace& ws, const plat::WindowQuery& windows, const std::string& date);
+
+/** True when the path names the session file (ends in "VelLastSession.VC3", any case). */
+bool isSessionFile(const std::string& path);
+
+/** Asks for the comment (not for the session file) and writes the project;
+ *  false after the message "Fehler beim Abspeichern der Sitzungs-Datei". */
+bool WriteProjectFile(Workspace& ws, const std::string& path, const plat::WindowQuery& windows,
+                      CommentInput& comments, plat::Messages& msgs, const std::string& date = shortDateToday());
+
+/** Reads a project into the workspace. On success returns true and the bare
+ *  name of its data file in `dataName` (empty when none). A file that cannot
+ *  be read, or names a model outside 1..20 and 100, changes nothing and gives
+ *  the message titled " Ausführung nicht möglich ". */
+bool ReadProjectFile(Workspace& ws, const std::string& path, std::string& dataName, plat::Messages& msgs);
+
+/** Where the data file of a project is: beside the project file, else in the
+ *  program folder (that path also when the file is in neither place, so that
+ *  loading it reports it missing). Empty when the project names none. */
+std::string ProjectDataFilePath(const std::string& projectPath, const std::string& dataName,
+                                const std::string& programFolder);
+
+/** "aktuelles Projekt speichern unter ...": save dialog, then WriteProjectFile. */
+void SaveProjectDialog(Workspace& ws, plat::FileDialogs& dialogs, const plat::WindowQuery& windows,
+                       CommentInput& comments, plat::Messages& msgs);
+
+struct ProjectLoadOutcome {
+    bool ok = false;
+    bool cancelled = false;
+};
+
+/** "existierendes Projektfile laden": the own file-open dialog with `path` as
+ *  preset, then ReadProjectFile; `path` becomes the chosen file. */
+ProjectLoadOutcome LoadProjectDialog(Workspace& ws, std::string& path, std::string& dataName,
+                                     FileOpenDialog& dialog, plat::Messages& msgs);
+
+/** The part of a path after its last separator. */
+std::string FileTitleOf(const std::string& path);
+
+} // namespace vel
