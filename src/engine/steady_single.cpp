@@ -1,0 +1,155 @@
+// Residence time given, models with one reaction: a closed form, a quadratic
+// with a fixed choice of root, or (order n) a stepping search.
+#include <cmath>
+
+#include "engine/steady_cases.h"
+
+namespace vel::steady {
+
+namespace {
+
+/** Extent of model 20 (order n) from x = k1 tau (c_in(A) - x)^n: steps x up
+ *  from 0 on the logarithmic balance and turns back with a tenth of the step
+ *  at each change of sign. Sets the error flag when a trial leaves
+ *  0 < x < c_in(A) or the pass limit runs out; returns the last x anyway. */
+double searchOrderN(Tank& t) {
+    const double cA = t.in[1];
+    const double n = t.order;
+    const int limit = t.stage ? 10000 : 1000;
+    double h = cA / 100;
+    double fOld = -1.0;
+    double f = 1.0;
+    double x = 1e-8 - h;
+    int counter = 0;
+    do {
+        ++counter;
+        x += h;
+        if (x > cA && h > 0) {
+            x -= h;
+            h /= 2;
+            x += h;
+        }
+        if (cA - x > 0 && x > 0)
+            f = std::log(x) - lnChecked(t.tau) - lnChecked(t.k[1]) - n * std::log(cA - x);
+        else
+            t.error = kTrue;
+        if (f == 0) break;  // the balance holds exactly at this x
+        if (fOld / f < 0) h = -0.1 * h;
+        fOld = f;
+    } while (std::fabs(h) >= 1e-8 && counter <= limit && t.error == kFalse);
+    if (counter > limit) t.error = kTrue;
+    return x;
+}
+
+} // namespace
+
+CaseEnd tauGivenSingle(int model, Tank& t) {
+    const double cA = t.in[1], cB = t.in[2], cP = t.in[4], cQ = t.in[5];
+    const double tau = t.tau;
+    double& k1 = t.k[1];
+    double& k2 = t.k[2];
+    double x = 0;
+
+    switch (model) {
+    case 1:
+        x = fin(k1 * tau);
+        if (x > cA) x = cA;
+        break;
+    case 2:
+        x = dv(cA * k1, k1 + dv(1, tau));
+        break;
+    case 8:
+        x = dv(tau * k1 * cA - tau * k2 * cP, tau * k1 + 1 + tau * k2);
+        break;
+    case 20:
+        x = searchOrderN(t);
+        break;
+    case 3: case 4: case 5: case 12: case 16: case 17: case 19: {
+        double p = 0, q = 0;
+        bool linear = false;
+        switch (model) {
+        case 3:
+            p = -cA - dv(1, 4 * k1 * tau);
+            q = cA * cA / 4;
+            break;
+        case 4:
+            p = -cA - cB - dv(1, k1 * tau);
+            q = cA * cB;
+            break;
+        case 5: case 16:
+            p = dv(1, k1 * tau) - cA + cP;
+            q = -cA * cP;
+            break;
+        case 12: {
+            const double b = -cA - cB - 4 * cP * dv(k2, k1) - dv(1, tau * k1);
+            const double c = cA * cB - cP * cP * dv(k2, k1);
+            const double a = 1 - dv(4 * k2, k1);
+            // k1 = 4 k2 leaves a linear balance, not a quadratic.
+            if (a == 0) {
+                x = dv(-c, b);
+                linear = true;
+            } else {
+                p = b / a;
+                q = c / a;
+            }
+            break;
+        }
+        case 17:
+            p = -cA - cB - dv(k2, k1) - dv(1, tau * k1);
+            q = cA * cB - cP * dv(k2, k1);
+            break;
+        case 19: {
+            // Equal constants would make the leading coefficient vanish.
+            if (k2 == k1) k2 = k2 * 1.0000000001;
+            const double a = k2 - k1;
+            p = dv((cA + cB) * k1 + dv(1, tau) + (cP + cQ) * k2, a);
+            q = dv(cP * cQ * k2 - k1 * cA * cB, a);
+            break;
+        }
+        }
+        if (!linear) {
+            const Roots r = solveQuadratic(fin(p), fin(q));
+            if (!r.ok) {
+                t.error = kTrue;
+                return CaseEnd::Stop;
+            }
+            const double test = model == 3 ? 2 * r.x1 : r.x1;
+            x = test > cA ? r.x2 : r.x1;
+        }
+        break;
+    }
+    default:
+        return CaseEnd::Stop;
+    }
+
+    x = fin(x);
+    t.ksi[1] = x;
+    auto& c = t.out;
+    c[1] = fin(model == 3 ? cA - 2 * x : cA - x);
+    switch (model) {
+    case 4: case 17:
+        c[2] = cB - x;
+        c[4] = cP + x;
+        break;
+    case 5: case 16:
+        c[4] = cP + x;
+        c[5] = cQ + x;
+        break;
+    case 12:
+        c[2] = cB - x;
+        c[4] = cP + 2 * x;
+        break;
+    case 19:
+        c[2] = cB - x;
+        c[4] = cP + x;
+        c[5] = cQ + x;
+        break;
+    default:  // 1, 2, 3, 8, 20
+        c[4] = cP + x;
+        break;
+    }
+    if ((model == 3 || model == 4 || model == 12 || model == 19) && c[1] < 0) t.error = kTrue;
+    return CaseEnd::Complete;
+}
+
+} // namespace vel::steady

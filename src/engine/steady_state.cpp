@@ -1,0 +1,196 @@
+#include "engine/steady_state.h"
+
+#include <cmath>
+
+#include "engine/ratelaws.h"
+#include "engine/steady_cases.h"
+
+namespace vel {
+
+namespace steady {
+
+double lnChecked(double x) {
+    if (!(x > 0)) raise(RunErrorCode::InvalidCall);
+    return std::log(x);
+}
+
+Roots solveQuadratic(double p, double q) {
+    Roots r;
+    const double d = fin(p * p / 4 - q);
+    if (!(d > 0)) return r;
+    const double w = std::sqrt(d);
+    r.ok = true;
+    r.x1 = -p / 2 + w;
+    r.x2 = -p / 2 - w;
+    return r;
+}
+
+void showM1(plat::Messages& msg) {
+    msg.msgBox(std::string(kMsgBNichtAusreichend) + "\r\n" + kMsgTestTau, plat::Critical, kTitelNichtMoeglich);
+}
+void showM1a(plat::Messages& msg) { msg.msgBox(kMsgBNichtAusreichend, plat::Critical, kTitelNichtMoeglich); }
+void showM2(plat::Messages& msg) {
+    msg.msgBox(std::string(kMsgUmsatzNichtErreichbar) + "\r\n" + kMsgTestTau, plat::Critical,
+               kTitelNichtMoeglich);
+}
+
+bool hasOwnUGivenCase(int model) {
+    switch (model) {
+    case 6: case 7: case 9: case 10: case 11: case 13: case 14: case 15: case 18: return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+bool isConsecutive(int model) { return model == 6 || model == 7 || model == 9 || model == 11; }
+
+CaseEnd tauGiven(int model, Tank& t) {
+    switch (model) {
+    case 6: case 7: case 9: case 11: return tauGivenConsecutive(model, t);
+    case 10: case 13: case 14: case 15: case 18: return tauGivenEnzyme(model, t);
+    default: return tauGivenSingle(model, t);
+    }
+}
+
+/** Conversion given, one reaction: the extent follows from the conversion
+ *  through the stoichiometry of reaction 1, tau from the rate of A at the
+ *  outlet. */
+CaseEnd generalUGiven(const Workspace& ws, int model, Tank& t, double U, plat::Messages& msg) {
+    const auto& s = ws.StoichMatrix;
+    // Model 20 carries minus the order for A in the matrix; its rate law turns
+    // one A into one P, so the extent and P follow that 1:1 balance here, as on
+    // the tau-given path.
+    const double nuA = model == 20 ? -1.0 : s[1][1];
+    const double nuB = s[2][1], nuP = s[4][1], nuQ = s[5][1];
+    const SpeciesArray& in = t.in;
+    auto& c = t.out;
+
+    const double x = fin(dv(in[1] * U, -nuA));
+    t.ksi[1] = x;
+    c[1] = fin((1 - U) * in[1]);
+    c[2] = fin(nuB * x + in[2]);
+    if (!(c[2] >= 0) && (model == 4 || model == 12 || model == 19)) {
+        showM1a(msg);
+        t.notReachable = kTrue;
+        return CaseEnd::Stop;
+    }
+    c[4] = fin(nuP * x + in[4]);
+    c[5] = fin(nuQ * x + in[5]);
+
+    SpeciesArray r{};
+    CalcReaktionsgeschw(model, r, t.k, c, t.order);
+    if (r[1] == 0) {
+        t.error = kTrue;
+        t.tau = 0;
+        return CaseEnd::Stop;
+    }
+    t.tau = dv(in[1] - c[1], -r[1]);
+    return CaseEnd::Complete;
+}
+
+} // namespace
+
+void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t mode, double& UA, double& V,
+                     double& VStrom, double& tau, std::span<double> c, std::array<double, 4>& ksi,
+                     int16_t& notReachable, int16_t& error) {
+    notReachable = kFalse;
+    error = kFalse;
+    for (int j = 1; j <= 3; ++j)
+        ksi[j] = 0;
+    for (int i = 1; i <= 5; ++i)
+        c[i] = 0;
+
+    const SpeciesArray in = ws.c0;
+    if (mode == 0 || mode == 1) {
+        Tank t{in, c, ksi, ws.kConst, ws.nOrdnung, UA, tau, false, notReachable, error};
+        const double U = UA;
+        CaseEnd end;
+        if (isConsecutive(model))
+            end = uGivenConsecutive(model, t, U, *msg);
+        else if (hasOwnUGivenCase(model))
+            end = uGivenEnzyme(model, t, U, *msg);
+        else
+            end = generalUGiven(ws, model, t, U, *msg);
+        if (end == CaseEnd::Stop) return;
+        // A conversion beyond the equilibrium (or beyond what the feed allows)
+        // yields a negative residence time: that is no steady state.
+        if (notReachable == kFalse && error == kFalse && tau < 0) {
+            tau = 0;
+            showM2(*msg);
+            notReachable = kTrue;
+            return;
+        }
+        if (mode == 0)
+            VStrom = dv(V, tau);
+        else
+            V = fin(VStrom * tau);
+        return;
+    }
+    if (mode < 2 || mode > 4) return;
+
+    if (mode == 2)
+        tau = dv(V, VStrom);
+    else if (mode == 3)
+        VStrom = dv(V, tau);
+    else
+        V = fin(VStrom * tau);
+    if (model < 1 || model > 20) return;
+
+    Tank t{in, c, ksi, ws.kConst, ws.nOrdnung, UA, tau, false, notReachable, error};
+    if (tauGiven(model, t) == CaseEnd::Stop) return;
+    UA = dv(in[1] - c[1], in[1]);
+}
+
+} // namespace steady
+
+void CalcRKcontiSteadyState(Workspace& ws, plat::Messages& msg, int16_t model, int16_t mode, double& UA,
+                            double& V, double& VStrom, double& tau, SpeciesArray& c,
+                            std::array<double, 4>& ksi, int16_t& notReachable, int16_t& error) {
+    steady::tankSteadyState(ws, &msg, model, mode, UA, V, VStrom, tau, c, ksi, notReachable, error);
+}
+
+void CalcCascade(Workspace& ws, int16_t n, int16_t model, int16_t mode, double cA0, std::span<double> U,
+                 double& V, double& VStrom, double tau, Array2D<double>& stage, int16_t& notReachable,
+                 int16_t& error) {
+    using namespace steady;
+    notReachable = kFalse;
+    error = kFalse;
+    for (int j = 1; j <= 3; ++j)
+        ws.ksi[j] = 0;
+
+    if (mode == 2)
+        tau = dv(V, VStrom);
+    else if (mode == 3)
+        VStrom = dv(V, tau);
+    else if (mode == 4)
+        V = fin(tau * VStrom);
+    else
+        return;  // a stage is computed from its residence time only
+    if (model < 1 || model > 20) return;
+
+    if (n < 1 || !ws.cKaskade.inBounds(n, 5) || !stage.inBounds(n, 5) || static_cast<std::size_t>(n) >= U.size())
+        raise(RunErrorCode::Subscript);
+    SpeciesArray in{};
+    for (int i = 1; i <= 5; ++i)
+        in[i] = ws.cKaskade(n, i);
+    std::span<double> out = stage[n];
+
+    // Zero-order stage without A left: nothing reacts, and the stage
+    // conversion would be 0/0.
+    if (model == 1 && in[1] == 0) {
+        out[1] = 0;
+        out[4] = in[4];
+        ws.UA = 0;
+        U[n] = 1;
+        return;
+    }
+
+    Tank t{in, out, ws.ksi, ws.kConst, ws.nOrdnung, ws.UA, tau, true, notReachable, error};
+    if (tauGiven(model, t) == CaseEnd::Stop) return;
+    ws.UA = dv(in[1] - out[1], in[1]);
+    U[n] = dv(cA0 - out[1], cA0);
+    if (model == 20 && ws.UA > 1) error = kTrue;
+}
+
+} // namespace vel

@@ -1,0 +1,47 @@
+#pragma once
+// Isothermal steady state of ideal continuous stirred tanks: one tank, and
+// stage n of a cascade of equal tanks. A frame around a dispatch by model: it
+// clears the outputs, chooses the path by the input mode (ContiModus), lets the
+// model's case solve the tank balances and derives what the mode leaves open.
+//
+// Modes: 0 U(A) and V, 1 U(A) and V*, 2 V and V*, 3 tau and V, 4 tau and V*;
+// tau = V / V*. Modes 0 and 1 give tau from the conversion, 2..4 the
+// conversion from tau.
+//
+// Failures: two flags, 0 on entry and -1 when set. notReachable: the
+// requested conversion cannot be reached (mostly with a message box titled
+// " Ausführung nicht möglich "). error: the calculation failed (no message; the
+// caller reports it). A floating-point fault (division by zero, overflow, log
+// of a bad value) throws vel::RunError with the outputs written so far.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/messages.h"
+#include "shared/workspace.h"
+
+namespace vel {
+
+/** One stirred tank. Reads the inlet from ws.c0, the rate constants from
+ *  ws.kConst (model 19 may nudge kConst(2)), ws.StoichMatrix for the general
+ *  conversion-given balance and ws.nOrdnung for model 20. In/out by mode:
+ *  UA in for 0, 1 and out for 2..4; V in for 0, 2, 3 and out for 1, 4; VStrom
+ *  in for 1, 2, 4 and out for 0, 3; tau out for 0..2 and in for 3, 4. c(1..5)
+ *  and ksi(1..3) are cleared and receive the outlet and the extents. Any other
+ *  mode only clears c and ksi. Message boxes go through msg. */
+void CalcRKcontiSteadyState(Workspace& ws, plat::Messages& msg, int16_t model, int16_t mode,
+                            double& UA, double& V, double& VStrom, double& tau, SpeciesArray& c,
+                            std::array<double, 4>& ksi, int16_t& notReachable, int16_t& error);
+
+/** Stage n of a cascade (modes 2, 3 and 4 only; tau is the mean residence
+ *  time of one stage, a copy: mode 2 replaces it by V / V* for this call).
+ *  The inlet is ws.cKaskade row n; the outlet goes to row n of stage (slots
+ *  1..5; slots the model does not use keep what the row held), the extents to
+ *  ws.ksi, the stage conversion to ws.UA, the overall conversion
+ *  (cA0 - c_out(A)) / cA0 to U[n]. Rows or entries missing in cKaskade, stage
+ *  or U raise the subscript error. */
+void CalcCascade(Workspace& ws, int16_t n, int16_t model, int16_t mode, double cA0,
+                 std::span<double> U, double& V, double& VStrom, double tau, Array2D<double>& stage,
+                 int16_t& notReachable, int16_t& error);
+
+} // namespace vel

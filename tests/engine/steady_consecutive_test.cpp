@@ -1,0 +1,201 @@
+// Steady states of models 6, 7, 9 and 11 (two reactions).
+#include <gtest/gtest.h>
+
+#include "engine/steady_state.h"
+#include "support/fuzzy.h"
+#include "support/reactor_windows_fake.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+using testing_support::FakeStirredTank;
+using testing_support::ScriptedMessages;
+using vel::Workspace;
+
+struct SteadyConsecutive : ::testing::Test {
+    Workspace ws;
+    ScriptedMessages msg;
+    FakeStirredTank tank;
+
+    void model(int m, double k1, double k2, vel::SpeciesArray c0) {
+        ws.ModelNr = static_cast<int16_t>(m);
+        ws.kConst = {0, k1, k2, 0};
+        ws.c0 = c0;
+        tank.volume = 1;
+    }
+    bool tauGiven(double tau) {
+        ws.tReaktor = tau;
+        return tank.start(ws, msg, ws.ModelNr, 3);
+    }
+    bool uGiven(double U) {
+        ws.UA = U;
+        return tank.start(ws, msg, ws.ModelNr, 0);
+    }
+    void expectOutlet(vel::SpeciesArray c, double tol) {
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_FUZZY_ABS(c[i], ws.cEnd[i], tol, tol) << "slot " << i;
+    }
+};
+
+TEST_F(SteadyConsecutive, Model6BothDirections) {
+    model(6, 1, 1, {0, 1, 0, 0, 0, 0});
+    ASSERT_TRUE(tauGiven(1));
+    EXPECT_DOUBLE_EQ(0.5, ws.ksi[1]);
+    EXPECT_DOUBLE_EQ(0.25, ws.ksi[2]);
+    expectOutlet({0, 0.5, 0, 0.25, 0.25, 0}, 1e-15);
+    EXPECT_DOUBLE_EQ(0.5, ws.UA);
+
+    ASSERT_TRUE(uGiven(0.5));
+    EXPECT_DOUBLE_EQ(1, ws.tReaktor);
+    EXPECT_DOUBLE_EQ(1, ws.VStrom);
+    expectOutlet({0, 0.5, 0, 0.25, 0.25, 0}, 1e-15);
+}
+
+TEST_F(SteadyConsecutive, Model11BothDirections) {
+    model(11, 1, 3, {0, 1, 0, 0, 0, 0});
+    ASSERT_TRUE(tauGiven(1));
+    EXPECT_FUZZY(0.2, ws.ksi[1], 1e-14);
+    EXPECT_FUZZY(0.6, ws.ksi[2], 1e-14);
+    expectOutlet({0, 0.2, 0, 0, 0.2, 0.6}, 1e-14);
+    EXPECT_FUZZY(0.8, ws.UA, 1e-14);
+    ASSERT_TRUE(uGiven(0.8));
+    EXPECT_FUZZY(1, ws.tReaktor, 1e-14);
+}
+
+TEST_F(SteadyConsecutive, Model9BothDirections) {
+    model(9, 1, 1, {0, 1, 1, 0, 0, 0});
+    ASSERT_TRUE(tauGiven(1));
+    EXPECT_FUZZY(0.381966, ws.ksi[1], 1e-6);  // the smaller root; the larger is 2.618034
+    EXPECT_FUZZY(0.190983, ws.ksi[2], 1e-6);
+    expectOutlet({0, 0.618034, 0.618034, 0.190983, 0.190983, 0}, 1e-6);
+    EXPECT_FUZZY(0.381966, ws.UA, 1e-6);
+
+    ASSERT_TRUE(uGiven(ws.UA));
+    EXPECT_FUZZY(1, ws.tReaktor, 1e-12);
+
+    // More B needed than fed: the two-line message, not-reachable, no V*.
+    model(9, 1, 1, {0, 1, 0.5, 0, 0, 0});
+    ws.VStrom = 42;
+    EXPECT_FALSE(uGiven(0.6));
+    EXPECT_EQ(-1, tank.notReachable);
+    ASSERT_EQ(1u, msg.shown.size());
+    EXPECT_EQ("Die Anfangskonzentration von B ist für den gewünschten Umsatz nicht ausreichend.\r\n"
+              "(Testen Sie durch Vorgabe der Verweilzeit)",
+              msg.last().text);
+    EXPECT_EQ(16, msg.last().style);
+    EXPECT_EQ(" Ausführung nicht möglich ", msg.last().title);
+    EXPECT_FUZZY(-0.1, ws.cEnd[2], 1e-12);
+    EXPECT_EQ(42, ws.VStrom);
+}
+
+TEST_F(SteadyConsecutive, Model7ConversionGiven) {
+    model(7, 1, 0.3, {0, 1, 1, 0, 0, 0});
+    ASSERT_TRUE(uGiven(0.5));
+    EXPECT_FUZZY(0.423516, ws.ksi[1], 1e-6);
+    EXPECT_FUZZY(0.076484, ws.ksi[2], 1e-5);
+    expectOutlet({0, 0.5, 0.576484, 0.347031, 0.076484, 0}, 1e-5);
+    EXPECT_FUZZY(1.469305, ws.tReaktor, 1e-6);
+
+    // k1 < 2 k2: the larger root 0.5 (the other is -0.933333).
+    model(7, 1, 2, {0, 1, 2, 0, 0, 0});
+    ASSERT_TRUE(uGiven(0.7));
+    EXPECT_FUZZY(0.5, ws.ksi[1], 1e-12);
+    EXPECT_FUZZY(0.2, ws.ksi[2], 1e-12);
+    EXPECT_FUZZY(1.111111, ws.tReaktor, 1e-6);
+
+    // k1 = 2 k2: the balance is linear in ksi(1).
+    model(7, 0.6, 0.3, {0, 1, 1, 0, 0, 0});
+    ASSERT_TRUE(uGiven(0.5));
+    const double x = 0.6 * 0.5 / (0.6 * 0.5 + 0.6 - 0.3 * 0.5);  // k1 X cB / (k1 X + k1 cB - k2 X)
+    EXPECT_FUZZY(x, ws.ksi[1], 1e-14);
+    const double cA = 0.5, cB = 1 - x, cC = x - (0.5 - x);
+    EXPECT_FUZZY(0.5 / (0.6 * cA * cB + 0.3 * cA * cC), ws.tReaktor, 1e-13);
+}
+
+// The larger root used more B than fed and was reported as not reachable;
+// the smaller root is the steady state.
+TEST_F(SteadyConsecutive, Model7TakesThePhysicalRoot) {
+    model(7, 10, 0.1, {0, 1, 0.1, 0, 0, 0});
+    ASSERT_TRUE(uGiven(0.1));
+    EXPECT_FUZZY(0.0913138, ws.ksi[1], 1e-6);
+    EXPECT_FUZZY(1.168055, ws.tReaktor, 1e-6);
+    EXPECT_GE(ws.cEnd[2], 0);
+    EXPECT_GE(ws.ksi[2], 0);
+    EXPECT_TRUE(msg.shown.empty());
+
+    // Beyond what B allows (U = 0.3 needs more than 0.1 B twice over): no root
+    // is physical, not reachable without a message, outlet and tau cleared.
+    ws.tReaktor = 5;
+    EXPECT_FALSE(uGiven(0.3));
+    EXPECT_EQ(-1, tank.notReachable);
+    expectOutlet({0, 0, 0, 0, 0, 0}, 0);
+    EXPECT_EQ(0, ws.tReaktor);
+    EXPECT_TRUE(msg.shown.empty());
+}
+
+TEST_F(SteadyConsecutive, Model7SearchOnTheConversion) {
+    model(7, 1, 0.3, {0, 1, 1, 0, 0, 0});
+    ASSERT_TRUE(tauGiven(10));
+    EXPECT_NEAR(5.0 / 6, ws.UA, 2e-8);
+    expectOutlet({0, 1.0 / 6, 0.375, 0.416667, 0.208333, 0}, 1e-6);
+
+    model(7, 1, 0.3, {0, 1, 0.4, 0, 0, 0});
+    ASSERT_TRUE(tauGiven(5));
+    EXPECT_NEAR(0.431947, ws.UA, 1e-6);
+}
+
+// The search stopped at the first trial that used more B than fed, although
+// the steady state lies below it; it steps back now.
+TEST_F(SteadyConsecutive, Model7SearchStepsBackFromUnreachableTrials) {
+    model(7, 1, 0.3, {0, 1, 0.4, 0, 0, 0});
+    ASSERT_TRUE(tauGiven(100));
+    EXPECT_NEAR(0.729225, ws.UA, 1e-6);
+    EXPECT_GE(ws.cEnd[2], 0);
+    // the outlet belongs to the conversion found
+    EXPECT_FUZZY(1 - ws.UA, ws.cEnd[1], 1e-12);
+    EXPECT_FUZZY(ws.ksi[2], ws.cEnd[4], 1e-15);
+    // and it is a steady state for tau = 100
+    const double U = ws.UA;
+    ASSERT_TRUE(uGiven(U));
+    EXPECT_FUZZY(100, ws.tReaktor, 1e-5);
+
+    // Feed without B or C: not even the smallest trial is reachable.
+    model(7, 1, 0.3, {0, 1, 0, 0, 0, 0});
+    EXPECT_FALSE(tauGiven(3));
+    EXPECT_EQ(-1, tank.notReachable);
+    EXPECT_EQ(0, ws.tReaktor);
+}
+
+TEST_F(SteadyConsecutive, CascadeStageReadsOnlyItsInlet) {
+    model(6, 1, 1, {0, 9, 9, 9, 9, 9});
+    ws.cKaskade.redim(2, 5);
+    const double inlet[] = {0, 0.5, 0, 0.25, 0.25, 0};
+    for (int i = 1; i <= 5; ++i)
+        ws.cKaskade(2, i) = inlet[i];
+    vel::Array2D<double> stage(2, 5);
+    std::vector<double> U(3);
+    double V = 1, VStrom = 0;
+    int16_t nr = 0, err = 0;
+    vel::CalcCascade(ws, 2, 6, 3, 1.0, U, V, VStrom, 1.0, stage, nr, err);
+    EXPECT_DOUBLE_EQ(0.25, stage(2, 1));
+    EXPECT_DOUBLE_EQ(0.25, stage(2, 3));
+    EXPECT_DOUBLE_EQ(0.5, stage(2, 4));
+    EXPECT_DOUBLE_EQ(0.25, ws.ksi[1]);
+    EXPECT_DOUBLE_EQ(0.25, ws.ksi[2]);
+    EXPECT_DOUBLE_EQ(0.5, ws.UA);
+    EXPECT_DOUBLE_EQ(0.75, U[2]);
+
+    // The model 7 search in a stage ends with the stage conversion.
+    ws.kConst = {0, 1, 0.3, 0};
+    ws.cKaskade(2, 1) = 1;
+    ws.cKaskade(2, 2) = 1;
+    ws.cKaskade(2, 3) = 0;
+    ws.cKaskade(2, 4) = 0;
+    vel::CalcCascade(ws, 2, 7, 3, 2.0, U, V, VStrom, 10.0, stage, nr, err);
+    EXPECT_EQ(0, nr);
+    EXPECT_EQ(0, err);
+    EXPECT_NEAR(5.0 / 6, ws.UA, 2e-8);
+    EXPECT_FUZZY(1 - stage(2, 1) / 2, U[2], 1e-15);
+}
+
+} // namespace
