@@ -1,0 +1,159 @@
+// Curve data of the stirred-tank and cascade diagrams.
+#include "engine/reactor_diagram.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/fuzzy.h"
+#include "support/reactor_windows_fake.h"
+
+namespace {
+
+using vel::Workspace;
+
+struct ReactorDiagram : ::testing::Test {
+    Workspace ws;
+    int16_t flag = 5;
+
+    void firstOrder(double k1, vel::SpeciesArray c0) {
+        ws.ModelNr = 2;
+        ws.kConst = {0, k1, 0, 0};
+        ws.c0 = c0;
+    }
+};
+
+TEST_F(ReactorDiagram, StirredTankSweep) {
+    firstOrder(0.1, {0, 1, 0, 0, 0, 0});
+    ws.VStrom = 0.7;
+    CalcRKcontiDiagram(ws, 2, 10, flag);
+    EXPECT_EQ(0, flag);
+    EXPECT_EQ(200, ws.AnzIntervalle);
+    EXPECT_EQ(1e-6, ws.tSim[0]);
+    EXPECT_DOUBLE_EQ(20.000001, ws.tSim[200]);
+    EXPECT_DOUBLE_EQ(1e-6 + 100 * 0.1, ws.tSim[100]);
+    for (int i : {0, 57, 200}) {
+        const double t = ws.tSim[i];
+        EXPECT_FUZZY(1 / (1 + 0.1 * t), ws.cSimA[i], 1e-14) << i;
+        EXPECT_FUZZY(0.1 * t / (1 + 0.1 * t), ws.cSimP[i], 1e-14) << i;
+        EXPECT_EQ(0, ws.cSimC[i]);
+    }
+    const auto& b = ws.Bereiche;
+    EXPECT_EQ(0, b.ZeitMin);
+    EXPECT_EQ(20, b.ZeitMax);
+    EXPECT_FLOAT_EQ(1.02f, b.KonzMax);
+    EXPECT_FLOAT_EQ(-0.0204f, b.KonzMin);
+    // The last point stays in the workspace; the flow does not change.
+    EXPECT_DOUBLE_EQ(ws.cSimA[200], ws.cEnd[1]);
+    EXPECT_DOUBLE_EQ(1 - ws.cSimA[200], ws.UA);
+    EXPECT_EQ(0.7, ws.VStrom);
+}
+
+TEST_F(ReactorDiagram, StirredTankSweepScalesToOneSpecies) {
+    firstOrder(0.1, {0, 1, 0, 0, 0, 0});
+    ws.SpecialScaling = -1;
+    ws.SpecialScalingNr = 4;  // P
+    CalcRKcontiDiagram(ws, 2, 10, flag);
+    const float pMax = static_cast<float>(ws.cSimP[200]);
+    const float pMin = static_cast<float>(ws.cSimP[0]);
+    const double wide = pMax + (pMax - pMin) * 0.02;
+    EXPECT_FLOAT_EQ(static_cast<float>(wide), ws.Bereiche.KonzMax);
+    EXPECT_FLOAT_EQ(static_cast<float>(pMin - (wide - pMin) * 0.02), ws.Bereiche.KonzMin);
+}
+
+TEST_F(ReactorDiagram, StirredTankSweepCapsAnOutletAboveTheFeed) {
+    // Q is fed far above A + B + P: the y range falls back to the larger of
+    // c0(A) and c0(B).
+    ws.ModelNr = 16;
+    ws.kConst = {0, 1, 0, 0};
+    ws.c0 = {0, 1, 0.5, 0, 0.2, 5};
+    CalcRKcontiDiagram(ws, 16, 4, flag);
+    EXPECT_GT(ws.cSimQ[200], 5);
+    EXPECT_FLOAT_EQ(1.02f, ws.Bereiche.KonzMax);
+    EXPECT_FLOAT_EQ(-0.0204f, ws.Bereiche.KonzMin);
+}
+
+TEST_F(ReactorDiagram, CascadeStaircase) {
+    firstOrder(0.2, {0, 1, 0, 0, 0.1, 0});
+    vel::Array2D<double> stage(6, 5);
+    for (int n = 1; n <= 6; ++n) {
+        stage(n, 1) = std::pow(0.5, n);
+        stage(n, 4) = 0.1 + 1 - std::pow(0.5, n);
+    }
+    CalcCascadeStageDiagram(ws, stage, 6, flag);
+    EXPECT_EQ(0, flag);
+    EXPECT_EQ(280, ws.AnzIntervalle);
+    // W = 47 points per stage, so the arrays reach index 1 + 6 * 47 = 283.
+    const double o = 6.0 / 280;
+    EXPECT_EQ(0, ws.tSim[0]);
+    EXPECT_EQ(o, ws.tSim[1]);
+    EXPECT_EQ(1, ws.cSimA[0]);
+    EXPECT_EQ(1, ws.cSimA[1]);
+    EXPECT_EQ(0.5, ws.cSimA[2]);
+    EXPECT_EQ(0.5, ws.cSimA[48]);
+    EXPECT_EQ(0.25, ws.cSimA[49]);
+    EXPECT_EQ(std::pow(0.5, 6), ws.cSimA[283]);
+    EXPECT_FUZZY(283 * o, ws.tSim[283], 1e-12);
+    EXPECT_EQ(0, ws.Bereiche.ZeitMin);
+    EXPECT_EQ(6, ws.Bereiche.ZeitMax);
+    EXPECT_FLOAT_EQ(1.02f * static_cast<float>(stage(6, 4)), ws.Bereiche.KonzMax);
+    EXPECT_FLOAT_EQ(-0.02f, ws.Bereiche.KonzMin);
+}
+
+TEST_F(ReactorDiagram, StaircasePointsPerStage) {
+    firstOrder(0.2, {0, 1, 0, 0, 0, 0});
+    // N: W = 280/N rounded (halves to even), last index 1 + N W; for N = 4
+    // stage 3 ends at point 211 and stage 4 fills 212..281.
+    const int W[] = {0, 0, 140, 93, 70, 56, 47, 40, 35, 31};
+    for (int16_t n = 2; n <= 9; ++n) {
+        vel::Array2D<double> stage(n, 5);
+        for (int j = 1; j <= n; ++j)
+            stage(j, 1) = j;
+        CalcCascadeStageDiagram(ws, stage, n, flag);
+        const int last = 1 + n * W[n];
+        EXPECT_EQ(n, ws.cSimA[last]) << n;
+        EXPECT_EQ(n - 1, ws.cSimA[last - W[n]]) << n;
+        EXPECT_EQ(n, ws.cSimA[last - W[n] + 1]) << n;
+        EXPECT_EQ(1, ws.cSimA[1 + W[n]]) << n;
+    }
+}
+
+TEST_F(ReactorDiagram, CascadeTimeSweep) {
+    firstOrder(0.2, {0, 1, 0, 0, 0, 0});
+    ws.NKaskade = 2;
+    ws.cKaskade.redim(1, 1);  // too small: grown to the rows the stages need
+    vel::Array2D<double> stage;
+    CalcCascadeTimeDiagram(ws, 2, 10, stage, flag);
+    EXPECT_EQ(0, flag);
+    EXPECT_EQ(200, ws.AnzIntervalle);
+    EXPECT_EQ(2, stage.ubound1());
+    EXPECT_EQ(5, stage.ubound2());
+    EXPECT_EQ(1e-8, ws.tSim[0]);
+    EXPECT_DOUBLE_EQ(20 + 1e-8, ws.tSim[200]);
+    for (int d : {0, 80, 200}) {
+        const double perStage = 1 + 0.2 * ws.tSim[d] / 2;
+        EXPECT_FUZZY(1 / (perStage * perStage), ws.cSimA[d], 1e-14) << d;
+        EXPECT_FUZZY_ABS(1 - 1 / (perStage * perStage), ws.cSimP[d], 1e-14, 1e-15) << d;
+    }
+    EXPECT_EQ(1, ws.cKaskade(1, 1));
+    EXPECT_DOUBLE_EQ(stage(2, 1), ws.cKaskade(3, 1));
+    EXPECT_DOUBLE_EQ(1 - stage(2, 1) / stage(1, 1), ws.UA);  // last stage alone
+    EXPECT_FLOAT_EQ(1.02f, ws.Bereiche.KonzMax);
+    EXPECT_FLOAT_EQ(-0.02f, ws.Bereiche.KonzMin);
+    EXPECT_EQ(20, ws.Bereiche.ZeitMax);
+}
+
+TEST_F(ReactorDiagram, CascadeTimeSweepOfTheSearchModels) {
+    // Model 7 searches at every point and stage; the sweep stays monotone.
+    ws.ModelNr = 7;
+    ws.kConst = {0, 1, 0.3, 0};
+    ws.c0 = {0, 1, 1, 0, 0, 0};
+    ws.NKaskade = 3;
+    vel::Array2D<double> stage;
+    CalcCascadeTimeDiagram(ws, 7, 5, stage, flag);
+    for (int d = 1; d <= 200; ++d)
+        ASSERT_LT(ws.cSimA[d], ws.cSimA[d - 1]) << d;
+    EXPECT_GT(ws.cSimA[200], 0);
+}
+
+} // namespace
