@@ -144,6 +144,16 @@ TEST_F(SteadyConsecutive, Model7SearchOnTheConversion) {
     EXPECT_NEAR(0.431947, ws.UA, 1e-6);
 }
 
+TEST_F(SteadyConsecutive, Model7SearchHeldAtTheClampRunsOut) {
+    // B in excess and a residence time beyond what U = 0.9999999 needs: the
+    // trial stays at the clamp until the pass limit sets the error flag.
+    model(7, 1, 0.3, {0, 1, 10, 0, 0, 0});
+    EXPECT_FALSE(tauGiven(1e12));
+    EXPECT_EQ(-1, tank.error);
+    EXPECT_EQ(0, tank.notReachable);
+    EXPECT_DOUBLE_EQ(1 - 1e-7, ws.UA);
+}
+
 // The search stopped at the first trial that used more B than fed, although
 // the steady state lies below it; it steps back now.
 TEST_F(SteadyConsecutive, Model7SearchStepsBackFromUnreachableTrials) {
