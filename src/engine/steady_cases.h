@@ -36,8 +36,6 @@ enum class CaseEnd { Complete, Stop };
 // ---- arithmetic with the faults of the old runtime
 
 inline double dv(double a, double b) { return checkedDiv(a, b); }
-/** Natural logarithm; a non-positive argument is an invalid call. */
-double lnChecked(double x);
 
 /** Roots of x^2 + p x + q = 0: ok when D = p^2/4 - q is above 0 (NaN is not). */
 struct Roots {

@@ -2,6 +2,7 @@
 // with a fixed choice of root, or (order n) a stepping search.
 #include <cmath>
 
+#include "engine/checked_math.h"
 #include "engine/steady_cases.h"
 
 namespace vel::steady {
@@ -30,7 +31,7 @@ double searchOrderN(Tank& t) {
             x += h;
         }
         if (cA - x > 0 && x > 0)
-            f = std::log(x) - lnChecked(t.tau) - lnChecked(t.k[1]) - n * std::log(cA - x);
+            f = std::log(x) - checkedLog(t.tau) - checkedLog(t.k[1]) - n * std::log(cA - x);
         else
             t.error = kTrue;
         if (f == 0) break;  // the balance holds exactly at this x

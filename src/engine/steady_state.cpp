@@ -9,11 +9,6 @@ namespace vel {
 
 namespace steady {
 
-double lnChecked(double x) {
-    if (!(x > 0)) raise(RunErrorCode::InvalidCall);
-    return std::log(x);
-}
-
 Roots solveQuadratic(double p, double q) {
     Roots r;
     const double d = fin(p * p / 4 - q);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/steady_state.h"
+#include "shared/model_setup.h"
 #include "support/fuzzy.h"
 #include "support/reactor_windows_fake.h"
 #include "support/scripted_messages.h"
@@ -38,7 +39,8 @@ TEST(SteadyRoundTrip, ConversionFromTauGivesTauBack) {
                 ws.kConst = {0, 0.4, 0.1, 0.05};
                 ws.c0 = {0, 1, 1.5, 0.1, 0.2, 0.05};
                 ws.nOrdnung = 1.5f;
-                testing_support::setStoichReaction1(ws, model, ws.nOrdnung);
+                ws.ModelNr = model;
+                vel::SetStoichMatrix(ws, ws.nOrdnung);
 
                 tank.volume = 3;
                 ws.VStrom = 1.5;  // mode 2: tau = 3 / 1.5 = 2

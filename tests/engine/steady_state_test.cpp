@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "shared/model_setup.h"
 #include "support/fuzzy.h"
 #include "support/reactor_windows_fake.h"
 #include "support/scripted_messages.h"
@@ -15,7 +16,6 @@ namespace {
 using testing_support::FakeCascade;
 using testing_support::FakeStirredTank;
 using testing_support::ScriptedMessages;
-using testing_support::setStoichReaction1;
 using vel::RunError;
 using vel::RunErrorCode;
 using vel::Workspace;
@@ -33,7 +33,7 @@ struct Fixture : ::testing::Test {
         ws.ModelNr = static_cast<int16_t>(m);
         ws.kConst = k;
         ws.c0 = c0;
-        setStoichReaction1(ws, m, ws.nOrdnung);
+        vel::SetStoichMatrix(ws, ws.nOrdnung);
     }
     bool run(int16_t mode) { return tank.start(ws, msg, ws.ModelNr, mode); }
 };

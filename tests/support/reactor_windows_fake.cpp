@@ -4,23 +4,6 @@
 
 namespace testing_support {
 
-void setStoichReaction1(vel::Workspace& ws, int model, float order) {
-    for (auto& row : ws.StoichMatrix)
-        row[1] = 0;
-    auto& s = ws.StoichMatrix;
-    switch (model) {
-    case 3: s[1][1] = -2; s[4][1] = 1; break;
-    case 4: case 17: s[1][1] = -1; s[2][1] = -1; s[4][1] = 1; break;
-    case 6: case 14: case 15: s[1][1] = -1; s[3][1] = 1; break;
-    case 7: case 9: case 10: case 13: case 18: s[1][1] = -1; s[2][1] = -1; s[3][1] = 1; break;
-    case 12: s[1][1] = -1; s[2][1] = -1; s[4][1] = 2; break;
-    case 16: s[1][1] = -1; s[4][1] = 1; s[5][1] = 1; break;
-    case 19: s[1][1] = -1; s[2][1] = -1; s[4][1] = 1; s[5][1] = 1; break;
-    case 20: s[1][1] = -order; s[4][1] = 1; break;
-    default: s[1][1] = -1; s[4][1] = 1; break;  // 1, 2, 5, 8, 11
-    }
-}
-
 bool FakeStirredTank::start(vel::Workspace& ws, plat::Messages& msg, int16_t model, int16_t mode) {
     vel::CalcRKcontiSteadyState(ws, msg, model, mode, ws.UA, volume, ws.VStrom, ws.tReaktor, ws.cEnd, ws.ksi,
                                 notReachable, error);

@@ -10,10 +10,6 @@
 
 namespace testing_support {
 
-/** Column of reaction 1 of the stoichiometric matrix for a model (what the
- *  model set-up writes; the general conversion-given balance reads it). */
-void setStoichReaction1(vel::Workspace& ws, int model, float order = 1.5f);
-
 /** The stirred tank's "Start": passes ws.UA, its own volume, ws.VStrom,
  *  ws.tReaktor, ws.cEnd and ws.ksi. */
 struct FakeStirredTank {
