@@ -171,8 +171,7 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
     }
     case 12:
     case 17: {
-        const double e = LimExp(-(x1_ - x2_) * rate_ * t);
-        const double x = checkedDiv(fin(x1_ * x2_ * (1 - e)), fin(x1_ - x2_ * e));
+        const double x = ReversibleExtent(t);
         c[1] = fin(A0 - x);
         c[2] = fin(B0 - x);
         c[4] = fin(model_ == 12 ? P0 + 2 * x : P0 + x);
@@ -194,6 +193,12 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
     default:
         return result;
     }
+}
+
+double BatchClosedForm::ReversibleExtent(double t) const {
+    if (model_ != 12 && model_ != 17) return 0;
+    const double e = LimExp(-(x1_ - x2_) * rate_ * t);
+    return checkedDiv(fin(x1_ * x2_ * (1 - e)), fin(x1_ - x2_ * e));
 }
 
 } // namespace vel
