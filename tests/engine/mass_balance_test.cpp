@@ -55,15 +55,19 @@ RandomCase draw(std::mt19937& rng, int model) {
     return rc;
 }
 
+void setUp(vel::Workspace& ws, int model, const RandomCase& rc) {
+    engine_test::chooseModel(ws, model);
+    ws.kConst = rc.k;
+    ws.c0 = rc.c0;
+}
+
 TEST(MassBalance, TimeCoursesOfEveryModel) {
     std::mt19937 rng(20240611);
     for (int model = 1; model <= 20; ++model) {
         for (int trial = 0; trial < 12; ++trial) {
             const auto rc = draw(rng, model);
             vel::Workspace ws;
-            engine_test::chooseModel(ws, model);
-            ws.kConst = rc.k;
-            ws.c0 = rc.c0;
+            setUp(ws, model, rc);
             int16_t err = 99;
             vel::CalcZeitverlauf(ws, model, rc.t, err);
             ASSERT_EQ(err, 0) << "model " << model << " trial " << trial;
@@ -89,9 +93,7 @@ TEST(MassBalance, BatchReactorOfEveryModel) {
         for (int trial = 0; trial < 12; ++trial) {
             const auto rc = draw(rng, model);
             vel::Workspace ws;
-            engine_test::chooseModel(ws, model);
-            ws.kConst = rc.k;
-            ws.c0 = rc.c0;
+            setUp(ws, model, rc);
             vel::SpeciesArray c = rc.c0;
             int16_t err = 99;
             vel::CalcBatchKessel(ws, msgs, model, rc.t * 4, c, err);
