@@ -116,7 +116,10 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
             cB = cA;
         } else {
             const double e = LimExp(k1 * t * (A0 - B0));
-            x = checkedDiv(fin(A0 * B0 * (1 - e)), fin(B0 - A0 * e));
+            // A growing exponential is divided out: the same value, without
+            // A0 e leaving the Double range once the exponent is limited.
+            x = e > 1 ? checkedDiv(fin(A0 * B0 * (1 / e - 1)), fin(B0 / e - A0))
+                      : checkedDiv(fin(A0 * B0 * (1 - e)), fin(B0 - A0 * e));
             cA = fin(A0 - x);
             cB = fin(B0 - x);
         }
@@ -128,7 +131,8 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
     case 5:
     case 16: {  // Q is written for model 5 as well
         const double e = LimExp(k1 * t * (A0 + P0));
-        const double x = checkedDiv(fin(A0 * P0 * (e - 1)), fin(A0 + P0 * e));
+        const double x = e > 1 ? checkedDiv(fin(A0 * P0 * (1 - 1 / e)), fin(A0 / e + P0))
+                               : checkedDiv(fin(A0 * P0 * (e - 1)), fin(A0 + P0 * e));
         c[1] = fin(A0 - x);
         c[4] = fin(P0 + x);
         c[5] = fin(Q0 + x);
@@ -171,8 +175,7 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
     }
     case 12:
     case 17: {
-        const double e = LimExp(-(x1_ - x2_) * rate_ * t);
-        const double x = checkedDiv(fin(x1_ * x2_ * (1 - e)), fin(x1_ - x2_ * e));
+        const double x = ReversibleExtent(t);
         c[1] = fin(A0 - x);
         c[2] = fin(B0 - x);
         c[4] = fin(model_ == 12 ? P0 + 2 * x : P0 + x);
@@ -194,6 +197,13 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
     default:
         return result;
     }
+}
+
+double BatchClosedForm::ReversibleExtent(double t) const {
+    if (model_ != 12 && model_ != 17) return 0;
+    const double e = LimExp(-(x1_ - x2_) * rate_ * t);
+    if (e > 1) return checkedDiv(fin(x1_ * x2_ * (1 / e - 1)), fin(x1_ / e - x2_));
+    return checkedDiv(fin(x1_ * x2_ * (1 - e)), fin(x1_ - x2_ * e));
 }
 
 } // namespace vel

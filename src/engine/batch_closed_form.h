@@ -48,6 +48,10 @@ public:
      *  its value. A model without a closed form writes nothing (Ok). */
     ClosedFormResult At(double t, std::span<double> c) const;
 
+    /** Extent x(t) of the reversible second-order models 12 and 17 (0 for
+     *  any other model). */
+    double ReversibleExtent(double t) const;
+
 private:
     int model_;
     ClosedFormUse use_;

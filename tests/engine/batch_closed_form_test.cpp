@@ -79,6 +79,20 @@ TEST(BatchClosedForm, SpecialCasesOfTheFormulas) {
     EXPECT_NEAR(c19[4], 1.0 / 3, 1e-9);
 }
 
+// Once the exponent is limited a growing exponential is divided out, so
+// concentrations above 1 mol/L reach their end state instead of overflowing.
+TEST(BatchClosedForm, LongTimesWithConcentrationsAbove1MolPerLitre) {
+    const auto c4 = at(4, {0, 3, 2, 0, 0, 0}, {0, 1, 0, 0}, 1000);
+    EXPECT_NEAR(c4[1], 1, 1e-12);
+    EXPECT_NEAR(c4[2], 0, 1e-12);
+    const auto c5 = at(5, {0, 3, 0, 0, 2, 0}, {0, 1, 0, 0}, 1000);
+    EXPECT_NEAR(c5[1], 0, 1e-12);
+    EXPECT_NEAR(c5[4], 5, 1e-12);
+    const auto c12 = at(12, {0, 2, 20, 0, 0, 0}, {0, 1, 1, 0}, 100);  // a = k1 - 4 k2 < 0
+    EXPECT_NEAR(c12[4] * c12[4], c12[1] * c12[2], 1e-9);
+    EXPECT_NEAR(2 - c12[1], 1.50805823, 1e-8);
+}
+
 TEST(BatchClosedForm, Model19FailsWithoutWritingAnything) {
     SpeciesArray c;
     c.fill(7);

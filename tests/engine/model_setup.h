@@ -5,29 +5,18 @@
 #include <array>
 #include <string>
 
+#include "chart/catalogue.h"
+#include "shared/model_setup.h"
 #include "shared/workspace.h"
 
 namespace engine_test {
 
-inline std::string speciesMask(int model) {
-    switch (model) {
-    case 1: case 2: case 3: case 5: case 8: case 20: return "10010";
-    case 4: case 12: case 17: return "11010";
-    case 6: case 14: case 15: return "10110";
-    case 7: case 9: case 10: case 13: case 18: return "11110";
-    case 11: case 16: return "10011";
-    case 19: return "11011";
-    default: return "00000";
-    }
-}
-
-/** Sets ModelNr, SpeziesMaske and the stoichiometric coefficients of reaction 1
- *  for species A (all that the extents read besides model 7 and 11). */
+/** Chooses a model as the model window does: number, species mask and
+ *  stoichiometric matrix (order nOrdnung for model 20). */
 inline void chooseModel(vel::Workspace& ws, int model) {
     ws.ModelNr = static_cast<int16_t>(model);
-    ws.SpeziesMaske = speciesMask(model);
-    for (auto& row : ws.StoichMatrix) row.fill(0);
-    ws.StoichMatrix[1][1] = model == 3 ? -2.0f : model == 20 ? -ws.nOrdnung : -1.0f;
+    vel::SetCurveMask(model, ws);
+    vel::SetStoichMatrix(ws, ws.nOrdnung);
 }
 
 /** Standard constants per second and start values of a model. */
@@ -43,8 +32,7 @@ inline void standardValues(vel::Workspace& ws, int model) {
     }};
     ws.kConst = {0, k[model][0], k[model][1], k[model][2]};
     ws.c0 = {0, 1, 0, 0, 0, 0};
-    const std::string mask = speciesMask(model);
-    if (mask[1] == '1') ws.c0[2] = 0.8;
+    if (ws.SpeziesMaske[1] == '1') ws.c0[2] = 0.8;
     if (model == 5 || model == 16) ws.c0[4] = 0.002;  // catalyst seed
     if (model == 7) ws.c0 = {0, 2, 1, 0, 0, 0};
     if (model == 10) ws.c0 = {0, 0.5, 5, 0, 0, 0};

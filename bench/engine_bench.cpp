@@ -1,0 +1,36 @@
+// Batch time course of every model at its standard constants (t(max) = 100 s),
+// and a stiff case: model 14 with k1/k2 = 1e4.
+#include <benchmark/benchmark.h>
+
+#include "../tests/engine/model_setup.h"
+#include "engine/time_course.h"
+
+namespace {
+
+void BM_TimeCourse(benchmark::State& state) {
+    const int model = static_cast<int>(state.range(0));
+    vel::Workspace ws;
+    engine_test::standardValues(ws, model);
+    int16_t err = 0;
+    for (auto _ : state) {
+        vel::CalcZeitverlauf(ws, model, ws.tMax, err);
+        benchmark::DoNotOptimize(ws.cSimA.data());
+    }
+    if (err != 0) state.SkipWithError("time course failed");
+}
+BENCHMARK(BM_TimeCourse)->DenseRange(1, 20)->Unit(benchmark::kMicrosecond);
+
+void BM_TimeCourseStiff(benchmark::State& state) {
+    vel::Workspace ws;
+    engine_test::standardValues(ws, 14);
+    ws.kConst = {0, 1000, 0.1, 0.005};  // k1/k2 = 1e4
+    int16_t err = 0;
+    for (auto _ : state) {
+        vel::CalcZeitverlauf(ws, 14, ws.tMax, err);
+        benchmark::DoNotOptimize(ws.cSimA.data());
+    }
+    if (err != 0) state.SkipWithError("time course failed");
+}
+BENCHMARK(BM_TimeCourseStiff)->Unit(benchmark::kMillisecond);
+
+} // namespace
