@@ -1,0 +1,77 @@
+#pragma once
+// Nonlinear least squares by Marquardt's method in Nash's compact form:
+// damped normal equations (lambda, phi), packed Cholesky solution, fixed
+// bounds and masks on up to three parameters, standard errors and a final
+// probe of each parameter on both sides.
+//
+// The minimiser knows nothing of kinetics or windows: it works on a
+// FitProblem (the residuals of m points for a parameter vector) and reports
+// run-time errors through plat::Messages.
+#include <array>
+#include <cstdint>
+
+#include "platform/messages.h"
+
+namespace vel {
+
+/** Parameters 1..3 (element 0 unused), as the fitting window keeps them. */
+using FitVector = std::array<double, 4>;
+
+/** States of the bounds table. */
+enum FitParState : int {
+    kParAtUpper = -1, // held at the upper bound
+    kParAtLower = -2, // held at the lower bound
+    kParMasked = 0,   // not fitted
+    kParFree = 1,
+};
+
+/** The residual function: m points, residual r_i(p) of each. Residuals and
+ *  sums that leave the Double range raise vel::RunError. */
+class FitProblem {
+public:
+    virtual ~FitProblem() = default;
+    /** m: the points whose residuals are summed (inactive ones give 0). */
+    virtual int pointCount() const = 0;
+    /** Points that enter S; they, not m, set the degrees of freedom. */
+    virtual int activePointCount() const = 0;
+    /** Residual of point i (1..m) for p. p may be changed and restored. */
+    virtual double residual(int i, FitVector& p) = 0;
+    /** S = sum of r_i² over i = 1..m. */
+    virtual double sumOfSquares(FitVector& p);
+    /** Residual of point i and its derivatives D(1..n) by p(1..n): forward
+     *  differences with the step (|p_j| + 1.7e-7)·1.7e-7, p restored exactly. */
+    virtual double derivatives(int n, int i, FitVector& p, FitVector& D);
+};
+
+/** Bounds, fixed flags and limits of one fit. */
+struct FitSettings {
+    FitVector lower{0, 1e-7, 1e-7, 1e-7};
+    FitVector upper{0, 1e5, 2e5, 1e5};
+    std::array<int16_t, 4> fixed{};   // ParFixiert(1..3): -1 = not fitted
+    int jacobianLimit = 125;
+    int evaluationsPerParameter = 100; // evaluation limit = this · n
+
+    /** The bounds and limits of fitting mode AuswModus (above 5: the
+     *  temperature fits, with p(1) up to 1e18 and doubled limits). */
+    static FitSettings forMode(int auswModus, const std::array<int16_t, 4>& parFixiert);
+};
+
+/** What a run did, beyond the Part's out values. */
+struct FitRun {
+    int evaluations = 0;         // ifn
+    int jacobians = 0;           // igrad
+    bool converged = false;      // the convergence test was met
+    bool runError = false;       // a run-time error ended the fit (and was shown)
+    std::array<int, 4> state{};  // bounds-table states at the end
+};
+
+/** Fits p(1..n) to the problem. fehler = -1 when a limit ended the iteration,
+ *  else 0. se(i) is the standard error of p(i): 0 for a masked parameter or
+ *  one held at a bound, -9999 when none could be computed. A run-time error
+ *  is shown in a box titled "Meldung von Sub MarquardtNashFitting", every
+ *  se = -9999, fehler = 0 and p stays as it stood. */
+FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
+                            FitProblem& problem, const FitSettings& settings,
+                            plat::Messages& messages);
+
+} // namespace vel

@@ -1,0 +1,292 @@
+// The minimiser on plain residual functions whose least-squares solutions
+// are known in closed form or were computed independently.
+#include "evaluation/marquardt_nash.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "shared/run_error.h"
+#include "support/fuzzy.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+using vel::FitRun;
+using vel::FitSettings;
+using vel::FitVector;
+
+struct FunctionProblem : vel::FitProblem {
+    int m = 0;
+    int active = -1; // -1: all m
+    std::function<double(int, const FitVector&)> r;
+    int pointCount() const override { return m; }
+    int activePointCount() const override { return active < 0 ? m : active; }
+    double residual(int i, FitVector& p) override { return r(i, p); }
+};
+
+// c = exp(-k t) against measured first-order decay data
+const std::vector<double> kT{0, 10, 20, 30, 40, 50};
+const std::vector<double> kC{1.0, 0.6105, 0.3649, 0.2251, 0.1333, 0.0831};
+
+FunctionProblem decayData() {
+    FunctionProblem f;
+    f.m = 6;
+    f.r = [](int i, const FitVector& p) { return std::exp(-p[1] * kT[i - 1]) - kC[i - 1]; };
+    return f;
+}
+
+struct Fit {
+    FitVector p{};
+    FitVector se{};
+    int16_t fehler = 99;
+    FitRun run;
+    testing_support::ScriptedMessages msgs;
+};
+
+void fit(Fit& f, int n, vel::FitProblem& prob, const FitSettings& s = FitSettings{}) {
+    f.run = vel::MarquardtNashFitting(n, f.p, f.se, f.fehler, prob, s, f.msgs);
+}
+
+TEST(MarquardtNash, FitsFirstOrderDecayToTheIndependentOptimum) {
+    // optimum, S and standard error from a bisection on dS/dk in double precision
+    auto prob = decayData();
+    Fit f;
+    f.p = {0, 0.15, 0, 0};
+    fit(f, 1, prob);
+    EXPECT_EQ(0, f.fehler);
+    EXPECT_TRUE(f.run.converged);
+    EXPECT_FUZZY(0.049953428695197, f.p[1], 1e-7);
+    EXPECT_FUZZY(1.9109293756888e-4, f.se[1], 1e-4);
+    EXPECT_FUZZY(3.329008115610687e-5, prob.sumOfSquares(f.p), 1e-6);
+    EXPECT_TRUE(f.msgs.shown.empty());
+}
+
+TEST(MarquardtNash, RecoversATwoParameterExponentialFromFarAway) {
+    FunctionProblem prob;
+    prob.m = 11;
+    prob.r = [](int i, const FitVector& p) {
+        const double t = i - 1;
+        return p[1] * std::exp(-p[2] * t) - 2.0 * std::exp(-0.3 * t);
+    };
+    Fit f;
+    f.p = {0, 1, 1, 0};
+    fit(f, 2, prob);
+    EXPECT_EQ(0, f.fehler);
+    EXPECT_FUZZY(2.0, f.p[1], 1e-9);
+    EXPECT_FUZZY(0.3, f.p[2], 1e-9);
+}
+
+TEST(MarquardtNash, StraightLineGivesTheRegressionEstimatesAndStandardErrors) {
+    const std::vector<double> x{1, 2, 3, 4, 5, 6, 7};
+    const std::vector<double> y{3.1, 4.9, 7.2, 8.8, 11.1, 13.2, 14.8};
+    FunctionProblem prob;
+    prob.m = 7;
+    prob.r = [&](int i, const FitVector& p) { return p[1] + p[2] * x[i - 1] - y[i - 1]; };
+    // closed form
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int i = 0; i < 7; ++i) {
+        sx += x[i]; sy += y[i]; sxx += x[i] * x[i]; sxy += x[i] * y[i];
+    }
+    const double det = 7 * sxx - sx * sx;
+    const double b = (7 * sxy - sx * sy) / det;
+    const double a = (sy - b * sx) / 7;
+    double rss = 0;
+    for (int i = 0; i < 7; ++i) rss += std::pow(a + b * x[i] - y[i], 2);
+    const double s2 = rss / (7 - 2);
+    Fit f;
+    f.p = {0, 1, 1, 0};
+    fit(f, 2, prob);
+    EXPECT_EQ(0, f.fehler);
+    EXPECT_FUZZY(a, f.p[1], 1e-8);
+    EXPECT_FUZZY(b, f.p[2], 1e-8);
+    EXPECT_FUZZY(std::sqrt(s2 * sxx / det), f.se[1], 1e-6);
+    EXPECT_FUZZY(std::sqrt(s2 * 7 / det), f.se[2], 1e-6);
+
+    // points that do not enter S give no degrees of freedom: with 3 of them
+    // inactive (residual 0) the errors are those of the 7 real points
+    FunctionProblem padded = prob;
+    padded.m = 10;
+    padded.active = 7;
+    padded.r = [&](int i, const FitVector& p) { return i > 7 ? 0.0 : p[1] + p[2] * x[i - 1] - y[i - 1]; };
+    Fit g;
+    g.p = {0, 1, 1, 0};
+    fit(g, 2, padded);
+    EXPECT_FUZZY(f.se[1], g.se[1], 1e-9);
+    EXPECT_FUZZY(f.se[2], g.se[2], 1e-9);
+}
+
+TEST(MarquardtNash, TooFewActivePointsGiveNoStandardErrors) {
+    FunctionProblem prob;
+    prob.m = 5;
+    prob.active = 2;
+    prob.r = [](int i, const FitVector& p) { return i > 2 ? 0.0 : p[1] + p[2] * i - 3.0 * i; };
+    Fit f;
+    f.p = {0, 1, 1, 0};
+    fit(f, 2, prob);
+    EXPECT_EQ(0, f.fehler);
+    EXPECT_EQ(-9999.0, f.se[1]);
+    EXPECT_EQ(-9999.0, f.se[2]);
+}
+
+TEST(MarquardtNash, StartBelowTheLowerBoundIsRaisedAndHeldUntilTheGradientPointsInward) {
+    // the optimum is inside: released at the first Jacobian, then fitted
+    auto prob = decayData();
+    Fit f;
+    f.p = {0, 1e-8, 0, 0};
+    fit(f, 1, prob);
+    EXPECT_EQ(0, f.fehler);
+    EXPECT_FUZZY(0.049953428695197, f.p[1], 1e-7);
+    EXPECT_EQ(vel::kParFree, f.run.state[1]);
+
+    // the optimum (-1) lies below the bound: held there, converged at once, error 0
+    FunctionProblem below;
+    below.m = 3;
+    below.r = [](int, const FitVector& p) { return p[1] + 1.0; };
+    Fit g;
+    g.p = {0, 1e-8, 0, 0};
+    fit(g, 1, below);
+    EXPECT_EQ(0, g.fehler);
+    EXPECT_TRUE(g.run.converged);
+    EXPECT_EQ(1e-7, g.p[1]);
+    EXPECT_EQ(vel::kParAtLower, g.run.state[1]);
+    EXPECT_EQ(0.0, g.se[1]);
+    EXPECT_EQ(1, g.run.jacobians);
+
+    // a start above the upper bound is lowered to it
+    FunctionProblem above;
+    above.m = 3;
+    above.r = [](int, const FitVector& p) { return p[1] - 1e6; };
+    Fit h;
+    h.p = {0, 5e5, 0, 0};
+    fit(h, 1, above);
+    EXPECT_EQ(1e5, h.p[1]);
+    EXPECT_EQ(vel::kParAtUpper, h.run.state[1]);
+    // the temperature fits allow p(1) up to 1e18
+    Fit h6;
+    h6.p = {0, 5e5, 0, 0};
+    fit(h6, 1, above, FitSettings::forMode(6, {}));
+    EXPECT_FUZZY(1e6, h6.p[1], 1e-9);
+}
+
+TEST(MarquardtNash, AllParametersFixedConvergeWithoutAStep) {
+    auto prob = decayData();
+    Fit f;
+    f.p = {0, 0.07, 0.5, 0};
+    fit(f, 2, prob, FitSettings::forMode(1, {0, -1, -1, 0}));
+    EXPECT_EQ(0, f.fehler);
+    EXPECT_TRUE(f.run.converged);
+    EXPECT_EQ(1, f.run.evaluations);
+    EXPECT_EQ(1, f.run.jacobians);
+    EXPECT_EQ(0.07, f.p[1]);
+    EXPECT_EQ(0.5, f.p[2]);
+    EXPECT_EQ(0.0, f.se[1]);
+    EXPECT_EQ(0.0, f.se[2]);
+}
+
+TEST(MarquardtNash, AFixedParameterKeepsItsValueWhileTheOtherIsFitted) {
+    FunctionProblem prob;
+    prob.m = 11;
+    prob.r = [](int i, const FitVector& p) {
+        const double t = i - 1;
+        return p[1] * std::exp(-p[2] * t) - 2.0 * std::exp(-0.3 * t);
+    };
+    Fit f;
+    f.p = {0, 2.0, 1.0, 0};
+    fit(f, 2, prob, FitSettings::forMode(1, {0, -1, 0, 0}));
+    EXPECT_EQ(2.0, f.p[1]);
+    EXPECT_FUZZY(0.3, f.p[2], 1e-9);
+    EXPECT_EQ(0.0, f.se[1]);
+}
+
+// A Jacobian 1000 times too large makes every step 1000 times too short:
+// each step is accepted but the fit never converges.
+struct SlowProblem : FunctionProblem {
+    double derivatives(int n, int i, FitVector& p, FitVector& D) override {
+        const double r = FitProblem::derivatives(n, i, p, D);
+        for (int j = 1; j <= n; ++j) D[j] *= 1000.0;
+        return r;
+    }
+};
+
+TEST(MarquardtNash, JacobianLimitStopsAfterThe126thJacobian) {
+    SlowProblem prob;
+    prob.m = 5;
+    prob.r = [](int i, const FitVector& p) { return p[1] + p[2] * i - (4.0 + 2.0 * i); };
+    Fit f;
+    f.p = {0, 1, 1, 0};
+    fit(f, 2, prob);
+    EXPECT_EQ(-1, f.fehler);
+    EXPECT_FALSE(f.run.converged);
+    EXPECT_EQ(126, f.run.jacobians);
+    EXPECT_EQ(126, f.run.evaluations);
+    EXPECT_EQ(-9999.0, f.se[1]);
+
+    // the temperature modes allow 250 Jacobians
+    Fit g;
+    g.p = {0, 1, 1, 0};
+    fit(g, 2, prob, FitSettings::forMode(7, {}));
+    EXPECT_EQ(-1, g.fehler);
+    EXPECT_EQ(251, g.run.jacobians);
+}
+
+TEST(MarquardtNash, EvaluationLimitDuringTheIterationIsAFailure) {
+    auto prob = decayData();
+    FitSettings s;
+    s.evaluationsPerParameter = 3;
+    Fit f;
+    f.p = {0, 0.15, 0, 0};
+    fit(f, 1, prob, s);
+    EXPECT_EQ(-1, f.fehler);
+    EXPECT_EQ(4, f.run.evaluations);
+    EXPECT_EQ(-9999.0, f.se[1]);
+}
+
+TEST(MarquardtNash, ProbingBeyondTheEvaluationLimitLeavesAConvergedFitSuccessful) {
+    auto prob = decayData();
+    Fit free;
+    free.p = {0, 0.15, 0, 0};
+    fit(free, 1, prob);
+    ASSERT_EQ(0, free.fehler);
+    // the same fit with a limit that the last probe exceeds
+    FitSettings s;
+    s.evaluationsPerParameter = free.run.evaluations - 1;
+    Fit f;
+    f.p = {0, 0.15, 0, 0};
+    fit(f, 1, prob, s);
+    EXPECT_EQ(0, f.fehler);
+    EXPECT_TRUE(f.run.converged);
+    EXPECT_EQ(free.run.evaluations, f.run.evaluations);
+    EXPECT_FUZZY(free.p[1], f.p[1], 1e-12);
+    EXPECT_EQ(free.se[1], f.se[1]);
+}
+
+TEST(MarquardtNash, RunTimeErrorsEndTheFitWithTheMessageAndNoStandardErrors) {
+    // an overflow raised by the problem and an infinite residual the
+    // minimiser finds itself take the same path
+    for (bool raises : {true, false}) {
+        FunctionProblem prob;
+        prob.m = 4;
+        prob.r = [raises](int i, const FitVector& p) {
+            if (raises && p[1] > 3.0) vel::raise(vel::RunErrorCode::Overflow);
+            return std::exp(300.0 * p[1]) * i - 1e300;
+        };
+        Fit f;
+        f.p = {0, 5.0, 1.0, 0};
+        f.se = {0, 1, 1, 1};
+        fit(f, 2, prob);
+        EXPECT_TRUE(f.run.runError);
+        EXPECT_EQ(0, f.fehler);
+        EXPECT_EQ(-9999.0, f.se[1]);
+        EXPECT_EQ(-9999.0, f.se[2]);
+        ASSERT_EQ(1u, f.msgs.shown.size());
+        EXPECT_EQ("Fehler aufgetreten: \r\nÜberlauf", f.msgs.last().text);
+        EXPECT_EQ("Meldung von Sub MarquardtNashFitting", f.msgs.last().title);
+        EXPECT_EQ(plat::Critical, f.msgs.last().style);
+        EXPECT_EQ(5.0, f.p[1]);
+    }
+}
+
+} // namespace
