@@ -38,6 +38,17 @@ FunctionProblem decayData() {
     return f;
 }
 
+// a·exp(-b t) against 2·exp(-0.3 t), t = 0..10
+FunctionProblem twoParameterDecay() {
+    FunctionProblem f;
+    f.m = 11;
+    f.r = [](int i, const FitVector& p) {
+        const double t = i - 1;
+        return p[1] * std::exp(-p[2] * t) - 2.0 * std::exp(-0.3 * t);
+    };
+    return f;
+}
+
 struct Fit {
     FitVector p{};
     FitVector se{};
@@ -65,12 +76,7 @@ TEST(MarquardtNash, FitsFirstOrderDecayToTheIndependentOptimum) {
 }
 
 TEST(MarquardtNash, RecoversATwoParameterExponentialFromFarAway) {
-    FunctionProblem prob;
-    prob.m = 11;
-    prob.r = [](int i, const FitVector& p) {
-        const double t = i - 1;
-        return p[1] * std::exp(-p[2] * t) - 2.0 * std::exp(-0.3 * t);
-    };
+    auto prob = twoParameterDecay();
     Fit f;
     f.p = {0, 1, 1, 0};
     fit(f, 2, prob);
@@ -187,12 +193,7 @@ TEST(MarquardtNash, AllParametersFixedConvergeWithoutAStep) {
 }
 
 TEST(MarquardtNash, AFixedParameterKeepsItsValueWhileTheOtherIsFitted) {
-    FunctionProblem prob;
-    prob.m = 11;
-    prob.r = [](int i, const FitVector& p) {
-        const double t = i - 1;
-        return p[1] * std::exp(-p[2] * t) - 2.0 * std::exp(-0.3 * t);
-    };
+    auto prob = twoParameterDecay();
     Fit f;
     f.p = {0, 2.0, 1.0, 0};
     fit(f, 2, prob, FitSettings::forMode(1, {0, -1, 0, 0}));
