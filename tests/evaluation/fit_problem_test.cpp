@@ -1,0 +1,202 @@
+// The fitting window's residual function on stand-in engines and on the
+// temperature fits, which need no engine.
+#include "evaluation/fit_problem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "support/fuzzy.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+using vel::FitEngine;
+using vel::FitVector;
+using vel::KineticFitProblem;
+using vel::SpeciesChoice;
+using vel::Workspace;
+
+void addPoint(Workspace& ws, double t, std::vector<double> c, double T = 0, int16_t exclude = 0) {
+    vel::MessPunkt pt;
+    pt.t = t;
+    for (std::size_t j = 0; j < c.size(); ++j) pt.c[j + 1] = c[j];
+    pt.T = T;
+    pt.exclude = exclude;
+    ++ws.AnzMesspunkte;
+    vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
+    ws.ExpData[ws.AnzMesspunkte] = pt;
+}
+
+// A stand-in engine: c(j) = j·k1·t from the constants of the last
+// "simulation" (numerical models) or of kConst (closed forms).
+struct LinearEngine {
+    int simulations = 0;
+    int lookups = 0;
+    double simulatedK1 = 0;
+    bool failAtTwo = false;
+    FitEngine bind() {
+        return {[this](Workspace& ws, int, double, int16_t& err) {
+                    ++simulations;
+                    simulatedK1 = ws.kConst[1];
+                    err = 0;
+                },
+                [this](Workspace& ws, int, double t, vel::SpeciesArray& c, int16_t& err) {
+                    ++lookups;
+                    err = 0;
+                    if (failAtTwo && t == 2.0) {
+                        err = -1;
+                        return;
+                    }
+                    const double k = ws.NumModell != 0 ? simulatedK1 : ws.kConst[1];
+                    for (int j = 1; j <= 5; ++j) c[j] = j * k * t;
+                }};
+    }
+};
+
+TEST(KineticFitProblem, ResidualSumsTheAbsoluteDeviationsOfTheChosenSpecies) {
+    Workspace ws;
+    ws.AuswModus = 1;
+    addPoint(ws, 1.0, {0.4, 0.3});            // model 0.5 / 1.0 at k = 0.5, t = 1: +0.1 and +0.7
+    addPoint(ws, 2.0, {0.9, 2.1});            // +0.1 and -0.1
+    addPoint(ws, 3.0, {0.0, 0.0}, 0, -1);     // excluded
+    LinearEngine eng;
+    SpeciesChoice both{false, true, true, false, false, false};
+    KineticFitProblem prob(ws, eng.bind(), both);
+    FitVector p{0, 0.5, 0, 0};
+    EXPECT_NEAR(0.8, prob.residual(1, p), 1e-12);
+    // deviations +0.1 and -0.1 add (0.1 + 0.1)² = 0.04 to S
+    EXPECT_NEAR(0.2, prob.residual(2, p), 1e-12);
+    EXPECT_EQ(0.0, prob.residual(3, p));
+    EXPECT_NEAR(0.64 + 0.04, prob.sumOfSquares(p), 1e-12);
+    EXPECT_EQ(0.5, ws.kConst[1]);
+    EXPECT_EQ(2, prob.activePointCount());
+
+    // a failed evaluation drops the point's species; no species chosen, no point enters
+    eng.failAtTwo = true;
+    EXPECT_EQ(0.0, prob.residual(2, p));
+    KineticFitProblem none(ws, eng.bind(), SpeciesChoice{});
+    EXPECT_EQ(0.0, none.sumOfSquares(p));
+    EXPECT_EQ(0, none.activePointCount());
+}
+
+TEST(KineticFitProblem, NumericalModelsSimulateOncePerSumAndForEveryResidualOfTheJacobian) {
+    Workspace ws;
+    ws.AuswModus = 1;
+    ws.NumModell = vel::kTrue;
+    for (int i = 1; i <= 4; ++i) addPoint(ws, i, {0.3 * i});
+    LinearEngine eng;
+    KineticFitProblem prob(ws, eng.bind(), SpeciesChoice{false, true});
+    FitVector p{0, 0.2, 0.1, 0};
+    prob.sumOfSquares(p);
+    EXPECT_EQ(1, eng.simulations);
+    FitVector D{};
+    eng.simulations = 0;
+    const double r = prob.derivatives(2, 3, p, D);
+    EXPECT_EQ(4, eng.simulations); // 2n
+    EXPECT_NEAR(std::fabs(0.2 * 3 - 0.9), r, 1e-12);
+    EXPECT_NEAR(-3.0, D[1], 1e-6); // r = |3k - 0.9| falls with k below 0.3
+    EXPECT_EQ(0.0, D[2]);
+    EXPECT_EQ(0.2, p[1]); // restored exactly
+}
+
+TEST(KineticFitProblem, OrderFitWritesTheOrderAsSingle) {
+    Workspace ws;
+    ws.AuswModus = 2;
+    addPoint(ws, 1.0, {0.5});
+    LinearEngine eng;
+    KineticFitProblem prob(ws, eng.bind(), SpeciesChoice{false, true});
+    FitVector p{0, 0.1, 2.0000001, 0};
+    prob.sumOfSquares(p);
+    EXPECT_EQ(2.0000001f, ws.nOrdnung);
+    EXPECT_EQ(2.0000001, ws.kConst[2]);
+}
+
+// Temperature fits: c(A)/c(A,0) of first- or second-order decay at three
+// temperatures, k(T) by Arrhenius (A·e) or Eyring (A·T·e), e = exp(-E/(R T)).
+struct TemperatureCase {
+    int mode;
+    int law;
+    double A, E;
+    FitVector start;
+};
+
+void fillTemperatureData(Workspace& ws, const TemperatureCase& tc) {
+    ws.AuswModus = static_cast<uint8_t>(tc.mode);
+    ws.kTGesetz = static_cast<uint8_t>(tc.law);
+    ws.c0Exp[1] = 1.0f;
+    for (double T : {300.0, 320.0, 340.0})
+        for (double t : {0.0, 2.0, 5.0, 10.0, 20.0}) {
+            const double e = std::exp(-tc.E / (vel::kGasConstant * T));
+            const double k = tc.law == 2 ? tc.A * T * e : tc.A * e;
+            const double c = tc.mode == 6 ? std::exp(-k * t) : 1.0 / (1.0 + 2.0 * k * t);
+            addPoint(ws, t, {c}, T);
+        }
+    addPoint(ws, 5.0, {0.99}, 0.0);        // no temperature
+    addPoint(ws, 5.0, {0.01}, 330.0, -1);  // excluded
+}
+
+TEST(KineticFitProblem, TemperatureFitsRecoverTheirParameters) {
+    const std::vector<TemperatureCase> cases{
+        {6, 1, 1e7, 50000, {0, 5e6, 48000, 0}},
+        {6, 2, 3e4, 50000, {0, 1e4, 48000, 0}},
+        {7, 1, 1e7, 50000, {0, 5e6, 48000, 0}},
+        {7, 2, 3e4, 50000, {0, 1e4, 48000, 0}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << tc.mode << " law " << tc.law);
+        Workspace ws;
+        fillTemperatureData(ws, tc);
+        KineticFitProblem prob(ws, FitEngine{}, SpeciesChoice{});
+        EXPECT_EQ(15, prob.activePointCount());
+        FitVector p = tc.start, se{};
+        int16_t fehler = 0;
+        testing_support::ScriptedMessages msgs;
+        auto run = vel::MarquardtNashFitting(2, p, se, fehler, prob,
+                                             vel::FitSettings::forMode(tc.mode, {}), msgs);
+        EXPECT_EQ(0, fehler);
+        EXPECT_FALSE(run.runError);
+        EXPECT_FUZZY(tc.A, p[1], 1e-6);
+        EXPECT_FUZZY(tc.E, p[2], 1e-7);
+    }
+}
+
+TEST(KineticFitProblem, FirstOrderArrheniusDerivativesAreAnalytic) {
+    Workspace ws;
+    fillTemperatureData(ws, {6, 1, 1e7, 50000, {}});
+    KineticFitProblem prob(ws, FitEngine{}, SpeciesChoice{});
+    FitVector p{0, 2e7, 51000, 0};
+    for (int i : {2, 8, 15}) {
+        FitVector D{}, Dnum{};
+        const double r = prob.derivatives(2, i, p, D);
+        const double rnum = prob.vel::FitProblem::derivatives(2, i, p, Dnum);
+        EXPECT_EQ(rnum, r);
+        EXPECT_FUZZY(Dnum[1], D[1], 1e-5);
+        EXPECT_FUZZY(Dnum[2], D[2], 1e-5);
+    }
+    FitVector D{0, 9, 9, 9};
+    prob.derivatives(2, 16, p, D); // the point without temperature
+    EXPECT_EQ(0.0, D[1]);
+    EXPECT_EQ(0.0, D[2]);
+}
+
+TEST(KineticFitProblem, SecondOrderFitWithoutInitialConcentrationEndsInTheErrorMessage) {
+    Workspace ws;
+    fillTemperatureData(ws, {7, 1, 1e7, 50000, {}});
+    ws.c0Exp[1] = 0.0f;
+    KineticFitProblem prob(ws, FitEngine{}, SpeciesChoice{});
+    FitVector p{0, 5e6, 48000, 0}, se{};
+    int16_t fehler = 5;
+    testing_support::ScriptedMessages msgs;
+    auto run = vel::MarquardtNashFitting(2, p, se, fehler, prob, vel::FitSettings::forMode(7, {}), msgs);
+    EXPECT_TRUE(run.runError);
+    EXPECT_EQ(0, fehler);
+    EXPECT_EQ(-9999.0, se[1]);
+    EXPECT_EQ(-9999.0, se[2]);
+    ASSERT_EQ(1u, msgs.shown.size());
+    EXPECT_EQ("Fehler aufgetreten: \r\nDivision durch Null", msgs.last().text);
+    EXPECT_EQ("Meldung von Sub MarquardtNashFitting", msgs.last().title);
+}
+
+} // namespace
