@@ -22,6 +22,22 @@ int CountFitPoints(const Workspace& ws, const SpeciesChoice& species) {
     return count;
 }
 
+namespace {
+
+/** Holds FQSAktiv for one scope, also when a run-time error leaves it. */
+class SimulatedScope {
+public:
+    explicit SimulatedScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~SimulatedScope() { flag_ = false; }
+    SimulatedScope(const SimulatedScope&) = delete;
+    SimulatedScope& operator=(const SimulatedScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
 KineticFitProblem::KineticFitProblem(Workspace& ws, FitEngine engine, const SpeciesChoice& species)
     : ws_(ws), engine_(std::move(engine)), species_(species) {}
 
@@ -40,10 +56,7 @@ double KineticFitProblem::residual(int i, FitVector& p) {
     const MessPunkt& pt = ws_.ExpData[i];
     if (!isTemperatureMode()) {
         applyParameters(p);
-        if (ws_.NumModell != 0 && !fqsAktiv_) {
-            int16_t err = 0; // a failed simulation leaves the old curves; not looked at
-            engine_.calcZeitverlauf(ws_, ws_.ModelNr, ws_.tMax, err);
-        }
+        if (ws_.NumModell != 0 && !fqsAktiv_) simulate(p);
         if (pt.exclude != 0) return 0.0;
         double r = 0.0;
         bool evaluated = false;
@@ -68,22 +81,17 @@ double KineticFitProblem::residual(int i, FitVector& p) {
     return checkedDiv(1.0, fin(inv0 + 2.0 * k * pt.t)) - pt.c[1];
 }
 
-double KineticFitProblem::sumOfSquares(FitVector& p) {
-    fqsAktiv_ = true;
+void KineticFitProblem::simulate(const FitVector& p) {
     applyParameters(p);
-    if (ws_.NumModell != 0) {
-        int16_t err = 0;
-        engine_.calcZeitverlauf(ws_, ws_.ModelNr, ws_.tMax, err);
-    }
-    double s = 0.0;
-    try {
-        s = FitProblem::sumOfSquares(p);
-    } catch (...) {
-        fqsAktiv_ = false;
-        throw;
-    }
-    fqsAktiv_ = false;
-    return s;
+    int16_t err = 0; // a failed simulation leaves the old curves; not looked at
+    engine_.calcZeitverlauf(ws_, ws_.ModelNr, ws_.tMax, err);
+}
+
+double KineticFitProblem::sumOfSquares(FitVector& p) {
+    SimulatedScope scope(fqsAktiv_);
+    applyParameters(p);
+    if (ws_.NumModell != 0) simulate(p);
+    return FitProblem::sumOfSquares(p);
 }
 
 double KineticFitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) {
@@ -100,6 +108,32 @@ double KineticFitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) 
         return residual(i, p);
     }
     return FitProblem::derivatives(n, i, p, D);
+}
+
+void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
+    if (isTemperatureMode() || ws_.NumModell == 0) {
+        FitProblem::derivativeRows(n, p, row);
+        return;
+    }
+    // The simulated course depends on the parameters only, so simulating once
+    // per column gives the residuals that simulating for each one would.
+    const int m = pointCount();
+    base_.assign(static_cast<std::size_t>(m + 1), 0.0);
+    rows_.assign(static_cast<std::size_t>(m + 1), FitVector{});
+    {
+        SimulatedScope scope(fqsAktiv_);
+        simulate(p);
+        for (int i = 1; i <= m; ++i) base_[i] = residual(i, p);
+        for (int j = 1; j <= n; ++j) {
+            const double h = derivativeStep(p[j]);
+            const double saved = p[j];
+            p[j] = saved + h;
+            simulate(p);
+            for (int i = 1; i <= m; ++i) rows_[i][j] = fin((residual(i, p) - base_[i]) / h);
+            p[j] = saved;
+        }
+    }
+    for (int i = 1; i <= m; ++i) row(base_[i], rows_[i]);
 }
 
 } // namespace vel

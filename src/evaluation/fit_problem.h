@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "evaluation/marquardt_nash.h"
 #include "shared/workspace.h"
@@ -47,9 +48,13 @@ public:
     double residual(int i, FitVector& p) override;
     double sumOfSquares(FitVector& p) override;
     double derivatives(int n, int i, FitVector& p, FitVector& D) override;
+    /** For the numerically integrated models one simulation per column of
+     *  the Jacobian; the same numbers as simulating for every residual. */
+    void derivativeRows(int n, FitVector& p, const RowSink& row) override;
 
 private:
     void applyParameters(const FitVector& p);
+    void simulate(const FitVector& p);
     bool isTemperatureMode() const { return ws_.AuswModus > 5; }
     /** k(T) of the temperature fits; e = exp(-p(2)/(R T)). */
     double rateConstant(const FitVector& p, double T, double& e) const;
@@ -57,7 +62,9 @@ private:
     Workspace& ws_;
     FitEngine engine_;
     SpeciesChoice species_;
-    bool fqsAktiv_ = false; // the sum of squares has simulated already
+    bool fqsAktiv_ = false; // the course is simulated for the current parameters already
+    std::vector<double> base_;   // work rows of derivativeRows
+    std::vector<FitVector> rows_;
 };
 
 } // namespace vel

@@ -17,7 +17,6 @@ constexpr double kIncrease = 10.0;
 constexpr double kDecrease = 0.4;
 constexpr double kEps = 3e-16;
 constexpr double kTestOffset = 10.0;       // convergence test: p + 10 = X + 10
-constexpr double kDerivStep = 1.7e-7;
 constexpr double kProbeStep = 1.7320508e-7; // 10·sqrt(eps)
 constexpr double kNoError = -9999.0;
 
@@ -45,7 +44,7 @@ double FitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) {
     double r = 0.0;
     for (int j = 1; j <= n; ++j) {
         r = residual(i, p);
-        const double h = (std::fabs(p[j]) + kDerivStep) * kDerivStep;
+        const double h = derivativeStep(p[j]);
         const double saved = p[j];
         p[j] = saved + h;
         const double rh = residual(i, p);
@@ -53,6 +52,15 @@ double FitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) {
         p[j] = saved;
     }
     return r;
+}
+
+void FitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
+    FitVector D{};
+    const int m = pointCount();
+    for (int i = 1; i <= m; ++i) {
+        const double r = derivatives(n, i, p, D);
+        row(r, D);
+    }
 }
 
 FitSettings FitSettings::forMode(int auswModus, const std::array<int16_t, 4>& parFixiert) {
@@ -75,7 +83,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
 
     const int nn2 = n * (n + 1) / 2;
     const int evalLimit = settings.evaluationsPerParameter * n;
-    const int m = problem.pointCount();
     const FitVector& lower = settings.lower;
     const FitVector& upper = settings.upper;
     std::array<int, 4>& state = run.state;
@@ -83,7 +90,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
 
     PackedMatrix a{};
     PackedMatrix c{};
-    FitVector X{}, delta{}, v{}, D{};
+    FitVector X{}, delta{}, v{};
     int& ifn = run.evaluations;
     int& igrad = run.jacobians;
 
@@ -124,8 +131,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             S0 = S;
             std::fill(a.begin(), a.end(), 0.0);
             std::fill(v.begin(), v.end(), 0.0);
-            for (int j = 1; j <= m; ++j) {
-                const double r = problem.derivatives(n, j, p, D);
+            problem.derivativeRows(n, p, [&](double r, const FitVector& D) {
                 for (int k = 1; k <= n; ++k) {
                     v[k] = fin(v[k] + r * D[k]);
                     for (int l = 1; l <= k; ++l) {
@@ -133,7 +139,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                         a[q] = fin(a[q] + D[l] * D[k]);
                     }
                 }
-            }
+            });
             ++igrad;
             if (igrad > settings.jacobianLimit) {
                 fehler = -1;

@@ -9,6 +9,7 @@
 // run-time errors through plat::Messages.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/messages.h"
 
@@ -24,6 +25,12 @@ enum FitParState : int {
     kParMasked = 0,   // not fitted
     kParFree = 1,
 };
+
+/** Forward-difference step of a parameter value. */
+inline double derivativeStep(double pj) {
+    constexpr double f = 1.7e-7;
+    return ((pj < 0 ? -pj : pj) + f) * f;
+}
 
 /** The residual function: m points, residual r_i(p) of each. Residuals and
  *  sums that leave the Double range raise vel::RunError. */
@@ -41,6 +48,12 @@ public:
     /** Residual of point i and its derivatives D(1..n) by p(1..n): forward
      *  differences with the step (|p_j| + 1.7e-7)·1.7e-7, p restored exactly. */
     virtual double derivatives(int n, int i, FitVector& p, FitVector& D);
+
+    using RowSink = std::function<void(double r, const FitVector& D)>;
+    /** Hands residual and derivatives of points 1..m, in order, to `row`;
+     *  by default from derivatives(). A problem may compute them another way
+     *  as long as the numbers are the same. */
+    virtual void derivativeRows(int n, FitVector& p, const RowSink& row);
 };
 
 /** Bounds, fixed flags and limits of one fit. */

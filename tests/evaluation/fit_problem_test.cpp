@@ -99,6 +99,16 @@ TEST(KineticFitProblem, NumericalModelsSimulateOncePerSumAndForEveryResidualOfTh
     EXPECT_NEAR(-3.0, D[1], 1e-6); // r = |3k - 0.9| falls with k below 0.3
     EXPECT_EQ(0.0, D[2]);
     EXPECT_EQ(0.2, p[1]); // restored exactly
+
+    // the whole Jacobian simulates once per column, with the same numbers
+    std::vector<std::pair<double, FitVector>> pointwise, columnwise;
+    prob.vel::FitProblem::derivativeRows(2, p, [&](double r, const FitVector& d) { pointwise.push_back({r, d}); });
+    eng.simulations = 0;
+    prob.derivativeRows(2, p, [&](double r, const FitVector& d) { columnwise.push_back({r, d}); });
+    EXPECT_EQ(3, eng.simulations);
+    EXPECT_EQ(pointwise, columnwise);
+    EXPECT_EQ(0.2, p[1]);
+    EXPECT_EQ(0.1 + vel::derivativeStep(0.1), ws.kConst[2]); // the last column's constants stay, as pointwise
 }
 
 TEST(KineticFitProblem, OrderFitWritesTheOrderAsSingle) {
