@@ -5,6 +5,10 @@
 #include <array>
 #include <cmath>
 
+#include "chart/catalogue.h"
+#include "engine/conc_at_time.h"
+#include "engine/time_course.h"
+#include "evaluation/fit_problem.h"
 #include "evaluation/marquardt_nash.h"
 
 namespace {
@@ -36,5 +40,66 @@ void BM_FitPlainDecay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FitPlainDecay)->Unit(benchmark::kMicrosecond);
+
+// The fitting window's set-up of a model in k-fitting mode.
+vel::Workspace modelWorkspace(int model, bool numerical) {
+    vel::Workspace ws;
+    ws.ModelNr = static_cast<int16_t>(model);
+    ws.AuswModus = 1;
+    ws.NumModell = vel::toFlag(numerical);
+    vel::SetCurveMask(model, ws);
+    ws.c0 = {0, 1, 0, 0, 0, 0};
+    return ws;
+}
+
+void addPoint(vel::Workspace& ws, double t, const vel::SpeciesArray& c) {
+    ++ws.AnzMesspunkte;
+    vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
+    ws.ExpData[ws.AnzMesspunkte].t = t;
+    ws.ExpData[ws.AnzMesspunkte].c = c;
+}
+
+void runFit(benchmark::State& state, vel::Workspace& ws, int n, const vel::FitVector& start,
+            const vel::SpeciesChoice& species) {
+    SilentMessages msgs;
+    int evaluations = 0, jacobians = 0;
+    for (auto _ : state) {
+        vel::FitVector p = start, se{};
+        int16_t fehler = 0;
+        vel::KineticFitProblem prob(ws, species);
+        auto run = vel::MarquardtNashFitting(n, p, se, fehler, prob, vel::FitSettings::forMode(1, {}), msgs);
+        evaluations = run.evaluations;
+        jacobians = run.jacobians;
+        benchmark::DoNotOptimize(p);
+    }
+    state.counters["evaluations"] = evaluations;
+    state.counters["jacobians"] = jacobians;
+}
+
+// Model 2, six measured points, k from 0.15.
+void BM_FitModel2(benchmark::State& state) {
+    vel::Workspace ws = modelWorkspace(2, false);
+    for (std::size_t i = 0; i < kT.size(); ++i) addPoint(ws, kT[i], {0, kC[i], 0, 0, 0, 0});
+    ws.tMax = 50;
+    runFit(state, ws, 1, {0, 0.15, 0, 0}, {false, true});
+}
+BENCHMARK(BM_FitModel2)->Unit(benchmark::kMicrosecond);
+
+// Model 14 (A => C <=> P, integrated numerically), 30 points of its own
+// course with k = (0.15, 0.1, 0.005), three constants from (0.2, 0.05, 0.01).
+void BM_FitModel14(benchmark::State& state) {
+    vel::Workspace ws = modelWorkspace(14, true);
+    ws.tMax = 58;
+    ws.kConst = {0, 0.15, 0.1, 0.005};
+    int16_t err = 0;
+    vel::CalcZeitverlauf(ws, 14, ws.tMax, err);
+    for (int i = 0; i < 30; ++i) {
+        vel::SpeciesArray c{};
+        vel::CalcConcAtTime(ws, 14, 2.0 * i, c, err);
+        addPoint(ws, 2.0 * i, c);
+    }
+    runFit(state, ws, 3, {0, 0.2, 0.05, 0.01}, {false, true, false, true, true});
+}
+BENCHMARK(BM_FitModel14)->Unit(benchmark::kMillisecond);
 
 } // namespace

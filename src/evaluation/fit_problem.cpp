@@ -3,9 +3,18 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/conc_at_time.h"
+#include "engine/time_course.h"
 #include "shared/run_error.h"
 
 namespace vel {
+
+FitEngine kineticsEngine() {
+    return {[](Workspace& ws, int model, double tEnd, int16_t& err) { CalcZeitverlauf(ws, model, tEnd, err); },
+            [](Workspace& ws, int model, double t, SpeciesArray& c, int16_t& err) {
+                CalcConcAtTime(ws, model, t, c, err);
+            }};
+}
 
 int CountFitPoints(const Workspace& ws, const SpeciesChoice& species) {
     const bool temperature = ws.AuswModus > 5;

@@ -22,6 +22,9 @@ struct FitEngine {
     std::function<void(Workspace&, int model, double t, SpeciesArray& c, int16_t& err)> calcConcAtTime;
 };
 
+/** The kinetics engine's own routines. */
+FitEngine kineticsEngine();
+
 /** Gas constant of the temperature fits, J/(mol K). */
 inline constexpr double kGasConstant = 8.3145;
 
@@ -42,6 +45,9 @@ int CountFitPoints(const Workspace& ws, const SpeciesChoice& species);
 class KineticFitProblem : public FitProblem {
 public:
     KineticFitProblem(Workspace& ws, FitEngine engine, const SpeciesChoice& species);
+    /** The same on the kinetics engine. */
+    KineticFitProblem(Workspace& ws, const SpeciesChoice& species)
+        : KineticFitProblem(ws, kineticsEngine(), species) {}
 
     int pointCount() const override { return ws_.AnzMesspunkte; }
     int activePointCount() const override { return CountFitPoints(ws_, species_); }
