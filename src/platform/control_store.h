@@ -27,6 +27,8 @@ public:
     /** Declares elements first..last of a control array. */
     void declareArray(std::string_view name, int first, int last);
 
+    using SimForm::setText;
+    using SimForm::text;
     bool hasControl(std::string_view name, int index = kNoIndex) const override;
     void setText(std::string_view name, int index, Prop p, const std::string& value) override;
     std::string text(std::string_view name, int index, Prop p) const override;

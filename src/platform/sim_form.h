@@ -13,13 +13,16 @@
 // what was written, so a write never fails and a read gives back the last write.
 // A name that is not part of the window at all is ignored on write and reads
 // as empty / 0.
+//
+// SimForm extends FormControls (the writes the shared routines make through
+// plat::Forms) with reading back, visibility, locking, numbers, the focus and
+// the window's reset, so one object serves both.
+#include "platform/forms.h"
+
 #include <string>
 #include <string_view>
 
 namespace plat {
-
-/** Index of a control that is not part of a control array. */
-inline constexpr int kNoIndex = -1;
 
 /** Properties written and read by name. Text, Caption and ToolTipText are
  *  texts; Visible, Enabled and Locked are flags (true/false); Value (check
@@ -31,7 +34,7 @@ inline constexpr bool isTextProp(Prop p) {
     return p == Prop::Text || p == Prop::Caption || p == Prop::ToolTipText;
 }
 
-class SimForm {
+class SimForm : public FormControls {
 public:
     virtual ~SimForm() = default;
 
@@ -56,12 +59,16 @@ public:
      *  InitCascade of the reactor windows; nothing on the fitting window. */
     virtual void reinit() {}
 
-    // Short forms of the writes the outside routines make.
+    // The writes of FormControls, in terms of the properties above.
+    void setText(std::string_view name, int index, const std::string& v) override { setText(name, index, Prop::Text, v); }
+    void setCaption(std::string_view name, int index, const std::string& v) override { setText(name, index, Prop::Caption, v); }
+    void setToolTip(std::string_view name, int index, const std::string& v) override { setText(name, index, Prop::ToolTipText, v); }
+    void setEnabled(std::string_view name, int index, bool v) override { setNum(name, index, Prop::Enabled, v ? 1 : 0); }
+    void select(std::string_view name, int index) override { setNum(name, index, Prop::Value, 1); }
+
+    // Short forms of the other writes the outside routines make.
     void setBoxText(std::string_view name, int index, const std::string& v) { setText(name, index, Prop::Text, v); }
-    void setCaption(std::string_view name, int index, const std::string& v) { setText(name, index, Prop::Caption, v); }
-    void setToolTip(std::string_view name, int index, const std::string& v) { setText(name, index, Prop::ToolTipText, v); }
     void setVisible(std::string_view name, int index, bool v) { setNum(name, index, Prop::Visible, v ? 1 : 0); }
-    void setEnabled(std::string_view name, int index, bool v) { setNum(name, index, Prop::Enabled, v ? 1 : 0); }
     void setLocked(std::string_view name, int index, bool v) { setNum(name, index, Prop::Locked, v ? 1 : 0); }
     bool visible(std::string_view name, int index = kNoIndex) const { return num(name, index, Prop::Visible) != 0; }
     bool enabled(std::string_view name, int index = kNoIndex) const { return num(name, index, Prop::Enabled) != 0; }
