@@ -1,5 +1,5 @@
 // VELORAN: start of the program.
-#include "mainwindow/pending_services.h"
+#include "mainwindow/ui/core_services.h"
 #include "mainwindow/ui/app_context.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/qt_cursor.h"
@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
     plat::QtCursorControl cursor;
     vel::Hourglass hourglass(cursor);
     plat::QtMessages msgs;
-    vel::PendingSharedServices services(ws);
+    plat::RegistryForms forms(registry);
+    vel::QtFileDialogs dialogs;
+    vel::CoreSharedServices services(ws, msgs, forms, dialogs);
     const std::string folder = plat::programFolder();
     plat::QtHelp help(folder + "/help");
     plat::QtProgramStarter starter;

@@ -1,5 +1,6 @@
 // The main window and the model window, driven as a user would: menus,
 // toolbar buttons, options and boxes; message boxes answered by script.
+#include "mainwindow/ui/core_services.h"
 #include "mainwindow/ui/frm_matrix.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
@@ -469,4 +470,28 @@ TEST_F(MainWindowTest, ScreenshotOfMainAndModelWindow) {
     const QString out = QDir::temp().filePath("veloran_main_window.png");
     ASSERT_TRUE(main->grab().save(out));
     std::cout << "screenshot: " << out.toStdString() << "\n";
+}
+
+TEST_F(MainWindowTest, RealRoutinesWriteTheSessionAndLoadItFromTheCommandLine) {
+    plat::RegistryForms forms(registry);
+    vel::QtFileDialogs dialogs;
+    vel::CoreSharedServices real(ws, msgs, forms, dialogs);
+    AppContext realCtx{ws, registry, hourglass, msgs, real, help, starter};
+    {
+        MDIVEL first(realCtx);
+        first.startUp(folder(), {});
+        first.modelWindow()->optTyp(7)->click();
+        EXPECT_EQ(ws.StoichMatrix[1][1], -1.0f) << "the real matrix of model 7";
+        ASSERT_TRUE(first.mnuExit_Click());
+    }
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(ws.LastSessionFile)));
+    vel::Workspace fresh;
+    vel::CoreSharedServices freshReal(fresh, msgs, forms, dialogs);
+    AppContext ctx2{fresh, registry, hourglass, msgs, freshReal, help, starter};
+    MDIVEL second(ctx2);
+    second.startUp(folder(), {"\"" + ws.LastSessionFile + "\""});
+    EXPECT_EQ(fresh.ModelNr, 7);
+    EXPECT_TRUE(second.modelWindow()->optTyp(7)->isChecked());
+    ASSERT_TRUE(shown("Projektstatus"));
+    EXPECT_NE(msgs.last().text.find("kein Datenfile (*.VE3) geladen"), std::string::npos);
 }
