@@ -327,3 +327,17 @@ void frmVelModel::txtOrdnung_Change() {
 }
 
 void frmVelModel::cmdShowMatrix_Click() { main_.showMatrixViewer(); }
+
+void frmVelModel::setText(std::string_view control, int index, const std::string& text) {
+    if (plat::controlKey(control) == "txtordnung" && index == plat::kNoIndex)
+        txtOrdnung_->setText(QString::fromStdString(text));
+}
+
+void frmVelModel::select(std::string_view control, int index) {
+    const std::string key = plat::controlKey(control);
+    if (key == "optzeit") selectTimeUnit(index);
+    else if (key == "optmichment" && index >= 0 && index <= 1 && !optMichMent_[static_cast<std::size_t>(index)]->isChecked()) {
+        optMichMent_[static_cast<std::size_t>(index)]->setChecked(true);
+        optMichMent_Click(index);
+    }
+}

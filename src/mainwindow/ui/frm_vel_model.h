@@ -2,6 +2,7 @@
 // The kinetic-model window: model, order of model 20, kind of enzyme data and
 // the program-wide time unit.
 #include "mainwindow/ui/app_context.h"
+#include "platform/forms.h"
 
 #include <QWidget>
 
@@ -13,9 +14,17 @@ class QPushButton;
 class QRadioButton;
 class MDIVEL;
 
-class frmVelModel : public QWidget {
+class frmVelModel : public QWidget, public plat::FormControls {
     Q_OBJECT
 public:
+    // Reached by name from other windows: the unit change selects optZeit(i),
+    // the simulation windows write " 1.5" into txtOrdnung.
+    void setText(std::string_view control, int index, const std::string& text) override;
+    void setCaption(std::string_view, int, const std::string&) override {}
+    void setEnabled(std::string_view, int, bool) override {}
+    void setToolTip(std::string_view, int, const std::string&) override {}
+    void select(std::string_view control, int index) override;
+
     static constexpr const char* kName = "frmVelModel";
     frmVelModel(AppContext& ctx, MDIVEL& main, QWidget* parent = nullptr);
     ~frmVelModel() override;

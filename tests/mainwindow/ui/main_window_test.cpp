@@ -1,5 +1,6 @@
 // The main window and the model window, driven as a user would: menus,
 // toolbar buttons, options and boxes; message boxes answered by script.
+#include "engine/time_unit.h"
 #include "mainwindow/ui/core_services.h"
 #include "mainwindow/ui/frm_matrix.h"
 #include "mainwindow/ui/frm_vel_model.h"
@@ -482,6 +483,12 @@ TEST_F(MainWindowTest, RealRoutinesWriteTheSessionAndLoadItFromTheCommandLine) {
         first.startUp(folder(), {});
         first.modelWindow()->optTyp(7)->click();
         EXPECT_EQ(ws.StoichMatrix[1][1], -1.0f) << "the real matrix of model 7";
+        // another window changes the unit: the model window's option follows
+        vel::ChangeTimeUnit(ws, forms, 1, 0);
+        EXPECT_TRUE(first.modelWindow()->optZeit(1)->isChecked());
+        EXPECT_EQ(ws.ZeitEinheit, "min");
+        forms.loadedForm(plat::frmVelModel)->setText("txtOrdnung", plat::kNoIndex, " 1.5");
+        EXPECT_EQ(ws.nOrdnung, 1.5f);
         ASSERT_TRUE(first.mnuExit_Click());
     }
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(ws.LastSessionFile)));
