@@ -1,12 +1,36 @@
 // VELORAN: start of the program.
+#include "mainwindow/ui/core_services.h"
+#include "mainwindow/ui/app_context.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "platform/ui/qt_cursor.h"
+#include "platform/ui/qt_help.h"
+#include "platform/ui/qt_messages.h"
+#include "platform/ui/screen.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("VELORAN");
-    MDIVEL w;
-    w.show();
+
+    vel::Workspace ws;
+    plat::WindowRegistry registry;
+    plat::QtCursorControl cursor;
+    vel::Hourglass hourglass(cursor);
+    plat::QtMessages msgs;
+    plat::RegistryForms forms(registry);
+    vel::QtFileDialogs dialogs;
+    vel::CoreSharedServices services(ws, msgs, forms, dialogs);
+    const std::string folder = plat::programFolder();
+    plat::QtHelp help(folder + "/help");
+    plat::QtProgramStarter starter;
+    AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
+
+    MDIVEL w(ctx);
+    msgs.setParent(&w);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    w.showMaximized();
+    w.startUp(folder, args);
     return app.exec();
 }

@@ -1,15 +1,123 @@
 #pragma once
-// VELORAN's MDI main window.
-#include <QMainWindow>
+// VELORAN's MDI main window: start-up, menus, toolbar, project and data
+// commands, help, start of the laboratory calculator, editor context menus
+// and the exit.
+#include "mainwindow/model_choice.h"
+#include "mainwindow/ui/app_context.h"
 
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolBar;
+class frmVelModel;
 
 class MDIVEL : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MDIVEL(QWidget* parent = nullptr);
+    explicit MDIVEL(AppContext& ctx, QWidget* parent = nullptr);
+    ~MDIVEL() override;
+
+    /** MDIForm_Load: prepares the workspace for the program folder, shows the
+     *  model window and the focus window, loads a project named by `args`. */
+    void startUp(const std::string& programFolder, const std::vector<std::string>& args);
+
     QMdiArea* mdiArea() const { return mdi_; }
+    /** A menu item by control name, arrays as "mnuctAusw(1)"; nullptr when unknown. */
+    QAction* item(const QString& name) const;
+    /** A menu (sub-menu or context menu) by control name. */
+    QMenu* menu(const QString& name) const;
+    /** Toolbar button 1..36. */
+    QAction* toolButton(int n) const;
+    QPushButton* cmdUebungen() const { return cmdUebungen_; }
+    QPushButton* cmdErstnutzer() const { return cmdErstnutzer_; }
+    QMenuBar* mainMenuBar() const { return mainMenu_; }
+
+    // ---- the chart window's own menu bar (a child implementing
+    // plat::OwnMenuBar shows its menus here while it is active)
+    /** Puts the main menus back ("Hauptmenü" of the chart window). */
+    void restoreMainMenuBar();
+    /** True while a child's own menus stand in the menu bar. */
+    bool showingChildMenu() const;
+
+    // ---- windows
+    /** Lets a window that lands later be opened by name from the menus. */
+    void registerWindowFactory(const std::string& name, std::function<QWidget*()> make);
+    /** Shows the window of that name as an MDI child, creating it when not loaded;
+     *  nullptr when no such window exists yet. */
+    QWidget* showForm(const std::string& name);
+    /** Unloads the window of that name when it is loaded (its close handler runs). */
+    void unloadForm(const std::string& name);
+    frmVelModel* modelWindow() const;
+    /** Shows the model window, loading it (and so applying ModelNr) when not loaded. */
+    frmVelModel* showModelWindow();
+    /** Unloads the model window and shows it again. */
+    frmVelModel* reloadModelWindow();
+    /** Unloads the matrix viewer and shows it again beside the model window. */
+    void showMatrixViewer();
+    QWidget* phantom() const { return phantom_; }
+
+    // ---- operations other windows call
+    void setEvalMenus(const vel::EvalMenus& m);
+    void ShowProjectStatus(const std::string& path);
+    void timeUnitChanged(int index);
+
+    // ---- commands
+    void mnuLoadLastSession_Click();
+    void mnuLoadProject_Click(bool fromToolbar = false);
+    void mnuSaveProject_Click();
+    void mnuNeudat_Click();
+    void mnuEditDat_Click();
+    void mnuEditXY_Click();
+    void mnuDosmo_Click();
+    void mnuHilfeHinweis_Click();
+    void mnuInfo_Click();
+    void Toolbar1_ButtonClick(int button);
+    /** The enabling rule of the two editor context menus (1 data editor, 2 x-y editor). */
+    void prepareEditMenu(int which);
+    /** Pops up an editor context menu at a global place. */
+    void popupEditMenu(int which, const QPoint& globalPos);
+    /** The exit sequence; false when the user cancelled it. */
+    bool mnuExit_Click();
+    /** True once the exit ran to its end. */
+    bool ended() const { return ended_; }
+
+protected:
+    void closeEvent(QCloseEvent* ev) override;
 
 private:
+    QAction* addItem(QMenu* m, const QString& name, const QString& caption);
+    QMenu* addMenu(QMenu* parentMenu, const QString& name, const QString& caption);
+    void buildMenus();
+    void buildToolbar();
+    void enableProjectControls();
+    void enableDataControls();
+    bool askBeforeReplacingData();
+    void loadProjectData(const std::string& dataFile, bool lastSession);
+    void pressEditorButton(const char* form, const char* button);
+
+    AppContext& ctx_;
     QMdiArea* mdi_;
+    QMenuBar* mainMenu_;
+    QToolBar* toolbar_ = nullptr;
+    std::array<QAction*, 37> tool_{};
+    QPushButton* cmdUebungen_ = nullptr;
+    QPushButton* cmdErstnutzer_ = nullptr;
+    QMap<QString, QAction*> items_;
+    QMap<QString, QMenu*> menus_;
+    std::map<std::string, std::function<QWidget*()>> factories_;
+    QWidget* phantom_ = nullptr;
+    bool ended_ = false;
 };

@@ -4,7 +4,7 @@
 #include "chart/ui/frm_vgraph2d.h"
 #include "chart/ui/grafik.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
-#include "mainwindow/ui/mdi_vel.h"
+#include "platform/ui/mdi_menus.h"
 #include "platform/twips.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 
@@ -26,6 +27,20 @@
 using plat::ChartAxis;
 
 namespace {
+
+/** A bare MDI main window with the menu switch, as VELORAN's main window has it. */
+class MdiShell : public QMainWindow {
+public:
+    MdiShell() : mdi_(new QMdiArea(this)) {
+        setCentralWidget(mdi_);
+        new plat::MdiMenuSwitch(this, mdi_);
+        resize(1024, 720);
+    }
+    QMdiArea* mdiArea() const { return mdi_; }
+
+private:
+    QMdiArea* mdi_;
+};
 
 class ChartWindowTest : public ::testing::Test {
 protected:
@@ -56,7 +71,7 @@ protected:
                      plat::twipsToPixelsY(height));
     }
 
-    MDIVEL main;
+    MdiShell main;
     vel::Workspace ws;
     testing_support::ScriptedMessages msg;
     plat::WindowRegistry registry;

@@ -1,0 +1,128 @@
+#include "mainwindow/main_window.h"
+
+#include "mainwindow/sim_update.h"
+#include "shared/general.h"
+#include "shared/numtext.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace vel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string twoDigits(int v) {
+    std::string s = std::to_string(v % 100);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || folder.empty()) return name;
+    return (fs::path(folder) / name).string();
+}
+
+} // namespace
+
+std::string SetAutoProtName(const std::string& programFolder, int year, int month, int day) {
+    GoToProgramFolder(programFolder);
+    const std::string stem = twoDigits(year) + twoDigits(month) + twoDigits(day);
+    for (int n = 1;; ++n) {
+        const std::string counter = n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+        std::string name = stem + counter + ".CSV";
+        if (!FileExists(name, programFolder)) return name;
+    }
+}
+
+std::string SetAutoProtName(const std::string& programFolder) {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return SetAutoProtName(programFolder, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+std::string ProjFileFromArgs(const std::vector<std::string>& args) {
+    std::string s;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) s += ' ';
+        s += args[i];
+    }
+    std::erase(s, '"');
+    return s;
+}
+
+bool DeleteEmptyProtocolFile(const std::string& programFolder, const std::string& protFileName) {
+    if (protFileName.empty()) return false;
+    const fs::path p = inFolder(programFolder, protFileName);
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) != 0 || ec) return false;
+    return fs::remove(p, ec) && !ec;
+}
+
+std::string ProjectStatusText(const Workspace& ws, const std::string& path, const DataFileHead* head) {
+    const std::string nl = "\r\n";
+    const std::string in = "    ";
+    std::string t = "akt. Arbeitsverzeichnis von VELORAN" + nl + in + ws.ProgramFolder + nl + nl;
+    t += "Projekt" + nl;
+    if (ws.LastSessionGeladen != 0) {
+        t += "    Letzte Sitzung ";
+    } else if (!ws.ProjFile.empty()) {
+        std::string p = ShortenPath(ws.ProjFile, 60);
+        std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        t += in + p;
+    } else {
+        t += "    (Projekt noch unbenannt)";
+    }
+    t += nl + nl;
+    t += "eingestelltes kinetisches Modell => s. Fenster rechts \"kinetisches Modell\"" + nl + nl;
+    t += "exper. Daten" + nl;
+    if (path.empty() || !head) {
+        t += in + "kein Datenfile (*.VE3) geladen" + nl;
+        if (ws.AnzMesspunkte <= 0) t += in + "kein Datensatz vorhanden";
+        else t += in + "ein Datensatz mit " + std::to_string(ws.AnzMesspunkte) + " Messpunkten vorhanden";
+    } else {
+        std::string title = StripPath(path);
+        std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        t += "    Datenfile " + title + "  (Filedatum " + head->fileDate + ")" + nl;
+        t += in + "mit " + std::to_string(head->count) + " Messpunkten" + nl;
+        t += in + "Zeiteinheit der Daten: " + head->unit + nl;
+        t += in + "Filekommentar: " + head->comment + nl + nl + nl;
+        t += "Die Tabelle der experimentellen Daten ist einsehbar unter Icon 5" + nl;
+        t += "und unter \"Daten / exper. Daten Sichten/Editieren\"" + nl + nl;
+        t += "Sie können nun unter \"Versuchsauswertung\" die passende Methode" + nl;
+        t += "zur Auswertung der geladenen experimentellen Daten auswählen.";
+    }
+    t += nl + nl + "Projekt-Kommentar:" + nl;
+    t += ws.ProjKommentar.empty() ? "    (keiner)" : in + ws.ProjKommentar;
+    t += nl + "    (Kommentar kann beim Abspeichern des Projekts geändert werden)";
+    return t;
+}
+
+std::string MatrixHeading(const Workspace& ws) {
+    if (ws.ModelNr < 1 || ws.ModelNr > 20) return {};
+    std::string h = ws.ModelText[static_cast<std::size_t>(ws.ModelNr)];
+    if (ws.ModelNr == 20) h += " (n = " + num::formatSingle(ws.nOrdnung, "0.00", DecimalSep(ws)) + ")";
+    return h;
+}
+
+std::vector<std::string> MatrixRowNames(int model) {
+    if (model == 10) return {"E", "S", "ES", "P", "Q"};
+    return {"A", "B", "C", "P", "Q"};
+}
+
+std::string MatrixRowText(const Workspace& ws, int species) {
+    const std::string gap(16, ' ');
+    const auto& row = ws.StoichMatrix[static_cast<std::size_t>(species)];
+    const char sep = DecimalSep(ws);
+    return num::systemText(row[1], sep) + gap + num::systemText(row[2], sep) + gap + num::systemText(row[3], sep);
+}
+
+int MatrixViewerLeft(int modelLeft, int modelWidth, int viewerWidth) {
+    return modelLeft - viewerWidth > 0 ? modelLeft - viewerWidth : modelLeft + modelWidth;
+}
+
+} // namespace vel
