@@ -2,7 +2,6 @@
 
 #include <qcustomplot.h>
 
-#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
@@ -325,6 +324,7 @@ bool Chart2D::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(event);
             QPoint px = me->position().toPoint();
+            buttonsHeld_ = me->buttons();
             emit mouseMoved(me->buttons(), me->modifiers(), px);
             emit mouseMoveTwips(buttonBits(me->buttons()), shiftBits(me->modifiers()),
                                 float(pixelsToTwipsX(px.x(), this)), float(pixelsToTwipsY(px.y(), this)));
@@ -334,6 +334,7 @@ bool Chart2D::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress: {
             auto* me = static_cast<QMouseEvent*>(event);
             QPoint px = me->position().toPoint();
+            buttonsHeld_ = me->buttons();
             emit mouseClicked(me->button(), me->modifiers(), px);
             emit mouseClickTwips(buttonBits(me->button()), shiftBits(me->modifiers()),
                                  float(pixelsToTwipsX(px.x(), this)), float(pixelsToTwipsY(px.y(), this)));
@@ -344,6 +345,7 @@ bool Chart2D::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonRelease: {
             auto* me = static_cast<QMouseEvent*>(event);
+            buttonsHeld_ = me->buttons();
             if (me->button() == Qt::LeftButton || me->button() == Qt::RightButton)
                 dispatch(me->button() == Qt::LeftButton ? MsgLeftUp : MsgRightUp,
                          heldBits(me->buttons(), me->modifiers()), 0, me->position().toPoint());
@@ -353,7 +355,7 @@ bool Chart2D::eventFilter(QObject* watched, QEvent* event) {
             auto* ke = static_cast<QKeyEvent*>(event);
             int vk = virtualKey(ke->key());
             if (vk != 0)
-                dispatch(MsgKeyDown, heldBits(QApplication::mouseButtons(), ke->modifiers()), vk,
+                dispatch(MsgKeyDown, heldBits(buttonsHeld_, ke->modifiers()), vk,
                          plot_->mapFromGlobal(QCursor::pos()));
             break;
         }
@@ -436,8 +438,9 @@ void Chart2D::endZoomDrag(bool take) {
         return;
     }
     zoomUndo_.push_back(Ranges{axisMin(ChartAxis::X), axisMax(ChartAxis::X), axisMin(ChartAxis::Y), axisMax(ChartAxis::Y)});
+    // The plot maps its x range onto [left, right + 1] and its y range onto [bottom, top - 1].
     double x0 = plot_->xAxis->pixelToCoord(r.left()), x1 = plot_->xAxis->pixelToCoord(r.right() + 1);
-    double y0 = plot_->yAxis->pixelToCoord(r.bottom() + 1), y1 = plot_->yAxis->pixelToCoord(r.top());
+    double y0 = plot_->yAxis->pixelToCoord(r.bottom()), y1 = plot_->yAxis->pixelToCoord(r.top() - 1);
     setAxisRange(ChartAxis::X, std::min(x0, x1), std::max(x0, x1));
     setAxisRange(ChartAxis::Y, std::min(y0, y1), std::max(y0, y1));
     emit zoomDone(true);

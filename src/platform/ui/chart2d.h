@@ -418,6 +418,7 @@ private:
     };
     std::vector<ChartBinding> actions_;
     QRubberBand* band_ = nullptr;
+    Qt::MouseButtons buttonsHeld_; // as the chart saw them, for key bindings
     bool zoomDragging_ = false;
     QPoint zoomFrom_, zoomTo_;
     std::vector<Ranges> zoomUndo_;

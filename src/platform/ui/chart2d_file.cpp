@@ -161,9 +161,15 @@ public:
         if (!t.quoted) fail(QStringLiteral("Text in Anführungszeichen erwartet"));
         return QString::fromUtf8(t.text.data(), qsizetype(t.text.size()));
     }
+    // QFont::fromString takes a non-number for a size without complaint: the
+    // numeric fields (all after the family, up to an optional style name) are checked first.
     QFont font() {
+        QString s = text();
+        const QStringList fields = s.split(QLatin1Char(','));
+        bool ok = fields.size() >= 2;
+        for (qsizetype i = 1; ok && i < fields.size() && i < 16; ++i) fields[i].toDouble(&ok);
         QFont f;
-        if (!f.fromString(text())) fail(QStringLiteral("Schriftangabe unlesbar"));
+        if (!ok || !f.fromString(s)) fail(QStringLiteral("Schriftangabe unlesbar"));
         return f;
     }
     void done() const {
