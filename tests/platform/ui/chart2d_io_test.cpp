@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace plat;
 
@@ -373,6 +374,32 @@ TEST_F(ChartIoTest, DamagedChartFilesAreRefusedAndChangeNothing) {
     EXPECT_TRUE(error.contains("missing.oc2"));
     EXPECT_FALSE(target.saveFile(path("no/such/folder/x.oc2"), &error));
     EXPECT_TRUE(error.contains("x.oc2"));
+}
+
+// Bytes flipped, dropped or doubled anywhere: the reader either takes the file or
+// says why not, and never crashes or hangs.
+TEST_F(ChartIoTest, RandomlyDamagedFilesAreReadOrRefusedNeverCrash) {
+    fillEverything(chart);
+    ASSERT_TRUE(chart.saveFile(path("good.oc2")));
+    const QByteArray good = readAll(path("good.oc2"));
+    std::mt19937 rng(20241214);
+    Chart2D target;
+    for (int run = 0; run < 60; ++run) {
+        QByteArray b = good;
+        for (int k = 0; k < 3; ++k) {
+            int at = int(rng() % unsigned(b.size()));
+            switch (rng() % 3) {
+            case 0: b[at] = char(rng() % 256); break;
+            case 1: b.remove(at, 1 + int(rng() % 8)); break;
+            default: b.insert(at, b.mid(at, 1 + int(rng() % 8))); break;
+            }
+        }
+        writeAll(path("m.oc2"), b);
+        QString error;
+        if (!target.loadFile(path("m.oc2"), &error)) {
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
 }
 
 TEST_F(ChartIoTest, PicturesGoToFilesAndTheClipboard) {
