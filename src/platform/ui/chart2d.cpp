@@ -2,11 +2,17 @@
 
 #include <qcustomplot.h>
 
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QRubberBand>
 
+#include "platform/ui/screen.h"
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -33,10 +39,11 @@ Qt::PenStyle penStyleOf(LinePattern p) {
     return Qt::SolidLine;
 }
 
-// Cosmetic 1-pixel pens unless a wider line is asked for: far faster to draw.
+// Width 0 (a cosmetic 1-pixel pen) unless a wider line is asked for: far faster
+// to draw. Left without the cosmetic flag, so that vector output, which turns
+// width 0 into one chart pixel, scales it with the chart.
 QPen linePen(const QColor& c, int width, Qt::PenStyle st) {
     QPen pen(c, width > 1 ? width : 0, st);
-    pen.setCosmetic(true);
     if (st == Qt::DashLine) pen.setDashPattern({6, 4});
     return pen;
 }
@@ -62,7 +69,6 @@ QCPScatterStyle scatterOf(const SeriesStyle& st) {
     }
     if (shape == S::ssNone) return S(S::ssNone);
     QPen pen(st.symbolColor, 0);
-    pen.setCosmetic(true);
     return S(shape, pen, filled ? QBrush(st.symbolColor) : QBrush(Qt::NoBrush), std::max(1, st.symbolSize));
 }
 
@@ -205,7 +211,10 @@ Chart2D::Chart2D(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this)
     plot_->setNotAntialiasedElements(QCP::aeAll);
     plot_->setPlottingHint(QCP::phCacheLabels, true);
     plot_->setMouseTracking(true);
+    plot_->setFocusPolicy(Qt::ClickFocus); // Esc reaches the action map
     plot_->installEventFilter(this);
+    band_ = new QRubberBand(QRubberBand::Rectangle, plot_);
+    band_->hide();
     plot_->addLayer("areas", plot_->layer("background"), QCustomPlot::limBelow);
     plot_->addLayer("points", plot_->layer("main"), QCustomPlot::limAbove);
     areas_ = new ChartDecor(this, plot_, "areas", ChartDecor::Areas);
@@ -264,6 +273,47 @@ void Chart2D::changed() {
     if (repaint_) plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
+namespace {
+
+int heldBits(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+    int bits = 0;
+    if (b & Qt::LeftButton) bits |= ModLeftButton;
+    if (b & Qt::RightButton) bits |= ModRightButton;
+    if (m & Qt::ShiftModifier) bits |= ModShift;
+    if (m & Qt::ControlModifier) bits |= ModControl;
+    return bits;
+}
+
+int buttonBits(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+int shiftBits(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// Virtual key codes for the keys a binding can name; letters and digits are their ASCII codes.
+int virtualKey(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    default: break;
+    }
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
+    return 0;
+}
+
+} // namespace
+
 bool Chart2D::eventFilter(QObject* watched, QEvent* event) {
     if (watched == plot_) {
         switch (event->type()) {
@@ -273,18 +323,127 @@ bool Chart2D::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(event);
-            emit mouseMoved(me->buttons(), me->modifiers(), me->position().toPoint());
+            QPoint px = me->position().toPoint();
+            buttonsHeld_ = me->buttons();
+            emit mouseMoved(me->buttons(), me->modifiers(), px);
+            emit mouseMoveTwips(buttonBits(me->buttons()), shiftBits(me->modifiers()),
+                                float(pixelsToTwipsX(px.x(), this)), float(pixelsToTwipsY(px.y(), this)));
+            dispatch(MsgMouseMove, heldBits(me->buttons(), me->modifiers()), 0, px);
             break;
         }
         case QEvent::MouseButtonPress: {
             auto* me = static_cast<QMouseEvent*>(event);
-            emit mouseClicked(me->button(), me->modifiers(), me->position().toPoint());
+            QPoint px = me->position().toPoint();
+            buttonsHeld_ = me->buttons();
+            emit mouseClicked(me->button(), me->modifiers(), px);
+            emit mouseClickTwips(buttonBits(me->button()), shiftBits(me->modifiers()),
+                                 float(pixelsToTwipsX(px.x(), this)), float(pixelsToTwipsY(px.y(), this)));
+            if (me->button() == Qt::LeftButton || me->button() == Qt::RightButton)
+                dispatch(me->button() == Qt::LeftButton ? MsgLeftDown : MsgRightDown,
+                         heldBits(me->buttons(), me->modifiers()), 0, px);
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            buttonsHeld_ = me->buttons();
+            if (me->button() == Qt::LeftButton || me->button() == Qt::RightButton)
+                dispatch(me->button() == Qt::LeftButton ? MsgLeftUp : MsgRightUp,
+                         heldBits(me->buttons(), me->modifiers()), 0, me->position().toPoint());
+            break;
+        }
+        case QEvent::KeyPress: {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            int vk = virtualKey(ke->key());
+            if (vk != 0)
+                dispatch(MsgKeyDown, heldBits(buttonsHeld_, ke->modifiers()), vk,
+                         plot_->mapFromGlobal(QCursor::pos()));
             break;
         }
         default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// --- action map and drag zoom ------------------------------------------------------
+
+void Chart2D::removeAllActions() { actions_.clear(); }
+
+void Chart2D::addAction(int message, int modifier, int keyCode, int action) {
+    actions_.push_back(ChartBinding{message, modifier, keyCode, action});
+}
+
+void Chart2D::dispatch(int message, int held, int keyCode, const QPoint& px) {
+    // A copy: an action may change the map.
+    const std::vector<ChartBinding> bindings = actions_;
+    for (const ChartBinding& b : bindings) {
+        if (b.message != message || (held & b.modifier) != b.modifier) continue;
+        if (message == MsgKeyDown && b.keyCode != keyCode) continue;
+        callAction(b.action, px);
+    }
+}
+
+QRect Chart2D::zoomRect() const {
+    if (!zoomDragging_) return QRect();
+    return QRect(zoomFrom_, zoomTo_).normalized() & plotRect();
+}
+
+void Chart2D::callAction(int action, const QPoint& px) {
+    const QRect plot = plotRect();
+    auto clip = [&](QPoint p) {
+        return QPoint(std::clamp(p.x(), plot.left(), plot.right()), std::clamp(p.y(), plot.top(), plot.bottom()));
+    };
+    switch (action) {
+    case ActionZoomStart:
+        if (!plot.contains(px)) return; // a zoom starts in the plot area only
+        zoomDragging_ = true;
+        zoomFrom_ = zoomTo_ = px;
+        band_->setGeometry(QRect(px, QSize(1, 1)));
+        band_->show();
+        break;
+    case ActionZoomExtend:
+        if (!zoomDragging_) return;
+        zoomTo_ = clip(px);
+        band_->setGeometry(zoomRect());
+        break;
+    case ActionZoomEnd:
+        if (!zoomDragging_) return;
+        zoomTo_ = clip(px);
+        endZoomDrag(true);
+        break;
+    case ActionZoomCancel:
+        if (zoomDragging_) endZoomDrag(false);
+        break;
+    case ActionZoomReset:
+        zoomDragging_ = false;
+        band_->hide();
+        if (!zoomUndo_.empty()) {
+            Ranges r = zoomUndo_.front();
+            zoomUndo_.clear();
+            setAxisRange(ChartAxis::X, r.xmin, r.xmax);
+            setAxisRange(ChartAxis::Y, r.ymin, r.ymax);
+        }
+        break;
+    default: break;
+    }
+}
+
+// A rectangle of a few pixels is taken as a slip of the mouse, not a zoom.
+void Chart2D::endZoomDrag(bool take) {
+    QRect r = zoomRect();
+    zoomDragging_ = false;
+    band_->hide();
+    if (!take || r.width() < 3 || r.height() < 3) {
+        emit zoomDone(false);
+        return;
+    }
+    zoomUndo_.push_back(Ranges{axisMin(ChartAxis::X), axisMax(ChartAxis::X), axisMin(ChartAxis::Y), axisMax(ChartAxis::Y)});
+    // The plot maps its x range onto [left, right + 1] and its y range onto [bottom, top - 1].
+    double x0 = plot_->xAxis->pixelToCoord(r.left()), x1 = plot_->xAxis->pixelToCoord(r.right() + 1);
+    double y0 = plot_->yAxis->pixelToCoord(r.bottom()), y1 = plot_->yAxis->pixelToCoord(r.top() - 1);
+    setAxisRange(ChartAxis::X, std::min(x0, x1), std::max(x0, x1));
+    setAxisRange(ChartAxis::Y, std::min(y0, y1), std::max(y0, y1));
+    emit zoomDone(true);
 }
 
 // --- series data ---------------------------------------------------------------
@@ -389,6 +548,15 @@ void Chart2D::setBatch(int g, bool on) {
     if (!on) changed();
 }
 bool Chart2D::batch(int g) const { return group(g).batch; }
+
+void Chart2D::setDataSaved(int g, bool on) {
+    group(g);
+    dataSaved_[g - 1] = on;
+}
+bool Chart2D::dataSaved(int g) const {
+    group(g);
+    return dataSaved_[g - 1];
+}
 
 SeriesDisplay Chart2D::display(int g, int s) const { return series(g, s).display; }
 void Chart2D::setDisplay(int g, int s, SeriesDisplay d) {

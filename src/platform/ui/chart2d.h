@@ -5,8 +5,11 @@
 // from 1, points kept in insertion order, holes (y = kChartHole) that are never
 // drawn, picked or read out, exact axis ranges that no data widen, a legend with
 // texts of its own, header and footer at free pixel places, numbered labels
-// anchored to data, region hit test, nearest-point search and batched repaints.
+// anchored to data, region hit test, nearest-point search and batched repaints,
+// an action map that drives the drag zoom, its own chart files, pictures and
+// printing.
 #include <QColor>
+#include <QImage>
 #include <QFont>
 #include <QMargins>
 #include <QPoint>
@@ -21,6 +24,10 @@
 
 class QCustomPlot;
 class QCPCurve;
+class QCPPainter;
+class QPaintDevice;
+class QPrinter;
+class QRubberBand;
 
 namespace plat {
 
@@ -114,6 +121,47 @@ struct ChartLabel {
     QColor background = Qt::white;
 };
 
+/** Window messages an action-map binding reacts to. */
+enum ChartMessage : int {
+    MsgKeyDown = 256,
+    MsgMouseMove = 512,
+    MsgLeftDown = 513,
+    MsgLeftUp = 514,
+    MsgRightDown = 516,
+    MsgRightUp = 517,
+};
+
+/** Modifier bits of a binding: all of them must be held for it to fire. */
+enum ChartModifier : int { ModLeftButton = 1, ModRightButton = 2, ModShift = 4, ModControl = 8 };
+
+/** Actions a binding runs. */
+enum ChartActionCode : int {
+    ActionZoomStart = 6,
+    ActionZoomExtend = 7,
+    ActionZoomCancel = 9,
+    ActionZoomReset = 10, // undoes every zoom since the last reset
+    ActionZoomEnd = 12,
+};
+
+struct ChartBinding {
+    int message = 0;
+    int modifier = 0;
+    int keyCode = 0; // virtual key code (27 Esc) for key messages, else 0
+    int action = 0;
+    bool operator==(const ChartBinding&) const = default;
+};
+
+/** Picture formats: 1 bitmap (BMP in a file); 2, 3, 4 are vector formats (the
+ *  metafile kinds of old), written as PDF. */
+enum PictureFormat : int { PictureBitmap = 1, PictureMetafile = 2, PictureVector = 3, PictureStandardMetafile = 4 };
+
+/** Print scaling: the width given (height follows the chart's proportions),
+ *  the height given; any other mode fits the chart into width x height. */
+enum PrintScaling : int { PrintGivenWidth = 2, PrintGivenHeight = 3 };
+
+/** The MIME type of the vector picture on the clipboard. */
+inline constexpr const char* kChartVectorMime = "application/pdf";
+
 struct NearestPoint {
     int series = 0;  // 0: none
     int point = -1;  // -1: none
@@ -191,6 +239,7 @@ public:
     void setGridColor(ChartAxis a, const QColor& c);
     QColor gridColor(ChartAxis a) const;
     void setGridPattern(ChartAxis a, LinePattern p);
+    LinePattern gridPattern(ChartAxis a) const { return axes_[int(a)].gridPattern; }
     /** Spacing of ticks, grid and numbers; 0 lets the chart choose. */
     void setTickSpacing(ChartAxis a, double step);
     double tickSpacing(ChartAxis a) const;
@@ -226,6 +275,7 @@ public:
     void setChartBackground(const QColor& c);
     QColor chartBackground() const { return chartBackground_; }
     void setChartFramed(bool on);
+    bool chartFramed() const { return chartFramed_; }
     /** The chart area (plot area plus axes) in pixels; an empty rect fills the chart. */
     void setChartArea(const QRect& r);
     QRect chartArea() const;
@@ -242,6 +292,7 @@ public:
     void setPlotBackground(const QColor& c);
     QColor plotBackground() const { return plotBackground_; }
     void setPlotFramed(bool on);
+    bool plotFramed() const { return plotFramed_; }
 
     // --- picking --------------------------------------------------------------
     /** Region code of a pixel point of the chart (ChartRegion). */
@@ -254,9 +305,57 @@ public:
     /** Number of redraws so far (tests check batching with it). */
     int replotCount() const { return replots_; }
 
+    // --- action map and drag zoom ------------------------------------------------
+    void removeAllActions();
+    /** Binds an action to a window message, the modifier bits that must be held
+     *  (ChartModifier) and, for key messages, a virtual key code. */
+    void addAction(int message, int modifier, int keyCode, int action);
+    std::vector<ChartBinding> actions() const { return actions_; }
+    /** Runs an action at a pixel point of the chart, as a bound event would.
+     *  Unknown actions do nothing. */
+    void callAction(int action, const QPoint& px);
+    /** A zoom rectangle is being dragged. */
+    bool zoomDragging() const { return zoomDragging_; }
+    /** The dragged rectangle in pixels, clipped to the plot area. */
+    QRect zoomRect() const;
+    /** A zoom can be undone by ActionZoomReset. */
+    bool zoomed() const { return !zoomUndo_.empty(); }
+
+    // --- chart files ---------------------------------------------------------------
+    /** Whether a group's points go into a saved chart file. A file without them
+     *  loads styles and texts only and leaves the points of the chart as they are. */
+    void setDataSaved(int group, bool on);
+    bool dataSaved(int group) const;
+    /** Writes the whole chart (data, styles, texts, legend, axes, areas) to a file. */
+    bool saveFile(const QString& path, QString* error = nullptr);
+    /** Reads a file written by saveFile. On any error the chart stays as it was
+     *  and `error` says what was wrong. */
+    bool loadFile(const QString& path, QString* error = nullptr);
+
+    // --- pictures and printing ---------------------------------------------------------
+    /** The chart as a bitmap of its own size. */
+    QImage toImage();
+    /** Draws the chart as vectors, scaled into `target` (device pixels). */
+    void render(QCPPainter* painter, const QRectF& target);
+    /** Bitmap (format 1) or vector picture (3; also 2 and 4) on the clipboard. The
+     *  vector one goes as PDF with a bitmap beside it for programs that take no PDF. */
+    bool copyPicture(int format);
+    /** Format 1 writes a BMP file, 2, 3 and 4 a PDF file, to `path` as given. */
+    bool savePicture(const QString& path, int format, QString* error = nullptr);
+    /** Prints the chart on one page at (left, top) in printer pixels, sized by the
+     *  scaling mode (PrintScaling); format 1 prints a bitmap, any other vectors. */
+    bool print(QPrinter& printer, int format, int scaling, int left, int top, int width, int height);
+
 signals:
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint px);
     void mouseClicked(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint px);
+    /** The mouse events once more as the chart windows take them: button bits (1 left,
+     *  2 right, 4 middle), shift bits (1 Shift, 2 Ctrl, 4 Alt), x and y in twips. */
+    void mouseMoveTwips(int button, int shift, float x, float y);
+    void mouseClickTwips(int button, int shift, float x, float y);
+    /** A drag zoom ended: true when the axes took the dragged range, false when it
+     *  was cancelled or too small. */
+    void zoomDone(bool accepted);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -293,6 +392,8 @@ private:
     void layoutAreas();
     void fitPlot();
     void changed();
+    void dispatch(int message, int held, int keyCode, const QPoint& px);
+    void endZoomDrag(bool take);
     friend class ChartDecor;
 
     QCustomPlot* plot_;
@@ -311,6 +412,17 @@ private:
     bool repaint_ = true;
     bool dirty_ = true;
     int replots_ = 0;
+
+    struct Ranges {
+        double xmin, xmax, ymin, ymax;
+    };
+    std::vector<ChartBinding> actions_;
+    QRubberBand* band_ = nullptr;
+    Qt::MouseButtons buttonsHeld_; // as the chart saw them, for key bindings
+    bool zoomDragging_ = false;
+    QPoint zoomFrom_, zoomTo_;
+    std::vector<Ranges> zoomUndo_;
+    std::array<bool, kGroups> dataSaved_{true, true};
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 // The chart control: addressing, holes, exact ranges, legend, labels, hit test,
 // nearest point and batched repaints, checked on an offscreen chart.
 #include "platform/ui/chart2d.h"
+#include "support/ui/chart_layout.h"
 
 #include <QApplication>
 #include <QImage>
@@ -13,17 +14,9 @@ using namespace plat;
 
 namespace {
 
-// A chart laid out like the chart window's: 39 curve series, 12 point sets.
 class ChartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        chart.resize(600, 400);
-        chart.setSeriesCount(1, 39);
-        chart.setSeriesCount(2, 12);
-        chart.setAxisRange(ChartAxis::X, 0, 10);
-        chart.setAxisRange(ChartAxis::Y, 0, 10);
-        chart.replotNow();
-    }
+    void SetUp() override { testing_support::layOutLikeChartWindow(chart); }
     QImage render() {
         chart.replotNow();
         return chart.grab().toImage();

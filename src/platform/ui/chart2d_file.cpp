@@ -1,0 +1,607 @@
+// Chart files: the whole chart as UTF-8 text, one record a line, CR LF.
+//
+//   VeloranChart 1
+//   chart <background> <framed>
+//   chartarea <x> <y> <w> <h> <background> <framed>
+//   plotarea <left> <top> <right> <bottom> <background> <framed>
+//   axiscolor <colour>
+//   axis X|Y|Y2 <shown> <title vertical> <min> <max> <origin> <numbers> <grid> <grid colour>
+//        <grid pattern> <tick step> "<title>" "<title font>" "<number font>"
+//   header|footer <shown> <x> <y> <text colour> <background> <framed> "<font>" "<text>"
+//   legend <shown> <x> <y> <vertical> <framed> <transparent> <background> <text colour> "<font>"
+//   group <g> <series> <points saved> <legend texts>
+//     legendtext "<text>"                        (one per legend text)
+//     series <n> <display> <pattern> <width> <line colour> <shape> <size> <symbol colour> <points>
+//       <x> <y>                                  (one per point, when the points are saved)
+//   labels <count>
+//     label <shown> <attach> <g> <series> <point> <x> <y> <offset> <line> <framed>
+//           <text colour> <background> "<font>" "<text>"
+//   end
+//
+// Numbers are written by std::to_chars in their shortest exact form, so every
+// double (holes at 1e308 included) reads back bit for bit whatever the locale;
+// colours are #AARRGGBB, flags 0 or 1, texts in double quotes with \\ \" \n \r \t.
+// The reader checks every record before it touches the chart, so a damaged file
+// leaves the chart as it was.
+#include "platform/ui/chart2d.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+namespace {
+
+constexpr int kFileVersion = 1;
+constexpr const char* kMagic = "VeloranChart";
+constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+constexpr int kMaxSeries = 1000;
+constexpr int kMaxLabels = 10000;
+
+// --- writing ----------------------------------------------------------------------
+
+class Writer {
+public:
+    Writer& word(std::string_view w) {
+        sep();
+        out_ += w;
+        return *this;
+    }
+    Writer& num(double v) {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return word(std::string_view(buf, size_t(r.ptr - buf)));
+    }
+    Writer& num(int v) {
+        char buf[16];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return word(std::string_view(buf, size_t(r.ptr - buf)));
+    }
+    Writer& flag(bool b) { return word(b ? "1" : "0"); }
+    Writer& colour(const QColor& c) { return word(c.name(QColor::HexArgb).toStdString()); }
+    Writer& font(const QFont& f) { return text(f.toString()); }
+    Writer& text(const QString& t) {
+        sep();
+        out_ += '"';
+        for (char c : t.toUtf8().toStdString()) {
+            switch (c) {
+            case '\\': out_ += "\\\\"; break;
+            case '"': out_ += "\\\""; break;
+            case '\n': out_ += "\\n"; break;
+            case '\r': out_ += "\\r"; break;
+            case '\t': out_ += "\\t"; break;
+            default: out_ += c;
+            }
+        }
+        out_ += '"';
+        return *this;
+    }
+    void endLine() {
+        out_ += "\r\n";
+        lineStart_ = true;
+    }
+    const std::string& data() const { return out_; }
+
+private:
+    void sep() {
+        if (!lineStart_) out_ += ' ';
+        lineStart_ = false;
+    }
+    std::string out_;
+    bool lineStart_ = true;
+};
+
+// --- reading ----------------------------------------------------------------------
+
+struct FileError {
+    QString what;
+};
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+// One record: its tokens, read in order with checks.
+class Record {
+public:
+    Record(std::vector<Token> tokens, int line) : tokens_(std::move(tokens)), line_(line) {}
+
+    [[noreturn]] void fail(const QString& what) const {
+        throw FileError{QStringLiteral("Zeile %1: %2").arg(line_).arg(what)};
+    }
+    const Token& next() {
+        if (pos_ >= tokens_.size()) fail(QStringLiteral("Eintrag unvollständig"));
+        return tokens_[pos_++];
+    }
+    std::string word() {
+        const Token& t = next();
+        if (t.quoted) fail(QStringLiteral("Kennwort erwartet"));
+        return t.text;
+    }
+    void keyword(std::string_view k) {
+        if (pos_ >= tokens_.size() || tokens_[pos_].quoted || tokens_[pos_].text != k)
+            fail(QStringLiteral("\"%1\" erwartet").arg(QString::fromUtf8(k.data(), qsizetype(k.size()))));
+        ++pos_;
+    }
+    double number() {
+        std::string w = word();
+        double v = 0;
+        auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (r.ec != std::errc() || r.ptr != w.data() + w.size()) fail(QStringLiteral("Zahl erwartet"));
+        return v;
+    }
+    int integer(int lo, int hi) {
+        std::string w = word();
+        int v = 0;
+        auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (r.ec != std::errc() || r.ptr != w.data() + w.size()) fail(QStringLiteral("ganze Zahl erwartet"));
+        if (v < lo || v > hi) fail(QStringLiteral("Wert %1 außerhalb %2..%3").arg(v).arg(lo).arg(hi));
+        return v;
+    }
+    bool flag() { return integer(0, 1) == 1; }
+    QColor colour() {
+        std::string w = word();
+        unsigned argb = 0;
+        if (w.size() != 9 || w[0] != '#') fail(QStringLiteral("Farbe erwartet"));
+        auto r = std::from_chars(w.data() + 1, w.data() + w.size(), argb, 16);
+        if (r.ec != std::errc() || r.ptr != w.data() + w.size()) fail(QStringLiteral("Farbe erwartet"));
+        return QColor::fromRgba(argb);
+    }
+    QString text() {
+        const Token& t = next();
+        if (!t.quoted) fail(QStringLiteral("Text in Anführungszeichen erwartet"));
+        return QString::fromUtf8(t.text.data(), qsizetype(t.text.size()));
+    }
+    // QFont::fromString takes a non-number for a size without complaint: the
+    // numeric fields (all after the family, up to an optional style name) are checked first.
+    QFont font() {
+        QString s = text();
+        const QStringList fields = s.split(QLatin1Char(','));
+        bool ok = fields.size() >= 2;
+        for (qsizetype i = 1; ok && i < fields.size() && i < 16; ++i) fields[i].toDouble(&ok);
+        QFont f;
+        if (!ok || !f.fromString(s)) fail(QStringLiteral("Schriftangabe unlesbar"));
+        return f;
+    }
+    void done() const {
+        if (pos_ != tokens_.size()) fail(QStringLiteral("überzählige Angaben"));
+    }
+
+private:
+    std::vector<Token> tokens_;
+    size_t pos_ = 0;
+    int line_;
+};
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : data_(bytes.constData(), size_t(bytes.size())) {}
+
+    /** The next non-empty record; fails at the end of the file. */
+    Record record() {
+        while (pos_ < data_.size()) {
+            size_t end = data_.find('\n', pos_);
+            if (end == std::string_view::npos) end = data_.size();
+            std::string_view line = data_.substr(pos_, end - pos_);
+            pos_ = end + 1;
+            ++line_;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            std::vector<Token> tokens = split(line);
+            if (!tokens.empty()) return Record(std::move(tokens), line_);
+        }
+        throw FileError{QStringLiteral("Datei endet vorzeitig (Zeile %1)").arg(line_)};
+    }
+    bool atEnd() {
+        while (pos_ < data_.size()) {
+            char c = data_[pos_];
+            if (c != ' ' && c != '\r' && c != '\n' && c != '\t') return false;
+            ++pos_;
+        }
+        return true;
+    }
+
+private:
+    std::vector<Token> split(std::string_view line) {
+        std::vector<Token> out;
+        size_t i = 0;
+        while (i < line.size()) {
+            char c = line[i];
+            if (c == ' ' || c == '\t') {
+                ++i;
+                continue;
+            }
+            Token t;
+            if (c == '"') {
+                t.quoted = true;
+                ++i;
+                bool closed = false;
+                while (i < line.size()) {
+                    char d = line[i++];
+                    if (d == '"') {
+                        closed = true;
+                        break;
+                    }
+                    if (d == '\\') {
+                        if (i >= line.size()) break;
+                        char e = line[i++];
+                        switch (e) {
+                        case 'n': t.text += '\n'; break;
+                        case 'r': t.text += '\r'; break;
+                        case 't': t.text += '\t'; break;
+                        case '\\':
+                        case '"': t.text += e; break;
+                        default: throw FileError{QStringLiteral("Zeile %1: unbekanntes Zeichen nach \\").arg(line_)};
+                        }
+                    } else {
+                        t.text += d;
+                    }
+                }
+                if (!closed) throw FileError{QStringLiteral("Zeile %1: Text ohne schließendes \"").arg(line_)};
+            } else {
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '"') t.text += line[i++];
+            }
+            out.push_back(std::move(t));
+        }
+        return out;
+    }
+
+    std::string_view data_;
+    size_t pos_ = 0;
+    int line_ = 0;
+};
+
+// Everything a file holds, read in full before the chart is touched.
+struct FileSeries {
+    SeriesDisplay display = SeriesDisplay::Shown;
+    SeriesStyle style;
+    std::vector<double> xs, ys;
+};
+struct FileGroup {
+    std::vector<FileSeries> series;
+    QStringList legend;
+    bool dataSaved = true;
+};
+struct FileAxis {
+    bool shown = true, titleVertical = false, grid = true;
+    double min = 0, max = 1, tickStep = 0;
+    Origin origin = Origin::AtMinimum;
+    int numbers = 2;
+    QColor gridColor;
+    LinePattern gridPattern = LinePattern::Dotted;
+    QString title;
+    QFont titleFont, numberFont;
+};
+struct FileChart {
+    QColor chartBackground, chartAreaBackground, plotBackground, axisColor;
+    bool chartFramed = false, chartAreaFramed = false, plotFramed = true;
+    QRect chartArea;
+    QMargins plotMargins;
+    std::array<FileAxis, 3> axes;
+    ChartText header, footer;
+    LegendStyle legend;
+    std::array<FileGroup, Chart2D::kGroups> groups;
+    std::vector<ChartLabel> labels;
+};
+
+const char* axisName(int a) { return a == 0 ? "X" : a == 1 ? "Y" : "Y2"; }
+
+ChartText readText(Record& r) {
+    ChartText t;
+    t.shown = r.flag();
+    int x = r.integer(-100000, 100000);
+    int y = r.integer(-100000, 100000);
+    t.location = QPoint(x, y);
+    t.textColor = r.colour();
+    t.background = r.colour();
+    t.framed = r.flag();
+    t.font = r.font();
+    t.text = r.text();
+    r.done();
+    return t;
+}
+
+void writeText(Writer& w, const char* key, const ChartText& t) {
+    w.word(key).flag(t.shown).num(t.location.x()).num(t.location.y()).colour(t.textColor).colour(t.background);
+    w.flag(t.framed).font(t.font).text(t.text).endLine();
+}
+
+FileChart parse(const QByteArray& bytes) {
+    Reader in(bytes);
+    FileChart f;
+    {
+        Record r = in.record();
+        r.keyword(kMagic);
+        int version = r.integer(0, 1000000);
+        if (version != kFileVersion)
+            r.fail(QStringLiteral("Dateiversion %1 wird nicht unterstützt").arg(version));
+        r.done();
+    }
+    {
+        Record r = in.record();
+        r.keyword("chart");
+        f.chartBackground = r.colour();
+        f.chartFramed = r.flag();
+        r.done();
+    }
+    {
+        Record r = in.record();
+        r.keyword("chartarea");
+        int x = r.integer(-100000, 100000), y = r.integer(-100000, 100000);
+        int w = r.integer(-100000, 100000), h = r.integer(-100000, 100000);
+        f.chartArea = QRect(x, y, w, h);
+        f.chartAreaBackground = r.colour();
+        f.chartAreaFramed = r.flag();
+        r.done();
+    }
+    {
+        Record r = in.record();
+        r.keyword("plotarea");
+        int m[4];
+        for (int& v : m) v = r.integer(-1, 100000);
+        f.plotMargins = QMargins(m[0], m[1], m[2], m[3]);
+        f.plotBackground = r.colour();
+        f.plotFramed = r.flag();
+        r.done();
+    }
+    {
+        Record r = in.record();
+        r.keyword("axiscolor");
+        f.axisColor = r.colour();
+        r.done();
+    }
+    for (int a = 0; a < 3; ++a) {
+        Record r = in.record();
+        r.keyword("axis");
+        r.keyword(axisName(a));
+        FileAxis& ax = f.axes[a];
+        ax.shown = r.flag();
+        ax.titleVertical = r.flag();
+        ax.min = r.number();
+        ax.max = r.number();
+        ax.origin = Origin(r.integer(1, 3));
+        ax.numbers = r.integer(0, 100);
+        ax.grid = r.flag();
+        ax.gridColor = r.colour();
+        ax.gridPattern = LinePattern(r.integer(1, 7));
+        ax.tickStep = r.number();
+        ax.title = r.text();
+        ax.titleFont = r.font();
+        ax.numberFont = r.font();
+        r.done();
+    }
+    {
+        Record r = in.record();
+        r.keyword("header");
+        f.header = readText(r);
+    }
+    {
+        Record r = in.record();
+        r.keyword("footer");
+        f.footer = readText(r);
+    }
+    {
+        Record r = in.record();
+        r.keyword("legend");
+        LegendStyle& l = f.legend;
+        l.shown = r.flag();
+        int x = r.integer(-100000, 100000), y = r.integer(-100000, 100000);
+        l.location = QPoint(x, y);
+        l.vertical = r.flag();
+        l.framed = r.flag();
+        l.transparent = r.flag();
+        l.background = r.colour();
+        l.textColor = r.colour();
+        l.font = r.font();
+        r.done();
+    }
+    for (int g = 1; g <= Chart2D::kGroups; ++g) {
+        FileGroup& grp = f.groups[g - 1];
+        Record r = in.record();
+        r.keyword("group");
+        if (r.integer(1, Chart2D::kGroups) != g) r.fail(QStringLiteral("Gruppe %1 erwartet").arg(g));
+        int count = r.integer(0, kMaxSeries);
+        grp.dataSaved = r.flag();
+        int texts = r.integer(0, kMaxSeries);
+        r.done();
+        for (int i = 0; i < texts; ++i) {
+            Record t = in.record();
+            t.keyword("legendtext");
+            grp.legend << t.text();
+            t.done();
+        }
+        grp.series.resize(size_t(count));
+        for (int s = 1; s <= count; ++s) {
+            FileSeries& ser = grp.series[size_t(s - 1)];
+            Record sr = in.record();
+            sr.keyword("series");
+            if (sr.integer(1, kMaxSeries) != s) sr.fail(QStringLiteral("Reihe %1 erwartet").arg(s));
+            ser.display = SeriesDisplay(sr.integer(1, 3));
+            ser.style.pattern = LinePattern(sr.integer(1, 7));
+            ser.style.lineWidth = sr.integer(0, 100);
+            ser.style.lineColor = sr.colour();
+            ser.style.shape = SymbolShape(sr.integer(1, 13));
+            ser.style.symbolSize = sr.integer(0, 1000);
+            ser.style.symbolColor = sr.colour();
+            int points = sr.integer(0, grp.dataSaved ? std::numeric_limits<int>::max() : 0);
+            sr.done();
+            // Grows with the lines actually read: a damaged count cannot claim memory.
+            for (int p = 0; p < points; ++p) {
+                Record pr = in.record();
+                ser.xs.push_back(pr.number());
+                ser.ys.push_back(pr.number());
+                pr.done();
+            }
+        }
+    }
+    {
+        Record r = in.record();
+        r.keyword("labels");
+        int count = r.integer(0, kMaxLabels);
+        r.done();
+        for (int n = 0; n < count; ++n) {
+            Record lr = in.record();
+            lr.keyword("label");
+            ChartLabel l;
+            l.shown = lr.flag();
+            l.attach = lr.integer(0, 1) == 0 ? ChartLabel::Attach::DataIndex : ChartLabel::Attach::DataCoord;
+            l.group = lr.integer(0, 1000000);
+            l.series = lr.integer(0, 1000000);
+            l.point = lr.integer(0, std::numeric_limits<int>::max());
+            l.x = lr.number();
+            l.y = lr.number();
+            l.offset = lr.integer(-100000, 100000);
+            l.connected = lr.flag();
+            l.framed = lr.flag();
+            l.textColor = lr.colour();
+            l.background = lr.colour();
+            l.font = lr.font();
+            l.text = lr.text();
+            lr.done();
+            f.labels.push_back(l);
+        }
+    }
+    {
+        Record r = in.record();
+        r.keyword("end");
+        r.done();
+    }
+    if (!in.atEnd()) throw FileError{QStringLiteral("Angaben nach dem Dateiende")};
+    return f;
+}
+
+} // namespace
+
+bool Chart2D::saveFile(const QString& path, QString* error) {
+    Writer w;
+    w.word(kMagic).num(kFileVersion).endLine();
+    w.word("chart").colour(chartBackground_).flag(chartFramed_).endLine();
+    w.word("chartarea").num(chartArea_.x()).num(chartArea_.y()).num(chartArea_.width()).num(chartArea_.height());
+    w.colour(chartAreaBackground_).flag(chartAreaFramed_).endLine();
+    w.word("plotarea").num(plotMargins_.left()).num(plotMargins_.top()).num(plotMargins_.right());
+    w.num(plotMargins_.bottom()).colour(plotBackground_).flag(plotFramed_).endLine();
+    w.word("axiscolor").colour(axisColor_).endLine();
+    for (int a = 0; a < 3; ++a) {
+        ChartAxis ax = ChartAxis(a);
+        w.word("axis").word(axisName(a)).flag(axisShown(ax)).flag(axisTitleVertical(ax));
+        w.num(axisMin(ax)).num(axisMax(ax)).num(int(origin(ax))).num(numberPlacement(ax)).flag(gridShown(ax));
+        w.colour(gridColor(ax)).num(int(gridPattern(ax))).num(tickSpacing(ax)).text(axisTitle(ax));
+        w.font(axisTitleFont(ax)).font(axisNumberFont(ax)).endLine();
+    }
+    writeText(w, "header", header_);
+    writeText(w, "footer", footer_);
+    w.word("legend").flag(legend_.shown).num(legend_.location.x()).num(legend_.location.y()).flag(legend_.vertical);
+    w.flag(legend_.framed).flag(legend_.transparent).colour(legend_.background).colour(legend_.textColor);
+    w.font(legend_.font).endLine();
+    for (int g = 1; g <= kGroups; ++g) {
+        const Group& grp = group(g);
+        const bool withData = dataSaved_[g - 1];
+        w.word("group").num(g).num(int(grp.series.size())).flag(withData).num(int(grp.labels.size())).endLine();
+        for (const QString& t : grp.labels) w.word("legendtext").text(t).endLine();
+        for (int s = 1; s <= int(grp.series.size()); ++s) {
+            const Series& ser = grp.series[s - 1];
+            const SeriesStyle& st = ser.style;
+            w.word("series").num(s).num(int(ser.display)).num(int(st.pattern)).num(st.lineWidth).colour(st.lineColor);
+            w.num(int(st.shape)).num(st.symbolSize).colour(st.symbolColor).num(withData ? int(ser.xs.size()) : 0);
+            w.endLine();
+            if (withData)
+                for (size_t i = 0; i < ser.xs.size(); ++i) w.num(ser.xs[i]).num(ser.ys[i]).endLine();
+        }
+    }
+    w.word("labels").num(labelCount()).endLine();
+    for (const ChartLabel& l : labels_) {
+        w.word("label").flag(l.shown).num(l.attach == ChartLabel::Attach::DataIndex ? 0 : 1).num(l.group);
+        w.num(l.series).num(l.point).num(l.x).num(l.y).num(l.offset).flag(l.connected).flag(l.framed);
+        w.colour(l.textColor).colour(l.background).font(l.font).text(l.text).endLine();
+    }
+    w.word("end").endLine();
+
+    // Written beside the target and renamed: a failed save never spoils an existing file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(w.data().data(), qint64(w.data().size())) != qint64(w.data().size()) || !file.commit()) {
+        if (error) *error = QStringLiteral("Die Diagrammdatei \"%1\" kann nicht geschrieben werden: %2")
+                                .arg(QFileInfo(path).fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool Chart2D::loadFile(const QString& path, QString* error) {
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("Die Diagrammdatei \"%1\" kann nicht geöffnet werden: %2").arg(name, file.errorString());
+        return false;
+    }
+    if (file.size() > kMaxFileBytes) {
+        if (error) *error = QStringLiteral("Die Datei \"%1\" ist zu groß für eine Diagrammdatei.").arg(name);
+        return false;
+    }
+    FileChart f;
+    try {
+        f = parse(file.readAll());
+    } catch (const FileError& e) {
+        if (error) *error = QStringLiteral("Die Datei \"%1\" ist keine lesbare Diagrammdatei (%2).").arg(name, e.what);
+        return false;
+    }
+
+    const bool wasOn = repaint_;
+    setRepaint(false);
+    zoomDragging_ = false;
+    zoomUndo_.clear();
+    setChartBackground(f.chartBackground);
+    setChartFramed(f.chartFramed);
+    setChartArea(f.chartArea);
+    setChartAreaBackground(f.chartAreaBackground);
+    setChartAreaFramed(f.chartAreaFramed);
+    setPlotMargins(f.plotMargins);
+    setPlotBackground(f.plotBackground);
+    setPlotFramed(f.plotFramed);
+    setAxisColor(f.axisColor);
+    for (int a = 0; a < 3; ++a) {
+        const FileAxis& fa = f.axes[a];
+        ChartAxis ax = ChartAxis(a);
+        setAxisShown(ax, fa.shown);
+        setAxisTitleVertical(ax, fa.titleVertical);
+        setAxisTitle(ax, fa.title);
+        setAxisRange(ax, fa.min, fa.max); // Y first sets Y2, then Y2 takes its own
+        setOrigin(ax, fa.origin);
+        setNumberPlacement(ax, fa.numbers);
+        setGridShown(ax, fa.grid);
+        setGridColor(ax, fa.gridColor);
+        setGridPattern(ax, fa.gridPattern);
+        setTickSpacing(ax, fa.tickStep);
+        setAxisTitleFont(ax, fa.titleFont);
+        setAxisNumberFont(ax, fa.numberFont);
+    }
+    setHeader(f.header);
+    setFooter(f.footer);
+    setLegend(f.legend);
+    for (int g = 1; g <= kGroups; ++g) {
+        const FileGroup& fg = f.groups[g - 1];
+        setSeriesCount(g, int(fg.series.size()));
+        for (int s = 1; s <= int(fg.series.size()); ++s) {
+            const FileSeries& fs = fg.series[s - 1];
+            if (fg.dataSaved) setData(g, s, fs.xs, fs.ys);
+            setDisplay(g, s, fs.display);
+            setStyle(g, s, fs.style);
+        }
+        group(g).labels = fg.legend;
+        dataSaved_[g - 1] = fg.dataSaved;
+    }
+    labels_ = f.labels;
+    changed();
+    setRepaint(wasOn);
+    return true;
+}
+
+} // namespace plat

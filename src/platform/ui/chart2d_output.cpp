@@ -1,0 +1,128 @@
+// Pictures and printing of the chart: a bitmap of the chart as shown, or the
+// chart drawn as vectors (PDF, the vector format Qt writes by itself) at any size.
+#include "platform/ui/chart2d.h"
+
+#include <qcustomplot.h>
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace plat {
+
+namespace {
+
+constexpr int kPdfResolution = 600; // dots per inch of the PDF's coordinates, not of any raster
+
+} // namespace
+
+QImage Chart2D::toImage() {
+    replotNow();
+    return grab().toImage();
+}
+
+// Drawn at the chart's own size into a scaled painter, so that header, footer,
+// legend and labels keep their pixel places relative to the plot; width-0 pens
+// become one chart pixel wide instead of one device pixel.
+void Chart2D::render(QCPPainter* painter, const QRectF& target) {
+    if (width() <= 0 || height() <= 0 || target.isEmpty()) return;
+    replotNow();
+    painter->save();
+    painter->setMode(QCPPainter::pmVectorized);
+    painter->setMode(QCPPainter::pmNoCaching);
+    painter->setMode(QCPPainter::pmNonCosmetic);
+    painter->translate(target.topLeft());
+    painter->scale(target.width() / width(), target.height() / height());
+    painter->setClipRect(rect());
+    plot_->toPainter(painter, width(), height());
+    painter->restore();
+}
+
+namespace {
+
+// One page exactly the chart's size (at the screen's 96 pixels to the inch).
+bool writePdf(Chart2D& chart, QIODevice* device) {
+    QPdfWriter pdf(device);
+    pdf.setCreator(QStringLiteral("VELORAN"));
+    pdf.setResolution(kPdfResolution);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setPageSize(QPageSize(QSizeF(chart.width() * 72.0 / 96.0, chart.height() * 72.0 / 96.0), QPageSize::Point,
+                              QString(), QPageSize::ExactMatch));
+    QCPPainter painter;
+    if (!painter.begin(&pdf)) return false;
+    chart.render(&painter, QRectF(0, 0, pdf.width(), pdf.height()));
+    return painter.end();
+}
+
+} // namespace
+
+bool Chart2D::copyPicture(int format) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    QImage image = toImage();
+    if (format == PictureBitmap) {
+        clipboard->setImage(image);
+        return true;
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!writePdf(*this, &buffer)) return false;
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kChartVectorMime), buffer.data());
+    mime->setImageData(image);
+    clipboard->setMimeData(mime);
+    return true;
+}
+
+bool Chart2D::savePicture(const QString& path, int format, QString* error) {
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        if (format == PictureBitmap) {
+            QImageWriter writer(&file, "BMP");
+            ok = writer.write(toImage());
+        } else {
+            ok = writePdf(*this, &file);
+        }
+    }
+    ok = ok && file.commit();
+    if (!ok && error)
+        *error = QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden: %2")
+                     .arg(QFileInfo(path).fileName(), file.errorString());
+    if (!ok) file.cancelWriting();
+    return ok;
+}
+
+bool Chart2D::print(QPrinter& printer, int format, int scaling, int left, int top, int w, int h) {
+    if (width() <= 0 || height() <= 0) return false;
+    const double cw = width(), ch = height();
+    double tw = w, th = h;
+    switch (scaling) {
+    case PrintGivenWidth: th = w * ch / cw; break;
+    case PrintGivenHeight: tw = h * cw / ch; break;
+    default: {
+        double k = std::min(w / cw, h / ch);
+        tw = cw * k;
+        th = ch * k;
+    }
+    }
+    if (!(tw > 0 && th > 0)) return false;
+    const QRectF target(left, top, tw, th);
+    QCPPainter painter;
+    if (!painter.begin(&printer)) return false;
+    if (format == PictureBitmap) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, toImage());
+    } else {
+        render(&painter, target);
+    }
+    return painter.end();
+}
+
+} // namespace plat

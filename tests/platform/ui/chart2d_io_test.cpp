@@ -1,0 +1,458 @@
+// The chart control's action map (drag zoom and its undo), its mouse events in
+// twips, chart files, pictures, clipboard and printing, on an offscreen chart.
+#include "platform/ui/chart2d.h"
+#include "support/ui/chart_layout.h"
+#include "platform/ui/screen.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+using namespace plat;
+
+namespace {
+
+class ChartIoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        testing_support::layOutLikeChartWindow(chart);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QByteArray readAll(const QString& p) const {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeAll(const QString& p, const QByteArray& bytes) const {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    /** The chart window's zoom bindings. */
+    void armZoom() {
+        chart.removeAllActions();
+        chart.addAction(MsgLeftDown, 0, 0, ActionZoomStart);
+        chart.addAction(MsgMouseMove, ModLeftButton, 0, ActionZoomExtend);
+        chart.addAction(MsgLeftUp, 0, 0, ActionZoomEnd);
+        chart.addAction(MsgKeyDown, ModLeftButton, 27, ActionZoomCancel);
+    }
+    QWidget* surface() { return chart.childAt(chart.plotRect().center()); }
+    void mouse(QEvent::Type type, QPoint px, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent ev(type, QPointF(px), QPointF(surface()->mapToGlobal(px)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &ev);
+    }
+    void drag(QPointF from, QPointF to) {
+        mouse(QEvent::MouseButtonPress, from.toPoint(), Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, ((from + to) / 2).toPoint(), Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to.toPoint(), Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to.toPoint(), Qt::LeftButton, Qt::NoButton);
+    }
+    /** Tolerance of a range taken from pixels: one pixel of the axis. */
+    double pixelX() const { return (chart.axisMax(ChartAxis::X) - chart.axisMin(ChartAxis::X)) / chart.plotRect().width(); }
+
+    QTemporaryDir dir;
+    Chart2D chart;
+};
+
+/** A chart with something of every kind the file holds, none of it at its default. */
+void fillEverything(Chart2D& c) {
+    c.setData(1, 1, {0.1, 0.2, 1.0 / 3.0, 7}, {1e-300, kChartHole, -2.5e17, 4});
+    c.setData(1, 24, {5, 3, 1}, {1, std::numeric_limits<double>::quiet_NaN(), 3});
+    c.setData(2, 12, {8.125}, {9.5});
+    SeriesStyle st;
+    st.pattern = LinePattern::DashDot;
+    st.lineWidth = 3;
+    st.lineColor = QColor(10, 20, 30);
+    st.shape = SymbolShape::OpenInvertedTriangle;
+    st.symbolSize = 11;
+    st.symbolColor = QColor(200, 100, 50, 128);
+    c.setStyle(1, 24, st);
+    c.setDisplay(1, 25, SeriesDisplay::Hidden);
+    c.setDisplay(1, 3, SeriesDisplay::Excluded);
+    c.addSeriesLabel(1, "c(A) \"roh\"");
+    c.addSeriesLabel(1, "");
+    c.addSeriesLabel(2, "P.1  ä\tö\\ü");
+    c.setAxisTitle(ChartAxis::X, "Zeit t / min");
+    c.setAxisTitle(ChartAxis::Y, "c / mol/L");
+    c.setAxisTitleVertical(ChartAxis::Y, true);
+    c.setAxisRange(ChartAxis::X, -0.5, 123.456);
+    c.setAxisRange(ChartAxis::Y, 1e-5, 2.75);
+    c.setOrigin(ChartAxis::X, Origin::AtMaximum);
+    c.setNumberPlacement(ChartAxis::Y, 3);
+    c.setGridShown(ChartAxis::X, false);
+    c.setGridColor(ChartAxis::Y, QColor(1, 2, 3));
+    c.setGridPattern(ChartAxis::Y, LinePattern::LongDash);
+    c.setTickSpacing(ChartAxis::X, 12.5);
+    c.setAxisTitleFont(ChartAxis::X, QFont("DejaVu Sans", 13, QFont::Bold));
+    c.setAxisNumberFont(ChartAxis::Y, QFont("DejaVu Serif", 7));
+    c.setAxisColor(QColor(0, 0, 128));
+    ChartText h;
+    h.text = "Rührkessel\r\nzwei Zeilen";
+    h.location = QPoint(40, 3);
+    h.textColor = Qt::red;
+    h.background = QColor(255, 255, 192);
+    h.framed = true;
+    h.font = QFont("DejaVu Sans", 15, QFont::Normal, true);
+    c.setHeader(h);
+    ChartText f;
+    f.text = "Fuß";
+    f.shown = false;
+    f.location = QPoint(5, 380);
+    c.setFooter(f);
+    LegendStyle l;
+    l.location = QPoint(450, 60);
+    l.vertical = false;
+    l.framed = false;
+    l.transparent = true;
+    l.background = QColor(0, 255, 0);
+    l.textColor = QColor(0, 0, 255);
+    l.font = QFont("DejaVu Sans", 8);
+    c.setLegend(l);
+    int n = c.addLabel();
+    ChartLabel lab = c.label(n);
+    lab.text = "Maximum";
+    lab.shown = true;
+    lab.attach = ChartLabel::Attach::DataIndex;
+    lab.group = 1, lab.series = 24, lab.point = 3;
+    lab.connected = true;
+    lab.offset = -7;
+    c.setLabel(n, lab);
+    n = c.addLabel();
+    lab = c.label(n);
+    lab.text = "frei";
+    lab.x = 2.5, lab.y = 0.125;
+    lab.framed = true;
+    c.setLabel(n, lab);
+    c.setChartBackground(QColor(250, 240, 230));
+    c.setChartFramed(true);
+    c.setChartArea(QRect(5, 20, 560, 360));
+    c.setChartAreaBackground(QColor(240, 240, 240));
+    c.setChartAreaFramed(true);
+    c.setPlotMargins(QMargins(60, -1, 20, 40));
+    c.setPlotBackground(QColor(255, 255, 224));
+    c.setPlotFramed(false);
+}
+
+} // namespace
+
+TEST_F(ChartIoTest, DraggedRectangleZoomsAndResetUndoesIt) {
+    armZoom();
+    std::vector<bool> done;
+    QObject::connect(&chart, &Chart2D::zoomDone, [&](bool ok) { done.push_back(ok); });
+    drag(chart.toPixel(2, 8), chart.toPixel(6, 3));
+    ASSERT_EQ(int(done.size()), 1);
+    EXPECT_TRUE(done.at(0));
+    EXPECT_NEAR(chart.axisMin(ChartAxis::X), 2, 2 * pixelX());
+    EXPECT_NEAR(chart.axisMax(ChartAxis::X), 6, 2 * pixelX());
+    EXPECT_NEAR(chart.axisMin(ChartAxis::Y), 3, 0.1);
+    EXPECT_NEAR(chart.axisMax(ChartAxis::Y), 8, 0.1);
+    EXPECT_DOUBLE_EQ(chart.axisMin(ChartAxis::Y2), chart.axisMin(ChartAxis::Y));
+    EXPECT_TRUE(chart.zoomed());
+
+    // The bindings stay: a second drag zooms further in; one reset undoes both.
+    drag(chart.toPixel(3, 7), chart.toPixel(5, 4));
+    EXPECT_EQ(int(done.size()), 2);
+    EXPECT_NEAR(chart.axisMin(ChartAxis::X), 3, 2 * pixelX());
+    chart.callAction(ActionZoomReset, QPoint(0, 0));
+    EXPECT_FALSE(chart.zoomed());
+    EXPECT_DOUBLE_EQ(chart.axisMin(ChartAxis::X), 0);
+    EXPECT_DOUBLE_EQ(chart.axisMax(ChartAxis::X), 10);
+    EXPECT_DOUBLE_EQ(chart.axisMin(ChartAxis::Y), 0);
+    EXPECT_DOUBLE_EQ(chart.axisMax(ChartAxis::Y), 10);
+    EXPECT_EQ(chart.actions().size(), 4u) << "reset leaves the map to its owner";
+}
+
+TEST_F(ChartIoTest, EscapeTinyDragsAndAnEmptyMapLeaveTheRange) {
+    armZoom();
+    std::vector<bool> done;
+    QObject::connect(&chart, &Chart2D::zoomDone, [&](bool ok) { done.push_back(ok); });
+    // Esc while the button is held cancels the drag.
+    QPoint a = chart.toPixel(2, 8).toPoint(), b = chart.toPixel(6, 3).toPoint();
+    mouse(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(chart.zoomDragging());
+    EXPECT_EQ(chart.zoomRect(), QRect(a, b).normalized());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(surface(), &esc);
+    EXPECT_FALSE(chart.zoomDragging());
+    mouse(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(int(done.size()), 1);
+    EXPECT_FALSE(done.at(0));
+
+    // A click is no zoom; a drag starting outside the plot area neither.
+    drag(a, a + QPoint(1, 1));
+    drag(QPoint(2, 2), b);
+    EXPECT_EQ(int(done.size()), 2);
+    EXPECT_FALSE(done.at(1));
+    EXPECT_DOUBLE_EQ(chart.axisMax(ChartAxis::X), 10);
+
+    chart.removeAllActions();
+    EXPECT_TRUE(chart.actions().empty());
+    drag(a, b);
+    EXPECT_EQ(int(done.size()), 2);
+    EXPECT_DOUBLE_EQ(chart.axisMax(ChartAxis::X), 10);
+}
+
+TEST_F(ChartIoTest, ActionsRunByCallZoomLikeTheMouse) {
+    std::vector<bool> done;
+    QObject::connect(&chart, &Chart2D::zoomDone, [&](bool ok) { done.push_back(ok); });
+    QRect plot = chart.plotRect();
+    chart.callAction(ActionZoomStart, plot.topLeft());
+    // Beyond the plot area the rectangle stops at its edge.
+    chart.callAction(ActionZoomExtend, plot.center() + QPoint(0, 1000));
+    chart.callAction(ActionZoomEnd, plot.center() + QPoint(0, 1000));
+    ASSERT_EQ(int(done.size()), 1);
+    EXPECT_NEAR(chart.axisMin(ChartAxis::X), 0, 1e-9);
+    EXPECT_NEAR(chart.axisMax(ChartAxis::X), 5, 2 * pixelX());
+    EXPECT_NEAR(chart.axisMin(ChartAxis::Y), 0, 1e-9);
+    EXPECT_NEAR(chart.axisMax(ChartAxis::Y), 10, 1e-9);
+    chart.callAction(ActionZoomReset, QPoint(0, 0));
+    EXPECT_DOUBLE_EQ(chart.axisMax(ChartAxis::X), 10);
+    chart.callAction(ActionZoomReset, QPoint(0, 0)); // nothing left to undo
+    EXPECT_DOUBLE_EQ(chart.axisMax(ChartAxis::X), 10);
+}
+
+TEST_F(ChartIoTest, MouseEventsArriveInTwipsWithButtonAndShiftBits) {
+    struct Args {
+        int button, shift;
+        float x, y;
+    };
+    std::vector<Args> moves, clicks;
+    QObject::connect(&chart, &Chart2D::mouseMoveTwips, [&](int b, int s, float x, float y) { moves.push_back({b, s, x, y}); });
+    QObject::connect(&chart, &Chart2D::mouseClickTwips, [&](int b, int s, float x, float y) { clicks.push_back({b, s, x, y}); });
+    QPoint px(120, 90);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(px), QPointF(px), Qt::RightButton, Qt::RightButton,
+                      Qt::ShiftModifier | Qt::ControlModifier);
+    QApplication::sendEvent(surface(), &press);
+    mouse(QEvent::MouseMove, px, Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(int(clicks.size()), 1);
+    EXPECT_EQ(clicks[0].button, 2);
+    EXPECT_EQ(clicks[0].shift, 3);
+    EXPECT_FLOAT_EQ(clicks[0].x, float(pixelsToTwipsX(120, &chart)));
+    EXPECT_FLOAT_EQ(clicks[0].y, float(pixelsToTwipsY(90, &chart)));
+    ASSERT_EQ(int(moves.size()), 1);
+    EXPECT_EQ(moves[0].button, 1);
+    EXPECT_EQ(moves[0].shift, 0);
+}
+
+TEST_F(ChartIoTest, ChartFileRoundTripsEverything) {
+    fillEverything(chart);
+    chart.setDataSaved(1, true);
+    chart.setDataSaved(2, true);
+    QString error;
+    ASSERT_TRUE(chart.saveFile(path("a.oc2"), &error)) << error.toStdString();
+    QByteArray bytes = readAll(path("a.oc2"));
+    EXPECT_TRUE(bytes.startsWith("VeloranChart 1\r\n"));
+
+    Chart2D copy;
+    copy.resize(600, 400);
+    ASSERT_TRUE(copy.loadFile(path("a.oc2"), &error)) << error.toStdString();
+    // Whatever the chart holds comes back: saving the copy gives the same bytes.
+    ASSERT_TRUE(copy.saveFile(path("b.oc2")));
+    EXPECT_EQ(readAll(path("b.oc2")), bytes);
+
+    // And it is the chart's state, not only the file's.
+    EXPECT_EQ(copy.seriesCount(1), 39);
+    EXPECT_EQ(copy.seriesCount(2), 12);
+    ASSERT_EQ(copy.pointCount(1, 1), 4);
+    EXPECT_EQ(copy.x(1, 1, 3), 1.0 / 3.0);
+    EXPECT_EQ(copy.y(1, 1, 1), 1e-300);
+    EXPECT_EQ(copy.y(1, 1, 2), kChartHole);
+    EXPECT_TRUE(std::isnan(copy.y(1, 24, 2)));
+    EXPECT_EQ(copy.x(2, 12, 1), 8.125);
+    EXPECT_EQ(copy.style(1, 24), chart.style(1, 24));
+    EXPECT_EQ(copy.display(1, 3), SeriesDisplay::Excluded);
+    EXPECT_EQ(copy.display(1, 25), SeriesDisplay::Hidden);
+    EXPECT_EQ(copy.legendEntries(), chart.legendEntries());
+    EXPECT_EQ(copy.seriesLabelCount(1), 2);
+    EXPECT_EQ(copy.axisTitle(ChartAxis::X), "Zeit t / min");
+    EXPECT_EQ(copy.axisMax(ChartAxis::X), 123.456);
+    EXPECT_EQ(copy.axisMin(ChartAxis::Y2), 1e-5);
+    EXPECT_EQ(copy.origin(ChartAxis::X), Origin::AtMaximum);
+    EXPECT_EQ(copy.gridPattern(ChartAxis::Y), LinePattern::LongDash);
+    EXPECT_EQ(copy.tickSpacing(ChartAxis::X), 12.5);
+    EXPECT_EQ(copy.axisTitleFont(ChartAxis::X), chart.axisTitleFont(ChartAxis::X));
+    EXPECT_EQ(copy.header().text, "Rührkessel\r\nzwei Zeilen");
+    EXPECT_EQ(copy.header().background, QColor(255, 255, 192));
+    EXPECT_FALSE(copy.footer().shown);
+    EXPECT_EQ(copy.legend().location, QPoint(450, 60));
+    EXPECT_TRUE(copy.legend().transparent);
+    ASSERT_EQ(copy.labelCount(), 2);
+    EXPECT_EQ(copy.label(1).series, 24);
+    EXPECT_EQ(copy.label(1).offset, -7);
+    EXPECT_EQ(copy.label(2).y, 0.125);
+    EXPECT_EQ(copy.plotMargins(), QMargins(60, -1, 20, 40));
+    EXPECT_EQ(copy.chartArea(), QRect(5, 20, 560, 360));
+    EXPECT_FALSE(copy.plotFramed());
+    EXPECT_EQ(copy.grab().toImage(), chart.grab().toImage()) << "the copy looks the same";
+}
+
+TEST_F(ChartIoTest, WithoutItsDataSwitchAGroupLoadsStylesAndKeepsThePoints) {
+    chart.setData(2, 1, {1, 2}, {3, 4});
+    chart.setData(1, 1, {5}, {6});
+    chart.setDataSaved(2, false);
+    ASSERT_TRUE(chart.saveFile(path("t.oc2")));
+
+    Chart2D other;
+    other.setSeriesCount(1, 5);
+    other.setSeriesCount(2, 12);
+    other.setData(2, 1, {7}, {8});
+    ASSERT_TRUE(other.loadFile(path("t.oc2")));
+    EXPECT_EQ(other.seriesCount(1), 39);
+    EXPECT_EQ(other.x(1, 1, 1), 5);
+    ASSERT_EQ(other.pointCount(2, 1), 1);
+    EXPECT_EQ(other.x(2, 1, 1), 7);
+}
+
+TEST_F(ChartIoTest, DamagedChartFilesAreRefusedAndChangeNothing) {
+    fillEverything(chart);
+    ASSERT_TRUE(chart.saveFile(path("good.oc2")));
+    const QByteArray good = readAll(path("good.oc2"));
+
+    Chart2D target;
+    target.resize(600, 400);
+    target.setSeriesCount(1, 3);
+    target.setData(1, 2, {1, 2}, {2, 1});
+    target.setAxisTitle(ChartAxis::X, "vorher");
+    ASSERT_TRUE(target.saveFile(path("before.oc2")));
+    const QByteArray before = readAll(path("before.oc2"));
+
+    auto replaced = [&](const char* from, const char* to) {
+        QByteArray b = good;
+        int at = b.indexOf(from);
+        EXPECT_GE(at, 0) << from;
+        return b.replace(at, int(qstrlen(from)), to);
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", QByteArray()},
+        {"not a chart", "Hallo Welt\r\n"},
+        {"binary", QByteArray("\x00\xff\x13\"\\", 5).repeated(40)},
+        {"newer version", replaced("VeloranChart 1", "VeloranChart 2")},
+        {"bad number", replaced("0.1 1e-300", "0.1 1e-30x")},
+        {"bad colour", replaced("#fffaf0e6", "#fffaf0")},
+        {"shape out of range", replaced(" 13 11 ", " 14 11 ")},
+        {"open quote", replaced("\"Zeit t / min\"", "\"Zeit t / min")},
+        {"bad escape", replaced("Zeit t", "Zeit\\q t")},
+        {"bad font", replaced("\"DejaVu Serif,7", "\"DejaVu Serif,sieben")},
+        {"points missing", replaced("series 1 1 2 1 #ff000000 1 5 #ff000000 4", "series 1 1 2 1 #ff000000 1 5 #ff000000 2147483647")},
+        {"series out of order", replaced("series 2 ", "series 3 ")},
+        {"extra field", replaced("axiscolor #ff000080", "axiscolor #ff000080 1")},
+        {"trailing garbage", good + "noch was\r\n"},
+    };
+    // Every cut at a line end is a truncated file.
+    for (int at = good.indexOf('\n'); at >= 0 && at + 1 < good.size(); at = good.indexOf('\n', at + 1))
+        cases.push_back({"truncated", good.left(at + 1)});
+    cases.push_back({"cut mid-line", good.left(good.size() / 2)});
+
+    for (const Case& c : cases) {
+        writeAll(path("bad.oc2"), c.bytes);
+        QString error;
+        EXPECT_FALSE(target.loadFile(path("bad.oc2"), &error)) << c.name;
+        EXPECT_TRUE(error.contains("bad.oc2")) << c.name << ": " << error.toStdString();
+        ASSERT_EQ(target.seriesCount(1), 3) << c.name << " changed the chart";
+        ASSERT_EQ(target.axisTitle(ChartAxis::X), "vorher") << c.name << " changed the chart";
+    }
+    ASSERT_TRUE(target.saveFile(path("after.oc2")));
+    EXPECT_EQ(readAll(path("after.oc2")), before) << "a refused file changed the chart";
+    QString error;
+    EXPECT_FALSE(target.loadFile(path("missing.oc2"), &error));
+    EXPECT_TRUE(error.contains("missing.oc2"));
+    EXPECT_FALSE(target.saveFile(path("no/such/folder/x.oc2"), &error));
+    EXPECT_TRUE(error.contains("x.oc2"));
+}
+
+// Bytes flipped, dropped or doubled anywhere: the reader either takes the file or
+// says why not, and never crashes or hangs.
+TEST_F(ChartIoTest, RandomlyDamagedFilesAreReadOrRefusedNeverCrash) {
+    fillEverything(chart);
+    ASSERT_TRUE(chart.saveFile(path("good.oc2")));
+    const QByteArray good = readAll(path("good.oc2"));
+    std::mt19937 rng(20241214);
+    Chart2D target;
+    for (int run = 0; run < 60; ++run) {
+        QByteArray b = good;
+        for (int k = 0; k < 3; ++k) {
+            int at = int(rng() % unsigned(b.size()));
+            switch (rng() % 3) {
+            case 0: b[at] = char(rng() % 256); break;
+            case 1: b.remove(at, 1 + int(rng() % 8)); break;
+            default: b.insert(at, b.mid(at, 1 + int(rng() % 8))); break;
+            }
+        }
+        writeAll(path("m.oc2"), b);
+        QString error;
+        if (!target.loadFile(path("m.oc2"), &error)) {
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+}
+
+TEST_F(ChartIoTest, PicturesGoToFilesAndTheClipboard) {
+    chart.setData(1, 1, {0, 10}, {0, 10});
+    chart.setPlotBackground(QColor(255, 255, 192));
+
+    QString error;
+    ASSERT_TRUE(chart.savePicture(path("bild.bmp"), PictureBitmap, &error)) << error.toStdString();
+    EXPECT_TRUE(readAll(path("bild.bmp")).startsWith("BM"));
+    QImage bmp(path("bild.bmp"), "BMP");
+    ASSERT_FALSE(bmp.isNull());
+    EXPECT_EQ(bmp.size(), chart.size() * chart.devicePixelRatio());
+    QPoint inside = chart.toPixel(2, 8).toPoint();
+    EXPECT_EQ(QColor(bmp.pixel(inside)), QColor(255, 255, 192));
+
+    for (int format : {PictureMetafile, PictureVector, PictureStandardMetafile}) {
+        ASSERT_TRUE(chart.savePicture(path("bild.wmf"), format, &error)) << format;
+        QByteArray pdf = readAll(path("bild.wmf"));
+        EXPECT_TRUE(pdf.startsWith("%PDF-")) << format;
+        EXPECT_TRUE(pdf.contains("%%EOF"));
+    }
+    EXPECT_FALSE(chart.savePicture(path("no/such/folder/b.bmp"), PictureBitmap, &error));
+    EXPECT_TRUE(error.contains("b.bmp"));
+
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->clear();
+    ASSERT_TRUE(chart.copyPicture(PictureBitmap));
+    EXPECT_EQ(cb->image().size(), chart.size() * chart.devicePixelRatio());
+    cb->clear();
+    ASSERT_TRUE(chart.copyPicture(PictureVector));
+    const QMimeData* mime = cb->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->data(kChartVectorMime).startsWith("%PDF-"));
+    EXPECT_TRUE(mime->hasImage());
+}
+
+TEST_F(ChartIoTest, PrintingWritesAPageWithTheChart) {
+    chart.setData(1, 1, {0, 10}, {0, 10});
+    for (int format : {PictureBitmap, PictureVector}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = path(QString("druck%1.pdf").arg(format));
+        printer.setOutputFileName(file);
+        const double perCm = printer.resolution() / 2.54;
+        ASSERT_TRUE(chart.print(printer, format, PrintGivenWidth, int(std::lround(3 * perCm)), int(std::lround(2.5 * perCm)),
+                                int(std::lround(15 * perCm)), int(std::lround(10 * perCm))))
+            << format;
+        QByteArray pdf = readAll(file);
+        EXPECT_TRUE(pdf.startsWith("%PDF-")) << format;
+        EXPECT_GT(pdf.size(), 1000) << format;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path("leer.pdf"));
+    EXPECT_FALSE(chart.print(printer, PictureVector, PrintGivenHeight, 0, 0, 100, 0)) << "no size, no page";
+}
