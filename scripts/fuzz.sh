@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Builds one fuzz target (fuzz/<name>.cpp) with libFuzzer and AddressSanitizer
-# against the core sources and runs it for the given seconds (default 60).
-#   scripts/fuzz.sh fuzz_sum_formula 60
+# Builds the libFuzzer targets (fuzz/*.cpp, AddressSanitizer and UBSan, clang)
+# into build-fuzz/ and runs each for the given seconds with a fixed seed.
+#   scripts/fuzz.sh [SECONDS] [TARGET ...]     default: 60 s, every target
+# A crash or sanitizer finding fails the run; the input that caused it is left
+# in build-fuzz/ (crash-*): turn it into a regular test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-name="${1:?name of a target in fuzz/}"
-seconds="${2:-60}"
+seconds="${1:-60}"
+shift || true
 "$root/scripts/deps.sh"
-out="${BUILD_DIR:-$root/build}/fuzz"
-mkdir -p "$out/corpus-$name"
-core=$(find "$root/src" -mindepth 2 -maxdepth 2 -name '*.cpp' -not -path '*/ui/*' | sort)
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$root/src" "$root/fuzz/$name.cpp" $core -o "$out/$name"
-"$out/$name" -max_total_time="$seconds" -max_len=256 "$out/corpus-$name"
+out="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF -DVELORAN_FUZZ=ON >/dev/null
+fi
+cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" --target fuzzers
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$root"/fuzz/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
+for name in "${targets[@]}"; do
+  mkdir -p "$out/corpus-$name"
+  echo "fuzzing $name for ${seconds}s"
+  if ! (cd "$out" && "$out/bin/$name" -seed=1 -max_total_time="$seconds" -max_len=4096 \
+          "$out/corpus-$name" >"$out/$name.log" 2>&1); then
+    tail -n 40 "$out/$name.log"
+    echo "fuzz target $name failed (log: $out/$name.log)"
+    exit 1
+  fi
+  grep -E '^Done [0-9]+ runs' "$out/$name.log" || true
+done
