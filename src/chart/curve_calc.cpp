@@ -1,0 +1,500 @@
+#include "chart/curve_calc.h"
+
+#include "chart/catalogue.h"
+#include "shared/akima_spline.h"
+#include "shared/numtext.h"
+#include "shared/regression.h"
+#include "shared/run_error.h"
+
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <span>
+
+namespace vel {
+
+namespace {
+
+constexpr double kGasR = 8.3145;              // J/(mol K)
+constexpr double kLnKBoverH = 23.7599692;     // ln(kB/h)
+constexpr int kLineSteps = 120;
+const char* const kR2Long = "    Bestimmtheitsmaß des Geradenausgleichs R^2 = ";
+const char* const kR2Short = "Bestimmtheitsmaß des Geradenausgleichs R^2 = ";
+
+template <class T>
+const T& at(const std::vector<T>& v, int i) {
+    if (i < 0 || i > ubound(v)) raise(RunErrorCode::Subscript);
+    return v[static_cast<std::size_t>(i)];
+}
+
+void put(std::vector<PunktXY>& buf, int i, double x, double y) {
+    if (i < 0 || i > ubound(buf)) raise(RunErrorCode::Subscript);
+    PunktXY& p = buf[static_cast<std::size_t>(i)];
+    p.x = toSingle(x);
+    p.y = toSingle(y);
+}
+
+void setCount(std::vector<PunktXY>& buf, double n) {
+    if (buf.empty()) raise(RunErrorCode::Subscript);
+    buf[0].x = toSingle(n);
+}
+
+/** Natural logarithm with the old runtime's fault for a non-positive argument. */
+double lnChecked(double v) {
+    if (!(v > 0)) raise(RunErrorCode::InvalidCall);
+    return std::log(v);
+}
+
+bool inY(double y, const GrafDaten& g) {
+    const float fy = static_cast<float>(y);
+    return g.ymin <= fy && fy <= g.ymax;
+}
+
+// --- species curves -----------------------------------------------------------
+
+/** Species slots of the group a kind draws, in drawing order; empty when none. */
+std::vector<int> speciesGroup(int kind) {
+    switch (kind) {
+    case 1: case 2: case 3: case 5: case 8: case 20: case 51: case 52: case 53: case 55: case 58: case 70: return {1, 4};
+    case 6: case 14: case 15: case 56: case 64: case 65: return {1, 3, 4};
+    case 11: case 16: case 61: case 66: return {1, 4, 5};
+    case 7: case 9: case 10: case 13: case 18: case 57: case 59: case 60: case 63: case 68: return {1, 2, 3, 4};
+    case 4: case 12: case 17: case 54: case 62: case 67: return {1, 2, 4};
+    case 19: case 69: return {1, 2, 4, 5};
+    default: return {};
+    }
+}
+
+void speciesCurve(Workspace& ws, CurveChart& chart, int slot, int species, std::vector<PunktXY>& buf, CurveCalcOut& out) {
+    static const char* const conc[] = {"", "c(A) ", "c(B) ", "c(C) ", "c(P) ", "c(Q) "};
+    static const char* const rate[] = {"", "r(A) ", "r(B) ", "r(C) ", "r(P) ", "r(Q) "};
+    static const char* const concE[] = {"", "c(E) ", "c(S) ", "c(ES) "};
+    static const char* const rateE[] = {"", "r(E) ", "r(S) ", "r(ES) "};
+    const bool rates = ws.RateModus != 0;
+    std::string label = rates ? rate[species] : conc[species];
+    if (ws.ModelNr == 10 && species <= 3) label = rates ? rateE[species] : concE[species];
+    if (species == 1 && ws.AuswModus >= 6 && !rates)
+        label = "T/K = " + num::formatSingle(at(ws.TempListe, slot), "####,##");
+    const bool mm = species == 4 && ws.MMDiagramm != 0;
+    if (mm) {
+        label.clear();
+        out.outside = 0;
+    }
+    chart.setCurveLabel(slot, label);
+
+    const std::vector<double>* c[] = {nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
+    const std::vector<float>* r[] = {nullptr, &ws.rSimA, &ws.rSimB, &ws.rSimC, &ws.rSimP, &ws.rSimQ};
+    const bool fromRates = rates || mm;
+    for (int i = 0; i <= ws.AnzIntervalle; ++i) {
+        const double x = at(ws.tSim, i);
+        const double y = fromRates ? double(at(*r[species], i)) : at(*c[species], i);
+        if (inY(y, ws.Graf)) out.outside = 0;
+        put(buf, i + 1, x, y);
+    }
+    setCount(buf, ws.AnzIntervalle + 1);
+}
+
+void bloodAlcohol(Workspace& ws, std::vector<PunktXY>& buf, CurveCalcOut& out) {
+    for (int i = 0; i <= ws.AnzIntervalle; ++i) {
+        const double x = at(ws.tSim, i);
+        const double y = ws.BAKEinheit != 0 ? at(ws.cSimA, i) : at(ws.cSimA, i) / 1.055;
+        if (inY(y, ws.Graf)) out.outside = 0;
+        put(buf, i + 1, x, y);
+    }
+    setCount(buf, ws.AnzIntervalle + 1);
+}
+
+void spline(Workspace& ws, float xStep, std::vector<PunktXY>& buf, CurveCalcOut& out) {
+    const int n = ws.AnzMesspunkte;
+    const int sp = ws.SplineSpezies;
+    if (sp < 1 || sp > 5) raise(RunErrorCode::Subscript);
+    redim(ws.SplineX, n + 5);
+    for (Array2D<double>* t : {&ws.SplineY, &ws.AkimaKoeff1, &ws.AkimaKoeff2, &ws.AkimaKoeff3, &ws.AkimaKoeff4})
+        t->redim(5, n + 5);
+    ws.SplineX[0] = n;
+    for (int k = 1; k <= n; ++k) {
+        const MessPunkt& p = at(ws.ExpData, k);
+        ws.SplineX[static_cast<std::size_t>(k)] = p.t;
+        ws.SplineY(sp, k) = p.c[static_cast<std::size_t>(sp)];
+    }
+    BuildAkimaSpline(sp, n, ws.SplineGlaettung, ws.SplineX, ws.SplineY, ws.AkimaKoeff1, ws.AkimaKoeff2,
+                     ws.AkimaKoeff3, ws.AkimaKoeff4);
+    // Sampled over the chart's own x range (from its minimum, not from 0, so a
+    // range far from the origin cannot overrun the buffer); a range without
+    // width gives the one sample at its minimum instead of never advancing.
+    const float step = xStep / 2;
+    int count = 0;
+    float x = ws.Graf.xmin;
+    while (x <= ws.Graf.xmax) {
+        const float y = toSingle(EvalAkimaSpline(0, sp, x, n, ws.SplineX, ws.AkimaKoeff1, ws.AkimaKoeff2,
+                                                 ws.AkimaKoeff3, ws.AkimaKoeff4));
+        if (inY(y, ws.Graf)) out.outside = 0;
+        ++count;
+        put(buf, count, x, y);
+        if (!(step > 0)) break;
+        x += step;
+    }
+    setCount(buf, count);
+}
+
+void tracer(Workspace& ws, std::vector<PunktXY>& buf, CurveCalcOut& out) {
+    const float steps = at(ws.TracerAusgang, 0);
+    const int n = static_cast<int>(std::lrint(steps));
+    if (n < 0) raise(RunErrorCode::Subscript);
+    redim(buf, n);
+    for (int k = 1; k <= n; ++k) put(buf, k, 100.0 * k / n, at(ws.TracerAusgang, k));
+    setCount(buf, steps);
+    out.outside = n < 2 ? kTrue : kFalse;
+}
+
+// --- straight-line evaluations ------------------------------------------------------
+
+/** Samples y = a + b x over the chart's x range into the buffer. */
+void SampleFitLine(double a, double b, const GrafDaten& g, std::vector<PunktXY>& buf, CurveCalcOut& out) {
+    out.fit1 = a;
+    out.fit2 = b;
+    const double step = static_cast<float>((double(g.xmax) - double(g.xmin)) / kLineSteps);
+    double x = g.xmin;
+    const double end = g.xmax + step;
+    int count = 0;
+    auto sample = [&] {
+        const double y = a + b * x;
+        const float fy = toSingle(y);
+        if (fy > g.ymin && fy < g.ymax) out.outside = 0;
+        ++count;
+        put(buf, count, x, y);
+    };
+    if (!(step != 0) || !std::isfinite(step)) {
+        sample();  // a range without width: the one x, instead of never advancing
+    } else {
+        while (step > 0 ? x <= end : x >= end) {
+            sample();
+            x += step;
+        }
+    }
+    setCount(buf, count);
+}
+
+struct RegPoint {
+    double x, y;
+};
+
+void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int kind, std::vector<PunktXY>& buf,
+                  CurveCalcOut& out) {
+    const bool lambda = (kind == -5 || kind == -10) ? ws.LambdaAuswertung != 0 : kind == -11;
+    const int branch = (kind == -5 || kind == -10) ? (lambda ? -10 : -5) : kind;
+    const double lInf = ws.LambdaInf, l0 = ws.Lambda0;
+    const double cA0exp = ws.c0Exp[1];
+
+    redim(ws.RegX, 0);
+    redim(ws.RegY, 0);
+    redim(ws.RegW, 0);
+    int n = 0;
+    double cA0 = 0, cB0 = 0;  // kind -8: initial concentrations from the points at t = 0
+
+    for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+        const MessPunkt& p = at(ws.ExpData, i);
+        const double cA = p.c[1], cB = p.c[2];
+        const double rP = p.t, cS = p.c[2];
+        // The initial point is found by the same rule the evaluation command
+        // uses to accept c(A,0) and c(B,0), so that both agree.
+        if (branch == -8 && p.t < 1e-8) {
+            cA0 = static_cast<float>(cA);
+            cB0 = static_cast<float>(cB);
+        }
+        auto transform = [&]() -> std::optional<RegPoint> {
+            switch (branch) {
+            case -5:
+                if (!(static_cast<float>(cA) > 0)) return std::nullopt;
+                return RegPoint{p.t, lnChecked(cA)};
+            case -10:
+                if (!(p.lambda > 0)) return std::nullopt;
+                return RegPoint{p.t, l0 == 0 ? lnChecked(lInf - p.lambda) : lnChecked(checkedDiv(lInf - p.lambda, lInf - l0))};
+            case -6:
+                if (!(cA > 0)) return std::nullopt;
+                return RegPoint{p.t, checkedDiv(1, cA)};
+            case -8:
+                if (!(cA > 0 && cB > 0)) return std::nullopt;
+                return RegPoint{p.t, lnChecked(cA / cB)};
+            case -11:
+                if (!(p.lambda > 0)) return std::nullopt;
+                if (l0 == 0) return RegPoint{p.t, checkedDiv(lInf, lInf - p.lambda)};
+                return RegPoint{p.t, checkedDiv(checkedDiv(lInf - l0, lInf - p.lambda), cA0exp)};
+            case -12:
+                if (!(cS > 0 && rP > 0)) return std::nullopt;
+                return RegPoint{1 / cS, 1 / rP};
+            case -13:
+                if (!(cS > 0 && rP > 0)) return std::nullopt;
+                return RegPoint{cS, cS / rP};
+            case -14:
+                if (!(cS > 0 && rP > 0)) return std::nullopt;
+                return RegPoint{rP / cS, rP};
+            case -3:
+            case -4:
+                // Only the pairs the command counted (T > 0 and k > 0): a point
+                // with k = 0 has no logarithm.
+                if (!(static_cast<float>(p.T) > 0 && p.k > 0)) return std::nullopt;
+                return RegPoint{1 / p.T, branch == -3 ? std::log(p.k) : std::log(p.k / p.T)};
+            default: return std::nullopt;
+            }
+        };
+        std::optional<RegPoint> rp;
+        if (p.exclude == -1) {
+            // An excluded point has weight 0: one whose transform cannot be
+            // formed is left out instead of ending the fit.
+            try {
+                rp = transform();
+                if (rp && (!std::isfinite(rp->x) || !std::isfinite(rp->y) || std::fabs(rp->x) > 3.4e38 ||
+                           std::fabs(rp->y) > 3.4e38))
+                    rp.reset();
+            } catch (const RunError&) {
+                rp.reset();
+            }
+        } else {
+            rp = transform();
+        }
+        if (!rp) continue;
+        ++n;
+        redimPreserve(ws.RegX, n);
+        redimPreserve(ws.RegY, n);
+        redimPreserve(ws.RegW, n);
+        ws.RegX[static_cast<std::size_t>(n)] = toSingle(rp->x);
+        ws.RegY[static_cast<std::size_t>(n)] = toSingle(rp->y);
+        ws.RegW[static_cast<std::size_t>(n)] = p.exclude == -1 ? 0.0f : 1.0f;
+    }
+
+    // Fit y = a + b x.
+    double a = 0, b = 0;
+    float r2 = 0;
+    out.rSquaredUndefined = false;
+    {
+        int active = 0;
+        bool allEqual = true, distinctX = false;
+        float y0 = 0, x0 = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (ws.RegW[static_cast<std::size_t>(i)] == 0) continue;
+            const float xi = ws.RegX[static_cast<std::size_t>(i)], yi = ws.RegY[static_cast<std::size_t>(i)];
+            if (active == 0) {
+                y0 = yi;
+                x0 = xi;
+            } else {
+                allEqual = allEqual && yi == y0;
+                distinctX = distinctX || xi != x0;
+            }
+            ++active;
+        }
+        if (active > 2 && allEqual && distinctX) {
+            // A horizontal line: well defined, only R² has no value.
+            a = y0;
+            b = 0;
+            out.rSquaredUndefined = true;
+        } else {
+            Array2D<double> A(3, 3);
+            std::vector<double> basis(6);
+            float stdErr = 0, relRms = 0;
+            bool singular = false;
+            PolyRegression(ws.RegX, ws.RegY, ws.RegW, 2, 2, 0, A, basis, stdErr, relRms, r2, singular);
+            if (singular) r2 = 0;
+            a = A(1, 3);
+            b = A(2, 3);
+        }
+    }
+    out.rSquared = r2;
+
+    // Rate constants.
+    double k = 0;
+    switch (branch) {
+    case -5: case -10: k = -b; break;
+    case -6: k = ws.GleicheC0 ? b : b / 2; break;
+    case -8: k = checkedDiv(b, cA0 - cB0); break;
+    case -11:
+        k = b;
+        if (l0 == 0) k = checkedDiv(b, cA0exp * a);
+        if (ws.ModelNr == 3) k /= 2;
+        break;
+    default: break;
+    }
+    const bool hasK = branch == -5 || branch == -10 || branch == -6 || branch == -8 || branch == -11;
+    if (hasK) ws.kConst[1] = k;
+
+    SampleFitLine(a, b, ws.Graf, buf, out);
+    chart.addMeasuredPoints();
+
+    const char sep = env.decimalSep;
+    const std::string& unit = ws.ZeitEinheit;
+    const std::string kText = hasK ? generalNumber(toSingle(ws.kConst[1]), sep) : std::string();
+    std::string text;
+    std::string r2Label = kR2Short;
+    switch (branch) {
+    case -5:
+    case -10:
+        text = "Resultat:   k = " + kText + "  1/" + unit;
+        if (branch == -10 && l0 == 0)
+            text += ", lambda(0), extrapol. = " + num::singleText(toSingle(lInf - std::exp(a)));
+        r2Label = kR2Long;
+        break;
+    case -6:
+    case -8:
+        text = "Resultat:  k = " + kText + "  L/(" + unit + " mol)";
+        r2Label = kR2Long;
+        break;
+    case -11: text = "Resultat:   k = " + kText + "  L/(" + unit + " mol),  "; break;
+    case -12:
+    case -13:
+    case -14: {
+        float km = 0, rmax = 0;
+        if (branch == -12 && a != 0) {
+            rmax = toSingle(1 / a);
+            km = toSingle(rmax * b);
+        } else if (branch == -13 && b != 0) {
+            rmax = toSingle(1 / b);
+            km = toSingle(rmax * a);
+        } else if (branch == -14) {
+            km = toSingle(-b);
+            rmax = toSingle(a);
+        }
+        text = "Resultat: KM = " + generalNumber(km, sep) + " mol/L,  r(P)max = " + generalNumber(rmax, sep) +
+               " mol/(L " + unit + "),  ";
+        break;
+    }
+    case -3: {
+        const double ea = -b * kGasR / 1000;
+        out.fit2 = ea;
+        const float pre = toSingle(fin(std::exp(a)));
+        text = "Resultat: EA/(J/mol) = " + num::format(ea, "####0.00 E3", sep) + ";  A = " + generalNumber(pre, sep) + ",  ";
+        r2Label = " R^2 = ";
+        break;
+    }
+    case -4: {
+        const double h = -b * kGasR / 1000;
+        const double s = (a - kLnKBoverH) * kGasR;
+        out.fit2 = h;
+        out.fit1 = s;
+        text = "Resultat: h#/(J/mol) = " + num::format(h * 1000, "#######0", sep) + ";  s#/(J/mol*K) = " +
+               num::format(s, "####0.00", sep) + ", Achtung: s# ist nur korrekt, wenn für k gilt [t] = s, ";
+        r2Label = " R^2 = ";
+        break;
+    }
+    default: break;
+    }
+    if (out.rSquaredUndefined) text += r2Label + "nicht definiert";
+    else if (r2 > 0) text += r2Label + num::formatSingle(r2, "0.00000", sep);
+    chart.setStatusText(text);
+}
+
+} // namespace
+
+std::string generalNumber(float v, char sep) { return num::systemText(v, sep, 7); }
+
+void CalcCurve(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int kind, int slot,
+               std::vector<PunktXY>& buf, CurveCalcOut& out) {
+    try {
+        const float xStep = static_cast<float>((double(ws.Graf.xmax) - double(ws.Graf.xmin)) / env.resolution);
+        out.error = 0;
+        out.message.clear();
+        chart.setStatusText("");
+        switch (kind) {
+        case 500: bloodAlcohol(ws, buf, out); return;
+        case 100: spline(ws, xStep, buf, out); return;
+        case 110: tracer(ws, buf, out); return;
+        case 112: case 113: case 114: case 115: out.outside = 0; return;
+        case -3: case -4: case -5: case -6: case -8: case -10: case -11: case -12: case -13: case -14:
+            straightLine(ws, chart, env, kind, buf, out);
+            return;
+        default: break;
+        }
+        const std::vector<int> group = speciesGroup(kind);
+        if (group.empty()) return;
+        const int g = static_cast<int>(group.size());
+        if (group.size() == 2 && group[1] == 4 && ws.AuswModus >= 6) {
+            speciesCurve(ws, chart, slot, 1, buf, out);
+            ws.KurvenZuZeichnen = 0;
+            return;
+        }
+        const int count = ws.KurvenZuZeichnen;
+        if (count < 1 || count > g) return;
+        speciesCurve(ws, chart, slot, group[static_cast<std::size_t>(g - count)], buf, out);
+    } catch (const std::exception& e) {
+        out.error = kTrue;
+        out.message = std::string(e.what()) + "\r\nMessage from CalcCurve";
+    }
+}
+
+// ---------------------------------------------------------------- measured points
+
+std::vector<PlacedPoint> ExpPointsOfKind(Workspace& ws, int kind) {
+    std::vector<PlacedPoint> pts;
+    if (kind == -9) SetCurveMask(ws.ModelNr, ws);
+    const std::string& mask = ws.SpeziesMaske;
+    auto maskOn = [&](int j) { return int(mask.size()) >= j && mask[static_cast<std::size_t>(j - 1)] == '1'; };
+    const double lInf = ws.LambdaInf, l0 = ws.Lambda0;
+    const int n = ws.AnzMesspunkte;
+    for (int i = 1; i <= n; ++i) {
+        const MessPunkt& p = at(ws.ExpData, i);
+        if (p.exclude == -1) continue;
+        const float t = static_cast<float>(p.t);
+        auto place = [&](int set, double x, double y) {
+            pts.push_back({set, i, toSingle(x), toSingle(y)});
+            if (set == 1 || set == 6) {
+                if (kind < 0 && kind != -1 && kind != -9) ws.AktPunktsatz = static_cast<int16_t>(set);
+            }
+        };
+        const double cA = p.c[1], cB = p.c[2];
+        if ((kind >= 1 && kind <= 20) || kind == -9) {
+            for (int j = 1; j <= 5; ++j)
+                if (maskOn(j) && ws.ExpSpezies[static_cast<std::size_t>(j)]) place(j, t, p.c[static_cast<std::size_t>(j)]);
+            continue;
+        }
+        switch (kind) {
+        case -1:
+            for (int j = 1; j <= 5; ++j)
+                if (ws.ExpSpezies[static_cast<std::size_t>(j)]) place(j, t, p.c[static_cast<std::size_t>(j)]);
+            break;
+        case 100: {
+            const int s = ws.SplineSpezies;
+            if (s >= 1 && s <= 5 && ws.ExpSpezies[static_cast<std::size_t>(s)]) place(s, t, p.c[static_cast<std::size_t>(s)]);
+            break;
+        }
+        case -2: if (p.T > 0) place(6, p.T, p.k); break;
+        case -3: if (p.T > 0 && p.k > 0) place(6, 1 / p.T, std::log(p.k)); break;
+        case -4: if (p.T > 0 && p.k > 0) place(6, 1 / p.T, std::log(p.k / p.T)); break;
+        case -5: if (cA > 0 && ws.ExpSpezies[1]) place(1, t, std::log(cA)); break;
+        case -6: if (cA > 0 && ws.ExpSpezies[1]) place(1, t, 1 / cA); break;
+        case -8:
+            if (ws.ExpSpezies[1] && ws.ExpSpezies[2] && cA > 0 && cB > 0) place(1, t, std::log(cA / cB));
+            break;
+        case -10:
+            if (p.lambda > 0)
+                place(1, t, l0 != 0 ? lnChecked(checkedDiv(lInf - p.lambda, lInf - l0)) : lnChecked(lInf - p.lambda));
+            break;
+        case -11:
+            if (p.lambda > 0)
+                place(1, t, l0 != 0 ? checkedDiv(checkedDiv(lInf - l0, lInf - p.lambda), ws.c0Exp[1])
+                                    : checkedDiv(lInf, lInf - p.lambda));
+            break;
+        case -12: if (cB > 0 && p.t > 0) place(6, 1 / cB, 1 / p.t); break;
+        case -13: if (cB > 0 && p.t > 0) place(6, cB, cB / p.t); break;
+        case -14: if (cB > 0 && p.t > 0) place(6, p.t / cB, p.t); break;
+        case -15: if (cB > 0) place(6, cB, p.t); break;
+        default: break;
+        }
+    }
+    return pts;
+}
+
+bool AnyPointInside(const std::vector<PlacedPoint>& pts, const GrafDaten& g) {
+    for (const PlacedPoint& p : pts)
+        if (g.xmin <= p.x && p.x <= g.xmax && g.ymin <= p.y && p.y <= g.ymax) return true;
+    return false;
+}
+
+bool ExpPointsFitDiagram(const Workspace& ws) {
+    if (ws.kTDiagramm || ws.ModelNr == 10) return true;
+    if (ws.LambdaAuswertung && ws.HatLambda) return true;
+    const std::string& m = ws.SpeziesMaske;
+    for (int j = 1; j <= 5 && j <= int(m.size()); ++j)
+        if (m[static_cast<std::size_t>(j - 1)] == '1' && ws.ExpSpezies[static_cast<std::size_t>(j)]) return true;
+    return m.size() >= 5 && m[4] == '2';
+}
+
+} // namespace vel
