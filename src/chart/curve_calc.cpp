@@ -482,6 +482,28 @@ std::vector<PlacedPoint> ExpPointsOfKind(Workspace& ws, int kind) {
     return pts;
 }
 
+std::vector<int> PointSetsOfKind(const Workspace& ws, int kind) {
+    std::vector<int> sets;
+    const std::string& mask = ws.SpeziesMaske;
+    auto has = [&](int j) { return ws.ExpSpezies[static_cast<std::size_t>(j)] != 0; };
+    if ((kind >= 1 && kind <= 20) || kind == -9 || kind == -1) {
+        for (int j = 1; j <= 5; ++j)
+            if (has(j) && (kind == -1 || (int(mask.size()) >= j && mask[static_cast<std::size_t>(j - 1)] == '1')))
+                sets.push_back(j);
+    } else if (kind == 100) {
+        if (ws.SplineSpezies >= 1 && ws.SplineSpezies <= 5) sets.push_back(ws.SplineSpezies);
+    } else if (kind == -5 || kind == -6 || kind == -8 || kind == -10 || kind == -11) {
+        sets.push_back(1);
+    } else if ((kind <= -2 && kind >= -4) || (kind <= -12 && kind >= -15)) {
+        sets.push_back(6);
+    }
+    return sets;
+}
+
+bool isStraightLineKind(int kind) {
+    return (kind <= -3 && kind >= -6) || kind == -8 || (kind <= -10 && kind >= -14);
+}
+
 bool AnyPointInside(const std::vector<PlacedPoint>& pts, const GrafDaten& g) {
     for (const PlacedPoint& p : pts)
         if (g.xmin <= p.x && p.x <= g.xmax && g.ymin <= p.y && p.y <= g.ymax) return true;

@@ -65,6 +65,12 @@ struct PlacedPoint {
  *  (conductivity kinds) throws RunError. */
 std::vector<PlacedPoint> ExpPointsOfKind(Workspace& ws, int kind);
 
+/** The point sets that diagram `kind` places into (after ExpPointsOfKind has set the mask). */
+std::vector<int> PointSetsOfKind(const Workspace& ws, int kind);
+
+/** The straight-line evaluation kinds -3..-6, -8, -10..-14. */
+bool isStraightLineKind(int kind);
+
 /** True when some point lies in Graf's range (borders included, Single compares). */
 bool AnyPointInside(const std::vector<PlacedPoint>& pts, const GrafDaten& g);
 

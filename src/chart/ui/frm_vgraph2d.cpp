@@ -1,12 +1,15 @@
 #include "chart/ui/frm_vgraph2d.h"
 
 #include "chart/catalogue.h"
+#include "chart/curve_calc.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/messages.h"
 #include "platform/twips.h"
+#include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
 #include "shared/general.h"
+#include "shared/run_error.h"
 #include "shared/workspace.h"
 
 #include <QCloseEvent>
@@ -129,6 +132,11 @@ void frmVGraph2D::buildControls() {
     txtFarbeStatusbar2->setFrame(false);
     txtFarbeStatusbar2->setToolTip(" \"Daten-Ampel\" grün - gelb - orange - rot ");
     txtFarbeStatusbar2->setFixedSize(16, 14);
+    txtFarbeStatusbar2->hide();
+    StatusPanel1 = new QLabel(StatusBar2);
+    StatusPanel2 = new QLabel(StatusBar2);
+    StatusBar2->addWidget(StatusPanel1);
+    StatusBar2->addWidget(StatusPanel2, 1);
     // Tool row: left and width in twips, all 300 twips high.
     auto place = [this](QWidget* w, int left, int width) {
         w->setGeometry(twipsX(left), twipsY(kToolRowTop), twipsX(width), twipsY(kToolRowHeight));
@@ -160,9 +168,11 @@ void frmVGraph2D::buildMenus() {
     mnuHalbA = mnuEinfuegen->addAction("Halbwertszeit A");
     mnuHalbB = mnuEinfuegen->addAction("Halbwertszeit B");
     mnuInsLegend = mnuEinfuegen->addAction("Legende");
+    connect(mnuInsLegend, &QAction::triggered, this, &frmVGraph2D::mnuAddLegend_Click);
     mnuInsLabels = mnuEinfuegen->addAction("alle Kurvenetiketts");
     mnuZusatztext = mnuEinfuegen->addAction("Zusatztext");
     mnuExpPunkte = mnuEinfuegen->addAction("Messpunkte aus dem Editor für exp. Daten");
+    connect(mnuExpPunkte, &QAction::triggered, this, &frmVGraph2D::mnuAddPunkte_Click);
     mnuManuXY = mnuEinfuegen->addAction("Kurve / Punkt(e) aus dem XY-Editor");
     connect(mnuManuXY, &QAction::triggered, this, &frmVGraph2D::mnuManuXY_Click);
 
@@ -389,9 +399,31 @@ void frmVGraph2D::Form_Load() {
     vel::SetCurveMask(kind, ws);
     mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0);
 
-    // Drawing: the point-only kinds place measured points, the others draw curves.
-    if (!(kind == -15 || kind == -9 || kind == -2 || kind == -1)) cmdDraw_Click();
-    else mnuSubPunktsatz->setEnabled(true);
+    // Drawing: the point-only kinds place measured points, the others draw
+    // curves and, when asked, the measured points with them.
+    FitWert1 = FitWert2 = 0;
+    Bestimmtheitsmass = 0;
+    const char* const kOutside = "Alle experimentellen Punkte befinden sich außerhalb des Koordinatenbereichs des Diagramms";
+    auto placePoints = [&](const std::string& advice) {
+        mnuSubPunktsatz->setEnabled(true);
+        int16_t inside = 0;
+        try {
+            zeigeExperPunkte(inside);
+        } catch (const std::exception& e) {
+            ctx_.msg.msgBox("Fehler aufgetreten: " + std::string(e.what()), plat::Critical | plat::OkOnly,
+                            " Ausführung nicht möglich ");
+            return;
+        }
+        if (!inside && ws.ModelNr != 500) ctx_.msg.msgBox(kOutside + advice, plat::Exclamation | plat::OkOnly, "Warnung");
+    };
+    if (kind == -15 || kind == -9 || kind == -2 || kind == -1) {
+        placePoints(".\r\nVergrößern Sie den Koordinatenbereich.");
+    } else {
+        cmdDraw_Click();
+        if (kind > 0 && ws.AnzMesspunkte > 0 && ws.MitExpPunkten)
+            placePoints("\r\nPrüfen Sie, ob die geladenen exper. Punkte zu diesem\r\n"
+                        "Diagramm passen bzw. vergrößern Sie den Koordinatenbereich.");
+    }
 
     // Colour scheme.
     if (ws.StandardFarben) {
@@ -451,8 +483,328 @@ void frmVGraph2D::ApplyAxisRange() {
     ch.setRepaint(wasOn);
 }
 
+// --- drawing pipeline ---------------------------------------------------------------
+
+namespace {
+
+/** What the curve calculation writes into the chart window. */
+class WindowCurveChart : public vel::CurveChart {
+public:
+    WindowCurveChart(frmVGraph2D& w, std::function<void(const QString&)> status, std::function<void()> points)
+        : w_(w), status_(std::move(status)), points_(std::move(points)) {}
+    void setCurveLabel(int slot, const std::string& text) override {
+        if (w_.objGestaltung) w_.objGestaltung->setTxtLabel(slot, QString::fromStdString(text));
+    }
+    void setStatusText(const std::string& text) override { status_(QString::fromStdString(text)); }
+    void addMeasuredPoints() override { points_(); }
+
+private:
+    frmVGraph2D& w_;
+    std::function<void(const QString&)> status_;
+    std::function<void()> points_;
+};
+
+std::string generalText(float v) { return vel::generalNumber(v, plat::systemDecimalSeparator()); }
+
+} // namespace
+
+void frmVGraph2D::setStatusSimple(bool simple) {
+    statusSimple_ = simple;
+    if (simple) {
+        StatusBar2->showMessage(statusText_);
+    } else {
+        StatusBar2->clearMessage();
+    }
+}
+
+void frmVGraph2D::setStatusText(const QString& text) {
+    statusText_ = text;
+    if (statusSimple_) {
+        if (text.isEmpty()) StatusBar2->clearMessage();
+        else StatusBar2->showMessage(text);
+    }
+}
+
+QString frmVGraph2D::statusText() const { return statusText_; }
+QString frmVGraph2D::statusPanel(int i) const { return i == 1 ? StatusPanel1->text() : StatusPanel2->text(); }
+
 void frmVGraph2D::cmdDraw_Click() {
-    // The drawing pipeline (curve calculation, free slots, labels) plugs in here.
+    vel::Workspace& ws = ctx_.ws;
+    if (ws.KurvenZuZeichnen == 0) return;
+    plat::Chart2D& ch = *Chart2D1;
+
+    if (objGestaltung) objGestaltung->DeleteAllDesignFrames();
+    mnuSubKurve->setEnabled(true);
+    mnuDelKurvAll->setEnabled(true);
+    KurvenFehler = 0;
+    bool firstCurve = true;
+    int16_t outsideFlag = vel::kTrue;
+
+    // Status bar: panels with a parameter text beyond the simulation models.
+    std::string P;
+    if (ws.ModelNr > 20) {
+        setStatusSimple(false);
+        txtFarbeStatusbar2->show();
+        if (ws.ModelNr == 500) {
+            P = std::string(ws.BAKMann == 0 ? "Parameter: Frau,  r/(L/kg)=" : "Parameter: Mann,  r/(L/kg)=") +
+                generalText(ws.BAKr) + ", " + "m/kg=" + generalText(ws.BAKKoerpermasse) +
+                (ws.BAKEinheit == 0 ? ", [BAK]=g/kg" : ", [BAK]=g/L") + ", RD/%=" + generalText(ws.BAKRD);
+            if (ws.BAKOhneAbbau == 0) P += ", beta60/(g/(L h))= " + generalText(ws.BAKbeta60) + " ";
+        } else {
+            P = "  ";
+        }
+    } else {
+        setStatusSimple(true);
+        txtFarbeStatusbar2->hide();
+    }
+
+    if (ctx_.hourglass) ctx_.hourglass->HourglassOn();
+    const vel::CurveCalcEnv env{KurvenAufloesung, plat::systemDecimalSeparator()};
+    WindowCurveChart calcChart(
+        *this, [this](const QString& t) { setStatusText(t); }, [this] { addMeasuredPoints(true); });
+    long m = 0;  // label point, kept across the curves of this press
+    bool stopped = false;
+
+    while (ws.KurvenZuZeichnen != 0) {
+        int16_t full = 0;
+        AllocateCurveSlot(ws.AktKurve, full);
+        if (full) {
+            stopped = true;
+            break;
+        }
+        const int kind = ws.DiagrammTyp;
+        const int slot = ws.AktKurve;
+        if (kind > 0 || (kind < -2 && kind != -9)) {
+            vel::CurveCalcOut out;
+            out.outside = outsideFlag;
+            vel::CalcCurve(ws, calcChart, env, kind, slot, ws.KurvenPunkte, out);
+            outsideFlag = out.outside;
+            KurvenFehler = out.error;
+            KurvenMeldung = out.message;
+            if (vel::isStraightLineKind(kind) && !out.error) {
+                FitWert1 = out.fit1;
+                FitWert2 = out.fit2;
+                Bestimmtheitsmass = out.rSquared;
+            }
+        }
+        const int n = ws.KurvenPunkte.empty() ? 0 : int(std::lrint(ws.KurvenPunkte[0].x));
+        if (n == 0) {
+            // An empty curve gives its slot back and draws nothing.
+            ws.KurveFrei[slot] = vel::kTrue;
+            --ws.AnzKurven;
+            if (ws.AuswModus < 6) --ws.KurvenZuZeichnen;
+            ws.AktKurve = static_cast<int16_t>(std::max(0, slot - 1));
+            if (KurvenFehler == 0) continue;
+        }
+        if (objGestaltung) objGestaltung->setTxtLegend(slot, QString("K.%1  ").arg(slot));
+        StatusPanel1->setText(QString("   K.%1  ").arg(slot));
+        if (ws.AuswModus < 6 && n != 0) --ws.KurvenZuZeichnen;
+
+        if (ws.RohrAktiv && n > 0) {
+            for (int i = 1; i <= n && i < int(ws.KurvenPunkte.size()); ++i)
+                ws.KurvenPunkte[std::size_t(i)].x = float(ws.KurvenPunkte[std::size_t(i)].x * ws.vRohr);
+            if (firstCurve) {
+                ws.Graf.xmax = float(ws.Graf.xmax * ws.vRohr);
+                vel::StoreAxisRange(ws.DiagrammTyp, ws.Bereiche, ws.Graf, ws);
+                if (objGestaltung) objGestaltung->coord[2] = QString::number(double(ws.Graf.xmax), 'g', 7);
+                ApplyAxisRange();
+            }
+        }
+
+        if (KurvenFehler == -1) {
+            ctx_.msg.msgBox("Es ist ein kritischer Fehler aufgetreten:" + ws.CrLf + KurvenMeldung,
+                            plat::Critical | plat::OkOnly, "ABBRUCH");
+            stopped = true;
+            break;
+        }
+
+        // Into the slot.
+        plat::SeriesStyle st = ch.style(kCurveGroup, slot);
+        st.lineColor = colorOf(ws.AktFarbe);
+        ch.setStyle(kCurveGroup, slot, st);
+        for (int i = n; i >= 1; --i)
+            if (i < int(ws.KurvenPunkte.size()) && ws.KurvenPunkte[std::size_t(i)].x < ws.Graf.xmax) {
+                m = i;
+                break;
+            }
+        // Labels of successive curves are staggered towards the start; the
+        // point stays on this curve.
+        long at = roundEven(double(m) / 1.2 - 0.18 * double(m) * slot);
+        at = std::clamp<long>(at, 1, std::max(1, n));
+        plat::ChartLabel lab = ch.label(slot);
+        lab.point = int(at);
+        ch.setLabel(slot, lab);
+        if (ws.DiagrammTyp != 500)
+            ch.setSeriesLabel(kCurveGroup, slot, ch.seriesLabel(kCurveGroup, slot) + lab.text);
+        CurveBufferToSeries(slot, ws.KurvenPunkte);
+        if (ch.label(slot).shown) mnuDelLabels->setEnabled(true);
+        ws.KurvenFarbe[std::size_t(slot)] = ws.AktFarbe;
+        mnuSubDelKurv[std::size_t(slot)]->setEnabled(true);
+        firstCurve = false;
+    }
+
+    if (!stopped && ws.KurvenZuZeichnen == 0) {
+        if (outsideFlag)
+            ctx_.msg.msgBox("Kurve außerhalb des aktuellen Koordinatenfensters" + ws.CrLf + ws.CrLf +
+                                "Vergrößern Sie den Koordinatenbereich.",
+                            plat::Exclamation | plat::OkOnly, "WARNUNG");
+        txtFarbeStatusbar2->clear();
+        if (P.empty()) {
+            StatusPanel1->setText(QString("   K.%1 ").arg(ws.AktKurve));
+        } else {
+            StatusPanel1->setText(QString("   K.%1").arg(ws.AktKurve));
+            StatusPanel2->setText(QString::fromStdString(P + " "));
+        }
+        const std::size_t k = std::size_t(std::clamp<int>(ws.AktKurve, 0, kCurves));
+        ws.KurvenText1[k] = StatusPanel1->text().toStdString();
+        ws.KurvenText2[k] = StatusPanel2->text().toStdString();
+        ws.KurvenFarbe[k] = ws.AktFarbe;
+    }
+    if (ctx_.hourglass) ctx_.hourglass->HourglassOff();
+}
+
+void frmVGraph2D::AllocateCurveSlot(int16_t& index, int16_t& full) {
+    vel::Workspace& ws = ctx_.ws;
+    full = 0;
+    if (ws.AnzKurven == 0)
+        for (int i = 1; i <= kCurves; ++i) ws.KurveFrei[std::size_t(i)] = vel::kTrue;
+    ++ws.AnzKurven;
+    if (ws.AnzKurven < kCurves + 1) {
+        for (int i = 1; i <= kCurves; ++i)
+            if (ws.KurveFrei[std::size_t(i)]) {
+                index = static_cast<int16_t>(i);
+                break;
+            }
+        ws.AktKurve = index;
+        ws.KurveFrei[std::size_t(index)] = vel::kFalse;
+        mnuSubKurve->setEnabled(true);
+        mnuDelKurvAll->setEnabled(true);
+        while (Chart2D1->seriesLabelCount(kCurveGroup) < index) Chart2D1->addSeriesLabel(kCurveGroup, "");
+    } else {
+        ws.AnzKurven = kCurves;
+        full = vel::kTrue;
+        ctx_.msg.msgBox("Maximal " + std::to_string(kCurves) + " Kurven möglich" + ws.CrLf + "Löschen Sie vorhandene Kurven",
+                        plat::Exclamation | plat::OkOnly, "WARNUNG");
+    }
+}
+
+void frmVGraph2D::CurveBufferToSeries(int series, const std::vector<vel::PunktXY>& buffer) {
+    plat::Chart2D& ch = *Chart2D1;
+    const int n = buffer.empty() ? 0 : int(std::lrint(buffer[0].x));
+    ch.setFocus();
+    const bool wasOn = ch.repaintOn();
+    ch.setRepaint(false);
+    ch.setBatch(kCurveGroup, true);
+    plat::SeriesStyle st = ch.style(kCurveGroup, series);
+    st.lineColor = colorOf(ctx_.ws.AktFarbe);
+    ch.setStyle(kCurveGroup, series, st);
+    ch.setDisplay(kCurveGroup, series, plat::SeriesDisplay::Shown);
+    std::vector<double> xs, ys;
+    const int last = std::min(n, int(buffer.size()) - 1);
+    for (int i = 1; i <= last; ++i) {
+        xs.push_back(buffer[std::size_t(i)].x);
+        ys.push_back(buffer[std::size_t(i)].y);
+    }
+    ch.setData(kCurveGroup, series, xs, ys);
+    ch.setBatch(kCurveGroup, false);
+    plat::ChartLabel l = ch.label(series);
+    l.shown = true;
+    ch.setLabel(series, l);
+    if (objGestaltung) objGestaltung->chkEinzelLabelSichtbar[std::size_t(series)] = true;
+    ch.setRepaint(wasOn);
+}
+
+void frmVGraph2D::mnuAddLegend_Click() {
+    if (HasNoLegendText()) {
+        const std::string& nl = ctx_.ws.CrLf;
+        ctx_.msg.msgBox("keine Legendentexte angegeben" + nl + nl + "==> gestalten Kurve" + nl + "==> gestalten Messpunkte",
+                        plat::Critical | plat::OkOnly, " Ausführung nicht möglich ");
+        return;
+    }
+    plat::LegendStyle l = Chart2D1->legend();
+    l.shown = true;
+    Chart2D1->setLegend(l);
+    mnuDelLegend->setEnabled(true);
+    if (objGestaltung) objGestaltung->setChkLegend(true);
+}
+
+bool frmVGraph2D::HasNoLegendText() const {
+    QString all;
+    for (int i = 1; i <= kCurves; ++i) all += Chart2D1->seriesLabel(kCurveGroup, i);
+    if (objGestaltung)
+        for (int j = 1; j <= kPointSets; ++j) all += objGestaltung->txtLegPoints[std::size_t(j)];
+    return all.isEmpty();
+}
+
+// --- measured points ------------------------------------------------------------------
+
+void frmVGraph2D::zeigeExperPunkte(int16_t& IsPointInside) {
+    vel::Workspace& ws = ctx_.ws;
+    plat::Chart2D& ch = *Chart2D1;
+    IsPointInside = 0;
+    const int kind = ws.DiagrammTyp;
+    const std::vector<vel::PlacedPoint> pts = vel::ExpPointsOfKind(ws, kind);
+    const int n = ws.AnzMesspunkte;
+    ch.setBatch(kPointGroup, true);
+    // The sets of this kind are emptied first, so a point excluded since the
+    // last placement does not stay drawn.
+    for (int set : vel::PointSetsOfKind(ws, kind)) ch.setPointCount(kPointGroup, set, 0);
+    for (const vel::PlacedPoint& p : pts) {
+        if (ch.pointCount(kPointGroup, p.set) != n) ch.setPointCount(kPointGroup, p.set, n);
+        ch.setX(kPointGroup, p.set, p.index, p.x);
+        ch.setY(kPointGroup, p.set, p.index, p.y);
+    }
+    ch.setBatch(kPointGroup, false);
+    if (vel::AnyPointInside(pts, ws.Graf)) IsPointInside = vel::kTrue;
+}
+
+void frmVGraph2D::mnuAddPunkte_Click() {
+    try {
+        addMeasuredPoints(false);
+    } catch (const std::exception& e) {
+        ctx_.msg.msgBox("Fehler aufgetreten: " + std::string(e.what()), plat::Critical | plat::OkOnly,
+                        " Ausführung nicht möglich ");
+    }
+}
+
+void frmVGraph2D::addMeasuredPoints(bool /*fromCalculation*/) {
+    vel::Workspace& ws = ctx_.ws;
+    plat::Chart2D& ch = *Chart2D1;
+    const std::string& nl = ws.CrLf;
+    mnuSubPunktsatz->setEnabled(true);
+    mnuDelAll->setEnabled(true);
+    for (int j = 1; j <= kPointSets; ++j)
+        if (ws.PunktsatzFrei[std::size_t(j)]) {
+            ws.AktPunktsatz = static_cast<int16_t>(j);
+            ws.PunktsatzFrei[std::size_t(j)] = vel::kFalse;
+            break;
+        }
+    if (!vel::ExpPointsFitDiagram(ws)) {
+        ctx_.msg.msgBox("Für dieses Diagramm sind keine Konzentrations-Punkte geladen." + nl +
+                            "Laden Sie Konzentrationsdaten oder benutzen Sie den Dateneditor für Neueingabe.",
+                        plat::Critical | plat::OkOnly, " Ausführung nicht möglich ");
+        return;
+    }
+    int16_t inside = 0;
+    zeigeExperPunkte(inside);
+    if (ws.AktPunktsatz >= 1 && ws.AktPunktsatz <= kPointSets) ws.PunktFarbe[std::size_t(ws.AktPunktsatz)] = ws.AktFarbe;
+    if (!inside)
+        ctx_.msg.msgBox("Alle experimentellen Punkte befinden sich außerhalb des Koordinatenbereichs des Diagramms" + nl +
+                            "Vergrößern Sie den Koordinatenbereich.",
+                        plat::Exclamation | plat::OkOnly, "Warnung");
+    const bool wasOn = ch.repaintOn();
+    ch.setRepaint(false);
+    for (int set = 1; set <= 7; ++set) {
+        const bool has = ch.pointCount(kPointGroup, set) > 0;
+        if (objGestaltung) objGestaltung->tabPunkte[std::size_t(set - 1)].visible = has;
+        if (!has) continue;
+        plat::SeriesStyle st = ch.style(kPointGroup, set);
+        st.symbolColor = colorOf(ws.AktFarbe);
+        ch.setStyle(kPointGroup, set, st);
+        const QString own = objGestaltung ? objGestaltung->txtLegPoints[std::size_t(set)] : QString();
+        ch.setSeriesLabel(kPointGroup, set, QString("P.%1  ").arg(set) + own);
+    }
+    ch.setRepaint(wasOn);
 }
 
 // --- activation, layout, closing ------------------------------------------------

@@ -10,7 +10,10 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -25,6 +28,7 @@ class frmVGraph2D_Gestaltung;
 
 namespace vel {
 struct Workspace;
+struct PunktXY;
 class Hourglass;
 }
 namespace plat {
@@ -70,8 +74,24 @@ public:
 
     /** Writes Graf's range into the axes and the range series. */
     void ApplyAxisRange();
-    /** The drawing entry other windows press; the curves come with the drawing pipeline. */
+    /** The drawing entry other windows press: draws KurvenZuZeichnen curves of
+     *  DiagrammTyp into free slots with labels, legend lines and status texts. */
     void cmdDraw_Click();
+    /** Takes the lowest free curve slot into index; full = -1 (and a warning)
+     *  when the chart already holds 24 curves. */
+    void AllocateCurveSlot(int16_t& index, int16_t& full);
+    /** Copies a point buffer (count in element 0) into a series of the curve group and shows it. */
+    void CurveBufferToSeries(int series, const std::vector<vel::PunktXY>& buffer);
+    /** Menu "Legende" of "&Einfügen...". */
+    void mnuAddLegend_Click();
+    bool HasNoLegendText() const;
+    /** Places the measured points of the current kind; IsPointInside = -1 when one lies in the range. */
+    void zeigeExperPunkte(int16_t& IsPointInside);
+    /** Menu "Messpunkte aus dem Editor für exp. Daten": placement with slot, check and legend texts. */
+    void mnuAddPunkte_Click();
+    /** The status bar's single-text line (simple style) and its two panels. */
+    QString statusText() const;
+    QString statusPanel(int i) const;
     void cmdFarbVorwahl_Click();
     void mnuHaupt_Click();
     void mnuCoord_Click();
@@ -82,12 +102,18 @@ public:
     /** Slot bookkeeping of the chart module (free = true). */
     bool wideScreen = true;
     int KurvenAufloesung = 300;
+    /** Fit values of the last straight-line evaluation (read by nobody else). */
+    double FitWert1 = 0, FitWert2 = 0;
+    float Bestimmtheitsmass = 0;
+    std::string KurvenMeldung;
+    int16_t KurvenFehler = 0;
 
     // Controls.
     QPushButton *cmdDraw, *cmdMarkConti, *cmdExternPoints, *cmdManuKurve, *cmdSingleCalc, *cmdZoom, *cmdZoomReset, *cmdEscGraph;
     QLabel *Label49, *lblMausPosNr, *lblMausPosCol, *lblMausPosX, *lblMausPosY, *lblMausPosZ;
     QToolButton* cmdFarbVorwahl;
     QStatusBar* StatusBar2;
+    QLabel *StatusPanel1, *StatusPanel2;
     QLineEdit* txtFarbeStatusbar2;
 
     // Menus.
@@ -104,6 +130,9 @@ protected:
 
 private:
     void buildMenus();
+    void setStatusSimple(bool simple);
+    void setStatusText(const QString& text);
+    void addMeasuredPoints(bool fromCalculation);
     void buildControls();
     int twipsX(double twips) const;
     int twipsY(double twips) const;
@@ -113,4 +142,6 @@ private:
 
     ChartContext& ctx_;
     bool loaded_ = false;
+    bool statusSimple_ = true;
+    QString statusText_;
 };

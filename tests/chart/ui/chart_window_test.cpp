@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -245,6 +246,13 @@ TEST_F(ChartWindowTest, GrafZentraleOpensEveryKindWithItsEntry) {
     for (int c = 0; c < 38; c += 2) cells[c] = -1.5f, cells[c + 1] = 2.5f + c;
     std::swap(ws.Bereiche.LnABMax, ws.Bereiche.LnABMin);
     ws.BAKxMax = 300;
+    // The load draws the curves at once (and, without data, warns): the count is
+    // read when GrafZentrale hands over to the window.
+    int16_t handedOver = -1;
+    ctx.showChart = [&] {
+        handedOver = ws.KurvenZuZeichnen;
+        return ShowChartWindow(ctx);
+    };
     for (int kind : kinds) {
         SCOPED_TRACE(kind);
         closeChart();
@@ -260,7 +268,7 @@ TEST_F(ChartWindowTest, GrafZentraleOpensEveryKindWithItsEntry) {
         EXPECT_EQ(ch.header().text.toStdString(), e.title);
         EXPECT_EQ(ch.axisTitle(ChartAxis::X).toStdString(), e.xTitle);
         EXPECT_EQ(ch.axisTitle(ChartAxis::Y).toStdString(), e.yTitle);
-        EXPECT_EQ(ws.KurvenZuZeichnen, e.curves);
+        EXPECT_EQ(handedOver, e.curves);
         if (expect.xmin < expect.xmax) {
             EXPECT_FLOAT_EQ(float(ch.axisMin(ChartAxis::X)), expect.xmin);
             EXPECT_FLOAT_EQ(float(ch.axisMax(ChartAxis::X)), expect.xmax);
@@ -269,7 +277,8 @@ TEST_F(ChartWindowTest, GrafZentraleOpensEveryKindWithItsEntry) {
         EXPECT_EQ(ws.Graf.PosB != 0, kind == 110 || (kind >= 112 && kind <= 115) || kind == 500);
         QRect placeB = twipsRect(300, 150, 7500, 5250), placeA = twipsRect(0, 0, 9000, 6000);
         EXPECT_EQ(w->parentWidget()->geometry(), ws.Graf.PosB ? placeB : placeA);
-        EXPECT_TRUE(msg.shown.empty());
+        for (const auto& box : msg.shown) EXPECT_NE(box.title, "Meldung von Sub GrafZentrale");
+        msg.shown.clear();
     }
 }
 
@@ -293,9 +302,9 @@ TEST_F(ChartWindowTest, GrafZentraleOnAnOpenChartChangesNoTexts) {
 TEST_F(ChartWindowTest, AnEmptyRangeIsReportedAndTheChartStillOpens) {
     ws.Bereiche = {}; // 0..0
     GrafZentrale(ctx, 2);
-    ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.last().text, "Untere Grenze muss kleiner als obere Grenze sein");
-    EXPECT_EQ(msg.last().title, "EINGABE-FEHLER");
+    ASSERT_GE(msg.shown.size(), 1u);  // the drawing of the load may warn after it
+    EXPECT_EQ(msg.shown[0].text, "Untere Grenze muss kleiner als obere Grenze sein");
+    EXPECT_EQ(msg.shown[0].title, "EINGABE-FEHLER");
     EXPECT_NE(chart(), nullptr);
 }
 
@@ -320,7 +329,7 @@ TEST_F(ChartWindowTest, GrafZentralePreparesPointSetsOfMeasuredSpecies) {
     EXPECT_TRUE(dlg.tabPunkte[0].visible);
     EXPECT_EQ(dlg.tabPunkte[1].caption, "c(B)");
     EXPECT_FALSE(dlg.tabPunkte[3].visible) << "c(P) has no measured values";
-    EXPECT_EQ(w->Chart2D1->legendEntries(), QStringList({"P.1  c(A)", "P.2  c(B)"}));
+    EXPECT_EQ(w->Chart2D1->legendEntries().filter(QRegularExpression("^P\\.")), QStringList({"P.1  c(A)", "P.2  c(B)"}));
     EXPECT_TRUE(w->Chart2D1->legend().shown);
 
     // Spline of species 3 in the enzyme model.
