@@ -1,0 +1,206 @@
+#include "mainwindow/evaluation_commands.h"
+
+#include "shared/axis_ranges.h"
+#include "shared/exp_statistics.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vel {
+
+namespace {
+
+const char* const kTitle = " Ausführung nicht möglich ";
+
+/** The question box of data that do not suffice; Yes opens the data editor. */
+void askForEditor(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, const std::string& first,
+                  bool enzyme = false) {
+    const std::string& nl = ws.CrLf;
+    std::string text = first + nl + "Ergänzen Sie die Daten im Dateneditor" + nl;
+    if (ws.AnzAus > 0)
+        text += std::string(enzyme ? "bzw. heben Sie Deaktivierungen von Datensätzen auf."
+                                   : "bzw. heben Sie Deaktivierungen von Datenpunkten auf.") + nl;
+    text += nl + nl + "jetzt zum Dateneditor?";
+    if (msg.msgBox(text, plat::Critical | plat::YesNo, kTitle) == plat::AnsYes) win.ShowDataEditor();
+}
+
+void refuse(plat::Messages& msg, const std::string& text) { msg.msgBox(text, plat::Critical | plat::OkOnly, kTitle); }
+
+void handOver(Workspace& ws, EvaluationWindows& win, int kind, bool lambdaRanges) {
+    win.UnloadChart();
+    ws.DiagrammTyp = static_cast<int16_t>(kind);
+    if (!lambdaRanges) CalcAxisRanges(ws, kind);
+    else if (kind == -10) CalcLambdaRangesOrder1(ws);
+    else CalcLambdaRangesOrder2(ws);
+    win.GrafZentrale(kind);
+}
+
+} // namespace
+
+void mnuAuswertung_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win) {
+    const std::string& nl = ws.CrLf;
+    if (ws.AnzMesspunkte == 0) {
+        const int a = msg.msgBox("Keine experimentellen Daten vorhanden" + nl +
+                                     "Geben Sie Daten im Dateneditor ein (=> Neueingabe)." + nl +
+                                     "(Dateneingabe mit OK abschließen!)" + nl + nl + "zur Dateneingabe NEU?",
+                                 plat::Critical | plat::YesNo, kTitle);
+        if (a == plat::AnsYes) {
+            win.NewDataEntry();
+            return;
+        }
+        win.UnloadDataEditor();
+    }
+    if (win.IsDataEditorLoaded())
+        refuse(msg, "vor der Auswertung ist der Editor" + nl + "für experimentelle Daten zu schließen!");
+}
+
+void mnuExpctAuswertung_Click(Workspace& ws) { ws.LambdaAuswertung = kFalse; }
+
+bool mnuctAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
+    win.UnloadBloodAlcohol();
+    ws.AuswModus = 0;
+    if (ws.Anzct - ws.AnzAus < 2) {
+        askForEditor(ws, msg, win, "Es müssen mindestens 2 (aktive) exper. c-t-Datensätze vorhanden sein!");
+        return false;
+    }
+    ws.GleicheC0 = kFalse;
+    const float tiny = 1e-8f;
+    if (index == 2 && ws.c0Exp[1] < tiny) {
+        refuse(msg, "Keine Anfangskonzentration c(A,0) gefunden");
+        return false;
+    }
+    if (index == 3) {
+        if (ws.c0Exp[1] < tiny || ws.c0Exp[2] < tiny) {
+            refuse(msg, "Es werden beide Anfangskonzentrationen c(A,0) und c(B,0) benötigt.");
+            return false;
+        }
+        ws.GleicheC0 = toFlag(ws.c0Exp[1] == ws.c0Exp[2]);
+    }
+    static const int models[] = {0, 2, 3, 4};
+    if (index < 1 || index > 3) return false;
+    ws.ModelNr = static_cast<int16_t>(models[index]);
+    handOver(ws, win, index == 1 ? -5 : (index == 2 || ws.GleicheC0) ? -6 : -8, false);
+    return true;
+}
+
+bool mnuLambdaAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
+    const std::string& nl = ws.CrLf;
+    win.UnloadBloodAlcohol();
+    AnalyseExpData(ws, win.forms());
+    ws.AuswModus = 0;
+    if (!ws.HatLambda) {
+        askForEditor(ws, msg, win, ws.SummeLambda != 0 ? "zuwenig (aktive) experimentelle lambda-Daten!"
+                                                       : "keine lambda-Daten gefunden!");
+        return false;
+    }
+    if (ws.AnzMesspunkte < 2) {
+        refuse(msg, "keine (oder zuwenig) experimentelle lambda-t-Daten" + nl +
+                        "Geben Sie Daten im Dateneditor ein (=> Neueingabe).");
+        return false;
+    }
+    if (index == 1) {
+        ws.ModelNr = 2;
+        ws.GleicheC0 = kFalse;
+    } else if (index == 2) {
+        if (ws.c0Exp[1] == 0) {
+            refuse(msg, "Für eine lambda-Auswertung nach 2. Ordnung muss" + nl +
+                            "eine Anfangskonzentration für A gegegeben sein." + nl + nl +
+                            "Hinweis: Die Anfangskonzentration kann auch als p(A,0)/kPa gegeben sein;" + nl +
+                            "die Geschwindigkeitskonstante erhält dann die Einheit [k] = 1/( kPa s).");
+            return false;
+        }
+        ws.ModelNr = 3;
+    } else if (index == 3) {
+        if (ws.c0Exp[1] == 0 || ws.c0Exp[2] == 0) {
+            refuse(msg, "Für eine lambda-Auswertung müssen in diesem Fall" + nl +
+                            "die Anfangskonzentrationen c(A,0) und c(B,0) gegegeben sein.");
+            return false;
+        }
+        ws.GleicheC0 = toFlag(ws.c0Exp[1] == ws.c0Exp[2]);
+        if (!ws.GleicheC0) {
+            refuse(msg, "Im Augenblick wird nur die Variante c(A,0) = c(B,0) unterstützt.");
+            return false;
+        }
+        ws.ModelNr = 4;
+    } else {
+        return false;
+    }
+    if (ws.LambdaInf < 1e-8) {
+        refuse(msg, "Keinen Wert lambda(t = infin) gefunden");
+        return false;
+    }
+    if (ws.Lambda0 == 0) {
+        if (index == 1)
+            msg.msgBox("Es wurde kein Anfangswert lambda(0) (lambda bei t = 0) gefunden." + nl +
+                           "Die Auswertung wird daher ohne diesen Wert mittels" + nl +
+                           "des Ausdrucks ln(lamba(infin.) - lambda) vorgenommen." + nl +
+                           "Das  durch Extrapolation ermittelte lambda(0) wird angegeben." + nl +
+                           "Die Anfangskonzentration c(A,0) wird in diesem Fall auch nicht benötigt.",
+                       plat::Exclamation | plat::OkOnly, "Hinweis zur Auswertung der lambda-Werte, 1. Ordnung");
+        else
+            msg.msgBox("Es wurde kein Anfangswert lambda(0) (lambda bei t = 0) gefunden." + nl +
+                           "Die Auswertung wird daher ohne diesen Wert mittels" + nl +
+                           "des Ausdrucks (lamba(inf)/(lambda(inf) - lambda)) vorgenommen." + nl + nl +
+                           "Beachten Sie aber:" + nl + "Auch in diesem Fall wird die Anfangskonzentration c(A,0) benötigt.",
+                       plat::Exclamation | plat::OkOnly, "Hinweis zur Auswertung der lambda-Werte, 2. Ordnung");
+    }
+    ws.LambdaAuswertung = kTrue;
+    handOver(ws, win, index == 1 ? -10 : -11, true);
+    return true;
+}
+
+bool mnukT_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
+    win.UnloadBloodAlcohol();
+    if (ws.AnzkT < 2) {
+        askForEditor(ws, msg, win, "Es sind mindestens zwei (aktive) unterschiedliche k-T-Punkte nötig!");
+        return false;
+    }
+    // Distinct k-T pairs, counted on a copy: equal pairs count once.
+    const int n = std::min<int>(ws.AnzMesspunkte, ubound(ws.ExpData));
+    std::vector<MessPunkt> p(ws.ExpData.begin(), ws.ExpData.begin() + (n + 1));
+    int pairs = 0;
+    for (int i = 1; i <= n; ++i)
+        if (p[std::size_t(i)].k > 0 && p[std::size_t(i)].T > 0) ++pairs;
+    int duplicates = 0;
+    for (int i = 1; i <= n - 1; ++i)
+        for (int j = i + 1; j <= n; ++j) {
+            MessPunkt& a = p[std::size_t(i)];
+            MessPunkt& b = p[std::size_t(j)];
+            if (static_cast<float>(b.T) > 0 && a.k == b.k && a.T == b.T) {
+                b.k = b.T = 0;
+                ++duplicates;
+            }
+        }
+    if (pairs - duplicates >= 2) {
+        handOver(ws, win, index == 1 ? -3 : -4, false);
+        return true;
+    }
+    const std::string& nl = ws.CrLf;
+    if (msg.msgBox("Es sind mindestens zwei unterschiedliche Paare k - T nötig!" + nl + nl + "jetzt zum Dateneditor?",
+                   plat::Critical | plat::YesNo, kTitle) == plat::AnsYes)
+        win.ShowDataEditor();
+    return false;
+}
+
+bool mnuSubMichMent_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
+    const std::string& nl = ws.CrLf;
+    win.UnloadBloodAlcohol();
+    if (ws.ModelNr != 10 || !ws.EnzymRS) {
+        msg.msgBox("Diese Auswertungsmethode ist nur sinnvoll, wenn das kinetische Modell" + nl +
+                       "\"Enzymreaktion\" mit der Option \"r(P)-c(S)-Auswertung\" eingestellt ist." + nl + nl +
+                       "Stellen Sie sicher, dass r(P)-c(S)-Daten geladen sind.",
+                   plat::Exclamation | plat::OkOnly, "Warnung");
+        return false;
+    }
+    if (ws.AnzrS - ws.AnzAus < 2) {
+        askForEditor(ws, msg, win, "Es sind mindestens zwei (aktive) r(P)-c(S)-Wertepaare nötig!", true);
+        return false;
+    }
+    if (index < 0 || index > 2) return false;
+    ws.ModelNr = 10;
+    handOver(ws, win, -12 - index, false);
+    return true;
+}
+
+} // namespace vel
