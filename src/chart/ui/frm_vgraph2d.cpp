@@ -133,10 +133,15 @@ void frmVGraph2D::buildControls() {
     txtFarbeStatusbar2->setToolTip(" \"Daten-Ampel\" grün - gelb - orange - rot ");
     txtFarbeStatusbar2->setFixedSize(16, 14);
     txtFarbeStatusbar2->hide();
+    // Simple style shows one text line, panel style the two panels.
+    StatusSimple = new QLabel(StatusBar2);
     StatusPanel1 = new QLabel(StatusBar2);
     StatusPanel2 = new QLabel(StatusBar2);
+    StatusBar2->addWidget(StatusSimple, 1);
     StatusBar2->addWidget(StatusPanel1);
     StatusBar2->addWidget(StatusPanel2, 1);
+    StatusPanel1->hide();
+    StatusPanel2->hide();
     // Tool row: left and width in twips, all 300 twips high.
     auto place = [this](QWidget* w, int left, int width) {
         w->setGeometry(twipsX(left), twipsY(kToolRowTop), twipsX(width), twipsY(kToolRowHeight));
@@ -510,19 +515,14 @@ std::string generalText(float v) { return vel::generalNumber(v, plat::systemDeci
 
 void frmVGraph2D::setStatusSimple(bool simple) {
     statusSimple_ = simple;
-    if (simple) {
-        StatusBar2->showMessage(statusText_);
-    } else {
-        StatusBar2->clearMessage();
-    }
+    StatusSimple->setVisible(simple);
+    StatusPanel1->setVisible(!simple);
+    StatusPanel2->setVisible(!simple);
 }
 
 void frmVGraph2D::setStatusText(const QString& text) {
     statusText_ = text;
-    if (statusSimple_) {
-        if (text.isEmpty()) StatusBar2->clearMessage();
-        else StatusBar2->showMessage(text);
-    }
+    StatusSimple->setText(text);
 }
 
 QString frmVGraph2D::statusText() const { return statusText_; }

@@ -113,7 +113,7 @@ public:
     QLabel *Label49, *lblMausPosNr, *lblMausPosCol, *lblMausPosX, *lblMausPosY, *lblMausPosZ;
     QToolButton* cmdFarbVorwahl;
     QStatusBar* StatusBar2;
-    QLabel *StatusPanel1, *StatusPanel2;
+    QLabel *StatusSimple, *StatusPanel1, *StatusPanel2;
     QLineEdit* txtFarbeStatusbar2;
 
     // Menus.
