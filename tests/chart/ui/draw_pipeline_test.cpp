@@ -8,7 +8,6 @@
 #include "engine/time_course.h"
 #include "mainwindow/evaluation_commands.h"
 #include "mainwindow/ui/evaluation_menu.h"
-#include "mainwindow/ui/mdi_vel.h"
 #include "chart/catalogue.h"
 #include "platform/twips.h"
 #include "platform/ui/screen.h"
@@ -20,6 +19,7 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
@@ -30,6 +30,16 @@
 #include <cstdlib>
 
 namespace {
+
+/** A bare MDI main window for the chart. */
+class Shell : public QMainWindow {
+public:
+    Shell() : mdi_(new QMdiArea(this)) { setCentralWidget(mdi_); }
+    QMdiArea* mdiArea() const { return mdi_; }
+
+private:
+    QMdiArea* mdi_;
+};
 
 class DrawPipelineTest : public ::testing::Test {
 protected:
@@ -64,7 +74,7 @@ protected:
         return chart();
     }
 
-    MDIVEL main;
+    Shell main;
     vel::Workspace ws;
     testing_support::ScriptedMessages msg;
     plat::WindowRegistry registry;
