@@ -152,7 +152,7 @@ std::string ProjectDataFilePath(const std::string& projectPath, const std::strin
     return (fs::path(programFolder) / name).string();
 }
 
-void SaveProjectDialog(Workspace& ws, plat::FileDialogs& dialogs, const plat::WindowQuery& windows,
+bool SaveProjectDialog(Workspace& ws, plat::FileDialogs& dialogs, const plat::WindowQuery& windows,
                        CommentInput& comments, plat::Messages& msgs) {
     plat::FileDialogRequest req;
     req.initialDir = ws.ProjDir;
@@ -161,12 +161,14 @@ void SaveProjectDialog(Workspace& ws, plat::FileDialogs& dialogs, const plat::Wi
     req.defaultExt = ".VC3";
     req.filter = "VELORAN-Projektdatei (*.VC3)|*.VC3";
     const auto choice = dialogs.saveFile(req);
-    if (!choice) return;
-    WriteProjectFile(ws, choice->path, windows, comments, msgs);
+    if (!choice) return false;
+    // Only a file that was written becomes the current project.
+    if (!WriteProjectFile(ws, choice->path, windows, comments, msgs)) return false;
     ws.ProjFile = choice->path;
     ws.ProjTitel = choice->fileTitle;
     const std::size_t last = choice->path.find_last_of("/\\");
     ws.ProjDir = last == std::string::npos ? std::string() : choice->path.substr(0, last + 1);
+    return true;
 }
 
 ProjectLoadOutcome LoadProjectDialog(Workspace& ws, std::string& path, std::string& dataName,

@@ -67,8 +67,10 @@ bool ReadProjectFile(Workspace& ws, const std::string& path, std::string& dataNa
 std::string ProjectDataFilePath(const std::string& projectPath, const std::string& dataName,
                                 const std::string& programFolder);
 
-/** "aktuelles Projekt speichern unter ...": save dialog, then WriteProjectFile. */
-void SaveProjectDialog(Workspace& ws, plat::FileDialogs& dialogs, const plat::WindowQuery& windows,
+/** "aktuelles Projekt speichern unter ...": save dialog, then WriteProjectFile.
+ *  The written file becomes ProjFile (with ProjTitel and ProjDir); false when
+ *  cancelled or not written, and then they stay as they were. */
+bool SaveProjectDialog(Workspace& ws, plat::FileDialogs& dialogs, const plat::WindowQuery& windows,
                        CommentInput& comments, plat::Messages& msgs);
 
 struct ProjectLoadOutcome {

@@ -209,7 +209,7 @@ TEST_F(ProjectFileTest, Dialogs) {
     ScriptedFileDialogs dialogs;
     ws.ProjDir = "/p/";
     ws.ProjFile = "/p/a.VC3";
-    SaveProjectDialog(ws, dialogs, forms, comment, msgs);  // cancelled
+    EXPECT_FALSE(SaveProjectDialog(ws, dialogs, forms, comment, msgs));  // cancelled
     EXPECT_EQ(comment.asked, 0);
     EXPECT_EQ(ws.ProjFile, "/p/a.VC3");
     ASSERT_EQ(dialogs.asked.size(), 1u);
@@ -220,11 +220,17 @@ TEST_F(ProjectFileTest, Dialogs) {
 
     const std::string path = dir.file("b.VC3");
     dialogs.answers.push_back(plat::FileChoice{path, "b.VC3"});
-    SaveProjectDialog(ws, dialogs, forms, comment, msgs);
+    EXPECT_TRUE(SaveProjectDialog(ws, dialogs, forms, comment, msgs));
     EXPECT_EQ(comment.asked, 1);
     EXPECT_EQ(ws.ProjFile, path);
     EXPECT_EQ(ws.ProjTitel, "b.VC3");
     EXPECT_EQ(ws.ProjDir, dir.path().string() + "/");
+    // a file that could not be written does not become the project
+    dialogs.answers.push_back(plat::FileChoice{dir.file("gone/c.VC3"), "c.VC3"});
+    EXPECT_FALSE(SaveProjectDialog(ws, dialogs, forms, comment, msgs));
+    EXPECT_EQ(msgs.last().style, plat::Critical);
+    EXPECT_EQ(ws.ProjFile, path);
+    EXPECT_EQ(ws.ProjTitel, "b.VC3");
 
     ScriptedFileOpen open;
     Workspace other;

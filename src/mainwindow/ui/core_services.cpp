@@ -4,13 +4,11 @@
 #include "engine/time_unit.h"
 #include "shared/data_file.h"
 #include "shared/exp_statistics.h"
-#include "shared/file_open.h"
 #include "shared/model_setup.h"
-#include "shared/project_file.h"
+#include "shared/ui/comment_input.h"
+#include "shared/ui/file_open_dialog.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QStringList>
+#include <QApplication>
 
 namespace vel {
 
@@ -21,25 +19,6 @@ struct NoComment : CommentInput {
     void askProjectComment(Workspace&) override {}
 };
 
-QString qtFilter(const std::string& filter) {
-    // "Datenfile (*.VE3)|*.VE3|..." -> "Datenfile (*.VE3);;..."
-    const QStringList parts = QString::fromStdString(filter).split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i];
-    return out.join(";;");
-}
-
-std::optional<plat::FileChoice> choice(const QString& path) {
-    if (path.isEmpty()) return std::nullopt;
-    return plat::FileChoice{path.toStdString(), QFileInfo(path).fileName().toStdString()};
-}
-
-QString startPath(const plat::FileDialogRequest& r) {
-    const QString name = QString::fromStdString(r.fileName);
-    if (name.contains('/') || r.initialDir.empty()) return name;
-    return QString::fromStdString(r.initialDir) + "/" + name;
-}
-
 } // namespace
 
 void CoreSharedServices::ReadProjectFile(const std::string& path, std::string& dataFile, int16_t& ok) {
@@ -49,6 +28,19 @@ void CoreSharedServices::ReadProjectFile(const std::string& path, std::string& d
 bool CoreSharedServices::WriteProjectFile(const std::string& path) {
     NoComment none;
     return vel::WriteProjectFile(ws_, path, forms_, none, msgs_);
+}
+
+void CoreSharedServices::LoadProjectDialog(std::string& path, std::string& dataFile, int16_t& ok, int16_t& cancelled) {
+    dataFile.clear();
+    const ProjectLoadOutcome r = vel::LoadProjectDialog(ws_, path, dataFile, openDialog_, msgs_);
+    ok = toFlag(r.ok);
+    cancelled = toFlag(r.cancelled);
+}
+
+bool CoreSharedServices::SaveProjectDialog(std::string& chosenPath) {
+    if (!vel::SaveProjectDialog(ws_, dialogs_, forms_, comments_, msgs_)) return false;
+    chosenPath = ws_.ProjFile;
+    return true;
 }
 
 void CoreSharedServices::LoadExpFile(const std::string& path, bool append, int16_t& loaded) {
@@ -73,16 +65,13 @@ void CoreSharedServices::SetDefaultRateConstants() { vel::SetDefaultRateConstant
 void CoreSharedServices::UpdateTimeUnitLabels() { vel::UpdateTimeUnitLabels(ws_, forms_); }
 void CoreSharedServices::ChangeTimeUnit(int index, int oldIndex) { vel::ChangeTimeUnit(ws_, forms_, index, oldIndex); }
 
-std::optional<plat::FileChoice> QtFileDialogs::saveFile(const plat::FileDialogRequest& r) {
-    QFileDialog d(nullptr, QString::fromStdString(r.title), startPath(r), qtFilter(r.filter));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    if (!r.defaultExt.empty()) d.setDefaultSuffix(QString::fromStdString(r.defaultExt).remove(0, 1));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
-    return choice(d.selectedFiles().first());
+FileOpenResult QtFileOpen::ShowFileOpenDialog(const FileOpenRequest& request) {
+    FileOpenDialogWindow dlg(ws_, msgs_, QApplication::activeWindow());
+    return dlg.ShowFileOpenDialog(request);
 }
 
-std::optional<plat::FileChoice> QtFileDialogs::openFile(const plat::FileDialogRequest& r) {
-    return choice(QFileDialog::getOpenFileName(nullptr, QString::fromStdString(r.title), startPath(r), qtFilter(r.filter)));
+void QtActiveComment::askProjectComment(Workspace& ws) {
+    QtCommentInput(QApplication::activeWindow()).askProjectComment(ws);
 }
 
 } // namespace vel

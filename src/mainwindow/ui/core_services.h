@@ -1,23 +1,27 @@
 #pragma once
-// The shared routines of the running program behind SharedServices. The
-// project dialogs wait for the program's own file-open dialog and the comment
-// dialog: until they come, loading a project from the menu and "speichern
-// unter" do nothing (see PendingSharedServices).
-#include "mainwindow/pending_services.h"
+// The shared routines of the running program behind SharedServices.
+#include "mainwindow/services.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/ui/registry_forms.h"
+#include "shared/file_open.h"
+#include "shared/project_file.h"
 #include "shared/workspace.h"
 
 namespace vel {
 
-class CoreSharedServices : public PendingSharedServices {
+class CoreSharedServices : public SharedServices {
 public:
-    CoreSharedServices(Workspace& ws, plat::Messages& msgs, plat::RegistryForms& forms, plat::FileDialogs& dialogs)
-        : PendingSharedServices(ws), ws_(ws), msgs_(msgs), forms_(forms), dialogs_(dialogs) {}
+    /** `openDialog` is the program's own file-open dialog (projects),
+     *  `dialogs` the system's save dialogs, `comments` the project comment. */
+    CoreSharedServices(Workspace& ws, plat::Messages& msgs, plat::RegistryForms& forms, plat::FileDialogs& dialogs,
+                       FileOpenDialog& openDialog, CommentInput& comments)
+        : ws_(ws), msgs_(msgs), forms_(forms), dialogs_(dialogs), openDialog_(openDialog), comments_(comments) {}
 
     void ReadProjectFile(const std::string& path, std::string& dataFile, int16_t& ok) override;
     bool WriteProjectFile(const std::string& path) override;
+    void LoadProjectDialog(std::string& path, std::string& dataFile, int16_t& ok, int16_t& cancelled) override;
+    bool SaveProjectDialog(std::string& chosenPath) override;
     void LoadExpFile(const std::string& path, bool append, int16_t& loaded) override;
     void ViewExpFile(const std::string& path, std::string& comment, std::string& unit, int& count, int16_t& ok) override;
     void AskSaveChangedData(int16_t& cancel) override;
@@ -33,13 +37,25 @@ private:
     plat::Messages& msgs_;
     plat::RegistryForms& forms_;
     plat::FileDialogs& dialogs_;
+    FileOpenDialog& openDialog_;
+    CommentInput& comments_;
 };
 
-/** The system's save and open dialogs over QFileDialog. */
-class QtFileDialogs : public plat::FileDialogs {
+/** The own file-open dialog, made afresh for each call over the active window. */
+class QtFileOpen : public FileOpenDialog {
 public:
-    std::optional<plat::FileChoice> saveFile(const plat::FileDialogRequest& request) override;
-    std::optional<plat::FileChoice> openFile(const plat::FileDialogRequest& request) override;
+    QtFileOpen(Workspace& ws, plat::Messages& msgs) : ws_(ws), msgs_(msgs) {}
+    FileOpenResult ShowFileOpenDialog(const FileOpenRequest& request) override;
+
+private:
+    Workspace& ws_;
+    plat::Messages& msgs_;
+};
+
+/** The project comment dialog over the active window. */
+class QtActiveComment : public CommentInput {
+public:
+    void askProjectComment(Workspace& ws) override;
 };
 
 } // namespace vel

@@ -235,6 +235,7 @@ void frmVelModel::optTyp_Click(int index, bool fromLoad) {
     for (auto* b : optTyp_) setOptionFont(b, false, 8);
 
     vel::ApplyModelChoice(ws, index, txtOrdnung_->text().toStdString());
+    main_.modelChosen(ws.ModelNr);
     ctx_.services.SetStoichMatrix(ws.nOrdnung);
     main_.setEvalMenus(vel::EvalMenusOf(ws.ModelNr));
     txtOrdnung_->setEnabled(ws.ModelNr == 20);

@@ -3,6 +3,7 @@
 #include "mainwindow/ui/app_context.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/qt_cursor.h"
+#include "platform/ui/qt_file_dialogs.h"
 #include "platform/ui/qt_help.h"
 #include "platform/ui/qt_messages.h"
 #include "platform/ui/screen.h"
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
     vel::Hourglass hourglass(cursor);
     plat::QtMessages msgs;
     plat::RegistryForms forms(registry);
-    vel::QtFileDialogs dialogs;
-    vel::CoreSharedServices services(ws, msgs, forms, dialogs);
+    plat::QtFileDialogs dialogs;
+    vel::QtFileOpen openDialog(ws, msgs);
+    vel::QtActiveComment comments;
+    vel::CoreSharedServices services(ws, msgs, forms, dialogs, openDialog, comments);
     const std::string folder = plat::programFolder();
     plat::QtHelp help(folder + "/help");
     plat::QtProgramStarter starter;

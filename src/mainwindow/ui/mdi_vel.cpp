@@ -6,6 +6,7 @@
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/mdi_menus.h"
 #include "platform/ui/screen.h"
+#include "shared/project_file.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -419,11 +420,12 @@ void MDIVEL::startUp(const std::string& programFolder, const std::vector<std::st
         if (ok != 0) {
             if (!dataFile.empty()) {
                 vel::GoToProgramFolder(ws.ProgramFolder);
+                const std::string path = dataPathOf(ws.ProjFile, dataFile);
                 int16_t loaded = 0;
-                ctx_.services.LoadExpFile(dataFile, false, loaded);
+                ctx_.services.LoadExpFile(path, false, loaded);
                 if (loaded != 0) {
                     ctx_.services.AnalyseExpData();
-                    ws.DatFile = dataFile;
+                    ws.DatFile = path;
                     ctx_.services.SetC0FromExpData();
                     tool_[16]->setEnabled(ws.AnzMesspunkte > 0);
                 }
@@ -461,8 +463,15 @@ bool MDIVEL::askBeforeReplacingData() {
     return cancel == 0;
 }
 
-void MDIVEL::loadProjectData(const std::string& dataFile, bool lastSession) {
+std::string MDIVEL::dataPathOf(const std::string& projectPath, const std::string& dataName) const {
+    // The project names its data file without folder: it lies beside the
+    // project, else in the program folder; never wherever the current folder is.
+    return vel::ProjectDataFilePath(projectPath, dataName, ctx_.ws.ProgramFolder);
+}
+
+void MDIVEL::loadProjectData(const std::string& projectPath, const std::string& dataName, bool lastSession) {
     auto& ws = ctx_.ws;
+    const std::string dataFile = dataPathOf(projectPath, dataName);
     ws.DatAnfuegen = 0;
     vel::GoToProgramFolder(ws.ProgramFolder);
     int16_t loaded = 0;
@@ -497,7 +506,7 @@ void MDIVEL::mnuLoadLastSession_Click() {
         ctx_.services.ReadProjectFile(ws.LastSessionFile, dataFile, ok);
         if (ok == 0) return;
         enableProjectControls();
-        if (!dataFile.empty()) loadProjectData(dataFile, true);
+        if (!dataFile.empty()) loadProjectData(ws.LastSessionFile, dataFile, true);
         reloadModelWindow();
         ShowProjectStatus(ws.DatFile);
     } catch (const std::exception& e) {
@@ -519,7 +528,7 @@ void MDIVEL::mnuLoadProject_Click(bool fromToolbar) {
     ctx_.services.LoadProjectDialog(ws.ProjFile, dataFile, ok, cancelled);
     if (cancelled != 0 || ok == 0) return;
     enableProjectControls();
-    if (!dataFile.empty()) loadProjectData(dataFile, false);
+    if (!dataFile.empty()) loadProjectData(ws.ProjFile, dataFile, false);
     reloadModelWindow();
     ShowProjectStatus(ws.DatFile);
 }
@@ -650,6 +659,9 @@ bool MDIVEL::mnuExit_Click() {
         ctx_.services.AskSaveChangedData(cancel);
         if (cancel != 0) return false; // Cancel, or a save that did not happen, keeps the program running
     }
+    // While the blood-alcohol exercise is open ModelNr is its 500, which no
+    // project reader accepts: the session keeps the model it replaced.
+    if (ws.ModelNr < 1 || ws.ModelNr > 20) ws.ModelNr = chosenModel_;
     ctx_.services.WriteProjectFile(ws.LastSessionFile);
     vel::DeleteEmptyProtocolFile(ws.ProgramFolder, ws.ProtFileName);
     ctx_.help.closeAll();

@@ -73,6 +73,8 @@ public:
     void setEvalMenus(const vel::EvalMenus& m);
     void ShowProjectStatus(const std::string& path);
     void timeUnitChanged(int index);
+    /** The model window applied a model of the catalogue (1..20). */
+    void modelChosen(int model) { chosenModel_ = static_cast<int16_t>(model); }
 
     // ---- commands
     void mnuLoadLastSession_Click();
@@ -105,7 +107,8 @@ private:
     void enableProjectControls();
     void enableDataControls();
     bool askBeforeReplacingData();
-    void loadProjectData(const std::string& dataFile, bool lastSession);
+    std::string dataPathOf(const std::string& projectPath, const std::string& dataName) const;
+    void loadProjectData(const std::string& projectPath, const std::string& dataName, bool lastSession);
     void pressEditorButton(const char* form, const char* button);
 
     AppContext& ctx_;
@@ -120,4 +123,5 @@ private:
     std::map<std::string, std::function<QWidget*()>> factories_;
     QWidget* phantom_ = nullptr;
     bool ended_ = false;
+    int16_t chosenModel_ = 2;  // last catalogue model applied, for the session file
 };

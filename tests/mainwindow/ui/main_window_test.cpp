@@ -8,6 +8,7 @@
 #include "platform/control_store.h"
 #include "platform/ui/mdi_menus.h"
 #include "platform/ui/qt_help.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 
 #include <QAction>
@@ -194,7 +195,7 @@ TEST_F(MainWindowTest, CommandLineProjectWithBlanksLoadsAndShowsStatus) {
     EXPECT_EQ(msgs.last().style, plat::Information);
     EXPECT_NE(t.find("    Datenfile DATEN.VE3  (Filedatum "), std::string::npos) << t;
     EXPECT_NE(t.find("    Zeiteinheit der Daten: min\r\n    Filekommentar: Esterverseifung"), std::string::npos) << t;
-    EXPECT_EQ(ws.DatFile, "daten.VE3");
+    EXPECT_EQ(ws.DatFile, folder() + "/daten.VE3") << "a bare name is looked up in the program folder";
     EXPECT_TRUE(main->toolButton(8)->isEnabled());
     EXPECT_TRUE(main->toolButton(16)->isEnabled());
     EXPECT_TRUE(main->item("mnuEditDat")->isEnabled());
@@ -475,8 +476,10 @@ TEST_F(MainWindowTest, ScreenshotOfMainAndModelWindow) {
 
 TEST_F(MainWindowTest, RealRoutinesWriteTheSessionAndLoadItFromTheCommandLine) {
     plat::RegistryForms forms(registry);
-    vel::QtFileDialogs dialogs;
-    vel::CoreSharedServices real(ws, msgs, forms, dialogs);
+    testing_support::ScriptedFileDialogs dialogs;
+    testing_support::ScriptedFileOpen openDialog;
+    vel::QtActiveComment comments;
+    vel::CoreSharedServices real(ws, msgs, forms, dialogs, openDialog, comments);
     AppContext realCtx{ws, registry, hourglass, msgs, real, help, starter};
     {
         MDIVEL first(realCtx);
@@ -493,7 +496,7 @@ TEST_F(MainWindowTest, RealRoutinesWriteTheSessionAndLoadItFromTheCommandLine) {
     }
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(ws.LastSessionFile)));
     vel::Workspace fresh;
-    vel::CoreSharedServices freshReal(fresh, msgs, forms, dialogs);
+    vel::CoreSharedServices freshReal(fresh, msgs, forms, dialogs, openDialog, comments);
     AppContext ctx2{fresh, registry, hourglass, msgs, freshReal, help, starter};
     MDIVEL second(ctx2);
     second.startUp(folder(), {"\"" + ws.LastSessionFile + "\""});

@@ -1,0 +1,226 @@
+// Projects and sessions through the main window on the real file routines:
+// the menu and toolbar with scripted dialogs, data files found beside the
+// project, the command line and the session written at exit.
+#include "mainwindow/ui/core_services.h"
+#include "mainwindow/ui/frm_vel_model.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "platform/ui/qt_help.h"
+#include "shared/general.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_messages.h"
+
+#include <QAction>
+#include <QDir>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+const std::string kData =
+    "Esterverseifung\r\n"
+    "min\r\n"
+    "t, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n"
+    "3\r\n"
+    "0,0.1,0,0,0,0,0,298.15,0,0,0,0,0\r\n"
+    "5,0.08,0,0,0.02,0,0,298.15,0,0,0,0,0\r\n"
+    "12.5,0.05,0,0,0.05,0,0,298.15,0,0,0,0,0\r\n";
+
+struct Comment : vel::CommentInput {
+    int asked = 0;
+    void askProjectComment(vel::Workspace& ws) override {
+        ++asked;
+        ws.ProjKommentar = "Reihe 3";
+    }
+};
+
+struct NoHelp : plat::Help {
+    void showTopic(int) override {}
+    void closeAll() override {}
+};
+
+struct NoCursor : plat::CursorControl {
+    int current() const override { return 0; }
+    void set(int) override {}
+};
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    ProjectCommandsTest() : hourglass(cursor) {}
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("prog"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("meine projekte"));
+    }
+    void TearDown() override {
+        main.reset();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    std::string prog() const { return dir.filePath("prog").toStdString(); }
+    std::string projects() const { return dir.filePath("meine projekte").toStdString(); }
+    static void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    std::string readAll(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void start(std::vector<std::string> args = {}) {
+        main = std::make_unique<MDIVEL>(ctx);
+        main->resize(1400, 900);
+        main->startUp(prog(), args);
+    }
+    bool shown(const std::string& title) const {
+        for (const auto& b : msgs.shown)
+            if (b.title == title) return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    vel::Workspace ws;
+    testing_support::ScriptedMessages msgs;
+    plat::WindowRegistry registry;
+    plat::RegistryForms forms{registry};
+    testing_support::ScriptedFileDialogs dialogs;
+    testing_support::ScriptedFileOpen openDialog;
+    Comment comment;
+    vel::CoreSharedServices services{ws, msgs, forms, dialogs, openDialog, comment};
+    NoCursor cursor;
+    vel::Hourglass hourglass;
+    NoHelp help;
+    plat::QtProgramStarter starter;
+    AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
+    std::unique_ptr<MDIVEL> main;
+};
+
+} // namespace
+
+TEST_F(ProjectCommandsTest, SaveAsMakesTheWrittenFileTheProjectAndTheMenuLoadsIt) {
+    const std::string data = projects() + "/Messung.VE3";
+    write(data, kData);
+    start();
+    main->modelWindow()->optTyp(7)->click();
+    ws.DatFile = data;
+
+    // "speichern unter" to a folder that does not exist: reported, nothing changes
+    dialogs.answers.push_back(plat::FileChoice{dir.filePath("fehlt/x.VC3").toStdString(), "x.VC3"});
+    main->item("mnuSaveProject")->trigger();
+    EXPECT_EQ(msgs.last().title, "Fehler beim Abspeichern der Sitzungs-Datei\r\n(evtl. fehlende Schreibrechte)");
+    EXPECT_EQ(ws.ProjFile, "");
+
+    const std::string project = projects() + "/versuch 1.VC3";
+    dialogs.answers.push_back(plat::FileChoice{project, "versuch 1.VC3"});
+    main->item("mnuSaveProject")->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].title, "aktuelles Projekt speichern unter ...");
+    EXPECT_EQ(comment.asked, 2);
+    EXPECT_EQ(ws.ProjFile, project);
+    const std::string bytes = readAll(project);
+    EXPECT_NE(bytes.find("\r\nReihe 3\r\nMessung.VE3\r\n 7\r\n"), std::string::npos) << bytes;
+
+    main->toolButton(8)->trigger(); // cancelled: the project stays
+    EXPECT_EQ(ws.ProjFile, project);
+
+    main->item("mnuStatus")->trigger();
+    ASSERT_EQ(msgs.last().title, "Projektstatus");
+    std::string upper = vel::ShortenPath(project, 60);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_NE(msgs.last().text.find("Projekt\r\n    " + upper + "\r\n"), std::string::npos) << msgs.last().text;
+
+    // another model and no data, then the project comes back through toolbar button 6
+    main->modelWindow()->optTyp(4)->click();
+    ws.DatFile.clear();
+    ws.AnzMesspunkte = 0;
+    openDialog.answers.push_back({false, project, "versuch 1.VC3", projects()});
+    main->toolButton(6)->trigger();
+    ASSERT_EQ(openDialog.asked.size(), 1u);
+    EXPECT_EQ(openDialog.asked[0].caption, "Projekt laden (*.VC3)");
+    EXPECT_EQ(openDialog.asked[0].presetPath, project);
+    EXPECT_EQ(ws.ModelNr, 7);
+    EXPECT_TRUE(main->modelWindow()->optTyp(7)->isChecked());
+    EXPECT_EQ(ws.DatFile, data) << "found beside the project, not in the current folder";
+    EXPECT_EQ(QDir::currentPath().toStdString(), prog());
+    EXPECT_EQ(ws.AnzMesspunkte, 3);
+    EXPECT_TRUE(main->item("mnuEditDat")->isEnabled());
+    EXPECT_TRUE(main->toolButton(16)->isEnabled());
+    ASSERT_EQ(msgs.last().title, "Projektstatus");
+    EXPECT_NE(msgs.last().text.find("    Datenfile MESSUNG.VE3  (Filedatum "), std::string::npos) << msgs.last().text;
+    EXPECT_NE(msgs.last().text.find("    mit 3 Messpunkten\r\n    Zeiteinheit der Daten: min"), std::string::npos);
+
+    // a cancelled open dialog changes nothing
+    const std::size_t boxes = msgs.shown.size();
+    main->item("mnuLoadProject")->trigger();
+    EXPECT_EQ(msgs.shown.size(), boxes);
+    EXPECT_EQ(ws.ProjFile, project);
+}
+
+TEST_F(ProjectCommandsTest, CommandLineFindsTheDataBesideTheProjectOrInTheProgramFolder) {
+    const std::string project = projects() + "/mit leerzeichen.VC3";
+    {
+        vel::Workspace w;
+        w.ModelNr = 3;
+        w.ProjKommentar = "Kommentar";
+        w.DatFile = "Messung.VE3";
+        write(project, vel::projectFileBytes(w, forms, "01.02.2024"));
+    }
+    write(projects() + "/Messung.VE3", kData);
+    start({"\"" + project + "\""});
+    EXPECT_EQ(ws.ProjFile, project);
+    EXPECT_EQ(ws.ModelNr, 3);
+    EXPECT_EQ(ws.DatFile, projects() + "/Messung.VE3");
+    EXPECT_EQ(ws.AnzMesspunkte, 3);
+    ASSERT_EQ(msgs.last().title, "Projektstatus");
+    const std::string& t = msgs.last().text;
+    EXPECT_EQ(t.substr(0, 43 + prog().size()), "akt. Arbeitsverzeichnis von VELORAN\r\n    " + prog() + "\r\n") << t;
+    EXPECT_NE(t.find("    Filekommentar: Esterverseifung\r\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("Projekt-Kommentar:\r\n    Kommentar\r\n"), std::string::npos) << t;
+
+    // not beside the project: the program folder's file
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(projects() + "/Messung.VE3"),
+                              QString::fromStdString(prog() + "/Messung.VE3")));
+    main.reset();
+    ws = vel::Workspace{};
+    msgs.shown.clear();
+    start({project});
+    EXPECT_EQ(ws.DatFile, prog() + "/Messung.VE3");
+    EXPECT_EQ(ws.AnzMesspunkte, 3);
+    EXPECT_TRUE(shown("Projektstatus"));
+}
+
+TEST_F(ProjectCommandsTest, UnreadableProjectOnTheCommandLine) {
+    write(projects() + "/kaputt.VC3", "01.02.2024\r\nx\r\n\r\nkein Modell\r\n");
+    start({"\"" + projects() + "/kaputt.VC3\""});
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_EQ(msgs.last().style, plat::Critical);
+    EXPECT_FALSE(shown("Projektstatus"));
+    EXPECT_FALSE(main->toolButton(8)->isEnabled());
+    EXPECT_FALSE(main->item("mnuEditDat")->isEnabled());
+    EXPECT_TRUE(main->modelWindow()->optTyp(2)->isChecked());
+}
+
+TEST_F(ProjectCommandsTest, SessionWithBloodAlcoholOpenKeepsTheChosenModel) {
+    write(prog() + "/Messung.VE3", kData);
+    start();
+    main->modelWindow()->optTyp(15)->click();
+    ws.DatFile = prog() + "/Messung.VE3";
+    ws.ModelNr = 500; // the blood-alcohol exercise is open
+    ASSERT_TRUE(main->mnuExit_Click());
+    main.reset();
+
+    const std::string bytes = readAll(ws.LastSessionFile);
+    EXPECT_NE(bytes.find("\r\nMessung.VE3\r\n 15\r\n"), std::string::npos) << bytes;
+
+    // the session loads again from the menu, with its data from the program folder
+    ws = vel::Workspace{};
+    msgs.shown.clear();
+    start();
+    main->item("mnuLoadLastSession")->trigger();
+    EXPECT_FALSE(shown(" Ausführung nicht möglich "));
+    EXPECT_EQ(ws.ModelNr, 15);
+    EXPECT_EQ(ws.DatFile, prog() + "/Messung.VE3");
+    EXPECT_EQ(ws.LastSessionGeladen, vel::kTrue);
+    ASSERT_EQ(msgs.last().title, "Projektstatus");
+    EXPECT_NE(msgs.last().text.find("Projekt\r\n    Letzte Sitzung \r\n"), std::string::npos) << msgs.last().text;
+}
