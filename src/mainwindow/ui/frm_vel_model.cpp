@@ -291,7 +291,6 @@ void frmVelModel::optZeit_Click(int index) {
     QFont f = optZeit_[static_cast<std::size_t>(index)]->font();
     f.setBold(true);
     optZeit_[static_cast<std::size_t>(index)]->setFont(f);
-    // The data editor's grid and the redraw of the c-t chart follow when those windows exist.
     main_.timeUnitChanged(index);
 }
 

@@ -380,7 +380,11 @@ void MDIVEL::showMatrixViewer() {
 }
 
 void MDIVEL::timeUnitChanged(int) {
-    // The data editor's grid and the c-t chart follow the unit once those windows exist.
+    // The data editor's grid follows the unit once that window exists. The
+    // concentration-time chart is drawn again in the new unit when it is open
+    // beside its window.
+    if (ctx_.registry.IsFormLoaded("frmVGraph2D") && ctx_.registry.IsFormLoaded(plat::frmPrepareTimeDiagram))
+        pressEditorButton(plat::frmPrepareTimeDiagram.data(), "cmdDrawctDiagram");
 }
 
 // ---------------------------------------------------------------- start-up

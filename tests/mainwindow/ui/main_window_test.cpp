@@ -334,6 +334,24 @@ TEST_F(MainWindowTest, TimeUnitMinutesAndEndTime) {
     EXPECT_FALSE(model()->optZeit(0)->font().bold());
     model()->optTyp(3)->click();
     EXPECT_NEAR(ws.tMax, 1.666667, 1e-6);
+
+    // the c-t chart is drawn again in the new unit only while it is open beside its window
+    QWidget prepare, chart;
+    auto* draw = new QPushButton(&prepare);
+    draw->setObjectName("cmdDrawctDiagram");
+    int drawn = 0;
+    QObject::connect(draw, &QPushButton::clicked, [&] { ++drawn; });
+    registry.registerForm(plat::frmPrepareTimeDiagram, &prepare);
+    model()->optZeit(2)->click();
+    EXPECT_EQ(drawn, 0);
+    registry.registerForm("frmVGraph2D", &chart);
+    model()->optZeit(0)->click();
+    EXPECT_EQ(drawn, 1);
+    model()->optZeit_Click(0); // the same unit again converts nothing but draws again
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(ws.ZeitEinheit, "s");
+    registry.unregisterForm(&prepare);
+    registry.unregisterForm(&chart);
 }
 
 TEST_F(MainWindowTest, HelpTopicsInfoAndDosmo) {
@@ -465,13 +483,24 @@ TEST_F(MainWindowTest, NewDataAsksBeforeDeletingPoints) {
 }
 
 TEST_F(MainWindowTest, ScreenshotOfMainAndModelWindow) {
-    start();
+    // on the real routines, so that the matrix is the one a user sees
+    plat::RegistryForms forms(registry);
+    testing_support::ScriptedFileDialogs dialogs;
+    testing_support::ScriptedFileOpen openDialog;
+    vel::QtActiveComment comments;
+    vel::CoreSharedServices real(ws, msgs, forms, dialogs, openDialog, comments);
+    AppContext realCtx{ws, registry, hourglass, msgs, real, help, starter};
+    main = std::make_unique<MDIVEL>(realCtx);
+    main->resize(1400, 900);
+    main->show();
+    main->startUp(folder(), {});
     model()->optTyp(10)->click();
     model()->cmdShowMatrix()->click();
     QApplication::processEvents();
     const QString out = QDir::temp().filePath("veloran_main_window.png");
     ASSERT_TRUE(main->grab().save(out));
     std::cout << "screenshot: " << out.toStdString() << "\n";
+    main.reset(); // before the routines it borrows go
 }
 
 TEST_F(MainWindowTest, RealRoutinesWriteTheSessionAndLoadItFromTheCommandLine) {

@@ -207,6 +207,7 @@ TEST_F(ProjectCommandsTest, SessionWithBloodAlcoholOpenKeepsTheChosenModel) {
     ws.DatFile = prog() + "/Messung.VE3";
     ws.ModelNr = 500; // the blood-alcohol exercise is open
     ASSERT_TRUE(main->mnuExit_Click());
+    EXPECT_EQ(comment.asked, 0) << "the session is written without the comment dialog";
     main.reset();
 
     const std::string bytes = readAll(ws.LastSessionFile);
