@@ -107,6 +107,17 @@ struct FakeServices : vel::SharedServices {
     void ChangeTimeUnit(int index, int) override { ws.ZeitEinheit = vel::kZeitEinheiten[static_cast<std::size_t>(index)]; }
 };
 
+/** The program's own routines, with scripted file dialogs. */
+struct RealRoutines {
+    RealRoutines(vel::Workspace& ws, plat::Messages& msgs, plat::WindowRegistry& registry)
+        : forms(registry), services(ws, msgs, forms, dialogs, openDialog, comments) {}
+    plat::RegistryForms forms;
+    testing_support::ScriptedFileDialogs dialogs;
+    testing_support::ScriptedFileOpen openDialog;
+    vel::QtActiveComment comments;
+    vel::CoreSharedServices services;
+};
+
 struct RecordingHelp : plat::Help {
     std::vector<int> topics;
     int closed = 0;
@@ -484,12 +495,8 @@ TEST_F(MainWindowTest, NewDataAsksBeforeDeletingPoints) {
 
 TEST_F(MainWindowTest, ScreenshotOfMainAndModelWindow) {
     // on the real routines, so that the matrix is the one a user sees
-    plat::RegistryForms forms(registry);
-    testing_support::ScriptedFileDialogs dialogs;
-    testing_support::ScriptedFileOpen openDialog;
-    vel::QtActiveComment comments;
-    vel::CoreSharedServices real(ws, msgs, forms, dialogs, openDialog, comments);
-    AppContext realCtx{ws, registry, hourglass, msgs, real, help, starter};
+    RealRoutines real(ws, msgs, registry);
+    AppContext realCtx{ws, registry, hourglass, msgs, real.services, help, starter};
     main = std::make_unique<MDIVEL>(realCtx);
     main->resize(1400, 900);
     main->show();
@@ -504,12 +511,9 @@ TEST_F(MainWindowTest, ScreenshotOfMainAndModelWindow) {
 }
 
 TEST_F(MainWindowTest, RealRoutinesWriteTheSessionAndLoadItFromTheCommandLine) {
-    plat::RegistryForms forms(registry);
-    testing_support::ScriptedFileDialogs dialogs;
-    testing_support::ScriptedFileOpen openDialog;
-    vel::QtActiveComment comments;
-    vel::CoreSharedServices real(ws, msgs, forms, dialogs, openDialog, comments);
-    AppContext realCtx{ws, registry, hourglass, msgs, real, help, starter};
+    RealRoutines real(ws, msgs, registry);
+    plat::RegistryForms& forms = real.forms;
+    AppContext realCtx{ws, registry, hourglass, msgs, real.services, help, starter};
     {
         MDIVEL first(realCtx);
         first.startUp(folder(), {});
@@ -525,8 +529,8 @@ TEST_F(MainWindowTest, RealRoutinesWriteTheSessionAndLoadItFromTheCommandLine) {
     }
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(ws.LastSessionFile)));
     vel::Workspace fresh;
-    vel::CoreSharedServices freshReal(fresh, msgs, forms, dialogs, openDialog, comments);
-    AppContext ctx2{fresh, registry, hourglass, msgs, freshReal, help, starter};
+    RealRoutines freshReal(fresh, msgs, registry);
+    AppContext ctx2{fresh, registry, hourglass, msgs, freshReal.services, help, starter};
     MDIVEL second(ctx2);
     second.startUp(folder(), {"\"" + ws.LastSessionFile + "\""});
     EXPECT_EQ(fresh.ModelNr, 7);
