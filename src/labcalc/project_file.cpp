@@ -1,10 +1,14 @@
 #include "labcalc/project_file.h"
 
+#include "labcalc/dosmo_project.h"
+#include "labcalc/protocol.h"
+
 namespace dosmo {
 
-// Stand-ins: no file is read or written yet, so a run starts from the start
-// values and an exit leaves no trace.
-void LoadProject(DosmoState&, const std::string&, plat::Messages&) {}
-void SaveProject(DosmoState&, const std::string&, plat::Messages&) {}
+void LoadProject(DosmoState& s, const std::string& file, plat::Messages& msg) { ladeProjekt(s, file, msg); }
+
+void SaveProject(DosmoState& s, const std::string& file, plat::Messages& msg) {
+    speichereProjekt(s, file, heuteText(), msg);
+}
 
 } // namespace dosmo

@@ -1,6 +1,6 @@
 #pragma once
-// Dosmo's project and session file. The reader and writer are still to come;
-// until then a session is neither restored nor written.
+// Dosmo's project and session file, as the main window calls it (the file
+// format and its reader and writer are in dosmo_project.h).
 #include "labcalc/dosmo_state.h"
 #include "platform/messages.h"
 

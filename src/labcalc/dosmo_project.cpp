@@ -1,0 +1,219 @@
+#include "labcalc/dosmo_project.h"
+
+#include "labcalc/file_replace.h"
+#include "labcalc/units.h"
+#include "shared/numtext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+namespace dosmo {
+namespace {
+
+const std::string kNl = "\r\n";
+
+// Integers as the file writes them: a blank before a value that is not negative.
+std::string druckZahl(int v) { return (v < 0 ? "" : " ") + std::to_string(v); }
+
+// A text that the reader would not give back whole (a comma, a leading
+// quote, blanks at either end) is enclosed in double quotes.
+std::string textItem(const std::string& t) {
+    if (t.empty()) return t;
+    const bool quoten = t.find(',') != std::string::npos || t.front() == '"' || t.front() == ' ' ||
+                        t.front() == '\t' || t.back() == ' ' || t.back() == '\t';
+    return quoten ? "\"" + t + "\"" : t;
+}
+
+// Comma-separated items as the old runtime's sequential input read them.
+class ItemLeser {
+public:
+    explicit ItemLeser(std::string_view t) : t_(t) {}
+
+    /** The whole rest of the current line; empty at the end of the text. */
+    std::optional<std::string> zeile() {
+        if (p_ >= t_.size()) return std::nullopt;
+        const size_t a = p_;
+        while (p_ < t_.size() && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
+        std::string z(t_.substr(a, p_ - a));
+        zeilenende();
+        return z;
+    }
+
+    /** The next item: leading blanks skipped; a quoted text up to its closing
+     *  quote, otherwise up to a comma or the end of the line (trailing blanks
+     *  dropped). */
+    std::optional<std::string> item() {
+        if (p_ >= t_.size()) return std::nullopt;
+        while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\t')) ++p_;
+        std::string it;
+        if (p_ < t_.size() && t_[p_] == '"') {
+            const size_t a = ++p_;
+            while (p_ < t_.size() && t_[p_] != '"' && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
+            it = std::string(t_.substr(a, p_ - a));
+            if (p_ < t_.size() && t_[p_] == '"') ++p_;
+            while (p_ < t_.size() && t_[p_] != ',' && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
+        } else {
+            const size_t a = p_;
+            while (p_ < t_.size() && t_[p_] != ',' && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
+            it = std::string(t_.substr(a, p_ - a));
+            while (!it.empty() && (it.back() == ' ' || it.back() == '\t')) it.pop_back();
+        }
+        if (p_ < t_.size() && t_[p_] == ',') ++p_;
+        else zeilenende();
+        return it;
+    }
+
+    std::optional<double> zahl() {
+        const auto it = item();
+        if (!it || it->empty()) return std::nullopt;
+        const char* a = it->data();
+        const char* e = a + it->size();
+        if (*a == '+') ++a;
+        double v = 0;
+        const auto r = std::from_chars(a, e, v);
+        if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return std::nullopt;
+        return v;
+    }
+
+    /** A 16-bit integer; fractions round half to even, values beyond the
+     *  range fail like an overflow. */
+    std::optional<int16_t> ganzzahl() {
+        const auto v = zahl();
+        if (!v) return std::nullopt;
+        const double r = std::nearbyint(*v);
+        if (r < -32768 || r > 32767) return std::nullopt;
+        return static_cast<int16_t>(r);
+    }
+
+    std::optional<float> single() {
+        const auto v = zahl();
+        if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+        return static_cast<float>(*v);
+    }
+
+private:
+    void zeilenende() {
+        if (p_ < t_.size() && t_[p_] == '\r') ++p_;
+        if (p_ < t_.size() && t_[p_] == '\n') ++p_;
+    }
+    std::string_view t_;
+    size_t p_ = 0;
+};
+
+} // namespace
+
+void aktivesWerkzeugPruefen(DosmoState& s, const plat::WindowQuery& fenster) {
+    if (fenster.IsFormLoaded(kFrmCalcMolmasse) || fenster.IsFormLoaded(kFrmGemische)) return;
+    s.AktivesWerkzeug = fenster.IsFormLoaded(kFrmUnits) ? WerkzeugUmrechnung : KeinWerkzeug;
+}
+
+std::string projektText(DosmoState& s, const std::string& datum) {
+    std::string t;
+    t += druckZahl(s.StartOption) + kNl;
+    t += datum + kNl;
+    t += druckZahl(s.AktivesWerkzeug) + kNl;
+    t += druckZahl(s.AnzKomponenten) + kNl;
+    t += num::doubleItem(s.ProbeVolumen) + kNl;
+    t += druckZahl(s.ProzentAnzeige ? -1 : 0) + kNl;
+    t += druckZahl(s.MischModus) + kNl;
+    const int n = std::clamp<int>(s.AnzKomponenten, 0, 6);
+    for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
+        t += textItem(s.KompFormel[i]) + kNl;
+        t += num::singleItem(s.KompMolmasse[i]) + kNl;
+        t += num::singleItem(s.KompDichte[i]) + kNl;
+        t += "0" + kNl + "0" + kNl + "0" + kNl + "0" + kNl; // reserved
+    }
+    t += std::to_string(s.GewaehlteGroesse) + kNl;
+    for (size_t q = 1; q <= kAnzGroessen; ++q) t += druckZahl(s.GewaehlteEinheit[q]) + kNl;
+    if (s.LetzteFormel.empty()) s.LetzteFormel = " ";
+    t += (s.LetzteFormel == " " ? s.LetzteFormel : textItem(s.LetzteFormel)) + kNl;
+    return t;
+}
+
+bool speichereProjekt(DosmoState& s, const std::string& pfad, const std::string& datum, plat::Messages& msg) {
+    std::string fehler;
+    if (dateiErsetzen(pfad, projektText(s, datum), fehler)) return true;
+    msg.msgBox(fehler, plat::Critical, kTitelSpeicherFehler);
+    return false;
+}
+
+ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurStartOption) {
+    ProjektGelesen r;
+    r.geoeffnet = true;
+    ItemLeser in(text);
+    auto verweigern = [&](const std::string& was, const std::string& wert) {
+        r.verweigert.push_back("- " + was + ": " + wert);
+    };
+
+    if (auto v = in.ganzzahl()) s.StartOption = *v;
+    if (nurStartOption) return r;
+    in.zeile(); // date of writing
+
+    if (auto v = in.ganzzahl()) {
+        if (istWerkzeugCode(*v)) {
+            s.AktivesWerkzeug = *v;
+            r.werkzeugGelesen = true;
+        } else {
+            verweigern("Werkzeug", std::to_string(*v));
+        }
+    }
+    bool anzahlVerweigert = false;
+    if (auto v = in.ganzzahl()) {
+        if (*v >= 2 && *v <= 6) s.AnzKomponenten = *v;
+        else {
+            verweigern("Anzahl der Komponenten", std::to_string(*v));
+            anzahlVerweigert = true;
+        }
+    }
+    if (auto v = in.zahl()) s.ProbeVolumen = *v;
+    int16_t prozent = 0;
+    if (auto v = in.ganzzahl()) prozent = *v;
+    s.ProzentAnzeige = prozent == -1 ? -1 : 0;
+    if (auto v = in.ganzzahl()) {
+        if (*v >= 0 && *v <= 5) s.MischModus = *v;
+        else verweigern("Modus der Mischungsrechnung", std::to_string(*v));
+    }
+    // The component count places every later line: without it they cannot be read.
+    if (anzahlVerweigert) return r;
+
+    for (size_t i = 1; i <= static_cast<size_t>(s.AnzKomponenten); ++i) {
+        if (auto v = in.item()) s.KompFormel[i] = *v;
+        if (auto v = in.single()) s.KompMolmasse[i] = *v;
+        if (auto v = in.single()) s.KompDichte[i] = *v;
+        for (int k = 0; k < 4; ++k) in.item();
+    }
+    if (auto v = in.ganzzahl()) {
+        if (*v >= 1 && *v <= kAnzGroessen) s.GewaehlteGroesse = *v;
+        else verweigern("Größe", std::to_string(*v));
+    }
+    for (int q = 1; q <= kAnzGroessen; ++q) {
+        if (auto v = in.ganzzahl()) {
+            if (*v >= 0 && *v <= anzahlEinheiten(s, q)) s.GewaehlteEinheit[static_cast<size_t>(q)] = *v;
+            else verweigern("Einheit von Größe " + std::to_string(q), std::to_string(*v));
+        }
+    }
+    if (auto v = in.item()) s.LetzteFormel = *v;
+    return r;
+}
+
+ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Messages& msg) {
+    std::ifstream f(pfad, std::ios::binary);
+    if (!f) return {};
+    std::ostringstream inhalt;
+    inhalt << f.rdbuf();
+    if (f.bad()) return {};
+    const ProjektGelesen r = liesProjektText(s, inhalt.str(), s.NurStartOption != 0);
+    if (!r.verweigert.empty()) {
+        std::string text = "Die Datei" + kNl + pfad + kNl + "enthält unzulässige Werte, die nicht übernommen wurden:";
+        for (const std::string& z : r.verweigert) text += kNl + z;
+        msg.msgBox(text, plat::Exclamation, "Warnung");
+    }
+    return r;
+}
+
+} // namespace dosmo
