@@ -21,12 +21,37 @@ const std::string kNl = "\r\n";
 std::string druckZahl(int v) { return (v < 0 ? "" : " ") + std::to_string(v); }
 
 // A text that the reader would not give back whole (a comma, a leading
-// quote, blanks at either end) is enclosed in double quotes.
+// quote, blanks at either end) is enclosed in double quotes, with each quote
+// inside doubled.
 std::string textItem(const std::string& t) {
     if (t.empty()) return t;
     const bool quoten = t.find(',') != std::string::npos || t.front() == '"' || t.front() == ' ' ||
                         t.front() == '\t' || t.back() == ' ' || t.back() == '\t';
-    return quoten ? "\"" + t + "\"" : t;
+    if (!quoten) return t;
+    std::string q = "\"";
+    for (char c : t) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+std::optional<double> zahlAus(const std::string& it) {
+    if (it.empty()) return std::nullopt;
+    const char* a = it.data();
+    const char* e = a + it.size();
+    if (*a == '+') ++a;
+    double v = 0;
+    const auto r = std::from_chars(a, e, v);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// A 16-bit integer; fractions round half to even, values beyond the range
+// fail like an overflow.
+std::optional<int16_t> ganzzahlAus(const std::string& it) {
+    const auto v = zahlAus(it);
+    if (!v) return std::nullopt;
+    const double r = std::nearbyint(*v);
+    if (r < -32768 || r > 32767) return std::nullopt;
+    return static_cast<int16_t>(r);
 }
 
 // Comma-separated items as the old runtime's sequential input read them.
@@ -52,9 +77,14 @@ public:
         while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\t')) ++p_;
         std::string it;
         if (p_ < t_.size() && t_[p_] == '"') {
-            const size_t a = ++p_;
-            while (p_ < t_.size() && t_[p_] != '"' && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
-            it = std::string(t_.substr(a, p_ - a));
+            ++p_;
+            for (; p_ < t_.size() && t_[p_] != '\r' && t_[p_] != '\n'; ++p_) {
+                if (t_[p_] == '"') {
+                    if (p_ + 1 >= t_.size() || t_[p_ + 1] != '"') break;
+                    ++p_; // a doubled quote stands for one
+                }
+                it += t_[p_];
+            }
             if (p_ < t_.size() && t_[p_] == '"') ++p_;
             while (p_ < t_.size() && t_[p_] != ',' && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
         } else {
@@ -70,24 +100,12 @@ public:
 
     std::optional<double> zahl() {
         const auto it = item();
-        if (!it || it->empty()) return std::nullopt;
-        const char* a = it->data();
-        const char* e = a + it->size();
-        if (*a == '+') ++a;
-        double v = 0;
-        const auto r = std::from_chars(a, e, v);
-        if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return std::nullopt;
-        return v;
+        return it ? zahlAus(*it) : std::nullopt;
     }
 
-    /** A 16-bit integer; fractions round half to even, values beyond the
-     *  range fail like an overflow. */
     std::optional<int16_t> ganzzahl() {
-        const auto v = zahl();
-        if (!v) return std::nullopt;
-        const double r = std::nearbyint(*v);
-        if (r < -32768 || r > 32767) return std::nullopt;
-        return static_cast<int16_t>(r);
+        const auto it = item();
+        return it ? ganzzahlAus(*it) : std::nullopt;
     }
 
     std::optional<float> single() {
@@ -162,11 +180,13 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
             verweigern("Werkzeug", std::to_string(*v));
         }
     }
+    // A count that is there but not 2..6 (also one beyond 16 bits) is refused.
     bool anzahlVerweigert = false;
-    if (auto v = in.ganzzahl()) {
-        if (*v >= 2 && *v <= 6) s.AnzKomponenten = *v;
+    if (auto roh = in.item()) {
+        const auto v = ganzzahlAus(*roh);
+        if (v && *v >= 2 && *v <= 6) s.AnzKomponenten = *v;
         else {
-            verweigern("Anzahl der Komponenten", std::to_string(*v));
+            verweigern("Anzahl der Komponenten", *roh);
             anzahlVerweigert = true;
         }
     }

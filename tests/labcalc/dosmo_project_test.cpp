@@ -1,0 +1,294 @@
+// Dosmo's project and session file: the exact lines, save -> load -> save,
+// locale independence, short and damaged files, the tool rule.
+#include "labcalc/dosmo_project.h"
+
+#include "crlf_lines.h"
+#include "labcalc/dosmo_program.h"
+#include "labcalc/units.h"
+#include "support/scripted_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <set>
+#include <sstream>
+
+using namespace dosmo;
+using testing_support::ScriptedMessages;
+namespace fs = std::filesystem;
+
+namespace {
+
+DosmoState gestartet() {
+    DosmoState s;
+    dosmoStart(s, "prog", "0.75");
+    return s;
+}
+
+class TempDir {
+public:
+    TempDir() : pfad_(fs::temp_directory_path() / ("dosmo_proj_" + std::to_string(::getpid()))) {
+        fs::create_directories(pfad_);
+    }
+    ~TempDir() { fs::remove_all(pfad_); }
+    std::string datei(const std::string& name) const { return (pfad_ / name).string(); }
+
+private:
+    fs::path pfad_;
+};
+
+std::string lies(const std::string& pfad) {
+    std::ifstream f(pfad, std::ios::binary);
+    std::stringstream t;
+    t << f.rdbuf();
+    return t.str();
+}
+
+void schreib(const std::string& pfad, const std::string& text) {
+    std::ofstream(pfad, std::ios::binary) << text;
+}
+
+struct Fenster : plat::WindowQuery {
+    std::set<std::string, std::less<>> offen;
+    bool IsFormLoaded(std::string_view name) const override { return offen.count(name) != 0; }
+};
+
+// The locale's decimal comma must not reach the file: the C locale is set to
+// German where installed, and the C++ global locale always gets a comma.
+struct Komma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+class DeutschesLocale {
+public:
+    DeutschesLocale() : alt_(std::setlocale(LC_ALL, nullptr)), altCpp_(std::locale::global(std::locale(std::locale(), new Komma))) {
+        ok_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+    ~DeutschesLocale() {
+        std::setlocale(LC_ALL, alt_.c_str());
+        std::locale::global(altCpp_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::string alt_;
+    std::locale altCpp_;
+    bool ok_ = false;
+};
+
+} // namespace
+
+TEST(DosmoProjekt, LinesOfATwoComponentProject) {
+    DosmoState s = gestartet();
+    s.AktivesWerkzeug = 21;
+    s.MischModus = 1;
+    s.ProbeVolumen = 12.5;
+    s.KompFormel = {"", "H2O", "C2H5OH"};
+    s.KompMolmasse = {0, 18.01528f, 46.06844f};
+    s.KompDichte = {0, 0.998f, 0.789f};
+    s.GewaehlteEinheit[1] = 3;
+    const auto z = crlfZeilen(projektText(s, "14.12.26"));
+    ASSERT_EQ(z.size(), 57u + 1u); // the last line ends with CR LF too
+    EXPECT_EQ(z.back(), "");
+    const std::vector<std::string> anfang = {" 0",     "14.12.26", " 21", " 2", "12.5", "-1", " 1",
+                                             "H2O",    "18.01528", ".998", "0",  "0",    "0",  "0",
+                                             "C2H5OH", "46.06844", ".789", "0",  "0",    "0",  "0",
+                                             "1",      " 3",       " 0"};
+    EXPECT_EQ(std::vector<std::string>(z.begin(), z.begin() + 24), anfang);
+    EXPECT_EQ(z[56], " "); // empty formula as a single blank
+    EXPECT_EQ(s.LetzteFormel, " ");
+
+    s.AnzKomponenten = 6;
+    EXPECT_EQ(crlfZeilen(projektText(s, "14.12.26")).size(), 85u + 1u);
+}
+
+TEST(DosmoProjekt, SaveLoadSaveIsByteIdenticalAlsoUnderAGermanLocale) {
+    DeutschesLocale de;
+    if (!de.ok()) GTEST_LOG_(INFO) << "de_DE.UTF-8 not installed: runs in the C locale";
+    TempDir dir;
+    DosmoState s = gestartet();
+    s.StartOption = 1;
+    s.AktivesWerkzeug = 25;
+    s.AnzKomponenten = 6;
+    s.ProbeVolumen = 12.5;
+    s.ProzentAnzeige = 0;
+    s.MischModus = 4;
+    s.KompFormel = {"", "H2O", "C2H5OH", "Na,Cl", "\"Q", " Fe ", ""};
+    s.KompMolmasse = {0, 18.01528f, 46.06844f, 58.44277f, 1.5e-7f, 1e20f, 0};
+    s.KompDichte = {0, 0.998f, 0.789f, 2.165f, 0, 7.874f, 1};
+    s.GewaehlteGroesse = 5;
+    s.GewaehlteEinheit[5] = 3;
+    s.GewaehlteEinheit[1] = 24;
+    s.LetzteFormel = "CH3-CH2-OH";
+    ScriptedMessages msg;
+    const std::string a = dir.datei("A.DS2"), b = dir.datei("B.DS2");
+    ASSERT_TRUE(speichereProjekt(s, a, "14.12.26", msg));
+    EXPECT_NE(lies(a).find("\r\n12.5\r\n"), std::string::npos);
+
+    DosmoState t = gestartet();
+    const ProjektGelesen r = ladeProjekt(t, a, msg);
+    EXPECT_TRUE(r.geoeffnet && r.werkzeugGelesen);
+    EXPECT_TRUE(msg.shown.empty());
+    EXPECT_EQ(t.KompFormel, s.KompFormel);
+    EXPECT_EQ(t.KompMolmasse, s.KompMolmasse);
+    EXPECT_EQ(t.KompDichte, s.KompDichte);
+    EXPECT_EQ(t.ProbeVolumen, 12.5);
+    EXPECT_EQ(t.ProzentAnzeige, 0);
+    EXPECT_EQ(t.GewaehlteEinheit, s.GewaehlteEinheit);
+    EXPECT_EQ(t.LetzteFormel, "CH3-CH2-OH");
+    ASSERT_TRUE(speichereProjekt(t, b, "14.12.26", msg));
+    EXPECT_EQ(lies(a), lies(b));
+    EXPECT_FALSE(fs::exists(a + ".tmp~"));
+}
+
+TEST(DosmoProjekt, StartOptionOnlyAndEmptyFormula) {
+    DosmoState s = gestartet();
+    s.StartOption = 1;
+    s.AnzKomponenten = 4;
+    const std::string text = projektText(s, "14.12.26");
+
+    DosmoState t = gestartet();
+    liesProjektText(t, text, true);
+    EXPECT_EQ(t.StartOption, 1);
+    EXPECT_EQ(t.AnzKomponenten, 2);
+
+    t.LetzteFormel = "x";
+    liesProjektText(t, text, false);
+    EXPECT_EQ(t.AnzKomponenten, 4);
+    EXPECT_EQ(t.LetzteFormel, ""); // the single blank reads back as empty
+}
+
+TEST(DosmoProjekt, ShortFileRestoresWhatItHolds) {
+    DosmoState s = gestartet();
+    s.AktivesWerkzeug = 3;
+    s.AnzKomponenten = 3;
+    s.ProbeVolumen = 250;
+    s.KompFormel[1] = "H2O";
+    const auto alle = crlfZeilen(projektText(s, "14.12.26"));
+    for (size_t n : {0u, 2u, 5u, 6u, 9u, 30u, 52u}) {
+        SCOPED_TRACE(n);
+        std::string kurz;
+        for (size_t i = 0; i < n; ++i) kurz += alle[i] + "\r\n";
+        DosmoState t = gestartet();
+        t.KompFormel[1] = "alt";
+        const ProjektGelesen r = liesProjektText(t, kurz, false);
+        EXPECT_EQ(r.werkzeugGelesen, n >= 3);
+        EXPECT_EQ(t.AktivesWerkzeug, n >= 3 ? 3 : 0);
+        EXPECT_EQ(t.AnzKomponenten, n >= 4 ? 3 : 2);
+        EXPECT_EQ(t.ProbeVolumen, n >= 5 ? 250 : 100);
+        EXPECT_EQ(t.ProzentAnzeige, n >= 6 ? -1 : 0); // an unread line 6 means fractions
+        EXPECT_EQ(t.KompFormel[1], n >= 8 ? "H2O" : "alt");
+        EXPECT_TRUE(r.verweigert.empty());
+    }
+    // cut inside a line
+    DosmoState t = gestartet();
+    liesProjektText(t, " 0\r\n14.12.26\r\n 1\r\n 5", false);
+    EXPECT_EQ(t.AnzKomponenten, 5);
+}
+
+TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
+    TempDir dir;
+    const std::string pfad = dir.datei("D.DS2");
+    DosmoState s = gestartet();
+    s.MischModus = 2;
+    const auto zeilen = crlfZeilen(projektText(s, "14.12.26"));
+    const struct {
+        size_t zeile;
+        const char* wert;
+        const char* meldung;
+    } faelle[] = {
+        {3, " 9", "- Anzahl der Komponenten: 9"},
+        {3, "-3", "- Anzahl der Komponenten: -3"},
+        {3, "99999", "- Anzahl der Komponenten: 99999"},
+        {3, "zwei", "- Anzahl der Komponenten: zwei"},
+        {4, "viel", nullptr}, // an unreadable item is left as it was
+        {2, " 24", "- Werkzeug: 24"},
+        {6, " 7", "- Modus der Mischungsrechnung: 7"},
+        {21, "35", "- Größe: 35"},
+        {22, " 25", "- Einheit von Größe 1: 25"},
+        {22, "-1", "- Einheit von Größe 1: -1"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.wert) + " in line " + std::to_string(f.zeile + 1));
+        auto z = zeilen;
+        z[f.zeile] = f.wert;
+        std::string text;
+        for (size_t i = 0; i + 1 < z.size(); ++i) text += z[i] + "\r\n";
+        schreib(pfad, text);
+        DosmoState t = gestartet();
+        t.AnzKomponenten = 4;
+        t.KompFormel[1] = "alt";
+        t.GewaehlteEinheit[1] = 2;
+        ScriptedMessages msg;
+        ladeProjekt(t, pfad, msg);
+        if (!f.meldung) {
+            EXPECT_TRUE(msg.shown.empty());
+            EXPECT_EQ(t.ProbeVolumen, 100);
+            EXPECT_EQ(t.AnzKomponenten, 2);
+            continue;
+        }
+        ASSERT_EQ(msg.shown.size(), 1u);
+        EXPECT_NE(msg.last().text.find(f.meldung), std::string::npos) << msg.last().text;
+        EXPECT_EQ(msg.last().title, "Warnung");
+        if (f.zeile == 3) {
+            EXPECT_EQ(t.AnzKomponenten, 4);
+            EXPECT_EQ(t.KompFormel[1], "alt"); // nothing after the count is read
+            EXPECT_EQ(t.MischModus, 2);
+        } else {
+            EXPECT_EQ(t.AnzKomponenten, 2);
+        }
+        if (f.zeile == 22) EXPECT_EQ(t.GewaehlteEinheit[1], 2);
+        if (f.zeile == 21) EXPECT_EQ(t.GewaehlteGroesse, 1);
+    }
+}
+
+TEST(DosmoProjekt, MissingFileChangesNothing) {
+    DosmoState s = gestartet();
+    s.StartOption = 1;
+    ScriptedMessages msg;
+    const ProjektGelesen r = ladeProjekt(s, "gibt/es/nicht.DS2", msg);
+    EXPECT_FALSE(r.geoeffnet);
+    EXPECT_EQ(s.StartOption, 1);
+    EXPECT_EQ(s.ProzentAnzeige, -1);
+    EXPECT_TRUE(msg.shown.empty());
+}
+
+TEST(DosmoProjekt, FailedSaveIsReportedAndLeavesTheOldFile) {
+    TempDir dir;
+    DosmoState s = gestartet();
+    ScriptedMessages msg;
+    EXPECT_FALSE(speichereProjekt(s, dir.datei("fehlt/X.DS2"), "14.12.26", msg));
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_EQ(msg.last().title, "Fehler beim Abspeichern der Sitzungs-Datei");
+    EXPECT_EQ(msg.last().style, plat::Critical);
+
+    // A folder where the file should be: the rename fails and nothing is left behind.
+    const std::string ordner = dir.datei("S.DS2");
+    fs::create_directories(fs::path(ordner) / "inhalt");
+    EXPECT_FALSE(speichereProjekt(s, ordner, "14.12.26", msg));
+    EXPECT_EQ(msg.shown.size(), 2u);
+    EXPECT_FALSE(fs::exists(ordner + ".tmp~"));
+    EXPECT_TRUE(fs::is_directory(ordner));
+}
+
+TEST(DosmoProjekt, ActiveToolRule) {
+    const struct {
+        std::vector<std::string> offen;
+        int vorher, nachher;
+    } faelle[] = {
+        {{}, 21, 0},
+        {{"Frmunits"}, 3, 1},
+        {{"Frmunits", "frmCalcMolmasse"}, 1, 1},
+        {{"frmGemische"}, 23, 23},
+    };
+    for (const auto& f : faelle) {
+        DosmoState s = gestartet();
+        s.AktivesWerkzeug = static_cast<int16_t>(f.vorher);
+        Fenster w;
+        w.offen.insert(f.offen.begin(), f.offen.end());
+        aktivesWerkzeugPruefen(s, w);
+        EXPECT_EQ(s.AktivesWerkzeug, f.nachher);
+    }
+}
