@@ -1,10 +1,14 @@
 #include "labcalc/ui/mdi_dosmo.h"
 
 #include "labcalc/dosmo_program.h"
-#include "labcalc/project_file.h"
+#include "labcalc/dosmo_project.h"
+#include "labcalc/protocol.h"
 #include "labcalc/ui/dosmo_look.h"
 #include "labcalc/ui/frm_atomtabelle.h"
 #include "labcalc/ui/frm_calc_molmasse.h"
+#include "labcalc/ui/frm_dos_options.h"
+#include "labcalc/ui/frm_druckblatt.h"
+#include "labcalc/ui/frm_gemische.h"
 #include "labcalc/ui/frm_units.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
@@ -26,8 +30,6 @@ using namespace dosmo::ui;
 
 namespace {
 
-constexpr const char* kFrmunits = "Frmunits";
-constexpr const char* kFrmCalcMolmasse = "frmCalcMolmasse";
 constexpr const char* kFrmAtomtabelle = "frmAtomtabelle";
 
 // Child windows of fixed size: a title with the close box only.
@@ -36,8 +38,10 @@ constexpr Qt::WindowFlags kFesteKinder =
 
 } // namespace
 
-MDIDosmo::MDIDosmo(DosmoState& state, plat::Messages& msg, QWidget* parent)
-    : QMainWindow(parent), s_(state), msg_(msg), mdi_(new QMdiArea(this)) {
+MDIDosmo::MDIDosmo(DosmoState& state, plat::Messages& msg, QWidget* parent, const std::string& programmOrdner)
+    : QMainWindow(parent), s_(state), msg_(msg),
+      programmOrdner_(programmOrdner.empty() ? plat::programFolder() : programmOrdner), qtDialoge_(this),
+      mdi_(new QMdiArea(this)) {
     ende_ = [] { QCoreApplication::exit(0); };
     oeffner_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
@@ -53,12 +57,13 @@ MDIDosmo::MDIDosmo(DosmoState& state, plat::Messages& msg, QWidget* parent)
     move(x(), 0);
 
     // Start-up.
-    dosmoStart(s_, plat::programFolder(), plat::systemText(3.0 / 4));
+    dosmoStart(s_, programmOrdner_, plat::systemText(3.0 / 4));
+    SchreibProtKopf(s_, heuteText());
     zeigeUmrechnung(); // AktivesWerkzeug stays 0
     s_.NurStartOption = -1;
-    LoadProject(s_, s_.SitzungsDatei, msg_);
+    LoadProject(s_.SitzungsDatei);
     s_.NurStartOption = 0;
-    if (s_.StartOption == 0) LoadProject(s_, s_.SitzungsDatei, msg_);
+    if (s_.StartOption == 0) LoadProject(s_.SitzungsDatei);
 }
 
 void MDIDosmo::menusAnlegen() {
@@ -83,8 +88,7 @@ void MDIDosmo::menusAnlegen() {
     }
 
     connect(mb->addAction(" Molmasse-Rechner"), &QAction::triggered, this, [this] { mnuMolCalc_Click(); });
-    // The options window is not part of this build yet.
-    mb->addAction("Optionen")->setEnabled(false);
+    connect(mb->addAction("Optionen"), &QAction::triggered, this, [this] { mnuOptions_Click(); });
 
     QMenu* info = mb->addMenu("Info");
     connect(info->addAction("go to Homepage / Update"), &QAction::triggered, this, [this] { mnuHomePage_Click(); });
@@ -99,15 +103,14 @@ void MDIDosmo::toolbarAnlegen() {
     toolbar_->addSeparator();
     QAction* letzte = toolbar_->addAction(style()->standardIcon(QStyle::SP_BrowserReload), "");
     letzte->setToolTip(" letzte Sitzung  laden  ");
-    connect(letzte, &QAction::triggered, this, [this] { LoadProject(s_, s_.SitzungsDatei, msg_); });
+    connect(letzte, &QAction::triggered, this, [this] { LoadProject(s_.SitzungsDatei); });
     toolbar_->addSeparator();
-    // The project dialogs arrive with the project file; until then these stay off.
     QAction* laden = toolbar_->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), "");
     laden->setToolTip(" eine gespeicherte Sitzung  laden ");
-    laden->setEnabled(false);
+    connect(laden, &QAction::triggered, this, [this] { SelectForLoadProject(); });
     QAction* speichern = toolbar_->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "");
     speichern->setToolTip(" aktuelle Sitzung speichern unter... ");
-    speichern->setEnabled(false);
+    connect(speichern, &QAction::triggered, this, [this] { SelectForSaveProject(); });
 
     auto* luecke = new QWidget(toolbar_);
     luecke->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -133,7 +136,7 @@ void MDIDosmo::toolbarAnlegen() {
     toolbar_->addWidget(rand);
 }
 
-QMdiSubWindow* MDIDosmo::alsKind(QWidget* tool, const char* name) {
+QMdiSubWindow* MDIDosmo::alsKind(QWidget* tool, std::string_view name) {
     QMdiSubWindow* sw = mdi_->addSubWindow(tool, kFesteKinder);
     sw->setAttribute(Qt::WA_DeleteOnClose);
     sw->setWindowTitle(tool->windowTitle());
@@ -145,9 +148,21 @@ QMdiSubWindow* MDIDosmo::rahmen(QWidget* tool) const {
     return tool ? qobject_cast<QMdiSubWindow*>(tool->parentWidget()) : nullptr;
 }
 
-Frmunits* MDIDosmo::units() const { return windows_.formAs<Frmunits>(kFrmunits); }
+Frmunits* MDIDosmo::units() const { return windows_.formAs<Frmunits>(kFrmUnits); }
 frmCalcMolmasse* MDIDosmo::molCalc() const { return windows_.formAs<frmCalcMolmasse>(kFrmCalcMolmasse); }
 frmAtomtabelle* MDIDosmo::atomTable() const { return windows_.formAs<frmAtomtabelle>(kFrmAtomtabelle); }
+frmGemische* MDIDosmo::gemische() const { return windows_.formAs<frmGemische>(kFrmGemische); }
+frmDruckblatt* MDIDosmo::druckblatt() const { return windows_.formAs<frmDruckblatt>(kFrmDruckblatt); }
+frmDosOptions* MDIDosmo::options() const { return windows_.formAs<frmDosOptions>(kFrmDosOptions); }
+
+void MDIDosmo::schliesseKind(QWidget* tool) {
+    if (!tool) return;
+    // Forgotten at once: the frame is deleted only later, and a new window of
+    // the same name may be opened before that.
+    windows_.unregisterForm(tool);
+    if (QMdiSubWindow* sw = rahmen(tool)) sw->close();
+    else tool->close();
+}
 
 QAction* MDIDosmo::menuAction(const QString& caption) const {
     for (QAction* a : menuBar()->actions()) {
@@ -170,7 +185,7 @@ void MDIDosmo::zeigeUmrechnung() {
         return;
     }
     auto* u = new Frmunits(s_);
-    QMdiSubWindow* sw = alsKind(u, kFrmunits);
+    QMdiSubWindow* sw = alsKind(u, kFrmUnits);
     connect(u, &Frmunits::schliessen, sw, &QWidget::close);
     sw->move(px(20, this), pxY(40, this));
     sw->show();
@@ -192,9 +207,80 @@ void MDIDosmo::mnuMolCalc_Click() {
 }
 
 void MDIDosmo::mnuKonz_Click(int index) {
-    // The mixture calculator window follows with its own build step; the
-    // choice of mode is kept for it and for the session.
-    mischModusWaehlen(s_, index);
+    if (!mischModusWaehlen(s_, index)) return;
+    // Always opened afresh, so that its load reads the new mode.
+    schliesseKind(gemische());
+    auto* g = new frmGemische(s_, msg_);
+    QMdiSubWindow* sw = alsKind(g, kFrmGemische);
+    connect(g, &frmGemische::schliessen, sw, &QWidget::close);
+    connect(g, &frmGemische::zeigeProtokoll, this, &MDIDosmo::zeigeDruckblatt);
+    connect(g, &frmGemische::protokollGeaendert, this, [this] {
+        if (frmDruckblatt* d = druckblatt()) d->zeigeProtokoll();
+    });
+    sw->move(px(400, this), 0);
+    sw->show();
+    g->passeFensterAn();
+    mdi_->setActiveSubWindow(sw);
+    SchreibModusKopf(s_);
+}
+
+void MDIDosmo::zeigeDruckblatt() {
+    frmDruckblatt* d = druckblatt();
+    if (!d) {
+        d = new frmDruckblatt(s_, msg_, *dialoge_, programmOrdner_, this);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        windows_.registerForm(kFrmDruckblatt, d);
+    }
+    d->show();
+    d->raise();
+    d->activateWindow();
+}
+
+void MDIDosmo::mnuOptions_Click() {
+    frmDosOptions* o = options();
+    if (!o) {
+        o = new frmDosOptions(s_, this);
+        o->setAttribute(Qt::WA_DeleteOnClose);
+        windows_.registerForm(kFrmDosOptions, o);
+    }
+    o->show();
+    o->raise();
+    o->activateWindow();
+}
+
+void MDIDosmo::LoadProject(const std::string& pfad) {
+    const ProjektGelesen r = ladeProjekt(s_, pfad, msg_);
+    if (!r.werkzeugGelesen) return;
+    const int werkzeug = s_.AktivesWerkzeug;
+    schliesseKind(units());
+    if (werkzeug == WerkzeugUmrechnung) mnuUnit_Click();
+    else if (werkzeug == WerkzeugMolmasse) mnuMolCalc_Click();
+    else if (werkzeug > 20) mnuKonz_Click(werkzeug - 20);
+}
+
+bool MDIDosmo::projektDialog(bool speichern) {
+    plat::FileDialogRequest r;
+    r.title = speichern ? "Projekt speichern unter ..." : "Projekt laden";
+    r.fileName = s_.ProjektDatei;
+    r.initialDir = s_.ProjektOrdner;
+    r.defaultExt = ".DS2";
+    r.filter = "Dosmo-Projektfile (*.DS2)|*.DS2";
+    const auto wahl = speichern ? dialoge_->saveFile(r) : dialoge_->openFile(r);
+    if (!wahl) return false;
+    s_.ProjektDatei = wahl->path;
+    // Both dialogs open in the folder chosen last.
+    s_.ProjektOrdner = s_.ProjektDatei.substr(0, s_.ProjektDatei.find_last_of("/\\") + 1);
+    return true;
+}
+
+void MDIDosmo::SelectForSaveProject() {
+    if (!projektDialog(true)) return;
+    aktivesWerkzeugPruefen(s_, windows_);
+    speichereProjekt(s_, s_.ProjektDatei, heuteText(), msg_);
+}
+
+void MDIDosmo::SelectForLoadProject() {
+    if (projektDialog(false)) LoadProject(s_.ProjektDatei);
 }
 
 void MDIDosmo::mnuHomePage_Click() { oeffner_(QUrl(QString::fromUtf8(kHerstellerAdresse))); }
@@ -221,6 +307,7 @@ void MDIDosmo::closeEvent(QCloseEvent* e) {
 void MDIDosmo::ProgrammBeenden() {
     if (beendet_) return;
     beendet_ = true;
+    aktivesWerkzeugPruefen(s_, windows_);
     programmBeenden(s_, msg_);
     ende_();
 }

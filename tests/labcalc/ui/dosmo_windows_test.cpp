@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -50,13 +51,14 @@ void ersetze(QLineEdit* box, const QString& text) {
 }
 
 struct Dosmo : ::testing::Test {
+    QTemporaryDir ordner; // the program folder with its session file
     DosmoState s;
     testing_support::ScriptedMessages msg;
     int enden = 0;
     std::unique_ptr<MDIDosmo> w;
 
     void SetUp() override {
-        w = std::make_unique<MDIDosmo>(s, msg);
+        w = std::make_unique<MDIDosmo>(s, msg, nullptr, ordner.path().toStdString());
         w->setProgrammEnde([this] { ++enden; });
         w->setUrlOeffner([this](const QUrl& u) { geoeffnet.push_back(u); });
         w->show();
@@ -285,7 +287,8 @@ TEST_F(Dosmo, MenusToolbarAndInfo) {
 
     w->menuAction("Einheitenumrechnung")->trigger();
     EXPECT_EQ(s.AktivesWerkzeug, 1);
-    EXPECT_EQ(w->mdiArea()->subWindowList().size(), 1); // the open converter comes to the front
+    // the open converter comes to the front beside the mixture calculator
+    EXPECT_EQ(w->mdiArea()->subWindowList().size(), 2);
     w->units()->cmdClose()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w->windows().IsFormLoaded("Frmunits"));
