@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 using namespace dosmo;
 
 TEST(DosmoStart, StartValuesTablesAndDecimalComma) {
@@ -79,10 +81,14 @@ TEST(DosmoMolmasse, HistoryKeepsTheLastEight) {
     EXPECT_EQ(berechneMolmasse(s, "CH3-CH2-OH", verlauf).text, " 46.06844");
 }
 
-TEST(DosmoEnde, ExitWritesNothingYetAndShowsNothing) {
+TEST(DosmoEnde, ExitWritesTheSessionFile) {
+    const auto ordner = std::filesystem::temp_directory_path() / ("dosmo_ende_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(ordner);
     DosmoState s;
-    dosmoStart(s, std::filesystem::temp_directory_path().string(), "0.75");
+    dosmoStart(s, ordner.string(), "0.75");
     testing_support::ScriptedMessages msg;
     programmBeenden(s, msg);
     EXPECT_TRUE(msg.shown.empty());
+    EXPECT_EQ(std::filesystem::file_size(s.SitzungsDatei) > 0, true);
+    std::filesystem::remove_all(ordner);
 }

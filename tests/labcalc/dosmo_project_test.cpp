@@ -16,6 +16,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace dosmo;
 using testing_support::ScriptedMessages;
 namespace fs = std::filesystem;

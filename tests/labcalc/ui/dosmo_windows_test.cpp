@@ -320,7 +320,7 @@ TEST_F(Dosmo, EveryWayOfClosingEndsOnce) {
     EXPECT_EQ(enden, 1);
 
     for (int weg = 0; weg < 2; ++weg) {
-        MDIDosmo z(s, msg);
+        MDIDosmo z(s, msg, nullptr, ordner.path().toStdString());
         int n = 0;
         z.setProgrammEnde([&n] { ++n; });
         z.show();
