@@ -101,8 +101,26 @@ void frmDruckblatt::cmdPrint_Click() {
     drucke(printer);
 }
 
+std::vector<QStringList> frmDruckblatt::druckSeiten(const std::string& text, int zeilenJeSeite, int kopien) {
+    const QStringList zeilen = qtZeilen(text + "\r\n").split('\n');
+    std::vector<QStringList> seiten;
+    for (int kopie = 0; kopie < kopien; ++kopie) {
+        QStringList seite;
+        for (int i = 0; i < 7; ++i) seite << QString();
+        for (const QString& z : zeilen) {
+            if (seite.size() >= std::max(8, zeilenJeSeite)) {
+                seiten.push_back(seite);
+                seite.clear();
+            }
+            seite << z;
+        }
+        seiten.push_back(seite);
+    }
+    return seiten;
+}
+
 void frmDruckblatt::drucke(QPrinter& printer) {
-    // Every copy is printed by us, each on its own pages.
+    // Every copy is printed by us, each starting on a new page.
     const int kopien = std::max(1, printer.copyCount());
     printer.setCopyCount(1);
     QPainter p;
@@ -113,19 +131,11 @@ void frmDruckblatt::drucke(QPrinter& printer) {
     p.setFont(f);
     const QFontMetrics fm(f, &printer);
     const int zeile = fm.lineSpacing();
-    const int unten = printer.pageLayout().paintRectPixels(printer.resolution()).height();
-    const QStringList zeilen = qtZeilen(s_.ProtokollText + "\r\n").split('\n');
-    for (int kopie = 0; kopie < kopien; ++kopie) {
-        if (kopie > 0) printer.newPage();
-        int y = 7 * zeile; // seven empty lines first
-        for (const QString& z : zeilen) {
-            if (y + zeile > unten) {
-                printer.newPage();
-                y = 0;
-            }
-            p.drawText(0, y + fm.ascent(), z);
-            y += zeile;
-        }
+    const int hoehe = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    const auto seiten = druckSeiten(s_.ProtokollText, hoehe / zeile, kopien);
+    for (size_t i = 0; i < seiten.size(); ++i) {
+        if (i > 0) printer.newPage();
+        for (int k = 0; k < seiten[i].size(); ++k) p.drawText(0, k * zeile + fm.ascent(), seiten[i][k]);
     }
     p.end();
 }

@@ -5,10 +5,12 @@
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QPlainTextEdit;
 class QPrinter;
@@ -31,6 +33,10 @@ public:
     /** The printer dialog: sets up `printer` and returns false when cancelled
      *  (tests replace it with a PDF printer). */
     void setDruckDialog(std::function<bool(QPrinter&)> dialog) { druckDialog_ = std::move(dialog); }
+
+    /** The printed pages: for each copy a new page, 7 empty lines and the
+     *  text's lines, continued on further pages of `zeilenJeSeite` lines. */
+    static std::vector<QStringList> druckSeiten(const std::string& text, int zeilenJeSeite, int kopien);
 
     QPlainTextEdit* text1() const { return text1_; }
     QPushButton* cmdClose() const { return cmdClose_; }

@@ -272,6 +272,20 @@ TEST_F(Mischung, ProtocolSheetShowsPrintsSavesAndCopies) {
     EXPECT_EQ(msg.last().title, "Hinweis");
 }
 
+TEST(Druckblatt, EachCopyStartsANewPageWithSevenEmptyLines) {
+    const auto seiten = frmDruckblatt::druckSeiten("\r\n        Kopf\r\n        ", 60, 2);
+    ASSERT_EQ(seiten.size(), 2u);
+    for (const QStringList& seite : seiten)
+        EXPECT_EQ(seite, (QStringList{"", "", "", "", "", "", "", "", "        Kopf", "        ", ""}));
+    // A long text goes on over further pages.
+    std::string lang;
+    for (int i = 0; i < 100; ++i) lang += "Zeile\r\n";
+    const auto viele = frmDruckblatt::druckSeiten(lang, 60, 1);
+    ASSERT_EQ(viele.size(), 2u);
+    EXPECT_EQ(viele[0].size(), 60);
+    EXPECT_EQ(viele[1].size(), 7 + 100 + 2 - 60); // the text ends with a line break, and one more follows
+}
+
 TEST_F(Mischung, SessionIsWrittenAtExitAndRestoredAtStart) {
     frmGemische* g = modus(5);
     komponenten(g, {"C2H5OH", "H2O", "NaCl"});
