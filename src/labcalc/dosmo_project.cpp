@@ -1,6 +1,7 @@
 #include "labcalc/dosmo_project.h"
 
 #include "labcalc/file_replace.h"
+#include "shared/codepage.h"
 #include "labcalc/units.h"
 #include "shared/numtext.h"
 
@@ -227,7 +228,7 @@ ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Message
     std::ostringstream inhalt;
     inhalt << f.rdbuf();
     if (f.bad()) return {};
-    const ProjektGelesen r = liesProjektText(s, inhalt.str(), s.NurStartOption != 0);
+    const ProjektGelesen r = liesProjektText(s, vel::cp1252ToUtf8(inhalt.str()), s.NurStartOption != 0);
     if (!r.verweigert.empty()) {
         std::string text = "Die Datei" + kNl + pfad + kNl + "enthält unzulässige Werte, die nicht übernommen wurden:";
         for (const std::string& z : r.verweigert) text += kNl + z;

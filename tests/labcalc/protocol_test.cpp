@@ -160,11 +160,12 @@ TEST(Protokoll, FileHoldsTheTextAndReportsFailure) {
     std::filesystem::create_directories(dir);
     const std::string pfad = (dir / "Prot1.TXT").string();
     std::string fehler;
-    ASSERT_TRUE(SchreibProtFile(pfad, "a\r\nb", fehler));
+    ASSERT_TRUE(SchreibProtFile(pfad, "a\r\nGröße", fehler));
     std::ifstream f(pfad, std::ios::binary);
     std::stringstream inhalt;
     inhalt << f.rdbuf();
-    EXPECT_EQ(inhalt.str(), "a\r\nb\r\n");
+    // 8-bit text like every file of the programs: "ö" and "ß" are one byte each.
+    EXPECT_EQ(inhalt.str(), "a\r\nGr\xF6\xDF" "e\r\n");
     EXPECT_FALSE(SchreibProtFile((dir / "fehlt" / "P.TXT").string(), "x", fehler));
     EXPECT_FALSE(fehler.empty());
     std::filesystem::remove_all(dir);
