@@ -7,6 +7,7 @@
 #include "platform/ui/qt_help.h"
 #include "platform/ui/qt_messages.h"
 #include "platform/ui/screen.h"
+#include "reactors/ui/sim_windows.h"
 
 #include <QApplication>
 
@@ -29,8 +30,12 @@ int main(int argc, char** argv) {
     plat::QtProgramStarter starter;
     AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
 
+    // The windows' contexts outlive the main window, which deletes its children.
+    ChartContext chart{ws, msgs, registry, nullptr, &hourglass};
+    SimContext sim{ctx, chart, dialogs};
     MDIVEL w(ctx);
     msgs.setParent(&w);
+    InstallSimulationWindows(w, sim);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
     w.showMaximized();

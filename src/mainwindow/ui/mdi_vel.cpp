@@ -134,8 +134,10 @@ void MDIVEL::buildMenus() {
         addItem(tan, QString("mnuSubTangente(%1)").arg(i), QString("aus Messpunkten c(%1) - t").arg(sp[i - 1]));
 
     QMenu* graph = addMenu(nullptr, "mnuGraph", "Dia&gramme c-t  |  r-t");
-    addItem(graph, "mnuctGraph", "Konzentrations-Zeit-Funktionen");
-    addItem(graph, "mnuvtGraph", "Geschwindigkeits-Zeit-Funktionen");
+    connect(addItem(graph, "mnuctGraph", "Konzentrations-Zeit-Funktionen"), &QAction::triggered, this,
+            [this] { mnuctGraph_Click(); });
+    connect(addItem(graph, "mnuvtGraph", "Geschwindigkeits-Zeit-Funktionen"), &QAction::triggered, this,
+            [this] { mnuvtGraph_Click(); });
     QMenu* reakt = addMenu(nullptr, "mnuReaktor", "&Reaktoren");
     addItem(reakt, "mnuBatchR", "Batch-Reaktor");
     addItem(reakt, "mnuRohrR", "Rohrreaktor");
@@ -385,6 +387,46 @@ void MDIVEL::timeUnitChanged(int) {
     // beside its window.
     if (ctx_.registry.IsFormLoaded("frmVGraph2D") && ctx_.registry.IsFormLoaded(plat::frmPrepareTimeDiagram))
         pressEditorButton(plat::frmPrepareTimeDiagram.data(), "cmdDrawctDiagram");
+}
+
+// ---------------------------------------------------------------- simulation windows
+
+namespace {
+
+void setMitPunkten(QWidget* ct, bool enabled) {
+    if (auto* f = dynamic_cast<plat::FormControls*>(ct)) f->setEnabled("chkMitPunkten", plat::kNoIndex, enabled);
+}
+
+} // namespace
+
+void MDIVEL::mnuctGraph_Click() {
+    auto& ws = ctx_.ws;
+    for (const char* name : {"frmBlutalkohol", "frmBatch", "frmRKconti", "frmRohrreaktor", "frmKaskade", "frmVerweilzeit",
+                             "frmVFitting"})
+        unloadForm(name);
+    ws.RohrAktiv = ws.KaskadeAktiv = ws.RKcontiAktiv = ws.RateModus = 0;
+    ws.AuswModus = 0;
+    unloadForm(plat::frmPrepareTimeDiagram.data());
+    QWidget* ct = showForm(plat::frmPrepareTimeDiagram.data());
+    if (!ct) return;
+    setMitPunkten(ct, true);
+    reloadModelWindow();
+    if (QMdiSubWindow* sub = subOf(ct); sub && sub->isVisible()) mdi_->setActiveSubWindow(sub);
+}
+
+void MDIVEL::mnuvtGraph_Click() {
+    auto& ws = ctx_.ws;
+    for (const char* name : {"frmVGraph2D", "frmBlutalkohol", "frmBatch", "frmRKconti", "frmRohrreaktor", "frmKaskade",
+                             "frmVFitting"})
+        unloadForm(name);
+    ws.RohrAktiv = ws.KaskadeAktiv = ws.RKcontiAktiv = 0;
+    ws.AuswModus = 0;
+    ws.RateModus = vel::kTrue;
+    QWidget* ct = showForm(plat::frmPrepareTimeDiagram.data());
+    if (!ct) return;
+    setMitPunkten(ct, false);
+    reloadModelWindow();
+    if (QMdiSubWindow* sub = subOf(ct); sub && sub->isVisible()) mdi_->setActiveSubWindow(sub);
 }
 
 // ---------------------------------------------------------------- start-up

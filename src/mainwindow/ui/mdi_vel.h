@@ -84,6 +84,9 @@ public:
     void mnuEditDat_Click();
     void mnuEditXY_Click();
     void mnuDosmo_Click();
+    /** "Konzentrations-Zeit-Funktionen" and "Geschwindigkeits-Zeit-Funktionen". */
+    void mnuctGraph_Click();
+    void mnuvtGraph_Click();
     void mnuHilfeHinweis_Click();
     void mnuInfo_Click();
     void Toolbar1_ButtonClick(int button);

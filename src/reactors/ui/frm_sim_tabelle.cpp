@@ -1,0 +1,127 @@
+#include "reactors/ui/frm_sim_tabelle.h"
+
+#include "platform/ui/screen.h"
+#include "platform/ui/text_printer.h"
+#include "reactors/time_diagram.h"
+#include "shared/workspace.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <fstream>
+
+frmSimTabelle::frmSimTabelle(SimContext& ctx) : ctx_(ctx) {
+    setObjectName(kName);
+    setWindowTitle("  Ergebnis der Modellrechnung");
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* top = new QVBoxLayout(this);
+    txtSimTabelle = new QPlainTextEdit;
+    txtSimTabelle->setObjectName("txtSimTabelle");
+    QFont f("Courier New");
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSizeF(7.8);
+    txtSimTabelle->setFont(f);
+    txtSimTabelle->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtSimTabelle->setToolTip(" Rechte Maustaste: Kopieren in Zwischenablage möglich ");
+    top->addWidget(txtSimTabelle);
+    Label1 = new QLabel("Tabelle kann editiert werden; Werte können in eine Excel-Tabelle kopiert werden");
+    top->addWidget(Label1);
+    auto* row = new QHBoxLayout;
+    cmdClipboard = new QPushButton("Copy to Clipboard");
+    cmdClipboard->setToolTip("... hier nur die gesamte Tabelle; für einen Ausschnitt nutze \"Copy & Paste\" nach Markierung ");
+    cmdSaveTable = new QPushButton("File schreiben");
+    cmdSaveTable->setToolTip(" .TXT-File mit Trennzeichen Tab ");
+    cmdPrint = new QPushButton("Tabelle drucken");
+    cmdCloseSimTab = new QPushButton("Schließen <Esc>");
+    cmdCloseSimTab->setStyleSheet("background-color: #c0ffc0;");
+    for (QPushButton* b : {cmdClipboard, cmdSaveTable, cmdPrint, cmdCloseSimTab}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    top->addLayout(row);
+    connect(txtSimTabelle, &QPlainTextEdit::textChanged, this, [this] { table_ = txtSimTabelle->toPlainText().toStdString(); });
+    connect(cmdClipboard, &QPushButton::clicked, this, [this] { cmdClipboard_Click(); });
+    connect(cmdSaveTable, &QPushButton::clicked, this, [this] { cmdSaveTable_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdCloseSimTab, &QPushButton::clicked, this, &QDialog::reject); // Esc presses it too
+    ctx_.app.registry.registerForm(kName, this);
+
+    const auto& ws = ctx_.app.ws;
+    resize(plat::twipsToPixelsX(9000), plat::twipsToPixelsY(7000));
+    move(plat::twipsToPixelsX(ws.SimTabelleLeft), plat::twipsToPixelsY(ws.SimTabelleTop));
+    Form_Resize();
+}
+
+frmSimTabelle::~frmSimTabelle() { ctx_.app.registry.unregisterForm(this); }
+
+void frmSimTabelle::showModal() {
+    setModal(true);
+    if (ctx_.runModal) {
+        show();
+        ctx_.runModal(*this);
+        if (isVisible()) close();
+    } else {
+        exec();
+    }
+}
+
+void frmSimTabelle::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmSimTabelle::Form_Resize() {
+    const auto& ws = ctx_.app.ws;
+    table_ = vel::SimTableText(ws, ws.DezimalKomma != 0 ? ',' : '.');
+    // The line ends of the box are its own; the table keeps CR LF.
+    QString shown = QString::fromStdString(table_);
+    shown.replace("\r\n", "\n");
+    QSignalBlocker block(txtSimTabelle);
+    txtSimTabelle->setPlainText(shown);
+}
+
+void frmSimTabelle::closeEvent(QCloseEvent* e) {
+    auto& ws = ctx_.app.ws;
+    ws.SimTabelleLeft = vel::toIntegerTwips(plat::pixelsToTwipsX(x(), this));
+    ws.SimTabelleTop = vel::toIntegerTwips(plat::pixelsToTwipsY(y(), this));
+    QDialog::closeEvent(e);
+}
+
+void frmSimTabelle::cmdClipboard_Click() {
+    QClipboard* cb = QApplication::clipboard();
+    cb->clear();
+    QString t = txtSimTabelle->toPlainText();
+    t.replace("\n", "\r\n");
+    cb->setText(t);
+}
+
+void frmSimTabelle::cmdSaveTable_Click() {
+    auto& ws = ctx_.app.ws;
+    plat::FileDialogRequest r;
+    r.title = "Tabelle speichern unter ...";
+    r.filter = "Text (*.TXT)|*.TXT";
+    r.defaultExt = ".TXT";
+    r.initialDir = ws.ProgramFolder;
+    r.fileName = ws.TabFileTitel;
+    const auto choice = ctx_.dialogs.saveFile(r);
+    if (!choice) return; // cancelled: nothing changes, no message
+    ws.TabFileTitel = choice->fileTitle;
+    const auto cut = choice->path.find_last_of("/\\");
+    if (cut != std::string::npos) ws.TabDir = choice->path.substr(0, cut + 1);
+    std::ofstream out(choice->path, std::ios::binary | std::ios::trunc);
+    if (!out) return; // a file error ends the save silently
+    out << vel::SimTableFileBytes(table_);
+}
+
+void frmSimTabelle::cmdPrint_Click() {
+    QString t = QString::fromStdString(table_) + "\r\n";
+    if (ctx_.printText) ctx_.printText(t, "COURIER NEW", 10);
+    else plat::printPlainText(t, "COURIER NEW", 10);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Keys typed into a numeric box as the old key handlers saw them: a key code
+// (KeyAscii) that the handler may drop (0), change ("," becomes ".") or let
+// pass. Ctrl+C and Ctrl+V arrive as 3 and 22, Enter as 13.
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace reactors {
+
+/** Runs `handler` on the key code of a key press in `box`; true when the
+ *  press is consumed (dropped, or inserted in its changed form). Keys
+ *  without a code (arrows, Tab, Esc) are left to the box. */
+bool filterNumericKey(QLineEdit* box, QKeyEvent* key, const std::function<void(int&)>& handler);
+
+} // namespace reactors
