@@ -56,7 +56,11 @@ MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx
     resize(1280, 860);
 }
 
-MDIVEL::~MDIVEL() = default;
+MDIVEL::~MDIVEL() {
+    // The children go with the main window: the menu switch must not put the
+    // main menus back into a menu bar that is being torn down.
+    delete plat::MdiMenuSwitch::of(mdi_);
+}
 
 // ---------------------------------------------------------------- menus
 

@@ -403,7 +403,10 @@ void frmPrepareTimeDiagram::cmdDrawctDiagram_Click() {
             GrafZentrale(ctx_.chart, ws.DiagrammTyp);
             if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->cmdDraw->click();
         }
-        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->txtFarbeStatusbar2->hide();
+        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) {
+            chart->txtFarbeStatusbar2->hide();
+            chart->StatusPanel1->hide();
+        }
     } catch (const std::exception&) {
         const std::string& nl = ws.CrLf;
         msgs.msgBox("Falls prinzipiell keine Diagramm-Grafik möglich ist, wurde das 2D-Graphikmodul" + nl +

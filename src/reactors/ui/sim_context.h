@@ -21,10 +21,10 @@ struct SimContext {
     /** The MDI area the windows open in. */
     QMdiArea* mdi = nullptr;
     /** Unloads a window by name when it is loaded (its close handler runs). */
-    std::function<void(const std::string&)> unloadForm;
+    std::function<void(const std::string&)> unloadForm{};
     /** Shows a window modally and returns when it is closed; tests drive it
      *  here instead of waiting. Unset: the window's own event loop. */
-    std::function<void(QWidget&)> runModal;
+    std::function<void(QWidget&)> runModal{};
     /** Prints a text in a fixed font; unset: the system's default printer. */
-    std::function<void(const QString& text, const QString& family, int pointSize)> printText;
+    std::function<void(const QString& text, const QString& family, int pointSize)> printText{};
 };

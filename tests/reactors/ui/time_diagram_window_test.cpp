@@ -1,0 +1,476 @@
+// The concentration-time window on VELORAN's main window and the program's own
+// routines, driven through its controls: boxes, keys, buttons, the value
+// table, the chart and the single-point calculator.
+#include "chart/ui/frm_vgraph2d.h"
+#include "engine/time_course.h"
+#include "mainwindow/ui/core_services.h"
+#include "mainwindow/ui/frm_vel_model.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "platform/ui/qt_help.h"
+#include "platform/ui/window_registry.h"
+#include "reactors/time_diagram.h"
+#include "shared/numtext.h"
+#include "reactors/ui/frm_prepare_time_diagram.h"
+#include "reactors/ui/frm_sim_tabelle.h"
+#include "reactors/ui/frm_vgraph_calc.h"
+#include "reactors/ui/sim_windows.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct NoComment : vel::CommentInput {
+    void askProjectComment(vel::Workspace&) override {}
+};
+struct RecordingHelp : plat::Help {
+    std::vector<int> topics;
+    void showTopic(int id) override { topics.push_back(id); }
+};
+struct NoCursor : plat::CursorControl {
+    int current() const override { return 0; }
+    void set(int) override {}
+};
+
+void typeKeys(QWidget* w, const QString& keys) {
+    for (QChar c : keys) {
+        const bool enter = c == '\r';
+        QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : 0, Qt::NoModifier, enter ? QString("\r") : QString(c));
+        if (!QApplication::sendEvent(w, &press)) continue;
+    }
+}
+
+class TimeDiagramWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        sim.runModal = [this](QWidget& w) {
+            auto* table = qobject_cast<frmSimTabelle*>(&w);
+            ASSERT_NE(table, nullptr);
+            if (onTable) onTable(*table);
+            tableText = table->tableText();
+        };
+        sim.printText = [this](const QString& t, const QString& family, int size) {
+            printed = t;
+            printFont = family + " " + QString::number(size);
+        };
+        main = std::make_unique<MDIVEL>(ctx);
+        main->resize(1400, 1000);
+        main->show();
+        InstallSimulationWindows(*main, sim);
+        main->startUp(dir.path().toStdString(), {});
+    }
+    void TearDown() override {
+        main.reset();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    frmPrepareTimeDiagram* open(bool rate = false) {
+        main->item(rate ? "mnuvtGraph" : "mnuctGraph")->trigger();
+        QApplication::processEvents();
+        return ct();
+    }
+    frmPrepareTimeDiagram* ct() const { return registry.formAs<frmPrepareTimeDiagram>(frmPrepareTimeDiagram::kName); }
+    frmVGraph2D* chart() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
+    void chooseModel(int model) {
+        main->modelWindow()->optTyp(model == 20 ? 0 : model)->click();
+        QApplication::processEvents();
+    }
+    /** Types values into the boxes as a user would replace their texts. */
+    void enter(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        box->del();
+        typeKeys(box, text);
+    }
+    void setUp(int model, double c0A, const QString& k1, const QString& tMax) {
+        chooseModel(model);
+        frmPrepareTimeDiagram* w = ct();
+        enter(w->inp(0), QString::number(c0A));
+        enter(w->kCombo(1)->lineEdit(), k1);
+        enter(w->kCombo(0)->lineEdit(), tMax);
+    }
+
+    QTemporaryDir dir;
+    vel::Workspace ws;
+    testing_support::ScriptedMessages msgs;
+    plat::WindowRegistry registry;
+    plat::RegistryForms forms{registry};
+    testing_support::ScriptedFileDialogs dialogs;
+    testing_support::ScriptedFileOpen openDialog;
+    NoComment comment;
+    vel::CoreSharedServices services{ws, msgs, forms, dialogs, openDialog, comment};
+    NoCursor cursor;
+    vel::Hourglass hourglass{cursor};
+    RecordingHelp help;
+    plat::QtProgramStarter starter;
+    AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
+    ChartContext chartCtx{ws, msgs, registry, nullptr, &hourglass};
+    SimContext sim{ctx, chartCtx, dialogs};
+    std::unique_ptr<MDIVEL> main;
+
+    std::function<void(frmSimTabelle&)> onTable;
+    std::string tableText;
+    QString printed, printFont;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const auto end = text.find("\r\n", start);
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return out;
+        start = end + 2;
+    }
+}
+
+} // namespace
+
+TEST_F(TimeDiagramWindowTest, FirstOrderCourseGoesToTheChartAndTheValueTable) {
+    frmPrepareTimeDiagram* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Konzentrations-Zeit-Funktionen");
+    EXPECT_EQ(w->cmdDrawctDiagram->text(), "c-t-Diagramm zeichnen");
+    EXPECT_EQ(w->caption("Label7"), "kinet. Modell:  " + ws.ModelText[2]);
+    setUp(2, 1, "0.1", "100");
+    EXPECT_DOUBLE_EQ(ws.kConst[1], 0.1);
+    EXPECT_DOUBLE_EQ(ws.tMax, 100);
+
+    w->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(ws.DiagrammTyp, 2);
+    EXPECT_EQ(ws.AnzIntervalle, 200);
+    EXPECT_NEAR(ws.cSimA[20], std::exp(-1.0), 1e-12);
+    // the chart drew c(A) and c(P) with all 201 points
+    EXPECT_EQ(ws.AnzKurven, 2);
+    plat::Chart2D& ch = *chart()->Chart2D1;
+    EXPECT_EQ(ch.label(1).text, "c(A) ");
+    EXPECT_EQ(ch.label(2).text, "c(P) ");
+    EXPECT_EQ(ch.pointCount(1, 1), 201);
+    EXPECT_EQ(ch.pointCount(1, 2), 201);
+    EXPECT_TRUE(chart()->txtFarbeStatusbar2->isHidden());
+    EXPECT_TRUE(chart()->StatusPanel1->isHidden());
+
+    // the value table of the same course, saved as .TXT
+    const std::string path = dir.filePath("kurs.TXT").toStdString();
+    dialogs.answers.push_back(plat::FileChoice{path, "kurs.TXT"});
+    onTable = [](frmSimTabelle& t) {
+        t.cmdSaveTable->click();
+        t.cmdPrint->click();
+    };
+    w->cmdListe->click();
+    const auto lines = linesOf(tableText);
+    ASSERT_EQ(lines.size(), 3u + 201u);
+    const std::string at10 = lines[3 + 20];
+    EXPECT_EQ(at10.substr(0, 6 + 14), "      10.00         ");
+    EXPECT_NE(at10.find("\t0.3678795     \t"), std::string::npos) << at10;
+    EXPECT_EQ(at10.substr(at10.size() - 14), "0.6321205     ");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].title, "Tabelle speichern unter ...");
+    EXPECT_EQ(dialogs.asked[0].filter, "Text (*.TXT)|*.TXT");
+    EXPECT_EQ(ws.TabFileTitel, "kurs.TXT");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_EQ(file.str(), "\"" + tableText + "\"\r\n");
+    EXPECT_EQ(file.str().substr(0, 3), "\"\r\n");
+    EXPECT_EQ(printed.toStdString(), tableText + "\r\n");
+    EXPECT_EQ(printFont, "COURIER NEW 10");
+}
+
+TEST_F(TimeDiagramWindowTest, ValueTableEditsSurviveSavingUntilAResize) {
+    open();
+    setUp(2, 1, "0.1", "100");
+    const std::string path = dir.filePath("edit.TXT").toStdString();
+    dialogs.answers.push_back(plat::FileChoice{path, "edit.TXT"});
+    dialogs.answers.push_back(std::nullopt); // the second save is cancelled
+    std::string edited, afterResize;
+    onTable = [&](frmSimTabelle& t) {
+        t.txtSimTabelle->setPlainText("meine Werte");
+        edited = t.tableText();
+        t.cmdSaveTable->click();
+        t.cmdSaveTable->click();
+        t.resize(t.width() + 40, t.height() + 40);
+        QApplication::processEvents();
+        afterResize = t.tableText();
+    };
+    ct()->cmdListe->click();
+    EXPECT_EQ(edited, "meine Werte");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_EQ(file.str(), "\"meine Werte\"\r\n");
+    EXPECT_EQ(linesOf(afterResize).size(), 204u);
+    EXPECT_TRUE(msgs.shown.empty());
+}
+
+TEST_F(TimeDiagramWindowTest, SinglePointCalculatorReadsTheCourse) {
+    open();
+    setUp(2, 1, "0.01", "100");
+    ct()->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_NE(chart(), nullptr);
+    ASSERT_FALSE(chart()->cmdSingleCalc->isHidden());
+    chart()->cmdSingleCalc->click();
+    auto* calc = registry.formAs<frmVGraphCalc>(frmVGraphCalc::kName);
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->txtX->text(), "0");
+    EXPECT_EQ(calc->lblZeit->text(), "s");
+    EXPECT_FALSE(calc->lblResult[0]->isHidden());
+    EXPECT_TRUE(calc->lblResult[1]->isHidden());
+    EXPECT_TRUE(calc->lblResult[2]->isHidden());
+    EXPECT_FALSE(calc->lblResult[3]->isHidden());
+    EXPECT_TRUE(calc->lblResult[4]->isHidden());
+
+    calc->txtX->clear();
+    typeKeys(calc->txtX, "50\r");
+    EXPECT_EQ(calc->lblResult[0]->text(), " .6065307");
+    EXPECT_EQ(calc->lblResult[3]->text(), " .3934693");
+    EXPECT_EQ(msgs.beeps, 0);
+
+    ASSERT_FLOAT_EQ(ws.Graf.xmax, 100.f);
+    calc->txtX->clear();
+    typeKeys(calc->txtX, "100\r");
+    EXPECT_EQ(calc->lblResult[0]->text(), " .3678795");
+    calc->txtX->clear();
+    typeKeys(calc->txtX, "100,5\r");
+    EXPECT_EQ(calc->txtX->text(), "100.5");
+    EXPECT_EQ(msgs.beeps, 1);
+    EXPECT_EQ(calc->lblResult[0]->text(), " .3678795");
+    calc->txtX->setText("-1");
+    calc->cmdGraphCalcExec->click();
+    EXPECT_EQ(msgs.beeps, 2);
+
+    // the calculator goes with the chart
+    chart()->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(registry.IsFormLoaded(frmVGraphCalc::kName));
+}
+
+TEST_F(TimeDiagramWindowTest, NonPositiveOrderIsReportedAndReset) {
+    open();
+    chooseModel(20);
+    main->modelWindow()->txtOrdnung()->setText("-1");
+    EXPECT_FLOAT_EQ(ws.nOrdnung, -1.f);
+    ct()->cmdDrawctDiagram->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "- Eingabewert der Reaktionsordnung muss größer Null sein\r\n");
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_EQ(msgs.last().style, plat::Critical);
+    EXPECT_EQ(main->modelWindow()->txtOrdnung()->text(), " 1.5");
+    EXPECT_FLOAT_EQ(ws.nOrdnung, 1.5f);
+    EXPECT_EQ(ct()->caption("Label7"), "kinet. Modell:  " + ws.ModelText[20] + " (n = 1.50)");
+    EXPECT_FALSE(registry.IsFormLoaded(frmVGraph2D::kName));
+    // a second press draws with n = 1.5
+    ct()->cmdDrawctDiagram->click();
+    EXPECT_EQ(msgs.shown.size(), 1u);
+    EXPECT_TRUE(registry.IsFormLoaded(frmVGraph2D::kName));
+}
+
+TEST_F(TimeDiagramWindowTest, KeysAndTheEnterWalk) {
+    frmPrepareTimeDiagram* w = open();
+    chooseModel(4);
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_FALSE(w->inp(1)->isHidden());
+    ASSERT_TRUE(w->inp(2)->isHidden());
+    w->inp(1)->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->inp(1)->hasFocus());
+    const QString before = w->inp(1)->text();
+    typeKeys(w->inp(1), "\r");
+    EXPECT_TRUE(w->inp(3)->hasFocus());
+    EXPECT_EQ(w->inp(1)->text(), before);
+    EXPECT_EQ(w->InputTyped, 0);
+    // on this window the rate constants are combo boxes: the walk wraps to c0(A)
+    typeKeys(w->inp(3), "\r");
+    EXPECT_TRUE(w->inp(0)->hasFocus());
+
+    w->inp(0)->clear();
+    typeKeys(w->inp(0), "0,5x e-1 Q");
+    EXPECT_EQ(w->inp(0)->text(), "0.5e-1");
+    EXPECT_EQ(w->InputTyped, -1);
+    // the program's own writes keep the point
+    w->setBoxText("Inp", 2, "0,25");
+    EXPECT_EQ(w->boxText("Inp", 2), "0.25");
+
+    // Enter in the combo boxes: 0 to 1, 1 to the next shown, 3 back to 1
+    typeKeys(w->kCombo(0)->lineEdit(), "\r");
+    EXPECT_TRUE(w->kCombo(1)->lineEdit()->hasFocus());
+}
+
+TEST_F(TimeDiagramWindowTest, AddCurvesAndSpecialScalingBoxes) {
+    frmPrepareTimeDiagram* w = open();
+    chooseModel(4);
+    auto opt = [w](int i) { return w->controlAs<QRadioButton>("optSpecialScaling", i); };
+    w->chkSpecialScaling->setChecked(true);
+    EXPECT_EQ(ws.SpecialScaling, -1);
+    const bool enabled[] = {true, true, false, true, false};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(opt(i)->isEnabled(), enabled[i]) << i;
+    opt(3)->click();
+    EXPECT_EQ(ws.SpecialScalingNr, 4);
+
+    w->chkDelDiagram->setChecked(true);
+    EXPECT_EQ(ws.KurvenZufuegen, -1);
+    EXPECT_FALSE(w->chkSpecialScaling->isChecked());
+    EXPECT_FALSE(w->chkSpecialScaling->isEnabled());
+    EXPECT_EQ(ws.SpecialScaling, 0);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(opt(i)->isEnabled()) << i;
+    w->chkDelDiagram->setChecked(false);
+    EXPECT_TRUE(w->chkSpecialScaling->isEnabled());
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(opt(i)->isEnabled()) << i;
+}
+
+TEST_F(TimeDiagramWindowTest, AddedCurvesGoIntoTheOpenChart) {
+    frmPrepareTimeDiagram* w = open();
+    setUp(2, 1, "0.1", "100");
+    w->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    frmVGraph2D* first = chart();
+    ASSERT_NE(first, nullptr);
+    w->focusWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->chkDelDiagram->isEnabled());
+    w->chkDelDiagram->setChecked(true);
+    enter(w->kCombo(1)->lineEdit(), "0.2");
+    w->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    EXPECT_EQ(chart(), first);
+    EXPECT_EQ(ws.AnzKurven, 4);
+}
+
+TEST_F(TimeDiagramWindowTest, ComboBoxesRememberTheLastEightValues) {
+    frmPrepareTimeDiagram* w = open();
+    setUp(2, 1, "0.1", "100");
+    for (int i = 0; i < 9; ++i) w->cmdDrawctDiagram->click();
+    QComboBox* t = w->kCombo(0);
+    ASSERT_EQ(t->count(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(t->itemText(i), " 100");
+    EXPECT_EQ(w->kCombo(1)->itemText(7), " .1");
+    enter(t->lineEdit(), "50");
+    w->cmdDrawctDiagram->click();
+    EXPECT_EQ(t->count(), 8);
+    EXPECT_EQ(t->itemText(7), " 50");
+    EXPECT_EQ(t->currentText(), "50");
+    // picking an older value takes it at once
+    t->setCurrentIndex(0);
+    EXPECT_DOUBLE_EQ(ws.tMax, 100);
+}
+
+TEST_F(TimeDiagramWindowTest, MichaelisMentenDiagramAndList) {
+    frmPrepareTimeDiagram* w = open();
+    chooseModel(10);
+    EXPECT_FALSE(w->fraMichaelis->isHidden());
+    EXPECT_EQ(w->lblMichaelisK1->text().toStdString(),
+              "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> =" + num::singleText(static_cast<float>((ws.kConst[2] + ws.kConst[3]) / ws.kConst[1])));
+    w->chkNormiert->setChecked(true);
+    EXPECT_FALSE(w->txtS0max->isEnabled());
+    w->cmdMMdiagram->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(ws.MMDiagramm, -1);
+    EXPECT_EQ(ws.MMNormiert, -1);
+    EXPECT_EQ(ws.MitExpPunkten, 0);
+    EXPECT_DOUBLE_EQ(ws.tSim[200], 20);
+    EXPECT_NEAR(ws.rSimP[200], 20.0 / 21.0, 1e-6);
+    EXPECT_GE(ws.AnzKurven, 1);
+
+    // the list keeps the normalisation of the last diagram
+    w->cmdMichaelisListe->click();
+    EXPECT_EQ(ws.MMDiagramm, 0);
+    const auto lines = linesOf(tableText);
+    EXPECT_NE(lines[1].find("c(S))/KM (norm\t"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("rP/rP,max"), std::string::npos);
+    EXPECT_EQ(lines.size(), 4u + 201u);
+}
+
+TEST_F(TimeDiagramWindowTest, RateTimeModeDrawsRatesAndListsThemInMinutes) {
+    frmPrepareTimeDiagram* w = open(true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ws.RateModus, -1);
+    EXPECT_EQ(w->windowTitle(), "Reaktionsgeschwindigkeit-Zeit-Funktionen");
+    EXPECT_EQ(w->cmdDrawctDiagram->text(), "r(i)-t-Diagramm zeichnen");
+    EXPECT_FALSE(w->chkMitPunkten->isEnabled());
+    setUp(2, 1, "0.1", "100");
+    EXPECT_EQ(ws.DiagrammTyp, 52);
+    w->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_NEAR(ws.rSimA[20], -0.1 * std::exp(-1.0), 1e-7);
+    EXPECT_NEAR(ws.rSimP[20], 0.1 * std::exp(-1.0), 1e-7);
+    EXPECT_EQ(ws.AnzKurven, 2);
+
+    main->modelWindow()->optZeit(1)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(ws.ZeitEinheit, "min");
+    EXPECT_EQ(w->unit4->text(), "min");
+    w->cmdListe->click();
+    const auto lines = linesOf(tableText);
+    EXPECT_NE(lines[1].find("\tr(A)/(mol/L/mi\t"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "");
+}
+
+TEST_F(TimeDiagramWindowTest, InputProblemsAreListedTogether) {
+    frmPrepareTimeDiagram* w = open();
+    chooseModel(6);
+    enter(w->kCombo(2)->lineEdit(), "0");
+    enter(w->kCombo(0)->lineEdit(), "0");
+    w->cmdDrawctDiagram->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text,
+              "- Zeit-Vorgabe nicht in Ordnung\r\n- Geschwindigkeitskonstante k2 muss größer Null sein\r\n"
+              "  (Sie können aber einen extrem kleinen Wert eingeben)\r\n");
+    w->cmdListe->click();
+    EXPECT_EQ(msgs.shown.size(), 2u);
+    EXPECT_EQ(msgs.last().text, msgs.shown[0].text);
+    EXPECT_TRUE(tableText.empty());
+}
+
+TEST_F(TimeDiagramWindowTest, StandardValuesHelpCloseAndPosition) {
+    frmPrepareTimeDiagram* w = open();
+    enter(w->kCombo(1)->lineEdit(), "7");
+    w->cmdReset_k->click();
+    EXPECT_EQ(w->kCombo(1)->currentText(), "0.15");
+    EXPECT_DOUBLE_EQ(ws.kConst[1], 0.15);
+    w->cmdHelp->click();
+    w->cmdHelpDiagramme->click();
+    EXPECT_EQ(help.topics, (std::vector<int>{7753, 5773}));
+
+    w->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(registry.IsFormLoaded(frmVGraph2D::kName));
+    w->parentWidget()->move(120, 90);
+    w->cmdClose->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(registry.IsFormLoaded(frmPrepareTimeDiagram::kName));
+    EXPECT_FALSE(registry.IsFormLoaded(frmVGraph2D::kName));
+    const int16_t left = ws.PrepareTimeDiagramLeft, top = ws.PrepareTimeDiagramTop;
+    frmPrepareTimeDiagram* again = open();
+    EXPECT_EQ(again->parentWidget()->pos(), QPoint(120, 90));
+    EXPECT_EQ(ws.PrepareTimeDiagramLeft, left);
+    EXPECT_EQ(ws.PrepareTimeDiagramTop, top);
+}
