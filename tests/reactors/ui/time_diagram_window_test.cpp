@@ -474,3 +474,32 @@ TEST_F(TimeDiagramWindowTest, StandardValuesHelpCloseAndPosition) {
     EXPECT_EQ(ws.PrepareTimeDiagramLeft, left);
     EXPECT_EQ(ws.PrepareTimeDiagramTop, top);
 }
+
+TEST_F(TimeDiagramWindowTest, EndToEndModelSevenDrawnInTheChart) {
+    frmPrepareTimeDiagram* w = open();
+    chooseModel(7);
+    EXPECT_EQ(ws.ModelNr, 7);
+    EXPECT_FALSE(w->inp(1)->isHidden());
+    EXPECT_FALSE(w->inp(2)->isHidden());
+    EXPECT_FALSE(w->kCombo(2)->isHidden());
+    enter(w->inp(0), "2");
+    enter(w->inp(1), "1");
+    w->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(ws.AnzKurven, 4); // c(A), c(B), c(C), c(P)
+    plat::Chart2D& ch = *chart()->Chart2D1;
+    for (int i = 1; i <= 4; ++i) EXPECT_GT(ch.pointCount(1, i), 200) << i;
+    // mass balance of A + B => C, A + C => P at the end of the course
+    const double a = ws.cSimA[200], b = ws.cSimB[200], c = ws.cSimC[200], p = ws.cSimP[200];
+    EXPECT_NEAR(b + c + p, 1.0, 1e-6);
+    EXPECT_NEAR(a + c + 2 * p, 2.0, 1e-6);
+    const QImage shot = chart()->parentWidget()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    ASSERT_TRUE(shot.save(dir.filePath("model7.png")));
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) {
+        shot.save(QString(out) + "/ct_model7_chart.png");
+        main->grab().save(QString(out) + "/ct_model7_main.png");
+    }
+}
