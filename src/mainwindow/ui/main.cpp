@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
 
     // The windows' contexts outlive the main window, which deletes its children.
-    ChartContext chart{ws, msgs, registry, nullptr, &hourglass};
+    ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}};
     SimContext sim{ctx, chart, dialogs};
     MDIVEL w(ctx);
     msgs.setParent(&w);

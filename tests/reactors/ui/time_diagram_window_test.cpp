@@ -124,7 +124,7 @@ protected:
     RecordingHelp help;
     plat::QtProgramStarter starter;
     AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
-    ChartContext chartCtx{ws, msgs, registry, nullptr, &hourglass};
+    ChartContext chartCtx{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}};
     SimContext sim{ctx, chartCtx, dialogs};
     std::unique_ptr<MDIVEL> main;
 
