@@ -28,3 +28,9 @@ private:
     void unload(const char* name);
     ChartContext& ctx_;
 };
+
+class MDIVEL;
+
+/** Connects the menu "&Versuchsauswertung / Fitting" of the main window to the
+ *  evaluation commands; the chart context must outlive the main window. */
+void InstallEvaluationCommands(MDIVEL& main, ChartContext& chart);

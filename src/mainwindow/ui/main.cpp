@@ -1,5 +1,6 @@
 // VELORAN: start of the program.
 #include "mainwindow/ui/core_services.h"
+#include "mainwindow/ui/evaluation_menu.h"
 #include "mainwindow/ui/app_context.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/qt_cursor.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     MDIVEL w(ctx);
     msgs.setParent(&w);
     InstallSimulationWindows(w, sim);
+    InstallEvaluationCommands(w, chart);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
     w.showMaximized();
