@@ -1,14 +1,11 @@
 // The menu "Versuchsauswertung / Fitting" of the running main window: its
 // items reach the evaluation commands and the chart shows the result.
 #include "chart/ui/frm_vgraph2d.h"
-#include "mainwindow/ui/core_services.h"
 #include "mainwindow/ui/evaluation_menu.h"
 #include "mainwindow/ui/mdi_vel.h"
-#include "platform/ui/qt_help.h"
 #include "shared/data_file.h"
 #include "shared/exp_statistics.h"
-#include "support/scripted_file_dialogs.h"
-#include "support/scripted_messages.h"
+#include "support/ui/real_app.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,28 +18,15 @@
 
 namespace {
 
-struct NoComment : vel::CommentInput {
-    void askProjectComment(vel::Workspace&) override {}
-};
-struct NoHelp : plat::Help {
-    void showTopic(int) override {}
-    void closeAll() override {}
-};
-struct NoCursor : plat::CursorControl {
-    int current() const override { return 0; }
-    void set(int) override {}
-};
-
-class EvaluationMenuTest : public ::testing::Test {
+class EvaluationMenuTest : public ::testing::Test, protected testing_support::RealApp {
 protected:
-    EvaluationMenuTest() : hourglass(cursor) {}
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         main = std::make_unique<MDIVEL>(ctx);
         main->resize(1400, 900);
         main->show();
-        chart.mdi = main->mdiArea();
-        InstallEvaluationCommands(*main, chart);
+        chartCtx.mdi = main->mdiArea();
+        InstallEvaluationCommands(*main, chartCtx);
         main->startUp(dir.path().toStdString(), {});
     }
     void TearDown() override {
@@ -58,20 +42,6 @@ protected:
     frmVGraph2D* chartWindow() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
 
     QTemporaryDir dir;
-    vel::Workspace ws;
-    testing_support::ScriptedMessages msgs;
-    plat::WindowRegistry registry;
-    plat::RegistryForms forms{registry};
-    testing_support::ScriptedFileDialogs dialogs;
-    testing_support::ScriptedFileOpen openDialog;
-    NoComment comment;
-    vel::CoreSharedServices services{ws, msgs, forms, dialogs, openDialog, comment};
-    NoCursor cursor;
-    vel::Hourglass hourglass;
-    NoHelp help;
-    plat::QtProgramStarter starter;
-    AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
-    ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}};
     std::unique_ptr<MDIVEL> main;
 };
 

@@ -1,13 +1,10 @@
 // Projects and sessions through the main window on the real file routines:
 // the menu and toolbar with scripted dialogs, data files found beside the
 // project, the command line and the session written at exit.
-#include "mainwindow/ui/core_services.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
-#include "platform/ui/qt_help.h"
 #include "shared/general.h"
-#include "support/scripted_file_dialogs.h"
-#include "support/scripted_messages.h"
+#include "support/ui/real_app.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,27 +25,9 @@ const std::string kData =
     "5,0.08,0,0,0.02,0,0,298.15,0,0,0,0,0\r\n"
     "12.5,0.05,0,0,0.05,0,0,298.15,0,0,0,0,0\r\n";
 
-struct Comment : vel::CommentInput {
-    int asked = 0;
-    void askProjectComment(vel::Workspace& ws) override {
-        ++asked;
-        ws.ProjKommentar = "Reihe 3";
-    }
-};
-
-struct NoHelp : plat::Help {
-    void showTopic(int) override {}
-    void closeAll() override {}
-};
-
-struct NoCursor : plat::CursorControl {
-    int current() const override { return 0; }
-    void set(int) override {}
-};
-
-class ProjectCommandsTest : public ::testing::Test {
+class ProjectCommandsTest : public ::testing::Test, protected testing_support::RealApp {
 protected:
-    ProjectCommandsTest() : hourglass(cursor) {}
+    ProjectCommandsTest() { comment.text = "Reihe 3"; }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath("prog"));
@@ -78,19 +57,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    vel::Workspace ws;
-    testing_support::ScriptedMessages msgs;
-    plat::WindowRegistry registry;
-    plat::RegistryForms forms{registry};
-    testing_support::ScriptedFileDialogs dialogs;
-    testing_support::ScriptedFileOpen openDialog;
-    Comment comment;
-    vel::CoreSharedServices services{ws, msgs, forms, dialogs, openDialog, comment};
-    NoCursor cursor;
-    vel::Hourglass hourglass;
-    NoHelp help;
-    plat::QtProgramStarter starter;
-    AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
     std::unique_ptr<MDIVEL> main;
 };
 

@@ -3,10 +3,8 @@
 // table, the chart and the single-point calculator.
 #include "chart/ui/frm_vgraph2d.h"
 #include "engine/time_course.h"
-#include "mainwindow/ui/core_services.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
-#include "platform/ui/qt_help.h"
 #include "platform/ui/window_registry.h"
 #include "reactors/time_diagram.h"
 #include "shared/numtext.h"
@@ -14,8 +12,7 @@
 #include "reactors/ui/frm_sim_tabelle.h"
 #include "reactors/ui/frm_vgraph_calc.h"
 #include "reactors/ui/sim_windows.h"
-#include "support/scripted_file_dialogs.h"
-#include "support/scripted_messages.h"
+#include "support/ui/real_app.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,18 +36,6 @@
 
 namespace {
 
-struct NoComment : vel::CommentInput {
-    void askProjectComment(vel::Workspace&) override {}
-};
-struct RecordingHelp : plat::Help {
-    std::vector<int> topics;
-    void showTopic(int id) override { topics.push_back(id); }
-};
-struct NoCursor : plat::CursorControl {
-    int current() const override { return 0; }
-    void set(int) override {}
-};
-
 void typeKeys(QWidget* w, const QString& keys) {
     for (QChar c : keys) {
         const bool enter = c == '\r';
@@ -59,7 +44,7 @@ void typeKeys(QWidget* w, const QString& keys) {
     }
 }
 
-class TimeDiagramWindowTest : public ::testing::Test {
+class TimeDiagramWindowTest : public ::testing::Test, protected testing_support::RealApp {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -111,20 +96,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    vel::Workspace ws;
-    testing_support::ScriptedMessages msgs;
-    plat::WindowRegistry registry;
-    plat::RegistryForms forms{registry};
-    testing_support::ScriptedFileDialogs dialogs;
-    testing_support::ScriptedFileOpen openDialog;
-    NoComment comment;
-    vel::CoreSharedServices services{ws, msgs, forms, dialogs, openDialog, comment};
-    NoCursor cursor;
-    vel::Hourglass hourglass{cursor};
-    RecordingHelp help;
-    plat::QtProgramStarter starter;
-    AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
-    ChartContext chartCtx{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}};
     SimContext sim{ctx, chartCtx, dialogs};
     std::unique_ptr<MDIVEL> main;
 
