@@ -111,22 +111,25 @@ void MDIVEL::buildMenus() {
     QMenu* ct = addMenu(ausw, "mnuExpctAuswertung", "c-t-Daten              (isotherm)");
     addItem(ct, "mnuctFitting", "k-Fitting  entspr. gewähltem Modell              (nichtlineares Fitting  Marquardt / Nash)");
     addItem(ct, "mnuROFitting", "Reaktionsordnung UND k-Fitting für A => P   (nichtlineares Fitting Marquardt / Nash)");
+    // The straight-line c-t items live in the c-t submenu: opening it ends a
+    // conductivity evaluation, which the first-order item would otherwise repeat.
+    ct->addSeparator();
+    addItem(ct, "mnuctAusw(1)", "klassisches k-Fitting an Geradengleichung für  1. Ord.  A => P");
+    addItem(ct, "mnuctAusw(2)", "klassisches k-Fitting an Geradengleichung für  2. Ord.  2 A => P");
+    addItem(ct, "mnuctAusw(3)", "klassisches k-Fitting an Geradengleichung für  2. Ord.  A + B => P ");
+    QAction* ct4 = addItem(ct, "mnuctAusw(4)", "");
+    ct4->setVisible(false);
+    ct4->setEnabled(false);
     QMenu* ctT = addMenu(ausw, "mnuExpctT", "c-t-T-Daten          (nicht-isotherm) ");
     addItem(ctT, "mnuNonIsothermFitting(1)", "Fitting 1. Ordnung    A => P, an  c(A)-t-T-Daten");
     addItem(ctT, "mnuNonIsothermFitting(2)", "Fitting 2. Ordnung  2A => P, an  c(A)-t-T-Daten");
-    ausw->addSeparator();
-    addItem(ausw, "mnuctAusw(1)", "klassisches k-Fitting an Geradengleichung für  1. Ord.  A => P");
-    addItem(ausw, "mnuctAusw(2)", "klassisches k-Fitting an Geradengleichung für  2. Ord.  2 A => P");
-    addItem(ausw, "mnuctAusw(3)", "klassisches k-Fitting an Geradengleichung für  2. Ord.  A + B => P ");
-    addItem(ausw, "mnuctAusw(4)", "")->setVisible(false);
-    ausw->addSeparator();
-    addItem(ausw, "mnuLambdaAusw(1)", "... für 1. Ordnung  A => P");
-    addItem(ausw, "mnuLambdaAusw(2)", "... für 2. Ordnung  2 A => P");
-    addItem(ausw, "mnuLambdaAusw(3)", "... für 2. Ordnung  A + B => P ");
-    ausw->addSeparator();
-    addItem(ausw, "mnukT(1)", "nach ARRHENIUS-Gleichung");
-    addItem(ausw, "mnukT(2)", "nach EYRING-Gleichung");
-    ausw->addSeparator();
+    QMenu* lambda = addMenu(ausw, "mnuSubLambdatGrafisch", "lambda-t-Daten  (isotherm)");
+    addItem(lambda, "mnuLambdaAusw(1)", "... für 1. Ordnung  A => P");
+    addItem(lambda, "mnuLambdaAusw(2)", "... für 2. Ordnung  2 A => P");
+    addItem(lambda, "mnuLambdaAusw(3)", "... für 2. Ordnung  A + B => P ");
+    QMenu* kT = addMenu(ausw, "mnuExpkTAuswertung", "k-T-Daten (Geradenausgleich ln(k) vs. 1/T)");
+    addItem(kT, "mnukT(1)", "nach ARRHENIUS-Gleichung");
+    addItem(kT, "mnukT(2)", "nach EYRING-Gleichung");
     QMenu* mm = addMenu(ausw, "mnuMichMent", "r(P)-c(S)-Daten (Michaelis-Menten-Auswertung)");
     addItem(mm, "mnuSubMichMent(0)", "Auswertung nach Lineweaver/Burk");
     addItem(mm, "mnuSubMichMent(1)", "Auswertung nach Hanes/Woolf");

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -71,4 +72,49 @@ TEST_F(EvaluationMenuTest, WithoutDataTheMenuAsksForNewEntryAndTheItemsRefuse) {
     main->item("mnukT(1)")->trigger();
     EXPECT_EQ(chartWindow(), nullptr);
     EXPECT_GE(msgs.shown.size(), 2u);
+}
+
+// The c-t items sit in the submenu whose opening ends a conductivity
+// evaluation; directly in the top menu they could be chosen with the
+// conductivity flag still set, and the first-order item would then evaluate
+// lambda values instead of c(A).
+TEST_F(EvaluationMenuTest, EachGroupOfItemsSitsInItsOwnSubmenu) {
+    struct Group {
+        const char* menu;
+        const char* caption;
+        std::vector<const char*> items;
+    };
+    const Group groups[] = {
+        {"mnuExpctAuswertung", "c-t-Daten              (isotherm)", {"mnuctAusw(1)", "mnuctAusw(2)", "mnuctAusw(3)", "mnuctAusw(4)"}},
+        {"mnuSubLambdatGrafisch", "lambda-t-Daten  (isotherm)", {"mnuLambdaAusw(1)", "mnuLambdaAusw(2)", "mnuLambdaAusw(3)"}},
+        {"mnuExpkTAuswertung", "k-T-Daten (Geradenausgleich ln(k) vs. 1/T)", {"mnukT(1)", "mnukT(2)"}},
+    };
+    for (const Group& g : groups) {
+        QMenu* m = main->menu(g.menu);
+        ASSERT_NE(m, nullptr) << g.menu;
+        EXPECT_EQ(m->title(), g.caption);
+        EXPECT_TRUE(main->menu("mnuAuswertung")->actions().contains(m->menuAction())) << g.menu;
+        for (const char* item : g.items) {
+            ASSERT_NE(main->item(item), nullptr) << item;
+            EXPECT_TRUE(m->actions().contains(main->item(item))) << item << " not under " << g.menu;
+        }
+    }
+}
+
+TEST_F(EvaluationMenuTest, FirstOrderItemAfterALambdaEvaluationEvaluatesConcentrations) {
+    load("Versuch\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n5\r\n"
+         "0,1,0,0,0,0,0,0,0,0,0,0,0\r\n5,.78,0,0,0,0,0,0,0,0,0,0,0\r\n10,.6,0,0,0,0,0,0,0,0,0,0,0\r\n"
+         "20,.37,0,0,0,0,0,0,0,0,0,0,0\r\n30,.22,0,0,0,0,0,0,0,0,0,0,0\r\n");
+    ws.LambdaAuswertung = vel::kTrue;  // left by an earlier conductivity evaluation
+    // The way a user reaches the item: the top menu, then its submenu.
+    emit main->menu("mnuAuswertung")->aboutToShow();
+    QAction* item = main->item("mnuctAusw(1)");
+    for (QMenu* m : main->findChildren<QMenu*>())
+        if (m->actions().contains(item)) emit m->aboutToShow();
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_EQ(chartWindow()->statusText(),
+              "Resultat:   k = 0.05030995  1/s    Bestimmtheitsmaß des Geradenausgleichs R^2 = 0.99984");
 }
