@@ -156,6 +156,14 @@ void frmVGraph2D::buildControls() {
     place(lblMausPosY, 5170, 1430);
     place(lblMausPosZ, 6580, 1500);
     place(cmdSingleCalc, 8160, 972);
+    // The places were made for a narrower font: the caption of the colour
+    // preselection grows to the left into the free space instead of being cut by
+    // its swatch, and "Zoom" ends where "Reset" begins.
+    const int swatch = cmdFarbVorwahl->x();
+    const int need = Label49->fontMetrics().horizontalAdvance(Label49->text()) + 2;
+    const int labelWidth = std::max(std::min(Label49->width(), swatch - Label49->x()), need);
+    Label49->setGeometry(std::max(0, swatch - labelWidth), Label49->y(), labelWidth, Label49->height());
+    cmdZoom->resize(std::min(cmdZoom->width(), cmdZoomReset->x() - cmdZoom->x()), cmdZoom->height());
     connect(cmdDraw, &QPushButton::clicked, this, &frmVGraph2D::cmdDraw_Click);
     connect(cmdFarbVorwahl, &QToolButton::clicked, this, &frmVGraph2D::cmdFarbVorwahl_Click);
     connect(cmdEscGraph, &QPushButton::clicked, this, [this] { frame()->close(); });

@@ -13,10 +13,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -24,6 +27,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using plat::ChartAxis;
 
@@ -397,4 +401,27 @@ TEST_F(ChartWindowTest, ScreenshotWithThreeCurvesAndAPointSet) {
     for (int dy = -1; dy <= 1; ++dy)
         found |= QColor(chartImg.pixel(int(p.x()), int(p.y()) + dy)) == colours[1];
     EXPECT_TRUE(found);
+}
+
+// The tool row along the top: every caption is shown whole and no control
+// covers another (the colour swatch once cut "Farb-Vorwahl" short).
+TEST_F(ChartWindowTest, ToolRowCaptionsAreWholeAndDoNotOverlap) {
+    ws.DiagrammTyp = 4;
+    frmVGraph2D* w = ShowChartWindow(ctx);
+    QApplication::processEvents();
+    const std::vector<std::pair<QWidget*, QString>> row = {
+        {w->Label49, w->Label49->text()}, {w->cmdFarbVorwahl, QString()},  {w->cmdZoom, w->cmdZoom->text()},
+        {w->cmdZoomReset, w->cmdZoomReset->text()}, {w->lblMausPosNr, w->lblMausPosNr->text()},
+        {w->lblMausPosX, w->lblMausPosX->text()}, {w->lblMausPosY, w->lblMausPosY->text()},
+        {w->lblMausPosZ, w->lblMausPosZ->text()}, {w->cmdSingleCalc, w->cmdSingleCalc->text()},
+    };
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const auto& [widget, text] = row[i];
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_GE(widget->x(), 0);
+        if (!text.isEmpty())
+            EXPECT_LE(widget->fontMetrics().horizontalAdvance(text), widget->contentsRect().width());
+        for (std::size_t j = i + 1; j < row.size(); ++j)
+            EXPECT_FALSE(widget->geometry().intersects(row[j].first->geometry())) << row[j].second.toStdString();
+    }
 }
