@@ -152,6 +152,9 @@ bool mnuLambdaAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& 
 
 bool mnukT_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
     win.UnloadBloodAlcohol();
+    // A non-isothermal fit leaves its mode set, under which the chart does not
+    // count its curves down: the straight line would fill all 24 slots.
+    ws.AuswModus = 0;
     if (ws.AnzkT < 2) {
         askForEditor(ws, msg, win, "Es sind mindestens zwei (aktive) unterschiedliche k-T-Punkte nötig!");
         return false;
@@ -186,6 +189,7 @@ bool mnukT_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int
 bool mnuSubMichMent_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
     const std::string& nl = ws.CrLf;
     win.UnloadBloodAlcohol();
+    ws.AuswModus = 0;  // as the k-T evaluations
     if (ws.ModelNr != 10 || !ws.EnzymRS) {
         msg.msgBox("Diese Auswertungsmethode ist nur sinnvoll, wenn das kinetische Modell" + nl +
                        "\"Enzymreaktion\" mit der Option \"r(P)-c(S)-Auswertung\" eingestellt ist." + nl + nl +

@@ -118,3 +118,21 @@ TEST_F(EvaluationMenuTest, FirstOrderItemAfterALambdaEvaluationEvaluatesConcentr
     EXPECT_EQ(chartWindow()->statusText(),
               "Resultat:   k = 0.05030995  1/s    Bestimmtheitsmaß des Geradenausgleichs R^2 = 0.99984");
 }
+
+// A non-isothermal fit leaves its mode behind, under which the chart does not
+// count its curves down: the k-T and enzyme evaluations end that mode, so they
+// draw their one line and not the chart full of copies.
+TEST_F(EvaluationMenuTest, ArrheniusAfterANonIsothermalFitDrawsOneLine) {
+    load("Versuch\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n4\r\n"
+         "0,0,0,0,0,0,1.1E-03,300,0,0,0,0,0\r\n0,0,0,0,0,0,2.7E-03,310,0,0,0,0,0\r\n"
+         "0,0,0,0,0,0,6.2E-03,320,0,0,0,0,0\r\n0,0,0,0,0,0,1.35E-02,330,0,0,0,0,0\r\n");
+    ws.AuswModus = 6;
+    emit main->menu("mnuAuswertung")->aboutToShow();
+    main->item("mnukT(1)")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_EQ(ws.AnzKurven, 1);
+    EXPECT_EQ(ws.KurvenZuZeichnen, 0);
+    EXPECT_EQ(chartWindow()->statusText(), "Resultat: EA/(J/mol) = 68.78 E3;  A = 1.043692E+09,   R^2 = 0.99999");
+}
