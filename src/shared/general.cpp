@@ -1,10 +1,11 @@
 #include "shared/general.h"
 
+#include "shared/run_error.h"
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <algorithm>
-#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -64,7 +65,7 @@ std::string StripPath(const std::string& path) {
 }
 
 std::string DeleteChars(const std::string& text, int pos, int n) {
-    if (pos < 1 || static_cast<long>(pos) + n < 1) throw std::out_of_range("DeleteChars: position before the text");
+    if (pos < 1 || static_cast<long>(pos) + n < 1) raise(RunErrorCode::InvalidCall);
     const std::size_t keep = std::min(text.size(), static_cast<std::size_t>(pos - 1));
     const std::size_t from = static_cast<std::size_t>(static_cast<long>(pos) + n - 1);
     return text.substr(0, keep) + (from < text.size() ? text.substr(from) : std::string());

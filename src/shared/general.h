@@ -28,8 +28,8 @@ bool FileExists(const std::string& path, const std::string& programFolder);
 std::string StripPath(const std::string& path);
 
 /** `text` without the n bytes starting at 1-based position `pos` (positions as
- *  found by searching the text). Throws std::out_of_range when pos < 1 or
- *  pos + n < 1. */
+ *  found by searching the text). pos < 1 or pos + n < 1 is an invalid call
+ *  (vel::RunError, InvalidCall). */
 std::string DeleteChars(const std::string& text, int pos, int n);
 
 /** Makes the program folder the current folder; false when that fails. */

@@ -1,4 +1,5 @@
 #include "shared/general.h"
+#include "shared/run_error.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace vel;
@@ -80,8 +82,15 @@ TEST(StripPathAndDeleteChars, Table) {
     EXPECT_EQ(DeleteChars("abc", 2, 0), "abc");
     EXPECT_EQ(DeleteChars("abc", 3, 5), "ab");
     EXPECT_EQ(DeleteChars("abc", 7, 1), "abc");
-    EXPECT_THROW(DeleteChars("abc", 0, 1), std::out_of_range);
-    EXPECT_THROW(DeleteChars("abc", 2, -3), std::out_of_range);
+    // An invalid call is the program's run-time error 5, which the callers' handlers report.
+    for (auto [pos, n] : {std::pair{0, 1}, std::pair{2, -3}}) {
+        try {
+            DeleteChars("abc", pos, n);
+            ADD_FAILURE() << "no error for " << pos << ", " << n;
+        } catch (const vel::RunError& e) {
+            EXPECT_EQ(e.code(), vel::RunErrorCode::InvalidCall);
+        }
+    }
 }
 
 class FolderTest : public ::testing::Test {

@@ -11,17 +11,23 @@ namespace {
 struct ButtonDef {
     QMessageBox::StandardButton button;
     int answer;
+    const char* caption; // the German caption of the system's message boxes
 };
 
 std::vector<ButtonDef> buttonsFor(int set) {
     using B = QMessageBox;
+    const ButtonDef ok{B::Ok, AnsOk, "OK"};
+    const ButtonDef cancel{B::Cancel, AnsCancel, "Abbrechen"};
+    const ButtonDef yes{B::Yes, AnsYes, "&Ja"};
+    const ButtonDef no{B::No, AnsNo, "&Nein"};
+    const ButtonDef retry{B::Retry, AnsRetry, "&Wiederholen"};
     switch (set) {
-    case OkCancel: return {{B::Ok, AnsOk}, {B::Cancel, AnsCancel}};
-    case AbortRetryIgnore: return {{B::Abort, AnsAbort}, {B::Retry, AnsRetry}, {B::Ignore, AnsIgnore}};
-    case YesNoCancel: return {{B::Yes, AnsYes}, {B::No, AnsNo}, {B::Cancel, AnsCancel}};
-    case YesNo: return {{B::Yes, AnsYes}, {B::No, AnsNo}};
-    case RetryCancel: return {{B::Retry, AnsRetry}, {B::Cancel, AnsCancel}};
-    default: return {{B::Ok, AnsOk}};
+    case OkCancel: return {ok, cancel};
+    case AbortRetryIgnore: return {{B::Abort, AnsAbort, "&Abbrechen"}, retry, {B::Ignore, AnsIgnore, "&Ignorieren"}};
+    case YesNoCancel: return {yes, no, cancel};
+    case YesNo: return {yes, no};
+    case RetryCancel: return {retry, cancel};
+    default: return {ok};
     }
 }
 
@@ -45,6 +51,8 @@ int QtMessages::msgBox(const std::string& text, int style, const std::string& ti
     if (defIndex >= static_cast<int>(defs.size())) defIndex = 0;
     for (std::size_t i = 0; i < defs.size(); ++i) {
         QPushButton* b = box.addButton(defs[i].button);
+        // Without this Qt writes its own English captions.
+        b->setText(QString::fromUtf8(defs[i].caption));
         if (static_cast<int>(i) == defIndex) box.setDefaultButton(b);
     }
     box.exec();

@@ -1,0 +1,67 @@
+#include "platform/ui/qt_messages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+// Runs `act` on the message box as soon as it is shown.
+void onBox(const std::function<void(QMessageBox&)>& act) {
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                act(*box);
+                return;
+            }
+    });
+}
+
+std::vector<std::string> captions(const QMessageBox& box) {
+    std::vector<std::string> texts;
+    for (QAbstractButton* b : box.buttons()) texts.push_back(b->text().remove('&').toStdString());
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+} // namespace
+
+TEST(QtMessages, ButtonsSpeakGermanAndGiveTheirAnswers) {
+    struct Case {
+        int style;
+        std::vector<std::string> captions; // sorted
+        QMessageBox::StandardButton press;
+        int answer;
+    };
+    const std::vector<Case> cases{
+        {OkOnly, {"OK"}, QMessageBox::Ok, AnsOk},
+        {OkCancel, {"Abbrechen", "OK"}, QMessageBox::Cancel, AnsCancel},
+        {YesNo | Question, {"Ja", "Nein"}, QMessageBox::No, AnsNo},
+        {YesNoCancel | Exclamation, {"Abbrechen", "Ja", "Nein"}, QMessageBox::Yes, AnsYes},
+        {RetryCancel, {"Abbrechen", "Wiederholen"}, QMessageBox::Retry, AnsRetry},
+        {AbortRetryIgnore, {"Abbrechen", "Ignorieren", "Wiederholen"}, QMessageBox::Ignore, AnsIgnore},
+    };
+    QtMessages msgs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        std::vector<std::string> seen;
+        std::string title;
+        onBox([&](QMessageBox& box) {
+            seen = captions(box);
+            title = box.windowTitle().toStdString();
+            box.button(c.press)->click();
+        });
+        EXPECT_EQ(msgs.msgBox("Fehler aufgetreten: \r\nÜberlauf", c.style, "Meldung von Sub X"), c.answer);
+        EXPECT_EQ(seen, c.captions);
+        EXPECT_EQ(title, "Meldung von Sub X");
+    }
+}
