@@ -25,7 +25,7 @@ ExpFileContents parseExpFile(TextReader& in) {
     f.points.reserve(static_cast<std::size_t>(std::min<int>(n, 4096)));
     for (int j = 0; j < n; ++j) {
         MessPunkt p;
-        p.t = in.singleItem();  // written as a Single
+        p.t = in.doubleItem();  // written as a Single, but a Double field: a finer time in the file is kept
         for (int s = 1; s <= 5; ++s) p.c[static_cast<std::size_t>(s)] = in.doubleItem();
         p.k = in.doubleItem();
         p.T = in.doubleItem();
@@ -50,7 +50,7 @@ std::string dataFileBytes(const Workspace& ws) {
     const std::string lambdaInf = num::doubleItem(ws.LambdaInf);
     for (int i = 1; i <= n; ++i) {
         const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
-        std::string s = num::singleItem(static_cast<float>(p.t));
+        std::string s = num::singleItem(toSingle(p.t));  // beyond the Single range: overflow, nothing written
         for (int c = 1; c <= 5; ++c) s += "," + num::doubleItem(p.c[static_cast<std::size_t>(c)]);
         s += "," + num::doubleItem(p.k) + "," + num::doubleItem(p.T) + "," + num::singleItem(p.lambda);
         s += "," + lambdaInf + "," + num::singleItem(p.res3) + "," + num::singleItem(p.res4);

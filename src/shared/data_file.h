@@ -31,7 +31,8 @@ struct ExpFileContents {
  *  than the lines that follow. */
 ExpFileContents parseExpFile(TextReader& in);
 
-/** The bytes WriteDataFile writes for the workspace's data set. */
+/** The bytes WriteDataFile writes for the workspace's data set; a time beyond
+ *  the Single range throws vel::RunError (overflow). */
 std::string dataFileBytes(const Workspace& ws);
 
 /** Loads a data file. Replacing (append false): the new points, comment, unit

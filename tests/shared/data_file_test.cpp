@@ -396,3 +396,24 @@ TEST_F(DataFileTest, PreviewReadsTheHead) {
     EXPECT_EQ(comment, "nur Kommentar");
     EXPECT_EQ(count, 7);
 }
+
+TEST_F(DataFileTest, TimeIsReadAtDoublePrecisionAndWrittenAsASingle) {
+    // A hand-made file may give t with more digits than a Single holds; the
+    // point keeps them (the file's text read as a Double).
+    const std::string p = dir.file("fine.VE3");
+    writeBytes(p, "x\r\ns\r\nh\r\n2\r\n0.123456789,1,0,0,0,0,0,0,0,0,0,0,0\r\n"
+                  "0.3333333,1,0,0,0,0,0,0,0,0,0,0,0\r\n");
+    ASSERT_TRUE(LoadExpFile(ws, p, false, msgs));
+    EXPECT_EQ(ws.ExpData[1].t, 0.123456789);
+    EXPECT_EQ(ws.ExpData[2].t, 0.3333333);
+
+    // A time beyond the Single range cannot be written: the overflow is
+    // reported and the old file stays as it was.
+    const std::string target = dir.file("keep.VE3");
+    writeBytes(target, kExample);
+    ws.ExpData[2].t = 1e39;
+    EXPECT_FALSE(WriteDataFile(ws, target, msgs));
+    EXPECT_EQ(msgs.last().title, "Meldung von WriteDataFile");
+    EXPECT_EQ(msgs.last().text, "Überlauf");
+    EXPECT_EQ(readBytes(target), kExample);
+}

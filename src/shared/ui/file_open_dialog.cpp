@@ -96,7 +96,8 @@ FileOpenDialogWindow::FileOpenDialogWindow(Workspace& ws, plat::Messages& msgs, 
     view->addLayout(dataRow);
     grid->addWidget(fraView_, 4, 0, 1, 4);
 
-    connect(files_, &QListWidget::itemClicked, this, &FileOpenDialogWindow::preview);
+    // A click makes the item current, so this one signal previews clicks and
+    // arrow keys alike, once (a broken file gives one message, not two).
     connect(files_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) { preview(item); });
     connect(files_, &QListWidget::itemDoubleClicked, this, [this] { acceptFile(); });
     connect(dirs_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -253,10 +254,9 @@ void FileOpenDialogWindow::showEvent(QShowEvent* event) {
     const std::string title = pattern_ == "*.VC3" ? ws_.ProjTitel : pattern_ == "*.VE3" ? ws_.DatTitel : std::string();
     if (title.empty()) return;
     const auto found = files_->findItems(qstr(title), Qt::MatchFixedString);
-    if (!found.isEmpty()) {
-        files_->setCurrentItem(found.first());
-        preview(found.first());
-    }
+    if (found.isEmpty()) return;
+    if (files_->currentItem() == found.first()) preview(found.first());
+    else files_->setCurrentItem(found.first());  // previews it
 }
 
 FileOpenResult FileOpenDialogWindow::ShowFileOpenDialog(const FileOpenRequest& r) {

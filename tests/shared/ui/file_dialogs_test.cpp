@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -167,6 +168,34 @@ TEST_F(FileOpenTest, DelAsksAndDeletesOnlyAfterYes) {
         dlg.cmdOpenCancel()->click();
     });
     EXPECT_TRUE(dlg.ShowFileOpenDialog(req).cancelled);
+}
+
+TEST_F(FileOpenTest, AClickOnAnUnreadableFileReportsItOnce) {
+    writeBytes(dir.file("kaputt.VE3"), "nur Kommentar\r\n");
+    whenShown([&] {
+        QListWidget* list = dlg.filOpenList();
+        QListWidgetItem* it = item("kaputt.VE3");
+        ASSERT_NE(it, nullptr);
+        const QPoint at = list->visualItemRect(it).center();
+        QMouseEvent down(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &down);
+        QApplication::sendEvent(list->viewport(), &up);
+        EXPECT_EQ(list->currentItem(), it);
+        EXPECT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().title, "Meldung von ViewExpFile");
+        dlg.cmdOpenCancel()->click();
+    });
+    EXPECT_TRUE(dlg.ShowFileOpenDialog(req).cancelled);
+
+    // The same when it is preselected as the current data file.
+    msgs.shown.clear();
+    ws.DatTitel = "kaputt.VE3";
+    whenShown([&] { dlg.cmdOpenCancel()->click(); });
+    EXPECT_TRUE(dlg.ShowFileOpenDialog(req).cancelled);
+    EXPECT_EQ(msgs.shown.size(), 1u);
 }
 
 TEST(CommentInput, OkAbortEscAndCloseBox) {
