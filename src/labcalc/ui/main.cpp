@@ -3,11 +3,14 @@
 #include "labcalc/ui/mdi_dosmo.h"
 #include "platform/ui/qt_messages.h"
 
+#include "platform/ui/german_ui.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Dosmo");
+    plat::installGermanQtTexts(app);
     dosmo::DosmoState state;
     plat::QtMessages messages;
     MDIDosmo w(state, messages);

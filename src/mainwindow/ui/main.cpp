@@ -10,11 +10,14 @@
 #include "platform/ui/screen.h"
 #include "reactors/ui/sim_windows.h"
 
+#include "platform/ui/german_ui.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("VELORAN");
+    plat::installGermanQtTexts(app);
 
     vel::Workspace ws;
     plat::WindowRegistry registry;

@@ -1,4 +1,5 @@
 #include "platform/ui/qt_messages.h"
+#include "platform/ui/german_ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -64,4 +65,9 @@ TEST(QtMessages, ButtonsSpeakGermanAndGiveTheirAnswers) {
         EXPECT_EQ(seen, c.captions);
         EXPECT_EQ(title, "Meldung von Sub X");
     }
+}
+
+TEST(GermanUi, QtDialogTextsAreGerman) {
+    ASSERT_TRUE(plat::installGermanQtTexts(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QString("&Öffnen"));
 }
