@@ -563,11 +563,11 @@ const std::vector<Groesse>& tabelle() {
          {"bar m^3/(mol K)", 8.31451E-5},
          {"cal/(mol K)", 1.98588},
          {"atm m^3/(mol K)", 8.205737E-5}, // R = 8.314462618 J/(mol K) over 101325 Pa
-         {"(kp/cm^2) m^3/(mol K)", 8.47827E-5},
-         {"(kp/m^2) m^3/(mol K)", 0.847827},
-         {"L atm/(mol K)", 0.0820561},
+         {"(kp/cm^2) m^3/(mol K)", 8.478392E-5}, // over 98066.5 Pa
+         {"(kp/m^2) m^3/(mol K)", 0.8478392},     // over 9.80665 Pa
+         {"L atm/(mol K)", 0.08205737},           // over 101.325 J, as the atm m^3 row
          {"(dyn/cm^2) L/(mol K)", 83144.626},
-         {"Torr L/(mol K)", 62.3626},
+         {"Torr L/(mol K)", 62.3636}, // over 101325/760 Pa L
      }},
     };
     return t;
@@ -657,11 +657,11 @@ std::string gaskonstantenText() {
         {"   8.3144626 E-5 ", "bar m^3/(mol K)"},
         {"   1.98588       ", "cal/(mol K)"},
         {"   8.205737 E-5  ", "atm m^3/(mol K)"},
-        {"   8.47827 E-5   ", "(kp/cm^2) m^3/(mol K)"},
-        {"   0.847827      ", "(kp/m^2) m^3/(mol K)"},
-        {"   0.0820561     ", "L atm/(mol K)"},
+        {"   8.47839 E-5   ", "(kp/cm^2) m^3/(mol K)"},
+        {"   0.847839      ", "(kp/m^2) m^3/(mol K)"},
+        {"   0.0820574     ", "L atm/(mol K)"},
         {"   83144.626     ", "(dyn/cm^2) L/(mol K)"},
-        {"   62.3626       ", "Torr L/(mol K)"},
+        {"   62.3636       ", "Torr L/(mol K)"},
         {"   1.985875      ", "BTU/(lbmol GrdF)"},
     };
     std::string t;

@@ -156,7 +156,11 @@ TEST(Groessentabelle, LabelsAndFactorsAsGiven) {
         {33, 10, "sk (Skot)", 10000.0/3.183},
         {34, 1, "Pa m^3/(mol K)", 8.3144626},
         {34, 5, "atm m^3/(mol K)", 8.205737E-5}, // R = 8.314462618 J/(mol K)
-        {34, 10, "Torr L/(mol K)", 62.3626},
+        // R = 8.314462618 J/(mol K) over 98066.5 Pa, 9.80665 Pa, 101.325 J and 133.322368e-3 J
+        {34, 6, "(kp/cm^2) m^3/(mol K)", 8.478392E-5},
+        {34, 7, "(kp/m^2) m^3/(mol K)", 0.8478392},
+        {34, 8, "L atm/(mol K)", 0.08205737},
+        {34, 10, "Torr L/(mol K)", 62.3636},
         // corrected values (labels unchanged)
         {9, 19, "gill (US)", 1.0 / 0.00011829411825},
         {14, 19, "miles/h, mph", 1.0 / 0.44704},
@@ -320,6 +324,10 @@ TEST(Groessentabelle, GasConstantComparisonText) {
     EXPECT_EQ(zeilen[0], "  8.3144626     Pa m^3/(mol K)");
     EXPECT_EQ(zeilen[5], "   8.3144626 E-5 bar m^3/(mol K)");
     EXPECT_EQ(zeilen[7], "   8.205737 E-5  atm m^3/(mol K)");
+    EXPECT_EQ(zeilen[8], "   8.47839 E-5   (kp/cm^2) m^3/(mol K)");
+    EXPECT_EQ(zeilen[9], "   0.847839      (kp/m^2) m^3/(mol K)");
+    EXPECT_EQ(zeilen[10], "   0.0820574     L atm/(mol K)"); // the atm m^3 line times 1000
+    EXPECT_EQ(zeilen[12], "   62.3636       Torr L/(mol K)");
     EXPECT_EQ(zeilen[13], "   1.985875      BTU/(lbmol GrdF)");
     for (size_t i = 1; i < 14; ++i) EXPECT_NE(zeilen[i][17], ' ') << i; // units in one column
 }

@@ -167,8 +167,12 @@ frmGemische::frmGemische(DosmoState& state, plat::Messages& msg, QWidget* parent
         lblLineNo_[5]->setText("4.)");
         lblLineNo_[6]->setText("5.)");
     }
+    // Sized to their numbers: an early layout may already have shown them empty.
+    for (int i = 4; i <= 6; ++i) lblLineNo_[static_cast<size_t>(i)]->adjustSize();
     const int index = s_.ProzentAnzeige ? 0 : 1;
-    fett(optProzent_[static_cast<size_t>(index)], true);
+    QRadioButton* gewaehlt = optProzent_[static_cast<size_t>(index)];
+    fett(gewaehlt, true);
+    gewaehlt->resize(std::max(gewaehlt->width(), gewaehlt->sizeHint().width()), gewaehlt->height()); // bold is wider
     optProzent_Click(index);
     ZeigeKomponentenZeilen();
 }

@@ -185,6 +185,13 @@ void Frmunits::einheitWahl(int i) {
     zeigeZeilen(g, kMaxEinheiten);
     txtWert(i)->hide();
     lblQuant(i)->hide();
+    // A row's option ends where its value box begins; the chosen row, whose
+    // box and label are hidden, shows its whole caption.
+    for (int h = 1; h <= kMaxEinheiten; ++h) {
+        QRadioButton* o = optQuant(h);
+        const int breite = px(3960 - 1560, this);
+        o->resize(h == i ? std::max(breite, o->sizeHint().width()) : breite, o->height());
+    }
     if (g != kGaskonstante && txtQuantInput_->isVisibleTo(this)) {
         txtQuantInput_->setFocus();
         txtQuantInput_->selectAll();

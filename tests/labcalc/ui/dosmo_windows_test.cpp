@@ -135,6 +135,15 @@ TEST_F(Dosmo, ConvertsKilometres) {
     EXPECT_EQ(u()->txtWert(1)->text(), " 0");
 }
 
+TEST_F(Dosmo, ChosenUnitShowsItsWholeCaption) {
+    eintrag(21);
+    QRadioButton* stokes = u()->optQuant(4); // "St(okes)=cm^2/s=P cm^3/g", the row's only caption once chosen
+    stokes->click();
+    EXPECT_GE(stokes->width(), stokes->sizeHint().width());
+    u()->optQuant(1)->click(); // beside its value box again
+    EXPECT_LT(stokes->geometry().right(), u()->txtWert(4)->x());
+}
+
 TEST_F(Dosmo, KeyFilterOfTheInputBox) {
     QLineEdit* in = u()->txtQuantInput();
     in->clear();

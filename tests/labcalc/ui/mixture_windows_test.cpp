@@ -114,6 +114,22 @@ TEST_F(Mischung, WindowHeightsFollowCountAndMode) {
     EXPECT_FALSE(g->txtFormel(4)->isVisibleTo(g));
 }
 
+TEST_F(Mischung, CaptionsAreNotCut) {
+    for (int menu : {1, 2, 3, 5, 6}) {
+        for (int16_t prozent : {int16_t(-1), int16_t(0)}) for (int16_t n : {int16_t(2), int16_t(6)}) {
+            SCOPED_TRACE(menu * 100 + n * 10 + prozent);
+            s.ProzentAnzeige = prozent; // the load makes the chosen option bold
+            s.AnzKomponenten = n;       // a count other than 2 lays the rows out early in the load
+            frmGemische* g = modus(menu);
+            std::vector<QWidget*> beschriftet = {g->optProzent(0), g->optProzent(1), g->lblVolumen()};
+            for (int i = 1; i <= 6; ++i) beschriftet.push_back(g->lblLineNo(i));
+            for (int i = 4; i <= 6; ++i) beschriftet.push_back(g->lblText(i));
+            for (QWidget* c : beschriftet)
+                if (c->isVisibleTo(g)) EXPECT_GE(c->width(), c->sizeHint().width()) << c->metaObject()->className();
+        }
+    }
+}
+
 TEST_F(Mischung, ModeOneComputesShowsAndRecordsOnce) {
     frmGemische* g = modus(1);
     EXPECT_EQ(g->ueberschrift()->text(), "Vorgabe Stoffmengenanteile => Massenanteile");
