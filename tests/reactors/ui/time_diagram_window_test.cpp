@@ -197,6 +197,25 @@ TEST_F(TimeDiagramWindowTest, ValueTableEditsSurviveSavingUntilAResize) {
     EXPECT_TRUE(msgs.shown.empty());
 }
 
+TEST_F(TimeDiagramWindowTest, EditedValueTableKeepsCrLfInFileAndPrint) {
+    open();
+    setUp(2, 1, "0.1", "100");
+    const std::string path = dir.filePath("zeilen.TXT").toStdString();
+    dialogs.answers.push_back(plat::FileChoice{path, "zeilen.TXT"});
+    onTable = [](frmSimTabelle& t) {
+        t.txtSimTabelle->setPlainText("t\tc\n1\t2");
+        t.cmdSaveTable->click();
+        t.cmdPrint->click();
+    };
+    ct()->cmdListe->click();
+    EXPECT_EQ(tableText, "t\tc\r\n1\t2");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_EQ(file.str(), "\"t\tc\r\n1\t2\"\r\n");
+    EXPECT_EQ(printed.toStdString(), "t\tc\r\n1\t2\r\n");
+}
+
 TEST_F(TimeDiagramWindowTest, SinglePointCalculatorReadsTheCourse) {
     open();
     setUp(2, 1, "0.01", "100");
