@@ -216,6 +216,24 @@ TEST_F(TimeDiagramWindowTest, EditedValueTableKeepsCrLfInFileAndPrint) {
     EXPECT_EQ(printed.toStdString(), "t\tc\r\n1\t2\r\n");
 }
 
+TEST_F(TimeDiagramWindowTest, ReopeningBesideAnOpenChartKeepsTheValues) {
+    main->modelWindow()->optZeit(1)->click();
+    frmPrepareTimeDiagram* w = open();
+    setUp(2, 2.5, "0.1", "100");
+    w->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_TRUE(registry.IsFormLoaded(frmVGraph2D::kName));
+    // a fresh window and the model window's reload restore the unit: nothing
+    // is drawn from the new window's empty boxes
+    open();
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_DOUBLE_EQ(ws.c0[1], 2.5);
+    EXPECT_DOUBLE_EQ(ws.kConst[1], 0.1);
+    EXPECT_DOUBLE_EQ(ws.tMax, 100);
+    EXPECT_EQ(ct()->boxText("Inp", 0), "2.5");
+}
+
 TEST_F(TimeDiagramWindowTest, SinglePointCalculatorReadsTheCourse) {
     open();
     setUp(2, 1, "0.01", "100");
