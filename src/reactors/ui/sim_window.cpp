@@ -279,6 +279,17 @@ QWidget* SimWindowBase::frame() const {
     return const_cast<SimWindowBase*>(this);
 }
 
+bool SimWindowBase::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::LayoutRequest) {
+        // Controls shown after the window's height was set (the rate-constant
+        // rows of a model choice) still fit: the window grows, never shrinks here.
+        QWidget* f = frame();
+        if (const int need = f->sizeHint().height(); f->height() < need) f->resize(f->width(), need);
+    }
+    return handled;
+}
+
 void SimWindowBase::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (placed_) return;

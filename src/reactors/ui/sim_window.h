@@ -104,6 +104,7 @@ protected:
     QWidget* frame() const; // the MDI sub-window, or the window itself
     QMdiSubWindow* subWindow() const;
 
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;

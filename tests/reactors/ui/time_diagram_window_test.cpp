@@ -391,6 +391,8 @@ TEST_F(TimeDiagramWindowTest, MichaelisMentenDiagramAndList) {
     frmPrepareTimeDiagram* w = open();
     chooseModel(10);
     EXPECT_FALSE(w->fraMichaelis->isHidden());
+    // the taller window holds the three rate-constant rows shown after its height was set
+    EXPECT_GE(w->parentWidget()->height(), w->parentWidget()->sizeHint().height());
     EXPECT_EQ(w->lblMichaelisK1->text().toStdString(),
               "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> =" + num::singleText(static_cast<float>((ws.kConst[2] + ws.kConst[3]) / ws.kConst[1])));
     w->chkNormiert->setChecked(true);
