@@ -92,11 +92,20 @@ void frmSimTabelle::Form_Resize() {
     txtSimTabelle->setPlainText(shown);
 }
 
-void frmSimTabelle::closeEvent(QCloseEvent* e) {
+void frmSimTabelle::rememberPlace() {
     auto& ws = ctx_.app.ws;
     ws.SimTabelleLeft = vel::toIntegerTwips(plat::pixelsToTwipsX(x(), this));
     ws.SimTabelleTop = vel::toIntegerTwips(plat::pixelsToTwipsY(y(), this));
+}
+
+void frmSimTabelle::closeEvent(QCloseEvent* e) {
+    rememberPlace();
     QDialog::closeEvent(e);
+}
+
+void frmSimTabelle::done(int result) {
+    rememberPlace();
+    QDialog::done(result);
 }
 
 void frmSimTabelle::cmdClipboard_Click() {

@@ -234,6 +234,21 @@ TEST_F(TimeDiagramWindowTest, ReopeningBesideAnOpenChartKeepsTheValues) {
     EXPECT_EQ(ct()->boxText("Inp", 0), "2.5");
 }
 
+TEST_F(TimeDiagramWindowTest, ValueTableClosedByItsButtonOpensAgainWhereItWas) {
+    open();
+    setUp(2, 1, "0.1", "100");
+    QPoint closedAt, reopenedAt;
+    onTable = [&](frmSimTabelle& t) {
+        t.move(150, 110);
+        closedAt = t.pos();
+        t.cmdCloseSimTab->click(); // Esc presses it too
+    };
+    ct()->cmdListe->click();
+    onTable = [&](frmSimTabelle& t) { reopenedAt = t.pos(); };
+    ct()->cmdListe->click();
+    EXPECT_EQ(reopenedAt, closedAt);
+}
+
 TEST_F(TimeDiagramWindowTest, SinglePointCalculatorReadsTheCourse) {
     open();
     setUp(2, 1, "0.01", "100");
