@@ -124,4 +124,5 @@ private:
     std::map<QObject*, std::pair<QLineEdit*, std::function<void(int&)>>> keyHandlers_;
     std::map<QObject*, QLineEdit*> focusSelect_;
     bool placed_ = false;
+    int heightPx_ = 0; // height the model choice asked for (0 = none)
 };
