@@ -203,7 +203,13 @@ void frmVelModel::Form_Load() {
     optMichMent_[1]->setChecked(ws.EnzymRS == 0);
     optMichMent_Click(ws.EnzymRS != 0 ? 0 : 1);
     optZeit_[static_cast<std::size_t>(index)]->setChecked(true);
+    // Restoring the unit draws nothing: the model choice below closes the
+    // chart anyway, and a concentration-time window shown just before this
+    // load has not got its values yet, so a draw would read its empty boxes
+    // into the workspace and report them as wrong input.
+    restoringUnit_ = true;
     optZeit_Click(index);
+    restoringUnit_ = false;
     optTyp_Click(0, true);
     ctx_.services.UpdateTimeUnitLabels();
 }
@@ -291,7 +297,7 @@ void frmVelModel::optZeit_Click(int index) {
     QFont f = optZeit_[static_cast<std::size_t>(index)]->font();
     f.setBold(true);
     optZeit_[static_cast<std::size_t>(index)]->setFont(f);
-    main_.timeUnitChanged(index);
+    if (!restoringUnit_) main_.timeUnitChanged(index);
 }
 
 void frmVelModel::selectTimeUnit(int index) {

@@ -62,4 +62,5 @@ private:
     QLineEdit* txtOrdnung_ = nullptr;
     QPushButton* cmdShowMatrix_ = nullptr;
     bool choosing_ = false;
+    bool restoringUnit_ = false; // Form_Load restores the unit from the workspace
 };

@@ -78,6 +78,7 @@ void frmPrepareTimeDiagram::build() {
         g4->addWidget(l, i + 1, 0);
         g4->addWidget(makeInp(i), i + 1, 1);
     }
+    g4->setRowStretch(6, 1); // the boxes stay under the caption when the frame is taller
     row->addWidget(rahmen4);
 
     auto* right = new QVBoxLayout;

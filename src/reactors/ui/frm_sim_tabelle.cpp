@@ -46,7 +46,12 @@ frmSimTabelle::frmSimTabelle(SimContext& ctx) : ctx_(ctx) {
         row->addWidget(b);
     }
     top->addLayout(row);
-    connect(txtSimTabelle, &QPlainTextEdit::textChanged, this, [this] { table_ = txtSimTabelle->toPlainText().toStdString(); });
+    connect(txtSimTabelle, &QPlainTextEdit::textChanged, this, [this] {
+        // the box shows bare line feeds; the table, its file and the printout keep CR LF
+        QString t = txtSimTabelle->toPlainText();
+        t.replace("\n", "\r\n");
+        table_ = t.toStdString();
+    });
     connect(cmdClipboard, &QPushButton::clicked, this, [this] { cmdClipboard_Click(); });
     connect(cmdSaveTable, &QPushButton::clicked, this, [this] { cmdSaveTable_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -87,11 +92,20 @@ void frmSimTabelle::Form_Resize() {
     txtSimTabelle->setPlainText(shown);
 }
 
-void frmSimTabelle::closeEvent(QCloseEvent* e) {
+void frmSimTabelle::rememberPlace() {
     auto& ws = ctx_.app.ws;
     ws.SimTabelleLeft = vel::toIntegerTwips(plat::pixelsToTwipsX(x(), this));
     ws.SimTabelleTop = vel::toIntegerTwips(plat::pixelsToTwipsY(y(), this));
+}
+
+void frmSimTabelle::closeEvent(QCloseEvent* e) {
+    rememberPlace();
     QDialog::closeEvent(e);
+}
+
+void frmSimTabelle::done(int result) {
+    rememberPlace();
+    QDialog::done(result);
 }
 
 void frmSimTabelle::cmdClipboard_Click() {

@@ -36,8 +36,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    /** Every way of closing ends here (button, Esc, close box). */
+    void done(int result) override;
 
 private:
+    void rememberPlace();
     SimContext& ctx_;
     std::string table_;
 };

@@ -102,7 +102,8 @@ void SimWindowBase::setNum(std::string_view name, int index, Prop p, int value) 
     if (name.empty()) {
         if (p == Prop::Height) {
             QWidget* f = frame();
-            f->resize(f->width(), std::max(plat::twipsToPixelsY(value, this), f->minimumSizeHint().height()));
+            heightPx_ = plat::twipsToPixelsY(value, this);
+            f->resize(f->width(), std::max(heightPx_, f->minimumSizeHint().height()));
         }
         return;
     }
@@ -277,6 +278,20 @@ QMdiSubWindow* SimWindowBase::subWindow() const { return qobject_cast<QMdiSubWin
 QWidget* SimWindowBase::frame() const {
     if (QWidget* sub = subWindow()) return sub;
     return const_cast<SimWindowBase*>(this);
+}
+
+bool SimWindowBase::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::LayoutRequest) {
+        // Controls shown or hidden after the window's height was set (the
+        // rate-constant rows of a model choice): the window keeps that height
+        // where its controls fit, else it grows to hold them.
+        QWidget* f = frame();
+        const int need = f->sizeHint().height();
+        if (heightPx_ > 0 && f->height() != std::max(heightPx_, need)) f->resize(f->width(), std::max(heightPx_, need));
+        else if (f->height() < need) f->resize(f->width(), need);
+    }
+    return handled;
 }
 
 void SimWindowBase::showEvent(QShowEvent* e) {

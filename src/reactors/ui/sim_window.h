@@ -104,6 +104,7 @@ protected:
     QWidget* frame() const; // the MDI sub-window, or the window itself
     QMdiSubWindow* subWindow() const;
 
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -123,4 +124,5 @@ private:
     std::map<QObject*, std::pair<QLineEdit*, std::function<void(int&)>>> keyHandlers_;
     std::map<QObject*, QLineEdit*> focusSelect_;
     bool placed_ = false;
+    int heightPx_ = 0; // height the model choice asked for (0 = none)
 };

@@ -197,6 +197,58 @@ TEST_F(TimeDiagramWindowTest, ValueTableEditsSurviveSavingUntilAResize) {
     EXPECT_TRUE(msgs.shown.empty());
 }
 
+TEST_F(TimeDiagramWindowTest, EditedValueTableKeepsCrLfInFileAndPrint) {
+    open();
+    setUp(2, 1, "0.1", "100");
+    const std::string path = dir.filePath("zeilen.TXT").toStdString();
+    dialogs.answers.push_back(plat::FileChoice{path, "zeilen.TXT"});
+    onTable = [](frmSimTabelle& t) {
+        t.txtSimTabelle->setPlainText("t\tc\n1\t2");
+        t.cmdSaveTable->click();
+        t.cmdPrint->click();
+    };
+    ct()->cmdListe->click();
+    EXPECT_EQ(tableText, "t\tc\r\n1\t2");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_EQ(file.str(), "\"t\tc\r\n1\t2\"\r\n");
+    EXPECT_EQ(printed.toStdString(), "t\tc\r\n1\t2\r\n");
+}
+
+TEST_F(TimeDiagramWindowTest, ReopeningBesideAnOpenChartKeepsTheValues) {
+    main->modelWindow()->optZeit(1)->click();
+    frmPrepareTimeDiagram* w = open();
+    setUp(2, 2.5, "0.1", "100");
+    w->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_TRUE(registry.IsFormLoaded(frmVGraph2D::kName));
+    // a fresh window and the model window's reload restore the unit: nothing
+    // is drawn from the new window's empty boxes
+    open();
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_DOUBLE_EQ(ws.c0[1], 2.5);
+    EXPECT_DOUBLE_EQ(ws.kConst[1], 0.1);
+    EXPECT_DOUBLE_EQ(ws.tMax, 100);
+    EXPECT_EQ(ct()->boxText("Inp", 0), "2.5");
+}
+
+TEST_F(TimeDiagramWindowTest, ValueTableClosedByItsButtonOpensAgainWhereItWas) {
+    open();
+    setUp(2, 1, "0.1", "100");
+    QPoint closedAt, reopenedAt;
+    onTable = [&](frmSimTabelle& t) {
+        t.move(150, 110);
+        closedAt = t.pos();
+        t.cmdCloseSimTab->click(); // Esc presses it too
+    };
+    ct()->cmdListe->click();
+    onTable = [&](frmSimTabelle& t) { reopenedAt = t.pos(); };
+    ct()->cmdListe->click();
+    EXPECT_EQ(reopenedAt, closedAt);
+}
+
 TEST_F(TimeDiagramWindowTest, SinglePointCalculatorReadsTheCourse) {
     open();
     setUp(2, 1, "0.01", "100");
@@ -354,6 +406,8 @@ TEST_F(TimeDiagramWindowTest, MichaelisMentenDiagramAndList) {
     frmPrepareTimeDiagram* w = open();
     chooseModel(10);
     EXPECT_FALSE(w->fraMichaelis->isHidden());
+    // the taller window holds the three rate-constant rows shown after its height was set
+    EXPECT_GE(w->parentWidget()->height(), w->parentWidget()->sizeHint().height());
     EXPECT_EQ(w->lblMichaelisK1->text().toStdString(),
               "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> =" + num::singleText(static_cast<float>((ws.kConst[2] + ws.kConst[3]) / ws.kConst[1])));
     w->chkNormiert->setChecked(true);
