@@ -1,5 +1,6 @@
 #include "labcalc/ui/mdi_dosmo.h"
 
+#include "platform/ui/mdi_frames.h"
 #include "labcalc/dosmo_program.h"
 #include "labcalc/dosmo_project.h"
 #include "labcalc/protocol.h"
@@ -31,10 +32,6 @@ using namespace dosmo::ui;
 namespace {
 
 constexpr const char* kFrmAtomtabelle = "frmAtomtabelle";
-
-// Child windows of fixed size: a title with the close box only.
-constexpr Qt::WindowFlags kFesteKinder =
-    Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 } // namespace
 
@@ -137,7 +134,7 @@ void MDIDosmo::toolbarAnlegen() {
 }
 
 QMdiSubWindow* MDIDosmo::alsKind(QWidget* tool, std::string_view name) {
-    QMdiSubWindow* sw = mdi_->addSubWindow(tool, kFesteKinder);
+    QMdiSubWindow* sw = mdi_->addSubWindow(tool, plat::kFixedChildFrame);
     sw->setAttribute(Qt::WA_DeleteOnClose);
     sw->setWindowTitle(tool->windowTitle());
     windows_.registerForm(name, tool);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/mdi_vel.h"
 
+#include "platform/ui/mdi_frames.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/ui/frm_matrix.h"
 #include "mainwindow/ui/frm_vel_model.h"
@@ -310,7 +311,7 @@ QWidget* MDIVEL::showForm(const std::string& name) {
         if (it == factories_.end()) return nullptr; // the window comes with a later part of the program
         w = it->second();
         if (!w) return nullptr;
-        if (!w->isWindow() || !w->parentWidget()) mdi_->addSubWindow(w);
+        if (!w->isWindow() || !w->parentWidget()) mdi_->addSubWindow(w, plat::childFrameOf(w));
     }
     if (QMdiSubWindow* sub = subOf(w)) {
         sub->show();
@@ -346,8 +347,7 @@ frmVelModel* MDIVEL::showModelWindow() {
         return m;
     }
     auto* m = new frmVelModel(ctx_, *this);
-    QMdiSubWindow* sub = mdi_->addSubWindow(m, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                   Qt::WindowCloseButtonHint);
+    QMdiSubWindow* sub = mdi_->addSubWindow(m, plat::kFixedChildFrame);
     const auto& ws = ctx_.ws;
     // at least the design width; wider where the system's fonts need it
     const int width = std::max(px(6504), m->sizeHint().width() + 16);

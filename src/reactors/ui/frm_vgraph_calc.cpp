@@ -1,5 +1,6 @@
 #include "reactors/ui/frm_vgraph_calc.h"
 
+#include "platform/ui/mdi_frames.h"
 #include "engine/conc_at_time.h"
 #include "platform/ui/screen.h"
 #include "reactors/sim_family.h"
@@ -192,8 +193,7 @@ void cmdSingleCalc_Click(SimContext& ctx) {
     auto* w = ctx.app.registry.formAs<frmVGraphCalc>(frmVGraphCalc::kName);
     if (!w) {
         w = new frmVGraphCalc(ctx);
-        QMdiSubWindow* sub = ctx.mdi ? ctx.mdi->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+        QMdiSubWindow* sub = ctx.mdi ? ctx.mdi->addSubWindow(w, plat::kFixedChildFrame)
                                      : nullptr;
         if (sub) sub->setAttribute(Qt::WA_DeleteOnClose);
         else w->setAttribute(Qt::WA_DeleteOnClose);

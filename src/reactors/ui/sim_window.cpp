@@ -1,5 +1,6 @@
 #include "reactors/ui/sim_window.h"
 
+#include "platform/ui/mdi_frames.h"
 #include "reactors/sim_family.h"
 #include "reactors/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
@@ -25,6 +26,7 @@ using plat::Prop;
 SimWindowBase::SimWindowBase(SimContext& ctx, const char* name, int16_t& top, int16_t& left)
     : ctx_(ctx), ws_(ctx.app.ws), name_(name), top_(top), left_(left) {
     setObjectName(name);
+    plat::requestFixedChildFrame(this);
     ctx_.app.registry.registerForm(name, this);
 }
 

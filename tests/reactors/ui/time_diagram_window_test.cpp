@@ -528,3 +528,14 @@ TEST_F(TimeDiagramWindowTest, EndToEndModelSevenDrawnInTheChart) {
         main->grab().save(QString(out) + "/ct_model7_main.png");
     }
 }
+
+TEST_F(TimeDiagramWindowTest, WindowHasAFixedBorderWithTheCloseBoxOnly) {
+    frmPrepareTimeDiagram* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const Qt::WindowFlags f = sub->windowFlags();
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+}
