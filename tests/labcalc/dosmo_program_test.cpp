@@ -4,12 +4,11 @@
 
 #include "labcalc/units.h"
 #include "support/scripted_messages.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include <unistd.h>
 
 using namespace dosmo;
 
@@ -82,13 +81,11 @@ TEST(DosmoMolmasse, HistoryKeepsTheLastEight) {
 }
 
 TEST(DosmoEnde, ExitWritesTheSessionFile) {
-    const auto ordner = std::filesystem::temp_directory_path() / ("dosmo_ende_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(ordner);
+    const testing_support::TempDir ordner;
     DosmoState s;
-    dosmoStart(s, ordner.string(), "0.75");
+    dosmoStart(s, ordner.path().string(), "0.75");
     testing_support::ScriptedMessages msg;
     programmBeenden(s, msg);
     EXPECT_TRUE(msg.shown.empty());
     EXPECT_EQ(std::filesystem::file_size(s.SitzungsDatei) > 0, true);
-    std::filesystem::remove_all(ordner);
 }

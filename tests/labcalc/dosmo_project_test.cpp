@@ -6,20 +6,20 @@
 #include "labcalc/dosmo_program.h"
 #include "labcalc/units.h"
 #include "support/scripted_messages.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <filesystem>
-#include <fstream>
 #include <locale>
 #include <set>
-#include <sstream>
-
-#include <unistd.h>
 
 using namespace dosmo;
 using testing_support::ScriptedMessages;
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,29 +28,6 @@ DosmoState gestartet() {
     DosmoState s;
     dosmoStart(s, "prog", "0.75");
     return s;
-}
-
-class TempDir {
-public:
-    TempDir() : pfad_(fs::temp_directory_path() / ("dosmo_proj_" + std::to_string(::getpid()))) {
-        fs::create_directories(pfad_);
-    }
-    ~TempDir() { fs::remove_all(pfad_); }
-    std::string datei(const std::string& name) const { return (pfad_ / name).string(); }
-
-private:
-    fs::path pfad_;
-};
-
-std::string lies(const std::string& pfad) {
-    std::ifstream f(pfad, std::ios::binary);
-    std::stringstream t;
-    t << f.rdbuf();
-    return t.str();
-}
-
-void schreib(const std::string& pfad, const std::string& text) {
-    std::ofstream(pfad, std::ios::binary) << text;
 }
 
 struct Fenster : plat::WindowQuery {
@@ -125,9 +102,9 @@ TEST(DosmoProjekt, SaveLoadSaveIsByteIdenticalAlsoUnderAGermanLocale) {
     s.GewaehlteEinheit[1] = 24;
     s.LetzteFormel = "CH3-CH2-OH";
     ScriptedMessages msg;
-    const std::string a = dir.datei("A.DS2"), b = dir.datei("B.DS2");
+    const std::string a = dir.file("A.DS2"), b = dir.file("B.DS2");
     ASSERT_TRUE(speichereProjekt(s, a, "14.12.26", msg));
-    EXPECT_NE(lies(a).find("\r\n12.5\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(a).find("\r\n12.5\r\n"), std::string::npos);
 
     DosmoState t = gestartet();
     const ProjektGelesen r = ladeProjekt(t, a, msg);
@@ -141,7 +118,7 @@ TEST(DosmoProjekt, SaveLoadSaveIsByteIdenticalAlsoUnderAGermanLocale) {
     EXPECT_EQ(t.GewaehlteEinheit, s.GewaehlteEinheit);
     EXPECT_EQ(t.LetzteFormel, "CH3-CH2-OH");
     ASSERT_TRUE(speichereProjekt(t, b, "14.12.26", msg));
-    EXPECT_EQ(lies(a), lies(b));
+    EXPECT_EQ(readBytes(a), readBytes(b));
     EXPECT_FALSE(fs::exists(a + ".tmp~"));
 }
 
@@ -192,7 +169,7 @@ TEST(DosmoProjekt, ShortFileRestoresWhatItHolds) {
 
 TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
     TempDir dir;
-    const std::string pfad = dir.datei("D.DS2");
+    const std::string pfad = dir.file("D.DS2");
     DosmoState s = gestartet();
     s.MischModus = 2;
     const auto zeilen = crlfZeilen(projektText(s, "14.12.26"));
@@ -218,7 +195,7 @@ TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
         z[f.zeile] = f.wert;
         std::string text;
         for (size_t i = 0; i + 1 < z.size(); ++i) text += z[i] + "\r\n";
-        schreib(pfad, text);
+        writeBytes(pfad, text);
         DosmoState t = gestartet();
         t.AnzKomponenten = 4;
         t.KompFormel[1] = "alt";
@@ -261,13 +238,13 @@ TEST(DosmoProjekt, FailedSaveIsReportedAndLeavesTheOldFile) {
     TempDir dir;
     DosmoState s = gestartet();
     ScriptedMessages msg;
-    EXPECT_FALSE(speichereProjekt(s, dir.datei("fehlt/X.DS2"), "14.12.26", msg));
+    EXPECT_FALSE(speichereProjekt(s, dir.file("fehlt/X.DS2"), "14.12.26", msg));
     ASSERT_EQ(msg.shown.size(), 1u);
     EXPECT_EQ(msg.last().title, "Fehler beim Abspeichern der Sitzungs-Datei");
     EXPECT_EQ(msg.last().style, plat::Critical);
 
     // A folder where the file should be: the rename fails and nothing is left behind.
-    const std::string ordner = dir.datei("S.DS2");
+    const std::string ordner = dir.file("S.DS2");
     fs::create_directories(fs::path(ordner) / "inhalt");
     EXPECT_FALSE(speichereProjekt(s, ordner, "14.12.26", msg));
     EXPECT_EQ(msg.shown.size(), 2u);

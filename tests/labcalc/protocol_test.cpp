@@ -6,14 +6,9 @@
 #include "labcalc/dosmo_program.h"
 #include "labcalc/mixture.h"
 #include "support/scripted_messages.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 using namespace dosmo;
 
@@ -156,17 +151,12 @@ TEST(Protokoll, SpreadsheetCopyKeepsSigns) {
 }
 
 TEST(Protokoll, FileHoldsTheTextAndReportsFailure) {
-    const auto dir = std::filesystem::temp_directory_path() / ("dosmo_prot_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string pfad = (dir / "Prot1.TXT").string();
+    const testing_support::TempDir dir;
+    const std::string pfad = dir.file("Prot1.TXT");
     std::string fehler;
     ASSERT_TRUE(SchreibProtFile(pfad, "a\r\nGröße", fehler));
-    std::ifstream f(pfad, std::ios::binary);
-    std::stringstream inhalt;
-    inhalt << f.rdbuf();
     // 8-bit text like every file of the programs: "ö" and "ß" are one byte each.
-    EXPECT_EQ(inhalt.str(), "a\r\nGr\xF6\xDF" "e\r\n");
-    EXPECT_FALSE(SchreibProtFile((dir / "fehlt" / "P.TXT").string(), "x", fehler));
+    EXPECT_EQ(testing_support::readBytes(pfad), "a\r\nGr\xF6\xDF" "e\r\n");
+    EXPECT_FALSE(SchreibProtFile(dir.file("fehlt/P.TXT"), "x", fehler));
     EXPECT_FALSE(fehler.empty());
-    std::filesystem::remove_all(dir);
 }

@@ -1,9 +1,10 @@
 #include "mainwindow/main_window.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 using vel::Workspace;
@@ -12,20 +13,13 @@ namespace {
 
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("veloran_mw_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        saved = fs::current_path();
-    }
-    void TearDown() override {
-        fs::current_path(saved);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::current_path(saved); }
     void touch(const std::string& name, const std::string& content = "") {
-        std::ofstream(dir / name, std::ios::binary) << content;
+        testing_support::writeBytes((dir / name).string(), content);
     }
-    fs::path dir, saved;
+    const testing_support::TempDir tmp;
+    const fs::path dir = tmp.path();
+    const fs::path saved = fs::current_path();
 };
 
 } // namespace
@@ -57,8 +51,8 @@ TEST_F(ProtName, EmptyProtocolFileIsDeletedAtExit) {
 }
 
 TEST(CommandLine, QuotesRemovedWhereverTheyStand) {
-    EXPECT_EQ(vel::ProjFileFromArgs({"\"/tmp/my project/a.VC3\""}), "/tmp/my project/a.VC3");
-    EXPECT_EQ(vel::ProjFileFromArgs({"/tmp/my", "project/a.VC3"}), "/tmp/my project/a.VC3");
+    EXPECT_EQ(vel::ProjFileFromArgs({"\"/data/my project/a.VC3\""}), "/data/my project/a.VC3");
+    EXPECT_EQ(vel::ProjFileFromArgs({"/data/my", "project/a.VC3"}), "/data/my project/a.VC3");
     EXPECT_EQ(vel::ProjFileFromArgs({"a\"b"}), "ab");
     EXPECT_EQ(vel::ProjFileFromArgs({}), "");
 }

@@ -1,11 +1,11 @@
 #include "shared/general.h"
 #include "shared/run_error.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -96,8 +96,6 @@ TEST(StripPathAndDeleteChars, Table) {
 class FolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() / ("veloran_general_" + std::to_string(rd()));
         fs::create_directories(root_ / "prog");
         fs::create_directories(root_ / "work");
         std::ofstream(root_ / "prog" / "VelLastSession.VC3") << "x";
@@ -106,13 +104,11 @@ protected:
         old_ = fs::current_path();
         fs::current_path(root_ / "work");
     }
-    void TearDown() override {
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { fs::current_path(old_); }
     std::string prog() const { return (root_ / "prog").string(); }
-    fs::path root_, old_;
+    const testing_support::TempDir tmp_;
+    const fs::path root_ = tmp_.path();
+    fs::path old_;
 };
 
 TEST_F(FolderTest, FileExistsLooksForBareNamesInTheProgramFolder) {
