@@ -82,7 +82,7 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
     const double A0 = c0_[1], B0 = c0_[2], C0 = c0_[3], P0 = c0_[4], Q0 = c0_[5];
     const double k1 = k_[1], k2 = k_[2];
     ClosedFormResult result = ClosedFormResult::Ok;
-    double cA = 0, cB = 0, cC = 0, cP = 0, cQ = 0;
+    double cA = 0, cB = 0, cC = 0, cP = 0;
     switch (model_) {
     case 1: {
         const double x = k1 * t;
