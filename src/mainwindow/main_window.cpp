@@ -4,7 +4,6 @@
 #include "shared/general.h"
 #include "shared/numtext.h"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -71,9 +70,7 @@ std::string ProjectStatusText(const Workspace& ws, const std::string& path, cons
     if (ws.LastSessionGeladen != 0) {
         t += "    Letzte Sitzung ";
     } else if (!ws.ProjFile.empty()) {
-        std::string p = ShortenPath(ws.ProjFile, 60);
-        std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        t += in + p;
+        t += in + UpperCase(ShortenPath(ws.ProjFile, 60));
     } else {
         t += "    (Projekt noch unbenannt)";
     }
@@ -85,9 +82,7 @@ std::string ProjectStatusText(const Workspace& ws, const std::string& path, cons
         if (ws.AnzMesspunkte <= 0) t += in + "kein Datensatz vorhanden";
         else t += in + "ein Datensatz mit " + std::to_string(ws.AnzMesspunkte) + " Messpunkten vorhanden";
     } else {
-        std::string title = StripPath(path);
-        std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        t += "    Datenfile " + title + "  (Filedatum " + head->fileDate + ")" + nl;
+        t += "    Datenfile " + UpperCase(StripPath(path)) + "  (Filedatum " + head->fileDate + ")" + nl;
         t += in + "mit " + std::to_string(head->count) + " Messpunkten" + nl;
         t += in + "Zeiteinheit der Daten: " + head->unit + nl;
         t += in + "Filekommentar: " + head->comment + nl + nl + nl;

@@ -5,7 +5,6 @@
 #include "shared/numtext.h"
 #include "shared/run_error.h"
 
-#include <cctype>
 
 namespace vel {
 
@@ -113,18 +112,6 @@ bool WriteDataFile(const Workspace& ws, const std::string& path, plat::Messages&
     }
 }
 
-namespace {
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-// The chosen path cut back to its last separator, which is kept.
-std::string folderOf(const std::string& path) {
-    const std::size_t last = path.find_last_of("/\\");
-    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
-}
-} // namespace
-
 LoadOutcome LoadExpFileDialog(Workspace& ws, bool append, FileOpenDialog& dialog, plat::Messages& msgs,
                               plat::Forms* forms) {
     LoadOutcome out;
@@ -147,7 +134,7 @@ LoadOutcome LoadExpFileDialog(Workspace& ws, bool append, FileOpenDialog& dialog
     ws.DatTitel = r.fileName;
     out.loaded = true;
     AnalyseExpData(ws, forms);
-    ws.LastSessionGeladen = toFlag(upper(StripPath(ws.DatFile)) == upper(StripPath(ws.LastSessionFile)));
+    ws.LastSessionGeladen = toFlag(SameFileName(ws.DatFile, ws.LastSessionFile));
     return out;
 }
 
@@ -163,7 +150,7 @@ bool SaveExpFileDialog(Workspace& ws, plat::FileDialogs& dialogs, plat::Messages
     const bool written = WriteDataFile(ws, choice->path, msgs);
     ws.DatFile = choice->path;
     ws.DatTitel = choice->fileTitle;
-    ws.DatDir = folderOf(choice->path);
+    ws.DatDir = FolderOf(choice->path);
     return written;
 }
 

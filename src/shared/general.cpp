@@ -2,6 +2,7 @@
 
 #include "shared/run_error.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -62,6 +63,20 @@ bool FileExists(const std::string& path, const std::string& programFolder) {
 std::string StripPath(const std::string& path) {
     const std::size_t last = path.find_last_of("/\\");
     return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t last = path.find_last_of("/\\");
+    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool SameFileName(const std::string& a, const std::string& b) {
+    return UpperCase(StripPath(a)) == UpperCase(StripPath(b));
 }
 
 std::string DeleteChars(const std::string& text, int pos, int n) {

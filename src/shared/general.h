@@ -27,6 +27,15 @@ bool FileExists(const std::string& path, const std::string& programFolder);
 /** The part of the path after its last separator (the whole text when it has none). */
 std::string StripPath(const std::string& path);
 
+/** The path up to and including its last separator (empty when it has none). */
+std::string FolderOf(const std::string& path);
+
+/** The text with its ASCII letters in capitals, as file names are compared. */
+std::string UpperCase(std::string text);
+
+/** True when both paths end in the same file name, letter case aside. */
+bool SameFileName(const std::string& a, const std::string& b);
+
 /** `text` without the n bytes starting at 1-based position `pos` (positions as
  *  found by searching the text). pos < 1 or pos + n < 1 is an invalid call
  *  (vel::RunError, InvalidCall). */

@@ -4,7 +4,6 @@
 #include "shared/numtext.h"
 #include "shared/run_error.h"
 
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -14,13 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool endsWithUpper(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && upper(text.substr(text.size() - tail.size())) == tail;
+    return text.size() >= tail.size() && UpperCase(text.substr(text.size() - tail.size())) == tail;
 }
 
 std::string displayNumber(int v) { return (v >= 0 ? " " : "") + std::to_string(v); }
@@ -166,8 +160,7 @@ bool SaveProjectDialog(Workspace& ws, plat::FileDialogs& dialogs, const plat::Wi
     if (!WriteProjectFile(ws, choice->path, windows, comments, msgs)) return false;
     ws.ProjFile = choice->path;
     ws.ProjTitel = choice->fileTitle;
-    const std::size_t last = choice->path.find_last_of("/\\");
-    ws.ProjDir = last == std::string::npos ? std::string() : choice->path.substr(0, last + 1);
+    ws.ProjDir = FolderOf(choice->path);
     return true;
 }
 

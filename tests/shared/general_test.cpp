@@ -76,6 +76,13 @@ TEST(StripPathAndDeleteChars, Table) {
     EXPECT_EQ(StripPath("daten/"), "");
     EXPECT_EQ(StripPath(""), "");
 
+    EXPECT_EQ(FolderOf(full), "/home/lab/daten/");
+    EXPECT_EQ(FolderOf("C:\\VELORAN\\probe.VE3"), "C:\\VELORAN\\");
+    EXPECT_EQ(FolderOf("probe.VE3"), "");
+    EXPECT_EQ(UpperCase("probe-ä.ve3"), "PROBE-ä.VE3"); // only ASCII letters change
+    EXPECT_TRUE(SameFileName("/a/VelLastSession.ve3", "C:\\b\\VELLASTSESSION.VE3"));
+    EXPECT_FALSE(SameFileName("/a/probe.VE3", "/a/probe2.VE3"));
+
     EXPECT_EQ(DeleteChars("\"C:\\a.VC3\"", 1, 1), "C:\\a.VC3\"");
     EXPECT_EQ(DeleteChars("C:\\a.VC3\"", 9, 1), "C:\\a.VC3");
     EXPECT_EQ(DeleteChars("abcdef", 2, 3), "aef");

@@ -13,6 +13,7 @@
 #include "labcalc/ui/frm_units.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
+#include "shared/general.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -266,7 +267,7 @@ bool MDIDosmo::projektDialog(bool speichern) {
     if (!wahl) return false;
     s_.ProjektDatei = wahl->path;
     // Both dialogs open in the folder chosen last.
-    s_.ProjektOrdner = s_.ProjektDatei.substr(0, s_.ProjektDatei.find_last_of("/\\") + 1);
+    s_.ProjektOrdner = vel::FolderOf(s_.ProjektDatei);
     return true;
 }
 

@@ -537,15 +537,7 @@ void MDIVEL::loadProjectData(const std::string& projectPath, const std::string& 
     ws.DatFile = dataFile;
     enableDataControls();
     ctx_.services.AnalyseExpData();
-    if (lastSession) {
-        ws.LastSessionGeladen = vel::kTrue;
-    } else {
-        auto upper = [](std::string s) {
-            for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return s;
-        };
-        ws.LastSessionGeladen = vel::toFlag(upper(vel::StripPath(dataFile)) == upper(vel::StripPath(ws.LastSessionFile)));
-    }
+    ws.LastSessionGeladen = lastSession ? vel::kTrue : vel::toFlag(vel::SameFileName(dataFile, ws.LastSessionFile));
     ctx_.services.SetC0FromExpData();
 }
 

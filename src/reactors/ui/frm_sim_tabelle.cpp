@@ -3,6 +3,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/text_printer.h"
 #include "reactors/time_diagram.h"
+#include "shared/general.h"
 #include "shared/workspace.h"
 
 #include <QApplication>
@@ -127,8 +128,7 @@ void frmSimTabelle::cmdSaveTable_Click() {
     const auto choice = ctx_.dialogs.saveFile(r);
     if (!choice) return; // cancelled: nothing changes, no message
     ws.TabFileTitel = choice->fileTitle;
-    const auto cut = choice->path.find_last_of("/\\");
-    if (cut != std::string::npos) ws.TabDir = choice->path.substr(0, cut + 1);
+    if (const std::string folder = vel::FolderOf(choice->path); !folder.empty()) ws.TabDir = folder;
     std::ofstream out(choice->path, std::ios::binary | std::ios::trunc);
     if (!out) return; // a file error ends the save silently
     out << vel::SimTableFileBytes(table_);
