@@ -99,13 +99,10 @@ void SetDefaultChoiceConstants(Workspace& ws) {
 }
 
 void ApplyModelChoice(Workspace& ws, int index, const std::string& orderText) {
-    ws.ModelNr = static_cast<int16_t>(index);
+    ws.ModelNr = static_cast<int16_t>(ModelOfOption(index));
     ws.GleichgewichtsModell = kFalse;
     ws.MMDiagramm = kFalse;
-    if (index == 0) {
-        ws.ModelNr = 20;
-        ws.nOrdnung = ReadOrderText(orderText);
-    }
+    if (index == 0) ws.nOrdnung = ReadOrderText(orderText);
     const double toUnit = ws.ZeitFaktor[0][static_cast<std::size_t>(std::clamp<int>(ws.ZeitIndex, 0, 4))];
     if (ws.tReaktor == 0) ws.tReaktor = 60 * toUnit;
     if (ws.AuswModus == 0) {

@@ -77,7 +77,7 @@ protected:
     frmPrepareTimeDiagram* ct() const { return registry.formAs<frmPrepareTimeDiagram>(frmPrepareTimeDiagram::kName); }
     frmVGraph2D* chart() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
     void chooseModel(int model) {
-        main->modelWindow()->optTyp(model == 20 ? 0 : model)->click();
+        main->modelWindow()->optTyp(vel::OptionIndexOf(model))->click();
         QApplication::processEvents();
     }
     /** Types values into the boxes as a user would replace their texts. */
