@@ -30,10 +30,6 @@ namespace plat {
  *  are numbers. */
 enum class Prop { Text, Caption, ToolTipText, Visible, Enabled, Locked, Value, Top, Height };
 
-inline constexpr bool isTextProp(Prop p) {
-    return p == Prop::Text || p == Prop::Caption || p == Prop::ToolTipText;
-}
-
 class SimForm : public FormControls {
 public:
     virtual ~SimForm() = default;
@@ -78,15 +74,5 @@ public:
 
 /** Lower-case key of a control name, for comparing names without regard to case. */
 std::string controlKey(std::string_view name);
-
-/** Finding the open simulation window for the core: the first loaded one in
- *  the order of kinds 1..6, with its kind; nullptr and SimNone (0) when none
- *  is open. Also answers whether a window is loaded, so the core can guard
- *  the cascade's stage controls and the reactor resets. */
-class SimFormFinder {
-public:
-    virtual ~SimFormFinder() = default;
-    virtual SimForm* findOpenSimForm(int& kind) = 0;
-};
 
 } // namespace plat

@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -288,10 +287,6 @@ void MDIVEL::setEvalMenus(const vel::EvalMenus& m) {
 }
 
 // ---------------------------------------------------------------- menu bar swap
-
-void MDIVEL::restoreMainMenuBar() {
-    if (auto* sw = plat::MdiMenuSwitch::of(mdi_)) sw->showMainMenu();
-}
 
 bool MDIVEL::showingChildMenu() const {
     auto* sw = plat::MdiMenuSwitch::of(mdi_);

@@ -47,8 +47,6 @@ public:
 
     // ---- the chart window's own menu bar (a child implementing
     // plat::OwnMenuBar shows its menus here while it is active)
-    /** Puts the main menus back ("Hauptmenü" of the chart window). */
-    void restoreMainMenuBar();
     /** True while a child's own menus stand in the menu bar. */
     bool showingChildMenu() const;
 
