@@ -2,6 +2,7 @@
 
 #include "chart/catalogue.h"
 #include "shared/akima_spline.h"
+#include "shared/numerics.h"
 #include "shared/numtext.h"
 #include "shared/regression.h"
 #include "shared/run_error.h"
@@ -15,7 +16,6 @@ namespace vel {
 
 namespace {
 
-constexpr double kGasR = 8.3145;              // J/(mol K)
 constexpr double kLnKBoverH = 23.7599692;     // ln(kB/h)
 constexpr int kLineSteps = 120;
 const char* const kR2Long = "    Bestimmtheitsmaß des Geradenausgleichs R^2 = ";
@@ -358,7 +358,7 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
         break;
     }
     case -3: {
-        const double ea = -b * kGasR / 1000;
+        const double ea = -b * kGasConstant / 1000;
         out.fit2 = ea;
         const float pre = toSingle(fin(std::exp(a)));
         text = "Resultat: EA/(J/mol) = " + num::format(ea, "####0.00 E3", sep) + ";  A = " + generalNumber(pre, sep) + ",  ";
@@ -366,8 +366,8 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
         break;
     }
     case -4: {
-        const double h = -b * kGasR / 1000;
-        const double s = (a - kLnKBoverH) * kGasR;
+        const double h = -b * kGasConstant / 1000;
+        const double s = (a - kLnKBoverH) * kGasConstant;
         out.fit2 = h;
         out.fit1 = s;
         text = "Resultat: h#/(J/mol) = " + num::format(h * 1000, "#######0", sep) + ";  s#/(J/mol*K) = " +

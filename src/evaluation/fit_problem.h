@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "evaluation/marquardt_nash.h"
+#include "shared/numerics.h"
 #include "shared/workspace.h"
 
 namespace vel {
@@ -24,9 +25,6 @@ struct FitEngine {
 
 /** The kinetics engine's own routines. */
 FitEngine kineticsEngine();
-
-/** Gas constant of the temperature fits, J/(mol K). */
-inline constexpr double kGasConstant = 8.3145;
 
 /** The species the window's check boxes chkConcFQS(1..5) choose: true where
  *  a box is visible and ticked (element 0 unused). */

@@ -1,6 +1,7 @@
 #pragma once
-// Numeric rules shared by the kinetics: the limited exponential; the run-time
-// errors that computations raise are in run_error.h.
+// Numeric rules shared by the kinetics: the limited exponential and the gas
+// constant of the temperature evaluations; the run-time errors that
+// computations raise are in run_error.h.
 #include <algorithm>
 #include <cmath>
 
@@ -14,5 +15,8 @@ inline constexpr double kLimExpMax = 709.782;
 /** exp(z) with z limited to 709.782 first, so the closed-form kinetics never
  *  overflow; smaller arguments (and NaN) are used unchanged. */
 inline double LimExp(double z) { return std::exp(z > kLimExpMax ? kLimExpMax : z); }
+
+/** Gas constant of the Arrhenius and Eyring evaluations and fits, J/(mol K). */
+inline constexpr double kGasConstant = 8.3145;
 
 } // namespace vel
