@@ -2,9 +2,9 @@
 // locale independence, short and damaged files, the tool rule.
 #include "labcalc/dosmo_project.h"
 
-#include "crlf_lines.h"
 #include "labcalc/dosmo_program.h"
 #include "labcalc/units.h"
+#include "support/crlf_lines.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
@@ -68,7 +68,7 @@ TEST(DosmoProjekt, LinesOfATwoComponentProject) {
     s.KompMolmasse = {0, 18.01528f, 46.06844f};
     s.KompDichte = {0, 0.998f, 0.789f};
     s.GewaehlteEinheit[1] = 3;
-    const auto z = crlfZeilen(projektText(s, "14.12.26"));
+    const auto z = testing_support::crlfLines(projektText(s, "14.12.26"));
     ASSERT_EQ(z.size(), 57u + 1u); // the last line ends with CR LF too
     EXPECT_EQ(z.back(), "");
     const std::vector<std::string> anfang = {" 0",     "14.12.26", " 21", " 2", "12.5", "-1", " 1",
@@ -80,7 +80,7 @@ TEST(DosmoProjekt, LinesOfATwoComponentProject) {
     EXPECT_EQ(s.LetzteFormel, " ");
 
     s.AnzKomponenten = 6;
-    EXPECT_EQ(crlfZeilen(projektText(s, "14.12.26")).size(), 85u + 1u);
+    EXPECT_EQ(testing_support::crlfLines(projektText(s, "14.12.26")).size(), 85u + 1u);
 }
 
 TEST(DosmoProjekt, SaveLoadSaveIsByteIdenticalAlsoUnderAGermanLocale) {
@@ -145,7 +145,7 @@ TEST(DosmoProjekt, ShortFileRestoresWhatItHolds) {
     s.AnzKomponenten = 3;
     s.ProbeVolumen = 250;
     s.KompFormel[1] = "H2O";
-    const auto alle = crlfZeilen(projektText(s, "14.12.26"));
+    const auto alle = testing_support::crlfLines(projektText(s, "14.12.26"));
     for (size_t n : {0u, 2u, 5u, 6u, 9u, 30u, 52u}) {
         SCOPED_TRACE(n);
         std::string kurz;
@@ -172,7 +172,7 @@ TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
     const std::string pfad = dir.file("D.DS2");
     DosmoState s = gestartet();
     s.MischModus = 2;
-    const auto zeilen = crlfZeilen(projektText(s, "14.12.26"));
+    const auto zeilen = testing_support::crlfLines(projektText(s, "14.12.26"));
     const struct {
         size_t zeile;
         const char* wert;

@@ -2,9 +2,9 @@
 // the result tables, the spreadsheet copy and the protocol file.
 #include "labcalc/protocol.h"
 
-#include "crlf_lines.h"
 #include "labcalc/dosmo_program.h"
 #include "labcalc/mixture.h"
+#include "support/crlf_lines.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
@@ -64,14 +64,14 @@ TEST(Protokoll, FirstCalculationWritesComponentsHeaderAndTableARepeatOnlyTheTabl
         k8 + rule,
         k8,
     };
-    EXPECT_EQ(crlfZeilen(s.ProtokollText), erwartet);
+    EXPECT_EQ(testing_support::crlfLines(s.ProtokollText), erwartet);
     EXPECT_EQ(kopf, 0);
     EXPECT_EQ(s.MischEingabeGeaendert, 0);
 
     const std::string erste = s.ProtokollText;
     ASSERT_TRUE(BerechneMischung(s, g, kopf, msg).angenommen);
     // the open last line of the protocol carries on with the rows
-    const std::vector<std::string> wiederholt = crlfZeilen(k8 + s.ProtokollText.substr(erste.size()));
+    const std::vector<std::string> wiederholt = testing_support::crlfLines(k8 + s.ProtokollText.substr(erste.size()));
     EXPECT_EQ(wiederholt, (std::vector<std::string>(erwartet.begin() + 7, erwartet.end())));
 }
 
@@ -84,7 +84,7 @@ TEST(Protokoll, FractionLabelsAndEmptyFormulas) {
     testing_support::ScriptedMessages msg;
     int16_t kopf = 0; // no header asked for
     ASSERT_TRUE(BerechneMischung(s, {0, 0.3, 0}, kopf, msg).angenommen);
-    const auto z = crlfZeilen(s.ProtokollText);
+    const auto z = testing_support::crlfLines(s.ProtokollText);
     ASSERT_EQ(z.size(), 8u);
     EXPECT_EQ(z[1], k8 + "Stoff(1) =  ;M/ (kg/kmol) =  18.015");
     EXPECT_EQ(z[3], k8 + "Massenanteil    | .3          | .7          ");
@@ -112,7 +112,7 @@ TEST(Protokoll, RecipeTableAndSixComponentRules) {
         k8 + rule,
         k8,
     };
-    EXPECT_EQ(crlfZeilen(s.ProtokollText), erwartet);
+    EXPECT_EQ(testing_support::crlfLines(s.ProtokollText), erwartet);
     EXPECT_EQ(erwartet[4].size(), 8u + 79u);
 
     DosmoState g = mitProtokoll();
@@ -123,7 +123,7 @@ TEST(Protokoll, RecipeTableAndSixComponentRules) {
     g.ProtokollText.clear();
     kopf = -1;
     ASSERT_TRUE(BerechneMischung(g, {0, 1, 2, 3, 4, 5, 6}, kopf, msg).angenommen);
-    const auto z = crlfZeilen(g.ProtokollText);
+    const auto z = testing_support::crlfLines(g.ProtokollText);
     EXPECT_EQ(z[1], k8 + std::string(100, '-'));
     for (size_t i = 4; i <= 6; ++i) EXPECT_EQ(z[i].size(), 8u + 100u) << z[i];
     EXPECT_EQ(z[4].substr(8, 16), "Einwaagen m/g   ");

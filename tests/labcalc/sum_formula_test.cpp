@@ -2,8 +2,7 @@
 #include "labcalc/sum_formula.h"
 
 #include "shared/numtext.h"
-
-#include "crlf_lines.h"
+#include "support/crlf_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +109,7 @@ TEST(Atomtabelle, EntriesAndListing) {
 
     const std::string t = atomListe(a);
     ASSERT_EQ(t.substr(0, 2), "\r\n");
-    const std::vector<std::string> zeilen = crlfZeilen(t, 2);
+    const std::vector<std::string> zeilen = testing_support::crlfLines(t, 2);
     ASSERT_EQ(zeilen.size(), 31u); // D T, 29 lines of four, 117 118
     EXPECT_EQ(zeilen[0], "            D   Deuterium    2.014102   "
                          "            T   Tritium      3.016049   ");

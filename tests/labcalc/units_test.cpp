@@ -1,7 +1,7 @@
 // The quantity and unit table and the conversions of the unit converter.
 #include "labcalc/units.h"
 
-#include "crlf_lines.h"
+#include "support/crlf_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -319,7 +319,7 @@ TEST(Groessentabelle, NotesOfSingleUnits) {
 
 TEST(Groessentabelle, GasConstantComparisonText) {
     const std::string t = gaskonstantenText();
-    const std::vector<std::string> zeilen = crlfZeilen(t);
+    const std::vector<std::string> zeilen = testing_support::crlfLines(t);
     ASSERT_EQ(zeilen.size(), 14u);
     EXPECT_EQ(zeilen[0], "  8.3144626     Pa m^3/(mol K)");
     EXPECT_EQ(zeilen[5], "   8.3144626 E-5 bar m^3/(mol K)");

@@ -7,6 +7,7 @@
 #include "reactors/single_point.h"
 #include "reactors/time_diagram.h"
 #include "shared/workspace.h"
+#include "support/crlf_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = text.find("\r\n", start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return out;
-        start = end + 2;
-    }
-}
 
 std::vector<std::string> cellsOf(const std::string& line) {
     std::vector<std::string> out;
@@ -64,7 +54,7 @@ vel::Workspace firstOrderCourse() {
 TEST(ValueTable, FirstOrderCourseHas201LinesInTheCellLayout) {
     const vel::Workspace ws = firstOrderCourse();
     const std::string text = vel::SimTableText(ws, '.');
-    const auto lines = linesOf(text);
+    const auto lines = testing_support::crlfLines(text);
     // empty line, header, empty line, 201 data lines, no line end at the end
     ASSERT_EQ(lines.size(), 3u + 201u);
     EXPECT_EQ(lines[0], "");
@@ -86,7 +76,7 @@ TEST(ValueTable, FirstOrderCourseHas201LinesInTheCellLayout) {
 
 TEST(ValueTable, DecimalCommaSystemWritesCommas) {
     const vel::Workspace ws = firstOrderCourse();
-    const auto at10 = cellsOf(linesOf(vel::SimTableText(ws, ','))[3 + 20]);
+    const auto at10 = cellsOf(testing_support::crlfLines(vel::SimTableText(ws, ','))[3 + 20]);
     EXPECT_EQ(rtrim(at10[0]), "10,00");
     EXPECT_EQ(rtrim(at10[1]), "0,3678795");
 }
@@ -105,7 +95,7 @@ TEST(ValueTable, RateModeHeadersAreCutAndTwoLinesSeparateTheData) {
     // rates are the course's dc/dt: r(A) = -k c(A)
     vel::Workspace course = firstOrderCourse();
     course.RateModus = vel::kTrue;
-    const auto lines = linesOf(vel::SimTableText(course, '.'));
+    const auto lines = testing_support::crlfLines(vel::SimTableText(course, '.'));
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "");
     const auto at10 = cellsOf(lines[4 + 20]);
@@ -146,7 +136,7 @@ TEST(ValueTable, MichaelisMentenTableListsTheNormalisedRate) {
     int16_t err = 0;
     vel::CalcZeitverlauf(ws, 10, ws.tMax, err);
     ASSERT_EQ(err, 0);
-    const auto lines = linesOf(vel::SimTableText(ws, '.'));
+    const auto lines = testing_support::crlfLines(vel::SimTableText(ws, '.'));
     const auto head = cellsOf(lines[1]);
     EXPECT_EQ(head[0], "c(S))/ (mol/L)");
     EXPECT_EQ(rtrim(head[4]), "rP/rP,max");

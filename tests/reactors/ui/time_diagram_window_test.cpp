@@ -12,6 +12,7 @@
 #include "reactors/ui/frm_sim_tabelle.h"
 #include "reactors/ui/frm_vgraph_calc.h"
 #include "reactors/ui/sim_windows.h"
+#include "support/crlf_lines.h"
 #include "support/ui/real_app.h"
 
 #include <QAction>
@@ -104,17 +105,6 @@ protected:
     QString printed, printFont;
 };
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = text.find("\r\n", start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return out;
-        start = end + 2;
-    }
-}
-
 } // namespace
 
 TEST_F(TimeDiagramWindowTest, FirstOrderCourseGoesToTheChartAndTheValueTable) {
@@ -152,7 +142,7 @@ TEST_F(TimeDiagramWindowTest, FirstOrderCourseGoesToTheChartAndTheValueTable) {
         t.cmdPrint->click();
     };
     w->cmdListe->click();
-    const auto lines = linesOf(tableText);
+    const auto lines = testing_support::crlfLines(tableText);
     ASSERT_EQ(lines.size(), 3u + 201u);
     const std::string at10 = lines[3 + 20];
     EXPECT_EQ(at10.substr(0, 6 + 14), "      10.00         ");
@@ -193,7 +183,7 @@ TEST_F(TimeDiagramWindowTest, ValueTableEditsSurviveSavingUntilAResize) {
     std::stringstream file;
     file << in.rdbuf();
     EXPECT_EQ(file.str(), "\"meine Werte\"\r\n");
-    EXPECT_EQ(linesOf(afterResize).size(), 204u);
+    EXPECT_EQ(testing_support::crlfLines(afterResize).size(), 204u);
     EXPECT_TRUE(msgs.shown.empty());
 }
 
@@ -426,7 +416,7 @@ TEST_F(TimeDiagramWindowTest, MichaelisMentenDiagramAndList) {
     // the list keeps the normalisation of the last diagram
     w->cmdMichaelisListe->click();
     EXPECT_EQ(ws.MMDiagramm, 0);
-    const auto lines = linesOf(tableText);
+    const auto lines = testing_support::crlfLines(tableText);
     EXPECT_NE(lines[1].find("c(S))/KM (norm\t"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("rP/rP,max"), std::string::npos);
     EXPECT_EQ(lines.size(), 4u + 201u);
@@ -453,7 +443,7 @@ TEST_F(TimeDiagramWindowTest, RateTimeModeDrawsRatesAndListsThemInMinutes) {
     EXPECT_EQ(ws.ZeitEinheit, "min");
     EXPECT_EQ(w->unit4->text(), "min");
     w->cmdListe->click();
-    const auto lines = linesOf(tableText);
+    const auto lines = testing_support::crlfLines(tableText);
     EXPECT_NE(lines[1].find("\tr(A)/(mol/L/mi\t"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "");
