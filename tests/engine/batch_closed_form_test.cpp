@@ -43,8 +43,9 @@ TEST(BatchClosedForm, AgreesWithTheIntegratedRateLaws) {
             const auto c = at(model, c0, k, t);
             const auto ref = engine_test::referenceAt(model, k, c0, t);
             for (int s : vel::ClosedFormSlots(model))
-                if (model != 5 || s != 5)
+                if (model != 5 || s != 5) {
                     EXPECT_NEAR(c[s], ref[s], 1e-9) << "model " << model << " t " << t << " slot " << s;
+                }
         }
     }
 }

@@ -64,8 +64,9 @@ TEST(BatchKessel, NumericalModelsFollowTheirRateLaws) {
             EXPECT_EQ(k.err, 0);
             const auto ref = engine_test::referenceAt(model, k.ws.kConst, k.ws.c0, t, 1.5f, 4000);
             for (int s = 1; s <= 4; ++s)
-                if (k.ws.SpeziesMaske[s - 1] == '1')
+                if (k.ws.SpeziesMaske[s - 1] == '1') {
                     EXPECT_NEAR(k.c[s], ref[s], 1e-5) << "model " << model << " t " << t << " slot " << s;
+                }
             EXPECT_EQ(k.c[5], -99);
         }
     }

@@ -61,8 +61,9 @@ TEST(SteadyRoundTrip, ConversionFromTauGivesTauBack) {
                 else
                     EXPECT_FUZZY(1.5 * kTau, tank.volume, 1e-6);
                 for (int i = 1; i <= 5; ++i)
-                    if (speciesOf(model)[i - 1] == '1')
+                    if (speciesOf(model)[i - 1] == '1') {
                         EXPECT_FUZZY_ABS(outlet[i], ws.cEnd[i], 1e-6, 1e-9) << "slot " << i;
+                    }
                 EXPECT_FUZZY_ABS(extents[1], ws.ksi[1], 1e-6, 1e-9);
                 EXPECT_TRUE(msg.shown.empty());
             }

@@ -75,8 +75,9 @@ TEST(TimeCourse, NumericalModelsFollowTheirRateLaws) {
         const std::array<const std::vector<double>*, 6> curves{nullptr, &c.ws.cSimA, &c.ws.cSimB,
                                                                &c.ws.cSimC, &c.ws.cSimP, &c.ws.cSimQ};
         for (int s = 1; s <= 5; ++s)
-            if (c.ws.SpeziesMaske[s - 1] == '1')
+            if (c.ws.SpeziesMaske[s - 1] == '1') {
                 EXPECT_NEAR((*curves[s])[50], ref[s], 1e-5) << "model " << model << " slot " << s;
+            }
     }
 }
 

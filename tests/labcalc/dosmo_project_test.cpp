@@ -218,8 +218,12 @@ TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
         } else {
             EXPECT_EQ(t.AnzKomponenten, 2);
         }
-        if (f.zeile == 22) EXPECT_EQ(t.GewaehlteEinheit[1], 2);
-        if (f.zeile == 21) EXPECT_EQ(t.GewaehlteGroesse, 1);
+        if (f.zeile == 22) {
+            EXPECT_EQ(t.GewaehlteEinheit[1], 2);
+        }
+        if (f.zeile == 21) {
+            EXPECT_EQ(t.GewaehlteGroesse, 1);
+        }
     }
 }
 

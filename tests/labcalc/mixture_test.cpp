@@ -78,7 +78,9 @@ TEST(Mischung, ModesGiveTheWorkedResults) {
         EXPECT_TRUE(msg.shown.empty());
         ASSERT_TRUE(a.angenommen);
         EXPECT_EQ(a.rest.has_value(), f.rest != nullptr);
-        if (f.rest) EXPECT_EQ(*a.rest, f.rest);
+        if (f.rest) {
+            EXPECT_EQ(*a.rest, f.rest);
+        }
         for (size_t i = 0; i < f.ergebnis.size(); ++i) EXPECT_EQ(a.ergebnis[i + 1], f.ergebnis[i]);
         for (size_t i = 0; i < f.ergebnis2.size(); ++i) EXPECT_EQ(a.ergebnis2[i + 1], f.ergebnis2[i]);
     }
@@ -135,7 +137,9 @@ TEST(Mischung, RefusalsShowTheirMessageAndLeaveTheProtocolAlone) {
         EXPECT_EQ(msg.last().title, "Ausführung nicht möglich");
         EXPECT_EQ(msg.last().style, plat::Critical);
         EXPECT_EQ(a.rest.has_value(), f.rest != nullptr);
-        if (f.rest) EXPECT_EQ(*a.rest, f.rest);
+        if (f.rest) {
+            EXPECT_EQ(*a.rest, f.rest);
+        }
         EXPECT_EQ(s.ProtokollText, vorher);
         EXPECT_EQ(kopf, -1);
         EXPECT_EQ(s.MischEingabeGeaendert, -1);

@@ -182,7 +182,9 @@ TEST_F(ProjectFileTest, BadFilesChangeNothing) {
         ASSERT_FALSE(msgs.shown.empty()) << name;
         EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ") << name;
         EXPECT_EQ(msgs.last().style, plat::Critical) << name;
-        if (text) EXPECT_EQ(msgs.last().text, text) << name;
+        if (text) {
+            EXPECT_EQ(msgs.last().text, text) << name;
+        }
         EXPECT_EQ(target.ModelNr, 4) << name;
         EXPECT_EQ(target.ProjKommentar, "bleibt") << name;
         EXPECT_EQ(target.kConst[1], 0.15) << name;

@@ -80,7 +80,7 @@ protected:
     vel::Workspace ws;
     testing_support::ScriptedMessages msg;
     plat::WindowRegistry registry;
-    ChartContext ctx{ws, msg, registry, main.mdiArea()};
+    ChartContext ctx{ws, msg, registry, main.mdiArea(), nullptr, 0, 0, {}, {}};
 };
 
 } // namespace
@@ -419,8 +419,9 @@ TEST_F(ChartWindowTest, ToolRowCaptionsAreWholeAndDoNotOverlap) {
         const auto& [widget, text] = row[i];
         SCOPED_TRACE(text.toStdString());
         EXPECT_GE(widget->x(), 0);
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_LE(widget->fontMetrics().horizontalAdvance(text), widget->contentsRect().width());
+        }
         for (std::size_t j = i + 1; j < row.size(); ++j)
             EXPECT_FALSE(widget->geometry().intersects(row[j].first->geometry())) << row[j].second.toStdString();
     }

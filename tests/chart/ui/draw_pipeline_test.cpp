@@ -78,7 +78,7 @@ protected:
     vel::Workspace ws;
     testing_support::ScriptedMessages msg;
     plat::WindowRegistry registry;
-    ChartContext ctx{ws, msg, registry, main.mdiArea()};
+    ChartContext ctx{ws, msg, registry, main.mdiArea(), nullptr, 0, 0, {}, {}};
 };
 
 } // namespace

@@ -125,7 +125,9 @@ TEST_F(Mischung, CaptionsAreNotCut) {
             for (int i = 1; i <= 6; ++i) beschriftet.push_back(g->lblLineNo(i));
             for (int i = 4; i <= 6; ++i) beschriftet.push_back(g->lblText(i));
             for (QWidget* c : beschriftet)
-                if (c->isVisibleTo(g)) EXPECT_GE(c->width(), c->sizeHint().width()) << c->metaObject()->className();
+                if (c->isVisibleTo(g)) {
+                    EXPECT_GE(c->width(), c->sizeHint().width()) << c->metaObject()->className();
+                }
         }
     }
 }
