@@ -8,7 +8,7 @@ packages=(
   qt6-translations-l10n
   libqcustomplot-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev
 )
 missing=()
