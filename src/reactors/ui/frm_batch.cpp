@@ -43,21 +43,9 @@ void frmBatch::build() {
 
     auto* right = new QVBoxLayout;
     right->addWidget(makeRateConstants(cmdReset_k));
-    auto* frame1 = new QGroupBox(" Vorgabe einer Größe ");
-    registerControl("Frame1", kNoIndex, frame1);
-    auto* g1 = new QGridLayout(frame1);
-    optInpSelect[0] = new QRadioButton("Reaktionszeit");
-    optInpSelect[1] = new QRadioButton(" Umsatz U/A)");
-    for (int i = 0; i < 2; ++i) {
-        registerControl("optInpSelect", i, optInpSelect[i]);
-        connect(optInpSelect[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) optInpSelect_Click(i);
-        });
-    }
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(makeLabel("Label4", "t /"));
-    timeRow->addWidget(makeLabel("lblZeitEinheit", "s"));
-    timeRow->addWidget(makeInp(14), 1);
+    QWidget* frame1 = makePrescribedFrame({"Reaktionszeit", " Umsatz U/A)"}, optInpSelect);
+    auto* g1 = static_cast<QGridLayout*>(frame1->layout());
+    QLayout* timeRow = makeTimeRow("Label4");
     auto* uRow = new QHBoxLayout;
     uRow->addWidget(makeLabel("Label5", "(0 < U(A) < 1)"));
     uRow->addWidget(makeInp(13), 1);

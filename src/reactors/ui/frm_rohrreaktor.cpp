@@ -46,22 +46,9 @@ void frmRohrreaktor::build() {
 
     auto* right = new QVBoxLayout;
     right->addWidget(makeRateConstants(cmdReset_k));
-    auto* frame1 = new QGroupBox(" Vorgabe einer Größe ");
-    registerControl("Frame1", kNoIndex, frame1);
-    auto* g1 = new QGridLayout(frame1);
-    optInpSelect[0] = new QRadioButton(" Reaktionszeit");
-    optInpSelect[1] = new QRadioButton(" Rohrlänge l/m");
-    optInpSelect[2] = new QRadioButton(" Umsatz U(A)");
-    for (int i = 0; i < 3; ++i) {
-        registerControl("optInpSelect", i, optInpSelect[i]);
-        connect(optInpSelect[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) optInpSelect_Click(i);
-        });
-    }
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(makeLabel("Label10", "t /"));
-    timeRow->addWidget(makeLabel("lblZeitEinheit", "s"));
-    timeRow->addWidget(makeInp(14), 1);
+    QWidget* frame1 = makePrescribedFrame({" Reaktionszeit", " Rohrlänge l/m", " Umsatz U(A)"}, optInpSelect);
+    auto* g1 = static_cast<QGridLayout*>(frame1->layout());
+    QLayout* timeRow = makeTimeRow("Label10");
     g1->addWidget(optInpSelect[0], 0, 0);
     g1->addLayout(timeRow, 1, 0);
     g1->addWidget(optInpSelect[1], 2, 0);

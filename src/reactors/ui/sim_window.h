@@ -32,6 +32,7 @@ class QLayout;
 class QLineEdit;
 class QMdiSubWindow;
 class QPushButton;
+class QRadioButton;
 
 class SimWindowBase : public QWidget, public plat::SimForm {
     Q_OBJECT
@@ -156,6 +157,13 @@ protected:
      *  the picture, the result heading Label3 (enabled with the special
      *  scaling), its unit heading and the result boxes. Labels as name, caption. */
     QLayout* makeSpeciesColumn(const std::array<std::pair<const char*, const char*>, 4>& labels, QWidget* picture);
+    /** Frame1 " Vorgabe einer Größe " (with an empty grid) and its options
+     *  optInpSelect(0..) with `captions`; choosing one runs optInpSelect_Click. */
+    QWidget* makePrescribedFrame(std::initializer_list<const char*> captions, QRadioButton** options);
+    /** The choice of the prescribed quantity of a reactor window. */
+    virtual void optInpSelect_Click(int) {}
+    /** The row `labelName` "t /", lblZeitEinheit and Inp(14). */
+    QLayout* makeTimeRow(const char* labelName);
     /** Rahmen5 with cmdReset_k, Bz(5..7), unit1..unit3 and Inp(10..12). */
     QWidget* makeRateConstants(QPushButton*& reset);
     /** The row of buttons at the bottom of a reactor window. */

@@ -306,3 +306,28 @@ QLayout* SimWindowBase::makeSpeciesColumn(const std::array<std::pair<const char*
     column->addStretch();
     return column;
 }
+
+QWidget* SimWindowBase::makePrescribedFrame(std::initializer_list<const char*> captions, QRadioButton** options) {
+    auto* fra = new QGroupBox(" Vorgabe einer Größe ");
+    registerControl("Frame1", kNoIndex, fra);
+    new QGridLayout(fra);
+    int i = 0;
+    for (const char* caption : captions) {
+        auto* o = new QRadioButton(caption, fra);
+        options[i] = o;
+        registerControl("optInpSelect", i, o);
+        connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) optInpSelect_Click(i);
+        });
+        ++i;
+    }
+    return fra;
+}
+
+QLayout* SimWindowBase::makeTimeRow(const char* labelName) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(makeLabel(labelName, "t /"));
+    row->addWidget(makeLabel("lblZeitEinheit", "s"));
+    row->addWidget(makeInp(14), 1);
+    return row;
+}
