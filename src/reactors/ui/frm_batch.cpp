@@ -24,6 +24,7 @@ constexpr const char* kRefusedTitle = "keine Ausführung möglich";
 }
 
 frmBatch::frmBatch(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.BatchTop, ctx.app.ws.BatchLeft) {
+    fitHeight_ = true;
     build();
     wireFamily();
     Form_Load();
@@ -155,9 +156,11 @@ void frmBatch::cmdCalcBatch_Click() {
         }
         if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
 
-        ctx_.app.hourglass.HourglassOn();
-        const vel::CalcOutcome r = conversion ? vel::BatchConversionSearch(ws, msgs) : vel::ReactorAtTime(ws, msgs, ws.tReaktor);
-        ctx_.app.hourglass.HourglassOff();
+        vel::CalcOutcome r = vel::CalcOutcome::Ok;
+        {
+            BusyScope busy(ctx_.app.hourglass);
+            r = conversion ? vel::BatchConversionSearch(ws, msgs) : vel::ReactorAtTime(ws, msgs, ws.tReaktor);
+        }
         if (r == vel::CalcOutcome::TooMuchWork) {
             refuse(vel::TooMuchWorkText(ws, conversion), kRefusedTitle);
             return;

@@ -27,6 +27,7 @@ constexpr const char* kErrorTitle = "Message from Sub cmdCalcRohr";
 
 frmRohrreaktor::frmRohrreaktor(SimContext& ctx)
     : SimWindowBase(ctx, kName, ctx.app.ws.RohrreaktorTop, ctx.app.ws.RohrreaktorLeft) {
+    fitHeight_ = true;
     build();
     wireFamily();
     Form_Load();
@@ -176,7 +177,6 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
         refuse(m, kNotPossible);
         return;
     }
-    vel::Hourglass& hourglass = ctx_.app.hourglass;
     try {
         const vel::EquilibriumCheck eq = vel::CheckEquilibrium(ws, vel::ReactorKind::Tube, mode == vel::kTubeConversionGiven);
         if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
@@ -184,7 +184,7 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
             refuse(eq.refusal, kRefusedTitle);
             return;
         }
-        hourglass.HourglassOn();
+        BusyScope busy(ctx_.app.hourglass);
         vel::CalcOutcome r = vel::CalcOutcome::Ok;
         if (mode == vel::kTubeTimeGiven) {
             ws.lRohr = vel::fin(ws.tReaktor * ws.vRohr);
@@ -197,7 +197,6 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
         }
         if (r != vel::CalcOutcome::Ok) {
             setEnabled("cmdDiagram", kNoIndex, false);
-            hourglass.HourglassOff();
             if (r == vel::CalcOutcome::TooMuchWork)
                 refuse(vel::TooMuchWorkText(ws, mode == vel::kTubeConversionGiven), kRefusedTitle);
             else
@@ -219,7 +218,6 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
     } catch (const vel::RunError& e) {
         // where the old handler's trap ended silently, the user is told why
         setEnabled("cmdDiagram", kNoIndex, false);
-        hourglass.HourglassOff();
         msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws.CrLf + e.what(), plat::Critical, kErrorTitle);
         return;
     }
@@ -230,7 +228,6 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
     if (ws.ModelNr == 7 && ws.cEnd[2] < 0)
         msgs.msgBox("Eingangskonzentration von B wurde zu niedrig gewählt", plat::Critical, "fehlerhaftes Ergebnis");
     resultDone();
-    hourglass.HourglassOff();
 }
 
 void frmRohrreaktor::storeResultRow() {

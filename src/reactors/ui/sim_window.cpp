@@ -292,7 +292,7 @@ bool SimWindowBase::event(QEvent* e) {
         QWidget* f = frame();
         const int need = f->sizeHint().height();
         if (heightPx_ > 0 && f->height() != std::max(heightPx_, need)) f->resize(f->width(), std::max(heightPx_, need));
-        else if (f->height() < need) f->resize(f->width(), need);
+        else if (f->height() < need || (fitHeight_ && f->height() != need)) f->resize(f->width(), need);
     }
     return handled;
 }

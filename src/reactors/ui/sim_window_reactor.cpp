@@ -210,9 +210,10 @@ void SimWindowBase::drawReactorDiagram() {
     for (int i = 1; i <= 3; ++i) ws.kConst[static_cast<std::size_t>(i)] = shownValue(9 + i);
     ws.AnzIntervalle = 200;
     int16_t err = 0;
-    ctx_.app.hourglass.HourglassOn();
-    vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err);
-    ctx_.app.hourglass.HourglassOff();
+    {
+        BusyScope busy(ctx_.app.hourglass);
+        vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err);
+    }
     if (ws.KurvenZufuegen == 0 && ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
     // The engine reports no failure itself: say so, and never draw the
     // curves of an earlier computation into the chart.

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -330,4 +331,62 @@ TEST_F(ReactorWindowTest, ExitAsksForRecordedRowsNotYetWritten) {
     msgs.answers = {plat::AnsYes};
     EXPECT_TRUE(main->mnuExit_Click());
     EXPECT_NE(testing_support::readBytes(file).find("Calculation of a Batch Reactor"), std::string::npos);
+}
+
+TEST_F(ReactorWindowTest, EnterWalkPassesLockedResultsAndReopenedChoiceStays) {
+    frmBatch* w = openBatch();
+    chooseModel(4);
+    w->optInpSelect[0]->click();
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    w->inp(1)->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->inp(1)->hasFocus());
+    typeKeys(w->inp(1), "\r");
+    EXPECT_TRUE(w->inp(3)->hasFocus());
+    typeKeys(w->inp(3), "\r");
+    EXPECT_TRUE(w->inp(10)->hasFocus()) << "past the hidden C and Q and the locked results";
+    EXPECT_EQ(w->InputTyped, 0);
+
+    // the choice of the prescribed quantity outlives the window
+    w->optInpSelect[1]->click();
+    w->findChild<QPushButton*>("cmdEsc")->click();
+    QApplication::processEvents();
+    w = openBatch();
+    EXPECT_TRUE(w->optInpSelect[1]->isChecked());
+    EXPECT_FALSE(w->inp(13)->isReadOnly());
+    EXPECT_TRUE(w->inp(14)->isReadOnly());
+    // a reversible model names the negative conversions
+    chooseModel(8);
+    w->optInpSelect[0]->click();
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    main->mdiArea()->setActiveSubWindow(nullptr);
+    main->mdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    EXPECT_EQ(w->caption("Label5"), "U(A) < 1");
+    EXPECT_NE(w->inp(13)->toolTip().indexOf("negativer Umsatz"), -1);
+}
+
+TEST_F(ReactorWindowTest, ProtocolReopensWithSemicolonAndWritesNothingWithoutRows) {
+    frmRohrreaktor* w = openTube();
+    chooseModel(2);
+    w->optInpSelect[0]->click();
+    EXPECT_EQ(w->picture->pixelAt(1550, 3900), QColor(255, 255, 0)) << "U = 0 with a reaction time";
+    enter(w, 14, "0");
+    w->InitRohr(); // as the next model or order change does
+    EXPECT_EQ(w->picture->pixelAt(1550, 3900), w->picture->backColor()) << "no reaction time";
+    enter(w, 14, "10");
+    w->cmdCalcRohr->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    w->findChild<QPushButton*>("cmdProtocol")->click();
+    protocol()->cmbSep->setCurrentIndex(2);
+    EXPECT_EQ(ws.ListSep, "\t");
+    const std::string file = protocolFile();
+    protocol()->cmdClose->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "closing without recorded rows writes nothing";
+    w->findChild<QPushButton*>("cmdProtocol")->click();
+    ASSERT_NE(protocol(), nullptr);
+    EXPECT_EQ(protocol()->cmbSep->currentText(), "Semikolon");
+    EXPECT_EQ(ws.ListSep, ";");
 }
