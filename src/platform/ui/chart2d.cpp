@@ -354,9 +354,10 @@ bool Chart2D::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(event);
             int vk = virtualKey(ke->key());
-            if (vk != 0)
-                dispatch(MsgKeyDown, heldBits(buttonsHeld_, ke->modifiers()), vk,
-                         plot_->mapFromGlobal(QCursor::pos()));
+            // A key that ran a binding is the chart's: the window around does not see it.
+            if (vk != 0 &&
+                dispatch(MsgKeyDown, heldBits(buttonsHeld_, ke->modifiers()), vk, plot_->mapFromGlobal(QCursor::pos())))
+                return true;
             break;
         }
         default: break;
@@ -373,14 +374,17 @@ void Chart2D::addAction(int message, int modifier, int keyCode, int action) {
     actions_.push_back(ChartBinding{message, modifier, keyCode, action});
 }
 
-void Chart2D::dispatch(int message, int held, int keyCode, const QPoint& px) {
+bool Chart2D::dispatch(int message, int held, int keyCode, const QPoint& px) {
     // A copy: an action may change the map.
     const std::vector<ChartBinding> bindings = actions_;
+    bool ran = false;
     for (const ChartBinding& b : bindings) {
         if (b.message != message || (held & b.modifier) != b.modifier) continue;
         if (message == MsgKeyDown && b.keyCode != keyCode) continue;
         callAction(b.action, px);
+        ran = true;
     }
+    return ran;
 }
 
 QRect Chart2D::zoomRect() const {
@@ -905,7 +909,8 @@ NearestPoint Chart2D::nearestPoint(int g, const QPoint& px) const {
             if (isHole(ser.ys[i]) || !std::isfinite(ser.xs[i])) continue;
             QPointF p = toPixel(ser.xs[i], ser.ys[i]);
             if (!plot.contains(p)) continue;
-            double d = std::hypot(p.x() - px.x(), p.y() - px.y());
+            // Measured from the whole pixel the point is drawn on, as the mouse gives whole pixels.
+            double d = std::hypot(std::round(p.x()) - px.x(), std::round(p.y()) - px.y());
             if (d < best.distance) best = NearestPoint{s + 1, int(i) + 1, d};
         }
     }
