@@ -241,55 +241,59 @@ TEST_F(ChartInteractionTest, PointsDeletedSinglyByClickAndAsAWholeSet) {
 TEST_F(ChartInteractionTest, HalfLifeMarkersAndTheirMessages) {
     struct Case {
         int model;
+        bool speciesB;
         bool numerical;
-        float tHalbA;
+        float tHalb; // crossing time of the numerical integration
         bool tube;
         const char* status;
         double markerX; // 0: no marker
     };
     const Case cases[] = {
-        {2, false, 0, false, "Halbwertszeit tau(A) = 6.93 s", std::log(2.0) / 0.1},
-        {19, false, 0, false, "Halbwertszeit tau(A) kann unter diesen Bedingungen nicht erreicht werden", 0},
-        {7, true, 0, false,
+        {2, false, false, 0, false, "Halbwertszeit tau(A) = 6.93 s", std::log(2.0) / 0.1},
+        {19, false, false, 0, false, "Halbwertszeit tau(A) kann unter diesen Bedingungen nicht erreicht werden", 0},
+        {7, false, true, 0, false,
          "Halbwertszeit liegt nicht im Diagramm-Bereich bzw. kann unter diesen Bedingungen nicht erreicht werden", 0},
-        {7, true, 12.5f, false, "Halbwertszeit tau(A) = 12.50 s", 12.5},
+        {7, false, true, 12.5f, false, "Halbwertszeit tau(A) = 12.50 s", 12.5},
+        {9, true, true, 7.5f, false, "Halbwertszeit tau(B) = 7.50 s", 7.5},
         // The tube chart runs over the length l = v t: the marker stands at v tau, the text keeps the time.
-        {2, false, 0, true, "Halbwertszeit tau(A) = 6.93 s", 2 * std::log(2.0) / 0.1},
+        {2, false, false, 0, true, "Halbwertszeit tau(A) = 6.93 s", 2 * std::log(2.0) / 0.1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.model);
+        SCOPED_TRACE(c.status);
         ws.c0 = {0, 1, 0.8, 0, 0, 0};
         ws.kConst = {0, 0.1, 0.05, 0};
         ws.ZeitEinheit = "s";
         ws.NumModell = c.numerical ? vel::kTrue : 0;
-        ws.tHalbA = c.tHalbA;
+        ws.tHalbA = ws.tHalbB = c.tHalb;
         ws.RohrAktiv = c.tube ? vel::kTrue : 0;
         ws.vRohr = 2;
         frmVGraph2D* w = emptyChart(c.model, c.model);
         plat::Chart2D& ch = *w->Chart2D1;
         w->Chart2D1->setAxisRange(ChartAxis::X, 0, 20);
-        ASSERT_TRUE(w->mnuHalbA->isEnabled());
-        w->mnuHalbA->trigger();
+        QAction* item = c.speciesB ? w->mnuHalbB : w->mnuHalbA;
+        const int series = c.speciesB ? 27 : 26;
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
         EXPECT_EQ(w->statusText().toStdString(), c.status);
         EXPECT_TRUE(w->mnuDelMarks->isEnabled());
         EXPECT_TRUE(w->mnuDelAll->isEnabled());
         if (c.markerX > 0) {
-            ASSERT_EQ(ch.pointCount(1, 26), 2);
-            EXPECT_NEAR(ch.x(1, 26, 1), c.markerX, 1e-5);
-            EXPECT_EQ(ch.x(1, 26, 2), ch.x(1, 26, 1));
-            EXPECT_EQ(ch.y(1, 26, 1), -10000);
-            EXPECT_EQ(ch.y(1, 26, 2), 10000);
-            EXPECT_EQ(ch.display(1, 26), plat::SeriesDisplay::Shown);
-            EXPECT_EQ(ch.style(1, 26).pattern, plat::LinePattern::ShortDash);
+            ASSERT_EQ(ch.pointCount(1, series), 2);
+            EXPECT_NEAR(ch.x(1, series, 1), c.markerX, 1e-5);
+            EXPECT_EQ(ch.x(1, series, 2), ch.x(1, series, 1));
+            EXPECT_EQ(ch.y(1, series, 1), -10000);
+            EXPECT_EQ(ch.y(1, series, 2), 10000);
+            EXPECT_EQ(ch.display(1, series), plat::SeriesDisplay::Shown);
+            EXPECT_EQ(ch.style(1, series).pattern, plat::LinePattern::ShortDash);
             // A marker never widens the axes.
             EXPECT_EQ(ch.axisMin(ChartAxis::Y), 0);
             EXPECT_EQ(ch.axisMax(ChartAxis::Y), 1);
             EXPECT_EQ(ch.axisMax(ChartAxis::X), 20);
         } else {
-            EXPECT_EQ(ch.pointCount(1, 26), 0);
+            EXPECT_EQ(ch.pointCount(1, series), 0);
         }
         w->mnuDelMarks->trigger();
-        EXPECT_EQ(ch.pointCount(1, 26), 0);
+        EXPECT_EQ(ch.pointCount(1, series), 0);
         EXPECT_TRUE(w->statusText().isEmpty());
         EXPECT_FALSE(w->mnuDelMarks->isEnabled());
         w->parentWidget()->close();
