@@ -43,6 +43,9 @@ void frmVGraph2D::wireDeleting() {
 void frmVGraph2D::DeleteCurves(int IX) {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
+    // A free slot has nothing to delete: counting it would make the next drawing
+    // take all slots for free and draw over the curves still shown.
+    if (IX != 0 && ws.KurveFrei[std::size_t(IX)]) return;
     if (objGestaltung) objGestaltung->FormGST_Hide(true);
     const bool wasOn = ch.repaintOn();
     ch.setRepaint(false);

@@ -35,7 +35,8 @@ const QColor kReadOutBack(255, 255, 192), kHintBack(255, 224, 192);
 /** The read-out pointers: a cross-hair with a curve or with a measured point;
  *  the hot spot is the cross-hair's centre. A pointer that cannot be made is null. */
 const QCursor* readOutCursor(bool curve) {
-    static const struct Cursors {
+    // Made once and kept to the end: pixmaps must not outlive the application object.
+    struct Cursors {
         QPixmap curve, point;
         QCursor curveCursor, pointCursor;
         Cursors() {
@@ -45,9 +46,10 @@ const QCursor* readOutCursor(bool curve) {
             if (!curve.isNull()) curveCursor = QCursor(curve, 11, 11);
             if (!point.isNull()) pointCursor = QCursor(point, 11, 11);
         }
-    } cursors;
-    if (curve) return cursors.curve.isNull() ? nullptr : &cursors.curveCursor;
-    return cursors.point.isNull() ? nullptr : &cursors.pointCursor;
+    };
+    static const Cursors* cursors = new Cursors;
+    if (curve) return cursors->curve.isNull() ? nullptr : &cursors->curveCursor;
+    return cursors->point.isNull() ? nullptr : &cursors->pointCursor;
 }
 
 void setBackground(QWidget* w, const QColor& c) {

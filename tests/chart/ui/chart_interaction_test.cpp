@@ -126,6 +126,9 @@ TEST_F(ChartInteractionTest, DeletedCurveSlotIsDrawnIntoAgainAndAllClearsEveryth
     EXPECT_TRUE(w->mnuSubKurve->isEnabled());
     EXPECT_FALSE(ch.legendEntries().join("|").contains("K.3")) << ch.legendEntries().join("|").toStdString();
 
+    w->DeleteCurves(3); // once more, as the design dialog's button may: a free slot counts nothing
+    EXPECT_EQ(ws.AnzKurven, 4);
+
     ws.KurvenZuZeichnen = 1;
     w->cmdDraw->click();
     EXPECT_EQ(ws.AktKurve, 3) << "the next curve takes the freed slot";
