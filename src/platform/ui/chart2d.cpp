@@ -900,6 +900,7 @@ int Chart2D::hitTest(const QPoint& px) const {
 
 NearestPoint Chart2D::nearestPoint(int g, const QPoint& px) const {
     NearestPoint best;
+    double bestSquare = std::numeric_limits<double>::infinity();
     const QRectF plot = QRectF(plotRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
     const auto& grp = group(g);
     for (int s = 0; s < int(grp.series.size()); ++s) {
@@ -910,10 +911,16 @@ NearestPoint Chart2D::nearestPoint(int g, const QPoint& px) const {
             QPointF p = toPixel(ser.xs[i], ser.ys[i]);
             if (!plot.contains(p)) continue;
             // Measured from the whole pixel the point is drawn on, as the mouse gives whole pixels.
-            double d = std::hypot(std::round(p.x()) - px.x(), std::round(p.y()) - px.y());
-            if (d < best.distance) best = NearestPoint{s + 1, int(i) + 1, d};
+            const double dx = std::round(p.x()) - px.x(), dy = std::round(p.y()) - px.y();
+            const double square = dx * dx + dy * dy;
+            if (square < bestSquare) {
+                bestSquare = square;
+                best.series = s + 1;
+                best.point = int(i) + 1;
+            }
         }
     }
+    if (best.series != 0) best.distance = std::sqrt(bestSquare);
     return best;
 }
 
