@@ -158,6 +158,24 @@ TEST_F(ChartInteractionTest, DeletedCurveSlotIsDrawnIntoAgainAndAllClearsEveryth
     EXPECT_EQ(ch.display(1, 1), plat::SeriesDisplay::Shown);
 }
 
+TEST_F(ChartInteractionTest, DeletingTheLastCurveDisablesTheCurveItems) {
+    frmVGraph2D* w = drawModel(4, 0.1, 60, 1.1f);
+    frmVGraph2D_Gestaltung& dlg = *w->objGestaltung;
+    w->mnuSubDelKurv[1]->trigger();
+    w->mnuSubDelKurv[3]->trigger();
+    EXPECT_TRUE(w->mnuSubKurve->isEnabled());
+    dlg.mnuKurvenDesign_Click();
+    w->mnuSubDelKurv[2]->trigger();
+    EXPECT_EQ(ws.AnzKurven, 0);
+    EXPECT_FALSE(w->mnuSubKurve->isEnabled());
+    EXPECT_FALSE(w->mnuDelLabels->isEnabled());
+    EXPECT_FALSE(dlg.isVisible());
+    // With no curve, opening the menu leaves "alle" as it was.
+    w->mnuSubDelKurv[0]->setEnabled(false);
+    emit w->mnuLoeschen->aboutToShow();
+    EXPECT_FALSE(w->mnuSubDelKurv[0]->isEnabled());
+}
+
 TEST_F(ChartInteractionTest, LabelsLegendAndHintItems) {
     frmVGraph2D* w = drawModel(4, 0.1, 60, 1.1f);
     plat::Chart2D& ch = *w->Chart2D1;
