@@ -556,6 +556,9 @@ TEST_F(ChartInteractionTest, ScreenshotZoomedWithReadOutAndMarker) {
     QImage img = w->parentWidget()->grab().toImage();
     EXPECT_TRUE(img.save(QString::fromStdString(dir.file("zoom.png"))));
     if (const char* keep = std::getenv("VELORAN_KEEP_PNG")) img.save(keep);
+    // The hint over the legend, for a look at the strip in its widest state.
+    moveTo(ch.legendRect().center());
+    if (const char* keep = std::getenv("VELORAN_KEEP_PNG_HINT")) w->parentWidget()->grab().save(keep);
     // The marker line is on screen.
     QImage chartImg = ch.grab().toImage();
     const int mx = int(std::lround(ch.toPixel(ch.x(1, 26, 1), 0.5).x()));
