@@ -1,6 +1,7 @@
 #include "reactors/ui/frm_batch.h"
 
 #include "engine/conc_at_time.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/reactor_calc.h"
 #include "shared/numtext.h"
@@ -213,7 +214,7 @@ void frmBatch::DrawBatchReactor(double U) {
     p.line(1900, 3000, 1200, 3500);
     p.line(500, 3000, 500, 2000);
     p.line(1900, 2000, 1900, 3000);
-    p.setFillColor(plat::colourOf(vel::ConversionColour(U)));
+    p.setFillColor(plat::colorOfRgb(vel::ConversionColour(U)));
     p.floodFill(1200, 3400);
     p.setPenWidth(3);
     p.line(1200, 3500, 1200, 3750);

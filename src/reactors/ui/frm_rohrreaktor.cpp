@@ -1,6 +1,7 @@
 #include "reactors/ui/frm_rohrreaktor.h"
 
 #include "engine/conc_at_time.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/reactor_calc.h"
 #include "shared/numtext.h"
@@ -278,6 +279,6 @@ void frmRohrreaktor::DrawRohr(double U) {
     p.setFillColor(QColor(255, 255, 0));
     p.floodFill(550, 2300);
     drawArrow(1550, 3900);
-    p.setFillColor(ws_.tReaktor != 0 ? plat::colourOf(vel::ConversionColour(U)) : p.backColor());
+    p.setFillColor(ws_.tReaktor != 0 ? plat::colorOfRgb(vel::ConversionColour(U)) : p.backColor());
     p.floodFill(1550, 3900);
 }

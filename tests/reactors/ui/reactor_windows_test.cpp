@@ -3,6 +3,7 @@
 // the protocol file and the clipboard.
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/protocol_file.h"
 #include "reactors/reactor_calc.h"
@@ -116,7 +117,7 @@ TEST_F(ReactorWindowTest, BatchRunIsRecordedInTheProtocolFileAndClipboard) {
     EXPECT_EQ(box(w, 13), " .6321205");
     EXPECT_TRUE(w->enabled("cmdDiagram"));
     EXPECT_TRUE(w->enabled("cmdShowKsi"));
-    EXPECT_EQ(w->picture->pixelAt(1200, 3400), plat::colourOf(vel::ConversionColour(0.6321205)));
+    EXPECT_EQ(w->picture->pixelAt(1200, 3400), plat::colorOfRgb(vel::ConversionColour(0.6321205)));
     EXPECT_EQ(w->picture->pixelAt(1200, 2200), QColor(255, 255, 0)) << "the stirrer";
 
     w->findChild<QPushButton*>("cmdShowKsi")->click();
@@ -248,7 +249,7 @@ TEST_F(ReactorWindowTest, TubeModesPictureAndDiagram) {
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     EXPECT_EQ(box(w, 15), " 20");
     EXPECT_EQ(box(w, 13), " .6321205");
-    EXPECT_EQ(w->picture->pixelAt(1550, 3900), plat::colourOf(vel::ConversionColour(0.6321205)));
+    EXPECT_EQ(w->picture->pixelAt(1550, 3900), plat::colorOfRgb(vel::ConversionColour(0.6321205)));
     EXPECT_TRUE(w->enabled("cmdProtocol"));
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColL, 0), 20);
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColVelocity, 0), 2);
