@@ -391,3 +391,20 @@ TEST_F(ReactorWindowTest, ProtocolReopensWithSemicolonAndWritesNothingWithoutRow
     EXPECT_EQ(protocol()->cmbSep->currentText(), "Semikolon");
     EXPECT_EQ(ws.ListSep, ";");
 }
+
+TEST_F(ReactorWindowTest, NonPositiveOrderIsResetInTheModelWindowToo) {
+    for (bool tube : {false, true}) {
+        SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+        chooseModel(20);
+        main->modelWindow()->txtOrdnung()->setText("0");
+        ASSERT_FLOAT_EQ(ws.nOrdnung, 0);
+        msgs.shown.clear();
+        if (tube) static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
+        else static_cast<frmBatch*>(w)->cmdCalcBatch->click();
+        ASSERT_EQ(msgs.shown.size(), 1u) << tube;
+        EXPECT_EQ(msgs.last().text.find("- Eingabewert der Reaktionsordnung muss größer Null sein\r\n"), 0u) << tube;
+        EXPECT_FLOAT_EQ(ws.nOrdnung, 1.5f);
+        EXPECT_EQ(main->modelWindow()->txtOrdnung()->text(), " 1.5");
+        EXPECT_NE(w->caption("Label7").find("(n = 1.50)"), std::string::npos) << w->caption("Label7");
+    }
+}
