@@ -119,6 +119,10 @@ TEST_F(ReactorWindowTest, BatchRunIsRecordedInTheProtocolFileAndClipboard) {
     EXPECT_TRUE(w->enabled("cmdShowKsi"));
     EXPECT_EQ(w->picture->pixelAt(1200, 3400), plat::colorOfRgb(vel::ConversionColour(0.6321205)));
     EXPECT_EQ(w->picture->pixelAt(1200, 2200), QColor(255, 255, 0)) << "the stirrer";
+    // the fills stay inside their outlines
+    EXPECT_EQ(w->picture->pixelAt(1200, 2400), w->picture->backColor()) << "above the liquid";
+    EXPECT_EQ(w->picture->pixelAt(450, 3200), w->picture->backColor()) << "beside the vessel";
+    EXPECT_EQ(w->picture->pixelAt(1200, 3625), QColor(0, 0, 0)) << "the outlet valve";
 
     w->findChild<QPushButton*>("cmdShowKsi")->click();
     EXPECT_TRUE(w->visible("fraKsi"));
