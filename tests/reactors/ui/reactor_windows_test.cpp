@@ -259,8 +259,19 @@ TEST_F(ReactorWindowTest, TubeModesPictureAndDiagram) {
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColVelocity, 0), 2);
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColV, 0), 0);
 
-    w->optInpSelect[2]->click();
+    // the length prescribed: t = l / v, the row carries all three
+    w->optInpSelect[1]->click();
     EXPECT_EQ(box(w, 5), " .3678795") << "switching the prescribed quantity keeps the results";
+    enter(w, 15, "20");
+    EXPECT_DOUBLE_EQ(ws.lRohr, 20) << "a typed value is taken at once";
+    w->cmdCalcRohr->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 14), " 10");
+    EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColT, 0), 10);
+    EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColU, 0), 0.6321205f);
+    EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColCascade, 0), 0);
+
+    w->optInpSelect[2]->click();
     enter(w, 13, "0.5");
     EXPECT_EQ(box(w, 5), "") << "typing clears them";
     w->cmdCalcRohr->click();
