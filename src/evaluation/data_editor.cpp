@@ -17,6 +17,12 @@ constexpr int kCellWidth = 14;
 bool isConcentrationColumn(int column) { return column >= 3 && column <= 7; }
 bool isSingleColumn(int column) { return column == 2 || column == 8; }
 
+/** A Double shown as a Single; beyond the Single range it shows as infinity. */
+float asSingle(double v) {
+    if (std::fabs(v) > FLT_MAX && std::isfinite(v)) return v < 0 ? -HUGE_VALF : HUGE_VALF;
+    return static_cast<float>(v);
+}
+
 std::string padded(std::string s, std::size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');
     return s;
@@ -76,7 +82,7 @@ void setCellValue(MessPunkt& p, int column, double v) {
     switch (column) {
     case 2: p.t = v; break;
     case 3: case 4: case 5: case 6: case 7: p.c[static_cast<std::size_t>(column - 2)] = v; break;
-    case 8: p.lambda = static_cast<float>(v); break;
+    case 8: p.lambda = asSingle(v); break;
     case 9: p.T = v; break;
     case 10: p.k = v; break;
     default: break;
@@ -85,7 +91,7 @@ void setCellValue(MessPunkt& p, int column, double v) {
 
 bool fitsCell(int column, double v) {
     if (!std::isfinite(v)) return false;
-    return column != 8 || std::fabs(v) <= FLT_MAX;
+    return !isSingleColumn(column) || std::fabs(v) <= FLT_MAX;
 }
 
 std::string outOfRangeText(const std::string& text) {
@@ -94,14 +100,14 @@ std::string outOfRangeText(const std::string& text) {
 
 std::string cellFullText(const MessPunkt& p, int column, char sep) {
     const double v = cellValue(p, column);
-    if (isSingleColumn(column)) return num::systemText(static_cast<float>(v), sep, 7);
+    if (isSingleColumn(column)) return num::systemText(asSingle(v), sep, 7);
     if (isConcentrationColumn(column) && v > 0 && v < 0.00001) return num::format(v, "0.000000E+00", sep);
     return num::systemText(v, sep, 15);
 }
 
 std::string cellText(const MessPunkt& p, int column, char sep) {
     std::string s = cellFullText(p, column, sep);
-    const double v = isSingleColumn(column) ? static_cast<float>(cellValue(p, column)) : cellValue(p, column);
+    const double v = isSingleColumn(column) ? asSingle(cellValue(p, column)) : cellValue(p, column);
     for (int digits = isSingleColumn(column) ? 6 : 14; s.size() > kCellWidth && digits >= 1; --digits)
         s = num::systemText(v, sep, digits);
     if (s.size() > kCellWidth) s.resize(kCellWidth);
@@ -112,7 +118,7 @@ std::string numberCellText(int number) { return padded(std::to_string(number), 3
 
 std::string inputBoxText(const MessPunkt& p, int column) {
     const double v = cellValue(p, column);
-    return column == 8 ? num::singleText(static_cast<float>(v)) : num::doubleText(v);
+    return column == 8 ? num::singleText(asSingle(v)) : num::doubleText(v);
 }
 
 bool isEmptyInputRow(const InputRow& v) {
@@ -122,7 +128,7 @@ bool isEmptyInputRow(const InputRow& v) {
 void storeInputRow(MessPunkt& p, const InputRow& v) {
     p.t = v[0];
     for (std::size_t s = 1; s <= 5; ++s) p.c[s] = v[s];
-    p.lambda = static_cast<float>(v[6]);
+    p.lambda = asSingle(v[6]);
     p.T = v[7];
     p.k = v[8];
 }

@@ -38,7 +38,8 @@ std::string cellText(const MessPunkt& p, int column, char sep);
 std::string numberCellText(int number);
 
 /** True when v can be stored in the field of column 2..10: finite, and for
- *  lambda within the Single range (a number beyond Double reads as infinity). */
+ *  the time and lambda, which are shown and saved as Singles, within the
+ *  Single range (a number beyond Double reads as infinity). */
 bool fitsCell(int column, double v);
 /** The message for a number text that does not fit its field. */
 std::string outOfRangeText(const std::string& text);

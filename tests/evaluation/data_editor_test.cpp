@@ -139,7 +139,8 @@ TEST(DataEditorPaste, MoreThanTheProgramsLimitIsRefusedAndChangesNothing) {
 TEST(DataEditorPaste, ANumberBeyondItsFieldRefusesThePaste) {
     vel::Workspace ws;
     setPoints(ws, {pt(1, 1)});
-    for (const char* text : {"1\t1e999", "1\t1\t0\t0\t0\t0\t1e39"}) {  // beyond Double; lambda beyond Single
+    // beyond Double; lambda and the time beyond Single
+    for (const char* text : {"1\t1e999", "1\t1\t0\t0\t0\t0\t1e39", "-1e39"}) {
         const auto r = vel::PasteIntoExpData(ws, text, 0, 2);
         EXPECT_FALSE(r.pasted) << text;
         EXPECT_NE(r.refusal.find("außerhalb des Zahlenbereichs"), std::string::npos) << text;

@@ -1,4 +1,5 @@
 // VELORAN: start of the program.
+#include "evaluation/ui/data_editor_windows.h"
 #include "mainwindow/ui/core_services.h"
 #include "mainwindow/ui/evaluation_menu.h"
 #include "mainwindow/ui/app_context.h"
@@ -37,10 +38,12 @@ int main(int argc, char** argv) {
     // The windows' contexts outlive the main window, which deletes its children.
     ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}};
     SimContext sim{ctx, chart, dialogs};
+    DataEditorContext dataEditor{ctx, chart, dialogs, openDialog};
     MDIVEL w(ctx);
     msgs.setParent(&w);
     InstallSimulationWindows(w, sim);
     InstallEvaluationCommands(w, chart);
+    InstallDataEditor(w, dataEditor);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
     w.showMaximized();

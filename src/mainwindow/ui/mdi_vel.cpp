@@ -383,10 +383,12 @@ void MDIVEL::showMatrixViewer() {
     sub->show();
 }
 
-void MDIVEL::timeUnitChanged(int) {
-    // The data editor's grid follows the unit once that window exists. The
+void MDIVEL::timeUnitChanged(int index) {
+    // The open data editor shows the converted times and the same unit. The
     // concentration-time chart is drawn again in the new unit when it is open
     // beside its window.
+    if (QWidget* editor = ctx_.registry.form("frmDatedit"))
+        QMetaObject::invokeMethod(editor, "TimeCallFromVelModel", Q_ARG(int, index));
     if (ctx_.registry.IsFormLoaded("frmVGraph2D") && ctx_.registry.IsFormLoaded(plat::frmPrepareTimeDiagram))
         pressEditorButton(plat::frmPrepareTimeDiagram.data(), "cmdDrawctDiagram");
 }
@@ -598,6 +600,8 @@ void MDIVEL::ShowProjectStatus(const std::string& path) {
 void MDIVEL::mnuNeudat_Click() {
     auto& ws = ctx_.ws;
     unloadForm("frmBlutalkohol");
+    // The data go only when the empty editor can open to receive new ones.
+    if (!ctx_.registry.IsFormLoaded("frmDatedit") && factories_.count("frmDatedit") == 0) return;
     if (ws.AnzMesspunkte > 0 &&
         ctx_.msgs.msgBox("Es wird Daten-Neueingabe erwartet;\r\nder vorhandene Datensatz wird gelöscht.\r\n\r\nMöchten Sie das?",
                          plat::Exclamation | plat::YesNo, "Warnung") == plat::AnsNo)

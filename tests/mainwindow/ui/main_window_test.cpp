@@ -480,6 +480,7 @@ TEST_F(MainWindowTest, SaveAsMakesTheSavedFileTheProject) {
 
 TEST_F(MainWindowTest, NewDataAsksBeforeDeletingPoints) {
     start();
+    main->registerWindowFactory("frmDatedit", [] { return new QWidget; });  // the data go only when it can open
     ws.AnzMesspunkte = 5;
     ws.DatFile = "a.VE3";
     msgs.answers = {plat::AnsNo};
