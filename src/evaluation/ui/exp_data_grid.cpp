@@ -104,10 +104,11 @@ void ExpCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
 bool ExpCellDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* e = qobject_cast<QLineEdit*>(object);
     if (!e || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
+    if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)
+        return QStyledItemDelegate::eventFilter(object, event);  // edit shortcuts go to the box
     const int row = e->property("gridRow").toInt(), column = e->property("gridColumn").toInt();
     bool enter = false;
     const bool consumed = reactors::filterNumericKey(e, static_cast<QKeyEvent*>(event), [&](int& key) {
-        if (key == 3 || key == 22) return;  // Ctrl+C and Ctrl+V go to the box
         const int typed = key;
         if (!vel::CheckNumKey(key)) {
             key = 0;

@@ -527,6 +527,7 @@ bool frmDatedit::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
     } else if (box && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (k->modifiers() & Qt::ControlModifier) return false;  // edit shortcuts go to the box
         if (box == lambda_infin_)
             return reactors::filterNumericKey(box, k, [](int& key) {
                 if (key == 3 || key == 22) return;

@@ -154,8 +154,12 @@ TEST_F(DataEditorWindowTest, NewOpensTheEmptyEditorAndTypedRowsBecomePoints) {
     EXPECT_EQ(cell(0, 3), "1");
     EXPECT_EQ(cell(0, 0), "1");
     EXPECT_EQ(ed->lblZeile()->text(), "Zeile 2");
-    // the boxes keep their texts: change t and take the row in with "+"
+    // the boxes keep their texts; edit shortcuts pass the key filter
     ed->y(0)->setText("10");
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    QApplication::sendEvent(ed->y(0), &selectAll);
+    EXPECT_EQ(ed->y(0)->selectedText(), "10");
+    // change t and take the row in with "+"
     ed->y(1)->setText("0.5");
     typeKeys(ed->y(0), "+");
     ASSERT_EQ(ws.AnzMesspunkte, 2);
@@ -506,6 +510,8 @@ TEST_F(DataEditorWindowTest, ScreenshotWithTwentyPointsSomeExcluded) {
     ws.DatFile = dir.file("ester.VE3");
     ws.DatKommentar = "Esterverseifung bei 25 °C";
     ws.LambdaInf = 4.25;
+    setPoints(pts);
+    services.AnalyseExpData();  // as after loading a file: the draw buttons follow the data
     frmDatedit* ed = openWith(pts);
     ASSERT_NE(ed, nullptr);
     QApplication::processEvents();
