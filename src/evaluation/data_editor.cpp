@@ -236,6 +236,12 @@ PasteResult PasteIntoExpData(Workspace& ws, std::string_view text, int row, int 
     return result;
 }
 
+std::string appendLimitText(const std::string& fileName, int filePoints, int existing, const std::string& crlf) {
+    return "Die " + std::to_string(filePoints) + " Messpunkte aus " + fileName + " ergäben mit den vorhandenen " +
+           std::to_string(existing) + " Messpunkten mehr als " + std::to_string(kMaxMesspunkte) + " Messpunkte." +
+           crlf + "Es wurde nichts angefügt.";
+}
+
 std::string drawRefusal(const Workspace& ws, int kind) {
     if (ws.AnzMesspunkte <= 0) return "keine Messpunkte vorhanden!";
     if (ws.AnzMesspunkte - ws.AnzAus > 0) return {};

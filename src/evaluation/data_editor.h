@@ -96,6 +96,9 @@ struct PasteResult {
  *  that would need more than kMaxMesspunkte points changes nothing. */
 PasteResult PasteIntoExpData(Workspace& ws, std::string_view text, int row, int column);
 
+/** The refusal of an append that would pass kMaxMesspunkte. */
+std::string appendLimitText(const std::string& fileName, int filePoints, int existing, const std::string& crlf);
+
 /** Why the points of diagram kind -1, -15 or -2 cannot be drawn (reads
  *  AnzMesspunkte and AnzAus); empty when they can. */
 std::string drawRefusal(const Workspace& ws, int kind);

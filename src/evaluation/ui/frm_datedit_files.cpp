@@ -8,6 +8,7 @@
 #include "platform/ui/screen.h"
 #include "shared/axis_ranges.h"
 #include "shared/data_file.h"
+#include "shared/file_open.h"
 
 #include <algorithm>
 
@@ -85,10 +86,43 @@ void frmDatedit::afterLoad() {
     button("cmdDraw_Tk")->setEnabled(ws.AnzkT > 1);
 }
 
+namespace {
+
+/** The file dialog of an append: a file whose points would pass the program's
+ *  limit is refused with a clear message before it is read. */
+class AppendDialog : public vel::FileOpenDialog {
+public:
+    AppendDialog(vel::FileOpenDialog& dialog, const vel::Workspace& ws, plat::Messages& msgs)
+        : dialog_(dialog), ws_(ws), msgs_(msgs) {}
+    vel::FileOpenResult ShowFileOpenDialog(const vel::FileOpenRequest& request) override {
+        vel::FileOpenResult r = dialog_.ShowFileOpenDialog(request);
+        if (r.cancelled || r.fileName.empty()) return r;
+        struct Silent : plat::Messages {  // an unreadable head is reported by the load itself
+            int msgBox(const std::string&, int, const std::string&) override { return plat::AnsOk; }
+            void beep() override {}
+        } silent;
+        std::string comment, unit;
+        int16_t n = 0;
+        if (vel::ViewExpFile(r.fullPath, comment, unit, n, silent) && ws_.AnzMesspunkte + n > vel::kMaxMesspunkte) {
+            msgs_.msgBox(vel::appendLimitText(r.fileName, n, ws_.AnzMesspunkte, ws_.CrLf), plat::Critical, kNotPossible);
+            r.cancelled = true;
+        }
+        return r;
+    }
+
+private:
+    vel::FileOpenDialog& dialog_;
+    const vel::Workspace& ws_;
+    plat::Messages& msgs_;
+};
+
+} // namespace
+
 void frmDatedit::cmdAddFile_Click() {
     auto& ws = ws_;
     ws.DatAnfuegen = vel::kTrue;
-    const vel::LoadOutcome r = vel::LoadExpFileDialog(ws, true, ctx_.openDialog, ctx_.app.msgs, &forms_);
+    AppendDialog dialog(ctx_.openDialog, ws, ctx_.app.msgs);
+    const vel::LoadOutcome r = vel::LoadExpFileDialog(ws, true, dialog, ctx_.app.msgs, &forms_);
     if (!r.loaded) return;
     // The appended points came in the program's unit; the data set differs from its file now.
     markChanged();

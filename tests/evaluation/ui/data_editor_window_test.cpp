@@ -257,7 +257,10 @@ TEST_F(DataEditorWindowTest, PasteRemoveZeroAndExcludeThroughButtonsAndContextMe
     frmDatedit* ed = editor();
     ASSERT_NE(ed, nullptr);
     QGuiApplication::clipboard()->setText("1\t0.9\r\n2\t0.8\r\n3\t0.7\r\n");
-    main->prepareEditMenu(1);
+    // the right mouse button over the grid pops up the main window's menu
+    emit ed->grid()->customContextMenuRequested(QPoint(10, 10));
+    EXPECT_TRUE(main->menu("mnuEdit1")->isVisible());
+    main->menu("mnuEdit1")->hide();
     EXPECT_TRUE(main->item("mnuPaste1")->isEnabled());
     EXPECT_FALSE(main->item("mnuCopy1")->isEnabled()) << "an empty editor offers only the paste";
     main->item("mnuPaste1")->trigger();
@@ -395,6 +398,17 @@ TEST_F(DataEditorWindowTest, LoadingTakesTheFilesUnitAndAppendingConverts) {
     EXPECT_TRUE(shown("Meldung von LoadExpFile"));
     EXPECT_EQ(ws.AnzMesspunkte, 4);
     EXPECT_EQ(ws.ExpGeaendert, -1);
+}
+
+TEST_F(DataEditorWindowTest, AppendingBeyondTheProgramsLimitIsRefusedBeforeReading) {
+    const std::string two = dataFile("zwei.VE3", "s", {pt(1, 1), pt(2, 0.5)});
+    frmDatedit* ed = openWith(std::vector<vel::MessPunkt>(32766, pt(1, 1)));
+    chooseFile(two);
+    ed->button("cmdAddFile")->click();
+    EXPECT_EQ(msgs.last().text, "Die 2 Messpunkte aus zwei.VE3 ergäben mit den vorhandenen 32766 Messpunkten "
+                                "mehr als 32767 Messpunkte.\r\nEs wurde nichts angefügt.");
+    EXPECT_EQ(ws.AnzMesspunkte, 32766);
+    EXPECT_EQ(ws.ExpGeaendert, 0);
 }
 
 TEST_F(DataEditorWindowTest, DrawingPutsTheActivePointsOfTheKindIntoTheChart) {
