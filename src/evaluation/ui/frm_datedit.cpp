@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -95,7 +94,7 @@ void frmDatedit::buildControls() {
     const QFont mono = gridFont();
     const QFontMetrics fm(mono);
     // The design widths, wider where the system's fixed font needs it for 14 characters.
-    const int wNumber = std::max(px(500), fm.horizontalAdvance("0000") + 8);
+    const int wNumber = std::max(px(500), fm.horizontalAdvance("00000") + 8);
     const int wCheck = px(400);
     const int wValue = std::max(px(1500), fm.horizontalAdvance(QString(14, '0')) + 10);
     const int leadWidth = wNumber + wCheck;
