@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -185,6 +186,17 @@ TEST_F(DataEditorWindowTest, NewOpensTheEmptyEditorAndTypedRowsBecomePoints) {
     ed->button("OKinput")->click();
     EXPECT_EQ(ws.AnzMesspunkte, 3);
     EXPECT_EQ(ws.ExpData[2].t, 20);
+
+    // c(A) with a temperature: the hint on non-isothermal data comes once per opening
+    ed->y(1)->setText("1");
+    ed->y(7)->setText("298.15");
+    ed->button("OKinput")->click();
+    ed->button("OKinput")->click();
+    EXPECT_EQ(std::count_if(msgs.shown.begin(), msgs.shown.end(),
+                            [](const auto& b) { return b.title == "einmaliger Hinweis"; }),
+              1);
+    ed->button("cmdHelp")->click();
+    EXPECT_EQ(help.topics.back(), 8505);
 }
 
 TEST_F(DataEditorWindowTest, NewWithoutTheEditorDeletesNothing) {
