@@ -95,7 +95,8 @@ void frmDatedit::buildControls() {
     const QFontMetrics fm(mono);
     // The design widths, wider where the system's fixed font needs it for 14 characters.
     const int wNumber = std::max(px(500), fm.horizontalAdvance("00000") + 8);
-    const int wCheck = px(400);
+    // the check column takes what the caption "   #     aus " needs beyond the number column
+    const int wCheck = std::max(px(400), fm.horizontalAdvance("   #     aus ") + 4 - wNumber);
     const int wValue = std::max(px(1500), fm.horizontalAdvance(QString(14, '0')) + 10);
     const int leadWidth = wNumber + wCheck;
 

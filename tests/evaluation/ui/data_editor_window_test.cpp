@@ -142,6 +142,7 @@ TEST_F(DataEditorWindowTest, NewOpensTheEmptyEditorAndTypedRowsBecomePoints) {
     EXPECT_EQ(ed->lblZeile()->text(), "Zeile 1");
     EXPECT_TRUE(ed->optInputMode(0)->isChecked());
     EXPECT_EQ(ed->windowTitle(), " Eingabe von Messpunkten  (unbenannt)");
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) ed->parentWidget()->grab().save(QString(out) + "/datedit_empty.png");
 
     // nine zeros: a beep and no point
     ed->button("OKinput")->click();
@@ -547,6 +548,12 @@ TEST_F(DataEditorWindowTest, ScreenshotWithTwentyPointsSomeExcluded) {
     if (const char* out = std::getenv("VELORAN_GRAB_DIR")) {
         shot.save(QString(out) + "/datedit.png");
         main->grab().save(QString(out) + "/datedit_main.png");
+    }
+    // every caption is shown whole
+    for (QLabel* l : ed->findChildren<QLabel*>()) {
+        if (l->isVisible()) {
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString();
+        }
     }
     // every control lies inside the window
     for (QWidget* w : ed->findChildren<QWidget*>()) {
