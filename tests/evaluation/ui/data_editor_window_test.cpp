@@ -525,6 +525,20 @@ TEST_F(DataEditorWindowTest, OkAppliesClosesAndRemembersThePlace) {
     EXPECT_TRUE(main->item("mnuEditDat")->isEnabled());
 }
 
+TEST_F(DataEditorWindowTest, OkWarnsTwiceAboutNonIsothermalTimesAndStillCloses) {
+    ws.ArrhA = 7;
+    frmDatedit* ed = openWith({pt(0, 1, 300), pt(50, 0.5, 300), pt(0, 1, 310), pt(40, 0.4, 310)});
+    ASSERT_NE(ed, nullptr);
+    msgs.answers = {plat::AnsNo, plat::AnsYes};
+    ed->button("OK")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(std::count_if(msgs.shown.begin(), msgs.shown.end(),
+                            [](const auto& b) { return b.title == " Warnung für nicht-isothermes Fitting "; }),
+              2);
+    EXPECT_EQ(editor(), nullptr) << "Yes does not keep the window open";
+    EXPECT_EQ(ws.ArrhA, 100) << "No went on with the start values of the non-isothermal fit";
+}
+
 TEST_F(DataEditorWindowTest, ScreenshotWithTwentyPointsSomeExcluded) {
     std::vector<vel::MessPunkt> pts;
     for (int i = 0; i < 20; ++i) {
