@@ -1,6 +1,8 @@
 // VELORAN: start of the program.
 #include "mainwindow/ui/core_services.h"
+#include "evaluation/ui/evaluation_windows.h"
 #include "mainwindow/ui/evaluation_menu.h"
+#include "mainwindow/ui/fitting_menu.h"
 #include "mainwindow/ui/app_context.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/qt_cursor.h"
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     msgs.setParent(&w);
     InstallSimulationWindows(w, sim);
     InstallEvaluationCommands(w, chart);
+    InstallEvaluationWindows(w, sim);
+    InstallFittingCommands(w, chart);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
     w.showMaximized();
