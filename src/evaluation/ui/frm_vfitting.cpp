@@ -88,11 +88,14 @@ frmVFitting::~frmVFitting() {
 void frmVFitting::build() {
     auto* top = new QVBoxLayout(this);
     top->setSpacing(4);
+    top->setContentsMargins(5, 5, 5, 5);
     Label7 = new QLabel;
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setFrameShape(QFrame::Box);
     Label7->setStyleSheet(kYellow);
     Label7->setWordWrap(true);
+    Label7->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    Label7->setMinimumHeight(Label7->fontMetrics().height() * 2);
     QFont bold = Label7->font();
     bold.setBold(true);
     Label7->setFont(bold);
@@ -121,13 +124,14 @@ void frmVFitting::build() {
         QLineEdit* e = makeInp(i);
         e->setStyleSheet(kYellow);
         e->setReadOnly(true);
-        e->setMinimumWidth(10);
-        g4->addWidget(l, 0, i);
-        g4->addWidget(e, 1, i);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance("-8.888888E-08") + 8);
+        e->setMaximumWidth(e->minimumWidth() + 20);
+        g4->addWidget(l, i / 3, 2 * (i % 3));
+        g4->addWidget(e, i / 3, 2 * (i % 3) + 1);
     }
     auto* label22 = new QLabel("aus experimemtellen Daten");
     registerControl("Label22", kNoIndex, label22);
-    g4->addWidget(label22, 2, 0, 1, 5);
+    g4->addWidget(label22, 2, 0, 1, 6);
     top->addWidget(rahmen4);
 
     auto* frame1 = new QGroupBox;
@@ -222,8 +226,11 @@ void frmVFitting::build() {
             s->setValue(0);
             (fine ? fein_ : grob_)[static_cast<std::size_t>(j)] = s;
             registerControl(s->objectName().toStdString(), kNoIndex, s);
-            g->addWidget(s, 2, fine);
+            g->addWidget(s, 2 + 2 * fine, 0, 1, 2);
+            // coarse: -90 at the left end, 0 a tenth in, +900 at the right end;
+            // fine: -10 ... 0 across the left half, +10 at the right end
             auto* scale = new QHBoxLayout;
+            scale->setSpacing(0);
             for (int k = 0; k < 3; ++k) {
                 auto* l = new QLabel(kScaleText[fine * 3 + k]);
                 QFont f = l->font();
@@ -231,10 +238,15 @@ void frmVFitting::build() {
                 l->setFont(f);
                 registerControl(kScale[j][fine * 3 + k], kNoIndex, l);
                 scaleLabels_[j].push_back(l);
+                if (fine && k == 1) {
+                    l->hide(); // the centre's 0 ends the left label already
+                    continue;
+                }
+                if (k == 1) scale->addSpacing(l->fontMetrics().horizontalAdvance("0"));
                 if (k == 2) scale->addStretch();
                 scale->addWidget(l);
             }
-            g->addLayout(scale, 3, fine);
+            g->addLayout(scale, 3 + 2 * fine, 0, 1, 2);
             scaleLabels_[j].push_back(s);
             connect(s, &QSlider::valueChanged, this, [this, s, j, fine] {
                 if (!s->isSliderDown()) Slider_Change(j, fine != 0);
@@ -302,9 +314,20 @@ void frmVFitting::build() {
 
 // ---------------------------------------------------------------- load and layout
 
+void frmVFitting::showEvent(QShowEvent* e) {
+    const bool first = !sized_;
+    sized_ = true;
+    SimWindowBase::showEvent(e);
+    if (!first) return;
+    // The designed size, or the least that shows every control: the chart
+    // window opens beside it.
+    QWidget* f = frame();
+    f->resize(std::max(plat::twipsToPixelsX(4990, this), f->minimumSizeHint().width()),
+              std::max(plat::twipsToPixelsY(8880, this), f->minimumSizeHint().height()));
+}
+
 void frmVFitting::Form_Load() {
     auto& ws = ws_;
-    resize(plat::twipsToPixelsX(4990, this), plat::twipsToPixelsY(8880, this));
     ws.AnzIntervalle = 80;
     hideStdDevs();
     ws.c0[1] = ws.c0Exp[1];

@@ -65,6 +65,7 @@ signals:
 protected:
     void Inp_Change(int index) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     struct FitJob;
@@ -87,6 +88,7 @@ private:
     std::vector<QWidget*> scaleLabels_[4];
     bool loaded_ = false;
     bool sliding_ = false;
+    bool sized_ = false;
     std::thread worker_;
     std::unique_ptr<FitJob> job_;
 };

@@ -164,13 +164,14 @@ TEST_F(FittingWindowTest, FirstOrderRateConstantWithItsStandardDeviationBesideTh
     EXPECT_FUZZY(k, ws.kConst[1], 1e-6);
     EXPECT_TRUE(kStdDevPattern.match(w->lblStdDev(1)->text()).hasMatch()) << w->lblStdDev(1)->text().toStdString();
 
+    // look at it: the window after the fit beside the chart with points and curve
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_first_order.png");
+
     // a hand change hides the deviations again
     w->optManuAuto(0)->click();
     w->slider(1, false)->setValue(10);
     EXPECT_TRUE(w->lblStdDev(1)->isHidden());
 
-    // look at it: the window after the fit beside the chart with points and curve
-    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_first_order.png");
 }
 
 TEST_F(FittingWindowTest, SlidersAndTypedValues) {
