@@ -30,10 +30,10 @@ QWidget* CalcWindowBase::frame() const {
 
 void CalcWindowBase::activate() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
-        if (sub->mdiArea()->activeSubWindow() == sub) Form_Activate(); // already active: no signal comes
+        if (sub->mdiArea()->activeSubWindow() == sub) activated(); // already active: no signal comes
         else sub->mdiArea()->setActiveSubWindow(sub);
     } else {
-        Form_Activate();
+        activated();
     }
     setFocus();
 }
@@ -82,10 +82,24 @@ void CalcWindowBase::showEvent(QShowEvent* e) {
     frame()->move(plat::twipsToPixelsX(left_, this), plat::twipsToPixelsY(top_, this));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
         connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-            if (active == sub) Form_Activate();
+            if (active == sub) activated();
         });
-        if (sub->mdiArea()->activeSubWindow() == sub) QTimer::singleShot(0, this, [this] { Form_Activate(); });
+        if (sub->mdiArea()->activeSubWindow() == sub) QTimer::singleShot(0, this, [this] { activated(); });
     }
+    fitContents();
+}
+
+void CalcWindowBase::activated() {
+    Form_Activate();
+    fitContents();
+}
+
+void CalcWindowBase::fitContents() {
+    // The captions change with law and unit: the window grows to show them whole.
+    QWidget* f = frame();
+    const QSize need = f->sizeHint();
+    if (f->width() < need.width() || f->height() < need.height())
+        f->resize(std::max(f->width(), need.width()), std::max(f->height(), need.height()));
 }
 
 void CalcWindowBase::closeEvent(QCloseEvent* e) {

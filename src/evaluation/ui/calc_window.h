@@ -43,6 +43,8 @@ protected:
     vel::Workspace& ws_;
 
 private:
+    void activated();
+    void fitContents();
     int16_t& top_;
     int16_t& left_;
     bool placed_ = false;

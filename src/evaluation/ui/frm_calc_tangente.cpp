@@ -41,7 +41,9 @@ frmCalcTangente::frmCalcTangente(SimContext& ctx)
     bold.setBold(true);
     l1->setFont(bold);
     top->addWidget(l1);
-    top->addWidget(new QLabel("durch Differentiation einer kubischen Spline-Funktion (AKIMA-Variante) "));
+    auto* how = new QLabel("durch Differentiation einer kubischen Spline-Funktion (AKIMA-Variante) ");
+    how->setWordWrap(true);
+    top->addWidget(how);
 
     auto* fra = new QGroupBox("Zeit-Vorgabe");
     fra->setObjectName("fraTangente");

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,7 +81,26 @@ frmVFitting::frmVFitting(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws
 }
 
 frmVFitting::~frmVFitting() {
-    if (worker_.joinable()) worker_.join(); // a fit always ends: its evaluations are limited
+    if (worker_.joinable()) {
+        worker_.join(); // a fit always ends: its evaluations are limited
+        window()->setEnabled(true);
+        ctx_.app.hourglass.HourglassOff();
+    }
+}
+
+bool frmVFitting::eventFilter(QObject* obj, QEvent* ev) {
+    // Enter in a parameter box presses the default button "Input bestätigen
+    // Zeichne Kurve" (shown in the manual mode only) instead of moving on.
+    if (ev->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(ev)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            for (int i = 10; i <= 12; ++i)
+                if (obj == inp(i)) {
+                    if (!cmdDrawNewCurve->isHidden()) cmdDrawNewCurve->click();
+                    return true;
+                }
+    }
+    return SimWindowBase::eventFilter(obj, ev);
 }
 
 // ---------------------------------------------------------------- controls
@@ -289,11 +309,6 @@ void frmVFitting::build() {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, cmdClose, &QPushButton::click);
-    // Enter in a parameter box draws, as the default button does.
-    for (int i = 10; i <= 12; ++i)
-        connect(inp(i), &QLineEdit::returnPressed, this, [this] {
-            if (!cmdDrawNewCurve->isHidden()) cmdDrawNewCurve->click();
-        });
 
     // names the outside routines address on every simulation window
     for (int i = 5; i <= 9; ++i) addPlaceholder("Inp", i);

@@ -66,6 +66,7 @@ protected:
     void Inp_Change(int index) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
     struct FitJob;

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +195,18 @@ TEST_F(FittingWindowTest, SlidersAndTypedValues) {
         EXPECT_EQ(w->slider(1, c.fine)->value(), 0) << "springs back";
     }
     EXPECT_FALSE(w->SliderReset);
+    // a typed value and Enter draw the curve of that value
+    w->inp(10)->setFocus();
+    w->inp(10)->selectAll();
+    for (const char* key : {"0", ".", "0", "6"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(w->inp(10), &press);
+    }
+    EXPECT_EQ(w->inp(10)->text(), "0.06");
+    EXPECT_EQ(ws.kConst[1], 0.06);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(w->inp(10), &enter);
+    EXPECT_TRUE(chart()->Chart2D1->subtitle().text.endsWith("k1 = .06")) << chart()->Chart2D1->subtitle().text.toStdString();
     w->inp(10)->setText("0");
     EXPECT_EQ(ws.FitPar[1], 1e-8);
     EXPECT_EQ(ws.kConst[1], 1e-8);
@@ -343,6 +356,7 @@ TEST_F(FittingWindowTest, ArrheniusAndEyringCalculator) {
     calc->cmdCalc->click();
     EXPECT_EQ(calc->txtksecResult->text(), " 10806.29");
     EXPECT_EQ(ws.hAkt, 50000);
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/eyring_calculator.png");
 }
 
 TEST_F(FittingWindowTest, RateFromTheSplineThroughOneSpecies) {
@@ -369,6 +383,7 @@ TEST_F(FittingWindowTest, RateFromTheSplineThroughOneSpecies) {
     calc->SliderGlaettung->setValue(20);
     EXPECT_FLOAT_EQ(ws.SplineGlaettung, 0.1f);
     EXPECT_GT(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 1), 10);
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/spline_calculator.png");
 
     // two equal times: the calculator opens after the spline test's message, without a chart
     data({{{0, 1, 0}}, {{1, 0.9, 0}}, {{1, 0.8, 0}}, {{4, 0.6, 0}}});
