@@ -452,7 +452,7 @@ void frmVFitting::Form_Activate() {
         setCaption("unit2", kNoIndex, c.unit2);
     }
     if (ws.AuswModus > 5) {
-        QSignalBlocker block(inp(11));
+        // the box and FitPar(2) follow the law's second parameter
         inp(11)->setText(q(single(eyringMode() ? ws.hAkt : ws.EA)));
         const int law = ws.kTGesetz == 2 ? 2 : 1;
         QSignalBlocker b2(optkTFunktion(law));
