@@ -5,6 +5,7 @@
 #include "engine/time_course.h"
 #include "evaluation/fitting.h"
 #include "evaluation/marquardt_nash.h"
+#include "evaluation/ui/frm_arrhenius_rechner.h"
 #include "platform/twips.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
@@ -507,8 +508,13 @@ void frmVFitting::optkTFunktion_Click(int index) {
         inp(11)->setText("1");
     }
     Form_Activate();
-    if (auto* calc = ctx_.app.registry.form("frmArrheniusRechner")) calc->setFocus();
+    activateCalculator();
     focusWindow();
+}
+
+void frmVFitting::activateCalculator() {
+    // its activation shows the parameters, law and units of this fit
+    if (auto* calc = ctx_.app.registry.formAs<frmArrheniusRechner>(frmArrheniusRechner::kName)) calc->activate();
 }
 
 void frmVFitting::chkFixed_Click(int index) { ParFixiert[static_cast<std::size_t>(index)] = chkFixed(index)->isChecked() ? -1 : 0; }
@@ -603,8 +609,7 @@ void frmVFitting::cmdDrawNewCurve_Click() {
             }
         }
         ShowFQSAndHeader();
-        if (ws.AuswModus > 5)
-            if (QWidget* calc = ctx_.app.registry.form("frmArrheniusRechner")) calc->setFocus();
+        if (ws.AuswModus > 5) activateCalculator();
     } catch (const std::exception&) {
         const std::string& nl = ws.CrLf;
         notPossible("Das 2D-Graphikmodul ...\\olch2x8.ocx wurde bei der Installation nicht ordnungsgemäß registriert." + nl +

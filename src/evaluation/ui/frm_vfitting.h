@@ -78,6 +78,7 @@ private:
     void hideStdDevs();
     vel::SpeciesChoice speciesChoice() const;
     void notPossible(const std::string& text);
+    void activateCalculator();
 
     std::array<QSlider*, 4> grob_{}, fein_{};
     std::array<QCheckBox*, 4> chkFixed_{};

@@ -105,7 +105,7 @@ protected:
     std::unique_ptr<MDIVEL> main;
 };
 
-const QRegularExpression kStdDevPattern("^\\d\\.\\d E[+-]\\d+$");
+const QRegularExpression kStdDevPattern("^\\d[.,]\\d E[+-]\\d+$"); // the system decimal separator
 
 TEST_F(FittingWindowTest, OrderAndRateConstantOfSecondOrderData) {
     std::vector<std::array<double, 3>> pts;
@@ -238,7 +238,7 @@ TEST_F(FittingWindowTest, TooFewActivePointsAndAllParametersFixed) {
     autoFit();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     EXPECT_EQ(ws.FitPar[1], k1);
-    EXPECT_EQ(w->lblStdDev(1)->text(), "0.0 E+0");
+    EXPECT_TRUE(w->lblStdDev(1)->text() == "0.0 E+0" || w->lblStdDev(1)->text() == "0,0 E+0") << w->lblStdDev(1)->text().toStdString();
 }
 
 TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
@@ -250,6 +250,7 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
             pts.push_back({t, std::exp(-kT * t), T});
         }
     data(pts);
+    main->toolButton(23)->trigger(); // the calculator, open beside the fit
     trigger("mnuNonIsothermFitting(1)");
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     frmVFitting* w = fitting();
@@ -270,6 +271,11 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
     EXPECT_FUZZY(A, box(10), 1e-3);
     EXPECT_FUZZY(EA, box(11), 1e-3);
     EXPECT_EQ(ws.AnzKurven, 3);
+    // the calculator was activated after the drawing and shows the fitted parameters
+    auto* calc = registry.formAs<frmArrheniusRechner>(frmArrheniusRechner::kName);
+    ASSERT_NE(calc, nullptr);
+    EXPECT_FUZZY(A, calc->txtInpArrh(0)->text().toDouble(), 1e-3);
+    EXPECT_EQ(calc->lblkEinheit->text(), "1/s");
     // an activation keeps the temperature parameters in their boxes
     main->modelWindow()->parentWidget()->setFocus();
     qobject_cast<QMdiSubWindow*>(main->modelWindow()->parentWidget())->mdiArea()->setActiveSubWindow(
