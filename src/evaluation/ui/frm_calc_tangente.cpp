@@ -17,18 +17,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-/** Empties every curve slot of the chart, so that the next drawing starts at slot 1. */
-void deleteAllCurves(frmVGraph2D& chart, vel::Workspace& ws) {
-    plat::Chart2D& ch = *chart.Chart2D1;
-    ws.AnzKurven = 0;
-    for (int i = 1; i <= frmVGraph2D::kCurves; ++i) {
-        ch.setPointCount(frmVGraph2D::kCurveGroup, i, 0);
-        ch.setDisplay(frmVGraph2D::kCurveGroup, i, plat::SeriesDisplay::Excluded);
-        ch.setSeriesLabel(frmVGraph2D::kCurveGroup, i, "");
-        ws.KurveFrei[static_cast<std::size_t>(i)] = vel::kTrue;
-    }
-}
-
 } // namespace
 
 frmCalcTangente::frmCalcTangente(SimContext& ctx)
@@ -138,7 +126,7 @@ void frmCalcTangente::SliderGlaettung_Change() {
     auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
     if (!chart) return;
     ws.KurvenZuZeichnen = 1;
-    deleteAllCurves(*chart, ws);
+    chart->DeleteCurves(0);
     chart->cmdDraw_Click();
 }
 
