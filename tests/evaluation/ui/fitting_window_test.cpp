@@ -271,6 +271,7 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
     EXPECT_FUZZY(A, box(10), 1e-3);
     EXPECT_FUZZY(EA, box(11), 1e-3);
     EXPECT_EQ(ws.AnzKurven, 3);
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_non_isothermal.png");
     // the calculator was activated after the drawing and shows the fitted parameters
     auto* calc = registry.formAs<frmArrheniusRechner>(frmArrheniusRechner::kName);
     ASSERT_NE(calc, nullptr);
