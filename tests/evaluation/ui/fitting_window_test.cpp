@@ -6,7 +6,9 @@
 #include "evaluation/ui/frm_arrhenius_rechner.h"
 #include "evaluation/ui/frm_calc_tangente.h"
 #include "evaluation/ui/frm_vfitting.h"
+#include "evaluation/fitting.h"
 #include "mainwindow/ui/evaluation_menu.h"
+#include "platform/ui/locale_numbers.h"
 #include "mainwindow/ui/fitting_menu.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
@@ -293,6 +295,13 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
     EXPECT_EQ(ws.hAkt, 1);
     EXPECT_FALSE(w->lblAktEntropie->isHidden());
     EXPECT_EQ(w->frak(1)->title(), "mol. Aktivierungs-Entropie s#");
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().title << ": " << msgs.last().text;
+    double s = 0;
+    ASSERT_TRUE(vel::EyringEntropy(ws, ws.EyringFaktor, s));
+    EXPECT_EQ(ws.sAkt, s);
+    EXPECT_EQ(w->lblAktEntropie->text().toStdString(), vel::EntropyCaption(s, false, plat::systemDecimalSeparator()));
+    EXPECT_TRUE(chart()->Chart2D1->subtitle().text.contains("Eyring h# =")) << chart()->Chart2D1->subtitle().text.toStdString();
 
     // The chart counts the curves of these fits itself: a kind whose
     // calculation gives no curve ends the press instead of retaking a slot.
