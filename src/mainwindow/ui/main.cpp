@@ -1,7 +1,9 @@
 // VELORAN: start of the program.
 #include "evaluation/ui/data_editor_windows.h"
 #include "mainwindow/ui/core_services.h"
+#include "evaluation/ui/evaluation_windows.h"
 #include "mainwindow/ui/evaluation_menu.h"
+#include "mainwindow/ui/fitting_menu.h"
 #include "mainwindow/ui/app_context.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/qt_cursor.h"
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
     InstallSimulationWindows(w, sim);
     InstallEvaluationCommands(w, chart);
     InstallDataEditor(w, dataEditor);
+    InstallEvaluationWindows(w, sim);
+    InstallFittingCommands(w, chart);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
     w.showMaximized();

@@ -200,6 +200,7 @@ private:
         drawLabels(p);
         drawText(p, chart_->header_);
         drawText(p, chart_->footer_);
+        drawText(p, chart_->subtitle_);
         drawLegend(p);
     }
 
@@ -746,6 +747,10 @@ void Chart2D::setHeader(const ChartText& t) {
 }
 void Chart2D::setFooter(const ChartText& t) {
     footer_ = t;
+    changed();
+}
+void Chart2D::setSubtitle(const ChartText& t) {
+    subtitle_ = t;
     changed();
 }
 QSize Chart2D::textSize(const ChartText& t) const {
