@@ -472,6 +472,10 @@ void frmVGraph2D::Form_Load() {
         l.background = colorOf(ws.LegendeFarbe);
         l.textColor = colorOf(ws.LegendeTextFarbe);
         ch.setLegend(l);
+        // The grid has its stored colour from the first chart on, as every
+        // redrawn chart has it (not the plot library's light grey).
+        ch.setGridColor(plat::ChartAxis::X, colorOf(ws.FarbeGitter));
+        ch.setGridColor(plat::ChartAxis::Y, colorOf(ws.FarbeGitter));
         ws.StandardFarben = 0;
     } else {
         ch.setPlotBackground(colorOf(ws.FarbeZeichenflaeche));

@@ -15,6 +15,8 @@
 
 #include "platform/ui/german_ui.h"
 
+#include "platform/ui/first_paint.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
     vel::QtActiveComment comments;
     vel::CoreSharedServices services(ws, msgs, forms, dialogs, openDialog, comments);
     const std::string folder = plat::programFolder();
-    plat::QtHelp help(folder + "/help");
+    plat::QtHelp help(folder + "/help", &msgs);
     plat::QtProgramStarter starter;
     AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
 
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     DataEditorContext dataEditor{ctx, chart, dialogs, openDialog};
     MDIVEL w(ctx);
     msgs.setParent(&w);
+    QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
     InstallSimulationWindows(w, sim);
     InstallEvaluationCommands(w, chart);
     InstallDataEditor(w, dataEditor);
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
     InstallFittingCommands(w, chart);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    plat::reportFirstPaint(&w);
     w.showMaximized();
     w.startUp(folder, args);
     return app.exec();

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,9 +40,18 @@ QMdiSubWindow* subOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->pa
 
 } // namespace
 
+// The icons are a resource of a static library: registered explicitly,
+// outside any namespace, as Qt requires.
+static void registerVeloranIcons() { Q_INIT_RESOURCE(veloran_icons); }
+
 MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx), mdi_(new QMdiArea(this)) {
     setObjectName("MDIVEL");
     setWindowTitle("VELORAN     Geschwindigkeit homogener chemischer Reaktionen - Simulation und Versuchsauswertung");
+    // VELORAN's own icon, also for every child window (they take their main window's).
+    registerVeloranIcons();
+    QIcon icon(":/icons/veloran_64.png");
+    icon.addFile(":/icons/veloran_32.png");
+    setWindowIcon(icon);
     mdi_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdi_);
 
@@ -49,6 +59,7 @@ MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx
     mainMenu_->setObjectName("MainMenu");
     mainMenu_->setNativeMenuBar(false);
     buildMenus();
+    answerPendingItems();
     buildToolbar();
     // A child with a menu bar of its own (the chart window) shows its menus
     // in place of the main menus while it is active.
@@ -303,7 +314,10 @@ QWidget* MDIVEL::showForm(const std::string& name) {
     QWidget* w = ctx_.registry.form(name);
     if (!w) {
         auto it = factories_.find(name);
-        if (it == factories_.end()) return nullptr; // the window comes with a later part of the program
+        if (it == factories_.end()) { // the window comes with a later version
+            sayWindowNotYetAvailable(name);
+            return nullptr;
+        }
         w = it->second();
         if (!w) return nullptr;
         if (!w->isWindow() || !w->parentWidget()) mdi_->addSubWindow(w, plat::childFrameOf(w));

@@ -187,6 +187,8 @@ public:
     void setSeriesCount(int group, int count);
     int seriesCount(int group) const;
     int pointCount(int group, int series) const;
+    /** True when the series has a legend row: labelled, shown and with points. */
+    bool inLegend(int group, int series) const;
     /** 0 empties the series; new points are holes at x = 0. */
     void setPointCount(int group, int series, int count);
     double x(int group, int series, int point) const;
