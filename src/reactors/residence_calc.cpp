@@ -49,7 +49,7 @@ ResidenceCurve residenceCurve(int16_t kind, int N, double tm, float grafXmax) {
 
 bool meanResidenceTime(float v, float vPunkt, double& tm) {
     if (!(vPunkt > 0)) return false;
-    tm = static_cast<double>(v) / vPunkt;
+    tm = v / vPunkt;  // a Single quotient, as the two inputs are Singles
     return true;
 }
 

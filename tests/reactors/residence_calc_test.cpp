@@ -8,7 +8,7 @@ using namespace vel;
 TEST(ResidenceCalc, CurvesOfTheStartValues) {
     double tm = 0;
     ASSERT_TRUE(meanResidenceTime(0.05f, 0.004f, tm));
-    EXPECT_NEAR(tm, 12.5, 1e-6);
+    EXPECT_EQ(tm, 12.5);
 
     // E over t into a fresh chart of kind 112 (x up to 40).
     const ResidenceCurve e = residenceCurve(residenceKind(true, true), 1, tm, 40.0f);

@@ -8,6 +8,7 @@
 #include "platform/ui/qt_help.h"
 #include "platform/ui/qt_messages.h"
 #include "platform/ui/screen.h"
+#include "reactors/ui/frm_verweil_calc.h"
 #include "reactors/ui/sim_windows.h"
 
 #include "platform/ui/german_ui.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     MDIVEL w(ctx);
     msgs.setParent(&w);
     InstallSimulationWindows(w, sim);
+    InstallResidenceWindows(w, sim);
     InstallEvaluationCommands(w, chart);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
