@@ -174,4 +174,45 @@ void fillExternPoints(std::vector<PunktXY>& externPunkte, const std::vector<Punk
     std::copy(active.begin(), active.end(), externPunkte.begin() + 1);
 }
 
+std::string generalText(float v, char decimalSep) { return num::systemText(v, decimalSep, 7); }
+
+namespace {
+
+/** Pads the line with blanks so that the next text starts at 1-based `column`. */
+void toColumn(std::string& line, std::size_t column) {
+    std::size_t chars = 0;
+    for (unsigned char c : line)
+        if ((c & 0xC0) != 0x80) ++chars;  // count characters, not UTF-8 bytes
+    if (chars + 1 < column) line.append(column - 1 - chars, ' ');
+    else line += ' ';
+}
+
+} // namespace
+
+std::string printText(const XYList& list, const std::vector<std::string>& heading, char decimalSep) {
+    const std::string rule = std::string(11, ' ') + std::string(35, '-');
+    std::string out = "\n\n\n";
+    for (const std::string& h : heading) out += (h.empty() ? std::string() : std::string(11, ' ') + h) + "\n";
+    out += "\n" + rule + "\n";
+    std::string head;
+    toColumn(head, 21);
+    head += "X";
+    toColumn(head, 34);
+    head += "Y";
+    out += head + "\n" + rule + "\n";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (isInactive(list[i])) continue;
+        auto number = [&](float v) { return (v < 0 ? "" : " ") + generalText(v, decimalSep); };
+        std::string line;
+        toColumn(line, 12);
+        line += std::to_string(i + 1);
+        toColumn(line, 20);
+        line += number(list[i].x);
+        toColumn(line, 33);
+        line += number(list[i].y);
+        out += line + "\n";
+    }
+    return out + rule + "\n";
+}
+
 } // namespace vel::xy

@@ -73,4 +73,14 @@ HandOverRange handOverRange(const std::vector<PunktXY>& active);
 /** Fills `ExternPunkte` with the active points (count in element 0). */
 void fillExternPoints(std::vector<PunktXY>& externPunkte, const std::vector<PunktXY>& active);
 
+/** The printout of the list: three empty lines, the heading lines (each put
+ *  at column 12), an empty line, the table of the active points with their
+ *  list numbers (index at column 12, x at 20, y at 33, general number form
+ *  with `decimalSep`) between rules of 35 "-"; lines end in "\n". */
+std::string printText(const XYList& list, const std::vector<std::string>& heading, char decimalSep);
+
+/** A number in the grid's and the printout's general form: the system's
+ *  decimal separator, up to 7 significant digits, "-" for negatives. */
+std::string generalText(float v, char decimalSep);
+
 } // namespace vel::xy

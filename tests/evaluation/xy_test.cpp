@@ -179,3 +179,19 @@ TEST(XYList, HandOverRange) {
     EXPECT_EQ(ext[0].x, 1.0f);
     EXPECT_EQ(ext[1].x, 3.0f);
 }
+
+TEST(XYList, PrintoutNumbersActivePointsByTheirPlaceInTheList) {
+    XYList l = pts({{1.5f, 2}, {7, 7}, {-0.25f, 10}});
+    l[1].inaktiv = -1.0f;
+    const std::string t = printText(l, {"Liste XY-Daten vom 13.03.2024, 10:15 Uhr", ""}, ',');
+    EXPECT_EQ(t, "\n\n\n"
+                 "           Liste XY-Daten vom 13.03.2024, 10:15 Uhr\n"
+                 "\n"
+                 "\n"
+                 "           -----------------------------------\n"
+                 "                    X            Y\n"
+                 "           -----------------------------------\n"
+                 "           1        1,5          2\n"
+                 "           3       -0,25         10\n"
+                 "           -----------------------------------\n");
+}

@@ -8,6 +8,7 @@
 #include "platform/ui/qt_help.h"
 #include "platform/ui/qt_messages.h"
 #include "platform/ui/screen.h"
+#include "evaluation/ui/frm_xy_edit.h"
 #include "reactors/ui/frm_verweil_calc.h"
 #include "reactors/ui/sim_windows.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     msgs.setParent(&w);
     InstallSimulationWindows(w, sim);
     InstallResidenceWindows(w, sim);
+    InstallXYEditor(w, sim);
     InstallEvaluationCommands(w, chart);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
