@@ -10,6 +10,7 @@
 #include "platform/ui/screen.h"
 #include "evaluation/ui/frm_xy_edit.h"
 #include "reactors/ui/frm_verweil_calc.h"
+#include "reactors/ui/frm_verweilzeit.h"
 #include "reactors/ui/sim_windows.h"
 
 #include "platform/ui/german_ui.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     InstallSimulationWindows(w, sim);
     InstallResidenceWindows(w, sim);
     InstallXYEditor(w, sim);
+    InstallTracerWindow(w, sim);
     InstallEvaluationCommands(w, chart);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
