@@ -78,6 +78,7 @@ void TwipsPicture::clear() {
 
 void TwipsPicture::line(double x1, double y1, double x2, double y2) {
     QPainter p(&image_);
+    if (notXor_) p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     p.setPen(QPen(fore_, penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawLine(toPixel(x1, y1), toPixel(x2, y2));
     update();

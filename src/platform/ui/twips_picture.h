@@ -31,6 +31,9 @@ public:
     void setPenWidth(int pixels) { penWidth_ = pixels; }
     void setForeColor(const QColor& c) { fore_ = c; }
     void setFillColor(const QColor& c) { fill_ = c; }
+    /** Lines drawn with the inverting pen (each pixel becomes NOT(pen XOR
+     *  pixel)), so that drawing the same figure twice restores the picture. */
+    void setNotXorPen(bool on) { notXor_ = on; }
 
     void line(double x1, double y1, double x2, double y2);
     /** Open arc around (cx, cy) of radius r from angle a1 to a2 (radians,
@@ -55,6 +58,7 @@ private:
     QImage image_;
     QColor back_, fore_ = Qt::black, fill_ = Qt::white;
     int penWidth_ = 1;
+    bool notXor_ = false;
 };
 
 } // namespace plat
