@@ -33,6 +33,7 @@ frmBatch::frmBatch(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.Batch
 
 void frmBatch::build() {
     auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetMinimumSize); // the window never squeezes its controls
     Label7 = makeModelCaption();
     top->addWidget(Label7);
 

@@ -36,6 +36,7 @@ frmRohrreaktor::frmRohrreaktor(SimContext& ctx)
 
 void frmRohrreaktor::build() {
     auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetMinimumSize); // the window never squeezes its controls
     Label7 = makeModelCaption();
     top->addWidget(Label7);
 

@@ -91,8 +91,10 @@ protected:
 
 /** Saves a picture of the window when VELORAN_GRAB_DIR names a folder. */
 void grab(QWidget* w, const char* name) {
+    QApplication::processEvents(); // a shown extents frame has asked for room
     QWidget* f = w->parentWidget() ? w->parentWidget() : w;
     const QPixmap pm = f->grab();
+    EXPECT_GE(f->height(), f->minimumSizeHint().height()) << name << ": every control shown whole";
     EXPECT_FALSE(pm.isNull());
     if (const char* d = std::getenv("VELORAN_GRAB_DIR")) pm.save(QString("%1/%2.png").arg(d, name));
 }
