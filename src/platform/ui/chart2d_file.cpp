@@ -26,9 +26,11 @@
 // leaves the chart as it was.
 #include "platform/ui/chart2d.h"
 
+#include "shared/run_error.h"
+#include "shared/textfile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -531,12 +533,12 @@ bool Chart2D::saveFile(const QString& path, QString* error) {
     }
     w.word("end").endLine();
 
-    // Written beside the target and renamed: a failed save never spoils an existing file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(w.data().data(), qint64(w.data().size())) != qint64(w.data().size()) || !file.commit()) {
+    // The replacing writer: a failed save never spoils an existing file.
+    try {
+        vel::writeFileReplacing(path.toStdString(), w.data());
+    } catch (const vel::RunError& e) {
         if (error) *error = QStringLiteral("Die Diagrammdatei \"%1\" kann nicht geschrieben werden: %2")
-                                .arg(QFileInfo(path).fileName(), file.errorString());
+                                .arg(QFileInfo(path).fileName(), QString::fromUtf8(e.what()));
         return false;
     }
     return true;
