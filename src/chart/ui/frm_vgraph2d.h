@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
@@ -32,6 +33,7 @@ struct PunktXY;
 class Hourglass;
 }
 namespace plat {
+class FileDialogs;
 class Messages;
 class WindowRegistry;
 }
@@ -49,6 +51,10 @@ struct ChartContext {
     std::function<QColor(QColor)> pickColor;
     /** Loads the chart window when needed and shows it; GrafZentrale calls it. */
     std::function<frmVGraph2D*()> showChart;
+    /** Save and open dialogs of chart files and pictures. */
+    plat::FileDialogs* files = nullptr;
+    /** Sets up the printer for a chart print; false when cancelled. Empty: the system's print dialog. */
+    std::function<bool(QPrinter&)> choosePrinter{};
 };
 
 /** Loads (when not loaded) and shows the chart window in the MDI area. */
@@ -97,6 +103,17 @@ public:
     void mnuCoord_Click();
     void mnuManuXY_Click();
 
+    // Deleting chart content (menu "&Löschen...") and the menu-opening handlers.
+    /** Deletes point set `index` or, for 0, all point sets; the slots stay taken. */
+    void mnuSubDelPoints_Click(int index);
+
+    // Chart files, pictures and printing (menu "  &Bild ...").
+    void mnuSaveOC2_Click();
+    void mnuLoadOC2_Click();
+    /** Prepares the picture page for target 1 clipboard, 2 picture file, 3 printer and shows it. */
+    void mnuBild_Click(int index);
+    ChartContext& context() const { return ctx_; }
+
     plat::Chart2D* Chart2D1 = nullptr;
     frmVGraph2D_Gestaltung* objGestaltung = nullptr;
     /** Slot bookkeeping of the chart module (free = true). */
@@ -130,6 +147,7 @@ protected:
 
 private:
     void buildMenus();
+    void wireOutput();
     void setStatusSimple(bool simple);
     void setStatusText(const QString& text);
     void addMeasuredPoints(bool fromCalculation);
