@@ -78,6 +78,7 @@ frmVGraph2D::frmVGraph2D(ChartContext& ctx) : ctx_(ctx) {
     buildControls();
     buildMenus();
     wireOutput();
+    wireDesignMenu();
     ctx_.windows.registerForm(kName, this);
 }
 

@@ -135,7 +135,7 @@ public:
 
     // Menus.
     QMenu *mnuBild, *mnuEinfuegen, *mnuLoeschen, *mnuGestalten, *mnuSubPunktsatz, *mnuSubKurve;
-    QAction *mnuCoord, *mnuAufloesung, *mnuHaupt;
+    QAction *mnuCoord, *mnuAufloesung, *mnuHaupt, *mnuDesignMore = nullptr;
     QAction *mnuHalbA, *mnuHalbB, *mnuInsLegend, *mnuInsLabels, *mnuZusatztext, *mnuExpPunkte, *mnuManuXY;
     QAction *mnuDelAll, *mnuDelMarks, *mnuDelLegLines, *mnuDelLegend, *mnuDelLabels, *mnuDelPointsAll, *mnuDelKurvAll;
     std::array<QAction*, 13> mnuSubDelPoints{};
@@ -148,6 +148,7 @@ protected:
 private:
     void buildMenus();
     void wireOutput();
+    void wireDesignMenu();
     void setStatusSimple(bool simple);
     void setStatusText(const QString& text);
     void addMeasuredPoints(bool fromCalculation);

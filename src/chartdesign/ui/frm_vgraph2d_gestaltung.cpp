@@ -289,6 +289,11 @@ void frmVGraph2D_Gestaltung::keyPressEvent(QKeyEvent* e) {
 
 // --- entries of the chart window ------------------------------------------------------------
 
+void frmVGraph2D_Gestaltung::mnuDesign_Click() {
+    FormGST_Hide(true);
+    DeleteAllDesignFrames();
+}
+
 void frmVGraph2D_Gestaltung::mnuDesignMore_Click() {
     FormGST_Show(1);
     setCancelButton(cmdTabs_OK);

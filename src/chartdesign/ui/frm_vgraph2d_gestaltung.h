@@ -114,6 +114,8 @@ public:
     QSize sizeForFrame(const QWidget* frame) const;
 
     // Entries of the chart window's menus.
+    /** The menu "&Gestalten..." opens: the dialog and its pages hide. */
+    void mnuDesign_Click();
     void mnuDesignMore_Click();
     void mnuKurvenDesign_Click();
     void mnuPunktDesign_Click();

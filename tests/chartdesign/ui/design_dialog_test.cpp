@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -156,6 +157,14 @@ TEST_F(DesignDialogTest, PagesShowOneAtATimeAndTheDialogFitsEach) {
     dlg->FormGST_Show(6);
     EXPECT_EQ(dlg->coord[1].text(), " 4.5");
     EXPECT_EQ(dlg->pos(), QPoint(333, 222));
+
+    // Opening "&Gestalten..." hides the dialog; its "Diagramm" shows page 1 with Esc on "Schließen".
+    emit w->mnuGestalten->aboutToShow();
+    EXPECT_FALSE(dlg->isVisible());
+    w->mnuDesignMore->trigger();
+    EXPECT_EQ(dlg->shownPage(), 1);
+    key(dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
 }
 
 // --- coordinate range --------------------------------------------------------------------------
