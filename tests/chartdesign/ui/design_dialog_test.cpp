@@ -639,8 +639,13 @@ TEST_F(DesignDialogTest, ScreenshotsOfTheRangeAndScalingPages) {
     dlg->tabDesignCurrent = 6;
     dlg->optScalingButton[1]->click();
     shot("design_scaling_tab.png");
+    retype(dlg->txtXGridValue, "2,5");
     dlg->tabDesignCurrent = 7;
     dlg->optStandardOrigin[1]->click();
+    chart().setAxisRange(ChartAxis::Y, -0.5, 1);
+    dlg->optYOrigin[1]->click();
+    dlg->optXOrigin[1]->click();
+    dlg->optXZiffern[1]->click();
     shot("design_origin_tab.png");
     w->mnuBild_Click(3);
     shot("design_print_page.png");
