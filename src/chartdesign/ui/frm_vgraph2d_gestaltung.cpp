@@ -2,6 +2,7 @@
 
 #include "chart/ui/frm_vgraph2d.h"
 #include "platform/messages.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
 #include "shared/workspace.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-QColor colorOf(int32_t v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
+QColor colorOf(int32_t v) { return plat::colorOfRgb(v); }
 
 // Twelve tabs do not fit in one row of a dialog this size: they stand in a
 // column on the left, their captions written across as in a row.
@@ -299,7 +300,10 @@ void frmVGraph2D_Gestaltung::mnuDesignMore_Click() {
     setCancelButton(cmdTabs_OK);
 }
 
-void frmVGraph2D_Gestaltung::mnuKurvenDesign_Click() { FormGST_Show(2); }
+void frmVGraph2D_Gestaltung::mnuKurvenDesign_Click() {
+    FormGST_Hide(true);
+    FormGST_Show(2);
+}
 
 void frmVGraph2D_Gestaltung::mnuPunktDesign_Click() {
     FormGST_Show(3);

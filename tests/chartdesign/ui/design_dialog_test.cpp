@@ -414,10 +414,12 @@ TEST_F(DesignDialogTest, AChartFileBringsBackCurvesPointsTextsAndRange) {
     EXPECT_EQ(files.asked.back().title, "Speichern dieser Diagrammgestaltung");
     EXPECT_EQ(ws.OC2Dir.back(), '/');
 
-    // Everything away, then the file back.
-    for (int i = 1; i <= 24; ++i) ch.setPointCount(1, i, 0);
-    for (int j = 1; j <= 12; ++j) ch.setPointCount(2, j, 0);
-    ch.setSeriesLabel(1, 4, "");
+    // "Alles" deletes, the header and range change too; then the file comes back.
+    ws.KurveFrei[4] = vel::kFalse;
+    ws.AnzKurven = 1;
+    w->mnuDelAll->trigger();
+    ASSERT_EQ(ch.pointCount(1, 4), 0);
+    ASSERT_EQ(ch.pointCount(2, 3), 0);
     h.text = "";
     ch.setHeader(h);
     ch.setAxisRange(ChartAxis::X, 0, 1);
