@@ -638,6 +638,8 @@ TEST_F(DesignDialogTest, ScreenshotsOfTheRangeAndScalingPages) {
     w->mnuCoord_Click();
     shot("design_range_page.png");
     dlg->mnuDesignMore_Click();
+    dlg->tabDesignCurrent = 5;
+    shot("design_range_tab.png");
     dlg->tabDesignCurrent = 6;
     dlg->optScalingButton[1]->click();
     shot("design_scaling_tab.png");
