@@ -61,6 +61,8 @@ public:
         bool visible = false;
     };
 
+    /** A number box of the dialog, wide enough for every Single it can show. */
+    static QLineEdit* numberBox(QWidget* parent, const char* name);
     /** Items of the curve line-style list and the point-symbol list. */
     static const QStringList kKStilItems;
     static const QStringList kPunktStilItems;

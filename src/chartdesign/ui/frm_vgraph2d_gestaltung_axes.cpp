@@ -6,6 +6,7 @@
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/chart_design.h"
 #include "platform/messages.h"
+#include "platform/ui/number_box.h"
 #include "reactors/ui/numeric_keys.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
@@ -29,15 +30,16 @@ namespace {
 
 QString boxText(float v) { return QString::fromStdString(num::singleText(v)); }
 
-// Wide enough for a signed 7-digit number with exponent.
-QLineEdit* numberBox(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(" -8.888888E-38 ") + 8);
-    return e;
-}
 
 } // namespace
+
+// Wide enough for a signed 7-digit number with exponent.
+QLineEdit* frmVGraph2D_Gestaltung::numberBox(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    plat::fitNumberBox(e);
+    return e;
+}
 
 // --- coordinate range -------------------------------------------------------------------------
 
@@ -45,7 +47,7 @@ namespace {
 void rangeGrid(QGridLayout* g, std::array<BoxText, 5>& boxes, QWidget* parent, const char* name) {
     static const char* const labels[] = {"", "x(min)", "x(max)", "y(min)", "y(max)"};
     for (int i = 1; i <= 4; ++i) {
-        QLineEdit* e = numberBox(parent, QString("%1(%2)").arg(name).arg(i).toLatin1().constData());
+        QLineEdit* e = frmVGraph2D_Gestaltung::numberBox(parent, QString("%1(%2)").arg(name).arg(i).toLatin1().constData());
         boxes[std::size_t(i)] = BoxText(e);
         const int row = (i - 1) % 2, col = (i - 1) / 2 * 2;
         g->addWidget(new QLabel(labels[i], parent), row, col);
@@ -235,7 +237,12 @@ void frmVGraph2D_Gestaltung::spacingChanged(QLineEdit* box) {
     if (writingBoxes_) return;
     QString t = box->text();
     if (t.contains(',')) {
-        box->setText(t.replace(',', '.')); // runs this once more, without a comma
+        // Runs this once more, without a comma; typing goes on where it was.
+        const int at = box->cursorPosition();
+        const bool typed = box->isModified();
+        box->setText(t.replace(',', '.'));
+        box->setCursorPosition(at);
+        box->setModified(typed);
         return;
     }
     const double v = num::val(t.toStdString());

@@ -28,13 +28,6 @@ namespace {
 
 constexpr const char* kOutputFailedTitle = " Ausführung nicht möglich ";
 
-QLineEdit* cmBox(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(" 88.888 ") + 12);
-    return e;
-}
-
 } // namespace
 
 void frmVGraph2D_Gestaltung::buildPrintPage() {
@@ -57,8 +50,8 @@ void frmVGraph2D_Gestaltung::buildPrintPage() {
     optSM[3] = new QRadioButton("Vorgabe Höhe", frPrintScaling);
     optSM[4] = new QRadioButton("Vorgabe Breite", frPrintScaling);
     optSM[2]->hide();
-    txtHeight_in_cm = cmBox(frPrintScaling, "txtHeight_in_cm");
-    txtWidth_in_cm = cmBox(frPrintScaling, "txtWidth_in_cm");
+    txtHeight_in_cm = numberBox(frPrintScaling, "txtHeight_in_cm");
+    txtWidth_in_cm = numberBox(frPrintScaling, "txtWidth_in_cm");
     lblHeight = new QLabel("Höhe  =", frPrintScaling);
     lblWidth = new QLabel("Breite =", frPrintScaling);
     sg->addWidget(optSM[3], 0, 0);
@@ -76,8 +69,8 @@ void frmVGraph2D_Gestaltung::buildPrintPage() {
     frPrintPos = new QGroupBox("Position", fraPrintIt);
     frPrintPos->setObjectName("frPrintPos");
     auto* pg = new QGridLayout(frPrintPos);
-    txtTop_in_cm = cmBox(frPrintPos, "txtTop_in_cm");
-    txtLeft_in_cm = cmBox(frPrintPos, "txtLeft_in_cm");
+    txtTop_in_cm = numberBox(frPrintPos, "txtTop_in_cm");
+    txtLeft_in_cm = numberBox(frPrintPos, "txtLeft_in_cm");
     pg->addWidget(new QLabel("Rand oben =", frPrintPos), 0, 0);
     pg->addWidget(txtTop_in_cm, 0, 1);
     pg->addWidget(new QLabel("cm", frPrintPos), 0, 2);
