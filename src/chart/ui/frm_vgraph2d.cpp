@@ -11,6 +11,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
 #include "shared/general.h"
+#include "shared/numtext.h"
 #include "shared/run_error.h"
 #include "shared/workspace.h"
 
@@ -33,6 +34,9 @@ namespace {
 
 QColor colorOf(int32_t v) { return plat::colorOfRgb(v); }
 int32_t valueOf(const QColor& c) { return vel::rgb(c.red(), c.green(), c.blue()); }
+
+// A range value as the range boxes show it: " 1.5", "-.25".
+QString rangeText(float v) { return QString::fromStdString(num::singleText(v)); }
 
 // Integer rounding of the old runtime: halves to the even neighbour.
 long roundEven(double v) { return std::lrint(v); }
@@ -75,6 +79,8 @@ frmVGraph2D::frmVGraph2D(ChartContext& ctx) : ctx_(ctx) {
     setWindowTitle("Diagramm-Grafik");
     buildControls();
     buildMenus();
+    wireOutput();
+    wireDesignMenu();
     wireDeleting();
     wireMarkers();
     wireMouse();
@@ -191,7 +197,7 @@ void frmVGraph2D::buildControls() {
 
 void frmVGraph2D::buildMenus() {
     mnuBild = new QMenu("  &Bild ...", this);
-    for (const char* t : {"... zur Zwischenablage", "... als Bildfile speichern (BMP, WMF, EMF)", "... zum Drucker",
+    for (const char* t : {"... zur Zwischenablage", "... als Bildfile speichern (BMP, PNG, SVG, PDF)", "... zum Drucker",
                           "... als *.OC2-File speichern", "... importieren (*.OC2)"})
         mnuBild->addAction(t);
     mnuCoord = new QAction("&Koordinatenbereich", this);
@@ -426,10 +432,14 @@ void frmVGraph2D::Form_Load() {
 
     ApplyAxisRange();
     const float r[5] = {0, ws.Graf.xmin, ws.Graf.xmax, ws.Graf.ymin, ws.Graf.ymax};
-    for (int i = 1; i <= 4; ++i) objGestaltung->coord[i] = QString::number(double(r[i]), 'g', 7);
+    for (int i = 1; i <= 4; ++i) {
+        objGestaltung->coord[i] = rangeText(r[i]);
+        objGestaltung->Tabcoord[i] = rangeText(r[i]);
+    }
     objGestaltung->cmdCoord_OK_Click();
     objGestaltung->optScaling = 0;
     objGestaltung->optScaling_Click(0);
+    objGestaltung->showOriginValue();
 
     vel::SetCurveMask(kind, ws);
     mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0);
@@ -646,7 +656,7 @@ void frmVGraph2D::cmdDraw_Click() {
             if (firstCurve) {
                 ws.Graf.xmax = float(ws.Graf.xmax * ws.vRohr);
                 vel::StoreAxisRange(ws.DiagrammTyp, ws.Bereiche, ws.Graf, ws);
-                if (objGestaltung) objGestaltung->coord[2] = QString::number(double(ws.Graf.xmax), 'g', 7);
+                if (objGestaltung) objGestaltung->coord[2] = rangeText(ws.Graf.xmax);
                 ApplyAxisRange();
             }
         }
@@ -961,11 +971,13 @@ void frmVGraph2D::mnuHaupt_Click() {
 void frmVGraph2D::mnuCoord_Click() {
     vel::GrafDaten& g = ctx_.ws.Graf;
     objGestaltung->DeleteAllDesignFrames();
-    objGestaltung->coord[2] = QString::number(double(g.xmax), 'g', 7);
-    objGestaltung->coord[1] = QString::number(double(g.xmin), 'g', 7);
-    objGestaltung->coord[4] = QString::number(double(g.ymax), 'g', 7);
-    objGestaltung->coord[3] = QString::number(double(g.ymin), 'g', 7);
+    objGestaltung->coord[2] = rangeText(g.xmax);
+    objGestaltung->coord[1] = rangeText(g.xmin);
+    objGestaltung->coord[4] = rangeText(g.ymax);
+    objGestaltung->coord[3] = rangeText(g.ymin);
     objGestaltung->FormGST_Show(6);
+    objGestaltung->setCancelButton(objGestaltung->cmdCoord_Esc);
+    objGestaltung->coord[1]->setFocus();
 }
 
 void frmVGraph2D::mnuManuXY_Click() {

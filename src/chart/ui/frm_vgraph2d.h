@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
@@ -32,6 +33,7 @@ struct PunktXY;
 class Hourglass;
 }
 namespace plat {
+class FileDialogs;
 class Messages;
 class WindowRegistry;
 }
@@ -49,6 +51,10 @@ struct ChartContext {
     std::function<QColor(QColor)> pickColor;
     /** Loads the chart window when needed and shows it; GrafZentrale calls it. */
     std::function<frmVGraph2D*()> showChart;
+    /** Save and open dialogs of chart files and pictures. */
+    plat::FileDialogs* files = nullptr;
+    /** Sets up the printer for a chart print; false when cancelled. Empty: the system's print dialog. */
+    std::function<bool(QPrinter&)> choosePrinter{};
     /** Opens another window by name (the x-y editor from the chart's menu). */
     std::function<void(const std::string&)> showForm{};
 };
@@ -134,6 +140,13 @@ public:
     void Chart2D1_MouseClick(int button, int shift, float x, float y);
     void Label49_Click() { cmdFarbVorwahl_Click(); }
 
+    // Chart files, pictures and printing (menu "  &Bild ...").
+    void mnuSaveOC2_Click();
+    void mnuLoadOC2_Click();
+    /** Prepares the picture page for target 1 clipboard, 2 picture file, 3 printer and shows it. */
+    void mnuBild_Click(int index);
+    ChartContext& context() const { return ctx_; }
+
     plat::Chart2D* Chart2D1 = nullptr;
     frmVGraph2D_Gestaltung* objGestaltung = nullptr;
     /** Slot bookkeeping of the chart module (free = true). */
@@ -155,7 +168,7 @@ public:
 
     // Menus.
     QMenu *mnuBild, *mnuEinfuegen, *mnuLoeschen, *mnuGestalten, *mnuSubPunktsatz, *mnuSubKurve;
-    QAction *mnuCoord, *mnuAufloesung, *mnuHaupt;
+    QAction *mnuCoord, *mnuAufloesung, *mnuHaupt, *mnuDesignMore = nullptr;
     QAction *mnuHalbA, *mnuHalbB, *mnuInsLegend, *mnuInsLabels, *mnuZusatztext, *mnuExpPunkte, *mnuManuXY;
     QAction *mnuDelAll, *mnuDelMarks, *mnuDelMarkLabels, *mnuDelLegLines, *mnuDelLegend, *mnuDelLabels, *mnuDelPointsAll,
         *mnuDelKurvAll;
@@ -170,6 +183,8 @@ protected:
 
 private:
     void buildMenus();
+    void wireOutput();
+    void wireDesignMenu();
     void wireDeleting();
     void wireMarkers();
     void wireMouse();

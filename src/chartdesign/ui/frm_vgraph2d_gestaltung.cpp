@@ -2,14 +2,59 @@
 
 #include "chart/ui/frm_vgraph2d.h"
 #include "platform/messages.h"
-#include "shared/numtext.h"
+#include "platform/ui/rgb_colour.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window_registry.h"
 #include "shared/workspace.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
-QColor colorOf(int32_t v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
-}
+
+QColor colorOf(int32_t v) { return plat::colorOfRgb(v); }
+
+// Twelve tabs do not fit in one row of a dialog this size: they stand in a
+// column on the left, their captions written across as in a row.
+class ColumnTabStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* opt, const QSize& size,
+                           const QWidget* w) const override {
+        QSize s = QProxyStyle::sizeFromContents(type, opt, size, w);
+        if (type == CT_TabBarTab) s.transpose();
+        return s;
+    }
+    void drawControl(ControlElement el, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+        if (el == CE_TabBarTabLabel)
+            if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(opt)) {
+                QStyleOptionTab across(*tab);
+                across.shape = QTabBar::RoundedNorth;
+                QProxyStyle::drawControl(el, &across, p, w);
+                return;
+            }
+        QProxyStyle::drawControl(el, opt, p, w);
+    }
+};
+
+} // namespace
 
 const QStringList frmVGraph2D_Gestaltung::kKStilItems = {
     "kein Kurvenzug (Einzelpunkte)", "Kurve normal                 ", "Kurve punktiert              ",
@@ -37,14 +82,242 @@ plat::SymbolShape frmVGraph2D_Gestaltung::shapeOfItem(int item) {
     return (item >= 0 && item < 13) ? shapes[item] : S::None;
 }
 
+frmVGraph2D_Gestaltung::TabIndex& frmVGraph2D_Gestaltung::TabIndex::operator=(int index) {
+    tabs_->setCurrentIndex(index);
+    return *this;
+}
+frmVGraph2D_Gestaltung::TabIndex::operator int() const { return tabs_->currentIndex(); }
+
+frmVGraph2D_Gestaltung::OptionIndex& frmVGraph2D_Gestaltung::OptionIndex::operator=(int index) {
+    if (index >= 0 && index < int(b_.size())) b_[std::size_t(index)]->setChecked(true);
+    return *this;
+}
+frmVGraph2D_Gestaltung::OptionIndex::operator int() const {
+    for (std::size_t i = 0; i < b_.size(); ++i)
+        if (b_[i]->isChecked()) return int(i);
+    return -1;
+}
+
 frmVGraph2D_Gestaltung::frmVGraph2D_Gestaltung(frmVGraph2D& chartWindow, vel::Workspace& ws, plat::Messages& msg)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), owner_(chartWindow), ws_(ws), msg_(msg) {
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      owner_(chartWindow), ws_(ws), msg_(msg) {
     setObjectName("frmVGraph2D_Gestaltung");
+    setWindowTitle(kCaption);
     chkEinzelLabelSichtbar.fill(true);
     cmbKStil.fill(1);
+    buildPages();
+    // Loading: at (0, 0) with no size, hidden; the first page shown places it.
+    move(0, 0);
+    FormGST_Hide(true);
 }
 
 plat::Chart2D& frmVGraph2D_Gestaltung::chart() { return *owner_.Chart2D1; }
+
+// --- pages -----------------------------------------------------------------------------
+
+void frmVGraph2D_Gestaltung::buildPages() {
+    pages_ = new QStackedWidget(this);
+    noPage_ = new QWidget;
+    pages_->addWidget(noPage_);
+
+    fraTabs = new QWidget;
+    fraTabs->setObjectName("fraTabs");
+    tabDesign = new QTabWidget;
+    tabDesign->setObjectName("tabDesign");
+    tabDesign->setTabPosition(QTabWidget::West);
+    auto* style = new ColumnTabStyle;
+    style->setParent(this);
+    tabDesign->tabBar()->setStyle(style);
+    // Tabs without content here get it with the colour, frame, margin, legend and label settings.
+    auto add = [this](int, QWidget* page, const char* caption) { tabDesign->addTab(page ? page : new QWidget, caption); };
+    add(0, nullptr, "Gitter");
+    add(1, nullptr, "Rahmen");
+    add(2, nullptr, "Design--Muster");
+    add(3, nullptr, "Ränder");
+    add(4, nullptr, "Legende");
+    add(5, buildRangeTab(), "Koordin.-Bereich");
+    add(6, buildScalingTab(), "Skalierung");
+    add(7, buildOriginTab(), "Achs.-Ursprung");
+    add(8, buildNumbersTab(), "Achs.-Ziffern");
+    add(9, nullptr, "Kurven-Etikett");
+    add(10, buildLogTab(), "log <=> linear");
+    add(11, buildHeaderTab(), "Kopf-/Zusatz Zeile");
+    tabDesign->tabBar()->setUsesScrollButtons(false);
+    tabDesign->setMinimumHeight(tabDesign->tabBar()->sizeHint().height() + 4);
+    cmdTabs_OK = new QPushButton("Schließen");
+    cmdTabs_OK->setObjectName("cmdTabs_OK");
+    cmdTabs_OK->setToolTip(" alternativ: Maus-Klick LINKS auf eine leere Diagramm-Stelle ");
+    connect(cmdTabs_OK, &QPushButton::clicked, this, [this] { FormGST_Hide(true); });
+    auto* v = new QVBoxLayout(fraTabs);
+    v->addWidget(tabDesign);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cmdTabs_OK);
+    v->addLayout(row);
+    pages_->addWidget(fraTabs);
+
+    auto frame = [this](const char* name, const char* caption) {
+        auto* f = new QGroupBox(caption);
+        f->setObjectName(name);
+        return f;
+    };
+    // The curve, point-set and text pages: their frames, filled by their own settings.
+    fraKurven = frame("fraKurven", " Kurven ");
+    fraPunkte = frame("fraPunkte", " Punkt-Sätze ");
+    fraSchrift = frame("fraSchrift", "  Kopftext  ");
+    for (QGroupBox* f : {fraKurven, fraPunkte, fraSchrift}) {
+        f->setMinimumSize(plat::twipsToPixelsX(4000, this), plat::twipsToPixelsY(2500, this));
+        pages_->addWidget(f);
+    }
+    fraPrintIt = frame("fraPrintIt", "Bild drucken/speichern");
+    buildPrintPage();
+    pages_->addWidget(fraPrintIt);
+    fraCoordInput = frame("fraCoordInput", " Koordinatenbereich ");
+    buildRangePage();
+    pages_->addWidget(fraCoordInput);
+}
+
+QWidget* frmVGraph2D_Gestaltung::buildHeaderTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(new QLabel("Texte, Schriftfont, Farbe"));
+    cmdHeaderDesign = new QPushButton("Gestaltung  Kopfzeile");
+    v->addWidget(cmdHeaderDesign);
+    v->addWidget(new QLabel("= Diagramm-Überschrift"));
+    v->addWidget(new QLabel("falls keine vorhanden ist, kann sie hier eingefügt werden"));
+    cmdZusatzzeileDesign = new QPushButton("Gestaltung  Zusatzzeile");
+    v->addWidget(cmdZusatzzeileDesign);
+    v->addStretch();
+    // The text page they open is not built yet: the buttons say so by being disabled.
+    cmdHeaderDesign->setEnabled(false);
+    cmdZusatzzeileDesign->setEnabled(false);
+    return page;
+}
+
+QWidget* frmVGraph2D_Gestaltung::pageFrame(int page) const {
+    switch (page) {
+    case 1: return fraTabs;
+    case 2: return fraKurven;
+    case 3: return fraPunkte;
+    case 4: return fraSchrift;
+    case 5: return fraPrintIt;
+    case 6: return fraCoordInput;
+    default: return nullptr;
+    }
+}
+
+int frmVGraph2D_Gestaltung::shownPage() const {
+    for (int p = 1; p <= kPages; ++p)
+        if (pages_->currentWidget() == pageFrame(p)) return p;
+    return 0;
+}
+
+// --- showing and hiding ---------------------------------------------------------------------
+
+QSize frmVGraph2D_Gestaltung::sizeForFrame(const QWidget* frame) const {
+    // Parts of the frame shown or hidden just now count already.
+    for (QLayout* l : frame->findChildren<QLayout*>()) l->invalidate();
+    if (frame->layout()) frame->layout()->invalidate();
+    const QSize f = frame->sizeHint().expandedTo(frame->minimumSize());
+    return f + QSize(plat::twipsToPixelsX(70, this), plat::twipsToPixelsY(340, this));
+}
+
+void frmVGraph2D_Gestaltung::FitFormToFrame(QWidget* frame) {
+    if (pos() == QPoint(0, 0)) {
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect sg = s ? s->geometry() : QRect(0, 0, 1024, 768);
+        move(sg.x() + int(std::lround((sg.width() - outer_.width()) / 5.5)),
+             sg.y() + int(std::lround((sg.height() - outer_.height()) / 2.5)));
+    }
+    outer_ = sizeForFrame(frame);
+    // The rule's allowance holds the border and caption; what the window system
+    // really draws around the window is taken off the inside.
+    const QSize decoration = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+    setFixedSize(outer_ - decoration);
+    pages_->setGeometry(0, 0, outer_.width() - decoration.width(), outer_.height() - decoration.height());
+}
+
+void frmVGraph2D_Gestaltung::FormGST_Show(int page) {
+    const bool wasVisible = isVisible();
+    if (wasVisible) setUpdatesEnabled(false); // no flicker while the page changes
+    if (aktSeite_ != page) FormGST_Hide(false);
+    if (QWidget* frame = pageFrame(page)) {
+        FitFormToFrame(frame);
+        pages_->setCurrentWidget(frame);
+    }
+    if (!isVisible()) {
+        show();
+        raise();
+        // Only a shown window knows the border the window system draws around it.
+        if (QWidget* frame = pageFrame(page); frame && frameGeometry().size() != size()) FitFormToFrame(frame);
+    }
+    setUpdatesEnabled(true);
+    aktSeite_ = page;
+}
+
+void frmVGraph2D_Gestaltung::FormGST_Hide(bool hideDialog) {
+    if (hideDialog) hide();
+    pages_->setCurrentWidget(noPage_);
+}
+
+// The close box hides: the dialog lives as long as the chart window.
+void frmVGraph2D_Gestaltung::closeEvent(QCloseEvent* e) {
+    owner_.unsetCursor();
+    owner_.Chart2D1->unsetCursor();
+    if (QWidget* calc = owner_.context().windows.form("frmVGraphCalc")) calc->close();
+    FormGST_Hide(true);
+    e->ignore();
+}
+
+void frmVGraph2D_Gestaltung::setDefaultButton(QPushButton* b) {
+    for (QPushButton* p : findChildren<QPushButton*>()) p->setDefault(p == b);
+}
+
+void frmVGraph2D_Gestaltung::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && cancelButton_ && cancelButton_->isVisible()) {
+        cancelButton_->click();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        for (QPushButton* p : findChildren<QPushButton*>())
+            if (p->isDefault() && p->isVisible() && p->isEnabled()) {
+                p->click();
+                return;
+            }
+    QWidget::keyPressEvent(e);
+}
+
+// --- entries of the chart window ------------------------------------------------------------
+
+void frmVGraph2D_Gestaltung::mnuDesign_Click() {
+    FormGST_Hide(true);
+    DeleteAllDesignFrames();
+}
+
+void frmVGraph2D_Gestaltung::mnuDesignMore_Click() {
+    FormGST_Show(1);
+    setCancelButton(cmdTabs_OK);
+}
+
+void frmVGraph2D_Gestaltung::mnuKurvenDesign_Click() {
+    FormGST_Hide(true);
+    FormGST_Show(2);
+}
+
+void frmVGraph2D_Gestaltung::mnuPunktDesign_Click() {
+    FormGST_Show(3);
+    const int j = ws_.AktPunktsatz;
+    if (j >= 1 && j <= frmVGraph2D::kPointSets)
+        lblNumPoints[std::size_t(j)] = QString::number(chart().pointCount(frmVGraph2D::kPointGroup, j));
+}
+
+void frmVGraph2D_Gestaltung::mnuTextDesign_Click(int index) {
+    textPage = index;
+    FormGST_Show(4);
+}
+
+// --- stored values of the pages still to come --------------------------------------------------
 
 void frmVGraph2D_Gestaltung::setTxtLegend(int i, const QString& text) {
     txtLegend[i] = text;
@@ -97,100 +370,9 @@ void frmVGraph2D_Gestaltung::setChkLegend(bool on) {
     owner_.mnuInsLegend->setEnabled(true);
 }
 
-void frmVGraph2D_Gestaltung::FormGST_Show(int page) {
-    shownPage_ = page;
-    show();
-}
-
-void frmVGraph2D_Gestaltung::FormGST_Hide(bool hideDialog) {
-    shownPage_ = 0;
-    if (hideDialog) hide();
-}
-
 void frmVGraph2D_Gestaltung::chkLegTransparent_Click() {
     plat::LegendStyle l = chart().legend();
     l.transparent = chkLegTransparent;
     l.background = colorOf(ws_.LegendeFarbe);
     chart().setLegend(l);
-}
-
-void frmVGraph2D_Gestaltung::cmdCoord_OK_Click() {
-    const double xmin = num::val(coord[1].toStdString()), xmax = num::val(coord[2].toStdString());
-    const double ymin = num::val(coord[3].toStdString()), ymax = num::val(coord[4].toStdString());
-    vel::GrafDaten& g = ws_.Graf;
-    if (!(xmin < xmax) || !(ymin < ymax)) {
-        msg_.msgBox("Untere Grenze muss kleiner als obere Grenze sein", plat::Critical, "EINGABE-FEHLER");
-        const float r[5] = {0, g.xmin, g.xmax, g.ymin, g.ymax};
-        for (int i = 1; i <= 4; ++i) coord[i] = QString::number(double(r[i]), 'g', 7);
-    } else {
-        g.xmin = float(xmin), g.xmax = float(xmax), g.ymin = float(ymin), g.ymax = float(ymax);
-        FormGST_Hide(true);
-        owner_.ApplyAxisRange();
-    }
-    optScaling_Click(1);
-    optScaling_Click(0);
-    optScaling_Click(1);
-    optScaling_Click(0);
-}
-
-void frmVGraph2D_Gestaltung::optScaling_Click(int index) {
-    optScaling = index;
-    // Automatic spacing; the manual spacing boxes arrive with the dialog's pages.
-    if (index == 0) {
-        chart().setTickSpacing(plat::ChartAxis::X, 0);
-        chart().setTickSpacing(plat::ChartAxis::Y, 0);
-    }
-}
-
-void frmVGraph2D_Gestaltung::mnuKurvenDesign_Click() {
-    FormGST_Hide(true);
-    FormGST_Show(2);
-}
-
-void frmVGraph2D_Gestaltung::mnuPunktDesign_Click() {
-    FormGST_Show(3);
-    const int j = ws_.AktPunktsatz;
-    if (j >= 1 && j <= frmVGraph2D::kPointSets)
-        lblNumPoints[std::size_t(j)] = QString::number(chart().pointCount(frmVGraph2D::kPointGroup, j));
-}
-
-void frmVGraph2D_Gestaltung::mnuDesignMore_Click() { FormGST_Show(1); }
-
-void frmVGraph2D_Gestaltung::mnuTextDesign_Click(int index) {
-    textPage = index;
-    FormGST_Show(4);
-}
-
-void frmVGraph2D_Gestaltung::DeleteCurvePoint(int iKurve, int iPunkt) {
-    if (iPunkt < 0) return;
-    plat::Chart2D& ch = chart();
-    const std::string& nl = ws_.CrLf;
-    const float x = float(ch.x(frmVGraph2D::kCurveGroup, iKurve, iPunkt));
-    const float y = float(ch.y(frmVGraph2D::kCurveGroup, iKurve, iPunkt));
-    const std::string q = "(Hinweis: Rechts-Klick auf eine Kurve" + nl + "öffnet Kurven-Bearbeitungsfenster)" + nl + nl +
-                          "Punkt x =" + num::singleText(x) + ",  y =" + num::singleText(y) + nl + "wirklich löschen?" +
-                          nl;
-    if (msg_.msgBox(q, plat::Question | plat::YesNo, "Löschen eines Kurvenpunktes") != plat::AnsYes) return;
-    ch.removePoint(frmVGraph2D::kCurveGroup, iKurve, iPunkt);
-}
-
-void frmVGraph2D_Gestaltung::DeleteSingleMeasuringPoint(int iPointSet, int iPunkt) {
-    if (iPunkt < 0) return;
-    plat::Chart2D& ch = chart();
-    const std::string& nl = ws_.CrLf;
-    int n = ch.pointCount(frmVGraph2D::kPointGroup, iPointSet);
-    const float x = float(ch.x(frmVGraph2D::kPointGroup, iPointSet, iPunkt));
-    const float y = float(ch.y(frmVGraph2D::kPointGroup, iPointSet, iPunkt));
-    const std::string count = n == 1 ? "Dieser Messpunkt-Satz enthält 1 Einzel-Messpunkt"
-                                     : "Dieser Messpunkt-Satz enthält " + std::to_string(n) + " Einzel-Messpunkte";
-    const std::string q = "(Hinweis: RECHTS-Klick auf einen Punkt" + nl + "öffnet das Messpunkt-Bearbeitungsfenster)" + nl +
-                          nl + nl + count + nl + nl + "Punkt " + std::to_string(iPunkt) + " des Punktsatzes #" +
-                          std::to_string(iPointSet) + nl + "mit den Koordinaten x =" + num::singleText(x) +
-                          ",  y =" + num::singleText(y) + " " + nl + "wirklich löschen?" + nl;
-    if (msg_.msgBox(q, plat::Question | plat::YesNo, "Löschen eines einzelnen Messpunktes") == plat::AnsYes) {
-        ch.removePoint(frmVGraph2D::kPointGroup, iPointSet, iPunkt);
-        n = ch.pointCount(frmVGraph2D::kPointGroup, iPointSet);
-        if (n == 0) owner_.mnuSubDelPoints_Click(iPointSet);
-    }
-    lblNumPoints[std::size_t(iPointSet)] = QString::number(n);
 }

@@ -1,24 +1,59 @@
 #pragma once
-// The chart design dialog, as far as the chart window needs it so far: the
-// values of its controls that the chart window writes and reads, and the
-// handlers that apply them to the chart. The dialog's pages themselves are
-// not built yet; setting a value runs its handler as a user's change would.
+// The chart design dialog " Diagramm-Gestaltung": a topmost tool window over
+// the chart window with six page frames, one shown at a time, the dialog sized
+// to it. Page 1 holds the tabs of the whole diagram, page 5 the picture output,
+// page 6 the coordinate range. The curve, point-set and text pages keep here
+// the values of their controls that the chart window writes and reads; setting
+// one through its set... function runs its handler as a user's change would.
 #include "platform/ui/chart2d.h"
 
 #include <QColor>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace vel { struct Workspace; }
 namespace plat { class Messages; }
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
 class frmVGraph2D;
+
+/** A text box as the chart window writes and reads it: assigning a text sets the box. */
+class BoxText {
+public:
+    explicit BoxText(QLineEdit* box = nullptr) : box_(box) {}
+    BoxText& operator=(const QString& text) {
+        box_->setText(text);
+        return *this;
+    }
+    operator QString() const { return box_->text(); }
+    QString text() const { return box_->text(); }
+    std::string toStdString() const { return box_->text().toStdString(); }
+    QLineEdit* operator->() const { return box_; }
+    QLineEdit* box() const { return box_; }
+
+private:
+    QLineEdit* box_;
+};
 
 class frmVGraph2D_Gestaltung : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char* kCaption = " Diagramm-Gestaltung";
+    static constexpr int kPages = 6;
+
     frmVGraph2D_Gestaltung(frmVGraph2D& chartWindow, vel::Workspace& ws, plat::Messages& msg);
 
     struct Tab {
@@ -26,29 +61,33 @@ public:
         bool visible = false;
     };
 
+    /** A number box of the dialog, wide enough for every Single it can show. */
+    static QLineEdit* numberBox(QWidget* parent, const char* name);
     /** Items of the curve line-style list and the point-symbol list. */
     static const QStringList kKStilItems;
     static const QStringList kPunktStilItems;
     static plat::LinePattern patternOfItem(int item);
     static plat::SymbolShape shapeOfItem(int item);
 
-    // Curve rows 1..24 (element 0 unused).
+    // --- curve page (page 2): rows 1..24 (element 0 unused) --------------------
     std::array<QString, 25> txtLegend, txtLabel, Label39;
     std::array<int, 25> cmbKStil{};
     std::array<QColor, 25> cmdKurvenFarbe;
     std::array<bool, 25> chkEinzelLabelSichtbar{};
     std::array<Tab, 24> tabKurven;
-    // Point-set rows 1..12.
+    int tabKurvenCurrent = 0;
+    // --- point-set page (page 3): rows 1..12 ------------------------------------
     std::array<QString, 13> txtLegPoints, Label56;
     std::array<int, 13> cmbPunktStil{};
     std::array<QColor, 13> cmdPunktFarbe;
     std::array<Tab, 12> tabPunkte;
     int tabPunkteCurrent = 0;
-    int tabDesignCurrent = 0;
+    /** Point count of each set as the point-set page shows it. */
+    std::array<QString, 13> lblNumPoints;
+    // --- text page (page 4) -----------------------------------------------------
+    int textPage = 0; // 1 header text, 2 footer text
     bool chkLegend = true;
     bool chkLegTransparent = false;
-    std::array<QString, 5> coord; // 1..4: x min, x max, y min, y max
-    int optScaling = 0;
 
     // Setting a control runs its handler.
     void setTxtLegend(int i, const QString& text);
@@ -59,36 +98,162 @@ public:
     void setCmbPunktStil(int j, int item);
     void setChkLegend(bool on);
 
+    // --- the window --------------------------------------------------------------
+    /** Shows page 1..6 (another number shows the dialog without a page). */
     void FormGST_Show(int page);
+    /** Hides all pages and, when hideDialog, the dialog. */
     void FormGST_Hide(bool hideDialog);
     void DeleteAllDesignFrames() { FormGST_Hide(false); }
-    void chkLegTransparent_Click();
-    void cmdCoord_OK_Click();
-    void optScaling_Click(int index);
-
-    // The pages the chart window's clicks open, and single-point deletion.
-    int tabKurvenCurrent = 0;
-    std::array<QString, 13> lblNumPoints;
-    int textPage = 0; // 1 header text, 2 footer text
+    /** The page number of the last FormGST_Show (0 after loading). */
+    int AktSeite() const { return aktSeite_; }
+    /** The page whose frame shows now (0 none). */
+    int shownPage() const;
+    QWidget* pageFrame(int page) const;
     /** The diagram page (its frame of tabs) is showing. */
-    bool fraTabsVisible() const { return shownPage_ == 1; }
-    /** The page showing now: 0 none, 1..6 the page FormGST_Show showed. */
-    int shownPage() const { return shownPage_; }
+    bool fraTabsVisible() const { return shownPage() == 1; }
+    /** The dialog's size as the page rule gives it, in pixels: the frame plus
+     *  the room of the window's border and caption. */
+    QSize sizeForFrame(const QWidget* frame) const;
+
+    // Entries of the chart window's menus.
+    /** The menu "&Gestalten..." opens: the dialog and its pages hide. */
+    void mnuDesign_Click();
+    void mnuDesignMore_Click();
     void mnuKurvenDesign_Click();
     void mnuPunktDesign_Click();
-    void mnuDesignMore_Click();
     void mnuTextDesign_Click(int index);
     void cmdKurven_OK_Click() { FormGST_Hide(true); }
     void cmdPunkte_OK_Click() { FormGST_Hide(true); }
-    /** Asks, then removes point iPunkt of curve series iKurve; nothing for iPunkt < 0. */
-    void DeleteCurvePoint(int iKurve, int iPunkt);
+    void chkLegTransparent_Click();
+
+    // --- page 1 --------------------------------------------------------------------
+    QWidget* fraTabs;
+    QTabWidget* tabDesign;
+    QPushButton* cmdTabs_OK;
+    /** The tab of page 1 shown (assigning selects it). */
+    class TabIndex {
+    public:
+        explicit TabIndex(QTabWidget*& tabs) : tabs_(tabs) {}
+        TabIndex& operator=(int index);
+        operator int() const;
+
+    private:
+        QTabWidget*& tabs_;
+    } tabDesignCurrent{tabDesign};
+
+    // Tab 5 "Koordin.-Bereich" and page 6: the coordinate range, boxes 1..4.
+    std::array<BoxText, 5> Tabcoord, coord;
+    QPushButton *cmdTabCoord_OK, *cmdCoord_OK, *cmdCoord_Esc;
+    void cmdCoord_OK_Click();
+    void cmdTabCoord_OK_Click();
+
+    // Tab 6 "Skalierung".
+    std::array<QRadioButton*, 2> optScalingButton{};
+    /** The option button selected (assigning selects without running the handler). */
+    class OptionIndex {
+    public:
+        explicit OptionIndex(std::array<QRadioButton*, 2>& b) : b_(b) {}
+        OptionIndex& operator=(int index);
+        operator int() const;
+
+    private:
+        std::array<QRadioButton*, 2>& b_;
+    } optScaling{optScalingButton};
+    QLineEdit *txtXGridValue, *txtYGridValue, *txtXTickValue, *txtYTickValue, *txtXZiffValue, *txtYZiffValue;
+    /** Automatic (0) or manual (1) spacing of grid, ticks and numbers. */
+    void optScaling_Click(int index);
+
+    // Tab 7 "Achs.-Ursprung".
+    std::array<QRadioButton*, 2> optStandardOrigin{};
+    QGroupBox* fraOrigin;
+    std::array<QRadioButton*, 4> optXOrigin{}, optYOrigin{};
+    QLineEdit *txtXOrigin, *txtYOrigin;
+    void optStandardOrigin_Click(int index);
+    void optXOrigin_Click(int index);
+    void optYOrigin_Click(int index);
+    /** The origin boxes show where the axes cross now. */
+    void showOriginValue();
+
+    // Tab 8 "Achs.-Ziffern".
+    std::array<QRadioButton*, 3> optXZiffern{}, optYZiffern{};
+    void optXZiffern_Click(int index);
+    void optYZiffern_Click(int index);
+
+    // Tab 10 "log <=> linear".
+    QPushButton *cmdXLog, *cmdYLog;
+    void cmdXLog_Click();
+    void cmdYLog_Click();
+
+    // Tab 11 "Kopf-/Zusatz Zeile".
+    QPushButton *cmdHeaderDesign, *cmdZusatzzeileDesign;
+
+    // --- page 5: picture output -------------------------------------------------------
+    QGroupBox *fraPrintIt, *frGraphFormat, *frPrintScaling, *frPrintPos, *frHinweis;
+    QComboBox* cmbGraphFormat;
+    std::array<QRadioButton*, 5> optSM{}; // 2 "A4-Format voll" (hidden), 3 height, 4 width
+    QLineEdit *txtHeight_in_cm, *txtWidth_in_cm, *txtTop_in_cm, *txtLeft_in_cm;
+    QLabel *Label33, *lblHeight, *lblWidth;
+    QPushButton *cmdPrint, *cmdPrint_Esc;
+    /** The hint of the picture page ("Tipp"), its frame as high as the text needs. */
+    void setHintText(const QString& text);
+    /** Sets BildFormat from the list: the clipboard's two items and the file formats. */
+    void cmbGraphFormat_Click();
+    void optSM_Click(int index);
+    /** "Ausführen": the picture to the clipboard, a file or the printer. */
+    void cmdPrint_Click();
+    /** The curve of the selected curve tab as x TAB y lines on the clipboard. */
+    void cmdClipboard_Click();
+
+    // --- pages 2, 3, 4 (their contents come with the curve, point-set and text pages)
+    QGroupBox *fraKurven, *fraPunkte, *fraSchrift, *fraCoordInput;
+
+    // --- single points ----------------------------------------------------------------
     /** Asks, then removes point iPunkt of point set iPointSet; the last point takes the set with it. */
     void DeleteSingleMeasuringPoint(int iPointSet, int iPunkt);
+    /** Asks, then removes point iPunkt of curve iKurve (1..24); nothing for iPunkt < 0 or another series. */
+    void DeleteCurvePoint(int iKurve, int iPunkt);
+
+    /** Output settings of the picture page: target (1 clipboard, 2 file, 3 printer)
+     *  and printer scaling (3 height given, 2 width given, 0 none chosen). */
+    int BildZiel = 0;
+    int DruckModus = 0;
+    /** The button Esc presses and the one Enter presses (none when null). */
+    void setCancelButton(QPushButton* b) { cancelButton_ = b; }
+    void setDefaultButton(QPushButton* b);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void buildPages();
+    QWidget* buildRangeTab();
+    QWidget* buildScalingTab();
+    QWidget* buildOriginTab();
+    QWidget* buildNumbersTab();
+    QWidget* buildLogTab();
+    QWidget* buildHeaderTab();
+    void buildPrintPage();
+    void buildRangePage();
+    void FitFormToFrame(QWidget* frame);
+    /** Reads and checks a range from four boxes; writes Graf and the chart when it holds. */
+    bool applyRange(std::array<BoxText, 5>& boxes, bool manual);
+    void spacingChanged(QLineEdit* box);
+    void filterRangeKeys(std::array<BoxText, 5>& boxes);
+    void toggleLog(std::initializer_list<plat::ChartAxis> axes);
+    /** Rewrites curve k from a point list (count in element 0); true when no point lies in the range. */
+    bool DrawCurve(int k, const std::vector<std::array<float, 4>>& list);
     plat::Chart2D& chart();
-    int shownPage_ = 0;
+
     frmVGraph2D& owner_;
     vel::Workspace& ws_;
     plat::Messages& msg_;
+    QStackedWidget* pages_;
+    QWidget* noPage_;
+    int aktSeite_ = 0;
+    QSize outer_{0, 0};       // the dialog's size by the page rule (none after loading)
+    bool writingBoxes_ = false;
+    QPushButton* cancelButton_ = nullptr;
+    QString pictureDir_;      // folder of the last picture file, for the next one
 };

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
 
     // The windows' contexts outlive the main window, which deletes its children.
-    ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}};
+    ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}, &dialogs};
     SimContext sim{ctx, chart, dialogs};
     DataEditorContext dataEditor{ctx, chart, dialogs, openDialog};
     MDIVEL w(ctx);

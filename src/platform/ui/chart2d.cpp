@@ -10,7 +10,6 @@
 #include <QResizeEvent>
 #include <QRubberBand>
 
-#include "platform/ui/chart2d_ticker.h"
 #include "platform/ui/screen.h"
 
 #include <algorithm>
@@ -84,7 +83,7 @@ QRect textRect(const QFont& font, const QString& text) {
 // Draws what QCustomPlot has no element for, in the chart's pixel coordinates.
 class ChartDecor : public QCPLayerable {
 public:
-    enum Kind { Areas, Overlay };
+    enum Kind { Areas, Overlay, Grid };
     ChartDecor(Chart2D* chart, QCustomPlot* plot, const QString& layer, Kind kind)
         : QCPLayerable(plot, layer), chart_(chart), kind_(kind) {}
 
@@ -92,6 +91,7 @@ protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(false); }
     void draw(QCPPainter* painter) override {
         if (kind_ == Areas) drawAreas(painter);
+        else if (kind_ == Grid) chart_->drawGrid(painter);
         else drawOverlay(painter);
     }
 
@@ -198,6 +198,7 @@ private:
             p->setBrush(Qt::NoBrush);
             p->drawRect(chart_->plotRect().adjusted(0, 0, -1, -1));
         }
+        chart_->drawAxisCrossings(p);
         drawLabels(p);
         drawText(p, chart_->header_);
         drawText(p, chart_->footer_);
@@ -225,10 +226,17 @@ Chart2D::Chart2D(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this)
     plot_->yAxis2->setVisible(false);
     axes_[int(ChartAxis::Y2)].shown = false;
     plot_->xAxis2->setVisible(false);
+    // The grid lines have a spacing of their own, so the chart draws them; the
+    // plot's grids only keep their pen and visibility, on a layer never shown.
+    plot_->addLayer("plotgrid", plot_->layer("grid"), QCustomPlot::limBelow);
+    plot_->layer("plotgrid")->setVisible(false);
+    new ChartDecor(this, plot_, "grid", ChartDecor::Grid);
     for (QCPAxis* a : {plot_->xAxis, plot_->yAxis}) {
         a->grid()->setSubGridVisible(false);
         a->grid()->setZeroLinePen(Qt::NoPen);
+        a->grid()->setLayer("plotgrid");
     }
+    installTickers();
     plot_->axisRect()->setBackground(QBrush(plotBackground_));
     plot_->setBackground(QBrush(chartBackground_));
     setGridPattern(ChartAxis::X, LinePattern::Dotted);
@@ -237,6 +245,7 @@ Chart2D::Chart2D(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this)
     header_.font = footer_.font = legend_.font = f;
     connect(plot_, &QCustomPlot::beforeReplot, this, [this] {
         fitPlot();
+        applyAxisLook();
         syncData();
         layoutAreas();
         ++replots_;
@@ -659,6 +668,8 @@ QCPAxis* axisOf(QCustomPlot* p, ChartAxis a) {
 }
 } // namespace
 
+QCPAxis* Chart2D::qcpAxis(ChartAxis a) const { return axisOf(plot_, a); }
+
 void Chart2D::setAxisShown(ChartAxis a, bool shown) {
     axes_[int(a)].shown = shown;
     axisOf(plot_, a)->setVisible(shown);
@@ -681,17 +692,24 @@ void Chart2D::setAxisRange(ChartAxis a, double min, double max) {
 }
 double Chart2D::axisMin(ChartAxis a) const { return axisOf(plot_, a)->range().lower; }
 double Chart2D::axisMax(ChartAxis a) const { return axisOf(plot_, a)->range().upper; }
-void Chart2D::setOrigin(ChartAxis a, Origin o) { axes_[int(a)].origin = o; }
+void Chart2D::setOrigin(ChartAxis a, Origin o) {
+    axes_[int(a)].origin = o;
+    changed();
+}
 Origin Chart2D::origin(ChartAxis a) const { return axes_[int(a)].origin; }
 double Chart2D::originValue(ChartAxis a) const {
     switch (axes_[int(a)].origin) {
     case Origin::AtZero: return 0.0;
     case Origin::AtMinimum: return axisMin(a);
     case Origin::AtMaximum: return axisMax(a);
+    case Origin::AtValue: return axes_[int(a)].originAt;
     }
     return axisMin(a);
 }
-void Chart2D::setNumberPlacement(ChartAxis a, int placement) { axes_[int(a)].numberPlacement = placement; }
+void Chart2D::setNumberPlacement(ChartAxis a, int placement) {
+    axes_[int(a)].numberPlacement = placement;
+    changed();
+}
 int Chart2D::numberPlacement(ChartAxis a) const { return axes_[int(a)].numberPlacement; }
 void Chart2D::setGridShown(ChartAxis a, bool shown) {
     axisOf(plot_, a)->grid()->setVisible(shown);
@@ -711,16 +729,9 @@ void Chart2D::setGridPattern(ChartAxis a, LinePattern p) {
     changed();
 }
 void Chart2D::setTickSpacing(ChartAxis a, double step) {
-    axes_[int(a)].tickStep = step;
-    QCPAxis* ax = axisOf(plot_, a);
-    if (step > 0) {
-        auto t = QSharedPointer<BoundedFixedTicker>::create();
-        t->setTickStep(step);
-        ax->setTicker(t);
-    } else {
-        ax->setTicker(QSharedPointer<QCPAxisTicker>::create());
-    }
-    changed();
+    AxisState& st = axes_[int(a)];
+    st.tickStep = st.gridStep = st.numberStep = step;
+    applyScale(a);
 }
 double Chart2D::tickSpacing(ChartAxis a) const { return axes_[int(a)].tickStep; }
 void Chart2D::setAxisTitleFont(ChartAxis a, const QFont& f) {

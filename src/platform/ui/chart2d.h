@@ -22,6 +22,7 @@
 #include <limits>
 #include <vector>
 
+class QCPAxis;
 class QCustomPlot;
 class QCPCurve;
 class QCPPainter;
@@ -60,8 +61,11 @@ enum class SeriesDisplay { Shown = 1, Hidden = 2, Excluded = 3 };
 
 enum class ChartAxis { X = 0, Y = 1, Y2 = 2 };
 
-/** Where the other axis crosses this one. */
-enum class Origin { AtZero = 1, AtMinimum = 2, AtMaximum = 3 };
+/** Where the other axis crosses this one; AtValue at the value set by setOriginValue. */
+enum class Origin { AtZero = 1, AtMinimum = 2, AtMaximum = 3, AtValue = 4 };
+
+/** Where the numbers of an axis stand. */
+enum NumberPlacement : int { NumbersAtAxis = 1, NumbersAtMinimum = 2, NumbersAtMaximum = 3 };
 
 /** Region codes of hitTest. */
 enum ChartRegion : int {
@@ -152,11 +156,18 @@ struct ChartBinding {
 };
 
 /** Picture formats: 1 bitmap (BMP in a file); 2, 3, 4 are vector formats (the
- *  metafile kinds of old), written as PDF. */
-enum PictureFormat : int { PictureBitmap = 1, PictureMetafile = 2, PictureVector = 3, PictureStandardMetafile = 4 };
+ *  metafile kinds of old), written as PDF; 5 a PNG bitmap, 6 an SVG drawing. */
+enum PictureFormat : int {
+    PictureBitmap = 1,
+    PictureMetafile = 2,
+    PictureVector = 3,
+    PictureStandardMetafile = 4,
+    PicturePng = 5,
+    PictureSvg = 6,
+};
 
 /** Print scaling: the width given (height follows the chart's proportions),
- *  the height given; any other mode fits the chart into width x height. */
+ *  the height given; any other mode fills width x height. */
 enum PrintScaling : int { PrintGivenWidth = 2, PrintGivenHeight = 3 };
 
 /** The MIME type of the vector picture on the clipboard. */
@@ -234,6 +245,8 @@ public:
     Origin origin(ChartAxis a) const;
     /** The value at which the other axis crosses (from the origin placement). */
     double originValue(ChartAxis a) const;
+    /** The crossing value of Origin::AtValue. */
+    void setOriginValue(ChartAxis a, double v);
     void setNumberPlacement(ChartAxis a, int placement);
     int numberPlacement(ChartAxis a) const;
     void setGridShown(ChartAxis a, bool shown);
@@ -242,9 +255,33 @@ public:
     QColor gridColor(ChartAxis a) const;
     void setGridPattern(ChartAxis a, LinePattern p);
     LinePattern gridPattern(ChartAxis a) const { return axes_[int(a)].gridPattern; }
-    /** Spacing of ticks, grid and numbers; 0 lets the chart choose. */
+    /** Spacing of ticks, grid and numbers at once; 0 lets the chart choose. */
     void setTickSpacing(ChartAxis a, double step);
+    /** The tick spacing set (0 automatic). */
     double tickSpacing(ChartAxis a) const;
+
+    // --- axis scaling (chart2d_scale.cpp) ----------------------------------------
+    // Each spacing is set on its own; 0, a negative or a non-finite value lets the
+    // chart choose, and so does one that would draw more than kMaxAxisLines lines.
+    static constexpr int kMaxAxisLines = 1000;
+    void setGridStep(ChartAxis a, double step);
+    double gridStep(ChartAxis a) const;
+    /** Tick marks only (same as the tick part of setTickSpacing). */
+    void setTickStep(ChartAxis a, double step);
+    void setNumberStep(ChartAxis a, double step);
+    double numberStep(ChartAxis a) const;
+    /** The spacings drawn for the current range: the one set, or the one the
+     *  chart chooses. A logarithmic axis draws whole decades and reads 1. */
+    double currentGridStep(ChartAxis a) const;
+    double currentTickStep(ChartAxis a) const;
+    double currentNumberStep(ChartAxis a) const;
+    /** The step the chart chooses by itself for the current range. */
+    double automaticStep(ChartAxis a) const;
+    /** Logarithmic scale; the caller makes sure the range is above 0. */
+    void setLogarithmic(ChartAxis a, bool on);
+    bool logarithmic(ChartAxis a) const;
+    /** The values the grid lines of an axis stand at now (after a replot). */
+    std::vector<double> gridLines(ChartAxis a) const;
     void setAxisTitleFont(ChartAxis a, const QFont& f);
     QFont axisTitleFont(ChartAxis a) const;
     void setAxisNumberFont(ChartAxis a, const QFont& f);
@@ -346,11 +383,15 @@ public:
     /** Bitmap (format 1) or vector picture (3; also 2 and 4) on the clipboard. The
      *  vector one goes as PDF with a bitmap beside it for programs that take no PDF. */
     bool copyPicture(int format);
-    /** Format 1 writes a BMP file, 2, 3 and 4 a PDF file, to `path` as given. */
+    /** Format 1 writes a BMP file, 5 a PNG file, 6 an SVG file, 2, 3 and 4 a
+     *  PDF file, to `path` as given; an existing file is replaced only once the
+     *  new one is complete. */
     bool savePicture(const QString& path, int format, QString* error = nullptr);
     /** Prints the chart on one page at (left, top) in printer pixels, sized by the
      *  scaling mode (PrintScaling); format 1 prints a bitmap, any other vectors. */
     bool print(QPrinter& printer, int format, int scaling, int left, int top, int width, int height);
+    /** The same onto any paint device (a page image in tests and previews). */
+    bool printOn(QPaintDevice& device, int format, int scaling, int left, int top, int width, int height);
 
 signals:
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint px);
@@ -387,6 +428,9 @@ private:
         int numberPlacement = 2;
         double tickStep = 0;
         LinePattern gridPattern = LinePattern::Dotted;
+        double gridStep = 0, numberStep = 0;
+        bool logarithmic = false;
+        double originAt = 0;
     };
 
     Group& group(int g);
@@ -400,6 +444,13 @@ private:
     void changed();
     /** Runs the bindings of an event; true when one ran. */
     bool dispatch(int message, int held, int keyCode, const QPoint& px);
+    QCPAxis* qcpAxis(ChartAxis a) const;
+    // chart2d_scale.cpp
+    void installTickers();
+    void applyScale(ChartAxis a);
+    void applyAxisLook();
+    void drawGrid(QCPPainter* p) const;
+    void drawAxisCrossings(QCPPainter* p) const;
     void endZoomDrag(bool take);
     friend class ChartDecor;
 

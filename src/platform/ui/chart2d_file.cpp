@@ -1,12 +1,13 @@
 // Chart files: the whole chart as UTF-8 text, one record a line, CR LF.
 //
-//   VeloranChart 1
+//   VeloranChart 2
 //   chart <background> <framed>
 //   chartarea <x> <y> <w> <h> <background> <framed>
 //   plotarea <left> <top> <right> <bottom> <background> <framed>
 //   axiscolor <colour>
 //   axis X|Y|Y2 <shown> <title vertical> <min> <max> <origin> <numbers> <grid> <grid colour>
 //        <grid pattern> <tick step> "<title>" "<title font>" "<number font>"
+//   scale X|Y|Y2 <logarithmic> <grid step> <number step> <crossing value>   (version 2; one per axis)
 //   header|footer <shown> <x> <y> <text colour> <background> <framed> "<font>" "<text>"
 //   legend <shown> <x> <y> <vertical> <framed> <transparent> <background> <text colour> "<font>"
 //   group <g> <series> <points saved> <legend texts>
@@ -23,7 +24,8 @@
 // nan and inf are refused (a point without a finite place is written as a hole);
 // colours are #AARRGGBB, flags 0 or 1, texts in double quotes with \\ \" \n \r \t.
 // The reader checks every record before it touches the chart, so a damaged file
-// leaves the chart as it was.
+// leaves the chart as it was. Version 1 files (without scale records) read with
+// grid and number spacing equal to the tick spacing.
 #include "platform/ui/chart2d.h"
 
 #include "shared/run_error.h"
@@ -44,7 +46,7 @@ namespace plat {
 
 namespace {
 
-constexpr int kFileVersion = 1;
+constexpr int kFileVersion = 2;
 constexpr const char* kMagic = "VeloranChart";
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 constexpr int kMaxSeries = 1000;
@@ -277,7 +279,8 @@ struct FileGroup {
 };
 struct FileAxis {
     bool shown = true, titleVertical = false, grid = true;
-    double min = 0, max = 1, tickStep = 0;
+    double min = 0, max = 1, tickStep = 0, gridStep = 0, numberStep = 0, originAt = 0;
+    bool logarithmic = false;
     Origin origin = Origin::AtMinimum;
     int numbers = 2;
     QColor gridColor;
@@ -322,11 +325,12 @@ void writeText(Writer& w, const char* key, const ChartText& t) {
 FileChart parse(const QByteArray& bytes) {
     Reader in(bytes);
     FileChart f;
+    int version = 0;
     {
         Record r = in.record();
         r.keyword(kMagic);
-        int version = r.integer(0, 1000000);
-        if (version != kFileVersion)
+        version = r.integer(0, 1000000);
+        if (version < 1 || version > kFileVersion)
             r.fail(QStringLiteral("Dateiversion %1 wird nicht unterstützt").arg(version));
         r.done();
     }
@@ -372,7 +376,7 @@ FileChart parse(const QByteArray& bytes) {
         ax.titleVertical = r.flag();
         ax.min = r.number();
         ax.max = r.number();
-        ax.origin = Origin(r.integer(1, 3));
+        ax.origin = Origin(r.integer(1, version >= 2 ? 4 : 3));
         ax.numbers = r.integer(0, 100);
         ax.grid = r.flag();
         ax.gridColor = r.colour();
@@ -381,6 +385,18 @@ FileChart parse(const QByteArray& bytes) {
         ax.title = r.text();
         ax.titleFont = r.font();
         ax.numberFont = r.font();
+        r.done();
+        ax.gridStep = ax.numberStep = ax.tickStep;
+    }
+    for (int a = 0; a < 3 && version >= 2; ++a) {
+        Record r = in.record();
+        r.keyword("scale");
+        r.keyword(axisName(a));
+        FileAxis& ax = f.axes[a];
+        ax.logarithmic = r.flag();
+        ax.gridStep = r.number();
+        ax.numberStep = r.number();
+        ax.originAt = r.number();
         r.done();
     }
     {
@@ -501,6 +517,11 @@ bool Chart2D::saveFile(const QString& path, QString* error) {
         w.colour(gridColor(ax)).num(int(gridPattern(ax))).num(tickSpacing(ax)).text(axisTitle(ax));
         w.font(axisTitleFont(ax)).font(axisNumberFont(ax)).endLine();
     }
+    for (int a = 0; a < 3; ++a) {
+        const AxisState& st = axes_[a];
+        w.word("scale").word(axisName(a)).flag(st.logarithmic).num(st.gridStep).num(st.numberStep).num(st.originAt);
+        w.endLine();
+    }
     writeText(w, "header", header_);
     writeText(w, "footer", footer_);
     w.word("legend").flag(legend_.shown).num(legend_.location.x()).num(legend_.location.y()).flag(legend_.vertical);
@@ -589,6 +610,10 @@ bool Chart2D::loadFile(const QString& path, QString* error) {
         setGridColor(ax, fa.gridColor);
         setGridPattern(ax, fa.gridPattern);
         setTickSpacing(ax, fa.tickStep);
+        setGridStep(ax, fa.gridStep);
+        setNumberStep(ax, fa.numberStep);
+        setOriginValue(ax, fa.originAt);
+        setLogarithmic(ax, fa.logarithmic);
         setAxisTitleFont(ax, fa.titleFont);
         setAxisNumberFont(ax, fa.numberFont);
     }

@@ -1,5 +1,5 @@
-// Pictures and printing of the chart: a bitmap of the chart as shown, or the
-// chart drawn as vectors (PDF, the vector format Qt writes by itself) at any size.
+// Pictures and printing of the chart: a bitmap of the chart as shown (BMP, PNG),
+// or the chart drawn as vectors (PDF, SVG) at any size.
 #include "platform/ui/chart2d.h"
 
 #include <qcustomplot.h>
@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSvgGenerator>
 
 namespace plat {
 
@@ -60,6 +61,19 @@ bool writePdf(Chart2D& chart, QIODevice* device) {
     return painter.end();
 }
 
+// The chart's own size in a drawing of pixel units.
+bool writeSvg(Chart2D& chart, QIODevice* device) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(device);
+    svg.setSize(chart.size());
+    svg.setViewBox(QRect(QPoint(0, 0), chart.size()));
+    svg.setTitle(QStringLiteral("VELORAN"));
+    QCPPainter painter;
+    if (!painter.begin(&svg)) return false;
+    chart.render(&painter, QRectF(QPointF(0, 0), QSizeF(chart.size())));
+    return painter.end();
+}
+
 } // namespace
 
 bool Chart2D::copyPicture(int format) {
@@ -84,9 +98,14 @@ bool Chart2D::savePicture(const QString& path, int format, QString* error) {
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
-        if (format == PictureBitmap) {
-            QImageWriter writer(&file, "BMP");
+        if (format == PictureBitmap || format == PicturePng) {
+            QImageWriter writer(&file, format == PicturePng ? "PNG" : "BMP");
             ok = writer.write(toImage());
+        } else if (format == PictureSvg) {
+            // The generator reports no write error: it draws into a buffer first.
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            ok = writeSvg(*this, &buffer) && file.write(buffer.data()) == buffer.data().size();
         } else {
             ok = writePdf(*this, &file);
         }
@@ -100,22 +119,22 @@ bool Chart2D::savePicture(const QString& path, int format, QString* error) {
 }
 
 bool Chart2D::print(QPrinter& printer, int format, int scaling, int left, int top, int w, int h) {
+    return printOn(printer, format, scaling, left, top, w, h);
+}
+
+bool Chart2D::printOn(QPaintDevice& device, int format, int scaling, int left, int top, int w, int h) {
     if (width() <= 0 || height() <= 0) return false;
     const double cw = width(), ch = height();
     double tw = w, th = h;
     switch (scaling) {
     case PrintGivenWidth: th = w * ch / cw; break;
     case PrintGivenHeight: tw = h * cw / ch; break;
-    default: {
-        double k = std::min(w / cw, h / ch);
-        tw = cw * k;
-        th = ch * k;
-    }
+    default: break; // both given: the chart fills them
     }
     if (!(tw > 0 && th > 0)) return false;
     const QRectF target(left, top, tw, th);
     QCPPainter painter;
-    if (!painter.begin(&printer)) return false;
+    if (!painter.begin(&device)) return false;
     if (format == PictureBitmap) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, toImage());

@@ -467,10 +467,10 @@ TEST_F(ChartInteractionTest, LeftClickDeletesACurvePointOnlyOnYes) {
     click(pixelOf(1, 1, 2), Qt::LeftButton);
     ASSERT_EQ(msg.shown.size(), 2u);
     EXPECT_EQ(msg.last().title, "Löschen eines Kurvenpunktes");
-    EXPECT_EQ(msg.last().text, "(Hinweis: Rechts-Klick auf eine Kurve\r\nöffnet Kurven-Bearbeitungsfenster)\r\n\r\n"
-                               "Punkt x = .4,  y = .5\r\nwirklich löschen?\r\n");
+    EXPECT_EQ(msg.last().text, "(Hinweis: Rechts-Klick auf eine Kurve\r\nöffnet Kurven-Bearbeitungsfenster)\r\n\r\n\r\n"
+                               "Punkt x = .4,  y = .5\r\nwirklich löschen?\r\n\r\n");
     EXPECT_EQ(ch.pointCount(1, 1), 2);
-    EXPECT_DOUBLE_EQ(ch.x(1, 1, 2), 0.6);
+    EXPECT_EQ(ch.x(1, 1, 2), double(0.6f)) << "a rewritten curve keeps single precision";
 }
 
 TEST_F(ChartInteractionTest, DragZoomResetAndEscape) {

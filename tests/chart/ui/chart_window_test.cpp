@@ -10,6 +10,7 @@
 #include "platform/ui/window_registry.h"
 #include "shared/workspace.h"
 #include "support/scripted_messages.h"
+#include "support/ui/mdi_shell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,19 +34,7 @@ using plat::ChartAxis;
 
 namespace {
 
-/** A bare MDI main window with the menu switch, as VELORAN's main window has it. */
-class MdiShell : public QMainWindow {
-public:
-    MdiShell() : mdi_(new QMdiArea(this)) {
-        setCentralWidget(mdi_);
-        new plat::MdiMenuSwitch(this, mdi_);
-        resize(1024, 720);
-    }
-    QMdiArea* mdiArea() const { return mdi_; }
-
-private:
-    QMdiArea* mdi_;
-};
+using testing_support::MdiShell;
 
 class ChartWindowTest : public ::testing::Test {
 protected:

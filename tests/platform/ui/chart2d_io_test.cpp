@@ -95,6 +95,11 @@ void fillEverything(Chart2D& c) {
     c.setGridColor(ChartAxis::Y, QColor(1, 2, 3));
     c.setGridPattern(ChartAxis::Y, LinePattern::LongDash);
     c.setTickSpacing(ChartAxis::X, 12.5);
+    c.setGridStep(ChartAxis::Y, 0.25);
+    c.setNumberStep(ChartAxis::Y, 0.5);
+    c.setLogarithmic(ChartAxis::Y2, true);
+    c.setOrigin(ChartAxis::Y, Origin::AtValue);
+    c.setOriginValue(ChartAxis::Y, 0.75);
     c.setAxisTitleFont(ChartAxis::X, QFont("DejaVu Sans", 13, QFont::Bold));
     c.setAxisNumberFont(ChartAxis::Y, QFont("DejaVu Serif", 7));
     c.setAxisColor(QColor(0, 0, 128));
@@ -254,7 +259,7 @@ TEST_F(ChartIoTest, ChartFileRoundTripsEverything) {
     QString error;
     ASSERT_TRUE(chart.saveFile(path("a.oc2"), &error)) << error.toStdString();
     QByteArray bytes = readAll(path("a.oc2"));
-    EXPECT_TRUE(bytes.startsWith("VeloranChart 1\r\n"));
+    EXPECT_TRUE(bytes.startsWith("VeloranChart 2\r\n"));
 
     Chart2D copy;
     copy.resize(600, 400);
@@ -283,6 +288,12 @@ TEST_F(ChartIoTest, ChartFileRoundTripsEverything) {
     EXPECT_EQ(copy.origin(ChartAxis::X), Origin::AtMaximum);
     EXPECT_EQ(copy.gridPattern(ChartAxis::Y), LinePattern::LongDash);
     EXPECT_EQ(copy.tickSpacing(ChartAxis::X), 12.5);
+    EXPECT_EQ(copy.gridStep(ChartAxis::Y), 0.25);
+    EXPECT_EQ(copy.numberStep(ChartAxis::Y), 0.5);
+    EXPECT_TRUE(copy.logarithmic(ChartAxis::Y2));
+    EXPECT_FALSE(copy.logarithmic(ChartAxis::Y));
+    EXPECT_EQ(copy.origin(ChartAxis::Y), Origin::AtValue);
+    EXPECT_EQ(copy.originValue(ChartAxis::Y), 0.75);
     EXPECT_EQ(copy.axisTitleFont(ChartAxis::X), chart.axisTitleFont(ChartAxis::X));
     EXPECT_EQ(copy.header().text, "Rührkessel\r\nzwei Zeilen");
     EXPECT_EQ(copy.header().background, QColor(255, 255, 192));
@@ -343,7 +354,8 @@ TEST_F(ChartIoTest, DamagedChartFilesAreRefusedAndChangeNothing) {
         {"empty", QByteArray()},
         {"not a chart", "Hallo Welt\r\n"},
         {"binary", QByteArray("\x00\xff\x13\"\\", 5).repeated(40)},
-        {"newer version", replaced("VeloranChart 1", "VeloranChart 2")},
+        {"newer version", replaced("VeloranChart 2", "VeloranChart 3")},
+        {"crossing value in a first-version file", replaced("VeloranChart 2", "VeloranChart 1")},
         {"bad number", replaced("0.1 1e-300", "0.1 1e-30x")},
         {"bad colour", replaced("#fffaf0e6", "#fffaf0")},
         {"shape out of range", replaced(" 13 11 ", " 14 11 ")},

@@ -51,7 +51,7 @@ struct RealApp {
     RecordingHelp help;
     plat::QtProgramStarter starter;
     AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
-    ChartContext chartCtx{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}};
+    ChartContext chartCtx{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}, &dialogs};
 };
 
 } // namespace testing_support

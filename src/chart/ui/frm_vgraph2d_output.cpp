@@ -1,0 +1,167 @@
+// The chart window's menu "  &Bild ...": chart files saved and loaded, and the
+// picture page prepared for the clipboard, a picture file or the printer.
+// Failures are told with the system's reason; a failed save keeps the old file
+// and a failed load leaves the chart as it was.
+#include "chart/ui/frm_vgraph2d.h"
+
+#include "chartdesign/chart_design.h"
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "shared/general.h"
+#include "shared/workspace.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+constexpr const char* kChartFileFilter = "Diagramm-File (*.oc2)|*.oc2";
+constexpr const char* kFailedTitle = " Ausführung nicht möglich ";
+
+plat::FileDialogRequest chartFileRequest(const char* title, const vel::Workspace& ws) {
+    plat::FileDialogRequest r;
+    r.title = title;
+    r.filter = kChartFileFilter;
+    r.defaultExt = ".oc2";
+    r.initialDir = ws.OC2Dir;
+    return r;
+}
+
+/** Suspends repainting for the life of the object: resumed on every way out. */
+class RepaintPause {
+public:
+    explicit RepaintPause(plat::Chart2D& ch) : ch_(ch), was_(ch.repaintOn()) { ch_.setRepaint(false); }
+    ~RepaintPause() { ch_.setRepaint(was_); }
+
+private:
+    plat::Chart2D& ch_;
+    bool was_;
+};
+} // namespace
+
+void frmVGraph2D::wireOutput() {
+    const QList<QAction*> items = mnuBild->actions();
+    for (int i = 0; i < 3 && i < items.size(); ++i)
+        connect(items[i], &QAction::triggered, this, [this, i] { mnuBild_Click(i + 1); });
+    if (items.size() >= 5) {
+        connect(items[3], &QAction::triggered, this, &frmVGraph2D::mnuSaveOC2_Click);
+        connect(items[4], &QAction::triggered, this, &frmVGraph2D::mnuLoadOC2_Click);
+        mnuBild->insertSeparator(items[4]);
+    }
+}
+
+void frmVGraph2D::mnuSaveOC2_Click() {
+    vel::Workspace& ws = ctx_.ws;
+    plat::Chart2D& ch = *Chart2D1;
+    RepaintPause pause(ch);
+    ch.setDataSaved(kCurveGroup, true);
+    ch.setDataSaved(kPointGroup, true);
+    if (!ctx_.files) return;
+    const std::optional<plat::FileChoice> chosen =
+        ctx_.files->saveFile(chartFileRequest("Speichern dieser Diagrammgestaltung", ws));
+    if (!chosen) return;
+    ws.OC2Dir = vel::FolderOf(chosen->path);
+    QString error;
+    if (!ch.saveFile(QString::fromStdString(chosen->path), &error))
+        ctx_.msg.msgBox(error.toStdString(), plat::Critical | plat::OkOnly, kFailedTitle);
+}
+
+void frmVGraph2D::mnuLoadOC2_Click() {
+    vel::Workspace& ws = ctx_.ws;
+    plat::Chart2D& ch = *Chart2D1;
+    if (objGestaltung) objGestaltung->FormGST_Hide(true);
+    RepaintPause pause(ch);
+    if (!ctx_.files) return;
+    const std::optional<plat::FileChoice> chosen =
+        ctx_.files->openFile(chartFileRequest("Laden einer abgespeicherten Diagrammvorlage", ws));
+    if (!chosen) return;
+    QString error;
+    if (!ch.loadFile(QString::fromStdString(chosen->path), &error)) {
+        ctx_.msg.msgBox(error.toStdString(), plat::Critical | plat::OkOnly, kFailedTitle);
+        return;
+    }
+    ws.OC2Dir = vel::FolderOf(chosen->path);
+
+    // Curve slots follow the series that hold points; their delete entries with them.
+    ws.AnzKurven = 0;
+    const int curves = std::min(kCurves, ch.seriesCount(kCurveGroup) - 1);
+    for (int i = 1; i <= curves; ++i) {
+        const bool used = ch.pointCount(kCurveGroup, i) > 0;
+        ws.KurveFrei[std::size_t(i)] = used ? vel::kFalse : vel::kTrue;
+        if (used) ++ws.AnzKurven;
+        mnuSubDelKurv[std::size_t(i)]->setEnabled(used);
+    }
+    if (ws.AnzKurven > 0) {
+        mnuSubKurve->setEnabled(true);
+        mnuDelKurvAll->setEnabled(true);
+    }
+    const int sets = std::min(kPointSets, ch.seriesCount(kPointGroup));
+    for (int i = 1; i <= kPointSets; ++i) {
+        if (objGestaltung) objGestaltung->tabPunkte[std::size_t(i - 1)].visible = false;
+        if (i > sets || ch.pointCount(kPointGroup, i) == 0) {
+            mnuSubDelPoints[std::size_t(i)]->setEnabled(false);
+            continue;
+        }
+        ws.AktPunktsatz = int16_t(i);
+        if (objGestaltung) {
+            objGestaltung->tabPunkte[std::size_t(i - 1)].visible = true;
+            objGestaltung->tabPunkteCurrent = i - 1;
+        }
+        mnuDelAll->setEnabled(true);
+        mnuSubPunktsatz->setEnabled(true);
+        mnuDelPointsAll->setEnabled(true);
+        mnuSubDelPoints[std::size_t(i)]->setEnabled(true);
+    }
+    ws.Graf.xmin = float(ch.axisMin(plat::ChartAxis::X));
+    ws.Graf.xmax = float(ch.axisMax(plat::ChartAxis::X));
+    ws.Graf.ymin = float(ch.axisMin(plat::ChartAxis::Y));
+    ws.Graf.ymax = float(ch.axisMax(plat::ChartAxis::Y));
+    if (!objGestaltung) return;
+    mnuCoord_Click();
+    objGestaltung->cmdCoord_OK_Click();
+    for (int i : {1, 0, 1, 0}) objGestaltung->optScaling_Click(i);
+}
+
+void frmVGraph2D::mnuBild_Click(int index) {
+    if (!objGestaltung || index < 1 || index > 3) return;
+    frmVGraph2D_Gestaltung& d = *objGestaltung;
+    d.frHinweis->hide();
+    d.cmbGraphFormat->clear();
+    if (Chart2D1->plotBackground() == QColor(Qt::black)) {
+        const std::string ask = std::string("Sie haben ein schwarzes Zeichenblatt gewählt.") + "\n\r\n\r" +
+                                "Wollen Sie das wirklich so drucken?";
+        if (ctx_.msg.msgBox(ask, plat::OkCancel | plat::Exclamation, "WARNUNG") == plat::AnsCancel) return;
+    }
+    d.BildZiel = index;
+    if (index == vel::ToPrinter) {
+        d.frPrintScaling->show();
+        d.frPrintPos->show();
+        d.frGraphFormat->hide();
+        d.fraPrintIt->setTitle("Drucken");
+        ctx_.ws.BildFormat = plat::PictureBitmap;
+    } else {
+        for (const vel::PictureChoice& c : vel::PictureChoices(index)) d.cmbGraphFormat->addItem(c.item);
+        d.cmbGraphFormat->setCurrentIndex(vel::DefaultPictureChoice(index));
+        d.cmbGraphFormat_Click();
+        d.frHinweis->show();
+        d.frPrintScaling->hide();
+        d.frPrintPos->hide();
+        d.frGraphFormat->show();
+        if (index == vel::ToClipboard) {
+            d.setHintText("\r\nTesten Sie, ob die Vektor- oder die Bitmap-Kopie für Ihren Fall das bessere "
+                               "Ergebnis liefert.");
+            d.fraPrintIt->setTitle("zur Zwischenablage");
+        } else {
+            d.setHintText("Für evtl. weitere Bearbeitung eines Diagramms (zusätzl. Texte, Einfärbungen, etc.) => "
+                               "Open-Source-Progr. Inkscape verwenden\r\n (speichern als *.SVG => in Inkscape laden "
+                               "und bearbeiten => Ergebnis speichern als *.SVG)");
+            d.fraPrintIt->setTitle("Bildfile schreiben");
+        }
+    }
+    d.FormGST_Show(5);
+    d.setCancelButton(d.cmdPrint_Esc);
+    d.setDefaultButton(d.cmdPrint);
+}

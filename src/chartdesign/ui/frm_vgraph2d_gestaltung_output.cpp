@@ -1,0 +1,191 @@
+// The picture-output page of the design dialog: format list, printer scaling
+// and position, "Ausführen"; and the curve page's curve-to-clipboard button.
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+
+#include "chart/ui/frm_vgraph2d.h"
+#include "chartdesign/chart_design.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/ui/locale_numbers.h"
+#include "platform/ui/screen.h"
+#include "shared/general.h"
+#include "shared/workspace.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* kOutputFailedTitle = " Ausführung nicht möglich ";
+
+} // namespace
+
+void frmVGraph2D_Gestaltung::buildPrintPage() {
+    auto* v = new QVBoxLayout(fraPrintIt);
+
+    frGraphFormat = new QGroupBox(fraPrintIt);
+    frGraphFormat->setObjectName("frGraphFormat");
+    auto* fv = new QVBoxLayout(frGraphFormat);
+    fv->addWidget(new QLabel("Grafik-Format", frGraphFormat));
+    cmbGraphFormat = new QComboBox(frGraphFormat);
+    cmbGraphFormat->setObjectName("cmbGraphFormat");
+    fv->addWidget(cmbGraphFormat);
+    connect(cmbGraphFormat, &QComboBox::activated, this, [this] { cmbGraphFormat_Click(); });
+    v->addWidget(frGraphFormat);
+
+    frPrintScaling = new QGroupBox("Scaling-Methoden ", fraPrintIt);
+    frPrintScaling->setObjectName("frPrintScaling");
+    auto* sg = new QGridLayout(frPrintScaling);
+    optSM[2] = new QRadioButton("A4-Format voll", frPrintScaling);
+    optSM[3] = new QRadioButton("Vorgabe Höhe", frPrintScaling);
+    optSM[4] = new QRadioButton("Vorgabe Breite", frPrintScaling);
+    optSM[2]->hide();
+    txtHeight_in_cm = numberBox(frPrintScaling, "txtHeight_in_cm");
+    txtWidth_in_cm = numberBox(frPrintScaling, "txtWidth_in_cm");
+    lblHeight = new QLabel("Höhe  =", frPrintScaling);
+    lblWidth = new QLabel("Breite =", frPrintScaling);
+    sg->addWidget(optSM[3], 0, 0);
+    sg->addWidget(lblHeight, 0, 1);
+    sg->addWidget(txtHeight_in_cm, 0, 2);
+    sg->addWidget(new QLabel("cm", frPrintScaling), 0, 3);
+    sg->addWidget(optSM[4], 1, 0);
+    sg->addWidget(lblWidth, 1, 1);
+    sg->addWidget(txtWidth_in_cm, 1, 2);
+    sg->addWidget(new QLabel("cm", frPrintScaling), 1, 3);
+    for (int i = 2; i <= 4; ++i)
+        connect(optSM[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { optSM_Click(i); });
+    v->addWidget(frPrintScaling);
+
+    frPrintPos = new QGroupBox("Position", fraPrintIt);
+    frPrintPos->setObjectName("frPrintPos");
+    auto* pg = new QGridLayout(frPrintPos);
+    txtTop_in_cm = numberBox(frPrintPos, "txtTop_in_cm");
+    txtLeft_in_cm = numberBox(frPrintPos, "txtLeft_in_cm");
+    pg->addWidget(new QLabel("Rand oben =", frPrintPos), 0, 0);
+    pg->addWidget(txtTop_in_cm, 0, 1);
+    pg->addWidget(new QLabel("cm", frPrintPos), 0, 2);
+    pg->addWidget(new QLabel("Rand links  =", frPrintPos), 1, 0);
+    pg->addWidget(txtLeft_in_cm, 1, 1);
+    pg->addWidget(new QLabel("cm", frPrintPos), 1, 2);
+    v->addWidget(frPrintPos);
+    for (QLineEdit* e : {txtTop_in_cm, txtLeft_in_cm, txtHeight_in_cm, txtWidth_in_cm}) e->installEventFilter(this);
+    // The place of a printed chart as the chart window starts it.
+    txtTop_in_cm->setText(" 3");
+    txtLeft_in_cm->setText(" 3.5");
+    txtHeight_in_cm->setText(" 10");
+    txtWidth_in_cm->setText(" 15");
+
+    frHinweis = new QGroupBox(" Tipp ", fraPrintIt);
+    frHinweis->setObjectName("frHinweis");
+    auto* hv = new QVBoxLayout(frHinweis);
+    Label33 = new QLabel(frHinweis);
+    Label33->setWordWrap(true);
+    Label33->setFixedWidth(plat::twipsToPixelsX(4200, this));
+    hv->addWidget(Label33);
+    v->addWidget(frHinweis);
+
+    cmdPrint = new QPushButton("Ausführen", fraPrintIt);
+    cmdPrint_Esc = new QPushButton("Abbrechen", fraPrintIt);
+    cmdPrint->setObjectName("cmdPrint");
+    cmdPrint_Esc->setObjectName("cmdPrint_Esc");
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cmdPrint);
+    row->addWidget(cmdPrint_Esc);
+    v->addLayout(row);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmVGraph2D_Gestaltung::cmdPrint_Click);
+    connect(cmdPrint_Esc, &QPushButton::clicked, this, [this] { FormGST_Hide(true); });
+}
+
+void frmVGraph2D_Gestaltung::setHintText(const QString& text) {
+    Label33->setText(QString(text).replace("\r\n", "\n"));
+    Label33->setFixedHeight(Label33->heightForWidth(Label33->width()));
+}
+
+void frmVGraph2D_Gestaltung::cmbGraphFormat_Click() {
+    const auto& choices = vel::PictureChoices(BildZiel);
+    const int i = cmbGraphFormat->currentIndex();
+    if (i >= 0 && i < int(choices.size())) ws_.BildFormat = int16_t(choices[std::size_t(i)].format);
+}
+
+void frmVGraph2D_Gestaltung::optSM_Click(int index) {
+    if (index != 3 && index != 4) return;
+    const bool height = index == 3;
+    DruckModus = height ? plat::PrintGivenHeight : plat::PrintGivenWidth;
+    txtHeight_in_cm->setEnabled(height);
+    lblHeight->setEnabled(height);
+    txtWidth_in_cm->setEnabled(!height);
+    lblWidth->setEnabled(!height);
+}
+
+// Every failure is told with the system's reason; a picture file that cannot be
+// written leaves the file that was there before untouched.
+void frmVGraph2D_Gestaltung::cmdPrint_Click() {
+    FormGST_Hide(true);
+    plat::Chart2D& ch = chart();
+    ChartContext& ctx = owner_.context();
+    if (BildZiel == vel::ToClipboard) {
+        cmbGraphFormat_Click();
+        if (!ch.copyPicture(ws_.BildFormat))
+            msg_.msgBox("Das Diagramm kann nicht in die Zwischenablage kopiert werden.", plat::Critical | plat::OkOnly,
+                        kOutputFailedTitle);
+    } else if (BildZiel == vel::ToFile) {
+        // The format written is always the one the list shows.
+        cmbGraphFormat_Click();
+        const auto& choices = vel::PictureChoices(vel::ToFile);
+        const int i = cmbGraphFormat->currentIndex();
+        if (i < 0 || i >= int(choices.size()) || !ctx.files) return;
+        const vel::PictureChoice& c = choices[std::size_t(i)];
+        plat::FileDialogRequest r;
+        r.title = "Speichere Bild-File";
+        r.defaultExt = c.extension;
+        r.filter = c.filter;
+        r.initialDir = pictureDir_.isEmpty() ? ws_.OC2Dir : pictureDir_.toStdString();
+        const std::optional<plat::FileChoice> chosen = ctx.files->saveFile(r);
+        if (!chosen || chosen->fileTitle.empty()) return;
+        pictureDir_ = QString::fromStdString(vel::FolderOf(chosen->path));
+        QString error;
+        if (!ch.savePicture(QString::fromStdString(chosen->path), c.format, &error))
+            msg_.msgBox(error.toStdString(), plat::Critical | plat::OkOnly, kOutputFailedTitle);
+    } else if (BildZiel == vel::ToPrinter) {
+        QPrinter printer(QPrinter::HighResolution);
+        const bool chosen = ctx.choosePrinter ? ctx.choosePrinter(printer)
+                                              : QPrintDialog(&printer, &owner_).exec() == QDialog::Accepted;
+        if (!chosen) return;
+        constexpr double kTwipsPerInch = 1440;
+        const vel::PrintPlacement p = vel::PlaceOnPage(
+            txtLeft_in_cm->text().toStdString(), txtTop_in_cm->text().toStdString(),
+            txtWidth_in_cm->text().toStdString(), txtHeight_in_cm->text().toStdString(),
+            kTwipsPerInch / printer.logicalDpiX(), kTwipsPerInch / printer.logicalDpiY());
+        if (!ch.print(printer, ws_.BildFormat, DruckModus, p.left, p.top, p.width, p.height))
+            msg_.msgBox("Das Diagramm kann nicht gedruckt werden (Drucker \"" + printer.printerName().toStdString() +
+                            "\", Seite nicht angelegt oder Größe 0).",
+                        plat::Critical | plat::OkOnly, kOutputFailedTitle);
+    }
+}
+
+void frmVGraph2D_Gestaltung::cmdClipboard_Click() {
+    const int current = tabKurvenCurrent;
+    if (current < 0 || current >= int(tabKurven.size())) return;
+    const int n = vel::CurveOfTabCaption(tabKurven[std::size_t(current)].caption.toStdString());
+    plat::Chart2D& ch = chart();
+    if (n < 1 || n > std::min(frmVGraph2D::kCurves, ch.seriesCount(frmVGraph2D::kCurveGroup))) return;
+    std::vector<double> xs, ys;
+    for (int i = 1; i <= ch.pointCount(frmVGraph2D::kCurveGroup, n); ++i) {
+        xs.push_back(ch.x(frmVGraph2D::kCurveGroup, n, i));
+        ys.push_back(ch.y(frmVGraph2D::kCurveGroup, n, i));
+    }
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(QString::fromStdString(vel::CurveClipboardText(xs, ys, plat::systemDecimalSeparator())));
+}

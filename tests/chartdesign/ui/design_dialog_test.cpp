@@ -1,0 +1,660 @@
+// The chart design dialog over an open chart window: its pages, the range
+// pages, scaling and log axes, single-point deletion, and the chart window's
+// chart files, pictures and printing, all through the controls.
+#include "chart/ui/frm_vgraph2d.h"
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "platform/ui/mdi_menus.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window_registry.h"
+#include "shared/workspace.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_messages.h"
+#include "support/ui/mdi_shell.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using plat::ChartAxis;
+
+namespace {
+
+using testing_support::MdiShell;
+
+class DesignDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        main.show();
+        ws.setScreenPlaces(plat::pixelsToTwipsX(1280), plat::pixelsToTwipsY(1024));
+        ws.GraphLeftA = 0, ws.GraphTopA = 0, ws.GraphWidthA = 9000, ws.GraphHeightA = 6000;
+        ws.Graf.xmin = 0, ws.Graf.xmax = 50, ws.Graf.ymin = 0, ws.Graf.ymax = 1;
+        ws.OC2Dir = dir.path().toStdString() + "/";
+        ctx.files = &files;
+        w = ShowChartWindow(ctx);
+        dlg = w->objGestaltung;
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        if (frmVGraph2D* c = registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) c->parentWidget()->close();
+        QApplication::processEvents();
+    }
+    plat::Chart2D& chart() { return *w->Chart2D1; }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void answerFile(const QString& p) { files.answers.push_back(plat::FileChoice{p.toStdString(), "x"}); }
+
+    static void key(QWidget* to, int k, const QString& text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(to, &press);
+    }
+    static void type(QLineEdit* box, const QString& text) {
+        for (QChar c : text) key(box, c.toUpper().unicode(), QString(c));
+    }
+    static void retype(QLineEdit* box, const QString& text) {
+        box->selectAll();
+        key(box, Qt::Key_Backspace);
+        type(box, text);
+    }
+    void setRangeBoxes(std::array<BoxText, 5>& boxes, const char* x1, const char* x2, const char* y1, const char* y2) {
+        boxes[1] = x1, boxes[2] = x2, boxes[3] = y1, boxes[4] = y2;
+    }
+
+    QTemporaryDir dir;
+    MdiShell main;
+    vel::Workspace ws;
+    testing_support::ScriptedMessages msg;
+    testing_support::ScriptedFileDialogs files;
+    plat::WindowRegistry registry;
+    ChartContext ctx{ws, msg, registry, main.mdiArea(), nullptr, 0, 0, {}, {}};
+    frmVGraph2D* w = nullptr;
+    frmVGraph2D_Gestaltung* dlg = nullptr;
+};
+
+QSize twipsSize(int w, int h) { return QSize(plat::twipsToPixelsX(w), plat::twipsToPixelsY(h)); }
+
+/** Where a PDF page draws its picture, in device pixels from the printable
+ *  area's corner: the placement and scaling written before the image. */
+QRectF imagePlacementInPdf(const QByteArray& pdf) {
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        const qsizetype start = at + 7, end = pdf.indexOf("endstream", start);
+        if (end < 0) break;
+        QByteArray sized("\x00\x40\x00\x00", 4); // room for 4 MB inflated
+        const QByteArray raw = qUncompress(sized + pdf.mid(start, end - start));
+        const QRegularExpression re(R"(([\d.]+) 0 0 ([\d.]+) (\d+) (\d+) cm\s*(\d+) 0 0 -(\d+) 0 \d+ cm /Im\d+\s+Do)");
+        const QRegularExpressionMatch m = re.match(QString::fromLatin1(raw));
+        if (m.hasMatch())
+            return QRectF(m.captured(3).toDouble(), m.captured(4).toDouble(),
+                          m.captured(1).toDouble() * m.captured(5).toDouble(),
+                          m.captured(2).toDouble() * m.captured(6).toDouble());
+    }
+    return QRectF();
+}
+
+// --- the window -------------------------------------------------------------------------
+
+TEST_F(DesignDialogTest, PagesShowOneAtATimeAndTheDialogFitsEach) {
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->windowTitle(), " Diagramm-Gestaltung");
+    EXPECT_TRUE(dlg->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg->parentWidget(), nullptr) << "a top-level window, not an MDI child";
+    EXPECT_EQ(dlg->tabDesign->count(), 12);
+    EXPECT_EQ(dlg->tabDesign->tabText(5), "Koordin.-Bereich");
+    EXPECT_EQ(int(dlg->tabDesignCurrent), 5) << "the chart window's load selects the range tab";
+
+    dlg->FormGST_Show(1);
+    ASSERT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->shownPage(), 1);
+    // Placed once, from the size it had at loading (none).
+    const QRect screen = dlg->screen()->geometry();
+    EXPECT_EQ(dlg->pos(), QPoint(int(std::lround(screen.width() / 5.5)), int(std::lround(screen.height() / 2.5))));
+    EXPECT_EQ(dlg->frameGeometry().size(), dlg->fraTabs->sizeHint() + twipsSize(70, 340));
+
+    dlg->FormGST_Show(6);
+    EXPECT_EQ(dlg->shownPage(), 6);
+    EXPECT_FALSE(dlg->fraTabs->isVisible());
+    EXPECT_TRUE(dlg->fraCoordInput->isVisible());
+    EXPECT_EQ(dlg->frameGeometry().size(), dlg->fraCoordInput->sizeHint() + twipsSize(70, 340));
+    EXPECT_NE(dlg->fraTabs->sizeHint(), dlg->fraCoordInput->sizeHint());
+
+    // A dialog moved by the user keeps its place on later pages.
+    dlg->move(333, 222);
+    dlg->FormGST_Show(1);
+    EXPECT_EQ(dlg->pos(), QPoint(333, 222));
+
+    // Another number shows the dialog without a page.
+    dlg->FormGST_Show(7);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->shownPage(), 0);
+    EXPECT_EQ(dlg->AktSeite(), 7);
+
+    // The close box hides the dialog and keeps what its boxes hold.
+    dlg->FormGST_Show(6);
+    dlg->coord[1] = " 4.5";
+    dlg->close();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(registry.form("frmVGraph2D_Gestaltung"), dlg);
+    dlg->FormGST_Show(6);
+    EXPECT_EQ(dlg->coord[1].text(), " 4.5");
+    EXPECT_EQ(dlg->pos(), QPoint(333, 222));
+
+    // Opening "&Gestalten..." hides the dialog; its "Diagramm" shows page 1 with Esc on "Schließen".
+    emit w->mnuGestalten->aboutToShow();
+    EXPECT_FALSE(dlg->isVisible());
+    w->mnuDesignMore->trigger();
+    EXPECT_EQ(dlg->shownPage(), 1);
+    key(dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+// --- coordinate range --------------------------------------------------------------------------
+
+TEST_F(DesignDialogTest, RangePageRefusesABadRangeAndAppliesAGoodOne) {
+    w->mnuCoord_Click();
+    ASSERT_EQ(dlg->shownPage(), 6);
+    EXPECT_EQ(dlg->coord[2].text(), " 50") << "boxes show the range as the number form with a leading blank";
+
+    setRangeBoxes(dlg->coord, " 5", " 5", " 0", " 1");
+    dlg->cmdCoord_OK->click();
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_EQ(msg.last().text, "Untere Grenze muss kleiner als obere Grenze sein");
+    EXPECT_EQ(msg.last().title, "EINGABE-FEHLER");
+    EXPECT_EQ(msg.last().style & 0x70, plat::Critical);
+    EXPECT_EQ(dlg->coord[1].text(), " 0");
+    EXPECT_EQ(dlg->coord[2].text(), " 50");
+    EXPECT_EQ(ws.Graf.xmax, 50);
+    EXPECT_EQ(dlg->shownPage(), 6) << "the page stays open";
+
+    // Typed with a decimal comma, the comma arrives as a point; Enter walks the boxes.
+    QApplication::setActiveWindow(dlg);
+    retype(dlg->coord[1].box(), "0,5");
+    EXPECT_EQ(dlg->coord[1].text(), "0.5");
+    retype(dlg->coord[2].box(), "1a2");
+    EXPECT_EQ(dlg->coord[2].text(), "12") << "a letter is not taken";
+    dlg->coord[4]->setFocus();
+    key(dlg->coord[4].box(), Qt::Key_Return, "\r");
+    EXPECT_TRUE(dlg->coord[1]->hasFocus());
+    EXPECT_TRUE(dlg->isVisible()) << "Enter applies nothing";
+
+    setRangeBoxes(dlg->coord, "0.5", " 12", "-.25", " 2");
+    dlg->cmdCoord_OK->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(ws.Graf.xmin, 0.5f);
+    EXPECT_EQ(ws.Graf.ymin, -0.25f);
+    EXPECT_EQ(ws.Graf.xmaxManu, 12.0f);
+    EXPECT_EQ(chart().axisMax(ChartAxis::X), 12);
+    EXPECT_EQ(chart().axisMin(ChartAxis::Y), -0.25);
+    ASSERT_EQ(chart().pointCount(1, frmVGraph2D::kRangeSeries), 2);
+    EXPECT_EQ(chart().x(1, 25, 1), 0.5);
+    EXPECT_EQ(chart().y(1, 25, 1), -0.25);
+    EXPECT_EQ(chart().x(1, 25, 2), 12);
+    EXPECT_EQ(chart().y(1, 25, 2), 2);
+    EXPECT_EQ(dlg->txtXGridValue->text(), " 2.5") << "the spacing is automatic for the new range";
+}
+
+TEST_F(DesignDialogTest, RangeTabClosesTheDialogInBothCases) {
+    dlg->mnuDesignMore_Click();
+    dlg->tabDesignCurrent = 5;
+    setRangeBoxes(dlg->Tabcoord, " 1", " 0", " 0", " 1");
+    dlg->cmdTabCoord_OK->click();
+    EXPECT_EQ(msg.last().title, "EINGABE-FEHLER");
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->Tabcoord[1].text(), " 0");
+    EXPECT_EQ(dlg->Tabcoord[2].text(), " 50");
+
+    dlg->mnuDesignMore_Click();
+    setRangeBoxes(dlg->Tabcoord, " 0", " 100", " 0", " 10");
+    dlg->cmdTabCoord_OK->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(chart().axisMax(ChartAxis::X), 100);
+    EXPECT_EQ(ws.Graf.xmaxManu, 50) << "the tab does not touch the manual range (set at loading)";
+}
+
+// --- scaling, origin, numbers, log ------------------------------------------------------------------
+
+TEST_F(DesignDialogTest, AutomaticScalingShowsTheChartsStepsManualTakesTheBoxes) {
+    dlg->mnuDesignMore_Click();
+    dlg->tabDesignCurrent = 6;
+    QLineEdit* boxes[] = {dlg->txtXGridValue, dlg->txtYGridValue, dlg->txtXTickValue,
+                          dlg->txtYTickValue, dlg->txtXZiffValue, dlg->txtYZiffValue};
+    dlg->optScalingButton[0]->click();
+    for (QLineEdit* b : boxes) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(dlg->txtXGridValue->text(), " 10");
+    EXPECT_EQ(dlg->txtYTickValue->text(), " .2");
+    EXPECT_EQ(chart().gridStep(ChartAxis::X), 0) << "the chart stays automatic";
+
+    dlg->optScalingButton[1]->click();
+    for (QLineEdit* b : boxes) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    retype(dlg->txtXGridValue, "0,25");
+    EXPECT_EQ(dlg->txtXGridValue->text(), "0.25");
+    EXPECT_EQ(chart().gridStep(ChartAxis::X), 0.25);
+    EXPECT_EQ(chart().gridLines(ChartAxis::X).size(), 201u);
+    retype(dlg->txtXZiffValue, "25");
+    EXPECT_EQ(chart().currentNumberStep(ChartAxis::X), 25);
+    retype(dlg->txtXTickValue, "5");
+    EXPECT_EQ(chart().currentTickStep(ChartAxis::X), 5);
+    EXPECT_EQ(chart().currentNumberStep(ChartAxis::X), 25) << "a tick change writes the number spacing again";
+
+    // Emptied, negative or absurdly fine spacings: the chart chooses and never hangs.
+    for (const char* bad : {"", "-3", "1E-30", "x"}) {
+        retype(dlg->txtXGridValue, bad);
+        EXPECT_EQ(chart().currentGridStep(ChartAxis::X), 10) << bad;
+        chart().replotNow();
+        EXPECT_FALSE(w->grab().isNull());
+    }
+
+    // The range apply makes the spacing automatic again; the options keep their selection.
+    w->mnuCoord_Click();
+    setRangeBoxes(dlg->coord, " 0", " 5", " 0", " 1");
+    dlg->cmdCoord_OK->click();
+    EXPECT_EQ(dlg->txtXGridValue->text(), " 1");
+    EXPECT_FALSE(dlg->txtXGridValue->isEnabled());
+    EXPECT_EQ(int(dlg->optScaling), 1);
+}
+
+TEST_F(DesignDialogTest, LogButtonsToggleEachAxisAndRefuseARangeReachingZero) {
+    dlg->mnuDesignMore_Click();
+    dlg->tabDesignCurrent = 10;
+    dlg->cmdXLog->click();
+    ASSERT_EQ(msg.shown.size(), 1u) << "x(min) is 0";
+    EXPECT_NE(msg.last().text.find("logarithmische Achse"), std::string::npos);
+    EXPECT_FALSE(chart().logarithmic(ChartAxis::X));
+
+    chart().setAxisRange(ChartAxis::Y, 0.01, 100);
+    chart().setLogarithmic(ChartAxis::Y, true);
+    dlg->optScalingButton[1]->click();
+    dlg->cmdYLog->click();
+    EXPECT_FALSE(chart().logarithmic(ChartAxis::Y));
+    EXPECT_TRUE(chart().logarithmic(ChartAxis::Y2));
+    EXPECT_FALSE(dlg->txtYGridValue->isEnabled()) << "automatic again after the switch";
+    EXPECT_EQ(int(dlg->optScaling), 1);
+
+    chart().setAxisRange(ChartAxis::X, 0.1, 1000);
+    dlg->cmdXLog->click();
+    EXPECT_TRUE(chart().logarithmic(ChartAxis::X));
+    EXPECT_EQ(dlg->txtXGridValue->text(), " 1") << "one decade";
+    // With a log x axis a range reaching 0 is refused as well.
+    w->mnuCoord_Click();
+    setRangeBoxes(dlg->coord, " 0", " 10", " 0", " 1");
+    dlg->cmdCoord_OK->click();
+    EXPECT_NE(msg.last().text.find("logarithmische Achse"), std::string::npos);
+    EXPECT_EQ(chart().axisMin(ChartAxis::X), 0.1);
+}
+
+TEST_F(DesignDialogTest, OriginAndNumberOptionsPlaceTheAxes) {
+    dlg->mnuDesignMore_Click();
+    dlg->tabDesignCurrent = 7;
+    EXPECT_FALSE(dlg->fraOrigin->isVisible());
+    EXPECT_EQ(dlg->txtXOrigin->text(), " 0") << "filled by the chart window's load";
+    dlg->optStandardOrigin[1]->click();
+    EXPECT_TRUE(dlg->fraOrigin->isVisible());
+    EXPECT_EQ(chart().origin(ChartAxis::X), plat::Origin::AtMinimum);
+    dlg->optXOrigin[1]->click();
+    EXPECT_EQ(chart().origin(ChartAxis::X), plat::Origin::AtZero);
+    dlg->optYOrigin[2]->click();
+    EXPECT_EQ(chart().origin(ChartAxis::Y), plat::Origin::AtMaximum);
+    dlg->txtYOrigin->setText(" .5");
+    dlg->optYOrigin[3]->click();
+    EXPECT_EQ(chart().origin(ChartAxis::Y), plat::Origin::AtValue);
+    EXPECT_EQ(chart().originValue(ChartAxis::Y), 0.5);
+    dlg->optStandardOrigin[0]->click();
+    EXPECT_EQ(chart().origin(ChartAxis::X), plat::Origin::AtMinimum);
+    EXPECT_EQ(chart().origin(ChartAxis::Y), plat::Origin::AtMinimum);
+
+    const int codes[] = {2, 1, 3};
+    for (int i : {1, 2, 0}) {
+        dlg->optXZiffern[std::size_t(i)]->click();
+        dlg->optYZiffern[std::size_t(i)]->click();
+        EXPECT_EQ(chart().numberPlacement(ChartAxis::X), codes[i]);
+        EXPECT_EQ(chart().numberPlacement(ChartAxis::Y), codes[i]);
+    }
+}
+
+// --- single points ---------------------------------------------------------------------------------------
+
+TEST_F(DesignDialogTest, DeletingMeasuredPointsRenumbersAndTheLastTakesTheSet) {
+    plat::Chart2D& ch = chart();
+    ch.setData(2, 2, {1, 1.5, 2, 3, 4}, {0.1, 0.2, -0.25, 0.4, 0.5});
+    w->mnuSubDelPoints[2]->setEnabled(true);
+
+    msg.answers.push_back(plat::AnsNo);
+    dlg->DeleteSingleMeasuringPoint(2, 3);
+    EXPECT_EQ(ch.pointCount(2, 2), 5);
+    EXPECT_EQ(dlg->lblNumPoints[2], "5");
+    EXPECT_EQ(msg.last().title, "Löschen eines einzelnen Messpunktes");
+    EXPECT_NE(msg.last().text.find("mit den Koordinaten x = 2,  y =-.25 "), std::string::npos);
+    EXPECT_EQ(msg.last().style, plat::YesNo | plat::Question);
+
+    dlg->DeleteSingleMeasuringPoint(2, 3); // Yes
+    ASSERT_EQ(ch.pointCount(2, 2), 4);
+    EXPECT_EQ(ch.x(2, 2, 3), 3);
+    EXPECT_EQ(ch.y(2, 2, 2), double(0.2f)) << "points are written back as Singles";
+    EXPECT_EQ(dlg->lblNumPoints[2], "4");
+
+    dlg->DeleteSingleMeasuringPoint(2, -1);
+    EXPECT_EQ(msg.shown.size(), 2u) << "no point found: nothing asked";
+
+    ch.setData(2, 5, {1.5}, {-0.25});
+    w->mnuSubDelPoints[5]->setEnabled(true);
+    dlg->mnuDesignMore_Click();
+    dlg->DeleteSingleMeasuringPoint(5, 1);
+    EXPECT_NE(msg.last().text.find("enthält 1 Einzel-Messpunkt\r\n"), std::string::npos);
+    EXPECT_NE(msg.last().text.find("x = 1.5,  y =-.25 "), std::string::npos);
+    EXPECT_EQ(ch.pointCount(2, 5), 0);
+    EXPECT_EQ(dlg->lblNumPoints[5], "0");
+    EXPECT_FALSE(w->mnuSubDelPoints[5]->isEnabled()) << "the set is deleted";
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(DesignDialogTest, DeletingACurvePointKeepsTheZValuesInStep) {
+    plat::Chart2D& ch = chart();
+    ch.setData(1, 3, {1, 1.5, 2}, {0.5, -0.25, 0.75});
+    auto& z = ws.ZWerte[3];
+    z[1][0] = 10, z[2][0] = 20, z[3][0] = 30;
+    z[0][1] = 7; // the kind of Z of the curve
+    plat::ChartLabel l = ch.label(3);
+    l.shown = false;
+    ch.setLabel(3, l);
+
+    dlg->DeleteCurvePoint(3, 2);
+    EXPECT_EQ(msg.last().title, "Löschen eines Kurvenpunktes");
+    EXPECT_NE(msg.last().text.find("Punkt x = 1.5,  y =-.25\r\nwirklich löschen?"), std::string::npos);
+    ASSERT_EQ(ch.pointCount(1, 3), 2);
+    EXPECT_EQ(ch.x(1, 3, 2), 2);
+    EXPECT_EQ(z[2][0], 30);
+    EXPECT_EQ(z[3][0], 30) << "the old last point's entry stays";
+    EXPECT_EQ(z[0][1], 7);
+    EXPECT_TRUE(ch.label(3).shown);
+
+    // Marker series above 24 are not curves: nothing is offered.
+    ch.setData(1, 26, {5, 5}, {0, 1});
+    const std::size_t asked = msg.shown.size();
+    dlg->DeleteCurvePoint(26, 1);
+    EXPECT_EQ(msg.shown.size(), asked);
+    EXPECT_EQ(ch.pointCount(1, 26), 2);
+}
+
+// --- chart files, pictures, printing ------------------------------------------------------------------------
+
+TEST_F(DesignDialogTest, AChartFileBringsBackCurvesPointsTextsAndRange) {
+    plat::Chart2D& ch = chart();
+    ch.setData(1, 4, {0, 10, 20}, {0.1, 0.5, 0.9});
+    ch.setSeriesLabel(1, 4, "K.4  c(A)");
+    ch.setData(2, 3, {5, 15}, {0.3, 0.6});
+    plat::ChartText h = ch.header();
+    h.text = "Versuch 7";
+    ch.setHeader(h);
+    w->mnuCoord_Click();
+    setRangeBoxes(dlg->coord, " 0", " 40", " 0", " 2");
+    dlg->cmdCoord_OK->click();
+
+    answerFile(path("versuch.oc2"));
+    w->mnuSaveOC2_Click();
+    ASSERT_TRUE(QFile::exists(path("versuch.oc2")));
+    EXPECT_EQ(files.asked.back().title, "Speichern dieser Diagrammgestaltung");
+    EXPECT_EQ(ws.OC2Dir.back(), '/');
+
+    // "Alles" deletes, the header and range change too; then the file comes back.
+    ws.KurveFrei[4] = vel::kFalse;
+    ws.AnzKurven = 1;
+    w->mnuDelAll->trigger();
+    ASSERT_EQ(ch.pointCount(1, 4), 0);
+    ASSERT_EQ(ch.pointCount(2, 3), 0);
+    h.text = "";
+    ch.setHeader(h);
+    ch.setAxisRange(ChartAxis::X, 0, 1);
+    ws.OC2Dir = "elsewhere/";
+    answerFile(path("versuch.oc2"));
+    w->mnuLoadOC2_Click();
+    EXPECT_EQ(files.asked.back().title, "Laden einer abgespeicherten Diagrammvorlage");
+    EXPECT_TRUE(msg.shown.empty());
+    EXPECT_EQ(ch.pointCount(1, 4), 3);
+    EXPECT_EQ(ch.seriesLabel(1, 4), "K.4  c(A)");
+    EXPECT_EQ(ch.pointCount(2, 3), 2);
+    EXPECT_EQ(ch.header().text, "Versuch 7");
+    EXPECT_EQ(ch.axisMax(ChartAxis::X), 40);
+    EXPECT_EQ(ws.Graf.xmax, 40);
+    EXPECT_EQ(ws.Graf.ymax, 2);
+    EXPECT_EQ(ws.AnzKurven, 1);
+    EXPECT_FALSE(ws.KurveFrei[4]);
+    EXPECT_TRUE(ws.KurveFrei[1]);
+    EXPECT_EQ(ws.AktPunktsatz, 3);
+    EXPECT_TRUE(dlg->tabPunkte[2].visible);
+    EXPECT_TRUE(w->mnuSubDelPoints[3]->isEnabled());
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(QString::fromStdString(ws.OC2Dir), dir.path() + "/");
+    EXPECT_EQ(dlg->txtXGridValue->text(), " 10");
+}
+
+TEST_F(DesignDialogTest, ChartFileFailuresAreToldAndChangeNothing) {
+    chart().setData(1, 1, {1, 2}, {1, 2});
+    QFile old(path("alt.oc2"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("kein Diagramm\r\n");
+    old.close();
+
+    answerFile(path("alt.oc2"));
+    w->mnuLoadOC2_Click();
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_EQ(msg.last().style & 0x70, plat::Critical);
+    EXPECT_NE(msg.last().text.find("alt.oc2"), std::string::npos);
+    EXPECT_EQ(chart().pointCount(1, 1), 2);
+    EXPECT_TRUE(chart().repaintOn()) << "repainting resumes on a failure";
+
+    answerFile(path("alt.oc2/neu.oc2"));
+    w->mnuSaveOC2_Click();
+    ASSERT_EQ(msg.shown.size(), 2u);
+    EXPECT_NE(msg.last().text.find("neu.oc2"), std::string::npos);
+    EXPECT_NE(msg.last().text.find(": "), std::string::npos) << "with the system's reason";
+    QFile again(path("alt.oc2"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), "kein Diagramm\r\n");
+
+    files.answers.push_back(std::nullopt); // cancel
+    w->mnuSaveOC2_Click();
+    EXPECT_EQ(msg.shown.size(), 2u);
+    EXPECT_TRUE(chart().repaintOn());
+}
+
+TEST_F(DesignDialogTest, EveryOfferedPictureFormatIsWrittenAsShown) {
+    chart().setData(1, 1, {0, 50}, {0, 1});
+    w->mnuBild_Click(2);
+    ASSERT_EQ(dlg->shownPage(), 5);
+    EXPECT_EQ(dlg->fraPrintIt->title(), "Bildfile schreiben");
+    EXPECT_FALSE(dlg->frPrintScaling->isVisible());
+    ASSERT_EQ(dlg->cmbGraphFormat->count(), 4);
+    EXPECT_EQ(dlg->cmbGraphFormat->currentText(), "Vektor-Grafik (.SVG)");
+
+    const QSize size = chart().size() * chart().devicePixelRatio();
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QString("bild%1%2").arg(i).arg(dlg->cmbGraphFormat->itemText(i).section('(', 1).chopped(1));
+        w->mnuBild_Click(2);
+        dlg->cmbGraphFormat->setCurrentIndex(i);
+        dlg->cmbGraphFormat_Click();
+        answerFile(path(name));
+        dlg->cmdPrint->click();
+        EXPECT_EQ(files.asked.back().defaultExt, name.right(4).toUpper().toStdString());
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = f.readAll();
+        if (name.endsWith(".BMP") || name.endsWith(".PNG")) {
+            EXPECT_TRUE(bytes.startsWith(name.endsWith(".BMP") ? "BM" : "\x89PNG"));
+            EXPECT_EQ(QImage(path(name)).size(), size) << name.toStdString();
+        } else if (name.endsWith(".SVG")) {
+            EXPECT_TRUE(bytes.startsWith("<?xml")) << name.toStdString();
+            EXPECT_TRUE(bytes.contains("<svg"));
+        } else {
+            EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        }
+    }
+    EXPECT_TRUE(msg.shown.empty());
+
+    // The next "Ausführen" writes what the list shows, again.
+    answerFile(path("noch.pdf"));
+    dlg->cmdPrint->click();
+    QFile again(path("noch.pdf"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(again.read(5) == "%PDF-");
+
+    // A picture that cannot be written is told, with the file's name.
+    w->mnuBild_Click(2);
+    answerFile(path("fehlt/bild.svg"));
+    dlg->cmdPrint->click();
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_NE(msg.last().text.find("bild.svg"), std::string::npos);
+}
+
+TEST_F(DesignDialogTest, ABlackSheetAsksFirstAndTheClipboardGetsThePicture) {
+    chart().setPlotBackground(Qt::black);
+    msg.answers.push_back(plat::AnsCancel);
+    w->mnuBild_Click(1);
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_EQ(msg.last().text, "Sie haben ein schwarzes Zeichenblatt gewählt.\n\r\n\rWollen Sie das wirklich so drucken?");
+    EXPECT_EQ(msg.last().title, "WARNUNG");
+    EXPECT_FALSE(dlg->isVisible());
+
+    w->mnuBild_Click(1); // OK
+    ASSERT_EQ(dlg->shownPage(), 5);
+    EXPECT_EQ(dlg->fraPrintIt->title(), "zur Zwischenablage");
+    EXPECT_EQ(dlg->cmbGraphFormat->currentText(), "Vektor-Grafik");
+    EXPECT_EQ(ws.BildFormat, 3);
+    dlg->cmbGraphFormat->setCurrentIndex(0);
+    dlg->cmbGraphFormat_Click();
+    QApplication::clipboard()->clear();
+    dlg->cmdPrint->click();
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+}
+
+TEST_F(DesignDialogTest, CurveTabCopiesItsPointsAsText) {
+    chart().setData(1, 12, {0.5, 2}, {1.25, -3});
+    dlg->tabKurven[11].caption = "K.12";
+    dlg->tabKurvenCurrent = 11;
+    dlg->cmdClipboard_Click();
+    const QString sep = QLocale::system().decimalPoint() == "," ? "," : ".";
+    EXPECT_EQ(QApplication::clipboard()->text(), "0" + sep + "5\t1" + sep + "25\r\n2\t-3\r\n");
+}
+
+// Printing to a PDF printer: the chart's place on the page follows the boxes.
+TEST_F(DesignDialogTest, PrintingPutsTheChartWhereTheBoxesSay) {
+    chart().setData(1, 1, {0, 50}, {0, 1});
+    const QString pdf = path("druck.pdf");
+    double dpi = 0;
+    ctx.choosePrinter = [&](QPrinter& p) {
+        dpi = p.resolution();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        p.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    };
+    w->mnuBild_Click(3);
+    ASSERT_EQ(dlg->shownPage(), 5);
+    EXPECT_EQ(dlg->fraPrintIt->title(), "Drucken");
+    EXPECT_TRUE(dlg->frPrintScaling->isVisible());
+    EXPECT_FALSE(dlg->frGraphFormat->isVisible());
+    EXPECT_EQ(dlg->txtTop_in_cm->text(), " 3");
+    EXPECT_EQ(dlg->txtLeft_in_cm->text(), " 3.5");
+    EXPECT_EQ(dlg->txtHeight_in_cm->text(), " 10");
+    EXPECT_EQ(dlg->txtWidth_in_cm->text(), " 15");
+    // A decimal comma typed into a centimetre box arrives as a point.
+    retype(dlg->txtWidth_in_cm, "15,0");
+    EXPECT_EQ(dlg->txtWidth_in_cm->text(), "15.0");
+    dlg->cmdPrint->click();
+    EXPECT_TRUE(msg.shown.empty());
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.contains("/MediaBox [0 0 595")) << "one A4 page";
+    // 3.5 - 0.5 cm from the left and 3 - 0.5 cm from the top of the printable
+    // area, 15 x 10 cm: the chart fills the given size.
+    const QRectF placed = imagePlacementInPdf(bytes);
+    ASSERT_FALSE(placed.isEmpty());
+    const double perCm = dpi / 2.54;
+    EXPECT_NEAR(placed.left() / perCm, 3.0, 0.01);
+    EXPECT_NEAR(placed.top() / perCm, 2.5, 0.01);
+    EXPECT_NEAR(placed.width() / perCm, 15.0, 0.01);
+    EXPECT_NEAR(placed.height() / perCm, 10.0, 0.01);
+
+    EXPECT_EQ(dlg->DruckModus, 0) << "no scaling option chosen yet";
+
+    dlg->optSM[3]->click();
+    EXPECT_EQ(dlg->DruckModus, plat::PrintGivenHeight);
+    EXPECT_TRUE(dlg->txtHeight_in_cm->isEnabled());
+    EXPECT_FALSE(dlg->txtWidth_in_cm->isEnabled());
+    dlg->optSM[4]->click();
+    EXPECT_EQ(dlg->DruckModus, plat::PrintGivenWidth);
+    EXPECT_FALSE(dlg->txtHeight_in_cm->isEnabled());
+}
+
+// Look at it: the dialog on the range page and on the scaling page beside a chart.
+TEST_F(DesignDialogTest, ScreenshotsOfTheRangeAndScalingPages) {
+    chart().setData(1, 1, {0, 10, 20, 30, 40, 50}, {0.9, 0.6, 0.4, 0.25, 0.15, 0.1});
+    w->parentWidget()->setGeometry(0, 0, 700, 500);
+    const QString out = qEnvironmentVariableIsSet("VELORAN_GRAB_DIR") ? qEnvironmentVariable("VELORAN_GRAB_DIR") : dir.path();
+    auto shot = [&](const QString& name) {
+        QApplication::processEvents();
+        QImage chartImg = w->parentWidget()->grab().toImage();
+        QImage dlgImg = dlg->grab().toImage();
+        QImage both(chartImg.width() + dlgImg.width() + 10, std::max(chartImg.height(), dlgImg.height()),
+                    QImage::Format_RGB32);
+        both.fill(Qt::lightGray);
+        QPainter p(&both);
+        p.drawImage(0, 0, chartImg);
+        p.drawImage(chartImg.width() + 10, 0, dlgImg);
+        p.end();
+        EXPECT_TRUE(both.save(out + "/" + name));
+        // Every control of the page shows whole: inside its frame and not squeezed.
+        for (QWidget* c : dlg->findChildren<QWidget*>()) {
+            if (!c->isVisible() || !c->parentWidget()) continue;
+            const std::string what = name.toStdString() + " " + c->metaObject()->className() + " " +
+                                     c->objectName().toStdString();
+            EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry())) << what;
+            if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)) {
+                EXPECT_GE(c->width(), c->minimumSizeHint().width()) << what;
+                EXPECT_GE(c->height(), c->minimumSizeHint().height()) << what;
+            }
+        }
+    };
+    w->mnuCoord_Click();
+    shot("design_range_page.png");
+    dlg->mnuDesignMore_Click();
+    dlg->tabDesignCurrent = 5;
+    shot("design_range_tab.png");
+    dlg->tabDesignCurrent = 6;
+    dlg->optScalingButton[1]->click();
+    shot("design_scaling_tab.png");
+    retype(dlg->txtXGridValue, "2,5");
+    dlg->tabDesignCurrent = 7;
+    dlg->optStandardOrigin[1]->click();
+    chart().setAxisRange(ChartAxis::Y, -0.5, 1);
+    dlg->optYOrigin[1]->click();
+    dlg->optXOrigin[1]->click();
+    dlg->optXZiffern[1]->click();
+    shot("design_origin_tab.png");
+    w->mnuBild_Click(3);
+    shot("design_print_page.png");
+    w->mnuBild_Click(2);
+    shot("design_file_page.png");
+}
+
+} // namespace
