@@ -1,0 +1,11 @@
+#pragma once
+// Colours are kept in the workspace as RGB values with red in the lowest byte.
+#include <QColor>
+
+#include <cstdint>
+
+namespace plat {
+
+inline QColor colorOfRgb(int32_t v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
+
+} // namespace plat
