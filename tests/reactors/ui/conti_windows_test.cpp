@@ -379,3 +379,19 @@ TEST_F(ContiWindowTest, ClosingTheCascadeMidSequenceEndsCleanly) {
     EXPECT_TRUE(stirrers.isNull());
     EXPECT_EQ(hourglass.count(), 0) << "the busy cursor is given back";
 }
+
+TEST_F(ContiWindowTest, EngineRefusalOnTheFirstRunLeavesNothingToRecord) {
+    frmRKconti* w = openTank();
+    chooseModel(7);
+    w->optCalcConti[0]->click();
+    enter(w, 0, "1");
+    enter(w, 1, "0.1");
+    enter(w, 13, "0.9");
+    w->cmdCalc->click();
+    ASSERT_FALSE(msgs.shown.empty());
+    EXPECT_EQ(msgs.last().text, "für den gewünschten Umsatz ist die Anfangskonzentration von Stoff B nicht ausreichend");
+    EXPECT_EQ(box(w, 5), "");
+    EXPECT_EQ(box(w, 16), "");
+    EXPECT_FALSE(w->enabled("cmdDiagram"));
+    EXPECT_FALSE(w->enabled("cmdProtocol")) << "no result to record";
+}
