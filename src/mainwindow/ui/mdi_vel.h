@@ -124,6 +124,10 @@ private:
     std::string dataPathOf(const std::string& projectPath, const std::string& dataName) const;
     void loadProjectData(const std::string& projectPath, const std::string& dataName, bool lastSession);
     void pressEditorButton(const char* form, const char* button);
+    /** Menu items that nothing answers yet say so when chosen. */
+    void answerPendingItems();
+    void sayNotYetAvailable(const std::string& what);
+    void sayWindowNotYetAvailable(const std::string& formName);
     void wireSimulationCommands();
     /** The continuous reactors' refusal of model 10; true when refused. */
     bool refusedForEnzymeModel();

@@ -181,11 +181,14 @@ TEST_F(XYEditorTest, HandOverToAClosedAndAnOpenChart) {
     plat::Chart2D& ch = *chart()->Chart2D1;
     EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 1), 3);
 
-    // Sets 2 and 3 follow; set 3's legend line and tab name the editor.
+    // Sets 2 and 3 follow; set 3's legend line and tab name the editor, and
+    // curve label 3 keeps its visibility.
+    const bool label3 = ch.label(3).shown;
     w->cmdDrawXY->click();
     w->cmdDrawXY->click();
     EXPECT_EQ(chart()->objGestaltung->tabPunkte[2].caption, "P. 3");
     EXPECT_EQ(ch.seriesLabel(frmVGraph2D::kPointGroup, 3), "P.3  P.3 Punkt(e) von XY-Editor ");
+    EXPECT_EQ(ch.label(3).shown, label3);
 
     // As a curve into the open chart: its range stays.
     w->optIsPoints[0]->click();
