@@ -18,9 +18,9 @@ bool notPositive(double v) { return !(v > 0); }
 
 bool isEquilibriumModel(int model) { return model == 8 || model == 12 || model == 17 || model == 19; }
 
-/** The checks both windows share, in their order: initial concentrations,
- *  autocatalysis seed and rate constants. `k2Line` is the window's wording. */
-void checkConcentrationsAndConstants(const Workspace& ws, const ReactorInputsShown& shown, const std::string& k2Line,
+} // namespace
+
+void CheckFeedAndConstants(const Workspace& ws, const ReactorInputsShown& shown, const std::string& k2Line,
                                      std::string& m) {
     const int model = ws.ModelNr;
     const double A = ws.c0[1], B = ws.c0[2], P = ws.c0[4], Q = ws.c0[5];
@@ -49,12 +49,14 @@ void checkConcentrationsAndConstants(const Workspace& ws, const ReactorInputsSho
     if (shown.k3 && notPositive(ws.kConst[3])) m += std::string("- Geschwindigkeitskonstante k3 muss größer Null sein") + kNl;
 }
 
-bool checkOrder(Workspace& ws, std::string& m) {
+bool CheckOrder(Workspace& ws, std::string& m) {
     if (ws.ModelNr != 20 || ws.nOrdnung > 0) return false;
     m += std::string("- Eingabewert der Reaktionsordnung muss größer Null sein") + kNl;
     ws.nOrdnung = 1.5f;
     return true;
 }
+
+namespace {
 
 const std::string kReversibleConversionLine =
     std::string("- noch keine gültige Eingabe des Umsatzes (U(A) <> 0, U(A) < 1)") + kNl + kNl +
@@ -99,12 +101,6 @@ CalcOutcome shortfall(Workspace& ws, plat::Messages& msgs, double t, SearchWork&
     return std::isfinite(f) ? CalcOutcome::Ok : CalcOutcome::Failed;
 }
 
-std::string unitOf(const Workspace& ws) {
-    std::string u = ws.ZeitEinheit;
-    while (!u.empty() && u.back() == ' ') u.pop_back();
-    return u;
-}
-
 } // namespace
 
 int32_t ConversionColour(double U) {
@@ -120,7 +116,7 @@ bool IntegratedNumerically(int model) { return model >= 1 && model <= 20 && !IsC
 
 std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& shown, bool& orderReset) {
     std::string m;
-    orderReset = checkOrder(ws, m);
+    orderReset = CheckOrder(ws, m);
     const bool conversion = mode == kBatchConversionGiven;
     if (!conversion && notPositive(ws.tReaktor)) m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
     if (conversion) {
@@ -130,7 +126,7 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
             m += "Für den gewünschten Umsatz muss die Vorgabe-Konzentration von B > " + num::doubleText(ws.UA * ws.c0[1]) +
                  " sein.";
     }
-    checkConcentrationsAndConstants(ws, shown,
+    CheckFeedAndConstants(ws, shown,
                                     std::string("- Geschwindigkeitskonstante k2 muss größer Null sein") + kNl +
                                         "  (Sie können aber einen extrem kleinen Wert eingeben)" + kNl,
                                     m);
@@ -139,50 +135,64 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
 
 std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& shown, bool& orderReset) {
     std::string m;
-    orderReset = checkOrder(ws, m);
+    orderReset = CheckOrder(ws, m);
     if (notPositive(ws.vRohr)) m += std::string("- noch keine gültige Eingabe der Fließgeschwindigkeit") + kNl;
     if (mode == kTubeTimeGiven && notPositive(ws.tReaktor)) m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
     if (mode == kTubeLengthGiven && notPositive(ws.lRohr)) m += std::string("- noch keine gültige Eingabe der Rohrlänge") + kNl;
     if (mode == kTubeConversionGiven) checkConversion(ws, true, m);
-    checkConcentrationsAndConstants(ws, shown, std::string("- Geschwindigkeitskonstante muss größer Null sein") + kNl, m);
+    CheckFeedAndConstants(ws, shown, std::string("- Geschwindigkeitskonstante muss größer Null sein") + kNl, m);
     return m;
+}
+
+const std::string& RootOfNegativeText() {
+    static const std::string t = std::string("numerischer Fehler aufgetreten: Wurzel aus x < 0") + kNl +
+                                 "Überprüfen Sie die Eingabewerte" + kNl + kNl +
+                                 "Tipp: Setzen Sie zur Orientierung die Standardwerte";
+    return t;
+}
+
+bool EquilibriumExtent(const Workspace& ws, double nearFour, double nearOne, double& x) {
+    const int model = ws.ModelNr;
+    const double A = ws.c0[1], B = ws.c0[2], P = ws.c0[4], Q = ws.c0[5];
+    double K = checkedDiv(ws.kConst[1], ws.kConst[2]);
+    x = 0;
+    if (model == 8) {
+        x = checkedDiv(K * A - P, K + 1);
+        return true;
+    }
+    double p = 0, q = 0;
+    if (model == 12) {
+        if (K == 4) K = nearFour;
+        p = checkedDiv(K * A + 4 * P + K * B, 4 - K);
+        q = checkedDiv(P * P - K * A * B, 4 - K);
+    } else if (model == 17) {
+        p = -A - B - checkedDiv(1, K);
+        q = B * A - checkedDiv(P, K);
+    } else {
+        if (K == 1) K = nearOne;
+        p = checkedDiv(P + Q + K * A + K * B, 1 - K);
+        q = checkedDiv(P * Q - K * A * B, 1 - K);
+    }
+    const double D = fin(p * p / 4 - q);
+    if (D < 0) return false;
+    const double x1 = -p / 2 + std::sqrt(D);
+    const double x2 = -p / 2 - std::sqrt(D);
+    x = x1 > A ? x2 : x1;
+    return true;
 }
 
 EquilibriumCheck CheckEquilibrium(const Workspace& ws, ReactorKind kind, bool conversionGiven) {
     EquilibriumCheck r;
     const int model = ws.ModelNr;
     if (!isEquilibriumModel(model)) return r;
-    const double A = ws.c0[1], B = ws.c0[2], P = ws.c0[4], Q = ws.c0[5];
+    const double A = ws.c0[1];
     // The two windows step off the singular constant by different amounts.
     const double nearFour = kind == ReactorKind::Batch ? 3.999999999 : 3.99999999;
     const double nearOne = kind == ReactorKind::Batch ? 0.999999999 : 0.99999999;
-    double K = checkedDiv(ws.kConst[1], ws.kConst[2]);
     double x = 0;
-    if (model == 8) {
-        x = checkedDiv(K * A - P, K + 1);
-    } else {
-        double p = 0, q = 0;
-        if (model == 12) {
-            if (K == 4) K = nearFour;
-            p = checkedDiv(K * A + 4 * P + K * B, 4 - K);
-            q = checkedDiv(P * P - K * A * B, 4 - K);
-        } else if (model == 17) {
-            p = -A - B - checkedDiv(1, K);
-            q = B * A - checkedDiv(P, K);
-        } else {
-            if (K == 1) K = nearOne;
-            p = checkedDiv(P + Q + K * A + K * B, 1 - K);
-            q = checkedDiv(P * Q - K * A * B, 1 - K);
-        }
-        const double D = fin(p * p / 4 - q);
-        if (D < 0) {
-            r.refusal = std::string("numerischer Fehler aufgetreten: Wurzel aus x < 0") + kNl + "Überprüfen Sie die Eingabewerte" +
-                        kNl + kNl + "Tipp: Setzen Sie zur Orientierung die Standardwerte";
-            return r;
-        }
-        const double x1 = -p / 2 + std::sqrt(D);
-        const double x2 = -p / 2 - std::sqrt(D);
-        x = x1 > A ? x2 : x1;
+    if (!EquilibriumExtent(ws, nearFour, nearOne, x)) {
+        r.refusal = RootOfNegativeText();
+        return r;
     }
     const double Umax = checkedDiv(x, A);
     r.extent = x;
@@ -269,7 +279,7 @@ double ConversionOfA(const Workspace& ws) {
 }
 
 std::string TooMuchWorkText(const Workspace& ws, bool search) {
-    const std::string u = unitOf(ws);
+    const std::string u = TimeUnitText(ws);
     const std::string limit = num::singleText(static_cast<float>(kMaxNumericalTime));
     std::string t;
     if (search)
@@ -279,6 +289,12 @@ std::string TooMuchWorkText(const Workspace& ws, bool search) {
         t = "Die Reaktionszeit t = " + num::singleText(static_cast<float>(ws.tReaktor)) + " " + u +
             " ist für die numerische Integration dieses Modells zu lang" + kNl + "(höchstens t =" + limit + " " + u + ").";
     return t + kNl + kNl + "Tipp: Wählen Sie im Fenster \"kinetisches Modell\" eine größere Zeiteinheit.";
+}
+
+std::string TimeUnitText(const Workspace& ws) {
+    std::string u = ws.ZeitEinheit;
+    while (!u.empty() && u.back() == ' ') u.pop_back();
+    return u;
 }
 
 void ClearResultRow(Workspace& ws) { ws.ErgZeilen.redim(kProtColumns - 1, 0); }

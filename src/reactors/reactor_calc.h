@@ -45,6 +45,24 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
 /** Input checks of the tube's "Start" (c0, vRohr, tReaktor, lRohr, UA, kConst). */
 std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& shown, bool& orderReset);
 
+/** The order check every reactor window runs first: a non-positive order
+ *  of model 20 appends its line and becomes 1.5; true when it did. */
+bool CheckOrder(Workspace& ws, std::string& m);
+
+/** The checks the reactor windows share, in their order: feed
+ *  concentrations, autocatalysis seed and rate constants, appended to m.
+ *  `k2Line` is the window's wording of the k2 problem. A single-equilibrium
+ *  model fed with products only is refused: its conversion of A is undefined. */
+void CheckFeedAndConstants(const Workspace& ws, const ReactorInputsShown& shown, const std::string& k2Line, std::string& m);
+
+/** Equilibrium extent x (mol/L) of a single-equilibrium model from the feed
+ *  ws.c0 and K = k1 / k2; a K of exactly 4 (model 12) or 1 (model 19) is
+ *  replaced by the window's near value. False when the quadratic has no
+ *  real root. */
+bool EquilibriumExtent(const Workspace& ws, double nearFour, double nearOne, double& x);
+/** The refusal when the quadratic has no real root. */
+const std::string& RootOfNegativeText();
+
 /** The equilibrium step of a single-equilibrium model (8, 12, 17, 19). */
 struct EquilibriumCheck {
     std::string refusal; // shown in the "keine Ausführung möglich" box; nothing is computed
@@ -86,6 +104,9 @@ CalcOutcome TubeConversionSearch(Workspace& ws, plat::Messages& msgs);
 
 /** Conversion of A from c0 and cEnd; NaN when c0(A) is 0. */
 double ConversionOfA(const Workspace& ws);
+
+/** The time unit without trailing blanks. */
+std::string TimeUnitText(const Workspace& ws);
 
 /** Text of the box for a run refused by the work bound (t in the current unit). */
 std::string TooMuchWorkText(const Workspace& ws, bool search);

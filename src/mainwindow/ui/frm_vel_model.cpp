@@ -171,6 +171,11 @@ frmVelModel::frmVelModel(AppContext& ctx, MDIVEL& main, QWidget* parent)
         zl->addWidget(o);
         connect(o, &QRadioButton::clicked, this, [this, i] { optZeit_Click(i); });
     }
+    // a fresh window stands on seconds
+    optZeit_[0]->setChecked(true);
+    QFont chosen = optZeit_[0]->font();
+    chosen.setBold(true);
+    optZeit_[0]->setFont(chosen);
     auto* label1 = new QLabel("(im gesamten Programm wirksam)");
     label1->setObjectName("Label1");
     label1->setToolTip("...bewirkt Umrechnung aller Zeitangaben und der Geschwindigkeitskonstante(n) ");
@@ -207,13 +212,18 @@ void frmVelModel::Form_Load() {
     optMichMent_[0]->setChecked(ws.EnzymRS != 0);
     optMichMent_[1]->setChecked(ws.EnzymRS == 0);
     optMichMent_Click(ws.EnzymRS != 0 ? 0 : 1);
+    // Choosing the unit runs its handler only when the unit is not the one a
+    // fresh window stands on: seconds rewrite no boxes at a load, so a stirred
+    // tank or cascade opened beside it shows no residence time until one is
+    // typed.
+    const bool unitChosen = !optZeit_[static_cast<std::size_t>(index)]->isChecked();
     optZeit_[static_cast<std::size_t>(index)]->setChecked(true);
     // Restoring the unit draws nothing: the model choice below closes the
     // chart anyway, and a concentration-time window shown just before this
     // load has not got its values yet, so a draw would read its empty boxes
     // into the workspace and report them as wrong input.
     restoringUnit_ = true;
-    optZeit_Click(index);
+    if (unitChosen) optZeit_Click(index);
     restoringUnit_ = false;
     optTyp_Click(0, true);
     ctx_.services.UpdateTimeUnitLabels();

@@ -191,10 +191,7 @@ void frmBatch::cmdCalcBatch_Click() {
 
 void frmBatch::storeResultRow() {
     auto& ws = ws_;
-    vel::ClearResultRow(ws);
-    for (int i = 0; i <= 4; ++i) ws.ErgZeilen(vel::kColBegin + i, 0) = static_cast<float>(shownValue(i));
-    for (int i = 0; i <= 4; ++i) ws.ErgZeilen(vel::kColEnd + i, 0) = static_cast<float>(shownValue(5 + i));
-    for (int i = 0; i <= 2; ++i) ws.ErgZeilen(vel::kColK + i, 0) = static_cast<float>(shownValue(10 + i));
+    storeShownConcentrationsAndConstants();
     ws.ErgZeilen(vel::kColU, 0) = static_cast<float>(std::nearbyint(shownValue(13) * 1e4) / 1e4);
     ws.ErgZeilen(vel::kColT, 0) = static_cast<float>(shownValue(14));
     ws.ErgZeilen(vel::kColKsi, 0) = static_cast<float>(ws.ksi[1]);

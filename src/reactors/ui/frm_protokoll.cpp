@@ -151,8 +151,10 @@ void frmProtokoll::cmdRecordResult_Click() {
                                  "ist Komma als Dateitrennzeichen nicht sinnvoll; der Clipboard-Inhalt" + nl +
                                  "ist nicht mehr Excel-kompatibel." + nl + "Empfehlung: Semikolon",
                              plat::Exclamation, "Warnung");
+    // The cascade leaves one row per stage of its last run; they are taken
+    // all, whatever the stage count shows now.
     const bool cascade = ctx_.app.registry.IsFormLoaded(plat::frmKaskade);
-    if (vel::RecordResultRows(ws, cascade ? ws.NKaskade : 0) == 0) {
+    if (vel::RecordResultRows(ws, cascade ? ws.ErgZeilen.ubound2() + 1 : 0) == 0) {
         ctx_.app.msgs.msgBox("Es liegt noch kein Berechnungsergebnis vor, das protokolliert werden könnte.", plat::Exclamation,
                              "Hinweis");
         return;

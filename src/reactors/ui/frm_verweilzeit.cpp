@@ -7,6 +7,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/ui/stirrer_animation.h"
+#include "reactors/ui/tank_picture.h"
 #include "shared/numtext.h"
 
 #include <QCheckBox>
@@ -27,8 +28,6 @@ namespace {
 constexpr const char* kNotPossible = " Ausführung nicht möglich ";
 // The drawing area in window twips: from the feed pipes to below the measuring points.
 constexpr int kPicTop = 2000, kPicHeight = 3700;
-
-double xc(int i) { return 1240 + 1920.0 * (i - 1); }
 
 QColor tracerColour(float c) {
     const int g = vel::tracerGreen(c);
@@ -220,21 +219,7 @@ void frmVerweilzeit::Form_Activate() {
     cmdVZStop->click();
 }
 
-void frmVerweilzeit::drawPipes() {
-    // The floor pipe from the outflow of tank i - 1 (i = 2..6): start and end x.
-    static constexpr double kFloor[7][2] = {{}, {}, {1236, 2136}, {3150, 4080}, {5070, 6000}, {6990, 7920}, {8910, 9840}};
-    picture_->setForeColor(QColor(0, 0, 192));
-    picture_->setPenWidth(3);
-    picture_->line(840, 2160, 840, 2310);
-    for (int i = 2; i <= flow_.tanks(); ++i) {
-        const double riser = 2160 + 1920.0 * (i - 2);
-        const double feed = 2760 + 1920.0 * (i - 2);
-        picture_->line(kFloor[i][0], 5100, kFloor[i][1], 5100);
-        picture_->line(riser, 2160, riser, 5100);
-        picture_->line(feed, 2160, riser, 2160);
-        picture_->line(feed, 2160, feed, 2310);
-    }
-}
+void frmVerweilzeit::drawPipes() { reactors::drawTankPipes(*picture_, flow_.tanks()); }
 
 void frmVerweilzeit::txtNKask_Change() {
     if (ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
@@ -276,68 +261,13 @@ void frmVerweilzeit::txtNKask_Change() {
 
 void frmVerweilzeit::DrawTracerTank(int i) {
     plat::TwipsPicture& p = *picture_;
-    const double x = xc(i);
-    p.setForeColor(Qt::black);
-    p.setPenWidth(3);
-    p.line(x, 3900, x, 2460);
-    p.setPenWidth(2);
-    p.line(x - 700, 2800, x + 700, 2800);
-    p.line(x - 70, 4400, x - 700, 4100);
-    p.line(x - 700, 4100, x - 700, 3100);
-    p.setPenWidth(1);
-    p.line(x - 700, 3350, x + 700, 3350);
-    p.setPenWidth(2);
-    p.line(x + 700, 3100, x + 700, 4100);
-    p.line(x + 700, 4100, x + 70, 4400);
-    p.line(x + 70, 4400, x + 70, 4600);
-    p.line(x - 70, 4600, x - 70, 4400);
-    p.line(x - 70, 4600, x + 70, 4600);
-    p.line(x - 700, 4100, x - 700, 2800);
-    p.line(x + 700, 2800, x + 700, 4100);
-    p.setFillColor(Qt::white);
-    p.floodFill(x, 4300);
-    p.setPenWidth(2);
-    p.line(x, 3900, x, 3050);
-    p.setPenWidth(1);
-    const double w = StirrerAnimation::kWide * StirrerAnimation::kUnit;
-    p.line(x - w, 3700, x + w, 3900);
-    p.line(x + w, 3900, x + w, 3700);
-    p.line(x + w, 3700, x - w, 3900);
-    p.line(x - w, 3900, x - w, 3700);
-    const double xi = x - 400;
-    p.line(xi - 70, 2540, xi - 70, 2340);
-    p.line(xi - 70, 2340, xi + 70, 2340);
-    p.line(xi + 70, 2340, xi + 70, 2540);
-    p.line(xi + 70, 2540, xi + 140, 2540);
-    p.line(xi + 140, 2540, xi, 2790);
-    p.line(xi, 2790, xi - 140, 2540);
-    p.line(xi - 140, 2540, xi - 70, 2540);
-    if (i == 1) p.floodFill(xi, 2545);
-    const double xo = x - 10;
-    p.line(xo - 70, 4810, xo - 70, 4610);
-    p.line(xo - 70, 4610, xo + 70, 4610);
-    p.line(xo + 70, 4610, xo + 70, 4810);
-    p.line(xo + 70, 4810, xo + 140, 4810);
-    p.line(xo + 140, 4810, xo, 5060);
-    p.line(xo, 5060, xo - 140, 4810);
-    p.line(xo - 140, 4810, xo - 70, 4810);
+    reactors::drawStirredTank(p, i, Qt::white);
+    if (i == 1) p.floodFill(reactors::tankCentre(1) - 400, 2545);
 }
 
 void frmVerweilzeit::FillTracerTank(int i) {
-    plat::TwipsPicture& p = *picture_;
-    const double x = xc(i);
     const QColor own = tracerColour(flow_.tank(i));
-    p.setForeColor(Qt::black);
-    p.setFillColor(own);
-    p.floodFill(x, 4300);
-    if (i > 1) {
-        p.setFillColor(tracerColour(flow_.tank(i - 1)));
-        p.floodFill(x - 400, 2370);
-    }
-    p.setFillColor(own);
-    p.floodFill(x - 10, 4910);
-    p.floodFill(x + 90, 3800);
-    p.floodFill(x - 110, 3800);
+    reactors::fillStirredTank(*picture_, i, own, i > 1 ? tracerColour(flow_.tank(i - 1)) : own);
     QPalette pal = lblMessung[std::size_t(i)]->palette();
     pal.setColor(QPalette::Window, own);
     lblMessung[std::size_t(i)]->setPalette(pal);
@@ -390,7 +320,7 @@ void frmVerweilzeit::cmdStartFlow_Click() {
     for (QPushButton* b : {cmdIndikatorfarbe, cmdStartFlow, cmdDiagram}) setButtonGreen(b, false);
     setIdleControlsEnabled(false);
     if (ws_.RuehrerAnimation)
-        for (int i = 1; i <= flow_.tanks(); ++i) stirrers_->start(xc(i));
+        for (int i = 1; i <= flow_.tanks(); ++i) stirrers_->start(reactors::tankCentre(i));
     chkAnimation->setEnabled(false);
     // The run: the series starts empty, tank 1 holds the dose.
     flow_.dose();
@@ -428,7 +358,7 @@ void frmVerweilzeit::cmdDiagram_Click() {
 void frmVerweilzeit::chkAnimation_Click() {
     ws_.RuehrerAnimation = chkAnimation->isChecked() ? -1 : 0;
     if (chkAnimation->isChecked()) {
-        for (int i = 1; i <= flow_.tanks(); ++i) stirrers_->start(xc(i));
+        for (int i = 1; i <= flow_.tanks(); ++i) stirrers_->start(reactors::tankCentre(i));
         chkAnimation->setEnabled(false);
     } else {
         stirrers_->stop();

@@ -15,6 +15,7 @@
 // a box never count as edits.
 #include "platform/control_store.h"
 #include "platform/sim_form.h"
+#include "reactors/reactor_calc.h"
 #include "reactors/ui/sim_context.h"
 
 #include <QWidget>
@@ -142,6 +143,14 @@ protected:
     double shownValue(int index) const;
     /** Input problems: one critical box with the window's title. */
     void refuse(const std::string& message, const std::string& title);
+    /** After the input checks: the order reset written back, and a message
+     *  shown with `title`; true when the inputs were refused. */
+    bool refuseInputs(const std::string& message, bool orderReset, const std::string& title);
+    /** Which of the boxes the checks depend on the model shows. */
+    vel::ReactorInputsShown shownInputs() const;
+    /** The single result row with the feed, outlet and rate constants as
+     *  their boxes show them; the other columns 0. */
+    void storeShownConcentrationsAndConstants();
     /** Writes the order reset of a check into the model window's order box. */
     void resetOrderBox();
     /** After a shown result: the extents and diagram buttons enabled, and on
@@ -192,6 +201,11 @@ protected:
     void markPrescribed(const std::vector<int>& boxes, int prescribed);
     /** "Diagramm": the course of the model from 0 to tReaktor to the chart. */
     void drawReactorDiagram();
+    /** The curves of the diagram kind DiagrammTyp to the chart: added to the
+     *  open chart while KurvenZufuegen is set, else in a new chart window. */
+    void handCurvesToChart();
+    /** Marks the current mean residence time tReaktor in the open chart. */
+    void markResidenceTime();
     /** Handler of the diagram frame's cmdDiagram. */
     virtual void cmdDiagram_Click() { drawReactorDiagram(); }
 

@@ -5,6 +5,7 @@
 
 #include "chart/ui/grafik.h"
 #include "engine/time_course.h"
+#include "reactors/reactor_calc.h"
 #include "reactors/sim_family.h"
 #include "shared/axis_ranges.h"
 #include "shared/numtext.h"
@@ -117,6 +118,23 @@ void SimWindowBase::refuse(const std::string& message, const std::string& title)
     ctx_.app.msgs.msgBox(message, plat::Critical, title);
 }
 
+bool SimWindowBase::refuseInputs(const std::string& message, bool orderReset, const std::string& title) {
+    if (orderReset) resetOrderBox();
+    if (message.empty()) return false;
+    refuse(message, title);
+    return true;
+}
+
+vel::ReactorInputsShown SimWindowBase::shownInputs() const { return {boxShown(1), boxShown(11), boxShown(12)}; }
+
+void SimWindowBase::storeShownConcentrationsAndConstants() {
+    auto& ws = ws_;
+    vel::ClearResultRow(ws);
+    for (int i = 0; i <= 4; ++i) ws.ErgZeilen(vel::kColBegin + i, 0) = static_cast<float>(shownValue(i));
+    for (int i = 0; i <= 4; ++i) ws.ErgZeilen(vel::kColEnd + i, 0) = static_cast<float>(shownValue(5 + i));
+    for (int i = 0; i <= 2; ++i) ws.ErgZeilen(vel::kColK + i, 0) = static_cast<float>(shownValue(10 + i));
+}
+
 void SimWindowBase::resetOrderBox() {
     if (auto* model = dynamic_cast<plat::FormControls*>(ctx_.app.registry.form(plat::frmVelModel)))
         model->setText("txtOrdnung", kNoIndex, " 1.5");
@@ -221,13 +239,23 @@ void SimWindowBase::drawReactorDiagram() {
         msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram");
         return;
     }
+    handCurvesToChart();
+}
+
+void SimWindowBase::handCurvesToChart() {
+    auto& ws = ws_;
     if (ws.KurvenZufuegen == 0) {
+        if (ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
         vel::CalcAxisRanges(ws, ws.DiagrammTyp);
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
     } else {
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
         if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->cmdDraw->click();
     }
+}
+
+void SimWindowBase::markResidenceTime() {
+    if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->cmdMarkConti->click();
 }
 
 QLabel* SimWindowBase::makeModelCaption() {

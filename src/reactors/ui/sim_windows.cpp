@@ -3,7 +3,9 @@
 #include "mainwindow/ui/mdi_vel.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_prepare_time_diagram.h"
+#include "reactors/ui/frm_kaskade.h"
 #include "reactors/ui/frm_protokoll.h"
+#include "reactors/ui/frm_rkconti.h"
 #include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/frm_vgraph_calc.h"
 
@@ -17,6 +19,8 @@ void InstallSimulationWindows(MDIVEL& main, SimContext& ctx) {
     main.registerWindowFactory(frmPrepareTimeDiagram::kName, [&ctx]() -> QWidget* { return new frmPrepareTimeDiagram(ctx); });
     main.registerWindowFactory(frmBatch::kName, [&ctx]() -> QWidget* { return new frmBatch(ctx); });
     main.registerWindowFactory(frmRohrreaktor::kName, [&ctx]() -> QWidget* { return new frmRohrreaktor(ctx); });
+    main.registerWindowFactory(frmRKconti::kName, [&ctx]() -> QWidget* { return new frmRKconti(ctx); });
+    main.registerWindowFactory(frmKaskade::kName, [&ctx]() -> QWidget* { return new frmKaskade(ctx); });
     main.registerWindowFactory(frmProtokoll::kName, [&ctx]() -> QWidget* { return new frmProtokoll(ctx); });
     ctx.chart.showChart = [&ctx]() {
         frmVGraph2D* w = ShowChartWindow(ctx.chart);

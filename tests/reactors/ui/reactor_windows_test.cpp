@@ -15,6 +15,7 @@
 #include "support/crlf_lines.h"
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
+#include "reactors/ui/reactor_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,28 +38,8 @@ namespace {
 
 using testing_support::crlfLines;
 
-void typeKeys(QWidget* w, const QString& keys) {
-    for (QChar c : keys) {
-        const bool enter = c == '\r';
-        QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : 0, Qt::NoModifier, enter ? QString("\r") : QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
-
-class ReactorWindowTest : public ::testing::Test, protected testing_support::RealApp {
+class ReactorWindowTest : public testing_support::ReactorWindowFixture {
 protected:
-    void SetUp() override {
-        main = std::make_unique<MDIVEL>(ctx);
-        main->resize(1500, 1000);
-        main->show();
-        InstallSimulationWindows(*main, sim);
-        main->startUp(dir.path().string(), {});
-    }
-    void TearDown() override {
-        main.reset();
-        QDir::setCurrent(QDir::tempPath());
-    }
-
     frmBatch* openBatch() {
         main->item("mnuBatchR")->trigger();
         QApplication::processEvents();
@@ -70,23 +51,7 @@ protected:
         return registry.formAs<frmRohrreaktor>(frmRohrreaktor::kName);
     }
     frmProtokoll* protocol() const { return registry.formAs<frmProtokoll>(frmProtokoll::kName); }
-    void chooseModel(int model) {
-        main->modelWindow()->optTyp(vel::OptionIndexOf(model))->click();
-        QApplication::processEvents();
-    }
-    /** Replaces a box's text by typing, as a user would. */
-    void enter(SimWindowBase* w, int index, const QString& text) {
-        QLineEdit* box = w->inp(index);
-        box->setFocus();
-        box->selectAll();
-        typeKeys(box, text);
-    }
-    std::string box(SimWindowBase* w, int index) const { return w->boxText("Inp", index); }
     std::string protocolFile() const { return vel::ProtFilePath(ws); }
-
-    testing_support::TempDir dir;
-    SimContext sim{ctx, chartCtx, dialogs};
-    std::unique_ptr<MDIVEL> main;
 };
 
 /** Saves a picture of the window when VELORAN_GRAB_DIR names a folder. */

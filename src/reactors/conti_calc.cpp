@@ -1,0 +1,170 @@
+#include "reactors/conti_calc.h"
+
+#include "engine/steady_state.h"
+#include "shared/numtext.h"
+#include "shared/run_error.h"
+
+#include <cmath>
+
+namespace vel {
+
+namespace {
+
+constexpr const char* kNl = "\r\n";
+
+bool notPositive(double v) { return !(v > 0); }
+
+bool isEquilibriumModel(int model) { return model == 8 || model == 12 || model == 17 || model == 19; }
+
+std::string k2Line() {
+    return std::string("- Geschwindigkeitskonstante k2 muss größer Null sein") + kNl +
+           "  (Sie können aber einen extrem kleinen Wert eingeben)" + kNl;
+}
+
+/** The volume, flow and time lines the two windows share. */
+void checkQuantities(int mode, double V, double VStrom, double tau, std::string& m) {
+    if ((mode == 0 || mode == 2 || mode == 3) && notPositive(V)) m += std::string("- Das Reaktionsvolumen muss größer Null sein.") + kNl;
+    if ((mode == 1 || mode == 2 || mode == 4) && notPositive(VStrom)) m += std::string("- Der Volumenstrom muss größer Null sein.") + kNl;
+    if ((mode == 3 || mode == 4) && notPositive(tau)) m += std::string("- Die Zeitangabe muss größer Null sein.") + kNl;
+}
+
+} // namespace
+
+ContiModeBoxes ContiModeBoxesOf(int mode) {
+    switch (mode) {
+    case 0: return {{kBoxU, kBoxV}, {kBoxVStrom, kBoxTau}};
+    case 1: return {{kBoxU, kBoxVStrom}, {kBoxV, kBoxTau}};
+    case 2: return {{kBoxV, kBoxVStrom}, {kBoxU, kBoxTau}};
+    case 4: return {{kBoxVStrom, kBoxTau}, {kBoxU, kBoxV}};
+    default: return {{kBoxV, kBoxTau}, {kBoxU, kBoxVStrom}};
+    }
+}
+
+std::string CheckContiInputs(Workspace& ws, int mode, double V, const ReactorInputsShown& shown, bool& orderReset) {
+    std::string m;
+    orderReset = CheckOrder(ws, m);
+    CheckFeedAndConstants(ws, shown, k2Line(), m);
+    if (mode == 0 || mode == 1) {
+        const double U = ws.UA;
+        if (ws.Umkehrbar == 0) {
+            if (!(U > 0 && U < 1)) m += std::string("- noch keine gültige Eingabe des Umsatzes (0 < U(A) < 1)") + kNl;
+        } else if (U == 0 || !(U < 1)) {
+            m += std::string("- noch keine gültige Eingabe des Umsatzes (U(A)<> 0, U(A) < 1)") + kNl + kNl +
+                 "(Anmerkung: Bei umkehrbaren Reaktionen können negative Umsatzwerte sinnvoll sein.)" + kNl;
+        }
+    }
+    checkQuantities(mode, V, ws.VStrom, ws.tReaktor, m);
+    return m;
+}
+
+std::string CheckCascadeInputs(Workspace& ws, int mode, double VKessel, const ReactorInputsShown& shown, bool& orderReset) {
+    std::string m;
+    orderReset = CheckOrder(ws, m);
+    CheckFeedAndConstants(ws, shown, k2Line(), m);
+    checkQuantities(mode, VKessel, ws.VStrom, ws.tReaktor, m);
+    return m;
+}
+
+std::string ContiEquilibriumRefusal(const Workspace& ws) {
+    if (!isEquilibriumModel(ws.ModelNr)) return {};
+    double x = 0;
+    if (!EquilibriumExtent(ws, 3.99999999, 0.999999999, x)) return RootOfNegativeText();
+    if (x == 0)
+        return std::string("Das Eingangsgemisch befindet sich bereits im chem. Gleichgewicht.") + kNl + kNl +
+               "Die Vorgabe eines Umsatzes U(A) ist daher nicht möglich.";
+    const double Ueq = x / ws.c0[1];
+    const double U = ws.UA;
+    // A prescribed conversion against the direction of the reaction passes
+    // here; the engine reports it when it cannot be reached.
+    const bool refused = x > 0 ? U >= Ueq : !(U >= Ueq && U < 0);
+    if (!refused) return {};
+    std::string t = std::string("Im Fall \"umkehrbare Reaktion\" ist die Vorgabe eines beliebigen Umsatzes U(A) nicht möglich;") +
+                    kNl + "die Reaktion kann maximal bis zum Gleichgewicht laufen." + kNl + kNl +
+                    "Für das vorgegebene Eingangsgemisch liegt der mögliche Umsatz für A im Bereich" + kNl;
+    const std::string limit = num::singleText(static_cast<float>(Ueq));
+    if (x > 0) return t + kNl + " 0 < U(A) < " + limit + kNl + kNl;
+    return t + limit + " < U(A) < 0" + kNl + kNl +
+           "Ein negativer Wert für den Umsatz U(A) bedeutet, dass im Laufe der Reaktion zusätzliches A entsteht.";
+}
+
+bool FeedAtEquilibrium(const Workspace& ws) {
+    const double A = ws.c0[1], B = ws.c0[2], P = ws.c0[4], Q = ws.c0[5];
+    const double K = ws.kConst[1] / ws.kConst[2];
+    switch (ws.ModelNr) {
+    case 8: return P / A == K;
+    case 12: return P * P / (A * B) == K;
+    case 17: return P / (A * B) == K;
+    case 19: return P * Q / (A * B) == K;
+    default: return false;
+    }
+}
+
+std::string FeedAtEquilibriumText() {
+    return std::string("Bei dieser umkehrbaren Reaktion herrscht bereits im Eingangsgemisch chemisches Gleichgewicht.") + kNl +
+           "Bei jeder beliebigen Zeit-Eingabe wird also ein Umsatz U(A) = 0 erhalten.";
+}
+
+int CascadeStagesOf(const std::string& text) {
+    const double v = num::val(text);
+    if (!(v > 1 && v <= kMaxStages)) return 0;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+std::string StageCountRefusal() {
+    return "N muss zwischen " + std::to_string(kMinStages) + " und " + std::to_string(kMaxStages) + " liegen";
+}
+
+std::string TimePerTankText(const Workspace& ws, int N, char decimalSep) {
+    const double perTank = N > 0 ? ws.tReaktor / N : 0;
+    return "Verweilzeit pro Kessel: " + num::systemText(static_cast<float>(perTank), decimalSep) + " " + TimeUnitText(ws);
+}
+
+std::string StageConversionText(double U, char decimalSep) { return "U(A) = " + num::format(U, "0.00##", decimalSep); }
+
+CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& VStrom, Array2D<double>& stage,
+                      std::vector<double>& U) {
+    CascadeRun run;
+    stage.redim(N + 1, 5);
+    ws.cKaskade.redim(N + 1, 5);
+    U.assign(static_cast<std::size_t>(N) + 1, 0.0);
+    const double tau = ws.tReaktor / N;
+    for (int j = 1; j <= 5; ++j) ws.cKaskade(1, j) = ws.c0[static_cast<std::size_t>(j)];
+    const double cA0 = ws.c0[1];
+    for (int k = 1; k <= N; ++k) {
+        int16_t notReachable = 0, error = 0;
+        try {
+            CalcCascade(ws, static_cast<int16_t>(k), ws.ModelNr, static_cast<int16_t>(mode), cA0, U, VKessel, VStrom, tau,
+                        stage, notReachable, error);
+        } catch (const RunError&) {
+            error = kTrue;
+        }
+        run.notReachable = run.notReachable || notReachable != 0;
+        run.error = run.error || error != 0;
+        for (int j = 1; j <= 5; ++j) ws.cKaskade(k + 1, j) = stage(k, j);
+    }
+    return run;
+}
+
+double ShownSingle(double v) { return num::val(num::singleText(static_cast<float>(v))); }
+
+void StoreCascadeRows(Workspace& ws, int N, const Array2D<double>& stage, const std::vector<double>& U, const CascadeShown& shown) {
+    ws.ErgZeilen.redim(kProtColumns - 1, N - 1);
+    for (int k = 1; k <= N; ++k) {
+        const int r = k - 1;
+        auto& row = ws.ErgZeilen;
+        row(kColCascade, r) = static_cast<float>(k);
+        for (int j = 1; j <= 5; ++j) {
+            const double in = k == 1 ? shown.feed[static_cast<std::size_t>(j - 1)] : ShownSingle(stage(k - 1, j));
+            row(kColBegin + j - 1, r) = static_cast<float>(in);
+            row(kColEnd + j - 1, r) = static_cast<float>(ShownSingle(stage(k, j)));
+        }
+        for (int i = 0; i < 3; ++i) row(kColK + i, r) = static_cast<float>(shown.k[static_cast<std::size_t>(i)]);
+        // four decimals from the number itself: no text in the system's format read back
+        row(kColU, r) = static_cast<float>(num::val(num::format(U[static_cast<std::size_t>(k)], "0.0000", '.')));
+        row(kColT, r) = static_cast<float>(shown.tTotal / N);
+        row(kColV, r) = static_cast<float>(shown.V);
+        row(kColVStrom, r) = static_cast<float>(shown.VStrom);
+    }
+}
+
+} // namespace vel

@@ -1,0 +1,97 @@
+#pragma once
+// The continuous stirred tank and the stirred-tank cascade without their
+// windows: which quantities each calculation mode prescribes, the input
+// checks, the equilibrium limit of a prescribed conversion, the note for a
+// feed already at equilibrium, the cascade computed stage by stage, its
+// captions and its result rows.
+#include "reactors/reactor_calc.h"
+#include "shared/workspace.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace vel {
+
+/** The boxes of the four quantities of a continuous reactor. */
+inline constexpr int kBoxU = 13, kBoxV = 14, kBoxVStrom = 15, kBoxTau = 16;
+
+/** Which two of the boxes 13..16 a calculation mode (ContiModus 0..4)
+ *  prescribes and which two the engine computes. */
+struct ContiModeBoxes {
+    std::array<int, 2> given;
+    std::array<int, 2> computed;
+};
+/** Modes outside 0..4 count as mode 3 (tau and V prescribed). */
+ContiModeBoxes ContiModeBoxesOf(int mode);
+
+/** Input checks of the stirred tank's "Start" on the values read into ws
+ *  (c0, kConst, UA, VStrom, tReaktor) and the reaction volume V: the
+ *  message, "" when all hold. A non-positive order of model 20 is reset to
+ *  1.5 (orderReset true). */
+std::string CheckContiInputs(Workspace& ws, int mode, double V, const ReactorInputsShown& shown, bool& orderReset);
+
+/** Input checks of the cascade's "Start" (modes 2..4; VKessel is the volume
+ *  of one tank, ws.tReaktor the total residence time). */
+std::string CheckCascadeInputs(Workspace& ws, int mode, double VKessel, const ReactorInputsShown& shown, bool& orderReset);
+
+/** A prescribed conversion ws.UA of a single-equilibrium model (modes 0 and
+ *  1 of the stirred tank) beyond its equilibrium: the refusal text; "" when
+ *  the conversion can be reached or the model has no single equilibrium. */
+std::string ContiEquilibriumRefusal(const Workspace& ws);
+
+/** True when the feed of a single-equilibrium model already has the mass
+ *  action quotient K = k1 / k2 (compared exactly). */
+bool FeedAtEquilibrium(const Workspace& ws);
+/** The note shown then (the calculation goes on). */
+std::string FeedAtEquilibriumText();
+
+// ---- the cascade
+
+inline constexpr int kMinStages = 2, kMaxStages = 7;
+
+/** The stage count a typed text gives: Val of the text rounded half to
+ *  even when 1 < Val <= 7, else 0. */
+int CascadeStagesOf(const std::string& text);
+/** The message for a stage count outside 2..7. */
+std::string StageCountRefusal();
+/** "Verweilzeit pro Kessel: " + tReaktor / N (Single, system number format) + unit. */
+std::string TimePerTankText(const Workspace& ws, int N, char decimalSep);
+/** "U(A) = " + U with two to four decimals. */
+std::string StageConversionText(double U, char decimalSep);
+
+/** What a cascade run reported over all its stages. */
+struct CascadeRun {
+    bool notReachable = false;
+    bool error = false;
+    bool failed() const { return notReachable || error; }
+};
+
+/** Computes stages 1..N of the cascade with tau = ws.tReaktor / N per tank:
+ *  the feed ws.c0 is row 1 of ws.cKaskade, the outlet of stage k goes to row
+ *  k of `stage` and is the inlet row k + 1; U[k] is the conversion of A after
+ *  stage k relative to the feed. Mode 3 sets VStrom, mode 4 VKessel. stage,
+ *  U and ws.cKaskade are dimensioned for N here. A floating-point fault of a
+ *  stage counts as an error. */
+CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& VStrom,
+                      Array2D<double>& stage, std::vector<double>& U);
+
+/** The value a Single box shows for v, read back as the boxes are read. */
+double ShownSingle(double v);
+
+/** The quantities of a cascade run as its boxes show them. */
+struct CascadeShown {
+    std::array<double, 5> feed{};  // Inp(0..4)
+    std::array<double, 3> k{};     // Inp(10..12)
+    double tTotal = 0;             // Inp(16)
+    double V = 0;                  // Inp(14), one tank
+    double VStrom = 0;             // Inp(15)
+};
+
+/** The result rows of a cascade run, one per stage: ErgZeilen becomes rows
+ *  0..N-1 (exactly the stages, so that the protocol records this run's
+ *  stages whatever the stage count is later). Stage outlets as their boxes
+ *  show them; U(A) to four decimals from the number itself. */
+void StoreCascadeRows(Workspace& ws, int N, const Array2D<double>& stage, const std::vector<double>& U, const CascadeShown& shown);
+
+} // namespace vel

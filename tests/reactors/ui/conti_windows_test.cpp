@@ -1,0 +1,397 @@
+// The continuous stirred tank and the stirred-tank cascade on VELORAN's main
+// window, driven through their controls; their timers (stirrers, the staged
+// colouring of the cascade) are driven by the test.
+#include "chart/ui/frm_vgraph2d.h"
+#include "mainwindow/ui/frm_vel_model.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "platform/ui/chart2d.h"
+#include "platform/ui/twips_picture.h"
+#include "reactors/conti_calc.h"
+#include "reactors/protocol_file.h"
+#include "reactors/reactor_calc.h"
+#include "reactors/ui/frm_kaskade.h"
+#include "reactors/ui/frm_protokoll.h"
+#include "reactors/ui/frm_rkconti.h"
+#include "reactors/ui/sim_windows.h"
+#include "reactors/ui/stirrer_animation.h"
+#include "reactors/ui/tank_picture.h"
+#include "shared/numtext.h"
+#include "support/crlf_lines.h"
+#include "support/temp_dir.h"
+#include "support/ui/real_app.h"
+#include "reactors/ui/reactor_window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+namespace {
+
+using testing_support::grabWindow;
+
+class ContiWindowTest : public testing_support::ReactorWindowFixture {
+protected:
+    frmRKconti* openTank() {
+        main->item("mnuKontRK")->trigger();
+        QApplication::processEvents();
+        return registry.formAs<frmRKconti>(frmRKconti::kName);
+    }
+    frmKaskade* openCascade() {
+        main->item("mnuKaskade")->trigger();
+        QApplication::processEvents();
+        return registry.formAs<frmKaskade>(frmKaskade::kName);
+    }
+    /** Runs the cascade's drawing sequence to its end as its timer would. */
+    static void finish(frmKaskade* w) {
+        for (int i = 0; i < 20 && w->sequenceRunning(); ++i) w->sequenceStep();
+        ASSERT_FALSE(w->sequenceRunning());
+    }
+    QPushButton* button(QWidget* w, const char* name) const { return w->findChild<QPushButton*>(name); }
+    frmVGraph2D* chart() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
+    frmProtokoll* protocol() const { return registry.formAs<frmProtokoll>(frmProtokoll::kName); }
+};
+
+} // namespace
+
+TEST_F(ContiWindowTest, StirredTankModesPictureAndProtocolRow) {
+    frmRKconti* w = openTank();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Kontinuierlicher Rührreaktor, isotherm");
+    EXPECT_TRUE(w->optCalcConti[3]->isChecked());
+    EXPECT_EQ(box(w, 13), " .9");
+    EXPECT_EQ(box(w, 14), " .1");
+    EXPECT_TRUE(w->inp(13)->isReadOnly());
+    EXPECT_FALSE(w->inp(16)->isReadOnly());
+    w->cmdCalc->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "- Die Zeitangabe muss größer Null sein.\r\n");
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_FALSE(w->enabled("cmdProtocol")) << "nothing to record";
+    EXPECT_FALSE(w->enabled("cmdDiagram"));
+
+    chooseModel(2);
+    enter(w, 0, "1");
+    enter(w, 10, "0.1");
+    enter(w, 16, "10");
+    msgs.shown.clear();
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 15), " .01");
+    EXPECT_EQ(box(w, 13), " .5");
+    EXPECT_EQ(box(w, 5), " .5");
+    EXPECT_EQ(box(w, 8), " .5");
+    EXPECT_TRUE(w->enabled("cmdDiagram"));
+    // liquid and outflow coloured by the conversion, the feed yellow
+    EXPECT_EQ(w->picture->pixelAt(1020, 3900), QColor(128, 255, 128));
+    EXPECT_EQ(w->picture->pixelAt(1500, 3200), QColor(128, 255, 128)) << "the liquid right of the shaft";
+    EXPECT_EQ(w->picture->pixelAt(1010, 4500), QColor(128, 255, 128)) << "the outflow";
+    EXPECT_EQ(w->picture->pixelAt(620, 2600), QColor(255, 255, 0)) << "the feed";
+    EXPECT_EQ(w->picture->pixelAt(1500, 2700), w->picture->backColor()) << "above the liquid";
+    grabWindow(w, "stirred_tank");
+
+    ASSERT_TRUE(w->enabled("cmdProtocol"));
+    button(w, "cmdProtocol")->click();
+    frmProtokoll* p = protocol();
+    ASSERT_NE(p, nullptr);
+    p->cmdRecordResult->click();
+    const std::string file = vel::ProtFilePath(ws);
+    p->cmdOpenNew->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    const auto lines = testing_support::crlfLines(testing_support::readBytes(file));
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[8], "1;0;0.5;0.5;0.1;0.5;10;0.1;0.01;0.5;");
+
+    w->optCalcConti[0]->click();
+    EXPECT_FALSE(w->inp(13)->isReadOnly());
+    EXPECT_TRUE(w->inp(16)->isReadOnly());
+    enter(w, 13, "0.9");
+    EXPECT_EQ(box(w, 5), "") << "a typed change clears the result";
+    EXPECT_FALSE(w->enabled("cmdDiagram"));
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 16), " 90");
+    EXPECT_EQ(box(w, 15), " .001111111");
+}
+
+TEST_F(ContiWindowTest, StirredTankEquilibriumLimits) {
+    frmRKconti* w = openTank();
+    chooseModel(8);
+    enter(w, 0, "1");
+    enter(w, 3, "0");
+    enter(w, 10, "3");
+    enter(w, 11, "1");
+    w->optCalcConti[0]->click();
+    enter(w, 13, "0.8");
+    w->cmdCalc->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find(" 0 < U(A) <  .75"), std::string::npos) << msgs.last().text;
+    EXPECT_EQ(box(w, 5), "");
+
+    w->optCalcConti[3]->click();
+    enter(w, 16, "1");
+    msgs.shown.clear();
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 5), " .4");
+
+    chooseModel(17);
+    enter(w, 0, "1");
+    enter(w, 1, "1");
+    enter(w, 3, "2");
+    enter(w, 10, "1");
+    enter(w, 11, "1");
+    w->optCalcConti[0]->click();
+    enter(w, 14, "0.1");
+    enter(w, 13, "-0.1");
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_NE(box(w, 5), "") << "A formed from the products";
+    enter(w, 13, "0.1");
+    w->cmdCalc->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("-.3027757 < U(A) < 0"), std::string::npos) << msgs.last().text;
+}
+
+TEST_F(ContiWindowTest, StirrerTurnsStopsAndEndsWithTheWindow) {
+    frmRKconti* w = openTank();
+    chooseModel(2);
+    enter(w, 0, "1");
+    enter(w, 16, "10");
+    w->chkAnimation->setChecked(true);
+    EXPECT_EQ(ws.RuehrerAnimation, vel::kTrue);
+    EXPECT_FALSE(w->stirrer().running()) << "turns only after a result";
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_TRUE(w->stirrer().running());
+    EXPECT_EQ(w->stirrer().timer().interval(), 80);
+    EXPECT_FALSE(w->chkAnimation->isEnabled());
+    const QImage started = w->picture->image();
+    EXPECT_EQ(w->picture->pixelAt(1440, 3400), QColor(Qt::black)) << "blade end at 420 twips";
+    EXPECT_DOUBLE_EQ(w->stirrer().widthOf(frmRKconti::kBladeX), 0.6);
+    w->stirrer().tick();
+    EXPECT_DOUBLE_EQ(w->stirrer().widthOf(frmRKconti::kBladeX), 0.3);
+    EXPECT_NE(w->picture->pixelAt(1440, 3400), QColor(Qt::black));
+    EXPECT_NE(w->picture->pixelAt(1230, 3400), w->picture->pixelAt(1300, 3400)) << "blade end at 210 twips";
+    w->stirrer().tick();
+    EXPECT_DOUBLE_EQ(w->stirrer().widthOf(frmRKconti::kBladeX), 0.6);
+    EXPECT_EQ(w->picture->image(), started) << "the inverting pen gives the picture back";
+
+    // a second Start leaves one blade, turning from its wide figure
+    w->stirrer().tick();
+    w->cmdCalc->click();
+    EXPECT_EQ(w->picture->image(), started);
+
+    w->cmdStop->click();
+    EXPECT_FALSE(w->stirrer().running());
+    EXPECT_TRUE(w->chkAnimation->isEnabled());
+    EXPECT_EQ(w->picture->pixelAt(1020, 3900), QColor(255, 255, 0)) << "the empty tank";
+
+    w->cmdCalc->click();
+    ASSERT_TRUE(w->stirrer().running());
+    enter(w, 10, "0.2");
+    EXPECT_FALSE(w->stirrer().running()) << "an edit stops the stirrer";
+    EXPECT_EQ(box(w, 5), "");
+    w->cmdCalc->click();
+    ASSERT_TRUE(w->stirrer().running());
+    QPointer<QTimer> timer = &w->stirrer().timer();
+    button(w, "cmdEsc")->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(registry.form(frmRKconti::kName), nullptr);
+    EXPECT_TRUE(timer.isNull()) << "no timer left";
+}
+
+TEST_F(ContiWindowTest, StirredTankDiagramOverTheResidenceTime) {
+    frmRKconti* w = openTank();
+    chooseModel(2);
+    enter(w, 0, "1");
+    enter(w, 10, "0.1");
+    enter(w, 16, "10");
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    button(w, "cmdDiagram")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    frmVGraph2D* c = chart();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(ws.AnzIntervalle, 200);
+    EXPECT_NEAR(ws.tSim[200], 20, 1e-5) << "up to twice the residence time";
+    const plat::ChartLabel marker = c->Chart2D1->label(28);
+    EXPECT_TRUE(marker.shown);
+    EXPECT_DOUBLE_EQ(marker.x, 10);
+    // the result shown stays the workspace's: extents and flow of the run, not of the sweep's end
+    button(w, "cmdShowKsi")->click();
+    EXPECT_EQ(w->caption("lblTextKsi_1"), "ksi(1)/(mol/L) =  .5");
+    EXPECT_DOUBLE_EQ(ws.VStrom, 0.01);
+}
+
+TEST_F(ContiWindowTest, CascadeModeTwoStageCountAndProtocolRows) {
+    frmKaskade* w = openCascade();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "  Rührkesselkaskade, isotherm");
+    chooseModel(2);
+    EXPECT_EQ(ws.ContiModus, 3);
+    EXPECT_EQ(w->Label1->text(), "(1 < N < 8)");
+    w->optCalcKask[2]->click();
+    EXPECT_TRUE(w->inp(16)->isReadOnly());
+    enter(w, 0, "1");
+    enter(w, 14, "0.1");
+    enter(w, 15, "0.05");
+    enter(w->txtNKask, "4");
+    finish(w);
+    EXPECT_EQ(ws.NKaskade, 4);
+    w->cmdStart->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 16), " 8");
+    EXPECT_EQ(w->lblZeitProKessel->text(), "Verweilzeit pro Kessel: 2 s");
+    const std::regex conversion("U\\(A\\) = 0\\.\\d{2,4}");
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_TRUE(std::regex_match(w->caption("lblUA", k), conversion)) << w->caption("lblUA", k);
+        EXPECT_EQ(w->boxText("cA", 5 * k - 4), num::singleText(static_cast<float>(ws.cKaskade(k + 1, 1)))) << k;
+    }
+    EXPECT_EQ(box(w, 13), num::singleText(static_cast<float>(w->UStufe()[4])));
+    finish(w);
+
+    ASSERT_TRUE(w->enabled("cmdProtocol"));
+    button(w, "cmdProtocol")->click();
+    ASSERT_NE(protocol(), nullptr);
+    // the stage count changed after the run: the run's four stages are recorded
+    enter(w->txtNKask, "2");
+    finish(w);
+    protocol()->cmdRecordResult->click();
+    ASSERT_EQ(ws.AnzProtZeilen, 4);
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(ws.ProtTab(vel::kColCascade, r), r);
+    EXPECT_FLOAT_EQ(ws.ProtTab(vel::kColT, 4), 2);
+    EXPECT_EQ(ws.ProtTab(vel::kColBegin, 2), ws.ProtTab(vel::kColEnd, 1));
+
+    msgs.shown.clear();
+    enter(w->txtNKask, "8");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "N muss zwischen 2 und 7 liegen");
+    EXPECT_EQ(w->txtNKask->text(), "2");
+    EXPECT_EQ(ws.NKaskade, 2);
+    finish(w);
+    w->txtNKask->clear();
+    EXPECT_FALSE(w->cmdStart->isEnabled());
+    EXPECT_EQ(ws.NKaskade, 1);
+    enter(w->txtNKask, "6");
+    EXPECT_TRUE(w->cmdStart->isEnabled());
+    EXPECT_EQ(w->widthTwips(), frmKaskade::kWideWidth);
+    finish(w);
+    enter(w->txtNKask, "3");
+    finish(w);
+    EXPECT_EQ(w->widthTwips(), frmKaskade::kWideWidth) << "not narrowed again";
+}
+
+TEST_F(ContiWindowTest, CascadeColoursItsTanksStageByStage) {
+    frmKaskade* w = openCascade();
+    chooseModel(2);
+    enter(w, 0, "1");
+    enter(w, 10, "1");
+    enter(w, 14, "0.1");
+    enter(w, 16, "3");
+    enter(w->txtNKask, "3");
+    finish(w);
+    const double x2 = reactors::tankCentre(2);
+    w->cmdStart->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 15), " .1");
+    EXPECT_EQ(box(w, 13), " .875");
+    EXPECT_EQ(w->boxText("cA", 1), " .5");
+    EXPECT_EQ(w->boxText("cA", 6), " .25");
+    EXPECT_EQ(w->caption("lblUA", 2), "U(A) = 0.75");
+    // one tank after another, the window closed to input meanwhile
+    ASSERT_TRUE(w->sequenceRunning());
+    EXPECT_EQ(w->sequenceTimer().interval(), frmKaskade::kColourPauseMs);
+    EXPECT_GT(hourglass.count(), 0);
+    EXPECT_EQ(w->picture().pixelAt(reactors::tankCentre(1), 4300), QColor(128, 255, 128));
+    EXPECT_EQ(w->picture().pixelAt(x2, 4300), QColor(255, 255, 0));
+    w->sequenceStep();
+    EXPECT_EQ(w->picture().pixelAt(x2, 4300), QColor(64, 255, 191));
+    finish(w);
+    EXPECT_EQ(hourglass.count(), 0);
+    EXPECT_EQ(w->picture().pixelAt(reactors::tankCentre(3), 4300), QColor(32, 255, 223));
+    EXPECT_EQ(w->picture().pixelAt(x2 - 400, 2370), QColor(128, 255, 128)) << "the stream from tank 1";
+    EXPECT_EQ(w->picture().pixelAt(reactors::tankCentre(1) - 400, 2370), QColor(255, 255, 0)) << "the feed";
+    EXPECT_EQ(w->picture().pixelAt(x2 - 10, 4910), QColor(64, 255, 191)) << "the outlet of tank 2";
+
+    // Diagramm c(N) after c(t) still draws the stages shown
+    w->cmdDiagram2->click();
+    QApplication::processEvents();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_DOUBLE_EQ(chart()->Chart2D1->label(28).x, 3);
+    button(w, "cmdDiagram")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_DOUBLE_EQ(ws.cSimA[ws.AnzIntervalle], 0.125);
+
+    // the stirrers: ticking the box turns every blade at once
+    w->chkAnimation->setChecked(false);
+    w->chkAnimation->setChecked(true);
+    EXPECT_TRUE(w->stirrers().running());
+    EXPECT_FALSE(w->chkAnimation->isEnabled());
+    w->stirrers().tick();
+    for (int k = 1; k <= 3; ++k) EXPECT_DOUBLE_EQ(w->stirrers().widthOf(reactors::tankCentre(k)), 0.3) << k;
+
+    // a typed change takes the result back
+    enter(w, 10, "2");
+    EXPECT_FALSE(w->stirrers().running());
+    EXPECT_EQ(w->picture().pixelAt(x2, 4300), QColor(255, 255, 0));
+    EXPECT_EQ(w->boxText("cA", 6), "");
+    EXPECT_FALSE(w->enabled("cmdProtocol"));
+    EXPECT_FALSE(w->cmdDiagram2->isEnabled());
+}
+
+TEST_F(ContiWindowTest, ClosingTheCascadeMidSequenceEndsCleanly) {
+    frmKaskade* w = openCascade();
+    chooseModel(2);
+    enter(w, 0, "1");
+    enter(w, 16, "5");
+    enter(w->txtNKask, "5");
+    finish(w);
+    w->chkAnimation->setChecked(true);
+    w->cmdStart->click();
+    ASSERT_TRUE(w->sequenceRunning());
+    QPointer<QTimer> sequence = &w->sequenceTimer();
+    QPointer<QTimer> stirrers = &w->stirrers().timer();
+    if (std::getenv("VELORAN_GRAB_DIR")) {
+        finish(w);
+        QApplication::processEvents();
+        grabWindow(w, "cascade_5");
+        w->cmdStart->click();
+    }
+    button(w, "cmdEsc")->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(registry.form(frmKaskade::kName), nullptr);
+    EXPECT_TRUE(sequence.isNull());
+    EXPECT_TRUE(stirrers.isNull());
+    EXPECT_EQ(hourglass.count(), 0) << "the busy cursor is given back";
+}
+
+TEST_F(ContiWindowTest, EngineRefusalOnTheFirstRunLeavesNothingToRecord) {
+    frmRKconti* w = openTank();
+    chooseModel(7);
+    w->optCalcConti[0]->click();
+    enter(w, 0, "1");
+    enter(w, 1, "0.1");
+    enter(w, 13, "0.9");
+    w->cmdCalc->click();
+    ASSERT_FALSE(msgs.shown.empty());
+    EXPECT_EQ(msgs.last().text, "für den gewünschten Umsatz ist die Anfangskonzentration von Stoff B nicht ausreichend");
+    EXPECT_EQ(box(w, 5), "");
+    EXPECT_EQ(box(w, 16), "");
+    EXPECT_FALSE(w->enabled("cmdDiagram"));
+    EXPECT_FALSE(w->enabled("cmdProtocol")) << "no result to record";
+}
