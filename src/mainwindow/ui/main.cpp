@@ -9,6 +9,7 @@
 #include "platform/ui/qt_messages.h"
 #include "platform/ui/screen.h"
 #include "reactors/ui/sim_windows.h"
+#include "teaching/ui/teaching_context.h"
 
 #include "platform/ui/german_ui.h"
 
@@ -37,9 +38,11 @@ int main(int argc, char** argv) {
     // The windows' contexts outlive the main window, which deletes its children.
     ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}};
     SimContext sim{ctx, chart, dialogs};
+    TeachingContext teaching{sim};
     MDIVEL w(ctx);
     msgs.setParent(&w);
     InstallSimulationWindows(w, sim);
+    InstallTeachingWindows(w, teaching);
     InstallEvaluationCommands(w, chart);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
