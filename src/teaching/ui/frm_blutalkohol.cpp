@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -228,7 +229,9 @@ void frmBlutalkohol::build() {
     cmdRecht = new QPushButton("rechtlicher Hinweis");
     cmdHelp = new QPushButton("Hilfe");
     cmdClose = new QPushButton("Schließen <Esc>");
-    cmdClose->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Esc closes this window only, not the one beside it
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
+            &QShortcut::activated, cmdClose, &QPushButton::click);
     buttons->addWidget(cmdRecht);
     buttons->addWidget(cmdHelp);
     buttons->addWidget(cmdClose);

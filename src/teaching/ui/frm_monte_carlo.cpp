@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include <chrono>
 #include <cmath>
@@ -103,6 +104,7 @@ void frmMonteCarlo::buildControls() {
 
     Chart2D2 = new plat::Chart2D(this);
     Chart2D2->setObjectName("Chart2D2");
+    Chart2D2->setGeometry(tw(kChartLeft), th(kChartTop), th(0.65 * 8500), th(0.65 * 8500)); // the load's size
     Chart2D2->setSeriesCount(1, 5);
     for (int i = 1; i <= 4; ++i) Chart2D2->addLabel();
 
@@ -125,8 +127,6 @@ void frmMonteCarlo::buildControls() {
     cmdContinue = button("Go", 1092, 372);
     cmdStart = button("Start", 1092, 492);
     paintButton(cmdStart, kLightGreen);
-    cmdStart->setDefault(true);
-    cmdStart->setAutoDefault(true);
     // The captions were sized for a narrower font: a button grows to hold its caption.
     for (QPushButton* b : {cmdClipboard, cmdOptions, cmdHelp, cmdClose, cmdRefresh, cmdStop, cmdContinue, cmdStart})
         b->resize(std::max(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 12), b->height());
@@ -169,6 +169,17 @@ void frmMonteCarlo::buildControls() {
     connect(cmdOptions, &QPushButton::clicked, this, &frmMonteCarlo::cmdOptions_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmMonteCarlo::cmdHelp_Click);
     connect(cmdClose, &QPushButton::clicked, this, [this] { frame()->close(); });
+    // Enter starts, Esc closes: the window's default and cancel buttons, while they are enabled.
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* enter2 = new QShortcut(QKeySequence(Qt::Key_Enter), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    for (QShortcut* k : {enter, enter2})
+        connect(k, &QShortcut::activated, this, [this] {
+            if (cmdStart->isEnabled()) cmdStart->click();
+        });
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (cmdClose->isEnabled()) cmdClose->click();
+    });
 }
 
 // ---------------------------------------------------------------- load and layout
@@ -226,13 +237,13 @@ void frmMonteCarlo::setupChart() {
                               : "berechnet N(A) = N0 - N(A),eq {1 - exp[-N0 t k1/N(A),eq]}";
     header.font = QFont(font().family(), 9);
     header.textColor = Qt::black;
-    header.location = QPoint(50, 4);
+    header.location = QPoint(5, 4);
     ch.setHeader(header);
     plat::ChartText footer;
     footer.text = " o :   simuliert";
     footer.font = header.font;
     footer.textColor = colorOfRgb(ws_.MCFarbeA);
-    footer.location = QPoint(50, 4 + ch.textSize(header).height());
+    footer.location = QPoint(5, 4 + ch.textSize(header).height());
     ch.setFooter(footer);
     ch.setAxisShown(plat::ChartAxis::Y2, false);
     const QFont arial("Arial", 10);
@@ -252,7 +263,7 @@ void frmMonteCarlo::setupChart() {
     plat::LegendStyle leg = ch.legend();
     leg.shown = false; // the text above the plot names the simulated points
     ch.setLegend(leg);
-    ch.setPlotMargins(QMargins(-1, 2 * ch.textSize(header).height() + 10, 20, -1));
+    ch.setPlotMargins(QMargins(-1, 2 * ch.textSize(header).height() + 22, 20, -1));
     ch.setRepaint(true);
 }
 
@@ -273,11 +284,13 @@ void frmMonteCarlo::showEvent(QShowEvent* e) {
     QWidget* f = frame();
     if (f != this) f->resize(std::max(plat::twipsToPixelsX(13000, this), neededWidth()), plat::twipsToPixelsY(8500, this));
     f->move(plat::twipsToPixelsX(ws_.MonteCarloLeft, this), plat::twipsToPixelsY(ws_.MonteCarloTop, this));
+    Form_Resize();
 }
 
 void frmMonteCarlo::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    Form_Resize();
+    // the sizes a frame passes through while it is being set up are not the window's
+    if (placed_) Form_Resize();
 }
 
 void frmMonteCarlo::Form_Resize() {

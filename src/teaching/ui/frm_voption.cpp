@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -44,7 +45,12 @@ frmVOption::frmVOption(TeachingContext& ctx)
 frmVOption::~frmVOption() { ctx_.sim.app.registry.unregisterForm(this); }
 
 void frmVOption::build() {
-    auto tw = [this](double t) { return plat::twipsToPixelsX(t, this); };
+    // The places were made for a narrower font: the window widens as far as its
+    // longest caption and its cancel button need.
+    const QFontMetrics fm(font());
+    const double widen = std::max({1.0, (fm.horizontalAdvance("Punktgröße im Diagramm") + 8.0) / plat::twipsToPixelsX(2040, this),
+                                   (fm.horizontalAdvance("Abbrechen <Esc>") + 16.0) / plat::twipsToPixelsX(1452, this)});
+    auto tw = [this, widen](double t) { return plat::twipsToPixelsX(t * widen, this); };
     auto th = [this](double t) { return plat::twipsToPixelsY(t, this); };
     auto at = [&](QWidget* w, int l, int t, int wd, int h) { w->setGeometry(tw(l), th(t), tw(wd), th(h)); };
     // The outer size is 3372 x 4404 twips; the inside is that less the frame.

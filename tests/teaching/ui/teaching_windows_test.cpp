@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -30,6 +31,15 @@
 #include <memory>
 
 namespace {
+
+/** Types into a box as the keyboard does ("\r" is Enter). */
+void typeKeys(QWidget* w, const QString& keys) {
+    for (QChar c : keys) {
+        const bool enter = c == '\r';
+        QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : 0, Qt::NoModifier, enter ? QString("\r") : QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
 
 class TeachingWindowsTest : public ::testing::Test, protected testing_support::RealApp {
 protected:
@@ -473,6 +483,55 @@ TEST_F(TeachingWindowsTest, BloodAlcoholReopensWithTheSameSex) {
     }
 }
 
+TEST_F(TeachingWindowsTest, BloodAlcoholDrinkSpeedsStandardValuesAndKeys) {
+    frmBlutalkohol* b = openBak();
+    // a content for a glass with a volume switches its speed on
+    b->txtGlasVol[2]->setText("330");
+    b->txtAlkGehalt[2]->setText("4.9");
+    EXPECT_EQ(b->cmbkres[2]->currentText(), "normal");
+    EXPECT_FLOAT_EQ(ws.BAKkRes[2], 5);
+    b->cmbkres[2]->setCurrentIndex(2);
+    EXPECT_FLOAT_EQ(ws.BAKkRes[2], 20);
+    // no start, no drink; typing the start again keeps it so until a speed is chosen
+    b->txtStartZeit[2]->setText("20");
+    EXPECT_EQ(b->cmbkres[2]->currentText(), "Sturztrunk");
+    b->txtStartZeit[2]->setText("");
+    EXPECT_EQ(b->cmbkres[2]->currentText(), " - - -");
+    EXPECT_EQ(ws.BAKStart[2], -1);
+    b->txtStartZeit[2]->setText("40");
+    EXPECT_EQ(b->cmbkres[2]->currentText(), " - - -");
+    EXPECT_EQ(ws.BAKStart[2], 40);
+    // standard values: every glass not showing " - - -" drinks at normal speed
+    b->cmbkres[1]->setCurrentIndex(1);
+    b->txtRD->setText("25");
+    b->cmdStandardWerte->click();
+    EXPECT_EQ(b->cmbkres[1]->currentText(), "normal");
+    EXPECT_EQ(b->cmbkres[2]->currentText(), " - - -");
+    for (int i = 1; i <= 8; ++i) EXPECT_FLOAT_EQ(ws.BAKkRes[i], 5) << i;
+    EXPECT_EQ(ws.BAKRD, 20);
+    // a content typed with the decimal point comes back on reopening
+    b->cmdClose->click();
+    QApplication::processEvents();
+    b = openBak();
+    EXPECT_EQ(b->txtAlkGehalt[2]->text(), " 4.9");
+    EXPECT_EQ(b->txtStartZeit[2]->text(), "40");
+
+    // Enter walks along the row and round to its first glass (the start times to glass 2)
+    b->txtGlasVol[8]->setFocus();
+    typeKeys(b->txtGlasVol[8], "\r");
+    EXPECT_EQ(QApplication::focusWidget(), b->txtGlasVol[1]);
+    b->txtStartZeit[8]->setFocus();
+    typeKeys(b->txtStartZeit[8], "\r");
+    EXPECT_EQ(QApplication::focusWidget(), b->txtStartZeit[2]);
+    // the volume takes no separators or signs; the comma arrives as a point in the content
+    b->txtGlasVol[3]->selectAll();
+    typeKeys(b->txtGlasVol[3], "2,5-0");
+    EXPECT_EQ(b->txtGlasVol[3]->text(), "250");
+    b->txtAlkGehalt[3]->selectAll();
+    typeKeys(b->txtAlkGehalt[3], "4,5");
+    EXPECT_EQ(b->txtAlkGehalt[3]->text(), "4.5");
+}
+
 TEST_F(TeachingWindowsTest, LookAtTheWindows) {
     // Grabs the game mid-run and the exercise with its chart; with
     // VELORAN_SHOTS set the pictures are written there to be looked at.
@@ -483,6 +542,22 @@ TEST_F(TeachingWindowsTest, LookAtTheWindows) {
     QImage mc = main->grab().toImage();
     EXPECT_FALSE(mc.isNull());
     if (!shots.isEmpty()) mc.save(shots + "/monte_carlo.png");
+    g->cmdStop->click();
+    g->parentWidget()->close();
+    QApplication::processEvents();
+
+    g = openGame(2);
+    g->optN0[1]->click();
+    g->cmdStart->click();
+    tickUntil(g, [g] { return g->game().PunktNr >= 120; });
+    g->cmdOptions->setEnabled(true);
+    g->cmdOptions->click();
+    QApplication::processEvents();
+    if (!shots.isEmpty()) {
+        main->grab().save(shots + "/monte_carlo_equilibrium.png");
+        options()->grab().save(shots + "/options.png");
+    }
+    options()->cmdClose->click();
     g->cmdStop->click();
     g->parentWidget()->close();
     QApplication::processEvents();
