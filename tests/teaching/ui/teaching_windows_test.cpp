@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -135,6 +137,10 @@ TEST_F(TeachingWindowsTest, BoardSizesAndThePredictedCurves) {
     EXPECT_EQ(ch.label(1).text, "N(A)");
     EXPECT_EQ(ch.label(2).text, "N(P) = N0 - N(A)");
     EXPECT_EQ(ch.display(1, 3), plat::SeriesDisplay::Hidden);
+    g->cmdClipboard->click();
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(plat::kChartVectorMime));
+    g->cmdHelp->click();
+    EXPECT_EQ(help.topics.back(), 7999);
 
     g->parentWidget()->close();
     QApplication::processEvents();
@@ -387,6 +393,23 @@ TEST_F(TeachingWindowsTest, BloodAlcoholFirstOpeningAndItsCurve) {
     QApplication::processEvents();
     EXPECT_EQ(chart(), first);
     EXPECT_EQ(ws.AnzKurven, 2);
+
+    // a model choice while curves are not added closes the chart; resorption only draws without elimination
+    b->chkDelDiagram->click();
+    b->optBAKModel[2]->click();
+    EXPECT_EQ(chart(), nullptr);
+    EXPECT_FALSE(b->chkDelDiagram->isEnabled());
+    b->cmdDiagramm->click();
+    QApplication::processEvents();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(chart()->Chart2D1->header().text, "Resorptions-Diagramm");
+    EXPECT_EQ(ws.BAKOhneAbbau, 1);
+
+    b->cmdHelp->click();
+    b->cmdRecht->click();
+    EXPECT_EQ(help.topics.back(), 9823);
+    EXPECT_EQ(msgs.last().title, "rechtlicher Hinweis");
+    EXPECT_NE(msgs.last().text.find("DIE BERECHNUNGSERGEBNISSE SIND NICHT RECHTSRELEVANT."), std::string::npos);
 
     b->cmdClose->click();
     QApplication::processEvents();
