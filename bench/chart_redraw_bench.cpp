@@ -1,5 +1,6 @@
-// Redraw of a full chart: 24 curves of 1000 points and 12 point sets of 50
-// points, drawn offscreen.
+// A full chart, 24 curves of 1000 points and 12 point sets of 50 points,
+// offscreen: its redraw, and the search for the point under the mouse that the
+// chart window's read-out runs at every mouse move.
 #include "platform/ui/chart2d.h"
 
 #include <QApplication>
@@ -18,9 +19,7 @@ QApplication& app() {
     return a;
 }
 
-void BM_ChartRedraw(benchmark::State& state) {
-    app();
-    plat::Chart2D chart;
+void fillFullChart(plat::Chart2D& chart) {
     chart.resize(1000, 700);
     chart.setRepaint(false);
     chart.setSeriesCount(1, 39);
@@ -55,11 +54,34 @@ void BM_ChartRedraw(benchmark::State& state) {
     }
     chart.setRepaint(true);
     chart.replotNow();
+}
+
+void BM_ChartRedraw(benchmark::State& state) {
+    app();
+    plat::Chart2D chart;
+    fillFullChart(chart);
     for (auto _ : state) {
         chart.replotNow();
         benchmark::DoNotOptimize(chart.replotCount());
     }
 }
 BENCHMARK(BM_ChartRedraw)->Unit(benchmark::kMillisecond);
+
+// Region, nearest curve point and nearest measured point, along a path across the plot.
+void BM_ChartPointUnderMouse(benchmark::State& state) {
+    app();
+    plat::Chart2D chart;
+    fillFullChart(chart);
+    const QRect plot = chart.plotRect();
+    int step = 0;
+    for (auto _ : state) {
+        const QPoint px(plot.left() + (step * 7) % plot.width(), plot.top() + (step * 3) % plot.height());
+        ++step;
+        benchmark::DoNotOptimize(chart.hitTest(px));
+        benchmark::DoNotOptimize(chart.nearestPoint(1, px));
+        benchmark::DoNotOptimize(chart.nearestPoint(2, px));
+    }
+}
+BENCHMARK(BM_ChartPointUnderMouse)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/messages.h"
 #include "platform/twips.h"
 #include "platform/ui/locale_numbers.h"
+#include "platform/ui/qt_cursor.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
 #include "shared/general.h"
@@ -29,7 +31,7 @@
 
 namespace {
 
-QColor colorOf(int32_t v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
+QColor colorOf(int32_t v) { return plat::colorOfRgb(v); }
 int32_t valueOf(const QColor& c) { return vel::rgb(c.red(), c.green(), c.blue()); }
 
 // Integer rounding of the old runtime: halves to the even neighbour.
@@ -73,6 +75,9 @@ frmVGraph2D::frmVGraph2D(ChartContext& ctx) : ctx_(ctx) {
     setWindowTitle("Diagramm-Grafik");
     buildControls();
     buildMenus();
+    wireDeleting();
+    wireMarkers();
+    wireMouse();
     ctx_.windows.registerForm(kName, this);
 }
 
@@ -164,9 +169,22 @@ void frmVGraph2D::buildControls() {
     const int labelWidth = std::max(std::min(Label49->width(), swatch - Label49->x()), need);
     Label49->setGeometry(std::max(0, swatch - labelWidth), Label49->y(), labelWidth, Label49->height());
     cmdZoom->resize(std::min(cmdZoom->width(), cmdZoomReset->x() - cmdZoom->x()), cmdZoom->height());
+    // The read-out labels grow to the longest text they show and follow each
+    // other; "SingleCalc" moves along when they need its place.
+    auto widen = [](QLabel* l, std::initializer_list<const char*> texts) {
+        int w = l->width();
+        for (const char* t : texts) w = std::max(w, l->fontMetrics().horizontalAdvance(QString::fromUtf8(t)) + 4);
+        l->resize(w, l->height());
+    };
+    widen(lblMausPosX, {" Klick rechts =>", " X = -1.234568E+07", " X = 9999.9990000"});
+    widen(lblMausPosY, {"       Diagramm-", " Text editieren,", " Legende editieren,", " Y = -1.234568E+07"});
+    widen(lblMausPosZ, {" Gestaltung", " verschieben"});
+    lblMausPosX->move(lblMausPosNr->x() + lblMausPosNr->width(), lblMausPosX->y());
+    lblMausPosY->move(lblMausPosX->x() + lblMausPosX->width(), lblMausPosY->y());
+    lblMausPosZ->move(std::max(lblMausPosZ->x(), lblMausPosY->x() + lblMausPosY->width()), lblMausPosZ->y());
+    cmdSingleCalc->move(std::max(cmdSingleCalc->x(), lblMausPosZ->x() + lblMausPosZ->width() + 4), cmdSingleCalc->y());
     connect(cmdDraw, &QPushButton::clicked, this, &frmVGraph2D::cmdDraw_Click);
     connect(cmdFarbVorwahl, &QToolButton::clicked, this, &frmVGraph2D::cmdFarbVorwahl_Click);
-    connect(cmdEscGraph, &QPushButton::clicked, this, [this] { frame()->close(); });
 }
 
 void frmVGraph2D::buildMenus() {
@@ -192,14 +210,16 @@ void frmVGraph2D::buildMenus() {
     mnuLoeschen = new QMenu("&Löschen...", this);
     mnuDelAll = mnuLoeschen->addAction("Alles");
     mnuDelMarks = mnuLoeschen->addAction("Markierungen (z. B. Halbwertszeiten)");
+    mnuDelMarkLabels = mnuLoeschen->addAction("Markierungstexte");
+    mnuDelMarkLabels->setVisible(false);
     mnuDelLegLines = mnuLoeschen->addAction("einzelne Legendenzeilen");
     mnuDelLegend = mnuLoeschen->addAction("gesamte Legende");
     mnuDelLabels = mnuLoeschen->addAction("alle Kurvenetiketts");
     mnuSubPunktsatz = mnuLoeschen->addMenu("Punktsatz");
-    mnuDelPointsAll = mnuSubPunktsatz->addAction("alle");
+    mnuDelPointsAll = mnuSubDelPoints[0] = mnuSubPunktsatz->addAction("alle");
     for (int j = 1; j <= kPointSets; ++j) mnuSubDelPoints[j] = mnuSubPunktsatz->addAction(QString("Punktsatz %1").arg(j));
     mnuSubKurve = mnuLoeschen->addMenu("Kurve");
-    mnuDelKurvAll = mnuSubKurve->addAction("alle");
+    mnuDelKurvAll = mnuSubDelKurv[0] = mnuSubKurve->addAction("alle");
     for (int i = 1; i <= kCurves; ++i) mnuSubDelKurv[i] = mnuSubKurve->addAction(QString("Kurve %1").arg(i));
 
     // The design dialog's pages; their items arrive with the dialog.
@@ -847,8 +867,11 @@ void frmVGraph2D::Form_Resize() {
     const bool wasOn = ch.repaintOn();
     ch.setRepaint(false);
     lblMausPosNr->move(twipsX(3351), lblMausPosNr->y());
-    lblMausPosCol->setGeometry(lblMausPosNr->x() + 1, lblMausPosNr->y(), std::max(0, lblMausPosNr->width() - 1),
-                               lblMausPosNr->height());
+    // The colour swatch is a strip along the foot of the number label, so that
+    // the number ("K.3", "P.1") stays readable above it.
+    const int swatchH = std::max(3, lblMausPosNr->height() / 5);
+    lblMausPosCol->setGeometry(lblMausPosNr->x() + 1, lblMausPosNr->y() + lblMausPosNr->height() - swatchH,
+                               std::max(0, lblMausPosNr->width() - 1), swatchH);
     lblMausPosX->move(lblMausPosNr->x() + lblMausPosNr->width(), lblMausPosX->y());
     lblMausPosY->move(lblMausPosX->x() + lblMausPosX->width(), lblMausPosY->y());
     const int statusH = StatusBar2->sizeHint().height();
@@ -889,6 +912,8 @@ void frmVGraph2D::closeEvent(QCloseEvent* e) {
 
 void frmVGraph2D::Form_QueryUnload() {
     vel::Workspace& ws = ctx_.ws;
+    // The zoom's cross-hair goes with the chart; a caller's busy pointer stays until its work ends.
+    if (!ctx_.hourglass || ctx_.hourglass->count() == 0) plat::QtCursorControl().set(plat::PtrDefault);
     if (QWidget* calc = ctx_.windows.form("frmVGraphCalc")) calc->close();
     const QRect g = frame()->geometry();
     const int16_t left = vel::toIntegerTwips(plat::pixelsToTwipsX(g.x(), this));

@@ -97,6 +97,38 @@ public:
     void mnuCoord_Click();
     void mnuManuXY_Click();
 
+    // Deleting chart content (menu "&Löschen...") and the menu-opening handlers.
+    /** Deletes curve IX (1..24, a curve in use) or, for 0, all curves. */
+    void DeleteCurves(int IX);
+    void mnuSubDelKurv_Click(int index);
+    /** Deletes point set `index` or, for 0, all point sets; the slots stay taken. */
+    void mnuSubDelPoints_Click(int index);
+    void mnuDelHalbAB_Click();
+    void mnuDelMarkLabels_Click();
+    void mnuDelTotal_Click();
+    void mnuDelLabels_Click();
+    void mnuAddLabels_Click();
+    void mnuDelLegend_Click();
+    void mnuDelLegendZeile_Click();
+    void mnuDelete_Click();
+    void mnuMark_Click();
+    void mnuBildsenden_Click();
+    void cmdEscGraph_Click();
+
+    // Markers.
+    void mnuHalbA_Click();
+    void mnuHalbB_Click();
+    /** The residence-time marker the stirred-tank and cascade windows press. */
+    void cmdMarkConti_Click();
+
+    // Zoom, mouse read-out and click routing; positions in twips as the chart sends them.
+    void cmdZoom_Click();
+    void cmdZoomReset_Click();
+    void Chart2D1_ZoomDone(bool accepted);
+    void Chart2D1_MouseMove(int button, int shift, float x, float y);
+    void Chart2D1_MouseClick(int button, int shift, float x, float y);
+    void Label49_Click() { cmdFarbVorwahl_Click(); }
+
     plat::Chart2D* Chart2D1 = nullptr;
     frmVGraph2D_Gestaltung* objGestaltung = nullptr;
     /** Slot bookkeeping of the chart module (free = true). */
@@ -120,16 +152,26 @@ public:
     QMenu *mnuBild, *mnuEinfuegen, *mnuLoeschen, *mnuGestalten, *mnuSubPunktsatz, *mnuSubKurve;
     QAction *mnuCoord, *mnuAufloesung, *mnuHaupt;
     QAction *mnuHalbA, *mnuHalbB, *mnuInsLegend, *mnuInsLabels, *mnuZusatztext, *mnuExpPunkte, *mnuManuXY;
-    QAction *mnuDelAll, *mnuDelMarks, *mnuDelLegLines, *mnuDelLegend, *mnuDelLabels, *mnuDelPointsAll, *mnuDelKurvAll;
+    QAction *mnuDelAll, *mnuDelMarks, *mnuDelMarkLabels, *mnuDelLegLines, *mnuDelLegend, *mnuDelLabels, *mnuDelPointsAll,
+        *mnuDelKurvAll;
     std::array<QAction*, 13> mnuSubDelPoints{};
     std::array<QAction*, 25> mnuSubDelKurv{};
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildMenus();
+    void wireDeleting();
+    void wireMarkers();
+    void wireMouse();
+    void setHalfLifeMarker(bool speciesB);
+    void setAllCurveLabels(bool shown);
+    /** Pixels of a chart position given in twips. */
+    QPoint pixelsOfTwips(float x, float y) const;
     void setStatusSimple(bool simple);
     void setStatusText(const QString& text);
     void addMeasuredPoints(bool fromCalculation);

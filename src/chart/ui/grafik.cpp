@@ -101,6 +101,8 @@ void GrafZentrale(ChartContext& ctx, int kind) {
         ws.Graf.xTitel = ws.GrafTitel[2];
         ws.Graf.yTitel = ws.GrafTitel[3];
         frmVGraph2D* w = ctx.showChart ? ctx.showChart() : ShowChartWindow(ctx);
+        // The read-out labels take the state of the window point (0, 0).
+        if (w) w->Chart2D1_MouseMove(0, 0, 0, 0);
         if (w && w->objGestaltung) preparePointSets(ctx, *w, kind, legendOn);
     } catch (const std::exception& ex) {
         const std::string& nl = ws.CrLf;

@@ -98,12 +98,12 @@ void frmVGraph2D_Gestaltung::setChkLegend(bool on) {
 }
 
 void frmVGraph2D_Gestaltung::FormGST_Show(int page) {
-    shownPage = page;
+    shownPage_ = page;
     show();
 }
 
 void frmVGraph2D_Gestaltung::FormGST_Hide(bool hideDialog) {
-    shownPage = 0;
+    shownPage_ = 0;
     if (hideDialog) hide();
 }
 
@@ -140,4 +140,57 @@ void frmVGraph2D_Gestaltung::optScaling_Click(int index) {
         chart().setTickSpacing(plat::ChartAxis::X, 0);
         chart().setTickSpacing(plat::ChartAxis::Y, 0);
     }
+}
+
+void frmVGraph2D_Gestaltung::mnuKurvenDesign_Click() {
+    FormGST_Hide(true);
+    FormGST_Show(2);
+}
+
+void frmVGraph2D_Gestaltung::mnuPunktDesign_Click() {
+    FormGST_Show(3);
+    const int j = ws_.AktPunktsatz;
+    if (j >= 1 && j <= frmVGraph2D::kPointSets)
+        lblNumPoints[std::size_t(j)] = QString::number(chart().pointCount(frmVGraph2D::kPointGroup, j));
+}
+
+void frmVGraph2D_Gestaltung::mnuDesignMore_Click() { FormGST_Show(1); }
+
+void frmVGraph2D_Gestaltung::mnuTextDesign_Click(int index) {
+    textPage = index;
+    FormGST_Show(4);
+}
+
+void frmVGraph2D_Gestaltung::DeleteCurvePoint(int iKurve, int iPunkt) {
+    if (iPunkt < 0) return;
+    plat::Chart2D& ch = chart();
+    const std::string& nl = ws_.CrLf;
+    const float x = float(ch.x(frmVGraph2D::kCurveGroup, iKurve, iPunkt));
+    const float y = float(ch.y(frmVGraph2D::kCurveGroup, iKurve, iPunkt));
+    const std::string q = "(Hinweis: Rechts-Klick auf eine Kurve" + nl + "öffnet Kurven-Bearbeitungsfenster)" + nl + nl +
+                          "Punkt x =" + num::singleText(x) + ",  y =" + num::singleText(y) + nl + "wirklich löschen?" +
+                          nl;
+    if (msg_.msgBox(q, plat::Question | plat::YesNo, "Löschen eines Kurvenpunktes") != plat::AnsYes) return;
+    ch.removePoint(frmVGraph2D::kCurveGroup, iKurve, iPunkt);
+}
+
+void frmVGraph2D_Gestaltung::DeleteSingleMeasuringPoint(int iPointSet, int iPunkt) {
+    if (iPunkt < 0) return;
+    plat::Chart2D& ch = chart();
+    const std::string& nl = ws_.CrLf;
+    int n = ch.pointCount(frmVGraph2D::kPointGroup, iPointSet);
+    const float x = float(ch.x(frmVGraph2D::kPointGroup, iPointSet, iPunkt));
+    const float y = float(ch.y(frmVGraph2D::kPointGroup, iPointSet, iPunkt));
+    const std::string count = n == 1 ? "Dieser Messpunkt-Satz enthält 1 Einzel-Messpunkt"
+                                     : "Dieser Messpunkt-Satz enthält " + std::to_string(n) + " Einzel-Messpunkte";
+    const std::string q = "(Hinweis: RECHTS-Klick auf einen Punkt" + nl + "öffnet das Messpunkt-Bearbeitungsfenster)" + nl +
+                          nl + nl + count + nl + nl + "Punkt " + std::to_string(iPunkt) + " des Punktsatzes #" +
+                          std::to_string(iPointSet) + nl + "mit den Koordinaten x =" + num::singleText(x) +
+                          ",  y =" + num::singleText(y) + " " + nl + "wirklich löschen?" + nl;
+    if (msg_.msgBox(q, plat::Question | plat::YesNo, "Löschen eines einzelnen Messpunktes") == plat::AnsYes) {
+        ch.removePoint(frmVGraph2D::kPointGroup, iPointSet, iPunkt);
+        n = ch.pointCount(frmVGraph2D::kPointGroup, iPointSet);
+        if (n == 0) owner_.mnuSubDelPoints_Click(iPointSet);
+    }
+    lblNumPoints[std::size_t(iPointSet)] = QString::number(n);
 }

@@ -49,7 +49,6 @@ public:
     bool chkLegTransparent = false;
     std::array<QString, 5> coord; // 1..4: x min, x max, y min, y max
     int optScaling = 0;
-    int shownPage = 0; // 0 none, 1..6 the page FormGST_Show showed
 
     // Setting a control runs its handler.
     void setTxtLegend(int i, const QString& text);
@@ -67,8 +66,28 @@ public:
     void cmdCoord_OK_Click();
     void optScaling_Click(int index);
 
+    // The pages the chart window's clicks open, and single-point deletion.
+    int tabKurvenCurrent = 0;
+    std::array<QString, 13> lblNumPoints;
+    int textPage = 0; // 1 header text, 2 footer text
+    /** The diagram page (its frame of tabs) is showing. */
+    bool fraTabsVisible() const { return shownPage_ == 1; }
+    /** The page showing now: 0 none, 1..6 the page FormGST_Show showed. */
+    int shownPage() const { return shownPage_; }
+    void mnuKurvenDesign_Click();
+    void mnuPunktDesign_Click();
+    void mnuDesignMore_Click();
+    void mnuTextDesign_Click(int index);
+    void cmdKurven_OK_Click() { FormGST_Hide(true); }
+    void cmdPunkte_OK_Click() { FormGST_Hide(true); }
+    /** Asks, then removes point iPunkt of curve series iKurve; nothing for iPunkt < 0. */
+    void DeleteCurvePoint(int iKurve, int iPunkt);
+    /** Asks, then removes point iPunkt of point set iPointSet; the last point takes the set with it. */
+    void DeleteSingleMeasuringPoint(int iPointSet, int iPunkt);
+
 private:
     plat::Chart2D& chart();
+    int shownPage_ = 0;
     frmVGraph2D& owner_;
     vel::Workspace& ws_;
     plat::Messages& msg_;

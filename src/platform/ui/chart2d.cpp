@@ -354,9 +354,10 @@ bool Chart2D::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(event);
             int vk = virtualKey(ke->key());
-            if (vk != 0)
-                dispatch(MsgKeyDown, heldBits(buttonsHeld_, ke->modifiers()), vk,
-                         plot_->mapFromGlobal(QCursor::pos()));
+            // A key that ran a binding is the chart's: the window around does not see it.
+            if (vk != 0 &&
+                dispatch(MsgKeyDown, heldBits(buttonsHeld_, ke->modifiers()), vk, plot_->mapFromGlobal(QCursor::pos())))
+                return true;
             break;
         }
         default: break;
@@ -373,14 +374,17 @@ void Chart2D::addAction(int message, int modifier, int keyCode, int action) {
     actions_.push_back(ChartBinding{message, modifier, keyCode, action});
 }
 
-void Chart2D::dispatch(int message, int held, int keyCode, const QPoint& px) {
+bool Chart2D::dispatch(int message, int held, int keyCode, const QPoint& px) {
     // A copy: an action may change the map.
     const std::vector<ChartBinding> bindings = actions_;
+    bool ran = false;
     for (const ChartBinding& b : bindings) {
         if (b.message != message || (held & b.modifier) != b.modifier) continue;
         if (message == MsgKeyDown && b.keyCode != keyCode) continue;
         callAction(b.action, px);
+        ran = true;
     }
+    return ran;
 }
 
 QRect Chart2D::zoomRect() const {
@@ -896,6 +900,7 @@ int Chart2D::hitTest(const QPoint& px) const {
 
 NearestPoint Chart2D::nearestPoint(int g, const QPoint& px) const {
     NearestPoint best;
+    double bestSquare = std::numeric_limits<double>::infinity();
     const QRectF plot = QRectF(plotRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
     const auto& grp = group(g);
     for (int s = 0; s < int(grp.series.size()); ++s) {
@@ -905,10 +910,17 @@ NearestPoint Chart2D::nearestPoint(int g, const QPoint& px) const {
             if (isHole(ser.ys[i]) || !std::isfinite(ser.xs[i])) continue;
             QPointF p = toPixel(ser.xs[i], ser.ys[i]);
             if (!plot.contains(p)) continue;
-            double d = std::hypot(p.x() - px.x(), p.y() - px.y());
-            if (d < best.distance) best = NearestPoint{s + 1, int(i) + 1, d};
+            // Measured from the whole pixel the point is drawn on, as the mouse gives whole pixels.
+            const double dx = std::round(p.x()) - px.x(), dy = std::round(p.y()) - px.y();
+            const double square = dx * dx + dy * dy;
+            if (square < bestSquare) {
+                bestSquare = square;
+                best.series = s + 1;
+                best.point = int(i) + 1;
+            }
         }
     }
+    if (best.series != 0) best.distance = std::sqrt(bestSquare);
     return best;
 }
 

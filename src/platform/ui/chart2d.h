@@ -297,8 +297,9 @@ public:
     // --- picking --------------------------------------------------------------
     /** Region code of a pixel point of the chart (ChartRegion). */
     int hitTest(const QPoint& px) const;
-    /** Nearest shown point of a group to a pixel point; holes and points outside
-     *  the plot area are skipped. */
+    /** Nearest shown point of a group to a pixel point, the distance measured from
+     *  the whole pixel the point is drawn on; holes and points outside the plot
+     *  area are skipped. */
     NearestPoint nearestPoint(int group, const QPoint& px) const;
     QPointF toPixel(double x, double y) const;
 
@@ -392,7 +393,8 @@ private:
     void layoutAreas();
     void fitPlot();
     void changed();
-    void dispatch(int message, int held, int keyCode, const QPoint& px);
+    /** Runs the bindings of an event; true when one ran. */
+    bool dispatch(int message, int held, int keyCode, const QPoint& px);
     void endZoomDrag(bool take);
     friend class ChartDecor;
 

@@ -1,7 +1,5 @@
 #pragma once
-// The program's colour values (Long RGB: red in the low byte) as Qt colours and back.
-#include "shared/workspace.h"
-
+// Colours are kept in the workspace as RGB values with red in the lowest byte.
 #include <QColor>
 
 #include <cstdint>
@@ -9,6 +7,6 @@
 namespace plat {
 
 inline QColor colorOfRgb(int32_t v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
-inline int32_t rgbOfColor(const QColor& c) { return vel::rgb(c.red(), c.green(), c.blue()); }
+inline int32_t rgbOfColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 } // namespace plat

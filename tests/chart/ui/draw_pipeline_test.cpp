@@ -17,6 +17,7 @@
 #include "shared/workspace.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
+#include "support/ui/chart_window_fixture.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -31,54 +32,9 @@
 
 namespace {
 
-/** A bare MDI main window for the chart. */
-class Shell : public QMainWindow {
-public:
-    Shell() : mdi_(new QMdiArea(this)) { setCentralWidget(mdi_); }
-    QMdiArea* mdiArea() const { return mdi_; }
-
-private:
-    QMdiArea* mdi_;
-};
-
-class DrawPipelineTest : public ::testing::Test {
+class DrawPipelineTest : public testing_support::ChartWindowFixture {
 protected:
-    void SetUp() override {
-        main.resize(1200, 900);
-        main.show();
-        ws.setScreenPlaces(plat::pixelsToTwipsX(1280), plat::pixelsToTwipsY(1024));
-        ws.GraphLeftA = 0, ws.GraphTopA = 0, ws.GraphWidthA = 12000, ws.GraphHeightA = 9000;
-        ctx.screenWidthPx = 1280;
-        ctx.screenHeightPx = 1024;
-    }
-    void TearDown() override {
-        if (frmVGraph2D* w = chart()) w->parentWidget()->close();
-        QApplication::processEvents();
-    }
-    frmVGraph2D* chart() { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
-
-    /** Model 4 computed with 200 intervals and drawn into a fresh chart. */
-    frmVGraph2D* drawModel4() {
-        ws.ModelNr = 4;
-        vel::SetCurveMask(4, ws);
-        ws.c0[1] = 1, ws.c0[2] = 0.8;
-        ws.kConst[1] = 0.1;
-        ws.tMax = 60;
-        ws.AnzIntervalle = 200;
-        int16_t err = 0;
-        vel::CalcZeitverlauf(ws, 4, ws.tMax, err);
-        EXPECT_EQ(err, 0);
-        ws.DiagrammTyp = 4;
-        ws.Bereiche.ZeitMin = 0, ws.Bereiche.ZeitMax = 60, ws.Bereiche.KonzMin = 0, ws.Bereiche.KonzMax = 1.1f;
-        GrafZentrale(ctx, 4);
-        return chart();
-    }
-
-    Shell main;
-    vel::Workspace ws;
-    testing_support::ScriptedMessages msg;
-    plat::WindowRegistry registry;
-    ChartContext ctx{ws, msg, registry, main.mdiArea(), nullptr, 0, 0, {}, {}};
+    frmVGraph2D* drawModel4() { return drawModel(4, 0.1, 60, 1.1f); }
 };
 
 } // namespace

@@ -166,7 +166,7 @@ TEST_F(ChartTest, NearestPointSkipsHiddenSeriesAndMeasuresPixels) {
     NearestPoint np = chart.nearestPoint(1, QPoint(int(p.x()) + 3, int(p.y()) + 4));
     EXPECT_EQ(np.series, 3);
     EXPECT_EQ(np.point, 2);
-    EXPECT_NEAR(np.distance, std::hypot(int(p.x()) + 3 - p.x(), int(p.y()) + 4 - p.y()), 1e-9);
+    EXPECT_NEAR(np.distance, std::hypot(int(p.x()) + 3 - std::round(p.x()), int(p.y()) + 4 - std::round(p.y())), 1e-9);
 
     QPoint at2 = chart.toPixel(2.05, 2.05).toPoint();
     EXPECT_EQ(chart.nearestPoint(1, at2).series, 7);
