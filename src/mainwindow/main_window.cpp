@@ -70,7 +70,8 @@ std::string ProjectStatusText(const Workspace& ws, const std::string& path, cons
     if (ws.LastSessionGeladen != 0) {
         t += "    Letzte Sitzung ";
     } else if (!ws.ProjFile.empty()) {
-        t += in + UpperCase(ShortenPath(ws.ProjFile, 60));
+        // Shown as it is: this platform's file names keep their case.
+        t += in + ShortenPath(ws.ProjFile, 60);
     } else {
         t += "    (Projekt noch unbenannt)";
     }
@@ -82,7 +83,7 @@ std::string ProjectStatusText(const Workspace& ws, const std::string& path, cons
         if (ws.AnzMesspunkte <= 0) t += in + "kein Datensatz vorhanden";
         else t += in + "ein Datensatz mit " + std::to_string(ws.AnzMesspunkte) + " Messpunkten vorhanden";
     } else {
-        t += "    Datenfile " + UpperCase(StripPath(path)) + "  (Filedatum " + head->fileDate + ")" + nl;
+        t += "    Datenfile " + StripPath(path) + "  (Filedatum " + head->fileDate + ")" + nl;
         t += in + "mit " + std::to_string(head->count) + " Messpunkten" + nl;
         t += in + "Zeiteinheit der Daten: " + head->unit + nl;
         t += in + "Filekommentar: " + head->comment + nl + nl + nl;

@@ -77,8 +77,8 @@ TEST(ProjectStatus, WithDataFileAndLongProjectPath) {
     ws.ProjKommentar = "Versuch 7";
     vel::DataFileHead head{"Ester", "min", 9, "07.03.2024 10:15:00"};
     const std::string t = vel::ProjectStatusText(ws, "/data/ester.ve3", &head);
-    EXPECT_NE(t.find("Projekt\r\n    /HO.../PRAKTIKUM/VERSUCH_SIEBEN/AUSWERTUNG/PROJEKT_A.VC3\r\n"), std::string::npos) << t;
-    EXPECT_NE(t.find("    Datenfile ESTER.VE3  (Filedatum 07.03.2024 10:15:00)\r\n    mit 9 Messpunkten\r\n"
+    EXPECT_NE(t.find("Projekt\r\n    /ho.../praktikum/versuch_sieben/auswertung/projekt_a.vc3\r\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("    Datenfile ester.ve3  (Filedatum 07.03.2024 10:15:00)\r\n    mit 9 Messpunkten\r\n"
                      "    Zeiteinheit der Daten: min\r\n    Filekommentar: Ester\r\n\r\n\r\n"
                      "Die Tabelle der experimentellen Daten ist einsehbar unter Icon 5\r\n"),
               std::string::npos)

@@ -472,6 +472,10 @@ void frmVGraph2D::Form_Load() {
         l.background = colorOf(ws.LegendeFarbe);
         l.textColor = colorOf(ws.LegendeTextFarbe);
         ch.setLegend(l);
+        // The grid has its stored colour from the first chart on, as every
+        // redrawn chart has it (not the plot library's light grey).
+        ch.setGridColor(plat::ChartAxis::X, colorOf(ws.FarbeGitter));
+        ch.setGridColor(plat::ChartAxis::Y, colorOf(ws.FarbeGitter));
         ws.StandardFarben = 0;
     } else {
         ch.setPlotBackground(colorOf(ws.FarbeZeichenflaeche));
@@ -606,6 +610,7 @@ void frmVGraph2D::cmdDraw_Click() {
         }
         const int kind = ws.DiagrammTyp;
         const int slot = ws.AktKurve;
+        const int16_t toDraw = ws.KurvenZuZeichnen;
         if (kind > 0 || (kind < -2 && kind != -9)) {
             vel::CurveCalcOut out;
             out.outside = outsideFlag;
@@ -620,6 +625,11 @@ void frmVGraph2D::cmdDraw_Click() {
             }
         }
         const int n = ws.KurvenPunkte.empty() ? 0 : int(std::lrint(ws.KurvenPunkte[0].x));
+        // The non-isothermal fits draw one curve per press, which the curve
+        // calculation ends by clearing the count; a kind that does not clear
+        // it (or gives no curve) is counted down here, so no press can take
+        // and give back the same slot forever.
+        if (ws.AuswModus >= 6 && ws.KurvenZuZeichnen == toDraw && ws.KurvenZuZeichnen > 0) --ws.KurvenZuZeichnen;
         if (n == 0) {
             // An empty curve gives its slot back and draws nothing.
             ws.KurveFrei[slot] = vel::kTrue;

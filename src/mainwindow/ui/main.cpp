@@ -1,6 +1,9 @@
 // VELORAN: start of the program.
+#include "evaluation/ui/data_editor_windows.h"
 #include "mainwindow/ui/core_services.h"
+#include "evaluation/ui/evaluation_windows.h"
 #include "mainwindow/ui/evaluation_menu.h"
+#include "mainwindow/ui/fitting_menu.h"
 #include "mainwindow/ui/app_context.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/qt_cursor.h"
@@ -12,6 +15,8 @@
 #include "teaching/ui/teaching_context.h"
 
 #include "platform/ui/german_ui.h"
+
+#include "platform/ui/first_paint.h"
 
 #include <QApplication>
 
@@ -31,7 +36,7 @@ int main(int argc, char** argv) {
     vel::QtActiveComment comments;
     vel::CoreSharedServices services(ws, msgs, forms, dialogs, openDialog, comments);
     const std::string folder = plat::programFolder();
-    plat::QtHelp help(folder + "/help");
+    plat::QtHelp help(folder + "/help", &msgs);
     plat::QtProgramStarter starter;
     AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
 
@@ -39,13 +44,19 @@ int main(int argc, char** argv) {
     ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}};
     SimContext sim{ctx, chart, dialogs};
     TeachingContext teaching{sim};
+    DataEditorContext dataEditor{ctx, chart, dialogs, openDialog};
     MDIVEL w(ctx);
     msgs.setParent(&w);
+    QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
     InstallSimulationWindows(w, sim);
     InstallTeachingWindows(w, teaching);
     InstallEvaluationCommands(w, chart);
+    InstallDataEditor(w, dataEditor);
+    InstallEvaluationWindows(w, sim);
+    InstallFittingCommands(w, chart);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    plat::reportFirstPaint(&w);
     w.showMaximized();
     w.startUp(folder, args);
     return app.exec();

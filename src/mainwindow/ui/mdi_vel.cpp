@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,9 +40,18 @@ QMdiSubWindow* subOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->pa
 
 } // namespace
 
+// The icons are a resource of a static library: registered explicitly,
+// outside any namespace, as Qt requires.
+static void registerVeloranIcons() { Q_INIT_RESOURCE(veloran_icons); }
+
 MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx), mdi_(new QMdiArea(this)) {
     setObjectName("MDIVEL");
     setWindowTitle("VELORAN     Geschwindigkeit homogener chemischer Reaktionen - Simulation und Versuchsauswertung");
+    // VELORAN's own icon, also for every child window (they take their main window's).
+    registerVeloranIcons();
+    QIcon icon(":/icons/veloran_64.png");
+    icon.addFile(":/icons/veloran_32.png");
+    setWindowIcon(icon);
     mdi_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdi_);
 
@@ -49,6 +59,7 @@ MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx
     mainMenu_->setObjectName("MainMenu");
     mainMenu_->setNativeMenuBar(false);
     buildMenus();
+    answerPendingItems();
     buildToolbar();
     // A child with a menu bar of its own (the chart window) shows its menus
     // in place of the main menus while it is active.
@@ -303,7 +314,10 @@ QWidget* MDIVEL::showForm(const std::string& name) {
     QWidget* w = ctx_.registry.form(name);
     if (!w) {
         auto it = factories_.find(name);
-        if (it == factories_.end()) return nullptr; // the window comes with a later part of the program
+        if (it == factories_.end()) { // the window comes with a later version
+            sayWindowNotYetAvailable(name);
+            return nullptr;
+        }
         w = it->second();
         if (!w) return nullptr;
         if (!w->isWindow() || !w->parentWidget()) mdi_->addSubWindow(w, plat::childFrameOf(w));
@@ -383,10 +397,12 @@ void MDIVEL::showMatrixViewer() {
     sub->show();
 }
 
-void MDIVEL::timeUnitChanged(int) {
-    // The data editor's grid follows the unit once that window exists. The
+void MDIVEL::timeUnitChanged(int index) {
+    // The open data editor shows the converted times and the same unit. The
     // concentration-time chart is drawn again in the new unit when it is open
     // beside its window.
+    if (QWidget* editor = ctx_.registry.form("frmDatedit"))
+        QMetaObject::invokeMethod(editor, "TimeCallFromVelModel", Q_ARG(int, index));
     if (ctx_.registry.IsFormLoaded("frmVGraph2D") && ctx_.registry.IsFormLoaded(plat::frmPrepareTimeDiagram))
         pressEditorButton(plat::frmPrepareTimeDiagram.data(), "cmdDrawctDiagram");
 }
@@ -598,6 +614,8 @@ void MDIVEL::ShowProjectStatus(const std::string& path) {
 void MDIVEL::mnuNeudat_Click() {
     auto& ws = ctx_.ws;
     unloadForm("frmBlutalkohol");
+    // The data go only when the empty editor can open to receive new ones.
+    if (!ctx_.registry.IsFormLoaded("frmDatedit") && factories_.count("frmDatedit") == 0) return;
     if (ws.AnzMesspunkte > 0 &&
         ctx_.msgs.msgBox("Es wird Daten-Neueingabe erwartet;\r\nder vorhandene Datensatz wird gelöscht.\r\n\r\nMöchten Sie das?",
                          plat::Exclamation | plat::YesNo, "Warnung") == plat::AnsNo)

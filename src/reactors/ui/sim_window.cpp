@@ -1,5 +1,7 @@
 #include "reactors/ui/sim_window.h"
 
+#include "platform/ui/number_box.h"
+
 #include "platform/ui/mdi_frames.h"
 #include "reactors/sim_family.h"
 #include "reactors/ui/numeric_keys.h"
@@ -166,6 +168,7 @@ void SimWindowBase::focusWindow() {
 
 QLineEdit* SimWindowBase::makeInp(int index) {
     auto* e = new QLineEdit(" 0");
+    plat::fitNumberBox(e);
     registerControl("Inp", index, e);
     filterKeys(e, [this, index](int& key) { Inp_KeyPress(index, key); });
     selectOnFocus(e);
@@ -174,6 +177,12 @@ QLineEdit* SimWindowBase::makeInp(int index) {
 }
 
 void SimWindowBase::filterKeys(QLineEdit* box, std::function<void(int&)> handler) {
+    // The keyboard gives its keys to an editable combo box, which passes them
+    // to its line edit past that box's filters: the filter sits on both.
+    if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget()); combo && combo->lineEdit() == box) {
+        keyHandlers_[combo] = {box, handler};
+        combo->installEventFilter(this);
+    }
     keyHandlers_[box] = {box, std::move(handler)};
     box->installEventFilter(this);
 }
