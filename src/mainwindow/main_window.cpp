@@ -1,6 +1,7 @@
 #include "mainwindow/main_window.h"
 
 #include "mainwindow/sim_update.h"
+#include "reactors/protocol_file.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 
@@ -15,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string twoDigits(int v) {
-    std::string s = std::to_string(v % 100);
-    return s.size() < 2 ? "0" + s : s;
-}
-
 std::string inFolder(const std::string& folder, const std::string& name) {
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || folder.empty()) return name;
     return (fs::path(folder) / name).string();
@@ -29,12 +25,7 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 
 std::string SetAutoProtName(const std::string& programFolder, int year, int month, int day) {
     GoToProgramFolder(programFolder);
-    const std::string stem = twoDigits(year) + twoDigits(month) + twoDigits(day);
-    for (int n = 1;; ++n) {
-        const std::string counter = n < 10 ? "0" + std::to_string(n) : std::to_string(n);
-        std::string name = stem + counter + ".CSV";
-        if (!FileExists(name, programFolder)) return name;
-    }
+    return FreeProtName(programFolder, year, month, day);
 }
 
 std::string SetAutoProtName(const std::string& programFolder) {

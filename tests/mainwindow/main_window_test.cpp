@@ -37,7 +37,7 @@ TEST_F(ProtName, CountsPastExistingNames) {
     EXPECT_EQ(fs::current_path(), fs::path(folder)) << "the program folder becomes current";
     EXPECT_FALSE(fs::exists(dir / "24030710.CSV")) << "choosing a name creates no file";
     for (int i = 10; i <= 99; ++i) touch("240307" + std::to_string(i) + ".CSV");
-    EXPECT_EQ(vel::SetAutoProtName(folder, 2024, 3, 7), "240307100.CSV") << "a full day still gives a new name";
+    EXPECT_EQ(vel::SetAutoProtName(folder, 2024, 3, 7), "") << "a full day has no name left";
 }
 
 TEST_F(ProtName, EmptyProtocolFileIsDeletedAtExit) {

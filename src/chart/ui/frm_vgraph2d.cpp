@@ -116,6 +116,8 @@ void frmVGraph2D::buildControls() {
     cmdMarkConti = button("cmdMarkConti  markiert t-aktuell (unsichtbar)", false);
     cmdExternPoints = button("cmdExternPoints", false);
     cmdManuKurve = button("cmdManuXY", false);
+    connect(cmdExternPoints, &QPushButton::clicked, this, [this] { cmdExternPoints_Click(); });
+    connect(cmdManuKurve, &QPushButton::clicked, this, [this] { cmdManuKurve_Click(); });
     cmdEscGraph = button("", false);
     cmdSingleCalc = button("SingleCalc", true);
     cmdSingleCalc->setToolTip("... berechnet Einzelpunkte der Kurven y=f(t) nach Zeit-Vorgabe  ");
@@ -971,6 +973,11 @@ void frmVGraph2D::mnuCoord_Click() {
 }
 
 void frmVGraph2D::mnuManuXY_Click() {
-    // A fresh x-y editor: it is closed here and opened by the editor's own command.
-    if (QWidget* xy = ctx_.windows.form("frmXYEdit")) xy->close();
+    // A fresh x-y editor: the open one closes (asking to save a changed list)
+    // and a new one opens with an empty list.
+    if (QWidget* xy = ctx_.windows.form("frmXYEdit")) {
+        QWidget* f = xy->parentWidget() && xy->parentWidget()->inherits("QMdiSubWindow") ? xy->parentWidget() : xy;
+        if (!f->close()) return;  // the user kept the editor
+    }
+    if (ctx_.showForm) ctx_.showForm("frmXYEdit");
 }

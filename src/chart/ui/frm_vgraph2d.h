@@ -49,6 +49,8 @@ struct ChartContext {
     std::function<QColor(QColor)> pickColor;
     /** Loads the chart window when needed and shows it; GrafZentrale calls it. */
     std::function<frmVGraph2D*()> showChart;
+    /** Opens another window by name (the x-y editor from the chart's menu). */
+    std::function<void(const std::string&)> showForm{};
 };
 
 /** Loads (when not loaded) and shows the chart window in the MDI area. */
@@ -96,6 +98,9 @@ public:
     void mnuHaupt_Click();
     void mnuCoord_Click();
     void mnuManuXY_Click();
+    /** The x-y editor's points in ExternPunkte as a new curve / as the next point set. */
+    void cmdManuKurve_Click();
+    void cmdExternPoints_Click();
 
     // Deleting chart content (menu "&Löschen...") and the menu-opening handlers.
     /** Deletes curve IX (1..24, a curve in use) or, for 0, all curves. */
@@ -176,6 +181,8 @@ private:
     void setStatusText(const QString& text);
     void addMeasuredPoints(bool fromCalculation);
     void buildControls();
+    /** Number of the point set the next hand-over fills; 0 when none is free. */
+    int nextExternPointSet();
     int twipsX(double twips) const;
     int twipsY(double twips) const;
     int screenWidthPx() const;

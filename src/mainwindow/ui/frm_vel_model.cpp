@@ -242,7 +242,7 @@ void frmVelModel::optTyp_Click(int index, bool fromLoad) {
         choosing_ = false;
         return;
     }
-    main_.unloadForm("frmVGraph2D");
+    if (!(fromLoad && keepChartOnLoad)) main_.unloadForm("frmVGraph2D");
     for (auto* b : optTyp_) setOptionFont(b, false, 8);
 
     vel::ApplyModelChoice(ws, index, txtOrdnung_->text().toStdString());

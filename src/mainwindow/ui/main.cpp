@@ -11,6 +11,9 @@
 #include "platform/ui/qt_help.h"
 #include "platform/ui/qt_messages.h"
 #include "platform/ui/screen.h"
+#include "evaluation/ui/frm_xy_edit.h"
+#include "reactors/ui/frm_verweil_calc.h"
+#include "reactors/ui/frm_verweilzeit.h"
 #include "reactors/ui/sim_windows.h"
 #include "teaching/ui/teaching_context.h"
 
@@ -50,6 +53,9 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
     InstallSimulationWindows(w, sim);
     InstallTeachingWindows(w, teaching);
+    InstallResidenceWindows(w, sim);
+    InstallXYEditor(w, sim);
+    InstallTracerWindow(w, sim);
     InstallEvaluationCommands(w, chart);
     InstallDataEditor(w, dataEditor);
     InstallEvaluationWindows(w, sim);

@@ -59,6 +59,7 @@ MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx
     mainMenu_->setObjectName("MainMenu");
     mainMenu_->setNativeMenuBar(false);
     buildMenus();
+    wireSimulationCommands();
     answerPendingItems();
     buildToolbar();
     // A child with a menu bar of its own (the chart window) shows its menus
@@ -115,7 +116,7 @@ void MDIVEL::buildMenus() {
         if (mnuExit_Click()) close();
     });
 
-    connect(addItem(nullptr, "mnuModel", "kinetisches &Modell"), &QAction::triggered, this, [this] { showModelWindow(); });
+    connect(addItem(nullptr, "mnuModel", "kinetisches &Modell"), &QAction::triggered, this, [this] { mnuModel_Click(); });
 
     // Evaluation: the commands come with the chart and the fitting windows.
     QMenu* ausw = addMenu(nullptr, "mnuAuswertung", "&Versuchsauswertung / Fitting");
@@ -347,7 +348,7 @@ void MDIVEL::unloadForm(const std::string& name) {
 
 frmVelModel* MDIVEL::modelWindow() const { return ctx_.registry.formAs<frmVelModel>(frmVelModel::kName); }
 
-frmVelModel* MDIVEL::showModelWindow() {
+frmVelModel* MDIVEL::showModelWindow(bool keepChart) {
     if (frmVelModel* m = modelWindow()) {
         if (QMdiSubWindow* sub = subOf(m)) {
             sub->show();
@@ -367,13 +368,15 @@ frmVelModel* MDIVEL::showModelWindow() {
     sub->resize(width, std::max(m->sizeHint().height() + 30, py(9132)));
     sub->move(std::max(0, left), py(ws.VelModelTop));
     sub->show();
+    m->keepChartOnLoad = keepChart;
     m->Form_Load();
+    m->keepChartOnLoad = false;
     return m;
 }
 
-frmVelModel* MDIVEL::reloadModelWindow() {
+frmVelModel* MDIVEL::reloadModelWindow(bool keepChart) {
     unloadForm(frmVelModel::kName);
-    return showModelWindow();
+    return showModelWindow(keepChart);
 }
 
 void MDIVEL::showMatrixViewer() {
@@ -428,7 +431,8 @@ void MDIVEL::mnuctGraph_Click() {
     QWidget* ct = showForm(plat::frmPrepareTimeDiagram.data());
     if (!ct) return;
     setMitPunkten(ct, true);
-    reloadModelWindow();
+    // the concentration-time chart stays open beside the fresh window
+    reloadModelWindow(true);
     if (QMdiSubWindow* sub = subOf(ct); sub && sub->isVisible()) mdi_->setActiveSubWindow(sub);
 }
 
@@ -717,6 +721,7 @@ bool MDIVEL::mnuExit_Click() {
         ctx_.services.AskSaveChangedData(cancel);
         if (cancel != 0) return false; // Cancel, or a save that did not happen, keeps the program running
     }
+    if (!askWritePendingProtocol()) return false;
     // While the blood-alcohol exercise is open ModelNr is its 500, which no
     // project reader accepts: the session keeps the model it replaced.
     if (ws.ModelNr < 1 || ws.ModelNr > 20) ws.ModelNr = chosenModel_;

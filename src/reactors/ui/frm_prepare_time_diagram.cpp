@@ -279,20 +279,12 @@ void frmPrepareTimeDiagram::Form_Activate() {
 }
 
 void frmPrepareTimeDiagram::InitSimulation() {
-    auto& ws = ws_;
-    if (ws.ModelNr != 20) return;
-    Label7->setText(q("kinet. Modell:  " + ws.ModelText[20] + " (n = " + num::formatSingle(ws.nOrdnung, "0.00", ws.DezimalKomma != 0 ? ',' : '.') + ")"));
+    showOrderInModelCaption();
 }
 
 // ---------------------------------------------------------------- boxes
 
-void frmPrepareTimeDiagram::Inp_Change(int index) {
-    QLineEdit* e = inp(index);
-    if (!e || !e->text().contains(',')) return;
-    const int pos = e->cursorPosition();
-    e->setText(e->text().replace(',', '.'));
-    e->setCursorPosition(pos);
-}
+void frmPrepareTimeDiagram::Inp_Change(int index) { keepDecimalPoint(index); }
 
 void frmPrepareTimeDiagram::kCombo_Change(int index) {
     auto& ws = ws_;

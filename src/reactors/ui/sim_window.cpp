@@ -7,6 +7,7 @@
 #include "reactors/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
 #include "shared/general.h"
+#include "shared/numtext.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -336,4 +337,21 @@ void SimWindowBase::unloadSelf() {
     QWidget* f = frame();
     f->close();
     f->deleteLater();
+}
+
+void SimWindowBase::showOrderInModelCaption() {
+    const auto& ws = ws_;
+    if (ws.ModelNr != 20) return;
+    setCaption("Label7", kNoIndex,
+               "kinet. Modell:  " + ws.ModelText[20] + " (n = " +
+                   num::formatSingle(ws.nOrdnung, "0.00", ws.DezimalKomma != 0 ? ',' : '.') + ")");
+}
+
+bool SimWindowBase::keepDecimalPoint(int index) {
+    QLineEdit* e = inp(index);
+    if (!e || !e->text().contains(',')) return false;
+    const int pos = e->cursorPosition();
+    e->setText(e->text().replace(',', '.'));
+    e->setCursorPosition(pos);
+    return true;
 }
