@@ -597,4 +597,35 @@ TEST_F(TeachingWindowsTest, LookAtTheWindows) {
     }
 }
 
+TEST_F(TeachingWindowsTest, MenuCommandsOpenTheTeachingWindows) {
+    main->item("mnuSubMonteCarlo(1)")->trigger();
+    QApplication::processEvents();
+    frmMonteCarlo* g = game();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->modus(), 2);
+    EXPECT_FALSE(modelWindowShown());
+    g->cmdStart->click();
+    ASSERT_TRUE(g->running());
+    // the other kind of game reloads the window; the run of the old one ends with it
+    main->item("mnuSubMonteCarlo(0)")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(game()->modus(), 1);
+    EXPECT_FALSE(game()->running());
+
+    ws.ModelNr = 3;
+    ws.DiagrammTyp = 3;
+    main->item("Blutalkohol")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(bak(), nullptr);
+    EXPECT_EQ(ws.ModelNr, 500);
+    EXPECT_FALSE(modelWindowShown());
+    // another command closes the exercise, which gives the model back
+    main->item("mnuSubMonteCarlo(0)")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(bak(), nullptr);
+    EXPECT_EQ(ws.ModelNr, 3);
+    EXPECT_EQ(ws.DiagrammTyp, 3);
+}
+
 } // namespace
