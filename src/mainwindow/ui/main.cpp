@@ -15,6 +15,7 @@
 #include "reactors/ui/frm_verweil_calc.h"
 #include "reactors/ui/frm_verweilzeit.h"
 #include "reactors/ui/sim_windows.h"
+#include "teaching/ui/teaching_context.h"
 
 #include "platform/ui/german_ui.h"
 
@@ -45,11 +46,13 @@ int main(int argc, char** argv) {
     // The windows' contexts outlive the main window, which deletes its children.
     ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}, &dialogs};
     SimContext sim{ctx, chart, dialogs};
+    TeachingContext teaching{sim};
     DataEditorContext dataEditor{ctx, chart, dialogs, openDialog};
     MDIVEL w(ctx);
     msgs.setParent(&w);
     QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
     InstallSimulationWindows(w, sim);
+    InstallTeachingWindows(w, teaching);
     InstallResidenceWindows(w, sim);
     InstallXYEditor(w, sim);
     InstallTracerWindow(w, sim);

@@ -8,11 +8,18 @@ namespace plat {
 inline constexpr Qt::WindowFlags kFixedChildFrame =
     Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
+/** A child window that may be maximised but not minimised. */
+inline constexpr Qt::WindowFlags kNoMinimizeChildFrame = kFixedChildFrame | Qt::WindowMaximizeButtonHint;
+
 /** Marks a window so that the main window adds it with kFixedChildFrame. */
 inline void requestFixedChildFrame(QWidget* w) { w->setProperty("plat.fixedChildFrame", true); }
 
-/** The frame a window asked for: kFixedChildFrame, or the MDI area's standard frame. */
+/** Marks a window so that the main window adds it with kNoMinimizeChildFrame. */
+inline void requestNoMinimizeChildFrame(QWidget* w) { w->setProperty("plat.noMinimizeChildFrame", true); }
+
+/** The frame a window asked for: kFixedChildFrame, kNoMinimizeChildFrame, or the MDI area's standard frame. */
 inline Qt::WindowFlags childFrameOf(const QWidget* w) {
+    if (w->property("plat.noMinimizeChildFrame").toBool()) return kNoMinimizeChildFrame;
     return w->property("plat.fixedChildFrame").toBool() ? kFixedChildFrame : Qt::WindowFlags();
 }
 

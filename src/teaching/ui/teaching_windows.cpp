@@ -1,0 +1,21 @@
+#include "mainwindow/ui/frm_vel_model.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "teaching/ui/frm_blutalkohol.h"
+#include "teaching/ui/frm_monte_carlo.h"
+#include "teaching/ui/frm_voption.h"
+#include "teaching/ui/teaching_context.h"
+
+#include <QMdiSubWindow>
+
+void InstallTeachingWindows(MDIVEL& main, TeachingContext& ctx) {
+    if (!ctx.topLevelParent) ctx.topLevelParent = &main;
+    if (!ctx.showModelWindow) ctx.showModelWindow = [&main] { main.showModelWindow(); };
+    if (!ctx.hideModelWindow)
+        ctx.hideModelWindow = [&main] {
+            if (frmVelModel* m = main.modelWindow())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(m->parentWidget())) sub->hide();
+        };
+    main.registerWindowFactory(frmMonteCarlo::kName, [&ctx]() -> QWidget* { return new frmMonteCarlo(ctx); });
+    main.registerWindowFactory(frmBlutalkohol::kName, [&ctx]() -> QWidget* { return new frmBlutalkohol(ctx); });
+    main.registerWindowFactory(frmVOption::kName, [&ctx]() -> QWidget* { return new frmVOption(ctx); });
+}
