@@ -2,6 +2,7 @@
 
 #include "engine/reactor_diagram.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/conti_calc.h"
 #include "reactors/ui/stirrer_animation.h"
@@ -30,7 +31,7 @@ constexpr const char* kNotPossible = " Ausführung nicht möglich ";
 // The drawing area in window twips: from the feed pipe to below the stage frames.
 constexpr int kPicTop = 2100, kPicHeight = 4950;
 
-QColor conversionColour(double U) { return plat::colourOf(vel::ConversionColour(U)); }
+QColor conversionColour(double U) { return plat::colorOfRgb(vel::ConversionColour(U)); }
 
 /** Takes no input while the window draws a sequence; closing (Esc, the
  *  close box) still works. */

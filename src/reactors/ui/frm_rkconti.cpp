@@ -2,6 +2,7 @@
 
 #include "engine/reactor_diagram.h"
 #include "engine/steady_state.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/conti_calc.h"
 #include "reactors/ui/stirrer_animation.h"
@@ -320,7 +321,7 @@ void frmRKconti::closeEvent(QCloseEvent* e) {
 
 void frmRKconti::DrawRKcontiReactor(double U) {
     plat::TwipsPicture& p = *picture;
-    const QColor conversion = plat::colourOf(vel::ConversionColour(U));
+    const QColor conversion = plat::colorOfRgb(vel::ConversionColour(U));
     p.clear();
     p.setForeColor(Qt::black);
     p.setNotXorPen(false);

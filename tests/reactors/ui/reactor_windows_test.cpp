@@ -36,6 +36,8 @@
 
 namespace {
 
+using testing_support::typeKeys;
+
 using testing_support::crlfLines;
 
 class ReactorWindowTest : public testing_support::ReactorWindowFixture {
