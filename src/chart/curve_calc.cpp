@@ -7,6 +7,7 @@
 #include "shared/regression.h"
 #include "shared/run_error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -141,7 +142,8 @@ void tracer(Workspace& ws, std::vector<PunktXY>& buf, CurveCalcOut& out) {
     const float steps = at(ws.TracerAusgang, 0);
     const int n = static_cast<int>(std::lrint(steps));
     if (n < 0) raise(RunErrorCode::Subscript);
-    redim(buf, n);
+    // The buffer keeps at least the chart's 2000 points: other kinds fill it after this one.
+    redim(buf, std::max(n, 2000));
     for (int k = 1; k <= n; ++k) put(buf, k, 100.0 * k / n, at(ws.TracerAusgang, k));
     setCount(buf, steps);
     out.outside = n < 2 ? kTrue : kFalse;

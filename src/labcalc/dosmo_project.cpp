@@ -55,6 +55,24 @@ std::optional<int16_t> ganzzahlAus(const std::string& it) {
     return static_cast<int16_t>(r);
 }
 
+// At most the first 20 characters of a refused value, each one that is not
+// printable shown as "?": a damaged file must not fill the warning with bytes.
+std::string auszug(const std::string& roh) {
+    constexpr size_t kMax = 20;
+    std::string t;
+    size_t zeichen = 0;
+    for (size_t i = 0; i < roh.size() && zeichen < kMax; ++zeichen) {
+        const auto c = static_cast<unsigned char>(roh[i]);
+        size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (i + len > roh.size()) len = 1;
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xC0)) t += '?';
+        else t.append(roh, i, len);
+        i += len;
+        if (zeichen + 1 == kMax && i < roh.size()) t += "...";
+    }
+    return t;
+}
+
 // Comma-separated items as the old runtime's sequential input read them.
 class ItemLeser {
 public:
@@ -166,10 +184,15 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
     r.geoeffnet = true;
     ItemLeser in(text);
     auto verweigern = [&](const std::string& was, const std::string& wert) {
-        r.verweigert.push_back("- " + was + ": " + wert);
+        r.verweigert.push_back("- " + was + ": " + auszug(wert));
     };
 
-    if (auto v = in.ganzzahl()) s.StartOption = *v;
+    // Only 0 (automatic) and 1 (on request) are start options; anything else
+    // would start manually while the options window shows "automatisch".
+    if (auto v = in.ganzzahl()) {
+        if (*v == 0 || *v == 1) s.StartOption = *v;
+        else if (!nurStartOption) verweigern("Startoption", std::to_string(*v));
+    }
     if (nurStartOption) return r;
     in.zeile(); // date of writing
 

@@ -193,6 +193,20 @@ bool istGross(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 // character, which therefore never forms a known symbol.
 bool istKlein(unsigned char c) { return c > 96; }
 
+/** A digit, a run of blanks and "-", and a digit again. */
+bool zaehlerStossen(const std::string& f) {
+    for (size_t i = 1; i < f.size(); ++i) {
+        if (f[i] != ' ' && f[i] != '-') continue;
+        size_t ende = i;
+        while (ende < f.size() && (f[ende] == ' ' || f[ende] == '-')) ++ende;
+        if (ende < f.size() && istZiffer(static_cast<unsigned char>(f[i - 1])) &&
+            istZiffer(static_cast<unsigned char>(f[ende])))
+            return true;
+        i = ende;
+    }
+    return false;
+}
+
 float masseAlsZahl(const std::string& text) {
     double v = 0;
     std::from_chars(text.data(), text.data() + text.size(), v);
@@ -206,6 +220,13 @@ std::string FuEntferneMinus(std::string text) { return entferne(std::move(text),
 
 float FuMolmasseAusFormel(const AtomTabelle& atom, std::string& Formel, int16_t& Fehler) {
     Fehler = 0;
+    // Counts on both sides of a blank or "-" would run together once the gap
+    // is removed: CuSO4 5H2O would read as CuSO45H2O, a wrong mass.
+    if (zaehlerStossen(Formel)) {
+        Formel = ohneRandBlanks(FuEntferneMinus(Formel));
+        Fehler = -1;
+        return 0;
+    }
     // "-" only separates groups (CH3-CH2-OH); a "." is kept and refused below:
     // dropping it would read CuSO4.5H2O as CuSO45H2O, a wrong mass.
     Formel = ohneRandBlanks(FuEntferneMinus(Formel));
@@ -262,6 +283,10 @@ float FuMolmasseAusFormel(const AtomTabelle& atom, std::string& Formel, int16_t&
             int n = 0;
             for (size_t k = 0; k < anzahlText.size() && istZiffer(static_cast<unsigned char>(anzahlText[k])); ++k)
                 n = n * 10 + (anzahlText[k] - '0');
+            if (n == 0) { // H0 names no atom at all
+                Fehler = -1;
+                return 0;
+            }
             anzahl = static_cast<float>(n);
         }
 

@@ -5,6 +5,7 @@
 
 #include "shared/numtext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +13,18 @@
 
 namespace dosmo {
 namespace {
+
+// Units with an exact legal definition, in SI units; rows of the table that
+// stand for such a unit are written from these so that no digit is lost.
+constexpr double kZoll = 0.0254;                  // inch, m
+constexpr double kFuss = 0.3048;                  // foot, m
+constexpr double kYard = 0.9144;                  // m
+constexpr double kPfund = 0.45359237;             // pound, kg
+constexpr double kGn = 9.80665;                   // standard gravity, m/s^2
+constexpr double kLbf = kPfund * kGn;             // pound-force, N
+constexpr double kGallonUS = 231 * kZoll * kZoll * kZoll; // m^3
+constexpr double kBtu = 1055.05585262;            // BTU (IT), J
+constexpr double kBtuTh = 4.184 * 453.59237 / 1.8; // BTU (thermochemical), J
 
 struct Einheit {
     const char* label;
@@ -48,9 +61,9 @@ const std::vector<Groesse>& tabelle() {
          {"link (US)", 4.9709695},
          {"rd (rod)", 0.19883878},
          {"sm, intern. nautical mile", 0.0005399568},
-         {"nautical mile (UK)", 1.0/1853.181},
+         {"nautical mile (UK)", 1 / (6080 * kFuss)},
          {"geografische Meile", 1.0/7420.4},
-         {"ly (Lichtjahr)", 1.0/9.46053E+15},
+         {"ly (Lichtjahr)", 1 / 9.4607304725808E+15},
          {"pc (Parsec)", 3.2407788E-17},
          {"AE (Astronom. Einheit)", 1E-11/1.496},
          {"p (Punkt)  (Typografie)", 1000.0/0.376},
@@ -175,17 +188,17 @@ const std::vector<Groesse>& tabelle() {
          {"bbl (blue barrel UK) Erdöl", 6.2848353},
          {"bbl (blue barrel US) Erdöl", 6.289811},
          {"bl (barrel UK)", 6.11025652},
-         {"bl (barrel US)", 8.38645},
+         {"bl (barrel US)", 1 / (31.5 * kGallonUS)},
          {"gal (gallon UK)", 219.969248},
-         {"gal (gallon US)", 264.17215},
+         {"gal (gallon US)", 1 / kGallonUS},
          {"pt (pint UK)", 1759.75388},
          {"pt (pint US)", 2113.376419},
          {"gill (US)", 1.0/0.00011829411825}, // US gill = 4 US fl oz = 118.29411825 mL
          {"quarter (UK)", 1.0/0.2909498},
          {"chaldron (UK)", 1.0/1.309273},
-         {"RT, reg ton, Reg.tonne", 0.353107},
-         {"cd (cord US)", 0.2758956},
-         {"bd ft, board foot, fbm", 423.7755},
+         {"RT, reg ton, Reg.tonne", 1 / (100 * kFuss * kFuss * kFuss)},
+         {"cd (cord US)", 1 / (128 * kFuss * kFuss * kFuss)},
+         {"bd ft, board foot, fbm", 1 / (144 * kZoll * kZoll * kZoll)},
      }},
     // 10
     {" Kraft",
@@ -201,12 +214,12 @@ const std::vector<Groesse>& tabelle() {
          {"kp (Kilopond)", 0.101971621},
          {"Mp (Megapond)", 0.001/9.80665},
          {"kgf (kilogram-force)", 0.101971621},
-         {"lbf (pound-force, libra)", 0.22480891},
-         {"pdl (poundal)", 1.0/0.13825497},
+         {"lbf (pound-force, libra)", 1 / kLbf},
+         {"pdl (poundal)", 1 / (kPfund * kFuss)},
          {"ozf (ounce-force)", 1.0/0.278},
          {"grf (grain-force)", 10000.0/6.355},
          {"ltnf (longton force", 0.001/9.964},
-         {"shtf (shortton-force)", 0.001/8.895},
+         {"shtf (shortton-force)", 1 / (2000 * kLbf)},
      }},
     // 11
     {" Arbeit, Energie",
@@ -226,15 +239,15 @@ const std::vector<Groesse>& tabelle() {
          {"erg = dyn cm = g cm/s^2", 1E+7},
          {"l atm", 0.00986923},
          {"eV", 1E+19/1.60219},
-         {"BTU = BTU (intern.)", 0.000947816988},
-         {"BTU (tc, thermochemisch)", 0.00094845165},
+         {"BTU = BTU (intern.)", 1 / kBtu},
+         {"BTU (tc, thermochemisch)", 1 / kBtuTh},
          {"BTU (mean)", 0.00094708629},
          {"PS h = ch h", 1.0/2647800.0},
          {"lbf ft", 1.0/1.3558},
          {"CHU = CTU", 0.001/1.899},
-         {"quad (quadrillion BTU, US)", 9.47816988E-19},
+         {"quad (quadrillion BTU, US)", 1 / (kBtu * 1E+15)},
          {"ton TNT (Trinitrotoluen)", 1E-9/4.2},
-         {"kg SKE (Steinkohleneinheit)", 3.41203767E-8},
+         {"kg SKE (Steinkohleneinheit)", 1 / 29.3076E+6},
      }},
     // 12
     {" Leistung",
@@ -244,25 +257,25 @@ const std::vector<Groesse>& tabelle() {
          {"MW", 1E-6},
          {"GW", 1E-9},
          {"erg/s", 1E+7},
-         {"PS (Pferdestärke) = ch", 0.00135962116},
-         {"hp (metric)", 0.00135962116},
-         {"hp (UK)", 1.0/745.67},
-         {"HP electrical", 1.0/745.999741},
-         {"kp m/s", 0.10197155},
+         {"PS (Pferdestärke) = ch", 1 / (75 * kGn)},
+         {"hp (metric)", 1 / (75 * kGn)},
+         {"hp (UK)", 1 / (550 * kFuss * kLbf)},
+         {"HP electrical", 1.0 / 746},
+         {"kp m/s", 1 / kGn},
          {"cal/s", 0.238846},
          {"kcal/s", 0.000238846},
          {"kcal/h", 0.859845},
          {"BTU/s", 0.000947817},
          {"BTU(thermoch.)/s", 0.000948452},
          {"BTU/min", 1.0/17.584},
-         {"BTU/h", 3.4121385},
-         {"BTU(thermoch.)/h", 3.41442447},
+         {"BTU/h", 3600 / kBtu},
+         {"BTU(thermoch.)/h", 3600 / kBtuTh},
          {"ft lbf/s", 1.0/1.3558},
          {"ft lbf/min", 1.0/0.0226},
          {"ft lbf/h", 1.0/0.000377},
          {"in lbf/s", 1.0/0.11298},
          {"yd lbf/s", 1.0/4.06745},
-         {"RT (ton refrigeration)", 1.0/3516.855},
+         {"RT (ton refrigeration)", 3600 / (12000 * kBtu)},
      }},
     // 13
     {" Druck",
@@ -287,7 +300,7 @@ const std::vector<Groesse>& tabelle() {
          {"in-H2O", 1.0/249.089},
          {"pz (Pièze)", 0.001},
          {"pdl/ft^2", 1.0/1.48816},
-         {"psi = lbf/in^2", 1.0/6894.7582},
+         {"psi = lbf/in^2", kZoll * kZoll / kLbf},
          {"psf = lbf/ft^2", 1.0/47.88},
          {"lbf/yd^2", 1.0/5.32},
          {"ozf/in^2", 1.0/431.0},
@@ -329,11 +342,11 @@ const std::vector<Groesse>& tabelle() {
          {"lb/in^3", 3.61272E-5},
          {"lb/ft^3", 0.0624279},
          {"lb/yd^3", 1.68555},
-         {"long ton/yd^3", 0.0009842064/1.30795062},
-         {"short ton/yd^3", 0.0011023112/1.30795062},
+         {"long ton/yd^3", kYard * kYard * kYard / (2240 * kPfund)},
+         {"short ton/yd^3", kYard * kYard * kYard / (2000 * kPfund)},
          {"oz/gal (UK)", 1.0/6.236},
          {"oz/gal (US)", 1.0/7.49},
-         {"lb/gal(US)", 0.00834521616},
+         {"lb/gal(US)", kGallonUS / kPfund},
      }},
     // 16
     {" mol. Wärmekapazität, mol. Entropie",
@@ -375,7 +388,7 @@ const std::vector<Groesse>& tabelle() {
          {"kN/m = kJ/m^2", 0.001},
          {"mN/m = kJ/m^2", 1000},
          {"dyn/cm = erg/cm^2", 1000},
-         {"lbf/ft", 1.0/14.954},
+         {"lbf/ft", kFuss / kLbf},
      }},
     // 20
     {" dynamische Viskosität",
@@ -392,7 +405,7 @@ const std::vector<Groesse>& tabelle() {
          {"kp s/m^2", 1.0/9.80665},
          {"kp min/m^2", 1.0/9.80665/60.0},
          {"kp h/m^2", 1.0/9.80665/3600.0},
-         {"lbf s/ft^2", 0.22480891/10.76391042},
+         {"lbf s/ft^2", kFuss * kFuss / kLbf},
          {"lb/(ft s)", 0.671968},
          {"lb/(ft min)", 60.0*0.671968},
          {"lb/(ft h)", 3600.0*0.671968},
@@ -426,10 +439,10 @@ const std::vector<Groesse>& tabelle() {
          {"cal/(cm s K)", 1.0/418.68},
          {"cal(tc)/(cm s K)", 0.0023900574},
          {"erg/(cm s K)", 100000.0}, // 1 W = 1E+7 erg/s, 1 m = 100 cm
-         {"BTU/(ft h degF)", 0.5777892},
-         {"BTU(tc)/(ft h degF)", 0.578175858},
-         {"BTU/(in h degF)", 0.04814903905},
-         {"BTU(tc)/(in h degF)", 0.04818129703},
+         {"BTU/(ft h degF)", kFuss * 3600 / (1.8 * kBtu)},
+         {"BTU(tc)/(ft h degF)", kFuss * 3600 / (1.8 * kBtuTh)},
+         {"BTU/(in h degF)", kZoll * 3600 / (1.8 * kBtu)},
+         {"BTU(tc)/(in h degF)", kZoll * 3600 / (1.8 * kBtuTh)},
          {"BTU in/(s ft^2 degF)", 0.0019259644},
          {"BTU(tc) in/(s ft^2 degF)", 0.0019272533},
          {"BTU in/(h ft^2 degF)", 6.9334718},
@@ -693,6 +706,17 @@ bool unterAbsolutemNullpunkt(int quelle, double x) {
     }
 }
 
+namespace {
+
+// An offset that cancels its value up to rounding (-273.15 °C + 273.15) is an
+// exact zero: absolute zero shows as 0, not as a rounding rest of 1E-14.
+double plus(double a, double b) {
+    const double r = a + b;
+    return std::fabs(r) <= 8 * DBL_EPSILON * std::max(std::fabs(a), std::fabs(b)) ? 0.0 : r;
+}
+
+} // namespace
+
 std::optional<std::array<double, 7>> temperaturen(int quelle, double x) {
     // Everything goes through kelvin with the exact relations
     // T/K = t/°C + 273.15, T/°R = 1.8 T/K, t/°F = T/°R - 459.67, t/°Ré = 0.8 t/°C.
@@ -701,25 +725,26 @@ std::optional<std::array<double, 7>> temperaturen(int quelle, double x) {
     std::array<double, 7> t{};
     switch (quelle) {
     case 1: // K
-        t = {0, x, x * 1000, x - 273.15, 1.8 * x - 459.67, 1.8 * x, (x - 273.15) * 4 / 5};
+        t = {0, x, x * 1000, plus(x, -273.15), plus(1.8 * x, -459.67), 1.8 * x, plus(x, -273.15) * 4 / 5};
         break;
     case 2: // mK
-        t = {0, x / 1000, x, x / 1000 - 273.15, 1.8 * x / 1000 - 459.67, 1.8 * x / 1000,
-             (x / 1000 - 273.15) * 4 / 5};
+        t = {0, x / 1000, x, plus(x / 1000, -273.15), plus(1.8 * x / 1000, -459.67), 1.8 * x / 1000,
+             plus(x / 1000, -273.15) * 4 / 5};
         break;
     case 3: // °C
-        t = {0, x + 273.15, (x + 273.15) * 1000, x, x * 1.8 + 32, x * 1.8 + 491.67, x * 4 / 5};
+        t = {0, plus(x, 273.15), plus(x, 273.15) * 1000, x, plus(x * 1.8, 32), plus(x * 1.8, 491.67), x * 4 / 5};
         break;
     case 4: // °F
-        t = {0, (x + 459.67) * 5 / 9, (x + 459.67) * 5 / 9 * 1000, (x - 32) * 5 / 9, x, x + 459.67,
-             (x - 32) * 5 / 9 * 4 / 5};
+        t = {0, plus(x, 459.67) * 5 / 9, plus(x, 459.67) * 5 / 9 * 1000, plus(x, -32) * 5 / 9, x, plus(x, 459.67),
+             plus(x, -32) * 5 / 9 * 4 / 5};
         break;
     case 5: // °R
-        t = {0, x * 5 / 9, x * 5 / 9 * 1000, x * 5 / 9 - 273.15, x - 459.67, x, (x * 5 / 9 - 273.15) * 4 / 5};
+        t = {0, x * 5 / 9, x * 5 / 9 * 1000, plus(x * 5 / 9, -273.15), plus(x, -459.67), x,
+             plus(x * 5 / 9, -273.15) * 4 / 5};
         break;
     case 6: // °Ré
-        t = {0, x * 5 / 4 + 273.15, (x * 5 / 4 + 273.15) * 1000, x * 5 / 4, x * 5 / 4 * 1.8 + 32,
-             x * 5 / 4 * 1.8 + 491.67, x};
+        t = {0, plus(x * 5 / 4, 273.15), plus(x * 5 / 4, 273.15) * 1000, x * 5 / 4, plus(x * 5 / 4 * 1.8, 32),
+             plus(x * 5 / 4 * 1.8, 491.67), x};
         break;
     default:
         return std::nullopt;

@@ -13,9 +13,9 @@ namespace {
 
 const char* const kTitle = " Ausführung nicht möglich ";
 
-/** The question box of data that do not suffice; Yes opens the data editor. */
-void askForEditor(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, const std::string& first,
-                  bool enzyme = false) {
+} // namespace
+
+void askForEditor(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, const std::string& first, bool enzyme) {
     const std::string& nl = ws.CrLf;
     std::string text = first + nl + "Ergänzen Sie die Daten im Dateneditor" + nl;
     if (ws.AnzAus > 0)
@@ -24,6 +24,8 @@ void askForEditor(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, co
     text += nl + nl + "jetzt zum Dateneditor?";
     if (msg.msgBox(text, plat::Critical | plat::YesNo, kTitle) == plat::AnsYes) win.ShowDataEditor();
 }
+
+namespace {
 
 void refuse(plat::Messages& msg, const std::string& text) { msg.msgBox(text, plat::Critical | plat::OkOnly, kTitle); }
 

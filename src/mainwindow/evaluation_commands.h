@@ -25,6 +25,12 @@ public:
     virtual plat::Forms* forms() { return nullptr; }
 };
 
+/** The question box of data that do not suffice: `first`, the advice to
+ *  complete them (and to lift deactivations when there are any) and "jetzt
+ *  zum Dateneditor?"; Yes opens the data editor. */
+void askForEditor(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, const std::string& first,
+                  bool enzyme = false);
+
 /** Opening the menu: asks for data when there are none, refuses while the data editor is open. */
 void mnuAuswertung_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win);
 /** Opening the submenu of the c-t evaluations. */

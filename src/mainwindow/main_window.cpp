@@ -1,6 +1,7 @@
 #include "mainwindow/main_window.h"
 
 #include "mainwindow/sim_update.h"
+#include "reactors/protocol_file.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 
@@ -15,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string twoDigits(int v) {
-    std::string s = std::to_string(v % 100);
-    return s.size() < 2 ? "0" + s : s;
-}
-
 std::string inFolder(const std::string& folder, const std::string& name) {
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || folder.empty()) return name;
     return (fs::path(folder) / name).string();
@@ -29,12 +25,7 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 
 std::string SetAutoProtName(const std::string& programFolder, int year, int month, int day) {
     GoToProgramFolder(programFolder);
-    const std::string stem = twoDigits(year) + twoDigits(month) + twoDigits(day);
-    for (int n = 1;; ++n) {
-        const std::string counter = n < 10 ? "0" + std::to_string(n) : std::to_string(n);
-        std::string name = stem + counter + ".CSV";
-        if (!FileExists(name, programFolder)) return name;
-    }
+    return FreeProtName(programFolder, year, month, day);
 }
 
 std::string SetAutoProtName(const std::string& programFolder) {
@@ -70,7 +61,8 @@ std::string ProjectStatusText(const Workspace& ws, const std::string& path, cons
     if (ws.LastSessionGeladen != 0) {
         t += "    Letzte Sitzung ";
     } else if (!ws.ProjFile.empty()) {
-        t += in + UpperCase(ShortenPath(ws.ProjFile, 60));
+        // Shown as it is: this platform's file names keep their case.
+        t += in + ShortenPath(ws.ProjFile, 60);
     } else {
         t += "    (Projekt noch unbenannt)";
     }
@@ -82,7 +74,7 @@ std::string ProjectStatusText(const Workspace& ws, const std::string& path, cons
         if (ws.AnzMesspunkte <= 0) t += in + "kein Datensatz vorhanden";
         else t += in + "ein Datensatz mit " + std::to_string(ws.AnzMesspunkte) + " Messpunkten vorhanden";
     } else {
-        t += "    Datenfile " + UpperCase(StripPath(path)) + "  (Filedatum " + head->fileDate + ")" + nl;
+        t += "    Datenfile " + StripPath(path) + "  (Filedatum " + head->fileDate + ")" + nl;
         t += in + "mit " + std::to_string(head->count) + " Messpunkten" + nl;
         t += in + "Zeiteinheit der Daten: " + head->unit + nl;
         t += in + "Filekommentar: " + head->comment + nl + nl + nl;

@@ -11,8 +11,8 @@ namespace vel {
 
 /** The first free automatic protocol file name of the day in the program
  *  folder: YYMMDDnn.CSV with the counter nn from 01. Makes the program folder
- *  current and creates no file. When 01..99 are all taken the counter goes on
- *  with three digits (100, 101, ...), so the name is still new. */
+ *  current and creates no file. When 01..99 are all taken the name is empty:
+ *  the protocol window then tells the user instead of writing. */
 std::string SetAutoProtName(const std::string& programFolder, int year, int month, int day);
 /** The same for today's date. */
 std::string SetAutoProtName(const std::string& programFolder);

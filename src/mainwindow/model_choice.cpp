@@ -1,6 +1,6 @@
 #include "mainwindow/model_choice.h"
 
-#include "mainwindow/curve_mask.h"
+#include "chart/catalogue.h"
 #include "shared/numtext.h"
 
 #include <algorithm>
@@ -116,7 +116,7 @@ void ApplyModelChoice(Workspace& ws, int index, const std::string& orderText) {
     } else if (ws.DiagrammTyp != -9) {
         ws.DiagrammTyp = ws.ModelNr;
     }
-    SetCurveMask(ws, ws.ModelNr);
+    SetCurveMask(ws.ModelNr, ws);
     ws.NumModell = kFalse;
     ws.Umkehrbar = kFalse;
     SetModelFlags(ws);

@@ -21,6 +21,34 @@ void requireLength(std::span<const double> v, int upper) {
     if (upper < 0 || static_cast<std::size_t>(upper) >= v.size()) raise(RunErrorCode::Subscript);
 }
 
+/** The segment search as first written: a walk from the first segment. */
+int LinearSegmentWalk(double xv, int n, std::span<const double> x) {
+    int i = 1;
+    for (;;) {
+        if (x[i] <= xv && xv < x[i + 1]) return i;
+        const int next = xv >= x[i + 1] ? i + 1 : i - 1;
+        if (next >= n || next < 1) return 0;
+        i = next;
+    }
+}
+
+int FindSplineSegment(double xv, int n, std::span<const double> x) {
+    // Bisection for the segment with x(i) <= xv < x(i + 1): the abscissae of a
+    // spline are sorted, so this is the segment the walk from the first point
+    // reaches, found in log n steps instead of n.
+    if (n < 2 || !(x[1] <= xv && xv < x[n])) return LinearSegmentWalk(xv, n, x);
+    int lo = 1, hi = n; // x(lo) <= xv < x(hi)
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (x[mid] <= xv) lo = mid;
+        else hi = mid;
+    }
+    // The builder's points are sorted (SortAndCheckX); should a table not be,
+    // a bisection result outside its segment falls back to the walk.
+    if (x[lo] <= xv && xv < x[lo + 1]) return lo;
+    return LinearSegmentWalk(xv, n, x);
+}
+
 } // namespace
 
 void AddSplineEndPoints(int c, int n, std::span<double> x, Array2D<double>& y, std::span<double> m) {
@@ -151,15 +179,8 @@ double EvalAkimaSpline(int order, int c, double xv, int n, std::span<const doubl
         return order == 1 ? koeff3(c, 1) : 0.0;
     }
 
-    // Linear walk from the first segment; for increasing abscissae it always
-    // ends at the right segment.
-    int i = 1;
-    for (;;) {
-        if (x[i] <= xv && xv < x[i + 1]) break;
-        const int next = xv >= x[i + 1] ? i + 1 : i - 1;
-        if (next >= n || next < 1) return 0.0;
-        i = next;
-    }
+    const int i = FindSplineSegment(xv, n, x);
+    if (i < 1) return 0.0;
     const double dx = xv - x[i];
     if (order == 0) return fin(EvalSegmentPoly(c, i, dx, koeff1, koeff2, koeff3, koeff4));
     if (order == 1) return fin(EvalSegmentDerivative(c, i, dx, koeff1, koeff2, koeff3));

@@ -76,7 +76,11 @@ std::string UpperCase(std::string text) {
 }
 
 bool SameFileName(const std::string& a, const std::string& b) {
+#ifdef _WIN32
     return UpperCase(StripPath(a)) == UpperCase(StripPath(b));
+#else
+    return StripPath(a) == StripPath(b); // names differing in case are different files here
+#endif
 }
 
 std::string DeleteChars(const std::string& text, int pos, int n) {

@@ -115,7 +115,16 @@ void UpdateTimeUnitLabels(Workspace& ws, plat::Forms& forms) {
     const UnitCaptions units = rateConstantUnits(ws);
 
     auto writeConstants = [&](plat::FormControls& w) {
-        for (int i = 1; i <= 3; ++i) w.setText("Inp", 9 + i, boxText(ws, ws.kConst[static_cast<std::size_t>(i)]));
+        // In the temperature fits the fitting window's first two boxes hold A
+        // (or the Eyring factor) and EA (or h#), not k1 and k2.
+        const bool temperatureFit = ws.AuswModus > 5 && &w == forms.loadedForm(plat::frmVFitting);
+        const bool eyring = ws.kTGesetz == 2;
+        for (int i = 1; i <= 3; ++i) {
+            double v = ws.kConst[static_cast<std::size_t>(i)];
+            if (temperatureFit && i == 1) v = eyring ? ws.EyringFaktor : ws.ArrhA;
+            if (temperatureFit && i == 2) v = eyring ? ws.hAkt : ws.EA;
+            w.setText("Inp", 9 + i, boxText(ws, v));
+        }
         if (plat::FormControls* ct = forms.loadedForm(plat::frmPrepareTimeDiagram)) {
             ct->setText("kCombo", 0, boxText(ws, ws.tMax));
             for (int i = 1; i <= 3; ++i) ct->setText("kCombo", i, boxText(ws, ws.kConst[static_cast<std::size_t>(i)]));

@@ -284,6 +284,8 @@ struct Workspace {
     int16_t AnzProtZeilen = 0;
     Array2D<float> ProtTab;                     // (column 0..21, row 1..AnzProtZeilen)
     Array2D<float> ErgZeilen;                   // (column 0..21, row 0..r)
+    std::vector<std::string> ProtMasken;        // species mask of each recorded row 1..AnzProtZeilen
+    int16_t ProtOwnerKind = 0;                  // kind (2..5) of the reactor window whose rows are recorded
 
     // ---- teaching simulations
     uint8_t MCModus = 0;                        // 1 A => P, 2 A <=> P

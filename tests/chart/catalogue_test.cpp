@@ -172,6 +172,18 @@ TEST(AxisRanges, StoreEyringThenRestoreIsTwoWider) {
     ws.AuswModus = 6;
     StoreAxisRange(2, ws.Bereiche, g, ws);
     EXPECT_EQ(ws.Bereiche.KonzMax, 1);
+    ws.AuswModus = 7;
+    ws.c0Exp[1] = 0.8f;
+    StoreAxisRange(3, ws.Bereiche, g, ws);
+    EXPECT_EQ(ws.Bereiche.KonzMax, 0.8f);
+    g.ymin = -2, g.ymax = 3;
+    StoreAxisRange(-8, ws.Bereiche, g, ws);
+    EXPECT_EQ(ws.Bereiche.LnABMin, -2);
+    EXPECT_EQ(ws.Bereiche.LnABMax, 3);
+    const float zeitMax = ws.Bereiche.ZeitMax;
+    g.xmax = 99;
+    StoreAxisRange(112, ws.Bereiche, g, ws); // residence-time kinds store nothing
+    EXPECT_EQ(ws.Bereiche.ZeitMax, zeitMax);
 }
 
 TEST(CurveMask, ByKindAndMode) {
@@ -180,6 +192,8 @@ TEST(CurveMask, ByKindAndMode) {
         {20, 2, "10010", "110", false, false}, {2, 6, "10000", "110", false, false}, {52, 0, "10010", "100", false, false},
         {100, 0, "00000", "000", false, false}, {-3, 0, "00000", "000", true, false}, {-13, 0, "0000", "000", false, true},
         {-6, 0, "00002", "000", false, false}, {19, 0, "11011", "110", false, false}, {68, 0, "11110", "111", false, false},
+        {20, 0, "10010", "100", false, false}, {53, 7, "10000", "110", false, false}, {3, 6, "10010", "100", false, false},
+        {-9, 0, "11111", "000", false, false}, {69, 0, "11011", "110", false, false}, {16, 0, "10011", "100", false, false},
     };
     for (const M& m : cases) {
         Workspace ws;

@@ -188,6 +188,9 @@ TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
         {21, "35", "- Größe: 35"},
         {22, " 25", "- Einheit von Größe 1: 25"},
         {22, "-1", "- Einheit von Größe 1: -1"},
+        {0, " 7", "- Startoption: 7"}, // the start stays automatic, as the options window shows
+        // a damaged line shows as a short printable excerpt, not as its bytes
+        {3, "\x01\x02zwei\x7f und noch viel mehr Text", "- Anzahl der Komponenten: ??zwei? und noch vie..."},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::string(f.wert) + " in line " + std::to_string(f.zeile + 1));
@@ -217,6 +220,9 @@ TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
             EXPECT_EQ(t.MischModus, 2);
         } else {
             EXPECT_EQ(t.AnzKomponenten, 2);
+        }
+        if (f.zeile == 0) {
+            EXPECT_EQ(t.StartOption, 0);
         }
         if (f.zeile == 22) {
             EXPECT_EQ(t.GewaehlteEinheit[1], 2);

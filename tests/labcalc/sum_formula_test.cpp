@@ -55,7 +55,9 @@ TEST_F(Parser, MolarMasses) {
 
 TEST_F(Parser, InvalidFormulas) {
     for (const char* f : {"nacl", "NACL", "H e", "H2e", "Fe2+", "(CH3)2O", "2H2O", "CuSO4.5H2O", "CuSO4*5H2O",
-                          "Ca(OH)2", "Hee", "C1000", "CH3-CH=CH2", "=H2", "Hä", "Ü", "H2O\t", "H_2", "X", "CL"})
+                          "Ca(OH)2", "Hee", "C1000", "CH3-CH=CH2", "=H2", "Hä", "Ü", "H2O\t", "H_2", "X", "CL",
+                          // counts that would run together across a removed gap, and counts of 0
+                          "CuSO4 5H2O", "CuSO4-5H2O", "SO4 2-", "H0", "C000H4", "CH0="})
         EXPECT_EQ(anzeige(f), "Unzulässige Eingabe") << f;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -81,16 +82,12 @@ TEST(Groessentabelle, LabelsAndFactorsAsGiven) {
         {8, 19, "b (barn)", 1E+28},
         {9, 1, "m^3", 1},
         {9, 12, "bbl (blue barrel US) Erdöl", 6.289811},
-        {9, 24, "bd ft, board foot, fbm", 423.7755},
         {10, 1, "N = kg m/s^2 (Newton)", 1},
         {10, 9, "kp (Kilopond)", 0.101971621},
-        {10, 17, "shtf (shortton-force)", 0.001/8.895},
         {11, 1, "J = N m = W s = V A s", 1},
         {11, 12, "kW h", 2.777778E-7},
-        {11, 24, "kg SKE (Steinkohleneinheit)", 3.41203767E-8},
         {12, 1, "W = N m/s = J/s = V A", 1},
         {12, 12, "kcal/s", 0.000238846},
-        {12, 24, "RT (ton refrigeration)", 1.0/3516.855},
         {13, 1, "Pa = N/m^2 = kg/m/s^2", 1},
         {13, 12, "at = kp/cm^2", 1.0/98066.5},
         {13, 24, "ozf/in^2", 1.0/431.0},
@@ -99,7 +96,6 @@ TEST(Groessentabelle, LabelsAndFactorsAsGiven) {
         {14, 21, "kn (knot UK)", 1.0/0.514773},
         {15, 1, "kg/m^3", 1},
         {15, 7, "lb/in^3", 3.61272E-5},
-        {15, 14, "lb/gal(US)", 0.00834521616},
         {16, 1, "J/(mol K)", 1},
         {16, 4, "cal/(mol K)", 0.238846},
         {16, 8, "kcal/((m^3)NB * K)", 0.0106561},
@@ -111,7 +107,6 @@ TEST(Groessentabelle, LabelsAndFactorsAsGiven) {
         {18, 6, "CHU/lb = CTU/lb", 1.0/4186.398},
         {19, 1, "J/m^2 = N/m = kg/s^2", 1},
         {19, 3, "mN/m = kJ/m^2", 1000},
-        {19, 5, "lbf/ft", 1.0/14.954},
         {20, 1, "Pa s= N s/m^2= kg/(m s)", 1},
         {20, 8, "kg/(ft h)", 3600.0/3.28084},
         {20, 16, "lb/(ft h)", 3600.0*0.671968},
@@ -175,6 +170,202 @@ TEST(Groessentabelle, LabelsAndFactorsAsGiven) {
         EXPECT_EQ(s.EinheitName[z.q][z.row], z.label) << z.q << "/" << z.row;
         EXPECT_NEAR(s.EinheitFaktor[z.q][z.row], z.faktor, std::fabs(z.faktor) * 1e-9) << z.q << "/" << z.row;
     }
+}
+
+// Every row whose unit has an exact legal definition, against that definition
+// (base units per unit). Rows the table gives rounded ("digits" significant
+// digits) must agree to those digits, the others to the seven digits shown.
+TEST(Groessentabelle, RowsAgreeWithExactDefinitions) {
+    constexpr double kPi = 3.141592653589793;
+    constexpr double inch = 0.0254, ft = 0.3048, yd = 0.9144, mile = 1609.344, lb = 0.45359237, gn = 9.80665;
+    constexpr double lbf = lb * gn, calIT = 4.1868, calth = 4.184, atm = 101325;
+    constexpr double BTU = 1055.05585262, BTUth = calth * 453.59237 / 1.8;
+    constexpr double galUS = 231 * inch * inch * inch, galUK = 4.54609e-3;
+    const struct {
+        int q;
+        const char* label;
+        double basis; // base units per unit, exact
+        int digits;   // 0: the table claims full precision
+    } zeilen[] = {
+        {1, "in (inch, Zoll)", inch, 9},
+        {1, "ft (foot)", ft, 10},
+        {1, "yd (yard)", yd, 11},
+        {1, "mil (US)", inch / 1000.0, 9},
+        {1, "hand (US)", 4.0 * inch, 8},
+        {1, "link (US)", 0.66 * ft, 8},
+        {1, "rd (rod)", 16.5 * ft, 8},
+        {1, "sm, intern. nautical mile", 1852.0, 7},
+        {1, "nautical mile (UK)", 6080.0 * ft, 0},
+        {1, "ly (Lichtjahr)", 9460730472580800.0, 0},
+        {1, "AE (Astronom. Einheit)", 149597870700.0, 4},
+        {2, "lb (pound)", lb, 10},
+        {2, "klb (kilopound)", 1000.0 * lb, 0},
+        {2, "oz (ounce)", lb / 16.0, 4},
+        {2, "oz tr ('Feinunze') (UK)", 0.0311034768, 6},
+        {2, "gr (grain)", lb / 7000.0, 3},
+        {2, "pwt (pennyweight, UK)", 24.0 * lb / 7000.0, 4},
+        {2, "(short) ton (US)", 2000.0 * lb, 0},
+        {2, "long ton (UK, US)", 2240.0 * lb, 6},
+        {2, "dr (dram)", lb / 256.0, 6},
+        {2, "stone   (UK)", 14.0 * lb, 3},
+        {2, "short quarter (US)", 25.0 * lb, 4},
+        {2, "(long) quarter (UK, US)", 28.0 * lb, 5},
+        {2, "cental ('Zentner' UK)", 100.0 * lb, 0},
+        {2, "short cwt (US)", 100.0 * lb, 0},
+        {2, "(long) cwt (UK, US)", 112.0 * lb, 3},
+        {2, "ct, k (Karat, metrisch)", 0.0002, 0},
+        {6, "lbmol, lb-mole", lb * 1000.0, 0},
+        {8, "sq in (square inch, in^2)", (inch * inch), 0},
+        {8, "sq ft (square foot, ft^2)", (ft * ft), 0},
+        {8, "sq yd (square yard, yd^2)", (yd * yd), 0},
+        {8, "circular mil", kPi / 4.0 * ((inch / 1000.0) * (inch / 1000.0)), 4},
+        {8, "circular inch", kPi / 4.0 * (inch * inch), 6},
+        {8, "square mil", ((inch / 1000.0) * (inch / 1000.0)), 4},
+        {8, "square line", ((inch / 10.0) * (inch / 10.0)), 4},
+        {8, "rood (UK)", 1210.0 * (yd * yd), 7},
+        {8, "acre", 4840.0 * (yd * yd), 0},
+        {8, "square mile", (mile * mile), 9},
+        {9, "cu in, in^3", (inch * inch * inch), 8},
+        {9, "cu ft, ft^3", (ft * ft * ft), 6},
+        {9, "cu yd, yd^3", (yd * yd * yd), 10},
+        {9, "bbl (blue barrel US) Erdöl", 42.0 * galUS, 7},
+        {9, "bl (barrel UK)", 36.0 * galUK, 9},
+        {9, "bl (barrel US)", 31.5 * galUS, 0},
+        {9, "gal (gallon UK)", galUK, 9},
+        {9, "gal (gallon US)", galUS, 0},
+        {9, "pt (pint UK)", galUK / 8.0, 9},
+        {9, "pt (pint US)", galUS / 8.0, 10},
+        {9, "quarter (UK)", 64.0 * galUK, 7},
+        {9, "RT, reg ton, Reg.tonne", 100.0 * (ft * ft * ft), 0},
+        {9, "cd (cord US)", 128.0 * (ft * ft * ft), 0},
+        {9, "bd ft, board foot, fbm", 144.0 * (inch * inch * inch), 0},
+        {10, "mp (Millipond)", gn / 1e6, 0},
+        {10, "p (Pond)", gn / 1000.0, 9},
+        {10, "kp (Kilopond)", gn, 9},
+        {10, "Mp (Megapond)", gn * 1000.0, 0},
+        {10, "kgf (kilogram-force)", gn, 9},
+        {10, "lbf (pound-force, libra)", lbf, 0},
+        {10, "pdl (poundal)", lb * ft, 0},
+        {10, "ozf (ounce-force)", lbf / 16.0, 3},
+        {10, "grf (grain-force)", lbf / 7000.0, 4},
+        {10, "ltnf (longton force", 2240.0 * lbf, 4},
+        {10, "shtf (shortton-force)", 2000.0 * lbf, 0},
+        {10, "dyn, dyne", 1e-5, 0},
+        {11, "cal  = cal (intern.)", calIT, 7},
+        {11, "kcal = kcal (intern.) = Cal", 1000.0 * calIT, 7},
+        {11, "cal (thermochemisch)", calth, 9},
+        {11, "kp m", gn, 0},
+        {11, "W h", 3600.0, 7},
+        {11, "kW h", 3.6e6, 7},
+        {11, "l atm", atm / 1000.0, 6},
+        {11, "BTU = BTU (intern.)", BTU, 0},
+        {11, "BTU (tc, thermochemisch)", BTUth, 0},
+        {11, "lbf ft", lbf * ft, 5},
+        {11, "quad (quadrillion BTU, US)", BTU * 1e15, 0},
+        {11, "kg SKE (Steinkohleneinheit)", 29.3076e6, 0},
+        {12, "PS (Pferdestärke) = ch", 75.0 * gn, 0},
+        {12, "hp (metric)", 75.0 * gn, 0},
+        {12, "hp (UK)", 550.0 * ft * lbf, 0},
+        {12, "HP electrical", 746.0, 0},
+        {12, "kp m/s", gn, 0},
+        {12, "cal/s", calIT, 6},
+        {12, "kcal/s", 1000.0 * calIT, 6},
+        {12, "kcal/h", 1000.0 * calIT / 3600.0, 6},
+        {12, "BTU/s", BTU, 6},
+        {12, "BTU(thermoch.)/s", BTUth, 6},
+        {12, "BTU/min", BTU / 60.0, 5},
+        {12, "BTU/h", BTU / 3600.0, 0},
+        {12, "BTU(thermoch.)/h", BTUth / 3600.0, 0},
+        {12, "ft lbf/s", ft * lbf, 5},
+        {12, "ft lbf/min", ft * lbf / 60.0, 3},
+        {12, "ft lbf/h", ft * lbf / 3600.0, 3},
+        {12, "in lbf/s", inch * lbf, 5},
+        {12, "yd lbf/s", yd * lbf, 6},
+        {12, "RT (ton refrigeration)", 12000.0 * BTU / 3600.0, 0},
+        {13, "atm", atm, 0},
+        {13, "kp/m^2", gn, 0},
+        {13, "at = kp/cm^2", gn * 1e4, 0},
+        {13, "kp/mm^2", gn * 1e6, 0},
+        {13, "Torr = mmHg", atm / 760.0, 9},
+        {13, "mWS (m Wassersäule)", gn * 1000.0, 0},
+        {13, "mmWS (mm Wassersäule)", gn, 0},
+        {13, "pz (Pièze)", 1000.0, 0},
+        {13, "pdl/ft^2", lb / ft, 6},
+        {13, "psi = lbf/in^2", lbf / (inch * inch), 0},
+        {13, "psf = lbf/ft^2", lbf / (ft * ft), 4},
+        {13, "lbf/yd^2", lbf / (yd * yd), 3},
+        {13, "ozf/in^2", lbf / 16.0 / (inch * inch), 4},
+        {14, "in/s, ips", inch, 0},
+        {14, "ft/s", ft, 0},
+        {14, "yd/s", yd, 0},
+        {14, "miles/h, mph", mile / 3600.0, 0},
+        {14, "kn = sm/h, kn (US)", 1852.0 / 3600.0, 11},
+        {14, "kn (knot UK)", 6080.0 * ft / 3600.0, 6},
+        {15, "lb/in^3", lb / (inch * inch * inch), 6},
+        {15, "lb/ft^3", lb / (ft * ft * ft), 6},
+        {15, "lb/yd^3", lb / (yd * yd * yd), 6},
+        {15, "long ton/yd^3", 2240.0 * lb / (yd * yd * yd), 0},
+        {15, "short ton/yd^3", 2000.0 * lb / (yd * yd * yd), 0},
+        {15, "oz/gal (UK)", lb / 16.0 / galUK, 4},
+        {15, "oz/gal (US)", lb / 16.0 / galUS, 3},
+        {15, "lb/gal(US)", lb / galUS, 0},
+        {16, "cal/(mol K)", calIT, 6},
+        {16, "BTU/(lbmol degF)", BTU / (lb * 1000.0) * 1.8, 6},
+        {17, "cal/(g K)", calIT * 1000.0, 0},
+        {17, "kcal/(kg K)", calIT * 1000.0, 0},
+        {17, "kW h/(kg K)", 3.6e6, 0},
+        {17, "BTU/(lb degF)", BTU / lb * 1.8, 0},
+        {18, "kcal/kg = cal/g", calIT * 1000.0, 0},
+        {18, "kW h/kg", 3.6e6, 0},
+        {18, "BTU/lb", BTU / lb, 5},
+        {19, "lbf/ft", lbf / ft, 0},
+        {20, "kg/(ft h)", 1.0 / ft / 3600.0, 5},
+        {20, "kp s/m^2", gn, 0},
+        {20, "kp min/m^2", gn * 60.0, 0},
+        {20, "kp h/m^2", gn * 3600.0, 0},
+        {20, "lbf s/ft^2", lbf / (ft * ft), 0},
+        {20, "lb/(ft s)", lb / ft, 6},
+        {20, "lb/(ft min)", lb / ft / 60.0, 3},
+        {20, "lb/(ft h)", lb / ft / 3600.0, 5},
+        {21, "in^2/s", (inch * inch), 3},
+        {21, "in^2/min", (inch * inch) / 60.0, 3},
+        {21, "in^2/h", (inch * inch) / 3600.0, 5},
+        {21, "ft^2/s", (ft * ft), 6},
+        {21, "ft^2/min", (ft * ft) / 60.0, 3},
+        {21, "ft^2/h", (ft * ft) / 3600.0, 5},
+        {22, "kcal/(m h K)", 1000.0 * calIT / 3600.0, 4},
+        {22, "cal/(cm s K)", calIT * 100.0, 0},
+        {22, "cal(tc)/(cm s K)", calth * 100.0, 8},
+        {22, "BTU/(ft h degF)", BTU / ft / 3600.0 * 1.8, 0},
+        {22, "BTU(tc)/(ft h degF)", BTUth / ft / 3600.0 * 1.8, 0},
+        {22, "BTU/(in h degF)", BTU / inch / 3600.0 * 1.8, 0},
+        {22, "BTU(tc)/(in h degF)", BTUth / inch / 3600.0 * 1.8, 0},
+        {22, "BTU in/(s ft^2 degF)", BTU * inch / (ft * ft) * 1.8, 8},
+        {22, "BTU(tc) in/(s ft^2 degF)", BTUth * inch / (ft * ft) * 1.8, 8},
+        {22, "BTU in/(h ft^2 degF)", BTU * inch / (ft * ft) / 3600.0 * 1.8, 8},
+        {22, "BTU(tc) in/(h ft^2 degF)", BTUth * inch / (ft * ft) / 3600.0 * 1.8, 10},
+        {23, "kcal/(m^2 h K)", 1000.0 * calIT / 3600.0, 0},
+        {23, "cal/(cm^2 s K)", calIT * 1e4, 0},
+        {23, "BTU/(ft^2 h degF)", BTU / (ft * ft) / 3600.0 * 1.8, 0},
+        {24, "mbar L/s", 0.1, 0},
+        {24, "Torr L/s", atm / 760.0 / 1000.0, 7},
+        {24, "lusec = mTorr L/s", atm / 760.0 / 1e6, 7},
+        {24, "atm cm^3/s", atm * 1e-6, 7},
+    };
+    const DosmoState s = gefuellt();
+    for (const auto& z : zeilen) {
+        int row = 0;
+        for (int u = 1; u <= anzahlEinheiten(s, z.q); ++u)
+            if (s.EinheitName[z.q][u] == z.label) row = u;
+        ASSERT_GT(row, 0) << z.q << " " << z.label;
+        const double tol = z.digits == 0 ? 1e-12 : std::max(std::pow(10.0, 1 - z.digits), 1.5e-7);
+        EXPECT_NEAR(s.EinheitFaktor[z.q][row] * z.basis, 1, tol) << z.q << " " << z.label;
+    }
+    DosmoState d = gefuellt();
+    d.GewaehlteEinheit[9] = 16; // 1 US gal in L: 231 in^3
+    EXPECT_EQ(*umrechnen(d, 9, 1).texte[5], " 3.785412");
+    d.GewaehlteEinheit[19] = 5; // 1 lbf/ft in N/m
+    EXPECT_EQ(*umrechnen(d, 19, 1).texte[1], " 14.5939");
 }
 
 TEST(Umrechnung, EveryUnitThereAndBack) {
@@ -269,6 +460,11 @@ TEST(Temperatur, ExactRelationsInEveryDirection) {
         {2, 373150, {"", " 373.15", nullptr, " 100", " 212", " 671.67", " 80"}},
         {5, 671.67, {"", " 373.15", " 373150", " 100", " 212", nullptr, " 80"}},
         {6, 80, {"", " 373.15", " 373150", " 100", " 212", " 671.67", nullptr}},
+        // absolute zero from every scale: exact zeros, no rounding rests
+        {3, -273.15, {"", " 0", " 0", nullptr, "-459.67", " 0", "-218.52"}},
+        {4, -459.67, {"", " 0", " 0", "-273.15", nullptr, " 0", "-218.52"}},
+        {5, 0, {"", " 0", " 0", "-273.15", "-459.67", nullptr, "-218.52"}},
+        {6, -218.52, {"", " 0", " 0", "-273.15", "-459.67", " 0", nullptr}},
     };
     DosmoState s = gefuellt();
     for (const TempFall& f : faelle) {

@@ -37,7 +37,7 @@ TEST_F(ProtName, CountsPastExistingNames) {
     EXPECT_EQ(fs::current_path(), fs::path(folder)) << "the program folder becomes current";
     EXPECT_FALSE(fs::exists(dir / "24030710.CSV")) << "choosing a name creates no file";
     for (int i = 10; i <= 99; ++i) touch("240307" + std::to_string(i) + ".CSV");
-    EXPECT_EQ(vel::SetAutoProtName(folder, 2024, 3, 7), "240307100.CSV") << "a full day still gives a new name";
+    EXPECT_EQ(vel::SetAutoProtName(folder, 2024, 3, 7), "") << "a full day has no name left";
 }
 
 TEST_F(ProtName, EmptyProtocolFileIsDeletedAtExit) {
@@ -77,8 +77,8 @@ TEST(ProjectStatus, WithDataFileAndLongProjectPath) {
     ws.ProjKommentar = "Versuch 7";
     vel::DataFileHead head{"Ester", "min", 9, "07.03.2024 10:15:00"};
     const std::string t = vel::ProjectStatusText(ws, "/data/ester.ve3", &head);
-    EXPECT_NE(t.find("Projekt\r\n    /HO.../PRAKTIKUM/VERSUCH_SIEBEN/AUSWERTUNG/PROJEKT_A.VC3\r\n"), std::string::npos) << t;
-    EXPECT_NE(t.find("    Datenfile ESTER.VE3  (Filedatum 07.03.2024 10:15:00)\r\n    mit 9 Messpunkten\r\n"
+    EXPECT_NE(t.find("Projekt\r\n    /ho.../praktikum/versuch_sieben/auswertung/projekt_a.vc3\r\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("    Datenfile ester.ve3  (Filedatum 07.03.2024 10:15:00)\r\n    mit 9 Messpunkten\r\n"
                      "    Zeiteinheit der Daten: min\r\n    Filekommentar: Ester\r\n\r\n\r\n"
                      "Die Tabelle der experimentellen Daten ist einsehbar unter Icon 5\r\n"),
               std::string::npos)

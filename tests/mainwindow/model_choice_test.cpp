@@ -1,4 +1,3 @@
-#include "mainwindow/curve_mask.h"
 #include "mainwindow/model_choice.h"
 
 #include "support/fuzzy.h"
@@ -15,13 +14,6 @@ Workspace zeros() {
     ws.c0 = {};
     ws.kConst = {};
     return ws;
-}
-
-/** A chart range: x from xmin to xmax, y from ymin to ymax. */
-vel::GrafDaten graf(int, float xmin, float ymin, float xmax, float ymax) {
-    vel::GrafDaten g;
-    g.xmin = xmin, g.ymin = ymin, g.xmax = xmax, g.ymax = ymax;
-    return g;
 }
 
 } // namespace
@@ -142,83 +134,3 @@ TEST(ModelChoice, EvaluationMenusConstantNamesAndLabels) {
     EXPECT_EQ(vel::SchemeLabelOf(2), "");
 }
 
-TEST(CurveMask, ByKindAndFittingMode) {
-    struct Case { int kind; int ausw; const char* sp; const char* par; int kT; int enz; };
-    const Case cases[] = {
-        {20, 2, "10010", "110", 0, 0}, {20, 0, "10010", "100", 0, 0}, {2, 6, "10000", "110", 0, 0},
-        {53, 7, "10000", "110", 0, 0}, {3, 6, "10010", "100", 0, 0},  {-13, 0, "0000", "000", 0, -1},
-        {-3, 0, "00000", "000", -1, 0}, {-6, 0, "00002", "000", 0, 0}, {-9, 0, "11111", "000", 0, 0},
-        {100, 0, "00000", "000", 0, 0}, {69, 0, "11011", "110", 0, 0}, {16, 0, "10011", "100", 0, 0},
-    };
-    for (const Case& c : cases) {
-        Workspace ws;
-        ws.kTDiagramm = ws.EnzymDiagramm = -1;
-        ws.AuswModus = static_cast<uint8_t>(c.ausw);
-        vel::SetCurveMask(ws, c.kind);
-        EXPECT_EQ(ws.SpeziesMaske, c.sp) << c.kind;
-        EXPECT_EQ(ws.ParMaske, c.par) << c.kind;
-        EXPECT_EQ(ws.kTDiagramm, c.kT) << c.kind;
-        EXPECT_EQ(ws.EnzymDiagramm, c.enz) << c.kind;
-    }
-}
-
-TEST(AxisRange, RestoreByKind) {
-    Workspace ws;
-    auto& r = ws.Bereiche;
-    r.InvTMin = 1, r.InvTMax = 2, r.LnkTMin = -5, r.LnkTMax = -3;
-    r.KonzMax = 7.5f;
-    ws.BAKxMax = 600;
-    vel::RestoreAxisRange(ws, -4, r, ws.Graf);
-    EXPECT_EQ(ws.Graf.ymin, -6);
-    EXPECT_EQ(ws.Graf.ymax, -2);
-    vel::RestoreAxisRange(ws, -4, r, ws.Graf);
-    EXPECT_EQ(ws.Graf.ymin, -6) << "restoring twice gives the same range";
-    vel::StoreAxisRange(ws, -4, r, ws.Graf);
-    vel::RestoreAxisRange(ws, -4, r, ws.Graf);
-    EXPECT_EQ(ws.Graf.ymin, -7) << "stored and restored again: 1 wider on each side";
-    EXPECT_EQ(ws.Graf.ymax, -1);
-
-    vel::RestoreAxisRange(ws, 500, r, ws.Graf);
-    EXPECT_EQ(ws.Graf.xmax, 600);
-    EXPECT_EQ(ws.Graf.ymax, 7.5f);
-    EXPECT_EQ(ws.Graf.ymin, -0.01f);
-
-    vel::RestoreAxisRange(ws, 0, r, ws.Graf);
-    EXPECT_EQ(ws.Graf.xmax, 600) << "kind 0 keeps the previous range";
-
-    ws.Graf = {};
-    vel::StoreAxisRange(ws, 110, r, graf(0, 1, 2, 3, 4));
-    EXPECT_EQ(r.ZeitMin, 1);
-    EXPECT_EQ(r.KonzMax, 4);
-    vel::RestoreAxisRange(ws, 110, r, ws.Graf);
-    EXPECT_EQ(ws.Graf.xmax, 100);
-    EXPECT_EQ(ws.Graf.ymax, 1);
-
-    ws.ModelNr = 10;
-    ws.MMDiagramm = -1;
-    ws.MMNormiert = -1;
-    r.ZeitMax = 99;
-    vel::RestoreAxisRange(ws, 10, r, ws.Graf);
-    EXPECT_EQ(ws.Graf.xmax, 20);
-    EXPECT_EQ(ws.Graf.ymax, 1);
-    ws.MMNormiert = 0;
-    vel::RestoreAxisRange(ws, 60, r, ws.Graf);
-    EXPECT_EQ(ws.Graf.xmax, 0.15f);
-}
-
-TEST(AxisRange, StoreFittingModesAndLnAB) {
-    Workspace ws;
-    ws.AuswModus = 7;
-    ws.c0Exp[1] = 0.8f;
-    vel::StoreAxisRange(ws, 3, ws.Bereiche, graf(0, 0, 0, 10, 2));
-    EXPECT_EQ(ws.Bereiche.KonzMax, 0.8f);
-    ws.AuswModus = 6;
-    vel::StoreAxisRange(ws, 2, ws.Bereiche, graf(0, 0, 0, 10, 2));
-    EXPECT_EQ(ws.Bereiche.KonzMax, 1);
-    vel::StoreAxisRange(ws, -8, ws.Bereiche, graf(0, 0, -2, 10, 3));
-    EXPECT_EQ(ws.Bereiche.LnABMin, -2);
-    EXPECT_EQ(ws.Bereiche.LnABMax, 3);
-    const auto before = ws.Bereiche.ZeitMax;
-    vel::StoreAxisRange(ws, 112, ws.Bereiche, graf(0, 0, 0, 99, 1));
-    EXPECT_EQ(ws.Bereiche.ZeitMax, before) << "residence-time kinds store nothing";
-}

@@ -183,6 +183,13 @@ TEST(DrawChecks, EachProblemGivesItsLine) {
         {13, {0, 1, 1, 0, 0, 0}, {0, 0, .1, 0}, 0, {true, true, true},
          "- Zeit-Vorgabe nicht in Ordnung\r\n- Geschwindigkeitskonstante k1 muss größer Null sein\r\n"
          "- Geschwindigkeitskonstante k3 muss größer Null sein\r\n"},
+        // values beyond the single range the boxes show (they would come back as "inf")
+        {6, {0, 1E40, 0, -1E39, 0, 0}, {0, .15, 1E40, 0}, 1E300, {false, true, false},
+         "- noch keine gültige Eingabe einer Anfangskonzentration c(A,0)\r\n"
+         "- noch keine gültige Eingabe einer Anfangskonzentration c(C,0)\r\n"
+         "- Zeit-Vorgabe nicht in Ordnung\r\n- noch keine gültige Eingabe der Geschwindigkeitskonstante k2\r\n"},
+        {10, {0, .5, .1, 0, 0, 3.5E38}, {0, 1.5, .01, .005}, 100, {true, true, true},
+         "- noch keine gültige Eingabe einer Anfangskonzentration c(Q,0)\r\n"},
     };
     for (const auto& c : cases) {
         vel::Workspace ws = model(c.model);

@@ -190,3 +190,35 @@ TEST(SortAndCheckX, SortsPointsAndRefusesRepeatedTimes) {
     EXPECT_DOUBLE_EQ(6.25, u.value(2.5));
     EXPECT_EQ(0, vel::SortAndCheckX(kCol, u.x, u.y, 0));
 }
+
+// The segment search must find exactly the segment the walk from the first
+// point finds: every value and slope equal to the last bit, on uneven points
+// with repeated sampling at the knots, between them and at both ends.
+TEST(AkimaSpline, SegmentSearchMatchesTheWalkToTheLastBit) {
+    std::vector<double> xs;
+    for (int i = 0; i < vel::kAkimaMaxPoints; ++i) xs.push_back(0.37 * i + 0.01 * std::sin(7.0 * i));
+    auto s = SplineFixture::of(xs, [](double v) { return std::exp(-0.1 * v) * std::cos(v); });
+    s.build();
+
+    auto walk = [&](int order, double at) {
+        int i = 1;
+        for (;;) {
+            if (s.x[i] <= at && at < s.x[i + 1]) break;
+            i = at >= s.x[i + 1] ? i + 1 : i - 1;
+        }
+        const double dx = at - s.x[i];
+        return order == 0 ? vel::EvalSegmentPoly(kCol, i, dx, s.k1, s.k2, s.k3, s.k4)
+                          : vel::EvalSegmentDerivative(kCol, i, dx, s.k1, s.k2, s.k3);
+    };
+    std::vector<double> at;
+    for (int i = 1; i < s.n; ++i) {
+        at.push_back(s.x[i]);
+        at.push_back(std::nextafter(s.x[i + 1], s.x[i]));
+        at.push_back(0.5 * (s.x[i] + s.x[i + 1]));
+    }
+    for (double a : at) {
+        EXPECT_EQ(walk(0, a), s.value(a)) << a;
+        EXPECT_EQ(walk(1, a), s.slope(a)) << a;
+    }
+    EXPECT_EQ(s.k4(kCol, s.n), s.value(s.x[s.n])); // the last knot continues straight
+}

@@ -80,7 +80,10 @@ TEST(StripPathAndDeleteChars, Table) {
     EXPECT_EQ(FolderOf("C:\\VELORAN\\probe.VE3"), "C:\\VELORAN\\");
     EXPECT_EQ(FolderOf("probe.VE3"), "");
     EXPECT_EQ(UpperCase("probe-ä.ve3"), "PROBE-ä.VE3"); // only ASCII letters change
-    EXPECT_TRUE(SameFileName("/a/VelLastSession.ve3", "C:\\b\\VELLASTSESSION.VE3"));
+    EXPECT_TRUE(SameFileName("/a/VelLastSession.ve3", "C:\\b\\VelLastSession.ve3"));
+#ifndef _WIN32
+    EXPECT_FALSE(SameFileName("/a/VelLastSession.ve3", "/a/VELLASTSESSION.VE3")); // two files here
+#endif
     EXPECT_FALSE(SameFileName("/a/probe.VE3", "/a/probe2.VE3"));
 
     EXPECT_EQ(DeleteChars("\"C:\\a.VC3\"", 1, 1), "C:\\a.VC3\"");

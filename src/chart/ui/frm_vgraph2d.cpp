@@ -122,6 +122,8 @@ void frmVGraph2D::buildControls() {
     cmdMarkConti = button("cmdMarkConti  markiert t-aktuell (unsichtbar)", false);
     cmdExternPoints = button("cmdExternPoints", false);
     cmdManuKurve = button("cmdManuXY", false);
+    connect(cmdExternPoints, &QPushButton::clicked, this, [this] { cmdExternPoints_Click(); });
+    connect(cmdManuKurve, &QPushButton::clicked, this, [this] { cmdManuKurve_Click(); });
     cmdEscGraph = button("", false);
     cmdSingleCalc = button("SingleCalc", true);
     cmdSingleCalc->setToolTip("... berechnet Einzelpunkte der Kurven y=f(t) nach Zeit-Vorgabe  ");
@@ -482,6 +484,10 @@ void frmVGraph2D::Form_Load() {
         l.background = colorOf(ws.LegendeFarbe);
         l.textColor = colorOf(ws.LegendeTextFarbe);
         ch.setLegend(l);
+        // The grid has its stored colour from the first chart on, as every
+        // redrawn chart has it (not the plot library's light grey).
+        ch.setGridColor(plat::ChartAxis::X, colorOf(ws.FarbeGitter));
+        ch.setGridColor(plat::ChartAxis::Y, colorOf(ws.FarbeGitter));
         ws.StandardFarben = 0;
     } else {
         ch.setPlotBackground(colorOf(ws.FarbeZeichenflaeche));
@@ -612,6 +618,7 @@ void frmVGraph2D::cmdDraw_Click() {
         }
         const int kind = ws.DiagrammTyp;
         const int slot = ws.AktKurve;
+        const int16_t toDraw = ws.KurvenZuZeichnen;
         if (kind > 0 || (kind < -2 && kind != -9)) {
             vel::CurveCalcOut out;
             out.outside = outsideFlag;
@@ -626,6 +633,11 @@ void frmVGraph2D::cmdDraw_Click() {
             }
         }
         const int n = ws.KurvenPunkte.empty() ? 0 : int(std::lrint(ws.KurvenPunkte[0].x));
+        // The non-isothermal fits draw one curve per press, which the curve
+        // calculation ends by clearing the count; a kind that does not clear
+        // it (or gives no curve) is counted down here, so no press can take
+        // and give back the same slot forever.
+        if (ws.AuswModus >= 6 && ws.KurvenZuZeichnen == toDraw && ws.KurvenZuZeichnen > 0) --ws.KurvenZuZeichnen;
         if (n == 0) {
             // An empty curve gives its slot back and draws nothing.
             ws.KurveFrei[slot] = vel::kTrue;
@@ -969,6 +981,11 @@ void frmVGraph2D::mnuCoord_Click() {
 }
 
 void frmVGraph2D::mnuManuXY_Click() {
-    // A fresh x-y editor: it is closed here and opened by the editor's own command.
-    if (QWidget* xy = ctx_.windows.form("frmXYEdit")) xy->close();
+    // A fresh x-y editor: the open one closes (asking to save a changed list)
+    // and a new one opens with an empty list.
+    if (QWidget* xy = ctx_.windows.form("frmXYEdit")) {
+        QWidget* f = xy->parentWidget() && xy->parentWidget()->inherits("QMdiSubWindow") ? xy->parentWidget() : xy;
+        if (!f->close()) return;  // the user kept the editor
+    }
+    if (ctx_.showForm) ctx_.showForm("frmXYEdit");
 }

@@ -55,6 +55,8 @@ struct ChartContext {
     plat::FileDialogs* files = nullptr;
     /** Sets up the printer for a chart print; false when cancelled. Empty: the system's print dialog. */
     std::function<bool(QPrinter&)> choosePrinter{};
+    /** Opens another window by name (the x-y editor from the chart's menu). */
+    std::function<void(const std::string&)> showForm{};
 };
 
 /** Loads (when not loaded) and shows the chart window in the MDI area. */
@@ -102,6 +104,9 @@ public:
     void mnuHaupt_Click();
     void mnuCoord_Click();
     void mnuManuXY_Click();
+    /** The x-y editor's points in ExternPunkte as a new curve / as the next point set. */
+    void cmdManuKurve_Click();
+    void cmdExternPoints_Click();
 
     // Deleting chart content (menu "&Löschen...") and the menu-opening handlers.
     /** Deletes curve IX (1..24, a curve in use) or, for 0, all curves. */
@@ -191,6 +196,8 @@ private:
     void setStatusText(const QString& text);
     void addMeasuredPoints(bool fromCalculation);
     void buildControls();
+    /** Number of the point set the next hand-over fills; 0 when none is free. */
+    int nextExternPointSet();
     int twipsX(double twips) const;
     int twipsY(double twips) const;
     int screenWidthPx() const;

@@ -3,7 +3,10 @@
 #include "labcalc/sum_formula.h"
 #include "labcalc/ui/dosmo_look.h"
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QPushButton>
 
 using namespace dosmo;
@@ -33,6 +36,18 @@ frmAtomtabelle::frmAtomtabelle(const DosmoState& state, QWidget* parent) : QWidg
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
 
     text1_->setPlainText(qtText(atomListe(state.Atom)));
+
+    // Wide enough for the listing's four columns in the fixed-pitch font
+    // actually found here (the design width cut the fourth), within the screen.
+    const QFontMetrics fm(text1_->font());
+    int breiteste = 0;
+    for (const QString& z : text1_->toPlainText().split('\n')) breiteste = std::max(breiteste, fm.horizontalAdvance(z));
+    const int textBreite = breiteste + static_cast<int>(2 * text1_->document()->documentMargin()) +
+                           2 * text1_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                           fm.averageCharWidth();
+    int b = std::max(width(), textBreite + px(100, this));
+    if (const QScreen* sc = screen()) b = std::min(b, sc->availableGeometry().width() - 20); // room for the frame
+    resize(b, height());
 }
 
 void frmAtomtabelle::resizeEvent(QResizeEvent* e) {

@@ -35,8 +35,17 @@ frmCalcMolmasse::frmCalcMolmasse(DosmoState& state, QWidget* parent) : QWidget(p
     cmbInputFormel_->setInsertPolicy(QComboBox::NoInsert);
     cmbInputFormel_->setFont(fett);
     platziere(cmbInputFormel_, 1560, 1740, 4572, 330);
+    // The history never completes or changes what is typed: the formulas are
+    // case-strict, and "h2so4" is not H2SO4.
+    cmbInputFormel_->setCompleter(nullptr);
+    // Keys reach the combo box first; it hands them to its line edit directly,
+    // past any filter there, so Enter is judged on the combo box itself.
+    cmbInputFormel_->installEventFilter(this);
     cmbInputFormel_->lineEdit()->installEventFilter(this);
     waehleAllesBeimFokus(cmbInputFormel_->lineEdit());
+    // Any edit of the formula (typing, deleting, pasting, undoing) takes the
+    // shown result away: no result stands next to an edited formula.
+    connect(cmbInputFormel_->lineEdit(), &QLineEdit::textEdited, this, [this] { txtMolmasse_->setText("<>"); });
 
     auto* lblM = new QLabel("M /(kg/kmol) =", this);
     lblM->setFont(fett);
@@ -102,18 +111,13 @@ void frmCalcMolmasse::cmdCalcMolmasse_Click() {
 }
 
 bool frmCalcMolmasse::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == cmbInputFormel_->lineEdit() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        if (t.isEmpty()) return false;
-        const int taste = t.at(0).unicode();
-        if (taste == 3 || taste == 22) return false; // Ctrl+C, Ctrl+V
-        if (taste == 13) {
+    if ((watched == cmbInputFormel_ || watched == cmbInputFormel_->lineEdit()) && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             cmdCalcMolmasse_->setFocus();
             cmdCalcMolmasse_Click();
             return true;
         }
-        txtMolmasse_->setText("<>"); // no result next to an edited formula
         return false;
     }
     return QWidget::eventFilter(watched, e);

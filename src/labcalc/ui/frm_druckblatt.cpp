@@ -83,12 +83,28 @@ void frmDruckblatt::resizeEvent(QResizeEvent* e) {
     const int h = height(), w = width();
     text1_->setGeometry(0, 0, std::max(0, w - px(100, this)), std::max(0, h - pxY(1270, this)));
     const int top = h - pxY(1100, this);
-    cmdClose_->move(px(360, this), top);
-    cmdPrint_->move(px(2280, this), top);
-    cmdFile_->move(px(4200, this), top);
-    cmdCtrlC_->move(px(6120, this), top);
-    cmdDeleteList_->move(px(8040, this), top);
+    // The designed lefts, but a button whose caption made it wider than its
+    // place pushes the next one on: none runs under its neighbour.
+    const double lefts[] = {360, 2280, 4200, 6120, 8040};
+    QPushButton* const knoepfe[] = {cmdClose_, cmdPrint_, cmdFile_, cmdCtrlC_, cmdDeleteList_};
+    int frei = 0;
+    for (size_t i = 0; i < std::size(knoepfe); ++i) {
+        const int x = std::max(px(lefts[i], this), frei);
+        knoepfe[i]->move(x, top);
+        frei = x + knoepfe[i]->width() + px(60, this);
+    }
     zeigeProtokoll();
+}
+
+void frmDruckblatt::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The sheet opens at the top of the screen, wide enough for its buttons,
+    // with its text from the first line.
+    const int noetig = cmdDeleteList_->geometry().right() + px(360, this);
+    if (width() < noetig) resize(noetig, height());
+    if (isWindow() && y() != 0) move(x(), 0);
+    text1_->moveCursor(QTextCursor::Start);
+    text1_->ensureCursorVisible();
 }
 
 void frmDruckblatt::cmdDeleteList_Click() { text1_->clear(); }

@@ -1,9 +1,13 @@
 #include "labcalc/ui/frm_gemische.h"
 
+#include "platform/ui/number_box.h"
+
 #include "labcalc/mixture.h"
 #include "labcalc/ui/dosmo_look.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
+
+#include "platform/ui/key_codes.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -180,6 +184,7 @@ frmGemische::frmGemische(DosmoState& state, plat::Messages& msg, QWidget* parent
 QLineEdit* frmGemische::feld(QWidget* parent, double left, double top, double width) {
     auto* f = new QLineEdit(parent);
     platziere(f, left, top, width, kFeldHoehe);
+    plat::fitNumberBox(f);
     return f;
 }
 
@@ -389,7 +394,9 @@ void frmGemische::enterIn(QLineEdit* box) {
 }
 
 bool frmGemische::zifferTaste(QLineEdit* box, QKeyEvent* k) {
-    int taste = k->text().at(0).unicode();
+    const std::optional<int> code = plat::judgedKeyCode(k);
+    if (!code) return false; // Tab, shortcuts, cursor keys: the box's own
+    int taste = *code;
     if (taste == 3 || taste == 22) return false; // Ctrl+C, Ctrl+V
     if (!vel::CheckNumKey(taste)) return true;
     if (taste == 13) {
@@ -407,10 +414,10 @@ bool frmGemische::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box || k->text().isEmpty()) return false;
+    if (!box) return false;
     for (QLineEdit* f : txtFormel_) {
         if (f && f == box) {
-            if (k->text().at(0).unicode() != 13) return false;
+            if (plat::judgedKeyCode(k) != 13) return false;
             enterIn(box);
             return true;
         }

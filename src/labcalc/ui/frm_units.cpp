@@ -1,7 +1,10 @@
 #include "labcalc/ui/frm_units.h"
 
+#include "platform/ui/number_box.h"
+
 #include "labcalc/ui/dosmo_look.h"
 #include "labcalc/units.h"
+#include "platform/ui/key_codes.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 
@@ -21,6 +24,9 @@ using namespace dosmo::ui;
 namespace {
 
 const char* const kHinweis = "Klick auf die umzurechnende Einheit oder die Pfeiltasten Hoch/Runter verwenden";
+
+// The widest value text of a row: the exponent form of values beyond single precision.
+const QString kBreitesterWert = "-8.888888 E+100";
 
 double zeilenTop(int i) { return i == 1 ? 940 : 960 + 240.0 * (i - 1); }
 
@@ -56,9 +62,12 @@ Frmunits::Frmunits(DosmoState& state, QWidget* parent) : QWidget(parent), s_(sta
         setzeFarben(w, kHellgelb, Qt::black);
         w->setTextMargins(0, -2, 0, -2);
         platziere(w, 3960, zeilenTop(i), 1452, 240);
+        plat::fitNumberBox(w, kBreitesterWert);
         txtWert_[static_cast<size_t>(i)] = w;
         auto* l = new QLabel(this);
         platziere(l, 5520, zeilenTop(i), 2172, 240);
+        // the unit's caption begins after a widened value box
+        if (l->x() < w->geometry().right() + px(60, this)) l->move(w->geometry().right() + px(60, this), l->y());
         lblQuant_[static_cast<size_t>(i)] = l;
     }
     connect(gruppe_, &QButtonGroup::idClicked, this, [this](int i) { einheitWahl(i); });
@@ -67,6 +76,7 @@ Frmunits::Frmunits(DosmoState& state, QWidget* parent) : QWidget(parent), s_(sta
     setzeFarben(txtQuantInput_, Qt::white, Qt::black);
     txtQuantInput_->setTextMargins(0, -2, 0, -2);
     platziere(txtQuantInput_, 240, zeilenTop(1), 1272, 240);
+    plat::fitNumberBox(txtQuantInput_);
     txtQuantInput_->installEventFilter(this);
     waehleAllesBeimFokus(txtQuantInput_);
     label1_ = new QLabel("Vorgabewert", this);
@@ -228,17 +238,17 @@ void Frmunits::umrechnen() {
 
 // Key press of the input box: the key filter of every numeric box; Enter converts.
 bool Frmunits::eingabeTaste(QKeyEvent* k) {
-    const QString t = k->text();
-    if (t.isEmpty()) return false; // cursor and other keys without a character
+    const std::optional<int> code = plat::judgedKeyCode(k);
+    if (!code) return false; // Tab, shortcuts, cursor keys: the box's own
     normaleFarben();
-    int taste = t.at(0).unicode();
+    int taste = *code;
     if (taste == 3 || taste == 22) return false; // Ctrl+C, Ctrl+V
     if (!vel::CheckNumKey(taste)) return true;
     if (taste == 13) {
         umrechnen();
         return true;
     }
-    if (taste == '.' && t != ".") { // a typed comma arrives as a point
+    if (taste == '.' && k->text() != ".") { // a typed comma arrives as a point
         txtQuantInput_->insert(".");
         return true;
     }

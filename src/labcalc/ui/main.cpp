@@ -5,6 +5,8 @@
 
 #include "platform/ui/german_ui.h"
 
+#include "platform/ui/first_paint.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     plat::QtMessages messages;
     MDIDosmo w(state, messages);
     messages.setParent(&w);
+    QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
+    plat::reportFirstPaint(&w);
     w.show();
     return app.exec();
 }

@@ -18,9 +18,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -36,6 +38,10 @@ constexpr const char* kFrmAtomtabelle = "frmAtomtabelle";
 
 } // namespace
 
+// The icons are a resource of a static library: registered explicitly,
+// outside any namespace, as Qt requires.
+static void registerDosmoIcons() { Q_INIT_RESOURCE(dosmo_icons); }
+
 MDIDosmo::MDIDosmo(DosmoState& state, plat::Messages& msg, QWidget* parent, const std::string& programmOrdner)
     : QMainWindow(parent), s_(state), msg_(msg),
       programmOrdner_(programmOrdner.empty() ? plat::programFolder() : programmOrdner), qtDialoge_(this),
@@ -44,6 +50,11 @@ MDIDosmo::MDIDosmo(DosmoState& state, plat::Messages& msg, QWidget* parent, cons
     oeffner_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     setWindowTitle("Dosmo - Einheitenumrechnung / Hilfsprogramm für das Chemielabor");
+    // Dosmo's own icon, also for every child window (they take their main window's).
+    registerDosmoIcons();
+    QIcon icon(":/icons/dosmo_64.png");
+    icon.addFile(":/icons/dosmo_32.png");
+    setWindowIcon(icon);
     mdi_->setBackground(palette().color(QPalette::Button));
     setCentralWidget(mdi_);
     menusAnlegen();
@@ -291,6 +302,15 @@ void MDIDosmo::zeigeAtomtabelle() {
         a = new frmAtomtabelle(s_, this);
         a->setAttribute(Qt::WA_DeleteOnClose);
         windows_.registerForm(kFrmAtomtabelle, a);
+        // In front of the main window, not pushed into a corner of the screen.
+        QRect r(QPoint(), a->size());
+        r.moveCenter(frameGeometry().center());
+        if (const QScreen* sc = screen()) {
+            const QRect frei = sc->availableGeometry();
+            r.moveLeft(std::clamp(r.left(), frei.left(), std::max(frei.left(), frei.right() - r.width())));
+            r.moveTop(std::clamp(r.top(), frei.top(), std::max(frei.top(), frei.bottom() - r.height())));
+        }
+        a->move(r.topLeft());
     }
     a->show();
     a->raise();

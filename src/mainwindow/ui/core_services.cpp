@@ -2,6 +2,7 @@
 
 #include "engine/exp_c0.h"
 #include "engine/time_unit.h"
+#include "shared/data_editor_config.h"
 #include "shared/data_file.h"
 #include "shared/exp_statistics.h"
 #include "shared/model_setup.h"
@@ -64,6 +65,10 @@ void CoreSharedServices::SetStoichMatrix(float n) { vel::SetStoichMatrix(ws_, n)
 void CoreSharedServices::SetDefaultRateConstants() { vel::SetDefaultRateConstants(ws_, forms_); }
 void CoreSharedServices::UpdateTimeUnitLabels() { vel::UpdateTimeUnitLabels(ws_, forms_); }
 void CoreSharedServices::ChangeTimeUnit(int index, int oldIndex) { vel::ChangeTimeUnit(ws_, forms_, index, oldIndex); }
+void CoreSharedServices::ConfigureDataEditor() {
+    if (plat::FormControls* editor = forms_.loadedForm(plat::frmDatedit))
+        applyDataEditorConfig(vel::ConfigureDataEditor(ws_), *editor);
+}
 
 FileOpenResult QtFileOpen::ShowFileOpenDialog(const FileOpenRequest& request) {
     FileOpenDialogWindow dlg(ws_, msgs_, QApplication::activeWindow());

@@ -31,6 +31,7 @@ public:
     void SetDefaultRateConstants() override;
     void UpdateTimeUnitLabels() override;
     void ChangeTimeUnit(int index, int oldIndex) override;
+    void ConfigureDataEditor() override;
 
 private:
     Workspace& ws_;

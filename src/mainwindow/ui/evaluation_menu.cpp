@@ -32,7 +32,8 @@ void InstallEvaluationCommands(MDIVEL& main, ChartContext& chart) {
     // Owned by the connections, which end with the main window.
     auto win = std::make_shared<QtEvaluationWindows>(chart);
     MDIVEL* m = &main;
-    win->showDataEditor = [m] { m->mnuEditDat_Click(); };
+    // "jetzt zum Dateneditor?" opens the editor also when it has no point yet.
+    win->showDataEditor = [m] { m->showForm("frmDatedit"); };
     win->newDataEntry = [m] { m->mnuNeudat_Click(); };
     vel::Workspace& ws = chart.ws;
     plat::Messages& msg = chart.msg;

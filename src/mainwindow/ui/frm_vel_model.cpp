@@ -1,5 +1,9 @@
 #include "mainwindow/ui/frm_vel_model.h"
 
+#include "platform/ui/number_box.h"
+
+#include "platform/ui/key_codes.h"
+
 #include "mainwindow/model_choice.h"
 #include "mainwindow/sim_update.h"
 #include "mainwindow/ui/frm_matrix.h"
@@ -113,7 +117,8 @@ frmVelModel::frmVelModel(AppContext& ctx, MDIVEL& main, QWidget* parent)
             bez3->setObjectName("Bez3");
             txtOrdnung_ = new QLineEdit(" 1.5");
             txtOrdnung_->setObjectName("txtOrdnung");
-            txtOrdnung_->setMaximumWidth(60);
+            plat::fitNumberBox(txtOrdnung_);
+            txtOrdnung_->setMaximumWidth(std::max(60, txtOrdnung_->minimumWidth()));
             txtOrdnung_->installEventFilter(this);
             auto* be3 = new QLabel("( n >  0 )");
             be3->setObjectName("Be3");
@@ -237,7 +242,7 @@ void frmVelModel::optTyp_Click(int index, bool fromLoad) {
         choosing_ = false;
         return;
     }
-    main_.unloadForm("frmVGraph2D");
+    if (!(fromLoad && keepChartOnLoad)) main_.unloadForm("frmVGraph2D");
     for (auto* b : optTyp_) setOptionFont(b, false, 8);
 
     vel::ApplyModelChoice(ws, index, txtOrdnung_->text().toStdString());
@@ -311,14 +316,13 @@ bool frmVelModel::eventFilter(QObject* obj, QEvent* ev) {
         txtOrdnung_->selectAll();
     } else if (obj == txtOrdnung_ && ev->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(ev);
-        if (k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Copy)) return false;
-        const QString t = k->text();
-        if (t.isEmpty()) return false; // navigation keys
-        int key = t.at(0).unicode();
+        const std::optional<int> code = plat::judgedKeyCode(k);
+        if (!code || *code == 3 || *code == 22) return false; // Tab, shortcuts, cursor keys
+        int key = *code;
         if (key == 8 || key == 127) return false;
         if (key > 255 || !vel::CheckNumKey(key)) return true; // dropped
         if (key == 13) return false;
-        if (key != t.at(0).unicode()) { // a comma arrives as a point
+        if (key != *code) { // a comma arrives as a point
             txtOrdnung_->insert(QString(QChar(key)));
             return true;
         }

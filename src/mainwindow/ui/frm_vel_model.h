@@ -31,6 +31,9 @@ public:
 
     /** Restores the controls from the workspace and applies the current model. */
     void Form_Load();
+    /** Set before Form_Load by a command that keeps the open chart: the
+     *  choice of the loading model then leaves the chart window open. */
+    bool keepChartOnLoad = false;
     /** The model choice for option Index (0 = model 20). */
     void optTyp_Click(int index, bool fromLoad = false);
     void optMichMent_Click(int index);

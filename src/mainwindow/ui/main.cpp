@@ -1,6 +1,9 @@
 // VELORAN: start of the program.
+#include "evaluation/ui/data_editor_windows.h"
 #include "mainwindow/ui/core_services.h"
+#include "evaluation/ui/evaluation_windows.h"
 #include "mainwindow/ui/evaluation_menu.h"
+#include "mainwindow/ui/fitting_menu.h"
 #include "mainwindow/ui/app_context.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/qt_cursor.h"
@@ -8,9 +11,14 @@
 #include "platform/ui/qt_help.h"
 #include "platform/ui/qt_messages.h"
 #include "platform/ui/screen.h"
+#include "evaluation/ui/frm_xy_edit.h"
+#include "reactors/ui/frm_verweil_calc.h"
+#include "reactors/ui/frm_verweilzeit.h"
 #include "reactors/ui/sim_windows.h"
 
 #include "platform/ui/german_ui.h"
+
+#include "platform/ui/first_paint.h"
 
 #include <QApplication>
 
@@ -30,19 +38,28 @@ int main(int argc, char** argv) {
     vel::QtActiveComment comments;
     vel::CoreSharedServices services(ws, msgs, forms, dialogs, openDialog, comments);
     const std::string folder = plat::programFolder();
-    plat::QtHelp help(folder + "/help");
+    plat::QtHelp help(folder + "/help", &msgs);
     plat::QtProgramStarter starter;
     AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
 
     // The windows' contexts outlive the main window, which deletes its children.
     ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}, &dialogs};
     SimContext sim{ctx, chart, dialogs};
+    DataEditorContext dataEditor{ctx, chart, dialogs, openDialog};
     MDIVEL w(ctx);
     msgs.setParent(&w);
+    QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
     InstallSimulationWindows(w, sim);
+    InstallResidenceWindows(w, sim);
+    InstallXYEditor(w, sim);
+    InstallTracerWindow(w, sim);
     InstallEvaluationCommands(w, chart);
+    InstallDataEditor(w, dataEditor);
+    InstallEvaluationWindows(w, sim);
+    InstallFittingCommands(w, chart);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    plat::reportFirstPaint(&w);
     w.showMaximized();
     w.startUp(folder, args);
     return app.exec();

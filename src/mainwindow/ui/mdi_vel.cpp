@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,9 +40,18 @@ QMdiSubWindow* subOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->pa
 
 } // namespace
 
+// The icons are a resource of a static library: registered explicitly,
+// outside any namespace, as Qt requires.
+static void registerVeloranIcons() { Q_INIT_RESOURCE(veloran_icons); }
+
 MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx), mdi_(new QMdiArea(this)) {
     setObjectName("MDIVEL");
     setWindowTitle("VELORAN     Geschwindigkeit homogener chemischer Reaktionen - Simulation und Versuchsauswertung");
+    // VELORAN's own icon, also for every child window (they take their main window's).
+    registerVeloranIcons();
+    QIcon icon(":/icons/veloran_64.png");
+    icon.addFile(":/icons/veloran_32.png");
+    setWindowIcon(icon);
     mdi_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdi_);
 
@@ -49,6 +59,8 @@ MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx
     mainMenu_->setObjectName("MainMenu");
     mainMenu_->setNativeMenuBar(false);
     buildMenus();
+    wireSimulationCommands();
+    answerPendingItems();
     buildToolbar();
     // A child with a menu bar of its own (the chart window) shows its menus
     // in place of the main menus while it is active.
@@ -104,7 +116,7 @@ void MDIVEL::buildMenus() {
         if (mnuExit_Click()) close();
     });
 
-    connect(addItem(nullptr, "mnuModel", "kinetisches &Modell"), &QAction::triggered, this, [this] { showModelWindow(); });
+    connect(addItem(nullptr, "mnuModel", "kinetisches &Modell"), &QAction::triggered, this, [this] { mnuModel_Click(); });
 
     // Evaluation: the commands come with the chart and the fitting windows.
     QMenu* ausw = addMenu(nullptr, "mnuAuswertung", "&Versuchsauswertung / Fitting");
@@ -303,7 +315,10 @@ QWidget* MDIVEL::showForm(const std::string& name) {
     QWidget* w = ctx_.registry.form(name);
     if (!w) {
         auto it = factories_.find(name);
-        if (it == factories_.end()) return nullptr; // the window comes with a later part of the program
+        if (it == factories_.end()) { // the window comes with a later version
+            sayWindowNotYetAvailable(name);
+            return nullptr;
+        }
         w = it->second();
         if (!w) return nullptr;
         if (!w->isWindow() || !w->parentWidget()) mdi_->addSubWindow(w, plat::childFrameOf(w));
@@ -333,7 +348,7 @@ void MDIVEL::unloadForm(const std::string& name) {
 
 frmVelModel* MDIVEL::modelWindow() const { return ctx_.registry.formAs<frmVelModel>(frmVelModel::kName); }
 
-frmVelModel* MDIVEL::showModelWindow() {
+frmVelModel* MDIVEL::showModelWindow(bool keepChart) {
     if (frmVelModel* m = modelWindow()) {
         if (QMdiSubWindow* sub = subOf(m)) {
             sub->show();
@@ -353,13 +368,15 @@ frmVelModel* MDIVEL::showModelWindow() {
     sub->resize(width, std::max(m->sizeHint().height() + 30, py(9132)));
     sub->move(std::max(0, left), py(ws.VelModelTop));
     sub->show();
+    m->keepChartOnLoad = keepChart;
     m->Form_Load();
+    m->keepChartOnLoad = false;
     return m;
 }
 
-frmVelModel* MDIVEL::reloadModelWindow() {
+frmVelModel* MDIVEL::reloadModelWindow(bool keepChart) {
     unloadForm(frmVelModel::kName);
-    return showModelWindow();
+    return showModelWindow(keepChart);
 }
 
 void MDIVEL::showMatrixViewer() {
@@ -383,10 +400,12 @@ void MDIVEL::showMatrixViewer() {
     sub->show();
 }
 
-void MDIVEL::timeUnitChanged(int) {
-    // The data editor's grid follows the unit once that window exists. The
+void MDIVEL::timeUnitChanged(int index) {
+    // The open data editor shows the converted times and the same unit. The
     // concentration-time chart is drawn again in the new unit when it is open
     // beside its window.
+    if (QWidget* editor = ctx_.registry.form("frmDatedit"))
+        QMetaObject::invokeMethod(editor, "TimeCallFromVelModel", Q_ARG(int, index));
     if (ctx_.registry.IsFormLoaded("frmVGraph2D") && ctx_.registry.IsFormLoaded(plat::frmPrepareTimeDiagram))
         pressEditorButton(plat::frmPrepareTimeDiagram.data(), "cmdDrawctDiagram");
 }
@@ -412,7 +431,8 @@ void MDIVEL::mnuctGraph_Click() {
     QWidget* ct = showForm(plat::frmPrepareTimeDiagram.data());
     if (!ct) return;
     setMitPunkten(ct, true);
-    reloadModelWindow();
+    // the concentration-time chart stays open beside the fresh window
+    reloadModelWindow(true);
     if (QMdiSubWindow* sub = subOf(ct); sub && sub->isVisible()) mdi_->setActiveSubWindow(sub);
 }
 
@@ -598,6 +618,8 @@ void MDIVEL::ShowProjectStatus(const std::string& path) {
 void MDIVEL::mnuNeudat_Click() {
     auto& ws = ctx_.ws;
     unloadForm("frmBlutalkohol");
+    // The data go only when the empty editor can open to receive new ones.
+    if (!ctx_.registry.IsFormLoaded("frmDatedit") && factories_.count("frmDatedit") == 0) return;
     if (ws.AnzMesspunkte > 0 &&
         ctx_.msgs.msgBox("Es wird Daten-Neueingabe erwartet;\r\nder vorhandene Datensatz wird gelöscht.\r\n\r\nMöchten Sie das?",
                          plat::Exclamation | plat::YesNo, "Warnung") == plat::AnsNo)
@@ -699,6 +721,7 @@ bool MDIVEL::mnuExit_Click() {
         ctx_.services.AskSaveChangedData(cancel);
         if (cancel != 0) return false; // Cancel, or a save that did not happen, keeps the program running
     }
+    if (!askWritePendingProtocol()) return false;
     // While the blood-alcohol exercise is open ModelNr is its 500, which no
     // project reader accepts: the session keeps the model it replaced.
     if (ws.ModelNr < 1 || ws.ModelNr > 20) ws.ModelNr = chosenModel_;

@@ -59,10 +59,11 @@ public:
     /** Unloads the window of that name when it is loaded (its close handler runs). */
     void unloadForm(const std::string& name);
     frmVelModel* modelWindow() const;
-    /** Shows the model window, loading it (and so applying ModelNr) when not loaded. */
-    frmVelModel* showModelWindow();
+    /** Shows the model window, loading it (and so applying ModelNr) when not
+     *  loaded; `keepChart`: its loading leaves an open chart window open. */
+    frmVelModel* showModelWindow(bool keepChart = false);
     /** Unloads the model window and shows it again. */
-    frmVelModel* reloadModelWindow();
+    frmVelModel* reloadModelWindow(bool keepChart = false);
     /** Unloads the matrix viewer and shows it again beside the model window. */
     void showMatrixViewer();
     QWidget* phantom() const { return phantom_; }
@@ -85,6 +86,18 @@ public:
     /** "Konzentrations-Zeit-Funktionen" and "Geschwindigkeits-Zeit-Funktionen". */
     void mnuctGraph_Click();
     void mnuvtGraph_Click();
+    // Reactor, residence-time and teaching windows (sim_commands.cpp).
+    void mnuModel_Click();
+    /** Runs when the menu "&Reaktoren" opens: hints when no model is chosen. */
+    void mnuReaktor_Click();
+    void mnuBatchR_Click();
+    void mnuRohrR_Click();
+    void mnuKontRK_Click();
+    void mnuKaskade_Click();
+    void mnuVerweilzeitVisual_Click();
+    void mnuVerweilzeitVerteilung_Click();
+    void mnuSubMonteCarlo_Click(int index);
+    void Blutalkohol_Click();
     void mnuHilfeHinweis_Click();
     void mnuInfo_Click();
     void Toolbar1_ButtonClick(int button);
@@ -111,6 +124,19 @@ private:
     std::string dataPathOf(const std::string& projectPath, const std::string& dataName) const;
     void loadProjectData(const std::string& projectPath, const std::string& dataName, bool lastSession);
     void pressEditorButton(const char* form, const char* button);
+    /** Menu items that nothing answers yet say so when chosen. */
+    void answerPendingItems();
+    void sayNotYetAvailable(const std::string& what);
+    void sayWindowNotYetAvailable(const std::string& formName);
+    void wireSimulationCommands();
+    /** The continuous reactors' refusal of model 10; true when refused. */
+    bool refusedForEnzymeModel();
+    /** At exit: offers to write protocol rows recorded but not yet written;
+     *  false when the user cancelled or the file could not be written. */
+    bool askWritePendingProtocol();
+    /** Shows a simulation or reactor window, reloads the model window beside
+     *  it and gives the window the focus; nullptr when it does not exist. */
+    QWidget* showWithModelWindow(const char* name);
 
     AppContext& ctx_;
     QMdiArea* mdi_;

@@ -142,9 +142,9 @@ private:
         for (int g = 1; g <= Chart2D::kGroups; ++g) {
             const auto& grp = chart_->group(g);
             for (int s = 1; s <= int(grp.series.size()); ++s) {
+                if (!chart_->inLegend(g, s)) continue;
                 QString text = chart_->seriesLabel(g, s);
                 const auto& ser = grp.series[s - 1];
-                if (text.isEmpty() || ser.display != SeriesDisplay::Shown) continue;
                 QRect icon(xPos, yPos, kLegendIcon, rowH);
                 const SeriesStyle& st = ser.style;
                 if (st.pattern != LinePattern::None) {
@@ -202,6 +202,7 @@ private:
         drawLabels(p);
         drawText(p, chart_->header_);
         drawText(p, chart_->footer_);
+        drawText(p, chart_->subtitle_);
         drawLegend(p);
     }
 
@@ -638,12 +639,18 @@ void Chart2D::removeAllSeriesLabels(int g) {
     changed();
 }
 
+// A series is listed when it has a label, is shown and has points: an empty
+// point set ("P.1 c(A)" before any point is drawn) has nothing to stand for.
+bool Chart2D::inLegend(int g, int s) const {
+    return !seriesLabel(g, s).isEmpty() && display(g, s) == SeriesDisplay::Shown && pointCount(g, s) > 0;
+}
+
 QStringList Chart2D::legendEntries() const {
     QStringList out;
     for (int g = 1; g <= kGroups; ++g)
         for (int s = 1; s <= seriesCount(g); ++s) {
             QString t = seriesLabel(g, s);
-            if (!t.isEmpty() && display(g, s) == SeriesDisplay::Shown) out << t;
+            if (inLegend(g, s)) out << t;
         }
     return out;
 }
@@ -760,6 +767,10 @@ void Chart2D::setFooter(const ChartText& t) {
     footer_ = t;
     changed();
 }
+void Chart2D::setSubtitle(const ChartText& t) {
+    subtitle_ = t;
+    changed();
+}
 QSize Chart2D::textSize(const ChartText& t) const {
     if (t.text.isEmpty()) return QSize();
     return textRect(t.font, t.text).size();
@@ -785,7 +796,17 @@ QRect Chart2D::legendRect() const {
             h = rowH;
         }
     }
-    return QRect(legend_.location, QSize(w + 2 * kLegendPad, h + 2 * kLegendPad));
+    QRect r(legend_.location, QSize(w + 2 * kLegendPad, h + 2 * kLegendPad));
+    // A long or tall legend stays inside the chart: it moves left and up from
+    // its place rather than run off the edge, but never over the numbers of
+    // the y axis left of the plot area.
+    const QRect plot = plotRect();
+    const int leftmost = plot.isValid() ? plot.left() + 2 : 0;
+    if (r.right() > width() - 1) r.moveRight(std::max(width() - 1, leftmost + r.width() - 1));
+    if (r.left() < leftmost && r.left() < legend_.location.x()) r.moveLeft(std::min(leftmost, legend_.location.x()));
+    if (r.bottom() > height() - 1) r.moveBottom(std::max(height() - 1, r.height() - 1));
+    if (r.top() < 0) r.moveTop(0);
+    return r;
 }
 
 int Chart2D::addLabel() {

@@ -198,6 +198,8 @@ public:
     void setSeriesCount(int group, int count);
     int seriesCount(int group) const;
     int pointCount(int group, int series) const;
+    /** True when the series has a legend row: labelled, shown and with points. */
+    bool inLegend(int group, int series) const;
     /** 0 empties the series; new points are holes at x = 0. */
     void setPointCount(int group, int series, int count);
     double x(int group, int series, int point) const;
@@ -293,6 +295,9 @@ public:
     void setHeader(const ChartText& t);
     ChartText footer() const { return footer_; }
     void setFooter(const ChartText& t);
+    /** The second title line below the header (hidden until set). */
+    ChartText subtitle() const { return subtitle_; }
+    void setSubtitle(const ChartText& t);
     /** Size in pixels the text block takes (for centring). */
     QSize textSize(const ChartText& t) const;
     LegendStyle legend() const { return legend_; }
@@ -455,6 +460,7 @@ private:
     std::array<Group, kGroups> groups_;
     std::array<AxisState, 3> axes_;
     ChartText header_, footer_;
+    ChartText subtitle_{QString(), false, QPoint(), QFont(), Qt::black, Qt::transparent, false};
     LegendStyle legend_;
     std::vector<ChartLabel> labels_;
     QColor chartBackground_ = Qt::white, chartAreaBackground_ = Qt::transparent, plotBackground_ = Qt::white;

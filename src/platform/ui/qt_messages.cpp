@@ -1,6 +1,10 @@
 #include "platform/ui/qt_messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -41,6 +45,20 @@ QMessageBox::Icon iconFor(int icon) {
     }
 }
 
+/** A message box sizes itself to its text only; a long title would be cut
+ *  ("Ausfüh…öglich"). A spacer as wide as the title in the title bar's font,
+ *  plus room for the frame's buttons, keeps the whole title readable. */
+void fitTitle(QMessageBox& box) {
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true); // window managers often draw titles bold
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle());
+    const int frameButtons = box.style()->pixelMetric(QStyle::PM_TitleBarHeight) * 3 + 48;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(titleWidth + frameButtons, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 int QtMessages::msgBox(const std::string& text, int style, const std::string& title) {
@@ -55,6 +73,7 @@ int QtMessages::msgBox(const std::string& text, int style, const std::string& ti
         b->setText(QString::fromUtf8(defs[i].caption));
         if (static_cast<int>(i) == defIndex) box.setDefaultButton(b);
     }
+    fitTitle(box);
     box.exec();
     auto pressed = box.standardButton(box.clickedButton());
     for (const auto& d : defs)

@@ -1,5 +1,7 @@
 #include "reactors/ui/frm_prepare_time_diagram.h"
 
+#include "platform/ui/number_box.h"
+
 #include "chart/ui/grafik.h"
 #include "engine/time_course.h"
 #include "reactors/sim_family.h"
@@ -97,6 +99,7 @@ void frmPrepareTimeDiagram::build() {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         kCombo_[static_cast<std::size_t>(i)] = c;
+        plat::fitNumberBox(c);
         registerControl("kCombo", i, c);
         filterKeys(c->lineEdit(), [this, i](int& key) { kCombo_KeyPress(i, key); });
         selectOnFocus(c->lineEdit());
@@ -171,6 +174,7 @@ void frmPrepareTimeDiagram::build() {
     registerControl("chkNormiert", kNoIndex, chkNormiert);
     lblS0max = new QLabel("x-Achse: c(S),max/(mol/L) =");
     txtS0max = new QLineEdit;
+    plat::fitNumberBox(txtS0max);
     for (QWidget* w : {static_cast<QWidget*>(lblS0max), static_cast<QWidget*>(txtS0max)})
         w->setToolTip(" Bemaßung der X-Achse für nicht-normiertes Diagramm (= x(max)) ");
     registerControl("lblS0max", kNoIndex, lblS0max);
@@ -275,20 +279,12 @@ void frmPrepareTimeDiagram::Form_Activate() {
 }
 
 void frmPrepareTimeDiagram::InitSimulation() {
-    auto& ws = ws_;
-    if (ws.ModelNr != 20) return;
-    Label7->setText(q("kinet. Modell:  " + ws.ModelText[20] + " (n = " + num::formatSingle(ws.nOrdnung, "0.00", ws.DezimalKomma != 0 ? ',' : '.') + ")"));
+    showOrderInModelCaption();
 }
 
 // ---------------------------------------------------------------- boxes
 
-void frmPrepareTimeDiagram::Inp_Change(int index) {
-    QLineEdit* e = inp(index);
-    if (!e || !e->text().contains(',')) return;
-    const int pos = e->cursorPosition();
-    e->setText(e->text().replace(',', '.'));
-    e->setCursorPosition(pos);
-}
+void frmPrepareTimeDiagram::Inp_Change(int index) { keepDecimalPoint(index); }
 
 void frmPrepareTimeDiagram::kCombo_Change(int index) {
     auto& ws = ws_;

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -63,6 +66,23 @@ frmSimTabelle::frmSimTabelle(SimContext& ctx) : ctx_(ctx) {
     resize(plat::twipsToPixelsX(9000), plat::twipsToPixelsY(7000));
     move(plat::twipsToPixelsX(ws.SimTabelleLeft), plat::twipsToPixelsY(ws.SimTabelleTop));
     Form_Resize();
+    fitToColumns();
+}
+
+void frmSimTabelle::fitToColumns() {
+    // As wide as the widest line, so that no column (cP of a five-species
+    // model, the only data column of the Michaelis-Menten table) hides behind
+    // the scroll bar; never wider than the screen.
+    const QFontMetrics fm(txtSimTabelle->font());
+    int widest = 0;
+    for (const QString& line : txtSimTabelle->toPlainText().split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    const QMargins m = layout()->contentsMargins();
+    const int needed = widest + static_cast<int>(2 * txtSimTabelle->document()->documentMargin()) +
+                       2 * txtSimTabelle->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       m.left() + m.right() + fm.averageCharWidth();
+    int w = std::max(width(), needed);
+    if (const QScreen* screen = this->screen()) w = std::min(w, screen->availableGeometry().width());
+    resize(w, height());
 }
 
 frmSimTabelle::~frmSimTabelle() { ctx_.app.registry.unregisterForm(this); }

@@ -41,6 +41,8 @@ protected:
 
 private:
     void rememberPlace();
+    /** Widens the window to its widest table line. */
+    void fitToColumns();
     SimContext& ctx_;
     std::string table_;
 };

@@ -1,5 +1,7 @@
 #include "reactors/ui/frm_vgraph_calc.h"
 
+#include "platform/ui/number_box.h"
+
 #include "platform/ui/mdi_frames.h"
 #include "engine/conc_at_time.h"
 #include "platform/ui/screen.h"
@@ -13,6 +15,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -47,6 +50,7 @@ frmVGraphCalc::frmVGraphCalc(SimContext& ctx) : ctx_(ctx) {
     lblXEingabe->setStyleSheet(white);
     txtX = new QLineEdit;
     txtX->setObjectName("txtX");
+    plat::fitNumberBox(txtX);
     lblZeit = new QLabel;
     lblZeit->setObjectName("lblZeit");
     lblZeit->setStyleSheet(white);
@@ -62,7 +66,7 @@ frmVGraphCalc::frmVGraphCalc(SimContext& ctx) : ctx_(ctx) {
         auto* v = new QLabel;
         v->setObjectName(QString("lblResult(%1)").arg(i));
         v->setFrameShape(QFrame::Box);
-        v->setMinimumWidth(90);
+        v->setMinimumWidth(std::max(90, QFontMetrics(v->font()).horizontalAdvance(plat::kWidestSingleText) + 8));
         v->setStyleSheet("background-color: #ffffc0;");
         lblRes[static_cast<std::size_t>(i)] = r;
         lblResult[static_cast<std::size_t>(i)] = v;

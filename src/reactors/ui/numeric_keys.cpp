@@ -1,18 +1,16 @@
 #include "reactors/ui/numeric_keys.h"
 
+#include "platform/ui/key_codes.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace reactors {
 
 bool filterNumericKey(QLineEdit* box, QKeyEvent* k, const std::function<void(int&)>& handler) {
-    int key = 0;
-    if (k->matches(QKeySequence::Copy)) key = 3;
-    else if (k->matches(QKeySequence::Paste)) key = 22;
-    else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) key = 13;
-    else if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape) return false;
-    else if (k->text().isEmpty()) return false;
-    else key = k->text().at(0).unicode();
+    const std::optional<int> code = plat::judgedKeyCode(k);
+    if (!code) return false; // Tab, shortcuts, cursor keys: the box's own
+    int key = *code;
     if (key > 255) return true; // no such key code: dropped
     const int typed = key;
     handler(key);

@@ -10,8 +10,9 @@ class QLineEdit;
 namespace reactors {
 
 /** Runs `handler` on the key code of a key press in `box`; true when the
- *  press is consumed (dropped, or inserted in its changed form). Keys
- *  without a code (arrows, Tab, Esc) are left to the box. */
+ *  press is consumed (dropped, or inserted in its changed form). Keys the
+ *  filter does not judge (Tab, Esc, cursor keys, Ctrl+A/X/Z ...) are left
+ *  to the box. */
 bool filterNumericKey(QLineEdit* box, QKeyEvent* key, const std::function<void(int&)>& handler);
 
 } // namespace reactors

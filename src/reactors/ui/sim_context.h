@@ -22,6 +22,8 @@ struct SimContext {
     QMdiArea* mdi = nullptr;
     /** Unloads a window by name when it is loaded (its close handler runs). */
     std::function<void(const std::string&)> unloadForm{};
+    /** Shows a window by name, loading it when needed; nullptr when it does not exist. */
+    std::function<QWidget*(const std::string&)> showForm{};
     /** Shows a window modally and returns when it is closed; tests drive it
      *  here instead of waiting. Unset: the window's own event loop. */
     std::function<void(QWidget&)> runModal{};

@@ -1,10 +1,13 @@
 #include "reactors/ui/sim_window.h"
 
+#include "platform/ui/number_box.h"
+
 #include "platform/ui/mdi_frames.h"
 #include "reactors/sim_family.h"
 #include "reactors/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
 #include "shared/general.h"
+#include "shared/numtext.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -166,6 +169,7 @@ void SimWindowBase::focusWindow() {
 
 QLineEdit* SimWindowBase::makeInp(int index) {
     auto* e = new QLineEdit(" 0");
+    plat::fitNumberBox(e);
     registerControl("Inp", index, e);
     filterKeys(e, [this, index](int& key) { Inp_KeyPress(index, key); });
     selectOnFocus(e);
@@ -174,6 +178,12 @@ QLineEdit* SimWindowBase::makeInp(int index) {
 }
 
 void SimWindowBase::filterKeys(QLineEdit* box, std::function<void(int&)> handler) {
+    // The keyboard gives its keys to an editable combo box, which passes them
+    // to its line edit past that box's filters: the filter sits on both.
+    if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget()); combo && combo->lineEdit() == box) {
+        keyHandlers_[combo] = {box, handler};
+        combo->installEventFilter(this);
+    }
     keyHandlers_[box] = {box, std::move(handler)};
     box->installEventFilter(this);
 }
@@ -327,4 +337,21 @@ void SimWindowBase::unloadSelf() {
     QWidget* f = frame();
     f->close();
     f->deleteLater();
+}
+
+void SimWindowBase::showOrderInModelCaption() {
+    const auto& ws = ws_;
+    if (ws.ModelNr != 20) return;
+    setCaption("Label7", kNoIndex,
+               "kinet. Modell:  " + ws.ModelText[20] + " (n = " +
+                   num::formatSingle(ws.nOrdnung, "0.00", ws.DezimalKomma != 0 ? ',' : '.') + ")");
+}
+
+bool SimWindowBase::keepDecimalPoint(int index) {
+    QLineEdit* e = inp(index);
+    if (!e || !e->text().contains(',')) return false;
+    const int pos = e->cursorPosition();
+    e->setText(e->text().replace(',', '.'));
+    e->setCursorPosition(pos);
+    return true;
 }

@@ -19,13 +19,19 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+class QLabel;
+class QLayout;
 class QLineEdit;
 class QMdiSubWindow;
+class QPushButton;
 
 class SimWindowBase : public QWidget, public plat::SimForm {
     Q_OBJECT
@@ -82,6 +88,17 @@ public:
     /** Reads and clears InputTyped: true when the change being handled is the user's. */
     bool takeInputTyped();
 
+    // ---- the reactor windows (batch, tube, stirred tank, cascade)
+    /** Shows the extents of reaction of the last run. */
+    void cmdShowKsi_Click();
+    void cmdCloseKsi_Click();
+    /** Opens the protocol window, which takes this window's result rows. */
+    void cmdProtocol_Click();
+    /** Closes the protocol window (writing its pending rows), then this window. */
+    void cmdEsc_Click();
+    /** Set from loading until a run enables cmdProtocol. */
+    int16_t FirstCalc = -1;
+
 protected:
     /** Registers a control under its contract name (index kNoIndex for a plain control). */
     void registerControl(std::string_view name, int index, QWidget* w);
@@ -95,6 +112,67 @@ protected:
     void filterKeys(QLineEdit* box, std::function<void(int&)> handler);
     /** Selects the whole text of a box when it gets the focus. */
     void selectOnFocus(QLineEdit* box);
+
+    // ---- conventions of the reactor calculations
+    /** The extents frame fraKsi with lblTextKsi_1, lblTextKsi_2 and
+     *  cmdCloseKsi, and the button cmdShowKsi with `showCaption`; both wired. */
+    QWidget* makeKsiFrame();
+    QPushButton* makeShowKsi(const char* showCaption);
+    /** cmdEsc (Esc presses it), cmdHelp (topic `helpId`) and cmdProtocol, wired. */
+    QPushButton* makeEscButton(const char* caption);
+    QPushButton* makeHelpButton(int helpId);
+    QPushButton* makeProtocolButton();
+    /** Writes a result as Single text into Inp(index). */
+    void showResult(int index, double value);
+    /** The number a box shows, read as the boxes are read (decimal point only). */
+    double shownValue(int index) const;
+    /** Input problems: one critical box with the window's title. */
+    void refuse(const std::string& message, const std::string& title);
+    /** Writes the order reset of a check into the model window's order box. */
+    void resetOrderBox();
+    /** After a shown result: the extents and diagram buttons enabled, and on
+     *  the first run the protocol button. */
+    void resultDone();
+    /** Texts written with the system's decimal comma (or pasted with one)
+     *  get the point the boxes are read with; true when the text changed, in
+     *  which case the change handler has run again on the new text. */
+    bool keepDecimalPoint(int index);
+    /** Model 20: Label7 names the model with its order n ("0.00"). */
+    void showOrderInModelCaption();
+    /** Which of Inp(1), Inp(11), Inp(12) the model shows. */
+    bool boxShown(int index) const;
+    /** The diagram frame: cmdDiagram, chkDelDiagram with `addCaption`,
+     *  chkSpecialScaling and optSpecialScaling(0..4); cmdDiagram runs
+     *  drawReactorDiagram(). */
+    QWidget* makeDiagramFrame(const char* title, const char* diagramTip, const char* addCaption);
+    /** Label7, the model caption across the top (yellow, centred, bordered). */
+    QLabel* makeModelCaption();
+    /** A label registered under its control name. */
+    QLabel* makeLabel(const char* name, const char* caption);
+    /** lblStoff(first..first+4) "A".."Q" beside Inp(first..first+4); the
+     *  result boxes (first 5) are light yellow. */
+    QLayout* makeSpeciesBoxes(int first);
+    /** The left column of a reactor window: two headings, the feed boxes,
+     *  the picture, the result heading Label3 (enabled with the special
+     *  scaling), its unit heading and the result boxes. Labels as name, caption. */
+    QLayout* makeSpeciesColumn(const std::array<std::pair<const char*, const char*>, 4>& labels, QWidget* picture);
+    /** Rahmen5 with cmdReset_k, Bz(5..7), unit1..unit3 and Inp(10..12). */
+    QWidget* makeRateConstants(QPushButton*& reset);
+    /** The row of buttons at the bottom of a reactor window. */
+    QLayout* makeBottomRow(std::initializer_list<QWidget*> buttons);
+    /** Loading: the special scaling as the workspace holds it. */
+    void loadSpecialScaling();
+    /** Activation: the add-curves box usable only while the chart holds curves. */
+    void activateAddCurves();
+    /** Activation: the conversion caption Label5 and the tooltips of the
+     *  conversion option and Inp(13) for a reversible model or not. */
+    void showConversionRange(int conversionOption);
+    /** Locks Inp(13..15) light yellow and unlocks the prescribed box white. */
+    void markPrescribed(const std::vector<int>& boxes, int prescribed);
+    /** "Diagramm": the course of the model from 0 to tReaktor to the chart. */
+    void drawReactorDiagram();
+    /** Handler of the diagram frame's cmdDiagram. */
+    virtual void cmdDiagram_Click() { drawReactorDiagram(); }
 
     /** Change handler of Inp(index); runs for every change of the text. */
     virtual void Inp_Change(int) {}

@@ -1,7 +1,8 @@
 #pragma once
 // Puts the windows of the simulation road into the running program: the
-// main window can open the concentration-time window by name, the chart
-// window's "SingleCalc" button opens the single-point calculator.
+// main window can open the concentration-time, batch, tube and protocol
+// windows by name, the chart window's "SingleCalc" button opens the
+// single-point calculator.
 #include "reactors/ui/sim_context.h"
 
 class MDIVEL;

@@ -322,7 +322,10 @@ TEST_F(ChartWindowTest, GrafZentralePreparesPointSetsOfMeasuredSpecies) {
     EXPECT_TRUE(dlg.tabPunkte[0].visible);
     EXPECT_EQ(dlg.tabPunkte[1].caption, "c(B)");
     EXPECT_FALSE(dlg.tabPunkte[3].visible) << "c(P) has no measured values";
-    EXPECT_EQ(w->Chart2D1->legendEntries().filter(QRegularExpression("^P\\.")), QStringList({"P.1  c(A)", "P.2  c(B)"}));
+    EXPECT_EQ(w->Chart2D1->seriesLabel(2, 1), "P.1  c(A)");
+    EXPECT_EQ(w->Chart2D1->seriesLabel(2, 2), "P.2  c(B)");
+    // no points drawn yet: no legend line stands for an empty point set
+    EXPECT_TRUE(w->Chart2D1->legendEntries().filter(QRegularExpression("^P\\.")).isEmpty());
     EXPECT_TRUE(w->Chart2D1->legend().shown);
 
     // Spline of species 3 in the enzyme model.

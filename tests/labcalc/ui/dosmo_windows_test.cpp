@@ -5,8 +5,11 @@
 #include "labcalc/ui/dosmo_look.h"
 #include "labcalc/ui/frm_atomtabelle.h"
 #include "labcalc/ui/frm_calc_molmasse.h"
+#include "labcalc/ui/frm_druckblatt.h"
+#include "labcalc/ui/frm_gemische.h"
 #include "labcalc/ui/frm_units.h"
 #include "labcalc/ui/mdi_dosmo.h"
+#include "platform/ui/number_box.h"
 #include "support/scripted_messages.h"
 
 #include <QAction>
@@ -14,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -153,6 +159,59 @@ TEST_F(Dosmo, KeyFilterOfTheInputBox) {
     EXPECT_EQ(u()->txtWert(2)->text(), " 1.5E-06"); // m into km
 }
 
+// The filter judges only characters and Enter: Tab moves on, Ctrl+A and the
+// other edit shortcuts act, in the converter and in the mixture boxes alike.
+TEST_F(Dosmo, KeyFilterLeavesTabAndShortcutsToTheBox) {
+    QLineEdit* in = u()->txtQuantInput();
+    in->setText("12.5");
+    in->setFocus();
+    in->deselect();
+    taste(in, Qt::Key_A, "\x01", Qt::ControlModifier);
+    EXPECT_EQ(in->selectedText(), "12.5");
+    taste(in, Qt::Key_X, "\x18", Qt::ControlModifier);
+    EXPECT_EQ(in->text(), "");
+    taste(in, Qt::Key_Z, "\x1a", Qt::ControlModifier);
+    EXPECT_EQ(in->text(), "12.5");
+    taste(in, Qt::Key_Tab, "\t");
+    EXPECT_EQ(in->text(), "12.5");
+
+    w->menuAction("Vorgabe Stoffmengenanteile => Massenanteile")->trigger();
+    ASSERT_NE(w->gemische(), nullptr);
+    QLineEdit* zahlbox = w->gemische()->txtVorgabe(1);
+    zahlbox->setText("40");
+    zahlbox->setFocus();
+    taste(zahlbox, Qt::Key_A, "\x01", Qt::ControlModifier);
+    EXPECT_EQ(zahlbox->selectedText(), "40");
+    taste(zahlbox, Qt::Key_Tab, "\t");
+    EXPECT_EQ(zahlbox->text(), "40");
+}
+
+// Every number box shows its whole value (sign, seven digits, exponent) at the
+// default font, and a value the program writes shows from its first digit.
+TEST_F(Dosmo, NumberBoxesShowTheirWholeValue) {
+    for (int i = 1; i <= 24; ++i) {
+        QLineEdit* box = u()->txtWert(i);
+        box->setText("-8.888888 E+100");
+        EXPECT_TRUE(plat::showsWholeText(box)) << "row " << i;
+        EXPECT_EQ(box->cursorPosition(), 0);
+        EXPECT_LT(box->geometry().right(), u()->lblQuant(i)->x()) << "row " << i; // beside its unit, not under it
+    }
+    u()->txtQuantInput()->setText(plat::kWidestSingleText);
+    EXPECT_TRUE(plat::showsWholeText(u()->txtQuantInput()));
+
+    w->menuAction("Vorgabe Stoffmengenanteile => Massenanteile")->trigger();
+    frmGemische* g = w->gemische();
+    ASSERT_NE(g, nullptr);
+    for (int k = 1; k <= 6; ++k)
+        for (QLineEdit* box : {g->txtMolmasse(k), g->txtDichte(k), g->txtVorgabe(k), g->txtResult(k), g->txtResult2(k)}) {
+            if (!box) continue;
+            box->setText(plat::kWidestSingleText);
+            EXPECT_TRUE(plat::showsWholeText(box)) << "component " << k;
+        }
+    g->txtVolumen()->setText(plat::kWidestSingleText);
+    EXPECT_TRUE(plat::showsWholeText(g->txtVolumen()));
+}
+
 TEST_F(Dosmo, ArrowKeysMoveTheInputRow) {
     QLineEdit* in = u()->txtQuantInput();
     taste(in, Qt::Key_Up, "");
@@ -263,6 +322,48 @@ TEST_F(Dosmo, MolarMassCalculator) {
     EXPECT_EQ(m->cmbInputFormel()->count(), 0);
 }
 
+// Keys as the keyboard delivers them: to the combo box, which has the focus.
+TEST_F(Dosmo, MolarMassKeysReachTheFormulaBox) {
+    frmCalcMolmasse* m = molmasse();
+    QComboBox* box = m->cmbInputFormel();
+    auto neu = [&](const QString& f) {
+        box->lineEdit()->selectAll();
+        tippe(box, f);
+    };
+    neu("Co");
+    enter(box);
+    EXPECT_EQ(m->txtMolmasse()->text(), " 58.93319");
+    neu("CO");
+    EXPECT_EQ(m->txtMolmasse()->text(), "<>"); // at once, not beside the edited formula
+    EXPECT_EQ(box->currentText(), "CO");
+    enter(box);
+    EXPECT_EQ(box->currentText(), "CO"); // the history ("Co") does not replace it
+    EXPECT_EQ(m->txtMolmasse()->text(), " 28.0101");
+    neu("Co");
+    m->cmdCalcMolmasse()->click();
+    neu("CO");
+    m->cmdCalcMolmasse()->click();
+    EXPECT_EQ(box->currentText(), "CO");
+    EXPECT_EQ(m->txtMolmasse()->text(), " 28.0101");
+
+    box->addItem("H2SO4"); // lower case is not completed from the history
+    neu("h2so4");
+    EXPECT_EQ(box->currentText(), "h2so4");
+    enter(box);
+    EXPECT_EQ(m->txtMolmasse()->text(), "Unzulässige Eingabe");
+
+    neu("H2O");
+    enter(box);
+    taste(box, Qt::Key_Tab, "\t"); // Tab moves on and leaves the result
+    EXPECT_EQ(m->txtMolmasse()->text(), " 18.01528");
+    box->setFocus();
+    taste(box, Qt::Key_A, "\x01", Qt::ControlModifier);
+    EXPECT_EQ(box->lineEdit()->selectedText(), "H2O");
+    EXPECT_EQ(m->txtMolmasse()->text(), " 18.01528");
+    taste(box, Qt::Key_X, "\x18", Qt::ControlModifier); // cutting edits the formula
+    EXPECT_EQ(m->txtMolmasse()->text(), "<>");
+}
+
 TEST_F(Dosmo, AtomTableWindow) {
     frmCalcMolmasse* m = molmasse();
     m->cmdAtomtabelle()->click();
@@ -275,12 +376,28 @@ TEST_F(Dosmo, AtomTableWindow) {
     ASSERT_EQ(zeilen.size(), 32);
     EXPECT_TRUE(zeilen[1].contains("D   Deuterium    2.014102"));
     EXPECT_EQ(zeilen[2].size(), 160);
+    // all four columns in view (as far as the screen allows), on the screen
+    QApplication::processEvents();
+    const QRect schirm = a->screen()->availableGeometry();
+    EXPECT_TRUE(a->text1()->horizontalScrollBar()->maximum() == 0 || a->width() == schirm.width() - 20) << a->width();
+    EXPECT_TRUE(schirm.contains(a->geometry().topLeft()));
+    EXPECT_LE(a->geometry().right(), schirm.right());
     m->cmdClose()->click(); // the atom table stays open
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w->atomTable(), a);
     a->resize(a->width() + 200, a->height());
     EXPECT_EQ(a->text1()->width(), a->width() - ui::px(100, a));
     EXPECT_NEAR(a->cmdClose()->x() + a->cmdClose()->width() / 2, a->width() / 2, 1);
+}
+
+TEST_F(Dosmo, OwnIconOnMainAndChildWindows) {
+    const QIcon icon = w->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
+    EXPECT_EQ(w->rahmen(u())->windowIcon().cacheKey(), icon.cacheKey());
+    frmCalcMolmasse* m = molmasse();
+    m->cmdAtomtabelle()->click();
+    EXPECT_EQ(w->atomTable()->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 TEST_F(Dosmo, MenusToolbarAndInfo) {
@@ -355,4 +472,9 @@ TEST_F(Dosmo, Screenshots) {
     m->cmdAtomtabelle()->click();
     ASSERT_TRUE(w->atomTable()->grab().save(bildOrdner() + "/atom_table.png"));
     ASSERT_TRUE(w->grab().save(bildOrdner() + "/main.png"));
+    w->menuAction("Vorgabe Stoffmengenanteile => Massenanteile")->trigger();
+    ASSERT_TRUE(w->rahmen(w->gemische())->grab().save(bildOrdner() + "/mixture.png"));
+    w->gemische()->cmdDruckblatt()->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->druckblatt()->grab().save(bildOrdner() + "/protocol_sheet.png"));
 }

@@ -241,6 +241,15 @@ TEST_F(Mischung, ProtocolSheetShowsPrintsSavesAndCopies) {
     frmDruckblatt* d = w->druckblatt();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), "Ergebnis-Tabelle (editierbar)");
+    // the buttons side by side, none under its neighbour; the sheet at the top
+    // of the screen with its text from the first line
+    QApplication::processEvents();
+    const QPushButton* knoepfe[] = {d->cmdClose(), d->cmdPrint(), d->cmdFile(), d->cmdCtrlC(), d->cmdDeleteList()};
+    for (size_t i = 1; i < std::size(knoepfe); ++i)
+        EXPECT_LT(knoepfe[i - 1]->geometry().right(), knoepfe[i]->x()) << knoepfe[i]->text().toStdString();
+    EXPECT_LE(d->cmdDeleteList()->geometry().right(), d->width());
+    EXPECT_EQ(d->y(), 0);
+    EXPECT_EQ(d->text1()->textCursor().position(), 0);
     g->cmdCalc()->click();
     EXPECT_EQ(d->text1()->toPlainText(), QString::fromStdString(s.ProtokollText).replace("\r\n", "\n"));
 

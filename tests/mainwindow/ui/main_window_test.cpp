@@ -19,12 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QIcon>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -194,6 +196,13 @@ TEST_F(MainWindowTest, FreshStartShowsModelTwoInSecondsAndNoStatus) {
     EXPECT_EQ(ws.LastSessionFile, folder() + "/VelLastSession.VC3");
     EXPECT_EQ(services.calls.front(), "SetDefaultRateConstants");
     EXPECT_EQ(main->cmdErstnutzer()->text(), "Was tun?  Erste Schritte");
+    // VELORAN's own icon, on the main window and on its children's frames
+    const QIcon icon = main->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
+    auto* sub = qobject_cast<QMdiSubWindow*>(model()->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 TEST_F(MainWindowTest, CommandLineProjectWithBlanksLoadsAndShowsStatus) {
@@ -204,7 +213,7 @@ TEST_F(MainWindowTest, CommandLineProjectWithBlanksLoadsAndShowsStatus) {
     ASSERT_TRUE(shown("Projektstatus"));
     const std::string& t = msgs.last().text;
     EXPECT_EQ(msgs.last().style, plat::Information);
-    EXPECT_NE(t.find("    Datenfile DATEN.VE3  (Filedatum "), std::string::npos) << t;
+    EXPECT_NE(t.find("    Datenfile daten.VE3  (Filedatum "), std::string::npos) << t;
     EXPECT_NE(t.find("    Zeiteinheit der Daten: min\r\n    Filekommentar: Esterverseifung"), std::string::npos) << t;
     EXPECT_EQ(ws.DatFile, folder() + "/daten.VE3") << "a bare name is looked up in the program folder";
     EXPECT_TRUE(main->toolButton(8)->isEnabled());
@@ -388,10 +397,47 @@ TEST_F(MainWindowTest, HelpTopicsInfoAndDosmo) {
     EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
     EXPECT_EQ(msgs.last().style, plat::Critical);
 
-    plat::QtHelp pages(folder());
+    // The pages: one beside the program wins; the others are built in; a topic
+    // without a page says so instead of doing nothing.
+    plat::QtHelp pages(folder(), &msgs);
     std::ofstream(dir.filePath("10260.html").toStdString()) << "<p>VELORAN</p>";
     EXPECT_EQ(pages.topicFile(10260), dir.filePath("10260.html").toStdString());
-    EXPECT_EQ(pages.topicFile(10270), "");
+    for (int topic : {10270, 11124, 11223, 11225, 8530, 7753, 5773}) EXPECT_NE(pages.topicFile(topic), "") << topic;
+    pages.showTopic(11223);
+    ASSERT_NE(pages.window(), nullptr);
+    EXPECT_TRUE(pages.window()->toPlainText().contains("Erste Schritte"));
+    const std::size_t shownBefore = msgs.shown.size();
+    pages.showTopic(4711);
+    ASSERT_EQ(msgs.shown.size(), shownBefore + 1);
+    EXPECT_EQ(msgs.last().text, "Zu diesem Thema (Hilfe-Nr. 4711) gibt es noch keine Hilfeseite.");
+    EXPECT_EQ(msgs.last().title, "Hilfe");
+}
+
+// A command whose window this version lacks says so; it never does nothing.
+TEST_F(MainWindowTest, CommandsWithoutTheirWindowSaySo) {
+    start();
+    const struct {
+        const char* item;
+        const char* named;
+    } cases[] = {
+        {"mnuBatchR", "Batch-Reaktor"},
+        {"Blutalkohol", "Blutalkohol-Abbau"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = msgs.shown.size();
+        main->item(c.item)->trigger();
+        ASSERT_EQ(msgs.shown.size(), before + 1) << c.item;
+        EXPECT_NE(msgs.last().text.find(c.named), std::string::npos) << msgs.last().text;
+        EXPECT_NE(msgs.last().text.find("ist in dieser Version noch nicht verfügbar."), std::string::npos);
+        EXPECT_EQ(msgs.last().title, "Hinweis");
+    }
+    const std::size_t before = msgs.shown.size();
+    EXPECT_EQ(main->showForm("frmVFitting"), nullptr);
+    ASSERT_EQ(msgs.shown.size(), before + 1);
+    EXPECT_EQ(msgs.last().text, "„Fitting“ ist in dieser Version noch nicht verfügbar.");
+    // an item with a handler of its own says nothing of the kind
+    main->item("mnuInfo")->trigger();
+    EXPECT_EQ(msgs.last().title, "VELORAN");
 }
 
 TEST_F(MainWindowTest, EditorContextMenusFollowCountsAndClipboard) {
@@ -480,6 +526,7 @@ TEST_F(MainWindowTest, SaveAsMakesTheSavedFileTheProject) {
 
 TEST_F(MainWindowTest, NewDataAsksBeforeDeletingPoints) {
     start();
+    main->registerWindowFactory("frmDatedit", [] { return new QWidget; });  // the data go only when it can open
     ws.AnzMesspunkte = 5;
     ws.DatFile = "a.VE3";
     msgs.answers = {plat::AnsNo};

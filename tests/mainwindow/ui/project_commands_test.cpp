@@ -90,9 +90,9 @@ TEST_F(ProjectCommandsTest, SaveAsMakesTheWrittenFileTheProjectAndTheMenuLoadsIt
 
     main->item("mnuStatus")->trigger();
     ASSERT_EQ(msgs.last().title, "Projektstatus");
-    std::string upper = vel::ShortenPath(project, 60);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_NE(msgs.last().text.find("Projekt\r\n    " + upper + "\r\n"), std::string::npos) << msgs.last().text;
+    // the path as it is: upper-cased it would name no file on this platform
+    EXPECT_NE(msgs.last().text.find("Projekt\r\n    " + vel::ShortenPath(project, 60) + "\r\n"), std::string::npos)
+        << msgs.last().text;
 
     // another model and no data, then the project comes back through toolbar button 6
     main->modelWindow()->optTyp(4)->click();
@@ -111,7 +111,7 @@ TEST_F(ProjectCommandsTest, SaveAsMakesTheWrittenFileTheProjectAndTheMenuLoadsIt
     EXPECT_TRUE(main->item("mnuEditDat")->isEnabled());
     EXPECT_TRUE(main->toolButton(16)->isEnabled());
     ASSERT_EQ(msgs.last().title, "Projektstatus");
-    EXPECT_NE(msgs.last().text.find("    Datenfile MESSUNG.VE3  (Filedatum "), std::string::npos) << msgs.last().text;
+    EXPECT_NE(msgs.last().text.find("    Datenfile Messung.VE3  (Filedatum "), std::string::npos) << msgs.last().text;
     EXPECT_NE(msgs.last().text.find("    mit 3 Messpunkten\r\n    Zeiteinheit der Daten: min"), std::string::npos);
 
     // a cancelled open dialog changes nothing

@@ -111,6 +111,11 @@ TEST_F(ChartTest, LegendShowsOnlyLabelledShownSeries) {
     chart.setSeriesLabel(1, 2, "c(A) ");
     chart.setSeriesLabel(1, 5, "c(B) ");
     chart.setSeriesLabel(2, 1, "P.1  c(A)");
+    chart.setSeriesLabel(2, 2, "P.2  c(B)");
+    chart.setData(1, 2, {0, 1}, {1, 0.5});
+    chart.setData(1, 5, {0, 1}, {0, 0.5});
+    chart.setData(2, 1, {0.5}, {0.7});
+    // P.2 has no points: nothing for a legend line to stand for
     EXPECT_EQ(chart.legendEntries(), QStringList({"c(A) ", "c(B) ", "P.1  c(A)"}));
     chart.setDisplay(1, 5, SeriesDisplay::Hidden);
     chart.setSeriesLabel(1, 2, ""); // empty text removes the line
@@ -126,7 +131,7 @@ TEST_F(ChartTest, LegendShowsOnlyLabelledShownSeries) {
     EXPECT_EQ(chart.hitTest(r.center()), RegionLegend);
 
     // A horizontal legend is wider than high.
-    chart.setSeriesLabel(2, 2, "P.2  c(B)");
+    chart.setData(2, 2, {0.5}, {0.2});
     l.vertical = false;
     chart.setLegend(l);
     EXPECT_GT(chart.legendRect().width(), 2 * chart.legendRect().height());
@@ -135,6 +140,25 @@ TEST_F(ChartTest, LegendShowsOnlyLabelledShownSeries) {
     EXPECT_TRUE(chart.legendRect().isEmpty());
     chart.removeAllSeriesLabels(2);
     EXPECT_EQ(chart.seriesLabelCount(2), 0);
+}
+
+// A legend with many long lines stays inside the chart and right of the
+// y axis's numbers, wherever its place says it begins.
+TEST_F(ChartTest, LongLegendStaysInsideTheChart) {
+    for (int i = 1; i <= 24; ++i) {
+        chart.addSeriesLabel(1, QString("Kurve %1 mit einer recht langen Beschriftung c(A) ").arg(i));
+        chart.setData(1, i, {0, 1}, {0, 1});
+    }
+    LegendStyle l = chart.legend();
+    l.shown = true;
+    l.vertical = true;
+    l.location = QPoint(chart.width() - 200, chart.height() / 4);
+    chart.setLegend(l);
+    chart.replotNow();
+    const QRect r = chart.legendRect();
+    EXPECT_LE(r.right(), chart.width() - 1);
+    EXPECT_LE(r.bottom(), chart.height() - 1);
+    EXPECT_GT(r.left(), chart.plotRect().left());
 }
 
 TEST_F(ChartTest, HitTestFindsEachRegion) {

@@ -3,11 +3,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,4 +72,21 @@ TEST(QtMessages, ButtonsSpeakGermanAndGiveTheirAnswers) {
 TEST(GermanUi, QtDialogTextsAreGerman) {
     ASSERT_TRUE(plat::installGermanQtTexts(*QCoreApplication::instance()));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QString("&Öffnen"));
+}
+
+// A long title is never cut: the box is at least as wide as its title in a
+// bold title font with the frame's buttons beside it.
+TEST(QtMessages, BoxIsWideEnoughForItsTitle) {
+    QtMessages msgs;
+    const QString title = " Ausführung nicht möglich - die Eingaben enthalten Fehler ";
+    int width = 0;
+    onBox([&](QMessageBox& box) {
+        width = box.width();
+        if (const char* out = std::getenv("VELORAN_GRAB_DIR")) box.grab().save(QString(out) + "/message_box.png");
+        box.button(QMessageBox::Ok)->click();
+    });
+    msgs.msgBox("kurz", OkOnly, title.toStdString());
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(title) + 60);
 }

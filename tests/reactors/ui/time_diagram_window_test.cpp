@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include "platform/ui/number_box.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -28,10 +30,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -334,6 +338,64 @@ TEST_F(TimeDiagramWindowTest, KeysAndTheEnterWalk) {
     EXPECT_TRUE(w->kCombo(1)->lineEdit()->hasFocus());
 }
 
+// The key filter judges characters and Enter only: Tab and Shift+Tab move on,
+// Ctrl+A and the other edit shortcuts act; keys typed into a rate-constant
+// combo box (which the keyboard gives to the combo box) are judged as well.
+TEST_F(TimeDiagramWindowTest, KeyFilterLeavesTabAndShortcutsToTheBoxes) {
+    frmPrepareTimeDiagram* w = open();
+    chooseModel(4);
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    auto key = [](QWidget* to, int k, const QString& text, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, m, text);
+        QApplication::sendEvent(to, &press);
+    };
+    QLineEdit* box = w->inp(0);
+    box->setText("0.125");
+    box->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(box->hasFocus());
+    box->deselect();
+    key(box, Qt::Key_A, "\x01", Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), "0.125");
+    key(box, Qt::Key_X, "\x18", Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "");
+    key(box, Qt::Key_Z, "\x1a", Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "0.125");
+    key(box, Qt::Key_Tab, "\t");
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->text(), "0.125");
+
+    QComboBox* k1 = w->kCombo(1);
+    k1->setFocus();
+    k1->lineEdit()->clear();
+    for (QChar c : QString("0,5x")) key(k1, 0, QString(c));
+    EXPECT_EQ(k1->currentText(), "0.5");
+    key(k1, Qt::Key_Backtab, "", Qt::ShiftModifier);
+    EXPECT_FALSE(k1->hasFocus());
+}
+
+// Every number box shows its whole value (sign, seven digits, exponent), and
+// a value the program writes shows from its first digit.
+TEST_F(TimeDiagramWindowTest, NumberBoxesShowTheirWholeValue) {
+    frmPrepareTimeDiagram* w = open();
+    chooseModel(10);
+    QApplication::processEvents();
+    w->cmdDrawctDiagram->setFocus(); // the program writes into boxes the user is not in
+    std::vector<QLineEdit*> boxes{w->txtS0max};
+    for (int i = 0; i <= 4; ++i) boxes.push_back(w->inp(i));
+    for (int i = 0; i <= 3; ++i) boxes.push_back(w->kCombo(i)->lineEdit());
+    for (QLineEdit* box : boxes) {
+        box->setText(plat::kWidestSingleText);
+        EXPECT_TRUE(plat::showsWholeText(box)) << box->objectName().toStdString() << " " << box->width();
+        EXPECT_EQ(box->cursorPosition(), 0);
+    }
+    w->setBoxText("Inp", 0, " .05071127");
+    EXPECT_EQ(w->inp(0)->cursorPosition(), 0);
+    EXPECT_TRUE(plat::showsWholeText(w->inp(0)));
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) w->parentWidget()->grab().save(QString(out) + "/ct_window_boxes.png");
+}
+
 TEST_F(TimeDiagramWindowTest, AddCurvesAndSpecialScalingBoxes) {
     frmPrepareTimeDiagram* w = open();
     chooseModel(4);
@@ -390,6 +452,27 @@ TEST_F(TimeDiagramWindowTest, ComboBoxesRememberTheLastEightValues) {
     // picking an older value takes it at once
     t->setCurrentIndex(0);
     EXPECT_DOUBLE_EQ(ws.tMax, 100);
+}
+
+// The value table is as wide as its columns: the last column (cP, or the
+// Michaelis-Menten table's only data column) never hides behind a scroll bar.
+TEST_F(TimeDiagramWindowTest, ValueTableShowsEveryColumn) {
+    frmPrepareTimeDiagram* w = open();
+    int scrollable = -1;
+    onTable = [&](frmSimTabelle& t) {
+        QApplication::processEvents();
+        scrollable = t.txtSimTabelle->horizontalScrollBar()->maximum();
+        if (const char* out = std::getenv("VELORAN_GRAB_DIR"))
+            t.grab().save(QString(out) + "/value_table_" + QString::number(ws.ModelNr) + ".png");
+    };
+    for (int model : {7, 19}) {
+        chooseModel(model);
+        w->cmdListe->click();
+        EXPECT_EQ(scrollable, 0) << "model " << model;
+    }
+    chooseModel(10);
+    w->cmdMichaelisListe->click();
+    EXPECT_EQ(scrollable, 0) << "Michaelis-Menten table";
 }
 
 TEST_F(TimeDiagramWindowTest, MichaelisMentenDiagramAndList) {

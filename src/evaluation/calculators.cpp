@@ -1,0 +1,89 @@
+#include "evaluation/calculators.h"
+
+#include <cfloat>
+#include <cmath>
+#include <exception>
+
+#include "evaluation/fitting.h"
+#include "shared/akima_spline.h"
+#include "shared/numerics.h"
+#include "shared/numtext.h"
+
+namespace vel {
+
+namespace {
+
+/** A value the result boxes can show: finite and inside the Single range. */
+bool showable(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+
+RateConstantResult checked(double k, double kSec) {
+    RateConstantResult r;
+    r.ok = showable(k) && showable(kSec);
+    if (r.ok) {
+        r.k = k;
+        r.kSec = kSec;
+    }
+    return r;
+}
+
+} // namespace
+
+double BoltzmannOverPlanck() { return kBoltzmann / kPlanck; }
+
+RateConstantResult ArrheniusRate(double A, double EA, double T, double f) {
+    if (T == 0.0) return {};
+    const double k = A * std::exp(-EA / (kGasConstant * T));
+    return checked(k, k * f);
+}
+
+RateConstantResult EyringRate(double s, double h, double T, double f) {
+    if (T == 0.0 || f == 0.0) return {};
+    const double kSec = BoltzmannOverPlanck() * T * std::exp(-h / (kGasConstant * T)) * std::exp(s / kGasConstant);
+    return checked(kSec / f, kSec);
+}
+
+std::string RateResultText(const RateConstantResult& r, bool perSecond) {
+    if (!r.ok) return "Err";
+    return num::singleText(static_cast<float>(perSecond ? r.kSec : r.k));
+}
+
+std::string RateUnit(int auswModus, const std::string& unit, bool perSecond) {
+    if (auswModus == 7) return perSecond ? "L/(mol s)" : "L/(mol " + unit + ")";
+    if (auswModus == 6) return perSecond ? "1/ s" : "1/" + unit;
+    return perSecond ? "((mol/L)^(1-n))/s" : "((mol/L)^(1-n))/" + unit;
+}
+
+bool SplineTimeAccepted(double t, float xmax) { return !(static_cast<float>(t) > xmax || t < 0); }
+
+SplinePoint SplineRateAt(const Workspace& ws, double t) {
+    SplinePoint p;
+    const int n = ws.AnzMesspunkte;
+    const int sp = ws.SplineSpezies;
+    // The tables hold the chart's spline of the current data only when they
+    // were built for exactly these points.
+    if (n < 1 || sp < 1 || sp > 5 || ws.SplineX.empty() || std::lrint(ws.SplineX[0]) != n) return p;
+    auto eval = [&](int order, double& out) {
+        try {
+            const double v = EvalAkimaSpline(order, sp, t, n, ws.SplineX, ws.AkimaKoeff1, ws.AkimaKoeff2, ws.AkimaKoeff3,
+                                             ws.AkimaKoeff4);
+            if (!showable(v)) return false;
+            out = v;
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    p.cOk = eval(0, p.c);
+    p.rOk = eval(1, p.r);
+    return p;
+}
+
+void ClearSplineTables(Workspace& ws) { ws.SplineX.clear(); }
+
+std::string SplineRateCaption(int species) {
+    static const char* const kLetters[] = {"", "A", "B", "C", "P", "Q"};
+    const std::string x = species >= 1 && species <= 5 ? kLetters[species] : "";
+    return "r(" + x + ") = dc(" + x + ")/dt =  ";
+}
+
+} // namespace vel

@@ -1,0 +1,10 @@
+#pragma once
+// Puts the fitting window and the two evaluation calculators into the running
+// program: the main window opens them by name.
+#include "reactors/ui/sim_context.h"
+
+class MDIVEL;
+
+/** Registers frmVFitting, frmCalcTangente and frmArrheniusRechner; `ctx` must
+ *  outlive the main window's use of them. */
+void InstallEvaluationWindows(MDIVEL& main, SimContext& ctx);

@@ -1,0 +1,96 @@
+#pragma once
+// The fitting window " k-Fitting manuell / automatisch": fits the rate
+// constants of the current model, the order and k of model 20, or the
+// Arrhenius/Eyring parameters of non-isothermal data to the measured points,
+// by hand (typed values, coarse and fine sliders) or automatically by the
+// Marquardt-Nash method, and shows the model curve(s) over the points in the
+// chart with the RMS of the fit.
+#include "evaluation/fit_problem.h"
+#include "reactors/ui/sim_window.h"
+
+#include <array>
+#include <memory>
+#include <thread>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QGroupBox;
+
+class frmVFitting : public SimWindowBase {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "frmVFitting";
+    explicit frmVFitting(SimContext& ctx);
+    ~frmVFitting() override;
+
+    void Form_Load();
+    void Form_Activate() override;
+    void optManuAuto_Click(int index);
+    void optkTFunktion_Click(int index);
+    void chkFixed_Click(int index);
+    void chkConcFQS_Click();
+    /** Checks the parameters, simulates and draws the model curve(s). */
+    void cmdDrawNewCurve_Click();
+    /** Starts the automatic fit; it runs beside the event loop and ends in fitFinished(). */
+    void cmdAutoFitting_Click();
+    void Slider_Change(int j, bool fine);
+    void ShowFQSAndHeader();
+    void cmdClose_Click();
+
+    /** True while an automatic fit is running. */
+    bool fitRunning() const { return worker_.joinable(); }
+
+    QSlider* slider(int j, bool fine) const { return (fine ? fein_ : grob_)[static_cast<std::size_t>(j)]; }
+    QCheckBox* chkFixed(int j) const { return chkFixed_[static_cast<std::size_t>(j)]; }
+    QCheckBox* chkConcFQS(int j) const { return chkConcFQS_[static_cast<std::size_t>(j)]; }
+    QLabel* lblStdDev(int j) const { return lblStdDev_[static_cast<std::size_t>(j)]; }
+    QLabel* lblPlusMinus(int j) const { return lblPlusMinus_[static_cast<std::size_t>(j)]; }
+    QRadioButton* optManuAuto(int i) const { return optManuAuto_[static_cast<std::size_t>(i)]; }
+    QRadioButton* optkTFunktion(int i) const { return optkTFunktion_[static_cast<std::size_t>(i)]; }
+    QGroupBox* frak(int j) const { return frak_[static_cast<std::size_t>(j)]; }
+
+    QPushButton *cmdDrawNewCurve, *cmdAutoFitting, *cmdClose, *cmdHelp;
+    QLabel *Label7, *lblFQS, *lblAktEntropie;
+
+    std::array<int16_t, 4> ParFixiert{};
+    bool SliderReset = false;
+
+signals:
+    /** An automatic fit has ended and its results are shown. */
+    void fitFinished();
+
+protected:
+    void Inp_Change(int index) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    struct FitJob;
+    void build();
+    void finishFit();
+    bool eyringMode() const;
+    /** Entropy from the Eyring factor into sAkt and the caption; false (with the message) when it has none. */
+    bool updateEntropy(bool wholeNumber);
+    void hideStdDevs();
+    vel::SpeciesChoice speciesChoice() const;
+    void notPossible(const std::string& text);
+    void activateCalculator();
+
+    std::array<QSlider*, 4> grob_{}, fein_{};
+    std::array<QCheckBox*, 4> chkFixed_{};
+    std::array<QCheckBox*, 6> chkConcFQS_{};
+    std::array<QLabel*, 4> lblStdDev_{}, lblPlusMinus_{};
+    std::array<QRadioButton*, 2> optManuAuto_{};
+    std::array<QRadioButton*, 3> optkTFunktion_{};
+    std::array<QGroupBox*, 4> frak_{};
+    std::vector<QWidget*> scaleLabels_[4];
+    bool loaded_ = false;
+    bool sliding_ = false;
+    bool sized_ = false;
+    std::thread worker_;
+    std::unique_ptr<FitJob> job_;
+};

@@ -1,0 +1,820 @@
+#include "evaluation/ui/frm_xy_edit.h"
+
+#include "chart/ui/frm_vgraph2d.h"
+#include "evaluation/xy_file.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "platform/ui/mdi_frames.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/text_printer.h"
+#include "reactors/ui/numeric_keys.h"
+#include "shared/codepage.h"
+#include "shared/general.h"
+#include "shared/numtext.h"
+#include "shared/run_error.h"
+#include "shared/textfile.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using vel::PunktXY;
+namespace xy = vel::xy;
+
+namespace {
+
+constexpr const char* kNotPossible = " Ausführung nicht möglich ";
+constexpr const char* kCaption = "Punkte eingeben/editieren (X-Y-Editor)";
+constexpr int kColNr = 0, kColAus = 1, kColX = 2, kColY = 3;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+bool inSingleRange(double v) { return std::isfinite(v) && std::fabs(v) <= 3.4028234663852886e38; }
+
+/** Grid cells edit through a box with the numeric key filter; the typed
+ *  decimal separator is shown as the system's. */
+class NumericCellDelegate : public QStyledItemDelegate {
+public:
+    NumericCellDelegate(QObject* parent, std::function<char()> sep) : QStyledItemDelegate(parent), sep_(std::move(sep)) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->installEventFilter(const_cast<NumericCellDelegate*>(this));
+        return w;
+    }
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (auto* e = qobject_cast<QLineEdit*>(obj); e && ev->type() == QEvent::KeyPress) {
+            const char sep = sep_();
+            return reactors::filterNumericKey(e, static_cast<QKeyEvent*>(ev), [sep](int& k) {
+                if (k == 3 || k == 22 || k == 13) return;
+                if (!vel::CheckNumKey(k)) k = 0;
+                else if (k == '.') k = sep;
+            });
+        }
+        return QStyledItemDelegate::eventFilter(obj, ev);
+    }
+
+private:
+    std::function<char()> sep_;
+};
+
+} // namespace
+
+frmXYEdit::frmXYEdit(SimContext& ctx, std::function<void(const QPoint&)> popupMenu)
+    : ctx_(ctx), ws_(ctx.app.ws), popupMenu_(std::move(popupMenu)) {
+    setObjectName(kName);
+    setWindowTitle(kCaption);
+    plat::requestFixedChildFrame(this);
+    buildControls();
+    ctx_.app.registry.registerForm(kName, this);
+}
+
+frmXYEdit::~frmXYEdit() { ctx_.app.registry.unregisterForm(this); }
+
+QWidget* frmXYEdit::frame() const {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+    return const_cast<frmXYEdit*>(this);
+}
+
+char frmXYEdit::decimalSep() const { return ws_.DezimalKomma ? ',' : '.'; }
+
+void frmXYEdit::buildControls() {
+    auto button = [this](const char* name, const QString& text, const QString& tip = {}) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        if (!tip.isEmpty()) b->setToolTip(tip);
+        return b;
+    };
+    const int numWidth = fontMetrics().horizontalAdvance("-0.000000E-00") + 14;
+
+    R1 = new QGroupBox;
+    R1->setObjectName("R1");
+    optInputMode[0] = new QRadioButton("Zeile zufügen");
+    optInputMode[1] = new QRadioButton("Zeile editieren");
+    lblZeile = new QLabel;
+    lblZeile->setObjectName("lblZeile");
+    auto* r1 = new QGridLayout(R1);
+    for (int i = 0; i < 2; ++i) {
+        optInputMode[i]->setObjectName(QString("optInputMode(%1)").arg(i));
+        optInputMode[i]->setAutoFillBackground(true);
+        y[i] = new QLineEdit("0");
+        y[i]->setObjectName(QString("y(%1)").arg(i));
+        y[i]->setMinimumWidth(numWidth);
+        y[i]->installEventFilter(this);
+        r1->addWidget(new QLabel(i == 0 ? "x" : "y"), 0, 2 + i);
+        r1->addWidget(y[i], 1, 2 + i);
+    }
+    r1->addWidget(optInputMode[0], 0, 0);
+    r1->addWidget(optInputMode[1], 1, 0);
+    r1->addWidget(lblZeile, 1, 1);
+    OKinput = button("OKinput", "Daten in Liste übernehmen <+>",
+                     " Tipp: schneller durck Klicken von <Enter> nach jeder fertigen Eingabe ");
+    r1->addWidget(OKinput, 2, 0, 1, 4);
+
+    Grid = new QTableWidget(0, 4, this);
+    Grid->setObjectName("Grid");
+    // The column captions sit in the grid's own header, so they stay over their columns.
+    Grid->setHorizontalHeaderLabels({"#", "aus", "x", "y"});
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->verticalHeader()->hide();
+    Grid->setFont(QFont("Courier New", 9));
+    Grid->setColumnWidth(kColNr, plat::twipsToPixelsX(500, this));
+    Grid->setColumnWidth(kColAus, plat::twipsToPixelsX(400, this));
+    const int valueWidth = std::max(plat::twipsToPixelsX(1565, this),
+                                    QFontMetrics(Grid->font()).horizontalAdvance("-0,000000E-00") + 10);
+    Grid->setColumnWidth(kColX, valueWidth);
+    Grid->setColumnWidth(kColY, valueWidth);
+    Grid->setMinimumWidth(plat::twipsToPixelsX(900, this) + 2 * valueWidth + 24);
+    Grid->setMinimumHeight(plat::twipsToPixelsY(2000, this));
+    Grid->setItemDelegate(new NumericCellDelegate(Grid, [this] { return decimalSep(); }));
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    Grid->installEventFilter(this);
+
+    cmdLoad = button("cmdLoad", "D&aten laden *.XY | *.LRG");
+    cmdSave = button("cmdSave", "&Speichern als *.XY ...");
+    cmdClipEinfuegen = button("cmdClipEinfuegen", "Einfügen Clipboard");
+    cmdManip = button("cmdManip", "Tabellenwerte umrechnen", " .. per Addition, Multiplikation, ln(y), 1/y ");
+    fraManipulation = new QGroupBox;
+    fraManipulation->setObjectName("fraManipulation");
+    cmdChangeXY = button("cmdChangeXY", "x <==> y", " vertauscht x- und y-Spalte ");
+    static const char* const manip[] = {"y = exp(y)", "y = ln(y)", "y = y * W", "y = y + W", "y = 1 / y", "x = 1 - x"};
+    auto* fm = new QGridLayout(fraManipulation);
+    fm->addWidget(cmdChangeXY, 0, 0, 1, 2);
+    for (int i = 0; i < 6; ++i) {
+        optManip[i] = new QRadioButton(manip[i]);
+        optManip[i]->setObjectName(QString("optManip(%1)").arg(i));
+        fm->addWidget(optManip[i], 1 + i / 2, i % 2);
+    }
+    lblW = new QLabel("W = ");
+    lblW->setObjectName("lblW");
+    txtW = new QLineEdit(" 1");
+    txtW->setObjectName("txtW");
+    txtW->setMinimumWidth(numWidth);
+    fm->addWidget(lblW, 4, 0, Qt::AlignRight);
+    fm->addWidget(txtW, 4, 1);
+    cmdExecManip = button("cmdExecManip", "Umrechnung ausführen");
+    cmdCloseManip = button("cmdCloseManip", "Umrechnung schließen");
+    fm->addWidget(cmdExecManip, 5, 0);
+    fm->addWidget(cmdCloseManip, 5, 1);
+
+    XSort = button("XSort", "&x-Sort", " aufsteigend nach x sortieren ");
+    YSort = button("YSort", "&y-Sort", " aufsteigend nach y sortieren ");
+    Frame5 = new QGroupBox;
+    Frame5->setObjectName("Frame5");
+    cmdAus = button("cmdAus", "Zeile aktiv | inaktiv",
+                    " schließt Punkt von Zeichnen, Zahlenmanipulation, Abspeichern und Drucken aus ");
+    cmdErase = button("cmdErase", "markierte Zeile(n) entfernen",
+                      " entfernt die mit der Maus markierten Zeilen (nicht die mit \"aus\" angehakten) ");
+    auto* f5 = new QVBoxLayout(Frame5);
+    f5->addWidget(cmdAus);
+    f5->addWidget(cmdErase);
+    cmdPrint = button("cmdPrint", "Liste &drucken");
+    cmdHelp = button("cmdHelp", "Hilfe");
+    cmdEsc = button("cmdEsc", "Schließen  <Esc>");
+    fraXYComment = new QGroupBox("optionaler File-Kommentar");
+    fraXYComment->setObjectName("fraXYComment");
+    txtComment = new QLineEdit;  // one line: Enter and line feeds cannot enter it
+    txtComment->setObjectName("txtComment");
+    (new QVBoxLayout(fraXYComment))->addWidget(txtComment);
+    Frame3 = new QGroupBox;
+    Frame3->setObjectName("Frame3");
+    cmdDrawXY = button("cmdDrawXY", "&zeichnen", "...zum Einzeichnen in ein Diagramm oder zur graf. Kontrolle ");
+    optIsPoints[0] = new QRadioButton("als Kurve");
+    optIsPoints[1] = new QRadioButton("als Punkte");
+    auto* f3 = new QHBoxLayout(Frame3);
+    f3->addWidget(cmdDrawXY);
+    for (int i = 0; i < 2; ++i) {
+        optIsPoints[i]->setObjectName(QString("optIsPoints(%1)").arg(i));
+        f3->addWidget(optIsPoints[i]);
+    }
+    cmdClipboard = button("cmdClipboard", "");
+    cmdClipboard->hide();
+    cmdEraseSelected = button("cmdEraseSelected", "");
+    cmdEraseSelected->hide();
+
+    auto* side = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdLoad, cmdSave, cmdClipEinfuegen, cmdManip, fraManipulation,
+                                                      XSort, YSort, Frame5, cmdPrint})
+        side->addWidget(w);
+    side->addStretch();
+    auto* gridCol = new QVBoxLayout;
+    gridCol->addWidget(Grid, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(gridCol, 1);
+    middle->addLayout(side);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Frame3);
+    bottom->addStretch();
+    bottom->addWidget(cmdHelp);
+    bottom->addWidget(cmdEsc);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(R1);
+    all->addLayout(middle, 1);
+    all->addWidget(fraXYComment);
+    all->addLayout(bottom);
+
+    for (int i = 0; i < 2; ++i) {
+        connect(optInputMode[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
+        connect(y[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            (i == 0 ? EingabeX : EingabeY) = num::val(t.toStdString());
+        });
+    }
+    connect(OKinput, &QPushButton::clicked, this, [this] { OKinput_Click(); });
+    connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (!filling_) selectRow(row);
+    });
+    connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int) { selectRow(row); });
+    connect(Grid, &QTableWidget::cellChanged, this, [this](int row, int col) { cellEdited(row, col); });
+    connect(Grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (popupMenu_) popupMenu_(Grid->viewport()->mapToGlobal(p));
+    });
+    connect(cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClipEinfuegen, &QPushButton::clicked, this, [this] { cmdClipEinfuegen_Click(); });
+    connect(cmdClipboard, &QPushButton::clicked, this, [this] { CopyMarkedCells(); });
+    connect(cmdEraseSelected, &QPushButton::clicked, this, [this] { ZeroMarkedCells(); });
+    connect(cmdManip, &QPushButton::clicked, this, [this] { fraManipulation->setVisible(!fraManipulation->isVisible()); });
+    connect(cmdCloseManip, &QPushButton::clicked, this, [this] { fraManipulation->hide(); });
+    for (int i = 0; i < 6; ++i)
+        connect(optManip[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            ManipTyp = i;
+            lblW->setEnabled(i == 2 || i == 3);
+            txtW->setEnabled(i == 2 || i == 3);
+        });
+    connect(cmdExecManip, &QPushButton::clicked, this, [this] { cmdExecManip_Click(); });
+    connect(cmdChangeXY, &QPushButton::clicked, this, [this] { cmdChangeXY_Click(); });
+    connect(XSort, &QPushButton::clicked, this, [this] { XSort_Click(); });
+    connect(YSort, &QPushButton::clicked, this, [this] { YSort_Click(); });
+    connect(cmdAus, &QPushButton::clicked, this, [this] { cmdAus_Click(); });
+    connect(cmdErase, &QPushButton::clicked, this, [this] { cmdErase_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { ctx_.app.help.showTopic(10301); });
+    connect(cmdEsc, &QPushButton::clicked, this, [this] { frame()->close(); });
+    connect(cmdDrawXY, &QPushButton::clicked, this, [this] { cmdDrawXY_Click(); });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, cmdEsc, &QPushButton::click);
+}
+
+void frmXYEdit::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!loaded_) Form_Load();
+}
+
+void frmXYEdit::Form_Load() {
+    loaded_ = true;
+    frame()->move(plat::twipsToPixelsX(ws_.XYEditLeft, this), plat::twipsToPixelsY(ws_.XYEditTop, this));
+    setWindowTitle(kCaption);
+    txtW->setText(" 1");
+    y[0]->setText(" 0");
+    y[1]->setText(" 0");
+    lblZeile->clear();
+    fraManipulation->hide();
+    XYPunkte.clear();
+    setCount();
+    optIsPoints[1]->setChecked(true);
+    optInputMode[0]->setChecked(true);
+    optInputMode_Click(0);
+    XYGeaendert = false;
+    ws_.XYFile.clear();
+    R1->setTitle("Zufügen von Zeile 1");
+    lblZeile->setText("Zeile 1");
+    FillXYGrid();
+    optManip[0]->setChecked(true);
+    frame()->adjustSize();
+}
+
+void frmXYEdit::setCount() {
+    ws_.AnzXYPunkte = static_cast<int16_t>(XYPunkte.size());
+    SetXYButtons();
+}
+
+void frmXYEdit::SetXYButtons() {
+    const int n = static_cast<int>(XYPunkte.size());
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSave, cmdErase, cmdManip, cmdChangeXY, cmdPrint, optIsPoints[1]})
+        w->setEnabled(n > 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdAus, XSort, YSort, optIsPoints[0]}) w->setEnabled(n > 1);
+}
+
+void frmXYEdit::optInputMode_Click(int index) {
+    if (XYPunkte.empty()) index = 0;  // nothing to edit yet
+    optInputMode[index]->setChecked(true);
+    for (int i = 0; i < 2; ++i) {
+        QFont f = optInputMode[i]->font();
+        f.setBold(i == index);
+        optInputMode[i]->setFont(f);
+        optInputMode[i]->setStyleSheet(i == index ? "background-color: rgb(255,192,128);" : "");
+    }
+    EditModus = index == 1;
+    const int n = static_cast<int>(XYPunkte.size());
+    if (!EditModus) {
+        R1->setTitle(QString("Zufügen Zeile %1").arg(n + 1));
+        lblZeile->setText(QString(" Zeile %1").arg(n + 1));
+    } else {
+        selectRow(AktZeile - 1);
+        R1->setTitle(QString("Editieren Zeile %1").arg(AktZeile));
+    }
+    if (isVisible()) y[0]->setFocus();
+}
+
+void frmXYEdit::selectRow(int row) {
+    const int n = static_cast<int>(XYPunkte.size());
+    if (n == 0 || row < 0 || row >= n) return;
+    AktZeile = row + 1;
+    const PunktXY& p = XYPunkte[std::size_t(row)];
+    y[0]->setText(qs(num::singleText(p.x)));
+    y[1]->setText(qs(num::singleText(p.y)));
+    if (EditModus) {
+        R1->setTitle(QString("Editieren Zeile %1").arg(AktZeile));
+        lblZeile->setText(QString(" Zeile %1").arg(AktZeile));
+    } else {
+        R1->setTitle(QString("Zufügen von Zeile %1").arg(n + 1));
+        lblZeile->setText(QString(" Zeile %1").arg(n + 1));
+    }
+}
+
+void frmXYEdit::OKinput_Click() {
+    if (!inSingleRange(EingabeX) || !inSingleRange(EingabeY)) {
+        ctx_.app.msgs.msgBox(std::string(vel::runErrorDescription(vel::RunErrorCode::Overflow)) + ": " +
+                                 (inSingleRange(EingabeX) ? y[1] : y[0])->text().trimmed().toStdString(),
+                             plat::Critical, kNotPossible);
+        return;
+    }
+    if (!EditModus) {
+        if (static_cast<int>(XYPunkte.size()) >= xy::kMaxPoints) {
+            ctx_.app.msgs.msgBox(xy::tooManyPointsText(), plat::Critical, kNotPossible);
+            return;
+        }
+        XYPunkte.push_back(PunktXY{});
+        AktZeile = static_cast<int>(XYPunkte.size());
+    }
+    PunktXY& p = XYPunkte[std::size_t(AktZeile - 1)];
+    p.x = static_cast<float>(EingabeX);
+    p.y = static_cast<float>(EingabeY);
+    const int n = static_cast<int>(XYPunkte.size());
+    FillXYGrid();
+    Grid->setCurrentCell(AktZeile - 1, kColX);
+    if (EditModus) {
+        R1->setTitle(QString("Editieren Zeile %1").arg(AktZeile));
+        lblZeile->setText(QString("Zeile %1").arg(AktZeile));
+    } else {
+        R1->setTitle(QString("Zufügen von Zeile %1").arg(n + 1));
+        lblZeile->setText(QString("Zeile %1").arg(n + 1));
+    }
+    setCount();
+    XYGeaendert = true;
+    if (isVisible()) y[0]->setFocus();
+}
+
+void frmXYEdit::FillXYGrid() {
+    filling_ = true;
+    Grid->clearContents();
+    const int n = static_cast<int>(XYPunkte.size());
+    const char sep = decimalSep();
+    if (n == 0) {
+        Grid->setRowCount(1);
+        auto* ph = new QTableWidgetItem("leere Liste");
+        ph->setFlags(Qt::ItemIsEnabled);
+        Grid->setItem(0, kColX, ph);
+        filling_ = false;
+        return;
+    }
+    Grid->setRowCount(n);
+    for (int r = 0; r < n; ++r) {
+        const PunktXY& p = XYPunkte[std::size_t(r)];
+        auto* nr = new QTableWidgetItem(QString::number(r + 1));
+        nr->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        Grid->setItem(r, kColNr, nr);
+        auto* aus = new QTableWidgetItem;
+        aus->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        aus->setCheckState(xy::isInactive(p) ? Qt::Checked : Qt::Unchecked);
+        Grid->setItem(r, kColAus, aus);
+        Grid->setItem(r, kColX, new QTableWidgetItem(qs(xy::generalText(p.x, sep))));
+        Grid->setItem(r, kColY, new QTableWidgetItem(qs(xy::generalText(p.y, sep))));
+    }
+    Grid->setCurrentCell(0, kColX);
+    filling_ = false;
+    selectRow(0);
+}
+
+void frmXYEdit::cellEdited(int row, int col) {
+    if (filling_ || row < 0 || row >= static_cast<int>(XYPunkte.size())) return;
+    PunktXY& p = XYPunkte[std::size_t(row)];
+    QTableWidgetItem* it = Grid->item(row, col);
+    if (!it) return;
+    if (col == kColAus) {
+        p.inaktiv = it->checkState() == Qt::Checked ? -1.0f : 0.0f;
+        XYGeaendert = true;
+        return;
+    }
+    if (col != kColX && col != kColY) return;
+    QString t = it->text();
+    t.replace(',', '.');
+    const double v = num::val(t.toStdString());
+    if (!inSingleRange(v)) {
+        ctx_.app.msgs.msgBox(std::string(vel::runErrorDescription(vel::RunErrorCode::Overflow)) + ": " +
+                                 it->text().trimmed().toStdString(),
+                             plat::Critical, kNotPossible);
+        filling_ = true;
+        it->setText(qs(xy::generalText(col == kColX ? p.x : p.y, decimalSep())));
+        filling_ = false;
+        return;
+    }
+    (col == kColX ? p.x : p.y) = static_cast<float>(v);
+    y[col == kColX ? 0 : 1]->setText(t);
+    XYGeaendert = true;
+    lblZeile->setText(QString("Zeile %1").arg(row + 1));
+}
+
+std::pair<int, int> frmXYEdit::markedRows() const {
+    int first = -1, last = -1;
+    for (const QTableWidgetSelectionRange& r : Grid->selectedRanges()) {
+        if (first < 0 || r.topRow() < first) first = r.topRow();
+        last = std::max(last, r.bottomRow());
+    }
+    if (last < 0 && Grid->currentRow() >= 0 && !XYPunkte.empty()) first = last = Grid->currentRow();
+    return {first, last};
+}
+
+void frmXYEdit::showLoadedCaption() {
+    setWindowTitle(QString("geladen: %1 (%2 Datenzeilen)").arg(qs(ws_.XYFile)).arg(XYPunkte.size()));
+}
+
+void frmXYEdit::cmdErase_Click() {
+    if (XYPunkte.empty()) {
+        ctx_.app.msgs.beep();
+        return;
+    }
+    auto [r1, r2] = markedRows();
+    if (r2 < 0) {
+        ctx_.app.msgs.msgBox("keine Markierung!", plat::Critical, kNotPossible);
+        FillXYGrid();
+        return;
+    }
+    r2 = std::min(r2, static_cast<int>(XYPunkte.size()) - 1);
+    const std::string q = r1 == r2 ? "Zeile " + std::to_string(r1 + 1) + " wirklich entfernen?"
+                                   : "Zeilen " + std::to_string(r1 + 1) + " bis " + std::to_string(r2 + 1) +
+                                         " wirklich entfernen?";
+    if (ctx_.app.msgs.msgBox(q, plat::Question | plat::YesNo, "WARNUNG") != plat::AnsYes) return;
+    xy::removeRows(XYPunkte, r1, r2);
+    XYGeaendert = true;
+    const int n = static_cast<int>(XYPunkte.size());
+    if (!EditModus) R1->setTitle(QString("Zufügen Zeile %1").arg(n + 1));
+    showLoadedCaption();
+    FillXYGrid();
+    if (n == 0) {
+        y[0]->setText("0");
+        y[1]->setText("0");
+        Grid->setCurrentCell(0, kColX);
+        optInputMode_Click(0);
+        lblZeile->setText("Zeile 1");
+    }
+    AktZeile = std::min(AktZeile, std::max(n, 1));
+    setCount();
+}
+
+void frmXYEdit::ZeroMarkedCells() {
+    bool any = false;
+    for (const QTableWidgetSelectionRange& r : Grid->selectedRanges())
+        for (int row = r.topRow(); row <= r.bottomRow() && row < static_cast<int>(XYPunkte.size()); ++row)
+            for (int col = r.leftColumn(); col <= r.rightColumn(); ++col) {
+                if (col == kColX) XYPunkte[std::size_t(row)].x = 0;
+                else if (col == kColY) XYPunkte[std::size_t(row)].y = 0;
+                else continue;
+                any = true;
+            }
+    if (any) XYGeaendert = true;
+    FillXYGrid();
+}
+
+void frmXYEdit::cmdAus_Click() {
+    if (XYPunkte.empty()) {
+        ctx_.app.msgs.beep();
+        return;
+    }
+    PunktXY& p = XYPunkte[std::size_t(AktZeile - 1)];
+    p.inaktiv = xy::isInactive(p) ? 0.0f : -1.0f;
+    XYGeaendert = true;
+    filling_ = true;
+    if (QTableWidgetItem* it = Grid->item(AktZeile - 1, kColAus))
+        it->setCheckState(xy::isInactive(p) ? Qt::Checked : Qt::Unchecked);
+    filling_ = false;
+}
+
+void frmXYEdit::XSort_Click() {
+    if (XYPunkte.empty()) return ctx_.app.msgs.beep();
+    xy::sortByX(XYPunkte);
+    XYGeaendert = true;
+    FillXYGrid();
+}
+
+void frmXYEdit::YSort_Click() {
+    if (XYPunkte.empty()) return ctx_.app.msgs.beep();
+    xy::sortByY(XYPunkte);
+    XYGeaendert = true;
+    FillXYGrid();
+}
+
+void frmXYEdit::cmdChangeXY_Click() {
+    xy::swapXY(XYPunkte);
+    XYGeaendert = true;
+    FillXYGrid();
+}
+
+// ---------------------------------------------------------------- files
+
+bool frmXYEdit::loadXY() {
+    plat::FileDialogRequest r;
+    r.title = "(Kurven)punkte vom File laden";
+    r.filter = "x-y-Daten (*.XY)|*.XY|(*.LRG)|*.LRG";
+    r.defaultExt = ".XY";
+    r.initialDir = ws_.XYDir;
+    r.fileName = ws_.XYFile;
+    const std::optional<plat::FileChoice> c = ctx_.dialogs.openFile(r);
+    if (!c || c->path.empty()) return false;
+    try {
+        QFile f(QString::fromStdString(c->path));
+        if (!f.open(QIODevice::ReadOnly)) throw vel::RunError(vel::RunErrorCode::FileNotFound);
+        const std::string all = f.readAll().toStdString();
+        xy::XYFileContents got = xy::parseXYFile(all);
+        XYPunkte = std::move(got.points);
+        txtComment->setText(qs(got.comment));
+    } catch (const xy::XYFileError& e) {
+        ctx_.app.msgs.msgBox(std::string(e.what()) + ws_.CrLf + "Datei " + c->path +
+                                 (e.line() > 0 ? ", Zeile " + std::to_string(e.line()) : std::string()),
+                             plat::Critical, "Message from Sub LadeXY");
+        return false;
+    } catch (const vel::RunError& e) {
+        ctx_.app.msgs.msgBox(std::string(e.what()) + ws_.CrLf + "Datei " + c->path, plat::Critical,
+                             "Message from Sub LadeXY");
+        return false;
+    }
+    ws_.XYFile = c->path;
+    ws_.XYDir = vel::FolderOf(c->path);
+    setCount();
+    return true;
+}
+
+void frmXYEdit::cmdLoad_Click() {
+    // A changed list is offered for saving before another replaces it.
+    if (XYGeaendert && !XYPunkte.empty() && XYSaveFrage()) return;
+    if (!loadXY()) return;
+    showLoadedCaption();
+    FillXYGrid();
+    Grid->setCurrentCell(0, kColX);
+    optInputMode_Click(1);
+    lblZeile->setText("Zeile 1");
+    XYGeaendert = false;
+}
+
+bool frmXYEdit::saveXY() {
+    if (XYPunkte.empty()) {
+        ctx_.app.msgs.beep();
+        return false;
+    }
+    const std::string comment = txtComment->text().toStdString();
+    if (vel::cp1252ToUtf8(vel::utf8ToCp1252(comment)) != comment &&
+        ctx_.app.msgs.msgBox("Der Kommentar enthält Zeichen, die die Datei nicht aufnehmen kann; sie werden als \"?\" "
+                             "gespeichert." + ws_.CrLf + "Trotzdem speichern?",
+                             plat::Exclamation | plat::OkCancel, "WARNUNG") != plat::AnsOk)
+        return false;
+    plat::FileDialogRequest r;
+    r.title = "(Kurven)punkte speichern unter ...";
+    r.filter = "x-y-Daten (*.XY)|*.XY";
+    r.defaultExt = ".XY";
+    r.initialDir = ws_.XYDir.empty() ? ws_.ProgramFolder : ws_.XYDir;
+    r.fileName = ws_.XYFile;
+    const std::optional<plat::FileChoice> c = ctx_.dialogs.saveFile(r);
+    if (!c || c->path.empty()) return false;
+    ws_.XYFile = c->path;
+    ws_.XYDir = vel::FolderOf(c->path);
+    try {
+        vel::writeFileReplacing(c->path, xy::xyFileBytes(comment, XYPunkte));
+    } catch (const vel::RunError& e) {
+        // Not saved: the list stays marked as changed and the window stays open.
+        ctx_.app.msgs.msgBox(std::string(e.what()) + ws_.CrLf + "Datei " + c->path, plat::Critical,
+                             "Message from Sub SaveXY");
+        return false;
+    }
+    return true;
+}
+
+void frmXYEdit::cmdSave_Click() {
+    if (saveXY()) XYGeaendert = false;
+}
+
+bool frmXYEdit::XYSaveFrage() {
+    const int a = ctx_.app.msgs.msgBox("Die Daten wurden noch nicht gespeichert." + ws_.CrLf + ws_.CrLf + "Jetzt speichern?",
+                                       plat::Exclamation | plat::YesNoCancel, "WARNUNG");
+    if (a == plat::AnsCancel) return true;
+    if (a == plat::AnsYes) {
+        if (!saveXY()) return true;
+        XYGeaendert = false;
+    }
+    return false;
+}
+
+void frmXYEdit::closeEvent(QCloseEvent* e) {
+    if (XYGeaendert && !XYPunkte.empty() && XYSaveFrage()) {
+        e->ignore();
+        return;
+    }
+    QWidget* f = frame();
+    ws_.XYEditLeft = static_cast<int16_t>(plat::pixelsToTwipsX(f->x(), this));
+    ws_.XYEditTop = static_cast<int16_t>(plat::pixelsToTwipsY(f->y(), this));
+    ctx_.app.registry.unregisterForm(this);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) QTimer::singleShot(0, sub, [sub] { sub->close(); });
+    e->accept();
+}
+
+// ---------------------------------------------------------------- clipboard, conversions, printing
+
+void frmXYEdit::cmdClipEinfuegen_Click() {
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty()) return;
+    const int row = std::max(Grid->currentRow(), 0);
+    const xy::Column col = Grid->currentColumn() == kColY ? xy::Column::Y : xy::Column::X;
+    if (auto err = xy::pasteText(XYPunkte, row, col, text.toStdString())) {
+        ctx_.app.msgs.msgBox(*err, plat::Critical, kNotPossible);
+        return;
+    }
+    XYGeaendert = true;
+    setCount();
+    FillXYGrid();
+    Grid->setCurrentCell(0, kColX);
+    EditModus = true;
+    optInputMode_Click(1);
+    lblZeile->setText("Zeile 1");
+}
+
+void frmXYEdit::CopyMarkedCells() {
+    QString out;
+    const QList<QTableWidgetSelectionRange> ranges = Grid->selectedRanges();
+    for (const QTableWidgetSelectionRange& r : ranges)
+        for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
+            QStringList cells;
+            for (int col = r.leftColumn(); col <= r.rightColumn(); ++col) {
+                QTableWidgetItem* it = Grid->item(row, col);
+                cells << (col == kColAus ? (it && it->checkState() == Qt::Checked ? "1" : "") : it ? it->text() : "");
+            }
+            if (!out.isEmpty()) out += "\r\n";
+            out += cells.join('\t');
+        }
+    QApplication::clipboard()->setText(out);
+}
+
+void frmXYEdit::cmdExecManip_Click() {
+    const double w = num::val(txtW->text().toStdString());
+    if (auto err = xy::convert(XYPunkte, static_cast<xy::Conversion>(ManipTyp), w)) {
+        ctx_.app.msgs.msgBox(xy::conversionFailureText(*err), plat::Critical, kNotPossible);
+        return;
+    }
+    XYGeaendert = true;
+    FillXYGrid();
+}
+
+void frmXYEdit::cmdPrint_Click() {
+    std::vector<std::string> heading;
+    const QLocale loc = QLocale::system();
+    if (ws_.XYFile.empty()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        heading = {"Liste XY-Daten vom " + loc.toString(now.date(), QLocale::ShortFormat).toStdString() + ", " +
+                       now.toString("HH:mm").toStdString() + " Uhr",
+                   ""};
+    } else {
+        const QFileInfo fi(qs(ws_.XYFile));
+        heading = {"Liste von XY-Datenfile " + vel::UpperCase(ws_.XYFile), ""};
+        if (fi.exists())
+            heading.push_back(loc.toString(fi.lastModified().date(), QLocale::ShortFormat).toStdString() + " " +
+                              fi.lastModified().toString("HH:mm").toStdString() + " Uhr");
+    }
+    const QString t = qs(xy::printText(XYPunkte, heading, decimalSep()));
+    if (ctx_.printText) ctx_.printText(t, "COURIER NEW", 10);
+    else if (!plat::printPlainText(t, "COURIER NEW", 10))
+        ctx_.app.msgs.msgBox("Kein Drucker verfügbar.", plat::Critical, kNotPossible);
+}
+
+// ---------------------------------------------------------------- hand-over to the chart
+
+void frmXYEdit::cmdDrawXY_Click() {
+    const std::vector<PunktXY> active = xy::activePoints(XYPunkte);
+    xy::fillExternPoints(ws_.ExternPunkte, active);
+    if (XYPunkte.empty()) {
+        ctx_.app.msgs.msgBox("leere Datenliste", plat::Critical, kNotPossible);
+        return;
+    }
+    if (active.empty()) {
+        ctx_.app.msgs.msgBox("leere Liste!", plat::Critical, kNotPossible);
+        return;
+    }
+    if (active.size() == 1) optIsPoints[1]->setChecked(true);
+    const bool alsKurve = optIsPoints[0]->isChecked();
+    auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
+    if (chart) {
+        ws_.Graf.Herkunft = 2;
+        (alsKurve ? chart->cmdManuKurve : chart->cmdExternPoints)->click();
+        return;
+    }
+    ws_.Graf.PosB = vel::kTrue;
+    ws_.DiagrammTyp = 0;
+    const xy::HandOverRange r = xy::handOverRange(active);
+    ws_.Graf.xmin = r.xmin;
+    ws_.Graf.xmax = r.xmax;
+    ws_.Graf.ymin = r.ymin;
+    ws_.Graf.ymax = r.ymax;
+    ws_.Graf.Titel = "Punkte x - y";
+    ws_.Graf.yTitel = "y";
+    ws_.Graf.xTitel = "x";
+    chart = ctx_.chart.showChart ? ctx_.chart.showChart() : ShowChartWindow(ctx_.chart);
+    if (!chart) return;
+    chart->StatusBar2->hide();
+    QWidget* cf = qobject_cast<QMdiSubWindow*>(chart->parentWidget()) ? chart->parentWidget() : chart;
+    cf->setGeometry(plat::twipsToPixelsX(ws_.GraphLeftB, this), plat::twipsToPixelsY(ws_.GraphTopB, this),
+                    plat::twipsToPixelsX(ws_.GraphWidthB, this), plat::twipsToPixelsY(ws_.GraphHeightB, this));
+    chart->cmdDraw->hide();
+    chart->Label49->show();
+    chart->cmdFarbVorwahl->show();
+    plat::ChartText h = chart->Chart2D1->header();
+    h.text.clear();
+    chart->Chart2D1->setHeader(h);
+    chart->cmdDraw->setEnabled(false);
+    ws_.Graf.Herkunft = 2;
+    if (alsKurve) {
+        chart->cmdManuKurve->click();
+        ws_.KurvenFarbe[std::size_t(std::clamp<int>(ws_.AktKurve, 0, 24))] = ws_.AktFarbe;
+    } else {
+        chart->cmdExternPoints->click();
+    }
+    chart->setFocus();
+}
+
+bool frmXYEdit::eventFilter(QObject* obj, QEvent* ev) {
+    for (int i = 0; i < 2; ++i) {
+        if (obj != y[i]) continue;
+        if (ev->type() == QEvent::FocusIn) QTimer::singleShot(0, y[i], [b = y[i]] { b->selectAll(); });
+        if (ev->type() != QEvent::KeyPress) return false;
+        return reactors::filterNumericKey(y[i], static_cast<QKeyEvent*>(ev), [this, i](int& k) {
+            if (k == 3 || k == 22) return;
+            if (k == 13) {
+                k = 0;
+                if (i == 0) y[1]->setFocus();
+                else {
+                    OKinput_Click();
+                    y[0]->setFocus();
+                }
+                return;
+            }
+            const int typed = k;
+            if (!vel::CheckNumKey(k)) {
+                k = 0;
+                if (typed == '+') OKinput_Click();
+            }
+        });
+    }
+    if (obj == Grid && ev->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(ev);
+        if (k->matches(QKeySequence::Copy)) {
+            CopyMarkedCells();
+            return true;
+        }
+        if (k->matches(QKeySequence::Paste)) {
+            cmdClipEinfuegen_Click();
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete) {
+            cmdErase_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void InstallXYEditor(MDIVEL& main, SimContext& ctx) {
+    ctx.chart.showForm = [&main](const std::string& name) { main.showForm(name); };
+    main.registerWindowFactory(frmXYEdit::kName, [&main, &ctx]() -> QWidget* {
+        auto* w = new frmXYEdit(ctx, [&main](const QPoint& p) { main.popupEditMenu(2, p); });
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+}

@@ -1,0 +1,96 @@
+#pragma once
+// "Punkte eingeben/editieren (X-Y-Editor)": a free list of x-y points, typed,
+// pasted, loaded from x-y files, converted, printed, saved and handed to the
+// chart as a point set or a curve. The list belongs to the window alone.
+#include "evaluation/xy_list.h"
+#include "reactors/ui/sim_context.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class MDIVEL;
+
+class frmXYEdit : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "frmXYEdit";
+
+    /** `popupMenu` pops up the main window's x-y editor context menu at a global point. */
+    frmXYEdit(SimContext& ctx, std::function<void(const QPoint&)> popupMenu = {});
+    ~frmXYEdit() override;
+
+    void Form_Load();
+    void optInputMode_Click(int index);
+    /** Takes the two input boxes into the list (append or overwrite the current row). */
+    void OKinput_Click();
+    void FillXYGrid();
+    void SetXYButtons();
+    void cmdErase_Click();
+    void ZeroMarkedCells();
+    void cmdAus_Click();
+    void XSort_Click();
+    void YSort_Click();
+    void cmdChangeXY_Click();
+    void cmdLoad_Click();
+    void cmdSave_Click();
+    /** The closing question; true when the user cancelled (or a save did not happen). */
+    bool XYSaveFrage();
+    void cmdClipEinfuegen_Click();
+    void CopyMarkedCells();
+    void cmdExecManip_Click();
+    void cmdPrint_Click();
+    void cmdDrawXY_Click();
+
+    const vel::xy::XYList& points() const { return XYPunkte; }
+    bool changed() const { return XYGeaendert; }
+
+    // Controls.
+    QGroupBox *R1, *fraManipulation, *Frame3, *Frame5, *fraXYComment;
+    QRadioButton *optInputMode[2], *optManip[6], *optIsPoints[2];
+    QLabel *lblZeile, *lblW;
+    QLineEdit *y[2], *txtW, *txtComment;
+    QTableWidget* Grid;
+    QPushButton *OKinput, *cmdLoad, *cmdSave, *cmdClipEinfuegen, *cmdManip, *cmdChangeXY, *cmdExecManip,
+        *cmdCloseManip, *XSort, *YSort, *cmdAus, *cmdErase, *cmdPrint, *cmdHelp, *cmdEsc, *cmdDrawXY,
+        *cmdClipboard, *cmdEraseSelected;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    void buildControls();
+    void selectRow(int row);
+    void cellEdited(int row, int column);
+    void setCount();
+    void showLoadedCaption();
+    /** First and last marked row (0-based); last < 0 when nothing is marked. */
+    std::pair<int, int> markedRows() const;
+    char decimalSep() const;
+    QWidget* frame() const;
+    bool loadXY();
+    bool saveXY();
+
+    SimContext& ctx_;
+    vel::Workspace& ws_;
+    std::function<void(const QPoint&)> popupMenu_;
+    vel::xy::XYList XYPunkte;
+    bool EditModus = false;
+    bool XYGeaendert = false;
+    int AktZeile = 1;
+    double EingabeX = 0, EingabeY = 0;
+    int ManipTyp = 0;
+    bool loaded_ = false;
+    bool filling_ = false;
+};
+
+/** Registers the x-y editor with the main window's window factories. */
+void InstallXYEditor(MDIVEL& main, SimContext& ctx);

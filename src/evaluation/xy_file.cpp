@@ -1,0 +1,106 @@
+#include "evaluation/xy_file.h"
+
+#include "shared/codepage.h"
+#include "shared/numtext.h"
+#include "shared/run_error.h"
+#include "shared/textfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vel::xy {
+
+namespace {
+
+bool isBlank(char c) { return c == ' '; }
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool onlyBlanks(std::string_view s) { return trimBlanks(s).empty(); }
+
+/** Splits a line at `sep`; a blank separator takes runs of blanks as one and
+ *  ignores blanks at the start. */
+std::vector<std::string_view> fields(std::string_view line, char sep) {
+    std::vector<std::string_view> out;
+    if (sep == ' ') line = trimBlanks(line);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == sep) {
+            out.push_back(line.substr(start, i - start));
+            if (sep == ' ')
+                while (i + 1 < line.size() && isBlank(line[i + 1])) ++i;
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+float fieldValue(std::string_view field, int lineNo) {
+    std::string t(field);
+    std::replace(t.begin(), t.end(), ',', '.');
+    const double v = num::val(t);
+    if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38)
+        throw XYFileError(runErrorDescription(RunErrorCode::Overflow), lineNo);
+    return static_cast<float>(v);
+}
+
+} // namespace
+
+char detectSeparator(std::string_view line) {
+    char sep = '\0';
+    for (char c : {' ', ',', ';', '\t'})
+        if (line.find(c) != std::string_view::npos) sep = c;
+    if (sep == ',') {
+        // "1,5 2,5": the commas are decimal commas when a comma-separated
+        // field holds two numbers apart.
+        for (std::string_view f : fields(line, ','))
+            if (trimBlanks(f).find(' ') != std::string_view::npos) return ' ';
+    }
+    return sep;
+}
+
+XYFileContents parseXYFile(std::string_view bytes) {
+    const std::vector<std::string_view> lines = splitTextLines(bytes);
+    XYFileContents out;
+    if (lines.empty()) return out;
+    out.comment = cp1252ToUtf8(lines[0]);
+    // The separator is judged from the first data line that holds anything.
+    char sep = '\0';
+    for (std::size_t i = 1; i < lines.size() && sep == '\0'; ++i)
+        if (!onlyBlanks(lines[i])) {
+            sep = detectSeparator(lines[i]);
+            if (sep == '\0')
+                throw XYFileError("Kein Trennzeichen zwischen x und y (Tabulator, \";\", \",\" oder Leerzeichen)",
+                                  static_cast<int>(i) + 1);
+        }
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (onlyBlanks(lines[i])) continue;
+        const int lineNo = static_cast<int>(i) + 1;
+        const std::vector<std::string_view> f = fields(lines[i], sep);
+        if (f.size() < 2)
+            throw XYFileError("Kein Trennzeichen zwischen x und y", lineNo);
+        if (static_cast<int>(out.points.size()) >= kMaxPoints) throw XYFileError(tooManyPointsText(), lineNo);
+        out.points.push_back(PunktXY{fieldValue(f[0], lineNo), fieldValue(f[1], lineNo), 0.0f});
+    }
+    return out;
+}
+
+std::string xyFileBytes(std::string_view comment, const XYList& list) {
+    std::string c(comment);
+    std::replace(c.begin(), c.end(), '\r', ' ');
+    std::replace(c.begin(), c.end(), '\n', ' ');
+    TextWriter w;
+    w.line(c);
+    for (const PunktXY& p : list) {
+        if (isInactive(p)) continue;
+        w.line(num::formatSingle(p.x, ".0000000E+00", '.') + ";" + num::formatSingle(p.y, ".0000000E+00", '.'));
+    }
+    return w.bytes();
+}
+
+} // namespace vel::xy

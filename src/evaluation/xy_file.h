@@ -1,0 +1,48 @@
+#pragma once
+// X-y files (*.XY, read also as *.LRG): a comment line, then one point per
+// line, x and y separated by TAB, ";", "," or a blank; code page 1252, CR LF.
+// Written with ";" and the pattern ".0000000E+00" ("." on every system).
+#include "evaluation/xy_list.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vel::xy {
+
+/** A file that cannot be taken as a point list: what failed, and the 1-based
+ *  line of the file where it was found (0 for the file as a whole). */
+class XYFileError : public std::runtime_error {
+public:
+    XYFileError(const std::string& what, int line) : std::runtime_error(what), line_(line) {}
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+/** The separator of a file, judged from one line: TAB before ";" before ","
+ *  before blank; '\0' when none occurs. A line that holds decimal commas and
+ *  blanks between its numbers ("1,5 2,5") is blank-separated. */
+char detectSeparator(std::string_view line);
+
+struct XYFileContents {
+    std::string comment;   // UTF-8
+    XYList points;         // all active
+};
+
+/** Reads the bytes of an x-y file. Every data line gives one point: x before
+ *  the first separator, y up to the next one (further columns are ignored);
+ *  a field is read with commas as points, its numeric prefix only (a blank
+ *  ends a number), no number giving 0. Runs of blanks count as one blank
+ *  separator. Blank lines carry no point. Throws XYFileError when no line
+ *  holds a separator, a data line lacks it, a value lies outside the Single
+ *  range, or there are more than kMaxPoints points. A file with the comment
+ *  line alone gives no points. */
+XYFileContents parseXYFile(std::string_view bytes);
+
+/** The bytes of a file holding the comment (line breaks in it become blanks)
+ *  and the active points of the list. */
+std::string xyFileBytes(std::string_view comment, const XYList& list);
+
+} // namespace vel::xy

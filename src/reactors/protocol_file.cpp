@@ -1,0 +1,171 @@
+#include "reactors/protocol_file.h"
+
+#include "reactors/reactor_calc.h"
+#include "shared/general.h"
+#include "shared/numtext.h"
+#include "shared/run_error.h"
+#include "shared/textfile.h"
+
+#include <cstdio>
+
+namespace vel {
+
+namespace {
+
+std::string twoDigits(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v % 100);
+    return b;
+}
+
+std::string withSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    return folder;
+}
+
+} // namespace
+
+const std::array<std::string_view, 22> kProtColumnNames = {
+    "no. casc", "c_beg(A)", "c_beg(B)", "c_beg(C)", "c_beg(P)", " c_beg(Q)", "c_end(A)", "c_end(B)",
+    "c_end(C)", "c_end(P)", " c_end(Q)", "k1",       " k2",      " k3",      "U(A)",     "t",
+    " l",       " V",       " V*",      "v",        " ksi(1)",  " ksi(2)"};
+
+std::string FreeProtName(const std::string& folder, int year, int month, int day) {
+    const std::string stem = twoDigits(year) + twoDigits(month) + twoDigits(day);
+    for (int n = 1; n <= kMaxProtNamesPerDay; ++n) {
+        std::string name = stem + twoDigits(n) + ".CSV";
+        if (!FileExists(withSlash(folder) + name, "")) return name;
+    }
+    return {};
+}
+
+std::string NoProtNameLeftText(const std::string& folder) {
+    return "Für heute sind alle " + std::to_string(kMaxProtNamesPerDay) + " automatischen Protokoll-Dateinamen vergeben (Ordner " +
+           folder + ").\r\nBitte verschieben oder löschen Sie ältere Protokoll-Dateien; die protokollierten Ergebnisse bleiben erhalten.";
+}
+
+std::string ProtFolder(const Workspace& ws) {
+    const std::string own = FolderOf(ws.ProtFileName);
+    return withSlash(own.empty() ? ws.ProgramFolder : own);
+}
+
+std::string ProtFilePath(const Workspace& ws) {
+    if (!FolderOf(ws.ProtFileName).empty()) return ws.ProtFileName;
+    return ProtFolder(ws) + ws.ProtFileName;
+}
+
+int RecordResultRows(Workspace& ws, int stages) {
+    const int available = ws.ErgZeilen.ubound1() >= kProtColumns - 1 ? ws.ErgZeilen.ubound2() + 1 : 0;
+    const int rows = std::min(available, std::max(stages, 1));
+    for (int r = 0; r < rows; ++r) {
+        ++ws.AnzProtZeilen;
+        ws.ProtTab.redimPreserve(kProtColumns - 1, ws.AnzProtZeilen);
+        for (int c = 0; c < kProtColumns; ++c) ws.ProtTab(c, ws.AnzProtZeilen) = ws.ErgZeilen(c, r);
+        ws.ProtMasken.resize(static_cast<std::size_t>(ws.AnzProtZeilen) + 1);
+        ws.ProtMasken[static_cast<std::size_t>(ws.AnzProtZeilen)] = ws.SpeziesMaske;
+    }
+    return rows;
+}
+
+std::array<bool, 22> ProtColumnsInUse(const Workspace& ws) {
+    std::array<bool, 22> use{};
+    for (int row = 1; row <= ws.AnzProtZeilen && row <= ws.ProtTab.ubound2(); ++row) {
+        // a row recorded before masks were kept counts with the current model
+        const std::string& mask =
+            static_cast<std::size_t>(row) < ws.ProtMasken.size() && !ws.ProtMasken[static_cast<std::size_t>(row)].empty()
+                ? ws.ProtMasken[static_cast<std::size_t>(row)]
+                : ws.SpeziesMaske;
+        for (int i = 1; i <= 5; ++i)
+            if (i <= static_cast<int>(mask.size()) && mask[static_cast<std::size_t>(i - 1)] != '0') {
+                use[static_cast<std::size_t>(kColBegin + i - 1)] = true;
+                use[static_cast<std::size_t>(kColEnd + i - 1)] = true;
+            }
+        for (int c = 0; c < kProtColumns; ++c) {
+            if (c >= kColBegin && c < kColK) continue;
+            if (ws.ProtTab(c, row) != 0) use[static_cast<std::size_t>(c)] = true;
+        }
+    }
+    return use;
+}
+
+std::string ProtFileText(const Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep) {
+    const std::string nl = "\r\n";
+    const std::string& u = ws.ZeitEinheit;
+    const std::string& s = ws.ListSep;
+    std::string t = "VELORAN: Kinetics of chemical reactions" + nl;
+    t += "Record from " + twoDigits(month) + "-" + twoDigits(day) + "-" + std::to_string(year) + nl;
+    switch (ownerKind) {
+    case 2: t += "Calculation of a Continuous Stirred Tank Reactor (CSTR)" + nl; break;
+    case 3: t += "Calculation of a Batch Reactor" + nl; break;
+    case 4: t += "Calculation of a Tubular Flow Reactor (TFR)" + nl; break;
+    case 5: t += "Calculation of a Stirred Tank-in-series Reactor" + nl; break;
+    default: break;
+    }
+    const int model = ws.ModelNr;
+    t += "kinetic model: " + (model >= 1 && model <= 20 ? ws.ModelText[static_cast<std::size_t>(model)] : std::string()) + nl;
+    t += "units: [c(i)] = mol/L   [k_1stO] = 1/" + u + "    [k_2ndO] = L/(mol " + u + ")   [U(A)] = 1    [t] = " + u;
+    if (ownerKind == 5) t += "  (time in each tank)";
+    t += nl;
+    t += "         [l] = m     [V] = m^3     [v] = m/" + u + "    [V*} = m^3/" + u +
+         "    [ksi()] = mol/L   (extent of reaction)" + nl;
+    t += nl;
+    const auto use = ProtColumnsInUse(ws);
+    for (int c = 0; c < kProtColumns; ++c)
+        if (use[static_cast<std::size_t>(c)]) t += std::string(kProtColumnNames[static_cast<std::size_t>(c)]) + s;
+    t += nl;
+    for (int row = 1; row <= ws.AnzProtZeilen && row <= ws.ProtTab.ubound2(); ++row) {
+        for (int c = 0; c < kProtColumns; ++c)
+            if (use[static_cast<std::size_t>(c)]) t += num::systemText(ws.ProtTab(c, row), decimalSep, 7) + s;
+        t += nl;
+    }
+    return t;
+}
+
+void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep) {
+    const std::string path = ProtFilePath(ws);
+    const std::string text = ProtFileText(ws, ownerKind, year, month, day, decimalSep);
+    TextWriter w;
+    std::size_t start = 0;
+    // the text already ends every line with CR LF; the writer adds its own
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        w.line(std::string_view(text).substr(start, end - start));
+        start = end + 2;
+    }
+    try {
+        writeFileReplacing(path, w.bytes());
+    } catch (const RunError& e) {
+        throw RunError(e.code(), std::string(e.what()) + ": " + path);
+    }
+    ws.ProtFileName = path;
+}
+
+std::string ProtClipboardText(const std::string& path, const std::string& sep) {
+    std::string text;
+    try {
+        TextReader r = TextReader::fromFile(path);
+        while (!r.eof()) text += r.lineInput() + "\r\n";
+    } catch (const RunError& e) {
+        throw RunError(e.code(), std::string(e.what()) + ": " + path);
+    }
+    if (sep.empty() || sep == "\t") return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, sep.size(), sep) == 0) {
+            out += '\t';
+            i += sep.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+void ClearProtocolTable(Workspace& ws) {
+    ws.AnzProtZeilen = 0;
+    ws.ProtOffen = 0;
+    ws.ProtTab.clear();
+    ws.ProtMasken.clear();
+}
+
+} // namespace vel

@@ -1,0 +1,61 @@
+#pragma once
+// The result protocol without its window: the automatic file names
+// yymmddNN.CSV, recording the result rows of the last reactor run into the
+// protocol table, the CSV text in the system's number format, writing it and
+// reading it back for the clipboard.
+#include "shared/workspace.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace vel {
+
+/** Highest counter of the automatic names of one day. */
+inline constexpr int kMaxProtNamesPerDay = 99;
+
+/** The first automatic name yymmddNN.CSV (NN = 01..99) of the date that names
+ *  no existing file in `folder`; "" when all 99 exist. */
+std::string FreeProtName(const std::string& folder, int year, int month, int day);
+
+/** What the user is told when all names of the day in `folder` are taken. */
+std::string NoProtNameLeftText(const std::string& folder);
+
+/** The folder the protocol file goes to: the folder of ws.ProtFileName when
+ *  it names one, else the program folder (ends with "/" unless empty). */
+std::string ProtFolder(const Workspace& ws);
+/** The full path of ws.ProtFileName. */
+std::string ProtFilePath(const Workspace& ws);
+
+/** Column names of the protocol row 0..21 as the file heads them. */
+extern const std::array<std::string_view, 22> kProtColumnNames;
+
+/** Appends the rows of the last reactor run (ErgZeilen) to ProtTab: one row,
+ *  or up to `stages` rows for the cascade (0 = a single reactor). Each row
+ *  remembers the species mask of its model. Returns the number of rows
+ *  appended; 0 when there is no result row to record. */
+int RecordResultRows(Workspace& ws, int stages);
+
+/** Which columns the file shows: species columns of every recorded row's
+ *  model, the other columns where some recorded row is not 0. */
+std::array<bool, 22> ProtColumnsInUse(const Workspace& ws);
+
+/** The protocol text, lines joined and ended by CR LF: the preamble (title
+ *  line of the reactor kind 2..5 of `ownerKind`), the header and the recorded
+ *  rows, each field followed by ws.ListSep, numbers with `decimalSep`. */
+std::string ProtFileText(const Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep);
+
+/** Writes the protocol text to ProtFilePath() through the replacing writer
+ *  and makes ws.ProtFileName that full path. Throws vel::RunError naming the
+ *  file when it cannot be written; ProtFileName and the rows stay then. */
+void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep);
+
+/** The written file read back line by line, each line ended by CR LF, every
+ *  separator `sep` turned into a tab: the clipboard copy. Throws vel::RunError
+ *  when the file cannot be read. */
+std::string ProtClipboardText(const std::string& path, const std::string& sep);
+
+/** Empties the protocol table after its file was written. */
+void ClearProtocolTable(Workspace& ws);
+
+} // namespace vel

@@ -1,0 +1,112 @@
+#pragma once
+// The batch and tube reactor calculations without their windows: the input
+// checks, the equilibrium limit of the single-equilibrium models (8, 12, 17,
+// 19), the secant searches of the time that gives a prescribed conversion, the
+// bound on the work of the numerically integrated models, and the conversion
+// colour of the reactor pictures.
+#include "platform/messages.h"
+#include "shared/workspace.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vel {
+
+/** Fill colour of a reactor picture for the conversion U: RGB((1 - U) 255,
+ *  255, U 255), U limited to 0..1 (NaN counts as 0), channels rounded half to
+ *  even. */
+int32_t ConversionColour(double U);
+
+/** The two reactor windows of this calculation; their texts and constants
+ *  differ in a few places. */
+enum class ReactorKind { Batch, Tube };
+
+/** Which input boxes the window shows: the checks of c0(B), k2 and k3 apply
+ *  only to shown boxes. */
+struct ReactorInputsShown {
+    bool c0B = false; // Inp(1)
+    bool k2 = false;  // Inp(11)
+    bool k3 = false;  // Inp(12)
+};
+
+// Prescribed quantity of the batch window (BatchInpSelect).
+inline constexpr int kBatchTimeGiven = 0;
+inline constexpr int kBatchConversionGiven = 1;
+// Prescribed quantity of the tube window (RohrInpSelect).
+inline constexpr int kTubeTimeGiven = 0;
+inline constexpr int kTubeLengthGiven = 1;
+inline constexpr int kTubeConversionGiven = 2;
+
+/** Input checks of "Berechnen" on the values read into ws (c0, tReaktor, UA,
+ *  kConst): the message text, "" when all hold. A non-positive order of
+ *  model 20 is reset to 1.5 (orderReset true). */
+std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& shown, bool& orderReset);
+
+/** Input checks of the tube's "Start" (c0, vRohr, tReaktor, lRohr, UA, kConst). */
+std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& shown, bool& orderReset);
+
+/** The equilibrium step of a single-equilibrium model (8, 12, 17, 19). */
+struct EquilibriumCheck {
+    std::string refusal; // shown in the "keine Ausführung möglich" box; nothing is computed
+    std::string note;    // the time (or length) is prescribed and the feed is at equilibrium
+    double extent = 0;   // extent at equilibrium in mol/L, positive when A is consumed
+    double limit = 0;    // equilibrium conversion extent / c0(A)
+};
+
+/** Equilibrium limit and conversion range of ws.ModelNr; for other models
+ *  everything stays empty. `conversionGiven`: U(A) is prescribed. */
+EquilibriumCheck CheckEquilibrium(const Workspace& ws, ReactorKind kind, bool conversionGiven);
+
+/** How a computation ended. */
+enum class CalcOutcome {
+    Ok,
+    Failed,      // engine error, or a search without result ("Berechnungsfehler aufgetreten")
+    TooMuchWork, // a numerical model would integrate beyond the work bound
+};
+
+/** Work bound of the numerically integrated models, whose cost grows with t
+ *  (intervals of 0.4 time units): the longest time one engine call may
+ *  integrate, and the sum of the times one conversion search may integrate. */
+inline constexpr double kMaxNumericalTime = 100000;
+inline constexpr double kMaxSearchTime = 1000000;
+
+/** True when the model is integrated numerically (its cost grows with t). */
+bool IntegratedNumerically(int model);
+
+/** Concentrations of ws.ModelNr at t into ws.cEnd (CalcBatchKessel) within
+ *  the work bound. */
+CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t);
+
+/** Secant search of the batch window: sets ws.tReaktor to the time at which
+ *  the conversion of A reaches ws.UA; ws.cEnd holds the last engine call. */
+CalcOutcome BatchConversionSearch(Workspace& ws, plat::Messages& msgs);
+
+/** Secant search of the tube window (its own start, step and passes). */
+CalcOutcome TubeConversionSearch(Workspace& ws, plat::Messages& msgs);
+
+/** Conversion of A from c0 and cEnd; NaN when c0(A) is 0. */
+double ConversionOfA(const Workspace& ws);
+
+/** Text of the box for a run refused by the work bound (t in the current unit). */
+std::string TooMuchWorkText(const Workspace& ws, bool search);
+
+/** The column order of a protocol row (ErgZeilen, ProtTab). */
+enum ProtColumn : int {
+    kColCascade = 0,
+    kColBegin = 1,  // c_beg(A..Q): 1..5
+    kColEnd = 6,    // c_end(A..Q): 6..10
+    kColK = 11,     // k1..k3: 11..13
+    kColU = 14,
+    kColT = 15,
+    kColL = 16,
+    kColV = 17,
+    kColVStrom = 18,
+    kColVelocity = 19,
+    kColKsi = 20,   // ksi(1), ksi(2): 20, 21
+    kProtColumns = 22,
+};
+
+/** Makes ErgZeilen the one row of a single reactor, all columns 0. */
+void ClearResultRow(Workspace& ws);
+
+} // namespace vel

@@ -1,0 +1,241 @@
+#include "reactors/ui/frm_batch.h"
+
+#include "engine/conc_at_time.h"
+#include "platform/ui/twips_picture.h"
+#include "reactors/reactor_calc.h"
+#include "shared/numtext.h"
+#include "shared/run_error.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using plat::kNoIndex;
+
+namespace {
+constexpr const char* kRefusedTitle = "keine Ausführung möglich";
+}
+
+frmBatch::frmBatch(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.BatchTop, ctx.app.ws.BatchLeft) {
+    build();
+    wireFamily();
+    Form_Load();
+}
+
+void frmBatch::build() {
+    auto* top = new QVBoxLayout(this);
+    Label7 = makeModelCaption();
+    top->addWidget(Label7);
+
+    auto* columns = new QHBoxLayout;
+    // the vessel: x 500..1900, y 1800..3750 twips of the window
+    picture = new plat::TwipsPicture(400, 1700, 1600, 2150);
+    columns->addLayout(makeSpeciesColumn(
+        {{{"Label1", "Anfangs-Konzentration"}, {"Label8", "c(i)(0) /(mol/L)"}, {"Label3", "End- Konzentration"}, {"Label9", "c/(mol/L)"}}},
+        picture));
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(makeRateConstants(cmdReset_k));
+    auto* frame1 = new QGroupBox(" Vorgabe einer Größe ");
+    registerControl("Frame1", kNoIndex, frame1);
+    auto* g1 = new QGridLayout(frame1);
+    optInpSelect[0] = new QRadioButton("Reaktionszeit");
+    optInpSelect[1] = new QRadioButton(" Umsatz U/A)");
+    for (int i = 0; i < 2; ++i) {
+        registerControl("optInpSelect", i, optInpSelect[i]);
+        connect(optInpSelect[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) optInpSelect_Click(i);
+        });
+    }
+    auto* timeRow = new QHBoxLayout;
+    timeRow->addWidget(makeLabel("Label4", "t /"));
+    timeRow->addWidget(makeLabel("lblZeitEinheit", "s"));
+    timeRow->addWidget(makeInp(14), 1);
+    auto* uRow = new QHBoxLayout;
+    uRow->addWidget(makeLabel("Label5", "(0 < U(A) < 1)"));
+    uRow->addWidget(makeInp(13), 1);
+    inp(13)->setToolTip(" Umsatz auf Stoff A (bzw. E) bezogen ");
+    g1->addWidget(optInpSelect[0], 0, 0);
+    g1->addLayout(timeRow, 1, 0);
+    g1->addWidget(optInpSelect[1], 2, 0);
+    g1->addLayout(uRow, 3, 0);
+    right->addWidget(frame1);
+    right->addWidget(makeShowKsi("Zeige Reaktionsfortschritt(e)"));
+    right->addWidget(makeKsiFrame());
+    right->addWidget(makeDiagramFrame("Konzentration-Zeit-Diagramm", "...der Konzentrations-Zeit-Kurven ",
+                                      "neue Kurven hinzufügen (Skalierung fixiert)"));
+    right->addStretch();
+    columns->addLayout(right, 1);
+    top->addLayout(columns);
+
+    cmdCalcBatch = new QPushButton("Berechnen");
+    cmdCalcBatch->setStyleSheet("background-color: #c0ffc0;");
+    registerControl("cmdCalcBatch", kNoIndex, cmdCalcBatch);
+    top->addLayout(makeBottomRow({makeEscButton("Schließen <Esc>"), makeHelpButton(7005), makeProtocolButton(),
+                                            cmdCalcBatch}));
+
+    addPlaceholder("Inp", 15);
+    addPlaceholder("Inp", 16);
+    setText("Inp", 15, plat::Prop::Text, "invisible");
+    setText("Inp", 16, plat::Prop::Text, "invisible");
+    addPlaceholder("lblVPunktInput", kNoIndex, "nicht löschen! not visible");
+
+    connect(cmdCalcBatch, &QPushButton::clicked, this, [this] { cmdCalcBatch_Click(); });
+}
+
+// ---------------------------------------------------------------- load and activation
+
+void frmBatch::Form_Load() {
+    auto& ws = ws_;
+    FirstCalc = -1;
+    setWindowTitle("Batch-Reaktor, isotherm");
+    ws.KurvenZufuegen = 0;
+    setEnabled("cmdShowKsi", kNoIndex, false);
+    setEnabled("cmdDiagram", kNoIndex, false);
+    setVisible("fraKsi", kNoIndex, false);
+    setEnabled("cmdProtocol", kNoIndex, false);
+    optInpSelect[ws.BatchInpSelect == 1 ? 1 : 0]->setChecked(true);
+    optInpSelect_Click(ws.BatchInpSelect == 1 ? 1 : 0);
+    loadSpecialScaling();
+    InitBatch();
+}
+
+void frmBatch::Form_Activate() {
+    optInpSelect[ws_.BatchInpSelect == 1 ? 1 : 0]->setChecked(true);
+    showOrderInModelCaption();
+    activateAddCurves();
+    showConversionRange(1);
+}
+
+void frmBatch::InitBatch() {
+    showOrderInModelCaption();
+    DrawBatchReactor(0);
+    setEnabled("cmdDiagram", kNoIndex, false);
+    setEnabled("cmdShowKsi", kNoIndex, false);
+    for (int i = 5; i <= 9; ++i) setText("Inp", i, plat::Prop::Text, "");
+}
+
+void frmBatch::optInpSelect_Click(int index) {
+    auto& ws = ws_;
+    ws.BatchInpSelect = static_cast<int16_t>(index);
+    markPrescribed({13, 14}, index == 1 ? 13 : 14);
+    if (index == 0) showResult(14, ws.tReaktor);
+    setVisible("fraKsi", kNoIndex, false);
+}
+
+void frmBatch::Inp_Change(int index) {
+    if (keepDecimalPoint(index) || !takeInputTyped()) return;
+    auto& ws = ws_;
+    InitBatch();
+    const double v = shownValue(index);
+    if (index >= 10 && index <= 12) ws.kConst[static_cast<std::size_t>(index - 9)] = v;
+    else if (index == 13) ws.UA = v;
+    else if (index == 14) ws.tReaktor = v;
+    setVisible("fraKsi", kNoIndex, false);
+}
+
+// ---------------------------------------------------------------- calculation
+
+void frmBatch::cmdCalcBatch_Click() {
+    auto& ws = ws_;
+    auto& msgs = ctx_.app.msgs;
+    for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
+    ws.tReaktor = shownValue(14);
+    ws.UA = shownValue(13);
+    const int mode = ws.BatchInpSelect;
+    const bool conversion = mode == vel::kBatchConversionGiven;
+
+    bool orderReset = false;
+    const std::string m = vel::CheckBatchInputs(ws, mode, {boxShown(1), boxShown(11), boxShown(12)}, orderReset);
+    if (orderReset) resetOrderBox();
+    if (!m.empty()) {
+        refuse(m, kRefusedTitle);
+        return;
+    }
+    try {
+        const vel::EquilibriumCheck eq = vel::CheckEquilibrium(ws, vel::ReactorKind::Batch, conversion);
+        if (!eq.refusal.empty()) {
+            refuse(eq.refusal, kRefusedTitle);
+            return;
+        }
+        if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
+
+        ctx_.app.hourglass.HourglassOn();
+        const vel::CalcOutcome r = conversion ? vel::BatchConversionSearch(ws, msgs) : vel::ReactorAtTime(ws, msgs, ws.tReaktor);
+        ctx_.app.hourglass.HourglassOff();
+        if (r == vel::CalcOutcome::TooMuchWork) {
+            refuse(vel::TooMuchWorkText(ws, conversion), kRefusedTitle);
+            return;
+        }
+        if (r != vel::CalcOutcome::Ok) {
+            msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Message from Sub cmdCalcBatch");
+            return;
+        }
+        for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
+        if (!conversion) {
+            ws.UA = vel::ConversionOfA(ws);
+            showResult(13, ws.UA);
+        } else {
+            showResult(14, ws.tReaktor);
+        }
+        vel::CalcKsi(ws, ws.ksi);
+    } catch (const vel::RunError& e) {
+        msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws.CrLf + e.what(), plat::Critical,
+                    "Message from Sub cmdCalcBatch");
+        return;
+    }
+    storeResultRow();
+    DrawBatchReactor(ws.UA);
+    resultDone();
+}
+
+void frmBatch::storeResultRow() {
+    auto& ws = ws_;
+    vel::ClearResultRow(ws);
+    for (int i = 0; i <= 4; ++i) ws.ErgZeilen(vel::kColBegin + i, 0) = static_cast<float>(shownValue(i));
+    for (int i = 0; i <= 4; ++i) ws.ErgZeilen(vel::kColEnd + i, 0) = static_cast<float>(shownValue(5 + i));
+    for (int i = 0; i <= 2; ++i) ws.ErgZeilen(vel::kColK + i, 0) = static_cast<float>(shownValue(10 + i));
+    ws.ErgZeilen(vel::kColU, 0) = static_cast<float>(std::nearbyint(shownValue(13) * 1e4) / 1e4);
+    ws.ErgZeilen(vel::kColT, 0) = static_cast<float>(shownValue(14));
+    ws.ErgZeilen(vel::kColKsi, 0) = static_cast<float>(ws.ksi[1]);
+    ws.ErgZeilen(vel::kColKsi + 1, 0) = static_cast<float>(ws.ksi[2]);
+}
+
+// ---------------------------------------------------------------- picture
+
+void frmBatch::DrawBatchReactor(double U) {
+    plat::TwipsPicture& p = *picture;
+    p.clear();
+    p.setForeColor(Qt::black);
+    p.setPenWidth(2);
+    p.line(1200, 3500, 500, 3000);
+    p.line(500, 3000, 500, 2000);
+    p.line(500, 2500, 1900, 2500);
+    p.line(1900, 2000, 1900, 3000);
+    p.line(1900, 3000, 1200, 3500);
+    p.line(500, 3000, 500, 2000);
+    p.line(1900, 2000, 1900, 3000);
+    p.setFillColor(plat::colourOf(vel::ConversionColour(U)));
+    p.floodFill(1200, 3400);
+    p.setPenWidth(3);
+    p.line(1200, 3500, 1200, 3750);
+    p.setPenWidth(2);
+    p.setFillColor(Qt::black);
+    p.filledCircle(1200, 3625, 70);
+    p.line(1080, 3625, 1320, 3625);
+    p.setPenWidth(1);
+    p.line(640, 2100, 1760, 2100);
+    p.line(1760, 2100, 1200, 2300);
+    p.line(1200, 2300, 640, 2100);
+    p.line(640, 2100, 640, 1800);
+    p.line(1760, 2100, 1760, 1800);
+    p.setFillColor(QColor(255, 255, 0));
+    p.floodFill(1200, 2200);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The isothermal batch reactor: initial concentrations, rate constants and
+// either the reaction time or the conversion of A; computes the end
+// concentrations or the time the conversion needs, shows the extents, draws
+// the course, hands a result row to the protocol and colours the vessel.
+#include "reactors/ui/sim_window.h"
+
+class QLabel;
+class QRadioButton;
+namespace plat {
+class TwipsPicture;
+}
+
+class frmBatch : public SimWindowBase {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "frmBatch";
+    explicit frmBatch(SimContext& ctx);
+
+    void reinit() override { InitBatch(); }
+    /** Resets results and picture for a new model, order or input. */
+    void InitBatch();
+    void Form_Load();
+    void Form_Activate() override;
+    void optInpSelect_Click(int index);
+    void cmdCalcBatch_Click();
+    /** The vessel with its liquid coloured by the conversion U. */
+    void DrawBatchReactor(double U);
+
+    QPushButton *cmdCalcBatch, *cmdReset_k;
+    QRadioButton* optInpSelect[2];
+    QLabel* Label7;
+    plat::TwipsPicture* picture;
+
+protected:
+    void Inp_Change(int index) override;
+
+private:
+    void build();
+    void storeResultRow();
+};

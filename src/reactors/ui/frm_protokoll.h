@@ -1,0 +1,54 @@
+#pragma once
+// The result protocol: appends the result rows of the reactor window that
+// opened it to the protocol table, and writes the table as a CSV file (an
+// automatic name of the day) and to the clipboard with tabs.
+#include "reactors/ui/sim_context.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class frmProtokoll : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "frmProtokoll";
+    explicit frmProtokoll(SimContext& ctx);
+    ~frmProtokoll() override;
+
+    void cmdRecordResult_Click();
+    void cmdOpenNew_Click();
+    void cmbSep_Click(int index);
+    /** Writes pending rows, then gives the owner its protocol button back. */
+    void Form_QueryUnload();
+
+    /** The date of names and file heads; tests set their own. */
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+
+    QLabel *Label16, *lblProtText2;
+    QPushButton *cmdRecordResult, *cmdOpenNew, *cmdHelp, *cmdClose;
+    QComboBox* cmbSep;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    void Form_Load();
+    void showName();
+    /** Tells the user that no automatic name is left today. */
+    void noNameLeft(const std::string& folder);
+    char decimalSep() const;
+
+    SimContext& ctx_;
+    QPointer<QWidget> owner_;
+    int ownerKind_ = 0;
+    bool placed_ = false;
+    bool unloaded_ = false;
+};

@@ -1,0 +1,299 @@
+#include "reactors/ui/frm_rohrreaktor.h"
+
+#include "engine/conc_at_time.h"
+#include "platform/ui/twips_picture.h"
+#include "reactors/reactor_calc.h"
+#include "shared/numtext.h"
+#include "shared/run_error.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <numbers>
+
+using plat::kNoIndex;
+
+namespace {
+constexpr const char* kNotPossible = " Ausführung nicht möglich ";
+constexpr const char* kRefusedTitle = "keine Ausführung möglich";
+constexpr const char* kErrorTitle = "Message from Sub cmdCalcRohr";
+} // namespace
+
+frmRohrreaktor::frmRohrreaktor(SimContext& ctx)
+    : SimWindowBase(ctx, kName, ctx.app.ws.RohrreaktorTop, ctx.app.ws.RohrreaktorLeft) {
+    build();
+    wireFamily();
+    Form_Load();
+}
+
+void frmRohrreaktor::build() {
+    auto* top = new QVBoxLayout(this);
+    Label7 = makeModelCaption();
+    top->addWidget(Label7);
+
+    auto* columns = new QHBoxLayout;
+    // the tube: x 410..1690, y 2100..4150 twips of the window
+    picture = new plat::TwipsPicture(350, 2050, 1400, 2150);
+    columns->addLayout(makeSpeciesColumn(
+        {{{"Label1", "Eingangs-Konzentration"}, {"Label12", "c(i)(0) /(mol/L)"}, {"Label3", "Produkt-Konzentr."}, {"Label11", "c/(mol/L)"}}},
+        picture));
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(makeRateConstants(cmdReset_k));
+    auto* frame1 = new QGroupBox(" Vorgabe einer Größe ");
+    registerControl("Frame1", kNoIndex, frame1);
+    auto* g1 = new QGridLayout(frame1);
+    optInpSelect[0] = new QRadioButton(" Reaktionszeit");
+    optInpSelect[1] = new QRadioButton(" Rohrlänge l/m");
+    optInpSelect[2] = new QRadioButton(" Umsatz U(A)");
+    for (int i = 0; i < 3; ++i) {
+        registerControl("optInpSelect", i, optInpSelect[i]);
+        connect(optInpSelect[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) optInpSelect_Click(i);
+        });
+    }
+    auto* timeRow = new QHBoxLayout;
+    timeRow->addWidget(makeLabel("Label10", "t /"));
+    timeRow->addWidget(makeLabel("lblZeitEinheit", "s"));
+    timeRow->addWidget(makeInp(14), 1);
+    g1->addWidget(optInpSelect[0], 0, 0);
+    g1->addLayout(timeRow, 1, 0);
+    g1->addWidget(optInpSelect[1], 2, 0);
+    g1->addWidget(makeInp(15), 3, 0);
+    auto* uRow = new QHBoxLayout;
+    uRow->addWidget(optInpSelect[2]);
+    uRow->addWidget(makeLabel("Label5", "(0 < U(A) < 1)"));
+    g1->addLayout(uRow, 4, 0);
+    g1->addWidget(makeInp(13), 5, 0);
+    right->addWidget(frame1);
+
+    auto* frame2 = new QGroupBox("Vorgabe der");
+    registerControl("Frame2", kNoIndex, frame2);
+    frame2->setStyleSheet("QGroupBox { background-color: rgb(192, 255, 192); }");
+    auto* g2 = new QGridLayout(frame2);
+    g2->addWidget(makeLabel("Label4", "Strömungsgeschwindigkeit"), 0, 0, 1, 2);
+    Label8 = makeLabel("Label8", "v/ (m/s)");
+    g2->addWidget(Label8, 1, 0);
+    g2->addWidget(makeInp(16), 1, 1);
+    g2->setColumnStretch(1, 1);
+    right->addWidget(frame2);
+    right->addWidget(makeShowKsi("Zeige Reaktionsfortschritt(e)"));
+    right->addWidget(makeKsiFrame());
+    right->addStretch();
+    columns->addLayout(right, 1);
+    top->addLayout(columns);
+
+    top->addWidget(makeDiagramFrame("Diagramm Konzentrationsprofil", "...des Konzentrationsprofils im Rohr ",
+                                    "neue Kurven hinzufügen"));
+
+    cmdCalcRohr = new QPushButton("Start");
+    cmdCalcRohr->setStyleSheet("background-color: #c0ffc0; font-weight: bold;");
+    registerControl("cmdCalcRohr", kNoIndex, cmdCalcRohr);
+    top->addLayout(makeBottomRow({makeEscButton("Schließen <Esc>"), makeHelpButton(7010), makeProtocolButton(), cmdCalcRohr}));
+    addPlaceholder("lblVPunktInput", kNoIndex, "nicht löschen! not visible");
+
+    connect(cmdCalcRohr, &QPushButton::clicked, this, [this] { cmdCalcRohr_Click(); });
+}
+
+// ---------------------------------------------------------------- load and activation
+
+void frmRohrreaktor::Form_Load() {
+    auto& ws = ws_;
+    FirstCalc = -1;
+    setWindowTitle("Rohr-Reaktor, isotherm, volumenbest. Reaktion");
+    ws.KurvenZufuegen = 0;
+    Label8->setText(QString::fromStdString("v/ (m/" + ws.ZeitEinheit + ")"));
+    setVisible("fraKsi", kNoIndex, false);
+    setEnabled("cmdShowKsi", kNoIndex, false);
+    setEnabled("cmdDiagram", kNoIndex, false);
+    if (ws.vRohr == 0) {
+        // 1 m/s in the current unit; a year has no default
+        static const std::pair<const char*, double> kPerUnit[] = {{"s", 1}, {"min", 60}, {"h", 3600}, {"d", 86400}};
+        for (const auto& [unit, v] : kPerUnit)
+            if (ws.ZeitEinheit == unit) ws.vRohr = v;
+    }
+    showResult(16, ws.vRohr);
+    showResult(14, ws.tReaktor);
+    const int mode = ws.RohrInpSelect >= 0 && ws.RohrInpSelect <= 2 ? ws.RohrInpSelect : 0;
+    optInpSelect[mode]->setChecked(true);
+    optInpSelect_Click(mode);
+    setEnabled("cmdProtocol", kNoIndex, false);
+    loadSpecialScaling();
+    InitRohr();
+}
+
+void frmRohrreaktor::Form_Activate() {
+    const int mode = ws_.RohrInpSelect >= 0 && ws_.RohrInpSelect <= 2 ? ws_.RohrInpSelect : 0;
+    optInpSelect[mode]->setChecked(true);
+    activateAddCurves();
+    showConversionRange(2);
+}
+
+void frmRohrreaktor::InitRohr() {
+    showOrderInModelCaption();
+    DrawRohr(0);
+    setEnabled("cmdDiagram", kNoIndex, false);
+    setEnabled("cmdShowKsi", kNoIndex, false);
+    for (int i = 5; i <= 9; ++i) setText("Inp", i, plat::Prop::Text, "");
+}
+
+void frmRohrreaktor::optInpSelect_Click(int index) {
+    ws_.RohrInpSelect = static_cast<int16_t>(index);
+    static const int kBox[] = {14, 15, 13};
+    markPrescribed({13, 14, 15}, kBox[index]);
+    setVisible("fraKsi", kNoIndex, false);
+}
+
+void frmRohrreaktor::Inp_Change(int index) {
+    if (keepDecimalPoint(index) || !takeInputTyped()) return;
+    auto& ws = ws_;
+    InitRohr();
+    setEnabled("cmdDiagram", kNoIndex, false);
+    const double v = shownValue(index);
+    if (index >= 10 && index <= 12) ws.kConst[static_cast<std::size_t>(index - 9)] = v;
+    else if (index == 13) ws.UA = v;
+    else if (index == 14) ws.tReaktor = v;
+    else if (index == 15) ws.lRohr = v;
+    else if (index == 16) ws.vRohr = v;
+    setVisible("fraKsi", kNoIndex, false);
+}
+
+void frmRohrreaktor::cmdDiagram_Click() {
+    ws_.RohrAktiv = vel::kTrue;
+    drawReactorDiagram();
+}
+
+// ---------------------------------------------------------------- calculation
+
+void frmRohrreaktor::cmdCalcRohr_Click() {
+    auto& ws = ws_;
+    auto& msgs = ctx_.app.msgs;
+    for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
+    ws.vRohr = shownValue(16);
+    ws.tReaktor = shownValue(14);
+    ws.UA = shownValue(13);
+    ws.lRohr = shownValue(15);
+    const int mode = ws.RohrInpSelect;
+
+    bool orderReset = false;
+    const std::string m = vel::CheckTubeInputs(ws, mode, {boxShown(1), boxShown(11), boxShown(12)}, orderReset);
+    if (orderReset) resetOrderBox();
+    if (!m.empty()) {
+        setEnabled("cmdDiagram", kNoIndex, false);
+        refuse(m, kNotPossible);
+        return;
+    }
+    vel::Hourglass& hourglass = ctx_.app.hourglass;
+    try {
+        const vel::EquilibriumCheck eq = vel::CheckEquilibrium(ws, vel::ReactorKind::Tube, mode == vel::kTubeConversionGiven);
+        if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
+        if (!eq.refusal.empty()) {
+            refuse(eq.refusal, kRefusedTitle);
+            return;
+        }
+        hourglass.HourglassOn();
+        vel::CalcOutcome r = vel::CalcOutcome::Ok;
+        if (mode == vel::kTubeTimeGiven) {
+            ws.lRohr = vel::fin(ws.tReaktor * ws.vRohr);
+            r = vel::ReactorAtTime(ws, msgs, ws.tReaktor);
+        } else if (mode == vel::kTubeLengthGiven) {
+            ws.tReaktor = vel::checkedDiv(ws.lRohr, ws.vRohr);
+            r = vel::ReactorAtTime(ws, msgs, ws.tReaktor);
+        } else {
+            r = vel::TubeConversionSearch(ws, msgs);
+        }
+        if (r != vel::CalcOutcome::Ok) {
+            setEnabled("cmdDiagram", kNoIndex, false);
+            hourglass.HourglassOff();
+            if (r == vel::CalcOutcome::TooMuchWork)
+                refuse(vel::TooMuchWorkText(ws, mode == vel::kTubeConversionGiven), kRefusedTitle);
+            else
+                msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
+            return;
+        }
+        for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
+        if (mode == vel::kTubeConversionGiven) {
+            showResult(14, ws.tReaktor);
+            ws.lRohr = vel::fin(ws.tReaktor * ws.vRohr);
+            showResult(15, ws.lRohr);
+        } else {
+            if (mode == vel::kTubeTimeGiven) showResult(15, ws.lRohr);
+            else showResult(14, ws.tReaktor);
+            ws.UA = vel::ConversionOfA(ws);
+            showResult(13, ws.UA);
+        }
+        vel::CalcKsi(ws, ws.ksi);
+    } catch (const vel::RunError& e) {
+        // where the old handler's trap ended silently, the user is told why
+        setEnabled("cmdDiagram", kNoIndex, false);
+        hourglass.HourglassOff();
+        msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws.CrLf + e.what(), plat::Critical, kErrorTitle);
+        return;
+    }
+    setEnabled("cmdShowKsi", kNoIndex, true);
+    setEnabled("cmdDiagram", kNoIndex, true);
+    storeResultRow();
+    DrawRohr(ws.UA);
+    if (ws.ModelNr == 7 && ws.cEnd[2] < 0)
+        msgs.msgBox("Eingangskonzentration von B wurde zu niedrig gewählt", plat::Critical, "fehlerhaftes Ergebnis");
+    resultDone();
+    hourglass.HourglassOff();
+}
+
+void frmRohrreaktor::storeResultRow() {
+    auto& ws = ws_;
+    vel::ClearResultRow(ws);
+    for (int i = 0; i <= 15; ++i) ws.ErgZeilen(vel::kColBegin + i, 0) = static_cast<float>(shownValue(i));
+    ws.ErgZeilen(vel::kColVelocity, 0) = static_cast<float>(shownValue(16));
+    ws.ErgZeilen(vel::kColKsi, 0) = static_cast<float>(ws.ksi[1]);
+    ws.ErgZeilen(vel::kColKsi + 1, 0) = static_cast<float>(ws.ksi[2]);
+}
+
+// ---------------------------------------------------------------- picture
+
+void frmRohrreaktor::drawArrow(double cx, double cy) {
+    plat::TwipsPicture& p = *picture;
+    p.line(cx - 70, cy, cx - 70, cy - 200);
+    p.line(cx - 70, cy - 200, cx + 70, cy - 200);
+    p.line(cx + 70, cy - 200, cx + 70, cy);
+    p.line(cx + 70, cy, cx + 140, cy);
+    p.line(cx + 140, cy, cx, cy + 250);
+    p.line(cx, cy + 250, cx - 140, cy);
+    p.line(cx - 140, cy, cx - 70, cy);
+}
+
+void frmRohrreaktor::DrawRohr(double U) {
+    constexpr double pi = std::numbers::pi;
+    plat::TwipsPicture& p = *picture;
+    p.clear();
+    p.setPenWidth(2);
+    p.setForeColor(Qt::black);
+    p.line(500, 2600, 600, 2600);
+    p.line(500, 2600, 500, 3600);
+    p.line(600, 2600, 600, 3600);
+    p.line(1000, 2600, 1000, 3600);
+    p.line(1100, 2600, 1100, 3600);
+    p.arc(800, 3600, 300, pi, 2 * pi);
+    p.arc(800, 3600, 200, pi, 2 * pi);
+    p.line(1500, 2600, 1500, 3600);
+    p.line(1600, 2600, 1600, 3600);
+    p.line(1500, 3600, 1600, 3600);
+    p.arc(1300, 2600, 300, 0, pi);
+    p.arc(1300, 2600, 200, 0, pi);
+    p.setFillColor(QColor(192, 192, 192));
+    p.floodFill(550, 2650);
+
+    p.setPenWidth(1);
+    drawArrow(550, 2300);
+    p.setFillColor(QColor(255, 255, 0));
+    p.floodFill(550, 2300);
+    drawArrow(1550, 3900);
+    p.setFillColor(ws_.tReaktor != 0 ? plat::colourOf(vel::ConversionColour(U)) : p.backColor());
+    p.floodFill(1550, 3900);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The isothermal tube (plug-flow) reactor: inlet concentrations, rate
+// constants, flow velocity and one of reaction time, tube length or
+// conversion; computes the other two and the outlet, shows the extents, draws
+// the profile along the tube and colours the outlet arrow of its picture.
+#include "reactors/ui/sim_window.h"
+
+class QLabel;
+class QRadioButton;
+namespace plat {
+class TwipsPicture;
+}
+
+class frmRohrreaktor : public SimWindowBase {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "frmRohrreaktor";
+    explicit frmRohrreaktor(SimContext& ctx);
+
+    void reinit() override { InitRohr(); }
+    /** Resets results and picture for a new model, order or input. */
+    void InitRohr();
+    void Form_Load();
+    void Form_Activate() override;
+    void optInpSelect_Click(int index);
+    void cmdCalcRohr_Click();
+    /** The profile along the tube: the chart is flagged for the tube first. */
+    void cmdDiagram_Click() override;
+    /** The meander tube with its outlet arrow coloured by the conversion U. */
+    void DrawRohr(double U);
+
+    QPushButton *cmdCalcRohr, *cmdReset_k;
+    QRadioButton* optInpSelect[3];
+    QLabel *Label7, *Label8;
+    plat::TwipsPicture* picture;
+
+protected:
+    void Inp_Change(int index) override;
+
+private:
+    void build();
+    void storeResultRow();
+    void drawArrow(double cx, double cy);
+};

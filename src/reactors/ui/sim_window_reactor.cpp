@@ -1,0 +1,308 @@
+// The handlers and calculation conventions the reactor windows (batch, tube,
+// stirred tank, cascade) share: extents frame, protocol and close buttons,
+// result boxes and the protocol button's first enabling.
+#include "reactors/ui/sim_window.h"
+
+#include "chart/ui/grafik.h"
+#include "engine/time_course.h"
+#include "reactors/sim_family.h"
+#include "shared/axis_ranges.h"
+#include "shared/numtext.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QRadioButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+using plat::kNoIndex;
+
+namespace {
+constexpr const char* kProtocolWindow = "frmProtokoll";
+}
+
+QWidget* SimWindowBase::makeKsiFrame() {
+    auto* fra = new QGroupBox;
+    registerControl("fraKsi", kNoIndex, fra);
+    fra->setStyleSheet("QGroupBox { background-color: rgb(224, 224, 224); }");
+    auto* g = new QGridLayout(fra);
+    auto* l1 = new QLabel;
+    auto* l2 = new QLabel;
+    registerControl("lblTextKsi_1", kNoIndex, l1);
+    registerControl("lblTextKsi_2", kNoIndex, l2);
+    auto* close = new QPushButton("Schließen");
+    registerControl("cmdCloseKsi", kNoIndex, close);
+    g->addWidget(l1, 0, 0);
+    g->addWidget(l2, 1, 0);
+    g->addWidget(close, 2, 0, Qt::AlignRight);
+    fra->hide();
+    connect(close, &QPushButton::clicked, this, [this] { cmdCloseKsi_Click(); });
+    return fra;
+}
+
+QPushButton* SimWindowBase::makeShowKsi(const char* showCaption) {
+    auto* b = new QPushButton(showCaption);
+    registerControl("cmdShowKsi", kNoIndex, b);
+    b->setEnabled(false);
+    connect(b, &QPushButton::clicked, this, [this] { cmdShowKsi_Click(); });
+    return b;
+}
+
+QPushButton* SimWindowBase::makeEscButton(const char* caption) {
+    auto* b = new QPushButton(caption);
+    b->setToolTip(" schließt Reaktor- und ggf. Protokoll-Fenster ");
+    registerControl("cmdEsc", kNoIndex, b);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, b, &QPushButton::click);
+    connect(b, &QPushButton::clicked, this, [this] { cmdEsc_Click(); });
+    return b;
+}
+
+QPushButton* SimWindowBase::makeHelpButton(int helpId) {
+    auto* b = new QPushButton("Hilfe");
+    registerControl("cmdHelp", kNoIndex, b);
+    connect(b, &QPushButton::clicked, this, [this, helpId] { showHelp(helpId); });
+    return b;
+}
+
+QPushButton* SimWindowBase::makeProtocolButton() {
+    auto* b = new QPushButton("Protokollieren aktivieren");
+    registerControl("cmdProtocol", kNoIndex, b);
+    b->setEnabled(false);
+    connect(b, &QPushButton::clicked, this, [this] { cmdProtocol_Click(); });
+    return b;
+}
+
+void SimWindowBase::cmdShowKsi_Click() {
+    setVisible("fraKsi", kNoIndex, true);
+    setCaption("lblTextKsi_1", kNoIndex, "ksi(1)/(mol/L) = " + num::singleText(static_cast<float>(ws_.ksi[1])));
+    if (ws_.EineReaktion != 0) {
+        setVisible("lblTextKsi_2", kNoIndex, false);
+    } else {
+        setVisible("lblTextKsi_2", kNoIndex, true);
+        setCaption("lblTextKsi_2", kNoIndex, "ksi(2)/(mol/L) = " + num::singleText(static_cast<float>(ws_.ksi[2])));
+    }
+}
+
+void SimWindowBase::cmdCloseKsi_Click() { setVisible("fraKsi", kNoIndex, false); }
+
+void SimWindowBase::cmdProtocol_Click() {
+    setEnabled("cmdProtocol", kNoIndex, false);
+    QWidget* shown = ctx_.showForm ? ctx_.showForm(kProtocolWindow) : nullptr;
+    // Without a protocol window the button must not stay dead.
+    if (!shown) setEnabled("cmdProtocol", kNoIndex, true);
+}
+
+void SimWindowBase::cmdEsc_Click() {
+    if (ctx_.unloadForm) ctx_.unloadForm(kProtocolWindow);
+    unloadSelf();
+}
+
+void SimWindowBase::showResult(int index, double value) {
+    // the program's own write, never an edit: a key pressed in a locked box
+    // may have left the flag set
+    InputTyped = 0;
+    setText("Inp", index, plat::Prop::Text, num::singleText(static_cast<float>(value)));
+}
+
+double SimWindowBase::shownValue(int index) const { return num::val(text("Inp", index, plat::Prop::Text)); }
+
+void SimWindowBase::refuse(const std::string& message, const std::string& title) {
+    ctx_.app.msgs.msgBox(message, plat::Critical, title);
+}
+
+void SimWindowBase::resetOrderBox() {
+    if (auto* model = dynamic_cast<plat::FormControls*>(ctx_.app.registry.form(plat::frmVelModel)))
+        model->setText("txtOrdnung", kNoIndex, " 1.5");
+}
+
+void SimWindowBase::resultDone() {
+    setEnabled("cmdShowKsi", kNoIndex, true);
+    setEnabled("cmdDiagram", kNoIndex, true);
+    if (FirstCalc != 0) {
+        setEnabled("cmdProtocol", kNoIndex, true);
+        FirstCalc = 0;
+    }
+}
+
+bool SimWindowBase::boxShown(int index) const {
+    const QLineEdit* e = inp(index);
+    return e && !e->isHidden();
+}
+
+QWidget* SimWindowBase::makeDiagramFrame(const char* title, const char* diagramTip, const char* addCaption) {
+    auto* fra = new QGroupBox(title);
+    auto* g = new QGridLayout(fra);
+    auto* draw = new QPushButton("Diagramm");
+    draw->setToolTip(diagramTip);
+    draw->setStyleSheet("background-color: #c0ffc0;");
+    draw->setEnabled(false);
+    registerControl("cmdDiagram", kNoIndex, draw);
+    auto* add = new QCheckBox(addCaption);
+    registerControl("chkDelDiagram", kNoIndex, add);
+    auto* scaling = new QCheckBox("spezielle y-Achsen-Skalierung für");
+    registerControl("chkSpecialScaling", kNoIndex, scaling);
+    auto* opts = new QHBoxLayout;
+    static const char* const kSpecies[] = {"A", "B", "C", "P", "Q"};
+    for (int i = 0; i <= 4; ++i) {
+        auto* o = new QRadioButton(kSpecies[i]);
+        registerControl("optSpecialScaling", i, o);
+        opts->addWidget(o);
+    }
+    opts->addStretch();
+    g->addWidget(draw, 0, 0);
+    g->addWidget(add, 1, 0);
+    g->addWidget(scaling, 2, 0);
+    g->addLayout(opts, 3, 0);
+    connect(draw, &QPushButton::clicked, this, [this] { cmdDiagram_Click(); });
+    return fra;
+}
+
+void SimWindowBase::loadSpecialScaling() {
+    auto& ws = ws_;
+    if (ws.SpecialScalingNr == 0) {
+        ws.SpecialScaling = 0;
+        ws.SpecialScalingNr = 1;
+    }
+    // the box's click handler sets SpecialScaling from it
+    setNum("chkSpecialScaling", kNoIndex, plat::Prop::Value, ws.SpecialScaling != 0 ? 1 : 0);
+    setNum("optSpecialScaling", ws.SpecialScalingNr - 1, plat::Prop::Value, 1);
+    const bool ticked = num("chkSpecialScaling", kNoIndex, plat::Prop::Value) == 1;
+    for (int i = 0; i <= 4; ++i) setEnabled("optSpecialScaling", i, ticked);
+}
+
+void SimWindowBase::activateAddCurves() {
+    auto& ws = ws_;
+    if (ws.KurvenZufuegen != 0 && ws.AnzKurven == 0) ws.KurvenZufuegen = 0;
+    const bool chart = ctx_.app.registry.IsFormLoaded(frmVGraph2D::kName);
+    setEnabled("chkDelDiagram", kNoIndex, chart && ws.AnzKurven > 0);
+    setNum("chkDelDiagram", kNoIndex, plat::Prop::Value, ws.KurvenZufuegen != 0 ? 1 : 0);
+}
+
+void SimWindowBase::showConversionRange(int conversionOption) {
+    const bool reversible = ws_.Umkehrbar != 0;
+    setCaption("Label5", kNoIndex, reversible ? "U(A) < 1" : "0 < U(A) < 1");
+    const std::string tip =
+        reversible ? " im Fall U(A) < 0: negativer Umsatz U(A) bdeutet Zunahme von Stoff A (umkehrbare Reaktion!) " : "";
+    setToolTip("optInpSelect", conversionOption, tip);
+    setToolTip("Inp", 13, tip);
+}
+
+void SimWindowBase::markPrescribed(const std::vector<int>& boxes, int prescribed) {
+    for (int i : boxes)
+        if (QLineEdit* e = inp(i)) {
+            const bool input = i == prescribed;
+            e->setReadOnly(!input);
+            e->setStyleSheet(input ? "background-color: rgb(255, 255, 255);" : "background-color: rgb(255, 255, 192);");
+        }
+}
+
+void SimWindowBase::drawReactorDiagram() {
+    auto& ws = ws_;
+    auto& msgs = ctx_.app.msgs;
+    for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
+    for (int i = 1; i <= 3; ++i) ws.kConst[static_cast<std::size_t>(i)] = shownValue(9 + i);
+    ws.AnzIntervalle = 200;
+    int16_t err = 0;
+    ctx_.app.hourglass.HourglassOn();
+    vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err);
+    ctx_.app.hourglass.HourglassOff();
+    if (ws.KurvenZufuegen == 0 && ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
+    // The engine reports no failure itself: say so, and never draw the
+    // curves of an earlier computation into the chart.
+    if (err != 0) {
+        msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram");
+        return;
+    }
+    if (ws.KurvenZufuegen == 0) {
+        vel::CalcAxisRanges(ws, ws.DiagrammTyp);
+        GrafZentrale(ctx_.chart, ws.DiagrammTyp);
+    } else {
+        GrafZentrale(ctx_.chart, ws.DiagrammTyp);
+        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->cmdDraw->click();
+    }
+}
+
+QLabel* SimWindowBase::makeModelCaption() {
+    auto* l = new QLabel("Reaktionsschema");
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet("background-color: rgb(255, 255, 0);");
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    registerControl("Label7", kNoIndex, l);
+    return l;
+}
+
+QLabel* SimWindowBase::makeLabel(const char* name, const char* caption) {
+    auto* l = new QLabel(caption);
+    registerControl(name, kNoIndex, l);
+    return l;
+}
+
+QLayout* SimWindowBase::makeSpeciesBoxes(int first) {
+    static const char* const kSpecies[] = {"A", "B", "C", "P", "Q"};
+    auto* g = new QGridLayout;
+    for (int i = 0; i <= 4; ++i) {
+        auto* l = new QLabel(kSpecies[i]);
+        registerControl("lblStoff", first + i, l);
+        QLineEdit* e = makeInp(first + i);
+        if (first == 5) {
+            e->setReadOnly(true);
+            e->setStyleSheet("background-color: rgb(255, 255, 192);");
+        }
+        g->addWidget(l, i, 0);
+        g->addWidget(e, i, 1);
+    }
+    g->setColumnStretch(1, 1);
+    return g;
+}
+
+QWidget* SimWindowBase::makeRateConstants(QPushButton*& reset) {
+    auto* fra = new QGroupBox("Geschwindigkeitskonstante(n)");
+    registerControl("Rahmen5", kNoIndex, fra);
+    auto* g = new QGridLayout(fra);
+    reset = new QPushButton("Standardwerte setzen");
+    registerControl("cmdReset_k", kNoIndex, reset);
+    g->addWidget(reset, 0, 0, 1, 3);
+    for (int i = 1; i <= 3; ++i) {
+        auto* bz = new QLabel(QString("k%1").arg(i));
+        registerControl("Bz", 4 + i, bz);
+        auto* unit = new QLabel("/(1/s)");
+        registerControl("unit" + std::to_string(i), kNoIndex, unit);
+        g->addWidget(bz, i, 0);
+        g->addWidget(unit, i, 1);
+        g->addWidget(makeInp(9 + i), i, 2);
+    }
+    g->setColumnStretch(2, 1);
+    return fra;
+}
+
+QLayout* SimWindowBase::makeBottomRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* b : buttons) row->addWidget(b);
+    return row;
+}
+
+QLayout* SimWindowBase::makeSpeciesColumn(const std::array<std::pair<const char*, const char*>, 4>& labels, QWidget* picture) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(makeLabel(labels[0].first, labels[0].second));
+    column->addWidget(makeLabel(labels[1].first, labels[1].second));
+    column->addLayout(makeSpeciesBoxes(0));
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    QLabel* results = makeLabel(labels[2].first, labels[2].second);
+    results->setEnabled(false);
+    column->addWidget(results);
+    column->addWidget(makeLabel(labels[3].first, labels[3].second));
+    column->addLayout(makeSpeciesBoxes(5));
+    column->addStretch();
+    return column;
+}

@@ -1,0 +1,420 @@
+// The fitting window, the rate-from-spline and Arrhenius/Eyring calculators
+// and the menu commands that open them, on VELORAN's main window and the
+// program's own routines.
+#include "chart/ui/frm_vgraph2d.h"
+#include "evaluation/ui/evaluation_windows.h"
+#include "evaluation/ui/frm_arrhenius_rechner.h"
+#include "evaluation/ui/frm_calc_tangente.h"
+#include "evaluation/ui/frm_vfitting.h"
+#include "evaluation/fitting.h"
+#include "mainwindow/ui/evaluation_menu.h"
+#include "platform/ui/locale_numbers.h"
+#include "mainwindow/ui/fitting_menu.h"
+#include "mainwindow/ui/frm_vel_model.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "reactors/ui/sim_windows.h"
+#include "shared/numerics.h"
+#include "support/fuzzy.h"
+#include "support/ui/real_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class FittingWindowTest : public ::testing::Test, protected testing_support::RealApp {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        main = std::make_unique<MDIVEL>(ctx);
+        main->resize(1600, 1000);
+        main->show();
+        InstallSimulationWindows(*main, sim);
+        InstallEvaluationCommands(*main, chartCtx);
+        InstallEvaluationWindows(*main, sim);
+        InstallFittingCommands(*main, chartCtx);
+        main->registerWindowFactory("frmDatedit", [this]() -> QWidget* {
+            auto* w = new QWidget;
+            registry.registerForm("frmDatedit", w);
+            return w;
+        });
+        main->startUp(dir.path().toStdString(), {});
+    }
+    void TearDown() override {
+        main.reset();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    /** Measured points (t, c(A), T) as the data editor would leave them. */
+    void data(const std::vector<std::array<double, 3>>& points, std::function<void(vel::MessPunkt&, int)> more = {}) {
+        vel::redim(ws.ExpData, static_cast<int>(points.size()));
+        ws.AnzMesspunkte = static_cast<int16_t>(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            vel::MessPunkt& p = ws.ExpData[i + 1];
+            p.t = points[i][0];
+            p.c[1] = points[i][1];
+            p.T = points[i][2];
+            if (more) more(p, static_cast<int>(i + 1));
+        }
+        services.AnalyseExpData();
+        services.SetC0FromExpData();
+    }
+    void trigger(const char* item) {
+        main->item(item)->trigger();
+        QApplication::processEvents();
+    }
+    frmVFitting* fitting() const { return registry.formAs<frmVFitting>(frmVFitting::kName); }
+    frmVGraph2D* chart() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
+    double box(int i) const { return fitting()->inp(i)->text().toDouble(); }
+
+    /** Switches to automatic, starts the fit and waits for its end (the window stays live meanwhile). */
+    void autoFit() {
+        frmVFitting* w = fitting();
+        w->optManuAuto(1)->click();
+        ASSERT_FALSE(w->cmdAutoFitting->isHidden());
+        bool done = false;
+        QObject::connect(w, &frmVFitting::fitFinished, w, [&done] { done = true; });
+        w->cmdAutoFitting->click();
+        QElapsedTimer t;
+        t.start();
+        while (!done && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(done);
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(hourglass.count(), 0);
+    }
+
+    QTemporaryDir dir;
+    SimContext sim{ctx, chartCtx, dialogs};
+    std::unique_ptr<MDIVEL> main;
+};
+
+const QRegularExpression kStdDevPattern("^\\d[.,]\\d E[+-]\\d+$"); // the system decimal separator
+
+TEST_F(FittingWindowTest, OrderAndRateConstantOfSecondOrderData) {
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 60; t += 5) pts.push_back({double(t), 1.0 / (1.0 + 0.05 * t), 0});
+    data(pts);
+    ws.kConst[1] = 0.15; // the program's start values
+    ws.nOrdnung = 1.5f;
+    trigger("mnuROFitting");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ws.ModelNr, 20);
+    EXPECT_EQ(ws.AuswModus, 2);
+    ASSERT_NE(chart(), nullptr);
+    // the measured points and the first model curve
+    plat::Chart2D& ch = *chart()->Chart2D1;
+    EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 1), int(pts.size()));
+    EXPECT_GT(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 50);
+    EXPECT_EQ(w->Label7->text(), "kin. Modell: A => P, Fitting der Rkt.-ordnung");
+    EXPECT_EQ(w->frak(2)->title(), "Reaktionsordnung n");
+
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().title << ": " << msgs.last().text;
+    EXPECT_EQ(QString::number(box(11), 'f', 3), "2.000");
+    EXPECT_EQ(QString::number(box(10), 'f', 4), "0.0500");
+    EXPECT_FLOAT_EQ(ws.nOrdnung, float(box(11)));
+    for (int j = 1; j <= 2; ++j) {
+        EXPECT_FALSE(w->lblStdDev(j)->isHidden());
+        EXPECT_FALSE(w->lblPlusMinus(j)->isHidden());
+        EXPECT_TRUE(kStdDevPattern.match(w->lblStdDev(j)->text()).hasMatch()) << w->lblStdDev(j)->text().toStdString();
+    }
+    EXPECT_TRUE(w->lblStdDev(3)->isHidden());
+    EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
+    EXPECT_TRUE(ch.subtitle().shown);
+    EXPECT_TRUE(ch.subtitle().text.startsWith(QString::fromStdString("kinet. Modell: " + ws.ModelText[20] + "\nk1 = .04")))
+        << ch.subtitle().text.toStdString();
+    EXPECT_TRUE(ch.subtitle().text.contains(", n = 1.99") || ch.subtitle().text.contains(", n = 2")) << ch.subtitle().text.toStdString();
+    EXPECT_TRUE(w->lblFQS->text().contains(" E-")) << "a perfect fit's RMS in the exponent form";
+}
+
+TEST_F(FittingWindowTest, FirstOrderRateConstantWithItsStandardDeviationBesideTheChart) {
+    const double k = 0.0437;
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 50; t += 5) pts.push_back({double(t), std::exp(-k * t), 0});
+    data(pts);
+    ws.ModelNr = 2;
+    ws.kConst[1] = 0.1;
+    trigger("mnuctFitting");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->frak(3)->isEnabled() == false);
+    EXPECT_TRUE(w->inp(11)->isHidden());
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(w->inp(10)->text(), " .0437");
+    EXPECT_FUZZY(k, ws.kConst[1], 1e-6);
+    EXPECT_TRUE(kStdDevPattern.match(w->lblStdDev(1)->text()).hasMatch()) << w->lblStdDev(1)->text().toStdString();
+
+    // look at it: the window after the fit beside the chart with points and curve
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_first_order.png");
+
+    // a hand change hides the deviations again
+    w->optManuAuto(0)->click();
+    w->slider(1, false)->setValue(10);
+    EXPECT_TRUE(w->lblStdDev(1)->isHidden());
+
+}
+
+TEST_F(FittingWindowTest, SlidersAndTypedValues) {
+    data({{{0, 1, 0}}, {{10, 0.6, 0}}, {{20, 0.37, 0}}});
+    ws.ModelNr = 2;
+    ws.kConst[1] = 0.05;
+    trigger("mnuctFitting");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        bool fine;
+        int v;
+        double factor;
+    };
+    for (const Case& c : std::vector<Case>{{false, -90, 0.1}, {false, 900, 10}, {true, 100, 1.1}, {true, -100, 0.9}}) {
+        const double before = ws.FitPar[1];
+        w->slider(1, c.fine)->setValue(c.v);
+        EXPECT_FUZZY(before * c.factor, ws.FitPar[1], 1e-6);
+        EXPECT_EQ(ws.kConst[1], ws.FitPar[1]);
+        EXPECT_EQ(w->slider(1, c.fine)->value(), 0) << "springs back";
+    }
+    EXPECT_FALSE(w->SliderReset);
+    // a typed value and Enter draw the curve of that value
+    w->inp(10)->setFocus();
+    w->inp(10)->selectAll();
+    for (const char* key : {"0", ".", "0", "6"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(w->inp(10), &press);
+    }
+    EXPECT_EQ(w->inp(10)->text(), "0.06");
+    EXPECT_EQ(ws.kConst[1], 0.06);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(w->inp(10), &enter);
+    EXPECT_TRUE(chart()->Chart2D1->subtitle().text.endsWith("k1 = .06")) << chart()->Chart2D1->subtitle().text.toStdString();
+    w->inp(10)->setText("0");
+    EXPECT_EQ(ws.FitPar[1], 1e-8);
+    EXPECT_EQ(ws.kConst[1], 1e-8);
+}
+
+TEST_F(FittingWindowTest, TooFewActivePointsAndAllParametersFixed) {
+    // three points, two of them excluded: one point cannot carry one parameter
+    data({{{0, 1, 0}}, {{10, 0.6, 0}}, {{20, 0.37, 0}}}, [](vel::MessPunkt& p, int i) {
+        if (i > 1) p.exclude = vel::kTrue;
+    });
+    ws.ModelNr = 2;
+    ws.Anzct = 3; // the c-t data exist; the fit itself counts only the active points
+    trigger("mnuctFitting");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    w->optManuAuto(1)->click();
+    w->cmdAutoFitting->click();
+    ASSERT_FALSE(msgs.shown.empty());
+    EXPECT_EQ(msgs.last().text, "Die Zahl der Messpunkte muss größer als die Zahl der Parameter sein!\r\n"
+                                "Ergänzen Sie die Daten im Dateneditor.");
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_FALSE(w->fitRunning());
+
+    // with enough points and the only parameter fixed: no step, no error
+    for (int i = 2; i <= 3; ++i) ws.ExpData[std::size_t(i)].exclude = 0;
+    msgs.shown.clear();
+    w->chkFixed(1)->setChecked(true);
+    const double k1 = ws.FitPar[1];
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(ws.FitPar[1], k1);
+    EXPECT_TRUE(w->lblStdDev(1)->text() == "0.0 E+0" || w->lblStdDev(1)->text() == "0,0 E+0") << w->lblStdDev(1)->text().toStdString();
+}
+
+TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
+    const double A = 1e6, EA = 30000;
+    std::vector<std::array<double, 3>> pts;
+    for (double T : {300.0, 330.0, 360.0})
+        for (int i = 0; i <= 6; ++i) {
+            const double kT = A * std::exp(-EA / (vel::kGasConstant * T)), t = i / 6.0;
+            pts.push_back({t, std::exp(-kT * t), T});
+        }
+    data(pts);
+    main->toolButton(23)->trigger(); // the calculator, open beside the fit
+    trigger("mnuNonIsothermFitting(1)");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ws.AuswModus, 6);
+    EXPECT_EQ(w->Label7->text(), " kinet. Modell: A => P, 1. Ord.");
+    EXPECT_EQ(w->frak(1)->title(), "Arrhenius-Präexponentialfaktor A");
+    EXPECT_EQ(w->caption("unit1"), "/(1/s)");
+    EXPECT_FALSE(w->optkTFunktion(1)->isHidden());
+    EXPECT_EQ(ws.AnzKurven, 3) << "one curve per temperature";
+    // from the window's start values A = EA = 100
+    EXPECT_EQ(ws.FitPar[1], 100);
+    EXPECT_EQ(ws.FitPar[2], 100);
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().title << ": " << msgs.last().text;
+    EXPECT_FUZZY(A, ws.ArrhA, 1e-3);
+    EXPECT_FUZZY(EA, ws.EA, 1e-3);
+    EXPECT_FUZZY(A, box(10), 1e-3);
+    EXPECT_FUZZY(EA, box(11), 1e-3);
+    EXPECT_EQ(ws.AnzKurven, 3);
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_non_isothermal.png");
+    // the calculator was activated after the drawing and shows the fitted parameters
+    auto* calc = registry.formAs<frmArrheniusRechner>(frmArrheniusRechner::kName);
+    ASSERT_NE(calc, nullptr);
+    EXPECT_FUZZY(A, calc->txtInpArrh(0)->text().toDouble(), 1e-3);
+    EXPECT_EQ(calc->lblkEinheit->text(), "1/s");
+    // an activation keeps the temperature parameters in their boxes
+    main->modelWindow()->parentWidget()->setFocus();
+    qobject_cast<QMdiSubWindow*>(main->modelWindow()->parentWidget())->mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(main->modelWindow()->parentWidget()));
+    w->focusWindow();
+    QApplication::processEvents();
+    EXPECT_FUZZY(A, box(10), 1e-3);
+    EXPECT_FUZZY(EA, ws.EA, 1e-3);
+
+    // Eyring: both inputs become 1 and the entropy shows
+    w->optkTFunktion(2)->click();
+    EXPECT_EQ(ws.kTGesetz, 2);
+    EXPECT_EQ(ws.EyringFaktor, 1);
+    EXPECT_EQ(ws.hAkt, 1);
+    EXPECT_FALSE(w->lblAktEntropie->isHidden());
+    EXPECT_EQ(w->frak(1)->title(), "mol. Aktivierungs-Entropie s#");
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().title << ": " << msgs.last().text;
+    double s = 0;
+    ASSERT_TRUE(vel::EyringEntropy(ws, ws.EyringFaktor, s));
+    EXPECT_EQ(ws.sAkt, s);
+    EXPECT_EQ(w->lblAktEntropie->text().toStdString(), vel::EntropyCaption(s, false, plat::systemDecimalSeparator()));
+    EXPECT_TRUE(chart()->Chart2D1->subtitle().text.contains("Eyring h# =")) << chart()->Chart2D1->subtitle().text.toStdString();
+
+    // The chart counts the curves of these fits itself: a kind whose
+    // calculation gives no curve ends the press instead of retaking a slot.
+    ws.DiagrammTyp = 112;
+    ws.KurvenZuZeichnen = 2;
+    ws.KurvenPunkte[0].x = 0;
+    chart()->cmdDraw_Click();
+    EXPECT_EQ(ws.KurvenZuZeichnen, 0);
+}
+
+TEST_F(FittingWindowTest, CommandsRefuseWhatTheDataCannotCarry) {
+    data({{{0, 1, 0}}});
+    ws.ModelNr = 2;
+    msgs.answers = {plat::AnsYes};
+    trigger("mnuctFitting");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "zuwenig experimentelle c-t-Daten!\r\nErgänzen Sie die Daten im Dateneditor.\r\n\r\n"
+                                "jetzt zum Dateneditor?");
+    EXPECT_TRUE(registry.IsFormLoaded("frmDatedit"));
+    EXPECT_EQ(ws.AuswModus, 1);
+    EXPECT_EQ(fitting(), nullptr);
+    main->unloadForm("frmDatedit");
+
+    data({{{5, 0.8, 0}}, {{10, 0.6, 0}}});
+    msgs.shown.clear();
+    trigger("mnuROFitting");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "keine Anfangskonzentration c(A,0) gefunden");
+    EXPECT_EQ(fitting(), nullptr);
+}
+
+TEST_F(FittingWindowTest, ArrheniusAndEyringCalculator) {
+    main->toolButton(23)->trigger();
+    QApplication::processEvents();
+    auto* calc = registry.formAs<frmArrheniusRechner>(frmArrheniusRechner::kName);
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->windowTitle(), "Arrhenius-Rechner");
+    EXPECT_EQ(calc->txtInpArrh(0)->text(), " 0");
+    EXPECT_EQ(calc->txtInpArrh(2)->text(), "298.15");
+    EXPECT_EQ(calc->lblkEinheit->text(), "((mol/L)^(1-n))/s");
+    calc->txtInpArrh(0)->setText("1E10");
+    calc->txtInpArrh(1)->setText("50000");
+    calc->cmdCalc->click();
+    EXPECT_EQ(calc->txtkResult->text(), " 17.39476");
+    EXPECT_EQ(calc->txtksecResult->text(), " 17.39476");
+    ws.ZeitEinheit = "min";
+    calc->cmdCalc->click();
+    EXPECT_EQ(calc->txtksecResult->text(), " .2899126");
+    calc->txtInpArrh(2)->setText("0");
+    calc->cmdCalc->click();
+    EXPECT_EQ(calc->txtkResult->text(), "Err");
+    EXPECT_EQ(calc->txtksecResult->text(), "Err");
+    // activation resets T and reloads the (never stored) Arrhenius parameters
+    main->showModelWindow();
+    calc->activate();
+    EXPECT_EQ(calc->txtInpArrh(2)->text(), "298.15");
+    EXPECT_EQ(calc->txtInpArrh(0)->text(), " 0");
+    EXPECT_TRUE(calc->txtkResult->text().isEmpty());
+
+    ws.ZeitEinheit = "s";
+    main->toolButton(25)->trigger();
+    QApplication::processEvents();
+    calc = registry.formAs<frmArrheniusRechner>(frmArrheniusRechner::kName);
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->windowTitle(), "Eyring-Rechner");
+    EXPECT_EQ(calc->txtInpArrh(3)->text(), " 2.083644E+10");
+    calc->txtInpArrh(1)->setText("50000");
+    calc->cmdCalc->click();
+    EXPECT_EQ(calc->txtksecResult->text(), " 10806.29");
+    EXPECT_EQ(ws.hAkt, 50000);
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/eyring_calculator.png");
+}
+
+TEST_F(FittingWindowTest, RateFromTheSplineThroughOneSpecies) {
+    data({{{0, 1, 0}}, {{1, 0.9, 0}}, {{2, 0.8, 0}}, {{4, 0.6, 0}}, {{6, 0.4, 0}}});
+    // species without any positive value cannot be chosen
+    QMenu* sub = main->menu("mnuCalcTangente");
+    QMetaObject::invokeMethod(sub, "aboutToShow");
+    EXPECT_TRUE(main->item("mnuSubTangente(1)")->isEnabled());
+    EXPECT_FALSE(main->item("mnuSubTangente(2)")->isEnabled());
+
+    trigger("mnuSubTangente(1)");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    auto* calc = registry.formAs<frmCalcTangente>(frmCalcTangente::kName);
+    ASSERT_NE(calc, nullptr);
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(calc->lblr->text(), "r(A) = dc(A)/dt =  ");
+    calc->txtX->setText("3");
+    calc->cmdCalc->click();
+    EXPECT_NEAR(calc->txtyResult->text().toDouble(), 0.7, 1e-6);
+    EXPECT_NEAR(calc->txtyStrichResult->text().toDouble(), -0.1, 1e-6);
+    calc->txtX->setText("100");
+    calc->cmdCalc->click();
+    EXPECT_EQ(msgs.beeps, 1);
+    calc->SliderGlaettung->setValue(20);
+    EXPECT_FLOAT_EQ(ws.SplineGlaettung, 0.1f);
+    EXPECT_GT(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 1), 10);
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/spline_calculator.png");
+
+    // two equal times: the calculator opens after the spline test's message, without a chart
+    data({{{0, 1, 0}}, {{1, 0.9, 0}}, {{1, 0.8, 0}}, {{4, 0.6, 0}}});
+    trigger("mnuSubTangente(1)");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, "Test auf Spline-Anwendbarkeit der exper. Daten");
+    calc = registry.formAs<frmCalcTangente>(frmCalcTangente::kName);
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(chart(), nullptr);
+    calc->txtX->setText("0");
+    calc->cmdCalc->click();
+    EXPECT_EQ(calc->txtyResult->text(), "Err") << "no spline of these data: no stale value";
+    calc->cmdClose->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(registry.IsFormLoaded(frmCalcTangente::kName));
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The x-y editor on the real main window and chart, driven through its
+// controls: typing, files, paste, conversions, closing and the hand-over.
+#include "chart/ui/frm_vgraph2d.h"
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "evaluation/ui/frm_xy_edit.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "reactors/ui/sim_windows.h"
+#include "support/temp_dir.h"
+#include "support/ui/real_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void typeKeys(QWidget* w, const QString& keys) {
+    for (QChar c : keys) {
+        const bool enter = c == '\r';
+        QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : 0, Qt::NoModifier, enter ? QString("\r") : QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class XYEditorTest : public ::testing::Test, protected testing_support::RealApp {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        sim.printText = [this](const QString& t, const QString&, int) { printed = t; };
+        main = std::make_unique<MDIVEL>(ctx);
+        main->resize(1600, 1000);
+        main->show();
+        InstallSimulationWindows(*main, sim);
+        InstallXYEditor(*main, sim);
+        main->startUp(dir.path().toStdString(), {});
+    }
+    void TearDown() override { main.reset(); }
+
+    frmXYEdit* open() {
+        main->item("mnuEditXY")->trigger();
+        QApplication::processEvents();
+        return editor();
+    }
+    frmXYEdit* editor() const { return registry.formAs<frmXYEdit>(frmXYEdit::kName); }
+    frmVGraph2D* chart() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
+    void type(frmXYEdit* w, const QString& x, const QString& y) {
+        w->y[0]->selectAll();
+        w->y[0]->del();
+        typeKeys(w->y[0], x + "\r");
+        w->y[1]->selectAll();
+        w->y[1]->del();
+        typeKeys(w->y[1], y + "\r");
+    }
+    void closeEditor() {
+        editor()->cmdEsc->click();
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    SimContext sim{ctx, chartCtx, dialogs};
+    std::unique_ptr<MDIVEL> main;
+    QString printed;
+};
+
+TEST_F(XYEditorTest, TypedPointsAreSavedAndReadBack) {
+    frmXYEdit* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Grid->item(0, 2)->text(), "leere Liste");
+    EXPECT_EQ(w->R1->title(), "Zufügen von Zeile 1");
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    type(w, "1.5", "2");
+    EXPECT_EQ(w->R1->title(), "Zufügen von Zeile 2");
+    type(w, "-0,25", "0.001");  // a typed comma is a point
+    ASSERT_EQ(w->points().size(), 2u);
+    EXPECT_FLOAT_EQ(w->points()[1].x, -0.25f);
+    EXPECT_TRUE(w->changed());
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+
+    const std::string path = dir.filePath("p.XY").toStdString();
+    dialogs.answers.push_back(plat::FileChoice{path, "p.XY"});
+    w->txtComment->setText("Kommentar");
+    w->cmdSave->click();
+    EXPECT_FALSE(w->changed());
+    EXPECT_EQ(testing_support::readBytes(path), "Kommentar\r\n.1500000E+01;.2000000E+01\r\n-.2500000E+00;.1000000E-02\r\n");
+
+    closeEditor();
+    w = open();
+    dialogs.answers.push_back(plat::FileChoice{path, "p.XY"});
+    w->cmdLoad->click();
+    ASSERT_EQ(w->points().size(), 2u);
+    EXPECT_FLOAT_EQ(w->points()[1].y, 0.001f);
+    EXPECT_EQ(w->txtComment->text(), "Kommentar");
+    EXPECT_EQ(w->windowTitle(), QString("geladen: %1 (2 Datenzeilen)").arg(dir.filePath("p.XY")));
+    EXPECT_TRUE(w->optInputMode[1]->isChecked());
+}
+
+TEST_F(XYEditorTest, NothingIsLostOnAFailedLoadSaveOrClose) {
+    frmXYEdit* w = open();
+    type(w, "1", "2");
+    // An unreadable file leaves the list as it is and names the file and line.
+    const std::string bad = dir.filePath("bad.XY").toStdString();
+    testing_support::writeBytes(bad, "k\r\n1;2\r\n3\r\n");
+    msgs.answers.push_back(plat::AnsNo);  // not saving the changed list first
+    dialogs.answers.push_back(plat::FileChoice{bad, "bad.XY"});
+    w->cmdLoad->click();
+    EXPECT_NE(msgs.last().text.find("Zeile 3"), std::string::npos) << msgs.last().text;
+    ASSERT_EQ(w->points().size(), 1u);
+    EXPECT_EQ(w->points()[0].x, 1.0f);
+
+    // A save that fails keeps the changes and the window.
+    msgs.answers.push_back(plat::AnsYes);
+    dialogs.answers.push_back(plat::FileChoice{dir.filePath("no/such/folder/x.XY").toStdString(), "x.XY"});
+    closeEditor();
+    EXPECT_EQ(msgs.last().title, "Message from Sub SaveXY");
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->changed());
+
+    // The close box asks as well; Cancel keeps the list.
+    msgs.answers.push_back(plat::AnsCancel);
+    qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+    QApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    msgs.answers.push_back(plat::AnsNo);
+    closeEditor();
+    EXPECT_EQ(editor(), nullptr);
+}
+
+TEST_F(XYEditorTest, PasteConvertRemoveAndPrint) {
+    frmXYEdit* w = open();
+    QApplication::clipboard()->setText("1\t2\r\n3\t0\r\n5,5\t4\r\n");
+    w->cmdClipEinfuegen->click();
+    ASSERT_EQ(w->points().size(), 3u);
+    EXPECT_FLOAT_EQ(w->points()[2].x, 5.5f);
+    EXPECT_TRUE(w->changed());
+
+    w->optManip[1]->click();  // ln(y) with y = 0 among the active points
+    w->cmdExecManip->click();
+    EXPECT_NE(msgs.last().text.find("Mit den vorliegenden Daten ist diese Aktion nicht ausführbar."), std::string::npos);
+    EXPECT_EQ(w->points()[0].y, 2.0f);
+    w->optManip[2]->click();
+    w->txtW->setText("10");
+    w->cmdExecManip->click();
+    EXPECT_EQ(w->points()[1].y, 0.0f);
+    EXPECT_EQ(w->points()[2].y, 40.0f);
+
+    w->Grid->setCurrentCell(1, 2);
+    w->cmdAus->click();
+    w->cmdPrint->click();
+    EXPECT_NE(printed.indexOf("           1"), -1);
+    EXPECT_EQ(printed.indexOf("           2 "), -1);
+
+    w->Grid->clearSelection();
+    w->Grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 3), true);
+    msgs.answers.push_back(plat::AnsYes);
+    w->cmdErase->click();
+    EXPECT_EQ(msgs.last().text, "Zeilen 2 bis 3 wirklich entfernen?");
+    ASSERT_EQ(w->points().size(), 1u);
+}
+
+TEST_F(XYEditorTest, HandOverToAClosedAndAnOpenChart) {
+    frmXYEdit* w = open();
+    type(w, "1", "10");
+    type(w, "2", "20");
+    type(w, "3", "30");
+    w->cmdDrawXY->click();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_FLOAT_EQ(ws.Graf.xmin, 0.9f);
+    EXPECT_FLOAT_EQ(ws.Graf.xmax, 3.1f);
+    EXPECT_FLOAT_EQ(ws.Graf.ymin, 9.0f);
+    EXPECT_FLOAT_EQ(ws.Graf.ymax, 31.0f);
+    EXPECT_EQ(ws.Graf.Titel, "Punkte x - y");
+    plat::Chart2D& ch = *chart()->Chart2D1;
+    EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 1), 3);
+
+    // Sets 2 and 3 follow; set 3's legend line and tab name the editor, and
+    // curve label 3 keeps its visibility.
+    const bool label3 = ch.label(3).shown;
+    w->cmdDrawXY->click();
+    w->cmdDrawXY->click();
+    EXPECT_EQ(chart()->objGestaltung->tabPunkte[2].caption, "P. 3");
+    EXPECT_EQ(ch.seriesLabel(frmVGraph2D::kPointGroup, 3), "P.3  P.3 Punkt(e) von XY-Editor ");
+    EXPECT_EQ(ch.label(3).shown, label3);
+
+    // As a curve into the open chart: its range stays.
+    w->optIsPoints[0]->click();
+    w->cmdDrawXY->click();
+    EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 3);
+    EXPECT_FLOAT_EQ(ws.Graf.xmax, 3.1f);
+
+    w->optIsPoints[1]->click();
+    for (int i = 4; i <= 12; ++i) w->cmdDrawXY->click();
+    EXPECT_TRUE(msgs.shown.empty());
+    w->cmdDrawXY->click();
+    ASSERT_FALSE(msgs.shown.empty());
+    EXPECT_EQ(msgs.last().text, "Es dürfen max. 12 Punktsätze geladen werden.\r\nLöschen Sie evtl. die vorhandenen Messpunkte.");
+
+    // A set emptied since makes room for the next hand-over.
+    ch.setPointCount(frmVGraph2D::kPointGroup, 5, 0);
+    const std::size_t boxes = msgs.shown.size();
+    w->cmdDrawXY->click();
+    EXPECT_EQ(msgs.shown.size(), boxes);
+    EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 5), 3);
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/xy_editor.png");
+}
+
+TEST_F(XYEditorTest, EmptyListsAndTheChartsMenuItem) {
+    frmXYEdit* w = open();
+    w->cmdDrawXY->click();
+    EXPECT_EQ(msgs.last().text, "leere Datenliste");
+    type(w, "1", "1");
+    EXPECT_FALSE(w->cmdAus->isEnabled());  // one point: ticked in the grid instead
+    w->Grid->item(0, 1)->setCheckState(Qt::Checked);
+    w->cmdDrawXY->click();
+    EXPECT_EQ(msgs.last().text, "leere Liste!");
+    EXPECT_EQ(ws.ExternPunkte[0].x, 0.0f);
+
+    w->Grid->item(0, 1)->setCheckState(Qt::Unchecked);
+    w->cmdDrawXY->click();
+    ASSERT_NE(chart(), nullptr);
+    // The chart's menu item closes the editor (asking about the changed list)
+    // and opens an empty one.
+    msgs.answers.push_back(plat::AnsNo);
+    chart()->mnuManuXY->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_NE(editor(), w);
+    EXPECT_TRUE(editor()->points().empty());
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// The x-y editor's list operations and its files.
+#include "evaluation/xy_file.h"
+#include "evaluation/xy_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace vel;
+using namespace vel::xy;
+
+namespace {
+
+XYList pts(std::initializer_list<std::pair<float, float>> xy) {
+    XYList l;
+    for (auto [x, y] : xy) l.push_back(PunktXY{x, y, 0.0f});
+    return l;
+}
+
+void expectPoints(const XYList& got, std::initializer_list<std::pair<float, float>> want) {
+    ASSERT_EQ(got.size(), want.size());
+    std::size_t i = 0;
+    for (auto [x, y] : want) {
+        EXPECT_FLOAT_EQ(got[i].x, x) << "point " << i;
+        EXPECT_FLOAT_EQ(got[i].y, y) << "point " << i;
+        ++i;
+    }
+}
+
+} // namespace
+
+TEST(XYFile, WritesActivePointsInThePatternAndReadsThemBack) {
+    XYList l = pts({{1.5f, 2.0f}, {9.0f, 9.0f}, {-0.25f, 0.001f}});
+    l[1].inaktiv = -1.0f;
+    const std::string bytes = xyFileBytes("Messreihe 1", l);
+    EXPECT_EQ(bytes, "Messreihe 1\r\n.1500000E+01;.2000000E+01\r\n-.2500000E+00;.1000000E-02\r\n");
+    const XYFileContents back = parseXYFile(bytes);
+    EXPECT_EQ(back.comment, "Messreihe 1");
+    expectPoints(back.points, {{1.5f, 2.0f}, {-0.25f, 0.001f}});
+    EXPECT_EQ(xyFileBytes(back.comment, back.points), bytes);
+
+    XYList allInactive = pts({{1, 2}});
+    allInactive[0].inaktiv = -1.0f;
+    EXPECT_EQ(xyFileBytes("c", allInactive), "c\r\n");
+    EXPECT_TRUE(parseXYFile("c\r\n").points.empty());
+}
+
+TEST(XYFile, SeparatorAndDecimalCommas) {
+    struct Case {
+        const char* line;
+        char sep;
+        float x, y;
+    } cases[] = {
+        {"1.5;2.5", ';', 1.5f, 2.5f},
+        {"1,5;2,5", ';', 1.5f, 2.5f},
+        {"1.5\t2.5", '\t', 1.5f, 2.5f},
+        {"1,5\t2,5;7", '\t', 1.5f, 2.5f},
+        {"1.5 2.5", ' ', 1.5f, 2.5f},
+        {"  1.5    2.5", ' ', 1.5f, 2.5f},
+        {"1.5,2.5", ',', 1.5f, 2.5f},
+        {"1, 2", ',', 1.0f, 2.0f},
+        {"1,5 2,5", ' ', 1.5f, 2.5f},      // decimal commas between blanks, not (1, 52)
+        {"3;4;5", ';', 3.0f, 4.0f},
+        {"1.5E-3;abc", ';', 1.5e-3f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detectSeparator(c.line), c.sep) << c.line;
+        const XYFileContents f = parseXYFile(std::string("k\r\n") + c.line + "\r\n");
+        expectPoints(f.points, {{c.x, c.y}});
+    }
+}
+
+TEST(XYFile, RefusesWhatItCannotTakeWithTheLine) {
+    struct Case {
+        std::string bytes;
+        int line;
+    } cases[] = {
+        {"k\r\n12\r\n13\r\n", 2},              // one column: no x-y pairs
+        {"k\r\n1;2\r\n\r\n3\r\n", 4},          // a data line without separator
+        {"k\r\n1;2\r\n1e39;1\r\n", 3},         // beyond the Single range
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)parseXYFile(c.bytes);
+            ADD_FAILURE() << "accepted: " << c.bytes;
+        } catch (const XYFileError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.bytes;
+        }
+    }
+    std::string big = "k\r\n";
+    for (int i = 0; i <= kMaxPoints; ++i) big += "1;2\r\n";
+    EXPECT_THROW((void)parseXYFile(big), XYFileError);
+}
+
+TEST(XYList, SortingKeepsEqualKeysInOrderAndSwaps) {
+    XYList l = pts({{2, 1}, {1, 5}, {2, 0}});
+    sortByX(l);
+    expectPoints(l, {{1, 5}, {2, 1}, {2, 0}});
+    sortByY(l);
+    expectPoints(l, {{2, 0}, {2, 1}, {1, 5}});
+    swapXY(l);
+    expectPoints(l, {{0, 2}, {1, 2}, {5, 1}});
+    removeRows(l, 1, 1);
+    expectPoints(l, {{0, 2}, {5, 1}});
+}
+
+TEST(XYList, PasteGrowsTheListAndIgnoresTheFinalLineBreak) {
+    XYList l;
+    EXPECT_FALSE(pasteText(l, 0, Column::X, "1\t2\r\n3\t4\r\n5,5\t6\r\n"));
+    expectPoints(l, {{1, 2}, {3, 4}, {5.5f, 6}});
+
+    // A real last row that sums to 0 is kept.
+    XYList m = pts({{7, 7}, {8, 8}});
+    m[1].inaktiv = -1.0f;
+    EXPECT_FALSE(pasteText(m, 1, Column::X, "1\t-1"));
+    expectPoints(m, {{7, 7}, {1, -1}});
+    EXPECT_TRUE(isInactive(m[1]));
+
+    // From the y column on: only y changes; new rows start at 0/0.
+    XYList n = pts({{1, 1}});
+    EXPECT_FALSE(pasteText(n, 0, Column::Y, "9\t99\n8"));
+    expectPoints(n, {{1, 9}, {0, 8}});
+
+    XYList keep = pts({{1, 1}});
+    EXPECT_TRUE(pasteText(keep, 0, Column::X, "1\t1e40"));
+    expectPoints(keep, {{1, 1}});
+    std::string big;
+    for (int i = 0; i <= kMaxPoints; ++i) big += "1\t2\r\n";
+    EXPECT_TRUE(pasteText(keep, 0, Column::X, big));
+    EXPECT_EQ(keep.size(), 1u);
+}
+
+TEST(XYList, ConversionsAreAllOrNothingOverActivePoints) {
+    XYList l = pts({{1, 0}, {2, 1}});
+    const auto fail = convert(l, Conversion::LnY, 0);
+    ASSERT_TRUE(fail);
+    expectPoints(l, {{1, 0}, {2, 1}});
+    l[0].inaktiv = -1.0f;
+    EXPECT_FALSE(convert(l, Conversion::LnY, 0));
+    expectPoints(l, {{1, 0}, {2, 0}});
+
+    XYList e = pts({{1, 100}, {2, 1}});
+    EXPECT_TRUE(convert(e, Conversion::ExpY, 0));   // e^100 is beyond the Single range
+    expectPoints(e, {{1, 100}, {2, 1}});
+    XYList r = pts({{1, 0}});
+    EXPECT_TRUE(convert(r, Conversion::ReciprocalY, 0));
+
+    XYList w = pts({{0.25f, 2}});
+    EXPECT_FALSE(convert(w, Conversion::TimesW, 3));
+    EXPECT_FALSE(convert(w, Conversion::PlusW, 1));
+    EXPECT_FALSE(convert(w, Conversion::OneMinusX, 99));
+    expectPoints(w, {{0.75f, 7}});
+    EXPECT_NE(conversionFailureText(*fail).find("Mit den vorliegenden Daten ist diese Aktion nicht ausführbar."),
+              std::string::npos);
+}
+
+TEST(XYList, HandOverRange) {
+    struct Case {
+        XYList p;
+        HandOverRange r;
+    } cases[] = {
+        {pts({{1, 10}, {2, 20}, {3, 30}}), {0.9f, 3.1f, 9, 31}},
+        {pts({{5, 0}, {5, 0}}), {4.75f, 5.25f, -1, 1}},
+        {pts({{-4, 1}, {-2, 2}}), {-4.1f, -1.9f, 0.95f, 2.05f}},
+    };
+    for (const Case& c : cases) {
+        const HandOverRange r = handOverRange(c.p);
+        EXPECT_FLOAT_EQ(r.xmin, c.r.xmin);
+        EXPECT_FLOAT_EQ(r.xmax, c.r.xmax);
+        EXPECT_FLOAT_EQ(r.ymin, c.r.ymin);
+        EXPECT_FLOAT_EQ(r.ymax, c.r.ymax);
+    }
+    std::vector<PunktXY> ext;
+    XYList l = pts({{1, 2}, {3, 4}});
+    l[0].inaktiv = -1.0f;
+    fillExternPoints(ext, activePoints(l));
+    ASSERT_EQ(ext.size(), 2u);
+    EXPECT_EQ(ext[0].x, 1.0f);
+    EXPECT_EQ(ext[1].x, 3.0f);
+}
+
+TEST(XYList, PrintoutNumbersActivePointsByTheirPlaceInTheList) {
+    XYList l = pts({{1.5f, 2}, {7, 7}, {-0.25f, 10}});
+    l[1].inaktiv = -1.0f;
+    const std::string t = printText(l, {"Liste XY-Daten vom 13.03.2024, 10:15 Uhr", ""}, ',');
+    EXPECT_EQ(t, "\n\n\n"
+                 "           Liste XY-Daten vom 13.03.2024, 10:15 Uhr\n"
+                 "\n"
+                 "\n"
+                 "           -----------------------------------\n"
+                 "                    X            Y\n"
+                 "           -----------------------------------\n"
+                 "           1        1,5          2\n"
+                 "           3       -0,25         10\n"
+                 "           -----------------------------------\n");
+}

@@ -1,0 +1,333 @@
+// The batch and tube reactor windows and the result protocol on VELORAN's main
+// window, driven through their controls: boxes, keys, buttons, the pictures,
+// the protocol file and the clipboard.
+#include "mainwindow/ui/frm_vel_model.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "platform/ui/twips_picture.h"
+#include "reactors/protocol_file.h"
+#include "reactors/reactor_calc.h"
+#include "reactors/ui/frm_batch.h"
+#include "reactors/ui/frm_protokoll.h"
+#include "reactors/ui/frm_rohrreaktor.h"
+#include "reactors/ui/sim_windows.h"
+#include "shared/numtext.h"
+#include "support/crlf_lines.h"
+#include "support/temp_dir.h"
+#include "support/ui/real_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using testing_support::crlfLines;
+
+void typeKeys(QWidget* w, const QString& keys) {
+    for (QChar c : keys) {
+        const bool enter = c == '\r';
+        QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : 0, Qt::NoModifier, enter ? QString("\r") : QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class ReactorWindowTest : public ::testing::Test, protected testing_support::RealApp {
+protected:
+    void SetUp() override {
+        main = std::make_unique<MDIVEL>(ctx);
+        main->resize(1500, 1000);
+        main->show();
+        InstallSimulationWindows(*main, sim);
+        main->startUp(dir.path().string(), {});
+    }
+    void TearDown() override {
+        main.reset();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    frmBatch* openBatch() {
+        main->item("mnuBatchR")->trigger();
+        QApplication::processEvents();
+        return registry.formAs<frmBatch>(frmBatch::kName);
+    }
+    frmRohrreaktor* openTube() {
+        main->item("mnuRohrR")->trigger();
+        QApplication::processEvents();
+        return registry.formAs<frmRohrreaktor>(frmRohrreaktor::kName);
+    }
+    frmProtokoll* protocol() const { return registry.formAs<frmProtokoll>(frmProtokoll::kName); }
+    void chooseModel(int model) {
+        main->modelWindow()->optTyp(vel::OptionIndexOf(model))->click();
+        QApplication::processEvents();
+    }
+    /** Replaces a box's text by typing, as a user would. */
+    void enter(SimWindowBase* w, int index, const QString& text) {
+        QLineEdit* box = w->inp(index);
+        box->setFocus();
+        box->selectAll();
+        typeKeys(box, text);
+    }
+    std::string box(SimWindowBase* w, int index) const { return w->boxText("Inp", index); }
+    std::string protocolFile() const { return vel::ProtFilePath(ws); }
+
+    testing_support::TempDir dir;
+    SimContext sim{ctx, chartCtx, dialogs};
+    std::unique_ptr<MDIVEL> main;
+};
+
+/** Saves a picture of the window when VELORAN_GRAB_DIR names a folder. */
+void grab(QWidget* w, const char* name) {
+    QWidget* f = w->parentWidget() ? w->parentWidget() : w;
+    const QPixmap pm = f->grab();
+    EXPECT_FALSE(pm.isNull());
+    if (const char* d = std::getenv("VELORAN_GRAB_DIR")) pm.save(QString("%1/%2.png").arg(d, name));
+}
+
+} // namespace
+
+TEST_F(ReactorWindowTest, BatchRunIsRecordedInTheProtocolFileAndClipboard) {
+    frmBatch* w = openBatch();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Batch-Reaktor, isotherm");
+    chooseModel(2);
+    EXPECT_EQ(w->caption("Label7"), "kinet. Modell:  " + ws.ModelText[2]);
+    EXPECT_FALSE(w->enabled("cmdProtocol"));
+    w->optInpSelect[0]->click();
+    enter(w, 0, "1");
+    enter(w, 10, "0.1");
+    enter(w, 14, "10");
+    w->cmdCalcBatch->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 5), " .3678795");
+    EXPECT_EQ(box(w, 8), " .6321205");
+    EXPECT_EQ(box(w, 13), " .6321205");
+    EXPECT_TRUE(w->enabled("cmdDiagram"));
+    EXPECT_TRUE(w->enabled("cmdShowKsi"));
+    EXPECT_EQ(w->picture->pixelAt(1200, 3400), plat::colourOf(vel::ConversionColour(0.6321205)));
+    EXPECT_EQ(w->picture->pixelAt(1200, 2200), QColor(255, 255, 0)) << "the stirrer";
+
+    w->findChild<QPushButton*>("cmdShowKsi")->click();
+    EXPECT_TRUE(w->visible("fraKsi"));
+    EXPECT_EQ(w->caption("lblTextKsi_1"), "ksi(1)/(mol/L) =  .6321205");
+    EXPECT_FALSE(w->visible("lblTextKsi_2")) << "one reaction";
+    grab(w, "batch");
+
+    ASSERT_TRUE(w->enabled("cmdProtocol"));
+    w->findChild<QPushButton*>("cmdProtocol")->click();
+    frmProtokoll* p = protocol();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(w->enabled("cmdProtocol")) << "while the protocol is open";
+    EXPECT_EQ(p->lblProtText2->text().toStdString(), protocolFile()) << "shows where it writes";
+    EXPECT_FALSE(p->cmdOpenNew->isEnabled());
+    p->cmdRecordResult->click();
+    EXPECT_TRUE(p->cmdOpenNew->isEnabled());
+    const std::string written = protocolFile();
+    grab(p, "protocol");
+    p->cmdOpenNew->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+
+    const auto lines = crlfLines(testing_support::readBytes(written));
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[2], "Calculation of a Batch Reactor");
+    EXPECT_EQ(lines[7], "c_beg(A);c_beg(P);c_end(A);c_end(P);k1;U(A);t; ksi(1);");
+    EXPECT_EQ(lines[8], "1;0;0.3678795;0.6321205;0.1;0.6321;10;0.6321205;");
+    const auto clip = crlfLines(QGuiApplication::clipboard()->text().toStdString());
+    ASSERT_GE(clip.size(), 9u);
+    EXPECT_EQ(clip[8], "1\t0\t0.3678795\t0.6321205\t0.1\t0.6321\t10\t0.6321205\t");
+    EXPECT_FALSE(p->cmdOpenNew->isEnabled());
+    EXPECT_NE(protocolFile(), written) << "a new name for the next file";
+    EXPECT_EQ(p->lblProtText2->text().toStdString(), protocolFile());
+
+    // closing the protocol gives the protocol button back
+    p->cmdClose->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(registry.IsFormLoaded(frmProtokoll::kName));
+    EXPECT_TRUE(w->enabled("cmdProtocol"));
+}
+
+TEST_F(ReactorWindowTest, BatchConversionSearchAndRefusals) {
+    frmBatch* w = openBatch();
+    chooseModel(2);
+    w->optInpSelect[1]->click();
+    EXPECT_FALSE(w->inp(13)->isReadOnly());
+    EXPECT_TRUE(w->inp(14)->isReadOnly());
+    enter(w, 0, "1");
+    enter(w, 10, "0.1");
+    enter(w, 13, "0.5");
+    w->cmdCalcBatch->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 14), " 6.931472");
+
+    struct Case {
+        int model;
+        QString c0A, c0B, k1, k2, U;
+        std::string text;
+    };
+    const Case cases[] = {
+        {8, "2", "", "0.3", "0.3", "0.6", " 0 < U(A) <  .5\r\n\r\n"},
+        {4, "1", "0.5", "0.3", "", "0.6", "von B >  .6 sein."},
+    };
+    for (const Case& c : cases) {
+        chooseModel(c.model);
+        w->optInpSelect[1]->click();
+        enter(w, 0, c.c0A);
+        if (!c.c0B.isEmpty()) enter(w, 1, c.c0B);
+        enter(w, 10, c.k1);
+        if (!c.k2.isEmpty()) enter(w, 11, c.k2);
+        enter(w, 13, c.U);
+        msgs.shown.clear();
+        w->cmdCalcBatch->click();
+        ASSERT_EQ(msgs.shown.size(), 1u) << c.model;
+        EXPECT_EQ(msgs.last().title, "keine Ausführung möglich");
+        EXPECT_EQ(msgs.last().style, plat::Critical);
+        const std::string& t = msgs.last().text;
+        EXPECT_EQ(t.substr(t.size() - c.text.size()), c.text) << t;
+        EXPECT_EQ(box(w, 5), "") << "nothing computed";
+    }
+}
+
+TEST_F(ReactorWindowTest, FailedFirstRunLeavesTheProtocolButtonDisabled) {
+    frmBatch* w = openBatch();
+    chooseModel(2);
+    w->optInpSelect[0]->click();
+    enter(w, 14, "0");
+    w->cmdCalcBatch->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "- noch keine gültige Eingabe der Reaktionszeit\r\n");
+    EXPECT_FALSE(w->enabled("cmdProtocol"));
+    EXPECT_FALSE(w->enabled("cmdDiagram"));
+}
+
+TEST_F(ReactorWindowTest, HugeTimeOfANumericalModelIsRefusedNotComputed) {
+    frmBatch* w = openBatch();
+    chooseModel(9);
+    w->optInpSelect[0]->click();
+    enter(w, 14, "1E8");
+    w->cmdCalcBatch->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, "keine Ausführung möglich");
+    EXPECT_NE(msgs.last().text.find("zu lang"), std::string::npos) << msgs.last().text;
+    EXPECT_FALSE(w->enabled("cmdProtocol"));
+}
+
+TEST_F(ReactorWindowTest, TubeModesPictureAndDiagram) {
+    frmRohrreaktor* w = openTube();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Rohr-Reaktor, isotherm, volumenbest. Reaktion");
+    EXPECT_EQ(num::val(box(w, 16)), 1) << "1 m/s by default";
+    chooseModel(2);
+    EXPECT_EQ(ws.RohrAktiv, vel::kTrue);
+    // before a run the outlet arrow has the window's colour, the inlet is yellow
+    EXPECT_EQ(w->picture->pixelAt(550, 2300), QColor(255, 255, 0));
+    EXPECT_EQ(w->picture->pixelAt(550, 2650), QColor(192, 192, 192));
+    EXPECT_EQ(w->picture->pixelAt(1550, 3100), QColor(192, 192, 192)) << "the third leg";
+    // the grey stays inside the tube
+    EXPECT_EQ(w->picture->pixelAt(800, 3000), w->picture->backColor());
+    EXPECT_EQ(w->picture->pixelAt(1300, 3200), w->picture->backColor());
+    EXPECT_EQ(w->picture->pixelAt(420, 3000), w->picture->backColor());
+
+    w->optInpSelect[0]->click();
+    enter(w, 0, "1");
+    enter(w, 10, "0.1");
+    enter(w, 14, "10");
+    enter(w, 16, "2");
+    w->cmdCalcRohr->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 15), " 20");
+    EXPECT_EQ(box(w, 13), " .6321205");
+    EXPECT_EQ(w->picture->pixelAt(1550, 3900), plat::colourOf(vel::ConversionColour(0.6321205)));
+    EXPECT_TRUE(w->enabled("cmdProtocol"));
+    EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColL, 0), 20);
+    EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColVelocity, 0), 2);
+    EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColV, 0), 0);
+
+    w->optInpSelect[2]->click();
+    EXPECT_EQ(box(w, 5), " .3678795") << "switching the prescribed quantity keeps the results";
+    enter(w, 13, "0.5");
+    EXPECT_EQ(box(w, 5), "") << "typing clears them";
+    w->cmdCalcRohr->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 14), " 6.931472");
+    EXPECT_EQ(box(w, 15), " 13.86294");
+    EXPECT_EQ(w->picture->pixelAt(1550, 3900), QColor(128, 255, 128));
+    grab(w, "tube");
+
+    w->findChild<QPushButton*>("cmdDiagram")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_TRUE(registry.IsFormLoaded("frmVGraph2D"));
+}
+
+TEST_F(ReactorWindowTest, TubeInYearsHasNoFlowVelocity) {
+    main->modelWindow()->optZeit(4)->click();
+    frmRohrreaktor* w = openTube();
+    chooseModel(2);
+    EXPECT_EQ(num::val(box(w, 16)), 0);
+    EXPECT_EQ(w->caption("Label8"), "v / (m/a)");
+    w->cmdCalcRohr->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Fließgeschwindigkeit\r\n"), std::string::npos);
+}
+
+TEST_F(ReactorWindowTest, CommaSeparatorOnADecimalCommaSystemWarnsAndStillRecords) {
+    frmBatch* w = openBatch();
+    chooseModel(2);
+    w->optInpSelect[0]->click();
+    enter(w, 14, "10");
+    w->cmdCalcBatch->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ws.DezimalKomma = vel::kTrue;
+    w->findChild<QPushButton*>("cmdProtocol")->click();
+    frmProtokoll* p = protocol();
+    ASSERT_NE(p, nullptr);
+    p->cmbSep->setCurrentIndex(1);
+    EXPECT_EQ(ws.ListSep, ",");
+    p->cmdRecordResult->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, "Warnung");
+    const std::string& t = msgs.last().text;
+    EXPECT_EQ(t.substr(t.size() - 21), "Empfehlung: Semikolon");
+    EXPECT_EQ(ws.AnzProtZeilen, 1);
+
+    // Esc in the reactor window closes the protocol too, which writes its rows
+    const std::string file = protocolFile();
+    w->findChild<QPushButton*>("cmdEsc")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(registry.IsFormLoaded(frmProtokoll::kName));
+    EXPECT_FALSE(registry.IsFormLoaded(frmBatch::kName));
+    const auto lines = crlfLines(testing_support::readBytes(file));
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[7], "c_beg(A),c_beg(P),c_end(A),c_end(P),k1,U(A),t, ksi(1),");
+    EXPECT_NE(lines[8].find(",0,"), std::string::npos) << "decimal commas split the numbers: " << lines[8];
+}
+
+TEST_F(ReactorWindowTest, ExitAsksForRecordedRowsNotYetWritten) {
+    frmBatch* w = openBatch();
+    chooseModel(2);
+    w->optInpSelect[0]->click();
+    enter(w, 14, "10");
+    w->cmdCalcBatch->click();
+    w->findChild<QPushButton*>("cmdProtocol")->click();
+    protocol()->cmdRecordResult->click();
+    const std::string file = protocolFile();
+    msgs.answers = {plat::AnsCancel};
+    EXPECT_FALSE(main->mnuExit_Click());
+    EXPECT_EQ(msgs.last().title, "Ergebnis-Protokoll");
+    EXPECT_EQ(ws.AnzProtZeilen, 1) << "nothing lost";
+    msgs.answers = {plat::AnsYes};
+    EXPECT_TRUE(main->mnuExit_Click());
+    EXPECT_NE(testing_support::readBytes(file).find("Calculation of a Batch Reactor"), std::string::npos);
+}

@@ -1,0 +1,122 @@
+// The residence-time distribution calculator on the real main window and chart.
+#include "chart/ui/frm_vgraph2d.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "reactors/ui/frm_verweil_calc.h"
+#include "reactors/ui/sim_windows.h"
+#include "support/ui/real_app.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ResidenceWindowTest : public ::testing::Test, protected testing_support::RealApp {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        main = std::make_unique<MDIVEL>(ctx);
+        main->resize(1400, 1000);
+        main->show();
+        InstallSimulationWindows(*main, sim);
+        InstallResidenceWindows(*main, sim);
+        main->startUp(dir.path().toStdString(), {});
+    }
+    void TearDown() override { main.reset(); }
+
+    frmVerweilCalc* open() {
+        main->showForm(frmVerweilCalc::kName);
+        QApplication::processEvents();
+        return registry.formAs<frmVerweilCalc>(frmVerweilCalc::kName);
+    }
+    frmVGraph2D* chart() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
+
+    QTemporaryDir dir;
+    SimContext sim{ctx, chartCtx, dialogs};
+    std::unique_ptr<MDIVEL> main;
+};
+
+TEST_F(ResidenceWindowTest, StartValuesAndTheFirstDensityCurve) {
+    frmVerweilCalc* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtVR->text(), " .05");
+    EXPECT_EQ(w->txtVPunkt->text(), " .004");
+    EXPECT_EQ(w->txttm->text(), " 12.5");
+    EXPECT_EQ(w->txtNKask->text(), " 1");
+    EXPECT_EQ(w->frKessel->title(), "idealer kontinuierlicher Rührkessel");
+    EXPECT_EQ(w->cmdDiaE_RK->text(), "Kurve zeichnen\nE vs. t");
+
+    w->cmdDiaE_RK->click();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(ws.DiagrammTyp, 112);
+    EXPECT_EQ(ws.Graf.xmax, 40.0f);
+    EXPECT_EQ(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 1), 150);
+    EXPECT_TRUE(msgs.shown.empty());
+
+    // A second curve with N = 3 joins the open chart with its range.
+    w->txtNKask->setText("3");
+    EXPECT_EQ(ws.NVerweil, 3);
+    EXPECT_EQ(w->frKessel->title(), "Rührkessel-Kaskade");
+    w->cmdDiaF_RK->click();
+    EXPECT_EQ(ws.DiagrammTyp, 114);
+    EXPECT_EQ(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 2), 150);
+    EXPECT_EQ(ws.Graf.xmax, 40.0f);
+
+    w->cmdCloseDiag->click();
+    QApplication::processEvents();
+    EXPECT_EQ(chart(), nullptr);
+}
+
+TEST_F(ResidenceWindowTest, TankCountOutsideItsRangeAndAnEmptyBox) {
+    frmVerweilCalc* w = open();
+    w->txtNKask->setText("121");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "N muss zwischen 1 und 120 liegen");
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_EQ(w->txtNKask->text(), "1");
+    EXPECT_EQ(ws.NVerweil, 1);
+
+    w->txtNKask->setText("");
+    EXPECT_EQ(ws.NVerweil, 0);
+    w->cmdDiaE_RK->click();
+    EXPECT_EQ(msgs.last().text, "Zahlenüberlauf\r\n\r\n(Die berechneten Kurventeile werden aber gezeichnet.)");
+
+    w->txtVPunkt->setText("0");
+    EXPECT_TRUE(w->txttm->text().isEmpty());
+    EXPECT_DOUBLE_EQ(w->tMittel, 12.5);
+}
+
+TEST_F(ResidenceWindowTest, ClosingTakesTheChartAlong) {
+    frmVerweilCalc* w = open();
+    w->optxAchse[1]->click();
+    EXPECT_EQ(w->cmdDiaF_RK->text(), "Kurve zeichnen\nF vs. t/tm");
+    w->cmdDiaF_RK->click();
+    EXPECT_EQ(ws.DiagrammTyp, 115);
+    ASSERT_NE(chart(), nullptr);
+    w->cmdEsc->click();
+    QApplication::processEvents();
+    EXPECT_EQ(registry.form(frmVerweilCalc::kName), nullptr);
+    EXPECT_EQ(chart(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResidenceWindowTest, CurvesForOneTwoAndFiveTanksShareOneChart) {
+    frmVerweilCalc* w = open();
+    for (const char* n : {"1", "2", "5"}) {
+        w->txtNKask->setText(n);
+        w->cmdDiaE_RK->click();
+    }
+    ASSERT_NE(chart(), nullptr);
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, s), 150) << s;
+    EXPECT_TRUE(msgs.shown.empty());
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/residence_calc.png");
+}
+
+} // namespace

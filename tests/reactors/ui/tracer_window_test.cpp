@@ -1,0 +1,149 @@
+// The tracer experiment window on the real main window: tanks, the flow run
+// by its timer (driven here step by step), the stirrers and the outlet chart.
+#include "chart/ui/frm_vgraph2d.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "platform/ui/twips_picture.h"
+#include "reactors/ui/frm_verweilzeit.h"
+#include "reactors/ui/sim_windows.h"
+#include "reactors/ui/stirrer_animation.h"
+#include "support/ui/real_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TracerWindowTest : public ::testing::Test, protected testing_support::RealApp {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        main = std::make_unique<MDIVEL>(ctx);
+        main->resize(1600, 1000);
+        main->show();
+        InstallSimulationWindows(*main, sim);
+        InstallTracerWindow(*main, sim);
+        main->startUp(dir.path().toStdString(), {});
+    }
+    void TearDown() override { main.reset(); }
+
+    frmVerweilzeit* open() {
+        main->item("mnuVerweilzeitVisual")->trigger();
+        QApplication::processEvents();
+        return registry.formAs<frmVerweilzeit>(frmVerweilzeit::kName);
+    }
+    /** Runs the flow to its end as its timer would. */
+    int runFlow(frmVerweilzeit* w, int maxSteps = 5000) {
+        w->cmdIndikatorfarbe->click();
+        w->cmdStartFlow->click();
+        int steps = 0;
+        while (w->flowing() && steps < maxSteps) {
+            w->flowStep();
+            ++steps;
+        }
+        return steps;
+    }
+
+    QTemporaryDir dir;
+    SimContext sim{ctx, chartCtx, dialogs};
+    std::unique_ptr<MDIVEL> main;
+};
+
+TEST_F(TracerWindowTest, FlowRunsUntilTheOutletIsDone) {
+    frmVerweilzeit* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtNKask->text(), "1");
+    EXPECT_EQ(w->Label1->text(), "(0 < N < 7)");
+    EXPECT_FALSE(w->cmdStartFlow->isEnabled());
+    EXPECT_FALSE(w->cmdDiagram->isEnabled());
+    EXPECT_TRUE(w->lblMessung[1]->isVisibleTo(w));
+
+    w->cmdIndikatorfarbe->click();
+    EXPECT_EQ(w->picture().pixelAt(1240, 4300), QColor(255, 0, 0));  // the dose colours tank 1 red
+    w->cmdStartFlow->click();
+    EXPECT_TRUE(w->flowing());
+    EXPECT_FALSE(w->txtNKask->isEnabled());
+    while (w->flowing()) w->flowStep();
+    EXPECT_EQ(ws.TracerAusgang[0], 459.0f);
+    EXPECT_TRUE(w->cmdDiagram->isEnabled());
+    EXPECT_EQ(w->picture().pixelAt(1240, 4300), QColor(Qt::white));
+
+    w->cmdDiagram->click();
+    auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(ws.DiagrammTyp, 110);
+    EXPECT_EQ(chart->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 1), 459);
+
+    w->txtNKask->setText("6");
+    EXPECT_EQ(w->widthTwips(), frmVerweilzeit::kWideWidth);
+    EXPECT_TRUE(w->lblMessung[6]->isVisibleTo(w));
+    EXPECT_FALSE(w->lblMessung[1]->isVisibleTo(w));
+    runFlow(w);
+    EXPECT_EQ(ws.TracerAusgang[0], 1232.0f);
+}
+
+TEST_F(TracerWindowTest, StopEarlyBadTanksAndClosingMidRun) {
+    frmVerweilzeit* w = open();
+    w->cmdIndikatorfarbe->click();
+    w->cmdStartFlow->click();
+    w->flowStep();
+    w->flowStep();
+    w->cmdVZStop->click();
+    EXPECT_FALSE(w->flowing());
+    EXPECT_FALSE(w->cmdDiagram->isEnabled());  // two steps are not a curve
+    EXPECT_EQ(ws.TracerAusgang[0], 2.0f);
+
+    w->txtNKask->setText("7");
+    EXPECT_EQ(msgs.last().text, "N muss zwischen 1 und 6 liegen");
+    EXPECT_EQ(w->txtNKask->text(), "1");
+    EXPECT_EQ(ws.NTracer, 1);
+    w->txtNKask->setText(".4");
+    EXPECT_EQ(w->txtNKask->text(), "1");
+
+    w->cmdIndikatorfarbe->click();
+    w->cmdStartFlow->click();
+    w->flowStep();
+    ASSERT_TRUE(w->flowing());
+    w->cmdEsc->click();
+    QApplication::processEvents();
+    EXPECT_EQ(registry.form(frmVerweilzeit::kName), nullptr);
+}
+
+TEST_F(TracerWindowTest, StirrerBladesTurnBetweenTheirTwoWidths) {
+    frmVerweilzeit* w = open();
+    w->txtNKask->setText("2");
+    const QImage still = w->picture().image();
+    w->chkAnimation->setChecked(true);
+    EXPECT_EQ(ws.RuehrerAnimation, -1);
+    EXPECT_FALSE(w->chkAnimation->isEnabled());
+    EXPECT_TRUE(w->stirrers().running());
+    EXPECT_EQ(w->stirrers().timer().interval(), 80);
+    EXPECT_DOUBLE_EQ(w->stirrers().widthOf(1240), 0.6);
+    w->stirrers().tick();
+    EXPECT_DOUBLE_EQ(w->stirrers().widthOf(1240), 0.3);
+    EXPECT_DOUBLE_EQ(w->stirrers().widthOf(3160), 0.3);
+    EXPECT_NE(w->picture().image(), still);
+    // The inverting pen: two ticks give the first figure back (blades white where they were black).
+    const QImage afterOne = w->picture().image();
+    w->stirrers().tick();
+    w->stirrers().tick();
+    EXPECT_EQ(w->picture().image(), afterOne);
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) {
+        w->txtNKask->setText("5");
+        w->cmdIndikatorfarbe->click();
+        w->cmdStartFlow->click();
+        for (int i = 0; i < 150; ++i) w->flowStep();
+        main->grab().save(QString(out) + "/tracer.png");
+    }
+    w->cmdVZStop->click();
+    EXPECT_FALSE(w->stirrers().running());
+    EXPECT_TRUE(w->chkAnimation->isEnabled());
+}
+
+} // namespace
