@@ -89,6 +89,22 @@ int CurveOfTabCaption(std::string_view caption) {
     return static_cast<int>(std::lrint(v));
 }
 
+int KStilOfPattern(int patternCode) {
+    switch (patternCode) {
+    case 2: return 1;
+    case 3: return 3;
+    case 4: return 2;
+    case 7: return 4;
+    default: return 0;
+    }
+}
+
+std::string CurvePointHowTo(const std::string& nl) {
+    return "1) Schalten Sie den Kurvenstil der betreffenden Kurve" + nl +
+           "    von \"Kurve normal\" auf \"nur Einzelpunkte\" um." + nl + nl +
+           "2) Klicken Sie dann mit der LINKEN Maustaste" + nl + "    auf den zu löschenden Kurvenpunkt.";
+}
+
 std::string CurveClipboardText(const std::vector<double>& xs, const std::vector<double>& ys, char decimalSep) {
     std::string out;
     for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i)

@@ -70,6 +70,12 @@ PrintPlacement PlaceOnPage(std::string_view left, std::string_view top, std::str
 
 /** The curve number of a curve tab caption ("K.12", "K. 3"). */
 int CurveOfTabCaption(std::string_view caption);
+
+/** The curve-style entry (0..4) a line-pattern code reads back as: 1 none, 2 solid,
+ *  3 dashed, 4 dotted, 7 dash-dot; the other dash codes count as no line. */
+int KStilOfPattern(int patternCode);
+/** How a single curve point is deleted, as the curve page explains it. */
+std::string CurvePointHowTo(const std::string& nl);
 /** One "x TAB y CR LF" line per point, Singles in the system's number form. */
 std::string CurveClipboardText(const std::vector<double>& xs, const std::vector<double>& ys, char decimalSep);
 

@@ -116,3 +116,8 @@ TEST(CurveClipboard, CaptionGivesTheCurveAndPointsGiveLines) {
 }
 
 } // namespace
+
+TEST(CurveStyle, PatternCodesReadBackAsListEntries) {
+    const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 3}, {4, 2}, {5, 0}, {6, 0}, {7, 4}};
+    for (auto [code, item] : cases) EXPECT_EQ(vel::KStilOfPattern(code), item) << code;
+}

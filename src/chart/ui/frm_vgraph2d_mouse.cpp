@@ -240,7 +240,7 @@ void frmVGraph2D::Chart2D1_MouseClick(int button, int /*shift*/, float x, float 
                 const plat::NearestPoint c = ch.nearestPoint(kCurveGroup, px);
                 if (c.series >= 1 && c.series <= kCurves && picked(c)) {
                     dlg.mnuKurvenDesign_Click();
-                    dlg.tabKurvenCurrent = c.series - 1;
+                    dlg.selectCurveTab(c.series - 1);
                     return;
                 }
                 const plat::NearestPoint p = ch.nearestPoint(kPointGroup, px);
@@ -248,8 +248,8 @@ void frmVGraph2D::Chart2D1_MouseClick(int button, int /*shift*/, float x, float 
                     dlg.mnuDesignMore_Click();
                 } else {
                     dlg.mnuPunktDesign_Click();
-                    dlg.tabPunkteCurrent = p.series - 1;
                     dlg.lblNumPoints[std::size_t(p.series)] = QString::number(ch.pointCount(kPointGroup, p.series));
+                    dlg.selectPointTab(p.series - 1);
                 }
             }
             switch (region) {

@@ -68,7 +68,7 @@ plat::LinePattern frmVGraph2D_Gestaltung::patternOfItem(int item) {
     switch (item) {
     case 0: return plat::LinePattern::None;
     case 2: return plat::LinePattern::Dotted;
-    case 3: return plat::LinePattern::ShortDash;
+    case 3: return plat::LinePattern::LongDash;
     case 4: return plat::LinePattern::DashDot;
     default: return plat::LinePattern::Solid;
     }
@@ -162,9 +162,11 @@ void frmVGraph2D_Gestaltung::buildPages() {
         f->setObjectName(name);
         return f;
     };
-    // The curve, point-set and text pages: their frames, filled by their own settings.
     fraKurven = frame("fraKurven", " Kurven ");
+    buildCurvePage();
     fraPunkte = frame("fraPunkte", " Punkt-Sätze ");
+    buildPointPage();
+    // The text page: its frame, filled by the text settings.
     fraSchrift = frame("fraSchrift", "  Kopftext  ");
     for (QGroupBox* f : {fraKurven, fraPunkte, fraSchrift}) {
         f->setMinimumSize(plat::twipsToPixelsX(4000, this), plat::twipsToPixelsY(2500, this));
@@ -300,64 +302,12 @@ void frmVGraph2D_Gestaltung::mnuDesignMore_Click() {
     setCancelButton(cmdTabs_OK);
 }
 
-void frmVGraph2D_Gestaltung::mnuKurvenDesign_Click() {
-    FormGST_Hide(true);
-    FormGST_Show(2);
-}
-
-void frmVGraph2D_Gestaltung::mnuPunktDesign_Click() {
-    FormGST_Show(3);
-    const int j = ws_.AktPunktsatz;
-    if (j >= 1 && j <= frmVGraph2D::kPointSets)
-        lblNumPoints[std::size_t(j)] = QString::number(chart().pointCount(frmVGraph2D::kPointGroup, j));
-}
-
 void frmVGraph2D_Gestaltung::mnuTextDesign_Click(int index) {
     textPage = index;
     FormGST_Show(4);
 }
 
 // --- stored values of the pages still to come --------------------------------------------------
-
-void frmVGraph2D_Gestaltung::setTxtLegend(int i, const QString& text) {
-    txtLegend[i] = text;
-    chart().setSeriesLabel(frmVGraph2D::kCurveGroup, i, text);
-}
-
-void frmVGraph2D_Gestaltung::setCmbKStil(int i, int item) {
-    cmbKStil[i] = item;
-    plat::SeriesStyle st = chart().style(frmVGraph2D::kCurveGroup, i);
-    st.pattern = patternOfItem(item);
-    chart().setStyle(frmVGraph2D::kCurveGroup, i, st);
-}
-
-void frmVGraph2D_Gestaltung::setTxtLabel(int i, const QString& text) {
-    txtLabel[i] = text;
-    plat::ChartLabel l = chart().label(i);
-    l.text = text;
-    chart().setLabel(i, l);
-}
-
-void frmVGraph2D_Gestaltung::setChkEinzelLabelSichtbar(int i, bool on) {
-    if (chkEinzelLabelSichtbar[i] == on) return; // a check box reacts to changes only
-    chkEinzelLabelSichtbar[i] = on;
-    plat::ChartLabel l = chart().label(i);
-    l.shown = on;
-    chart().setLabel(i, l);
-    if (on) owner_.mnuDelLabels->setEnabled(true);
-}
-
-void frmVGraph2D_Gestaltung::setTxtLegPoints(int j, const QString& text) {
-    txtLegPoints[j] = text;
-    chart().setSeriesLabel(frmVGraph2D::kPointGroup, j, text.isEmpty() ? QString() : QString("P.%1  %2").arg(j).arg(text));
-}
-
-void frmVGraph2D_Gestaltung::setCmbPunktStil(int j, int item) {
-    cmbPunktStil[j] = item;
-    plat::SeriesStyle st = chart().style(frmVGraph2D::kPointGroup, j);
-    st.shape = shapeOfItem(item);
-    chart().setStyle(frmVGraph2D::kPointGroup, j, st);
-}
 
 void frmVGraph2D_Gestaltung::setChkLegend(bool on) {
     chkLegend = on;

@@ -15,12 +15,17 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vel { struct Workspace; }
 namespace plat { class Messages; }
 class QButtonGroup;
+class QCheckBox;
+class QScrollBar;
+class QSpinBox;
+class QTabBar;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -97,6 +102,46 @@ public:
     void setTxtLegPoints(int j, const QString& text);
     void setCmbPunktStil(int j, int item);
     void setChkLegend(bool on);
+    /** Line width of curve i from the spin control (its number label takes the value). */
+    void setKBreite(int i, int value);
+    /** Symbol size of point set j from the spin control. */
+    void setPointSize(int j, int value);
+    /** Attaches curve label i to point `value` of curve i; the bar's range follows the curve. */
+    void scrShiftLab_Change(int i, int value);
+
+    // --- the curve page's controls: one row of controls for the selected tab ------
+    QTabBar* tabKurvenBar;
+    QLineEdit *txtLegendBox, *txtLabelBox;
+    QComboBox* cmbKStilBox;
+    QSpinBox* UpDown1_KBreite;
+    QLabel* Label39Box;
+    QPushButton* cmdKurvenFarbeBox;
+    QScrollBar* scrShiftLab;
+    QCheckBox* chkEinzelLabelBox;
+    QPushButton *cmdDelKurv, *cmdMsgDelPoint, *cmdClipboard, *cmdSaveCurveAsXY, *cmdKurven_OK;
+    /** Selects curve tab `index` (slot - 1) as a click on it would. */
+    void selectCurveTab(int index);
+    /** The status bar of the chart window shows the texts and colour of the selected curve. */
+    void TabKurven_Click();
+    void cmdKurvenFarbe_Click(int i);
+    void cmdDelKurv_Click();
+
+    // --- the point-set page's controls ---------------------------------------------
+    QTabBar* tabPunkteBar;
+    QLineEdit* txtLegPointsBox;
+    QComboBox* cmbPunktStilBox;
+    QSpinBox* UpDown1_PointSize;
+    QLabel *Label56Box, *lblNumPointsBox;
+    QPushButton* cmdPunktFarbeBox;
+    QPushButton *cmdDelPointSet, *cmdDelSinglePoint, *cmdPunkte_OK;
+    void selectPointTab(int index);
+    void cmdPunktFarbe_Click(int j);
+    void cmdDelPointSet_Click();
+    void cmdKurven_OK_Click() { FormGST_Hide(true); }
+    void cmdPunkte_OK_Click() { FormGST_Hide(true); }
+
+    /** The colour dialog; nothing when it was cancelled. */
+    std::optional<QColor> chooseColour(const QColor& start);
 
     // --- the window --------------------------------------------------------------
     /** Shows page 1..6 (another number shows the dialog without a page). */
@@ -122,8 +167,6 @@ public:
     void mnuKurvenDesign_Click();
     void mnuPunktDesign_Click();
     void mnuTextDesign_Click(int index);
-    void cmdKurven_OK_Click() { FormGST_Hide(true); }
-    void cmdPunkte_OK_Click() { FormGST_Hide(true); }
     void chkLegTransparent_Click();
 
     // --- page 1 --------------------------------------------------------------------
@@ -235,6 +278,11 @@ private:
     QWidget* buildLogTab();
     QWidget* buildHeaderTab();
     void buildPrintPage();
+    void buildCurvePage();
+    void buildPointPage();
+    /** The row of controls shows the stored values of the selected tab. */
+    void showCurveRow();
+    void showPointRow();
     void buildRangePage();
     void FitFormToFrame(QWidget* frame);
     /** Reads and checks a range from four boxes; writes Graf and the chart when it holds. */
@@ -254,6 +302,7 @@ private:
     int aktSeite_ = 0;
     QSize outer_{0, 0};       // the dialog's size by the page rule (none after loading)
     bool writingBoxes_ = false;
+    bool showingRow_ = false; // the program fills a page's row: no handler runs
     QPushButton* cancelButton_ = nullptr;
     QString pictureDir_;      // folder of the last picture file, for the next one
 };

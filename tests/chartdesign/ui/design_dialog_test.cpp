@@ -4,6 +4,7 @@
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/ui/mdi_menus.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
 #include "shared/workspace.h"
@@ -15,6 +16,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -658,3 +662,145 @@ TEST_F(DesignDialogTest, ScreenshotsOfTheRangeAndScalingPages) {
 }
 
 } // namespace
+
+// --- curve and point-set pages ------------------------------------------------------------------------
+
+TEST_F(DesignDialogTest, CurvePageOffersUsedSlotsAndOpeningItChangesNothing) {
+    plat::Chart2D& ch = chart();
+    for (int n : {3, 5}) {
+        ch.setData(1, n, {0, 1, 2}, {0.1, 0.2, 0.3});
+        ws.KurveFrei[std::size_t(n)] = vel::kFalse;
+    }
+    plat::SeriesStyle solid = ch.style(1, 3);
+    solid.pattern = plat::LinePattern::Solid;
+    solid.shape = plat::SymbolShape::Box;
+    ch.setStyle(1, 3, solid);
+    plat::SeriesStyle dash5 = ch.style(1, 5);
+    dash5.pattern = plat::LinePattern::ShortDash; // a dash code of a chart file
+    ch.setStyle(1, 5, dash5);
+
+    dlg->mnuKurvenDesign_Click();
+    EXPECT_EQ(dlg->shownPage(), 2);
+    EXPECT_EQ(dlg->tabKurvenBar->tabText(2), "K. 3");
+    EXPECT_EQ(dlg->tabKurvenBar->tabText(4), "K. 5");
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(dlg->tabKurvenBar->isTabEnabled(i), i == 2 || i == 4) << i;
+    EXPECT_EQ(dlg->tabKurvenBar->currentIndex(), 2);
+    EXPECT_EQ(dlg->cmbKStilBox->currentIndex(), 1);
+    EXPECT_EQ(dlg->cmdKurvenFarbe[1], plat::colorOfRgb(ws.AktFarbe));
+    EXPECT_EQ(ch.style(1, 3), solid) << "opening the page writes nothing";
+    EXPECT_EQ(ch.style(1, 5), dash5);
+    dlg->tabKurvenBar->setCurrentIndex(4);
+    EXPECT_EQ(dlg->cmbKStilBox->currentIndex(), 0) << "dash code 5 reads as no line";
+    EXPECT_EQ(ch.style(1, 5), dash5);
+}
+
+TEST_F(DesignDialogTest, CurveControlsStyleTheirCurveAndACancelledColourChangesNothing) {
+    plat::Chart2D& ch = chart();
+    for (int n : {11, 12, 13}) {
+        ch.setData(1, n, {0, 1, 2, 3}, {0.1, 0.2, 0.3, 0.4});
+        ws.KurveFrei[std::size_t(n)] = vel::kFalse;
+        w->mnuSubDelKurv[std::size_t(n)]->setEnabled(true);
+    }
+    ws.AnzKurven = 3;
+    dlg->mnuKurvenDesign_Click();
+    dlg->selectCurveTab(11);
+    auto choose = [](QComboBox* c, int i) {
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    choose(dlg->cmbKStilBox, 0);
+    EXPECT_EQ(ch.style(1, 12).pattern, plat::LinePattern::None);
+    EXPECT_EQ(ch.style(1, 12).shape, plat::SymbolShape::Dot);
+    EXPECT_EQ(ch.style(1, 12).symbolSize, 1);
+    choose(dlg->cmbKStilBox, 1);
+    EXPECT_EQ(ch.style(1, 12).pattern, plat::LinePattern::Solid);
+    EXPECT_EQ(ch.style(1, 12).shape, plat::SymbolShape::None);
+    choose(dlg->cmbKStilBox, 3);
+    dlg->mnuKurvenDesign_Click();
+    dlg->selectCurveTab(11);
+    EXPECT_EQ(dlg->cmbKStilBox->currentIndex(), 3) << "a dashed curve reads back as dashed";
+
+    dlg->UpDown1_KBreite->setValue(3);
+    EXPECT_EQ(ch.style(1, 12).lineWidth, 3);
+    EXPECT_EQ(dlg->Label39[12], "3");
+
+    retype(dlg->txtLegendBox, "neu");
+    EXPECT_EQ(ch.seriesLabel(1, 12), "neu");
+    dlg->txtLegendBox->selectAll();
+    key(dlg->txtLegendBox, Qt::Key_Backspace);
+    EXPECT_EQ(ch.seriesLabel(1, 12), "");
+
+    const QColor before = ch.style(1, 12).lineColor;
+    const int32_t aktBefore = ws.AktFarbe, kfBefore = ws.KurvenFarbe[12];
+    ctx.pickColor = [](QColor) { return QColor(); }; // cancelled
+    dlg->cmdKurvenFarbeBox->click();
+    EXPECT_EQ(ch.style(1, 12).lineColor, before);
+    EXPECT_EQ(ws.KurvenFarbe[12], kfBefore);
+    ctx.pickColor = [](QColor) { return QColor(0, 128, 0); };
+    dlg->cmdKurvenFarbeBox->click();
+    EXPECT_EQ(ch.style(1, 12).lineColor, QColor(0, 128, 0));
+    EXPECT_EQ(ch.style(1, 12).symbolColor, QColor(0, 128, 0));
+    EXPECT_EQ(ws.KurvenFarbe[12], vel::rgb(0, 128, 0));
+    EXPECT_EQ(ws.AktFarbe, aktBefore) << "a used slot leaves the next curve's colour";
+    EXPECT_EQ(dlg->cmdKurvenFarbe[1], QColor(0, 128, 0)) << "free slots show the colour picked";
+    dlg->cmdKurvenFarbe_Click(1);
+    EXPECT_EQ(ws.AktFarbe, vel::rgb(0, 128, 0)) << "a free slot sets the next curve's colour";
+
+    // The label's position bar, once its range is set, reaches the last point.
+    dlg->scrShiftLab->setValue(1);
+    dlg->scrShiftLab->setValue(2);
+    dlg->scrShiftLab->setValue(dlg->scrShiftLab->maximum());
+    EXPECT_EQ(ch.label(12).point, 4);
+
+    dlg->cmdDelKurv->click();
+    EXPECT_EQ(ch.pointCount(1, 12), 0);
+    EXPECT_EQ(ch.pointCount(1, 11), 4);
+    EXPECT_EQ(ch.pointCount(1, 13), 4);
+}
+
+TEST_F(DesignDialogTest, PointSetPageStylesItsSetsFromTheirFirstLook) {
+    plat::Chart2D& ch = chart();
+    EXPECT_EQ(ch.style(2, 1).shape, plat::SymbolShape::Dot);
+    EXPECT_EQ(ch.style(2, 12).shape, plat::SymbolShape::OpenInvertedTriangle);
+    EXPECT_EQ(ch.style(2, 12).symbolSize, 7);
+    ch.setData(2, 1, {1, 2}, {0.1, 0.2});
+    ch.setData(2, 2, {1, 2}, {0.1, 0.2});
+    plat::SeriesStyle red = ch.style(2, 1);
+    red.symbolColor = Qt::red;
+    ch.setStyle(2, 1, red);
+    dlg->tabPunkte[0].visible = dlg->tabPunkte[1].visible = true;
+    dlg->mnuPunktDesign_Click();
+    EXPECT_EQ(dlg->cmdPunktFarbe[1], QColor(Qt::red));
+    EXPECT_EQ(dlg->cmdPunktFarbe[5], plat::colorOfRgb(ws.AktFarbe));
+    dlg->selectPointTab(0);
+    EXPECT_EQ(dlg->cmbPunktStilBox->currentText(), "Kreis voll");
+    EXPECT_EQ(dlg->Label56Box->text(), "7");
+
+    dlg->selectPointTab(1);
+    retype(dlg->txtLegPointsBox, "x");
+    EXPECT_EQ(ch.seriesLabel(2, 2), "P.2  x");
+    dlg->txtLegPointsBox->selectAll();
+    key(dlg->txtLegPointsBox, Qt::Key_Backspace);
+    EXPECT_EQ(ch.seriesLabel(2, 2), "P.2  ");
+    dlg->cmbPunktStilBox->setCurrentIndex(12);
+    emit dlg->cmbPunktStilBox->activated(12);
+    EXPECT_EQ(ch.style(2, 2).shape, plat::SymbolShape::None);
+    EXPECT_EQ(ch.pointCount(2, 2), 2);
+    dlg->UpDown1_PointSize->setValue(9);
+    EXPECT_EQ(ch.style(2, 2).symbolSize, 9);
+
+    const QColor before = ch.style(2, 2).symbolColor;
+    ctx.pickColor = [](QColor) { return QColor(); };
+    dlg->cmdPunktFarbeBox->click();
+    EXPECT_EQ(ch.style(2, 2).symbolColor, before);
+    ctx.pickColor = [](QColor) { return QColor(0, 0, 128); };
+    dlg->cmdPunktFarbeBox->click();
+    EXPECT_EQ(ch.style(2, 2).symbolColor, QColor(0, 0, 128));
+    EXPECT_EQ(ws.PunktFarbe[2], vel::rgb(0, 0, 128));
+
+    dlg->tabPunkte[3].visible = true; // a set the chart window offers, emptied since
+    dlg->selectPointTab(3);
+    dlg->cmdDelPointSet->click();
+    EXPECT_EQ(ws.AktPunktsatz, 4) << "deleting an empty set still makes it the current one";
+    EXPECT_FALSE(dlg->isVisible());
+}
