@@ -1,24 +1,50 @@
 // Feeds arbitrary bytes to the data-file reader: it must either read them or
-// throw the system's run-time error, never crash.
+// throw the system's run-time error, never crash. What it read is written;
+// reading that file and writing again must give the same bytes.
 #include "shared/data_file.h"
 #include "shared/run_error.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    vel::TextReader in(std::string(reinterpret_cast<const char*>(data), size));
+namespace {
+
+std::optional<std::string> readAndWrite(const std::string& bytes) {
+    vel::TextReader in(bytes);
+    const vel::ExpFileContents f = vel::parseExpFile(in);
+    vel::Workspace ws;
+    ws.DatKommentar = f.comment;
+    ws.ZeitEinheit = f.unit;
+    ws.LambdaInf = f.lambdaInf;
+    ws.AnzMesspunkte = static_cast<int16_t>(f.points.size());
+    vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte + 1);
+    for (std::size_t i = 0; i < f.points.size(); ++i) ws.ExpData[i + 1] = f.points[i];
     try {
-        vel::ExpFileContents f = vel::parseExpFile(in);
-        vel::Workspace ws;
-        ws.DatKommentar = f.comment;
-        ws.ZeitEinheit = f.unit;
-        ws.AnzMesspunkte = static_cast<int16_t>(f.points.size());
-        vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte + 1);
-        for (std::size_t i = 0; i < f.points.size(); ++i) ws.ExpData[i + 1] = f.points[i];
-        (void)vel::dataFileBytes(ws);
+        return vel::dataFileBytes(ws);
     } catch (const vel::RunError&) {
+        return std::nullopt;  // a time beyond the Single range cannot be written
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    std::optional<std::string> once;
+    try {
+        once = readAndWrite(std::string(reinterpret_cast<const char*>(data), size));
+    } catch (const vel::RunError&) {
+        return 0;
+    }
+    if (!once) return 0;
+    std::optional<std::string> twice;
+    try {
+        twice = readAndWrite(*once);
+    } catch (const vel::RunError&) {
+        std::abort();  // the program cannot read what it wrote
+    }
+    if (!twice || *twice != *once) std::abort();
     return 0;
 }

@@ -21,6 +21,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 for name in "${targets[@]}"; do
   mkdir -p "$out/corpus-$name"
+  # Valid files to start from, where a target has them (a chart file).
+  if [ -d "$root/fuzz/seeds/$name" ]; then cp -n "$root/fuzz/seeds/$name"/* "$out/corpus-$name/"; fi
   echo "fuzzing $name for ${seconds}s"
   if ! (cd "$out" && "$out/bin/$name" -seed=1 -max_total_time="$seconds" -max_len=4096 \
           "$out/corpus-$name" >"$out/$name.log" 2>&1); then

@@ -144,21 +144,40 @@ bool settled(int m, const std::array<double, 5>& oldY, const std::array<double, 
 
 void IntegrateIntervalDoubling(const Workspace& ws, int m, std::span<double> y, double dt, int& n,
                                DoublingLimit limit, RKWork& w) {
-    double t = 0, tStage = 0;
-    RungeKutta4(ws, m, y, w.yNew, n, 0.0, dt / n, t, tStage, w.yStage, w.f, w.k1, w.k2, w.k3, w.k4);
+    // Concentrations cannot go below zero; a little below it is rounding.
+    double scale = 0;
+    for (int i = 1; i <= m; ++i) scale += std::fabs(y[i]);
+    const double floor = -1e-12 * scale;
+    // A trial that overflows or leaves the possible range has not converged:
+    // the doubling goes on, and only its limit ends the computation.
+    auto trial = [&]() {
+        double t = 0, tStage = 0;
+        try {
+            RungeKutta4(ws, m, y, w.yNew, n, 0.0, dt / n, t, tStage, w.yStage, w.f, w.k1, w.k2, w.k3, w.k4);
+        } catch (const RunError&) {
+            return false;
+        }
+        for (int i = 1; i <= m; ++i)
+            if (!(w.yNew[i] >= floor)) return false;
+        return true;
+    };
+    bool okNew = trial();
+    bool okOld = false;
     do {
         w.yOld = w.yNew;
+        okOld = okNew;
         if (limit == DoublingLimit::Cap16000) {
+            // At the cap the count repeats: a failed trial would fail again.
+            if (!okNew && n >= 32000) raise(RunErrorCode::Overflow);
             n = 2 * (n < 16000 ? n : 16000);
         } else {
             if (n > 16383) raise(RunErrorCode::Overflow);  // 16-bit count
             n *= 2;
         }
-        RungeKutta4(ws, m, y, w.yNew, n, 0.0, dt / n, t, tStage, w.yStage, w.f, w.k1, w.k2, w.k3,
-                    w.k4);
-    } while (!settled(m, w.yOld, w.yNew));
+        okNew = trial();
+    } while (!(okOld && okNew && settled(m, w.yOld, w.yNew)));
     for (int i = 1; i <= m; ++i)
-        y[i] = w.yNew[i];
+        y[i] = w.yNew[i] < 0 ? 0.0 : w.yNew[i];  // a rounding below zero is zero
 }
 
 } // namespace vel

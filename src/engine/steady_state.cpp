@@ -40,6 +40,19 @@ namespace {
 
 bool isConsecutive(int model) { return model == 6 || model == 7 || model == 9 || model == 11; }
 
+/** An outlet below zero beyond rounding is no steady state but a failed
+ *  calculation (the solution of the balances has lost its precision); one
+ *  below zero within rounding is zero. */
+bool outsidePossibleRange(const SpeciesArray& in, std::span<double> out) {
+    double scale = 0;
+    for (int i = 1; i <= 5; ++i) scale += std::fabs(in[i]);
+    for (int i = 1; i <= 5; ++i)
+        if (!(out[i] >= -1e-9 * scale)) return true;
+    for (int i = 1; i <= 5; ++i)
+        if (out[i] < 0) out[i] = 0;
+    return false;
+}
+
 CaseEnd tauGiven(int model, Tank& t) {
     switch (model) {
     case 6: case 7: case 9: case 11: return tauGivenConsecutive(model, t);
@@ -116,6 +129,10 @@ void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t 
             notReachable = kTrue;
             return;
         }
+        if (notReachable == kFalse && error == kFalse && outsidePossibleRange(in, c)) {
+            error = kTrue;
+            return;
+        }
         if (mode == 0)
             VStrom = dv(V, tau);
         else
@@ -134,6 +151,10 @@ void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t 
 
     Tank t{in, c, ksi, ws.kConst, ws.nOrdnung, UA, tau, false, notReachable, error};
     if (tauGiven(model, t) == CaseEnd::Stop) return;
+    if (notReachable == kFalse && error == kFalse && outsidePossibleRange(in, c)) {
+        error = kTrue;
+        return;
+    }
     UA = dv(in[1] - c[1], in[1]);
 }
 
@@ -183,6 +204,10 @@ void CalcCascade(Workspace& ws, int16_t n, int16_t model, int16_t mode, double c
 
     Tank t{in, out, ws.ksi, ws.kConst, ws.nOrdnung, ws.UA, tau, true, notReachable, error};
     if (tauGiven(model, t) == CaseEnd::Stop) return;
+    if (notReachable == kFalse && error == kFalse && outsidePossibleRange(in, out)) {
+        error = kTrue;
+        return;
+    }
     ws.UA = dv(in[1] - out[1], in[1]);
     U[n] = dv(cA0 - out[1], cA0);
     if (model == 20 && ws.UA > 1) error = kTrue;

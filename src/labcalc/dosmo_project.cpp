@@ -4,6 +4,7 @@
 #include "shared/codepage.h"
 #include "labcalc/units.h"
 #include "shared/numtext.h"
+#include "shared/save_checks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -117,20 +118,9 @@ public:
         return it;
     }
 
-    std::optional<double> zahl() {
-        const auto it = item();
-        return it ? zahlAus(*it) : std::nullopt;
-    }
-
     std::optional<int16_t> ganzzahl() {
         const auto it = item();
         return it ? ganzzahlAus(*it) : std::nullopt;
-    }
-
-    std::optional<float> single() {
-        const auto v = zahl();
-        if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
-        return static_cast<float>(*v);
     }
 
 private:
@@ -173,8 +163,10 @@ std::string projektText(DosmoState& s, const std::string& datum) {
 }
 
 bool speichereProjekt(DosmoState& s, const std::string& pfad, const std::string& datum, plat::Messages& msg) {
+    const std::string text = projektText(s, datum);
+    if (!vel::confirmCodePageLoss(text, pfad, msg)) return false;
     std::string fehler;
-    if (dateiErsetzen(pfad, projektText(s, datum), fehler)) return true;
+    if (dateiErsetzen(pfad, text, fehler)) return true;
     msg.msgBox(fehler, plat::Critical, kTitelSpeicherFehler);
     return false;
 }
@@ -214,7 +206,21 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
             anzahlVerweigert = true;
         }
     }
-    if (auto v = in.zahl()) s.ProbeVolumen = *v;
+    // A number item that is there but no finite number (1E999, nan, text)
+    // is refused; an empty one is skipped.
+    auto zahl = [&](const std::string& was, double grenze) -> std::optional<double> {
+        const auto roh = in.item();
+        if (!roh || roh->empty()) return std::nullopt;
+        const auto v = zahlAus(*roh);
+        if (!v || std::fabs(*v) > grenze) {
+            verweigern(was, *roh);
+            return std::nullopt;
+        }
+        return v;
+    };
+    constexpr double kDouble = std::numeric_limits<double>::max();
+    constexpr double kSingle = std::numeric_limits<float>::max();
+    if (auto v = zahl("Probevolumen", kDouble)) s.ProbeVolumen = *v;
     int16_t prozent = 0;
     if (auto v = in.ganzzahl()) prozent = *v;
     s.ProzentAnzeige = prozent == -1 ? -1 : 0;
@@ -227,8 +233,9 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
 
     for (size_t i = 1; i <= static_cast<size_t>(s.AnzKomponenten); ++i) {
         if (auto v = in.item()) s.KompFormel[i] = *v;
-        if (auto v = in.single()) s.KompMolmasse[i] = *v;
-        if (auto v = in.single()) s.KompDichte[i] = *v;
+        const std::string stoff = " von Stoff " + std::to_string(i);
+        if (auto v = zahl("Molmasse" + stoff, kSingle)) s.KompMolmasse[i] = static_cast<float>(*v);
+        if (auto v = zahl("Dichte" + stoff, kSingle)) s.KompDichte[i] = static_cast<float>(*v);
         for (int k = 0; k < 4; ++k) in.item();
     }
     if (auto v = in.ganzzahl()) {
@@ -251,7 +258,7 @@ ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Message
     std::ostringstream inhalt;
     inhalt << f.rdbuf();
     if (f.bad()) return {};
-    const ProjektGelesen r = liesProjektText(s, vel::cp1252ToUtf8(inhalt.str()), s.NurStartOption != 0);
+    const ProjektGelesen r = liesProjektText(s, vel::decodeFileText(inhalt.str()), s.NurStartOption != 0);
     if (!r.verweigert.empty()) {
         std::string text = "Die Datei" + kNl + pfad + kNl + "enthält unzulässige Werte, die nicht übernommen wurden:";
         for (const std::string& z : r.verweigert) text += kNl + z;

@@ -8,7 +8,7 @@ namespace dosmo {
 
 bool dateiErsetzen(const std::string& pfad, const std::string& inhalt, std::string& fehler) {
     try {
-        vel::writeFileReplacing(pfad, vel::utf8ToCp1252(inhalt));
+        vel::writeFileReplacing(pfad, vel::encodeFileText(inhalt));
         return true;
     } catch (const vel::RunError& e) {
         fehler = e.what();

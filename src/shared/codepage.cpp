@@ -86,4 +86,51 @@ std::string utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+bool isValidUtf8(std::string_view t) {
+    std::size_t i = 0;
+    while (i < t.size()) {
+        const auto b = static_cast<unsigned char>(t[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const int len = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+        if (len == 0 || i + static_cast<std::size_t>(len) > t.size()) return false;
+        char32_t c = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+        for (int k = 1; k < len; ++k) {
+            const auto cb = static_cast<unsigned char>(t[i + static_cast<std::size_t>(k)]);
+            if ((cb & 0xC0) != 0x80) return false;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        if ((len == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        i += static_cast<std::size_t>(len);
+    }
+    return true;
+}
+
+namespace {
+
+bool hasHighByte(std::string_view t) {
+    for (char c : t)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+} // namespace
+
+std::string decodeFileText(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    if (hasHighByte(bytes) && isValidUtf8(bytes)) return std::string(bytes);
+    return cp1252ToUtf8(bytes);
+}
+
+bool fitsCodePage(std::string_view text) { return isValidUtf8(text) && cp1252ToUtf8(utf8ToCp1252(text)) == text; }
+
+std::string encodeFileText(std::string_view text) {
+    std::string bytes = utf8ToCp1252(text);
+    std::string meant = cp1252ToUtf8(bytes);
+    return decodeFileText(bytes) == meant ? bytes : meant;
+}
+
 } // namespace vel

@@ -4,6 +4,7 @@
 #include "shared/general.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
+#include "shared/save_checks.h"
 
 
 namespace vel {
@@ -19,22 +20,39 @@ ExpFileContents parseExpFile(TextReader& in) {
     f.comment = in.lineInput();
     f.unit = in.item();
     in.lineInput();
+    // An empty count would read as 0 and silently replace the data by none.
+    in.refuseBlankLine();
     const int16_t n = in.integerItem();
     if (n < 0) raise(RunErrorCode::InvalidCall);  // a negative count would make the point count negative
     f.points.reserve(static_cast<std::size_t>(std::min<int>(n, 4096)));
+    // A point may spread over several lines, but neither holds an empty line
+    // nor shares its last line with more items: either would shift every later
+    // value into the wrong field.
+    auto number = [&in] {
+        in.refuseBlankLine();
+        return in.doubleItem();
+    };
     for (int j = 0; j < n; ++j) {
         MessPunkt p;
-        p.t = in.doubleItem();  // written as a Single, but a Double field: a finer time in the file is kept
-        for (int s = 1; s <= 5; ++s) p.c[static_cast<std::size_t>(s)] = in.doubleItem();
-        p.k = in.doubleItem();
-        p.T = in.doubleItem();
-        p.lambda = in.singleItem();
-        const float lambdaInf = in.singleItem();
-        p.res3 = in.singleItem();
-        p.res4 = in.singleItem();
-        p.exclude = in.integerItem();
+        p.t = number();  // written as a Single, but a Double field: a finer time in the file is kept
+        for (int s = 1; s <= 5; ++s) p.c[static_cast<std::size_t>(s)] = number();
+        p.k = number();
+        p.T = number();
+        p.lambda = toSingle(number());
+        const float lambdaInf = toSingle(number());
+        p.res3 = toSingle(number());
+        p.res4 = toSingle(number());
+        const double exclude = number();
+        if ((exclude != 0 && exclude != -1) || in.itemEndedAtComma()) raise(RunErrorCode::TypeMismatch);
+        p.exclude = static_cast<int16_t>(exclude);
         if (lambdaInf > 0) f.lambdaInf = lambdaInf;
         f.points.push_back(p);
+    }
+    // More than the count announced: the count is wrong, and the data with it.
+    while (!in.onlyBlanksLeft() && in.atBlankLine()) in.lineInput();
+    if (!in.onlyBlanksLeft()) {
+        in.item();  // names the line of what follows
+        raise(RunErrorCode::TypeMismatch);
     }
     return f;
 }
@@ -42,7 +60,7 @@ ExpFileContents parseExpFile(TextReader& in) {
 std::string dataFileBytes(const Workspace& ws) {
     TextWriter out;
     out.line(ws.DatKommentar);
-    out.line(ws.ZeitEinheit);
+    out.itemLine(ws.ZeitEinheit);
     out.line(kDataFileHeader);
     const int n = std::min<int>(ws.AnzMesspunkte, ubound(ws.ExpData));
     out.line(std::to_string(std::max(n, 0)));
@@ -62,10 +80,9 @@ std::string dataFileBytes(const Workspace& ws) {
 bool LoadExpFile(Workspace& ws, const std::string& path, bool append, plat::Messages& msgs) {
     ExpFileContents f;
     try {
-        TextReader in = TextReader::fromFile(path);
-        f = parseExpFile(in);
+        f = parseFile(path, [](TextReader& in) { return parseExpFile(in); });
         if (append && static_cast<long>(ws.AnzMesspunkte) + static_cast<long>(f.points.size()) > 32767)
-            raise(RunErrorCode::Overflow);
+            throw RunError(RunErrorCode::Overflow, fileErrorText(runErrorDescription(RunErrorCode::Overflow), path, 0));
     } catch (const RunError& e) {
         msgs.msgBox(e.what(), plat::Critical, "Meldung von LoadExpFile");
         return false;
@@ -103,6 +120,7 @@ bool LoadExpFile(Workspace& ws, const std::string& path, bool append, plat::Mess
 }
 
 bool WriteDataFile(const Workspace& ws, const std::string& path, plat::Messages& msgs) {
+    if (!confirmCodePageLoss(ws.DatKommentar + ws.ZeitEinheit, path, msgs)) return false;
     try {
         writeFileReplacing(path, dataFileBytes(ws));
         return true;

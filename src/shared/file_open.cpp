@@ -8,11 +8,13 @@ namespace vel {
 bool ViewExpFile(const std::string& path, std::string& comment, std::string& unit, int16_t& count,
                  plat::Messages& msgs) {
     try {
-        TextReader in = TextReader::fromFile(path);
-        comment = in.lineInput();
-        unit = in.item();
-        in.lineInput();
-        count = in.integerItem();
+        parseFile(path, [&](TextReader& in) {
+            comment = in.lineInput();
+            unit = in.item();
+            in.lineInput();
+            count = in.integerItem();
+            return 0;
+        });
         return true;
     } catch (const RunError& e) {
         msgs.msgBox(e.what(), plat::Critical, "Meldung von ViewExpFile");
@@ -23,10 +25,12 @@ bool ViewExpFile(const std::string& path, std::string& comment, std::string& uni
 bool ReadProjectInfo(const std::string& path, std::string& date, std::string& comment,
                      std::string& dataName, plat::Messages& msgs) {
     try {
-        TextReader in = TextReader::fromFile(path);
-        date = in.item();
-        comment = in.lineInput();
-        dataName = in.lineInput();
+        parseFile(path, [&](TextReader& in) {
+            date = in.item();
+            comment = in.lineInput();
+            dataName = in.lineInput();
+            return 0;
+        });
         return true;
     } catch (const RunError& e) {
         msgs.msgBox(e.what(), plat::Critical, "FEHLER");

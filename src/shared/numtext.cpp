@@ -273,9 +273,38 @@ std::string singleText(float v) { return strText(v, 7, true); }
 
 std::string doubleText(double v) { return strText(v, 15, true); }
 
-std::string singleItem(float v) { return strText(v, 7, false); }
+std::string singleItem(float v) {
+    // Seven digits, as always, where reading and writing again gives the same
+    // text. Near 1E+28 two floats print alike, and the one that does not come
+    // back would change at every save: it gets the digits that find it again.
+    std::string s = strText(v, 7, false);
+    if (!std::isfinite(v)) return s;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    auto readsBack = [](const std::string& text, double& back) {
+        back = val(text);
+        return std::fabs(back) <= kMax;  // as the files read a Single
+    };
+    double back = 0;
+    if (readsBack(s, back) && strText(static_cast<float>(back), 7, false) == s) return s;
+    for (int sig = 8; sig <= 9; ++sig) {
+        s = strText(v, sig, false);
+        if (readsBack(s, back) && static_cast<float>(back) == v) return s;
+    }
+    return s;
+}
 
-std::string doubleItem(double v) { return strText(v, 15, false); }
+std::string doubleItem(double v) {
+    std::string s = strText(v, 15, false);
+    // Rounded to 15 digits the largest values pass the largest Double
+    // (1.79769313486232E+308) and would read back as an overflow: cut instead.
+    if (std::isfinite(v) && !std::isfinite(val(s))) {
+        for (double w = v; !std::isfinite(val(s));) {
+            w = std::nextafter(w, 0.0);
+            s = strText(w, 15, false);
+        }
+    }
+    return s;
+}
 
 std::string systemText(double v, char decimalSep, int digits) {
     if (!std::isfinite(v)) return nonFinite(v);

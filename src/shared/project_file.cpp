@@ -3,6 +3,7 @@
 #include "shared/general.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
+#include "shared/save_checks.h"
 
 #include <chrono>
 #include <ctime>
@@ -34,7 +35,8 @@ std::string shortDateToday() {
 
 bool isSessionFile(const std::string& path) { return endsWithUpper(path, "VELLASTSESSION.VC3"); }
 
-std::string projectFileBytes(const Workspace& ws, const plat::WindowQuery& windows, const std::string& date) {
+std::string projectFileBytes(const Workspace& ws, const plat::WindowQuery& windows, const std::string& date,
+                             bool fullDataPath) {
     // Code of the first open simulation window, in this order.
     static constexpr std::string_view order[] = {plat::frmPrepareTimeDiagram, plat::frmBatch, plat::frmRohrreaktor,
                                                  plat::frmRKconti, plat::frmKaskade, plat::frmVFitting};
@@ -45,7 +47,8 @@ std::string projectFileBytes(const Workspace& ws, const plat::WindowQuery& windo
     TextWriter out;
     out.line(date);
     out.line(ws.ProjKommentar);
-    out.line(ws.DatFile.empty() ? std::string() : StripPath(ws.DatFile));
+    // The session keeps where the data file is; a project only its name.
+    out.line(ws.DatFile.empty() ? std::string() : fullDataPath ? ws.DatFile : StripPath(ws.DatFile));
     out.line(displayNumber(ws.ModelNr == 10 && ws.EnzymRS == kTrue ? 100 : ws.ModelNr));
     out.line(num::doubleItem(ws.kConst[1]) + "," + num::doubleItem(ws.kConst[2]) + "," + num::doubleItem(ws.kConst[3]));
     out.line(std::to_string(code));
@@ -57,16 +60,18 @@ std::string projectFileBytes(const Workspace& ws, const plat::WindowQuery& windo
     out.line(num::doubleItem(ws.tMax));
     out.line(num::doubleItem(ws.tReaktor));
     out.line("0,0");
-    out.line(ws.ZeitEinheit);
+    out.itemLine(ws.ZeitEinheit);
     out.line("");
     return out.bytes();
 }
 
 bool WriteProjectFile(Workspace& ws, const std::string& path, const plat::WindowQuery& windows,
                       CommentInput& comments, plat::Messages& msgs, const std::string& date) {
-    if (!isSessionFile(path)) comments.askProjectComment(ws);
+    const bool session = isSessionFile(path);
+    if (!session) comments.askProjectComment(ws);
+    if (!confirmCodePageLoss(ws.ProjKommentar + ws.DatFile + ws.ZeitEinheit, path, msgs)) return false;
     try {
-        writeFileReplacing(path, projectFileBytes(ws, windows, date));
+        writeFileReplacing(path, projectFileBytes(ws, windows, date, session));
         return true;
     } catch (const RunError& e) {
         msgs.msgBox(e.what(), plat::Critical,
@@ -85,9 +90,12 @@ ProjectContents parseProjectFile(TextReader& in) {
         p.dataNameRefused = true;
         name.clear();
     }
-    // The file names no folder: only the name counts, wherever it points.
+    // A project names no folder: only the name counts, wherever it points.
+    // The session file keeps the full path (older ones only the name).
+    p.dataPath = name;
     p.dataName = StripPath(name);
     p.model = in.integerItem();
+    p.modelLine = in.line();
     for (int i = 1; i <= 3; ++i) p.k[static_cast<std::size_t>(i)] = in.doubleItem();
     in.item();  // the open window, not restored
     p.c0Count = in.integerItem();
@@ -111,18 +119,23 @@ ProjectContents parseProjectFile(TextReader& in) {
 bool ReadProjectFile(Workspace& ws, const std::string& path, std::string& dataName, plat::Messages& msgs) {
     ProjectContents p;
     try {
-        TextReader in = TextReader::fromFile(path);
-        p = parseProjectFile(in);
+        p = parseFile(path, [](TextReader& in) { return parseProjectFile(in); });
         if (p.dataNameRefused)
             msgs.msgBox("Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden", plat::Exclamation, "Warnung");
         if (!validModel(p.model))
-            throw RunError(RunErrorCode::InvalidCall, "Ungültige Modell-Nummer " + std::to_string(p.model));
+            throw RunError(RunErrorCode::InvalidCall,
+                           fileErrorText("Ungültige Modell-Nummer " + std::to_string(p.model), path, p.modelLine));
     } catch (const RunError& e) {
         msgs.msgBox(e.what(), plat::Critical, " Ausführung nicht möglich ");
         return false;
     }
+    dataName = isSessionFile(path) ? p.dataPath : p.dataName;
+    applyProjectContents(ws, p);
+    return true;
+}
+
+void applyProjectContents(Workspace& ws, const ProjectContents& p) {
     ws.ProjKommentar = p.comment;
-    dataName = p.dataName;
     ws.EnzymRS = p.model == 100 ? kTrue : kFalse;
     ws.ModelNr = p.model == 100 ? 10 : p.model;
     for (int i = 1; i <= 3; ++i) ws.kConst[static_cast<std::size_t>(i)] = p.k[static_cast<std::size_t>(i)];
@@ -133,7 +146,6 @@ bool ReadProjectFile(Workspace& ws, const std::string& path, std::string& dataNa
     ws.tMax = p.tMax;
     ws.tReaktor = p.tReaktor;
     ws.ZeitEinheit = p.unit;
-    return true;
 }
 
 std::string ProjectDataFilePath(const std::string& projectPath, const std::string& dataName,
@@ -141,6 +153,8 @@ std::string ProjectDataFilePath(const std::string& projectPath, const std::strin
     const std::string name = StripPath(dataName);
     if (name.empty()) return {};
     std::error_code ec;
+    // A full path (the session's) finds the file where it was.
+    if (dataName != name && fs::path(dataName).is_absolute() && fs::is_regular_file(dataName, ec)) return dataName;
     const fs::path beside = fs::path(projectPath).parent_path() / name;
     if (fs::is_regular_file(beside, ec)) return beside.string();
     return (fs::path(programFolder) / name).string();

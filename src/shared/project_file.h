@@ -24,9 +24,11 @@ public:
 /** A project file as read, before it touches the workspace. */
 struct ProjectContents {
     std::string comment;
-    std::string dataName;            // quotes removed; empty when none or not a *.VE3
+    std::string dataName;            // quotes removed, no folder; empty when none or not a *.VE3
+    std::string dataPath;            // the same with the folder the file gives (a session's full path)
     bool dataNameRefused = false;    // named a file of another type
     int16_t model = 0;               // as in the file (100 = model 10 with r(P)-c(S) data)
+    int modelLine = 0;               // the line it stands on
     RateConstArray k{};
     int16_t c0Count = 0;
     SpeciesArray c0{};
@@ -44,8 +46,10 @@ ProjectContents parseProjectFile(TextReader& in);
 /** The system's short date of today ("dd.mm.yyyy"), line 1 of a project file. */
 std::string shortDateToday();
 
-/** The bytes WriteProjectFile writes, with `date` as line 1. */
-std::string projectFileBytes(const Workspace& ws, const plat::WindowQuery& windows, const std::string& date);
+/** The bytes WriteProjectFile writes, with `date` as line 1; the data file
+ *  by its name, or (`fullDataPath`, the session file) by its full path. */
+std::string projectFileBytes(const Workspace& ws, const plat::WindowQuery& windows, const std::string& date,
+                             bool fullDataPath = false);
 
 /** True when the path names the session file (ends in "VelLastSession.VC3", any case). */
 bool isSessionFile(const std::string& path);
@@ -56,12 +60,17 @@ bool WriteProjectFile(Workspace& ws, const std::string& path, const plat::Window
                       CommentInput& comments, plat::Messages& msgs, const std::string& date = shortDateToday());
 
 /** Reads a project into the workspace. On success returns true and the bare
- *  name of its data file in `dataName` (empty when none). A file that cannot
+ *  name of its data file in `dataName` (empty when none; the session file
+ *  gives the path it keeps). A file that cannot
  *  be read, or names a model outside 1..20 and 100, changes nothing and gives
  *  the message titled " Ausführung nicht möglich ". */
 bool ReadProjectFile(Workspace& ws, const std::string& path, std::string& dataName, plat::Messages& msgs);
 
-/** Where the data file of a project is: beside the project file, else in the
+/** Takes what a project file held into the workspace (all but the data file). */
+void applyProjectContents(Workspace& ws, const ProjectContents& p);
+
+/** Where the data file of a project is: at the full path a session gives
+ *  when it is there, else beside the project file, else in the
  *  program folder (that path also when the file is in neither place, so that
  *  loading it reports it missing). Empty when the project names none. */
 std::string ProjectDataFilePath(const std::string& projectPath, const std::string& dataName,

@@ -10,6 +10,7 @@ const char* runErrorDescription(RunErrorCode code) {
     case RunErrorCode::DivisionByZero: return "Division durch Null";
     case RunErrorCode::TypeMismatch: return "Typen unverträglich";
     case RunErrorCode::FileNotFound: return "Datei nicht gefunden";
+    case RunErrorCode::DiskFull: return "Datenträger voll";
     case RunErrorCode::InputPastEnd: return "Einlesen hinter Dateiende";
     case RunErrorCode::PermissionDenied: return "Zugriff verweigert";
     case RunErrorCode::PathFileAccess: return "Fehler beim Zugriff auf Pfad/Datei";

@@ -18,6 +18,7 @@ enum class RunErrorCode : int {
     DivisionByZero = 11, // "Division durch Null"
     TypeMismatch = 13,   // "Typen unverträglich"
     FileNotFound = 53,   // "Datei nicht gefunden"
+    DiskFull = 61,       // "Datenträger voll"
     InputPastEnd = 62,   // "Einlesen hinter Dateiende"
     PermissionDenied = 70, // "Zugriff verweigert"
     PathFileAccess = 75, // "Fehler beim Zugriff auf Pfad/Datei"

@@ -12,6 +12,10 @@
 #include <random>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vel {
 namespace fs = std::filesystem;
 
@@ -29,6 +33,8 @@ RunErrorCode codeOf(const std::error_code& ec, RunErrorCode otherwise) {
 
 } // namespace
 
+TextReader::TextReader(std::string_view bytes) : data_(decodeFileText(bytes)) {}
+
 TextReader TextReader::fromFile(const std::string& path) {
     std::error_code ec;
     const fs::path p(path);
@@ -38,32 +44,63 @@ TextReader TextReader::fromFile(const std::string& path) {
     if (!in) raise(RunErrorCode::PermissionDenied);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) raise(RunErrorCode::PathFileAccess);
-    return TextReader(std::move(bytes));
+    return TextReader(bytes);
 }
 
 void TextReader::skipLineEnd() {
+    const std::size_t start = pos_;
     if (pos_ < data_.size() && data_[pos_] == '\r') ++pos_;
     if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    if (pos_ > start) ++line_;
+}
+
+void TextReader::skipBlanks() {
+    while (pos_ < data_.size() && isBlank(data_[pos_])) ++pos_;
+}
+
+bool TextReader::atBlankLine() const {
+    std::size_t i = pos_;
+    while (i < data_.size() && isBlank(data_[i])) ++i;
+    return i < data_.size() && isLineEnd(data_[i]);
+}
+
+void TextReader::refuseBlankLine() {
+    if (!atBlankLine()) return;
+    itemLine_ = line_;
+    raise(RunErrorCode::TypeMismatch);
+}
+
+bool TextReader::onlyBlanksLeft() const {
+    for (std::size_t i = pos_; i < data_.size(); ++i)
+        if (!isBlank(data_[i]) && !isLineEnd(data_[i])) return false;
+    return true;
 }
 
 std::string TextReader::lineInput() {
+    itemLine_ = line_;
+    endedAtComma_ = false;
     if (eof()) raise(RunErrorCode::InputPastEnd);
     const std::size_t start = pos_;
     while (pos_ < data_.size() && !isLineEnd(data_[pos_])) ++pos_;
     std::string text = data_.substr(start, pos_ - start);
     skipLineEnd();
-    return cp1252ToUtf8(text);
+    return text;
 }
 
-std::string TextReader::rawItem(bool& quoted) {
-    quoted = false;
+std::string TextReader::rawItem() {
+    itemLine_ = line_;
+    endedAtComma_ = false;
     if (eof()) raise(RunErrorCode::InputPastEnd);
-    while (pos_ < data_.size() && isBlank(data_[pos_])) ++pos_;
+    skipBlanks();
     std::string text;
     if (pos_ < data_.size() && data_[pos_] == '"') {
-        quoted = true;
         const std::size_t start = ++pos_;
-        while (pos_ < data_.size() && data_[pos_] != '"') ++pos_;
+        while (pos_ < data_.size() && data_[pos_] != '"') {
+            // A quoted item may run over line ends: count them.
+            if (data_[pos_] == '\n' || (data_[pos_] == '\r' && (pos_ + 1 >= data_.size() || data_[pos_ + 1] != '\n')))
+                ++line_;
+            ++pos_;
+        }
         text = data_.substr(start, pos_ - start);
         if (pos_ < data_.size()) ++pos_;
         // Whatever follows the closing quote up to the delimiter is dropped.
@@ -74,15 +111,16 @@ std::string TextReader::rawItem(bool& quoted) {
         text = data_.substr(start, pos_ - start);
         while (!text.empty() && isBlank(text.back())) text.pop_back();
     }
-    if (pos_ < data_.size() && data_[pos_] == ',') ++pos_;
-    else skipLineEnd();
+    if (pos_ < data_.size() && data_[pos_] == ',') {
+        ++pos_;
+        endedAtComma_ = true;
+    } else {
+        skipLineEnd();
+    }
     return text;
 }
 
-std::string TextReader::item() {
-    bool quoted = false;
-    return cp1252ToUtf8(rawItem(quoted));
-}
+std::string TextReader::item() { return rawItem(); }
 
 bool isNumberItem(std::string_view s) {
     std::size_t i = 0;
@@ -105,8 +143,7 @@ bool isNumberItem(std::string_view s) {
 }
 
 double TextReader::doubleItem() {
-    bool quoted = false;
-    std::string text = rawItem(quoted);
+    std::string text = rawItem();
     if (text.empty()) return 0;
     if (!isNumberItem(text)) raise(RunErrorCode::TypeMismatch);
     for (char& c : text)
@@ -123,46 +160,102 @@ int16_t TextReader::integerItem() {
 }
 
 void TextWriter::line(std::string_view text) {
-    bytes_ += utf8ToCp1252(text);
-    bytes_ += "\r\n";
+    text_ += text;
+    text_ += "\r\n";
 }
 
-void writeFileReplacing(const std::string& path, const std::string& bytes) {
-    const fs::path target(path);
+void TextWriter::itemLine(std::string_view t) {
+    const bool quote = !t.empty() && t.find('"') == std::string_view::npos &&
+                       (t.find_first_of(",\r\n") != std::string_view::npos || isBlank(t.front()) || isBlank(t.back()));
+    if (quote) line("\"" + std::string(t) + "\"");
+    else line(t);
+}
+
+std::string TextWriter::bytes() const { return encodeFileText(text_); }
+
+bool TextWriter::fitsCodePage() const { return vel::fitsCodePage(text_); }
+
+std::string fileErrorText(const std::string& text, const std::string& path, int line) {
+    std::string t = text + "\r\nDatei: " + path;
+    if (line > 0) t += "\r\nZeile: " + std::to_string(line);
+    return t;
+}
+
+namespace {
+
+RunErrorCode writeErrorCode(int err) {
+    if (err == ENOSPC || err == EDQUOT || err == EFBIG) return RunErrorCode::DiskFull;
+    return codeOf(std::error_code(err, std::generic_category()), RunErrorCode::PathFileAccess);
+}
+
+/** The file a save really replaces: a symbolic link is followed to its target
+ *  (also one that does not exist yet), so the link stays a link. */
+fs::path resolveLinks(const fs::path& target) {
+    fs::path p = target;
     std::error_code ec;
-    if (path.empty() || target.filename().empty()) raise(RunErrorCode::PathFileAccess);
+    for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return p;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+void writeFileReplacing(const std::string& path, const std::string& bytes) {
+    if (path.empty() || fs::path(path).filename().empty()) raise(RunErrorCode::PathFileAccess);
+    const fs::path target = resolveLinks(fs::path(path));
+    std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) raise(RunErrorCode::PathNotFound);
     if (fs::is_directory(target, ec)) raise(RunErrorCode::PathFileAccess);
 
+    // A file marked read-only is not replaced (also not by an administrator).
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
+        raise(RunErrorCode::PermissionDenied);
+
+    // A short temporary name, so that a name near the length limit can be saved.
     std::random_device rd;
     fs::path temp;
-    std::FILE* f = nullptr;
-    for (int attempt = 0; attempt < 20 && !f; ++attempt) {
-        temp = folder / ("." + target.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp");
-        if (fs::exists(temp, ec)) continue;
-        f = std::fopen(temp.c_str(), "wbx");  // x: never reuse a file that appeared meanwhile
-        if (!f && errno != EEXIST) {
-            const std::error_code open(errno, std::generic_category());
-            raise(codeOf(open, RunErrorCode::PathNotFound));
-        }
+    int fd = -1;
+    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
+        temp = folder / (".vel" + std::to_string(rd() % 1000000) + ".tmp");
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // never reuse a file
+        if (fd < 0 && errno != EEXIST) raise(writeErrorCode(errno));
     }
-    if (!f) raise(RunErrorCode::PathFileAccess);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool flushed = std::fflush(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed || !closed) {
-        fs::remove(temp, ec);
-        raise(RunErrorCode::PathFileAccess);
+    if (fd < 0) raise(RunErrorCode::PathFileAccess);
+    int err = 0;
+    if (!writeAll(fd, bytes)) err = errno;
+    // On the disk before it replaces the old file, so a crash cannot leave an empty file.
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (exists && !err) ::fchmod(fd, old.st_mode & 07777);  // keep the permissions of the replaced file
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err) {
+        ::unlink(temp.c_str());
+        raise(writeErrorCode(err));
     }
-    // Keep the permissions of the file being replaced.
-    const auto old = fs::status(target, ec);
-    if (!ec && fs::exists(old)) fs::permissions(temp, old.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignore;
-        fs::remove(temp, ignore);
-        raise(codeOf(ec, RunErrorCode::PathFileAccess));
+    // The new name itself on the disk.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
 }
 

@@ -4,7 +4,10 @@
 // in one go. Bytes on disk are code page 1252 with CR LF line ends; the texts
 // handed in and out are UTF-8. Numbers are read with "." only, whatever the
 // locale. Every fault throws vel::RunError with the system's description.
+#include "shared/run_error.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +16,9 @@ namespace vel {
 /** Reads items and lines from the bytes of one file. */
 class TextReader {
 public:
-    /** The bytes of a file as they are on disk. */
-    explicit TextReader(std::string bytes) : data_(std::move(bytes)) {}
+    /** The bytes of a file as they are on disk (code page 1252, or UTF-8 with
+     *  or without its byte-order mark: see decodeFileText). */
+    explicit TextReader(std::string_view bytes);
     /** Reads the whole file; a missing file, a folder or a locked file is an error. */
     static TextReader fromFile(const std::string& path);
 
@@ -35,23 +39,68 @@ public:
      *  -32768..32767 an overflow. */
     int16_t integerItem();
 
+    /** Line (from 1) where the last item or line read began; where the
+     *  reader stands when nothing has been read yet. */
+    int line() const { return itemLine_; }
+    /** True when the last item ended at a comma, so more of its line follows. */
+    bool itemEndedAtComma() const { return endedAtComma_; }
+    /** True when the current line holds nothing but blanks. */
+    bool atBlankLine() const;
+    /** Refuses (type mismatch, at its line) a blank line where an item must stand. */
+    void refuseBlankLine();
+    /** True when only blanks and line ends are left. */
+    bool onlyBlanksLeft() const;
+
 private:
-    std::string rawItem(bool& quoted);
+    std::string rawItem();
     void skipLineEnd();
-    std::string data_;
+    void skipBlanks();
+    std::string data_;  // UTF-8
     std::size_t pos_ = 0;
+    int line_ = 1;
+    int itemLine_ = 1;
+    bool endedAtComma_ = false;
 };
 
 /** Collects the lines of a file, then writes them. */
 class TextWriter {
 public:
-    /** One line: the UTF-8 text in code page 1252, then CR LF. */
+    /** One line of UTF-8 text; CR LF follows. */
     void line(std::string_view text);
-    const std::string& bytes() const { return bytes_; }
+    /** One line holding one text item, in double quotes when the item reader
+     *  would otherwise not give it back whole (a comma, a line break, blanks
+     *  at either end, a leading quote). */
+    void itemLine(std::string_view text);
+    /** The file's bytes: code page 1252 (see encodeFileText). */
+    std::string bytes() const;
+    /** False when a character of the text has no place in code page 1252
+     *  and would be written as "?". */
+    bool fitsCodePage() const;
 
 private:
-    std::string bytes_;
+    std::string text_;
 };
+
+/** The message for a fault in a file: the system's text, then the file and,
+ *  when known (line > 0), the line. */
+std::string fileErrorText(const std::string& text, const std::string& path, int line);
+
+/** Reads the file at `path` with `parse(TextReader&)`; a fault is thrown on
+ *  with the file and the line where it happened named in its text. */
+template <class Parse>
+auto parseFile(const std::string& path, Parse&& parse) {
+    std::optional<TextReader> in;
+    try {
+        in.emplace(TextReader::fromFile(path));
+    } catch (const RunError& e) {
+        throw RunError(e.code(), fileErrorText(e.what(), path, 0));
+    }
+    try {
+        return parse(*in);
+    } catch (const RunError& e) {
+        throw RunError(e.code(), fileErrorText(e.what(), path, in->line()));
+    }
+}
 
 /** Writes `bytes` to `path` through a temporary file in the same folder that
  *  replaces the old file only when complete, so a failed save leaves the old

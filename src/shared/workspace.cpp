@@ -58,12 +58,16 @@ Workspace::Workspace() {
         ModelText[i] = kModelText[i];
 }
 
-void Workspace::setProgramFolder(const std::string& folder) {
+void Workspace::setProgramFolder(const std::string& folder) { setProgramFolder(folder, folder, folder); }
+
+void Workspace::setProgramFolder(const std::string& folder, const std::string& filesFolder,
+                                 const std::string& dialogFolder) {
+    auto prefix = [](const std::string& f) { return f.empty() || f.back() == '/' ? f : f + "/"; };
     ProgramFolder = folder;
-    DatDir = ProjDir = OC2Dir = XYDir = TabDir = folder;
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    LastSessionFile = prefix + "VelLastSession.VC3";
-    HelpFile = prefix + "veloran.chm";
+    FilesFolder = filesFolder;
+    DatDir = ProjDir = OC2Dir = XYDir = TabDir = dialogFolder;
+    LastSessionFile = prefix(filesFolder) + "VelLastSession.VC3";
+    HelpFile = prefix(folder) + "veloran.chm";
 }
 
 void Workspace::setScreenPlaces(double screenWidthTwips, double screenHeightTwips) {

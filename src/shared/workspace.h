@@ -125,6 +125,11 @@ struct Workspace {
     /** Records the program folder and points the five dialog folders, the
      *  session file and the help file at it. */
     void setProgramFolder(const std::string& folder);
+    /** As above, but the session file (and the protocol) live in `filesFolder`
+     *  and the dialog folders start in `dialogFolder`: the program folder may
+     *  not be writable. */
+    void setProgramFolder(const std::string& folder, const std::string& filesFolder,
+                          const std::string& dialogFolder);
     /** Start places that depend on the screen size (twips), in whole twips
      *  limited to the Integer range. */
     void setScreenPlaces(double screenWidthTwips, double screenHeightTwips);
@@ -264,6 +269,7 @@ struct Workspace {
 
     // ---- files, folders and protocol
     std::string ProgramFolder;                  // the program's own folder (GUI start-up, setProgramFolder())
+    std::string FilesFolder;                    // session and protocol files (setProgramFolder())
     std::string DatDir, ProjDir, OC2Dir, XYDir, TabDir;  // program folder at start
     std::string DatFile;                        // empty = unnamed
     std::string DatTitel;

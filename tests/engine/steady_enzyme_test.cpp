@@ -105,9 +105,12 @@ TEST_F(SteadyEnzyme, ConversionNotReachableSetsTheFlag) {
         EXPECT_EQ(kM2, msg.last().text);
         EXPECT_EQ(16, msg.last().style);
         EXPECT_EQ(" Ausführung nicht möglich ", msg.last().title);
+        if (tc.model == 15) {
+            // Model 15 keeps the outlet of A it wrote before the test, and no C.
+            EXPECT_EQ((1 - tc.U) * ws.c0[1], ws.cEnd[1]);
+            EXPECT_EQ(0, ws.cEnd[3]);
+        }
     }
-    // Model 15 keeps the outlet of A it wrote before the test.
-    EXPECT_EQ(0, ws.cEnd[3]);
 }
 
 TEST_F(SteadyEnzyme, Model13BTooShort) {

@@ -182,7 +182,10 @@ TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
         {3, "-3", "- Anzahl der Komponenten: -3"},
         {3, "99999", "- Anzahl der Komponenten: 99999"},
         {3, "zwei", "- Anzahl der Komponenten: zwei"},
-        {4, "viel", nullptr}, // an unreadable item is left as it was
+        {4, "viel", "- Probevolumen: viel"}, // an unreadable number keeps the old value
+        {4, "1E999", "- Probevolumen: 1E999"},
+        {8, "nan", "- Molmasse von Stoff 1: nan"},
+        {9, "1E39", "- Dichte von Stoff 1: 1E39"},
         {2, " 24", "- Werkzeug: 24"},
         {6, " 7", "- Modus der Mischungsrechnung: 7"},
         {21, "35", "- Größe: 35"},
@@ -226,6 +229,12 @@ TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
         }
         if (f.zeile == 22) {
             EXPECT_EQ(t.GewaehlteEinheit[1], 2);
+        }
+        if (f.zeile == 4) {
+            EXPECT_EQ(t.ProbeVolumen, 100);
+        }
+        if (f.zeile == 8) {
+            EXPECT_EQ(t.KompMolmasse[1], gestartet().KompMolmasse[1]);
         }
         if (f.zeile == 21) {
             EXPECT_EQ(t.GewaehlteGroesse, 1);

@@ -169,6 +169,7 @@ TEST_F(DataFileTest, UnitTextSetsTheOldIndex) {
 }
 
 TEST_F(DataFileTest, BadFilesLeaveTheLoadedDataIntact) {
+    static constexpr char kGarbage[] = "\x00\xFF\x89PNG\r\n\x1A\n\x00\x00\x00\rIHDR\x00\x01";
     ASSERT_TRUE(LoadExpFile(ws, example(), false, msgs));
     const std::string head = "Neu\r\ns\r\nheader\r\n";
     const std::pair<const char*, std::string> cases[] = {
@@ -181,7 +182,7 @@ TEST_F(DataFileTest, BadFilesLeaveTheLoadedDataIntact) {
         {"count not a number", head + "drei\r\n"},
         {"no count", head},
         {"empty file", ""},
-        {"binary garbage", std::string("\x00\xFF\x89PNG\r\n\x1A\n\x00\x00\x00\rIHDR\x00\x01", 24)},
+        {"binary garbage", std::string(kGarbage, sizeof kGarbage - 1)},
         {"lambda beyond Single", head + "1\r\n0,1,0,0,0,0,0,0,1E+39,0,0,0,0\r\n"},
         {"exclude beyond Integer", head + "1\r\n0,1,0,0,0,0,0,0,0,0,0,0,99999\r\n"},
     };
@@ -201,28 +202,32 @@ TEST_F(DataFileTest, BadFilesLeaveTheLoadedDataIntact) {
     }
     msgs.shown.clear();
     EXPECT_FALSE(LoadExpFile(ws, dir.file("missing.VE3"), true, msgs));
-    EXPECT_EQ(msgs.last().text, "Datei nicht gefunden");
+    EXPECT_EQ(msgs.last().text, "Datei nicht gefunden\r\nDatei: " + dir.file("missing.VE3"));
     EXPECT_EQ(ws.AnzMesspunkte, 3);
 }
 
 TEST_F(DataFileTest, ErrorTextsAreTheSystems) {
     const std::string head = "x\r\ns\r\nh\r\n";
-    const std::pair<std::string, const char*> cases[] = {
-        {head + "2\r\n0,1,0,0,0,0,0,0,0,0,0,0,0\r\n", "Einlesen hinter Dateiende"},
-        {head + "1\r\n0,x,0,0,0,0,0,0,0,0,0,0,0\r\n", "Typen unverträglich"},
-        {head + "40000\r\n", "Überlauf"},
+    const struct {
+        std::string bytes;
+        const char* text;
+        int line;
+    } cases[] = {
+        {head + "2\r\n0,1,0,0,0,0,0,0,0,0,0,0,0\r\n", "Einlesen hinter Dateiende", 6},
+        {head + "1\r\n0,x,0,0,0,0,0,0,0,0,0,0,0\r\n", "Typen unverträglich", 5},
+        {head + "40000\r\n", "Überlauf", 4},
     };
-    for (const auto& [bytes, text] : cases) {
+    for (const auto& c : cases) {
         const std::string p = dir.file("e.VE3");
-        writeBytes(p, bytes);
+        writeBytes(p, c.bytes);
         EXPECT_FALSE(LoadExpFile(ws, p, false, msgs));
-        EXPECT_EQ(msgs.last().text, text);
+        EXPECT_EQ(msgs.last().text, std::string(c.text) + "\r\nDatei: " + p + "\r\nZeile: " + std::to_string(c.line));
     }
 }
 
 TEST_F(DataFileTest, ItemsMayBeQuotedOrSpreadOverLines) {
     const std::string p = dir.file("spread.VE3");
-    writeBytes(p, "c\r\n\"h\"\r\nany third line, with commas\r\n 2\r\n1,2,3\r\n4,5,6,7,8,9,10,11,12,13\r\n"
+    writeBytes(p, "c\r\n\"h\"\r\nany third line, with commas\r\n 2\r\n1,2,3\r\n4,5,6,7,8,9,10,11,12,-1\r\n"
                   "  2.5E+01 , 1D-3,0,0,0,0,0,0,0,0,0,0,0\r\n");
     ASSERT_TRUE(LoadExpFile(ws, p, false, msgs));
     EXPECT_EQ(ws.ZeitEinheit, "h");
@@ -231,7 +236,7 @@ TEST_F(DataFileTest, ItemsMayBeQuotedOrSpreadOverLines) {
     EXPECT_EQ(ws.ExpData[1].k, 7);
     EXPECT_EQ(ws.ExpData[1].T, 8);
     EXPECT_EQ(ws.LambdaInf, 10);
-    EXPECT_EQ(ws.ExpData[1].exclude, 13);
+    EXPECT_EQ(ws.ExpData[1].exclude, -1);
     EXPECT_EQ(ws.ExpData[2].t, 25);
     EXPECT_EQ(ws.ExpData[2].c[1], 1e-3);
 }

@@ -183,7 +183,7 @@ TEST_F(ProjectFileTest, BadFilesChangeNothing) {
         EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ") << name;
         EXPECT_EQ(msgs.last().style, plat::Critical) << name;
         if (text) {
-            EXPECT_EQ(msgs.last().text, text) << name;
+            EXPECT_EQ(msgs.last().text.substr(0, msgs.last().text.find("\r\nDatei: " + path)), text) << name;
         }
         EXPECT_EQ(target.ModelNr, 4) << name;
         EXPECT_EQ(target.ProjKommentar, "bleibt") << name;

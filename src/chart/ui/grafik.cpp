@@ -114,3 +114,9 @@ void GrafZentrale(ChartContext& ctx, int kind) {
                        plat::Critical | plat::OkOnly, "Meldung von Sub GrafZentrale");
     }
 }
+
+std::string ChartModuleHint(const std::string& nl) {
+    return "Falls prinzipiell keine Diagramm-Grafik möglich ist, wurde das 2D-Graphikmodul" + nl +
+           "\\...\\olch2x8.ocx bei der Installation nicht ordnungsgemäß registriert." + nl +
+           "Bitte versuchen Sie eine manuelle Registrierung (s. unsere Website).";
+}

@@ -13,9 +13,11 @@
 #include "labcalc/ui/frm_units.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/user_folders.h"
 #include "shared/general.h"
 
 #include <QCloseEvent>
+#include <filesystem>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QIcon>
@@ -67,6 +69,11 @@ MDIDosmo::MDIDosmo(DosmoState& state, plat::Messages& msg, QWidget* parent, cons
 
     // Start-up.
     dosmoStart(s_, programmOrdner_, plat::systemText(3.0 / 4));
+    // An installed, write-protected program folder: the session lives in the
+    // user's data folder and the dialogs start in the documents folder.
+    const plat::UserFolders orte = plat::decideUserFolders(programmOrdner_);
+    s_.SitzungsDatei = (std::filesystem::path(orte.files) / std::filesystem::path(s_.SitzungsDatei).filename()).string();
+    s_.ProjektOrdner = dialogOrdner_ = orte.dialogs;
     SchreibProtKopf(s_, heuteText());
     zeigeUmrechnung(); // AktivesWerkzeug stays 0
     s_.NurStartOption = -1;
@@ -236,7 +243,7 @@ void MDIDosmo::mnuKonz_Click(int index) {
 void MDIDosmo::zeigeDruckblatt() {
     frmDruckblatt* d = druckblatt();
     if (!d) {
-        d = new frmDruckblatt(s_, msg_, *dialoge_, programmOrdner_, this);
+        d = new frmDruckblatt(s_, msg_, *dialoge_, dialogOrdner_, this);
         d->setAttribute(Qt::WA_DeleteOnClose);
         windows_.registerForm(kFrmDruckblatt, d);
     }

@@ -94,6 +94,7 @@ private:
     plat::Messages& msg_;
     plat::WindowRegistry windows_;
     std::string programmOrdner_;
+    std::string dialogOrdner_;  // first folder of the save dialogs
     plat::QtFileDialogs qtDialoge_;
     plat::FileDialogs* dialoge_ = &qtDialoge_;
     QMdiArea* mdi_;

@@ -8,6 +8,7 @@
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/mdi_menus.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/user_folders.h"
 #include "shared/project_file.h"
 
 #include <QAbstractButton>
@@ -457,7 +458,10 @@ void MDIVEL::startUp(const std::string& programFolder, const std::vector<std::st
     ws.DezimalKomma = vel::toFlag(plat::systemDecimalSeparator() == ',');
     ws.StandardFarben = vel::kTrue;
     ws.setScreenPlaces(plat::screenWidthTwips(), plat::screenHeightTwips());
-    ws.setProgramFolder(programFolder);
+    // Decided once: a program folder that is not writable keeps the session
+    // and the protocol in the user's data folder.
+    const plat::UserFolders places = plat::decideUserFolders(programFolder);
+    ws.setProgramFolder(programFolder, places.files, places.dialogs);
     tool_[8]->setEnabled(false);
     tool_[16]->setEnabled(false);
     ws.LastSessionGeladen = 0;
@@ -465,7 +469,9 @@ void MDIVEL::startUp(const std::string& programFolder, const std::vector<std::st
     ws.ZeitEinheit = "s";
     ws.ZeitIndexAlt = 1;
     item("mnuEditDat")->setEnabled(false);
-    ws.ProtFileName = vel::SetAutoProtName(programFolder);
+    ws.ProtFileName = vel::SetAutoProtName(places.files);
+    if (!places.programFolderWritable) ws.ProtFileName = places.files + "/" + ws.ProtFileName;
+    vel::GoToProgramFolder(programFolder);
     ctx_.services.SetDefaultRateConstants();
 
     showModelWindow();
@@ -725,7 +731,7 @@ bool MDIVEL::mnuExit_Click() {
     // project reader accepts: the session keeps the model it replaced.
     if (ws.ModelNr < 1 || ws.ModelNr > 20) ws.ModelNr = chosenModel_;
     ctx_.services.WriteProjectFile(ws.LastSessionFile);
-    vel::DeleteEmptyProtocolFile(ws.ProgramFolder, ws.ProtFileName);
+    vel::DeleteEmptyProtocolFile(ws.FilesFolder, ws.ProtFileName);
     ctx_.help.closeAll();
     ended_ = true;
     QCoreApplication::exit(0);

@@ -1,6 +1,7 @@
 // The main window's commands that open the reactor, residence-time and
 // teaching windows and bring back the model window: which windows each one
 // closes first, which chart flags it sets, and when it refuses.
+#include "chart/ui/grafik.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "reactors/protocol_file.h"
@@ -129,11 +130,7 @@ void MDIVEL::mnuSubMonteCarlo_Click(int index) {
         unloadForm("frmMonteCarlo");
         showForm("frmMonteCarlo");
     } catch (const std::exception&) {
-        const std::string& nl = ctx_.ws.CrLf;
-        ctx_.msgs.msgBox("Falls prinzipiell keine Diagramm-Grafik möglich ist, wurde das 2D-Graphikmodul" + nl +
-                             "\\...\\olch2x8.ocx bei der Installation nicht ordnungsgemäß registriert." + nl +
-                             "Bitte versuchen Sie eine manuelle Registrierung (s. unsere Website).",
-                         plat::Critical, kNotPossible);
+        ctx_.msgs.msgBox(ChartModuleHint(ctx_.ws.CrLf), plat::Critical, kNotPossible);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QRubberBand>
 
+#include "platform/ui/chart2d_ticker.h"
 #include "platform/ui/screen.h"
 
 #include <algorithm>
@@ -713,7 +714,7 @@ void Chart2D::setTickSpacing(ChartAxis a, double step) {
     axes_[int(a)].tickStep = step;
     QCPAxis* ax = axisOf(plot_, a);
     if (step > 0) {
-        auto t = QSharedPointer<QCPAxisTickerFixed>::create();
+        auto t = QSharedPointer<BoundedFixedTicker>::create();
         t->setTickStep(step);
         ax->setTicker(t);
     } else {

@@ -20,18 +20,22 @@
 //
 // Numbers are written by std::to_chars in their shortest exact form, so every
 // double (holes at 1e308 included) reads back bit for bit whatever the locale;
+// nan and inf are refused (a point without a finite place is written as a hole);
 // colours are #AARRGGBB, flags 0 or 1, texts in double quotes with \\ \" \n \r \t.
 // The reader checks every record before it touches the chart, so a damaged file
 // leaves the chart as it was.
 #include "platform/ui/chart2d.h"
 
+#include "shared/run_error.h"
+#include "shared/textfile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -137,6 +141,7 @@ public:
         double v = 0;
         auto r = std::from_chars(w.data(), w.data() + w.size(), v);
         if (r.ec != std::errc() || r.ptr != w.data() + w.size()) fail(QStringLiteral("Zahl erwartet"));
+        if (!std::isfinite(v)) fail(QStringLiteral("endliche Zahl erwartet"));
         return v;
     }
     int integer(int lo, int hi) {
@@ -512,8 +517,12 @@ bool Chart2D::saveFile(const QString& path, QString* error) {
             w.word("series").num(s).num(int(ser.display)).num(int(st.pattern)).num(st.lineWidth).colour(st.lineColor);
             w.num(int(st.shape)).num(st.symbolSize).colour(st.symbolColor).num(withData ? int(ser.xs.size()) : 0);
             w.endLine();
+            // A point without a finite place is a hole, and is written as one.
             if (withData)
-                for (size_t i = 0; i < ser.xs.size(); ++i) w.num(ser.xs[i]).num(ser.ys[i]).endLine();
+                for (size_t i = 0; i < ser.xs.size(); ++i) {
+                    const bool finite = std::isfinite(ser.xs[i]) && std::isfinite(ser.ys[i]);
+                    w.num(std::isfinite(ser.xs[i]) ? ser.xs[i] : 0.0).num(finite ? ser.ys[i] : kChartHole).endLine();
+                }
         }
     }
     w.word("labels").num(labelCount()).endLine();
@@ -524,12 +533,12 @@ bool Chart2D::saveFile(const QString& path, QString* error) {
     }
     w.word("end").endLine();
 
-    // Written beside the target and renamed: a failed save never spoils an existing file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(w.data().data(), qint64(w.data().size())) != qint64(w.data().size()) || !file.commit()) {
+    // The replacing writer: a failed save never spoils an existing file.
+    try {
+        vel::writeFileReplacing(path.toStdString(), w.data());
+    } catch (const vel::RunError& e) {
         if (error) *error = QStringLiteral("Die Diagrammdatei \"%1\" kann nicht geschrieben werden: %2")
-                                .arg(QFileInfo(path).fileName(), file.errorString());
+                                .arg(QFileInfo(path).fileName(), QString::fromUtf8(e.what()));
         return false;
     }
     return true;

@@ -8,12 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include <cstdint>
-
 namespace plat {
-
-/** A colour value of the program (red in the lowest byte) as a QColor. */
-inline QColor colourOf(int32_t rgb) { return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff); }
 
 /** Fills the 4-connected region around `seed` with `fill`, up to the pixels
  *  of colour `border` (which stay as they are); a seed on the border or

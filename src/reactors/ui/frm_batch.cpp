@@ -1,6 +1,7 @@
 #include "reactors/ui/frm_batch.h"
 
 #include "engine/conc_at_time.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/reactor_calc.h"
 #include "shared/numtext.h"
@@ -24,6 +25,7 @@ constexpr const char* kRefusedTitle = "keine Ausführung möglich";
 }
 
 frmBatch::frmBatch(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.BatchTop, ctx.app.ws.BatchLeft) {
+    fitHeight_ = true;
     build();
     wireFamily();
     Form_Load();
@@ -31,6 +33,7 @@ frmBatch::frmBatch(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.Batch
 
 void frmBatch::build() {
     auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetMinimumSize); // the window never squeezes its controls
     Label7 = makeModelCaption();
     top->addWidget(Label7);
 
@@ -43,21 +46,9 @@ void frmBatch::build() {
 
     auto* right = new QVBoxLayout;
     right->addWidget(makeRateConstants(cmdReset_k));
-    auto* frame1 = new QGroupBox(" Vorgabe einer Größe ");
-    registerControl("Frame1", kNoIndex, frame1);
-    auto* g1 = new QGridLayout(frame1);
-    optInpSelect[0] = new QRadioButton("Reaktionszeit");
-    optInpSelect[1] = new QRadioButton(" Umsatz U/A)");
-    for (int i = 0; i < 2; ++i) {
-        registerControl("optInpSelect", i, optInpSelect[i]);
-        connect(optInpSelect[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) optInpSelect_Click(i);
-        });
-    }
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(makeLabel("Label4", "t /"));
-    timeRow->addWidget(makeLabel("lblZeitEinheit", "s"));
-    timeRow->addWidget(makeInp(14), 1);
+    QWidget* frame1 = makePrescribedFrame({"Reaktionszeit", " Umsatz U/A)"}, optInpSelect);
+    auto* g1 = static_cast<QGridLayout*>(frame1->layout());
+    QLayout* timeRow = makeTimeRow("Label4");
     auto* uRow = new QHBoxLayout;
     uRow->addWidget(makeLabel("Label5", "(0 < U(A) < 1)"));
     uRow->addWidget(makeInp(13), 1);
@@ -167,9 +158,11 @@ void frmBatch::cmdCalcBatch_Click() {
         }
         if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
 
-        ctx_.app.hourglass.HourglassOn();
-        const vel::CalcOutcome r = conversion ? vel::BatchConversionSearch(ws, msgs) : vel::ReactorAtTime(ws, msgs, ws.tReaktor);
-        ctx_.app.hourglass.HourglassOff();
+        vel::CalcOutcome r = vel::CalcOutcome::Ok;
+        {
+            BusyScope busy(ctx_.app.hourglass);
+            r = conversion ? vel::BatchConversionSearch(ws, msgs) : vel::ReactorAtTime(ws, msgs, ws.tReaktor);
+        }
         if (r == vel::CalcOutcome::TooMuchWork) {
             refuse(vel::TooMuchWorkText(ws, conversion), kRefusedTitle);
             return;
@@ -222,7 +215,7 @@ void frmBatch::DrawBatchReactor(double U) {
     p.line(1900, 3000, 1200, 3500);
     p.line(500, 3000, 500, 2000);
     p.line(1900, 2000, 1900, 3000);
-    p.setFillColor(plat::colourOf(vel::ConversionColour(U)));
+    p.setFillColor(plat::colorOfRgb(vel::ConversionColour(U)));
     p.floodFill(1200, 3400);
     p.setPenWidth(3);
     p.line(1200, 3500, 1200, 3750);

@@ -22,7 +22,7 @@ public:
     void InitBatch();
     void Form_Load();
     void Form_Activate() override;
-    void optInpSelect_Click(int index);
+    void optInpSelect_Click(int index) override;
     void cmdCalcBatch_Click();
     /** The vessel with its liquid coloured by the conversion U. */
     void DrawBatchReactor(double U);

@@ -405,11 +405,7 @@ void frmPrepareTimeDiagram::cmdDrawctDiagram_Click() {
             chart->StatusPanel1->hide();
         }
     } catch (const std::exception&) {
-        const std::string& nl = ws.CrLf;
-        msgs.msgBox("Falls prinzipiell keine Diagramm-Grafik möglich ist, wurde das 2D-Graphikmodul" + nl +
-                        "\\...\\olch2x8.ocx bei der Installation nicht ordnungsgemäß registriert." + nl +
-                        "Bitte versuchen Sie eine manuelle Registrierung (s. unsere Website).",
-                    plat::Critical, kNotPossible);
+        msgs.msgBox(ChartModuleHint(ws.CrLf), plat::Critical, kNotPossible);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "reactors/ui/frm_rohrreaktor.h"
 
 #include "engine/conc_at_time.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/reactor_calc.h"
 #include "shared/numtext.h"
@@ -27,6 +28,7 @@ constexpr const char* kErrorTitle = "Message from Sub cmdCalcRohr";
 
 frmRohrreaktor::frmRohrreaktor(SimContext& ctx)
     : SimWindowBase(ctx, kName, ctx.app.ws.RohrreaktorTop, ctx.app.ws.RohrreaktorLeft) {
+    fitHeight_ = true;
     build();
     wireFamily();
     Form_Load();
@@ -34,6 +36,7 @@ frmRohrreaktor::frmRohrreaktor(SimContext& ctx)
 
 void frmRohrreaktor::build() {
     auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetMinimumSize); // the window never squeezes its controls
     Label7 = makeModelCaption();
     top->addWidget(Label7);
 
@@ -46,22 +49,9 @@ void frmRohrreaktor::build() {
 
     auto* right = new QVBoxLayout;
     right->addWidget(makeRateConstants(cmdReset_k));
-    auto* frame1 = new QGroupBox(" Vorgabe einer Größe ");
-    registerControl("Frame1", kNoIndex, frame1);
-    auto* g1 = new QGridLayout(frame1);
-    optInpSelect[0] = new QRadioButton(" Reaktionszeit");
-    optInpSelect[1] = new QRadioButton(" Rohrlänge l/m");
-    optInpSelect[2] = new QRadioButton(" Umsatz U(A)");
-    for (int i = 0; i < 3; ++i) {
-        registerControl("optInpSelect", i, optInpSelect[i]);
-        connect(optInpSelect[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) optInpSelect_Click(i);
-        });
-    }
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(makeLabel("Label10", "t /"));
-    timeRow->addWidget(makeLabel("lblZeitEinheit", "s"));
-    timeRow->addWidget(makeInp(14), 1);
+    QWidget* frame1 = makePrescribedFrame({" Reaktionszeit", " Rohrlänge l/m", " Umsatz U(A)"}, optInpSelect);
+    auto* g1 = static_cast<QGridLayout*>(frame1->layout());
+    QLayout* timeRow = makeTimeRow("Label10");
     g1->addWidget(optInpSelect[0], 0, 0);
     g1->addLayout(timeRow, 1, 0);
     g1->addWidget(optInpSelect[1], 2, 0);
@@ -189,7 +179,6 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
         refuse(m, kNotPossible);
         return;
     }
-    vel::Hourglass& hourglass = ctx_.app.hourglass;
     try {
         const vel::EquilibriumCheck eq = vel::CheckEquilibrium(ws, vel::ReactorKind::Tube, mode == vel::kTubeConversionGiven);
         if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
@@ -197,7 +186,7 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
             refuse(eq.refusal, kRefusedTitle);
             return;
         }
-        hourglass.HourglassOn();
+        BusyScope busy(ctx_.app.hourglass);
         vel::CalcOutcome r = vel::CalcOutcome::Ok;
         if (mode == vel::kTubeTimeGiven) {
             ws.lRohr = vel::fin(ws.tReaktor * ws.vRohr);
@@ -210,7 +199,6 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
         }
         if (r != vel::CalcOutcome::Ok) {
             setEnabled("cmdDiagram", kNoIndex, false);
-            hourglass.HourglassOff();
             if (r == vel::CalcOutcome::TooMuchWork)
                 refuse(vel::TooMuchWorkText(ws, mode == vel::kTubeConversionGiven), kRefusedTitle);
             else
@@ -232,7 +220,6 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
     } catch (const vel::RunError& e) {
         // where the old handler's trap ended silently, the user is told why
         setEnabled("cmdDiagram", kNoIndex, false);
-        hourglass.HourglassOff();
         msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws.CrLf + e.what(), plat::Critical, kErrorTitle);
         return;
     }
@@ -243,7 +230,6 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
     if (ws.ModelNr == 7 && ws.cEnd[2] < 0)
         msgs.msgBox("Eingangskonzentration von B wurde zu niedrig gewählt", plat::Critical, "fehlerhaftes Ergebnis");
     resultDone();
-    hourglass.HourglassOff();
 }
 
 void frmRohrreaktor::storeResultRow() {
@@ -294,6 +280,6 @@ void frmRohrreaktor::DrawRohr(double U) {
     p.setFillColor(QColor(255, 255, 0));
     p.floodFill(550, 2300);
     drawArrow(1550, 3900);
-    p.setFillColor(ws_.tReaktor != 0 ? plat::colourOf(vel::ConversionColour(U)) : p.backColor());
+    p.setFillColor(ws_.tReaktor != 0 ? plat::colorOfRgb(vel::ConversionColour(U)) : p.backColor());
     p.floodFill(1550, 3900);
 }

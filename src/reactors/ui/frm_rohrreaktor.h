@@ -22,7 +22,7 @@ public:
     void InitRohr();
     void Form_Load();
     void Form_Activate() override;
-    void optInpSelect_Click(int index);
+    void optInpSelect_Click(int index) override;
     void cmdCalcRohr_Click();
     /** The profile along the tube: the chart is flagged for the tube first. */
     void cmdDiagram_Click() override;

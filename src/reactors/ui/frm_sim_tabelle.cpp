@@ -4,6 +4,8 @@
 #include "platform/ui/text_printer.h"
 #include "reactors/time_diagram.h"
 #include "shared/general.h"
+#include "shared/run_error.h"
+#include "shared/textfile.h"
 #include "shared/workspace.h"
 
 #include <QApplication>
@@ -19,7 +21,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <fstream>
 
 frmSimTabelle::frmSimTabelle(SimContext& ctx) : ctx_(ctx) {
     setObjectName(kName);
@@ -143,15 +144,20 @@ void frmSimTabelle::cmdSaveTable_Click() {
     r.title = "Tabelle speichern unter ...";
     r.filter = "Text (*.TXT)|*.TXT";
     r.defaultExt = ".TXT";
-    r.initialDir = ws.ProgramFolder;
+    // The program folder, unless it is write-protected: then where tables went last.
+    r.initialDir = ws.FilesFolder.empty() || ws.FilesFolder == ws.ProgramFolder ? ws.ProgramFolder : ws.TabDir;
     r.fileName = ws.TabFileTitel;
     const auto choice = ctx_.dialogs.saveFile(r);
     if (!choice) return; // cancelled: nothing changes, no message
     ws.TabFileTitel = choice->fileTitle;
     if (const std::string folder = vel::FolderOf(choice->path); !folder.empty()) ws.TabDir = folder;
-    std::ofstream out(choice->path, std::ios::binary | std::ios::trunc);
-    if (!out) return; // a file error ends the save silently
-    out << vel::SimTableFileBytes(table_);
+    // Through a temporary file: a failed write keeps the old table and says so.
+    try {
+        vel::writeFileReplacing(choice->path, vel::SimTableFileBytes(table_));
+    } catch (const vel::RunError& e) {
+        ctx_.app.msgs.msgBox(std::string(e.what()) + "\r\n\r\n" + choice->path, plat::Critical,
+                             "Tabelle nicht gespeichert");
+    }
 }
 
 void frmSimTabelle::cmdPrint_Click() {

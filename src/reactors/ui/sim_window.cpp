@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -299,9 +300,11 @@ bool SimWindowBase::event(QEvent* e) {
         // rate-constant rows of a model choice): the window keeps that height
         // where its controls fit, else it grows to hold them.
         QWidget* f = frame();
+        if (fitHeight_ && layout()) layout()->activate(); // the hint of the controls as they are now
         const int need = f->sizeHint().height();
         if (heightPx_ > 0 && f->height() != std::max(heightPx_, need)) f->resize(f->width(), std::max(heightPx_, need));
-        else if (f->height() < need) f->resize(f->width(), need);
+        else if (f->height() < need || (fitHeight_ && f->height() != need))
+            f->resize(std::max(f->width(), f->minimumSizeHint().width()), std::max(need, f->minimumSizeHint().height()));
     }
     return handled;
 }

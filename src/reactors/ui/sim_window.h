@@ -32,6 +32,20 @@ class QLayout;
 class QLineEdit;
 class QMdiSubWindow;
 class QPushButton;
+class QRadioButton;
+
+/** The busy cursor for one scope of a calculation: On now, Off when the
+ *  scope ends, also when an error leaves it. */
+class BusyScope {
+public:
+    explicit BusyScope(vel::Hourglass& h) : h_(h) { h_.HourglassOn(); }
+    ~BusyScope() { h_.HourglassOff(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    vel::Hourglass& h_;
+};
 
 class SimWindowBase : public QWidget, public plat::SimForm {
     Q_OBJECT
@@ -156,6 +170,13 @@ protected:
      *  the picture, the result heading Label3 (enabled with the special
      *  scaling), its unit heading and the result boxes. Labels as name, caption. */
     QLayout* makeSpeciesColumn(const std::array<std::pair<const char*, const char*>, 4>& labels, QWidget* picture);
+    /** Frame1 " Vorgabe einer Größe " (with an empty grid) and its options
+     *  optInpSelect(0..) with `captions`; choosing one runs optInpSelect_Click. */
+    QWidget* makePrescribedFrame(std::initializer_list<const char*> captions, QRadioButton** options);
+    /** The choice of the prescribed quantity of a reactor window. */
+    virtual void optInpSelect_Click(int) {}
+    /** The row `labelName` "t /", lblZeitEinheit and Inp(14). */
+    QLayout* makeTimeRow(const char* labelName);
     /** Rahmen5 with cmdReset_k, Bz(5..7), unit1..unit3 and Inp(10..12). */
     QWidget* makeRateConstants(QPushButton*& reset);
     /** The row of buttons at the bottom of a reactor window. */
@@ -189,6 +210,8 @@ protected:
 
     SimContext& ctx_;
     vel::Workspace& ws_;
+    /** The window's height follows its controls (rows a model hides leave no gap). */
+    bool fitHeight_ = false;
 
 private:
     bool boxUsable(int index) const;

@@ -210,9 +210,10 @@ void SimWindowBase::drawReactorDiagram() {
     for (int i = 1; i <= 3; ++i) ws.kConst[static_cast<std::size_t>(i)] = shownValue(9 + i);
     ws.AnzIntervalle = 200;
     int16_t err = 0;
-    ctx_.app.hourglass.HourglassOn();
-    vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err);
-    ctx_.app.hourglass.HourglassOff();
+    {
+        BusyScope busy(ctx_.app.hourglass);
+        vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err);
+    }
     if (ws.KurvenZufuegen == 0 && ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
     // The engine reports no failure itself: say so, and never draw the
     // curves of an earlier computation into the chart.
@@ -305,4 +306,29 @@ QLayout* SimWindowBase::makeSpeciesColumn(const std::array<std::pair<const char*
     column->addLayout(makeSpeciesBoxes(5));
     column->addStretch();
     return column;
+}
+
+QWidget* SimWindowBase::makePrescribedFrame(std::initializer_list<const char*> captions, QRadioButton** options) {
+    auto* fra = new QGroupBox(" Vorgabe einer Größe ");
+    registerControl("Frame1", kNoIndex, fra);
+    new QGridLayout(fra);
+    int i = 0;
+    for (const char* caption : captions) {
+        auto* o = new QRadioButton(caption, fra);
+        options[i] = o;
+        registerControl("optInpSelect", i, o);
+        connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) optInpSelect_Click(i);
+        });
+        ++i;
+    }
+    return fra;
+}
+
+QLayout* SimWindowBase::makeTimeRow(const char* labelName) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(makeLabel(labelName, "t /"));
+    row->addWidget(makeLabel("lblZeitEinheit", "s"));
+    row->addWidget(makeInp(14), 1);
+    return row;
 }

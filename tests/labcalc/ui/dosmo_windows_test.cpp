@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -97,11 +99,6 @@ int sichtbareZeilen(const Frmunits* f) {
     return n;
 }
 
-QString bildOrdner() {
-    const QString d = QDir::temp().filePath("dosmo-screenshots");
-    QDir().mkpath(d);
-    return d;
-}
 
 } // namespace
 
@@ -457,6 +454,11 @@ TEST_F(Dosmo, EveryWayOfClosingEndsOnce) {
 }
 
 TEST_F(Dosmo, Screenshots) {
+    // The test's own folder unless DOSMO_SCREENSHOTS names one to keep them.
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QString bilder = qEnvironmentVariable("DOSMO_SCREENSHOTS", ordner.path());
+    auto bildOrdner = [&] { return bilder; };
     u()->optQuant(2)->click();
     rechne("1");
     ASSERT_TRUE(w->rahmen(u())->grab().save(bildOrdner() + "/length.png"));
@@ -477,4 +479,34 @@ TEST_F(Dosmo, Screenshots) {
     w->gemische()->cmdDruckblatt()->click();
     QApplication::processEvents();
     ASSERT_TRUE(w->druckblatt()->grab().save(bildOrdner() + "/protocol_sheet.png"));
+}
+
+TEST(DosmoOrdner, WriteProtectedProgramFolderKeepsTheSessionInTheUserFolder) {
+    QTemporaryDir ordner;
+    const QString prog = ordner.filePath("prog"), home = ordner.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(prog));
+    ASSERT_TRUE(QDir().mkpath(home + "/Documents"));
+    const QByteArray alt[] = {qgetenv("HOME"), qgetenv("XDG_DATA_HOME"), qgetenv("XDG_CONFIG_HOME")};
+    const char* namen[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    QFile::setPermissions(prog, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        DosmoState s;
+        testing_support::ScriptedMessages msg;
+        MDIDosmo w(s, msg, nullptr, prog.toStdString());
+        w.setProgrammEnde([] {});
+        EXPECT_EQ(QString::fromStdString(s.SitzungsDatei).indexOf(home + "/.local/share"), 0) << s.SitzungsDatei;
+        EXPECT_EQ(s.ProjektOrdner, (home + "/Documents").toStdString());
+        w.close();
+        EXPECT_TRUE(msg.shown.empty());
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(s.SitzungsDatei)));
+    }
+    EXPECT_TRUE(QDir(prog).entryList(QDir::Files).isEmpty());
+    QFile::setPermissions(prog, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (int i = 0; i < 3; ++i) {
+        if (alt[i].isNull()) qunsetenv(namen[i]);
+        else qputenv(namen[i], alt[i]);
+    }
 }

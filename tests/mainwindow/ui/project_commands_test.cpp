@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -177,7 +179,7 @@ TEST_F(ProjectCommandsTest, SessionWithBloodAlcoholOpenKeepsTheChosenModel) {
     main.reset();
 
     const std::string bytes = readAll(ws.LastSessionFile);
-    EXPECT_NE(bytes.find("\r\nMessung.VE3\r\n 15\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n" + prog() + "/Messung.VE3\r\n 15\r\n"), std::string::npos) << bytes;
 
     // the session loads again from the menu, with its data from the program folder
     ws = vel::Workspace{};
@@ -190,4 +192,49 @@ TEST_F(ProjectCommandsTest, SessionWithBloodAlcoholOpenKeepsTheChosenModel) {
     EXPECT_EQ(ws.LastSessionGeladen, vel::kTrue);
     ASSERT_EQ(msgs.last().title, "Projektstatus");
     EXPECT_NE(msgs.last().text.find("Projekt\r\n    Letzte Sitzung \r\n"), std::string::npos) << msgs.last().text;
+}
+
+TEST_F(ProjectCommandsTest, ReadOnlyProgramFolderKeepsTheSessionInTheUserFolder) {
+    // Installed as a package installs it: the program folder is write-protected.
+    const QString home = dir.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(home + "/Documents"));
+    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    const std::string data = projects() + "/Messung.VE3";
+    write(data, kData);
+    QFile::setPermissions(QString::fromStdString(prog()), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    start();
+    const std::string userFolder = (home + "/.local/share").toStdString();
+    EXPECT_EQ(ws.LastSessionFile.rfind(userFolder, 0), 0u) << ws.LastSessionFile;
+    EXPECT_EQ(ws.ProtFileName.rfind(userFolder, 0), 0u) << ws.ProtFileName;
+    EXPECT_EQ(ws.DatDir, (home + "/Documents").toStdString());
+    EXPECT_EQ(ws.ProjDir, ws.DatDir);
+    int16_t loaded = 0;
+    ctx.services.LoadExpFile(data, false, loaded);
+    ASSERT_NE(loaded, 0);
+    ws.DatFile = data;
+    ASSERT_TRUE(main->mnuExit_Click());
+    EXPECT_FALSE(shown("Fehler beim Abspeichern der Sitzungs-Datei\r\n(evtl. fehlende Schreibrechte)"));
+    main.reset();
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(ws.LastSessionFile)));
+    EXPECT_TRUE(QDir(QString::fromStdString(prog())).entryList(QDir::Files).isEmpty());
+
+    // The next start finds the session, and its data file in the other folder.
+    ws = vel::Workspace{};
+    msgs.shown.clear();
+    start();
+    main->item("mnuLoadLastSession")->trigger();
+    EXPECT_FALSE(shown(" Ausführung nicht möglich "));
+    EXPECT_EQ(ws.DatFile, data);
+    EXPECT_EQ(ws.AnzMesspunkte, 3);
+    main.reset();
+    QFile::setPermissions(QString::fromStdString(prog()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                              QFileDevice::ExeOwner);
+    for (auto [name, value] : {std::pair{"HOME", oldHome}, {"XDG_DATA_HOME", oldData}, {"XDG_CONFIG_HOME", oldConfig}}) {
+        if (value.isNull()) qunsetenv(name);
+        else qputenv(name, value);
+    }
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -269,7 +270,7 @@ TEST_F(ChartIoTest, ChartFileRoundTripsEverything) {
     EXPECT_EQ(copy.x(1, 1, 3), 1.0 / 3.0);
     EXPECT_EQ(copy.y(1, 1, 1), 1e-300);
     EXPECT_EQ(copy.y(1, 1, 2), kChartHole);
-    EXPECT_TRUE(std::isnan(copy.y(1, 24, 2)));
+    EXPECT_EQ(copy.y(1, 24, 2), kChartHole);  // a point without a finite value is a hole
     EXPECT_EQ(copy.x(2, 12, 1), 8.125);
     EXPECT_EQ(copy.style(1, 24), chart.style(1, 24));
     EXPECT_EQ(copy.display(1, 3), SeriesDisplay::Excluded);
@@ -353,6 +354,9 @@ TEST_F(ChartIoTest, DamagedChartFilesAreRefusedAndChangeNothing) {
         {"series out of order", replaced("series 2 ", "series 3 ")},
         {"extra field", replaced("axiscolor #ff000080", "axiscolor #ff000080 1")},
         {"trailing garbage", good + "noch was\r\n"},
+        {"not a number", replaced("0.1 1e-300", "0.1 nan")},
+        {"infinite range", replaced(" 123.456 ", " inf ")},
+        {"infinite tick", replaced(" 12.5 ", " -inf ")},
     };
     // Every cut at a line end is a truncated file.
     for (int at = good.indexOf('\n'); at >= 0 && at + 1 < good.size(); at = good.indexOf('\n', at + 1))
@@ -374,6 +378,23 @@ TEST_F(ChartIoTest, DamagedChartFilesAreRefusedAndChangeNothing) {
     EXPECT_TRUE(error.contains("missing.oc2"));
     EXPECT_FALSE(target.saveFile(path("no/such/folder/x.oc2"), &error));
     EXPECT_TRUE(error.contains("x.oc2"));
+}
+
+TEST_F(ChartIoTest, TinyTickStepsDrawABoundedNumberOfTicks) {
+    // A 1 KB file may ask for a tick every 0.001 on an axis up to 1E+06: the
+    // step is kept, the drawing makes no more ticks than fit (no 32 GB, no minutes).
+    chart.setAxisRange(ChartAxis::X, 0, 1e6);
+    chart.setTickSpacing(ChartAxis::X, 1e-3);
+    chart.setAxisRange(ChartAxis::Y, 0, 1);
+    chart.setTickSpacing(ChartAxis::Y, 1e-7);
+    chart.setGridShown(ChartAxis::X, true);
+    ASSERT_TRUE(chart.saveFile(path("fein.oc2")));
+    Chart2D copy;
+    copy.resize(600, 400);
+    ASSERT_TRUE(copy.loadFile(path("fein.oc2")));
+    EXPECT_EQ(copy.tickSpacing(ChartAxis::X), 1e-3);
+    const QImage picture = copy.grab().toImage();
+    EXPECT_FALSE(picture.isNull());
 }
 
 // Bytes flipped, dropped or doubled anywhere: the reader either takes the file or

@@ -3,6 +3,7 @@
 // the protocol file and the clipboard.
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/protocol_file.h"
 #include "reactors/reactor_calc.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -89,8 +91,10 @@ protected:
 
 /** Saves a picture of the window when VELORAN_GRAB_DIR names a folder. */
 void grab(QWidget* w, const char* name) {
+    QApplication::processEvents(); // a shown extents frame has asked for room
     QWidget* f = w->parentWidget() ? w->parentWidget() : w;
     const QPixmap pm = f->grab();
+    EXPECT_GE(f->height(), f->minimumSizeHint().height()) << name << ": every control shown whole";
     EXPECT_FALSE(pm.isNull());
     if (const char* d = std::getenv("VELORAN_GRAB_DIR")) pm.save(QString("%1/%2.png").arg(d, name));
 }
@@ -115,8 +119,12 @@ TEST_F(ReactorWindowTest, BatchRunIsRecordedInTheProtocolFileAndClipboard) {
     EXPECT_EQ(box(w, 13), " .6321205");
     EXPECT_TRUE(w->enabled("cmdDiagram"));
     EXPECT_TRUE(w->enabled("cmdShowKsi"));
-    EXPECT_EQ(w->picture->pixelAt(1200, 3400), plat::colourOf(vel::ConversionColour(0.6321205)));
+    EXPECT_EQ(w->picture->pixelAt(1200, 3400), plat::colorOfRgb(vel::ConversionColour(0.6321205)));
     EXPECT_EQ(w->picture->pixelAt(1200, 2200), QColor(255, 255, 0)) << "the stirrer";
+    // the fills stay inside their outlines
+    EXPECT_EQ(w->picture->pixelAt(1200, 2400), w->picture->backColor()) << "above the liquid";
+    EXPECT_EQ(w->picture->pixelAt(450, 3200), w->picture->backColor()) << "beside the vessel";
+    EXPECT_EQ(w->picture->pixelAt(1200, 3625), QColor(0, 0, 0)) << "the outlet valve";
 
     w->findChild<QPushButton*>("cmdShowKsi")->click();
     EXPECT_TRUE(w->visible("fraKsi"));
@@ -247,14 +255,25 @@ TEST_F(ReactorWindowTest, TubeModesPictureAndDiagram) {
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     EXPECT_EQ(box(w, 15), " 20");
     EXPECT_EQ(box(w, 13), " .6321205");
-    EXPECT_EQ(w->picture->pixelAt(1550, 3900), plat::colourOf(vel::ConversionColour(0.6321205)));
+    EXPECT_EQ(w->picture->pixelAt(1550, 3900), plat::colorOfRgb(vel::ConversionColour(0.6321205)));
     EXPECT_TRUE(w->enabled("cmdProtocol"));
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColL, 0), 20);
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColVelocity, 0), 2);
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColV, 0), 0);
 
-    w->optInpSelect[2]->click();
+    // the length prescribed: t = l / v, the row carries all three
+    w->optInpSelect[1]->click();
     EXPECT_EQ(box(w, 5), " .3678795") << "switching the prescribed quantity keeps the results";
+    enter(w, 15, "20");
+    EXPECT_DOUBLE_EQ(ws.lRohr, 20) << "a typed value is taken at once";
+    w->cmdCalcRohr->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 14), " 10");
+    EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColT, 0), 10);
+    EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColU, 0), 0.6321205f);
+    EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColCascade, 0), 0);
+
+    w->optInpSelect[2]->click();
     enter(w, 13, "0.5");
     EXPECT_EQ(box(w, 5), "") << "typing clears them";
     w->cmdCalcRohr->click();
@@ -330,4 +349,79 @@ TEST_F(ReactorWindowTest, ExitAsksForRecordedRowsNotYetWritten) {
     msgs.answers = {plat::AnsYes};
     EXPECT_TRUE(main->mnuExit_Click());
     EXPECT_NE(testing_support::readBytes(file).find("Calculation of a Batch Reactor"), std::string::npos);
+}
+
+TEST_F(ReactorWindowTest, EnterWalkPassesLockedResultsAndReopenedChoiceStays) {
+    frmBatch* w = openBatch();
+    chooseModel(4);
+    w->optInpSelect[0]->click();
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    w->inp(1)->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->inp(1)->hasFocus());
+    typeKeys(w->inp(1), "\r");
+    EXPECT_TRUE(w->inp(3)->hasFocus());
+    typeKeys(w->inp(3), "\r");
+    EXPECT_TRUE(w->inp(10)->hasFocus()) << "past the hidden C and Q and the locked results";
+    EXPECT_EQ(w->InputTyped, 0);
+
+    // the choice of the prescribed quantity outlives the window
+    w->optInpSelect[1]->click();
+    w->findChild<QPushButton*>("cmdEsc")->click();
+    QApplication::processEvents();
+    w = openBatch();
+    EXPECT_TRUE(w->optInpSelect[1]->isChecked());
+    EXPECT_FALSE(w->inp(13)->isReadOnly());
+    EXPECT_TRUE(w->inp(14)->isReadOnly());
+    // a reversible model names the negative conversions
+    chooseModel(8);
+    w->optInpSelect[0]->click();
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    main->mdiArea()->setActiveSubWindow(nullptr);
+    main->mdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    EXPECT_EQ(w->caption("Label5"), "U(A) < 1");
+    EXPECT_NE(w->inp(13)->toolTip().indexOf("negativer Umsatz"), -1);
+}
+
+TEST_F(ReactorWindowTest, ProtocolReopensWithSemicolonAndWritesNothingWithoutRows) {
+    frmRohrreaktor* w = openTube();
+    chooseModel(2);
+    w->optInpSelect[0]->click();
+    EXPECT_EQ(w->picture->pixelAt(1550, 3900), QColor(255, 255, 0)) << "U = 0 with a reaction time";
+    enter(w, 14, "0");
+    w->InitRohr(); // as the next model or order change does
+    EXPECT_EQ(w->picture->pixelAt(1550, 3900), w->picture->backColor()) << "no reaction time";
+    enter(w, 14, "10");
+    w->cmdCalcRohr->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    w->findChild<QPushButton*>("cmdProtocol")->click();
+    protocol()->cmbSep->setCurrentIndex(2);
+    EXPECT_EQ(ws.ListSep, "\t");
+    const std::string file = protocolFile();
+    protocol()->cmdClose->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "closing without recorded rows writes nothing";
+    w->findChild<QPushButton*>("cmdProtocol")->click();
+    ASSERT_NE(protocol(), nullptr);
+    EXPECT_EQ(protocol()->cmbSep->currentText(), "Semikolon");
+    EXPECT_EQ(ws.ListSep, ";");
+}
+
+TEST_F(ReactorWindowTest, NonPositiveOrderIsResetInTheModelWindowToo) {
+    for (bool tube : {false, true}) {
+        SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+        chooseModel(20);
+        main->modelWindow()->txtOrdnung()->setText("0");
+        ASSERT_FLOAT_EQ(ws.nOrdnung, 0);
+        msgs.shown.clear();
+        if (tube) static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
+        else static_cast<frmBatch*>(w)->cmdCalcBatch->click();
+        ASSERT_EQ(msgs.shown.size(), 1u) << tube;
+        EXPECT_EQ(msgs.last().text.find("- Eingabewert der Reaktionsordnung muss größer Null sein\r\n"), 0u) << tube;
+        EXPECT_FLOAT_EQ(ws.nOrdnung, 1.5f);
+        EXPECT_EQ(main->modelWindow()->txtOrdnung()->text(), " 1.5");
+        EXPECT_NE(w->caption("Label7").find("(n = 1.50)"), std::string::npos) << w->caption("Label7");
+    }
 }

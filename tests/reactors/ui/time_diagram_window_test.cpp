@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -189,6 +190,30 @@ TEST_F(TimeDiagramWindowTest, ValueTableEditsSurviveSavingUntilAResize) {
     EXPECT_EQ(file.str(), "\"meine Werte\"\r\n");
     EXPECT_EQ(testing_support::crlfLines(afterResize).size(), 204u);
     EXPECT_TRUE(msgs.shown.empty());
+}
+
+TEST_F(TimeDiagramWindowTest, ValueTableSaveThatFailsKeepsTheOldFileAndSaysSo) {
+    open();
+    setUp(2, 1, "0.1", "100");
+    const std::string path = dir.filePath("alt.TXT").toStdString();
+    std::ofstream(path, std::ios::binary) << "alte Tabelle";
+    QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner);
+    const std::string missing = dir.filePath("fehlt/neu.TXT").toStdString();
+    dialogs.answers.push_back(plat::FileChoice{path, "alt.TXT"});
+    dialogs.answers.push_back(plat::FileChoice{missing, "neu.TXT"});
+    onTable = [](frmSimTabelle& t) {
+        t.cmdSaveTable->click();
+        t.cmdSaveTable->click();
+    };
+    ct()->cmdListe->click();
+    ASSERT_EQ(msgs.shown.size(), 2u);
+    EXPECT_EQ(msgs.shown[0].text, "Zugriff verweigert\r\n\r\n" + path);
+    EXPECT_EQ(msgs.shown[0].style, plat::Critical);
+    EXPECT_EQ(msgs.shown[1].text, "Pfad nicht gefunden\r\n\r\n" + missing);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_EQ(file.str(), "alte Tabelle");
 }
 
 TEST_F(TimeDiagramWindowTest, EditedValueTableKeepsCrLfInFileAndPrint) {

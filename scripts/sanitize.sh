@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the core and window tests with AddressSanitizer and UBSan (g++) into
+# build-asan/ (or $ASAN_BUILD_DIR) and runs them. Any finding fails the run.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/deps.sh"
+build="${ASAN_BUILD_DIR:-$root/build-asan}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=g++ -DVELORAN_SANITIZE=ON "${launcher[@]}"
+fi
+# Only the tests: the programs and benchmarks add nothing to this run.
+targets=$(cmake --build "$build" --target help | sed -n 's/^\(test_[a-z_]*\): .*/\1/p' | grep -v '^test_support' || true)
+cmake --build "$build" -j "$jobs" --target $targets
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd "$build"
+ctest --output-on-failure -j "$jobs" "$@"

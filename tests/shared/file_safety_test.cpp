@@ -1,0 +1,249 @@
+// What the files must never do: shift values into the wrong field, read
+// another program's UTF-8 wrongly, lose a character or a file on saving, or
+// write what they cannot read back.
+#include "shared/codepage.h"
+#include "shared/data_file.h"
+#include "shared/numtext.h"
+#include "shared/project_file.h"
+#include "shared/run_error.h"
+#include "shared/textfile.h"
+#include "support/scripted_messages.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+using namespace vel;
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHead = "Alt\r\nmin\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n";
+const std::string kPoint = "5,.08,0,0,.02,0,0,298.15,0,0,0,0,-1\r\n";
+
+struct NoWindows : plat::WindowQuery {
+    bool IsFormLoaded(std::string_view) const override { return false; }
+};
+
+struct FileSafety : ::testing::Test {
+    TempDir dir;
+    Workspace ws;
+    ScriptedMessages msgs;
+
+    void loadGood() {
+        const std::string p = dir.file("gut.VE3");
+        writeBytes(p, kHead + "2\r\n" + kPoint + kPoint);
+        ASSERT_TRUE(LoadExpFile(ws, p, false, msgs));
+    }
+};
+
+} // namespace
+
+TEST_F(FileSafety, DamagedDataFilesAreRefusedWithFileAndLine) {
+    loadGood();
+    const std::string thirteen = "0,1,0,0,0,0,0,0,0,0,0,0,0\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* text;
+        int line;
+    } cases[] = {
+        {"blank line among the points", kHead + "2\r\n" + thirteen + "\r\n" + thirteen, "Typen unverträglich", 6},
+        {"one item too many", kHead + "2\r\n0,1,0,0,0,0,0,0,0,0,0,0,0,0\r\n" + thirteen, "Typen unverträglich", 5},
+        {"one item too few", kHead + "2\r\n0,1,0,0,0,0,0,0,0,0,0,0\r\n" + thirteen, "Typen unverträglich", 6},
+        {"exclusion neither 0 nor -1", kHead + "1\r\n0,1,0,0,0,0,0,0,0,0,0,0,2\r\n", "Typen unverträglich", 5},
+        {"count smaller than the points", kHead + "1\r\n" + thirteen + thirteen, "Typen unverträglich", 6},
+        {"empty count line", kHead + "\r\n" + thirteen, "Typen unverträglich", 4},
+        {"count not a number", kHead + "zwei\r\n", "Typen unverträglich", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string p = dir.file("kaputt.VE3");
+        writeBytes(p, c.bytes);
+        msgs.shown.clear();
+        EXPECT_FALSE(LoadExpFile(ws, p, false, msgs));
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().text, std::string(c.text) + "\r\nDatei: " + p + "\r\nZeile: " + std::to_string(c.line));
+        EXPECT_EQ(ws.AnzMesspunkte, 2);
+        EXPECT_EQ(ws.DatKommentar, "Alt");
+        EXPECT_EQ(ws.ExpData[2].exclude, -1);
+    }
+    // What the format allows still reads: a point over several lines, blank lines at the end.
+    const std::string p = dir.file("gut2.VE3");
+    writeBytes(p, kHead + " 1\r\n5,.08,0,0\r\n.02,0,0,298.15,0,0,0,0,0\r\n\r\n  \r\n");
+    ASSERT_TRUE(LoadExpFile(ws, p, false, msgs));
+    EXPECT_EQ(ws.AnzMesspunkte, 1);
+    EXPECT_EQ(ws.ExpData[1].c[4], 0.02);
+}
+
+TEST_F(FileSafety, ProjectErrorsNameFileAndLine) {
+    const std::string p = dir.file("p.VC3");
+    writeBytes(p, "01.01.2026\r\nKommentar\r\n\r\n 3\r\n.1,x,0\r\n");
+    std::string data;
+    EXPECT_FALSE(ReadProjectFile(ws, p, data, msgs));
+    EXPECT_EQ(msgs.last().text, "Typen unverträglich\r\nDatei: " + p + "\r\nZeile: 5");
+    writeBytes(p, "01.01.2026\r\nKommentar\r\n\r\n 33\r\n.1,0,0\r\n1\r\n0\r\n0\r\n0\r\n0,0,0,0\r\n1\r\n2\r\n0,0\r\ns\r\n\r\n");
+    EXPECT_FALSE(ReadProjectFile(ws, p, data, msgs));
+    EXPECT_EQ(msgs.last().text, "Ungültige Modell-Nummer 33\r\nDatei: " + p + "\r\nZeile: 4");
+}
+
+TEST_F(FileSafety, Utf8FilesAndTheByteOrderMarkReadAsUtf8) {
+    const struct {
+        std::string firstLine;
+        const char* comment;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "Messung f\xC3\xBCr Ω", "Messung für Ω"},  // UTF-8 with its mark
+        {"Messung f\xC3\xBCr 5 \xC2\xB0" "C", "Messung für 5 °C"},  // UTF-8 as other programs write it
+        {"\xEF\xBB\xBF" "plain", "plain"},
+        {"Messung f\xFCr 5 \xB0" "C", "Messung für 5 °C"},           // the code page, as before
+    };
+    for (const auto& c : cases) {
+        const std::string p = dir.file("u.VE3");
+        writeBytes(p, c.firstLine + "\r\ns\r\nh\r\n0\r\n");
+        ASSERT_TRUE(LoadExpFile(ws, p, false, msgs)) << c.comment;
+        EXPECT_EQ(ws.DatKommentar, c.comment);
+        EXPECT_EQ(ws.ZeitEinheit, "s");
+    }
+}
+
+TEST_F(FileSafety, CharactersTheCodePageLacksAreAskedForBeforeTheyAreLost) {
+    const std::string p = dir.file("omega.VE3");
+    writeBytes(p, "alt");
+    ws.DatKommentar = "R in Ω, T in °C";
+    msgs.answers = {plat::AnsNo};
+    EXPECT_FALSE(WriteDataFile(ws, p, msgs));
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("Ω"), std::string::npos) << msgs.last().text;
+    EXPECT_NE(msgs.last().text.find(p), std::string::npos);
+    EXPECT_EQ(msgs.last().style, plat::YesNo | plat::Exclamation);
+    EXPECT_EQ(readBytes(p), "alt");
+
+    msgs.answers = {plat::AnsYes};
+    EXPECT_TRUE(WriteDataFile(ws, p, msgs));
+    EXPECT_EQ(readBytes(p).substr(0, 17), "R in ?, T in \xB0" "C\r\n");
+
+    // Code-page text that happens to form UTF-8 is kept as it was typed.
+    ws.DatKommentar = "Ã¼";
+    msgs.shown.clear();
+    ASSERT_TRUE(WriteDataFile(ws, p, msgs));
+    EXPECT_TRUE(msgs.shown.empty());
+    Workspace back;
+    ASSERT_TRUE(LoadExpFile(back, p, false, msgs));
+    EXPECT_EQ(back.DatKommentar, "Ã¼");
+}
+
+TEST_F(FileSafety, QuotedTextsAreWrittenBackAsTheyWereRead) {
+    for (const std::string unit : {"m in", " s", "a,b", "Zeile\r\nzwei", "h "}) {
+        SCOPED_TRACE(unit);
+        ws.ZeitEinheit = unit;
+        ws.AnzMesspunkte = 0;
+        const std::string d = dir.file("q.VE3");
+        ASSERT_TRUE(WriteDataFile(ws, d, msgs));
+        Workspace back;
+        ASSERT_TRUE(LoadExpFile(back, d, false, msgs));
+        EXPECT_EQ(back.ZeitEinheit, unit);
+        EXPECT_EQ(dataFileBytes(back), readBytes(d));
+
+        const std::string p = dir.file("q.VC3");
+        writeBytes(p, projectFileBytes(ws, NoWindows{}, "01.01.2026"));
+        Workspace proj;
+        std::string data;
+        ASSERT_TRUE(ReadProjectFile(proj, p, data, msgs));
+        EXPECT_EQ(proj.ZeitEinheit, unit);
+    }
+}
+
+TEST(NumberItems, ReadBackToWhatWasWritten) {
+    // Near 1E+28 two neighbouring floats printed alike with seven digits, and
+    // the file changed at every save; now every text is a fixed point.
+    const float up = std::nextafter(1e28f, 1e30f);
+    for (float v : {1e28f, up, std::nextafter(1e28f, 0.0f), 1.0f / 3, FLT_MAX, -FLT_MAX, 0.1f, 1e-40f}) {
+        const std::string s = num::singleItem(v);
+        const double back = num::val(s);
+        ASSERT_LE(std::fabs(back), FLT_MAX) << s;
+        EXPECT_EQ(num::singleItem(static_cast<float>(back)), s);
+    }
+    EXPECT_EQ(num::singleItem(1.0f / 3), ".3333333");  // seven digits where they suffice
+    EXPECT_EQ(num::singleItem(up), "1.0000001E+28");
+    EXPECT_EQ(static_cast<float>(num::val(num::singleItem(up))), up);
+    for (double v : {DBL_MAX, -DBL_MAX, 1.7976931348623e308}) {
+        const std::string s = num::doubleItem(v);
+        ASSERT_TRUE(std::isfinite(num::val(s))) << s;
+        EXPECT_EQ(num::doubleItem(num::val(s)), s);
+    }
+    EXPECT_EQ(num::doubleItem(DBL_MAX), "1.79769313486231E+308");
+}
+
+TEST(ReplacingWriter, KeepsTheFileUnlessItCanWriteTheWhole) {
+    TempDir dir;
+    // A file marked read-only is refused, not replaced.
+    const std::string ro = dir.file("fest.txt");
+    writeBytes(ro, "alt");
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        writeFileReplacing(ro, "neu");
+        ADD_FAILURE() << "read-only file replaced";
+    } catch (const RunError& e) {
+        EXPECT_EQ(std::string(e.what()), "Zugriff verweigert");
+    }
+    EXPECT_EQ(readBytes(ro), "alt");
+
+    // A symbolic link is written through: the link stays, its target changes.
+    const std::string target = dir.file("ziel.txt");
+    const std::string link = dir.file("verweis.txt");
+    writeBytes(target, "alt");
+    fs::create_symlink("ziel.txt", link);
+    writeFileReplacing(link, "neu");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(target), "neu");
+
+    // A name near the 255-byte limit can be saved.
+    const std::string longName = dir.file(std::string(251, 'x') + ".VE3");
+    writeFileReplacing(longName, "lang");
+    EXPECT_EQ(readBytes(longName), "lang");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);  // no temporary left
+
+    // No room for the whole file: "Datenträger voll", and the old file stays whole.
+    const std::string full = dir.file("voll.txt");
+    writeBytes(full, "alt");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string what;
+    try {
+        writeFileReplacing(full, std::string(4096, 'n'));
+    } catch (const RunError& e) {
+        what = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(what, "Datenträger voll");
+    EXPECT_EQ(readBytes(full), "alt");
+}
+
+TEST_F(FileSafety, SessionKeepsTheDataFileWithItsFolder) {
+    const std::string data = dir.file("irgendwo.VE3");
+    writeBytes(data, kHead + "0\r\n");
+    ws.DatFile = data;
+    const std::string session = dir.file("VelLastSession.VC3");
+    const std::string project = dir.file("Projekt.VC3");
+    const std::string bytes = projectFileBytes(ws, NoWindows{}, "01.01.2026", true);
+    writeBytes(session, bytes);
+    EXPECT_NE(bytes.find("\r\n" + data + "\r\n"), std::string::npos);
+    std::string name;
+    ASSERT_TRUE(ReadProjectFile(ws, session, name, msgs));
+    EXPECT_EQ(name, data);
+    EXPECT_EQ(ProjectDataFilePath(dir.file("anderswo/VelLastSession.VC3"), name, "/kein/programm"), data);
+    // A project keeps only the name, as always; an older session too.
+    writeBytes(project, projectFileBytes(ws, NoWindows{}, "01.01.2026"));
+    ASSERT_TRUE(ReadProjectFile(ws, project, name, msgs));
+    EXPECT_EQ(name, "irgendwo.VE3");
+}
