@@ -1,5 +1,6 @@
 #include "mainwindow/ui/mdi_vel.h"
 
+#include "platform/ui/builtin_icons.h"
 #include "platform/ui/mdi_frames.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/ui/frm_matrix.h"
@@ -50,9 +51,7 @@ MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx
     setWindowTitle("VELORAN     Geschwindigkeit homogener chemischer Reaktionen - Simulation und Versuchsauswertung");
     // VELORAN's own icon, also for every child window (they take their main window's).
     registerVeloranIcons();
-    QIcon icon(":/icons/veloran_64.png");
-    icon.addFile(":/icons/veloran_32.png");
-    setWindowIcon(icon);
+    setWindowIcon(plat::pngIcon({":/icons/veloran_64.png", ":/icons/veloran_32.png"}));
     mdi_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdi_);
 
@@ -237,14 +236,14 @@ void MDIVEL::buildToolbar() {
         {23, QStyle::SP_CustomBase, "Ar", " ARRHENIUS-Rechner "},
         {25, QStyle::SP_CustomBase, "Ey", " EYRING-Rechner "},
         {29, QStyle::SP_CustomBase, "XY", "  X-Y-Editor "},
-        {36, QStyle::SP_MessageBoxInformation, "", " Projekt-Info  "},
+        {36, QStyle::SP_FileDialogInfoView, "", " Projekt-Info  "},
     };
     std::size_t b = 0;
     for (int n = 1; n <= 36; ++n) {
         if (b < std::size(buttons) && buttons[b].n == n) {
             const Button& bt = buttons[b++];
             QAction* a = bt.icon == QStyle::SP_CustomBase ? toolbar_->addAction(bt.text)
-                                                          : toolbar_->addAction(style()->standardIcon(bt.icon), bt.text);
+                                                          : toolbar_->addAction(plat::builtInIcon(bt.icon, *style()), bt.text);
             a->setToolTip(bt.tip);
             connect(a, &QAction::triggered, this, [this, n] { Toolbar1_ButtonClick(n); });
             tool_[static_cast<std::size_t>(n)] = a;

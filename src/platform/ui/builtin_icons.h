@@ -1,0 +1,20 @@
+#pragma once
+// Icons from images compiled into the program or into Qt, read straight from
+// their resources. Neither the icon theme nor the image-format plugins are
+// consulted: a theme lookup or QIcon(fileName) loads and asks every image
+// plugin first, which delays the first paint of the main window noticeably.
+#include <QIcon>
+#include <QStyle>
+
+#include <initializer_list>
+
+namespace plat {
+
+// An icon from PNG resources, one file per size (e.g. ":/icons/x_32.png").
+QIcon pngIcon(std::initializer_list<const char*> resources);
+
+// The standard toolbar image for `sp` as Qt draws it without an icon theme;
+// images Qt has no compiled-in file for come from the style.
+QIcon builtInIcon(QStyle::StandardPixmap sp, const QStyle& style);
+
+} // namespace plat
