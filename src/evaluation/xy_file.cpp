@@ -65,10 +65,12 @@ char detectSeparator(std::string_view line) {
 }
 
 XYFileContents parseXYFile(std::string_view bytes) {
-    const std::vector<std::string_view> lines = splitTextLines(bytes);
+    // Code page 1252 as the program writes it, or UTF-8 as other programs do.
+    const std::string text = decodeFileText(bytes);
+    const std::vector<std::string_view> lines = splitTextLines(text);
     XYFileContents out;
     if (lines.empty()) return out;
-    out.comment = cp1252ToUtf8(lines[0]);
+    out.comment = std::string(lines[0]);
     // The separator is judged from the first data line that holds anything.
     char sep = '\0';
     for (std::size_t i = 1; i < lines.size() && sep == '\0'; ++i)

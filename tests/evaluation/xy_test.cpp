@@ -195,3 +195,13 @@ TEST(XYList, PrintoutNumbersActivePointsByTheirPlaceInTheList) {
                  "           3       -0,25         10\n"
                  "           -----------------------------------\n");
 }
+
+TEST(XYFile, CommentsReadBackAsWritten) {
+    // Code-page text whose bytes form UTF-8, a UTF-8 file with a mark, and plain code page 1252.
+    for (const std::string comment : {std::string("-\xC3\x99\xE2\x84\xA2"), std::string("Gl\xC3\xBC" "ck")}) {
+        const XYFileContents back = parseXYFile(xyFileBytes(comment, pts({{1, 2}})));
+        EXPECT_EQ(back.comment, comment);
+    }
+    EXPECT_EQ(parseXYFile("\xEF\xBB\xBFGl\xC3\xBC" "ck\r\n1;2\r\n").comment, "Gl\xC3\xBC" "ck");
+    EXPECT_EQ(parseXYFile("Gl\xFC" "ck\r\n1;2\r\n").comment, "Gl\xC3\xBC" "ck");
+}
