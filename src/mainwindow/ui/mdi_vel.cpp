@@ -60,7 +60,6 @@ MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx
     mainMenu_->setNativeMenuBar(false);
     buildMenus();
     wireSimulationCommands();
-    answerPendingItems();
     buildToolbar();
     // A child with a menu bar of its own (the chart window) shows its menus
     // in place of the main menus while it is active.

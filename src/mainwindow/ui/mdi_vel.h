@@ -124,8 +124,6 @@ private:
     std::string dataPathOf(const std::string& projectPath, const std::string& dataName) const;
     void loadProjectData(const std::string& projectPath, const std::string& dataName, bool lastSession);
     void pressEditorButton(const char* form, const char* button);
-    /** Menu items that nothing answers yet say so when chosen. */
-    void answerPendingItems();
     void sayNotYetAvailable(const std::string& what);
     void sayWindowNotYetAvailable(const std::string& formName);
     void wireSimulationCommands();

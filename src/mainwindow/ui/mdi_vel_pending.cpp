@@ -9,26 +9,6 @@
 
 namespace {
 
-// A menu item learns at its click whether anything else answers it: the
-// window groups connect their handlers after the menus are built.
-struct SignalProbe : QAction {
-    using QObject::receivers;
-};
-
-int triggeredReceivers(QAction* a) {
-    return static_cast<SignalProbe*>(a)->receivers(SIGNAL(triggered(bool)));
-}
-
-/** The connections the toolkit itself makes to an item of `host`, counted on
- *  a probe item added to it for a moment. */
-int toolkitReceivers(QWidget* host) {
-    QAction* probe = host->addAction(QStringLiteral("probe"));
-    const int n = triggeredReceivers(probe);
-    host->removeAction(probe);
-    delete probe;
-    return n;
-}
-
 /** The caption a user knows a window by. */
 std::string captionOfWindow(const std::string& name) {
     static const std::pair<const char*, const char*> captions[] = {
@@ -57,19 +37,3 @@ void MDIVEL::sayNotYetAvailable(const std::string& what) {
 }
 
 void MDIVEL::sayWindowNotYetAvailable(const std::string& formName) { sayNotYetAvailable(captionOfWindow(formName)); }
-
-void MDIVEL::answerPendingItems() {
-    // The toolkit makes one connection to every item of a menu or of the menu
-    // bar; it is counted on a probe item of a menu.
-    QMenu probeMenu;
-    const int toolkit = toolkitReceivers(&probeMenu);
-    for (QAction* a : std::as_const(items_)) {
-        if (a->menu() || a->isSeparator()) continue;
-        const int hosts = static_cast<int>(a->associatedObjects().size());
-        connect(a, &QAction::triggered, this, [this, a, toolkit, hosts] {
-            // beyond the toolkit's connections and this one, any is a handler
-            if (triggeredReceivers(a) > toolkit * hosts + 1) return;
-            sayNotYetAvailable(a->text().remove('&').trimmed().toStdString());
-        });
-    }
-}
