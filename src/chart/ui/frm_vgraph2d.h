@@ -4,6 +4,7 @@
 // hidden range series 25, marker series 26..39 and 12 point-set slots
 // (group 2). The chart is rebuilt from nothing every time the window loads.
 #include "platform/ui/chart2d.h"
+#include "platform/ui/font_colour_dialog.h"
 #include "platform/ui/mdi_menus.h"
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,7 @@ struct ChartContext {
     vel::Hourglass* hourglass = nullptr;
     /** Screen size in pixels; 0 takes the primary screen's. */
     int screenWidthPx = 0, screenHeightPx = 0;
-    /** The colour dialog: returns the chosen colour, or the start colour when cancelled. */
+    /** The colour dialog: returns the chosen colour, an invalid one when cancelled. */
     std::function<QColor(QColor)> pickColor;
     /** Loads the chart window when needed and shows it; GrafZentrale calls it. */
     std::function<frmVGraph2D*()> showChart;
@@ -57,6 +59,8 @@ struct ChartContext {
     std::function<bool(QPrinter&)> choosePrinter{};
     /** Opens another window by name (the x-y editor from the chart's menu). */
     std::function<void(const std::string&)> showForm{};
+    /** The font dialog with its text colour: nothing when cancelled. Empty: the program's own dialog. */
+    std::function<std::optional<plat::FontChoice>(const plat::FontChoice&)> pickFont{};
 };
 
 /** Loads (when not loaded) and shows the chart window in the MDI area. */

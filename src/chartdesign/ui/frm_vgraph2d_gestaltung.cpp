@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -129,18 +130,17 @@ void frmVGraph2D_Gestaltung::buildPages() {
     auto* style = new ColumnTabStyle;
     style->setParent(this);
     tabDesign->tabBar()->setStyle(style);
-    // Tabs without content here get it with the colour, frame, margin, legend and label settings.
-    auto add = [this](int, QWidget* page, const char* caption) { tabDesign->addTab(page ? page : new QWidget, caption); };
-    add(0, nullptr, "Gitter");
-    add(1, nullptr, "Rahmen");
-    add(2, nullptr, "Design--Muster");
-    add(3, nullptr, "Ränder");
-    add(4, nullptr, "Legende");
+    auto add = [this](int, QWidget* page, const char* caption) { tabDesign->addTab(page, caption); };
+    add(0, buildGridTab(), "Gitter");
+    add(1, buildFrameTab(), "Rahmen");
+    add(2, buildSchemeTab(), "Design--Muster");
+    add(3, buildMarginTab(), "Ränder");
+    add(4, buildLegendTab(), "Legende");
     add(5, buildRangeTab(), "Koordin.-Bereich");
     add(6, buildScalingTab(), "Skalierung");
     add(7, buildOriginTab(), "Achs.-Ursprung");
     add(8, buildNumbersTab(), "Achs.-Ziffern");
-    add(9, nullptr, "Kurven-Etikett");
+    add(9, buildLabelTab(), "Kurven-Etikett");
     add(10, buildLogTab(), "log <=> linear");
     add(11, buildHeaderTab(), "Kopf-/Zusatz Zeile");
     tabDesign->tabBar()->setUsesScrollButtons(false);
@@ -166,8 +166,8 @@ void frmVGraph2D_Gestaltung::buildPages() {
     buildCurvePage();
     fraPunkte = frame("fraPunkte", " Punkt-Sätze ");
     buildPointPage();
-    // The text page: its frame, filled by the text settings.
     fraSchrift = frame("fraSchrift", "  Kopftext  ");
+    buildTextPage();
     for (QGroupBox* f : {fraKurven, fraPunkte, fraSchrift}) {
         f->setMinimumSize(plat::twipsToPixelsX(4000, this), plat::twipsToPixelsY(2500, this));
         pages_->addWidget(f);
@@ -288,6 +288,20 @@ void frmVGraph2D_Gestaltung::keyPressEvent(QKeyEvent* e) {
                 return;
             }
     QWidget::keyPressEvent(e);
+}
+
+// --- the colour and font dialogs ---------------------------------------------------------------
+
+std::optional<QColor> frmVGraph2D_Gestaltung::chooseColour(const QColor& start) {
+    const auto& pick = owner_.context().pickColor;
+    const QColor c = pick ? pick(start) : QColorDialog::getColor(start, this);
+    if (!c.isValid()) return std::nullopt; // cancelled: nothing changes
+    return c;
+}
+
+std::optional<plat::FontChoice> frmVGraph2D_Gestaltung::chooseFont(const plat::FontChoice& start) {
+    const auto& pick = owner_.context().pickFont;
+    return pick ? pick(start) : plat::chooseFontAndColour(this, start);
 }
 
 // --- entries of the chart window ------------------------------------------------------------

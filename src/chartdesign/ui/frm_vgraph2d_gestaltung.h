@@ -6,6 +6,7 @@
 // the values of their controls that the chart window writes and reads; setting
 // one through its set... function runs its handler as a user's change would.
 #include "platform/ui/chart2d.h"
+#include "platform/ui/font_colour_dialog.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -142,6 +143,8 @@ public:
 
     /** The colour dialog; nothing when it was cancelled. */
     std::optional<QColor> chooseColour(const QColor& start);
+    /** The font dialog with its text colour; nothing when it was cancelled. */
+    std::optional<plat::FontChoice> chooseFont(const plat::FontChoice& start);
 
     // --- the window --------------------------------------------------------------
     /** Shows page 1..6 (another number shows the dialog without a page). */
@@ -230,6 +233,19 @@ public:
     // Tab 11 "Kopf-/Zusatz Zeile".
     QPushButton *cmdHeaderDesign, *cmdZusatzzeileDesign;
 
+    // --- page 1: tabs "Gitter", "Rahmen", "Design--Muster", "Ränder" and the axis
+    // colour of "Achs.-Ziffern" (frm_vgraph2d_gestaltung_sheet.cpp) ---------------------
+
+    // end of the sheet tabs
+
+    // --- page 1: tabs "Legende" and "Kurven-Etikett" (frm_vgraph2d_gestaltung_legend.cpp)
+
+    // end of the legend and label tabs
+
+    // --- page 4: the text page (frm_vgraph2d_gestaltung_text.cpp) ------------------------
+
+    // end of the text page
+
     // --- page 5: picture output -------------------------------------------------------
     QGroupBox *fraPrintIt, *frGraphFormat, *frPrintScaling, *frPrintPos, *frHinweis;
     QComboBox* cmbGraphFormat;
@@ -271,6 +287,22 @@ protected:
 
 private:
     void buildPages();
+    // frm_vgraph2d_gestaltung_sheet.cpp
+    QWidget* buildGridTab();
+    QWidget* buildFrameTab();
+    QWidget* buildSchemeTab();
+    QWidget* buildMarginTab();
+    // end of the sheet tabs' builders
+
+    // frm_vgraph2d_gestaltung_legend.cpp
+    QWidget* buildLegendTab();
+    QWidget* buildLabelTab();
+    // end of the legend and label tabs' builders
+
+    // frm_vgraph2d_gestaltung_text.cpp
+    void buildTextPage();
+    // end of the text page's builders
+
     QWidget* buildRangeTab();
     QWidget* buildScalingTab();
     QWidget* buildOriginTab();

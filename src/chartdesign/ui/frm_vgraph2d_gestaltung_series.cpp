@@ -45,13 +45,6 @@ QString designCaption(const char* prefix, int n) {
 
 } // namespace
 
-std::optional<QColor> frmVGraph2D_Gestaltung::chooseColour(const QColor& start) {
-    const auto& pick = owner_.context().pickColor;
-    const QColor c = pick ? pick(start) : QColorDialog::getColor(start, this);
-    if (!c.isValid()) return std::nullopt; // cancelled: nothing changes
-    return c;
-}
-
 // --- curve page ------------------------------------------------------------------------
 
 void frmVGraph2D_Gestaltung::buildCurvePage() {
