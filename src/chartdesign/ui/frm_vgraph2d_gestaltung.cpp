@@ -292,6 +292,13 @@ void frmVGraph2D_Gestaltung::keyPressEvent(QKeyEvent* e) {
 
 // --- the colour and font dialogs ---------------------------------------------------------------
 
+void frmVGraph2D_Gestaltung::setSwatch(QPushButton* b, const QColor& c) {
+    b->setProperty("swatch", c);
+    b->setStyleSheet(QString("background-color: %1; border: 1px solid gray;").arg(c.name()));
+}
+
+QColor frmVGraph2D_Gestaltung::swatch(const QPushButton* b) { return b->property("swatch").value<QColor>(); }
+
 std::optional<QColor> frmVGraph2D_Gestaltung::chooseColour(const QColor& start) {
     const auto& pick = owner_.context().pickColor;
     const QColor c = pick ? pick(start) : QColorDialog::getColor(start, this);

@@ -143,6 +143,9 @@ public:
 
     /** The colour dialog; nothing when it was cancelled. */
     std::optional<QColor> chooseColour(const QColor& start);
+    /** A colour button shows its colour as its background (its swatch). */
+    static void setSwatch(QPushButton* b, const QColor& c);
+    static QColor swatch(const QPushButton* b);
     /** The font dialog with its text colour; nothing when it was cancelled. */
     std::optional<plat::FontChoice> chooseFont(const plat::FontChoice& start);
 
@@ -240,6 +243,9 @@ public:
 
     // --- page 1: tabs "Legende" and "Kurven-Etikett" (frm_vgraph2d_gestaltung_legend.cpp)
 
+    QPushButton *cmdLegFColor = nullptr, *cmdLegBColor = nullptr;
+    /** The legend's two swatches show LegendeTextFarbe and LegendeFarbe. */
+    void showLegendColours();
     // end of the legend and label tabs
 
     // --- page 4: the text page (frm_vgraph2d_gestaltung_text.cpp) ------------------------

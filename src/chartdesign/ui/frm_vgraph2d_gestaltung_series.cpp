@@ -32,10 +32,6 @@ namespace {
 constexpr int kCurveGroup = frmVGraph2D::kCurveGroup;
 constexpr int kPointGroup = frmVGraph2D::kPointGroup;
 
-void showColour(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QString("background-color: %1; border: 1px solid gray;").arg(c.name()));
-}
-
 // A number caption as the spin controls write it: its numeric prefix, rounded.
 int captionNumber(const QString& caption) { return int(std::lround(num::val(caption.toStdString()))); }
 
@@ -163,7 +159,7 @@ void frmVGraph2D_Gestaltung::showCurveRow() {
     cmbKStilBox->setCurrentIndex(cmbKStil[std::size_t(n)]);
     Label39Box->setText(Label39[std::size_t(n)]);
     UpDown1_KBreite->setValue(captionNumber(Label39[std::size_t(n)]));
-    showColour(cmdKurvenFarbeBox, cmdKurvenFarbe[std::size_t(n)]);
+    setSwatch(cmdKurvenFarbeBox, cmdKurvenFarbe[std::size_t(n)]);
     txtLabelBox->setText(txtLabel[std::size_t(n)]);
     chkEinzelLabelBox->setChecked(chkEinzelLabelSichtbar[std::size_t(n)]);
     scrShiftLab->setRange(1, std::max(1, chart().pointCount(kCurveGroup, n)));
@@ -418,7 +414,7 @@ void frmVGraph2D_Gestaltung::showPointRow() {
     cmbPunktStilBox->setCurrentIndex(cmbPunktStil[std::size_t(j)]);
     Label56Box->setText(Label56[std::size_t(j)]);
     UpDown1_PointSize->setValue(captionNumber(Label56[std::size_t(j)]));
-    showColour(cmdPunktFarbeBox, cmdPunktFarbe[std::size_t(j)]);
+    setSwatch(cmdPunktFarbeBox, cmdPunktFarbe[std::size_t(j)]);
     lblNumPointsBox->setText(lblNumPoints[std::size_t(j)]);
     showingRow_ = was;
 }
