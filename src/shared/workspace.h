@@ -265,6 +265,8 @@ struct Workspace {
     int32_t FarbeKopfText = 0;
     int32_t FarbeKopf = rgb(255, 255, 255);
     uint8_t GitterStil = 0;
+    uint8_t GitterArt = 0;                      // grid kind chosen last, 0..3
+    uint8_t AktText = 0;                        // text the text page edits: 1 header, 2 footer, 3 x title, 4 y title
     int16_t BildFormat = 0;
 
     // ---- files, folders and protocol
