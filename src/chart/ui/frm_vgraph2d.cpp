@@ -15,6 +15,7 @@
 #include "shared/run_error.h"
 #include "shared/workspace.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QGuiApplication>
@@ -24,7 +25,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -335,6 +338,10 @@ void frmVGraph2D::Form_Load() {
     ch.setAxisShown(plat::ChartAxis::Y, true);
     ch.setChartAreaFramed(false);
     ch.setPlotMargins(QMargins(-1, 30, -1, -1));
+    const QMargins margins = ch.currentPlotMargins();
+    objGestaltung->scrHU->setValue(margins.bottom());
+    objGestaltung->scrHL->setValue(margins.left());
+    objGestaltung->scrHR->setValue(margins.right());
     ws.GitterStil = 4;
     for (auto a : {plat::ChartAxis::X, plat::ChartAxis::Y}) {
         ch.setNumberPlacement(a, 2);
@@ -410,12 +417,15 @@ void frmVGraph2D::Form_Load() {
 
     // Design-dialog defaults: each runs its handler.
     ch.setRepaint(false);
-    ch.setGridShown(plat::ChartAxis::X, true);
-    ch.setGridShown(plat::ChartAxis::Y, true);
-    ch.setGridPattern(plat::ChartAxis::X, plat::LinePattern::Dotted);
-    ch.setGridPattern(plat::ChartAxis::Y, plat::LinePattern::Dotted);
-    ch.setChartFramed(true);
+    objGestaltung->opt1Gitter[3]->setChecked(true);
+    objGestaltung->opt1Gitter_Click(3);
+    objGestaltung->chkDiaFrame->setChecked(true);
+    objGestaltung->chkDiaFrame_Click();
+    objGestaltung->opt2Gitter[0]->setChecked(true);
+    objGestaltung->opt2Gitter_Click(0);
     setButtonColor(cmdFarbVorwahl, akt);
+    objGestaltung->chkAutoRand->setChecked(true);
+    objGestaltung->chkAutoRand_Click();
     objGestaltung->chkLegTransparent_Click();
     objGestaltung->tabDesignCurrent = 5;
     objGestaltung->setChkLegend(true);
@@ -488,8 +498,14 @@ void frmVGraph2D::Form_Load() {
         // redrawn chart has it (not the plot library's light grey).
         ch.setGridColor(plat::ChartAxis::X, colorOf(ws.FarbeGitter));
         ch.setGridColor(plat::ChartAxis::Y, colorOf(ws.FarbeGitter));
+        objGestaltung->setColorButton(0, QColor(240, 240, 240));
+        objGestaltung->setColorButton(1, Qt::white);
+        objGestaltung->setColorButton(2, Qt::white);
         ws.StandardFarben = 0;
     } else {
+        objGestaltung->setColorButton(2, colorOf(ws.FarbeAussenrand));
+        objGestaltung->setColorButton(1, colorOf(ws.FarbeInnenrand));
+        objGestaltung->setColorButton(0, colorOf(ws.FarbeZeichenflaeche));
         ch.setPlotBackground(colorOf(ws.FarbeZeichenflaeche));
         ch.setChartBackground(colorOf(ws.FarbeInnenrand));
         plat::ChartText f = ch.footer();

@@ -30,16 +30,6 @@ plat::FileDialogRequest chartFileRequest(const char* title, const vel::Workspace
     return r;
 }
 
-/** Suspends repainting for the life of the object: resumed on every way out. */
-class RepaintPause {
-public:
-    explicit RepaintPause(plat::Chart2D& ch) : ch_(ch), was_(ch.repaintOn()) { ch_.setRepaint(false); }
-    ~RepaintPause() { ch_.setRepaint(was_); }
-
-private:
-    plat::Chart2D& ch_;
-    bool was_;
-};
 } // namespace
 
 void frmVGraph2D::wireOutput() {
@@ -56,7 +46,7 @@ void frmVGraph2D::wireOutput() {
 void frmVGraph2D::mnuSaveOC2_Click() {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
-    RepaintPause pause(ch);
+    plat::RepaintPause pause(ch);
     ch.setDataSaved(kCurveGroup, true);
     ch.setDataSaved(kPointGroup, true);
     if (!ctx_.files) return;
@@ -73,7 +63,7 @@ void frmVGraph2D::mnuLoadOC2_Click() {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
     if (objGestaltung) objGestaltung->FormGST_Hide(true);
-    RepaintPause pause(ch);
+    plat::RepaintPause pause(ch);
     if (!ctx_.files) return;
     const std::optional<plat::FileChoice> chosen =
         ctx_.files->openFile(chartFileRequest("Laden einer abgespeicherten Diagrammvorlage", ws));

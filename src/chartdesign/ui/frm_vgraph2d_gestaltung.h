@@ -238,7 +238,29 @@ public:
 
     // --- page 1: tabs "Gitter", "Rahmen", "Design--Muster", "Ränder" and the axis
     // colour of "Achs.-Ziffern" (frm_vgraph2d_gestaltung_sheet.cpp) ---------------------
-
+    /** 0..2 the own design (plot area, inner, outer border), 3..6 the ready-made schemes. */
+    std::array<QPushButton*, 7> cmdColorButton{};
+    QPushButton *cmdDiaFrameColor = nullptr, *cmdDiaAxColor = nullptr, *cmdGitterFarbe = nullptr;
+    QCheckBox *chkDiaFrame = nullptr, *chkAutoRand = nullptr;
+    QGroupBox* frRandBreite = nullptr;
+    QScrollBar *scrHL = nullptr, *scrHR = nullptr, *scrHO = nullptr, *scrHU = nullptr;
+    std::array<QLabel*, 5> lb{};
+    std::array<QRadioButton*, 4> opt1Gitter{};
+    std::array<QRadioButton*, 2> opt2Gitter{};
+    /** Colour button `index` shows `c` as its swatch, its caption kept readable. */
+    void setColorButton(int index, const QColor& c);
+    void cmdColorButton_Click(int index);
+    void cmdDiaFrameColor_Click();
+    void cmdDiaAxColor_Click();
+    void cmdGitterFarbe_Click();
+    void chkDiaFrame_Click();
+    void chkAutoRand_Click();
+    void opt1Gitter_Click(int index);
+    void opt2Gitter_Click(int index);
+    void scrHL_Change();
+    void scrHR_Change();
+    void scrHO_Change();
+    void scrHU_Change();
     // end of the sheet tabs
 
     // --- page 1: tabs "Legende" and "Kurven-Etikett" (frm_vgraph2d_gestaltung_legend.cpp)
@@ -298,6 +320,14 @@ private:
     QWidget* buildFrameTab();
     QWidget* buildSchemeTab();
     QWidget* buildMarginTab();
+    /** The axis-colour button and its label, on the tab of the axis numbers. */
+    QWidget* buildAxisColourRow();
+    /** Sets the chart's sheet, the colour variables and the swatches as scheme button 3..6 says. */
+    void applyScheme(int button);
+    /** Sets the x and y grid patterns (pattern 1 hides that grid). */
+    void setGridPatterns(int x, int y);
+    /** A margin bar takes its range at its change and hands its value to the chart. */
+    void marginBarChanged(int side);
     // end of the sheet tabs' builders
 
     // frm_vgraph2d_gestaltung_legend.cpp

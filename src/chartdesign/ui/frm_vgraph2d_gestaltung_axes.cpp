@@ -379,6 +379,7 @@ QWidget* frmVGraph2D_Gestaltung::buildNumbersTab() {
     frame("X-Achse", "Frame8", optXZiffern, &frmVGraph2D_Gestaltung::optXZiffern_Click);
     frame("Y-Achse", "Frame9", optYZiffern, &frmVGraph2D_Gestaltung::optYZiffern_Click);
     v->addLayout(h);
+    v->addWidget(buildAxisColourRow());
     v->addStretch();
     return page;
 }

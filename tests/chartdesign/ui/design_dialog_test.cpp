@@ -10,6 +10,7 @@
 #include "shared/workspace.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/ui/dialog_shot.h"
 #include "support/ui/mdi_shell.h"
 
 #include <QAbstractButton>
@@ -617,27 +618,8 @@ TEST_F(DesignDialogTest, ScreenshotsOfTheRangeAndScalingPages) {
     const QString out = qEnvironmentVariableIsSet("VELORAN_GRAB_DIR") ? qEnvironmentVariable("VELORAN_GRAB_DIR") : dir.path();
     auto shot = [&](const QString& name) {
         QApplication::processEvents();
-        QImage chartImg = w->parentWidget()->grab().toImage();
-        QImage dlgImg = dlg->grab().toImage();
-        QImage both(chartImg.width() + dlgImg.width() + 10, std::max(chartImg.height(), dlgImg.height()),
-                    QImage::Format_RGB32);
-        both.fill(Qt::lightGray);
-        QPainter p(&both);
-        p.drawImage(0, 0, chartImg);
-        p.drawImage(chartImg.width() + 10, 0, dlgImg);
-        p.end();
-        EXPECT_TRUE(both.save(out + "/" + name));
-        // Every control of the page shows whole: inside its frame and not squeezed.
-        for (QWidget* c : dlg->findChildren<QWidget*>()) {
-            if (!c->isVisible() || !c->parentWidget()) continue;
-            const std::string what = name.toStdString() + " " + c->metaObject()->className() + " " +
-                                     c->objectName().toStdString();
-            EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry())) << what;
-            if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)) {
-                EXPECT_GE(c->width(), c->minimumSizeHint().width()) << what;
-                EXPECT_GE(c->height(), c->minimumSizeHint().height()) << what;
-            }
-        }
+        EXPECT_TRUE(testing_support::saveBeside(w->parentWidget(), dlg, out + "/" + name));
+        testing_support::expectControlsWhole(dlg, name.toStdString());
     };
     w->mnuCoord_Click();
     shot("design_range_page.png");
