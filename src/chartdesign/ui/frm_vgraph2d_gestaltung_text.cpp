@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <initializer_list>
 
 using plat::ChartAxis;
 
@@ -169,12 +170,10 @@ void frmVGraph2D_Gestaltung::mnuTextDesign_Click(int index) {
     cmdSchriftHFarbe->setEnabled(true);
     FormGST_Show(4);
     setCancelButton(cmdSchriftFertig);
-    for (QWidget* w : {static_cast<QWidget*>(HScroll1), static_cast<QWidget*>(VScroll1),
-                       static_cast<QWidget*>(fraTextShift)})
-        w->setEnabled(true);
-    for (QWidget* w : {static_cast<QWidget*>(fraYText), static_cast<QWidget*>(fraYZiff)}) w->setEnabled(false);
-    for (QRadioButton* b : {optOrientYAxZiff[0], optOrientYAxZiff[1], optOrientYAxText[0], optOrientYAxText[1]})
-        b->setEnabled(false);
+    const std::initializer_list<QWidget*> orientation = {fraYText, fraYZiff, optOrientYAxZiff[0], optOrientYAxZiff[1],
+                                                         optOrientYAxText[0], optOrientYAxText[1]};
+    for (QWidget* w : std::initializer_list<QWidget*>{HScroll1, VScroll1, fraTextShift}) w->setEnabled(true);
+    for (QWidget* w : orientation) w->setEnabled(false);
     chkTextFrame->setEnabled(true);
     if (schrift->isVisible()) schrift->setFocus();
 
@@ -194,19 +193,13 @@ void frmVGraph2D_Gestaltung::mnuTextDesign_Click(int index) {
     }
     case 3:
     case 4:
-        for (QWidget* w : {static_cast<QWidget*>(Label60), static_cast<QWidget*>(cmdSchriftHFarbe),
-                           static_cast<QWidget*>(HScroll1), static_cast<QWidget*>(VScroll1),
-                           static_cast<QWidget*>(fraTextShift), static_cast<QWidget*>(chkTextFrame)})
+        for (QWidget* w : std::initializer_list<QWidget*>{Label60, cmdSchriftHFarbe, HScroll1, VScroll1, fraTextShift,
+                                                          chkTextFrame})
             w->setEnabled(false);
         text = chart().axisTitle(titleAxis(index));
-        if (index == 3) {
-            text = withoutTrailingBlanks(text);
-        } else {
-            for (QRadioButton* b : {optOrientYAxZiff[0], optOrientYAxZiff[1], optOrientYAxText[0], optOrientYAxText[1]})
-                b->setEnabled(true);
-            fraYText->setEnabled(true);
-            fraYZiff->setEnabled(true);
-        }
+        if (index == 3) text = withoutTrailingBlanks(text);
+        else
+            for (QWidget* w : orientation) w->setEnabled(true);
         break;
     case 5:
         mnuKurvenDesign_Click(); // curve labels and legend texts live on the curve page
