@@ -15,6 +15,7 @@
 #include "shared/run_error.h"
 #include "shared/workspace.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
@@ -414,7 +416,13 @@ void frmVGraph2D::Form_Load() {
     ch.setGridShown(plat::ChartAxis::Y, true);
     ch.setGridPattern(plat::ChartAxis::X, plat::LinePattern::Dotted);
     ch.setGridPattern(plat::ChartAxis::Y, plat::LinePattern::Dotted);
+    objGestaltung->optOrientYAxZiff[0]->setChecked(true);
+    objGestaltung->optOrientYAxZiff_Click(0);
+    objGestaltung->optOrientYAxText[1]->setChecked(true);
+    objGestaltung->optOrientYAxText_Click(1);
     ch.setChartFramed(true);
+    objGestaltung->chkTextFrame->setChecked(false);
+    objGestaltung->chkTextFrame_Click();
     setButtonColor(cmdFarbVorwahl, akt);
     objGestaltung->chkLegTransparent_Click();
     objGestaltung->tabDesignCurrent = 5;

@@ -11,6 +11,7 @@
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/ui/mdi_shell.h"
+#include "support/ui/side_by_side.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -617,16 +618,7 @@ TEST_F(DesignDialogTest, ScreenshotsOfTheRangeAndScalingPages) {
     const QString out = qEnvironmentVariableIsSet("VELORAN_GRAB_DIR") ? qEnvironmentVariable("VELORAN_GRAB_DIR") : dir.path();
     auto shot = [&](const QString& name) {
         QApplication::processEvents();
-        QImage chartImg = w->parentWidget()->grab().toImage();
-        QImage dlgImg = dlg->grab().toImage();
-        QImage both(chartImg.width() + dlgImg.width() + 10, std::max(chartImg.height(), dlgImg.height()),
-                    QImage::Format_RGB32);
-        both.fill(Qt::lightGray);
-        QPainter p(&both);
-        p.drawImage(0, 0, chartImg);
-        p.drawImage(chartImg.width() + 10, 0, dlgImg);
-        p.end();
-        EXPECT_TRUE(both.save(out + "/" + name));
+        EXPECT_TRUE(testing_support::saveSideBySide(w->parentWidget(), dlg, out + "/" + name));
         // Every control of the page shows whole: inside its frame and not squeezed.
         for (QWidget* c : dlg->findChildren<QWidget*>()) {
             if (!c->isVisible() || !c->parentWidget()) continue;
