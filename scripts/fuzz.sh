@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/*.cpp, AddressSanitizer and UBSan, clang)
-# into build-fuzz/ and runs each for the given seconds with a fixed seed.
+# into build-fuzz/ and runs each for the given seconds with a fixed seed, side by side.
 #   scripts/fuzz.sh [SECONDS] [TARGET ...]     default: 60 s, every target
 # A crash or sanitizer finding fails the run; the input that caused it is left
 # in build-fuzz/ (crash-*): turn it into a regular test.
@@ -19,16 +19,30 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in "$root"/fuzz/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
-for name in "${targets[@]}"; do
+# The targets run side by side, each with its own corpus and log (on fewer
+# cores each gets fewer runs in its time); the run fails when any failed.
+run_one() {
+  local name="$1"
   mkdir -p "$out/corpus-$name"
   # Valid files to start from, where a target has them (a chart file).
   if [ -d "$root/fuzz/seeds/$name" ]; then cp -n "$root/fuzz/seeds/$name"/* "$out/corpus-$name/"; fi
+  (cd "$out" && "$out/bin/$name" -seed=1 -max_total_time="$seconds" -max_len=4096 \
+      "$out/corpus-$name" >"$out/$name.log" 2>&1)
+}
+declare -A pids=()
+for name in "${targets[@]}"; do
   echo "fuzzing $name for ${seconds}s"
-  if ! (cd "$out" && "$out/bin/$name" -seed=1 -max_total_time="$seconds" -max_len=4096 \
-          "$out/corpus-$name" >"$out/$name.log" 2>&1); then
+  run_one "$name" &
+  pids[$name]=$!
+done
+failed=()
+for name in "${targets[@]}"; do
+  if wait "${pids[$name]}"; then
+    echo "$name: $(grep -E '^Done [0-9]+ runs' "$out/$name.log" || echo done)"
+  else
     tail -n 40 "$out/$name.log"
     echo "fuzz target $name failed (log: $out/$name.log)"
-    exit 1
+    failed+=("$name")
   fi
-  grep -E '^Done [0-9]+ runs' "$out/$name.log" || true
 done
+[ ${#failed[@]} -eq 0 ]

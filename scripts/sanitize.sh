@@ -9,7 +9,9 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  # Debug: the instrumented test files compile several times faster at -O0
+  # (the program's own code keeps -O1, see CMakeLists.txt).
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=g++ -DVELORAN_SANITIZE=ON "${launcher[@]}"
 fi
 # Only the tests: the programs and benchmarks add nothing to this run.

@@ -419,8 +419,14 @@ void frmVGraph2D::Form_Load() {
     ch.setRepaint(false);
     objGestaltung->opt1Gitter[3]->setChecked(true);
     objGestaltung->opt1Gitter_Click(3);
+    objGestaltung->optOrientYAxZiff[0]->setChecked(true);
+    objGestaltung->optOrientYAxZiff_Click(0);
+    objGestaltung->optOrientYAxText[1]->setChecked(true);
+    objGestaltung->optOrientYAxText_Click(1);
     objGestaltung->chkDiaFrame->setChecked(true);
     objGestaltung->chkDiaFrame_Click();
+    objGestaltung->chkTextFrame->setChecked(false);
+    objGestaltung->chkTextFrame_Click();
     objGestaltung->opt2Gitter[0]->setChecked(true);
     objGestaltung->opt2Gitter_Click(0);
     setButtonColor(cmdFarbVorwahl, akt);

@@ -173,6 +173,9 @@ public:
     // Menus.
     QMenu *mnuBild, *mnuEinfuegen, *mnuLoeschen, *mnuGestalten, *mnuSubPunktsatz, *mnuSubKurve;
     QAction *mnuCoord, *mnuAufloesung, *mnuHaupt, *mnuDesignMore = nullptr;
+    QAction *mnuKurvenDesign = nullptr, *mnuPunktDesign = nullptr;
+    QMenu* mnuBeschriftungen = nullptr;
+    std::array<QAction*, 6> mnuTextDesign{}; // 1 header .. 4 y title, 5 curve labels and legend
     QAction *mnuHalbA, *mnuHalbB, *mnuInsLegend, *mnuInsLabels, *mnuZusatztext, *mnuExpPunkte, *mnuManuXY;
     QAction *mnuDelAll, *mnuDelMarks, *mnuDelMarkLabels, *mnuDelLegLines, *mnuDelLegend, *mnuDelLabels, *mnuDelPointsAll,
         *mnuDelKurvAll;

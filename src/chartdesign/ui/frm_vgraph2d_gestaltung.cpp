@@ -191,9 +191,8 @@ QWidget* frmVGraph2D_Gestaltung::buildHeaderTab() {
     cmdZusatzzeileDesign = new QPushButton("Gestaltung  Zusatzzeile");
     v->addWidget(cmdZusatzzeileDesign);
     v->addStretch();
-    // The text page they open is not built yet: the buttons say so by being disabled.
-    cmdHeaderDesign->setEnabled(false);
-    cmdZusatzzeileDesign->setEnabled(false);
+    connect(cmdHeaderDesign, &QPushButton::clicked, this, [this] { mnuTextDesign_Click(1); });
+    connect(cmdZusatzzeileDesign, &QPushButton::clicked, this, [this] { mnuTextDesign_Click(2); });
     return page;
 }
 
@@ -316,16 +315,23 @@ std::optional<plat::FontChoice> frmVGraph2D_Gestaltung::chooseFont(const plat::F
 void frmVGraph2D_Gestaltung::mnuDesign_Click() {
     FormGST_Hide(true);
     DeleteAllDesignFrames();
+    owner_.mnuKurvenDesign->setEnabled(ws_.AnzKurven > 0);
+    owner_.mnuPunktDesign->setEnabled(false);
+    if ((ws_.kTDiagramm && ws_.AnzkT > 1) || ws_.EnzymDiagramm) {
+        owner_.mnuPunktDesign->setEnabled(true);
+        return;
+    }
+    for (int j = 1; j <= frmVGraph2D::kPointSets; ++j)
+        if (chart().pointCount(frmVGraph2D::kPointGroup, j) > 0) {
+            owner_.mnuPunktDesign->setEnabled(true);
+            tabPunkteCurrent = j - 1; // the point-set page opens on the first set with points
+            return;
+        }
 }
 
 void frmVGraph2D_Gestaltung::mnuDesignMore_Click() {
     FormGST_Show(1);
     setCancelButton(cmdTabs_OK);
-}
-
-void frmVGraph2D_Gestaltung::mnuTextDesign_Click(int index) {
-    textPage = index;
-    FormGST_Show(4);
 }
 
 // --- stored values of the pages still to come --------------------------------------------------

@@ -24,6 +24,8 @@ namespace vel { struct Workspace; }
 namespace plat { class Messages; }
 class QButtonGroup;
 class QCheckBox;
+class QKeyEvent;
+class QPlainTextEdit;
 class QScrollBar;
 class QSpinBox;
 class QTabBar;
@@ -90,8 +92,6 @@ public:
     int tabPunkteCurrent = 0;
     /** Point count of each set as the point-set page shows it. */
     std::array<QString, 13> lblNumPoints;
-    // --- text page (page 4) -----------------------------------------------------
-    int textPage = 0; // 1 header text, 2 footer text
     bool chkLegend = true;
     bool chkLegTransparent = false;
 
@@ -271,6 +271,25 @@ public:
     // end of the legend and label tabs
 
     // --- page 4: the text page (frm_vgraph2d_gestaltung_text.cpp) ------------------------
+    // It edits the text AktText names: 1 header, 2 extra line (footer), 3 x title, 4 y title.
+    QPlainTextEdit* schrift = nullptr;
+    QGroupBox *fraTextShift = nullptr, *fraYText = nullptr, *fraYZiff = nullptr;
+    QScrollBar *HScroll1 = nullptr, *VScroll1 = nullptr;
+    QLabel* Label60 = nullptr;
+    QPushButton *cmdSchriftHFarbe = nullptr, *cmdFont = nullptr, *cmdSchriftFertig = nullptr;
+    QCheckBox* chkTextFrame = nullptr;
+    /** Index 0 "horizontal oben" / "horizontal", 1 "vertikal". */
+    std::array<QRadioButton*, 2> optOrientYAxText{}, optOrientYAxZiff{};
+    /** The box's text goes into the text being edited; a line break there is a CR. */
+    void schrift_Change();
+    void HScroll1_Change();
+    void VScroll1_Change();
+    void chkTextFrame_Click();
+    void cmdSchriftHFarbe_Click();
+    void cmdFont_Click();
+    void optOrientYAxText_Click(int index);
+    void optOrientYAxZiff_Click(int index);
+    void cmdSchriftFertig_Click() { FormGST_Hide(true); }
 
     // end of the text page
 
@@ -337,6 +356,11 @@ private:
 
     // frm_vgraph2d_gestaltung_text.cpp
     void buildTextPage();
+    /** Header or footer, whichever AktText names (1 or 2). */
+    plat::ChartText editedText() const;
+    void setEditedText(const plat::ChartText& t);
+    /** Ctrl+Enter in the text box: a line break there, the caret behind the text. */
+    bool filterTextKeys(QKeyEvent* e);
     // end of the text page's builders
 
     QWidget* buildRangeTab();

@@ -72,9 +72,17 @@ QCPScatterStyle scatterOf(const SeriesStyle& st) {
     return S(shape, pen, filled ? QBrush(st.symbolColor) : QBrush(Qt::NoBrush), std::max(1, st.symbolSize));
 }
 
+// Texts break their lines at CR (the line break the text page types), CR LF or LF;
+// Qt's text layout knows only LF.
+QString shownLines(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 QRect textRect(const QFont& font, const QString& text) {
     QFontMetrics fm(font);
-    QRect r = fm.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, text);
+    QRect r = fm.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, shownLines(text));
     return QRect(0, 0, r.width() + 2 * kTextPad, r.height() + 2 * kTextPad);
 }
 
@@ -122,7 +130,8 @@ private:
         }
         p->setFont(t.font);
         p->setPen(t.textColor);
-        p->drawText(r.adjusted(kTextPad, kTextPad, -kTextPad, -kTextPad), Qt::AlignLeft | Qt::AlignTop, t.text);
+        p->drawText(r.adjusted(kTextPad, kTextPad, -kTextPad, -kTextPad), Qt::AlignLeft | Qt::AlignTop,
+                    shownLines(t.text));
     }
 
     void drawLegend(QCPPainter* p) {
@@ -188,7 +197,8 @@ private:
             }
             p->setFont(l.font);
             p->setPen(l.textColor);
-            p->drawText(box.adjusted(kTextPad, kTextPad, -kTextPad, -kTextPad), Qt::AlignLeft | Qt::AlignTop, l.text);
+            p->drawText(box.adjusted(kTextPad, kTextPad, -kTextPad, -kTextPad), Qt::AlignLeft | Qt::AlignTop,
+                        shownLines(l.text));
         }
     }
 
@@ -199,6 +209,7 @@ private:
             p->drawRect(chart_->plotRect().adjusted(0, 0, -1, -1));
         }
         chart_->drawAxisCrossings(p);
+        chart_->drawHorizontalTitle(p);
         drawLabels(p);
         drawText(p, chart_->header_);
         drawText(p, chart_->footer_);
@@ -225,6 +236,8 @@ Chart2D::Chart2D(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this)
 
     plot_->yAxis2->setVisible(false);
     axes_[int(ChartAxis::Y2)].shown = false;
+    // A y title runs along its axis unless it is laid horizontally.
+    axes_[int(ChartAxis::Y)].titleVertical = axes_[int(ChartAxis::Y2)].titleVertical = true;
     plot_->xAxis2->setVisible(false);
     // The grid lines have a spacing of their own, so the chart draws them; the
     // plot's grids only keep their pen and visibility, on a layer never shown.
@@ -676,14 +689,43 @@ void Chart2D::setAxisShown(ChartAxis a, bool shown) {
     changed();
 }
 bool Chart2D::axisShown(ChartAxis a) const { return axes_[int(a)].shown; }
+// The plot turns the title of a y axis along the axis; laid horizontally, the
+// chart draws it above the plot area and the plot keeps no title of its own.
 void Chart2D::setAxisTitle(ChartAxis a, const QString& title) {
-    axisOf(plot_, a)->setLabel(title);
+    AxisState& st = axes_[int(a)];
+    st.title = title;
+    const bool horizontalY = a != ChartAxis::X && !st.titleVertical;
+    axisOf(plot_, a)->setLabel(horizontalY ? QString() : shownLines(title));
     changed();
 }
-QString Chart2D::axisTitle(ChartAxis a) const { return axisOf(plot_, a)->label(); }
-// The plot always turns the title of a vertical axis; the setting is kept for the design dialog.
-void Chart2D::setAxisTitleVertical(ChartAxis a, bool vertical) { axes_[int(a)].titleVertical = vertical; }
+QString Chart2D::axisTitle(ChartAxis a) const { return axes_[int(a)].title; }
+void Chart2D::setAxisTitleVertical(ChartAxis a, bool vertical) {
+    axes_[int(a)].titleVertical = vertical;
+    setAxisTitle(a, axes_[int(a)].title);
+}
 bool Chart2D::axisTitleVertical(ChartAxis a) const { return axes_[int(a)].titleVertical; }
+void Chart2D::setAxisNumbersVertical(ChartAxis a, bool vertical) {
+    axes_[int(a)].numbersVertical = vertical;
+    axisOf(plot_, a)->setTickLabelRotation(vertical ? -90 : 0);
+    changed();
+}
+bool Chart2D::axisNumbersVertical(ChartAxis a) const { return axes_[int(a)].numbersVertical; }
+
+void Chart2D::drawHorizontalTitle(QCPPainter* p) const {
+    const AxisState& st = axes_[int(ChartAxis::Y)];
+    if (st.titleVertical || !st.shown || st.title.isEmpty()) return;
+    const QFont font = axisTitleFont(ChartAxis::Y);
+    const QSize size = textRect(font, st.title).size();
+    const QRect plot = plotRect(), area = chartArea();
+    const int left = std::max(area.left() + kTextPad, plot.left() - size.width() / 2);
+    const int top = std::max(area.top(), plot.top() - size.height() - 2);
+    p->save();
+    p->setFont(font);
+    p->setPen(plot_->yAxis->labelColor());
+    p->drawText(QRect(QPoint(left, top), size).adjusted(kTextPad, kTextPad, -kTextPad, -kTextPad),
+                Qt::AlignLeft | Qt::AlignTop, shownLines(st.title));
+    p->restore();
+}
 
 void Chart2D::setAxisRange(ChartAxis a, double min, double max) {
     axisOf(plot_, a)->setRange(min, max);

@@ -234,8 +234,12 @@ public:
     bool axisShown(ChartAxis a) const;
     void setAxisTitle(ChartAxis a, const QString& title);
     QString axisTitle(ChartAxis a) const;
+    /** The y title turned along the axis (true) or laid horizontally above the plot area. */
     void setAxisTitleVertical(ChartAxis a, bool vertical);
     bool axisTitleVertical(ChartAxis a) const;
+    /** The numbers of the y axis turned along the axis (true) or horizontal. */
+    void setAxisNumbersVertical(ChartAxis a, bool vertical);
+    bool axisNumbersVertical(ChartAxis a) const;
     /** The exact shown range; data, markers and the range series never widen it.
      *  Setting Y sets the hidden Y2 too. */
     void setAxisRange(ChartAxis a, double min, double max);
@@ -298,7 +302,8 @@ public:
     /** The second title line below the header (hidden until set). */
     ChartText subtitle() const { return subtitle_; }
     void setSubtitle(const ChartText& t);
-    /** Size in pixels the text block takes (for centring). */
+    /** Size in pixels the text block takes (for centring). A CR, a CR LF or an LF
+     *  in the text starts a new line. */
     QSize textSize(const ChartText& t) const;
     LegendStyle legend() const { return legend_; }
     void setLegend(const LegendStyle& l);
@@ -424,6 +429,8 @@ private:
     struct AxisState {
         bool shown = true;
         bool titleVertical = false;
+        bool numbersVertical = false;
+        QString title;
         Origin origin = Origin::AtMinimum;
         int numberPlacement = 2;
         double tickStep = 0;
@@ -451,6 +458,8 @@ private:
     void applyAxisLook();
     void drawGrid(QCPPainter* p) const;
     void drawAxisCrossings(QCPPainter* p) const;
+    /** The y title laid horizontally above the plot area. */
+    void drawHorizontalTitle(QCPPainter* p) const;
     void endZoomDrag(bool take);
     friend class ChartDecor;
 

@@ -224,15 +224,25 @@ void Chart2D::drawAxisCrossings(QCPPainter* p) const {
             if (labels[i].isEmpty()) continue;
             const double t = ax->coordToPixel(ticks[i]);
             const int w = fm.horizontalAdvance(labels[i]) + 2, h = fm.height();
+            const bool turned = axes_[int(a)].numbersVertical;
+            const int bw = turned ? h : w, bh = turned ? w : h; // the box the number takes
             QRectF box;
             if (a == ChartAxis::X) {
-                const double y = placement == NumbersAtAxis ? line + kTick + kGap : r.top() - kGap - h;
-                box = QRectF(t - w / 2.0, y, w, h);
+                const double y = placement == NumbersAtAxis ? line + kTick + kGap : r.top() - kGap - bh;
+                box = QRectF(t - bw / 2.0, y, bw, bh);
             } else {
-                const double x = placement == NumbersAtAxis ? line - kTick - kGap - w : r.right() + 1 + kGap;
-                box = QRectF(x, t - h / 2.0, w, h);
+                const double x = placement == NumbersAtAxis ? line - kTick - kGap - bw : r.right() + 1 + kGap;
+                box = QRectF(x, t - bh / 2.0, bw, bh);
             }
-            p->drawText(box, Qt::AlignCenter, labels[i]);
+            if (turned) {
+                p->save();
+                p->translate(box.center());
+                p->rotate(-90);
+                p->drawText(QRectF(-w / 2.0, -h / 2.0, w, h), Qt::AlignCenter, labels[i]);
+                p->restore();
+            } else {
+                p->drawText(box, Qt::AlignCenter, labels[i]);
+            }
         }
     }
     p->restore();

@@ -446,7 +446,7 @@ TEST_F(ChartInteractionTest, RightClickOpensThePageOfWhatLiesUnderTheMouse) {
 
     click(QRect(h.location, ch.textSize(h)).center(), Qt::RightButton);
     EXPECT_EQ(dlg.shownPage(), 4);
-    EXPECT_EQ(dlg.textPage, 1);
+    EXPECT_EQ(ws.AktText, 1);
 
     // A left click far from every point closes the open diagram page.
     dlg.mnuDesignMore_Click();

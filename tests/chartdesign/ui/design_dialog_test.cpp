@@ -10,8 +10,9 @@
 #include "shared/workspace.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
-#include "support/ui/dialog_shot.h"
+#include "support/ui/controls_whole.h"
 #include "support/ui/mdi_shell.h"
+#include "support/ui/side_by_side.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -618,7 +619,7 @@ TEST_F(DesignDialogTest, ScreenshotsOfTheRangeAndScalingPages) {
     const QString out = qEnvironmentVariableIsSet("VELORAN_GRAB_DIR") ? qEnvironmentVariable("VELORAN_GRAB_DIR") : dir.path();
     auto shot = [&](const QString& name) {
         QApplication::processEvents();
-        EXPECT_TRUE(testing_support::saveBeside(w->parentWidget(), dlg, out + "/" + name));
+        EXPECT_TRUE(testing_support::saveSideBySide(w->parentWidget(), dlg, out + "/" + name));
         testing_support::expectControlsWhole(dlg, name.toStdString());
     };
     w->mnuCoord_Click();

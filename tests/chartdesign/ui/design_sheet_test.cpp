@@ -6,7 +6,8 @@
 #include "platform/ui/rgb_colour.h"
 #include "shared/workspace.h"
 #include "support/ui/chart_window_fixture.h"
-#include "support/ui/dialog_shot.h"
+#include "support/ui/controls_whole.h"
+#include "support/ui/side_by_side.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -422,7 +423,7 @@ TEST_F(DesignSheetTest, ScreenshotsOfTheSheetTabs) {
     for (auto [tab, name] : tabs) {
         dlg->tabDesignCurrent = tab;
         QApplication::processEvents();
-        EXPECT_TRUE(testing_support::saveBeside(w->parentWidget(), dlg, out + "/" + name));
+        EXPECT_TRUE(testing_support::saveSideBySide(w->parentWidget(), dlg, out + "/" + name));
         testing_support::expectControlsWhole(dlg->tabDesign->currentWidget(), name);
     }
 }

@@ -86,7 +86,7 @@ void fillEverything(Chart2D& c) {
     c.addSeriesLabel(2, "P.1  ä\tö\\ü");
     c.setAxisTitle(ChartAxis::X, "Zeit t / min");
     c.setAxisTitle(ChartAxis::Y, "c / mol/L");
-    c.setAxisTitleVertical(ChartAxis::Y, true);
+    c.setAxisTitleVertical(ChartAxis::Y, false); // laid horizontally above the plot
     c.setAxisRange(ChartAxis::X, -0.5, 123.456);
     c.setAxisRange(ChartAxis::Y, 1e-5, 2.75);
     c.setOrigin(ChartAxis::X, Origin::AtMaximum);
@@ -283,6 +283,8 @@ TEST_F(ChartIoTest, ChartFileRoundTripsEverything) {
     EXPECT_EQ(copy.legendEntries(), chart.legendEntries());
     EXPECT_EQ(copy.seriesLabelCount(1), 2);
     EXPECT_EQ(copy.axisTitle(ChartAxis::X), "Zeit t / min");
+    EXPECT_EQ(copy.axisTitle(ChartAxis::Y), "c / mol/L");
+    EXPECT_FALSE(copy.axisTitleVertical(ChartAxis::Y));
     EXPECT_EQ(copy.axisMax(ChartAxis::X), 123.456);
     EXPECT_EQ(copy.axisMin(ChartAxis::Y2), 1e-5);
     EXPECT_EQ(copy.origin(ChartAxis::X), Origin::AtMaximum);

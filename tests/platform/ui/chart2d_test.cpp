@@ -250,3 +250,60 @@ TEST_F(ChartTest, StylesDrawSymbolsAndLabelsFollowTheirPoint) {
     QPointF a = chart.toPixel(1, 9);
     EXPECT_EQ(chart.labelRect(n).bottomLeft(), QPoint(int(std::lround(a.x())) + 10, int(std::lround(a.y())) - 10));
 }
+
+// Header and footer break their lines at CR, CR LF or LF, measured and drawn;
+// a framed one shows its frame.
+TEST_F(ChartTest, HeaderBreaksLinesAtEachLineEndAndShowsItsFrame) {
+    ChartText h = chart.header();
+    h.text = "Kopf";
+    const QSize one = chart.textSize(h);
+    for (const char* twoLines : {"Kopf\rZeile", "Kopf\r\nZeile", "Kopf\nZeile"}) {
+        h.text = twoLines;
+        const QSize two = chart.textSize(h);
+        EXPECT_GT(two.height(), one.height() + one.height() / 2) << twoLines;
+        EXPECT_LT(two.height(), 3 * one.height()) << twoLines << ": CR LF is one break";
+    }
+    h.text = "Kopf\rZeile";
+    h.location = QPoint(40, 20);
+    h.framed = true;
+    h.textColor = QColor(200, 0, 0);
+    h.background = Qt::transparent;
+    chart.setHeader(h);
+    const QImage img = render();
+    const QRect box(h.location, chart.textSize(h));
+    EXPECT_TRUE(isColour(img.pixel(box.left(), box.center().y()), h.textColor)) << "left edge of the frame";
+    EXPECT_TRUE(isColour(img.pixel(box.center().x(), box.bottom()), h.textColor)) << "bottom edge of the frame";
+    // The second line is drawn below the first: text pixels in the lower half.
+    bool lower = false;
+    for (int y = box.center().y() + 1; y < box.bottom() - 1 && !lower; ++y)
+        for (int x = box.left() + 2; x < box.right() - 1 && !lower; ++x) lower = isColour(img.pixel(x, y), h.textColor);
+    EXPECT_TRUE(lower);
+}
+
+// The y title runs along its axis or lies horizontally above the plot area;
+// the numbers of the y axis turn as well. The title reads back either way.
+TEST_F(ChartTest, YTitleAndNumbersTurn) {
+    chart.setPlotMargins(QMargins(-1, 30, -1, -1)); // room above the plot, as the chart window keeps
+    chart.setAxisRange(ChartAxis::Y, 0, 123456);
+    chart.setAxisTitle(ChartAxis::Y, "Konzentration c / (mol/L)");
+    EXPECT_TRUE(chart.axisTitleVertical(ChartAxis::Y)) << "a y title runs along the axis unless laid flat";
+    render();
+    const int alongLeft = chart.currentPlotMargins().left();
+
+    chart.setAxisTitleVertical(ChartAxis::Y, false);
+    EXPECT_EQ(chart.axisTitle(ChartAxis::Y), "Konzentration c / (mol/L)");
+    const QImage flat = render();
+    EXPECT_LT(chart.currentPlotMargins().left(), alongLeft) << "no turned title beside the axis any more";
+    // Drawn above the plot area, in the axis colour.
+    const QRect plot = chart.plotRect();
+    bool above = false;
+    for (int y = std::max(0, plot.top() - 20); y < plot.top() - 1 && !above; ++y)
+        for (int x = plot.left(); x < plot.left() + 100 && !above; ++x) above = isColour(flat.pixel(x, y), Qt::black);
+    EXPECT_TRUE(above);
+
+    const int flatNumbers = chart.currentPlotMargins().left();
+    chart.setAxisNumbersVertical(ChartAxis::Y, true);
+    EXPECT_TRUE(chart.axisNumbersVertical(ChartAxis::Y));
+    render();
+    EXPECT_LT(chart.currentPlotMargins().left(), flatNumbers) << "turned numbers take less room beside the axis";
+}
