@@ -8,6 +8,7 @@
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/ui/chart_repaint_pause.h"
 #include "shared/general.h"
 #include "shared/workspace.h"
 
@@ -30,16 +31,7 @@ plat::FileDialogRequest chartFileRequest(const char* title, const vel::Workspace
     return r;
 }
 
-/** Suspends repainting for the life of the object: resumed on every way out. */
-class RepaintPause {
-public:
-    explicit RepaintPause(plat::Chart2D& ch) : ch_(ch), was_(ch.repaintOn()) { ch_.setRepaint(false); }
-    ~RepaintPause() { ch_.setRepaint(was_); }
-
-private:
-    plat::Chart2D& ch_;
-    bool was_;
-};
+using plat::RepaintPause;
 } // namespace
 
 void frmVGraph2D::wireOutput() {
