@@ -396,6 +396,13 @@ void frmVGraph2D::Form_Load() {
     leg.background = Qt::white;
     leg.textColor = colorOf(ws.LegendeTextFarbe);
     ch.setLegend(leg);
+    objGestaltung->optLegOrient[1]->setChecked(true);
+    objGestaltung->optLegOrient_Click(1);
+    objGestaltung->chkLegFrame->setChecked(true);
+    objGestaltung->chkLegFrame_Click();
+    objGestaltung->setLegendBars(leg.location.x(), leg.location.y());
+    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLegBColor, Qt::white);
+    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLegFColor, colorOf(ws.LegendeTextFarbe));
 
     plat::ChartText footer = ch.footer();
     footer.font = QFont("Arial", wideScreen ? 11 : 10);
@@ -430,8 +437,13 @@ void frmVGraph2D::Form_Load() {
     objGestaltung->opt2Gitter[0]->setChecked(true);
     objGestaltung->opt2Gitter_Click(0);
     setButtonColor(cmdFarbVorwahl, akt);
+    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLabelFColor, Qt::black);
+    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLabelBColor, QColor(240, 240, 240));
     objGestaltung->chkAutoRand->setChecked(true);
     objGestaltung->chkAutoRand_Click();
+    // Both boxes start cleared: setting them as they are runs no handler.
+    objGestaltung->chkLabelNotVisible->setChecked(false);
+    objGestaltung->chkLabelFrame->setChecked(false);
     objGestaltung->chkLegTransparent_Click();
     objGestaltung->tabDesignCurrent = 5;
     objGestaltung->setChkLegend(true);
@@ -939,6 +951,7 @@ void frmVGraph2D::Form_Resize() {
     if (chartW > 0) l.location.setX(areaW - 90);
     if (chartH > 0) l.location.setY(int(roundEven(areaH / 4.0)));
     ch.setLegend(l);
+    if (objGestaltung) objGestaltung->showLegendPlace();
     ch.setRepaint(wasOn);
 }
 

@@ -8,6 +8,7 @@
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/ui/chart_repaint_pause.h"
 #include "shared/general.h"
 #include "shared/workspace.h"
 
@@ -30,6 +31,7 @@ plat::FileDialogRequest chartFileRequest(const char* title, const vel::Workspace
     return r;
 }
 
+using plat::RepaintPause;
 } // namespace
 
 void frmVGraph2D::wireOutput() {
@@ -46,7 +48,7 @@ void frmVGraph2D::wireOutput() {
 void frmVGraph2D::mnuSaveOC2_Click() {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
-    plat::RepaintPause pause(ch);
+    RepaintPause pause(ch);
     ch.setDataSaved(kCurveGroup, true);
     ch.setDataSaved(kPointGroup, true);
     if (!ctx_.files) return;
@@ -63,7 +65,7 @@ void frmVGraph2D::mnuLoadOC2_Click() {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
     if (objGestaltung) objGestaltung->FormGST_Hide(true);
-    plat::RepaintPause pause(ch);
+    RepaintPause pause(ch);
     if (!ctx_.files) return;
     const std::optional<plat::FileChoice> chosen =
         ctx_.files->openFile(chartFileRequest("Laden einer abgespeicherten Diagrammvorlage", ws));

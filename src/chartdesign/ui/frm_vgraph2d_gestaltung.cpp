@@ -333,23 +333,3 @@ void frmVGraph2D_Gestaltung::mnuDesignMore_Click() {
     FormGST_Show(1);
     setCancelButton(cmdTabs_OK);
 }
-
-// --- stored values of the pages still to come --------------------------------------------------
-
-void frmVGraph2D_Gestaltung::setChkLegend(bool on) {
-    chkLegend = on;
-    ws_.LegendeSichtbar = on ? 1 : 0;
-    plat::LegendStyle l = chart().legend();
-    l.shown = on;
-    chart().setLegend(l);
-    owner_.mnuDelLegend->setEnabled(on);
-    owner_.mnuDelLegLines->setEnabled(on);
-    owner_.mnuInsLegend->setEnabled(true);
-}
-
-void frmVGraph2D_Gestaltung::chkLegTransparent_Click() {
-    plat::LegendStyle l = chart().legend();
-    l.transparent = chkLegTransparent;
-    l.background = colorOf(ws_.LegendeFarbe);
-    chart().setLegend(l);
-}

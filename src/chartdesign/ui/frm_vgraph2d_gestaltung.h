@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -92,8 +93,6 @@ public:
     int tabPunkteCurrent = 0;
     /** Point count of each set as the point-set page shows it. */
     std::array<QString, 13> lblNumPoints;
-    bool chkLegend = true;
-    bool chkLegTransparent = false;
 
     // Setting a control runs its handler.
     void setTxtLegend(int i, const QString& text);
@@ -102,7 +101,6 @@ public:
     void setChkEinzelLabelSichtbar(int i, bool on);
     void setTxtLegPoints(int j, const QString& text);
     void setCmbPunktStil(int j, int item);
-    void setChkLegend(bool on);
     /** Line width of curve i from the spin control (its number label takes the value). */
     void setKBreite(int i, int value);
     /** Symbol size of point set j from the spin control. */
@@ -173,7 +171,6 @@ public:
     void mnuKurvenDesign_Click();
     void mnuPunktDesign_Click();
     void mnuTextDesign_Click(int index);
-    void chkLegTransparent_Click();
 
     // --- page 1 --------------------------------------------------------------------
     QWidget* fraTabs;
@@ -268,6 +265,35 @@ public:
     QPushButton *cmdLegFColor = nullptr, *cmdLegBColor = nullptr;
     /** The legend's two swatches show LegendeTextFarbe and LegendeFarbe. */
     void showLegendColours();
+    QCheckBox *chkLegend = nullptr, *chkLegFrame = nullptr, *chkLegTransparent = nullptr;
+    std::array<QRadioButton*, 2> optLegOrient{};
+    QScrollBar *scrLegH = nullptr, *scrlegV = nullptr;
+    QPushButton *cmdLegFont = nullptr, *cmdLegendInfo = nullptr;
+    /** Ticks or clears "Sichtbar" and runs its handler (the chart window's menus use it). */
+    void setChkLegend(bool on);
+    void chkLegend_Click();
+    void optLegOrient_Click(int index);
+    /** The bars take the legend's place; their ranges follow the chart area. */
+    void setLegendBars(int left, int top);
+    /** The bars show where the legend stands now (the chart window moved it); nothing runs. */
+    void showLegendPlace();
+    void scrLegH_Change();
+    void scrlegV_Change();
+    void chkLegFrame_Click();
+    void cmdLegFont_Click();
+    void cmdLegFColor_Click();
+    void cmdLegBColor_Click();
+    void chkLegTransparent_Click();
+    void cmdLegendInfo_Click();
+
+    // Tab 9 "Kurven-Etikett": all 24 curve labels at once.
+    QPushButton *cmdFontLabel = nullptr, *cmdLabelFColor = nullptr, *cmdLabelBColor = nullptr;
+    QCheckBox *chkLabelFrame = nullptr, *chkLabelNotVisible = nullptr;
+    void cmdFontLabel_Click();
+    void cmdLabelFColor_Click();
+    void cmdLabelBColor_Click();
+    void chkLabelFrame_Click();
+    void chkLabelNotVisible_Click();
     // end of the legend and label tabs
 
     // --- page 4: the text page (frm_vgraph2d_gestaltung_text.cpp) ------------------------
@@ -352,6 +378,10 @@ private:
     // frm_vgraph2d_gestaltung_legend.cpp
     QWidget* buildLegendTab();
     QWidget* buildLabelTab();
+    /** Applies `change` to each of the 24 curve labels, the chart repainting once. */
+    void changeCurveLabels(const std::function<void(plat::ChartLabel&)>& change);
+    void changeLegend(const std::function<void(plat::LegendStyle&)>& change);
+    void placeLegendBars(int left, int top);
     // end of the legend and label tabs' builders
 
     // frm_vgraph2d_gestaltung_text.cpp

@@ -4,6 +4,7 @@
 
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/sheet_design.h"
+#include "platform/ui/chart_repaint_pause.h"
 #include "platform/ui/rgb_colour.h"
 #include "shared/workspace.h"
 

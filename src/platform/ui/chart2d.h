@@ -493,18 +493,4 @@ private:
     std::array<bool, kGroups> dataSaved_{true, true};
 };
 
-/** Suspends a chart's repainting for the life of the object; on every way out
- *  the repainting is as it was before. */
-class RepaintPause {
-public:
-    explicit RepaintPause(Chart2D& ch) : ch_(ch), was_(ch.repaintOn()) { ch_.setRepaint(false); }
-    ~RepaintPause() { ch_.setRepaint(was_); }
-    RepaintPause(const RepaintPause&) = delete;
-    RepaintPause& operator=(const RepaintPause&) = delete;
-
-private:
-    Chart2D& ch_;
-    bool was_;
-};
-
 } // namespace plat

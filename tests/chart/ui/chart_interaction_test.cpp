@@ -15,6 +15,7 @@
 #include "support/ui/chart_window_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -195,7 +196,7 @@ TEST_F(ChartInteractionTest, LabelsLegendAndHintItems) {
 
     w->mnuDelLegend->trigger();
     EXPECT_FALSE(ch.legend().shown);
-    EXPECT_FALSE(dlg.chkLegend);
+    EXPECT_FALSE(dlg.chkLegend->isChecked());
     EXPECT_FALSE(w->mnuDelLegend->isEnabled());
     EXPECT_FALSE(w->mnuDelLegLines->isEnabled());
     EXPECT_TRUE(w->mnuInsLegend->isEnabled());
