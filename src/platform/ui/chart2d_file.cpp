@@ -1,13 +1,14 @@
 // Chart files: the whole chart as UTF-8 text, one record a line, CR LF.
 //
-//   VeloranChart 2
+//   VeloranChart 3
 //   chart <background> <framed>
 //   chartarea <x> <y> <w> <h> <background> <framed>
 //   plotarea <left> <top> <right> <bottom> <background> <framed>
 //   axiscolor <colour>
 //   axis X|Y|Y2 <shown> <title vertical> <min> <max> <origin> <numbers> <grid> <grid colour>
 //        <grid pattern> <tick step> "<title>" "<title font>" "<number font>"
-//   scale X|Y|Y2 <logarithmic> <grid step> <number step> <crossing value>   (version 2; one per axis)
+//   scale X|Y|Y2 <logarithmic> <grid step> <number step> <crossing value> <numbers vertical>
+//                                    (from version 2, the last flag from version 3; one per axis)
 //   header|footer <shown> <x> <y> <text colour> <background> <framed> "<font>" "<text>"
 //   legend <shown> <x> <y> <vertical> <framed> <transparent> <background> <text colour> "<font>"
 //   group <g> <series> <points saved> <legend texts>
@@ -25,7 +26,8 @@
 // colours are #AARRGGBB, flags 0 or 1, texts in double quotes with \\ \" \n \r \t.
 // The reader checks every record before it touches the chart, so a damaged file
 // leaves the chart as it was. Version 1 files (without scale records) read with
-// grid and number spacing equal to the tick spacing.
+// grid and number spacing equal to the tick spacing; version 2 files with the
+// numbers of every axis written across.
 #include "platform/ui/chart2d.h"
 
 #include "shared/run_error.h"
@@ -46,7 +48,7 @@ namespace plat {
 
 namespace {
 
-constexpr int kFileVersion = 2;
+constexpr int kFileVersion = 3;
 constexpr const char* kMagic = "VeloranChart";
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 constexpr int kMaxSeries = 1000;
@@ -280,7 +282,7 @@ struct FileGroup {
 struct FileAxis {
     bool shown = true, titleVertical = false, grid = true;
     double min = 0, max = 1, tickStep = 0, gridStep = 0, numberStep = 0, originAt = 0;
-    bool logarithmic = false;
+    bool logarithmic = false, numbersVertical = false;
     Origin origin = Origin::AtMinimum;
     int numbers = 2;
     QColor gridColor;
@@ -397,6 +399,7 @@ FileChart parse(const QByteArray& bytes) {
         ax.gridStep = r.number();
         ax.numberStep = r.number();
         ax.originAt = r.number();
+        if (version >= 3) ax.numbersVertical = r.flag();
         r.done();
     }
     {
@@ -520,7 +523,7 @@ bool Chart2D::saveFile(const QString& path, QString* error) {
     for (int a = 0; a < 3; ++a) {
         const AxisState& st = axes_[a];
         w.word("scale").word(axisName(a)).flag(st.logarithmic).num(st.gridStep).num(st.numberStep).num(st.originAt);
-        w.endLine();
+        w.flag(st.numbersVertical).endLine();
     }
     writeText(w, "header", header_);
     writeText(w, "footer", footer_);
@@ -602,6 +605,7 @@ bool Chart2D::loadFile(const QString& path, QString* error) {
         ChartAxis ax = ChartAxis(a);
         setAxisShown(ax, fa.shown);
         setAxisTitleVertical(ax, fa.titleVertical);
+        setAxisNumbersVertical(ax, fa.numbersVertical);
         setAxisTitle(ax, fa.title);
         setAxisRange(ax, fa.min, fa.max); // Y first sets Y2, then Y2 takes its own
         setOrigin(ax, fa.origin);

@@ -87,6 +87,7 @@ void fillEverything(Chart2D& c) {
     c.setAxisTitle(ChartAxis::X, "Zeit t / min");
     c.setAxisTitle(ChartAxis::Y, "c / mol/L");
     c.setAxisTitleVertical(ChartAxis::Y, false); // laid horizontally above the plot
+    c.setAxisNumbersVertical(ChartAxis::Y, true);
     c.setAxisRange(ChartAxis::X, -0.5, 123.456);
     c.setAxisRange(ChartAxis::Y, 1e-5, 2.75);
     c.setOrigin(ChartAxis::X, Origin::AtMaximum);
@@ -259,7 +260,7 @@ TEST_F(ChartIoTest, ChartFileRoundTripsEverything) {
     QString error;
     ASSERT_TRUE(chart.saveFile(path("a.oc2"), &error)) << error.toStdString();
     QByteArray bytes = readAll(path("a.oc2"));
-    EXPECT_TRUE(bytes.startsWith("VeloranChart 2\r\n"));
+    EXPECT_TRUE(bytes.startsWith("VeloranChart 3\r\n"));
 
     Chart2D copy;
     copy.resize(600, 400);
@@ -285,6 +286,8 @@ TEST_F(ChartIoTest, ChartFileRoundTripsEverything) {
     EXPECT_EQ(copy.axisTitle(ChartAxis::X), "Zeit t / min");
     EXPECT_EQ(copy.axisTitle(ChartAxis::Y), "c / mol/L");
     EXPECT_FALSE(copy.axisTitleVertical(ChartAxis::Y));
+    EXPECT_TRUE(copy.axisNumbersVertical(ChartAxis::Y));
+    EXPECT_FALSE(copy.axisNumbersVertical(ChartAxis::X));
     EXPECT_EQ(copy.axisMax(ChartAxis::X), 123.456);
     EXPECT_EQ(copy.axisMin(ChartAxis::Y2), 1e-5);
     EXPECT_EQ(copy.origin(ChartAxis::X), Origin::AtMaximum);
@@ -356,8 +359,9 @@ TEST_F(ChartIoTest, DamagedChartFilesAreRefusedAndChangeNothing) {
         {"empty", QByteArray()},
         {"not a chart", "Hallo Welt\r\n"},
         {"binary", QByteArray("\x00\xff\x13\"\\", 5).repeated(40)},
-        {"newer version", replaced("VeloranChart 2", "VeloranChart 3")},
-        {"crossing value in a first-version file", replaced("VeloranChart 2", "VeloranChart 1")},
+        {"newer version", replaced("VeloranChart 3", "VeloranChart 4")},
+        {"crossing value in a first-version file", replaced("VeloranChart 3", "VeloranChart 1")},
+        {"numbers flag in a second-version file", replaced("VeloranChart 3", "VeloranChart 2")},
         {"bad number", replaced("0.1 1e-300", "0.1 1e-30x")},
         {"bad colour", replaced("#fffaf0e6", "#fffaf0")},
         {"shape out of range", replaced(" 13 11 ", " 14 11 ")},

@@ -150,7 +150,7 @@ TEST_F(ChartScaleTest, FirstVersionChartFilesTakeTheTickSpacingForAll) {
     QByteArray bytes = f.readAll();
     f.close();
     // The same chart as the first version wrote it: no scale records.
-    bytes.replace("VeloranChart 2", "VeloranChart 1");
+    bytes.replace("VeloranChart 3", "VeloranChart 1");
     QList<QByteArray> lines = bytes.split('\n');
     lines.removeIf([](const QByteArray& l) { return l.startsWith("scale "); });
     QFile v1(dir.filePath("v1.oc2"));
@@ -164,6 +164,29 @@ TEST_F(ChartScaleTest, FirstVersionChartFilesTakeTheTickSpacingForAll) {
     EXPECT_EQ(copy.gridStep(ChartAxis::X), 12.5);
     EXPECT_EQ(copy.numberStep(ChartAxis::X), 12.5);
     EXPECT_FALSE(copy.logarithmic(ChartAxis::Y));
+}
+
+TEST_F(ChartScaleTest, SecondVersionChartFilesWriteTheNumbersAcross) {
+    QTemporaryDir dir;
+    chart.setAxisNumbersVertical(ChartAxis::Y, true);
+    ASSERT_TRUE(chart.saveFile(dir.filePath("v3.oc2")));
+    QFile f(dir.filePath("v3.oc2"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = f.readAll().split('\n');
+    f.close();
+    // The same chart as the second version wrote it: no numbers flag on the scale records.
+    lines[0].replace("VeloranChart 3", "VeloranChart 2");
+    for (QByteArray& l : lines)
+        if (l.startsWith("scale ")) l.remove(l.lastIndexOf(' '), 2);
+    QFile v2(dir.filePath("v2.oc2"));
+    ASSERT_TRUE(v2.open(QIODevice::WriteOnly));
+    v2.write(lines.join('\n'));
+    v2.close();
+    Chart2D copy;
+    copy.setAxisNumbersVertical(ChartAxis::Y, true);
+    QString error;
+    ASSERT_TRUE(copy.loadFile(dir.filePath("v2.oc2"), &error)) << error.toStdString();
+    EXPECT_FALSE(copy.axisNumbersVertical(ChartAxis::Y));
 }
 
 // The page as the printer sees it: the chart fills the given place.
