@@ -3,6 +3,7 @@
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 
 #include "chart/ui/frm_vgraph2d.h"
+#include "platform/ui/chart_repaint_pause.h"
 #include "platform/ui/rgb_colour.h"
 #include "shared/workspace.h"
 
@@ -289,7 +290,7 @@ void frmVGraph2D_Gestaltung::cmdFont_Click() {
     const int akt = ws_.AktText;
     if (akt < 1 || akt > 4) return;
     plat::Chart2D& ch = chart();
-    ch.setRepaint(false);
+    const plat::RepaintPause pause(ch); // one repaint, also after a cancel
     plat::FontChoice start;
     if (akt <= 2) {
         const plat::ChartText t = editedText();
@@ -312,7 +313,6 @@ void frmVGraph2D_Gestaltung::cmdFont_Click() {
             ch.setAxisColor(chosen->color);
         }
     }
-    ch.setRepaint(true);
 }
 
 void frmVGraph2D_Gestaltung::optOrientYAxText_Click(int index) {
