@@ -14,3 +14,5 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
+# Once more as on a German system, where the windows show a decimal comma.
+LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 ctest --output-on-failure -j "$jobs" "$@"

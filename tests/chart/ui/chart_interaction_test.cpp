@@ -13,6 +13,7 @@
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "support/ui/chart_window_fixture.h"
+#include "support/ui/system_decimal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +36,9 @@
 using plat::ChartAxis;
 
 namespace {
+
+using testing_support::sysDec;
+using testing_support::sysDecQ;
 
 class ChartInteractionTest : public testing_support::ChartWindowFixture {
 protected:
@@ -296,7 +300,7 @@ TEST_F(ChartInteractionTest, HalfLifeMarkersAndTheirMessages) {
         const int series = c.speciesB ? 27 : 26;
         ASSERT_TRUE(item->isEnabled());
         item->trigger();
-        EXPECT_EQ(w->statusText().toStdString(), c.status);
+        EXPECT_EQ(w->statusText().toStdString(), sysDec(c.status));
         EXPECT_TRUE(w->mnuDelMarks->isEnabled());
         EXPECT_TRUE(w->mnuDelAll->isEnabled());
         if (c.markerX > 0) {
@@ -367,8 +371,8 @@ TEST_F(ChartInteractionTest, ReadOutPicksWithinFourPixelsAndFormatsByMagnitude) 
         moveTo(at + QPoint(0, 4));
         EXPECT_FALSE(w->lblMausPosNr->isHidden());
         EXPECT_EQ(w->lblMausPosNr->text(), "K.2");
-        EXPECT_EQ(w->lblMausPosX->text(), c.text);
-        EXPECT_EQ(w->lblMausPosY->text(), " Y = 0.25");
+        EXPECT_EQ(w->lblMausPosX->text(), sysDecQ(c.text));
+        EXPECT_EQ(w->lblMausPosY->text(), sysDecQ(" Y = 0.25"));
         EXPECT_TRUE(w->lblMausPosZ->isHidden());
         EXPECT_EQ(w->lblMausPosCol->palette().color(QPalette::Window), QColor(200, 0, 0));
         EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor) << "the curve read-out pointer";
@@ -389,8 +393,8 @@ TEST_F(ChartInteractionTest, ReadOutPicksWithinFourPixelsAndFormatsByMagnitude) 
     ch.replotNow();
     moveTo(pixelOf(2, 5, 1) + QPoint(4, 0));
     EXPECT_EQ(w->lblMausPosNr->text(), "P.5");
-    EXPECT_EQ(w->lblMausPosX->text(), " X = 0.2500");
-    EXPECT_EQ(w->lblMausPosY->text(), " Y = 0.125");
+    EXPECT_EQ(w->lblMausPosX->text(), sysDecQ(" X = 0.2500"));
+    EXPECT_EQ(w->lblMausPosY->text(), sysDecQ(" Y = 0.125"));
     EXPECT_EQ(ws.AktPunktsatz, 5);
     EXPECT_EQ(w->lblMausPosCol->palette().color(QPalette::Window), QColor(0, 140, 0));
     EXPECT_EQ(w->lblMausPosX->palette().color(QPalette::Window), QColor(255, 255, 192));

@@ -18,6 +18,7 @@
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "support/ui/chart_window_fixture.h"
+#include "support/ui/system_decimal.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -31,6 +32,8 @@
 #include <cstdlib>
 
 namespace {
+
+using testing_support::sysDecQ;
 
 class DrawPipelineTest : public testing_support::ChartWindowFixture {
 protected:
@@ -113,7 +116,7 @@ TEST_F(DrawPipelineTest, FirstOrderEvaluationFromADataFile) {
     ASSERT_NE(w, nullptr);
     plat::Chart2D& ch = *w->Chart2D1;
     EXPECT_EQ(ch.header().text, "Versuchsdaten-Auswertung nach 1. Ordnung: A => P");
-    EXPECT_EQ(w->statusText(), "Resultat:   k = 0.05030995  1/s    Bestimmtheitsmaß des Geradenausgleichs R^2 = 0.99984");
+    EXPECT_EQ(w->statusText(), sysDecQ("Resultat:   k = 0.05030995  1/s    Bestimmtheitsmaß des Geradenausgleichs R^2 = 0.99984"));
     EXPECT_GE(ch.pointCount(1, 1), 121);  // the fitted line
     EXPECT_EQ(ch.pointCount(2, 1), 6);    // set 1: transformed points, the excluded one a hole
     EXPECT_NEAR(ch.y(2, 1, 2), std::log(0.78), 1e-6);

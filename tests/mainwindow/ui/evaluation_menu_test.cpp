@@ -6,6 +6,7 @@
 #include "shared/data_file.h"
 #include "shared/exp_statistics.h"
 #include "support/ui/real_app.h"
+#include "support/ui/system_decimal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::sysDecQ;
 
 class EvaluationMenuTest : public ::testing::Test, protected testing_support::RealApp {
 protected:
@@ -60,7 +63,7 @@ TEST_F(EvaluationMenuTest, FirstOrderItemDrawsTheFittedLineWithItsResult) {
     frmVGraph2D* w = chartWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Chart2D1->header().text, "Versuchsdaten-Auswertung nach 1. Ordnung: A => P");
-    EXPECT_EQ(w->statusText(), "Resultat:   k = 0.05030995  1/s    Bestimmtheitsmaß des Geradenausgleichs R^2 = 0.99984");
+    EXPECT_EQ(w->statusText(), sysDecQ("Resultat:   k = 0.05030995  1/s    Bestimmtheitsmaß des Geradenausgleichs R^2 = 0.99984"));
 }
 
 TEST_F(EvaluationMenuTest, WithoutDataTheMenuAsksForNewEntryAndTheItemsRefuse) {
@@ -116,7 +119,7 @@ TEST_F(EvaluationMenuTest, FirstOrderItemAfterALambdaEvaluationEvaluatesConcentr
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     ASSERT_NE(chartWindow(), nullptr);
     EXPECT_EQ(chartWindow()->statusText(),
-              "Resultat:   k = 0.05030995  1/s    Bestimmtheitsmaß des Geradenausgleichs R^2 = 0.99984");
+              sysDecQ("Resultat:   k = 0.05030995  1/s    Bestimmtheitsmaß des Geradenausgleichs R^2 = 0.99984"));
 }
 
 // A non-isothermal fit leaves its mode behind, under which the chart does not
@@ -134,5 +137,5 @@ TEST_F(EvaluationMenuTest, ArrheniusAfterANonIsothermalFitDrawsOneLine) {
     ASSERT_NE(chartWindow(), nullptr);
     EXPECT_EQ(ws.AnzKurven, 1);
     EXPECT_EQ(ws.KurvenZuZeichnen, 0);
-    EXPECT_EQ(chartWindow()->statusText(), "Resultat: EA/(J/mol) = 68.78 E3;  A = 1.043692E+09,   R^2 = 0.99999");
+    EXPECT_EQ(chartWindow()->statusText(), sysDecQ("Resultat: EA/(J/mol) = 68.78 E3;  A = 1.043692E+09,   R^2 = 0.99999"));
 }

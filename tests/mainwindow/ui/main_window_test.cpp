@@ -10,6 +10,7 @@
 #include "platform/ui/qt_help.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/ui/system_decimal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,8 @@
 #include <fstream>
 
 namespace {
+
+using testing_support::sysDecQ;
 
 /** Shared routines as the tests need them: scripted results, every call recorded. */
 struct FakeServices : vel::SharedServices {
@@ -327,8 +330,8 @@ TEST_F(MainWindowTest, OrderTypedWithCommaAndMatrixViewer) {
     model()->cmdShowMatrix()->click();
     auto* viewer = registry.formAs<frmmatrix>(frmmatrix::kName);
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->heading()->text(), "A => P, n-ter Ordnung  (n = 2.50)");
-    EXPECT_EQ(viewer->row(1)->text(), "-2.5                0                0");
+    EXPECT_EQ(viewer->heading()->text(), sysDecQ("A => P, n-ter Ordnung  (n = 2.50)"));
+    EXPECT_EQ(viewer->row(1)->text(), sysDecQ("-2.5                0                0"));
     EXPECT_EQ(viewer->row(4)->text(), "1                0                0");
     EXPECT_EQ(viewer->rowName(1)->text(), "A");
 

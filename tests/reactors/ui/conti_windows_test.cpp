@@ -19,6 +19,7 @@
 #include "support/crlf_lines.h"
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
+#include "support/ui/system_decimal.h"
 #include "reactors/ui/reactor_window_fixture.h"
 
 #include <QAction>
@@ -37,6 +38,8 @@
 #include <regex>
 
 namespace {
+
+using testing_support::sysDec;
 
 using testing_support::grabWindow;
 
@@ -110,7 +113,7 @@ TEST_F(ContiWindowTest, StirredTankModesPictureAndProtocolRow) {
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     const auto lines = testing_support::crlfLines(testing_support::readBytes(file));
     ASSERT_GE(lines.size(), 9u);
-    EXPECT_EQ(lines[8], "1;0;0.5;0.5;0.1;0.5;10;0.1;0.01;0.5;");
+    EXPECT_EQ(lines[8], sysDec("1;0;0.5;0.5;0.1;0.5;10;0.1;0.01;0.5;"));
 
     w->optCalcConti[0]->click();
     EXPECT_FALSE(w->inp(13)->isReadOnly());
@@ -255,7 +258,7 @@ TEST_F(ContiWindowTest, CascadeModeTwoStageCountAndProtocolRows) {
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     EXPECT_EQ(box(w, 16), " 8");
     EXPECT_EQ(w->lblZeitProKessel->text(), "Verweilzeit pro Kessel: 2 s");
-    const std::regex conversion("U\\(A\\) = 0\\.\\d{2,4}");
+    const std::regex conversion("U\\(A\\) = 0[.,]\\d{2,4}"); // the system's separator
     for (int k = 1; k <= 4; ++k) {
         EXPECT_TRUE(std::regex_match(w->caption("lblUA", k), conversion)) << w->caption("lblUA", k);
         EXPECT_EQ(w->boxText("cA", 5 * k - 4), num::singleText(static_cast<float>(ws.cKaskade(k + 1, 1)))) << k;
@@ -310,7 +313,7 @@ TEST_F(ContiWindowTest, CascadeColoursItsTanksStageByStage) {
     EXPECT_EQ(box(w, 13), " .875");
     EXPECT_EQ(w->boxText("cA", 1), " .5");
     EXPECT_EQ(w->boxText("cA", 6), " .25");
-    EXPECT_EQ(w->caption("lblUA", 2), "U(A) = 0.75");
+    EXPECT_EQ(w->caption("lblUA", 2), sysDec("U(A) = 0.75"));
     // one tank after another, the window closed to input meanwhile
     ASSERT_TRUE(w->sequenceRunning());
     EXPECT_EQ(w->sequenceTimer().interval(), frmKaskade::kColourPauseMs);

@@ -15,6 +15,7 @@
 #include "support/crlf_lines.h"
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
+#include "support/ui/system_decimal.h"
 #include "reactors/ui/reactor_window_fixture.h"
 
 #include <QAction>
@@ -35,6 +36,8 @@
 #include <filesystem>
 
 namespace {
+
+using testing_support::sysDec;
 
 using testing_support::typeKeys;
 
@@ -117,10 +120,10 @@ TEST_F(ReactorWindowTest, BatchRunIsRecordedInTheProtocolFileAndClipboard) {
     ASSERT_GE(lines.size(), 9u);
     EXPECT_EQ(lines[2], "Calculation of a Batch Reactor");
     EXPECT_EQ(lines[7], "c_beg(A);c_beg(P);c_end(A);c_end(P);k1;U(A);t; ksi(1);");
-    EXPECT_EQ(lines[8], "1;0;0.3678795;0.6321205;0.1;0.6321;10;0.6321205;");
+    EXPECT_EQ(lines[8], sysDec("1;0;0.3678795;0.6321205;0.1;0.6321;10;0.6321205;"));
     const auto clip = crlfLines(QGuiApplication::clipboard()->text().toStdString());
     ASSERT_GE(clip.size(), 9u);
-    EXPECT_EQ(clip[8], "1\t0\t0.3678795\t0.6321205\t0.1\t0.6321\t10\t0.6321205\t");
+    EXPECT_EQ(clip[8], sysDec("1\t0\t0.3678795\t0.6321205\t0.1\t0.6321\t10\t0.6321205\t"));
     EXPECT_FALSE(p->cmdOpenNew->isEnabled());
     EXPECT_NE(protocolFile(), written) << "a new name for the next file";
     EXPECT_EQ(p->lblProtText2->text().toStdString(), protocolFile());
@@ -389,6 +392,6 @@ TEST_F(ReactorWindowTest, NonPositiveOrderIsResetInTheModelWindowToo) {
         EXPECT_EQ(msgs.last().text.find("- Eingabewert der Reaktionsordnung muss größer Null sein\r\n"), 0u) << tube;
         EXPECT_FLOAT_EQ(ws.nOrdnung, 1.5f);
         EXPECT_EQ(main->modelWindow()->txtOrdnung()->text(), " 1.5");
-        EXPECT_NE(w->caption("Label7").find("(n = 1.50)"), std::string::npos) << w->caption("Label7");
+        EXPECT_NE(w->caption("Label7").find(sysDec("(n = 1.50)")), std::string::npos) << w->caption("Label7");
     }
 }

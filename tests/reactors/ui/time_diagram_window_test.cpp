@@ -14,6 +14,7 @@
 #include "reactors/ui/sim_windows.h"
 #include "support/crlf_lines.h"
 #include "support/ui/real_app.h"
+#include "support/ui/system_decimal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,8 @@
 #include <sstream>
 
 namespace {
+
+using testing_support::sysDec;
 
 void typeKeys(QWidget* w, const QString& keys) {
     for (QChar c : keys) {
@@ -150,9 +153,9 @@ TEST_F(TimeDiagramWindowTest, FirstOrderCourseGoesToTheChartAndTheValueTable) {
     const auto lines = testing_support::crlfLines(tableText);
     ASSERT_EQ(lines.size(), 3u + 201u);
     const std::string at10 = lines[3 + 20];
-    EXPECT_EQ(at10.substr(0, 6 + 14), "      10.00         ");
-    EXPECT_NE(at10.find("\t0.3678795     \t"), std::string::npos) << at10;
-    EXPECT_EQ(at10.substr(at10.size() - 14), "0.6321205     ");
+    EXPECT_EQ(at10.substr(0, 6 + 14), sysDec("      10.00         "));
+    EXPECT_NE(at10.find(sysDec("\t0.3678795     \t")), std::string::npos) << at10;
+    EXPECT_EQ(at10.substr(at10.size() - 14), sysDec("0.6321205     "));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].title, "Tabelle speichern unter ...");
     EXPECT_EQ(dialogs.asked[0].filter, "Text (*.TXT)|*.TXT");
@@ -323,7 +326,7 @@ TEST_F(TimeDiagramWindowTest, NonPositiveOrderIsReportedAndReset) {
     EXPECT_EQ(msgs.last().style, plat::Critical);
     EXPECT_EQ(main->modelWindow()->txtOrdnung()->text(), " 1.5");
     EXPECT_FLOAT_EQ(ws.nOrdnung, 1.5f);
-    EXPECT_EQ(ct()->caption("Label7"), "kinet. Modell:  " + ws.ModelText[20] + " (n = 1.50)");
+    EXPECT_EQ(ct()->caption("Label7"), "kinet. Modell:  " + ws.ModelText[20] + sysDec(" (n = 1.50)"));
     EXPECT_FALSE(registry.IsFormLoaded(frmVGraph2D::kName));
     // a second press draws with n = 1.5
     ct()->cmdDrawctDiagram->click();
