@@ -3,6 +3,7 @@
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "support/ui/chart_window_fixture.h"
+#include "support/ui/side_by_side.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,6 +65,13 @@ TEST_F(DesignLookTest, ScreenshotOfADarkChartWithEverySymbol) {
     const QString out = qEnvironmentVariableIsSet("VELORAN_GRAB_DIR") ? qEnvironmentVariable("VELORAN_GRAB_DIR") : dir.path();
     QApplication::processEvents();
     EXPECT_TRUE(w->parentWidget()->grab().save(out + "/design_dark_chart.png"));
+    // The legend and label tabs beside it.
+    for (auto [tab, name] : {std::pair{4, "design_legend_tab.png"}, std::pair{9, "design_label_tab.png"}}) {
+        dlg->mnuDesignMore_Click();
+        dlg->tabDesignCurrent = tab;
+        QApplication::processEvents();
+        EXPECT_TRUE(testing_support::saveSideBySide(w->parentWidget(), dlg, out + "/" + name));
+    }
 }
 
 } // namespace
