@@ -293,7 +293,15 @@ void frmVGraph2D_Gestaltung::keyPressEvent(QKeyEvent* e) {
 
 void frmVGraph2D_Gestaltung::setSwatch(QPushButton* b, const QColor& c) {
     b->setProperty("swatch", c);
-    b->setStyleSheet(QString("background-color: %1; border: 1px solid gray;").arg(c.name()));
+    b->setStyleSheet(QString("background-color: %1; border: 1px solid gray; color: %2;")
+                         .arg(c.name(), c.lightness() < 128 ? "white" : "black"));
+}
+
+QPushButton* frmVGraph2D_Gestaltung::swatchButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFixedSize(44, 24);
+    return b;
 }
 
 QColor frmVGraph2D_Gestaltung::swatch(const QPushButton* b) { return b->property("swatch").value<QColor>(); }

@@ -141,8 +141,11 @@ public:
 
     /** The colour dialog; nothing when it was cancelled. */
     std::optional<QColor> chooseColour(const QColor& start);
-    /** A colour button shows its colour as its background (its swatch). */
+    /** A colour button shows its colour as its background (its swatch); a
+     *  caption on it stays readable on a dark colour. */
     static void setSwatch(QPushButton* b, const QColor& c);
+    /** A colour button of the swatch size. */
+    static QPushButton* swatchButton(QWidget* parent, const QString& name, const QString& caption = QString());
     static QColor swatch(const QPushButton* b);
     /** The font dialog with its text colour; nothing when it was cancelled. */
     std::optional<plat::FontChoice> chooseFont(const plat::FontChoice& start);

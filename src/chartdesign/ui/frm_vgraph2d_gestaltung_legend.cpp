@@ -42,12 +42,6 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     return b;
 }
 
-QPushButton* swatchButton(QWidget* parent, const char* name) {
-    QPushButton* b = button(parent, name, "");
-    b->setFixedSize(44, 22);
-    return b;
-}
-
 } // namespace
 
 // --- tab "Legende" -----------------------------------------------------------------------------

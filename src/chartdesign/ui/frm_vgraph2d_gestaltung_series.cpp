@@ -63,9 +63,7 @@ void frmVGraph2D_Gestaltung::buildCurvePage() {
     UpDown1_KBreite->setButtonSymbols(QSpinBox::UpDownArrows);
     Label39Box = new QLabel("1");
     Label39Box->setObjectName("Label39");
-    cmdKurvenFarbeBox = new QPushButton;
-    cmdKurvenFarbeBox->setObjectName("cmdKurvenFarbe");
-    cmdKurvenFarbeBox->setFixedSize(40, 22);
+    cmdKurvenFarbeBox = swatchButton(nullptr, "cmdKurvenFarbe");
     txtLabelBox = new QLineEdit;
     txtLabelBox->setObjectName("txtLabel");
     scrShiftLab = new QScrollBar(Qt::Vertical);
@@ -341,9 +339,7 @@ void frmVGraph2D_Gestaltung::buildPointPage() {
     UpDown1_PointSize->setRange(0, 16);
     Label56Box = new QLabel("7");
     Label56Box->setObjectName("Label56");
-    cmdPunktFarbeBox = new QPushButton;
-    cmdPunktFarbeBox->setObjectName("cmdPunktFarbe");
-    cmdPunktFarbeBox->setFixedSize(40, 22);
+    cmdPunktFarbeBox = swatchButton(nullptr, "cmdPunktFarbe");
     lblNumPointsBox = new QLabel;
     lblNumPointsBox->setObjectName("lblNumPoints");
 

@@ -25,20 +25,6 @@ namespace {
 
 QColor colourOf(int32_t v) { return plat::colorOfRgb(v); }
 
-QPushButton* colourButton(QWidget* parent, const QString& name, const QString& caption = QString()) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFixedSize(44, 26);
-    return b;
-}
-
-// A swatch that carries a caption keeps the caption readable on a dark colour.
-void paintSwatch(QPushButton* b, const QColor& c) {
-    frmVGraph2D_Gestaltung::setSwatch(b, c);
-    if (!b->text().isEmpty())
-        b->setStyleSheet(b->styleSheet() + QString(" color: %1;").arg(c.lightness() < 128 ? "white" : "black"));
-}
-
 } // namespace
 
 // --- the tabs ---------------------------------------------------------------------------------
@@ -74,7 +60,7 @@ QWidget* frmVGraph2D_Gestaltung::buildGridTab() {
     row->addStretch();
     v->addLayout(row);
 
-    cmdGitterFarbe = colourButton(page, "cmdGitterFarbe");
+    cmdGitterFarbe = swatchButton(page, "cmdGitterFarbe");
     setSwatch(cmdGitterFarbe, colourOf(ws_.FarbeGitter));
     connect(cmdGitterFarbe, &QPushButton::clicked, this, [this] { cmdGitterFarbe_Click(); });
     auto* colour = new QHBoxLayout;
@@ -94,7 +80,7 @@ QWidget* frmVGraph2D_Gestaltung::buildFrameTab() {
     chkDiaFrame->setObjectName("chkDiaFrame");
     connect(chkDiaFrame, &QCheckBox::clicked, this, [this] { chkDiaFrame_Click(); });
     v->addWidget(chkDiaFrame);
-    cmdDiaFrameColor = colourButton(page, "cmdDiaFrameColor");
+    cmdDiaFrameColor = swatchButton(page, "cmdDiaFrameColor");
     setSwatch(cmdDiaFrameColor, colourOf(ws_.FarbeAchsen));
     connect(cmdDiaFrameColor, &QPushButton::clicked, this, [this] { cmdDiaFrameColor_Click(); });
     auto* row = new QHBoxLayout;
@@ -121,7 +107,7 @@ QWidget* frmVGraph2D_Gestaltung::buildSchemeTab() {
         auto* g = new QGridLayout(f);
         int r = 0;
         for (const Button& b : buttons) {
-            QPushButton* p = colourButton(f, QString("cmdColorButton_%1").arg(b.index), b.caption);
+            QPushButton* p = swatchButton(f, QString("cmdColorButton_%1").arg(b.index), b.caption);
             connect(p, &QPushButton::clicked, this, [this, i = b.index] { cmdColorButton_Click(i); });
             cmdColorButton[std::size_t(b.index)] = p;
             g->addWidget(p, r, 0);
@@ -143,13 +129,13 @@ QWidget* frmVGraph2D_Gestaltung::buildSchemeTab() {
     v->addWidget(hint);
     v->addStretch();
     // The ready-made schemes show fixed colours.
-    paintSwatch(cmdColorButton[3], QColor(240, 240, 240));
-    paintSwatch(cmdColorButton[4], Qt::white);
-    paintSwatch(cmdColorButton[5], Qt::white);
-    paintSwatch(cmdColorButton[6], Qt::black);
-    paintSwatch(cmdColorButton[0], colourOf(ws_.FarbeZeichenflaeche));
-    paintSwatch(cmdColorButton[1], colourOf(ws_.FarbeInnenrand));
-    paintSwatch(cmdColorButton[2], colourOf(ws_.FarbeAussenrand));
+    setSwatch(cmdColorButton[3], QColor(240, 240, 240));
+    setSwatch(cmdColorButton[4], Qt::white);
+    setSwatch(cmdColorButton[5], Qt::white);
+    setSwatch(cmdColorButton[6], Qt::black);
+    setSwatch(cmdColorButton[0], colourOf(ws_.FarbeZeichenflaeche));
+    setSwatch(cmdColorButton[1], colourOf(ws_.FarbeInnenrand));
+    setSwatch(cmdColorButton[2], colourOf(ws_.FarbeAussenrand));
     return page;
 }
 
@@ -196,7 +182,7 @@ QWidget* frmVGraph2D_Gestaltung::buildAxisColourRow() {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    cmdDiaAxColor = colourButton(row, "cmdDiaAxColor");
+    cmdDiaAxColor = swatchButton(row, "cmdDiaAxColor");
     setSwatch(cmdDiaAxColor, colourOf(ws_.FarbeAchsen));
     connect(cmdDiaAxColor, &QPushButton::clicked, this, [this] { cmdDiaAxColor_Click(); });
     h->addWidget(cmdDiaAxColor);
@@ -208,7 +194,7 @@ QWidget* frmVGraph2D_Gestaltung::buildAxisColourRow() {
 // --- colours ----------------------------------------------------------------------------------
 
 void frmVGraph2D_Gestaltung::setColorButton(int index, const QColor& c) {
-    if (index >= 0 && index < int(cmdColorButton.size())) paintSwatch(cmdColorButton[std::size_t(index)], c);
+    if (index >= 0 && index < int(cmdColorButton.size())) setSwatch(cmdColorButton[std::size_t(index)], c);
 }
 
 void frmVGraph2D_Gestaltung::cmdColorButton_Click(int index) {
@@ -236,7 +222,7 @@ void frmVGraph2D_Gestaltung::cmdColorButton_Click(int index) {
         ws_.FarbeAussenrand = plat::rgbOfColor(now);
         ws_.FarbeAussenrandVG = plat::rgbOfColor(ch.axisColor());
     }
-    paintSwatch(b, now);
+    setSwatch(b, now);
 }
 
 void frmVGraph2D_Gestaltung::applyScheme(int button) {
@@ -269,7 +255,7 @@ void frmVGraph2D_Gestaltung::applyScheme(int button) {
     ch.setLegend(l);
     vel::ApplySchemeVariables(*s, ws_);
     for (std::size_t i = 0; i < 3; ++i)
-        if (s->swatch[i]) paintSwatch(cmdColorButton[i], colourOf(*s->swatch[i]));
+        if (s->swatch[i]) setSwatch(cmdColorButton[i], colourOf(*s->swatch[i]));
     showLegendColours();
 }
 

@@ -117,9 +117,7 @@ void frmVGraph2D_Gestaltung::buildTextPage() {
     auto* looks = new QVBoxLayout;
     auto* background = new QHBoxLayout;
     Label60 = new QLabel("Hintergrundfarbe ");
-    cmdSchriftHFarbe = new QPushButton;
-    cmdSchriftHFarbe->setObjectName("cmdSchriftHFarbe");
-    cmdSchriftHFarbe->setFixedSize(40, 22);
+    cmdSchriftHFarbe = swatchButton(nullptr, "cmdSchriftHFarbe");
     setSwatch(cmdSchriftHFarbe, plat::colorOfRgb(ws_.FarbeKopf));
     connect(cmdSchriftHFarbe, &QPushButton::clicked, this, [this] { cmdSchriftHFarbe_Click(); });
     background->addWidget(Label60);
