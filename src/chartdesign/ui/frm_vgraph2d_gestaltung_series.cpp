@@ -106,8 +106,6 @@ void frmVGraph2D_Gestaltung::buildCurvePage() {
     cmdSaveCurveAsXY = new QPushButton("Kurve in File .XY speichern");
     cmdSaveCurveAsXY->setObjectName("cmdSaveCurveAsXY");
     cmdSaveCurveAsXY->setToolTip("...im systemeigenen XY-Editor sichten/editieren ");
-    // Nothing saves one curve as an x-y file yet: the button says so by being disabled.
-    cmdSaveCurveAsXY->setEnabled(false);
     cmdKurven_OK = new QPushButton("Schließen");
     cmdKurven_OK->setObjectName("cmdKurven_OK");
 
@@ -145,6 +143,7 @@ void frmVGraph2D_Gestaltung::buildCurvePage() {
                     "So wird ein einzelner Kurvenpunkt gelöscht");
     });
     connect(cmdClipboard, &QPushButton::clicked, this, [this] { cmdClipboard_Click(); });
+    connect(cmdSaveCurveAsXY, &QPushButton::clicked, this, [this] { owner_.SaveCurveAsXY(); });
     connect(cmdKurven_OK, &QPushButton::clicked, this, [this] { cmdKurven_OK_Click(); });
 }
 
