@@ -967,10 +967,13 @@ void frmVGraph2D::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
+void frmVGraph2D::resetScreenPointer() {
+    if (!ctx_.hourglass || ctx_.hourglass->count() == 0) plat::QtCursorControl().set(plat::PtrDefault);
+}
+
 void frmVGraph2D::Form_QueryUnload() {
     vel::Workspace& ws = ctx_.ws;
-    // The zoom's cross-hair goes with the chart; a caller's busy pointer stays until its work ends.
-    if (!ctx_.hourglass || ctx_.hourglass->count() == 0) plat::QtCursorControl().set(plat::PtrDefault);
+    resetScreenPointer();
     if (QWidget* calc = ctx_.windows.form("frmVGraphCalc")) calc->close();
     const QRect g = frame()->geometry();
     const int16_t left = vel::toIntegerTwips(plat::pixelsToTwipsX(g.x(), this));

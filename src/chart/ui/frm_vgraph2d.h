@@ -83,6 +83,9 @@ public:
     void Form_Activate();
     void Form_Resize();
     void Form_QueryUnload();
+    /** The screen's pointer back to the default (the zoom's cross-hair ends);
+     *  a caller's busy pointer stays until its work ends. */
+    void resetScreenPointer();
 
     /** Writes Graf's range into the axes and the range series. */
     void ApplyAxisRange();

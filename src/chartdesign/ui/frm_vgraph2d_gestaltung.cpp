@@ -264,6 +264,7 @@ void frmVGraph2D_Gestaltung::FormGST_Hide(bool hideDialog) {
 
 // The close box hides: the dialog lives as long as the chart window.
 void frmVGraph2D_Gestaltung::closeEvent(QCloseEvent* e) {
+    owner_.resetScreenPointer();
     owner_.unsetCursor();
     owner_.Chart2D1->unsetCursor();
     if (QWidget* calc = owner_.context().windows.form("frmVGraphCalc")) calc->close();

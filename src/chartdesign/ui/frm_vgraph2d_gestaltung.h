@@ -93,6 +93,8 @@ public:
     int tabPunkteCurrent = 0;
     /** Point count of each set as the point-set page shows it. */
     std::array<QString, 13> lblNumPoints;
+    /** Set j's count label shows `count`, on the page too when set j's tab is selected. */
+    void setNumPoints(int j, int count);
 
     // Setting a control runs its handler.
     void setTxtLegend(int i, const QString& text);

@@ -414,6 +414,12 @@ void frmVGraph2D_Gestaltung::showPointRow() {
     showingRow_ = was;
 }
 
+void frmVGraph2D_Gestaltung::setNumPoints(int j, int count) {
+    if (j < 1 || j > frmVGraph2D::kPointSets) return;
+    lblNumPoints[std::size_t(j)] = QString::number(count);
+    if (tabPunkteBar->currentIndex() == j - 1) lblNumPointsBox->setText(lblNumPoints[std::size_t(j)]);
+}
+
 void frmVGraph2D_Gestaltung::selectPointTab(int index) {
     if (index < 0 || index >= frmVGraph2D::kPointSets) return;
     tabPunkteCurrent = index;
@@ -436,8 +442,7 @@ void frmVGraph2D_Gestaltung::mnuPunktDesign_Click() {
     ch.setRepaint(wasOn);
     FormGST_Show(3);
     const int j = ws_.AktPunktsatz;
-    if (j >= 1 && j <= frmVGraph2D::kPointSets)
-        lblNumPoints[std::size_t(j)] = QString::number(ch.pointCount(kPointGroup, j));
+    if (j >= 1 && j <= frmVGraph2D::kPointSets) setNumPoints(j, ch.pointCount(kPointGroup, j));
     setCancelButton(cmdPunkte_OK);
     owner_.Form_Activate();
     selectPointTab(tabPunkteCurrent);
