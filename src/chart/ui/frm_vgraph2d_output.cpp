@@ -119,6 +119,7 @@ void frmVGraph2D::mnuLoadOC2_Click() {
     mnuCoord_Click();
     objGestaltung->cmdCoord_OK_Click();
     for (int i : {1, 0, 1, 0}) objGestaltung->optScaling_Click(i);
+    objGestaltung->showChart();
 }
 
 void frmVGraph2D::SaveCurveAsXY() {

@@ -488,3 +488,37 @@ void frmVGraph2D_Gestaltung::cmdDelPointSet_Click() {
     ws_.AktPunktsatz = int16_t(j);
     owner_.mnuSubDelPoints_Click(j);
 }
+
+// --- a loaded chart ----------------------------------------------------------------------------
+
+// Slots beyond the series the chart holds keep what they had.
+void frmVGraph2D_Gestaltung::showSeriesOfChart() {
+    plat::Chart2D& ch = chart();
+    const QColor akt = plat::colorOfRgb(ws_.AktFarbe);
+    const int curves = std::min(frmVGraph2D::kCurves, ch.seriesCount(kCurveGroup));
+    for (int n = 1; n <= curves; ++n) {
+        const std::size_t i = std::size_t(n);
+        const plat::SeriesStyle st = ch.style(kCurveGroup, n);
+        txtLegend[i] = ch.seriesLabel(kCurveGroup, n);
+        cmbKStil[i] = vel::KStilOfPattern(int(st.pattern));
+        Label39[i] = QString::number(st.lineWidth);
+        cmdKurvenFarbe[i] = ch.pointCount(kCurveGroup, n) > 0 ? st.lineColor : akt;
+        if (n > ch.labelCount()) continue;
+        const plat::ChartLabel l = ch.label(n);
+        txtLabel[i] = l.text;
+        chkEinzelLabelSichtbar[i] = l.shown;
+    }
+    const int sets = std::min(frmVGraph2D::kPointSets, ch.seriesCount(kPointGroup));
+    for (int j = 1; j <= sets; ++j) {
+        const std::size_t i = std::size_t(j);
+        const plat::SeriesStyle st = ch.style(kPointGroup, j);
+        const int count = ch.pointCount(kPointGroup, j);
+        txtLegPoints[i] = QString::fromStdString(vel::PointLegendOwnText(ch.seriesLabel(kPointGroup, j).toStdString(), j));
+        cmbPunktStil[i] = itemOfShape(st.shape);
+        Label56[i] = QString::number(st.symbolSize);
+        cmdPunktFarbe[i] = count > 0 ? st.symbolColor : akt;
+        lblNumPoints[i] = QString::number(count);
+    }
+    showCurveRow();
+    selectPointTab(tabPunkteCurrent);
+}
