@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 using plat::ChartAxis;
 
@@ -533,6 +534,7 @@ TEST_F(DesignDialogTest, AnImportedChartShowsOnEveryPage) {
     EXPECT_EQ(dlg->cmbKStilBox->currentIndex(), 2) << "Kurve punktiert";
     EXPECT_EQ(dlg->txtLabelBox->text(), "A");
     EXPECT_FALSE(dlg->chkEinzelLabelBox->isChecked());
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) dlg->grab().save(QString(out) + "/design_imported_curve.png");
     dlg->UpDown1_KBreite->stepBy(1);
     EXPECT_EQ(ch.style(1, 1).lineWidth, 4);
     dlg->mnuPunktDesign_Click();
@@ -541,6 +543,7 @@ TEST_F(DesignDialogTest, AnImportedChartShowsOnEveryPage) {
     EXPECT_EQ(dlg->cmbPunktStilBox->currentText(), "Stern");
     EXPECT_EQ(dlg->Label56Box->text(), "9");
     EXPECT_EQ(dlg->lblNumPointsBox->text(), "2");
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) dlg->grab().save(QString(out) + "/design_imported_points.png");
     dlg->txtLegPointsBox->end(false);
     type(dlg->txtLegPointsBox, "x");
     EXPECT_EQ(ch.seriesLabel(2, 2), "P.2  Messung Px");
@@ -550,6 +553,13 @@ TEST_F(DesignDialogTest, AnImportedChartShowsOnEveryPage) {
     EXPECT_FALSE(ch.gridShown(ChartAxis::Y)) << "still only the x grid";
     dlg->chkLegTransparent->click();
     EXPECT_EQ(ch.legend().background, QColor(255, 255, 200));
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) {
+        dlg->mnuDesignMore_Click();
+        for (int tab : {0, 3, 4}) {
+            dlg->tabDesignCurrent = tab;
+            dlg->grab().save(QString(out) + QString("/design_imported_tab%1.png").arg(tab));
+        }
+    }
     dlg->chkAutoRand->click();
     EXPECT_EQ(ch.plotMargins(), QMargins(-1, -1, -1, -1));
 }
