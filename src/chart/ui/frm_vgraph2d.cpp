@@ -5,6 +5,7 @@
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/messages.h"
 #include "platform/twips.h"
+#include "platform/ui/asking_window.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/qt_cursor.h"
 #include "platform/ui/rgb_colour.h"
@@ -994,7 +995,7 @@ void frmVGraph2D::Form_QueryUnload() {
 void frmVGraph2D::cmdFarbVorwahl_Click() {
     vel::Workspace& ws = ctx_.ws;
     QColor start = colorOf(ws.AktFarbe);
-    QColor c = ctx_.pickColor ? ctx_.pickColor(start) : QColorDialog::getColor(start, this);
+    QColor c = ctx_.pickColor ? ctx_.pickColor(start) : QColorDialog::getColor(start, plat::askingWindow(this));
     if (!c.isValid()) c = start;
     ws.AktFarbe = valueOf(c);
     setButtonColor(cmdFarbVorwahl, c);

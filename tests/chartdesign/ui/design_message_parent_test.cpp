@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -112,16 +113,19 @@ TEST_F(DesignMessageParentTest, EveryQuestionWhileTheDialogIsShownOpensOverIt) {
     dlg->cmdCoord_OK->click();
     expectOverDialog({"EINGABE-FEHLER"});
 
-    // Page 2: the hint, the curve file's save dialog, and a click on a curve
-    // point in the chart window.
+    // Page 2: the hint, the curve file's save dialog, the chart window's colour
+    // preselection and a click on a curve point in the chart window.
     dlg->mnuKurvenDesign_Click();
     dlg->cmdMsgDelPoint->click();
     dlg->cmdSaveCurveAsXY->click();
     QApplication::setActiveWindow(&main); // the user clicks into the chart
+    w->cmdFarbVorwahl->click();
+    QApplication::setActiveWindow(&main);
     const QPointF onCurve = w->Chart2D1->toPixel(2, 0);
     w->Chart2D1_MouseClick(1, 0, float(plat::pixelsToTwipsX(std::lround(onCurve.x()), w->Chart2D1)),
                            float(plat::pixelsToTwipsY(std::lround(onCurve.y()), w->Chart2D1)));
     expectOverDialog({"So wird ein einzelner Kurvenpunkt gelöscht", "Kurve speichern unter ...",
+                      QCoreApplication::translate("QColorDialog", "Select Color").toStdString(),
                       "Löschen eines Kurvenpunktes"});
 
     // Page 3: the hint and a measured point clicked in the chart.
