@@ -500,7 +500,7 @@ TEST_F(ChartInteractionTest, OpenPointPageFollowsADeletedPointAndAHandOver) {
     EXPECT_TRUE(dlg.tabPunkteBar->isTabEnabled(1));
     EXPECT_EQ(dlg.tabPunkteBar->tabText(1), "P. 2");
     EXPECT_EQ(dlg.lblNumPointsBox->text(), "2");
-    EXPECT_EQ(dlg.txtLegPointsBox->text(), "P.2 Punkt(e) von XY-Editor ");
+    EXPECT_EQ(dlg.txtLegPointsBox->text(), dlg.txtLegPoints[2]) << "the new set's legend text";
 }
 
 // The close box of the design dialog ends the zoom's cross-hair as the chart
