@@ -73,8 +73,8 @@ struct SteadyCase : ::testing::Test {
     vel::Workspace ws;
     testing_support::ScriptedMessages msg;
 
-    void model19(double k1, double k2, const SpeciesArray& c0) {
-        ws.ModelNr = 19;
+    void model(int m, double k1, double k2, const SpeciesArray& c0) {
+        ws.ModelNr = static_cast<int16_t>(m);
         ws.kConst = {0, k1, k2, 0};
         ws.c0 = c0;
         vel::SetStoichMatrix(ws, ws.nOrdnung);
@@ -87,7 +87,7 @@ TEST_F(SteadyCase, ReversibleBimolecularTankAndCascade) {
         for (double ratio : kRatios) {
             SCOPED_TRACE(testing::Message() << "k2/k1 - 1 = " << ratio - 1 << ", c0(B) = " << c0[2]);
             const double k2 = k1 * ratio;
-            model19(k1, k2, c0);
+            model(19, k1, k2, c0);
             ws.tReaktor = tau;
             testing_support::FakeStirredTank tank;
             tank.volume = 1;
@@ -99,7 +99,7 @@ TEST_F(SteadyCase, ReversibleBimolecularTankAndCascade) {
             EXPECT_EQ(ws.kConst[2], k2) << "the constants stay as typed";
 
             // three stages of tau/3, each fed by the one before
-            model19(k1, k2, c0);
+            model(19, k1, k2, c0);
             ws.NKaskade = 3;
             testing_support::FakeCascade cascade;
             cascade.volume = 1;
@@ -114,7 +114,7 @@ TEST_F(SteadyCase, ReversibleBimolecularTankAndCascade) {
         }
     }
     // the reported case: k1 = k2 = 1, c0(A) = c0(B) = 1, tau = 0.75 gives 0.3
-    model19(1, 1, {0, 1, 1, 0, 0, 0});
+    model(19, 1, 1, {0, 1, 1, 0, 0, 0});
     ws.tReaktor = 0.75;
     testing_support::FakeStirredTank tank;
     tank.volume = 1;
@@ -134,10 +134,7 @@ TEST_F(SteadyCase, QuadraticBalancesWhoseLeadingCoefficientVanishes) {
         tank.volume = 1;
 
         double k2 = k1 / 4 * ratio;
-        ws.ModelNr = 12;
-        ws.kConst = {0, k1, k2, 0};
-        ws.c0 = c0;
-        vel::SetStoichMatrix(ws, ws.nOrdnung);
+        model(12, k1, k2, c0);
         ws.tReaktor = tau;
         ASSERT_TRUE(tank.start(ws, msg, 12, 3));
         const long double A = c0[1], B = c0[2], P = c0[4];
@@ -150,10 +147,7 @@ TEST_F(SteadyCase, QuadraticBalancesWhoseLeadingCoefficientVanishes) {
         // model 7: both reactions use A at one c(A), their extents add up to
         // X = c0(A) U, and each runs at its own rate: x1 / x2 = k1 c(B) / (k2 c(C))
         k2 = k1 / 2 * ratio;
-        ws.ModelNr = 7;
-        ws.kConst = {0, k1, k2, 0};
-        ws.c0 = c0;
-        vel::SetStoichMatrix(ws, ws.nOrdnung);
+        model(7, k1, k2, c0);
         ws.UA = U;
         ASSERT_TRUE(tank.start(ws, msg, 7, 0));
         const long double X = A * U, C = c0[3];
