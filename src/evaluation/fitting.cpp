@@ -156,19 +156,20 @@ std::string FitParameterName(const Workspace& ws, int j) {
 
 std::string FitFailureText(const Workspace& ws, FitOutcome outcome, const std::optional<FitVector>& betterStart,
                            char decimalSep) {
+    // One sentence a line: the message box wraps them to its width.
     const std::string& nl = ws.CrLf;
-    std::string t = "Das Fitting hat kein Ergebnis gefunden:" + nl;
+    std::string t = "Das Fitting hat kein Ergebnis gefunden." + nl;
     switch (outcome) {
     case FitOutcome::NotMoved:
-        t += "Die Parameter wurden nicht verändert, denn bei diesen Startwerten" + nl +
-             "hängen die Modellwerte praktisch nicht von ihnen ab." + nl;
+        t += "Die Parameter wurden nicht verändert: Bei diesen Startwerten hängen die Modellwerte praktisch nicht von "
+             "ihnen ab." + nl;
         break;
     case FitOutcome::NotImproved:
         t += "Die Summe der Fehlerquadrate ist nicht kleiner als mit den Startwerten." + nl;
         break;
     default:
-        t += "Die Standardabweichungen der Parameter lassen sich nicht berechnen;" + nl +
-             "die Messwerte legen die Parameter nicht fest." + nl;
+        t += "Die Standardabweichungen der Parameter lassen sich nicht berechnen: Die Messwerte legen die Parameter "
+             "nicht fest." + nl;
         break;
     }
     t += nl + "Die Startwerte bleiben erhalten." + nl + nl;
@@ -181,8 +182,8 @@ std::string FitFailureText(const Workspace& ws, FitOutcome outcome, const std::o
         }
         t += "- Mit den Startwerten " + values + " gelingt das Fitting." + nl;
     } else {
-        t += "- Versuchen Sie Startwerte in der erwarteten Größenordnung" + nl +
-             "  (Kurve im manuellen Modus an die Messwerte annähern)." + nl;
+        t += "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die Messwerte "
+             "annähern)." + nl;
     }
     if (outcome == FitOutcome::NoStdErrors) t += "- Wählen Sie ein anderes kinetisches Modell." + nl;
     return t;

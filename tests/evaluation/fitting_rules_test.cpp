@@ -161,7 +161,7 @@ TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
     ws.AuswModus = 2;
     ws.ParMaske = "110";
     const std::string order = vel::FitFailureText(ws, vel::FitOutcome::NotImproved, vel::FitVector{0, 0.1, 1, 0}, ',');
-    EXPECT_EQ(order, "Das Fitting hat kein Ergebnis gefunden:\r\n"
+    EXPECT_EQ(order, "Das Fitting hat kein Ergebnis gefunden.\r\n"
                      "Die Summe der Fehlerquadrate ist nicht kleiner als mit den Startwerten.\r\n\r\n"
                      "Die Startwerte bleiben erhalten.\r\n\r\n"
                      "- Mit den Startwerten k1 = 0,1; n = 1 gelingt das Fitting.\r\n");
@@ -169,12 +169,12 @@ TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
     ws.AuswModus = 1;
     ws.ParMaske = "101";
     const std::string none = vel::FitFailureText(ws, vel::FitOutcome::NoStdErrors, std::nullopt, '.');
-    EXPECT_EQ(none, "Das Fitting hat kein Ergebnis gefunden:\r\n"
-                    "Die Standardabweichungen der Parameter lassen sich nicht berechnen;\r\n"
-                    "die Messwerte legen die Parameter nicht fest.\r\n\r\n"
+    EXPECT_EQ(none, "Das Fitting hat kein Ergebnis gefunden.\r\n"
+                    "Die Standardabweichungen der Parameter lassen sich nicht berechnen: Die Messwerte legen die "
+                    "Parameter nicht fest.\r\n\r\n"
                     "Die Startwerte bleiben erhalten.\r\n\r\n"
-                    "- Versuchen Sie Startwerte in der erwarteten Größenordnung\r\n"
-                    "  (Kurve im manuellen Modus an die Messwerte annähern).\r\n"
+                    "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die "
+                    "Messwerte annähern).\r\n"
                     "- Wählen Sie ein anderes kinetisches Modell.\r\n");
 
     // the names the boxes of each mode and law stand for

@@ -372,9 +372,9 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult)
         EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
         EXPECT_EQ(msgs.last().style, plat::Exclamation);
         EXPECT_EQ(msgs.last().text, testing_support::sysDec(
-                                        "Das Fitting hat kein Ergebnis gefunden:\r\n"
-                                        "Die Parameter wurden nicht verändert, denn bei diesen Startwerten\r\n"
-                                        "hängen die Modellwerte praktisch nicht von ihnen ab.\r\n\r\n"
+                                        "Das Fitting hat kein Ergebnis gefunden.\r\n"
+                                        "Die Parameter wurden nicht verändert: Bei diesen Startwerten hängen die "
+                                        "Modellwerte praktisch nicht von ihnen ab.\r\n\r\n"
                                         "Die Startwerte bleiben erhalten.\r\n\r\n"
                                         "- Mit den Startwerten k1 = 0.1 gelingt das Fitting.\r\n"));
         // the start stays where the user put it, and nothing poses as a result
