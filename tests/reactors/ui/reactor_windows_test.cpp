@@ -395,3 +395,16 @@ TEST_F(ReactorWindowTest, NonPositiveOrderIsResetInTheModelWindowToo) {
         EXPECT_NE(w->caption("Label7").find(sysDec("(n = 1.50)")), std::string::npos) << w->caption("Label7");
     }
 }
+
+TEST_F(ReactorWindowTest, ConsecutiveReactionWithEqualConstantsShowsEveryDigit) {
+    // A => C => P with k1 = k2 = 0.15: c(C) = k t e^(-k t) = 1.5 e^-1.5 at t = 10
+    frmBatch* w = openBatch();
+    chooseModel(6);
+    w->optInpSelect[0]->click();
+    for (auto [index, text] : {std::pair{0, "1"}, {10, "0.15"}, {11, "0.15"}, {14, "10"}}) enter(w, index, text);
+    w->cmdCalcBatch->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 5), num::singleText(static_cast<float>(std::exp(-1.5))));
+    EXPECT_EQ(box(w, 7), " .3346952");
+    EXPECT_EQ(box(w, 8), num::singleText(static_cast<float>(1 - 2.5 * std::exp(-1.5))));
+}
