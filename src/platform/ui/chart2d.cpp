@@ -883,6 +883,9 @@ QRect Chart2D::labelRect(int n) const {
     }
     if (isHole(ay) || !std::isfinite(ax)) return QRect();
     QPointF a = toPixel(ax, ay);
+    // A label whose point lies outside the shown range (after a zoom) would
+    // stand over the axis numbers: it is hidden until its point is shown again.
+    if (!QRectF(plotRect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(a)) return QRect();
     QRect r = textRect(l.font, l.text);
     r.moveBottomLeft(QPoint(int(std::lround(a.x())) + l.offset, int(std::lround(a.y())) - l.offset));
     return r;

@@ -540,6 +540,29 @@ TEST_F(ChartInteractionTest, ClickOnTheColourCaptionPicksTheColour) {
     EXPECT_EQ(ws.AktFarbe, vel::rgb(10, 20, 30));
 }
 
+TEST_F(ChartInteractionTest, CurveLabelsOutsideTheZoomedRangeAreHidden) {
+    frmVGraph2D* w = drawModel(4, 0.1, 60, 1.1f);
+    w->parentWidget()->resize(900, 650);
+    QApplication::processEvents();
+    plat::Chart2D& ch = *w->Chart2D1;
+    ch.replotNow();
+    const plat::ChartLabel l = ch.label(1);
+    ASSERT_TRUE(l.shown);
+    ASSERT_FALSE(ch.labelRect(1).isEmpty());
+    const double ax = ch.x(l.group, l.series, l.point), ay = ch.y(l.group, l.series, l.point);
+
+    // A zoom that leaves the labelled point to the right hides the label.
+    w->cmdZoom->click();
+    drag(pixelAt(0.05 * ax, 1.0), pixelAt(0.5 * ax, 0.0));
+    ch.replotNow();
+    ASSERT_LT(ch.axisMax(ChartAxis::X), ax);
+    EXPECT_TRUE(ch.labelRect(1).isEmpty()) << "anchor " << ax << ", " << ay;
+    w->cmdZoomReset->click();
+    ch.replotNow();
+    EXPECT_FALSE(ch.labelRect(1).isEmpty());
+    EXPECT_TRUE(ch.plotRect().contains(ch.labelRect(1).bottomLeft() - QPoint(l.offset, -l.offset)));
+}
+
 // A picture of the chart zoomed in on model 4, with a read-out and a half-life marker.
 TEST_F(ChartInteractionTest, ScreenshotZoomedWithReadOutAndMarker) {
     frmVGraph2D* w = drawModel(4, 0.1, 60, 1.1f);
