@@ -478,6 +478,31 @@ TEST_F(ChartInteractionTest, LeftClickDeletesACurvePointOnlyOnYes) {
     EXPECT_EQ(ch.x(1, 1, 2), double(0.6f)) << "a rewritten curve keeps single precision";
 }
 
+TEST_F(ChartInteractionTest, LeftClickOnAMeasuredPointOnACurveAsksOnceForTheNearest) {
+    frmVGraph2D* w = emptyChart(4, 4);
+    plat::Chart2D& ch = *w->Chart2D1;
+    ch.setData(2, 1, {0.4}, {0.5});
+    ch.replotNow();
+    const double perPixel = 1.0 / (ch.toPixel(1, 0.5).x() - ch.toPixel(0, 0.5).x());
+    struct Case {
+        int curvePointRight, clickRight;  // pixels right of the measured point
+        const char* title;
+    };
+    for (const Case& c : {Case{0, 0, "Löschen eines einzelnen Messpunktes"},  // on one place: the point seen
+                          Case{2, 0, "Löschen eines einzelnen Messpunktes"},
+                          Case{2, 3, "Löschen eines Kurvenpunktes"}}) {
+        ch.setData(1, 1, {0.2, 0.4 + c.curvePointRight * perPixel, 0.6}, {0.5, 0.5, 0.5});
+        ch.replotNow();
+        msg.shown.clear();
+        msg.answers = {plat::AnsNo, plat::AnsNo};
+        click(pixelOf(2, 1, 1) + QPoint(c.clickRight, 0), Qt::LeftButton);
+        ASSERT_EQ(msg.shown.size(), 1u) << c.title << " " << c.clickRight;
+        EXPECT_EQ(msg.last().title, c.title) << c.clickRight;
+    }
+    EXPECT_EQ(ch.pointCount(1, 1), 3);
+    EXPECT_EQ(ch.pointCount(2, 1), 1);
+}
+
 TEST_F(ChartInteractionTest, DragZoomResetAndEscape) {
     frmVGraph2D* w = emptyChart(4, 4);
     plat::Chart2D& ch = *w->Chart2D1;
