@@ -316,7 +316,12 @@ TEST_F(XYEditorTest, HandOverToAClosedAndAnOpenChart) {
     w->cmdDrawXY->click();
     w->cmdDrawXY->click();
     EXPECT_EQ(chart()->objGestaltung->tabPunkte[2].caption, "P. 3");
-    EXPECT_EQ(ch.seriesLabel(frmVGraph2D::kPointGroup, 3), "P.3  P.3 Punkt(e) von XY-Editor ");
+    // The set's number stands once in its legend line, and the legend stays inside the plot frame.
+    EXPECT_EQ(ch.seriesLabel(frmVGraph2D::kPointGroup, 3), "P.3  Punkt(e) von XY-Editor");
+    EXPECT_EQ(chart()->objGestaltung->txtLegPoints[3], "Punkt(e) von XY-Editor");
+    ch.replotNow();
+    EXPECT_TRUE(ch.plotRect().contains(ch.legendRect())) << "legend " << ch.legendRect().left() << ".."
+                                                           << ch.legendRect().right() << ", plot ..." << ch.plotRect().right();
     EXPECT_EQ(ch.label(3).shown, label3);
 
     // As a curve into the open chart: its range stays.
@@ -338,6 +343,8 @@ TEST_F(XYEditorTest, HandOverToAClosedAndAnOpenChart) {
     w->cmdDrawXY->click();
     EXPECT_EQ(msgs.shown.size(), boxes);
     EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 5), 3);
+    ch.replotNow();
+    EXPECT_TRUE(ch.plotRect().contains(ch.legendRect())) << "twelve sets and a curve";
     if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/xy_editor.png");
 }
 
