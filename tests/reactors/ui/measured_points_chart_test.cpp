@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -158,6 +159,8 @@ TEST_F(MeasuredPointsChartTest, OnlyChartsOverTheMeasuringTimeShowTheMeasuredPoi
         for (const auto& box : msgs.shown) ADD_FAILURE() << c.what << ": " << box.text;
         EXPECT_EQ(measuredPointsShown() > 0, c.pointsBelong) << c.what;
         EXPECT_NEAR(chart()->Chart2D1->axisMax(plat::ChartAxis::X), c.xmax, 1e-3 * c.xmax) << c.what;
+        if (const char* out = std::getenv("VELORAN_GRAB_DIR"))
+            main->grab().save(QString("%1/after_fit_%2.png").arg(out).arg(&c - cases.data()));
     }
 }
 
