@@ -8,6 +8,8 @@
 #include "platform/ui/registry_forms.h"
 #include "shared/textfile.h"
 
+#include "offscreen_app.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -20,14 +22,7 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+QApplication& app() { return bench::offscreenApp(); }
 
 struct Silent : plat::Messages {
     int msgBox(const std::string&, int, const std::string&) override { return plat::AnsNo; }

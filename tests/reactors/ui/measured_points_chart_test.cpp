@@ -27,21 +27,16 @@
 
 namespace {
 
-class MeasuredPointsChartTest : public ::testing::Test, protected testing_support::RealApp {
+class MeasuredPointsChartTest : public testing_support::ReactorWindowFixture {
 protected:
     void SetUp() override {
-        main = std::make_unique<MDIVEL>(ctx);
-        main->resize(1600, 1000);
-        main->show();
-        InstallSimulationWindows(*main, sim);
+        ReactorWindowFixture::SetUp();
         InstallResidenceWindows(*main, sim);
         InstallTracerWindow(*main, sim);
         InstallEvaluationCommands(*main, chartCtx);
         InstallEvaluationWindows(*main, sim);
         InstallFittingCommands(*main, chartCtx);
-        main->startUp(dir.path().string(), {});
     }
-    void TearDown() override { main.reset(); }
 
     /** First-order c-t data up to 190 s, and the k fit opened on them. */
     void fitOpened() {
@@ -68,11 +63,6 @@ protected:
     }
     template <class W> W* form() const { return registry.formAs<W>(W::kName); }
     frmVGraph2D* chart() const { return form<frmVGraph2D>(); }
-    void enter(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        testing_support::typeKeys(box, text);
-    }
     static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
     int measuredPointsShown() const {
         int n = 0;
@@ -80,9 +70,6 @@ protected:
         return n;
     }
 
-    testing_support::TempDir dir;
-    SimContext sim{ctx, chartCtx, dialogs};
-    std::unique_ptr<MDIVEL> main;
 };
 
 TEST_F(MeasuredPointsChartTest, OnlyChartsOverTheMeasuringTimeShowTheMeasuredPoints) {
