@@ -3,6 +3,7 @@
 // result boxes and the protocol button's first enabling.
 #include "reactors/ui/sim_window.h"
 
+#include "chart/catalogue.h"
 #include "chart/ui/grafik.h"
 #include "engine/time_course.h"
 #include "reactors/reactor_calc.h"
@@ -247,6 +248,10 @@ void SimWindowBase::handCurvesToChart() {
     if (ws.KurvenZufuegen == 0) {
         if (ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
         vel::CalcAxisRanges(ws, ws.DiagrammTyp);
+        // After a fit a chart over the measuring time shows the points in
+        // their own range, whatever chart has used the range cells since.
+        if (ws.AuswModus != 0 && ws.MitExpPunkten && ws.AnzMesspunkte > 0 && vel::IsMeasuringTimeAxis(ws.DiagrammTyp, ws))
+            vel::CalcAxisRanges(ws, -9);
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
     } else {
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);

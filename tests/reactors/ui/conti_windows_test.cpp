@@ -297,6 +297,24 @@ TEST_F(ContiWindowTest, CascadeModeTwoStageCountAndProtocolRows) {
     EXPECT_EQ(w->widthTwips(), frmKaskade::kWideWidth) << "not narrowed again";
 }
 
+TEST_F(ContiWindowTest, CascadeStageCountWrittenBackIsReplacedByTheNextKey) {
+    frmKaskade* w = openCascade();
+    chooseModel(2);
+    finish(w);
+    msgs.shown.clear();
+    enter(w->txtNKask, "1");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "N muss zwischen 2 und 7 liegen");
+    EXPECT_EQ(w->txtNKask->text(), "2");
+    EXPECT_EQ(w->txtNKask->selectedText(), "2");
+    finish(w);
+    testing_support::typeKeys(w->txtNKask, "4");
+    EXPECT_EQ(msgs.shown.size(), 1u) << msgs.last().text;
+    EXPECT_EQ(w->txtNKask->text(), "4");
+    EXPECT_EQ(ws.NKaskade, 4);
+    finish(w);
+}
+
 TEST_F(ContiWindowTest, CascadeColoursItsTanksStageByStage) {
     frmKaskade* w = openCascade();
     chooseModel(2);

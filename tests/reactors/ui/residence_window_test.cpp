@@ -78,6 +78,7 @@ TEST_F(ResidenceWindowTest, TankCountOutsideItsRangeAndAnEmptyBox) {
     EXPECT_EQ(msgs.last().text, "N muss zwischen 1 und 120 liegen");
     EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
     EXPECT_EQ(w->txtNKask->text(), "1");
+    EXPECT_EQ(w->txtNKask->selectedText(), "1") << "the next key replaces it";
     EXPECT_EQ(ws.NVerweil, 1);
 
     w->txtNKask->setText("");
