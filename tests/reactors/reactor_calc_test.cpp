@@ -184,6 +184,40 @@ TEST(ConversionSearch, BothSearchesFindFirstOrderHalfLife) {
     }
 }
 
+TEST(ConversionSearch, FindsTheTimesOfTheSearchThatIntegratedFromZeroEveryPass) {
+    // Times the searches found when every pass integrated the course from 0
+    // twice (standard constants and feeds, model 7: c0 2/1, k 0.15/0.05).
+    // Short times (up to 150) and long ones (the 0.4 grid), both windows.
+    struct Case {
+        bool tube;
+        int model;
+        double U, t;
+    };
+    const Case cases[] = {
+        {false, 2, 0.5, 4.6209812037329687},     {false, 5, 0.5, 41.374584961355488},
+        {false, 7, 0.5, 7.5561554139261666},     {false, 7, 0.99, 982.75450827696363},
+        {false, 7, 0.999, 9982.6478532946239},   {false, 7, 0.9995, 19982.641927369721},
+        {false, 7, 0.9998, 49982.638371737448},  {false, 9, 0.5, 9.5894024150942041},
+        {false, 10, 0.9, 0.3292968509757081},    {false, 13, 0.5, 9.5894024150942041},
+        {false, 14, 0.999, 46.051701969848068},  {false, 15, 0.9998, 164.5902223931102},
+        {false, 18, 0.5, 195.52201295376335},    {false, 20, 0.9999, 1320.0000000826481},
+        {true, 2, 0.5, 4.6209812036967239},      {true, 7, 0.5, 7.5561554139261355},
+        {true, 7, 0.999, 9982.6478532948895},    {true, 7, 0.9998, 49982.638370207867},
+        {true, 9, 0.5, 9.5894024150941686},      {true, 10, 0.5, 0.095178327993363107},
+        {true, 14, 0.9, 15.350567287061752},     {true, 15, 0.9998, 164.59022239309766},
+        {true, 18, 0.5, 195.52201295376329},     {true, 20, 0.99, 120.00000133825702},
+    };
+    for (const Case& c : cases) {
+        Reactor r(c.model);
+        r.ws.DiagrammTyp = static_cast<int16_t>(c.model); // the autocatalytic start is its half-life
+        r.ws.UA = c.U;
+        const CalcOutcome out = c.tube ? vel::TubeConversionSearch(r.ws, r.msgs) : vel::BatchConversionSearch(r.ws, r.msgs);
+        ASSERT_EQ(out, CalcOutcome::Ok) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
+        EXPECT_NEAR(r.ws.tReaktor, c.t, 1e-7 * c.t) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
+        EXPECT_TRUE(r.msgs.shown.empty());
+    }
+}
+
 TEST(ConversionSearch, NumericalModelFindsItsConversion) {
     Reactor r(7);
     r.ws.UA = 0.4;
