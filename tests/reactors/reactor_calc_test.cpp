@@ -215,6 +215,43 @@ TEST(ConversionSearch, FindsTheTimesOfTheSearchThatIntegratedFromZeroEveryPass) 
         ASSERT_EQ(out, CalcOutcome::Ok) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
         EXPECT_NEAR(r.ws.tReaktor, c.t, 1e-7 * c.t) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
         EXPECT_TRUE(r.msgs.shown.empty());
+        // the outlet is the one at the time found, not at the last trial
+        vel::Workspace at = r.ws;
+        ASSERT_EQ(vel::ReactorAtTime(at, r.msgs, r.ws.tReaktor), CalcOutcome::Ok);
+        EXPECT_EQ(r.ws.cEnd, at.cEnd) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
+    }
+}
+
+TEST(ConversionSearch, LongSearchIntegratesAboutOnceUpToTheTimeFound) {
+    // model 7, c0 2/1, k 0.15/0.05: U = 0.9999 needs t = 99982.64; every
+    // trial integrating from 0 added up to more than ten runs of that length
+    for (bool tube : {false, true}) {
+        Reactor r(7);
+        r.ws.UA = 0.9999;
+        vel::SearchEffort effort;
+        const CalcOutcome out =
+            tube ? vel::TubeConversionSearch(r.ws, r.msgs, &effort) : vel::BatchConversionSearch(r.ws, r.msgs, &effort);
+        ASSERT_EQ(out, CalcOutcome::Ok) << tube;
+        EXPECT_NEAR(r.ws.tReaktor, 99982.64, 0.01) << tube;
+        EXPECT_NEAR(vel::ConversionOfA(r.ws), 0.9999, 1e-12) << tube;
+        // the tube's secant overshoots to 1.34e5 once before it settles
+        EXPECT_LT(effort.integrated, (tube ? 1.5 : 1.05) * r.ws.tReaktor) << tube;
+    }
+}
+
+TEST(ConversionSearch, AutocatalyticTubeStartsWhereTheBatchStarts) {
+    // from t = 0.001 the conversion of 5 and 16 hardly moves: the secant
+    // jumped far past the answer and failed for every U
+    for (int model : {5, 16}) {
+        for (double U : {0.1, 0.5, 0.999}) {
+            Reactor batch(model), tube(model);
+            batch.ws.DiagrammTyp = tube.ws.DiagrammTyp = static_cast<int16_t>(model);
+            batch.ws.UA = tube.ws.UA = U;
+            ASSERT_EQ(vel::BatchConversionSearch(batch.ws, batch.msgs), CalcOutcome::Ok);
+            ASSERT_EQ(vel::TubeConversionSearch(tube.ws, tube.msgs), CalcOutcome::Ok) << model << " U = " << U;
+            EXPECT_NEAR(tube.ws.tReaktor, batch.ws.tReaktor, 1e-6 * batch.ws.tReaktor) << model << " U = " << U;
+            EXPECT_NEAR(tube.ws.cEnd[1], 1 - U, 1e-6) << model << " U = " << U;
+        }
     }
 }
 
