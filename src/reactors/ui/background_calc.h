@@ -5,7 +5,7 @@
 // once, as if the click handler had computed it; a longer one keeps the busy
 // pointer, takes the program's input away until it has ended (the results
 // come back to the window that asked) and finishes from the event loop.
-#include "platform/messages.h"
+#include "platform/recorded_messages.h"
 #include "reactors/reactor_calc.h"
 #include "shared/general.h"
 #include "shared/workspace.h"
@@ -19,27 +19,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 class QWidget;
-
-/** Keeps the boxes a calculation beside the event loop would show, to show
- *  them when it has ended. */
-class DeferredMessages : public plat::Messages {
-public:
-    struct Box {
-        std::string text;
-        int style;
-        std::string title;
-    };
-    std::vector<Box> boxes;
-    int msgBox(const std::string& text, int style, const std::string& title) override {
-        boxes.push_back({text, style, title});
-        return plat::AnsOk;
-    }
-    void beep() override { ++beeps; }
-    int beeps = 0;
-};
 
 class BackgroundCalc : public QObject {
     Q_OBJECT
@@ -49,7 +30,7 @@ public:
      *  outcome, and the text of a run-time error that ended it. */
     struct Job {
         vel::Workspace ws;
-        DeferredMessages msgs;
+        plat::RecordedMessages msgs;
         vel::CalcOutcome outcome = vel::CalcOutcome::Failed;
         std::string error;
     };

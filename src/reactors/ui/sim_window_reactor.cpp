@@ -118,9 +118,7 @@ void SimWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace
         // the engine writes only these; the rest of the copy stays behind
         ws_.tReaktor = job.ws.tReaktor;
         ws_.cEnd = job.ws.cEnd;
-        auto& msgs = ctx_.app.msgs;
-        for (const auto& b : job.msgs.boxes) msgs.msgBox(b.text, b.style, b.title);
-        for (int i = 0; i < job.msgs.beeps; ++i) msgs.beep();
+        job.msgs.replay(ctx_.app.msgs);
         done(job.outcome, job.error);
     });
 }
