@@ -93,9 +93,13 @@ CalcOutcome shortfall(Workspace& ws, plat::Messages& msgs, double t, BatchRun& r
 /** Where both searches start: the half-life of A for the autocatalytic
  *  models, whose conversion hardly moves before it, else 0.001. */
 double searchStart(Workspace& ws, plat::Messages& msgs) {
-    if (ws.ModelNr == 5 || ws.ModelNr == 16)
-        return FuHalbwertszeitA(ws, msgs, ws.c0[1], ws.c0[2], ws.c0[4], ws.kConst[1], ws.kConst[2]);
-    return 0.001;
+    if (ws.ModelNr != 5 && ws.ModelNr != 16) return 0.001;
+    // the half-life follows the diagram kind, which a fit leaves at its own
+    const int16_t kind = ws.DiagrammTyp;
+    ws.DiagrammTyp = ws.ModelNr;
+    const double t0 = FuHalbwertszeitA(ws, msgs, ws.c0[1], ws.c0[2], ws.c0[4], ws.kConst[1], ws.kConst[2]);
+    ws.DiagrammTyp = kind;
+    return t0;
 }
 
 /** The end of a search: the outlet at the time found, not at the last trial;

@@ -209,7 +209,6 @@ TEST(ConversionSearch, FindsTheTimesOfTheSearchThatIntegratedFromZeroEveryPass) 
     };
     for (const Case& c : cases) {
         Reactor r(c.model);
-        r.ws.DiagrammTyp = static_cast<int16_t>(c.model); // the autocatalytic start is its half-life
         r.ws.UA = c.U;
         const CalcOutcome out = c.tube ? vel::TubeConversionSearch(r.ws, r.msgs) : vel::BatchConversionSearch(r.ws, r.msgs);
         ASSERT_EQ(out, CalcOutcome::Ok) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
@@ -241,16 +240,18 @@ TEST(ConversionSearch, LongSearchIntegratesAboutOnceUpToTheTimeFound) {
 
 TEST(ConversionSearch, AutocatalyticTubeStartsWhereTheBatchStarts) {
     // from t = 0.001 the conversion of 5 and 16 hardly moves: the secant
-    // jumped far past the answer and failed for every U
+    // jumped far past the answer and failed for every U. Both start at the
+    // half-life of A, whatever diagram kind the chart last had.
     for (int model : {5, 16}) {
         for (double U : {0.1, 0.5, 0.999}) {
             Reactor batch(model), tube(model);
-            batch.ws.DiagrammTyp = tube.ws.DiagrammTyp = static_cast<int16_t>(model);
+            batch.ws.DiagrammTyp = tube.ws.DiagrammTyp = -9; // as a fit leaves it
             batch.ws.UA = tube.ws.UA = U;
             ASSERT_EQ(vel::BatchConversionSearch(batch.ws, batch.msgs), CalcOutcome::Ok);
             ASSERT_EQ(vel::TubeConversionSearch(tube.ws, tube.msgs), CalcOutcome::Ok) << model << " U = " << U;
             EXPECT_NEAR(tube.ws.tReaktor, batch.ws.tReaktor, 1e-6 * batch.ws.tReaktor) << model << " U = " << U;
             EXPECT_NEAR(tube.ws.cEnd[1], 1 - U, 1e-6) << model << " U = " << U;
+            EXPECT_EQ(tube.ws.DiagrammTyp, -9);
         }
     }
 }
