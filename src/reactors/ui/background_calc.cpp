@@ -2,6 +2,7 @@
 
 #include "shared/run_error.h"
 
+#include <QApplication>
 #include <QWidget>
 
 BackgroundCalc::BackgroundCalc(QWidget* window, vel::Hourglass& hourglass) : window_(window), hourglass_(hourglass) {}
@@ -46,6 +47,7 @@ void BackgroundCalc::start(const vel::Workspace& ws, Calc calc, Done done) {
         finish(generation);
         return;
     }
+    focus_ = QApplication::focusWidget(); // disabling the window takes the focus away
     window_->window()->setEnabled(false);
     blocked_ = true;
 }
@@ -58,6 +60,7 @@ void BackgroundCalc::finish(unsigned generation) {
     if (blocked_) {
         window_->window()->setEnabled(true);
         blocked_ = false;
+        if (focus_) focus_->setFocus();
     }
     hourglass_.HourglassOff();
     const Done done = std::move(done_);

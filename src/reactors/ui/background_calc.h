@@ -11,6 +11,8 @@
 #include "shared/workspace.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <chrono>
 #include <condition_variable>
@@ -19,8 +21,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-class QWidget;
 
 class BackgroundCalc : public QObject {
     Q_OBJECT
@@ -62,6 +62,7 @@ private:
     Done done_;
     unsigned generation_ = 0;
     bool blocked_ = false;
+    QPointer<QWidget> focus_;
     std::mutex mutex_;
     std::condition_variable ended_;
     bool ready_ = false;

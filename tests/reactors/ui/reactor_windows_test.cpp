@@ -252,6 +252,10 @@ TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
         enter(w, 11, "0.05");
         enter(w, 13, "0.9999");
         if (tube) enter(w, 16, "1");
+        QApplication::setActiveWindow(main.get());
+        w->inp(13)->setFocus(); // where the user typed U and pressed Enter
+        QApplication::processEvents();
+        ASSERT_TRUE(w->inp(13)->hasFocus());
         PaintCounter paints(w);
         w->installEventFilter(&paints);
         bool finished = false;
@@ -276,6 +280,7 @@ TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
         ASSERT_TRUE(msgs.shown.empty()) << tube << ": " << msgs.last().text;
         EXPECT_FALSE(w->calculating());
         EXPECT_TRUE(main->isEnabled());
+        EXPECT_TRUE(w->inp(13)->hasFocus()) << "the focus comes back with the input";
         EXPECT_EQ(hourglass.count(), 0);
         EXPECT_EQ(box(w, 14), " 99982.64") << tube;
         EXPECT_NEAR(num::val(box(w, 5)), 2e-4, 1e-10) << tube;
