@@ -6,6 +6,7 @@
 #include "evaluation/fitting.h"
 #include "evaluation/marquardt_nash.h"
 #include "evaluation/ui/frm_arrhenius_rechner.h"
+#include "platform/recorded_messages.h"
 #include "platform/twips.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
@@ -44,21 +45,8 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string single(double v) { return num::singleText(static_cast<float>(v)); }
 bool maskHas(const std::string& m, int k) { return static_cast<int>(m.size()) >= k && m[static_cast<std::size_t>(k - 1)] == '1'; }
 
-/** Keeps the boxes a fit running beside the event loop would show, to show them afterwards. */
-class RecordedMessages : public plat::Messages {
-public:
-    struct Box {
-        std::string text;
-        int style;
-        std::string title;
-    };
-    std::vector<Box> boxes;
-    int msgBox(const std::string& text, int style, const std::string& title) override {
-        boxes.push_back({text, style, title});
-        return plat::AnsOk;
-    }
-    void beep() override {}
-};
+// the boxes a fit running beside the event loop would show, shown afterwards
+using plat::RecordedMessages;
 
 } // namespace
 
