@@ -3,6 +3,8 @@
 // chart window's read-out runs at every mouse move.
 #include "platform/ui/chart2d.h"
 
+#include "offscreen_app.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -10,14 +12,7 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+QApplication& app() { return bench::offscreenApp(); }
 
 void fillFullChart(plat::Chart2D& chart) {
     chart.resize(1000, 700);

@@ -1,6 +1,7 @@
-// The batch and tube windows' longest runs: a numerically integrated model at
-// the largest reaction time the windows accept, and a conversion search of the
-// same models (their cost grows with t).
+// The batch and tube windows' longest runs: every numerically integrated
+// model at the largest reaction time the windows accept, and the conversion
+// searches of model 7 (c0 2/1, k 0.15/0.05) up to U = 0.9999, which needs
+// t = 99982.64, nearly that largest time.
 #include <benchmark/benchmark.h>
 
 #include "../tests/engine/model_setup.h"
@@ -24,19 +25,28 @@ void BM_LongestBatchRun(benchmark::State& state) {
         benchmark::DoNotOptimize(ws.cEnd.data());
     }
 }
-BENCHMARK(BM_LongestBatchRun)->Arg(7)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestBatchRun)->Arg(7)->Arg(9)->Arg(10)->Arg(13)->Arg(14)->Arg(15)->Arg(18)->Arg(20)
+    ->Unit(benchmark::kMillisecond);
 
+/** Arguments: 0 batch, 1 tube; U(A) in units of 1e-4. */
 void BM_ConversionSearch(benchmark::State& state) {
-    const int model = static_cast<int>(state.range(0));
+    const bool tube = state.range(0) != 0;
     vel::Workspace ws;
-    engine_test::standardValues(ws, model);
+    engine_test::standardValues(ws, 7);
     vel::SetModelFlags(ws);
     Silent msgs;
+    vel::SearchEffort effort;
     for (auto _ : state) {
-        ws.UA = 0.5;
-        benchmark::DoNotOptimize(vel::BatchConversionSearch(ws, msgs));
+        ws.UA = static_cast<double>(state.range(1)) * 1e-4;
+        const vel::CalcOutcome r =
+            tube ? vel::TubeConversionSearch(ws, msgs, &effort) : vel::BatchConversionSearch(ws, msgs, &effort);
+        if (r != vel::CalcOutcome::Ok) state.SkipWithError("search failed");
     }
+    state.counters["t"] = ws.tReaktor;
+    state.counters["integrated"] = effort.integrated;
 }
-BENCHMARK(BM_ConversionSearch)->Arg(2)->Arg(7)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConversionSearch)
+    ->ArgsProduct({{0, 1}, {5000, 9990, 9999}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -357,6 +357,12 @@ void StoreAxisRange(int kind, AchsenBereiche& ranges, const GrafDaten& graf, con
     }
 }
 
+bool IsMeasuringTimeAxis(int kind, const Workspace& ws) {
+    if (kind == 100) return true;
+    if (kind < 1 || kind > 20) return false;
+    return !ws.RohrAktiv && !ws.RKcontiAktiv && !ws.KaskadeAktiv && !isMichaelisMenten(ws);
+}
+
 void SetCurveMask(int kind, Workspace& ws) {
     ws.kTDiagramm = kFalse;
     ws.EnzymDiagramm = kFalse;

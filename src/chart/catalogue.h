@@ -27,6 +27,14 @@ void RestoreAxisRange(int kind, const AchsenBereiche& ranges, GrafDaten& graf, c
 /** Writes the range of graf back into the cells of `kind` (tube-reactor view). */
 void StoreAxisRange(int kind, AchsenBereiche& ranges, const GrafDaten& graf, const Workspace& ws);
 
+/** Whether the curves of diagram `kind` (> 0) run over the time of the
+ *  measured points: the batch and concentration-time views of the model
+ *  kinds and the spline kind 100. Only such a chart takes the measured points
+ *  and their range; the tube's length, the stirred tank's and the cascade's
+ *  residence times or stages, the residence-time, tracer, rate, Michaelis-Menten
+ *  and blood-alcohol axes do not. */
+bool IsMeasuringTimeAxis(int kind, const Workspace& ws);
+
 /** Species mask, rate-constant mask and the k-T / enzyme flags of a kind or model. */
 void SetCurveMask(int kind, Workspace& ws);
 

@@ -1,5 +1,6 @@
 #include "engine/batch_closed_form.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/checked_math.h"
@@ -139,10 +140,9 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
         return result;
     }
     case 6: {
-        const double k2s = k2 + 1e-12;  // keeps k2 = k1 away from 0/0
-        const double eA = std::exp(-k1 * t), eC = std::exp(-k2s * t);
+        const double eA = std::exp(-k1 * t), eC = std::exp(-k2 * t);
         cA = fin(A0 * eA);
-        cC = fin(checkedDiv(k1 * A0, k2s - k1) * (eA - eC) + C0 * eC);
+        cC = fin(k1 * A0 * ExpDifferenceQuotient(k1, k2, t) + C0 * eC);
         cP = fin(A0 - cA - cC + C0 + P0);
         c[1] = cA;
         c[3] = cC;
@@ -204,6 +204,17 @@ double BatchClosedForm::ReversibleExtent(double t) const {
     const double e = LimExp(-(x1_ - x2_) * rate_ * t);
     if (e > 1) return checkedDiv(fin(x1_ * x2_ * (1 / e - 1)), fin(x1_ / e - x2_));
     return checkedDiv(fin(x1_ * x2_ * (1 - e)), fin(x1_ - x2_ * e));
+}
+
+double ExpDifferenceQuotient(double k1, double k2, double t) {
+    // With m the smaller constant and d = |k2 - k1| t: e^-mt (1 - e^-d)/|k2 - k1|,
+    // and 1 - e^-d as -expm1(-d), which keeps its digits for small d; at
+    // d = 0 the quotient is its limit t e^-mt.
+    const double m = std::min(k1, k2);
+    const double d = std::fabs(k2 - k1) * t;
+    const double em = std::exp(-m * t);
+    if (d == 0) return fin(t * em);
+    return fin(em * t * (-std::expm1(-d) / d));
 }
 
 } // namespace vel

@@ -37,6 +37,11 @@ enum class ClosedFormResult {
     AboveTotal,
 };
 
+/** (e^-k1 t - e^-k2 t) / (k2 - k1) for k1, k2 >= 0, without the cancellation
+ *  of the two exponentials when the constants (nearly) coincide: t e^-k t
+ *  at k1 = k2 = k. */
+double ExpDifferenceQuotient(double k1, double k2, double t);
+
 /** One model with its initial concentrations and rate constants; the roots of
  *  models 12, 17 and 19 are computed once on construction. */
 class BatchClosedForm {

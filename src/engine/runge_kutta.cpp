@@ -1,6 +1,7 @@
 #include "engine/runge_kutta.h"
 
 #include <cmath>
+#include <limits>
 
 #include "shared/run_error.h"
 
@@ -131,11 +132,17 @@ void RungeKutta4(const Workspace& ws, int m, std::span<const double> y0, std::sp
 
 namespace {
 
+/** A value below the smallest normal double counts as 0: a species that has
+ *  died away would otherwise creep on in subnormal steps, never reaching 0,
+ *  and every operation on it costs many times a normal one. */
+double normalOrZero(double v) { return std::fabs(v) < std::numeric_limits<double>::min() ? 0.0 : v; }
+
 bool settled(int m, const std::array<double, 5>& oldY, const std::array<double, 5>& newY) {
     for (int i = 1; i <= m; ++i) {
-        const double sum = std::fabs(newY[i]) + std::fabs(oldY[i]);
+        const double o = normalOrZero(oldY[i]), n = normalOrZero(newY[i]);
+        const double sum = std::fabs(n) + std::fabs(o);
         if (sum < 1e-6) continue;
-        if (!(std::fabs(oldY[i] - newY[i]) / sum <= 0.01)) return false;
+        if (!(std::fabs(o - n) / sum <= 0.01)) return false;
     }
     return true;
 }
@@ -147,7 +154,7 @@ void IntegrateIntervalDoubling(const Workspace& ws, int m, std::span<double> y, 
     // Concentrations cannot go below zero; a little below it is rounding.
     double scale = 0;
     for (int i = 1; i <= m; ++i) scale += std::fabs(y[i]);
-    const double floor = -1e-12 * scale;
+    const double floor = normalOrZero(-1e-12 * scale);
     // A trial that overflows or leaves the possible range has not converged:
     // the doubling goes on, and only its limit ends the computation.
     auto trial = [&]() {
@@ -158,7 +165,7 @@ void IntegrateIntervalDoubling(const Workspace& ws, int m, std::span<double> y, 
             return false;
         }
         for (int i = 1; i <= m; ++i)
-            if (!(w.yNew[i] >= floor)) return false;
+            if (!(normalOrZero(w.yNew[i]) >= floor)) return false;
         return true;
     };
     bool okNew = trial();
@@ -177,7 +184,7 @@ void IntegrateIntervalDoubling(const Workspace& ws, int m, std::span<double> y, 
         okNew = trial();
     } while (!(okOld && okNew && settled(m, w.yOld, w.yNew)));
     for (int i = 1; i <= m; ++i)
-        y[i] = w.yNew[i] < 0 ? 0.0 : w.yNew[i];  // a rounding below zero is zero
+        y[i] = w.yNew[i] < 0 ? 0.0 : normalOrZero(w.yNew[i]);  // a rounding below zero is zero
 }
 
 } // namespace vel

@@ -51,7 +51,9 @@ struct RKWork {
 /** Integrates one interval of width dt from state y(1..m) with step doubling:
  *  n and then 2n sub-steps from the same start, doubling until every slot
  *  agrees, |old - new| / (|old| + |new|) <= 0.01 (slots with |old| + |new|
- *  below 1e-6 exempt). y receives the accepted state; n the accepted count. */
+ *  below 1e-6 exempt). y receives the accepted state, where values below 0 or
+ *  below the smallest normal double are 0 (they also compare as 0); n the
+ *  accepted count. */
 void IntegrateIntervalDoubling(const Workspace& ws, int m, std::span<double> y, double dt, int& n,
                                DoublingLimit limit, RKWork& w);
 

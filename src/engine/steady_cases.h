@@ -19,7 +19,7 @@ struct Tank {
     SpeciesArray in{};              // inlet c_in(1..5) (a copy: c0 or cKaskade row n)
     std::span<double> out;          // outlet slots 1..5 (the c() argument or stage row n)
     std::array<double, 4>& ksi;     // extents 1..2
-    RateConstArray& k;              // kConst (model 19 may change k2)
+    RateConstArray& k;              // kConst
     float order;                    // nOrdnung, model 20
     double& conv;                   // conversion variable: trial value of the model 7 search
     double& tau;                    // mean residence time of the tank or stage
@@ -44,6 +44,11 @@ struct Roots {
     double x2 = 0;  // -p/2 - sqrt(D)
 };
 Roots solveQuadratic(double p, double q);
+/** Roots of lead x^2 + lin x + cst = 0, the same as solveQuadratic(lin/lead,
+ *  cst/lead) but with every digit kept when lead is small against lin (two
+ *  rate constants that nearly coincide); at lead = 0 the remaining root and
+ *  an infinite one. ok when lin^2 - 4 lead cst is above 0. */
+Roots solveQuadratic(double lead, double lin, double cst);
 /** The extent rule: x1 unless it exceeds the inlet concentration of A. */
 inline double chooseExtent(const Roots& r, double cInA) { return r.x1 > cInA ? r.x2 : r.x1; }
 

@@ -63,7 +63,7 @@ Extent7 extent7(const Tank& t, double U, double& x) {
         x = fin(-cst / lin);
         return Extent7::Ok;
     }
-    const Roots r = solveQuadratic(fin(lin / lead), fin(cst / lead));
+    const Roots r = solveQuadratic(lead, lin, cst);
     if (!r.ok) return Extent7::NoRoot;
     x = chooseExtent(r, cA);
     if (!(cB - x >= 0)) {

@@ -47,8 +47,8 @@ double searchOrderN(Tank& t) {
 CaseEnd tauGivenSingle(int model, Tank& t) {
     const double cA = t.in[1], cB = t.in[2], cP = t.in[4], cQ = t.in[5];
     const double tau = t.tau;
-    double& k1 = t.k[1];
-    double& k2 = t.k[2];
+    const double k1 = t.k[1];
+    const double k2 = t.k[2];
     double x = 0;
 
     switch (model) {
@@ -66,7 +66,7 @@ CaseEnd tauGivenSingle(int model, Tank& t) {
         x = searchOrderN(t);
         break;
     case 3: case 4: case 5: case 12: case 16: case 17: case 19: {
-        double p = 0, q = 0;
+        double lead = 1, p = 0, q = 0;
         bool linear = false;
         switch (model) {
         case 3:
@@ -90,8 +90,9 @@ CaseEnd tauGivenSingle(int model, Tank& t) {
                 x = dv(-c, b);
                 linear = true;
             } else {
-                p = b / a;
-                q = c / a;
+                lead = a;
+                p = b;
+                q = c;
             }
             break;
         }
@@ -99,17 +100,18 @@ CaseEnd tauGivenSingle(int model, Tank& t) {
             p = -cA - cB - dv(k2, k1) - dv(1, tau * k1);
             q = cA * cB - cP * dv(k2, k1);
             break;
-        case 19: {
-            // Equal constants would make the leading coefficient vanish.
-            if (k2 == k1) k2 = k2 * 1.0000000001;
-            const double a = k2 - k1;
-            p = dv((cA + cB) * k1 + dv(1, tau) + (cP + cQ) * k2, a);
-            q = dv(cP * cQ * k2 - k1 * cA * cB, a);
+        case 19:
+            // Equal constants make the leading coefficient vanish; the
+            // three-coefficient roots take that limit without a division.
+            lead = k2 - k1;
+            p = (cA + cB) * k1 + dv(1, tau) + (cP + cQ) * k2;
+            q = cP * cQ * k2 - k1 * cA * cB;
             break;
         }
-        }
         if (!linear) {
-            const Roots r = solveQuadratic(fin(p), fin(q));
+            // x^2 + p x + q = 0; models 12 and 19 keep their leading
+            // coefficient, which nearly vanishes as their constants meet
+            const Roots r = lead == 1 ? solveQuadratic(fin(p), fin(q)) : solveQuadratic(lead, fin(p), fin(q));
             if (!r.ok) {
                 t.error = kTrue;
                 return CaseEnd::Stop;

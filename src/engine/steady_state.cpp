@@ -1,5 +1,6 @@
 #include "engine/steady_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ratelaws.h"
@@ -8,6 +9,23 @@
 namespace vel {
 
 namespace steady {
+
+Roots solveQuadratic(double lead, double lin, double cst) {
+    Roots r;
+    const double disc = fin(lin * lin - 4 * lead * cst);
+    if (!(disc > 0)) return r;
+    // The root of larger size from the sum of like signs, the other from the
+    // product of the roots: neither subtracts nearly equal numbers. A leading
+    // coefficient of 0 sends the first to infinity, the limit of the root
+    // that leaves as the constants meet.
+    const double s = -(lin + std::copysign(std::sqrt(disc), lin)) / 2;
+    const double a = s / lead;
+    const double b = cst / s;
+    r.ok = true;
+    r.x1 = std::max(a, b);
+    r.x2 = std::min(a, b);
+    return r;
+}
 
 Roots solveQuadratic(double p, double q) {
     Roots r;

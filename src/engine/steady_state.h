@@ -23,7 +23,7 @@
 namespace vel {
 
 /** One stirred tank. Reads the inlet from ws.c0, the rate constants from
- *  ws.kConst (model 19 may nudge kConst(2)), ws.StoichMatrix for the general
+ *  ws.kConst, ws.StoichMatrix for the general
  *  conversion-given balance and ws.nOrdnung for model 20. In/out by mode:
  *  UA in for 0, 1 and out for 2..4; V in for 0, 2, 3 and out for 1, 4; VStrom
  *  in for 1, 2, 4 and out for 0, 3; tau out for 0..2 and in for 3, 4. c(1..5)

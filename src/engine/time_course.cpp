@@ -156,7 +156,9 @@ float withMargin(float value, float other, float sign) {
 }
 
 void axisRanges(Workspace& ws, double tEnd) {
-    if (ws.AuswModus != 0) return;  // a fit keeps its ranges
+    // A fit keeps the range of its points, except on the tube's length axis,
+    // which is not the time they were measured at.
+    if (ws.AuswModus != 0 && !ws.RohrAktiv) return;
     auto& b = ws.Bereiche;
     b.ZeitMin = 0;
     b.ZeitMax = toSingle(tEnd);

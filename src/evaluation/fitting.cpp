@@ -145,6 +145,50 @@ std::string RmsText(float rms, char decimalSep) {
 
 std::string StdDevText(double se, char decimalSep) { return num::format(std::fabs(se), "0.0 E+##", decimalSep); }
 
+std::string FitParameterName(const Workspace& ws, int j) {
+    if (ws.AuswModus > 5) {
+        if (eyring(ws)) return j == 1 ? "Eyring-Faktor" : "h#";
+        return j == 1 ? "A" : "EA";
+    }
+    if (ws.AuswModus == 2 && j == 2) return "n";
+    return "k" + std::to_string(j);
+}
+
+std::string FitFailureText(const Workspace& ws, FitOutcome outcome, const std::optional<FitVector>& betterStart,
+                           char decimalSep) {
+    // One sentence a line: the message box wraps them to its width.
+    const std::string& nl = ws.CrLf;
+    std::string t = "Das Fitting hat kein Ergebnis gefunden." + nl;
+    switch (outcome) {
+    case FitOutcome::NotMoved:
+        t += "Die Parameter wurden nicht verändert: Bei diesen Startwerten hängen die Modellwerte praktisch nicht von "
+             "ihnen ab." + nl;
+        break;
+    case FitOutcome::NotImproved:
+        t += "Die Summe der Fehlerquadrate ist nicht kleiner als mit den Startwerten." + nl;
+        break;
+    default:
+        t += "Die Standardabweichungen der Parameter lassen sich nicht berechnen: Die Messwerte legen die Parameter "
+             "nicht fest." + nl;
+        break;
+    }
+    t += nl + "Die Startwerte bleiben erhalten." + nl + nl;
+    if (betterStart) {
+        std::string values;
+        for (int j = 1; j <= 3; ++j) {
+            if (j > 1 && !maskHas(ws.ParMaske, j)) continue;
+            if (!values.empty()) values += "; "; // a comma may be the decimal separator
+            values += FitParameterName(ws, j) + " = " + num::systemText((*betterStart)[static_cast<std::size_t>(j)], decimalSep);
+        }
+        t += "- Mit den Startwerten " + values + " gelingt das Fitting." + nl;
+    } else {
+        t += "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die Messwerte "
+             "annähern)." + nl;
+    }
+    if (outcome == FitOutcome::NoStdErrors) t += "- Wählen Sie ein anderes kinetisches Modell." + nl;
+    return t;
+}
+
 std::string FitHeaderText(const Workspace& ws) {
     const std::string& nl = ws.CrLf;
     const std::string head = "kinet. Modell: " + ws.ModelText[static_cast<std::size_t>(ws.ModelNr)] + nl;

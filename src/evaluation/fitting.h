@@ -3,6 +3,7 @@
 // slider move makes of a parameter, where each parameter goes in the
 // workspace by fitting mode and law, the checks before a curve is drawn, the
 // sum of squares and the texts the window and the chart show.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,17 @@ float FitRms(double S, int points);
 std::string RmsText(float rms, char decimalSep);
 /** |se| as "0.0 E+##". */
 std::string StdDevText(double se, char decimalSep);
+
+/** The name of fitted parameter j (1..3) in the current mode and law: "k1",
+ *  "n" (mode 2), "A" and "EA", or "Eyring-Faktor" and "h#" (modes 6/7). */
+std::string FitParameterName(const Workspace& ws, int j);
+
+/** The message of an automatic fit that ended without a result (any outcome
+ *  but Fitted and RunError): what went wrong, that the start values stay,
+ *  and the start from which the fit succeeds, or how to find one. Lines
+ *  joined by CrLf; numbers with the system's separator. */
+std::string FitFailureText(const Workspace& ws, FitOutcome outcome, const std::optional<FitVector>& betterStart,
+                           char decimalSep);
 
 /** The parameter line of the chart below its header (lines joined by CrLf). */
 std::string FitHeaderText(const Workspace& ws);

@@ -1,7 +1,9 @@
 #include "evaluation/marquardt_nash.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "evaluation/packed_cholesky.h"
@@ -19,6 +21,22 @@ constexpr double kEps = 3e-16;
 constexpr double kTestOffset = 10.0;       // convergence test: p + 10 = X + 10
 constexpr double kProbeStep = 1.7320508e-7; // 10·sqrt(eps)
 constexpr double kNoError = -9999.0;
+constexpr double kStationaryStep = 1e-3;    // undamped step of a minimum, relative to the parameter
+
+/** Boxes of a trial fit go nowhere. */
+class QuietMessages : public plat::Messages {
+public:
+    int msgBox(const std::string&, int, const std::string&) override { return plat::AnsOk; }
+    void beep() override {}
+};
+
+/** 10^e, exactly as the literal "1e<e>" reads. */
+double powerOfTen(int e) {
+    const std::string text = "1e" + std::to_string(e);
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
 
 // The convergence test compares in double precision; volatile keeps a wider
 // register from deciding it.
@@ -120,10 +138,17 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
 
         double lambda = kLambdaStart;
         double S = evaluate(p);
-        if (ifn > evalLimit) {
+        run.startS = S;
+        run.endS = S;
+        // A limit ends the fit with p as it stands: a result only when its S
+        // is below the start's.
+        auto limitReached = [&] {
             fehler = -1;
+            run.endS = S;
+            run.outcome = S < run.startS ? FitOutcome::Fitted : FitOutcome::NotImproved;
             return run;
-        }
+        };
+        if (ifn > evalLimit) return limitReached();
         double S0 = S;
 
         for (;;) { // one Jacobian per pass
@@ -141,10 +166,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                 }
             });
             ++igrad;
-            if (igrad > settings.jacobianLimit) {
-                fehler = -1;
-                return run;
-            }
+            if (igrad > settings.jacobianLimit) return limitReached();
             std::copy(a.begin(), a.begin() + nn2 + 1, c.begin());
             X = p;
 
@@ -199,11 +221,9 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                         break;
                     }
                     S = evaluate(p);
-                    if (ifn > evalLimit) {
-                        fehler = -1;
-                        return run;
-                    }
+                    if (ifn > evalLimit) return limitReached();
                     if (S < S0) {
+                        ++run.steps;
                         for (int i = 1; i <= n; ++i) {
                             if (state[i] <= 0) continue;
                             if (p[i] - lower[i] <= (std::fabs(lower[i]) + kEps) * kEps) state[i] = kParAtLower;
@@ -223,19 +243,31 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         // points that enter S count as observations.
         std::copy(c.begin(), c.begin() + nn2 + 1, a.begin());
         const int active = problem.activePointCount();
-        if (active > nFree) {
+        const bool singular = CholeskyDecompPacked(n, a, state);
+        if (active > nFree && !singular) {
             const double sigma2 = S0 / (active - nFree);
-            if (!CholeskyDecompPacked(n, a, state)) {
-                for (int w = 1; w <= n; ++w) {
-                    std::fill(delta.begin(), delta.end(), 0.0);
-                    delta[w] = 1.0;
-                    CholeskyBackSolve(n, state, a, delta);
-                    const double arg = fin(std::fabs(sigma2) * delta[w]);
-                    if (arg < 0.0) raise(RunErrorCode::InvalidCall);
-                    se[w] = std::sqrt(arg);
-                }
+            for (int w = 1; w <= n; ++w) {
+                std::fill(delta.begin(), delta.end(), 0.0);
+                delta[w] = 1.0;
+                CholeskyBackSolve(n, state, a, delta);
+                const double arg = fin(std::fabs(sigma2) * delta[w]);
+                if (arg < 0.0) raise(RunErrorCode::InvalidCall);
+                se[w] = std::sqrt(arg);
             }
         }
+        // A start that the iteration left as it was is a result only when it
+        // is a minimum: the undamped step from there must be negligible. Where
+        // the damping alone kept the step short, or no step can be solved for,
+        // the model does not respond to the parameters there.
+        bool stationary = !singular;
+        if (stationary) {
+            for (int i = 1; i <= n; ++i) delta[i] = -v[i];
+            CholeskyBackSolve(n, state, a, delta);
+            for (int i = 1; i <= n; ++i)
+                if (state[i] == kParFree && !(std::fabs(delta[i]) <= kStationaryStep * std::max(std::fabs(X[i]), lower[i])))
+                    stationary = false;
+        }
+        double endS = S0;
 
         // Final probe on both sides of each fitted parameter. The iteration
         // has converged: running out of evaluations here only ends the probing.
@@ -252,18 +284,65 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                     probing = false;
                     break;
                 }
-                if (S < S0) X[k] = p[k];
+                if (S < S0) {
+                    X[k] = p[k];
+                    endS = S;
+                }
             }
             p[k] = X[k];
         }
+
+        run.endS = endS;
+        bool stdErrors = true;
+        for (int i = 1; i <= n; ++i) stdErrors = stdErrors && se[i] != kNoError;
+        if (nFree == 0) run.outcome = FitOutcome::Fitted;
+        else if (run.steps == 0 && !stationary) run.outcome = FitOutcome::NotMoved;
+        else if (run.steps > 0 && !(endS < run.startS)) run.outcome = FitOutcome::NotImproved;
+        else if (!stdErrors) run.outcome = FitOutcome::NoStdErrors;
+        else run.outcome = FitOutcome::Fitted;
     } catch (const RunError& e) {
         for (int i = 1; i <= n; ++i) se[i] = kNoError;
         fehler = 0;
         run.runError = true;
+        run.outcome = FitOutcome::RunError;
         messages.msgBox(std::string("Fehler aufgetreten: ") + "\r\n" + e.what(), plat::Critical,
                         "Meldung von Sub MarquardtNashFitting");
     }
     return run;
+}
+
+std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,
+                                         const FitSettings& settings) {
+    auto sumOfSquares = [&problem](FitVector q) {
+        try {
+            return problem.sumOfSquares(q);
+        } catch (const RunError&) {
+            return std::numeric_limits<double>::infinity();
+        }
+    };
+    FitVector best = start;
+    double bestS = sumOfSquares(best);
+    const double startS = bestS;
+    for (int j = 1; j <= n; ++j) {
+        if (settings.fixed[j] != 0) continue;
+        const int first = static_cast<int>(std::ceil(std::log10(settings.lower[j])));
+        for (int e = first; powerOfTen(e) <= settings.upper[j]; ++e) {
+            FitVector q = best;
+            q[j] = powerOfTen(e);
+            const double S = sumOfSquares(q);
+            if (S < bestS) {
+                bestS = S;
+                best = q;
+            }
+        }
+    }
+    if (!(bestS < startS)) return std::nullopt;
+    FitVector p = best, se{};
+    int16_t fehler = 0;
+    QuietMessages quiet;
+    const FitRun run = MarquardtNashFitting(n, p, se, fehler, problem, settings, quiet);
+    if (run.outcome != FitOutcome::Fitted || fehler != 0) return std::nullopt;
+    return best;
 }
 
 } // namespace vel

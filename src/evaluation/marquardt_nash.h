@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/messages.h"
 
@@ -69,13 +70,27 @@ struct FitSettings {
     static FitSettings forMode(int auswModus, const std::array<int16_t, 4>& parFixiert);
 };
 
+/** Whether the numbers a fit ends with may be shown as a fitted result. */
+enum class FitOutcome {
+    Fitted,       // a minimum, or a limit ended the iteration below the start's S (fehler = -1)
+    NotMoved,     // no step was taken although the start is no minimum: there the model
+                  // hardly depends on the parameters (every model value 0, for instance)
+    NotImproved,  // S at the parameters returned is not below S at the start
+    NoStdErrors,  // the parameters moved, but the data do not determine them: no standard errors
+    RunError,     // a run-time error ended the fit (and was shown)
+};
+
 /** What a run did, beyond the Part's out values. */
 struct FitRun {
     int evaluations = 0;         // ifn
     int jacobians = 0;           // igrad
+    int steps = 0;               // accepted steps
     bool converged = false;      // the convergence test was met
     bool runError = false;       // a run-time error ended the fit (and was shown)
     std::array<int, 4> state{};  // bounds-table states at the end
+    double startS = 0;           // S at the start values (after the bounds)
+    double endS = 0;             // S at the parameters returned
+    FitOutcome outcome = FitOutcome::Fitted;
 };
 
 /** Fits p(1..n) to the problem. fehler = -1 when a limit ended the iteration,
@@ -86,5 +101,13 @@ struct FitRun {
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             FitProblem& problem, const FitSettings& settings,
                             plat::Messages& messages);
+
+/** After a fit that did not end as Fitted: a start from which it does. Each
+ *  fitted parameter in turn takes the powers of ten within its bounds (the
+ *  others kept at their best so far), the smallest S wins, and the fit is run
+ *  from there without messages. Empty when no such start is better than
+ *  `start` or the fit from it does not end as Fitted. */
+std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,
+                                         const FitSettings& settings);
 
 } // namespace vel

@@ -21,6 +21,8 @@ void closeForFitting(Workspace& ws, FittingWindows& win, bool freshFittingWindow
     win.UnloadChart();
     ws.DiagrammTyp = -9;
     ws.MitExpPunkten = kTrue;
+    // The fit draws over the time of its points, whichever reactor was shown before.
+    ws.RohrAktiv = ws.RKcontiAktiv = ws.KaskadeAktiv = 0;
     for (std::string_view name : {"frmPrepareTimeDiagram", "frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade"})
         win.Unload(name);
     if (freshFittingWindow) win.Unload(kFitting);

@@ -74,31 +74,40 @@ void checkConversion(const Workspace& ws, bool remarkLineEnd, std::string& m) {
     }
 }
 
-/** Sum of the times the numerical engine integrated during one search. */
-struct SearchWork {
-    double used = 0;
-};
-
-CalcOutcome engineAt(Workspace& ws, plat::Messages& msgs, double t, SearchWork* work) {
+CalcOutcome engineAt(Workspace& ws, plat::Messages& msgs, double t, BatchRun& run, double limit = kMaxNumericalTime) {
     if (!std::isfinite(t)) return CalcOutcome::Failed;
-    if (IntegratedNumerically(ws.ModelNr)) {
-        if (t > kMaxNumericalTime) return CalcOutcome::TooMuchWork;
-        if (work) {
-            work->used += std::fabs(t);
-            if (work->used > kMaxSearchTime) return CalcOutcome::TooMuchWork;
-        }
-    }
+    if (IntegratedNumerically(ws.ModelNr) && t > limit) return CalcOutcome::TooMuchWork;
     int16_t err = 0;
-    CalcBatchKessel(ws, msgs, ws.ModelNr, t, ws.cEnd, err);
+    run.At(ws, msgs, t, ws.cEnd, err);
     return err != 0 ? CalcOutcome::Failed : CalcOutcome::Ok;
 }
 
 /** U(A) - conversion at t: the function whose root the searches find. */
-CalcOutcome shortfall(Workspace& ws, plat::Messages& msgs, double t, SearchWork& work, double& f) {
-    const CalcOutcome r = engineAt(ws, msgs, t, &work);
+CalcOutcome shortfall(Workspace& ws, plat::Messages& msgs, double t, BatchRun& run, double& f) {
+    const CalcOutcome r = engineAt(ws, msgs, t, run, kMaxTrialTime);
     if (r != CalcOutcome::Ok) return r;
     f = ws.UA - (ws.c0[1] - ws.cEnd[1]) / ws.c0[1];
     return std::isfinite(f) ? CalcOutcome::Ok : CalcOutcome::Failed;
+}
+
+/** Where both searches start: the half-life of A for the autocatalytic
+ *  models, whose conversion hardly moves before it, else 0.001. */
+double searchStart(Workspace& ws, plat::Messages& msgs) {
+    if (ws.ModelNr != 5 && ws.ModelNr != 16) return 0.001;
+    // the half-life follows the diagram kind, which a fit leaves at its own
+    const int16_t kind = ws.DiagrammTyp;
+    ws.DiagrammTyp = ws.ModelNr;
+    const double t0 = FuHalbwertszeitA(ws, msgs, ws.c0[1], ws.c0[2], ws.c0[4], ws.kConst[1], ws.kConst[2]);
+    ws.DiagrammTyp = kind;
+    return t0;
+}
+
+/** The end of a search: the outlet at the time found, not at the last trial;
+ *  a time found beyond the work bound is refused as a prescribed one is. */
+CalcOutcome found(Workspace& ws, plat::Messages& msgs, BatchRun& run, SearchEffort* effort, CalcOutcome r) {
+    if (r == CalcOutcome::Ok) r = engineAt(ws, msgs, ws.tReaktor, run);
+    if (effort) effort->integrated = run.Integrated();
+    return r;
 }
 
 } // namespace
@@ -224,20 +233,21 @@ EquilibriumCheck CheckEquilibrium(const Workspace& ws, ReactorKind kind, bool co
     return r;
 }
 
-CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t) { return engineAt(ws, msgs, t, nullptr); }
+CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t) {
+    BatchRun run(ws.ModelNr);
+    return engineAt(ws, msgs, t, run);
+}
 
-CalcOutcome BatchConversionSearch(Workspace& ws, plat::Messages& msgs) {
-    const int model = ws.ModelNr;
-    double t0 = 0.001;
-    if (model == 5 || model == 16)
-        t0 = FuHalbwertszeitA(ws, msgs, ws.c0[1], ws.c0[2], ws.c0[4], ws.kConst[1], ws.kConst[2]);
+namespace {
+
+CalcOutcome batchSearch(Workspace& ws, plat::Messages& msgs, BatchRun& run) {
+    const double t0 = searchStart(ws, msgs);
     const double dt = t0 / 1000;
     ws.tReaktor = t0;
-    SearchWork work;
     for (int i = 1; i <= 1000; ++i) {
         double f1 = 0, f2 = 0;
-        if (CalcOutcome r = shortfall(ws, msgs, ws.tReaktor, work, f1); r != CalcOutcome::Ok) return r;
-        if (CalcOutcome r = shortfall(ws, msgs, ws.tReaktor + dt, work, f2); r != CalcOutcome::Ok) return r;
+        if (CalcOutcome r = shortfall(ws, msgs, ws.tReaktor, run, f1); r != CalcOutcome::Ok) return r;
+        if (CalcOutcome r = shortfall(ws, msgs, ws.tReaktor + dt, run, f2); r != CalcOutcome::Ok) return r;
         if (f2 == f1) return CalcOutcome::Failed;
         const double delta = -f1 * dt / (f2 - f1);
         double t = ws.tReaktor + delta;
@@ -249,17 +259,16 @@ CalcOutcome BatchConversionSearch(Workspace& ws, plat::Messages& msgs) {
     return CalcOutcome::Failed;
 }
 
-CalcOutcome TubeConversionSearch(Workspace& ws, plat::Messages& msgs) {
-    double t = 0.001;
-    double h = 0.001 / 500;
+CalcOutcome tubeSearch(Workspace& ws, plat::Messages& msgs, BatchRun& run) {
+    double t = searchStart(ws, msgs);
+    double h = t / 500;
     int n = 0;
-    SearchWork work;
     ws.tReaktor = t;
     for (;;) {
         ++n;
         double f1 = 0, f2 = 0;
-        if (CalcOutcome r = shortfall(ws, msgs, t, work, f1); r != CalcOutcome::Ok) return r;
-        if (CalcOutcome r = shortfall(ws, msgs, t + h, work, f2); r != CalcOutcome::Ok) return r;
+        if (CalcOutcome r = shortfall(ws, msgs, t, run, f1); r != CalcOutcome::Ok) return r;
+        if (CalcOutcome r = shortfall(ws, msgs, t + h, run, f2); r != CalcOutcome::Ok) return r;
         if (f2 == f1) return CalcOutcome::Failed;
         const double d = -f1 * h / (f2 - f1);
         h = d;
@@ -271,6 +280,18 @@ CalcOutcome TubeConversionSearch(Workspace& ws, plat::Messages& msgs) {
     }
     // a result counts only from passes 1..99
     return n >= 100 ? CalcOutcome::Failed : CalcOutcome::Ok;
+}
+
+} // namespace
+
+CalcOutcome BatchConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort) {
+    BatchRun run(ws.ModelNr);
+    return found(ws, msgs, run, effort, batchSearch(ws, msgs, run));
+}
+
+CalcOutcome TubeConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort) {
+    BatchRun run(ws.ModelNr);
+    return found(ws, msgs, run, effort, tubeSearch(ws, msgs, run));
 }
 
 double ConversionOfA(const Workspace& ws) {

@@ -83,10 +83,12 @@ enum class CalcOutcome {
 };
 
 /** Work bound of the numerically integrated models, whose cost grows with t
- *  (intervals of 0.4 time units): the longest time one engine call may
- *  integrate, and the sum of the times one conversion search may integrate. */
+ *  (intervals of 0.4 time units): the longest reaction time they are
+ *  computed for, prescribed or found by a conversion search, and the
+ *  farthest a trial of the search may integrate (a secant step overshoots
+ *  a little before it settles). */
 inline constexpr double kMaxNumericalTime = 100000;
-inline constexpr double kMaxSearchTime = 1000000;
+inline constexpr double kMaxTrialTime = 2 * kMaxNumericalTime;
 
 /** True when the model is integrated numerically (its cost grows with t). */
 bool IntegratedNumerically(int model);
@@ -95,12 +97,22 @@ bool IntegratedNumerically(int model);
  *  the work bound. */
 CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t);
 
-/** Secant search of the batch window: sets ws.tReaktor to the time at which
- *  the conversion of A reaches ws.UA; ws.cEnd holds the last engine call. */
-CalcOutcome BatchConversionSearch(Workspace& ws, plat::Messages& msgs);
+/** What a conversion search cost: the length of time the numerical engine
+ *  integrated in all (0 for the closed forms). */
+struct SearchEffort {
+    double integrated = 0;
+};
 
-/** Secant search of the tube window (its own start, step and passes). */
-CalcOutcome TubeConversionSearch(Workspace& ws, plat::Messages& msgs);
+/** Secant search of the batch window: sets ws.tReaktor to the time at which
+ *  the conversion of A reaches ws.UA and ws.cEnd to the concentrations at
+ *  that time. The trials share one run of the engine (BatchRun), so a search
+ *  integrates about once up to the time found. The autocatalytic models 5
+ *  and 16 start at the half-life of A, the others at 0.001. */
+CalcOutcome BatchConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort = nullptr);
+
+/** Secant search of the tube window: the batch search's start, its own
+ *  step and passes. */
+CalcOutcome TubeConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort = nullptr);
 
 /** Conversion of A from c0 and cEnd; NaN when c0(A) is 0. */
 double ConversionOfA(const Workspace& ws);

@@ -50,9 +50,9 @@ int tracerTanksFromText(const std::string& text) {
     return n >= 1 && n <= kMaxTracerTanks ? static_cast<int>(n) : -1;
 }
 
-double tracerDelayCount(int sliderValue) {
-    const int d = 5 - std::clamp(sliderValue, 0, 5);
-    return std::floor(std::pow(10.0, 1.2 * d) - 1 + 1e-9);
+int tracerStepMs(int sliderValue) {
+    static constexpr int kPause[] = {100, 6, 4, 2, 1, 0};
+    return kPause[std::clamp(sliderValue, 0, 5)];
 }
 
 } // namespace vel

@@ -46,9 +46,11 @@ int tracerGreen(float c);
  *  empty box, -1 for anything else. */
 int tracerTanksFromText(const std::string& text);
 
-/** Busy-wait evaluations per step of the old delay (10^(1.2 d) - 1 for the
- *  delay exponent d = 5 - slider value); the window turns them into a timer
- *  interval. */
-double tracerDelayCount(int sliderValue);
+/** The pause between two flow steps in milliseconds for a position of the
+ *  speed slider (0 slowest .. 5 fastest). Each position has its own pace:
+ *  the two slowest keep the old factor of 10^1.2 between them (100 and 6 ms),
+ *  the faster ones, where that factor falls below a millisecond, go down a
+ *  step each (4, 2, 1, 0 ms). */
+int tracerStepMs(int sliderValue);
 
 } // namespace vel

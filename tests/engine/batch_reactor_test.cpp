@@ -124,4 +124,41 @@ TEST(BatchKessel, RunTimeErrorsAreReportedInABox) {
     EXPECT_EQ(huge.msgs.shown.size(), 1u);
 }
 
+TEST(BatchKessel, SpeciesThatDiedAwayAreZeroNotSubnormal) {
+    // exp(-0.15 t) leaves the double range near t = 4700: the integration
+    // must reach 0 instead of creeping on in subnormal steps
+    struct Case {
+        int model;
+        double t;
+        int slot;
+    };
+    for (const Case& c : {Case{14, 1e4, 1}, Case{15, 1e5, 1}, Case{9, 1e5, 2}, Case{13, 1e5, 2}}) {
+        Kessel k;
+        standardValues(k.ws, c.model);
+        k.run(c.t);
+        EXPECT_EQ(k.err, 0);
+        EXPECT_EQ(k.c[c.slot], 0.0) << "model " << c.model << " slot " << c.slot;
+    }
+}
+
+TEST(BatchRun, AnswersAsTheRunFromZeroInAnyOrder) {
+    // forward, back, repeated, beside the kept states (every 64 intervals of
+    // 0.4) and below 150, where every time has its own grid
+    const double times[] = {500.3, 25.6, 25.6 + 1e-9, 3000, 3000 + 1e-6, 77.7, 1234.5, 1234.4, 150, 150.2, 9999.9, 0.001};
+    for (int model : {7, 10, 14, 20}) {
+        Kessel fromZero;
+        standardValues(fromZero.ws, model);
+        Kessel kept = fromZero;
+        vel::BatchRun run(model);
+        for (double t : times) {
+            fromZero.run(t);
+            run.At(kept.ws, kept.msgs, t, kept.c, kept.err);
+            EXPECT_EQ(kept.err, 0);
+            for (int s = 1; s <= 4; ++s) EXPECT_EQ(kept.c[s], fromZero.c[s]) << "model " << model << " t " << t << " slot " << s;
+        }
+        // 9999.9 once, and the returns to earlier times from kept states
+        EXPECT_LT(run.Integrated(), 1.2 * 9999.9) << model;
+    }
+}
+
 } // namespace

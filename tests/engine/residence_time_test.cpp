@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include "support/fuzzy.h"
 
 namespace {
 
@@ -56,10 +59,11 @@ TEST(ResidenceTime, FailuresAndFactorial) {
     }
     EXPECT_EQ(FuVerweilzeitE(1, 0, 5, err), 0);  // N = 0 divides by zero
     EXPECT_EQ(err, -1);
-    FuVerweilzeitE(1e6, 120, 1, err);  // the power overflows
-    EXPECT_EQ(err, -1);
-    FuVerweilzeitE(1, 200, 1, err);  // (N-1)! beyond the double range
-    EXPECT_EQ(err, -1);
+    // far in the tail the density is 0, not an overflow of its factors
+    EXPECT_EQ(FuVerweilzeitE(1e6, 120, 1, err), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(FuVerweilzeitF(1e6, 120, 1, err), 1);
+    EXPECT_EQ(err, 0);
 
     EXPECT_EQ(FuFakultaet(0), 1);
     EXPECT_EQ(FuFakultaet(1), 1);
@@ -67,6 +71,51 @@ TEST(ResidenceTime, FailuresAndFactorial) {
     EXPECT_NEAR(FuFakultaet(170), 7.257415615307994e306, 1e293);
     EXPECT_EQ(FuFakultaet(171), -1);
     EXPECT_EQ(FuFakultaet(300), -1);
+}
+
+// The Erlang distribution of N tanks in long double, by hand: the density
+// x^(N-1) e^-x / (N-1)! with x = N t / tm, and F as whichever Poisson sum has
+// no cancellation (the tail from N while it is below 1/2, else 1 - the head).
+long double erlangDensity(int N, long double x) {
+    long double f = 1;
+    for (int i = 2; i <= N - 1; ++i) f *= i;
+    return std::pow(x, static_cast<long double>(N - 1)) * std::exp(-x) / f;
+}
+long double erlangCumulative(int N, long double x) {
+    long double term = std::exp(-x), head = 0, tail = 0;
+    const long double last = N + x + 50 * std::sqrt(x) + 100;
+    for (int i = 0; i < last; ++i) {
+        (i < N ? head : tail) += term;
+        term = term * x / (i + 1);
+    }
+    return tail < 0.5L ? tail : 1 - head;
+}
+
+TEST(ResidenceTime, ErlangDistributionForEveryTankCountTheCalculatorAllows) {
+    // over the calculator's range (up to 6 tm, 10 tm after zooming out) and
+    // far into the tail, where x^(N-1) and (N-1)! alone leave the Double range
+    if (std::numeric_limits<long double>::max_exponent <= 1024) GTEST_SKIP() << "needs an extended long double";
+    const double tm = 12.5;
+    for (int N : {1, 2, 7, 50, 120}) {
+        for (double theta : {0.004, 0.1, 0.5, 0.9, 1.0, 1.1, 2.0, 3.3, 6.0, 10.0, 40.0}) {
+            SCOPED_TRACE(testing::Message() << "N " << N << " theta " << theta);
+            const double t = theta * tm;
+            const long double x = static_cast<long double>(N) * theta;
+            int16_t err = 99;
+            const double F = FuVerweilzeitF(t, N, tm, err);
+            EXPECT_EQ(err, 0);
+            EXPECT_FUZZY_ABS(static_cast<double>(erlangCumulative(N, x)), F, 1e-12, 1e-300);
+            EXPECT_FUZZY_ABS(static_cast<double>(erlangCumulative(N, x)), FuVerweilzeitFdimlos(t, N, tm, err), 1e-12, 1e-300);
+            EXPECT_EQ(err, 0);
+            const double E = static_cast<double>(N * erlangDensity(N, x));
+            EXPECT_FUZZY_ABS(E, FuVerweilzeitEdimlos(t, N, tm, err), 1e-12, 1e-300);
+            EXPECT_EQ(err, 0);
+            // the dimensional density works with tm / N rounded to Single
+            const long double ti = static_cast<float>(tm / N);
+            EXPECT_FUZZY_ABS(static_cast<double>(erlangDensity(N, t / ti) / ti), FuVerweilzeitE(t, N, tm, err), 1e-12, 1e-300);
+            EXPECT_EQ(err, 0);
+        }
+    }
 }
 
 } // namespace

@@ -272,16 +272,12 @@ TEST_F(SteadyFrame, QuadraticFailures) {
     EXPECT_NE(0.7, ws.UA);
 }
 
-TEST_F(SteadyFrame, Model19NudgesEqualConstantsOnce) {
+TEST_F(SteadyFrame, Model19WithEqualConstantsSolvesItsLinearBalance) {
     model(19, {0, 1, 1, 0}, {0, 1, 1, 0, 0, 0});
     ws.tReaktor = 1;
     ASSERT_TRUE(run(3));
-    EXPECT_EQ(1 * 1.0000000001, ws.kConst[2]);
-    const double c1 = ws.cEnd[1];
-    ASSERT_TRUE(run(3));
-    EXPECT_EQ(1 * 1.0000000001, ws.kConst[2]);
-    EXPECT_EQ(c1, ws.cEnd[1]);
-    EXPECT_NEAR(2 / 3.0, c1, 1e-5);  // x = (1 - x)^2 - x^2
+    EXPECT_EQ(1, ws.kConst[2]) << "the constants stay as typed";
+    EXPECT_DOUBLE_EQ(2 / 3.0, ws.cEnd[1]);  // x = (1 - x)^2 - x^2
 }
 
 TEST_F(SteadyFrame, OrderNSearch) {

@@ -9,6 +9,7 @@
 #include "engine/conc_at_time.h"
 #include "engine/time_course.h"
 #include "evaluation/fit_problem.h"
+#include "shared/numerics.h"
 #include "support/fuzzy.h"
 #include "support/scripted_messages.h"
 
@@ -60,6 +61,7 @@ TEST(KineticFit, FirstOrderRateConstantOfModel2) {
     for (std::size_t i = 0; i < t.size(); ++i) f.point(t[i], {c[i]});
     f.fit(1, {0, 0.15, 0, 0}, kSpeciesA);
     EXPECT_EQ(0, f.fehler);
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
     EXPECT_TRUE(f.run.converged);
     EXPECT_FUZZY(0.049953429, f.p[1], 1e-7);
     EXPECT_FUZZY(3.32901e-5, f.S, 1e-5);
@@ -89,6 +91,7 @@ TEST(KineticFit, BothConstantsOfTheEquilibriumModel8) {
     }
     f.fit(2, {0, 1, 1, 0}, SpeciesChoice{false, true, false, false, true});
     EXPECT_EQ(0, f.fehler);
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
     EXPECT_FUZZY(0.5, f.p[1], 1e-6);
     EXPECT_FUZZY(0.1, f.p[2], 1e-6);
 
@@ -111,6 +114,7 @@ TEST(KineticFit, RateConstantAndOrderOfModel20) {
         for (double t : {0.0, 5.0, 10.0, 20.0, 40.0, 60.0}) f.point(t, {1.0 / (1.0 + 0.05 * t)});
         f.fit(2, start, kSpeciesA);
         EXPECT_EQ(0, f.fehler);
+        EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
         EXPECT_TRUE(f.run.converged);
         EXPECT_FUZZY(0.05, f.p[1], 1e-5);
         EXPECT_FUZZY(2.0, f.p[2], 1e-5);
@@ -133,9 +137,64 @@ TEST(KineticFit, ThreeConstantsOfTheNumericalModel14) {
     }
     f.fit(3, {0, 0.2, 0.05, 0.01}, SpeciesChoice{false, true, false, true, true});
     EXPECT_EQ(0, f.fehler);
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
     EXPECT_FUZZY(0.15, f.p[1], 1e-6);
     EXPECT_FUZZY(0.1, f.p[2], 1e-6);
     EXPECT_FUZZY(0.005, f.p[3], 1e-5);
+}
+
+TEST(KineticFit, StartsFromWhichTheFitCannotMoveAreNoResult) {
+    // first-order data of k = 0.1: from 5 or 10 every model value after t = 0
+    // is below 1e-10 and no derivative survives; from 0.15 or 1.5 it fits
+    struct Case {
+        double start;
+        vel::FitOutcome outcome;
+    } cases[] = {{5, vel::FitOutcome::NotMoved}, {10, vel::FitOutcome::NotMoved}, {0.15, vel::FitOutcome::Fitted},
+                 {1.5, vel::FitOutcome::Fitted}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        KineticFit f(2, 1);
+        const std::vector<double> t{0, 5, 10, 20, 30, 40, 60};
+        const std::vector<double> conc{1.000, 0.610, 0.365, 0.138, 0.050, 0.018, 0.0025};
+        for (std::size_t i = 0; i < t.size(); ++i) f.point(t[i], {conc[i]});
+        f.fit(1, {0, c.start, 0, 0}, kSpeciesA);
+        EXPECT_EQ(static_cast<int>(c.outcome), static_cast<int>(f.run.outcome));
+        if (c.outcome == vel::FitOutcome::Fitted) {
+            EXPECT_FUZZY(0.0997802, f.p[1], 1e-6);
+            continue;
+        }
+        vel::KineticFitProblem prob(f.ws, kSpeciesA);
+        const auto better = vel::SuggestFitStart(1, {0, c.start, 0, 0}, prob, vel::FitSettings::forMode(1, {}));
+        ASSERT_TRUE(better.has_value());
+        EXPECT_EQ(0.1, (*better)[1]);
+    }
+}
+
+TEST(KineticFit, EyringFromStartsWhereEveryModelValueUnderflows) {
+    // first-order decay at three temperatures (A = 1e6, EA = 30 kJ/mol, t up
+    // to 1): the Eyring factor 1 or 100 with h# = 1 or 100 makes k about
+    // 3e2 to 3e4, and exp(-k t) is 0 or nearly so after t = 0
+    for (double start : {1.0, 100.0}) {
+        SCOPED_TRACE(start);
+        KineticFit f(2, 6);
+        f.ws.kTGesetz = 2;
+        for (double T : {300.0, 330.0, 360.0})
+            for (int i = 0; i <= 6; ++i) {
+                const double t = i / 6.0;
+                f.point(t, {std::exp(-1e6 * std::exp(-30000 / (vel::kGasConstant * T)) * t)});
+                f.ws.ExpData[f.ws.AnzMesspunkte].T = T;
+            }
+        f.fit(2, {0, start, start, 0}, SpeciesChoice{});
+        EXPECT_EQ(static_cast<int>(vel::FitOutcome::NotMoved), static_cast<int>(f.run.outcome));
+        vel::KineticFitProblem prob(f.ws, SpeciesChoice{});
+        const vel::FitSettings settings = vel::FitSettings::forMode(6, {});
+        const auto better = vel::SuggestFitStart(2, {0, start, start, 0}, prob, settings);
+        ASSERT_TRUE(better.has_value());
+        f.fit(2, *better, SpeciesChoice{});
+        EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
+        EXPECT_EQ(0, f.fehler);
+        EXPECT_LT(f.S, 1e-8);
+    }
 }
 
 } // namespace

@@ -156,6 +156,39 @@ TEST(FittingRules, ChartLineNamesTheParametersOfTheMode) {
               vel::FitHeaderText(ws));
 }
 
+TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
+    Workspace ws;
+    ws.AuswModus = 2;
+    ws.ParMaske = "110";
+    const std::string order = vel::FitFailureText(ws, vel::FitOutcome::NotImproved, vel::FitVector{0, 0.1, 1, 0}, ',');
+    EXPECT_EQ(order, "Das Fitting hat kein Ergebnis gefunden.\r\n"
+                     "Die Summe der Fehlerquadrate ist nicht kleiner als mit den Startwerten.\r\n\r\n"
+                     "Die Startwerte bleiben erhalten.\r\n\r\n"
+                     "- Mit den Startwerten k1 = 0,1; n = 1 gelingt das Fitting.\r\n");
+
+    ws.AuswModus = 1;
+    ws.ParMaske = "101";
+    const std::string none = vel::FitFailureText(ws, vel::FitOutcome::NoStdErrors, std::nullopt, '.');
+    EXPECT_EQ(none, "Das Fitting hat kein Ergebnis gefunden.\r\n"
+                    "Die Standardabweichungen der Parameter lassen sich nicht berechnen: Die Messwerte legen die "
+                    "Parameter nicht fest.\r\n\r\n"
+                    "Die Startwerte bleiben erhalten.\r\n\r\n"
+                    "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die "
+                    "Messwerte annähern).\r\n"
+                    "- Wählen Sie ein anderes kinetisches Modell.\r\n");
+
+    // the names the boxes of each mode and law stand for
+    struct Case {
+        int mode, law;
+        const char* names[3];
+    } cases[] = {{1, 1, {"k1", "k2", "k3"}}, {2, 1, {"k1", "n", "k3"}}, {6, 1, {"A", "EA", "EA"}}, {7, 2, {"Eyring-Faktor", "h#", "h#"}}};
+    for (const Case& c : cases) {
+        ws.AuswModus = static_cast<uint8_t>(c.mode);
+        ws.kTGesetz = static_cast<uint8_t>(c.law);
+        for (int j = 1; j <= 2 + (c.mode < 6); ++j) EXPECT_EQ(c.names[j - 1], vel::FitParameterName(ws, j)) << c.mode;
+    }
+}
+
 TEST(RateCalculator, ArrheniusAndEyringInBothUnits) {
     const double perMinute = 1.0 / 60.0;
     const auto a = vel::ArrheniusRate(1e10, 50000, 298.15, 1.0);

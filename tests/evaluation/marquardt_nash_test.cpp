@@ -290,4 +290,71 @@ TEST(MarquardtNash, RunTimeErrorsEndTheFitWithTheMessageAndNoStandardErrors) {
     }
 }
 
+// Whether a fit's numbers may be shown as its result: one row per way a fit
+// ends, each on the smallest problem that shows it.
+TEST(MarquardtNash, OutcomeSaysWhetherTheNumbersAreAFittedResult) {
+    using vel::FitOutcome;
+    FunctionProblem unused = twoParameterDecay(); // p(2) does not enter: a·exp(-0.3 t)
+    unused.r = [](int i, const FitVector& p) { return p[1] * std::exp(-0.3 * (i - 1)) - 2.0 * std::exp(-0.3 * (i - 1)); };
+    FunctionProblem overshoot; // r = p² - 1: the first step from 0.1 lands at 5.05
+    overshoot.m = 3;
+    overshoot.r = [](int, const FitVector& p) { return p[1] * p[1] - 1.0; };
+    FitSettings oneEvaluation;
+    oneEvaluation.evaluationsPerParameter = 1;
+    auto decay = decayData();
+    struct Case {
+        const char* what;
+        vel::FitProblem& problem;
+        int n;
+        FitVector start;
+        FitSettings settings;
+        FitOutcome outcome;
+    } cases[] = {
+        {"from a good start", decay, 1, {0, 0.15, 0, 0}, {}, FitOutcome::Fitted},
+        {"from its own result", decay, 1, {0, 0.049953428695197, 0, 0}, {}, FitOutcome::Fitted},
+        {"all fixed", decay, 2, {0, 0.07, 0.5, 0}, FitSettings::forMode(1, {0, -1, -1, 0}), FitOutcome::Fitted},
+        // exp(-5 t) is below 1e-21 for every t > 0: no derivative survives
+        {"every model value vanishes", decay, 1, {0, 5, 0, 0}, {}, FitOutcome::NotMoved},
+        {"a parameter without influence", unused, 2, {0, 1, 1, 0}, {}, FitOutcome::NoStdErrors},
+        {"the limit ends on a worse point", overshoot, 1, {0, 0.1, 0, 0}, oneEvaluation, FitOutcome::NotImproved},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fit f;
+        f.p = c.start;
+        fit(f, c.n, c.problem, c.settings);
+        EXPECT_EQ(static_cast<int>(c.outcome), static_cast<int>(f.run.outcome));
+        EXPECT_EQ(f.run.startS, c.problem.sumOfSquares(c.start));
+        EXPECT_EQ(f.run.endS, c.problem.sumOfSquares(f.p));
+        EXPECT_TRUE(f.msgs.shown.empty());
+    }
+
+    // a run-time error says so itself
+    FunctionProblem raising;
+    raising.m = 2;
+    raising.r = [](int, const FitVector&) -> double { vel::raise(vel::RunErrorCode::Overflow); };
+    Fit g;
+    g.p = {0, 1, 0, 0};
+    fit(g, 1, raising);
+    EXPECT_EQ(static_cast<int>(FitOutcome::RunError), static_cast<int>(g.run.outcome));
+}
+
+TEST(MarquardtNash, SuggestedStartIsAPowerOfTenFromWhichTheFitSucceeds) {
+    auto decay = decayData();
+    const auto start = vel::SuggestFitStart(1, {0, 5, 0, 0}, decay, FitSettings{});
+    ASSERT_TRUE(start.has_value());
+    EXPECT_EQ(0.1, (*start)[1]);
+    Fit f;
+    f.p = *start;
+    fit(f, 1, decay);
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
+    EXPECT_FUZZY(0.049953428695197, f.p[1], 1e-7);
+
+    // nothing to suggest where no start is better, or none leads to a result
+    FunctionProblem flat;
+    flat.m = 3;
+    flat.r = [](int i, const FitVector&) { return 0.1 * i; };
+    EXPECT_FALSE(vel::SuggestFitStart(1, {0, 5, 0, 0}, flat, FitSettings{}).has_value());
+}
+
 } // namespace

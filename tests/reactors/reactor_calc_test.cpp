@@ -184,6 +184,78 @@ TEST(ConversionSearch, BothSearchesFindFirstOrderHalfLife) {
     }
 }
 
+TEST(ConversionSearch, FindsTheTimesOfTheSearchThatIntegratedFromZeroEveryPass) {
+    // Times the searches found when every pass integrated the course from 0
+    // twice (standard constants and feeds, model 7: c0 2/1, k 0.15/0.05).
+    // Short times (up to 150) and long ones (the 0.4 grid), both windows.
+    struct Case {
+        bool tube;
+        int model;
+        double U, t;
+    };
+    const Case cases[] = {
+        {false, 2, 0.5, 4.6209812037329687},     {false, 5, 0.5, 41.374584961355488},
+        {false, 7, 0.5, 7.5561554139261666},     {false, 7, 0.99, 982.75450827696363},
+        {false, 7, 0.999, 9982.6478532946239},   {false, 7, 0.9995, 19982.641927369721},
+        {false, 7, 0.9998, 49982.638371737448},  {false, 9, 0.5, 9.5894024150942041},
+        {false, 10, 0.9, 0.3292968509757081},    {false, 13, 0.5, 9.5894024150942041},
+        {false, 14, 0.999, 46.051701969848068},  {false, 15, 0.9998, 164.5902223931102},
+        {false, 18, 0.5, 195.52201295376335},    {false, 20, 0.9999, 1320.0000000826481},
+        {true, 2, 0.5, 4.6209812036967239},      {true, 7, 0.5, 7.5561554139261355},
+        {true, 7, 0.999, 9982.6478532948895},    {true, 7, 0.9998, 49982.638370207867},
+        {true, 9, 0.5, 9.5894024150941686},      {true, 10, 0.5, 0.095178327993363107},
+        {true, 14, 0.9, 15.350567287061752},     {true, 15, 0.9998, 164.59022239309766},
+        {true, 18, 0.5, 195.52201295376329},     {true, 20, 0.99, 120.00000133825702},
+    };
+    for (const Case& c : cases) {
+        Reactor r(c.model);
+        r.ws.UA = c.U;
+        const CalcOutcome out = c.tube ? vel::TubeConversionSearch(r.ws, r.msgs) : vel::BatchConversionSearch(r.ws, r.msgs);
+        ASSERT_EQ(out, CalcOutcome::Ok) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
+        EXPECT_NEAR(r.ws.tReaktor, c.t, 1e-7 * c.t) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
+        EXPECT_TRUE(r.msgs.shown.empty());
+        // the outlet is the one at the time found, not at the last trial
+        vel::Workspace at = r.ws;
+        ASSERT_EQ(vel::ReactorAtTime(at, r.msgs, r.ws.tReaktor), CalcOutcome::Ok);
+        EXPECT_EQ(r.ws.cEnd, at.cEnd) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
+    }
+}
+
+TEST(ConversionSearch, LongSearchIntegratesAboutOnceUpToTheTimeFound) {
+    // model 7, c0 2/1, k 0.15/0.05: U = 0.9999 needs t = 99982.64; every
+    // trial integrating from 0 added up to more than ten runs of that length
+    for (bool tube : {false, true}) {
+        Reactor r(7);
+        r.ws.UA = 0.9999;
+        vel::SearchEffort effort;
+        const CalcOutcome out =
+            tube ? vel::TubeConversionSearch(r.ws, r.msgs, &effort) : vel::BatchConversionSearch(r.ws, r.msgs, &effort);
+        ASSERT_EQ(out, CalcOutcome::Ok) << tube;
+        EXPECT_NEAR(r.ws.tReaktor, 99982.64, 0.01) << tube;
+        EXPECT_NEAR(vel::ConversionOfA(r.ws), 0.9999, 1e-12) << tube;
+        // the tube's secant overshoots to 1.34e5 once before it settles
+        EXPECT_LT(effort.integrated, (tube ? 1.5 : 1.05) * r.ws.tReaktor) << tube;
+    }
+}
+
+TEST(ConversionSearch, AutocatalyticTubeStartsWhereTheBatchStarts) {
+    // from t = 0.001 the conversion of 5 and 16 hardly moves: the secant
+    // jumped far past the answer and failed for every U. Both start at the
+    // half-life of A, whatever diagram kind the chart last had.
+    for (int model : {5, 16}) {
+        for (double U : {0.1, 0.5, 0.999}) {
+            Reactor batch(model), tube(model);
+            batch.ws.DiagrammTyp = tube.ws.DiagrammTyp = -9; // as a fit leaves it
+            batch.ws.UA = tube.ws.UA = U;
+            ASSERT_EQ(vel::BatchConversionSearch(batch.ws, batch.msgs), CalcOutcome::Ok);
+            ASSERT_EQ(vel::TubeConversionSearch(tube.ws, tube.msgs), CalcOutcome::Ok) << model << " U = " << U;
+            EXPECT_NEAR(tube.ws.tReaktor, batch.ws.tReaktor, 1e-6 * batch.ws.tReaktor) << model << " U = " << U;
+            EXPECT_NEAR(tube.ws.cEnd[1], 1 - U, 1e-6) << model << " U = " << U;
+            EXPECT_EQ(tube.ws.DiagrammTyp, -9);
+        }
+    }
+}
+
 TEST(ConversionSearch, NumericalModelFindsItsConversion) {
     Reactor r(7);
     r.ws.UA = 0.4;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace vel;
 
 TEST(ResidenceCalc, CurvesOfTheStartValues) {
@@ -47,4 +49,18 @@ TEST(ResidenceCalc, TanksTyped) {
                  {"121", -1}, {"0", -1}, {"x", -1}, {"-3", -1}};
     for (const Case& c : cases) EXPECT_EQ(tanksFromText(c.text), c.n) << c.text;
     EXPECT_EQ(tanksRangeText(), "N muss zwischen 1 und 120 liegen");
+}
+
+TEST(ResidenceCalc, AsManyTanksAsTheBoxAllowsGiveWholeCurves) {
+    // N = 120 up to 6 tm: every point, F rising to 1 and E back to 0
+    for (int16_t kind : {kKindEoverT, kKindEtmOverTheta, kKindFoverT, kKindFoverTheta}) {
+        SCOPED_TRACE(kind);
+        const ResidenceCurve c = residenceCurve(kind, 120, 12.5, 0.0f);
+        EXPECT_FALSE(c.failed);
+        ASSERT_GE(c.points[0].x, 150.0f);
+        const PunktXY& last = c.points[static_cast<std::size_t>(c.points[0].x)];
+        const bool cumulative = kind == kKindFoverT || kind == kKindFoverTheta;
+        EXPECT_EQ(last.y, cumulative ? 1.0f : 0.0f);
+        for (const PunktXY& p : c.points) EXPECT_TRUE(std::isfinite(p.y));
+    }
 }

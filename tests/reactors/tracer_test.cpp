@@ -42,6 +42,7 @@ TEST(Tracer, ColoursInputsAndDelay) {
         int n;
     } cases[] = {{" 5", 5}, {"6", 6}, {"1", 1}, {"", 0}, {"7", -1}, {".4", -1}, {"x", -1}, {"2.5", 2}};
     for (const Case& c : cases) EXPECT_EQ(tracerTanksFromText(c.text), c.n) << c.text;
-    EXPECT_EQ(tracerDelayCount(5), 0);
-    EXPECT_EQ(tracerDelayCount(0), 999999);
+    EXPECT_EQ(tracerStepMs(0), 100);
+    EXPECT_EQ(tracerStepMs(5), 0);
+    for (int v = 1; v <= 5; ++v) EXPECT_LT(tracerStepMs(v), tracerStepMs(v - 1)) << v;
 }

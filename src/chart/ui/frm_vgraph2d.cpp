@@ -494,7 +494,7 @@ void frmVGraph2D::Form_Load() {
         placePoints(".\r\nVergrößern Sie den Koordinatenbereich.");
     } else {
         cmdDraw_Click();
-        if (kind > 0 && ws.AnzMesspunkte > 0 && ws.MitExpPunkten)
+        if (kind > 0 && ws.AnzMesspunkte > 0 && ws.MitExpPunkten && vel::IsMeasuringTimeAxis(kind, ws))
             placePoints("\r\nPrüfen Sie, ob die geladenen exper. Punkte zu diesem\r\n"
                         "Diagramm passen bzw. vergrößern Sie den Koordinatenbereich.");
     }

@@ -47,15 +47,14 @@ void frmVGraph2D::cmdExternPoints_Click() {
     }
     ws.AktPunktsatz = static_cast<int16_t>(n);
     mnuDelAll->setEnabled(true);
-    const QString pn = QString("P.%1").arg(n);
     ch.setSeriesLabel(kPointGroup, n, QString::number(n));
     if (objGestaltung) {
         objGestaltung->tabPunkte[std::size_t(n - 1)] = {QString("P. %1").arg(n), true};
         objGestaltung->tabPunkteCurrent = n - 1;
-        objGestaltung->setTxtLegPoints(n, pn);
-        // The curve label of the same number belongs to a curve, not to this
-        // point set: it keeps its visibility.
-        if (ws.Graf.Herkunft == 2) objGestaltung->setTxtLegPoints(n, pn + " Punkt(e) von XY-Editor ");
+        // The legend line puts "P.n" in front of the set's text itself, so the
+        // text does not repeat it. The curve label of the same number belongs
+        // to a curve, not to this point set: it keeps its visibility.
+        objGestaltung->setTxtLegPoints(n, ws.Graf.Herkunft == 2 ? QString("Punkt(e) von XY-Editor") : QString());
         objGestaltung->cmdPunktFarbe[std::size_t(n)] = colourOf(ws.AktFarbe);
     }
     ws.PunktFarbe[std::size_t(n)] = ws.AktFarbe;

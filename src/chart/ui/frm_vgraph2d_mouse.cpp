@@ -262,12 +262,15 @@ void frmVGraph2D::Chart2D1_MouseClick(int button, int /*shift*/, float x, float 
             default: dlg.tabDesignCurrent = 5; break; // "Koordin.-Bereich"
             }
         } else if ((button & 1) && screenPointer() != plat::PtrCross) {
-            // A click near a curve point and a measured point asks twice, curve point first.
+            // One question, for the point nearest the click; a measured point
+            // lying on a curve point is the one the user sees and means.
             const plat::NearestPoint c = ch.nearestPoint(kCurveGroup, px);
-            if (picked(c)) dlg.DeleteCurvePoint(c.series, c.point);
-            else dlg.cmdKurven_OK_Click();
             const plat::NearestPoint p = ch.nearestPoint(kPointGroup, px);
-            if (picked(p)) dlg.DeleteSingleMeasuringPoint(p.series, p.point);
+            const bool curvePoint = picked(c) && (!picked(p) || c.distance < p.distance);
+            const bool measuredPoint = picked(p) && !curvePoint;
+            if (curvePoint) dlg.DeleteCurvePoint(c.series, c.point);
+            else dlg.cmdKurven_OK_Click();
+            if (measuredPoint) dlg.DeleteSingleMeasuringPoint(p.series, p.point);
             else dlg.cmdPunkte_OK_Click();
             if (dlg.fraTabsVisible()) dlg.FormGST_Hide(true);
         }

@@ -1,8 +1,9 @@
 #pragma once
 // The measured-data editor's grid: a table view over the workspace's measured
-// points. Every cell's text is made from the point's value when it is drawn,
-// so a value the user did not edit keeps all its digits whatever the cell
-// shows. A cell edit reaches the point only when it is ended with Enter.
+// points (the x-y editor shows its list in the same grid and cell editor).
+// Every cell's text is made from the point's value when it is drawn, so a
+// value the user did not edit keeps all its digits whatever the cell shows.
+// A cell edit reaches the point only when it is ended with Enter.
 #include "evaluation/data_editor.h"
 
 #include <QAbstractTableModel>

@@ -6,6 +6,7 @@
 #include "evaluation/fitting.h"
 #include "evaluation/marquardt_nash.h"
 #include "evaluation/ui/frm_arrhenius_rechner.h"
+#include "platform/recorded_messages.h"
 #include "platform/twips.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
@@ -30,6 +31,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 using plat::kNoIndex;
 using plat::Prop;
@@ -43,21 +45,8 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string single(double v) { return num::singleText(static_cast<float>(v)); }
 bool maskHas(const std::string& m, int k) { return static_cast<int>(m.size()) >= k && m[static_cast<std::size_t>(k - 1)] == '1'; }
 
-/** Keeps the boxes a fit running beside the event loop would show, to show them afterwards. */
-class RecordedMessages : public plat::Messages {
-public:
-    struct Box {
-        std::string text;
-        int style;
-        std::string title;
-    };
-    std::vector<Box> boxes;
-    int msgBox(const std::string& text, int style, const std::string& title) override {
-        boxes.push_back({text, style, title});
-        return plat::AnsOk;
-    }
-    void beep() override {}
-};
+// the boxes a fit running beside the event loop would show, shown afterwards
+using plat::RecordedMessages;
 
 } // namespace
 
@@ -66,12 +55,13 @@ public:
 struct frmVFitting::FitJob {
     vel::Workspace ws;
     int n = 0;
-    vel::FitVector p{}, se{};
+    vel::FitVector start{}, p{}, se{};
     int16_t fehler = 0;
     vel::SpeciesChoice species{};
     std::array<int16_t, 4> fixed{};
     RecordedMessages msgs;
     vel::FitRun run;
+    std::optional<vel::FitVector> betterStart; // when the fit found no result
 };
 
 frmVFitting::frmVFitting(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.VFittingTop, ctx.app.ws.VFittingLeft) {
@@ -664,14 +654,17 @@ void frmVFitting::cmdAutoFitting_Click() {
     job_ = std::make_unique<FitJob>();
     job_->ws = ws;
     job_->n = n;
-    job_->p = ws.FitPar;
+    job_->start = job_->p = ws.FitPar;
     job_->species = species;
     job_->fixed = ParFixiert;
     FitJob* job = job_.get();
     worker_ = std::thread([this, job] {
         vel::KineticFitProblem problem(job->ws, job->species);
-        job->run = vel::MarquardtNashFitting(job->n, job->p, job->se, job->fehler, problem,
-                                             vel::FitSettings::forMode(job->ws.AuswModus, job->fixed), job->msgs);
+        const vel::FitSettings settings = vel::FitSettings::forMode(job->ws.AuswModus, job->fixed);
+        job->run = vel::MarquardtNashFitting(job->n, job->p, job->se, job->fehler, problem, settings, job->msgs);
+        const vel::FitOutcome o = job->run.outcome;
+        if (o != vel::FitOutcome::Fitted && o != vel::FitOutcome::RunError)
+            job->betterStart = vel::SuggestFitStart(job->n, job->start, problem, settings);
         QMetaObject::invokeMethod(this, [this] { finishFit(); }, Qt::QueuedConnection);
     });
 }
@@ -684,6 +677,18 @@ void frmVFitting::finishFit() {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
     for (const auto& b : job->msgs.boxes) msgs.msgBox(b.text, b.style, b.title);
+    if (job->run.outcome != vel::FitOutcome::Fitted) {
+        // No result: the start values stay in the boxes and the workspace,
+        // and no standard deviation is shown. A run-time error has said so.
+        hideStdDevs();
+        if (job->run.outcome != vel::FitOutcome::RunError)
+            msgs.msgBox(vel::FitFailureText(ws, job->run.outcome, job->betterStart, plat::systemDecimalSeparator()),
+                        plat::Exclamation, "Parameter-Fitting");
+        cmdAutoFitting->setText("Start\nAuto-Fitting");
+        ctx_.app.hourglass.HourglassOff();
+        emit fitFinished();
+        return;
+    }
     const std::string& nl = ws.CrLf;
     if (job->fehler != 0)
         msgs.msgBox("Maximale Iterationszahl erreicht." + nl + nl +
@@ -714,9 +719,11 @@ void frmVFitting::finishFit() {
     cmdDrawNewCurve_Click();
     for (int i = 1; i <= 3; ++i) {
         if (i > 1 && !maskHas(ws.ParMaske, i)) continue;
-        lblPlusMinus(i)->show();
-        lblStdDev(i)->setText(q(vel::StdDevText(job->se[static_cast<std::size_t>(i)], plat::systemDecimalSeparator())));
-        lblStdDev(i)->show();
+        // a limit ends the fit before its standard errors: none is shown then
+        const double se = job->se[static_cast<std::size_t>(i)];
+        lblPlusMinus(i)->setVisible(se >= 0);
+        lblStdDev(i)->setText(se >= 0 ? q(vel::StdDevText(se, plat::systemDecimalSeparator())) : QString());
+        lblStdDev(i)->setVisible(se >= 0);
     }
     cmdAutoFitting->setText("Start\nAuto-Fitting");
     ctx_.app.hourglass.HourglassOff();

@@ -1,6 +1,8 @@
 #include "evaluation/ui/frm_xy_edit.h"
 
 #include "chart/ui/frm_vgraph2d.h"
+#include "evaluation/ui/exp_data_grid.h"
+#include "evaluation/ui/xy_list_model.h"
 #include "evaluation/xy_file.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/mdi_frames.h"
@@ -23,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,8 +34,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,37 +47,12 @@ namespace {
 
 constexpr const char* kNotPossible = " Ausführung nicht möglich ";
 constexpr const char* kCaption = "Punkte eingeben/editieren (X-Y-Editor)";
-constexpr int kColNr = 0, kColAus = 1, kColX = 2, kColY = 3;
+constexpr int kColNr = XYListModel::kColNr, kColAus = XYListModel::kColAus, kColX = XYListModel::kColX,
+              kColY = XYListModel::kColY;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 bool inSingleRange(double v) { return std::isfinite(v) && std::fabs(v) <= 3.4028234663852886e38; }
-
-/** Grid cells edit through a box with the numeric key filter; the typed
- *  decimal separator is shown as the system's. */
-class NumericCellDelegate : public QStyledItemDelegate {
-public:
-    NumericCellDelegate(QObject* parent, std::function<char()> sep) : QStyledItemDelegate(parent), sep_(std::move(sep)) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->installEventFilter(const_cast<NumericCellDelegate*>(this));
-        return w;
-    }
-    bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (auto* e = qobject_cast<QLineEdit*>(obj); e && ev->type() == QEvent::KeyPress) {
-            const char sep = sep_();
-            return reactors::filterNumericKey(e, static_cast<QKeyEvent*>(ev), [sep](int& k) {
-                if (k == 3 || k == 22 || k == 13) return;
-                if (!vel::CheckNumKey(k)) k = 0;
-                else if (k == '.') k = sep;
-            });
-        }
-        return QStyledItemDelegate::eventFilter(obj, ev);
-    }
-
-private:
-    std::function<char()> sep_;
-};
 
 } // namespace
 
@@ -131,12 +107,22 @@ void frmXYEdit::buildControls() {
                      " Tipp: schneller durck Klicken von <Enter> nach jeder fertigen Eingabe ");
     r1->addWidget(OKinput, 2, 0, 1, 4);
 
-    Grid = new QTableWidget(0, 4, this);
+    model_ = new XYListModel(XYPunkte, [this] { return decimalSep(); }, this);
+    model_->onCheck = [this](int row, bool ticked) { checkEdited(row, ticked); };
+    delegate_ = new ExpCellDelegate(this);
+    delegate_->decimalComma = ws_.DezimalKomma != 0;
+    delegate_->onEnter = [this](int row, int column, const QString& text, bool unchanged) {
+        cellEntered(row, column, text, unchanged);
+    };
+    delegate_->onKeyAccepted = [this](int row) { cellKeyAccepted(row); };
+    Grid = new ExpDataGrid(this);
     Grid->setObjectName("Grid");
+    Grid->setModel(model_);
+    Grid->setItemDelegate(delegate_);
+    Grid->setEditTriggers(Grid->editTriggers() | QAbstractItemView::DoubleClicked);
     // The column captions sit in the grid's own header, so they stay over their columns.
-    Grid->setHorizontalHeaderLabels({"#", "aus", "x", "y"});
+    Grid->horizontalHeader()->show();
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid->verticalHeader()->hide();
     Grid->setFont(QFont("Courier New", 9));
     Grid->setColumnWidth(kColNr, plat::twipsToPixelsX(500, this));
     Grid->setColumnWidth(kColAus, plat::twipsToPixelsX(400, this));
@@ -146,9 +132,9 @@ void frmXYEdit::buildControls() {
     Grid->setColumnWidth(kColY, valueWidth);
     Grid->setMinimumWidth(plat::twipsToPixelsX(900, this) + 2 * valueWidth + 24);
     Grid->setMinimumHeight(plat::twipsToPixelsY(2000, this));
-    Grid->setItemDelegate(new NumericCellDelegate(Grid, [this] { return decimalSep(); }));
-    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    Grid->installEventFilter(this);
+    Grid->onCopy = [this] { CopyMarkedCells(); };
+    Grid->onPaste = [this] { cmdClipEinfuegen_Click(); };
+    Grid->onDelete = [this] { cmdErase_Click(); };
 
     cmdLoad = button("cmdLoad", "D&aten laden *.XY | *.LRG");
     cmdSave = button("cmdSave", "&Speichern als *.XY ...");
@@ -240,12 +226,12 @@ void frmXYEdit::buildControls() {
         });
     }
     connect(OKinput, &QPushButton::clicked, this, [this] { OKinput_Click(); });
-    connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!filling_) selectRow(row);
-    });
-    connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int) { selectRow(row); });
-    connect(Grid, &QTableWidget::cellChanged, this, [this](int row, int col) { cellEdited(row, col); });
-    connect(Grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                if (!filling_ && current.isValid()) selectRow(current.row());
+            });
+    connect(Grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { selectRow(i.row()); });
+    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         if (popupMenu_) popupMenu_(Grid->viewport()->mapToGlobal(p));
     });
     connect(cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
@@ -366,15 +352,20 @@ void frmXYEdit::OKinput_Click() {
             ctx_.app.msgs.msgBox(xy::tooManyPointsText(), plat::Critical, kNotPossible);
             return;
         }
-        XYPunkte.push_back(PunktXY{});
+        model_->beginAppend();
+        XYPunkte.push_back(PunktXY{static_cast<float>(EingabeX), static_cast<float>(EingabeY), 0.0f});
+        model_->endAppend();
         AktZeile = static_cast<int>(XYPunkte.size());
+    } else {
+        AktZeile = std::clamp(AktZeile, 1, static_cast<int>(XYPunkte.size()));
+        PunktXY& p = XYPunkte[std::size_t(AktZeile - 1)];
+        p.x = static_cast<float>(EingabeX);
+        p.y = static_cast<float>(EingabeY);
+        model_->refreshRow(AktZeile - 1);
     }
-    PunktXY& p = XYPunkte[std::size_t(AktZeile - 1)];
-    p.x = static_cast<float>(EingabeX);
-    p.y = static_cast<float>(EingabeY);
     const int n = static_cast<int>(XYPunkte.size());
-    FillXYGrid();
-    Grid->setCurrentCell(AktZeile - 1, kColX);
+    // The row just taken stays the current row; the input row keeps what was typed.
+    makeCurrent(AktZeile - 1);
     if (EditModus) {
         R1->setTitle(QString("Editieren Zeile %1").arg(AktZeile));
         lblZeile->setText(QString("Zeile %1").arg(AktZeile));
@@ -389,72 +380,59 @@ void frmXYEdit::OKinput_Click() {
 
 void frmXYEdit::FillXYGrid() {
     filling_ = true;
-    Grid->clearContents();
-    const int n = static_cast<int>(XYPunkte.size());
-    const char sep = decimalSep();
-    if (n == 0) {
-        Grid->setRowCount(1);
-        auto* ph = new QTableWidgetItem("leere Liste");
-        ph->setFlags(Qt::ItemIsEnabled);
-        Grid->setItem(0, kColX, ph);
-        filling_ = false;
-        return;
-    }
-    Grid->setRowCount(n);
-    for (int r = 0; r < n; ++r) {
-        const PunktXY& p = XYPunkte[std::size_t(r)];
-        auto* nr = new QTableWidgetItem(QString::number(r + 1));
-        nr->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        Grid->setItem(r, kColNr, nr);
-        auto* aus = new QTableWidgetItem;
-        aus->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        aus->setCheckState(xy::isInactive(p) ? Qt::Checked : Qt::Unchecked);
-        Grid->setItem(r, kColAus, aus);
-        Grid->setItem(r, kColX, new QTableWidgetItem(qs(xy::generalText(p.x, sep))));
-        Grid->setItem(r, kColY, new QTableWidgetItem(qs(xy::generalText(p.y, sep))));
-    }
-    Grid->setCurrentCell(0, kColX);
+    model_->refresh();
     filling_ = false;
+    if (XYPunkte.empty()) return;
+    makeCurrent(0);
     selectRow(0);
 }
 
-void frmXYEdit::cellEdited(int row, int col) {
-    if (filling_ || row < 0 || row >= static_cast<int>(XYPunkte.size())) return;
+void frmXYEdit::makeCurrent(int row) {
+    filling_ = true;
+    Grid->selectCell(row, kColX);
+    Grid->scrollTo(model_->index(row, kColX));
+    filling_ = false;
+}
+
+void frmXYEdit::cellEntered(int row, int col, const QString& text, bool unchanged) {
+    if (row < 0 || row >= static_cast<int>(XYPunkte.size()) || (col != kColX && col != kColY)) return;
     PunktXY& p = XYPunkte[std::size_t(row)];
-    QTableWidgetItem* it = Grid->item(row, col);
-    if (!it) return;
-    if (col == kColAus) {
-        p.inaktiv = it->checkState() == Qt::Checked ? -1.0f : 0.0f;
-        XYGeaendert = true;
+    float& value = col == kColX ? p.x : p.y;
+    QLineEdit* box = y[col == kColX ? 0 : 1];
+    if (unchanged) {
+        // Enter on a cell left as it was keeps the value's own digits.
+        box->setText(qs(num::singleText(value)));
         return;
     }
-    if (col != kColX && col != kColY) return;
-    QString t = it->text();
+    QString t = text;
     t.replace(',', '.');
     const double v = num::val(t.toStdString());
     if (!inSingleRange(v)) {
         ctx_.app.msgs.msgBox(std::string(vel::runErrorDescription(vel::RunErrorCode::Overflow)) + ": " +
-                                 it->text().trimmed().toStdString(),
+                                 text.trimmed().toStdString(),
                              plat::Critical, kNotPossible);
-        filling_ = true;
-        it->setText(qs(xy::generalText(col == kColX ? p.x : p.y, decimalSep())));
-        filling_ = false;
         return;
     }
-    (col == kColX ? p.x : p.y) = static_cast<float>(v);
-    y[col == kColX ? 0 : 1]->setText(t);
+    value = static_cast<float>(v);
+    box->setText(t);
+    model_->refreshRow(row);
+}
+
+void frmXYEdit::cellKeyAccepted(int row) {
     XYGeaendert = true;
     lblZeile->setText(QString("Zeile %1").arg(row + 1));
 }
 
+void frmXYEdit::checkEdited(int row, bool ticked) {
+    if (row < 0 || row >= static_cast<int>(XYPunkte.size())) return;
+    XYPunkte[std::size_t(row)].inaktiv = ticked ? -1.0f : 0.0f;
+    XYGeaendert = true;
+}
+
 std::pair<int, int> frmXYEdit::markedRows() const {
-    int first = -1, last = -1;
-    for (const QTableWidgetSelectionRange& r : Grid->selectedRanges()) {
-        if (first < 0 || r.topRow() < first) first = r.topRow();
-        last = std::max(last, r.bottomRow());
-    }
-    if (last < 0 && Grid->currentRow() >= 0 && !XYPunkte.empty()) first = last = Grid->currentRow();
-    return {first, last};
+    if (XYPunkte.empty()) return {-1, -1};
+    const vel::CellRange r = Grid->markedRange();
+    return {r.r1, r.r2};
 }
 
 void frmXYEdit::showLoadedCaption() {
@@ -486,7 +464,7 @@ void frmXYEdit::cmdErase_Click() {
     if (n == 0) {
         y[0]->setText("0");
         y[1]->setText("0");
-        Grid->setCurrentCell(0, kColX);
+        makeCurrent(0);
         optInputMode_Click(0);
         lblZeile->setText("Zeile 1");
     }
@@ -495,15 +473,15 @@ void frmXYEdit::cmdErase_Click() {
 }
 
 void frmXYEdit::ZeroMarkedCells() {
+    const vel::CellRange r = Grid->markedRange();
     bool any = false;
-    for (const QTableWidgetSelectionRange& r : Grid->selectedRanges())
-        for (int row = r.topRow(); row <= r.bottomRow() && row < static_cast<int>(XYPunkte.size()); ++row)
-            for (int col = r.leftColumn(); col <= r.rightColumn(); ++col) {
-                if (col == kColX) XYPunkte[std::size_t(row)].x = 0;
-                else if (col == kColY) XYPunkte[std::size_t(row)].y = 0;
-                else continue;
-                any = true;
-            }
+    for (int row = std::max(r.r1, 0); row <= r.r2 && row < static_cast<int>(XYPunkte.size()); ++row)
+        for (int col = r.c1; col <= r.c2; ++col) {
+            if (col == kColX) XYPunkte[std::size_t(row)].x = 0;
+            else if (col == kColY) XYPunkte[std::size_t(row)].y = 0;
+            else continue;
+            any = true;
+        }
     if (any) XYGeaendert = true;
     FillXYGrid();
 }
@@ -513,13 +491,11 @@ void frmXYEdit::cmdAus_Click() {
         ctx_.app.msgs.beep();
         return;
     }
+    AktZeile = std::clamp(AktZeile, 1, static_cast<int>(XYPunkte.size()));
     PunktXY& p = XYPunkte[std::size_t(AktZeile - 1)];
     p.inaktiv = xy::isInactive(p) ? 0.0f : -1.0f;
     XYGeaendert = true;
-    filling_ = true;
-    if (QTableWidgetItem* it = Grid->item(AktZeile - 1, kColAus))
-        it->setCheckState(xy::isInactive(p) ? Qt::Checked : Qt::Unchecked);
-    filling_ = false;
+    model_->refreshRow(AktZeile - 1);
 }
 
 void frmXYEdit::XSort_Click() {
@@ -582,7 +558,6 @@ void frmXYEdit::cmdLoad_Click() {
     if (!loadXY()) return;
     showLoadedCaption();
     FillXYGrid();
-    Grid->setCurrentCell(0, kColX);
     optInputMode_Click(1);
     lblZeile->setText("Zeile 1");
     XYGeaendert = false;
@@ -653,8 +628,9 @@ void frmXYEdit::closeEvent(QCloseEvent* e) {
 void frmXYEdit::cmdClipEinfuegen_Click() {
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty()) return;
-    const int row = std::max(Grid->currentRow(), 0);
-    const xy::Column col = Grid->currentColumn() == kColY ? xy::Column::Y : xy::Column::X;
+    const QModelIndex cur = Grid->currentIndex();
+    const int row = XYPunkte.empty() ? 0 : std::max(cur.row(), 0);
+    const xy::Column col = cur.column() == kColY ? xy::Column::Y : xy::Column::X;
     if (auto err = xy::pasteText(XYPunkte, row, col, text.toStdString())) {
         ctx_.app.msgs.msgBox(*err, plat::Critical, kNotPossible);
         return;
@@ -662,7 +638,6 @@ void frmXYEdit::cmdClipEinfuegen_Click() {
     XYGeaendert = true;
     setCount();
     FillXYGrid();
-    Grid->setCurrentCell(0, kColX);
     EditModus = true;
     optInputMode_Click(1);
     lblZeile->setText("Zeile 1");
@@ -670,17 +645,17 @@ void frmXYEdit::cmdClipEinfuegen_Click() {
 
 void frmXYEdit::CopyMarkedCells() {
     QString out;
-    const QList<QTableWidgetSelectionRange> ranges = Grid->selectedRanges();
-    for (const QTableWidgetSelectionRange& r : ranges)
-        for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
-            QStringList cells;
-            for (int col = r.leftColumn(); col <= r.rightColumn(); ++col) {
-                QTableWidgetItem* it = Grid->item(row, col);
-                cells << (col == kColAus ? (it && it->checkState() == Qt::Checked ? "1" : "") : it ? it->text() : "");
-            }
-            if (!out.isEmpty()) out += "\r\n";
-            out += cells.join('\t');
+    const vel::CellRange r = Grid->markedRange();
+    for (int row = std::max(r.r1, 0); row <= r.r2; ++row) {
+        QStringList cells;
+        for (int col = r.c1; col <= r.c2; ++col) {
+            const QModelIndex i = model_->index(row, col);
+            cells << (col == kColAus ? (i.data(Qt::CheckStateRole).toInt() == Qt::Checked ? "1" : "")
+                                     : i.data().toString());
         }
+        if (!out.isEmpty()) out += "\r\n";
+        out += cells.join('\t');
+    }
     QApplication::clipboard()->setText(out);
 }
 
@@ -791,21 +766,6 @@ bool frmXYEdit::eventFilter(QObject* obj, QEvent* ev) {
                 if (typed == '+') OKinput_Click();
             }
         });
-    }
-    if (obj == Grid && ev->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(ev);
-        if (k->matches(QKeySequence::Copy)) {
-            CopyMarkedCells();
-            return true;
-        }
-        if (k->matches(QKeySequence::Paste)) {
-            cmdClipEinfuegen_Click();
-            return true;
-        }
-        if (k->key() == Qt::Key_Delete) {
-            cmdErase_Click();
-            return true;
-        }
     }
     return QWidget::eventFilter(obj, ev);
 }

@@ -9,12 +9,14 @@
 
 #include <functional>
 
+class ExpCellDelegate;
+class ExpDataGrid;
+class XYListModel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class MDIVEL;
 
 class frmXYEdit : public QWidget {
@@ -56,7 +58,7 @@ public:
     QRadioButton *optInputMode[2], *optManip[6], *optIsPoints[2];
     QLabel *lblZeile, *lblW;
     QLineEdit *y[2], *txtW, *txtComment;
-    QTableWidget* Grid;
+    ExpDataGrid* Grid;
     QPushButton *OKinput, *cmdLoad, *cmdSave, *cmdClipEinfuegen, *cmdManip, *cmdChangeXY, *cmdExecManip,
         *cmdCloseManip, *XSort, *YSort, *cmdAus, *cmdErase, *cmdPrint, *cmdHelp, *cmdEsc, *cmdDrawXY,
         *cmdClipboard, *cmdEraseSelected;
@@ -69,7 +71,11 @@ protected:
 private:
     void buildControls();
     void selectRow(int row);
-    void cellEdited(int row, int column);
+    /** Makes the row current (x cell) without loading it into the input row. */
+    void makeCurrent(int row);
+    void cellEntered(int row, int column, const QString& text, bool unchanged);
+    void cellKeyAccepted(int row);
+    void checkEdited(int row, bool ticked);
     void setCount();
     void showLoadedCaption();
     /** First and last marked row (0-based); last < 0 when nothing is marked. */
@@ -83,6 +89,8 @@ private:
     vel::Workspace& ws_;
     std::function<void(const QPoint&)> popupMenu_;
     vel::xy::XYList XYPunkte;
+    XYListModel* model_ = nullptr;
+    ExpCellDelegate* delegate_ = nullptr;
     bool EditModus = false;
     bool XYGeaendert = false;
     int AktZeile = 1;

@@ -844,6 +844,12 @@ QRect Chart2D::legendRect() const {
     // the y axis left of the plot area.
     const QRect plot = plotRect();
     const int leftmost = plot.isValid() ? plot.left() + 2 : 0;
+    // A legend placed inside the plot frame stays inside it, so that no line
+    // of it runs over the frame (a legend set beside the plot stays there).
+    if (plot.isValid() && plot.contains(legend_.location)) {
+        if (r.right() > plot.right() - 2) r.moveRight(std::max(plot.right() - 2, leftmost + r.width() - 1));
+        if (r.bottom() > plot.bottom() - 2) r.moveBottom(std::max(plot.bottom() - 2, plot.top() + 2 + r.height() - 1));
+    }
     if (r.right() > width() - 1) r.moveRight(std::max(width() - 1, leftmost + r.width() - 1));
     if (r.left() < leftmost && r.left() < legend_.location.x()) r.moveLeft(std::min(leftmost, legend_.location.x()));
     if (r.bottom() > height() - 1) r.moveBottom(std::max(height() - 1, r.height() - 1));
@@ -883,6 +889,9 @@ QRect Chart2D::labelRect(int n) const {
     }
     if (isHole(ay) || !std::isfinite(ax)) return QRect();
     QPointF a = toPixel(ax, ay);
+    // A label whose point lies outside the shown range (after a zoom) would
+    // stand over the axis numbers: it is hidden until its point is shown again.
+    if (!QRectF(plotRect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(a)) return QRect();
     QRect r = textRect(l.font, l.text);
     r.moveBottomLeft(QPoint(int(std::lround(a.x())) + l.offset, int(std::lround(a.y())) - l.offset));
     return r;

@@ -137,6 +137,7 @@ void frmBatch::Inp_Change(int index) {
 void frmBatch::cmdCalcBatch_Click() {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
+    if (calculating()) return;
     for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
     ws.tReaktor = shownValue(14);
     ws.UA = shownValue(13);
@@ -157,20 +158,37 @@ void frmBatch::cmdCalcBatch_Click() {
             return;
         }
         if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
+    } catch (const vel::RunError& e) {
+        calcFailed(e.what());
+        return;
+    }
+    runCalculation(
+        [conversion](vel::Workspace& w, plat::Messages& m) {
+            return conversion ? vel::BatchConversionSearch(w, m) : vel::ReactorAtTime(w, m, w.tReaktor);
+        },
+        [this, conversion](vel::CalcOutcome r, const std::string& error) { showCalculation(r, error, conversion); });
+}
 
-        vel::CalcOutcome r = vel::CalcOutcome::Ok;
-        {
-            BusyScope busy(ctx_.app.hourglass);
-            r = conversion ? vel::BatchConversionSearch(ws, msgs) : vel::ReactorAtTime(ws, msgs, ws.tReaktor);
-        }
-        if (r == vel::CalcOutcome::TooMuchWork) {
-            refuse(vel::TooMuchWorkText(ws, conversion), kRefusedTitle);
-            return;
-        }
-        if (r != vel::CalcOutcome::Ok) {
-            msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Message from Sub cmdCalcBatch");
-            return;
-        }
+void frmBatch::calcFailed(const std::string& error) {
+    ctx_.app.msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws_.CrLf + error, plat::Critical,
+                         "Message from Sub cmdCalcBatch");
+}
+
+void frmBatch::showCalculation(vel::CalcOutcome r, const std::string& error, bool conversion) {
+    auto& ws = ws_;
+    if (!error.empty()) {
+        calcFailed(error);
+        return;
+    }
+    if (r == vel::CalcOutcome::TooMuchWork) {
+        refuse(vel::TooMuchWorkText(ws, conversion), kRefusedTitle);
+        return;
+    }
+    if (r != vel::CalcOutcome::Ok) {
+        ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Message from Sub cmdCalcBatch");
+        return;
+    }
+    try {
         for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
         if (!conversion) {
             ws.UA = vel::ConversionOfA(ws);
@@ -180,8 +198,7 @@ void frmBatch::cmdCalcBatch_Click() {
         }
         vel::CalcKsi(ws, ws.ksi);
     } catch (const vel::RunError& e) {
-        msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws.CrLf + e.what(), plat::Critical,
-                    "Message from Sub cmdCalcBatch");
+        calcFailed(e.what());
         return;
     }
     storeResultRow();

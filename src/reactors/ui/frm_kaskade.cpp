@@ -407,6 +407,7 @@ void frmKaskade::txtNKask_Change() {
             if (!inNChange_) {
                 inNChange_ = true;
                 txtNKask->setText("2");  // runs this handler for "2"
+                txtNKask->selectAll();   // the next key replaces it instead of making "2x"
                 inNChange_ = false;
                 return;
             }

@@ -164,6 +164,7 @@ void frmRohrreaktor::cmdDiagram_Click() {
 void frmRohrreaktor::cmdCalcRohr_Click() {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
+    if (calculating()) return;
     for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
     ws.vRohr = shownValue(16);
     ws.tReaktor = shownValue(14);
@@ -186,25 +187,41 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
             refuse(eq.refusal, kRefusedTitle);
             return;
         }
-        BusyScope busy(ctx_.app.hourglass);
-        vel::CalcOutcome r = vel::CalcOutcome::Ok;
-        if (mode == vel::kTubeTimeGiven) {
-            ws.lRohr = vel::fin(ws.tReaktor * ws.vRohr);
-            r = vel::ReactorAtTime(ws, msgs, ws.tReaktor);
-        } else if (mode == vel::kTubeLengthGiven) {
-            ws.tReaktor = vel::checkedDiv(ws.lRohr, ws.vRohr);
-            r = vel::ReactorAtTime(ws, msgs, ws.tReaktor);
-        } else {
-            r = vel::TubeConversionSearch(ws, msgs);
-        }
-        if (r != vel::CalcOutcome::Ok) {
-            setEnabled("cmdDiagram", kNoIndex, false);
-            if (r == vel::CalcOutcome::TooMuchWork)
-                refuse(vel::TooMuchWorkText(ws, mode == vel::kTubeConversionGiven), kRefusedTitle);
-            else
-                msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
-            return;
-        }
+        if (mode == vel::kTubeTimeGiven) ws.lRohr = vel::fin(ws.tReaktor * ws.vRohr);
+        else if (mode == vel::kTubeLengthGiven) ws.tReaktor = vel::checkedDiv(ws.lRohr, ws.vRohr);
+    } catch (const vel::RunError& e) {
+        calcFailed(e.what());
+        return;
+    }
+    runCalculation(
+        [mode](vel::Workspace& w, plat::Messages& m) {
+            return mode == vel::kTubeConversionGiven ? vel::TubeConversionSearch(w, m) : vel::ReactorAtTime(w, m, w.tReaktor);
+        },
+        [this, mode](vel::CalcOutcome r, const std::string& error) { showCalculation(r, error, mode); });
+}
+
+void frmRohrreaktor::calcFailed(const std::string& error) {
+    // where the old handler's trap ended silently, the user is told why
+    setEnabled("cmdDiagram", kNoIndex, false);
+    ctx_.app.msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws_.CrLf + error, plat::Critical, kErrorTitle);
+}
+
+void frmRohrreaktor::showCalculation(vel::CalcOutcome r, const std::string& error, int mode) {
+    auto& ws = ws_;
+    auto& msgs = ctx_.app.msgs;
+    if (!error.empty()) {
+        calcFailed(error);
+        return;
+    }
+    if (r != vel::CalcOutcome::Ok) {
+        setEnabled("cmdDiagram", kNoIndex, false);
+        if (r == vel::CalcOutcome::TooMuchWork)
+            refuse(vel::TooMuchWorkText(ws, mode == vel::kTubeConversionGiven), kRefusedTitle);
+        else
+            msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
+        return;
+    }
+    try {
         for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
         if (mode == vel::kTubeConversionGiven) {
             showResult(14, ws.tReaktor);
@@ -218,9 +235,7 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
         }
         vel::CalcKsi(ws, ws.ksi);
     } catch (const vel::RunError& e) {
-        // where the old handler's trap ended silently, the user is told why
-        setEnabled("cmdDiagram", kNoIndex, false);
-        msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws.CrLf + e.what(), plat::Critical, kErrorTitle);
+        calcFailed(e.what());
         return;
     }
     setEnabled("cmdShowKsi", kNoIndex, true);

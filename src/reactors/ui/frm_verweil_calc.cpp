@@ -217,6 +217,7 @@ void frmVerweilCalc::txtNKask_Change() {
     if (n < 0) {
         ctx_.app.msgs.msgBox(vel::tanksRangeText(), plat::Critical, kNotPossible);
         txtNKask->setText("1");  // runs this handler again
+        txtNKask->selectAll();   // the next key replaces it instead of making "1x"
         ws.NVerweil = 1;
     } else {
         ws.NVerweil = static_cast<int16_t>(n);

@@ -10,6 +10,7 @@
 #include "reactors/ui/tank_picture.h"
 #include "shared/numtext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -137,13 +138,22 @@ frmVerweilzeit::frmVerweilzeit(SimContext& ctx) : ctx_(ctx), ws_(ctx.app.ws) {
     all->addLayout(bottom);
 
     flowTimer_.setSingleShot(false);
+    flowTimer_.setTimerType(Qt::PreciseTimer);  // the fast positions differ by a millisecond
     connect(&flowTimer_, &QTimer::timeout, this, [this] { flowStep(); });
     connect(txtNKask, &QLineEdit::textChanged, this, [this] {
         if (loaded_) txtNKask_Change();
     });
-    connect(txtNKask, &QLineEdit::returnPressed, cmdIndikatorfarbe, [this] {
-        if (cmdIndikatorfarbe->isEnabled()) cmdIndikatorfarbe->click();
-    });
+    // "Farbstoff-Zugabe" is the window's default button: Enter presses it from
+    // any control, except on another button, which Enter presses instead.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        enter->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(enter, &QShortcut::activated, this, [this] {
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            QPushButton* b = focused && isAncestorOf(focused) ? focused : cmdIndikatorfarbe;
+            if (b->isEnabled()) b->click();
+        });
+    }
     connect(cmdIndikatorfarbe, &QPushButton::clicked, this, [this] { cmdIndikatorfarbe_Click(); });
     connect(cmdStartFlow, &QPushButton::clicked, this, [this] { cmdStartFlow_Click(); });
     connect(cmdVZStop, &QPushButton::clicked, this, [this] { cmdVZStop_Click(); });
@@ -239,6 +249,7 @@ void frmVerweilzeit::txtNKask_Change() {
             if (!inNChange_) {
                 inNChange_ = true;
                 txtNKask->setText("1");  // runs this handler for "1"
+                txtNKask->selectAll();   // the next key replaces it instead of making "1x"
                 inNChange_ = false;
             }
             n = 1;
@@ -325,8 +336,7 @@ void frmVerweilzeit::cmdStartFlow_Click() {
     // The run: the series starts empty, tank 1 holds the dose.
     flow_.dose();
     ws_.TracerAusgang = flow_.outletSeries();
-    const int delay = static_cast<int>(std::lround(vel::tracerDelayCount(Slider_verzoegerung->value()) / 10000.0));
-    flowTimer_.start(delay);
+    flowTimer_.start(vel::tracerStepMs(Slider_verzoegerung->value()));
 }
 
 void frmVerweilzeit::flowStep() {

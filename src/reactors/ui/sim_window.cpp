@@ -3,6 +3,7 @@
 #include "platform/ui/number_box.h"
 
 #include "platform/ui/mdi_frames.h"
+#include "reactors/ui/background_calc.h"
 #include "reactors/sim_family.h"
 #include "reactors/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
@@ -330,6 +331,10 @@ void SimWindowBase::Form_QueryUnload() {
 }
 
 void SimWindowBase::closeEvent(QCloseEvent* e) {
+    if (calculating()) {
+        e->ignore(); // the calculation's results come back to this window
+        return;
+    }
     Form_QueryUnload();
     ctx_.app.registry.unregisterForm(this);
     e->accept();

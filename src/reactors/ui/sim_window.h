@@ -22,12 +22,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class BackgroundCalc;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -113,6 +116,12 @@ public:
     void cmdEsc_Click();
     /** Set from loading until a run enables cmdProtocol. */
     int16_t FirstCalc = -1;
+    /** True while a calculation of this window runs beside the event loop. */
+    bool calculating() const;
+
+signals:
+    /** A calculation that ran beside the event loop has ended and shown its results. */
+    void calculationFinished();
 
 protected:
     /** Registers a control under its contract name (index kNoIndex for a plain control). */
@@ -137,6 +146,13 @@ protected:
     QPushButton* makeEscButton(const char* caption);
     QPushButton* makeHelpButton(int helpId);
     QPushButton* makeProtocolButton();
+    /** Runs `calc` on a copy of the workspace beside the event loop (long
+     *  runs keep the windows painting under the busy pointer). Afterwards
+     *  its results tReaktor and cEnd are the workspace's, the boxes it asked
+     *  for are shown, and `done` gets its outcome and the text of a run-time
+     *  error that ended it ("" when none). */
+    void runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
+                        std::function<void(vel::CalcOutcome, const std::string&)> done);
     /** Writes a result as Single text into Inp(index). */
     void showResult(int index, double value);
     /** The number a box shows, read as the boxes are read (decimal point only). */
@@ -240,4 +256,5 @@ private:
     std::map<QObject*, QLineEdit*> focusSelect_;
     bool placed_ = false;
     int heightPx_ = 0; // height the model choice asked for (0 = none)
+    std::unique_ptr<BackgroundCalc> calc_;
 };

@@ -3,9 +3,11 @@
 // result boxes and the protocol button's first enabling.
 #include "reactors/ui/sim_window.h"
 
+#include "chart/catalogue.h"
 #include "chart/ui/grafik.h"
 #include "engine/time_course.h"
 #include "reactors/reactor_calc.h"
+#include "reactors/ui/background_calc.h"
 #include "reactors/sim_family.h"
 #include "shared/axis_ranges.h"
 #include "shared/numtext.h"
@@ -103,6 +105,23 @@ void SimWindowBase::cmdProtocol_Click() {
 void SimWindowBase::cmdEsc_Click() {
     if (ctx_.unloadForm) ctx_.unloadForm(kProtocolWindow);
     unloadSelf();
+}
+
+bool SimWindowBase::calculating() const { return calc_ && calc_->running(); }
+
+void SimWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
+                                   std::function<void(vel::CalcOutcome, const std::string&)> done) {
+    if (!calc_) {
+        calc_ = std::make_unique<BackgroundCalc>(this, ctx_.app.hourglass);
+        connect(calc_.get(), &BackgroundCalc::finished, this, &SimWindowBase::calculationFinished);
+    }
+    calc_->start(ws_, std::move(calc), [this, done = std::move(done)](BackgroundCalc::Job& job) {
+        // the engine writes only these; the rest of the copy stays behind
+        ws_.tReaktor = job.ws.tReaktor;
+        ws_.cEnd = job.ws.cEnd;
+        job.msgs.replay(ctx_.app.msgs);
+        done(job.outcome, job.error);
+    });
 }
 
 void SimWindowBase::showResult(int index, double value) {
@@ -247,6 +266,10 @@ void SimWindowBase::handCurvesToChart() {
     if (ws.KurvenZufuegen == 0) {
         if (ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
         vel::CalcAxisRanges(ws, ws.DiagrammTyp);
+        // After a fit a chart over the measuring time shows the points in
+        // their own range, whatever chart has used the range cells since.
+        if (ws.AuswModus != 0 && ws.MitExpPunkten && ws.AnzMesspunkte > 0 && vel::IsMeasuringTimeAxis(ws.DiagrammTyp, ws))
+            vel::CalcAxisRanges(ws, -9);
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
     } else {
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);

@@ -533,6 +533,31 @@ TEST_F(ChartInteractionTest, LeftClickDeletesACurvePointOnlyOnYes) {
     EXPECT_EQ(ch.x(1, 1, 2), double(0.6f)) << "a rewritten curve keeps single precision";
 }
 
+TEST_F(ChartInteractionTest, LeftClickOnAMeasuredPointOnACurveAsksOnceForTheNearest) {
+    frmVGraph2D* w = emptyChart(4, 4);
+    plat::Chart2D& ch = *w->Chart2D1;
+    ch.setData(2, 1, {0.4}, {0.5});
+    ch.replotNow();
+    const double perPixel = 1.0 / (ch.toPixel(1, 0.5).x() - ch.toPixel(0, 0.5).x());
+    struct Case {
+        int curvePointRight, clickRight;  // pixels right of the measured point
+        const char* title;
+    };
+    for (const Case& c : {Case{0, 0, "Löschen eines einzelnen Messpunktes"},  // on one place: the point seen
+                          Case{2, 0, "Löschen eines einzelnen Messpunktes"},
+                          Case{2, 3, "Löschen eines Kurvenpunktes"}}) {
+        ch.setData(1, 1, {0.2, 0.4 + c.curvePointRight * perPixel, 0.6}, {0.5, 0.5, 0.5});
+        ch.replotNow();
+        msg.shown.clear();
+        msg.answers = {plat::AnsNo, plat::AnsNo};
+        click(pixelOf(2, 1, 1) + QPoint(c.clickRight, 0), Qt::LeftButton);
+        ASSERT_EQ(msg.shown.size(), 1u) << c.title << " " << c.clickRight;
+        EXPECT_EQ(msg.last().title, c.title) << c.clickRight;
+    }
+    EXPECT_EQ(ch.pointCount(1, 1), 3);
+    EXPECT_EQ(ch.pointCount(2, 1), 1);
+}
+
 TEST_F(ChartInteractionTest, DragZoomResetAndEscape) {
     frmVGraph2D* w = emptyChart(4, 4);
     plat::Chart2D& ch = *w->Chart2D1;
@@ -593,6 +618,29 @@ TEST_F(ChartInteractionTest, ClickOnTheColourCaptionPicksTheColour) {
     QApplication::sendEvent(w->Label49, &release);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ws.AktFarbe, vel::rgb(10, 20, 30));
+}
+
+TEST_F(ChartInteractionTest, CurveLabelsOutsideTheZoomedRangeAreHidden) {
+    frmVGraph2D* w = drawModel(4, 0.1, 60, 1.1f);
+    w->parentWidget()->resize(900, 650);
+    QApplication::processEvents();
+    plat::Chart2D& ch = *w->Chart2D1;
+    ch.replotNow();
+    const plat::ChartLabel l = ch.label(1);
+    ASSERT_TRUE(l.shown);
+    ASSERT_FALSE(ch.labelRect(1).isEmpty());
+    const double ax = ch.x(l.group, l.series, l.point), ay = ch.y(l.group, l.series, l.point);
+
+    // A zoom that leaves the labelled point to the right hides the label.
+    w->cmdZoom->click();
+    drag(pixelAt(0.05 * ax, 1.0), pixelAt(0.5 * ax, 0.0));
+    ch.replotNow();
+    ASSERT_LT(ch.axisMax(ChartAxis::X), ax);
+    EXPECT_TRUE(ch.labelRect(1).isEmpty()) << "anchor " << ax << ", " << ay;
+    w->cmdZoomReset->click();
+    ch.replotNow();
+    EXPECT_FALSE(ch.labelRect(1).isEmpty());
+    EXPECT_TRUE(ch.plotRect().contains(ch.labelRect(1).bottomLeft() - QPoint(l.offset, -l.offset)));
 }
 
 // A picture of the chart zoomed in on model 4, with a read-out and a half-life marker.

@@ -16,6 +16,7 @@
 #include "shared/numerics.h"
 #include "support/fuzzy.h"
 #include "support/ui/real_app.h"
+#include "support/ui/system_decimal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,8 +296,28 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
     EXPECT_EQ(ws.hAkt, 1);
     EXPECT_FALSE(w->lblAktEntropie->isHidden());
     EXPECT_EQ(w->frak(1)->title(), "mol. Aktivierungs-Entropie s#");
+    // from these starts k = T exp(-1/(R T)) is about 300/s and every model
+    // value after t = 0 underflows: no result, the start values stay
+    autoFit();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
+    EXPECT_NE(msgs.last().text.find("Die Parameter wurden nicht verändert"), std::string::npos) << msgs.last().text;
+    EXPECT_NE(msgs.last().text.find(testing_support::sysDec("- Mit den Startwerten Eyring-Faktor = 0.1; h# = 1000 gelingt")),
+              std::string::npos)
+        << msgs.last().text;
+    EXPECT_EQ(ws.EyringFaktor, 1);
+    EXPECT_EQ(ws.hAkt, 1);
+    EXPECT_EQ(box(10), 1);
+    EXPECT_TRUE(w->lblStdDev(1)->isHidden());
+    EXPECT_TRUE(w->lblPlusMinus(1)->isHidden());
+    // the start the message names leads to the result
+    msgs.shown.clear();
+    w->inp(10)->setText("0.1");
+    w->inp(11)->setText("1000");
     autoFit();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().title << ": " << msgs.last().text;
+    EXPECT_GT(ws.hAkt, 20000);
+    EXPECT_FALSE(w->lblStdDev(1)->isHidden());
     double s = 0;
     ASSERT_TRUE(vel::EyringEntropy(ws, ws.EyringFaktor, s));
     EXPECT_EQ(ws.sAkt, s);
@@ -310,6 +331,62 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
     ws.KurvenPunkte[0].x = 0;
     chart()->cmdDraw_Click();
     EXPECT_EQ(ws.KurvenZuZeichnen, 0);
+}
+
+TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult) {
+    // first-order data of k = 0.1: from k1 = 5 or 10 every model value after
+    // t = 0 is below 1e-10 and the fit cannot move; from 0.15 or 1.5 it fits
+    data({{{0, 1.000, 0}}, {{5, 0.610, 0}}, {{10, 0.365, 0}}, {{20, 0.138, 0}}, {{30, 0.050, 0}}, {{40, 0.018, 0}},
+          {{60, 0.0025, 0}}});
+    ws.ModelNr = 2;
+    ws.kConst[1] = 0.15;
+    trigger("mnuctFitting");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    w->optManuAuto(1)->click();
+    struct Case {
+        const char* typed;
+        double start;
+        bool fitted;
+    } cases[] = {{"5", 5, false}, {"10", 10, false}, {"0.15", 0.15, true}, {"1,5", 1.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        msgs.shown.clear();
+        w->inp(10)->setFocus();
+        w->inp(10)->selectAll();
+        for (const char ch : std::string(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w->inp(10), &press);
+        }
+        ASSERT_EQ(ws.FitPar[1], c.start);
+        const QString typed = w->inp(10)->text(), rms = w->lblFQS->text();
+        autoFit();
+        if (c.fitted) {
+            ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+            EXPECT_NEAR(box(10), 0.0997802, 1e-7);
+            EXPECT_EQ(ws.kConst[1], ws.FitPar[1]);
+            EXPECT_FALSE(w->lblStdDev(1)->isHidden());
+            continue;
+        }
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
+        EXPECT_EQ(msgs.last().style, plat::Exclamation);
+        EXPECT_EQ(msgs.last().text, testing_support::sysDec(
+                                        "Das Fitting hat kein Ergebnis gefunden.\r\n"
+                                        "Die Parameter wurden nicht verändert: Bei diesen Startwerten hängen die "
+                                        "Modellwerte praktisch nicht von ihnen ab.\r\n\r\n"
+                                        "Die Startwerte bleiben erhalten.\r\n\r\n"
+                                        "- Mit den Startwerten k1 = 0.1 gelingt das Fitting.\r\n"));
+        // the start stays where the user put it, and nothing poses as a result
+        EXPECT_EQ(w->inp(10)->text(), typed);
+        EXPECT_EQ(ws.FitPar[1], c.start);
+        EXPECT_EQ(ws.kConst[1], c.start);
+        EXPECT_EQ(w->lblFQS->text(), rms);
+        EXPECT_TRUE(w->lblStdDev(1)->isHidden());
+        EXPECT_TRUE(w->lblPlusMinus(1)->isHidden());
+        if (c.start == 5)
+            if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_no_result.png");
+    }
 }
 
 TEST_F(FittingWindowTest, CommandsRefuseWhatTheDataCannotCarry) {

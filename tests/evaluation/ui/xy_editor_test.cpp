@@ -2,22 +2,26 @@
 // controls: typing, files, paste, conversions, closing and the hand-over.
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "evaluation/ui/exp_data_grid.h"
 #include "evaluation/ui/frm_xy_edit.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "reactors/ui/sim_windows.h"
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
+#include "support/ui/system_decimal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QItemSelectionModel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,6 +64,20 @@ protected:
         w->y[1]->del();
         typeKeys(w->y[1], y + "\r");
     }
+    /** A left click on a grid cell, as the mouse gives it. */
+    static void clickCell(frmXYEdit* w, int row, int column) {
+        const QModelIndex i = w->Grid->model()->index(row, column);
+        w->Grid->scrollTo(i);
+        const QPoint at = w->Grid->visualRect(i).center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, at, w->Grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w->Grid->viewport(), &e);
+        }
+    }
+    static QString cell(frmXYEdit* w, int row, int column) {
+        return w->Grid->model()->index(row, column).data().toString().trimmed();
+    }
     void closeEditor() {
         editor()->cmdEsc->click();
         QApplication::processEvents();
@@ -74,7 +92,7 @@ protected:
 TEST_F(XYEditorTest, TypedPointsAreSavedAndReadBack) {
     frmXYEdit* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Grid->item(0, 2)->text(), "leere Liste");
+    EXPECT_EQ(cell(w, 0, 2), "leere Liste");
     EXPECT_EQ(w->R1->title(), "Zufügen von Zeile 1");
     EXPECT_FALSE(w->cmdSave->isEnabled());
     type(w, "1.5", "2");
@@ -101,6 +119,117 @@ TEST_F(XYEditorTest, TypedPointsAreSavedAndReadBack) {
     EXPECT_EQ(w->txtComment->text(), "Kommentar");
     EXPECT_EQ(w->windowTitle(), QString("geladen: %1 (2 Datenzeilen)").arg(dir.filePath("p.XY")));
     EXPECT_TRUE(w->optInputMode[1]->isChecked());
+}
+
+TEST_F(XYEditorTest, TheRowJustTakenStaysTheCurrentRow) {
+    frmXYEdit* w = open();
+    QApplication::clipboard()->setText("1\t10\r\n2\t20\r\n3\t30\r\n4\t40\r\n");
+    w->cmdClipEinfuegen->click();
+    ASSERT_EQ(w->points().size(), 4u);
+    clickCell(w, 2, 2);
+    EXPECT_EQ(w->R1->title(), "Editieren Zeile 3");
+    EXPECT_EQ(w->y[1]->text().trimmed(), "30");
+
+    // "+" in the x box overwrites point 3 and the editor stays on it.
+    w->y[0]->selectAll();
+    typeKeys(w->y[0], "9+");
+    EXPECT_EQ(w->points()[2].x, 9.0f);
+    EXPECT_EQ(w->R1->title(), "Editieren Zeile 3");
+    EXPECT_EQ(w->y[0]->text().trimmed(), "9");
+    EXPECT_EQ(w->Grid->currentIndex().row(), 2);
+    EXPECT_EQ(cell(w, 2, 2), "9");
+
+    w->y[1]->selectAll();
+    typeKeys(w->y[1], "33");
+    w->OKinput->click();
+    EXPECT_EQ(w->points()[2].x, 9.0f);
+    EXPECT_EQ(w->points()[2].y, 33.0f);
+    EXPECT_EQ(w->points()[0].x, 1.0f);
+    EXPECT_EQ(w->points()[0].y, 10.0f);
+    EXPECT_EQ(cell(w, 2, 3), "33");
+    EXPECT_EQ(w->lblZeile->text().trimmed(), "Zeile 3");
+}
+
+TEST_F(XYEditorTest, AnAddedPointBecomesTheCurrentRow) {
+    frmXYEdit* w = open();
+    type(w, "1", "10");
+    type(w, "2", "20");
+    type(w, "3", "30");
+    EXPECT_EQ(w->Grid->currentIndex().row(), 2);
+    EXPECT_EQ(w->R1->title(), "Zufügen von Zeile 4");
+    w->cmdAus->click();
+    EXPECT_TRUE(vel::xy::isInactive(w->points()[2]));
+    EXPECT_FALSE(vel::xy::isInactive(w->points()[0]));
+    EXPECT_EQ(w->Grid->model()->index(2, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(w->Grid->model()->index(0, 1).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    w->Grid->clearSelection();
+    msgs.answers.push_back(plat::AnsNo);
+    w->cmdErase->click();
+    EXPECT_EQ(msgs.last().text, "Zeile 3 wirklich entfernen?");
+    EXPECT_EQ(w->points().size(), 3u);
+}
+
+TEST_F(XYEditorTest, TheEmptyListsRowTakesNoTyping) {
+    frmXYEdit* w = open();
+    for (int column = 0; column < 4; ++column) {
+        clickCell(w, 0, column);
+        bool opened = false;
+        for (Qt::Key k : {Qt::Key_F2, Qt::Key_5, Qt::Key_Return}) {
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_5 ? "5" : k == Qt::Key_Return ? "\r" : "");
+            QWidget* target = w->Grid;
+            for (QLineEdit* e : w->Grid->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible()) target = e;
+            opened = opened || target != w->Grid;
+            QApplication::sendEvent(target, &press);
+        }
+        EXPECT_FALSE(opened) << column;
+        EXPECT_EQ(cell(w, 0, column), column == 2 ? "leere Liste" : "") << column;
+        EXPECT_EQ(w->Grid->model()->index(0, column).data(Qt::CheckStateRole), QVariant()) << column;
+    }
+    EXPECT_TRUE(w->points().empty());
+    EXPECT_FALSE(w->changed());
+}
+
+TEST_F(XYEditorTest, CellsTakeATypedValueOnEnterAndTheGridKeysWork) {
+    frmXYEdit* w = open();
+    QApplication::clipboard()->setText("1\t10\r\n2\t20\r\n");
+    w->cmdClipEinfuegen->click();
+    clickCell(w, 1, 3);
+    auto typeInCell = [w](const QString& keys) {
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(w->Grid, &f2);
+        QWidget* e = w->Grid->cellEditor();
+        ASSERT_NE(e, nullptr);
+        qobject_cast<QLineEdit*>(e)->clear();
+        typeKeys(e, keys);
+    };
+    typeInCell("2.5\r");  // typed with a point, shown and read with the system's separator
+    EXPECT_EQ(w->points()[1].y, 2.5f);
+    EXPECT_EQ(cell(w, 1, 3).toStdString(), testing_support::sysDec("2.5"));
+    EXPECT_EQ(w->y[1]->text().trimmed(), "2.5");
+    EXPECT_EQ(w->points()[1].x, 2.0f);
+
+    typeInCell("9e99\r");  // outside the Single range: said, and the point keeps its value
+    EXPECT_NE(msgs.last().text.find("9e99"), std::string::npos) << msgs.last().text;
+    EXPECT_EQ(w->points()[1].y, 2.5f);
+    if (QWidget* e = w->Grid->cellEditor()) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(e, &esc);
+    }
+
+    // Ctrl+C copies the marked cells, Delete offers the marked rows for removal.
+    w->Grid->selectionModel()->select(QItemSelection(w->Grid->model()->index(0, 2), w->Grid->model()->index(1, 3)),
+                                      QItemSelectionModel::ClearAndSelect);
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
+    QApplication::sendEvent(w->Grid, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), testing_support::sysDec("1\t10\r\n2\t2.5"));
+    msgs.answers.push_back(plat::AnsYes);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(w->Grid, &del);
+    EXPECT_EQ(msgs.last().text, "Zeilen 1 bis 2 wirklich entfernen?");
+    EXPECT_TRUE(w->points().empty());
+    EXPECT_EQ(cell(w, 0, 2), "leere Liste");
 }
 
 TEST_F(XYEditorTest, NothingIsLostOnAFailedLoadSaveOrClose) {
@@ -152,14 +281,14 @@ TEST_F(XYEditorTest, PasteConvertRemoveAndPrint) {
     EXPECT_EQ(w->points()[1].y, 0.0f);
     EXPECT_EQ(w->points()[2].y, 40.0f);
 
-    w->Grid->setCurrentCell(1, 2);
+    clickCell(w, 1, 2);
     w->cmdAus->click();
     w->cmdPrint->click();
     EXPECT_NE(printed.indexOf("           1"), -1);
     EXPECT_EQ(printed.indexOf("           2 "), -1);
 
-    w->Grid->clearSelection();
-    w->Grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 3), true);
+    w->Grid->selectionModel()->select(QItemSelection(w->Grid->model()->index(1, 0), w->Grid->model()->index(2, 3)),
+                                      QItemSelectionModel::ClearAndSelect);
     msgs.answers.push_back(plat::AnsYes);
     w->cmdErase->click();
     EXPECT_EQ(msgs.last().text, "Zeilen 2 bis 3 wirklich entfernen?");
@@ -187,7 +316,12 @@ TEST_F(XYEditorTest, HandOverToAClosedAndAnOpenChart) {
     w->cmdDrawXY->click();
     w->cmdDrawXY->click();
     EXPECT_EQ(chart()->objGestaltung->tabPunkte[2].caption, "P. 3");
-    EXPECT_EQ(ch.seriesLabel(frmVGraph2D::kPointGroup, 3), "P.3  P.3 Punkt(e) von XY-Editor ");
+    // The set's number stands once in its legend line, and the legend stays inside the plot frame.
+    EXPECT_EQ(ch.seriesLabel(frmVGraph2D::kPointGroup, 3), "P.3  Punkt(e) von XY-Editor");
+    EXPECT_EQ(chart()->objGestaltung->txtLegPoints[3], "Punkt(e) von XY-Editor");
+    ch.replotNow();
+    EXPECT_TRUE(ch.plotRect().contains(ch.legendRect())) << "legend " << ch.legendRect().left() << ".."
+                                                           << ch.legendRect().right() << ", plot ..." << ch.plotRect().right();
     EXPECT_EQ(ch.label(3).shown, label3);
 
     // As a curve into the open chart: its range stays.
@@ -209,6 +343,8 @@ TEST_F(XYEditorTest, HandOverToAClosedAndAnOpenChart) {
     w->cmdDrawXY->click();
     EXPECT_EQ(msgs.shown.size(), boxes);
     EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 5), 3);
+    ch.replotNow();
+    EXPECT_TRUE(ch.plotRect().contains(ch.legendRect())) << "twelve sets and a curve";
     if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/xy_editor.png");
 }
 
@@ -218,12 +354,12 @@ TEST_F(XYEditorTest, EmptyListsAndTheChartsMenuItem) {
     EXPECT_EQ(msgs.last().text, "leere Datenliste");
     type(w, "1", "1");
     EXPECT_FALSE(w->cmdAus->isEnabled());  // one point: ticked in the grid instead
-    w->Grid->item(0, 1)->setCheckState(Qt::Checked);
+    w->Grid->model()->setData(w->Grid->model()->index(0, 1), Qt::Checked, Qt::CheckStateRole);
     w->cmdDrawXY->click();
     EXPECT_EQ(msgs.last().text, "leere Liste!");
     EXPECT_EQ(ws.ExternPunkte[0].x, 0.0f);
 
-    w->Grid->item(0, 1)->setCheckState(Qt::Unchecked);
+    w->Grid->model()->setData(w->Grid->model()->index(0, 1), Qt::Unchecked, Qt::CheckStateRole);
     w->cmdDrawXY->click();
     ASSERT_NE(chart(), nullptr);
     // The chart's menu item closes the editor (asking about the changed list)

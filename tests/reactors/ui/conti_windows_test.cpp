@@ -297,6 +297,24 @@ TEST_F(ContiWindowTest, CascadeModeTwoStageCountAndProtocolRows) {
     EXPECT_EQ(w->widthTwips(), frmKaskade::kWideWidth) << "not narrowed again";
 }
 
+TEST_F(ContiWindowTest, CascadeStageCountWrittenBackIsReplacedByTheNextKey) {
+    frmKaskade* w = openCascade();
+    chooseModel(2);
+    finish(w);
+    msgs.shown.clear();
+    enter(w->txtNKask, "1");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "N muss zwischen 2 und 7 liegen");
+    EXPECT_EQ(w->txtNKask->text(), "2");
+    EXPECT_EQ(w->txtNKask->selectedText(), "2");
+    finish(w);
+    testing_support::typeKeys(w->txtNKask, "4");
+    EXPECT_EQ(msgs.shown.size(), 1u) << msgs.last().text;
+    EXPECT_EQ(w->txtNKask->text(), "4");
+    EXPECT_EQ(ws.NKaskade, 4);
+    finish(w);
+}
+
 TEST_F(ContiWindowTest, CascadeColoursItsTanksStageByStage) {
     frmKaskade* w = openCascade();
     chooseModel(2);
@@ -397,4 +415,33 @@ TEST_F(ContiWindowTest, EngineRefusalOnTheFirstRunLeavesNothingToRecord) {
     EXPECT_EQ(box(w, 16), "");
     EXPECT_FALSE(w->enabled("cmdDiagram"));
     EXPECT_FALSE(w->enabled("cmdProtocol")) << "no result to record";
+}
+
+TEST_F(ContiWindowTest, EqualForwardAndBackConstantsShowEveryDigit) {
+    // A + B <=> P + Q with k1 = k2 = 1 and c0(A) = c0(B) = 1: the balance
+    // x = tau (1 - 2 x) gives x = 0.3 at tau = 0.75
+    frmRKconti* w = openTank();
+    chooseModel(19);
+    for (auto [index, text] : {std::pair{0, "1"}, {1, "1"}, {10, "1"}, {11, "1"}, {16, "0.75"}}) enter(w, index, text);
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 5), " .7");
+    EXPECT_EQ(box(w, 6), " .7");
+    EXPECT_EQ(box(w, 8), " .3");
+    EXPECT_EQ(box(w, 9), " .3");
+    EXPECT_EQ(ws.kConst[2], 1) << "k2 stays as typed";
+
+    // two stages of tau/2 = 0.375 each: x1 = 3/14, then x2 = 6/49, so the
+    // outlet holds c(A) = 65/98 and c(P) = 33/98
+    frmKaskade* k = openCascade();
+    ASSERT_NE(k, nullptr);
+    for (auto [index, text] : {std::pair{0, "1"}, {1, "1"}, {10, "1"}, {11, "1"}, {16, "0.75"}}) enter(k, index, text);
+    enter(k->txtNKask, "2");
+    finish(k);
+    k->cmdStart->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    finish(k);
+    EXPECT_EQ(k->boxText("cA", 6), num::singleText(65.0f / 98));
+    EXPECT_EQ(k->boxText("cA", 9), num::singleText(33.0f / 98));
+    EXPECT_EQ(k->boxText("cA", 1), num::singleText(11.0f / 14));
 }

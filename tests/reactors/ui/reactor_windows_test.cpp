@@ -9,6 +9,7 @@
 #include "reactors/reactor_calc.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_protokoll.h"
+#include "reactors/ui/background_calc.h"
 #include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/sim_windows.h"
 #include "shared/numtext.h"
@@ -23,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +175,119 @@ TEST_F(ReactorWindowTest, BatchConversionSearchAndRefusals) {
         const std::string& t = msgs.last().text;
         EXPECT_EQ(t.substr(t.size() - c.text.size()), c.text) << t;
         EXPECT_EQ(box(w, 5), "") << "nothing computed";
+    }
+}
+
+TEST_F(ReactorWindowTest, ConversionSearchShowsTheOutletAtTheTimeFound) {
+    // The outlet came from the last trial (the tube's at t + h, the batch's
+    // at t + t0/1000), and the tube's search of the autocatalytic models
+    // started where their conversion hardly moves and failed.
+    struct Case {
+        bool tube;
+        int model;
+        QString c0P, k1;
+        std::string t, cA, cP;
+    };
+    const Case cases[] = {
+        {true, 1, "", "0.05", " 10", " .5", " .5"},
+        {true, 2, "", "0.1", " 6.931472", " .5", " .5"},
+        {false, 5, "0.002", "0.15", " 41.37458", " .5", " .502"},
+        {false, 16, "0.002", "0.15", " 41.37458", " .5", " .502"},
+        {true, 5, "0.002", "0.15", " 41.37458", " .5", " .502"},
+        {true, 16, "0.002", "0.15", " 41.37458", " .5", " .502"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = (c.tube ? "tube " : "batch ") + std::to_string(c.model);
+        SimWindowBase* w = c.tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+        chooseModel(c.model);
+        if (c.tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[2]->click();
+        else static_cast<frmBatch*>(w)->optInpSelect[1]->click();
+        enter(w, 0, "1");
+        if (!c.c0P.isEmpty()) enter(w, 3, c.c0P);
+        enter(w, 10, c.k1);
+        enter(w, 13, "0.5");
+        if (c.tube) enter(w, 16, "1");
+        msgs.shown.clear();
+        if (c.tube) static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
+        else static_cast<frmBatch*>(w)->cmdCalcBatch->click();
+        ASSERT_TRUE(msgs.shown.empty()) << what << ": " << msgs.last().text;
+        EXPECT_EQ(box(w, 14), c.t) << what;
+        EXPECT_EQ(box(w, 5), c.cA) << what;
+        EXPECT_EQ(box(w, 8), c.cP) << what;
+        w->findChild<QPushButton*>("cmdShowKsi")->click();
+        EXPECT_EQ(w->caption("lblTextKsi_1"), "ksi(1)/(mol/L) =  .5") << what;
+        // the protocol row takes what the boxes show
+        EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColEnd, 0), 0.5f) << what;
+        EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColKsi, 0), 0.5f) << what;
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
+    // model 7, c0 2/1, k 0.15/0.05: U = 0.9999 needs t = 99982.64, which was
+    // refused after a second of frozen window; every calculation that does
+    // not end at once now runs beside the event loop
+    struct LongPath {
+        LongPath() { BackgroundCalc::quickLimit = std::chrono::milliseconds(0); }
+        ~LongPath() { BackgroundCalc::quickLimit = std::chrono::milliseconds(100); }
+    } longPath;
+    struct PaintCounter : QObject {
+        SimWindowBase* w;
+        int whileCalculating = 0;
+        explicit PaintCounter(SimWindowBase* window) : w(window) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && w->calculating()) ++whileCalculating;
+            return false;
+        }
+    };
+    for (bool tube : {false, true}) {
+        SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+        chooseModel(7);
+        if (tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[2]->click();
+        else static_cast<frmBatch*>(w)->optInpSelect[1]->click();
+        enter(w, 0, "2");
+        enter(w, 1, "1");
+        enter(w, 10, "0.15");
+        enter(w, 11, "0.05");
+        enter(w, 13, "0.9999");
+        if (tube) enter(w, 16, "1");
+        QApplication::setActiveWindow(main.get());
+        w->inp(13)->setFocus(); // where the user typed U and pressed Enter
+        QApplication::processEvents();
+        ASSERT_TRUE(w->inp(13)->hasFocus());
+        PaintCounter paints(w);
+        w->installEventFilter(&paints);
+        bool finished = false;
+        QObject::connect(w, &SimWindowBase::calculationFinished, w, [&finished] { finished = true; });
+        msgs.shown.clear();
+        if (tube) static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
+        else static_cast<frmBatch*>(w)->cmdCalcBatch->click();
+
+        EXPECT_TRUE(w->calculating()) << tube;
+        EXPECT_EQ(hourglass.count(), 1) << "the busy pointer";
+        EXPECT_FALSE(main->isEnabled()) << "no input until the results are back";
+        EXPECT_EQ(box(w, 5), "") << "no result before the end";
+        grab(w, tube ? "tube_searching" : "batch_searching");
+        w->update();
+        QElapsedTimer clock;
+        clock.start();
+        while (!finished && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(finished) << tube;
+        EXPECT_GT(paints.whileCalculating, 0) << tube;
+        w->removeEventFilter(&paints);
+
+        ASSERT_TRUE(msgs.shown.empty()) << tube << ": " << msgs.last().text;
+        EXPECT_FALSE(w->calculating());
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_TRUE(w->inp(13)->hasFocus()) << "the focus comes back with the input";
+        EXPECT_EQ(hourglass.count(), 0);
+        EXPECT_EQ(box(w, 14), " 99982.64") << tube;
+        EXPECT_NEAR(num::val(box(w, 5)), 2e-4, 1e-10) << tube;
+        EXPECT_TRUE(w->enabled("cmdProtocol"));
+        grab(w, tube ? "tube_long_search" : "batch_long_search");
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
     }
 }
 
@@ -394,4 +509,17 @@ TEST_F(ReactorWindowTest, NonPositiveOrderIsResetInTheModelWindowToo) {
         EXPECT_EQ(main->modelWindow()->txtOrdnung()->text(), " 1.5");
         EXPECT_NE(w->caption("Label7").find(sysDec("(n = 1.50)")), std::string::npos) << w->caption("Label7");
     }
+}
+
+TEST_F(ReactorWindowTest, ConsecutiveReactionWithEqualConstantsShowsEveryDigit) {
+    // A => C => P with k1 = k2 = 0.15: c(C) = k t e^(-k t) = 1.5 e^-1.5 at t = 10
+    frmBatch* w = openBatch();
+    chooseModel(6);
+    w->optInpSelect[0]->click();
+    for (auto [index, text] : {std::pair{0, "1"}, {10, "0.15"}, {11, "0.15"}, {14, "10"}}) enter(w, index, text);
+    w->cmdCalcBatch->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(box(w, 5), num::singleText(static_cast<float>(std::exp(-1.5))));
+    EXPECT_EQ(box(w, 7), " .3346952");
+    EXPECT_EQ(box(w, 8), num::singleText(static_cast<float>(1 - 2.5 * std::exp(-1.5))));
 }

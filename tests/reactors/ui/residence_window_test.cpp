@@ -78,6 +78,7 @@ TEST_F(ResidenceWindowTest, TankCountOutsideItsRangeAndAnEmptyBox) {
     EXPECT_EQ(msgs.last().text, "N muss zwischen 1 und 120 liegen");
     EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
     EXPECT_EQ(w->txtNKask->text(), "1");
+    EXPECT_EQ(w->txtNKask->selectedText(), "1") << "the next key replaces it";
     EXPECT_EQ(ws.NVerweil, 1);
 
     w->txtNKask->setText("");
@@ -88,6 +89,28 @@ TEST_F(ResidenceWindowTest, TankCountOutsideItsRangeAndAnEmptyBox) {
     w->txtVPunkt->setText("0");
     EXPECT_TRUE(w->txttm->text().isEmpty());
     EXPECT_DOUBLE_EQ(w->tMittel, 12.5);
+}
+
+TEST_F(ResidenceWindowTest, HundredAndTwentyTanksDrawWholeCurvesOverTheta) {
+    // the largest cascade the box allows: no overflow, F reaches 1, E tm falls back to 0
+    frmVerweilCalc* w = open();
+    w->txtNKask->setText("120");
+    ASSERT_EQ(ws.NVerweil, 120);
+    w->optxAchse[1]->click();
+    for (QPushButton* b : {w->cmdDiaF_RK, w->cmdDiaE_RK}) {
+        b->click();
+        ASSERT_NE(chart(), nullptr);
+        for (const auto& m : msgs.shown) EXPECT_EQ(m.text.find("Zahlenüberlauf"), std::string::npos) << m.text;
+        const int n = static_cast<int>(ws.KurvenPunkte[0].x);
+        EXPECT_GE(n, 150);
+        EXPECT_EQ(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 1), n);
+        EXPECT_NEAR(ws.KurvenPunkte[std::size_t(n)].x, ws.Graf.xmax, ws.Graf.xmax / 100) << "up to the chart's end";
+        EXPECT_EQ(ws.KurvenPunkte[std::size_t(n)].y, b == w->cmdDiaF_RK ? 1.0f : 0.0f);
+        if (b == w->cmdDiaF_RK)
+            if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/residence_120_tanks.png");
+        w->cmdCloseDiag->click();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ResidenceWindowTest, ClosingTakesTheChartAlong) {

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -102,6 +104,7 @@ TEST_F(TracerWindowTest, StopEarlyBadTanksAndClosingMidRun) {
     w->txtNKask->setText("7");
     EXPECT_EQ(msgs.last().text, "N muss zwischen 1 und 6 liegen");
     EXPECT_EQ(w->txtNKask->text(), "1");
+    EXPECT_EQ(w->txtNKask->selectedText(), "1") << "the next key replaces it";
     EXPECT_EQ(ws.NTracer, 1);
     w->txtNKask->setText(".4");
     EXPECT_EQ(w->txtNKask->text(), "1");
@@ -113,6 +116,43 @@ TEST_F(TracerWindowTest, StopEarlyBadTanksAndClosingMidRun) {
     w->cmdEsc->click();
     QApplication::processEvents();
     EXPECT_EQ(registry.form(frmVerweilzeit::kName), nullptr);
+}
+
+TEST_F(TracerWindowTest, EverySpeedPositionHasItsOwnPaceFromSlowToFast) {
+    frmVerweilzeit* w = open();
+    EXPECT_EQ(w->Slider_verzoegerung->value(), 1);
+    int slower = -1;
+    for (int v = w->Slider_verzoegerung->minimum(); v <= w->Slider_verzoegerung->maximum(); ++v) {
+        w->Slider_verzoegerung->setValue(v);
+        w->cmdIndikatorfarbe->click();
+        w->cmdStartFlow->click();
+        ASSERT_TRUE(w->flowing());
+        const int interval = w->flowTimer().interval();
+        w->cmdVZStop->click();
+        if (slower >= 0) EXPECT_LT(interval, slower) << "position " << v << " is faster than " << v - 1;
+        slower = interval;
+    }
+    EXPECT_EQ(slower, 0) << "the fastest position waits for nothing";
+}
+
+TEST_F(TracerWindowTest, EnterPressesTheDyeButtonFromAnywhereInTheWindow) {
+    frmVerweilzeit* w = open();
+    auto pressEnter = [](QWidget* target) {
+        target->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(target, &enter);
+    };
+    for (QWidget* from : std::initializer_list<QWidget*>{w->txtNKask, w->Slider_verzoegerung, w->chkAnimation}) {
+        w->cmdVZStop->click();
+        ASSERT_TRUE(w->cmdIndikatorfarbe->isEnabled());
+        pressEnter(from);
+        EXPECT_TRUE(w->cmdStartFlow->isEnabled()) << from->objectName().toStdString() << ": the dye is in tank 1";
+        EXPECT_FALSE(w->cmdIndikatorfarbe->isEnabled()) << from->objectName().toStdString();
+    }
+    // Enter on another button presses that button, as on every dialog.
+    pressEnter(w->cmdStartFlow);
+    EXPECT_TRUE(w->flowing());
+    w->cmdVZStop->click();
 }
 
 TEST_F(TracerWindowTest, StirrerBladesTurnBetweenTheirTwoWidths) {

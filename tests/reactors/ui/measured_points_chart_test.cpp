@@ -1,0 +1,179 @@
+// Measured points on the reactor and residence-time charts: after a fit has
+// left its points and their range behind, a chart whose x axis is not the
+// time of those measurements shows neither, and says nothing about them.
+#include "chart/ui/frm_vgraph2d.h"
+#include "mainwindow/ui/evaluation_menu.h"
+#include "mainwindow/ui/fitting_menu.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "reactors/ui/frm_batch.h"
+#include "reactors/ui/frm_kaskade.h"
+#include "reactors/ui/frm_rkconti.h"
+#include "reactors/ui/frm_rohrreaktor.h"
+#include "reactors/ui/frm_verweil_calc.h"
+#include "reactors/ui/frm_verweilzeit.h"
+#include "reactors/ui/reactor_window_fixture.h"
+#include "reactors/ui/sim_windows.h"
+#include "evaluation/ui/evaluation_windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+class MeasuredPointsChartTest : public testing_support::ReactorWindowFixture {
+protected:
+    void SetUp() override {
+        ReactorWindowFixture::SetUp();
+        InstallResidenceWindows(*main, sim);
+        InstallTracerWindow(*main, sim);
+        InstallEvaluationCommands(*main, chartCtx);
+        InstallEvaluationWindows(*main, sim);
+        InstallFittingCommands(*main, chartCtx);
+    }
+
+    /** First-order c-t data up to 190 s, and the k fit opened on them. */
+    void fitOpened() {
+        measuredData();
+        ws.ModelNr = 2;
+        trigger("mnuctFitting");
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        ASSERT_NE(chart(), nullptr);
+        ASSERT_GT(chart()->Chart2D1->pointCount(frmVGraph2D::kPointGroup, 1), 0) << "the fit shows its points";
+    }
+    void measuredData() {
+        vel::redim(ws.ExpData, 20);
+        ws.AnzMesspunkte = 20;
+        for (int i = 1; i <= 20; ++i) {
+            ws.ExpData[std::size_t(i)].t = 10.0 * (i - 1);
+            ws.ExpData[std::size_t(i)].c[1] = std::exp(-0.02 * 10.0 * (i - 1));
+        }
+        services.AnalyseExpData();
+        services.SetC0FromExpData();
+    }
+    void trigger(const char* item) {
+        main->item(item)->trigger();
+        QApplication::processEvents();
+    }
+    template <class W> W* form() const { return registry.formAs<W>(W::kName); }
+    frmVGraph2D* chart() const { return form<frmVGraph2D>(); }
+    static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
+    int measuredPointsShown() const {
+        int n = 0;
+        for (int set = 1; set <= 5; ++set) n += chart()->Chart2D1->pointCount(frmVGraph2D::kPointGroup, set);
+        return n;
+    }
+
+};
+
+TEST_F(MeasuredPointsChartTest, OnlyChartsOverTheMeasuringTimeShowTheMeasuredPoints) {
+    fitOpened();
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        double xmax;          // the x range the chart's own curves ask for
+        bool pointsBelong;    // x axis is the time of the measurements
+    };
+    const std::vector<Case> cases = {
+        {"tube profile over the length", [&] {
+             trigger("mnuRohrR");
+             auto* w = form<frmRohrreaktor>();
+             w->optInpSelect[0]->click();
+             enter(w->inp(0), "1");
+             enter(w->inp(10), "0.1");
+             enter(w->inp(14), "10");
+             enter(w->inp(16), "1");
+             w->cmdCalcRohr->click();
+             button(w, "cmdDiagram")->click();
+         }, 10, false},
+        {"stirred tank over the residence time", [&] {
+             trigger("mnuKontRK");
+             auto* w = form<frmRKconti>();
+             enter(w->inp(0), "1");
+             enter(w->inp(10), "0.1");
+             enter(w->inp(16), "10");
+             w->cmdCalc->click();
+             button(w, "cmdDiagram")->click();
+         }, 20, false},
+        {"cascade over the stages", [&] {
+             trigger("mnuKaskade");
+             auto* w = form<frmKaskade>();
+             w->optCalcKask[2]->click();
+             enter(w->inp(0), "1");
+             enter(w->inp(14), "0.1");
+             enter(w->inp(15), "0.05");
+             enter(w->txtNKask, "4");
+             for (int i = 0; i < 20 && w->sequenceRunning(); ++i) w->sequenceStep();
+             w->cmdStart->click();
+             for (int i = 0; i < 20 && w->sequenceRunning(); ++i) w->sequenceStep();
+             button(w, "cmdDiagram")->click();
+         }, 4, false},
+        {"residence-time density", [&] {
+             main->showForm(frmVerweilCalc::kName);
+             form<frmVerweilCalc>()->cmdDiaE_RK->click();
+         }, 40, false},
+        {"tracer at the outlet", [&] {
+             trigger("mnuVerweilzeitVisual");
+             auto* w = form<frmVerweilzeit>();
+             w->cmdIndikatorfarbe->click();
+             w->cmdStartFlow->click();
+             while (w->flowing()) w->flowStep();
+             w->cmdDiagram->click();
+         }, 100, false},
+        {"batch over the time", [&] {
+             trigger("mnuBatchR");
+             auto* w = form<frmBatch>();
+             w->optInpSelect[0]->click();
+             enter(w->inp(0), "1");
+             enter(w->inp(10), "0.1");
+             enter(w->inp(14), "10");
+             w->cmdCalcBatch->click();
+             button(w, "cmdDiagram")->click();
+         }, 199.5, true},
+    };
+    for (const Case& c : cases) {
+        main->unloadForm(frmVGraph2D::kName);
+        msgs.shown.clear();
+        c.draw();
+        QApplication::processEvents();
+        ASSERT_NE(chart(), nullptr) << c.what;
+        for (const auto& box : msgs.shown) ADD_FAILURE() << c.what << ": " << box.text;
+        EXPECT_EQ(measuredPointsShown() > 0, c.pointsBelong) << c.what;
+        EXPECT_NEAR(chart()->Chart2D1->axisMax(plat::ChartAxis::X), c.xmax, 1e-3 * c.xmax) << c.what;
+        if (const char* out = std::getenv("VELORAN_GRAB_DIR"))
+            main->grab().save(QString("%1/after_fit_%2.png").arg(out).arg(&c - cases.data()));
+    }
+}
+
+TEST_F(MeasuredPointsChartTest, AFitAfterTheTubeDrawsOverTheTime) {
+    trigger("mnuRohrR");
+    auto* tube = form<frmRohrreaktor>();
+    ws.ModelNr = 2;
+    tube->optInpSelect[0]->click();
+    enter(tube->inp(0), "1");
+    enter(tube->inp(10), "0.1");
+    enter(tube->inp(14), "10");
+    enter(tube->inp(16), "2");
+    tube->cmdCalcRohr->click();
+    button(tube, "cmdDiagram")->click();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(ws.Graf.xTitel, "Länge l / m");
+
+    measuredData();
+    trigger("mnuctFitting");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(ws.Graf.xTitel, "t/ s");
+    plat::Chart2D& ch = *chart()->Chart2D1;
+    ASSERT_GT(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 0);
+    EXPECT_NEAR(ch.x(frmVGraph2D::kCurveGroup, 1, ch.pointCount(frmVGraph2D::kCurveGroup, 1)), 199.5, 0.2)
+        << "the model curve runs over the times of the points, not twice as far";
+}
+
+} // namespace
