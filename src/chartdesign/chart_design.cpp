@@ -78,6 +78,12 @@ PrintPlacement PlaceOnPage(std::string_view left, std::string_view top, std::str
     return p;
 }
 
+std::string PointLegendOwnText(std::string_view legend, int set) {
+    const std::string prefix = "P." + std::to_string(set) + "  ";
+    if (legend.substr(0, prefix.size()) == prefix) legend.remove_prefix(prefix.size());
+    return std::string(legend);
+}
+
 int CurveOfTabCaption(std::string_view caption) {
     std::size_t a = caption.find_first_not_of(' ');
     std::size_t b = caption.find_last_not_of(' ');

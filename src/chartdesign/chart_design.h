@@ -68,6 +68,10 @@ struct PrintPlacement {
 PrintPlacement PlaceOnPage(std::string_view left, std::string_view top, std::string_view width,
                            std::string_view height, double twipsPerPixelX, double twipsPerPixelY);
 
+/** The own part of point set `set`'s legend line, as the point-set page's box
+ *  holds it: the line without the "P.<set>  " the page writes before it. */
+std::string PointLegendOwnText(std::string_view legend, int set);
+
 /** The curve number of a curve tab caption ("K.12", "K. 3"). */
 int CurveOfTabCaption(std::string_view caption);
 

@@ -87,4 +87,11 @@ std::optional<std::array<int, 2>> GridPatterns(int kind, int gitterStil) {
 
 int GridStyleOfOption(int index) { return index == 1 ? kGridSolid : kGridDotted; }
 
+GridChoice GridChoiceOf(int xPattern, int yPattern, int gitterStil) {
+    const bool x = xPattern != kGridNone, y = yPattern != kGridNone;
+    const int kind = x && y ? 3 : x ? 2 : y ? 1 : 0;
+    const int shown = x ? xPattern : y ? yPattern : gitterStil;
+    return {kind, shown == kGridSolid ? 1 : 0};
+}
+
 } // namespace vel

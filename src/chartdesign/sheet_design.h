@@ -45,6 +45,13 @@ void ApplySchemeVariables(const SheetScheme& s, Workspace& ws);
 std::optional<std::array<int, 2>> GridPatterns(int kind, int gitterStil);
 /** The line style of the line-style option 0 "punktiert" or 1 "volle Linie". */
 int GridStyleOfOption(int index);
+/** The grid kind (0..3) and line-style option (0 "punktiert", 1 "volle Linie")
+ *  that show a chart's x and y grid patterns; a shown grid in another dash
+ *  reads as dotted, and with no grid the option is the user's line style. */
+struct GridChoice {
+    int kind, option;
+};
+GridChoice GridChoiceOf(int xPattern, int yPattern, int gitterStil);
 
 /** Range and small step a margin bar takes at its first change. */
 struct MarginBar {

@@ -105,4 +105,19 @@ std::string xyFileBytes(std::string_view comment, const XYList& list) {
     return w.bytes();
 }
 
+std::string curveFileBytes(const std::vector<double>& xs, const std::vector<double>& ys, std::string_view sep) {
+    TextWriter w;
+    w.line("\"Kurvenpunkte\"");
+    auto field = [&](double v, int lineNo) {
+        if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38)
+            throw XYFileError(runErrorDescription(RunErrorCode::Overflow), lineNo);
+        return num::format(v, ".0000000E+00", '.');
+    };
+    for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+        const int lineNo = static_cast<int>(i) + 2;
+        w.line(field(xs[i], lineNo) + std::string(sep) + field(ys[i], lineNo));
+    }
+    return w.bytes();
+}
+
 } // namespace vel::xy

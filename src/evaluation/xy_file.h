@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vel::xy {
 
@@ -44,5 +45,11 @@ XYFileContents parseXYFile(std::string_view bytes);
 /** The bytes of a file holding the comment (line breaks in it become blanks)
  *  and the active points of the list. */
 std::string xyFileBytes(std::string_view comment, const XYList& list);
+
+/** The bytes of one chart curve as an x-y file: the heading "Kurvenpunkte" in
+ *  double quotes, then x, `sep` and y of each point in the file pattern.
+ *  Throws XYFileError (with the file line) for a value beyond the Single
+ *  range, which the reader could not take back. */
+std::string curveFileBytes(const std::vector<double>& xs, const std::vector<double>& ys, std::string_view sep);
 
 } // namespace vel::xy

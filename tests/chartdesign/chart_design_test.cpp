@@ -1,10 +1,12 @@
 // The design dialog's checks and texts, and the picture output's tables and
 // page placement.
 #include "chartdesign/chart_design.h"
+#include "chartdesign/sheet_design.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -120,4 +122,34 @@ TEST(CurveClipboard, CaptionGivesTheCurveAndPointsGiveLines) {
 TEST(CurveStyle, PatternCodesReadBackAsListEntries) {
     const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 3}, {4, 2}, {5, 0}, {6, 0}, {7, 4}};
     for (auto [code, item] : cases) EXPECT_EQ(vel::KStilOfPattern(code), item) << code;
+}
+
+// What the pages show of a loaded chart: the own text of a point set's legend
+// line, and the grid options that give the chart's grid patterns.
+TEST(LoadedChart, PointLegendOwnTextDropsOnlyItsOwnSetsPrefix) {
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"P.2  Messung P", 2, "Messung P"}, {"P.2  ", 2, ""},       {"", 2, ""},
+        {"P.12  x", 12, "x"},               {"P.1  x", 12, "P.1  x"}, {"Messung", 3, "Messung"},
+        {"P.3 x", 3, "P.3 x"},              {"P.3  P.3 Punkt(e) von XY-Editor ", 3, "P.3 Punkt(e) von XY-Editor "}};
+    for (auto [legend, set, own] : cases) EXPECT_EQ(vel::PointLegendOwnText(legend, set), own) << legend;
+}
+
+TEST(LoadedChart, GridOptionsGiveBackTheGridPatterns) {
+    using vel::kGridDotted, vel::kGridNone, vel::kGridSolid;
+    struct Case {
+        int x, y, stil;
+        vel::GridChoice choice;
+    };
+    const Case cases[] = {{kGridDotted, kGridDotted, kGridSolid, {3, 0}}, {kGridNone, kGridSolid, kGridDotted, {1, 1}},
+                          {kGridSolid, kGridNone, kGridDotted, {2, 1}},   {kGridNone, kGridNone, kGridSolid, {0, 1}},
+                          {kGridNone, kGridNone, kGridDotted, {0, 0}},    {3, kGridNone, kGridSolid, {2, 0}}};
+    for (const Case& c : cases) {
+        const vel::GridChoice got = vel::GridChoiceOf(c.x, c.y, c.stil);
+        EXPECT_EQ(got.kind, c.choice.kind) << c.x << " " << c.y;
+        EXPECT_EQ(got.option, c.choice.option) << c.x << " " << c.y;
+        // The options give the chart's patterns again (a dash reads as dotted).
+        if (c.x != 3) {
+            EXPECT_EQ(*vel::GridPatterns(got.kind, vel::GridStyleOfOption(got.option)), (std::array<int, 2>{c.x, c.y}));
+        }
+    }
 }

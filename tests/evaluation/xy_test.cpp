@@ -205,3 +205,32 @@ TEST(XYFile, CommentsReadBackAsWritten) {
     EXPECT_EQ(parseXYFile("\xEF\xBB\xBFGl\xC3\xBC" "ck\r\n1;2\r\n").comment, "Gl\xC3\xBC" "ck");
     EXPECT_EQ(parseXYFile("Gl\xFC" "ck\r\n1;2\r\n").comment, "Gl\xC3\xBC" "ck");
 }
+
+// One chart curve as an x-y file: a quoted heading, then x, the protocol
+// separator and y in the file pattern; the editor's reader takes it back with
+// every separator the protocol offers.
+TEST(XYFile, CurveFileReadsBackWithEverySeparator) {
+    const std::vector<double> xs{0, 1.5, -0.25, 12345.67}, ys{1e-3, -2, 3.4e38, 0.1f};
+    for (const char* sep : {";", ",", "\t"}) {
+        SCOPED_TRACE(sep);
+        const std::string bytes = curveFileBytes(xs, ys, sep);
+        const std::string s(sep);
+        EXPECT_EQ(bytes, "\"Kurvenpunkte\"\r\n.0000000E+00" + s + ".1000000E-02\r\n.1500000E+01" + s +
+                             "-.2000000E+01\r\n-.2500000E+00" + s + ".3400000E+39\r\n.1234567E+05" + s +
+                             ".1000000E+00\r\n");
+        const XYFileContents back = parseXYFile(bytes);
+        EXPECT_EQ(back.comment, "\"Kurvenpunkte\"");
+        expectPoints(back.points, {{0, 1e-3f}, {1.5f, -2}, {-0.25f, 3.4e38f}, {12345.67f, 0.1f}});
+    }
+    EXPECT_EQ(curveFileBytes({}, {}, ";"), "\"Kurvenpunkte\"\r\n");
+}
+
+TEST(XYFile, CurveFileRefusesAValueNoSingleHoldsWithItsLine) {
+    try {
+        curveFileBytes({1, 2, 3}, {0, 0, -1e39}, ";");
+        FAIL() << "a value beyond the Single range was written";
+    } catch (const XYFileError& e) {
+        EXPECT_STREQ(e.what(), "Überlauf");
+        EXPECT_EQ(e.line(), 4);
+    }
+}

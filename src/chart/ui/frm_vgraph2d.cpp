@@ -5,6 +5,7 @@
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/messages.h"
 #include "platform/twips.h"
+#include "platform/ui/asking_window.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/qt_cursor.h"
 #include "platform/ui/rgb_colour.h"
@@ -967,10 +968,13 @@ void frmVGraph2D::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
+void frmVGraph2D::resetScreenPointer() {
+    if (!ctx_.hourglass || ctx_.hourglass->count() == 0) plat::QtCursorControl().set(plat::PtrDefault);
+}
+
 void frmVGraph2D::Form_QueryUnload() {
     vel::Workspace& ws = ctx_.ws;
-    // The zoom's cross-hair goes with the chart; a caller's busy pointer stays until its work ends.
-    if (!ctx_.hourglass || ctx_.hourglass->count() == 0) plat::QtCursorControl().set(plat::PtrDefault);
+    resetScreenPointer();
     if (QWidget* calc = ctx_.windows.form("frmVGraphCalc")) calc->close();
     const QRect g = frame()->geometry();
     const int16_t left = vel::toIntegerTwips(plat::pixelsToTwipsX(g.x(), this));
@@ -991,7 +995,7 @@ void frmVGraph2D::Form_QueryUnload() {
 void frmVGraph2D::cmdFarbVorwahl_Click() {
     vel::Workspace& ws = ctx_.ws;
     QColor start = colorOf(ws.AktFarbe);
-    QColor c = ctx_.pickColor ? ctx_.pickColor(start) : QColorDialog::getColor(start, this);
+    QColor c = ctx_.pickColor ? ctx_.pickColor(start) : QColorDialog::getColor(start, plat::askingWindow(this));
     if (!c.isValid()) c = start;
     ws.AktFarbe = valueOf(c);
     setButtonColor(cmdFarbVorwahl, c);

@@ -83,6 +83,9 @@ public:
     void Form_Activate();
     void Form_Resize();
     void Form_QueryUnload();
+    /** The screen's pointer back to the default (the zoom's cross-hair ends);
+     *  a caller's busy pointer stays until its work ends. */
+    void resetScreenPointer();
 
     /** Writes Graf's range into the axes and the range series. */
     void ApplyAxisRange();
@@ -147,6 +150,8 @@ public:
     // Chart files, pictures and printing (menu "  &Bild ...").
     void mnuSaveOC2_Click();
     void mnuLoadOC2_Click();
+    /** The curve of the design dialog's selected curve tab as an x-y file ("Kurve in File .XY speichern"). */
+    void SaveCurveAsXY();
     /** Prepares the picture page for target 1 clipboard, 2 picture file, 3 printer and shows it. */
     void mnuBild_Click(int index);
     ChartContext& context() const { return ctx_; }

@@ -73,6 +73,11 @@ void frmVGraph2D::cmdExternPoints_Click() {
     ch.setData(kPointGroup, n, xs, ys);
     ch.setDisplay(kPointGroup, n, plat::SeriesDisplay::Shown);
     ch.setBatch(kPointGroup, false);
+    if (objGestaltung) {
+        // An open point-set page shows the new set with its count.
+        objGestaltung->setNumPoints(n, ch.pointCount(kPointGroup, n));
+        objGestaltung->selectPointTab(n - 1);
+    }
     mnuSubPunktsatz->setEnabled(true);
     if (QAction* a = mnuSubDelPoints[std::size_t(n)]) a->setEnabled(true);
 }

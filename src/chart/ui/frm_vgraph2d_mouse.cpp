@@ -248,7 +248,7 @@ void frmVGraph2D::Chart2D1_MouseClick(int button, int /*shift*/, float x, float 
                     dlg.mnuDesignMore_Click();
                 } else {
                     dlg.mnuPunktDesign_Click();
-                    dlg.lblNumPoints[std::size_t(p.series)] = QString::number(ch.pointCount(kPointGroup, p.series));
+                    dlg.setNumPoints(p.series, ch.pointCount(kPointGroup, p.series));
                     dlg.selectPointTab(p.series - 1);
                 }
             }

@@ -1,15 +1,18 @@
 // The chart window's menu "  &Bild ...": chart files saved and loaded, and the
-// picture page prepared for the clipboard, a picture file or the printer.
+// picture page prepared for the clipboard, a picture file or the printer; and
+// one curve saved as an x-y file.
 // Failures are told with the system's reason; a failed save keeps the old file
 // and a failed load leaves the chart as it was.
 #include "chart/ui/frm_vgraph2d.h"
 
 #include "chartdesign/chart_design.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "evaluation/xy_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/ui/chart_repaint_pause.h"
 #include "shared/general.h"
+#include "shared/textfile.h"
 #include "shared/workspace.h"
 
 #include <QAction>
@@ -17,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 
 namespace {
 constexpr const char* kChartFileFilter = "Diagramm-File (*.oc2)|*.oc2";
@@ -115,6 +119,41 @@ void frmVGraph2D::mnuLoadOC2_Click() {
     mnuCoord_Click();
     objGestaltung->cmdCoord_OK_Click();
     for (int i : {1, 0, 1, 0}) objGestaltung->optScaling_Click(i);
+    objGestaltung->showChart();
+}
+
+void frmVGraph2D::SaveCurveAsXY() {
+    vel::Workspace& ws = ctx_.ws;
+    plat::Chart2D& ch = *Chart2D1;
+    if (!objGestaltung || !ctx_.files) return;
+    const QTabBar* tabs = objGestaltung->tabKurvenBar;
+    const int n = vel::CurveOfTabCaption(tabs->tabText(tabs->currentIndex()).toStdString());
+    if (n < 1 || n > std::min(kCurves, ch.seriesCount(kCurveGroup))) return;
+    plat::FileDialogRequest r;
+    r.title = "Kurve speichern unter ...";
+    r.filter = "x-y-Daten (*.XY)|*.XY";
+    r.defaultExt = ".XY";
+    r.initialDir = ws.XYDir;
+    r.fileName = ws.XYFile;
+    const std::optional<plat::FileChoice> chosen = ctx_.files->saveFile(r);
+    if (!chosen || chosen->path.empty()) return;
+    ws.XYFile = chosen->path;
+    ws.XYDir = vel::FolderOf(chosen->path);
+    // Holes are places without data, not points of the curve.
+    std::vector<double> xs, ys;
+    for (int i = 1; i <= ch.pointCount(kCurveGroup, n); ++i)
+        if (ch.y(kCurveGroup, n, i) != plat::kChartHole) {
+            xs.push_back(ch.x(kCurveGroup, n, i));
+            ys.push_back(ch.y(kCurveGroup, n, i));
+        }
+    constexpr const char* kTitle = "Meldung von cmdSaveCurveAsXY";
+    try {
+        vel::writeFileReplacing(chosen->path, vel::xy::curveFileBytes(xs, ys, ws.ListSep));
+    } catch (const vel::xy::XYFileError& e) {
+        ctx_.msg.msgBox(vel::fileErrorText(e.what(), chosen->path, e.line()), plat::Critical | plat::OkOnly, kTitle);
+    } catch (const vel::RunError& e) {
+        ctx_.msg.msgBox(vel::fileErrorText(e.what(), chosen->path, 0), plat::Critical | plat::OkOnly, kTitle);
+    }
 }
 
 void frmVGraph2D::mnuBild_Click(int index) {

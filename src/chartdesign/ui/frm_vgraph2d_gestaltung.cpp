@@ -83,6 +83,12 @@ plat::SymbolShape frmVGraph2D_Gestaltung::shapeOfItem(int item) {
     return (item >= 0 && item < 13) ? shapes[item] : S::None;
 }
 
+int frmVGraph2D_Gestaltung::itemOfShape(plat::SymbolShape shape) {
+    for (int item = 0; item < kPunktStilItems.size(); ++item)
+        if (shapeOfItem(item) == shape) return item;
+    return int(kPunktStilItems.size()) - 1;
+}
+
 frmVGraph2D_Gestaltung::TabIndex& frmVGraph2D_Gestaltung::TabIndex::operator=(int index) {
     tabs_->setCurrentIndex(index);
     return *this;
@@ -262,8 +268,19 @@ void frmVGraph2D_Gestaltung::FormGST_Hide(bool hideDialog) {
     pages_->setCurrentWidget(noPage_);
 }
 
+void frmVGraph2D_Gestaltung::showChart() {
+    const bool was = showingRow_;
+    showingRow_ = true;
+    showSheetOfChart();
+    showLegendOfChart();
+    showAxesOfChart();
+    showSeriesOfChart();
+    showingRow_ = was;
+}
+
 // The close box hides: the dialog lives as long as the chart window.
 void frmVGraph2D_Gestaltung::closeEvent(QCloseEvent* e) {
+    owner_.resetScreenPointer();
     owner_.unsetCursor();
     owner_.Chart2D1->unsetCursor();
     if (QWidget* calc = owner_.context().windows.form("frmVGraphCalc")) calc->close();

@@ -77,6 +77,8 @@ public:
     static const QStringList kPunktStilItems;
     static plat::LinePattern patternOfItem(int item);
     static plat::SymbolShape shapeOfItem(int item);
+    /** The point-symbol list's entry of a shape. */
+    static int itemOfShape(plat::SymbolShape shape);
 
     // --- curve page (page 2): rows 1..24 (element 0 unused) --------------------
     std::array<QString, 25> txtLegend, txtLabel, Label39;
@@ -93,6 +95,8 @@ public:
     int tabPunkteCurrent = 0;
     /** Point count of each set as the point-set page shows it. */
     std::array<QString, 13> lblNumPoints;
+    /** Set j's count label shows `count`, on the page too when set j's tab is selected. */
+    void setNumPoints(int j, int count);
 
     // Setting a control runs its handler.
     void setTxtLegend(int i, const QString& text);
@@ -156,6 +160,11 @@ public:
     /** Hides all pages and, when hideDialog, the dialog. */
     void FormGST_Hide(bool hideDialog);
     void DeleteAllDesignFrames() { FormGST_Hide(false); }
+    /** Every page shows the chart as it is now (after a chart file was loaded):
+     *  the controls take the chart's settings without running their handlers,
+     *  and the grid and legend variables follow, so that the next click works
+     *  from what is shown. */
+    void showChart();
     /** The page number of the last FormGST_Show (0 after loading). */
     int AktSeite() const { return aktSeite_; }
     /** The page whose frame shows now (0 none). */
@@ -376,6 +385,10 @@ private:
     void setGridPatterns(int x, int y);
     /** A margin bar takes its range at its change and hands its value to the chart. */
     void marginBarChanged(int side);
+    /** The margin bars and their labels can be used (manual margins). */
+    void enableMarginBars(bool manual);
+    /** The sheet tabs show the chart's frame, margins, grid and colours. */
+    void showSheetOfChart();
     // end of the sheet tabs' builders
 
     // frm_vgraph2d_gestaltung_legend.cpp
@@ -385,6 +398,10 @@ private:
     void changeCurveLabels(const std::function<void(plat::ChartLabel&)>& change);
     void changeLegend(const std::function<void(plat::LegendStyle&)>& change);
     void placeLegendBars(int left, int top);
+    /** The chart window's legend items follow whether the legend is shown. */
+    void legendMenus(bool shown);
+    /** The legend and label tabs show the chart's legend and curve label 1. */
+    void showLegendOfChart();
     // end of the legend and label tabs' builders
 
     // frm_vgraph2d_gestaltung_text.cpp
@@ -409,6 +426,11 @@ private:
     void showCurveRow();
     void showPointRow();
     void buildRangePage();
+    /** The range tab, the scaling, origin and number options and the y title's
+     *  orientation show the chart's axes. */
+    void showAxesOfChart();
+    /** The curve and point-set pages hold each series' legend, style and label. */
+    void showSeriesOfChart();
     void FitFormToFrame(QWidget* frame);
     /** Reads and checks a range from four boxes; writes Graf and the chart when it holds. */
     bool applyRange(std::array<BoxText, 5>& boxes, bool manual);

@@ -336,10 +336,18 @@ void frmVGraph2D_Gestaltung::optStandardOrigin_Click(int index) {
 }
 
 namespace {
+constexpr plat::Origin kOriginCodes[] = {plat::Origin::AtMinimum, plat::Origin::AtZero, plat::Origin::AtMaximum};
+
+/** The origin option (0..3) of an axis crossing. */
+int originItem(plat::Origin o) {
+    for (int i = 0; i < 3; ++i)
+        if (kOriginCodes[i] == o) return i;
+    return 3;
+}
+
 void placeOrigin(plat::Chart2D& ch, ChartAxis a, int index, const QLineEdit* value) {
-    static constexpr plat::Origin codes[] = {plat::Origin::AtMinimum, plat::Origin::AtZero, plat::Origin::AtMaximum};
     if (index >= 0 && index <= 2) {
-        ch.setOrigin(a, codes[index]);
+        ch.setOrigin(a, kOriginCodes[index]);
     } else if (index == 3) {
         ch.setOriginValue(a, num::val(value->text().toStdString()));
         ch.setOrigin(a, plat::Origin::AtValue);
@@ -428,3 +436,36 @@ void frmVGraph2D_Gestaltung::toggleLog(std::initializer_list<ChartAxis> axes) {
 
 void frmVGraph2D_Gestaltung::cmdXLog_Click() { toggleLog({ChartAxis::X}); }
 void frmVGraph2D_Gestaltung::cmdYLog_Click() { toggleLog({ChartAxis::Y, ChartAxis::Y2}); }
+
+// --- a loaded chart ----------------------------------------------------------------------------------
+
+void frmVGraph2D_Gestaltung::showAxesOfChart() {
+    plat::Chart2D& ch = chart();
+    const vel::GrafDaten& g = ws_.Graf;
+    const float range[] = {g.xmin, g.xmax, g.ymin, g.ymax};
+    for (int i = 1; i <= 4; ++i) Tabcoord[std::size_t(i)] = boxText(range[i - 1]);
+
+    bool automatic = true;
+    for (ChartAxis a : {ChartAxis::X, ChartAxis::Y})
+        automatic = automatic && ch.gridStep(a) == 0 && ch.tickSpacing(a) == 0 && ch.numberStep(a) == 0;
+    optScaling = automatic ? 0 : 1;
+    for (QLineEdit* e : {txtXGridValue, txtYGridValue, txtXTickValue, txtYTickValue, txtXZiffValue, txtYZiffValue})
+        e->setEnabled(!automatic);
+
+    const int xOrigin = originItem(ch.origin(ChartAxis::X)), yOrigin = originItem(ch.origin(ChartAxis::Y));
+    const bool standard = xOrigin == 0 && yOrigin == 0;
+    optStandardOrigin[standard ? 0 : 1]->setChecked(true);
+    fraOrigin->setVisible(!standard);
+    optXOrigin[std::size_t(xOrigin)]->setChecked(true);
+    optYOrigin[std::size_t(yOrigin)]->setChecked(true);
+    showOriginValue();
+
+    const std::pair<std::array<QRadioButton*, 3>*, ChartAxis> numbers[] = {{&optXZiffern, ChartAxis::X},
+                                                                          {&optYZiffern, ChartAxis::Y}};
+    for (auto [options, a] : numbers)
+        for (std::size_t i = 0; i < 3; ++i)
+            if (kNumberCodes[i] == ch.numberPlacement(a)) (*options)[i]->setChecked(true);
+
+    optOrientYAxText[ch.axisTitleVertical(ChartAxis::Y) ? 1 : 0]->setChecked(true);
+    optOrientYAxZiff[ch.axisNumbersVertical(ChartAxis::Y) ? 1 : 0]->setChecked(true);
+}

@@ -150,6 +150,10 @@ void frmVGraph2D_Gestaltung::chkLegend_Click() {
     ws_.LegendeSichtbar = chkLegend->isChecked() ? 1 : 0;
     const bool shown = ws_.LegendeSichtbar != 0;
     changeLegend([&](plat::LegendStyle& l) { l.shown = shown; });
+    legendMenus(shown);
+}
+
+void frmVGraph2D_Gestaltung::legendMenus(bool shown) {
     owner_.mnuDelLegend->setEnabled(shown);
     owner_.mnuDelLegLines->setEnabled(shown);
     owner_.mnuInsLegend->setEnabled(!shown);
@@ -335,4 +339,28 @@ void frmVGraph2D_Gestaltung::chkLabelNotVisible_Click() {
     if (hide)
         for (int i = 1; i <= frmVGraph2D::kCurves; ++i) setChkEinzelLabelSichtbar(i, false);
     owner_.mnuDelLabels->setEnabled(!hide);
+}
+
+// --- a loaded chart -----------------------------------------------------------------------------
+
+// The legend's colours become the ones the colour buttons and "transparent"
+// start from; label 1 stands for all 24 curve labels, which the tab sets together.
+void frmVGraph2D_Gestaltung::showLegendOfChart() {
+    plat::Chart2D& ch = chart();
+    const plat::LegendStyle l = ch.legend();
+    chkLegend->setChecked(l.shown);
+    ws_.LegendeSichtbar = l.shown ? 1 : 0;
+    legendMenus(l.shown);
+    optLegOrient[l.vertical ? 1 : 0]->setChecked(true);
+    chkLegFrame->setChecked(l.framed);
+    chkLegTransparent->setChecked(l.transparent);
+    ws_.LegendeTextFarbe = plat::rgbOfColor(l.textColor);
+    ws_.LegendeFarbe = plat::rgbOfColor(l.background);
+    showLegendColours();
+    showLegendPlace();
+    if (ch.labelCount() < 1) return;
+    const plat::ChartLabel first = ch.label(1);
+    chkLabelFrame->setChecked(first.framed);
+    setSwatch(cmdLabelFColor, first.textColor);
+    setSwatch(cmdLabelBColor, first.background);
 }

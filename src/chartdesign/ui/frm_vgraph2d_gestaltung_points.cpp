@@ -53,7 +53,7 @@ void frmVGraph2D_Gestaltung::DeleteSingleMeasuringPoint(int iPointSet, int iPunk
         writePoints(ch, frmVGraph2D::kPointGroup, iPointSet, list);
         if (n == 0) owner_.mnuSubDelPoints_Click(iPointSet);
     }
-    lblNumPoints[std::size_t(iPointSet)] = QString::number(n);
+    setNumPoints(iPointSet, n);
 }
 
 // Only the 24 curves are offered: marker and range series are the chart

@@ -106,8 +106,6 @@ void frmVGraph2D_Gestaltung::buildCurvePage() {
     cmdSaveCurveAsXY = new QPushButton("Kurve in File .XY speichern");
     cmdSaveCurveAsXY->setObjectName("cmdSaveCurveAsXY");
     cmdSaveCurveAsXY->setToolTip("...im systemeigenen XY-Editor sichten/editieren ");
-    // Nothing saves one curve as an x-y file yet: the button says so by being disabled.
-    cmdSaveCurveAsXY->setEnabled(false);
     cmdKurven_OK = new QPushButton("Schließen");
     cmdKurven_OK->setObjectName("cmdKurven_OK");
 
@@ -145,6 +143,7 @@ void frmVGraph2D_Gestaltung::buildCurvePage() {
                     "So wird ein einzelner Kurvenpunkt gelöscht");
     });
     connect(cmdClipboard, &QPushButton::clicked, this, [this] { cmdClipboard_Click(); });
+    connect(cmdSaveCurveAsXY, &QPushButton::clicked, this, [this] { owner_.SaveCurveAsXY(); });
     connect(cmdKurven_OK, &QPushButton::clicked, this, [this] { cmdKurven_OK_Click(); });
 }
 
@@ -415,6 +414,12 @@ void frmVGraph2D_Gestaltung::showPointRow() {
     showingRow_ = was;
 }
 
+void frmVGraph2D_Gestaltung::setNumPoints(int j, int count) {
+    if (j < 1 || j > frmVGraph2D::kPointSets) return;
+    lblNumPoints[std::size_t(j)] = QString::number(count);
+    if (tabPunkteBar->currentIndex() == j - 1) lblNumPointsBox->setText(lblNumPoints[std::size_t(j)]);
+}
+
 void frmVGraph2D_Gestaltung::selectPointTab(int index) {
     if (index < 0 || index >= frmVGraph2D::kPointSets) return;
     tabPunkteCurrent = index;
@@ -437,8 +442,7 @@ void frmVGraph2D_Gestaltung::mnuPunktDesign_Click() {
     ch.setRepaint(wasOn);
     FormGST_Show(3);
     const int j = ws_.AktPunktsatz;
-    if (j >= 1 && j <= frmVGraph2D::kPointSets)
-        lblNumPoints[std::size_t(j)] = QString::number(ch.pointCount(kPointGroup, j));
+    if (j >= 1 && j <= frmVGraph2D::kPointSets) setNumPoints(j, ch.pointCount(kPointGroup, j));
     setCancelButton(cmdPunkte_OK);
     owner_.Form_Activate();
     selectPointTab(tabPunkteCurrent);
@@ -483,4 +487,38 @@ void frmVGraph2D_Gestaltung::cmdDelPointSet_Click() {
     const int j = tabPunkteBar->currentIndex() + 1;
     ws_.AktPunktsatz = int16_t(j);
     owner_.mnuSubDelPoints_Click(j);
+}
+
+// --- a loaded chart ----------------------------------------------------------------------------
+
+// Slots beyond the series the chart holds keep what they had.
+void frmVGraph2D_Gestaltung::showSeriesOfChart() {
+    plat::Chart2D& ch = chart();
+    const QColor akt = plat::colorOfRgb(ws_.AktFarbe);
+    const int curves = std::min(frmVGraph2D::kCurves, ch.seriesCount(kCurveGroup));
+    for (int n = 1; n <= curves; ++n) {
+        const std::size_t i = std::size_t(n);
+        const plat::SeriesStyle st = ch.style(kCurveGroup, n);
+        txtLegend[i] = ch.seriesLabel(kCurveGroup, n);
+        cmbKStil[i] = vel::KStilOfPattern(int(st.pattern));
+        Label39[i] = QString::number(st.lineWidth);
+        cmdKurvenFarbe[i] = ch.pointCount(kCurveGroup, n) > 0 ? st.lineColor : akt;
+        if (n > ch.labelCount()) continue;
+        const plat::ChartLabel l = ch.label(n);
+        txtLabel[i] = l.text;
+        chkEinzelLabelSichtbar[i] = l.shown;
+    }
+    const int sets = std::min(frmVGraph2D::kPointSets, ch.seriesCount(kPointGroup));
+    for (int j = 1; j <= sets; ++j) {
+        const std::size_t i = std::size_t(j);
+        const plat::SeriesStyle st = ch.style(kPointGroup, j);
+        const int count = ch.pointCount(kPointGroup, j);
+        txtLegPoints[i] = QString::fromStdString(vel::PointLegendOwnText(ch.seriesLabel(kPointGroup, j).toStdString(), j));
+        cmbPunktStil[i] = itemOfShape(st.shape);
+        Label56[i] = QString::number(st.symbolSize);
+        cmdPunktFarbe[i] = count > 0 ? st.symbolColor : akt;
+        lblNumPoints[i] = QString::number(count);
+    }
+    showCurveRow();
+    selectPointTab(tabPunkteCurrent);
 }

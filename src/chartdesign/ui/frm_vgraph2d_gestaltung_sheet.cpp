@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using plat::ChartAxis;
@@ -281,11 +282,15 @@ void frmVGraph2D_Gestaltung::chkDiaFrame_Click() { chart().setPlotFramed(chkDiaF
 
 // --- margins ----------------------------------------------------------------------------------
 
-void frmVGraph2D_Gestaltung::chkAutoRand_Click() {
-    const bool manual = !chkAutoRand->isChecked();
+void frmVGraph2D_Gestaltung::enableMarginBars(bool manual) {
     for (QLabel* l : lb) l->setEnabled(manual);
     for (QScrollBar* b : {scrHL, scrHR, scrHO, scrHU}) b->setEnabled(manual);
     frRandBreite->setEnabled(manual);
+}
+
+void frmVGraph2D_Gestaltung::chkAutoRand_Click() {
+    const bool manual = !chkAutoRand->isChecked();
+    enableMarginBars(manual);
     if (!manual) chart().setPlotMargins(QMargins(-1, -1, -1, -1));
 }
 
@@ -344,4 +349,36 @@ void frmVGraph2D_Gestaltung::cmdGitterFarbe_Click() {
     const QColor now = ch.gridColor(ChartAxis::X);
     ws_.FarbeGitter = plat::rgbOfColor(now);
     setSwatch(cmdGitterFarbe, now);
+}
+
+// --- a loaded chart -----------------------------------------------------------------------------
+
+void frmVGraph2D_Gestaltung::showSheetOfChart() {
+    plat::Chart2D& ch = chart();
+    chkDiaFrame->setChecked(ch.plotFramed());
+    setSwatch(cmdDiaFrameColor, ch.axisColor());
+    // A see-through area has no colour a swatch could show.
+    const std::pair<int, QColor> backgrounds[] = {
+        {0, ch.plotBackground()}, {1, ch.chartBackground()}, {2, ch.chartAreaBackground()}};
+    for (const auto& [button, c] : backgrounds)
+        if (c.alpha() == 255) setColorButton(button, c);
+
+    const QMargins m = ch.plotMargins();
+    const bool automatic = m == QMargins(-1, -1, -1, -1);
+    chkAutoRand->setChecked(automatic);
+    enableMarginBars(!automatic);
+    const std::pair<QScrollBar*, int> bars[] = {{scrHL, m.left()}, {scrHR, m.right()}, {scrHO, m.top()}, {scrHU, m.bottom()}};
+    for (auto [bar, value] : bars)
+        if (value >= 0) {
+            const QSignalBlocker quiet(bar);
+            bar->setValue(value);
+        }
+
+    auto pattern = [&](ChartAxis a) { return ch.gridShown(a) ? int(ch.gridPattern(a)) : vel::kGridNone; };
+    const vel::GridChoice grid = vel::GridChoiceOf(pattern(ChartAxis::X), pattern(ChartAxis::Y), ws_.GitterStil);
+    ws_.GitterArt = uint8_t(grid.kind);
+    ws_.GitterStil = uint8_t(vel::GridStyleOfOption(grid.option));
+    opt1Gitter[std::size_t(grid.kind)]->setChecked(true);
+    opt2Gitter[std::size_t(grid.option)]->setChecked(true);
+    setSwatch(cmdGitterFarbe, ch.gridColor(ChartAxis::X));
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/qt_file_dialogs.h"
 
+#include "platform/ui/asking_window.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -20,7 +22,7 @@ QString QtFileDialogs::qtFilter(const std::string& filter) {
 }
 
 std::optional<FileChoice> QtFileDialogs::run(const FileDialogRequest& r, bool save) {
-    QFileDialog dlg(parent_, QString::fromStdString(r.title));
+    QFileDialog dlg(askingWindow(parent_), QString::fromStdString(r.title));
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setNameFilter(qtFilter(r.filter));

@@ -1,5 +1,7 @@
 #include "platform/ui/qt_messages.h"
 
+#include "platform/ui/asking_window.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -63,7 +65,7 @@ void fitTitle(QMessageBox& box) {
 
 int QtMessages::msgBox(const std::string& text, int style, const std::string& title) {
     QMessageBox box(iconFor(iconOf(style)), QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::NoButton, parent_);
+                    QMessageBox::NoButton, askingWindow(parent_));
     auto defs = buttonsFor(buttonsOf(style));
     int defIndex = (style & DefaultButton3) ? 2 : (style & DefaultButton2) ? 1 : 0;
     if (defIndex >= static_cast<int>(defs.size())) defIndex = 0;

@@ -8,6 +8,7 @@ namespace plat {
 
 class QtMessages : public Messages {
 public:
+    /** `parent`: the window a box opens over when no other window asked (see askingWindow). */
     explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
     int msgBox(const std::string& text, int style, const std::string& title) override;
     void beep() override;

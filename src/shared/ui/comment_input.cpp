@@ -1,5 +1,6 @@
 #include "shared/ui/comment_input.h"
 
+#include "platform/ui/asking_window.h"
 #include "platform/ui/screen.h"
 
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ void CommentInputDialog::done(int result) {
 }
 
 void QtCommentInput::askProjectComment(Workspace& ws) {
-    CommentInputDialog dlg(ws, parent_);
+    CommentInputDialog dlg(ws, plat::askingWindow(parent_));
     dlg.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "chart/ui/grafik.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "engine/time_course.h"
+#include "evaluation/xy_list.h"
 #include "chart/catalogue.h"
 #include "platform/ui/qt_cursor.h"
 #include "platform/ui/screen.h"
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -459,6 +461,59 @@ TEST_F(ChartInteractionTest, RightClickOpensThePageOfWhatLiesUnderTheMouse) {
     click(pixelAt(0.8, 0.2), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(msg.shown.empty());
+}
+
+// The point-set page shows what the set holds after every change while it is open.
+TEST_F(ChartInteractionTest, OpenPointPageFollowsADeletedPointAndAHandOver) {
+    frmVGraph2D* w = emptyChart(4, 4);
+    plat::Chart2D& ch = *w->Chart2D1;
+    frmVGraph2D_Gestaltung& dlg = *w->objGestaltung;
+    std::vector<double> xs, ys;
+    for (int i = 1; i <= 20; ++i) xs.push_back(i / 25.0), ys.push_back(0.5);
+    ch.setData(2, 1, xs, ys);
+    ch.setSeriesLabel(2, 1, "P.1  c(A)");
+    ch.replotNow();
+
+    click(pixelOf(2, 1, 4), Qt::RightButton);
+    ASSERT_EQ(dlg.shownPage(), 3);
+    EXPECT_EQ(dlg.lblNumPointsBox->text(), "20");
+    msg.answers = {plat::AnsYes};
+    click(pixelOf(2, 1, 4), Qt::LeftButton);
+    ASSERT_EQ(ch.pointCount(2, 1), 19);
+    EXPECT_EQ(dlg.lblNumPointsBox->text(), "19");
+
+    // The x-y editor hands 5 points into set 1 (its first hand-over), then 2 into set 2.
+    auto handOver = [&](int count) {
+        std::vector<vel::PunktXY> pts;
+        for (int i = 1; i <= count; ++i) pts.push_back({float(i) / 10, 0.25f, 0});
+        vel::xy::fillExternPoints(ws.ExternPunkte, pts);
+        ws.Graf.Herkunft = 2;
+        w->cmdExternPoints->click();
+    };
+    dlg.mnuPunktDesign_Click();
+    handOver(5);
+    ASSERT_EQ(ch.pointCount(2, 1), 5);
+    EXPECT_EQ(dlg.lblNumPointsBox->text(), "5");
+    EXPECT_EQ(dlg.lblNumPoints[1], "5");
+    handOver(2);
+    EXPECT_EQ(dlg.tabPunkteBar->currentIndex(), 1) << "the new set's tab is selected";
+    EXPECT_TRUE(dlg.tabPunkteBar->isTabEnabled(1));
+    EXPECT_EQ(dlg.tabPunkteBar->tabText(1), "P. 2");
+    EXPECT_EQ(dlg.lblNumPointsBox->text(), "2");
+    EXPECT_EQ(dlg.txtLegPointsBox->text(), dlg.txtLegPoints[2]) << "the new set's legend text";
+}
+
+// The close box of the design dialog ends the zoom's cross-hair as the chart
+// window's closing does.
+TEST_F(ChartInteractionTest, DesignDialogsCloseBoxResetsTheScreensPointer) {
+    frmVGraph2D* w = emptyChart(4, 4);
+    w->cmdZoom->click();
+    click(pixelAt(0.5, 0.5), Qt::RightButton);
+    ASSERT_TRUE(w->objGestaltung->isVisible());
+    ASSERT_EQ(plat::QtCursorControl().current(), plat::PtrCross);
+    w->objGestaltung->close();
+    EXPECT_FALSE(w->objGestaltung->isVisible());
+    EXPECT_EQ(plat::QtCursorControl().current(), plat::PtrDefault);
 }
 
 TEST_F(ChartInteractionTest, LeftClickDeletesACurvePointOnlyOnYes) {

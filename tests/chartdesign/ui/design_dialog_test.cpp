@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QScrollBar>
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 using plat::ChartAxis;
 
@@ -450,6 +452,116 @@ TEST_F(DesignDialogTest, AChartFileBringsBackCurvesPointsTextsAndRange) {
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(QString::fromStdString(ws.OC2Dir), dir.path() + "/");
     EXPECT_EQ(dlg->txtXGridValue->text(), " 10");
+}
+
+// An imported chart shows on every page before the user touches one, and the
+// next click works from what is shown.
+TEST_F(DesignDialogTest, AnImportedChartShowsOnEveryPage) {
+    plat::Chart2D& ch = chart();
+    dlg->setTxtLegend(1, "K.1  "); // what the dialog held for the chart before
+    ch.setData(1, 1, {0, 10, 20}, {0.1, 0.5, 0.9});
+    ch.setSeriesLabel(1, 1, "Edukt A");
+    plat::SeriesStyle curve = ch.style(1, 1);
+    curve.lineWidth = 3;
+    curve.pattern = plat::LinePattern::Dotted;
+    ch.setStyle(1, 1, curve);
+    plat::ChartLabel label = ch.label(1);
+    label.text = "A";
+    label.shown = false;
+    label.framed = true;
+    label.textColor = Qt::blue;
+    ch.setLabel(1, label);
+    ch.setData(2, 2, {5, 15}, {0.3, 0.6});
+    ch.setSeriesLabel(2, 2, "P.2  Messung P");
+    plat::SeriesStyle points = ch.style(2, 2);
+    points.shape = plat::SymbolShape::Star;
+    points.symbolSize = 9;
+    points.symbolColor = Qt::red;
+    ch.setStyle(2, 2, points);
+    ch.setPlotFramed(false);
+    ch.setPlotMargins(QMargins(60, 40, 20, 50));
+    plat::LegendStyle legend = ch.legend();
+    legend.framed = false;
+    legend.vertical = false;
+    legend.transparent = true;
+    legend.background = QColor(255, 255, 200);
+    ch.setLegend(legend);
+    ch.setGridPattern(ChartAxis::X, plat::LinePattern::Solid);
+    ch.setGridPattern(ChartAxis::Y, plat::LinePattern::None);
+    ch.setGridShown(ChartAxis::Y, false);
+    ch.setNumberPlacement(ChartAxis::X, plat::NumbersAtAxis);
+    ch.setOrigin(ChartAxis::Y, plat::Origin::AtZero);
+    ch.setAxisTitleVertical(ChartAxis::Y, false);
+    w->mnuCoord_Click();
+    setRangeBoxes(dlg->coord, " 0", " 40", " 0", " 2");
+    dlg->cmdCoord_OK->click();
+    answerFile(path("vorlage.oc2"));
+    w->mnuSaveOC2_Click();
+    ch.setAxisRange(ChartAxis::X, 0, 25);
+
+    answerFile(path("vorlage.oc2"));
+    w->mnuLoadOC2_Click();
+    ASSERT_TRUE(msg.shown.empty());
+    // Page 1.
+    EXPECT_FALSE(dlg->chkDiaFrame->isChecked());
+    EXPECT_FALSE(dlg->chkAutoRand->isChecked());
+    EXPECT_TRUE(dlg->frRandBreite->isEnabled());
+    EXPECT_EQ(dlg->scrHL->value(), 60);
+    EXPECT_EQ(dlg->scrHO->value(), 40);
+    EXPECT_EQ(dlg->scrHU->value(), 50);
+    EXPECT_FALSE(dlg->chkLegFrame->isChecked());
+    EXPECT_TRUE(dlg->optLegOrient[0]->isChecked()) << "horizontal";
+    EXPECT_TRUE(dlg->chkLegTransparent->isChecked());
+    EXPECT_EQ(dlg->swatch(dlg->cmdLegBColor), QColor(255, 255, 200));
+    EXPECT_TRUE(dlg->opt1Gitter[2]->isChecked()) << "nur x-Gitter";
+    EXPECT_TRUE(dlg->opt2Gitter[1]->isChecked()) << "volle Linie";
+    EXPECT_TRUE(dlg->optXZiffern[1]->isChecked()) << "an der Achse";
+    EXPECT_TRUE(dlg->optStandardOrigin[1]->isChecked());
+    EXPECT_TRUE(dlg->optYOrigin[1]->isChecked()) << "bei Y = 0";
+    EXPECT_TRUE(dlg->chkLabelFrame->isChecked());
+    EXPECT_EQ(dlg->swatch(dlg->cmdLabelFColor), QColor(Qt::blue));
+    EXPECT_EQ(dlg->Tabcoord[2].text(), dlg->coord[2].text());
+    EXPECT_EQ(dlg->Tabcoord[2].text(), " 40");
+    EXPECT_TRUE(dlg->optOrientYAxText[0]->isChecked());
+    // Pages 2 and 3 hold the loaded curve and set.
+    EXPECT_EQ(dlg->txtLegend[1], "Edukt A");
+    EXPECT_EQ(dlg->Label39[1], "3");
+    EXPECT_EQ(dlg->txtLegPoints[2], "Messung P");
+    dlg->mnuKurvenDesign_Click();
+    EXPECT_EQ(dlg->txtLegendBox->text(), "Edukt A");
+    EXPECT_EQ(dlg->Label39Box->text(), "3");
+    EXPECT_EQ(dlg->UpDown1_KBreite->value(), 3);
+    EXPECT_EQ(dlg->cmbKStilBox->currentIndex(), 2) << "Kurve punktiert";
+    EXPECT_EQ(dlg->txtLabelBox->text(), "A");
+    EXPECT_FALSE(dlg->chkEinzelLabelBox->isChecked());
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) dlg->grab().save(QString(out) + "/design_imported_curve.png");
+    dlg->UpDown1_KBreite->stepBy(1);
+    EXPECT_EQ(ch.style(1, 1).lineWidth, 4);
+    dlg->mnuPunktDesign_Click();
+    ASSERT_EQ(dlg->tabPunkteBar->currentIndex(), 1);
+    EXPECT_EQ(dlg->txtLegPointsBox->text(), "Messung P");
+    EXPECT_EQ(dlg->cmbPunktStilBox->currentText(), "Stern");
+    EXPECT_EQ(dlg->Label56Box->text(), "9");
+    EXPECT_EQ(dlg->lblNumPointsBox->text(), "2");
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) dlg->grab().save(QString(out) + "/design_imported_points.png");
+    dlg->txtLegPointsBox->end(false);
+    type(dlg->txtLegPointsBox, "x");
+    EXPECT_EQ(ch.seriesLabel(2, 2), "P.2  Messung Px");
+    // The next clicks on page 1 start from the loaded chart too.
+    dlg->opt2Gitter[0]->click();
+    EXPECT_EQ(ch.gridPattern(ChartAxis::X), plat::LinePattern::Dotted);
+    EXPECT_FALSE(ch.gridShown(ChartAxis::Y)) << "still only the x grid";
+    dlg->chkLegTransparent->click();
+    EXPECT_EQ(ch.legend().background, QColor(255, 255, 200));
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) {
+        dlg->mnuDesignMore_Click();
+        for (int tab : {0, 3, 4}) {
+            dlg->tabDesignCurrent = tab;
+            dlg->grab().save(QString(out) + QString("/design_imported_tab%1.png").arg(tab));
+        }
+    }
+    dlg->chkAutoRand->click();
+    EXPECT_EQ(ch.plotMargins(), QMargins(-1, -1, -1, -1));
 }
 
 TEST_F(DesignDialogTest, ChartFileFailuresAreToldAndChangeNothing) {

@@ -1,8 +1,10 @@
+#include "platform/ui/qt_file_dialogs.h"
 #include "platform/ui/qt_messages.h"
 #include "platform/ui/german_ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
@@ -89,4 +91,58 @@ TEST(QtMessages, BoxIsWideEnoughForItsTitle) {
     QFont bold = QApplication::font();
     bold.setBold(true);
     EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(title) + 60);
+}
+
+// A box or file dialog opens over the window that asked; a window that stays
+// on top would hide anything beneath it, so while one is shown the box opens
+// over that window instead.
+TEST(QtMessages, BoxesAndFileDialogsOpenOverTheAskingOrTheTopmostWindow) {
+    QWidget main;
+    main.setWindowTitle("main");
+    QWidget other;
+    other.setWindowTitle("other");
+    QtMessages msgs(&main);
+    QtFileDialogs files(&main);
+    QWidget* boxParent = nullptr;
+    QWidget* dialogParent = nullptr;
+    // Activation as the window system gives it back after each box.
+    QWidget* active = nullptr;
+    auto ask = [&] {
+        boxParent = dialogParent = nullptr;
+        QApplication::setActiveWindow(active);
+        onBox([&](QMessageBox& box) {
+            boxParent = box.parentWidget();
+            box.button(QMessageBox::Ok)->click();
+        });
+        msgs.msgBox("Text", OkOnly, "Titel");
+        QApplication::setActiveWindow(active);
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialogParent = d->parentWidget();
+                d->reject();
+            }
+        });
+        EXPECT_FALSE(files.openFile(FileDialogRequest{"Laden", "x (*.x)|*.x", ".x", "", ""}));
+    };
+
+    main.show();
+    other.show();
+    active = &other;
+    ask();
+    EXPECT_EQ(boxParent, &other) << "the active window asked";
+    EXPECT_EQ(dialogParent, &other);
+
+    QWidget topmost(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    topmost.setWindowTitle("topmost");
+    topmost.show();
+    ask();
+    EXPECT_EQ(boxParent, &topmost) << "beneath the topmost window the box would be hidden";
+    EXPECT_EQ(dialogParent, &topmost);
+
+    topmost.hide();
+    other.hide();
+    active = nullptr;
+    ask();
+    EXPECT_EQ(boxParent, &main) << "no window active: the program's main window";
+    EXPECT_EQ(dialogParent, &main);
 }
