@@ -117,7 +117,7 @@ void MDIVEL::buildMenus() {
 
     connect(addItem(nullptr, "mnuModel", "kinetisches &Modell"), &QAction::triggered, this, [this] { mnuModel_Click(); });
 
-    // Evaluation: the commands come with the chart and the fitting windows.
+    // Evaluation: the evaluation and fitting installers wire these commands.
     QMenu* ausw = addMenu(nullptr, "mnuAuswertung", "&Versuchsauswertung / Fitting");
     QMenu* ct = addMenu(ausw, "mnuExpctAuswertung", "c-t-Daten              (isotherm)");
     addItem(ct, "mnuctFitting", "k-Fitting  entspr. gewähltem Modell              (nichtlineares Fitting  Marquardt / Nash)");
@@ -314,10 +314,7 @@ QWidget* MDIVEL::showForm(const std::string& name) {
     QWidget* w = ctx_.registry.form(name);
     if (!w) {
         auto it = factories_.find(name);
-        if (it == factories_.end()) { // the window comes with a later version
-            sayWindowNotYetAvailable(name);
-            return nullptr;
-        }
+        if (it == factories_.end()) return nullptr; // the program registers every window at start
         w = it->second();
         if (!w) return nullptr;
         if (!w->isWindow() || !w->parentWidget()) mdi_->addSubWindow(w, plat::childFrameOf(w));
