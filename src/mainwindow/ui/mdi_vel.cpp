@@ -264,7 +264,8 @@ void MDIVEL::buildToolbar() {
         auto* p = new QPushButton(caption);
         p->setObjectName(name);
         p->setToolTip(tip);
-        p->setFixedSize(px(2172), py(400));
+        // the design width, wider where the system's font needs it for the caption
+        p->setFixedSize(std::max(px(2172), plat::captionWidth(p)), py(400));
         p->setStyleSheet("QPushButton { background-color: #FFFFC0; }");
         return p;
     };
@@ -367,6 +368,7 @@ frmVelModel* MDIVEL::showModelWindow(bool keepChart) {
     m->keepChartOnLoad = keepChart;
     m->Form_Load();
     m->keepChartOnLoad = false;
+    plat::growToHoldControls(sub);  // the load sets the fonts of the options
     return m;
 }
 
