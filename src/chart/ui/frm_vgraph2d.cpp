@@ -930,7 +930,7 @@ void frmVGraph2D::Form_Resize() {
     plat::Chart2D& ch = *Chart2D1;
     const bool wasOn = ch.repaintOn();
     ch.setRepaint(false);
-    lblMausPosNr->move(twipsX(3351), lblMausPosNr->y());
+    lblMausPosNr->move(std::max(twipsX(3351), cmdZoomReset->x() + cmdZoomReset->width() + 2), lblMausPosNr->y());
     // The colour swatch is a strip along the foot of the number label, so that
     // the number ("K.3", "P.1") stays readable above it.
     const int swatchH = std::max(3, lblMausPosNr->height() / 5);
@@ -938,7 +938,8 @@ void frmVGraph2D::Form_Resize() {
                                std::max(0, lblMausPosNr->width() - 1), swatchH);
     lblMausPosX->move(lblMausPosNr->x() + lblMausPosNr->width(), lblMausPosX->y());
     lblMausPosY->move(lblMausPosX->x() + lblMausPosX->width(), lblMausPosY->y());
-    const int statusH = StatusBar2->sizeHint().height();
+    // tall enough for a whole line of the status text in any font
+    const int statusH = std::max(StatusBar2->sizeHint().height(), StatusSimple->sizeHint().height() + 5);
     StatusBar2->setGeometry(0, height() - statusH, width(), statusH);
     txtFarbeStatusbar2->move(1, 3);
 

@@ -133,7 +133,7 @@ void frmMonteCarlo::buildControls() {
         b->resize(std::max(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 12), b->height());
 
     chkFlashOn = new QCheckBox(" Aufblitz-Effekt bei \"Reaktion\"  (verlangsamt den Ablauf)", this);
-    chkFlashOn->resize(tw(5532), th(372));
+    chkFlashOn->resize(std::max(tw(5532), chkFlashOn->sizeHint().width()), std::max(th(372), chkFlashOn->sizeHint().height()));
 
     auto frameBox = [this, tw, th](const QString& title) {
         auto* g = new QGroupBox(title, this);

@@ -1,8 +1,8 @@
 // Every window of Dosmo as it opens on a 1600 x 1000 screen, in the states a
-// user brings it to: each caption and value shows whole, nothing covers it,
-// and the window lies inside the main window or on the screen. The suite runs
-// in the C and in a German locale. With DOSMO_SCREENSHOTS set the pictures
-// are written there.
+// user brings it to, in the system's font and in one a point larger: each
+// caption and value shows whole, nothing covers it, and the window lies inside
+// the main window or on the screen. The suite runs in the C and in a German
+// locale. With DOSMO_SCREENSHOTS set the pictures are written there.
 #include "labcalc/ui/frm_atomtabelle.h"
 #include "labcalc/ui/frm_calc_molmasse.h"
 #include "labcalc/ui/frm_dos_options.h"
@@ -37,7 +37,7 @@ using namespace dosmo;
 
 namespace {
 
-class DosmoLook : public ::testing::TestWithParam<std::string> {
+class DosmoLook : public ::testing::TestWithParam<testing_support::LookView> {
 public:
     static const std::map<std::string, std::function<void(DosmoLook&)>>& views();
 
@@ -50,6 +50,7 @@ protected:
         w->show();
         QApplication::processEvents();
     }
+    void TearDown() override { w.reset(); }
 
     /** Types into a box key by key and ends with Enter, as a user would. */
     static void tippe(QLineEdit* box, const QString& text) {
@@ -76,7 +77,8 @@ protected:
         else
             EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(frame->frameGeometry())) << name << " lies on the screen";
         const QString out = qEnvironmentVariable("DOSMO_SCREENSHOTS");
-        if (!out.isEmpty()) frame->grab().save(out + "/" + QString::fromStdString(name) + ".png");
+        const QString file = QString::fromStdString(name) + (GetParam().largerFont ? "_larger_font" : "");
+        if (!out.isEmpty()) frame->grab().save(out + "/" + file + ".png");
     }
     void menu(const char* caption) {
         QAction* a = w->menuAction(caption);
@@ -85,6 +87,7 @@ protected:
         QApplication::processEvents();
     }
 
+    testing_support::LargerFont font_{GetParam().largerFont};  // before the windows, after them undone
     QTemporaryDir ordner;
     DosmoState s;
     testing_support::ScriptedMessages msg;
@@ -139,6 +142,7 @@ const std::map<std::string, std::function<void(DosmoLook&)>>& DosmoLook::views()
                  g->upDownHoch()->click();
                  t.look(g, "mixture_" + std::to_string(modus) + "_four_components");
              }
+             t.look(t.w.get(), "main_with_the_tallest_mixture");
          }},
         {"protocol_sheet_and_options", [](DosmoLook& t) {
              t.menu(kMischModi[0]);
@@ -151,15 +155,9 @@ const std::map<std::string, std::function<void(DosmoLook&)>>& DosmoLook::views()
     return v;
 }
 
-std::vector<std::string> viewNames() {
-    std::vector<std::string> n;
-    for (const auto& [name, f] : DosmoLook::views()) n.push_back(name);
-    return n;
-}
-
 } // namespace
 
-TEST_P(DosmoLook, ShowsEveryCaptionAndValueWhole) { views().at(GetParam())(*this); }
+TEST_P(DosmoLook, ShowsEveryCaptionAndValueWhole) { views().at(GetParam().name)(*this); }
 
-INSTANTIATE_TEST_SUITE_P(Dosmo, DosmoLook, ::testing::ValuesIn(viewNames()),
-                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
+INSTANTIATE_TEST_SUITE_P(Dosmo, DosmoLook, ::testing::ValuesIn(testing_support::inBothFonts(DosmoLook::views())),
+                         testing_support::lookViewName);

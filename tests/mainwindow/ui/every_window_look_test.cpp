@@ -1,13 +1,16 @@
 // Every window of VELORAN as it opens in the program on a 1600 x 1000 screen,
-// in the states a user brings it to: each caption and value shows whole,
-// nothing covers it, and the window lies inside the main window or the screen.
-// The suite runs in the C and in a German locale, so both number forms are
-// looked at. With VELORAN_GRAB_DIR set the pictures are written there.
+// in the states a user brings it to, in the system's font and in one a point
+// larger: each caption and value shows whole, nothing covers it, and the
+// window lies inside the main window or on the screen. The suite runs in the
+// C and in a German locale, so both number forms are looked at. With
+// VELORAN_GRAB_DIR set the pictures are written there.
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "evaluation/ui/frm_xy_edit.h"
 #include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
+#include "platform/ui/qt_help.h"
+#include "reactors/ui/frm_kaskade.h"
 #include "shared/ui/comment_input.h"
 #include "shared/ui/file_open_dialog.h"
 #include "support/ui/controls_whole.h"
@@ -27,9 +30,9 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -37,7 +40,7 @@
 
 namespace {
 
-class WindowLook : public ::testing::TestWithParam<std::string>, protected testing_support::WholeVeloran {
+class WindowLook : public ::testing::TestWithParam<testing_support::LookView>, protected testing_support::WholeVeloran {
 public:
     /** The states each window is looked at in: what a user does, then the look. */
     static const std::map<std::string, std::function<void(WindowLook&)>>& views();
@@ -78,30 +81,6 @@ protected:
         }
         QApplication::processEvents();
     }
-    /** Loads a project with ten first-order points that every evaluation can read. */
-    void loadMeasuredData() {
-        std::string d = "Versuch\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n10\r\n";
-        for (int i = 0; i < 10; ++i) {
-            const double t = 10.0 * i, a = std::exp(-0.05 * t), T = 300 + 2 * i, k = 1e3 * std::exp(-2000 / T);
-            const double row[] = {t, a, a, 0.1 * (1 - a), 1 - a, 0.5 * (1 - a), k, T, 1 + 2 * (1 - a), 3, 0, 0, 0};
-            QStringList cells;
-            for (double v : row) cells << QString::number(v, 'g', 9);
-            d += cells.join(",").toStdString() + "\r\n";
-        }
-        const std::string dataFile = dir.file("look.VE3"), project = dir.file("look.VC3");
-        testing_support::writeBytes(dataFile, d);
-        ws.DatFile = dataFile;
-        ASSERT_TRUE(services.WriteProjectFile(project));
-        vel::FileOpenResult chosen;
-        chosen.cancelled = false;
-        chosen.fullPath = project;
-        chosen.fileName = "look.VC3";
-        chosen.folder = dir.path().string();
-        openDialog.answers.push_back(chosen);
-        choose("mnuLoadProject");
-        ASSERT_GT(ws.AnzMesspunkte, 0);
-    }
-
     /** Looks at the window with its frame: every caption and value whole, the
      *  window inside the main window (a child) or the screen. */
     void look(QWidget* w, const std::string& name) {
@@ -118,30 +97,31 @@ protected:
             EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(frame->frameGeometry())) << name << " lies on the screen";
         const QPixmap pm = frame->grab();
         EXPECT_FALSE(pm.isNull());
-        if (const char* d = std::getenv("VELORAN_GRAB_DIR")) pm.save(QString("%1/%2.png").arg(d, QString::fromStdString(name)));
+        const QString file = QString::fromStdString(name) + (GetParam().largerFont ? "_larger_font" : "");
+        if (const char* d = std::getenv("VELORAN_GRAB_DIR")) pm.save(QString("%1/%2.png").arg(d, file));
     }
+
+private:
+    testing_support::LargerFont font_{GetParam().largerFont};  // before the windows, after them undone
 };
 
 const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views() {
     static const std::map<std::string, std::function<void(WindowLook&)>> v = {
-        {"main_window", [](WindowLook& t) {
-             WindowLook& e = t;
-             e.look(&(*e.main), "main_window");
+        {"main_window", [](WindowLook& e) {
+             e.look(e.main.get(), "main_window");
          }},
-        {"model_window_enzyme_and_matrix", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"model_window_enzyme_and_matrix", [](WindowLook& e) {
              e.chooseModel(10);
-             e.look((*e.main).modelWindow(), "model_window_enzyme");
-             e.press((*e.main).modelWindow(), "cmdShowMatrix");
+             e.look(e.main->modelWindow(), "model_window_enzyme");
+             e.press(e.main->modelWindow(), "cmdShowMatrix");
              e.look(e.form("frmmatrix"), "matrix");
          }},
-        {"concentration_time_chart_table_and_single_point", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"concentration_time_chart_table_and_single_point", [](WindowLook& e) {
              e.choose("mnuctGraph");
              e.look(e.form("frmPrepareTimeDiagram"), "concentration_time");
              e.press(e.form("frmPrepareTimeDiagram"), "cmdDrawctDiagram");
              e.look(e.form("frmVGraph2D"), "chart");
-             (*e.windows).sim.runModal = [&e](QWidget& table) {
+             e.windows->sim.runModal = [&e](QWidget& table) {
                  table.show();
                  e.look(&table, "value_table");
                  table.close();
@@ -150,13 +130,11 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              qobject_cast<frmVGraph2D*>(e.form("frmVGraph2D"))->cmdSingleCalc->click();
              e.look(e.form("frmVGraphCalc"), "single_point");
          }},
-        {"rate_time", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"rate_time", [](WindowLook& e) {
              e.choose("mnuvtGraph");
              e.look(e.form("frmPrepareTimeDiagram"), "rate_time");
          }},
-        {"chart_design", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"chart_design", [](WindowLook& e) {
              e.choose("mnuctGraph");
              e.press(e.form("frmPrepareTimeDiagram"), "cmdDrawctDiagram");
              auto* chart = qobject_cast<frmVGraph2D*>(e.form("frmVGraph2D"));
@@ -169,8 +147,7 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              chart->mnuTextDesign[1]->trigger();
              e.look(chart->objGestaltung, "chart_design_texts");
          }},
-        {"batch_with_result_and_protocol", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"batch_with_result_and_protocol", [](WindowLook& e) {
              e.choose("mnuBatchR");
              QWidget* w = e.form("frmBatch");
              e.type(w, "Inp(0)", "1");
@@ -181,13 +158,11 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              e.press(w, "cmdProtocol");
              e.look(e.form("frmProtokoll"), "protocol");
          }},
-        {"tube", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"tube", [](WindowLook& e) {
              e.choose("mnuRohrR");
              e.look(e.form("frmRohrreaktor"), "tube");
          }},
-        {"stirred_tank", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"stirred_tank", [](WindowLook& e) {
              e.choose("mnuKontRK");
              QWidget* w = e.form("frmRKconti");
              e.type(w, "Inp(0)", "1");
@@ -195,37 +170,46 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              e.press(w, "cmdCalc");
              e.look(w, "stirred_tank");
          }},
-        {"cascade", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"cascade", [](WindowLook& e) {
              e.choose("mnuKaskade");
-             e.look(e.form("frmKaskade"), "cascade");
+             auto* w = qobject_cast<frmKaskade*>(e.form("frmKaskade"));
+             ASSERT_NE(w, nullptr);
+             e.look(w, "cascade");
+             e.type(w, "Inp(0)", "1");
+             e.type(w, "Inp(16)", "5");
+             e.type(w, "txtNKask", "5");
+             for (int i = 0; i < 20 && w->sequenceRunning(); ++i) w->sequenceStep();
+             w->cmdStart->click();
+             for (int i = 0; i < 20 && w->sequenceRunning(); ++i) w->sequenceStep();
+             e.look(w, "cascade_five_tanks_computed");
          }},
-        {"residence_time_one_and_five_tanks", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"help_page", [](WindowLook& e) {
+             plat::QtHelp pages({}, &e.msgs);
+             pages.showTopic(11223);
+             ASSERT_NE(pages.window(), nullptr);
+             e.look(pages.window()->window(), "help_page");
+         }},
+        {"residence_time_one_and_five_tanks", [](WindowLook& e) {
              e.choose("mnuVerweilzeitVerteilung");
              e.look(e.form("frmVerweilCalc"), "residence_time_1");
              e.type(e.form("frmVerweilCalc"), "txtNKask", "5");
              e.look(e.form("frmVerweilCalc"), "residence_time_5");
          }},
-        {"tracer", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"tracer", [](WindowLook& e) {
              e.choose("mnuVerweilzeitVisual");
              e.look(e.form("frmVerweilzeit"), "tracer");
          }},
-        {"monte_carlo_and_options", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"monte_carlo_and_options", [](WindowLook& e) {
              e.choose("mnuSubMonteCarlo(0)");
              e.look(e.form("frmMonteCarlo"), "monte_carlo_first_order");
              qobject_cast<frmMonteCarlo*>(e.form("frmMonteCarlo"))->cmdOptions->click();
              e.look(e.form("frmVOption"), "monte_carlo_options");
          }},
-        {"monte_carlo_equilibrium", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"monte_carlo_equilibrium", [](WindowLook& e) {
              e.choose("mnuSubMonteCarlo(1)");
              e.look(e.form("frmMonteCarlo"), "monte_carlo_equilibrium");
          }},
-        {"blood_alcohol", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"blood_alcohol", [](WindowLook& e) {
              e.choose("Blutalkohol");
              auto* b = qobject_cast<frmBlutalkohol*>(e.form("frmBlutalkohol"));
              ASSERT_NE(b, nullptr);
@@ -233,13 +217,12 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              b->cmdDiagramm->click();
              e.look(b, "blood_alcohol");
          }},
-        {"data_editor_and_evaluations", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"data_editor_and_evaluations", [](WindowLook& e) {
              e.choose("mnuNeudat");
              e.look(e.form("frmDatedit"), "data_editor_new");
              e.form("frmDatedit")->parentWidget()->close();
              QApplication::processEvents();
-             e.loadMeasuredData();
+             e.loadProject(firstOrderData());
              e.choose("mnuEditDat");
              e.look(e.form("frmDatedit"), "data_editor_with_points");
              e.form("frmDatedit")->parentWidget()->close();
@@ -250,9 +233,8 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              e.choose("mnuSubTangente(1)");
              e.look(e.form("frmCalcTangente"), "spline_rate");
          }},
-        {"fitting", [](WindowLook& t) {
-             WindowLook& e = t;
-             e.loadMeasuredData();
+        {"fitting", [](WindowLook& e) {
+             e.loadProject(firstOrderData());
              e.chooseModel(2);
              e.choose("mnuctFitting");
              e.look(e.form("frmVFitting"), "fitting_rate_constants");
@@ -266,15 +248,13 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              e.press(e.form("frmVFitting"), "Eyring");
              e.look(e.form("frmVFitting"), "fitting_eyring");
          }},
-        {"rate_calculators", [](WindowLook& t) {
-             WindowLook& e = t;
-             (*e.main).toolButton(23)->trigger();
+        {"rate_calculators", [](WindowLook& e) {
+             e.main->toolButton(23)->trigger();
              e.look(e.form("frmArrheniusRechner"), "arrhenius_calculator");
-             (*e.main).toolButton(25)->trigger();
+             e.main->toolButton(25)->trigger();
              e.look(e.form("frmArrheniusRechner"), "eyring_calculator");
          }},
-        {"xy_editor", [](WindowLook& t) {
-             WindowLook& e = t;
+        {"xy_editor", [](WindowLook& e) {
              e.choose("mnuEditXY");
              auto* x = qobject_cast<frmXYEdit*>(e.form("frmXYEdit"));
              ASSERT_NE(x, nullptr);
@@ -282,12 +262,11 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              x->cmdClipEinfuegen->click();
              e.look(x, "xy_editor");
          }},
-        {"file_open_and_comment_dialogs", [](WindowLook& t) {
-             WindowLook& e = t;
-             vel::FileOpenDialogWindow open(e.ws, e.msgs, &(*e.main));
+        {"file_open_and_comment_dialogs", [](WindowLook& e) {
+             vel::FileOpenDialogWindow open(e.ws, e.msgs, e.main.get());
              open.show();
              e.look(&open, "file_open_dialog");
-             vel::CommentInputDialog comment(e.ws, &(*e.main));
+             vel::CommentInputDialog comment(e.ws, e.main.get());
              comment.show();
              e.look(&comment, "comment_dialog");
          }},
@@ -295,15 +274,9 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
     return v;
 }
 
-std::vector<std::string> viewNames() {
-    std::vector<std::string> n;
-    for (const auto& [name, f] : WindowLook::views()) n.push_back(name);
-    return n;
-}
-
 } // namespace
 
-TEST_P(WindowLook, ShowsEveryCaptionAndValueWhole) { views().at(GetParam())(*this); }
+TEST_P(WindowLook, ShowsEveryCaptionAndValueWhole) { views().at(GetParam().name)(*this); }
 
-INSTANTIATE_TEST_SUITE_P(Veloran, WindowLook, ::testing::ValuesIn(viewNames()),
-                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
+INSTANTIATE_TEST_SUITE_P(Veloran, WindowLook, ::testing::ValuesIn(testing_support::inBothFonts(WindowLook::views())),
+                         testing_support::lookViewName);

@@ -110,19 +110,6 @@ const std::map<int, Command> kToolButtons = {
     {36, {Needs::Nothing, 0, box("Projektstatus")}},
 };
 
-/** A data file of ten first-order points with every column a command reads. */
-std::string kineticData() {
-    std::string s = "Versuch\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n10\r\n";
-    for (int i = 0; i < 10; ++i) {
-        const double t = 10.0 * i, a = std::exp(-0.05 * t), T = 300 + 2 * i, k = 1e3 * std::exp(-2000 / T);
-        const double row[] = {t, a, a, 0.1 * (1 - a), 1 - a, 0.5 * (1 - a), k, T, 1 + 2 * (1 - a), 3, 0, 0, 0};
-        QStringList cells;
-        for (double v : row) cells << QString::number(v, 'g', 9);
-        s += cells.join(",").toStdString() + "\r\n";
-    }
-    return s;
-}
-
 /** Rates r(P) over substrate concentrations c(S), as the enzyme evaluations read them. */
 std::string enzymeData() {
     std::string s = "Enzym\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n6\r\n";
@@ -138,28 +125,12 @@ protected:
     void SetUp() override { startVeloran(); }
     void TearDown() override { endVeloran(); }
 
-    /** Loads a project with these data through "existierendes Projektfile laden". */
-    void loadProject(const std::string& data) {
-        const std::string dataFile = dir.file("walk.VE3"), project = dir.file("walk.VC3");
-        testing_support::writeBytes(dataFile, data);
-        ws.DatFile = dataFile;
-        ASSERT_TRUE(services.WriteProjectFile(project));
-        vel::FileOpenResult chosen;
-        chosen.cancelled = false;
-        chosen.fullPath = project;
-        chosen.fileName = "walk.VC3";
-        chosen.folder = dir.path().string();
-        openDialog.answers.push_back(chosen);
-        main->item("mnuLoadProject")->trigger();
-        QApplication::processEvents();
-        ASSERT_GT(ws.AnzMesspunkte, 0) << msgs.last().text;
-    }
     void prepare(const Command& c) {
         // the model first: the project written for the data keeps it
         if (c.model != 0) main->modelWindow()->optTyp(vel::OptionIndexOf(c.model))->click();
         switch (c.needs) {
         case Needs::Nothing: break;
-        case Needs::KineticData: loadProject(kineticData()); break;
+        case Needs::KineticData: loadProject(firstOrderData()); break;
         case Needs::EnzymeData: loadProject(enzymeData()); break;
         case Needs::Session: ASSERT_TRUE(services.WriteProjectFile(ws.LastSessionFile)); break;
         case Needs::BloodAlcoholOpen: main->item("Blutalkohol")->trigger(); break;

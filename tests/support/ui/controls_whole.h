@@ -2,6 +2,8 @@
 // Looking at a window: every control of it shows its caption or value whole,
 // inside the window, and no other control covers it.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -181,6 +183,48 @@ inline std::vector<std::string> controlsNotWhole(const QWidget* root) {
     }
     return faults;
 }
+
+/** A state of a window to look at, in the system's font or in one a point
+ *  larger (another font on another system may be as much wider). */
+struct LookView {
+    std::string name;
+    bool largerFont = false;
+};
+
+/** Every view of a table of views, in both fonts. */
+template <class Views>
+std::vector<LookView> inBothFonts(const Views& views) {
+    std::vector<LookView> v;
+    for (const auto& [name, f] : views)
+        for (bool larger : {false, true}) v.push_back({name, larger});
+    return v;
+}
+
+/** The test name of a view. */
+inline std::string lookViewName(const ::testing::TestParamInfo<LookView>& p) {
+    return p.param.name + (p.param.largerFont ? "_larger_font" : "");
+}
+
+/** The application font a point larger while it lives (when `on`). */
+class LargerFont {
+public:
+    explicit LargerFont(bool on) : on_(on) {
+        if (!on_) return;
+        QFont f = system_;
+        if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() + 1);
+        else f.setPixelSize(f.pixelSize() + 1);
+        QApplication::setFont(f);
+    }
+    ~LargerFont() {
+        if (on_) QApplication::setFont(system_);
+    }
+    LargerFont(const LargerFont&) = delete;
+    LargerFont& operator=(const LargerFont&) = delete;
+
+private:
+    const QFont system_ = QApplication::font();
+    bool on_;
+};
 
 /** Every caption and value below `root` shows whole: inside its window, not
  *  squeezed, and not covered by another control. */

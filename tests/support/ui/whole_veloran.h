@@ -7,8 +7,13 @@
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <memory>
 #include <string>
@@ -38,6 +43,34 @@ protected:
         windows->install(*main);
         main->startUp(dir.path().string(), {});
         QApplication::processEvents();
+    }
+    /** Loads a project with these measured data through "existierendes Projektfile laden". */
+    void loadProject(const std::string& data) {
+        const std::string dataFile = dir.file("data.VE3"), project = dir.file("project.VC3");
+        writeBytes(dataFile, data);
+        ws.DatFile = dataFile;
+        ASSERT_TRUE(services.WriteProjectFile(project));
+        vel::FileOpenResult chosen;
+        chosen.cancelled = false;
+        chosen.fullPath = project;
+        chosen.fileName = "project.VC3";
+        chosen.folder = dir.path().string();
+        openDialog.answers.push_back(chosen);
+        main->item("mnuLoadProject")->trigger();
+        QApplication::processEvents();
+        ASSERT_GT(ws.AnzMesspunkte, 0) << (msgs.shown.empty() ? "" : msgs.last().text);
+    }
+    /** A data file of ten first-order points with every column an evaluation reads. */
+    static std::string firstOrderData() {
+        std::string s = "Versuch\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n10\r\n";
+        for (int i = 0; i < 10; ++i) {
+            const double t = 10.0 * i, a = std::exp(-0.05 * t), T = 300 + 2 * i, k = 1e3 * std::exp(-2000 / T);
+            const double row[] = {t, a, a, 0.1 * (1 - a), 1 - a, 0.5 * (1 - a), k, T, 1 + 2 * (1 - a), 3, 0, 0, 0};
+            QStringList cells;
+            for (double v : row) cells << QString::number(v, 'g', 9);
+            s += cells.join(",").toStdString() + "\r\n";
+        }
+        return s;
     }
     void endVeloran() {
         main.reset();
