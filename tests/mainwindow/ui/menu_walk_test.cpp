@@ -1,11 +1,17 @@
-// Every item of VELORAN's menu bar and every toolbar button, chosen as a user
-// would in the program with all its windows: each opens its window or does
-// its command, and an item added without a command shows up here.
+// Every item of VELORAN's menu bar (the chart window's menus in it too) and
+// every toolbar button, chosen as a user would in the program with all its
+// windows: each opens its window or does its command, and an item added
+// without a command shows up here.
 #include "mainwindow/model_choice.h"
+#include "chart/ui/frm_vgraph2d.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "support/ui/whole_veloran.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +23,7 @@
 
 #include <cmath>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -292,3 +299,100 @@ TEST_F(MenuWalk, WindowMenuBringsEachOpenWindowToTheFront) {
         EXPECT_EQ(main->mdiArea()->activeSubWindow()->windowTitle().trimmed(), captions[i]);
     }
 }
+
+// An item of the chart's menus that puts back what a fresh chart shows, and
+// the item that takes it away first.
+const std::map<QString, QString> kTakenAwayFirst = {
+    {"&Einfügen... > alle Kurvenetiketts", "&Löschen... > alle Kurvenetiketts"},
+};
+
+// The chart window's own menus, which stand in the menu bar while the chart is
+// the active window: every item a user can choose there does something one
+// can see, answer or find on the clipboard.
+TEST_F(MenuWalk, EveryItemOfTheChartsMenusDoesSomething) {
+    int printers = 0;
+    auto drawChart = [this, &printers]() -> frmVGraph2D* {
+        windows->chart.choosePrinter = [&printers](QPrinter&) {
+            ++printers;
+            return false;  // the user cancels the print dialog
+        };
+        loadProject(firstOrderData());
+        main->modelWindow()->optTyp(2)->click();
+        main->item("mnuctGraph")->trigger();
+        QApplication::processEvents();
+        registry.form("frmPrepareTimeDiagram")->findChild<QAbstractButton*>("cmdDrawctDiagram")->click();
+        QApplication::processEvents();
+        return registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
+    };
+    // What a user can see, answer or paste; an item that does nothing changes none of it.
+    auto seen = [this, &printers](frmVGraph2D* chart) {
+        QApplication::processEvents();
+        QStringList s;
+        s << QString::number(msgs.shown.size()) << QString::number(help.topics.size()) << QString::number(dialogs.asked.size())
+          << QString::number(printers) << QGuiApplication::clipboard()->text()
+          << QString::number(QGuiApplication::clipboard()->image().cacheKey());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) s << w->objectName() << w->windowTitle();
+        for (QAction* a : main->mainMenuBar()->actions()) s << a->text();
+        if (main->mdiArea()->activeSubWindow()) s << main->mdiArea()->activeSubWindow()->windowTitle();
+        const QImage picture = chart->grab().toImage();
+        s << QString::number(qHashBits(picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes())));
+        return s.join('|');
+    };
+    // the items by their captions on the way, found again in each fresh program
+    std::vector<QStringList> ways;
+    std::function<void(QMenu*, QStringList)> collect = [&](QMenu* m, QStringList way) {
+        way << m->title();
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator()) continue;
+            if (a->menu()) collect(a->menu(), way);
+            else ways.push_back(way + QStringList{a->text()});
+        }
+    };
+    frmVGraph2D* chart = drawChart();
+    ASSERT_NE(chart, nullptr);
+    for (QAction* top : chart->menuBarActions()) {
+        if (top->menu()) collect(top->menu(), {});
+        else ways.push_back({top->text()});
+    }
+    QGuiApplication::clipboard()->clear();
+    int walked = 0;
+    for (const QStringList& way : ways) {
+        SCOPED_TRACE(way.join(" > ").toStdString());
+        endVeloran();
+        startVeloran();
+        chart = drawChart();
+        ASSERT_NE(chart, nullptr);
+        // Opens the menus on the way as a user would; the item, or nullptr
+        // where a menu on the way or the item is not there for a user.
+        auto reach = [&](const QStringList& path) -> QAction* {
+            QList<QAction*> level = chart->menuBarActions();
+            QAction* item = nullptr;
+            for (const QString& caption : path) {
+                item = nullptr;
+                for (QAction* a : level)
+                    if (a->text() == caption) item = a;
+                if (!item || !item->isVisible() || !item->isEnabled()) return nullptr;
+                if (item->menu()) {
+                    emit item->menu()->aboutToShow();
+                    level = item->menu()->actions();
+                }
+            }
+            return item;
+        };
+        // an item that puts back what the chart shows already is chosen after taking it away
+        if (const auto first = kTakenAwayFirst.find(way.join(" > ")); first != kTakenAwayFirst.end()) {
+            QAction* away = reach(first->second.split(" > "));
+            ASSERT_NE(away, nullptr) << first->second.toStdString();
+            away->trigger();
+        }
+        QAction* item = reach(way);
+        if (!item) continue;  // not there for a user in this chart
+        const QString before = seen(chart);
+        item->trigger();
+        EXPECT_NE(seen(chart), before) << "nothing happened";
+        ++walked;
+    }
+    EXPECT_GT(walked, 20) << "the items of a chart with curves and measured points";
+}
+
