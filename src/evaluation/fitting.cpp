@@ -215,6 +215,7 @@ FitCaptions FitModeCaptions(const Workspace& ws) {
         c.frak2 = "Reaktionsordnung n";
         c.bz6 = "n";
         c.unit2 = "";
+        c.fixed2 = "n-Wert fixiert";  // the second row holds the order
         return c;
     }
     if (ws.AuswModus != 6 && ws.AuswModus != 7) return c;

@@ -84,6 +84,7 @@ struct FitCaptions {
     std::string label7, frak1, frak2, bz5, unit1, bz6, unit2;
     bool label7Left = false;
     bool setFrak1 = false; // modes 6/7 only
+    std::string fixed2 = "k2-Wert fixiert";  // the check box of the second row, in every mode
 };
 FitCaptions FitModeCaptions(const Workspace& ws);
 

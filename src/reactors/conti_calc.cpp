@@ -114,8 +114,10 @@ std::string StageCountRefusal() {
     return "N muss zwischen " + std::to_string(kMinStages) + " und " + std::to_string(kMaxStages) + " liegen";
 }
 
-std::string TimePerTankText(const Workspace& ws, int N, char decimalSep) {
-    const double perTank = N > 0 ? ws.tReaktor / N : 0;
+std::string TimePerTankText(const Workspace& ws, int N, char decimalSep) { return TimePerTankText(ws, ws.tReaktor, N, decimalSep); }
+
+std::string TimePerTankText(const Workspace& ws, double totalTime, int N, char decimalSep) {
+    const double perTank = N > 0 ? totalTime / N : 0;
     return "Verweilzeit pro Kessel: " + num::systemText(static_cast<float>(perTank), decimalSep) + " " + TimeUnitText(ws);
 }
 

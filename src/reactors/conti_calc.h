@@ -57,6 +57,8 @@ int CascadeStagesOf(const std::string& text);
 std::string StageCountRefusal();
 /** "Verweilzeit pro Kessel: " + tReaktor / N (Single, system number format) + unit. */
 std::string TimePerTankText(const Workspace& ws, int N, char decimalSep);
+/** The same for a total time other than tReaktor (the one a window shows). */
+std::string TimePerTankText(const Workspace& ws, double totalTime, int N, char decimalSep);
 /** "U(A) = " + U with two to four decimals. */
 std::string StageConversionText(double U, char decimalSep);
 

@@ -104,7 +104,11 @@ UnitCaptions rateConstantUnits(const Workspace& ws) {
     // The autocatalytic models 5 and 16 run with k1·c(A)·c(P): second order.
     case 3: case 4: case 5: case 9: case 10: case 13: case 16: case 17: case 18: c.unit1 = second; break;
     case 7: case 12: case 19: c.unit1 = c.unit2 = second; break;
-    case 20: c.unit1.clear(); break;
+    // k of the n-th order in (mol/L)^(1-n)/time; the order n in the second row has no unit
+    case 20:
+        c.unit1 = "/((L/mol)^(n-1)/" + u + ")";
+        c.unit2.clear();
+        break;
     default: break;
     }
     return c;

@@ -95,7 +95,7 @@ TEST(TimeUnitLabels, CaptionsByModel) {
 
     const std::tuple<int, const char*, const char*> cases[] = {
         {1, "/(mol/(s*l))", "/(1/s)"}, {2, "/(1/s)", "/(1/s)"}, {5, "/(L/(s*mol))", "/(1/s)"},
-        {16, "/(L/(s*mol))", "/(1/s)"}, {7, "/(L/(s*mol))", "/(L/(s*mol))"}, {20, "", "/(1/s)"}};
+        {16, "/(L/(s*mol))", "/(1/s)"}, {7, "/(L/(s*mol))", "/(L/(s*mol))"}, {20, "/((L/mol)^(n-1)/s)", ""}};
     ws.ZeitEinheit = "s  ";
     for (auto [model, u1, u2] : cases) {
         ws.ModelNr = static_cast<int16_t>(model);

@@ -1,10 +1,23 @@
 // main() of the window tests: one QApplication for the whole run, headless
-// unless the caller chose a platform.
+// unless the caller chose a platform. Headless, the screen is the users'
+// 1600 x 1000 at 96 dpi, so windows open at the sizes they have there.
 #include <QApplication>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    QTemporaryFile screen;  // read while the application starts
+    if (platform.isEmpty() || platform == "offscreen") {
+        if (screen.open()) {
+            screen.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
+                         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            screen.flush();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -180,7 +180,15 @@ void frmVGraph2D::buildControls() {
     const int need = Label49->fontMetrics().horizontalAdvance(Label49->text()) + 2;
     const int labelWidth = std::max(std::min(Label49->width(), swatch - Label49->x()), need);
     Label49->setGeometry(std::max(0, swatch - labelWidth), Label49->y(), labelWidth, Label49->height());
-    cmdZoom->resize(std::min(cmdZoom->width(), cmdZoomReset->x() - cmdZoom->x()), cmdZoom->height());
+    // "Zoom" and "Reset" hold their captions; the read-out labels follow them.
+    cmdZoom->resize(std::max(std::min(cmdZoom->width(), cmdZoomReset->x() - cmdZoom->x()), plat::captionWidth(cmdZoom)),
+                    cmdZoom->height());
+    cmdZoomReset->setGeometry(std::max(cmdZoomReset->x(), cmdZoom->x() + cmdZoom->width()), cmdZoomReset->y(),
+                              std::max(cmdZoomReset->width(), plat::captionWidth(cmdZoomReset)), cmdZoomReset->height());
+    const int readOut = std::max(lblMausPosNr->x(), cmdZoomReset->x() + cmdZoomReset->width() + 2);
+    lblMausPosCol->move(lblMausPosCol->x() + readOut - lblMausPosNr->x(), lblMausPosCol->y());
+    lblMausPosNr->move(readOut, lblMausPosNr->y());
+    cmdSingleCalc->resize(std::max(cmdSingleCalc->width(), plat::captionWidth(cmdSingleCalc)), cmdSingleCalc->height());
     // The read-out labels grow to the longest text they show and follow each
     // other; "SingleCalc" moves along when they need its place.
     auto widen = [](QLabel* l, std::initializer_list<const char*> texts) {
@@ -923,7 +931,7 @@ void frmVGraph2D::Form_Resize() {
     plat::Chart2D& ch = *Chart2D1;
     const bool wasOn = ch.repaintOn();
     ch.setRepaint(false);
-    lblMausPosNr->move(twipsX(3351), lblMausPosNr->y());
+    lblMausPosNr->move(std::max(twipsX(3351), cmdZoomReset->x() + cmdZoomReset->width() + 2), lblMausPosNr->y());
     // The colour swatch is a strip along the foot of the number label, so that
     // the number ("K.3", "P.1") stays readable above it.
     const int swatchH = std::max(3, lblMausPosNr->height() / 5);
@@ -931,7 +939,8 @@ void frmVGraph2D::Form_Resize() {
                                std::max(0, lblMausPosNr->width() - 1), swatchH);
     lblMausPosX->move(lblMausPosNr->x() + lblMausPosNr->width(), lblMausPosX->y());
     lblMausPosY->move(lblMausPosX->x() + lblMausPosX->width(), lblMausPosY->y());
-    const int statusH = StatusBar2->sizeHint().height();
+    // tall enough for a whole line of the status text in any font
+    const int statusH = std::max(StatusBar2->sizeHint().height(), StatusSimple->sizeHint().height() + 5);
     StatusBar2->setGeometry(0, height() - statusH, width(), statusH);
     txtFarbeStatusbar2->move(1, 3);
 

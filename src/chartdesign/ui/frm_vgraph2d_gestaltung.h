@@ -348,7 +348,7 @@ public:
     /** The curve of the selected curve tab as x TAB y lines on the clipboard. */
     void cmdClipboard_Click();
 
-    // --- pages 2, 3, 4 (their contents come with the curve, point-set and text pages)
+    // --- pages 2, 3, 4: the curve, point-set and text pages
     QGroupBox *fraKurven, *fraPunkte, *fraSchrift, *fraCoordInput;
 
     // --- single points ----------------------------------------------------------------

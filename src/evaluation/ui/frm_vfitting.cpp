@@ -430,6 +430,7 @@ void frmVFitting::Form_Activate() {
     Label7->setAlignment(Qt::AlignCenter);
 
     const vel::FitCaptions c = vel::FitModeCaptions(ws);
+    chkFixed(2)->setText(q(c.fixed2));
     if (c.set) {
         Label7->setText(q(c.label7));
         if (c.label7Left) Label7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -72,6 +72,8 @@ frmGemische::frmGemische(DosmoState& state, plat::Messages& msg, QWidget* parent
     runter_ = new QToolButton(this);
     runter_->setArrowType(Qt::DownArrow);
     platziere(runter_, 5180, 594, 260, 144);
+    // the arrows stand beside the number, also where the box grew to hold a whole value
+    for (QToolButton* b : {hoch_, runter_}) b->move(std::max(b->x(), txtKompzahl_->x() + txtKompzahl_->width() + 1), b->y());
     connect(hoch_, &QToolButton::clicked, this, [this] { kompzahlSchritt(1); });
     connect(runter_, &QToolButton::clicked, this, [this] { kompzahlSchritt(-1); });
 

@@ -156,8 +156,28 @@ QMdiSubWindow* MDIDosmo::alsKind(QWidget* tool, std::string_view name) {
     QMdiSubWindow* sw = mdi_->addSubWindow(tool, plat::kFixedChildFrame);
     sw->setAttribute(Qt::WA_DeleteOnClose);
     sw->setWindowTitle(tool->windowTitle());
+    sw->installEventFilter(this);  // the main window grows when the tool window does
     windows_.registerForm(name, tool);
     return sw;
+}
+
+bool MDIDosmo::eventFilter(QObject* watched, QEvent* e) {
+    if ((e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show) && watched->isWidgetType()) {
+        auto* sw = static_cast<QWidget*>(watched);
+        if (sw->isVisible()) ganzZeigen(sw);
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MDIDosmo::ganzZeigen(const QWidget* sw) {
+    // A tool window taller than the workspace (the recipes with six components,
+    // in a font taller than the design's) makes the main window taller, as far
+    // as the screen has room; the width stays.
+    const int fehlt = sw->geometry().bottom() + 1 - mdi_->viewport()->height();
+    if (fehlt <= 0) return;
+    int frei = fehlt;
+    if (const QScreen* sc = screen()) frei = std::max(0, sc->availableGeometry().bottom() + 1 - frameGeometry().bottom() - 1);
+    if (frei > 0) resize(width(), height() + std::min(fehlt, frei));
 }
 
 QMdiSubWindow* MDIDosmo::rahmen(QWidget* tool) const {

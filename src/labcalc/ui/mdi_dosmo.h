@@ -79,12 +79,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void menusAnlegen();
     void zeigeUmrechnung();
     void toolbarAnlegen();
     QMdiSubWindow* alsKind(QWidget* tool, std::string_view name);
+    /** Makes the main window tall enough to show a tool window whole. */
+    void ganzZeigen(const QWidget* sw);
     void ProgrammBeenden();
     void schliesseKind(QWidget* tool);
     /** The save or open dialog of a project; false when cancelled. */

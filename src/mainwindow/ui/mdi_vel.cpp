@@ -117,7 +117,7 @@ void MDIVEL::buildMenus() {
 
     connect(addItem(nullptr, "mnuModel", "kinetisches &Modell"), &QAction::triggered, this, [this] { mnuModel_Click(); });
 
-    // Evaluation: the commands come with the chart and the fitting windows.
+    // Evaluation: the evaluation and fitting installers wire these commands.
     QMenu* ausw = addMenu(nullptr, "mnuAuswertung", "&Versuchsauswertung / Fitting");
     QMenu* ct = addMenu(ausw, "mnuExpctAuswertung", "c-t-Daten              (isotherm)");
     addItem(ct, "mnuctFitting", "k-Fitting  entspr. gewähltem Modell              (nichtlineares Fitting  Marquardt / Nash)");
@@ -264,7 +264,8 @@ void MDIVEL::buildToolbar() {
         auto* p = new QPushButton(caption);
         p->setObjectName(name);
         p->setToolTip(tip);
-        p->setFixedSize(px(2172), py(400));
+        // the design width, wider where the system's font needs it for the caption
+        p->setFixedSize(std::max(px(2172), plat::captionWidth(p)), py(400));
         p->setStyleSheet("QPushButton { background-color: #FFFFC0; }");
         return p;
     };
@@ -314,10 +315,7 @@ QWidget* MDIVEL::showForm(const std::string& name) {
     QWidget* w = ctx_.registry.form(name);
     if (!w) {
         auto it = factories_.find(name);
-        if (it == factories_.end()) { // the window comes with a later version
-            sayWindowNotYetAvailable(name);
-            return nullptr;
-        }
+        if (it == factories_.end()) return nullptr; // the program registers every window at start
         w = it->second();
         if (!w) return nullptr;
         if (!w->isWindow() || !w->parentWidget()) mdi_->addSubWindow(w, plat::childFrameOf(w));
@@ -370,6 +368,7 @@ frmVelModel* MDIVEL::showModelWindow(bool keepChart) {
     m->keepChartOnLoad = keepChart;
     m->Form_Load();
     m->keepChartOnLoad = false;
+    plat::growToHoldControls(sub);  // the load sets the fonts of the options
     return m;
 }
 

@@ -51,10 +51,10 @@ public:
     bool showingChildMenu() const;
 
     // ---- windows
-    /** Lets a window that lands later be opened by name from the menus. */
+    /** Lets a window be opened by name from the menus. */
     void registerWindowFactory(const std::string& name, std::function<QWidget*()> make);
     /** Shows the window of that name as an MDI child, creating it when not loaded;
-     *  nullptr when no such window exists yet. */
+     *  nullptr when none is registered under that name or it could not be made. */
     QWidget* showForm(const std::string& name);
     /** Unloads the window of that name when it is loaded (its close handler runs). */
     void unloadForm(const std::string& name);
@@ -124,8 +124,6 @@ private:
     std::string dataPathOf(const std::string& projectPath, const std::string& dataName) const;
     void loadProjectData(const std::string& projectPath, const std::string& dataName, bool lastSession);
     void pressEditorButton(const char* form, const char* button);
-    void sayNotYetAvailable(const std::string& what);
-    void sayWindowNotYetAvailable(const std::string& formName);
     void wireSimulationCommands();
     /** The continuous reactors' refusal of model 10; true when refused. */
     bool refusedForEnzymeModel();

@@ -2,9 +2,13 @@
 
 #include "platform/twips.h"
 
+#include <algorithm>
+
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace plat {
@@ -42,6 +46,17 @@ int screenWidthTwips() {
 int screenHeightTwips() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? pixelsToTwipsY(s->geometry().height()) : 0;
+}
+
+int captionWidth(const QAbstractButton* b) {
+    const QStyle* st = b->style();
+    QString caption = b->text();
+    caption.remove('&');
+    int text = 0;
+    for (const QString& line : caption.split('\n')) text = std::max(text, b->fontMetrics().horizontalAdvance(line));
+    const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+    return text + icon + 2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) +
+           st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
 }
 
 std::string programFolder() { return QCoreApplication::applicationDirPath().toStdString(); }

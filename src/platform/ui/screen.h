@@ -2,6 +2,7 @@
 // Screen measures in twips and the program folder, taken from Qt.
 #include <string>
 
+class QAbstractButton;
 class QWidget;
 
 namespace plat {
@@ -17,6 +18,10 @@ int pixelsToTwipsY(double pixels, const QWidget* w = nullptr);
 /** Width and height of the primary screen in whole twips. */
 int screenWidthTwips();
 int screenHeightTwips();
+
+/** The width a button needs to show its caption whole, in the style's own
+ *  measure of a caption (without the least width the style gives every button). */
+int captionWidth(const QAbstractButton* b);
 
 /** The folder of the running program file (UTF-8, "/" separators). */
 std::string programFolder();

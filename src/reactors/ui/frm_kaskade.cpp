@@ -278,7 +278,8 @@ void frmKaskade::Form_Load() {
     if (ws.UA == 0) ws.UA = 0.9;
     if (VKessel == 0) VKessel = 0.1;
     showResult(vel::kBoxV, VKessel);
-    setPerTankCaption();
+    // the time the box shows, not one another window left in the workspace
+    setPerTankCaption(shownValue(vel::kBoxTau));
     InitCascade();
 }
 
@@ -287,8 +288,8 @@ void frmKaskade::Form_Activate() {
     if (txtNKask->isVisible() && !sequenceRunning()) txtNKask->setFocus();
 }
 
-void frmKaskade::setPerTankCaption() {
-    lblZeitProKessel->setText(QString::fromStdString(vel::TimePerTankText(ws_, stages(), decimalSep())));
+void frmKaskade::setPerTankCaption(double totalTime) {
+    lblZeitProKessel->setText(QString::fromStdString(vel::TimePerTankText(ws_, totalTime, stages(), decimalSep())));
 }
 
 void frmKaskade::optCalcKask_Click(int index) {
@@ -432,7 +433,7 @@ void frmKaskade::txtNKask_Change() {
         beginSequence(Sequence::Draw, kDrawPauseMs);
     }
     showSpeciesOfStages();
-    setPerTankCaption();
+    setPerTankCaption(shownValue(vel::kBoxTau));
     setEnabled("cmdDiagram", kNoIndex, false);
     cmdDiagram2->setEnabled(false);
 }
@@ -506,7 +507,7 @@ void frmKaskade::Inp_Change(int index) {
         ws.VStrom = v;
     } else if (index == vel::kBoxTau) {
         ws.tReaktor = v;
-        setPerTankCaption();
+        setPerTankCaption(ws.tReaktor);
     }
 }
 
@@ -529,7 +530,7 @@ void frmKaskade::cmdStart_Click() {
     const int N = stages();
     if (mode == 2) {
         ws.tReaktor = N * VKessel / ws.VStrom;
-        setPerTankCaption();
+        setPerTankCaption(ws.tReaktor);
     }
     if (vel::FeedAtEquilibrium(ws)) msgs.msgBox(vel::FeedAtEquilibriumText(), plat::Information, "Hinweis");
 

@@ -79,7 +79,7 @@ private:
      *  else the tanks from 3 on are drawn by the drawing sequence. */
     void layoutStages(bool reset);
     void showSpeciesOfStages();
-    void setPerTankCaption();
+    void setPerTankCaption(double totalTime);
     void stopSequence();
     void beginSequence(Sequence kind, int intervalMs);
     void finishColouring();

@@ -173,6 +173,13 @@ void frmVerweilCalc::setKesselCaptions(const char* single) {
     Label6->setText("mittlere Verweilzeit tm/" + unit + (n >= 2 ? " (gesamt)" : ""));
 }
 
+bool frmVerweilCalc::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    // Longer captions (those of a cascade) ask for room: the window grows to show them whole.
+    if (e->type() == QEvent::LayoutRequest && loaded_) plat::growToHoldControls(frame());
+    return handled;
+}
+
 void frmVerweilCalc::Form_Load() {
     vel::Workspace& ws = ctx_.app.ws;
     QWidget* f = frame();

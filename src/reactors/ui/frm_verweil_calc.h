@@ -41,6 +41,7 @@ public:
     QPushButton *cmdDiaE_RK, *cmdDiaF_RK, *cmdCloseDiag, *cmdHelp, *cmdEsc;
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;

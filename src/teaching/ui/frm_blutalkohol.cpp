@@ -4,6 +4,7 @@
 #include "engine/time_course.h"
 #include "platform/messages.h"
 #include "platform/ui/locale_numbers.h"
+#include "platform/ui/number_box.h"
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/window_registry.h"
 #include "shared/general.h"
@@ -128,7 +129,7 @@ void frmBlutalkohol::build() {
                                         "Trinkzeit / min"};
     for (int r = 0; r < 5; ++r) {
         QLineEdit* h = heading(kRows[r]);
-        h->setMinimumWidth(h->fontMetrics().horizontalAdvance(kRows[r]) + 12);
+        h->setMinimumWidth(plat::numberBoxWidth(h, kRows[r]));  // the whole caption, in any font
         if (r == 3) h->setToolTip(" Einstellung der Resorptions-Geschwindigkeitskonstanten von Trunk 1...8 ");
         if (r == 4) h->setToolTip(" Zeit seit Trinkbeginn ");
         gt->addWidget(h, r + 1, 0);

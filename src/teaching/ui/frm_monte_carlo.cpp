@@ -34,6 +34,7 @@ void paintButton(QPushButton* b, const char* css) {
 
 constexpr const char* kLightGreen = "#c0ffc0";
 constexpr int kChartLeft = 350, kChartTop = 800;
+constexpr int kClipboardTop = 20;  // the button on the chart's corner, from the chart's top
 // Ticks of a run end after this many milliseconds, so that the window stays responsive.
 constexpr qint64 kTimeSlice = 15;
 
@@ -132,7 +133,7 @@ void frmMonteCarlo::buildControls() {
         b->resize(std::max(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 12), b->height());
 
     chkFlashOn = new QCheckBox(" Aufblitz-Effekt bei \"Reaktion\"  (verlangsamt den Ablauf)", this);
-    chkFlashOn->resize(tw(5532), th(372));
+    chkFlashOn->resize(std::max(tw(5532), chkFlashOn->sizeHint().width()), std::max(th(372), chkFlashOn->sizeHint().height()));
 
     auto frameBox = [this, tw, th](const QString& title) {
         auto* g = new QGroupBox(title, this);
@@ -231,19 +232,21 @@ void frmMonteCarlo::setupChart() {
         l.shown = false;
         ch.setLabel(i, l);
     }
-    // The formula of the predicted curve and the sign of the simulated points above the plot.
+    // The formula of the predicted curve and the sign of the simulated points
+    // above the plot, below the "=> Clipboard" button on the chart's corner.
+    const int textTop = plat::twipsToPixelsY(kClipboardTop, this) + cmdClipboard->height() + 2;
     plat::ChartText header;
     header.text = modus_ == 1 ? "berechnet N(A) = N0 exp(-k t)"
                               : "berechnet N(A) = N0 - N(A),eq {1 - exp[-N0 t k1/N(A),eq]}";
     header.font = QFont(font().family(), 9);
     header.textColor = Qt::black;
-    header.location = QPoint(5, 4);
+    header.location = QPoint(5, textTop);
     ch.setHeader(header);
     plat::ChartText footer;
     footer.text = " o :   simuliert";
     footer.font = header.font;
     footer.textColor = colorOfRgb(ws_.MCFarbeA);
-    footer.location = QPoint(5, 4 + ch.textSize(header).height());
+    footer.location = QPoint(5, textTop + ch.textSize(header).height());
     ch.setFooter(footer);
     ch.setAxisShown(plat::ChartAxis::Y2, false);
     const QFont arial("Arial", 10);
@@ -263,7 +266,7 @@ void frmMonteCarlo::setupChart() {
     plat::LegendStyle leg = ch.legend();
     leg.shown = false; // the text above the plot names the simulated points
     ch.setLegend(leg);
-    ch.setPlotMargins(QMargins(-1, 2 * ch.textSize(header).height() + 22, 20, -1));
+    ch.setPlotMargins(QMargins(-1, textTop + 2 * ch.textSize(header).height() + 18, 20, -1));
     ch.setRepaint(true);
 }
 
@@ -325,10 +328,22 @@ void frmMonteCarlo::Form_Resize() {
         PfeilHin->move(px(5400), lblA->y() - py(60) + lblA->height() / 2 - PfeilHin->height() + py(60));
         PfeilRueck->move(px(5400), lblA->y() + py(60) + lblA->height() / 2 - py(60));
     }
+    // The headline holds its texts whole: the upper arrow may not start above
+    // it, and it is as tall as the big letters and the arrows need.
+    QWidget* const headline[] = {Label3, lblA, lblP, PfeilHin, PfeilRueck};
+    int top = 0;
+    for (const QWidget* c : headline)
+        if (!c->isHidden()) top = std::min(top, c->y());
+    int headlineBottom = plat::twipsToPixelsY(600, this);
+    for (QWidget* c : headline) {
+        if (top < 0) c->move(c->x(), c->y() - top);
+        if (!c->isHidden()) headlineBottom = std::max(headlineBottom, c->geometry().bottom() + 1);
+    }
+    fraHeadline->resize(fraHeadline->width(), headlineBottom);
     // The chart: a square of 0.65 of the window's height.
     const int side = H > 680 ? py(0.65 * H) : 0;
     Chart2D2->setGeometry(chartLeft, py(kChartTop), side, side);
-    cmdClipboard->move(Chart2D2->QWidget::x() + px(5), Chart2D2->QWidget::y() + py(20));
+    cmdClipboard->move(Chart2D2->QWidget::x() + px(5), Chart2D2->QWidget::y() + py(kClipboardTop));
     cmdClipboard->raise();
     lblBildText->move(cmdClipboard->x() + px(800), cmdClipboard->y());
     ZeichneBrett();

@@ -83,12 +83,15 @@ void frmVOption::build() {
     Label56->setStyleSheet("background-color: white; color: black; font-weight: normal;");
     Label56->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     at(Label56, 2280, 960, 256, 372);
+    // the number box holds its largest value; its arrows stand beside it, not on it
+    Label56->resize(std::max(Label56->width(), fm.horizontalAdvance(QString(" %1").arg(kMaxPointSize)) + 6), Label56->height());
     UpDown1_Up = new QToolButton(fra);
     UpDown1_Up->setArrowType(Qt::UpArrow);
     UpDown1_Down = new QToolButton(fra);
     UpDown1_Down->setArrowType(Qt::DownArrow);
-    UpDown1_Up->setGeometry(tw(2520), th(960), tw(156) + 4, th(372) / 2);
-    UpDown1_Down->setGeometry(tw(2520), th(960) + th(372) / 2, tw(156) + 4, th(372) - th(372) / 2);
+    const int arrows = Label56->x() + Label56->width();
+    UpDown1_Up->setGeometry(arrows, th(960), tw(156) + 4, th(372) / 2);
+    UpDown1_Down->setGeometry(arrows, th(960) + th(372) / 2, tw(156) + 4, th(372) - th(372) / 2);
     chkSolidPoints = new QCheckBox("Diagramm-Punkte gefüllt", fra);
     chkSolidPoints->setStyleSheet("color: black; font-weight: normal;");
     at(chkSolidPoints, 240, 1440, 2772, 252);

@@ -149,6 +149,35 @@ TEST_F(FittingWindowTest, OrderAndRateConstantOfSecondOrderData) {
     EXPECT_TRUE(w->lblFQS->text().contains(" E-")) << "a perfect fit's RMS in the exponent form";
 }
 
+// The order fit's second row is the order n: its check box and its unit say so,
+// in the fitting window and in the stirred tank opened after the fit; the rate
+// constant of the n-th order carries its unit. Another fit names k2 again.
+TEST_F(FittingWindowTest, OrderRowIsNamedNAndTheRateConstantCarriesItsUnit) {
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 60; t += 5) pts.push_back({double(t), 1.0 / (1.0 + 0.05 * t), 0});
+    data(pts);
+    trigger("mnuROFitting");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->chkFixed(2)->text().toStdString(), "n-Wert fixiert");
+    EXPECT_EQ(w->chkFixed(1)->text().toStdString(), "k1-Wert fixiert");
+    const QString nthOrder = "/((L/mol)^(n-1)/s)";
+    EXPECT_EQ(w->findChild<QLabel*>("unit1")->text(), nthOrder) << w->findChild<QLabel*>("unit1")->text().toStdString();
+    EXPECT_EQ(w->findChild<QLabel*>("unit2")->text(), "");
+
+    trigger("mnuKontRK");
+    QWidget* tank = registry.form("frmRKconti");
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(tank->findChild<QLabel*>("Bz(6)")->text(), "n");
+    EXPECT_EQ(tank->findChild<QLabel*>("unit1")->text(), nthOrder) << tank->findChild<QLabel*>("unit1")->text().toStdString();
+    EXPECT_EQ(tank->findChild<QLabel*>("unit2")->text(), "") << "the order has no unit";
+
+    main->modelWindow()->optTyp(2)->click();
+    trigger("mnuctFitting");
+    ASSERT_NE(fitting(), nullptr);
+    EXPECT_EQ(fitting()->chkFixed(2)->text().toStdString(), "k2-Wert fixiert");
+}
+
 TEST_F(FittingWindowTest, FirstOrderRateConstantWithItsStandardDeviationBesideTheChart) {
     const double k = 0.0437;
     std::vector<std::array<double, 3>> pts;

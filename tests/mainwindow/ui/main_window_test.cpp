@@ -416,33 +416,6 @@ TEST_F(MainWindowTest, HelpTopicsInfoAndDosmo) {
     EXPECT_EQ(msgs.last().title, "Hilfe");
 }
 
-// A command whose window this version lacks says so; it never does nothing.
-TEST_F(MainWindowTest, CommandsWithoutTheirWindowSaySo) {
-    start();
-    const struct {
-        const char* item;
-        const char* named;
-    } cases[] = {
-        {"mnuBatchR", "Batch-Reaktor"},
-        {"Blutalkohol", "Blutalkohol-Abbau"},
-    };
-    for (const auto& c : cases) {
-        const std::size_t before = msgs.shown.size();
-        main->item(c.item)->trigger();
-        ASSERT_EQ(msgs.shown.size(), before + 1) << c.item;
-        EXPECT_NE(msgs.last().text.find(c.named), std::string::npos) << msgs.last().text;
-        EXPECT_NE(msgs.last().text.find("ist in dieser Version noch nicht verfügbar."), std::string::npos);
-        EXPECT_EQ(msgs.last().title, "Hinweis");
-    }
-    const std::size_t before = msgs.shown.size();
-    EXPECT_EQ(main->showForm("frmVFitting"), nullptr);
-    ASSERT_EQ(msgs.shown.size(), before + 1);
-    EXPECT_EQ(msgs.last().text, "„Fitting“ ist in dieser Version noch nicht verfügbar.");
-    // an item with a handler of its own says nothing of the kind
-    main->item("mnuInfo")->trigger();
-    EXPECT_EQ(msgs.last().title, "VELORAN");
-}
-
 TEST_F(MainWindowTest, EditorContextMenusFollowCountsAndClipboard) {
     start();
     QGuiApplication::clipboard()->setText("1\t2");

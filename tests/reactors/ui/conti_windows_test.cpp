@@ -315,6 +315,22 @@ TEST_F(ContiWindowTest, CascadeStageCountWrittenBackIsReplacedByTheNextKey) {
     finish(w);
 }
 
+// The time per tank follows the total time the window shows, also on opening,
+// when another window has left a reaction time behind.
+TEST_F(ContiWindowTest, CascadeOpensWithTheTimePerTankOfItsOwnTime) {
+    ws.tReaktor = 60;  // the batch reactor's time, say
+    frmKaskade* w = openCascade();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(num::val(box(w, 16)), 0) << box(w, 16);
+    EXPECT_EQ(w->lblZeitProKessel->text(), "Verweilzeit pro Kessel: 0 s");
+    enter(w->txtNKask, "4");
+    finish(w);
+    EXPECT_EQ(w->lblZeitProKessel->text(), "Verweilzeit pro Kessel: 0 s") << "another stage count";
+    // a typed time: 6 s in four tanks
+    enter(w, 16, "6");
+    EXPECT_EQ(w->lblZeitProKessel->text().toStdString(), sysDec("Verweilzeit pro Kessel: 1.5 s"));
+}
+
 TEST_F(ContiWindowTest, CascadeColoursItsTanksStageByStage) {
     frmKaskade* w = openCascade();
     chooseModel(2);

@@ -120,6 +120,27 @@ TEST_F(TeachingWindowsTest, GameOpensAtThousandMoleculesWithAnEmptyChart) {
         EXPECT_TRUE(g->rect().contains(b->geometry())) << b->objectName().toStdString();
 }
 
+// The "=> Clipboard" button sits on the chart's top-left corner: the formula
+// of the computed curve and the sign of the simulated points stand clear of it,
+// whole inside the chart, in both games.
+TEST_F(TeachingWindowsTest, ClipboardButtonLeavesTheTextsAboveThePlotFree) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        frmMonteCarlo* g = openGame(mode);
+        ASSERT_NE(g, nullptr);
+        const plat::Chart2D& ch = *g->Chart2D2;
+        const QRect button(ch.mapFrom(g, g->cmdClipboard->pos()), g->cmdClipboard->size());
+        for (const plat::ChartText& t : {ch.header(), ch.footer()}) {
+            const QRect text(t.location, ch.textSize(t));
+            EXPECT_FALSE(text.intersects(button)) << t.text.toStdString();
+            EXPECT_TRUE(ch.rect().contains(text)) << t.text.toStdString();
+            EXPECT_LE(text.bottom(), ch.plotRect().top()) << t.text.toStdString() << " stands above the plot";
+        }
+        g->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(TeachingWindowsTest, BoardSizesAndThePredictedCurves) {
     frmMonteCarlo* g = openGame(1);
     const long sizes[] = {100, 529, 1024, 4900, 9025, 90000};
