@@ -56,12 +56,7 @@ const std::vector<PictureChoice>& PictureChoices(int target) {
 
 int DefaultPictureChoice(int target) { return target == ToClipboard ? 1 : target == ToFile ? 2 : -1; }
 
-double CentimetreValue(std::string_view text) {
-    std::string t(text);
-    for (char& c : t)
-        if (c == ',') c = '.';
-    return num::val(t);
-}
+double CentimetreValue(std::string_view text) { return num::val(text); }
 
 namespace {
 long roundEven(double v) { return std::lrint(v); } // whole printer pixels as the old runtime rounded

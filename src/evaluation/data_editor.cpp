@@ -60,10 +60,7 @@ bool isBlankLine(const std::vector<std::string>& items) {
     return true;
 }
 
-double cellNumber(std::string text) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    return num::val(text);
-}
+double cellNumber(const std::string& text) { return num::val(text); }
 
 } // namespace
 

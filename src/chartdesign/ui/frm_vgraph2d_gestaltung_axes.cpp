@@ -117,7 +117,7 @@ bool frmVGraph2D_Gestaltung::eventFilter(QObject* watched, QEvent* e) {
             });
         }
     if (e->type() == QEvent::KeyPress)
-        for (QLineEdit* box : {txtTop_in_cm, txtLeft_in_cm, txtHeight_in_cm, txtWidth_in_cm})
+        for (QLineEdit* box : {txtTop_in_cm, txtLeft_in_cm, txtHeight_in_cm, txtWidth_in_cm, txtXOrigin, txtYOrigin})
             if (watched == box)
                 return reactors::filterNumericKey(box, static_cast<QKeyEvent*>(e), [](int& key) {
                     if (key != 3 && key != 22 && !vel::CheckNumKey(key)) key = 0;
@@ -301,6 +301,9 @@ QWidget* frmVGraph2D_Gestaltung::buildOriginTab() {
     column("X-Achse", "Y", optYOrigin, txtYOrigin, &frmVGraph2D_Gestaltung::optYOrigin_Click)->setObjectName("fraYOrigin");
     txtXOrigin->setObjectName("txtXOrigin");
     txtYOrigin->setObjectName("txtYOrigin");
+    // typed as every number box: a comma becomes the point
+    txtXOrigin->installEventFilter(this);
+    txtYOrigin->installEventFilter(this);
     // "bei X =" places the axis at the box's value, also when the value is typed after choosing it.
     connect(txtXOrigin, &QLineEdit::textEdited, this, [this] {
         if (optXOrigin[3]->isChecked()) optXOrigin_Click(3);

@@ -643,7 +643,7 @@ void frmDatedit::cellEntered(int row, int column, const QString& text, bool unch
         writeBox(y(column - 2), QString::fromStdString(vel::inputBoxText(p, column)));
     } else {
         QString t = text;
-        t.replace(',', '.');
+        t.replace(',', '.'); // the input box keeps the point, as typing does
         const double v = num::val(t.toStdString());
         if (!vel::fitsCell(column, v)) {
             ctx_.app.msgs.msgBox(vel::outOfRangeText(text.trimmed().toStdString()), plat::Critical,

@@ -430,7 +430,7 @@ void frmXYEdit::cellEdited(int row, int col) {
     }
     if (col != kColX && col != kColY) return;
     QString t = it->text();
-    t.replace(',', '.');
+    t.replace(',', '.'); // the input box keeps the point, as typing does
     const double v = num::val(t.toStdString());
     if (!inSingleRange(v)) {
         ctx_.app.msgs.msgBox(std::string(vel::runErrorDescription(vel::RunErrorCode::Overflow)) + ": " +

@@ -12,7 +12,9 @@
 #include "mainwindow/ui/fitting_menu.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/sim_windows.h"
+#include "shared/numtext.h"
 #include "shared/numerics.h"
 #include "support/fuzzy.h"
 #include "support/ui/real_app.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -212,6 +215,101 @@ TEST_F(FittingWindowTest, SlidersAndTypedValues) {
     w->inp(10)->setText("0");
     EXPECT_EQ(ws.FitPar[1], 1e-8);
     EXPECT_EQ(ws.kConst[1], 1e-8);
+}
+
+// The first-order data of a lab course: k1 = .09978017 from a start of 0.15.
+const std::vector<std::array<double, 3>> kFirstOrder = {
+    {{0, 1.000, 0}}, {{5, 0.610, 0}}, {{10, 0.365, 0}}, {{20, 0.138, 0}}, {{30, 0.050, 0}}, {{40, 0.018, 0}}, {{60, 0.0025, 0}}};
+
+/** Selects the box's text and types `text` key by key, as a user does. */
+void typeInto(QLineEdit* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    for (const char* c = text; *c; ++c) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+/** A click on another window and back on `w`: the window is activated again. */
+void activateAgain(QWidget* other, QWidget* w) {
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    sub->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    sub->mdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+}
+
+TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTypedAndFittedConstants) {
+    // An activation writes k into its box with the system's separator; the
+    // start-up sets this flag where the system writes 0,75.
+    ws.DezimalKomma = vel::kTrue;
+    data(kFirstOrder);
+    ws.ModelNr = 2;
+    ws.kConst[1] = 0.15;
+    trigger("mnuctFitting");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(chart(), nullptr);
+    const struct {
+        const char* typed;
+        double k;
+    } cases[] = {{"0,02", 0.02}, {"4.5", 4.5}, {"0.25", 0.25}};
+    for (const auto& c : cases) {
+        typeInto(w->inp(10), c.typed);
+        w->cmdDrawNewCurve->click();
+        activateAgain(chart(), w);
+        EXPECT_FLOAT_EQ(float(ws.kConst[1]), float(c.k)) << c.typed;
+        EXPECT_FLOAT_EQ(float(ws.FitPar[1]), float(c.k)) << c.typed;
+        EXPECT_TRUE(chart()->Chart2D1->subtitle().text.endsWith(QString::fromStdString("k1 =" + num::singleText(float(c.k)))))
+            << c.typed << ": " << chart()->Chart2D1->subtitle().text.toStdString();
+    }
+    // one coarse slider step from the typed value, not from what was left of it
+    typeInto(w->inp(10), "0,02");
+    w->cmdDrawNewCurve->click();
+    activateAgain(chart(), w);
+    w->slider(1, false)->setValue(50);
+    EXPECT_FUZZY(0.03, ws.kConst[1], 1e-6);
+
+    // the fitted constant survives the next activation and reaches the c-t window
+    typeInto(w->inp(10), "0,15");
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_FUZZY(0.09978017, ws.kConst[1], 1e-6);
+    activateAgain(chart(), w);
+    EXPECT_FUZZY(0.09978017, ws.kConst[1], 1e-6);
+    trigger("mnuctGraph");
+    auto* ct = registry.formAs<frmPrepareTimeDiagram>(frmPrepareTimeDiagram::kName);
+    ASSERT_NE(ct, nullptr);
+    EXPECT_FUZZY(0.09978017, num::val(ct->kCombo(1)->currentText().toStdString()), 1e-6)
+        << ct->kCombo(1)->currentText().toStdString();
+}
+
+TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTheFittedOrder) {
+    ws.DezimalKomma = vel::kTrue;
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 60; t += 5) pts.push_back({double(t), 1.0 / (1.0 + 0.05 * t), 0});
+    data(pts);
+    ws.kConst[1] = 0.15;
+    ws.nOrdnung = 1.5f;
+    trigger("mnuROFitting");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    const double k = ws.kConst[1];
+    const float n = ws.nOrdnung;
+    EXPECT_NEAR(n, 2.0f, 1e-3f);
+    activateAgain(chart(), w);
+    EXPECT_FUZZY(k, ws.kConst[1], 1e-6);
+    EXPECT_FLOAT_EQ(ws.nOrdnung, n);
+    EXPECT_FLOAT_EQ(float(ws.FitPar[2]), n);
+    EXPECT_FLOAT_EQ(float(ws.kConst[2]), n);
+    // the model window shows the fitted order when the next simulation opens
+    trigger("mnuctGraph");
+    ASSERT_NE(main->modelWindow(), nullptr);
+    EXPECT_FLOAT_EQ(ws.nOrdnung, n);
+    EXPECT_FLOAT_EQ(float(num::val(main->modelWindow()->txtOrdnung()->text().toStdString())), n)
+        << main->modelWindow()->txtOrdnung()->text().toStdString();
 }
 
 TEST_F(FittingWindowTest, TooFewActivePointsAndAllParametersFixed) {
