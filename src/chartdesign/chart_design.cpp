@@ -15,6 +15,18 @@ std::array<float, 4> ReadRangeBoxes(const std::array<std::string, 4>& texts) {
 
 bool RangeAccepted(const std::array<float, 4>& r) { return r[0] < r[1] && r[2] < r[3]; }
 
+std::string RangeBeyondSingle(const std::array<std::string, 4>& texts, const std::string& nl) {
+    static const char* const names[] = {"x(min)", "x(max)", "y(min)", "y(max)"};
+    std::string m;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (num::fitsSingle(num::val(texts[i]))) continue;
+        const std::size_t a = texts[i].find_first_not_of(' '), b = texts[i].find_last_not_of(' ');
+        if (!m.empty()) m += nl;
+        m += "Die Zahl \"" + texts[i].substr(a, b - a + 1) + "\" für " + names[i] + " liegt außerhalb des Zahlenbereichs.";
+    }
+    return m;
+}
+
 std::string MeasuredPointQuestion(int n, int point, int set, float x, float y, const std::string& nl) {
     const std::string count = n == 1 ? "Dieser Messpunkt-Satz enthält 1 Einzel-Messpunkt"
                                      : "Dieser Messpunkt-Satz enthält " + std::to_string(n) + " Einzel-Messpunkte";

@@ -14,6 +14,9 @@ namespace vel {
 std::array<float, 4> ReadRangeBoxes(const std::array<std::string, 4>& texts);
 /** Each lower bound below its upper bound (compared as Singles). */
 bool RangeAccepted(const std::array<float, 4>& r);
+/** The refusal of range boxes whose number lies beyond the Single range (it
+ *  would become "inf"), naming each such box and its text; "" when all fit. */
+std::string RangeBeyondSingle(const std::array<std::string, 4>& texts, const std::string& nl);
 inline constexpr const char* kRangeRefused = "Untere Grenze muss kleiner als obere Grenze sein";
 inline constexpr const char* kRangeRefusedTitle = "EINGABE-FEHLER";
 /** A logarithmic axis needs a positive minimum. */

@@ -18,7 +18,7 @@ constexpr const char* kLineC0S = "- noch keine gültige Eingabe einer Anfangskon
 
 // The boxes show single-precision values: a typed value beyond that range
 // (1E40) would come back as "inf", so it is refused as no valid input.
-bool beyondSingle(double v) { return !(std::fabs(v) <= FLT_MAX); }
+bool beyondSingle(double v) { return !num::fitsSingle(v); }
 
 void rangeLinesC0(const Workspace& ws, std::string& m) {
     static const char* const names[] = {"", "A", "B", "C", "P", "Q"};

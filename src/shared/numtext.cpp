@@ -373,6 +373,8 @@ double val(std::string_view text) {
     return neg ? -v : v;
 }
 
+bool fitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+
 std::string format(double v, std::string_view pattern, char decimalSep) {
     return formatDigits(v, pattern, decimalSep, 15);
 }

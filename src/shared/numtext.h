@@ -42,6 +42,10 @@ std::string systemText(double v, char decimalSep, int digits = 7);
  *  Double gives 0. */
 double val(std::string_view text);
 
+/** True when v fits a Single box: finite and within the Single range (a box
+ *  would show a larger magnitude as "inf"). */
+bool fitsSingle(double v);
+
 /** Formats v by a pattern such as "0.00", "0.0000", "0.000000E+00",
  *  ".0000000E+00", "####0.00", "0.00##", "0.00000", "###0.0000#####",
  *  "0.0 E+##", "###### E+000", "####,##", "###.", "####0.00 E3";

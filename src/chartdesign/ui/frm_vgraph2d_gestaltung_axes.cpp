@@ -126,15 +126,20 @@ bool frmVGraph2D_Gestaltung::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool frmVGraph2D_Gestaltung::applyRange(std::array<BoxText, 5>& boxes, bool manual) {
-    const std::array<float, 4> r = vel::ReadRangeBoxes(
-        {boxes[1].toStdString(), boxes[2].toStdString(), boxes[3].toStdString(), boxes[4].toStdString()});
+    const std::array<std::string, 4> texts = {boxes[1].toStdString(), boxes[2].toStdString(), boxes[3].toStdString(),
+                                              boxes[4].toStdString()};
+    const std::array<float, 4> r = vel::ReadRangeBoxes(texts);
     vel::GrafDaten& g = ws_.Graf;
+    const std::string beyond = vel::RangeBeyondSingle(texts, ws_.CrLf);
     const bool logRefused = (chart().logarithmic(ChartAxis::X) && r[0] <= 0) ||
                             (chart().logarithmic(ChartAxis::Y) && r[2] <= 0);
-    if (!vel::RangeAccepted(r) || logRefused) {
-        msg_.msgBox(logRefused && vel::RangeAccepted(r) ? vel::kLogNeedsPositive : vel::kRangeRefused,
-                    plat::Critical | plat::OkOnly, logRefused && vel::RangeAccepted(r) ? vel::kLogRefusedTitle
-                                                                                      : vel::kRangeRefusedTitle);
+    if (!beyond.empty() || !vel::RangeAccepted(r) || logRefused) {
+        if (!beyond.empty())
+            msg_.msgBox(beyond, plat::Critical | plat::OkOnly, vel::kRangeRefusedTitle);
+        else
+            msg_.msgBox(logRefused && vel::RangeAccepted(r) ? vel::kLogNeedsPositive : vel::kRangeRefused,
+                        plat::Critical | plat::OkOnly,
+                        logRefused && vel::RangeAccepted(r) ? vel::kLogRefusedTitle : vel::kRangeRefusedTitle);
         boxes[1] = boxText(g.xmin);
         boxes[2] = boxText(g.xmax);
         boxes[3] = boxText(g.ymin);

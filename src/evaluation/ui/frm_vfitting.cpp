@@ -649,6 +649,10 @@ void frmVFitting::cmdAutoFitting_Click() {
             if (ws.FitPar[i] <= 0 || ws.FitPar[i] > 1e4) ws.FitPar[i] = 100;
     const int n = vel::FitParameterCount(ws.ParMaske);
     if (n == 0) return;
+    if (const std::string m = vel::CheckFitParameterRange(ws); !m.empty()) {
+        notPossible(m);
+        return;
+    }
     const vel::SpeciesChoice species = speciesChoice();
     // Excluded points (and, in the temperature fits, points without T) do not count.
     if (n >= vel::CountFitPoints(ws, species)) {

@@ -312,6 +312,45 @@ TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTheFittedOrder) {
         << main->modelWindow()->txtOrdnung()->text().toStdString();
 }
 
+TEST_F(FittingWindowTest, ParametersBeyondWhatTheBoxesHoldAreRefused) {
+    data(kFirstOrder);
+    ws.ModelNr = 2;
+    ws.kConst[1] = 0.15;
+    trigger("mnuctFitting");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    const QString header = chart()->Chart2D1->subtitle().text, rms = w->lblFQS->text();
+    for (const char* typed : {"1E40", "-1E40", "1E400"}) {
+        msgs.shown.clear();
+        typeInto(w->inp(10), typed);
+        w->cmdDrawNewCurve->click();
+        ASSERT_EQ(msgs.shown.size(), 1u) << typed;
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Geschwindigkeitskonstante k1\r\n"), std::string::npos)
+            << typed << ": " << msgs.last().text;
+        EXPECT_EQ(chart()->Chart2D1->subtitle().text, header) << typed;
+        EXPECT_EQ(w->lblFQS->text(), rms) << typed;
+        // the automatic fit does not start from it either
+        msgs.shown.clear();
+        w->optManuAuto(1)->click();
+        w->cmdAutoFitting->click();
+        EXPECT_FALSE(w->fitRunning()) << typed;
+        ASSERT_EQ(msgs.shown.size(), 1u) << typed;
+        EXPECT_NE(msgs.last().text.find("k1"), std::string::npos) << msgs.last().text;
+        w->optManuAuto(0)->click();
+    }
+    // the order of an order fit likewise
+    trigger("mnuROFitting");
+    w = fitting();
+    ASSERT_NE(w, nullptr);
+    msgs.shown.clear();
+    typeInto(w->inp(11), "1E39");
+    w->cmdDrawNewCurve->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Reaktionsordnung n\r\n"), std::string::npos)
+        << msgs.last().text;
+}
+
 TEST_F(FittingWindowTest, TooFewActivePointsAndAllParametersFixed) {
     // three points, two of them excluded: one point cannot carry one parameter
     data({{{0, 1, 0}}, {{10, 0.6, 0}}, {{20, 0.37, 0}}}, [](vel::MessPunkt& p, int i) {
