@@ -1,6 +1,7 @@
 #include "chartdesign/chart_design.h"
 
 #include "chart/curve_calc.h"
+#include "shared/general.h"
 #include "shared/numtext.h"
 
 #include <cmath>
@@ -20,9 +21,8 @@ std::string RangeBeyondSingle(const std::array<std::string, 4>& texts, const std
     std::string m;
     for (std::size_t i = 0; i < 4; ++i) {
         if (num::fitsSingle(num::val(texts[i]))) continue;
-        const std::size_t a = texts[i].find_first_not_of(' '), b = texts[i].find_last_not_of(' ');
         if (!m.empty()) m += nl;
-        m += "Die Zahl \"" + texts[i].substr(a, b - a + 1) + "\" für " + names[i] + " liegt außerhalb des Zahlenbereichs.";
+        m += OutOfRangeText(texts[i], names[i]);
     }
     return m;
 }

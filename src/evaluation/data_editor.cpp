@@ -91,9 +91,7 @@ bool fitsCell(int column, double v) {
     return !isSingleColumn(column) || std::fabs(v) <= FLT_MAX;
 }
 
-std::string outOfRangeText(const std::string& text) {
-    return "Die Zahl \"" + text + "\" liegt außerhalb des Zahlenbereichs.";
-}
+std::string outOfRangeText(const std::string& text) { return OutOfRangeText(text, ""); }
 
 std::string cellFullText(const MessPunkt& p, int column, char sep) {
     const double v = cellValue(p, column);
