@@ -85,6 +85,27 @@ PrintPlacement PlaceOnPage(std::string_view left, std::string_view top, std::str
     return p;
 }
 
+std::string PlacementRefusal(std::string_view left, std::string_view top, std::string_view width,
+                             std::string_view height, double twipsPerPixelX, double twipsPerPixelY, const std::string& nl) {
+    constexpr double kTwipsPerCm = 567, kMostPixels = 1e9; // far beyond any page, well inside int
+    const struct {
+        std::string_view text;
+        const char* name;
+        double twipsPerPixel;
+    } boxes[] = {{left, "Rand links", twipsPerPixelX},
+                 {top, "Rand oben", twipsPerPixelY},
+                 {width, "Breite", twipsPerPixelX},
+                 {height, "Höhe", twipsPerPixelY}};
+    std::string m;
+    for (const auto& b : boxes) {
+        const double cm = CentimetreValue(b.text);
+        if (num::fitsSingle(cm) && std::fabs(cm * kTwipsPerCm / b.twipsPerPixel) <= kMostPixels) continue;
+        if (!m.empty()) m += nl;
+        m += OutOfRangeText(b.text, b.name);
+    }
+    return m;
+}
+
 int CurveOfTabCaption(std::string_view caption) {
     std::size_t a = caption.find_first_not_of(' ');
     std::size_t b = caption.find_last_not_of(' ');

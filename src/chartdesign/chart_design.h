@@ -71,6 +71,12 @@ struct PrintPlacement {
 PrintPlacement PlaceOnPage(std::string_view left, std::string_view top, std::string_view width,
                            std::string_view height, double twipsPerPixelX, double twipsPerPixelY);
 
+/** The refusal of centimetre boxes whose number gives no place on a page
+ *  (beyond the Single range of the boxes, or beyond the printer's pixels),
+ *  naming each such box and its text; "" when all give one. */
+std::string PlacementRefusal(std::string_view left, std::string_view top, std::string_view width,
+                             std::string_view height, double twipsPerPixelX, double twipsPerPixelY, const std::string& nl);
+
 /** The curve number of a curve tab caption ("K.12", "K. 3"). */
 int CurveOfTabCaption(std::string_view caption);
 

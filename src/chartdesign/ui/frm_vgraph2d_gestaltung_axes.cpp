@@ -252,6 +252,23 @@ void frmVGraph2D_Gestaltung::spacingChanged(QLineEdit* box) {
     }
     const double v = num::val(t.toStdString());
     plat::Chart2D& ch = chart();
+    if (!num::fitsSingle(v)) {
+        // The boxes hold Singles: the spacing stays as the chart has it.
+        const bool x = box == txtXGridValue || box == txtXTickValue || box == txtXZiffValue;
+        const char* kind = box == txtXGridValue || box == txtYGridValue   ? "den Gitter-Abstand"
+                           : box == txtXTickValue || box == txtYTickValue ? "den Tick-Abstand"
+                                                                          : "den Ziffern-Abstand";
+        msg_.msgBox(vel::OutOfRangeText(t.toStdString(), std::string(kind) + (x ? " der X-Achse" : " der Y-Achse")),
+                    plat::Critical | plat::OkOnly, vel::kRangeRefusedTitle);
+        const ChartAxis a = x ? ChartAxis::X : ChartAxis::Y;
+        const double now = box == txtXGridValue || box == txtYGridValue   ? ch.currentGridStep(a)
+                           : box == txtXTickValue || box == txtYTickValue ? ch.currentTickStep(a)
+                                                                          : ch.currentNumberStep(a);
+        writingBoxes_ = true;
+        box->setText(boxText(float(now)));
+        writingBoxes_ = false;
+        return;
+    }
     if (box == txtXGridValue) ch.setGridStep(ChartAxis::X, v);
     else if (box == txtYGridValue) ch.setGridStep(ChartAxis::Y, v);
     else if (box == txtXZiffValue) ch.setNumberStep(ChartAxis::X, v);
@@ -343,20 +360,27 @@ void frmVGraph2D_Gestaltung::optStandardOrigin_Click(int index) {
     }
 }
 
-namespace {
-void placeOrigin(plat::Chart2D& ch, ChartAxis a, int index, const QLineEdit* value) {
+void frmVGraph2D_Gestaltung::placeOrigin(ChartAxis a, int index, QLineEdit* value) {
     static constexpr plat::Origin codes[] = {plat::Origin::AtMinimum, plat::Origin::AtZero, plat::Origin::AtMaximum};
+    plat::Chart2D& ch = chart();
     if (index >= 0 && index <= 2) {
         ch.setOrigin(a, codes[index]);
     } else if (index == 3) {
-        ch.setOriginValue(a, num::val(value->text().toStdString()));
+        const double v = num::val(value->text().toStdString());
+        if (!num::fitsSingle(v)) {
+            // The box holds a Single: the axis stays where it crosses now.
+            msg_.msgBox(vel::OutOfRangeText(value->text().toStdString(), a == ChartAxis::X ? "Y-Achse bei X =" : "X-Achse bei Y ="),
+                        plat::Critical | plat::OkOnly, vel::kRangeRefusedTitle);
+            value->setText(boxText(float(ch.originValue(a))));
+            return;
+        }
+        ch.setOriginValue(a, v);
         ch.setOrigin(a, plat::Origin::AtValue);
     }
 }
-} // namespace
 
-void frmVGraph2D_Gestaltung::optXOrigin_Click(int index) { placeOrigin(chart(), ChartAxis::X, index, txtXOrigin); }
-void frmVGraph2D_Gestaltung::optYOrigin_Click(int index) { placeOrigin(chart(), ChartAxis::Y, index, txtYOrigin); }
+void frmVGraph2D_Gestaltung::optXOrigin_Click(int index) { placeOrigin(ChartAxis::X, index, txtXOrigin); }
+void frmVGraph2D_Gestaltung::optYOrigin_Click(int index) { placeOrigin(ChartAxis::Y, index, txtYOrigin); }
 
 void frmVGraph2D_Gestaltung::showOriginValue() {
     txtXOrigin->setText(boxText(float(chart().originValue(ChartAxis::X))));
