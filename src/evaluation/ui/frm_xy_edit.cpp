@@ -65,11 +65,13 @@ public:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         if (auto* e = qobject_cast<QLineEdit*>(obj); e && ev->type() == QEvent::KeyPress) {
             const char sep = sep_();
-            return reactors::filterNumericKey(e, static_cast<QKeyEvent*>(ev), [sep](int& k) {
+            const bool consumed = reactors::filterNumericKey(e, static_cast<QKeyEvent*>(ev), [sep](int& k) {
                 if (k == 3 || k == 22 || k == 13) return;
                 if (!vel::CheckNumKey(k)) k = 0;
                 else if (k == '.') k = sep;
             });
+            if (consumed) return true;
+            // Enter, Tab and Esc end the edit as in every cell: Enter takes the text.
         }
         return QStyledItemDelegate::eventFilter(obj, ev);
     }

@@ -537,6 +537,21 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
         {"x-y editor: y", xy, [](QWidget* w) { return as<frmXYEdit>(w)->y[1]; }, "0,25", 0.25, "0.75", 0.75, addXY,
          [](QWidget* w) { return double(as<frmXYEdit>(w)->points().back().y); },
          [this] { return shownNumber(form<frmXYEdit>()->Grid->item(0, 3)->text()); }, {}, "1E40"},
+        {"x-y editor: grid cell y", converted,
+         [](QWidget* w) {
+             auto* g = as<frmXYEdit>(w)->Grid;
+             g->setFocus();
+             g->setCurrentCell(0, 3);
+             g->editItem(g->item(0, 3));
+             return g->viewport()->findChild<QLineEdit*>();
+         },
+         "0,25", 0.25, "0.75", 0.75,
+         [](QWidget* w) {
+             pressEnter(as<frmXYEdit>(w)->Grid->viewport()->findChild<QLineEdit*>());
+             QApplication::processEvents(); // the cell takes its text after the key
+         },
+         [](QWidget* w) { return double(as<frmXYEdit>(w)->points().back().y); },
+         [this] { return shownNumber(form<frmXYEdit>()->Grid->item(0, 3)->text()); }, {}, "1E40"},
         {"x-y editor: W", converted, [](QWidget* w) { return as<frmXYEdit>(w)->txtW; }, "2,5", 5, "0.5", 1,
          [](QWidget* w) { as<frmXYEdit>(w)->cmdExecManip->click(); },
          [](QWidget* w) { return double(as<frmXYEdit>(w)->points().back().y); }, {}, {}, "1E400"},
