@@ -105,6 +105,16 @@ protected:
         EXPECT_EQ(hourglass.count(), 0);
     }
 
+    /** The manual fit of model 2 to `points` from k1 = 0.15, beside its chart. */
+    frmVFitting* openFirstOrderFit(const std::vector<std::array<double, 3>>& points) {
+        data(points);
+        ws.ModelNr = 2;
+        ws.kConst[1] = 0.15;
+        trigger("mnuctFitting");
+        EXPECT_NE(chart(), nullptr);
+        return fitting();
+    }
+
     QTemporaryDir dir;
     SimContext sim{ctx, chartCtx, dialogs};
     std::unique_ptr<MDIVEL> main;
@@ -243,13 +253,8 @@ TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTypedAndFittedConstant
     // An activation writes k into its box with the system's separator; the
     // start-up sets this flag where the system writes 0,75.
     ws.DezimalKomma = vel::kTrue;
-    data(kFirstOrder);
-    ws.ModelNr = 2;
-    ws.kConst[1] = 0.15;
-    trigger("mnuctFitting");
-    frmVFitting* w = fitting();
+    frmVFitting* w = openFirstOrderFit(kFirstOrder);
     ASSERT_NE(w, nullptr);
-    ASSERT_NE(chart(), nullptr);
     const struct {
         const char* typed;
         double k;
@@ -313,11 +318,7 @@ TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTheFittedOrder) {
 }
 
 TEST_F(FittingWindowTest, ParametersBeyondWhatTheBoxesHoldAreRefused) {
-    data(kFirstOrder);
-    ws.ModelNr = 2;
-    ws.kConst[1] = 0.15;
-    trigger("mnuctFitting");
-    frmVFitting* w = fitting();
+    frmVFitting* w = openFirstOrderFit(kFirstOrder);
     ASSERT_NE(w, nullptr);
     const QString header = chart()->Chart2D1->subtitle().text, rms = w->lblFQS->text();
     for (const char* typed : {"1E40", "-1E40", "1E400"}) {
