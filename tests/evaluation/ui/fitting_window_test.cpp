@@ -282,6 +282,7 @@ TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTypedAndFittedConstant
     EXPECT_FUZZY(0.09978017, ws.kConst[1], 1e-6);
     activateAgain(chart(), w);
     EXPECT_FUZZY(0.09978017, ws.kConst[1], 1e-6);
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_activated_again.png");
     trigger("mnuctGraph");
     auto* ct = registry.formAs<frmPrepareTimeDiagram>(frmPrepareTimeDiagram::kName);
     ASSERT_NE(ct, nullptr);

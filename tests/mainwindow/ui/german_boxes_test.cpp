@@ -513,6 +513,10 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
     };
     auto drawE = [](QWidget* w) { as<frmVerweilCalc>(w)->cmdDiaE_RK->click(); };
     auto tm = [this] { return shownNumber(form<frmVerweilCalc>()->txttm->text()); };
+    auto tracer = [this]() -> QWidget* {
+        trigger("mnuVerweilzeitVisual");
+        return form<frmVerweilzeit>();
+    };
     auto errShown = [this](QWidget*) { return form<frmArrheniusRechner>()->txtkResult->text() == "Err"; };
     return {
         {"data editor: t", editor, [](QWidget* w) { return as<frmDatedit>(w)->y(0); }, "2,5", 2.5, "7.5", 7.5, addRow,
@@ -589,6 +593,9 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
          [](double v) { return 0.05f / float(v); }, "1E40"},
         {"residence time: N", residence, [](QWidget* w) { return as<frmVerweilCalc>(w)->txtNKask; }, "2,7", 3, "3.7", 4,
          drawE, [this](QWidget*) { return double(ws.NVerweil); }, {}, {}, "1E40"},
+        // a whole count of at most two characters: a separator typed after it ends the number
+        {"tracer: N", tracer, [](QWidget* w) { return as<frmVerweilzeit>(w)->txtNKask; }, "2,", 2, "3.", 3,
+         [](QWidget*) {}, [this](QWidget*) { return double(ws.NTracer); }, {}, {}, "-1"},
     };
 }
 
