@@ -1,6 +1,7 @@
 #include "chartdesign/chart_design.h"
 
 #include "chart/curve_calc.h"
+#include "shared/general.h"
 #include "shared/numtext.h"
 
 #include <cmath>
@@ -14,6 +15,17 @@ std::array<float, 4> ReadRangeBoxes(const std::array<std::string, 4>& texts) {
 }
 
 bool RangeAccepted(const std::array<float, 4>& r) { return r[0] < r[1] && r[2] < r[3]; }
+
+std::string RangeBeyondSingle(const std::array<std::string, 4>& texts, const std::string& nl) {
+    static const char* const names[] = {"x(min)", "x(max)", "y(min)", "y(max)"};
+    std::string m;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (num::fitsSingle(num::val(texts[i]))) continue;
+        if (!m.empty()) m += nl;
+        m += OutOfRangeText(texts[i], names[i]);
+    }
+    return m;
+}
 
 std::string MeasuredPointQuestion(int n, int point, int set, float x, float y, const std::string& nl) {
     const std::string count = n == 1 ? "Dieser Messpunkt-Satz enthält 1 Einzel-Messpunkt"
@@ -56,12 +68,7 @@ const std::vector<PictureChoice>& PictureChoices(int target) {
 
 int DefaultPictureChoice(int target) { return target == ToClipboard ? 1 : target == ToFile ? 2 : -1; }
 
-double CentimetreValue(std::string_view text) {
-    std::string t(text);
-    for (char& c : t)
-        if (c == ',') c = '.';
-    return num::val(t);
-}
+double CentimetreValue(std::string_view text) { return num::val(text); }
 
 namespace {
 long roundEven(double v) { return std::lrint(v); } // whole printer pixels as the old runtime rounded
@@ -82,6 +89,27 @@ std::string PointLegendOwnText(std::string_view legend, int set) {
     const std::string prefix = "P." + std::to_string(set) + "  ";
     if (legend.substr(0, prefix.size()) == prefix) legend.remove_prefix(prefix.size());
     return std::string(legend);
+}
+
+std::string PlacementRefusal(std::string_view left, std::string_view top, std::string_view width,
+                             std::string_view height, double twipsPerPixelX, double twipsPerPixelY, const std::string& nl) {
+    constexpr double kTwipsPerCm = 567, kMostPixels = 1e9; // far beyond any page, well inside int
+    const struct {
+        std::string_view text;
+        const char* name;
+        double twipsPerPixel;
+    } boxes[] = {{left, "Rand links", twipsPerPixelX},
+                 {top, "Rand oben", twipsPerPixelY},
+                 {width, "Breite", twipsPerPixelX},
+                 {height, "Höhe", twipsPerPixelY}};
+    std::string m;
+    for (const auto& b : boxes) {
+        const double cm = CentimetreValue(b.text);
+        if (num::fitsSingle(cm) && std::fabs(cm * kTwipsPerCm / b.twipsPerPixel) <= kMostPixels) continue;
+        if (!m.empty()) m += nl;
+        m += OutOfRangeText(b.text, b.name);
+    }
+    return m;
 }
 
 int CurveOfTabCaption(std::string_view caption) {

@@ -14,6 +14,9 @@ namespace vel {
 std::array<float, 4> ReadRangeBoxes(const std::array<std::string, 4>& texts);
 /** Each lower bound below its upper bound (compared as Singles). */
 bool RangeAccepted(const std::array<float, 4>& r);
+/** The refusal of range boxes whose number lies beyond the Single range (it
+ *  would become "inf"), naming each such box and its text; "" when all fit. */
+std::string RangeBeyondSingle(const std::array<std::string, 4>& texts, const std::string& nl);
 inline constexpr const char* kRangeRefused = "Untere Grenze muss kleiner als obere Grenze sein";
 inline constexpr const char* kRangeRefusedTitle = "EINGABE-FEHLER";
 /** A logarithmic axis needs a positive minimum. */
@@ -71,6 +74,12 @@ PrintPlacement PlaceOnPage(std::string_view left, std::string_view top, std::str
 /** The own part of point set `set`'s legend line, as the point-set page's box
  *  holds it: the line without the "P.<set>  " the page writes before it. */
 std::string PointLegendOwnText(std::string_view legend, int set);
+
+/** The refusal of centimetre boxes whose number gives no place on a page
+ *  (beyond the Single range of the boxes, or beyond the printer's pixels),
+ *  naming each such box and its text; "" when all give one. */
+std::string PlacementRefusal(std::string_view left, std::string_view top, std::string_view width,
+                             std::string_view height, double twipsPerPixelX, double twipsPerPixelY, const std::string& nl);
 
 /** The curve number of a curve tab caption ("K.12", "K. 3"). */
 int CurveOfTabCaption(std::string_view caption);

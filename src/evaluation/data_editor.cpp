@@ -60,10 +60,7 @@ bool isBlankLine(const std::vector<std::string>& items) {
     return true;
 }
 
-double cellNumber(std::string text) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    return num::val(text);
-}
+double cellNumber(const std::string& text) { return num::val(text); }
 
 } // namespace
 
@@ -94,9 +91,7 @@ bool fitsCell(int column, double v) {
     return !isSingleColumn(column) || std::fabs(v) <= FLT_MAX;
 }
 
-std::string outOfRangeText(const std::string& text) {
-    return "Die Zahl \"" + text + "\" liegt außerhalb des Zahlenbereichs.";
-}
+std::string outOfRangeText(const std::string& text) { return OutOfRangeText(text, ""); }
 
 std::string cellFullText(const MessPunkt& p, int column, char sep) {
     const double v = cellValue(p, column);

@@ -82,9 +82,28 @@ std::string EntropyCaption(double s, bool wholeNumber, char decimalSep) {
     return " " + num::formatSingle(static_cast<float>(s), wholeNumber ? "###." : "###.0", decimalSep) + " J/(mol K)";
 }
 
+std::string CheckFitParameterRange(const Workspace& ws) {
+    const bool temperature = ws.AuswModus > 5;
+    const char* names[4] = {"", "der Geschwindigkeitskonstante k1", "der Geschwindigkeitskonstante k2",
+                            "der Geschwindigkeitskonstante k3"};
+    if (ws.AuswModus == 2) names[2] = "der Reaktionsordnung n";
+    if (temperature && eyring(ws)) {
+        names[1] = "der Aktivierungs-Entropie s#";
+        names[2] = "der Aktivierungs-Enthalpie h#";
+    } else if (temperature) {
+        names[1] = "des Arrhenius-Faktors A";
+        names[2] = "der Aktivierungsenergie EA";
+    }
+    std::string m;
+    for (int j = 1; j <= 3; ++j)
+        if ((j == 1 || maskHas(ws.ParMaske, j)) && !num::fitsSingle(ws.FitPar[static_cast<std::size_t>(j)]))
+            m += std::string("- noch keine gültige Eingabe ") + names[j] + ws.CrLf;
+    return m;
+}
+
 std::string CheckFitCurveInputs(const Workspace& ws) {
     const std::string& nl = ws.CrLf;
-    std::string m;
+    std::string m = CheckFitParameterRange(ws);
     if (maskHas(ws.SpeziesMaske, 2) && !(ws.c0[2] > 0))
         m += std::string(ws.ModelNr == 10 ? "- noch keine gültige Eingabe einer Anfangskonzentration c(S,0)"
                                           : "- noch keine gültige Eingabe einer Anfangskonzentration c(B,0)") + nl;

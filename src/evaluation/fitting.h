@@ -43,8 +43,14 @@ void ApplyFitParameter(Workspace& ws, int j);
 /** " 12.3 J/(mol K)": the entropy caption, "###.0" or "###." (coarse slider). */
 std::string EntropyCaption(double s, bool wholeNumber, char decimalSep);
 
+/** The parameters (FitPar) the window's boxes show, one "- noch keine gültige
+ *  Eingabe ..." line each for a value beyond the Single range those boxes
+ *  hold (it would show as "inf"); empty when all fit. */
+std::string CheckFitParameterRange(const Workspace& ws);
+
 /** Collected objections against drawing the model curve ("- ..." lines,
- *  each followed by CrLf); empty when the curve can be drawn. */
+ *  each followed by CrLf); empty when the curve can be drawn. Begins with
+ *  CheckFitParameterRange. */
 std::string CheckFitCurveInputs(const Workspace& ws);
 
 /** Points that enter the sum of squares shown: the same as the fit's. */

@@ -41,9 +41,7 @@ std::vector<std::string_view> fields(std::string_view line, char sep) {
 }
 
 float fieldValue(std::string_view field, int lineNo) {
-    std::string t(field);
-    std::replace(t.begin(), t.end(), ',', '.');
-    const double v = num::val(t);
+    const double v = num::val(field);
     if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38)
         throw XYFileError(runErrorDescription(RunErrorCode::Overflow), lineNo);
     return static_cast<float>(v);

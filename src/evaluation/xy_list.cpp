@@ -41,12 +41,10 @@ void removeRows(XYList& list, int first, int last) {
 
 namespace {
 
-/** A cell's value: commas as points, then the numeric prefix; nullopt when
- *  it lies outside the Single range. */
+/** A cell's value: its numeric prefix (a comma as the decimal point);
+ *  nullopt when it lies outside the Single range. */
 std::optional<float> cellValue(std::string_view cell) {
-    std::string t(cell);
-    std::replace(t.begin(), t.end(), ',', '.');
-    const double v = num::val(t);
+    const double v = num::val(cell);
     if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38) return std::nullopt;
     return static_cast<float>(v);
 }

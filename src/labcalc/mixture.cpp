@@ -125,7 +125,7 @@ std::vector<int> PruefeDichten(DosmoState& s, plat::Messages& msg) {
     // is positive and would let both through.
     std::vector<int> ersetzt;
     for (int i = 1; i <= s.AnzKomponenten; ++i)
-        if (!(s.KompDichte[idx(i)] > 0)) ersetzt.push_back(i);
+        if (!(s.KompDichte[idx(i)] > 0) || !std::isfinite(s.KompDichte[idx(i)])) ersetzt.push_back(i);
     if (ersetzt.empty()) return ersetzt;
     msg.msgBox(kMeldungDichten, plat::Exclamation, "Warnung");
     for (int i : ersetzt) s.KompDichte[idx(i)] = 1;

@@ -7,11 +7,7 @@
 
 namespace vel {
 
-float ReadOrderText(const std::string& text) {
-    std::string t = text;
-    std::replace(t.begin(), t.end(), ',', '.');
-    return static_cast<float>(num::val(t));
-}
+float ReadOrderText(const std::string& text) { return static_cast<float>(num::val(text)); }
 
 EvalMenus EvalMenusOf(int model) {
     EvalMenus m;

@@ -21,11 +21,17 @@ std::string k2Line() {
            "  (Sie können aber einen extrem kleinen Wert eingeben)" + kNl;
 }
 
-/** The volume, flow and time lines the two windows share. */
+/** The volume, flow and time lines the two windows share; a value beyond
+ *  the Single range of the boxes is no valid input either. */
 void checkQuantities(int mode, double V, double VStrom, double tau, std::string& m) {
-    if ((mode == 0 || mode == 2 || mode == 3) && notPositive(V)) m += std::string("- Das Reaktionsvolumen muss größer Null sein.") + kNl;
-    if ((mode == 1 || mode == 2 || mode == 4) && notPositive(VStrom)) m += std::string("- Der Volumenstrom muss größer Null sein.") + kNl;
-    if ((mode == 3 || mode == 4) && notPositive(tau)) m += std::string("- Die Zeitangabe muss größer Null sein.") + kNl;
+    const bool givenV = mode == 0 || mode == 2 || mode == 3, givenVStrom = mode == 1 || mode == 2 || mode == 4,
+               givenTau = mode == 3 || mode == 4;
+    if (givenV && notPositive(V)) m += std::string("- Das Reaktionsvolumen muss größer Null sein.") + kNl;
+    if (givenV && BeyondSingle(V)) m += std::string("- noch keine gültige Eingabe des Reaktionsvolumens") + kNl;
+    if (givenVStrom && notPositive(VStrom)) m += std::string("- Der Volumenstrom muss größer Null sein.") + kNl;
+    if (givenVStrom && BeyondSingle(VStrom)) m += std::string("- noch keine gültige Eingabe des Volumenstroms") + kNl;
+    if (givenTau && notPositive(tau)) m += std::string("- Die Zeitangabe muss größer Null sein.") + kNl;
+    if (givenTau && BeyondSingle(tau)) m += std::string("- noch keine gültige Eingabe der Zeitangabe") + kNl;
 }
 
 } // namespace
@@ -118,6 +124,7 @@ std::string TimePerTankText(const Workspace& ws, int N, char decimalSep) { retur
 
 std::string TimePerTankText(const Workspace& ws, double totalTime, int N, char decimalSep) {
     const double perTank = N > 0 ? totalTime / N : 0;
+    if (BeyondSingle(perTank)) return "Verweilzeit pro Kessel: ";  // no valid time typed
     return "Verweilzeit pro Kessel: " + num::systemText(static_cast<float>(perTank), decimalSep) + " " + TimeUnitText(ws);
 }
 

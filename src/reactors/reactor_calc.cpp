@@ -20,6 +20,25 @@ bool isEquilibriumModel(int model) { return model == 8 || model == 12 || model =
 
 } // namespace
 
+bool BeyondSingle(double v) { return !num::fitsSingle(v); }
+
+void FeedRangeLines(const Workspace& ws, std::string& m) {
+    static const char* const names[] = {"", "A", "B", "C", "P", "Q"};
+    static const char* const enzyme[] = {"", "E", "S", "ES", "P", "Q"};
+    for (std::size_t i = 1; i <= 5; ++i) {
+        if (!BeyondSingle(ws.c0[i])) continue;
+        const std::string line = std::string("- noch keine gültige Eingabe einer Anfangskonzentration c(") +
+                                 (ws.ModelNr == 10 ? enzyme[i] : names[i]) + ",0)" + ws.CrLf;
+        if (m.find(line) == std::string::npos) m += line;
+    }
+}
+
+void ConstantRangeLines(const Workspace& ws, bool k2, bool k3, std::string& m) {
+    for (std::size_t i = 1; i <= 3; ++i)
+        if (BeyondSingle(ws.kConst[i]) && (i == 1 || (i == 2 && k2) || (i == 3 && k3)))
+            m += "- noch keine gültige Eingabe der Geschwindigkeitskonstante k" + std::to_string(i) + ws.CrLf;
+}
+
 void CheckFeedAndConstants(const Workspace& ws, const ReactorInputsShown& shown, const std::string& k2Line,
                                      std::string& m) {
     const int model = ws.ModelNr;
@@ -44,6 +63,8 @@ void CheckFeedAndConstants(const Workspace& ws, const ReactorInputsShown& shown,
         m += std::string("- Eingangskonzentration für Stoff B oder Stoffe P und Q angeben!") + kNl;
     if ((model == 5 || model == 16) && notPositive(P))
         m += std::string("- für Autokatalyse muss ein (geringes) c(P,0) gegeben sein, sonst springt die Reaktion nicht an") + kNl;
+    FeedRangeLines(ws, m);
+    ConstantRangeLines(ws, shown.k2, shown.k3, m);
     if (notPositive(ws.kConst[1])) m += std::string("- Geschwindigkeitskonstante k1 muss größer Null sein") + kNl;
     if (shown.k2 && notPositive(ws.kConst[2])) m += k2Line;
     if (shown.k3 && notPositive(ws.kConst[3])) m += std::string("- Geschwindigkeitskonstante k3 muss größer Null sein") + kNl;
@@ -127,7 +148,8 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
     std::string m;
     orderReset = CheckOrder(ws, m);
     const bool conversion = mode == kBatchConversionGiven;
-    if (!conversion && notPositive(ws.tReaktor)) m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
+    if (!conversion && (notPositive(ws.tReaktor) || BeyondSingle(ws.tReaktor)))
+        m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
     if (conversion) {
         checkConversion(ws, false, m);
         const int model = ws.ModelNr;
@@ -145,9 +167,10 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
 std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& shown, bool& orderReset) {
     std::string m;
     orderReset = CheckOrder(ws, m);
-    if (notPositive(ws.vRohr)) m += std::string("- noch keine gültige Eingabe der Fließgeschwindigkeit") + kNl;
-    if (mode == kTubeTimeGiven && notPositive(ws.tReaktor)) m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
-    if (mode == kTubeLengthGiven && notPositive(ws.lRohr)) m += std::string("- noch keine gültige Eingabe der Rohrlänge") + kNl;
+    auto invalid = [](double v) { return notPositive(v) || BeyondSingle(v); };
+    if (invalid(ws.vRohr)) m += std::string("- noch keine gültige Eingabe der Fließgeschwindigkeit") + kNl;
+    if (mode == kTubeTimeGiven && invalid(ws.tReaktor)) m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
+    if (mode == kTubeLengthGiven && invalid(ws.lRohr)) m += std::string("- noch keine gültige Eingabe der Rohrlänge") + kNl;
     if (mode == kTubeConversionGiven) checkConversion(ws, true, m);
     CheckFeedAndConstants(ws, shown, std::string("- Geschwindigkeitskonstante muss größer Null sein") + kNl, m);
     return m;

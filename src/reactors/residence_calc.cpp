@@ -49,7 +49,9 @@ ResidenceCurve residenceCurve(int16_t kind, int N, double tm, float grafXmax) {
 
 bool meanResidenceTime(float v, float vPunkt, double& tm) {
     if (!(vPunkt > 0)) return false;
-    tm = v / vPunkt;  // a Single quotient, as the two inputs are Singles
+    const float q = v / vPunkt;  // a Single quotient, as the two inputs are Singles
+    if (!std::isfinite(q)) return false;
+    tm = q;
     return true;
 }
 

@@ -26,7 +26,8 @@ struct ResidenceCurve {
  *  from 0 in steps of t_end/150 (a Single) while it does not exceed t_end. */
 ResidenceCurve residenceCurve(int16_t kind, int N, double tm, float grafXmax);
 
-/** Mean residence time tm = V / V*; false when V* is not above 0 (tm unchanged). */
+/** Mean residence time tm = V / V*; false when V* is not above 0 or the
+ *  quotient lies beyond the Single range (tm unchanged). */
 bool meanResidenceTime(float v, float vPunkt, double& tm);
 
 /** The range check of N typed into the calculator's box: the number of tanks

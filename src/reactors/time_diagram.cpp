@@ -1,10 +1,10 @@
 #include "reactors/time_diagram.h"
 
+#include "reactors/reactor_calc.h"
 #include "reactors/sim_family.h"
 #include "shared/codepage.h"
 #include "shared/numtext.h"
 
-#include <cfloat>
 #include <cmath>
 
 namespace vel {
@@ -16,25 +16,10 @@ constexpr const char* kLineC0AP = "- noch keine gültige Eingabe einer Anfangsko
 constexpr const char* kLineC0B = "- noch keine gültige Eingabe einer Anfangskonzentration c(B,0)";
 constexpr const char* kLineC0S = "- noch keine gültige Eingabe einer Anfangskonzentration c(S,0)";
 
-// The boxes show single-precision values: a typed value beyond that range
-// (1E40) would come back as "inf", so it is refused as no valid input.
-bool beyondSingle(double v) { return !(std::fabs(v) <= FLT_MAX); }
-
-void rangeLinesC0(const Workspace& ws, std::string& m) {
-    static const char* const names[] = {"", "A", "B", "C", "P", "Q"};
-    static const char* const enzyme[] = {"", "E", "S", "ES", "P", "Q"};
-    for (std::size_t i = 1; i <= 5; ++i)
-        if (beyondSingle(ws.c0[i]))
-            m += std::string("- noch keine gültige Eingabe einer Anfangskonzentration c(") +
-                 (ws.ModelNr == 10 ? enzyme[i] : names[i]) + ",0)" + ws.CrLf;
-}
-
 void constantLines(const Workspace& ws, const CtInputsShown& shown, std::string& m) {
     const std::string& nl = ws.CrLf;
-    if (ws.tMax <= 0 || beyondSingle(ws.tMax)) m += "- Zeit-Vorgabe nicht in Ordnung" + nl;
-    for (std::size_t i = 1; i <= 3; ++i)
-        if (beyondSingle(ws.kConst[i]) && (i == 1 || (i == 2 && shown.k2) || (i == 3 && shown.k3)))
-            m += "- noch keine gültige Eingabe der Geschwindigkeitskonstante k" + std::to_string(i) + nl;
+    if (ws.tMax <= 0 || BeyondSingle(ws.tMax)) m += "- Zeit-Vorgabe nicht in Ordnung" + nl;
+    ConstantRangeLines(ws, shown.k2, shown.k3, m);
     if (ws.kConst[1] <= 0) m += "- Geschwindigkeitskonstante k1 muss größer Null sein" + nl;
     if (shown.k2 && ws.kConst[2] <= 0)
         m += "- Geschwindigkeitskonstante k2 muss größer Null sein" + nl + "  (Sie können aber einen extrem kleinen Wert eingeben)" + nl;
@@ -61,7 +46,7 @@ std::string CheckDrawInputs(Workspace& ws, const CtInputsShown& shown, bool& ord
         if (c0[1] <= 0) m += kLineC0A + nl;
         if (c0[2] <= 0 && shown.c0B) m += (model == 10 ? kLineC0S : kLineC0B) + nl;
     }
-    rangeLinesC0(ws, m);
+    FeedRangeLines(ws, m);
     if (model == 19 && c0[2] <= 0 && c0[4] <= 0 && c0[5] <= 0)
         m += "- Eingangskonzentration für Stoff B oder Stoffe P und Q angeben!" + nl;
     if ((model == 5 || model == 16) && c0[4] <= 0)
@@ -77,7 +62,7 @@ std::string CheckListInputs(const Workspace& ws, const CtInputsShown& shown) {
     std::string m;
     if (c0[1] <= 0) m += kLineC0A + nl;
     if (c0[2] <= 0 && shown.c0B) m += (model == 10 ? kLineC0S : kLineC0B) + nl;
-    rangeLinesC0(ws, m);
+    FeedRangeLines(ws, m);
     if ((model == 5 || model == 16) && c0[4] <= 0)
         m += "- für Autokatalyse muss eine (geringe) Anfangskonzentration für P gegeben sein" + nl;
     if (model == 20 && ws.nOrdnung <= 0) m += "- nur n > 0 erlaubt" + nl;

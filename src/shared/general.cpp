@@ -37,6 +37,14 @@ bool CheckNumKey(int& keyAscii) {
     }
 }
 
+std::string OutOfRangeText(std::string_view typed, std::string_view input) {
+    const std::size_t a = typed.find_first_not_of(' ');
+    typed = a == std::string_view::npos ? std::string_view() : typed.substr(a, typed.find_last_not_of(' ') - a + 1);
+    std::string t = "Die Zahl \"" + std::string(typed) + "\"";
+    if (!input.empty()) t += " für " + std::string(input);
+    return t + " liegt außerhalb des Zahlenbereichs.";
+}
+
 std::string ShortenPath(const std::string& path, int n) {
     const std::vector<std::size_t> starts = charStarts(path);
     const long len = static_cast<long>(starts.size());

@@ -6,6 +6,7 @@
 #include "platform/cursor.h"
 
 #include <string>
+#include <string_view>
 
 namespace vel {
 
@@ -13,6 +14,11 @@ namespace vel {
  *  carriage return, backspace and delete pass; a comma is rewritten to a
  *  point in `keyAscii`. False means the caller discards the key. */
 bool CheckNumKey(int& keyAscii);
+
+/** Refusal of a typed number beyond what its box can hold: "Die Zahl "1E40"
+ *  für <input> liegt außerhalb des Zahlenbereichs." (without " für <input>"
+ *  when `input` is empty); the typed text without its outer blanks. */
+std::string OutOfRangeText(std::string_view typed, std::string_view input);
 
 /** Shortens a path for display to about n characters: the first three
  *  characters, "...", and the tail from the first separator at or after

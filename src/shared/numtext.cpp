@@ -335,7 +335,7 @@ double val(std::string_view text) {
                 ++intDigits;
                 if (c != '0' && !firstIntDigit) firstIntDigit = intDigits;
             }
-        } else if (c == '.' && !inFrac) {
+        } else if ((c == '.' || c == ',') && !inFrac) {
             inFrac = true;
         } else {
             break;
@@ -360,8 +360,9 @@ double val(std::string_view text) {
         }
     }
     double v = 0.0;
-    const char* first = text.data() + start;
-    const auto r = std::from_chars(first, text.data() + end, v, std::chars_format::general);
+    std::string number(text.substr(start, end - start));
+    std::replace(number.begin(), number.end(), ',', '.');
+    const auto r = std::from_chars(number.data(), number.data() + number.size(), v, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
         // The old runtime stopped with an overflow error here; a reader that
         // must not crash gives infinity (callers test std::isfinite) for a
@@ -371,6 +372,8 @@ double val(std::string_view text) {
     }
     return neg ? -v : v;
 }
+
+bool fitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 std::string format(double v, std::string_view pattern, char decimalSep) {
     return formatDigits(v, pattern, decimalSep, 15);

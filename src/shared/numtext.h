@@ -32,12 +32,19 @@ std::string doubleItem(double v);
 std::string systemText(double v, char decimalSep, int digits = 7);
 
 /** Number reader of every box: skips leading blanks (and tabs, line ends),
- *  reads the longest numeric prefix with "." as the only decimal separator
- *  (sign, digits, point, exponent E/e); an empty text or one without a number
- *  gives 0, "1,5" gives 1. A magnitude beyond Double gives +-infinity (test
- *  with std::isfinite where the old overflow error must be reported), one
- *  below the smallest Double gives 0. */
+ *  reads the longest numeric prefix (sign, digits, one decimal sign, exponent
+ *  E/e); an empty text or one without a number gives 0. The decimal sign is
+ *  "." or ",": the program writes box texts with the system's separator and a
+ *  pasted text keeps its comma, so "1,5" and "1.5" both give 1.5 ("1,2.3" and
+ *  "1.2,3" give 1.2). The file readers hand it no commas: their items end at
+ *  one. A magnitude beyond Double gives +-infinity (test with std::isfinite
+ *  where the old overflow error must be reported), one below the smallest
+ *  Double gives 0. */
 double val(std::string_view text);
+
+/** True when v fits a Single box: finite and within the Single range (a box
+ *  would show a larger magnitude as "inf"). */
+bool fitsSingle(double v);
 
 /** Formats v by a pattern such as "0.00", "0.0000", "0.000000E+00",
  *  ".0000000E+00", "####0.00", "0.00##", "0.00000", "###0.0000#####",

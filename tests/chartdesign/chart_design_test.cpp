@@ -27,6 +27,22 @@ TEST(RangeCheck, EachLowerBoundMustLieBelowItsUpperBound) {
     for (const Case& c : cases) EXPECT_EQ(vel::RangeAccepted(vel::ReadRangeBoxes(c.boxes)), c.accepted) << c.boxes[0];
 }
 
+TEST(RangeCheck, BoxesBeyondTheSingleRangeAreNamedWithTheirText) {
+    EXPECT_EQ(vel::RangeBeyondSingle({" 0", " 10", " 0", " 1"}, "\r\n"), "");
+    EXPECT_EQ(vel::RangeBeyondSingle({" 0", " 1E39", "-4e38 ", " 1"}, "\r\n"),
+              "Die Zahl \"1E39\" für x(max) liegt außerhalb des Zahlenbereichs.\r\n"
+              "Die Zahl \"-4e38\" für y(min) liegt außerhalb des Zahlenbereichs.");
+}
+
+TEST(PrintPlacement, MarginsAndSizesOffThePageAreRefused) {
+    const double tpp = 1440.0 / 600; // twips per pixel of a 600 dpi printer
+    EXPECT_EQ(vel::PlacementRefusal(" 3.5", "3,5", " 15", " 10", tpp, tpp, "\r\n"), "");
+    EXPECT_EQ(vel::PlacementRefusal("1E40", " 3", " 1E10", "1e400", tpp, tpp, "\r\n"),
+              "Die Zahl \"1E40\" für Rand links liegt außerhalb des Zahlenbereichs.\r\n"
+              "Die Zahl \"1E10\" für Breite liegt außerhalb des Zahlenbereichs.\r\n"
+              "Die Zahl \"1e400\" für Höhe liegt außerhalb des Zahlenbereichs.");
+}
+
 TEST(DeleteQuestions, NameThePointInTheCompactNumberForm) {
     const std::string nl = "\r\n";
     EXPECT_EQ(vel::CurvePointQuestion(1.5f, -0.25f, nl),

@@ -60,6 +60,31 @@ TEST(BatchChecks, ListEveryProblemInOrder) {
     }
 }
 
+TEST(BatchChecks, ValuesBeyondTheSingleBoxesAreNoValidInput) {
+    // a box would show them as "inf"; each names its quantity once
+    Reactor r(6);
+    r.ws.c0 = {0, 1E40, 0, -1E39, 0, 0};
+    r.ws.kConst[2] = 4E38;
+    r.ws.tReaktor = 1E300;
+    bool reset = false;
+    EXPECT_EQ(vel::CheckBatchInputs(r.ws, vel::kBatchTimeGiven, kK2Only, reset),
+              "- noch keine gültige Eingabe der Reaktionszeit\r\n"
+              "- noch keine gültige Eingabe einer Anfangskonzentration c(A,0)\r\n"
+              "- noch keine gültige Eingabe einer Anfangskonzentration c(C,0)\r\n"
+              "- noch keine gültige Eingabe der Geschwindigkeitskonstante k2\r\n");
+    r.ws.c0 = {0, -1E40, 0, 0, 0, 0};
+    r.ws.kConst[2] = 0.1;
+    r.ws.tReaktor = 1;
+    EXPECT_EQ(vel::CheckBatchInputs(r.ws, vel::kBatchTimeGiven, kK2Only, reset),
+              "- noch keine gültige Eingabe einer Anfangskonzentration c(A,0)\r\n");
+
+    Reactor tube(2);
+    tube.ws.vRohr = 1E39;
+    tube.ws.lRohr = -1E39;
+    EXPECT_EQ(vel::CheckTubeInputs(tube.ws, vel::kTubeLengthGiven, kAShownOnly, reset),
+              "- noch keine gültige Eingabe der Fließgeschwindigkeit\r\n- noch keine gültige Eingabe der Rohrlänge\r\n");
+}
+
 TEST(BatchChecks, ReversibleConversionRemarkAndTubeWording) {
     Reactor r(8);
     r.ws.UA = 0;

@@ -228,6 +228,8 @@ public:
     QLineEdit *txtXOrigin, *txtYOrigin;
     void optStandardOrigin_Click(int index);
     void optXOrigin_Click(int index);
+    /** Places the axis crossing `a` by option `index` (3: at the box's value). */
+    void placeOrigin(plat::ChartAxis a, int index, QLineEdit* value);
     void optYOrigin_Click(int index);
     /** The origin boxes show where the axes cross now. */
     void showOriginValue();

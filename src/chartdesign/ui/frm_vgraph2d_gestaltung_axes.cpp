@@ -117,7 +117,7 @@ bool frmVGraph2D_Gestaltung::eventFilter(QObject* watched, QEvent* e) {
             });
         }
     if (e->type() == QEvent::KeyPress)
-        for (QLineEdit* box : {txtTop_in_cm, txtLeft_in_cm, txtHeight_in_cm, txtWidth_in_cm})
+        for (QLineEdit* box : {txtTop_in_cm, txtLeft_in_cm, txtHeight_in_cm, txtWidth_in_cm, txtXOrigin, txtYOrigin})
             if (watched == box)
                 return reactors::filterNumericKey(box, static_cast<QKeyEvent*>(e), [](int& key) {
                     if (key != 3 && key != 22 && !vel::CheckNumKey(key)) key = 0;
@@ -126,15 +126,20 @@ bool frmVGraph2D_Gestaltung::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool frmVGraph2D_Gestaltung::applyRange(std::array<BoxText, 5>& boxes, bool manual) {
-    const std::array<float, 4> r = vel::ReadRangeBoxes(
-        {boxes[1].toStdString(), boxes[2].toStdString(), boxes[3].toStdString(), boxes[4].toStdString()});
+    const std::array<std::string, 4> texts = {boxes[1].toStdString(), boxes[2].toStdString(), boxes[3].toStdString(),
+                                              boxes[4].toStdString()};
+    const std::array<float, 4> r = vel::ReadRangeBoxes(texts);
     vel::GrafDaten& g = ws_.Graf;
+    const std::string beyond = vel::RangeBeyondSingle(texts, ws_.CrLf);
     const bool logRefused = (chart().logarithmic(ChartAxis::X) && r[0] <= 0) ||
                             (chart().logarithmic(ChartAxis::Y) && r[2] <= 0);
-    if (!vel::RangeAccepted(r) || logRefused) {
-        msg_.msgBox(logRefused && vel::RangeAccepted(r) ? vel::kLogNeedsPositive : vel::kRangeRefused,
-                    plat::Critical | plat::OkOnly, logRefused && vel::RangeAccepted(r) ? vel::kLogRefusedTitle
-                                                                                      : vel::kRangeRefusedTitle);
+    if (!beyond.empty() || !vel::RangeAccepted(r) || logRefused) {
+        if (!beyond.empty())
+            msg_.msgBox(beyond, plat::Critical | plat::OkOnly, vel::kRangeRefusedTitle);
+        else
+            msg_.msgBox(logRefused && vel::RangeAccepted(r) ? vel::kLogNeedsPositive : vel::kRangeRefused,
+                        plat::Critical | plat::OkOnly,
+                        logRefused && vel::RangeAccepted(r) ? vel::kLogRefusedTitle : vel::kRangeRefusedTitle);
         boxes[1] = boxText(g.xmin);
         boxes[2] = boxText(g.xmax);
         boxes[3] = boxText(g.ymin);
@@ -247,6 +252,23 @@ void frmVGraph2D_Gestaltung::spacingChanged(QLineEdit* box) {
     }
     const double v = num::val(t.toStdString());
     plat::Chart2D& ch = chart();
+    if (!num::fitsSingle(v)) {
+        // The boxes hold Singles: the spacing stays as the chart has it.
+        const bool x = box == txtXGridValue || box == txtXTickValue || box == txtXZiffValue;
+        const char* kind = box == txtXGridValue || box == txtYGridValue   ? "den Gitter-Abstand"
+                           : box == txtXTickValue || box == txtYTickValue ? "den Tick-Abstand"
+                                                                          : "den Ziffern-Abstand";
+        msg_.msgBox(vel::OutOfRangeText(t.toStdString(), std::string(kind) + (x ? " der X-Achse" : " der Y-Achse")),
+                    plat::Critical | plat::OkOnly, vel::kRangeRefusedTitle);
+        const ChartAxis a = x ? ChartAxis::X : ChartAxis::Y;
+        const double now = box == txtXGridValue || box == txtYGridValue   ? ch.currentGridStep(a)
+                           : box == txtXTickValue || box == txtYTickValue ? ch.currentTickStep(a)
+                                                                          : ch.currentNumberStep(a);
+        writingBoxes_ = true;
+        box->setText(boxText(float(now)));
+        writingBoxes_ = false;
+        return;
+    }
     if (box == txtXGridValue) ch.setGridStep(ChartAxis::X, v);
     else if (box == txtYGridValue) ch.setGridStep(ChartAxis::Y, v);
     else if (box == txtXZiffValue) ch.setNumberStep(ChartAxis::X, v);
@@ -301,6 +323,9 @@ QWidget* frmVGraph2D_Gestaltung::buildOriginTab() {
     column("X-Achse", "Y", optYOrigin, txtYOrigin, &frmVGraph2D_Gestaltung::optYOrigin_Click)->setObjectName("fraYOrigin");
     txtXOrigin->setObjectName("txtXOrigin");
     txtYOrigin->setObjectName("txtYOrigin");
+    // typed as every number box: a comma becomes the point
+    txtXOrigin->installEventFilter(this);
+    txtYOrigin->installEventFilter(this);
     // "bei X =" places the axis at the box's value, also when the value is typed after choosing it.
     connect(txtXOrigin, &QLineEdit::textEdited, this, [this] {
         if (optXOrigin[3]->isChecked()) optXOrigin_Click(3);
@@ -344,19 +369,28 @@ int originItem(plat::Origin o) {
         if (kOriginCodes[i] == o) return i;
     return 3;
 }
+} // namespace
 
-void placeOrigin(plat::Chart2D& ch, ChartAxis a, int index, const QLineEdit* value) {
+void frmVGraph2D_Gestaltung::placeOrigin(ChartAxis a, int index, QLineEdit* value) {
+    plat::Chart2D& ch = chart();
     if (index >= 0 && index <= 2) {
         ch.setOrigin(a, kOriginCodes[index]);
     } else if (index == 3) {
-        ch.setOriginValue(a, num::val(value->text().toStdString()));
+        const double v = num::val(value->text().toStdString());
+        if (!num::fitsSingle(v)) {
+            // The box holds a Single: the axis stays where it crosses now.
+            msg_.msgBox(vel::OutOfRangeText(value->text().toStdString(), a == ChartAxis::X ? "Y-Achse bei X =" : "X-Achse bei Y ="),
+                        plat::Critical | plat::OkOnly, vel::kRangeRefusedTitle);
+            value->setText(boxText(float(ch.originValue(a))));
+            return;
+        }
+        ch.setOriginValue(a, v);
         ch.setOrigin(a, plat::Origin::AtValue);
     }
 }
-} // namespace
 
-void frmVGraph2D_Gestaltung::optXOrigin_Click(int index) { placeOrigin(chart(), ChartAxis::X, index, txtXOrigin); }
-void frmVGraph2D_Gestaltung::optYOrigin_Click(int index) { placeOrigin(chart(), ChartAxis::Y, index, txtYOrigin); }
+void frmVGraph2D_Gestaltung::optXOrigin_Click(int index) { placeOrigin(ChartAxis::X, index, txtXOrigin); }
+void frmVGraph2D_Gestaltung::optYOrigin_Click(int index) { placeOrigin(ChartAxis::Y, index, txtYOrigin); }
 
 void frmVGraph2D_Gestaltung::showOriginValue() {
     txtXOrigin->setText(boxText(float(chart().originValue(ChartAxis::X))));

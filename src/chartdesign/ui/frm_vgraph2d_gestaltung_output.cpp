@@ -163,10 +163,14 @@ void frmVGraph2D_Gestaltung::cmdPrint_Click() {
                                               : QPrintDialog(&printer, &owner_).exec() == QDialog::Accepted;
         if (!chosen) return;
         constexpr double kTwipsPerInch = 1440;
-        const vel::PrintPlacement p = vel::PlaceOnPage(
-            txtLeft_in_cm->text().toStdString(), txtTop_in_cm->text().toStdString(),
-            txtWidth_in_cm->text().toStdString(), txtHeight_in_cm->text().toStdString(),
-            kTwipsPerInch / printer.logicalDpiX(), kTwipsPerInch / printer.logicalDpiY());
+        const std::string left = txtLeft_in_cm->text().toStdString(), top = txtTop_in_cm->text().toStdString(),
+                          width = txtWidth_in_cm->text().toStdString(), height = txtHeight_in_cm->text().toStdString();
+        const double tppX = kTwipsPerInch / printer.logicalDpiX(), tppY = kTwipsPerInch / printer.logicalDpiY();
+        if (const std::string m = vel::PlacementRefusal(left, top, width, height, tppX, tppY, ws_.CrLf); !m.empty()) {
+            msg_.msgBox(m, plat::Critical | plat::OkOnly, kOutputFailedTitle);
+            return;
+        }
+        const vel::PrintPlacement p = vel::PlaceOnPage(left, top, width, height, tppX, tppY);
         if (!ch.print(printer, ws_.BildFormat, DruckModus, p.left, p.top, p.width, p.height))
             msg_.msgBox("Das Diagramm kann nicht gedruckt werden (Drucker \"" + printer.printerName().toStdString() +
                             "\", Seite nicht angelegt oder Größe 0).",

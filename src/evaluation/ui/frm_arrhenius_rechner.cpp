@@ -2,6 +2,7 @@
 
 #include "evaluation/calculators.h"
 #include "evaluation/fitting.h"
+#include "shared/general.h"
 #include "shared/numtext.h"
 
 #include <QGridLayout>
@@ -144,6 +145,17 @@ void frmArrheniusRechner::cmdCalc_Click() {
     vel::SetTimeIndexFromUnit(ws);
     const double f = ws.ZeitFaktor[0][static_cast<std::size_t>(std::clamp<int>(ws.ZeitIndex, 0, 4))];
     auto value = [this](int i) { return num::val(txtInpArrh(i)->text().toStdString()); };
+    // The boxes hold Singles: a number beyond them is no input to compute from.
+    const bool eyring = ws.kTGesetz == 2;
+    const char* names[] = {eyring ? "s#" : "A", eyring ? "h#" : "EA", "T"};
+    for (int i = 0; i <= 2; ++i)
+        if (!num::fitsSingle(value(i))) {
+            txtkResult->setText("Err");
+            txtksecResult->setText("Err");
+            ctx_.app.msgs.msgBox(vel::OutOfRangeText(txtInpArrh(i)->text().toStdString(), names[i]), plat::Critical,
+                                 " Ausführung nicht möglich ");
+            return;
+        }
     vel::RateConstantResult r;
     if (ws.kTGesetz == 2) {
         ws.sAkt = value(0);

@@ -562,7 +562,17 @@ void frmDatedit::yKey(int box, int& key) {
 }
 
 void frmDatedit::lambdaInfinChanged() {
-    ws_.LambdaInf = num::val(lambda_infin_->text().toStdString());
+    const double v = num::val(lambda_infin_->text().toStdString());
+    if (!num::fitsSingle(v)) {
+        // The data file keeps lambda(inf) as a Single: the box takes back the value it had.
+        ctx_.app.msgs.msgBox(vel::OutOfRangeText(lambda_infin_->text().toStdString(), "lambda nach unendlicher Zeit"),
+                             plat::Critical, " Ausführung nicht möglich ");
+        writing_ = true;
+        lambda_infin_->setText(QString::fromStdString(num::singleText(static_cast<float>(ws_.LambdaInf))));
+        writing_ = false;
+        return;
+    }
+    ws_.LambdaInf = v;
     if (!writing_) markChanged();
 }
 
@@ -643,7 +653,7 @@ void frmDatedit::cellEntered(int row, int column, const QString& text, bool unch
         writeBox(y(column - 2), QString::fromStdString(vel::inputBoxText(p, column)));
     } else {
         QString t = text;
-        t.replace(',', '.');
+        t.replace(',', '.'); // the input box keeps the point, as typing does
         const double v = num::val(t.toStdString());
         if (!vel::fitsCell(column, v)) {
             ctx_.app.msgs.msgBox(vel::outOfRangeText(text.trimmed().toStdString()), plat::Critical,

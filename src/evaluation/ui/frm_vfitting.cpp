@@ -522,7 +522,7 @@ vel::SpeciesChoice frmVFitting::speciesChoice() const {
 
 void frmVFitting::Inp_Change(int index) {
     takeInputTyped(); // every change counts here, the program's own writes too
-    if (index < 10 || index > 12) return;
+    if (index < 10 || index > 12 || keepDecimalPoint(index)) return;
     auto& ws = ws_;
     const int j = index - 9;
     ws.FitPar[static_cast<std::size_t>(j)] = vel::FitInputValue(inp(index)->text().toStdString());
@@ -640,6 +640,10 @@ void frmVFitting::cmdAutoFitting_Click() {
             if (ws.FitPar[i] <= 0 || ws.FitPar[i] > 1e4) ws.FitPar[i] = 100;
     const int n = vel::FitParameterCount(ws.ParMaske);
     if (n == 0) return;
+    if (const std::string m = vel::CheckFitParameterRange(ws); !m.empty()) {
+        notPossible(m);
+        return;
+    }
     const vel::SpeciesChoice species = speciesChoice();
     // Excluded points (and, in the temperature fits, points without T) do not count.
     if (n >= vel::CountFitPoints(ws, species)) {

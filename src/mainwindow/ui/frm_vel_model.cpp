@@ -11,6 +11,7 @@
 #include "platform/sim_form.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
+#include "shared/general.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -341,7 +344,15 @@ bool frmVelModel::eventFilter(QObject* obj, QEvent* ev) {
 }
 
 void frmVelModel::txtOrdnung_Change() {
-    ctx_.ws.nOrdnung = vel::ReadOrderText(txtOrdnung_->text().toStdString());
+    const float n = vel::ReadOrderText(txtOrdnung_->text().toStdString());
+    if (!std::isfinite(n)) {
+        // The order is a Single: the box takes back the order it had.
+        ctx_.msgs.msgBox(vel::OutOfRangeText(txtOrdnung_->text().toStdString(), "die Reaktionsordnung n"), plat::Critical,
+                         " Ausführung nicht möglich ");
+        txtOrdnung_->setText(QString::fromStdString(plat::systemText(ctx_.ws.nOrdnung)));
+        return;
+    }
+    ctx_.ws.nOrdnung = n;
     for (auto name : {plat::frmPrepareTimeDiagram, plat::frmBatch, plat::frmRohrreaktor, plat::frmKaskade, plat::frmRKconti})
         if (auto* f = dynamic_cast<plat::SimForm*>(ctx_.registry.form(name))) f->reinit();
 }

@@ -37,14 +37,6 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 void colour(QPushButton* b, const char* css) { b->setStyleSheet(QString("background-color: %1;").arg(css)); }
 
-// Texts the program writes may carry the system's decimal comma; the boxes
-// keep the point, as typing does.
-std::string withPoint(std::string t) {
-    for (char& c : t)
-        if (c == ',') c = '.';
-    return t;
-}
-
 } // namespace
 
 frmPrepareTimeDiagram::frmPrepareTimeDiagram(SimContext& ctx)
@@ -289,12 +281,14 @@ void frmPrepareTimeDiagram::Inp_Change(int index) { keepDecimalPoint(index); }
 void frmPrepareTimeDiagram::kCombo_Change(int index) {
     auto& ws = ws_;
     QComboBox* c = kCombo(index);
-    const std::string text = c->currentText().toStdString();
-    if (text.find(',') != std::string::npos) {
-        c->setEditText(q(withPoint(text))); // runs this handler again with the point
+    // Texts the program writes may carry the system's decimal comma; the boxes
+    // keep the point, as typing does.
+    QString text = c->currentText();
+    if (text.contains(',')) {
+        c->setEditText(text.replace(',', '.')); // runs this handler again with the point
         return;
     }
-    const double v = num::val(text);
+    const double v = num::val(text.toStdString());
     if (index == 0) ws.tMax = v;
     else ws.kConst[static_cast<std::size_t>(index)] = v;
     if (index >= 1) {
@@ -366,9 +360,9 @@ void frmPrepareTimeDiagram::cmdDrawctDiagram_Click() {
         }
         addHistory();
         for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = num::val(inp(i - 1)->text().toStdString());
-        ws.tMax = num::val(withPoint(kCombo(0)->currentText().toStdString()));
+        ws.tMax = num::val(kCombo(0)->currentText().toStdString());
         for (int i = 1; i <= 3; ++i)
-            ws.kConst[static_cast<std::size_t>(i)] = num::val(withPoint(kCombo(i)->currentText().toStdString()));
+            ws.kConst[static_cast<std::size_t>(i)] = num::val(kCombo(i)->currentText().toStdString());
         ws.AnzIntervalle = 200;
 
         bool orderReset = false;

@@ -206,14 +206,26 @@ void frmVerweilCalc::Form_Load() {
     loaded_ = true;
 }
 
+bool frmVerweilCalc::readSingle(QLineEdit* box, const char* name, float& value) {
+    const double v = num::val(box->text().toStdString());
+    if (num::fitsSingle(v)) {
+        value = static_cast<float>(v);
+        return true;
+    }
+    // V and V* are Singles: the box takes back the value it had.
+    ctx_.app.msgs.msgBox(vel::OutOfRangeText(box->text().toStdString(), name), plat::Critical, kNotPossible);
+    box->setText(singleText(value));
+    return false;
+}
+
 void frmVerweilCalc::txtVR_Change() {
-    VGesamt = static_cast<float>(num::val(txtVR->text().toStdString()));
+    if (!readSingle(txtVR, "das Gesamt-Volumen V", VGesamt)) return;
     if (vel::meanResidenceTime(VGesamt, VPunkt, tMittel)) txttm->setText(singleText(tMittel));
     else txttm->clear();
 }
 
 void frmVerweilCalc::txtVPunkt_Change() {
-    VPunkt = static_cast<float>(num::val(txtVPunkt->text().toStdString()));
+    if (!readSingle(txtVPunkt, "den Durchsatz V*", VPunkt)) return;
     if (vel::meanResidenceTime(VGesamt, VPunkt, tMittel)) txttm->setText(singleText(tMittel));
     else txttm->clear();
 }

@@ -47,6 +47,9 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    /** Reads a Single box into `value`; a number beyond the Single range is
+     *  refused, naming the box, and the box shows `value` again. */
+    bool readSingle(QLineEdit* box, const char* name, float& value);
     void drawCurve(bool densityE);
     void setKesselCaptions(const char* single);
     void showModelWindow(bool on);

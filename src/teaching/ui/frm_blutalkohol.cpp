@@ -429,8 +429,16 @@ void frmBlutalkohol::Form_Activate() {
 
 // ---------------------------------------------------------------- the drinks
 
+float frmBlutalkohol::glassValue(QLineEdit* box, const std::string& name) {
+    const double v = valueOf(box);
+    if (num::fitsSingle(v)) return static_cast<float>(v);
+    // A Single cannot hold it: refused like any other impossible amount, and said so.
+    ctx_.app.msgs.msgBox(vel::OutOfRangeText(s(box), name), plat::Critical | plat::OkOnly, kNotPossible);
+    return 0;
+}
+
 void frmBlutalkohol::txtAlkGehalt_Change(int i) {
-    ws_.BAKVolProzent[i] = static_cast<float>(valueOf(txtAlkGehalt[i]));
+    ws_.BAKVolProzent[i] = glassValue(txtAlkGehalt[i], "den Alkoholgehalt von Glas " + std::to_string(i));
     const float c = ws_.BAKVolProzent[i];
     if (c > 0 && c <= 100) {
         if (ws_.BAKVolumen[i] > 0 && showsNoSpeed(i)) select(i, 0);
@@ -442,7 +450,7 @@ void frmBlutalkohol::txtAlkGehalt_Change(int i) {
 }
 
 void frmBlutalkohol::txtGlasVol_Change(int i) {
-    ws_.BAKVolumen[i] = static_cast<float>(valueOf(txtGlasVol[i]));
+    ws_.BAKVolumen[i] = glassValue(txtGlasVol[i], "die Menge von Glas " + std::to_string(i));
     if (ws_.BAKVolumen[i] <= 0) {
         put(txtGlasVol[i], " 0");
         put(txtAlkGehalt[i], "0");

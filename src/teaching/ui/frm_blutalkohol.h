@@ -78,6 +78,9 @@ private:
     void select(int glass, int entry);
     bool showsNoSpeed(int glass) const;
     void showMass(int glass);
+    /** A glass's volume or vol-% from its box; 0, after a message naming the
+     *  box, for a number beyond the Single range. */
+    float glassValue(QLineEdit* box, const std::string& name);
     void boldOnly(std::initializer_list<QWidget*> normal, std::initializer_list<QWidget*> bold);
     void keys(QLineEdit* box, bool dropSeparators, std::function<void()> onEnter);
 

@@ -220,6 +220,39 @@ TEST_F(DesignDialogTest, RangePageRefusesABadRangeAndAppliesAGoodOne) {
     EXPECT_EQ(dlg->txtXGridValue->text(), " 2.5") << "the spacing is automatic for the new range";
 }
 
+TEST_F(DesignDialogTest, RangeBeyondWhatTheBoxesHoldIsRefusedNamingTheBox) {
+    const struct {
+        bool tab;
+        int box;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {false, 2, "1E39", "Die Zahl \"1E39\" für x(max) liegt außerhalb des Zahlenbereichs."},
+        {false, 2, "-1E39", "Die Zahl \"-1E39\" für x(max) liegt außerhalb des Zahlenbereichs."},
+        {false, 3, "-4E38", "Die Zahl \"-4E38\" für y(min) liegt außerhalb des Zahlenbereichs."},
+        {true, 1, "1e400", "Die Zahl \"1e400\" für x(min) liegt außerhalb des Zahlenbereichs."},
+    };
+    const float manual = ws.Graf.xmaxManu;
+    for (const auto& c : cases) {
+        msg.shown.clear();
+        std::array<BoxText, 5>& boxes = c.tab ? dlg->Tabcoord : dlg->coord;
+        if (c.tab) dlg->mnuDesignMore_Click();
+        else w->mnuCoord_Click();
+        boxes[std::size_t(c.box)] = c.typed;
+        (c.tab ? dlg->cmdTabCoord_OK : dlg->cmdCoord_OK)->click();
+        ASSERT_EQ(msg.shown.size(), 1u) << c.typed;
+        EXPECT_EQ(msg.last().text, c.text);
+        EXPECT_EQ(msg.last().title, "EINGABE-FEHLER");
+        EXPECT_EQ(ws.Graf.xmin, 0);
+        EXPECT_EQ(ws.Graf.xmax, 50);
+        EXPECT_EQ(ws.Graf.ymin, 0);
+        EXPECT_EQ(ws.Graf.xmaxManu, manual);
+        EXPECT_EQ(chart().axisMax(ChartAxis::X), 50) << c.typed;
+        EXPECT_EQ(boxes[std::size_t(c.box)].text().trimmed(), c.box == 2 ? "50" : "0") << "the box shows the range again";
+        if (!c.tab) dlg->cmdCoord_Esc->click();
+    }
+}
+
 TEST_F(DesignDialogTest, RangeTabClosesTheDialogInBothCases) {
     dlg->mnuDesignMore_Click();
     dlg->tabDesignCurrent = 5;

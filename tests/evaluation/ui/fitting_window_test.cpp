@@ -12,7 +12,9 @@
 #include "mainwindow/ui/fitting_menu.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/sim_windows.h"
+#include "shared/numtext.h"
 #include "shared/numerics.h"
 #include "support/fuzzy.h"
 #include "support/ui/real_app.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -101,6 +104,16 @@ protected:
         ASSERT_TRUE(done);
         EXPECT_TRUE(main->isEnabled());
         EXPECT_EQ(hourglass.count(), 0);
+    }
+
+    /** The manual fit of model 2 to `points` from k1 = 0.15, beside its chart. */
+    frmVFitting* openFirstOrderFit(const std::vector<std::array<double, 3>>& points) {
+        data(points);
+        ws.ModelNr = 2;
+        ws.kConst[1] = 0.15;
+        trigger("mnuctFitting");
+        EXPECT_NE(chart(), nullptr);
+        return fitting();
     }
 
     QTemporaryDir dir;
@@ -242,6 +255,132 @@ TEST_F(FittingWindowTest, SlidersAndTypedValues) {
     w->inp(10)->setText("0");
     EXPECT_EQ(ws.FitPar[1], 1e-8);
     EXPECT_EQ(ws.kConst[1], 1e-8);
+}
+
+// The first-order data of a lab course: k1 = .09978017 from a start of 0.15.
+const std::vector<std::array<double, 3>> kFirstOrder = {
+    {{0, 1.000, 0}}, {{5, 0.610, 0}}, {{10, 0.365, 0}}, {{20, 0.138, 0}}, {{30, 0.050, 0}}, {{40, 0.018, 0}}, {{60, 0.0025, 0}}};
+
+/** Selects the box's text and types `text` key by key, as a user does. */
+void typeInto(QLineEdit* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    for (const char* c = text; *c; ++c) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+/** A click on another window and back on `w`: the window is activated again. */
+void activateAgain(QWidget* other, QWidget* w) {
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    sub->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    sub->mdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+}
+
+TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTypedAndFittedConstants) {
+    // An activation writes k into its box with the system's separator; the
+    // start-up sets this flag where the system writes 0,75.
+    ws.DezimalKomma = vel::kTrue;
+    frmVFitting* w = openFirstOrderFit(kFirstOrder);
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* typed;
+        double k;
+    } cases[] = {{"0,02", 0.02}, {"4.5", 4.5}, {"0.25", 0.25}};
+    for (const auto& c : cases) {
+        typeInto(w->inp(10), c.typed);
+        w->cmdDrawNewCurve->click();
+        activateAgain(chart(), w);
+        EXPECT_FLOAT_EQ(float(ws.kConst[1]), float(c.k)) << c.typed;
+        EXPECT_FLOAT_EQ(float(ws.FitPar[1]), float(c.k)) << c.typed;
+        EXPECT_TRUE(chart()->Chart2D1->subtitle().text.endsWith(QString::fromStdString("k1 =" + num::singleText(float(c.k)))))
+            << c.typed << ": " << chart()->Chart2D1->subtitle().text.toStdString();
+    }
+    // one coarse slider step from the typed value, not from what was left of it
+    typeInto(w->inp(10), "0,02");
+    w->cmdDrawNewCurve->click();
+    activateAgain(chart(), w);
+    w->slider(1, false)->setValue(50);
+    EXPECT_FUZZY(0.03, ws.kConst[1], 1e-6);
+
+    // the fitted constant survives the next activation and reaches the c-t window
+    typeInto(w->inp(10), "0,15");
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_FUZZY(0.09978017, ws.kConst[1], 1e-6);
+    activateAgain(chart(), w);
+    EXPECT_FUZZY(0.09978017, ws.kConst[1], 1e-6);
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_activated_again.png");
+    trigger("mnuctGraph");
+    auto* ct = registry.formAs<frmPrepareTimeDiagram>(frmPrepareTimeDiagram::kName);
+    ASSERT_NE(ct, nullptr);
+    EXPECT_FUZZY(0.09978017, num::val(ct->kCombo(1)->currentText().toStdString()), 1e-6)
+        << ct->kCombo(1)->currentText().toStdString();
+}
+
+TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTheFittedOrder) {
+    ws.DezimalKomma = vel::kTrue;
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 60; t += 5) pts.push_back({double(t), 1.0 / (1.0 + 0.05 * t), 0});
+    data(pts);
+    ws.kConst[1] = 0.15;
+    ws.nOrdnung = 1.5f;
+    trigger("mnuROFitting");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    const double k = ws.kConst[1];
+    const float n = ws.nOrdnung;
+    EXPECT_NEAR(n, 2.0f, 1e-3f);
+    activateAgain(chart(), w);
+    EXPECT_FUZZY(k, ws.kConst[1], 1e-6);
+    EXPECT_FLOAT_EQ(ws.nOrdnung, n);
+    EXPECT_FLOAT_EQ(float(ws.FitPar[2]), n);
+    EXPECT_FLOAT_EQ(float(ws.kConst[2]), n);
+    // the model window shows the fitted order when the next simulation opens
+    trigger("mnuctGraph");
+    ASSERT_NE(main->modelWindow(), nullptr);
+    EXPECT_FLOAT_EQ(ws.nOrdnung, n);
+    EXPECT_FLOAT_EQ(float(num::val(main->modelWindow()->txtOrdnung()->text().toStdString())), n)
+        << main->modelWindow()->txtOrdnung()->text().toStdString();
+}
+
+TEST_F(FittingWindowTest, ParametersBeyondWhatTheBoxesHoldAreRefused) {
+    frmVFitting* w = openFirstOrderFit(kFirstOrder);
+    ASSERT_NE(w, nullptr);
+    const QString header = chart()->Chart2D1->subtitle().text, rms = w->lblFQS->text();
+    for (const char* typed : {"1E40", "-1E40", "1E400"}) {
+        msgs.shown.clear();
+        typeInto(w->inp(10), typed);
+        w->cmdDrawNewCurve->click();
+        ASSERT_EQ(msgs.shown.size(), 1u) << typed;
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Geschwindigkeitskonstante k1\r\n"), std::string::npos)
+            << typed << ": " << msgs.last().text;
+        EXPECT_EQ(chart()->Chart2D1->subtitle().text, header) << typed;
+        EXPECT_EQ(w->lblFQS->text(), rms) << typed;
+        // the automatic fit does not start from it either
+        msgs.shown.clear();
+        w->optManuAuto(1)->click();
+        w->cmdAutoFitting->click();
+        EXPECT_FALSE(w->fitRunning()) << typed;
+        ASSERT_EQ(msgs.shown.size(), 1u) << typed;
+        EXPECT_NE(msgs.last().text.find("k1"), std::string::npos) << msgs.last().text;
+        w->optManuAuto(0)->click();
+    }
+    // the order of an order fit likewise
+    trigger("mnuROFitting");
+    w = fitting();
+    ASSERT_NE(w, nullptr);
+    msgs.shown.clear();
+    typeInto(w->inp(11), "1E39");
+    w->cmdDrawNewCurve->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Reaktionsordnung n\r\n"), std::string::npos)
+        << msgs.last().text;
 }
 
 TEST_F(FittingWindowTest, TooFewActivePointsAndAllParametersFixed) {
