@@ -460,6 +460,10 @@ private:
     void drawAxisCrossings(QCPPainter* p) const;
     /** The y title laid horizontally above the plot area. */
     void drawHorizontalTitle(QCPPainter* p) const;
+    /** The legend's size with a font. */
+    QSize legendSize(const QFont& font, const QStringList& entries) const;
+    /** The font the legend is drawn with. */
+    QFont legendFont() const;
     void endZoomDrag(bool take);
     friend class ChartDecor;
 
