@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     DataEditorContext dataEditor{ctx, chart, dialogs, openDialog};
     MDIVEL w(ctx);
     msgs.setParent(&w);
+    help.setParent(&w);
     QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
     InstallSimulationWindows(w, sim);
     InstallTeachingWindows(w, teaching);
