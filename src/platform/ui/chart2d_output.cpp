@@ -65,7 +65,7 @@ bool writePdf(Chart2D& chart, QIODevice* device) {
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setPageSize(QPageSize(QSizeF(chart.width() * 72.0 / 96.0, chart.height() * 72.0 / 96.0), QPageSize::Point,
                               QString(), QPageSize::ExactMatch));
-    QPainter painter;
+    QCPPainter painter;
     if (!painter.begin(&pdf)) return false;
     chart.render(&painter, QRectF(0, 0, pdf.width(), pdf.height()));
     return painter.end();
@@ -79,7 +79,7 @@ bool writeSvg(Chart2D& chart, QIODevice* device) {
     svg.setViewBox(QRect(QPoint(0, 0), chart.size()));
     svg.setResolution(ForwardingDevice::layoutDpi());
     svg.setTitle(QStringLiteral("VELORAN"));
-    QPainter painter;
+    QCPPainter painter;
     if (!painter.begin(&svg)) return false;
     chart.render(&painter, QRectF(QPointF(0, 0), QSizeF(chart.size())));
     return painter.end();
@@ -144,7 +144,7 @@ bool Chart2D::printOn(QPaintDevice& device, int format, int scaling, int left, i
     }
     if (!(tw > 0 && th > 0)) return false;
     const QRectF target(left, top, tw, th);
-    QPainter painter;
+    QCPPainter painter;
     if (!painter.begin(&device)) return false;
     if (format == PictureBitmap) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
