@@ -9,6 +9,11 @@ packages=(
   libqcustomplot-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra
+  # Fonts with the metrics of Arial, Times New Roman and Courier New, which the
+  # windows are laid out for.
+  fonts-liberation2
+  # pdftoppm: the tests turn PDF pictures back into pixels.
+  poppler-utils
   clang libclang-rt-14-dev
 )
 missing=()

@@ -623,6 +623,11 @@ void frmVGraph2D::cmdDraw_Click() {
     vel::Workspace& ws = ctx_.ws;
     if (ws.KurvenZuZeichnen == 0) return;
     plat::Chart2D& ch = *Chart2D1;
+    // A chart that a command draws comes to the front, with it the messages about its curves.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
+        sub->show();
+        sub->mdiArea()->setActiveSubWindow(sub);
+    }
 
     if (objGestaltung) objGestaltung->DeleteAllDesignFrames();
     mnuSubKurve->setEnabled(true);

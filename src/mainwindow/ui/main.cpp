@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     VeloranWindows windows(ctx, dialogs, openDialog);
     MDIVEL w(ctx);
     msgs.setParent(&w);
+    help.setParent(&w);
     QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
     windows.install(w);
     std::vector<std::string> args;

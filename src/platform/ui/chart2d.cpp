@@ -138,16 +138,17 @@ private:
         QRect r = chart_->legendRect();
         if (r.isEmpty()) return;
         const LegendStyle& l = chart_->legend_;
+        const QFont font = chart_->legendFont();
         if (!l.transparent) p->fillRect(r, l.background);
         if (l.framed) {
             p->setPen(QPen(l.textColor, 0));
             p->setBrush(Qt::NoBrush);
             p->drawRect(r.adjusted(0, 0, -1, -1));
         }
-        QFontMetrics fm(l.font);
+        QFontMetrics fm(font);
         int rowH = std::max(fm.height(), 10);
         int xPos = r.left() + kLegendPad, yPos = r.top() + kLegendPad;
-        p->setFont(l.font);
+        p->setFont(font);
         for (int g = 1; g <= Chart2D::kGroups; ++g) {
             const auto& grp = chart_->group(g);
             for (int s = 1; s <= int(grp.series.size()); ++s) {
@@ -821,15 +822,12 @@ void Chart2D::setLegend(const LegendStyle& l) {
     legend_ = l;
     changed();
 }
-QRect Chart2D::legendRect() const {
-    if (!legend_.shown) return QRect();
-    QStringList entries = legendEntries();
-    if (entries.isEmpty()) return QRect();
-    QFontMetrics fm(legend_.font);
-    int rowH = std::max(fm.height(), 10);
+QSize Chart2D::legendSize(const QFont& font, const QStringList& entries) const {
+    QFontMetrics fm(font);
+    const int rowH = std::max(fm.height(), 10);
     int w = 0, h = 0;
     for (const QString& t : entries) {
-        int ew = kLegendIcon + 4 + fm.horizontalAdvance(t) + 2;
+        const int ew = kLegendIcon + 4 + fm.horizontalAdvance(t) + 2;
         if (legend_.vertical) {
             w = std::max(w, ew);
             h += rowH;
@@ -838,10 +836,43 @@ QRect Chart2D::legendRect() const {
             h = rowH;
         }
     }
-    QRect r(legend_.location, QSize(w + 2 * kLegendPad, h + 2 * kLegendPad));
-    // A long or tall legend stays inside the chart: it moves left and up from
-    // its place rather than run off the edge, but never over the numbers of
-    // the y axis left of the plot area.
+    return QSize(w + 2 * kLegendPad, h + 2 * kLegendPad);
+}
+
+// The legend's font, made smaller when the legend would not fit into the chart
+// at its own size: fonts differ from system to system, and a legend running off
+// the chart hides its last lines.
+QFont Chart2D::legendFont() const {
+    QFont font = legend_.font;
+    const QStringList entries = legendEntries();
+    if (entries.isEmpty()) return font;
+    const QRect plot = plotRect();
+    const int availW = width() - (plot.isValid() ? plot.left() + 2 : 0), availH = height();
+    if (availW <= 0 || availH <= 0) return font;
+    // Text metrics do not shrink in exact proportion to the size: a few steps settle it.
+    for (int step = 0; step < 8; ++step) {
+        const QSize need = legendSize(font, entries);
+        if (need.width() <= availW && need.height() <= availH) break;
+        const double factor = 0.98 * std::min(double(availW) / need.width(), double(availH) / need.height());
+        if (font.pointSizeF() > 0) {
+            if (font.pointSizeF() <= 1) break;
+            font.setPointSizeF(std::max(1.0, font.pointSizeF() * factor));
+        } else {
+            if (font.pixelSize() <= 1) break;
+            font.setPixelSize(std::max(1, int(font.pixelSize() * factor)));
+        }
+    }
+    return font;
+}
+
+QRect Chart2D::legendRect() const {
+    if (!legend_.shown) return QRect();
+    const QStringList entries = legendEntries();
+    if (entries.isEmpty()) return QRect();
+    QRect r(legend_.location, legendSize(legendFont(), entries));
+    // The legend stays inside the chart: it moves left and up from its place
+    // rather than run off the edge, but never over the numbers of the y axis
+    // left of the plot area.
     const QRect plot = plotRect();
     const int leftmost = plot.isValid() ? plot.left() + 2 : 0;
     // A legend placed inside the plot frame stays inside it, so that no line

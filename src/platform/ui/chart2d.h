@@ -27,6 +27,7 @@ class QCustomPlot;
 class QCPCurve;
 class QCPPainter;
 class QPaintDevice;
+class QPainter;
 class QPrinter;
 class QRubberBand;
 
@@ -384,7 +385,7 @@ public:
     /** The chart as a bitmap of its own size. */
     QImage toImage();
     /** Draws the chart as vectors, scaled into `target` (device pixels). */
-    void render(QCPPainter* painter, const QRectF& target);
+    void render(QPainter* painter, const QRectF& target);
     /** Bitmap (format 1) or vector picture (3; also 2 and 4) on the clipboard. The
      *  vector one goes as PDF with a bitmap beside it for programs that take no PDF. */
     bool copyPicture(int format);
@@ -460,6 +461,10 @@ private:
     void drawAxisCrossings(QCPPainter* p) const;
     /** The y title laid horizontally above the plot area. */
     void drawHorizontalTitle(QCPPainter* p) const;
+    /** The legend's size with a font. */
+    QSize legendSize(const QFont& font, const QStringList& entries) const;
+    /** The font the legend is drawn with. */
+    QFont legendFont() const;
     void endZoomDrag(bool take);
     friend class ChartDecor;
 

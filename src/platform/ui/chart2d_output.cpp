@@ -1,6 +1,7 @@
 // Pictures and printing of the chart: a bitmap of the chart as shown (BMP, PNG),
 // or the chart drawn as vectors (PDF, SVG) at any size.
 #include "platform/ui/chart2d.h"
+#include "platform/ui/chart2d_vector_device.h"
 
 #include <qcustomplot.h>
 
@@ -30,18 +31,27 @@ QImage Chart2D::toImage() {
 
 // Drawn at the chart's own size into a scaled painter, so that header, footer,
 // legend and labels keep their pixel places relative to the plot; width-0 pens
-// become one chart pixel wide instead of one device pixel.
-void Chart2D::render(QCPPainter* painter, const QRectF& target) {
+// become one chart pixel wide instead of one device pixel. The drawing goes
+// through a device of the chart's size and resolution: texts keep their screen
+// size on any page, and the plot's clip holds in pictures that keep none (SVG).
+void Chart2D::render(QPainter* painter, const QRectF& target) {
     if (width() <= 0 || height() <= 0 || target.isEmpty()) return;
     replotNow();
     painter->save();
-    painter->setMode(QCPPainter::pmVectorized);
-    painter->setMode(QCPPainter::pmNoCaching);
-    painter->setMode(QCPPainter::pmNonCosmetic);
     painter->translate(target.topLeft());
     painter->scale(target.width() / width(), target.height() / height());
-    painter->setClipRect(rect());
-    plot_->toPainter(painter, width(), height());
+    {
+        ForwardingDevice device(painter, size(), ForwardingDevice::layoutDpi());
+        QCPPainter chartPainter;
+        if (chartPainter.begin(&device)) {
+            chartPainter.setMode(QCPPainter::pmVectorized);
+            chartPainter.setMode(QCPPainter::pmNoCaching);
+            chartPainter.setMode(QCPPainter::pmNonCosmetic);
+            chartPainter.setClipRect(rect());
+            plot_->toPainter(&chartPainter, width(), height());
+            chartPainter.end();
+        }
+    }
     painter->restore();
 }
 
@@ -61,12 +71,13 @@ bool writePdf(Chart2D& chart, QIODevice* device) {
     return painter.end();
 }
 
-// The chart's own size in a drawing of pixel units.
+// The chart's own size in a drawing of pixel units, as large as on the screen.
 bool writeSvg(Chart2D& chart, QIODevice* device) {
     QSvgGenerator svg;
     svg.setOutputDevice(device);
     svg.setSize(chart.size());
     svg.setViewBox(QRect(QPoint(0, 0), chart.size()));
+    svg.setResolution(ForwardingDevice::layoutDpi());
     svg.setTitle(QStringLiteral("VELORAN"));
     QCPPainter painter;
     if (!painter.begin(&svg)) return false;

@@ -20,6 +20,9 @@ public:
     ~QtHelp() override;
     void setFolder(const std::string& folder) { folder_ = folder; }
     void setMessages(Messages* msgs) { msgs_ = msgs; }
+    /** The program's main window: the help window stays above it and opens
+     *  beside the window that asked, clear of the main window's menu. */
+    void setParent(QWidget* owner) { owner_ = owner; }
     /** The page of a context number (a file path or a ":/help/..." resource),
      *  "" when there is none. */
     std::string topicFile(int contextId) const;
@@ -31,6 +34,7 @@ public:
 private:
     std::string folder_;
     Messages* msgs_;
+    QPointer<QWidget> owner_;
     QPointer<QTextBrowser> browser_;
 };
 

@@ -614,8 +614,9 @@ void frmKaskade::cmdDiagram_Click() {
         ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram");
         return;
     }
-    handCurvesToChart();
+    // The focus first: given afterwards it would bring this window back over the chart.
     if (txtNKask->isVisible()) txtNKask->setFocus();
+    handCurvesToChart();
 }
 
 void frmKaskade::cmdDiagram2_Click() {
@@ -644,9 +645,9 @@ void frmKaskade::cmdDiagram2_Click() {
         ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram2");
         return;
     }
+    if (txtNKask->isVisible()) txtNKask->setFocus(); // before the chart comes to the front
     handCurvesToChart();
     markResidenceTime();
-    if (txtNKask->isVisible()) txtNKask->setFocus();
 }
 
 void frmKaskade::closeEvent(QCloseEvent* e) {

@@ -254,6 +254,8 @@ void frmVerweilCalc::optxAchse_Click(int index) {
 void frmVerweilCalc::drawCurve(bool densityE) {
     vel::Workspace& ws = ctx_.app.ws;
     ws.DiagrammTyp = vel::residenceKind(densityE, XAchseT);
+    // The focus first: given afterwards it would bring this window back over the chart.
+    if (txtNKask->isVisible()) txtNKask->setFocus();
     if (!ctx_.app.registry.IsFormLoaded(frmVGraph2D::kName)) GrafZentrale(ctx_.chart, ws.DiagrammTyp);
     auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
     if (!chart) return;  // GrafZentrale has said why
@@ -275,7 +277,6 @@ void frmVerweilCalc::drawCurve(bool densityE) {
     }
     ws.KurvenZuZeichnen = 1;
     chart->cmdDraw->click();
-    if (txtNKask->isVisible()) txtNKask->setFocus();
 }
 
 void frmVerweilCalc::cmdCloseDiag_Click() {

@@ -361,8 +361,9 @@ void frmVerweilzeit::finishFlow() {
 void frmVerweilzeit::cmdDiagram_Click() {
     ws_.KurvenZuZeichnen = 1;
     ws_.DiagrammTyp = 110;
-    GrafZentrale(ctx_.chart, 110);
+    // The focus first: given afterwards it would bring this window back over the chart.
     if (txtNKask->isVisible()) txtNKask->setFocus();
+    GrafZentrale(ctx_.chart, 110);
 }
 
 void frmVerweilzeit::chkAnimation_Click() {

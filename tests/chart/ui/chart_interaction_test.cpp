@@ -667,11 +667,17 @@ TEST_F(ChartInteractionTest, ScreenshotZoomedWithReadOutAndMarker) {
     // The hint over the legend, for a look at the strip in its widest state.
     moveTo(ch.legendRect().center());
     if (const char* keep = std::getenv("VELORAN_KEEP_PNG_HINT")) w->parentWidget()->grab().save(keep);
-    // The marker line is on screen.
+    // The marker line is on screen, in the pixel column its x falls on or a
+    // neighbour: where a line at a half pixel lands depends on the last bit of
+    // the rounding, which differs between optimisation levels.
     QImage chartImg = ch.grab().toImage();
     const int mx = int(std::lround(ch.toPixel(ch.x(1, 26, 1), 0.5).x()));
     int marked = 0;
-    for (int y = ch.plotRect().top() + 2; y < ch.plotRect().bottom() - 2; ++y)
-        marked += QColor(chartImg.pixel(mx, y)) == QColor(220, 0, 0);
+    for (int x = mx - 1; x <= mx + 1; ++x) {
+        int column = 0;
+        for (int y = ch.plotRect().top() + 2; y < ch.plotRect().bottom() - 2; ++y)
+            column += QColor(chartImg.pixel(x, y)) == QColor(220, 0, 0);
+        marked = std::max(marked, column);
+    }
     EXPECT_GT(marked, ch.plotRect().height() / 4);
 }

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -406,9 +407,21 @@ TEST_F(MainWindowTest, HelpTopicsInfoAndDosmo) {
     std::ofstream(dir.filePath("10260.html").toStdString()) << "<p>VELORAN</p>";
     EXPECT_EQ(pages.topicFile(10260), dir.filePath("10260.html").toStdString());
     for (int topic : {10270, 11124, 11223, 11225, 8530, 7753, 5773}) EXPECT_NE(pages.topicFile(topic), "") << topic;
+    pages.setParent(main.get());
     pages.showTopic(11223);
     ASSERT_NE(pages.window(), nullptr);
     EXPECT_TRUE(pages.window()->toPlainText().contains("Erste Schritte"));
+    // The help window opens on the screen beside the main window's menu, not over it, and Esc closes it.
+    QApplication::processEvents();
+    const QRect page = pages.window()->frameGeometry();
+    const QRect menu(main->menuBar()->mapToGlobal(QPoint(0, 0)), main->menuBar()->size());
+    EXPECT_FALSE(page.intersects(menu)) << page.y() << " " << menu.bottom();
+    EXPECT_TRUE(pages.window()->screen()->availableGeometry().contains(page))
+        << page.x() << "," << page.y() << " " << page.width() << "x" << page.height();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(pages.window(), &esc);
+    QApplication::processEvents();
+    EXPECT_TRUE(pages.window() == nullptr || !pages.window()->isVisible());
     const std::size_t shownBefore = msgs.shown.size();
     pages.showTopic(4711);
     ASSERT_EQ(msgs.shown.size(), shownBefore + 1);

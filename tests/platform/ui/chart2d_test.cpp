@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace plat;
 
@@ -143,22 +144,47 @@ TEST_F(ChartTest, LegendShowsOnlyLabelledShownSeries) {
 }
 
 // A legend with many long lines stays inside the chart and right of the
-// y axis's numbers, wherever its place says it begins.
+// y axis's numbers, wherever its place says it begins, whatever font the
+// system gives: too tall or too wide for the chart, it is drawn smaller.
 TEST_F(ChartTest, LongLegendStaysInsideTheChart) {
-    for (int i = 1; i <= 24; ++i) {
-        chart.addSeriesLabel(1, QString("Kurve %1 mit einer recht langen Beschriftung c(A) ").arg(i));
-        chart.setData(1, i, {0, 1}, {0, 1});
+    struct Case {
+        const char* what;
+        bool vertical;
+        double points;
+        int lines;
+    };
+    // The second and third do not fit at their size with any font.
+    for (const Case& c : {Case{"24 long lines", true, 10, 24}, Case{"tall font", true, 40, 12},
+                          Case{"wide row", false, 20, 6}}) {
+        SCOPED_TRACE(c.what);
+        chart.removeAllSeriesLabels(1);
+        for (int i = 1; i <= 24; ++i) {
+            chart.addSeriesLabel(1, QString("Kurve %1 mit einer recht langen Beschriftung c(A) ").arg(i));
+            chart.setData(1, i, {0, 1}, {0, 1});
+            if (i > c.lines) chart.setPointCount(1, i, 0);
+        }
+        LegendStyle l = chart.legend();
+        l.shown = true;
+        l.vertical = c.vertical;
+        l.font.setPointSizeF(c.points);
+        l.location = QPoint(chart.width() - 200, chart.height() / 4);
+        chart.setLegend(l);
+        const QImage img = render();
+        const QRect r = chart.legendRect();
+        EXPECT_LE(r.right(), chart.width() - 1);
+        EXPECT_LE(r.bottom(), chart.height() - 1);
+        EXPECT_GE(r.top(), 0);
+        EXPECT_GT(r.left(), chart.plotRect().left());
+        // Every line is drawn: the last one's text reaches into the legend's bottom (or right) part.
+        int inked = 0;
+        const QRect last = c.vertical ? QRect(r.left() + 30, r.bottom() - r.height() / c.lines, r.width() - 30, r.height() / c.lines)
+                                      : QRect(r.right() - r.width() / c.lines, r.top(), r.width() / c.lines, r.height());
+        for (int y = last.top() + 1; y < last.bottom(); ++y)
+            for (int x = last.left() + 1; x < last.right(); ++x) inked += qGray(img.pixel(x, y)) < 160;
+        EXPECT_GT(inked, 0);
+        if (const char* keep = std::getenv("VELORAN_KEEP_LEGEND_PNG"))
+            img.save(QString::fromLocal8Bit(keep) + "_" + QString::number(c.lines) + ".png");
     }
-    LegendStyle l = chart.legend();
-    l.shown = true;
-    l.vertical = true;
-    l.location = QPoint(chart.width() - 200, chart.height() / 4);
-    chart.setLegend(l);
-    chart.replotNow();
-    const QRect r = chart.legendRect();
-    EXPECT_LE(r.right(), chart.width() - 1);
-    EXPECT_LE(r.bottom(), chart.height() - 1);
-    EXPECT_GT(r.left(), chart.plotRect().left());
 }
 
 TEST_F(ChartTest, HitTestFindsEachRegion) {

@@ -29,6 +29,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -363,15 +365,25 @@ TEST_F(ContiWindowTest, CascadeColoursItsTanksStageByStage) {
     EXPECT_EQ(w->picture().pixelAt(reactors::tankCentre(1) - 400, 2370), QColor(255, 255, 0)) << "the feed";
     EXPECT_EQ(w->picture().pixelAt(x2 - 10, 4910), QColor(64, 255, 191)) << "the outlet of tank 2";
 
-    // Diagramm c(N) after c(t) still draws the stages shown
+    // Diagramm c(N) after c(t) still draws the stages shown; each chart comes
+    // to the front, and back in the cascade the number of tanks has the focus.
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    QMdiArea* mdi = main->mdiArea();
     w->cmdDiagram2->click();
     QApplication::processEvents();
     ASSERT_NE(chart(), nullptr);
     EXPECT_DOUBLE_EQ(chart()->Chart2D1->label(28).x, 3);
+    EXPECT_EQ(mdi->activeSubWindow(), chart()->parentWidget()) << "c(t) in front";
+    mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
     button(w, "cmdDiagram")->click();
     QApplication::processEvents();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     EXPECT_DOUBLE_EQ(ws.cSimA[ws.AnzIntervalle], 0.125);
+    EXPECT_EQ(mdi->activeSubWindow(), chart()->parentWidget()) << "c(N) in front";
+    mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->txtNKask->hasFocus());
 
     // the stirrers: ticking the box turns every blade at once
     w->chkAnimation->setChecked(false);

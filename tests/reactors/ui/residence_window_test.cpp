@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -50,8 +52,12 @@ TEST_F(ResidenceWindowTest, StartValuesAndTheFirstDensityCurve) {
     EXPECT_EQ(w->frKessel->title(), "idealer kontinuierlicher Rührkessel");
     EXPECT_EQ(w->cmdDiaE_RK->text(), "Kurve zeichnen\nE vs. t");
 
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
     w->cmdDiaE_RK->click();
+    QApplication::processEvents();
     ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), chart()->parentWidget()) << "the chart comes to the front";
     EXPECT_EQ(ws.DiagrammTyp, 112);
     EXPECT_EQ(ws.Graf.xmax, 40.0f);
     EXPECT_EQ(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 1), 150);
@@ -61,10 +67,16 @@ TEST_F(ResidenceWindowTest, StartValuesAndTheFirstDensityCurve) {
     w->txtNKask->setText("3");
     EXPECT_EQ(ws.NVerweil, 3);
     EXPECT_EQ(w->frKessel->title(), "Rührkessel-Kaskade");
+    main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
     w->cmdDiaF_RK->click();
+    QApplication::processEvents();
     EXPECT_EQ(ws.DiagrammTyp, 114);
     EXPECT_EQ(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 2), 150);
     EXPECT_EQ(ws.Graf.xmax, 40.0f);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), chart()->parentWidget()) << "the open chart comes to the front";
+    main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->txtNKask->hasFocus()) << "back in the window, ready for the next N";
 
     w->cmdCloseDiag->click();
     QApplication::processEvents();

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -76,11 +77,20 @@ TEST_F(TracerWindowTest, FlowRunsUntilTheOutletIsDone) {
     EXPECT_TRUE(w->cmdDiagram->isEnabled());
     EXPECT_EQ(w->picture().pixelAt(1240, 4300), QColor(Qt::white));
 
+    // The outlet's chart comes to the front; back in the window the number of
+    // tanks has the focus.
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
     w->cmdDiagram->click();
+    QApplication::processEvents();
     auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(ws.DiagrammTyp, 110);
     EXPECT_EQ(chart->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 1), 459);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), chart->parentWidget());
+    main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->txtNKask->hasFocus());
 
     w->txtNKask->setText("6");
     EXPECT_EQ(w->widthTwips(), frmVerweilzeit::kWideWidth);
