@@ -944,8 +944,10 @@ void frmVGraph2D::Form_Resize() {
                                std::max(0, lblMausPosNr->width() - 1), swatchH);
     lblMausPosX->move(lblMausPosNr->x() + lblMausPosNr->width(), lblMausPosX->y());
     lblMausPosY->move(lblMausPosX->x() + lblMausPosX->width(), lblMausPosY->y());
-    // tall enough for a whole line of the status text in any font
-    const int statusH = std::max(StatusBar2->sizeHint().height(), StatusSimple->sizeHint().height() + 5);
+    // tall enough for a whole line of the status text in any font, also for the
+    // accents and the "ß" of the result texts, which some fonts draw above their ascent
+    const int tallLine = StatusSimple->fontMetrics().boundingRect(QRect(0, 0, 4000, 400), Qt::AlignLeft, QStringLiteral("ÄÖÜßgjy^|")).height();
+    const int statusH = std::max(StatusBar2->sizeHint().height(), std::max(StatusSimple->sizeHint().height(), tallLine) + 5);
     StatusBar2->setGeometry(0, height() - statusH, width(), statusH);
     txtFarbeStatusbar2->move(1, 3);
 
