@@ -554,13 +554,10 @@ void frmVGraph2D::Form_Load() {
     }
     ch.setRepaint(true);
 
-    // An open blood-alcohol exercise may now add its next curve to this chart.
-    if (QWidget* bak = ctx_.windows.form("frmBlutalkohol"))
-        if (auto* add = bak->findChild<QWidget*>("chkDelDiagram")) add->setEnabled(true);
-
     vel::redim(ws.KurvenPunkte, 2000);
     loaded_ = true;
     if (ctx_.hourglass) ctx_.hourglass->HourglassOff();
+    emit ctx_.events.chartOpened();
 }
 
 void frmVGraph2D::ApplyAxisRange() {
