@@ -472,6 +472,10 @@ void frmXYEdit::cmdErase_Click() {
     setCount();
 }
 
+void frmXYEdit::removeMarkedRows() {
+    if (cmdErase->isEnabled()) cmdErase_Click();
+}
+
 void frmXYEdit::ZeroMarkedCells() {
     const vel::CellRange r = Grid->markedRange();
     bool any = false;
