@@ -205,6 +205,7 @@ void frmVGraph2D::buildControls() {
     cmdSingleCalc->move(std::max(cmdSingleCalc->x(), lblMausPosZ->x() + lblMausPosZ->width() + 4), cmdSingleCalc->y());
     connect(cmdDraw, &QPushButton::clicked, this, &frmVGraph2D::cmdDraw_Click);
     connect(cmdFarbVorwahl, &QToolButton::clicked, this, &frmVGraph2D::cmdFarbVorwahl_Click);
+    connect(cmdSingleCalc, &QPushButton::clicked, this, &frmVGraph2D::cmdSingleCalc_Click);
 }
 
 void frmVGraph2D::buildMenus() {
@@ -1012,6 +1013,10 @@ void frmVGraph2D::cmdFarbVorwahl_Click() {
     if (!c.isValid()) c = start;
     ws.AktFarbe = valueOf(c);
     setButtonColor(cmdFarbVorwahl, c);
+}
+
+void frmVGraph2D::cmdSingleCalc_Click() {
+    if (ctx_.showSingleCalc) ctx_.showSingleCalc();
 }
 
 void frmVGraph2D::mnuHaupt_Click() {

@@ -69,6 +69,9 @@ struct ChartContext {
     std::function<void(const std::string&)> showForm{};
     /** The font dialog with its text colour: nothing when cancelled. Empty: the program's own dialog. */
     std::function<std::optional<plat::FontChoice>(const plat::FontChoice&)> pickFont{};
+    /** Opens the single-point calculator ("SingleCalc"), a window of the
+     *  reactor windows' part; unset, the button does nothing. */
+    std::function<void()> showSingleCalc{};
     /** The chart windows of this context say here when one has opened. */
     ChartEvents events{};
 };
@@ -137,6 +140,7 @@ public:
     QString statusText() const;
     QString statusPanel(int i) const;
     void cmdFarbVorwahl_Click();
+    void cmdSingleCalc_Click();
     void mnuHaupt_Click();
     void mnuCoord_Click();
     void mnuManuXY_Click();
