@@ -89,13 +89,12 @@ frmVGraph2D::frmVGraph2D(ChartContext& ctx) : ctx_(ctx) {
     wireMarkers();
     wireMouse();
     ctx_.windows.registerForm(kName, this);
+    objGestaltung = std::make_unique<frmVGraph2D_Gestaltung>(*this, ctx_.ws, ctx_.msg);
+    ctx_.windows.registerForm("frmVGraph2D_Gestaltung", objGestaltung.get());
 }
 
-frmVGraph2D::~frmVGraph2D() {
-    // Unload: the design dialog goes with the chart window.
-    delete objGestaltung;
-    objGestaltung = nullptr;
-}
+// The design dialog goes with the chart window.
+frmVGraph2D::~frmVGraph2D() = default;
 
 int frmVGraph2D::screenWidthPx() const {
     if (ctx_.screenWidthPx > 0) return ctx_.screenWidthPx;
@@ -261,8 +260,6 @@ QList<QAction*> frmVGraph2D::menuBarActions() const {
 void frmVGraph2D::Form_Load() {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
-    objGestaltung = new frmVGraph2D_Gestaltung(*this, ws, ctx_.msg);
-    ctx_.windows.registerForm("frmVGraph2D_Gestaltung", objGestaltung);
     if (ctx_.hourglass) ctx_.hourglass->HourglassOn();
 
     wideScreen = screenWidthPx() >= 800;
@@ -587,7 +584,7 @@ public:
     WindowCurveChart(frmVGraph2D& w, std::function<void(const QString&)> status, std::function<void()> points)
         : w_(w), status_(std::move(status)), points_(std::move(points)) {}
     void setCurveLabel(int slot, const std::string& text) override {
-        if (w_.objGestaltung) w_.objGestaltung->setTxtLabel(slot, QString::fromStdString(text));
+        w_.objGestaltung->setTxtLabel(slot, QString::fromStdString(text));
     }
     void setStatusText(const std::string& text) override { status_(QString::fromStdString(text)); }
     void addMeasuredPoints() override { points_(); }
@@ -627,7 +624,7 @@ void frmVGraph2D::cmdDraw_Click() {
         sub->mdiArea()->setActiveSubWindow(sub);
     }
 
-    if (objGestaltung) objGestaltung->DeleteAllDesignFrames();
+    objGestaltung->DeleteAllDesignFrames();
     mnuSubKurve->setEnabled(true);
     mnuDelKurvAll->setEnabled(true);
     KurvenFehler = 0;
@@ -696,7 +693,7 @@ void frmVGraph2D::cmdDraw_Click() {
             ws.AktKurve = static_cast<int16_t>(std::max(0, slot - 1));
             if (KurvenFehler == 0) continue;
         }
-        if (objGestaltung) objGestaltung->setTxtLegend(slot, QString("K.%1  ").arg(slot));
+        objGestaltung->setTxtLegend(slot, QString("K.%1  ").arg(slot));
         StatusPanel1->setText(QString("   K.%1  ").arg(slot));
         if (ws.AuswModus < 6 && n != 0) --ws.KurvenZuZeichnen;
 
@@ -706,7 +703,7 @@ void frmVGraph2D::cmdDraw_Click() {
             if (firstCurve) {
                 ws.Graf.xmax = float(ws.Graf.xmax * ws.vRohr);
                 vel::StoreAxisRange(ws.DiagrammTyp, ws.Bereiche, ws.Graf, ws);
-                if (objGestaltung) objGestaltung->coord[2] = rangeText(ws.Graf.xmax);
+                objGestaltung->coord[2] = rangeText(ws.Graf.xmax);
                 ApplyAxisRange();
             }
         }
@@ -810,7 +807,7 @@ void frmVGraph2D::CurveBufferToSeries(int series, const std::vector<vel::PunktXY
     plat::ChartLabel l = ch.label(series);
     l.shown = true;
     ch.setLabel(series, l);
-    if (objGestaltung) objGestaltung->chkEinzelLabelSichtbar[std::size_t(series)] = true;
+    objGestaltung->chkEinzelLabelSichtbar[std::size_t(series)] = true;
     ch.setRepaint(wasOn);
 }
 
@@ -825,14 +822,13 @@ void frmVGraph2D::mnuAddLegend_Click() {
     l.shown = true;
     Chart2D1->setLegend(l);
     mnuDelLegend->setEnabled(true);
-    if (objGestaltung) objGestaltung->setChkLegend(true);
+    objGestaltung->setChkLegend(true);
 }
 
 bool frmVGraph2D::HasNoLegendText() const {
     QString all;
     for (int i = 1; i <= kCurves; ++i) all += Chart2D1->seriesLabel(kCurveGroup, i);
-    if (objGestaltung)
-        for (int j = 1; j <= kPointSets; ++j) all += objGestaltung->txtLegPoints[std::size_t(j)];
+    for (int j = 1; j <= kPointSets; ++j) all += objGestaltung->txtLegPoints[std::size_t(j)];
     return all.isEmpty();
 }
 
@@ -896,12 +892,12 @@ void frmVGraph2D::addMeasuredPoints(bool /*fromCalculation*/) {
     ch.setRepaint(false);
     for (int set = 1; set <= 7; ++set) {
         const bool has = ch.pointCount(kPointGroup, set) > 0;
-        if (objGestaltung) objGestaltung->tabPunkte[std::size_t(set - 1)].visible = has;
+        objGestaltung->tabPunkte[std::size_t(set - 1)].visible = has;
         if (!has) continue;
         plat::SeriesStyle st = ch.style(kPointGroup, set);
         st.symbolColor = colorOf(ws.AktFarbe);
         ch.setStyle(kPointGroup, set, st);
-        const QString own = objGestaltung ? objGestaltung->txtLegPoints[std::size_t(set)] : QString();
+        const QString own = objGestaltung->txtLegPoints[std::size_t(set)];
         ch.setSeriesLabel(kPointGroup, set, QString("P.%1  ").arg(set) + own);
     }
     ch.setRepaint(wasOn);
@@ -914,7 +910,6 @@ void frmVGraph2D::Form_Activate() {
     mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0 && ws.DiagrammTyp <= 50);
     const int kind = ws.DiagrammTyp;
     cmdSingleCalc->setVisible(kind > 0 && kind < 112 && kind != 110 && !ws.KaskadeAktiv && !ws.RKcontiAktiv);
-    if (!objGestaltung) return;
     plat::Chart2D& ch = *Chart2D1;
     if (!ws.kTDiagramm && !ws.EnzymDiagramm) {
         for (int i = 1; i <= 5; ++i)
@@ -966,7 +961,7 @@ void frmVGraph2D::Form_Resize() {
     if (chartW > 0) l.location.setX(areaW - 90);
     if (chartH > 0) l.location.setY(int(roundEven(areaH / 4.0)));
     ch.setLegend(l);
-    if (objGestaltung) objGestaltung->showLegendPlace();
+    objGestaltung->showLegendPlace();
     ch.setRepaint(wasOn);
 }
 
@@ -975,10 +970,8 @@ void frmVGraph2D::closeEvent(QCloseEvent* e) {
     // Unloaded from here on: a chart asked for in the same handler is a new one,
     // even while this window waits for its deletion.
     ctx_.windows.unregisterForm(this);
-    if (objGestaltung) {
-        ctx_.windows.unregisterForm(objGestaltung);
-        objGestaltung->hide();
-    }
+    ctx_.windows.unregisterForm(objGestaltung.get());
+    objGestaltung->hide();
     QWidget::closeEvent(e);
 }
 

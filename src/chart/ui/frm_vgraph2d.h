@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -190,7 +191,8 @@ public:
     ChartContext& context() const { return ctx_; }
 
     plat::Chart2D* Chart2D1 = nullptr;
-    frmVGraph2D_Gestaltung* objGestaltung = nullptr;
+    /** The design dialog: made with the window, hidden until a page is asked for. */
+    std::unique_ptr<frmVGraph2D_Gestaltung> objGestaltung;
     /** Slot bookkeeping of the chart module (free = true). */
     bool wideScreen = true;
     int KurvenAufloesung = 300;

@@ -600,15 +600,15 @@ std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
         return [this, page]() -> QWidget* {
             frmVGraph2D* ch = ctChart();
             if (!ch) return nullptr;
-            (ch->objGestaltung->*page)();
-            return ch->objGestaltung;
+            (ch->objGestaltung.get()->*page)();
+            return ch->objGestaltung.get();
         };
     };
     auto rangePage = [this]() -> QWidget* {
         frmVGraph2D* ch = ctChart();
         if (!ch) return nullptr;
         ch->mnuCoord_Click();
-        return ch->objGestaltung;
+        return ch->objGestaltung.get();
     };
     auto dlg = [](QWidget* w) { return as<frmVGraph2D_Gestaltung>(w); };
     auto axisMax = [this](plat::ChartAxis a) {
