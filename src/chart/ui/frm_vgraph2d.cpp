@@ -419,15 +419,11 @@ void frmVGraph2D::Form_Load() {
     ch.setRepaint(true);
 
     // Menus.
-    for (QAction* a : {mnuDelLabels, mnuDelMarks, mnuDelLegend, mnuDelLegLines, mnuHalbA, mnuHalbB}) a->setEnabled(false);
+    for (QAction* a : {mnuDelLabels, mnuDelMarks, mnuDelLegend, mnuDelLegLines}) a->setEnabled(false);
     const int kind = ws.DiagrammTyp;
-    if ((kind >= 1 && kind <= 20) || (kind >= 51 && kind <= 70) || (kind >= -8 && kind <= -5)) mnuHalbA->setEnabled(true);
-    for (int k : {4, 7, 9, 10, 12, 13, 17, 19, 54, 57, 59, 60, 62, 63, 67, 68, 69, -8})
-        if (kind == k) mnuHalbB->setEnabled(true);
-    if (ws.RKcontiAktiv || ws.KaskadeAktiv) {
-        mnuHalbA->setEnabled(false);
-        mnuHalbB->setEnabled(false);
-    }
+    const vel::HalfLifeMenus halfLife = vel::HalfLifeMenusOf(kind, ws);
+    mnuHalbA->setEnabled(halfLife.a);
+    mnuHalbB->setEnabled(halfLife.b);
 
     // Design-dialog defaults: each runs its handler.
     ch.setRepaint(false);
