@@ -2,6 +2,7 @@
 
 #include "chart/catalogue.h"
 #include "chart/curve_calc.h"
+#include "chartdesign/sheet_design.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/messages.h"
 #include "platform/twips.h"
@@ -503,25 +504,21 @@ void frmVGraph2D::Form_Load() {
 
     // Colour scheme.
     if (ws.StandardFarben) {
-        ch.setPlotBackground(QColor(251, 251, 251));
-        ws.FarbeZeichenflaeche = vel::rgb(251, 251, 251);
-        const int32_t white = vel::rgb(255, 255, 255), black = 0;
-        ws.FarbeInnenrand = ws.FarbeAussenrand = ws.FarbeAussenrandVG = ws.LegendeFarbe = ws.FarbeKopf = white;
-        ws.LegendeTextFarbe = ws.FarbeAchsen = ws.FarbeKopfText = black;
+        const vel::SheetScheme& s = vel::StandardColoursAtLoad();
+        ch.setPlotBackground(colorOf(*s.plotBack));
+        vel::ApplySchemeVariables(s, ws);
         h = ch.header();
-        h.background = colorOf(ws.FarbeKopf);
+        h.background = colorOf(*s.headerBack);
         ch.setHeader(h);
         plat::LegendStyle l = ch.legend();
-        l.background = colorOf(ws.LegendeFarbe);
-        l.textColor = colorOf(ws.LegendeTextFarbe);
+        l.background = colorOf(*s.legendBack);
+        l.textColor = colorOf(*s.legendText);
         ch.setLegend(l);
         // The grid has its stored colour from the first chart on, as every
         // redrawn chart has it (not the plot library's light grey).
         ch.setGridColor(plat::ChartAxis::X, colorOf(ws.FarbeGitter));
         ch.setGridColor(plat::ChartAxis::Y, colorOf(ws.FarbeGitter));
-        objGestaltung->setColorButton(0, QColor(240, 240, 240));
-        objGestaltung->setColorButton(1, Qt::white);
-        objGestaltung->setColorButton(2, Qt::white);
+        for (std::size_t i = 0; i < s.swatch.size(); ++i) objGestaltung->setColorButton(int(i), colorOf(*s.swatch[i]));
         ws.StandardFarben = 0;
     } else {
         objGestaltung->setColorButton(2, colorOf(ws.FarbeAussenrand));
