@@ -272,10 +272,8 @@ public:
     void scrHR_Change();
     void scrHO_Change();
     void scrHU_Change();
-    // end of the sheet tabs
 
     // --- page 1: tabs "Legende" and "Kurven-Etikett" (frm_vgraph2d_gestaltung_legend.cpp)
-
     QPushButton *cmdLegFColor = nullptr, *cmdLegBColor = nullptr;
     /** The legend's two swatches show LegendeTextFarbe and LegendeFarbe. */
     void showLegendColours();
@@ -308,7 +306,6 @@ public:
     void cmdLabelBColor_Click();
     void chkLabelFrame_Click();
     void chkLabelNotVisible_Click();
-    // end of the legend and label tabs
 
     // --- page 4: the text page (frm_vgraph2d_gestaltung_text.cpp) ------------------------
     // It edits the text AktText names: 1 header, 2 extra line (footer), 3 x title, 4 y title.
@@ -330,8 +327,6 @@ public:
     void optOrientYAxText_Click(int index);
     void optOrientYAxZiff_Click(int index);
     void cmdSchriftFertig_Click() { FormGST_Hide(true); }
-
-    // end of the text page
 
     // --- page 5: picture output -------------------------------------------------------
     QGroupBox *fraPrintIt, *frGraphFormat, *frPrintScaling, *frPrintPos, *frHinweis;
@@ -391,7 +386,6 @@ private:
     void enableMarginBars(bool manual);
     /** The sheet tabs show the chart's frame, margins, grid and colours. */
     void showSheetOfChart();
-    // end of the sheet tabs' builders
 
     // frm_vgraph2d_gestaltung_legend.cpp
     QWidget* buildLegendTab();
@@ -404,7 +398,6 @@ private:
     void legendMenus(bool shown);
     /** The legend and label tabs show the chart's legend and curve label 1. */
     void showLegendOfChart();
-    // end of the legend and label tabs' builders
 
     // frm_vgraph2d_gestaltung_text.cpp
     void buildTextPage();
@@ -413,7 +406,6 @@ private:
     void setEditedText(const plat::ChartText& t);
     /** Ctrl+Enter in the text box: a line break there, the caret behind the text. */
     bool filterTextKeys(QKeyEvent* e);
-    // end of the text page's builders
 
     QWidget* buildRangeTab();
     QWidget* buildScalingTab();

@@ -131,8 +131,8 @@ QWidget* frmVGraph2D_Gestaltung::buildLegendTab() {
 }
 
 void frmVGraph2D_Gestaltung::showLegendColours() {
-    if (cmdLegFColor) setSwatch(cmdLegFColor, plat::colorOfRgb(ws_.LegendeTextFarbe));
-    if (cmdLegBColor) setSwatch(cmdLegBColor, plat::colorOfRgb(ws_.LegendeFarbe));
+    setSwatch(cmdLegFColor, plat::colorOfRgb(ws_.LegendeTextFarbe));
+    setSwatch(cmdLegBColor, plat::colorOfRgb(ws_.LegendeFarbe));
 }
 
 void frmVGraph2D_Gestaltung::changeLegend(const std::function<void(plat::LegendStyle&)>& change) {
