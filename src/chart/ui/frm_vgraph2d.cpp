@@ -304,17 +304,14 @@ void frmVGraph2D::Form_Load() {
         ch.setPointCount(kCurveGroup, i, 0);
         ch.setDisplay(kCurveGroup, i + 15, plat::SeriesDisplay::Hidden);
         ch.addSeriesLabel(kCurveGroup, "");
-        objGestaltung->cmdKurvenFarbe[i] = akt;
         plat::SeriesStyle st;
         st.lineColor = st.symbolColor = akt;
         st.symbolSize = 1;
         st.shape = plat::SymbolShape::None;
         st.pattern = plat::LinePattern::Solid;
         ch.setStyle(kCurveGroup, i, st);
-        objGestaltung->setCmbKStil(i, 1);
-        objGestaltung->Label39[i] = "1";
+        objGestaltung->resetCurve(i, akt);
         ws.KurveFrei[i] = vel::kTrue;
-        objGestaltung->tabKurven[i - 1] = {};
     }
     mnuSubKurve->setEnabled(false);
     mnuDelKurvAll->setVisible(true);
@@ -329,15 +326,12 @@ void frmVGraph2D::Form_Load() {
         mnuSubDelPoints[j]->setEnabled(false);
         ch.setPointCount(kPointGroup, j, 0);
         ch.addSeriesLabel(kPointGroup, "");
-        objGestaltung->tabPunkte[j - 1] = {};
         plat::SeriesStyle st = ch.style(kPointGroup, j);
         st.pattern = plat::LinePattern::None;
         st.symbolSize = 7;
         st.symbolColor = akt;
         ch.setStyle(kPointGroup, j, st);
-        objGestaltung->Label56[j] = "7";
-        objGestaltung->setCmbPunktStil(j, j - 1);
-        objGestaltung->cmdPunktFarbe[j] = akt;
+        objGestaltung->resetPointSet(j, akt);
     }
 
     // Axes.
@@ -346,10 +340,7 @@ void frmVGraph2D::Form_Load() {
     ch.setAxisShown(plat::ChartAxis::Y, true);
     ch.setChartAreaFramed(false);
     ch.setPlotMargins(QMargins(-1, 30, -1, -1));
-    const QMargins margins = ch.currentPlotMargins();
-    objGestaltung->scrHU->setValue(margins.bottom());
-    objGestaltung->scrHL->setValue(margins.left());
-    objGestaltung->scrHR->setValue(margins.right());
+    objGestaltung->resetMarginBars(ch.currentPlotMargins());
     ws.GitterStil = 4;
     for (auto a : {plat::ChartAxis::X, plat::ChartAxis::Y}) {
         ch.setNumberPlacement(a, 2);
@@ -379,7 +370,6 @@ void frmVGraph2D::Form_Load() {
             l.font = QFont("Arial", wideScreen ? 10 : 9);
             l.framed = false;
             l.shown = false;
-            objGestaltung->txtLabel[i] = QString::number(i);
         } else if (i > kRangeSeries) {
             l.offset = 3;
             l.textColor = QColor(255, 0, 0);
@@ -404,13 +394,7 @@ void frmVGraph2D::Form_Load() {
     leg.background = Qt::white;
     leg.textColor = colorOf(ws.LegendeTextFarbe);
     ch.setLegend(leg);
-    objGestaltung->optLegOrient[1]->setChecked(true);
-    objGestaltung->optLegOrient_Click(1);
-    objGestaltung->chkLegFrame->setChecked(true);
-    objGestaltung->chkLegFrame_Click();
-    objGestaltung->setLegendBars(leg.location.x(), leg.location.y());
-    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLegBColor, Qt::white);
-    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLegFColor, colorOf(ws.LegendeTextFarbe));
+    objGestaltung->resetLegend(leg);
 
     plat::ChartText footer = ch.footer();
     footer.font = QFont("Arial", wideScreen ? 11 : 10);
@@ -426,31 +410,10 @@ void frmVGraph2D::Form_Load() {
     mnuHalbA->setEnabled(halfLife.a);
     mnuHalbB->setEnabled(halfLife.b);
 
-    // Design-dialog defaults: each runs its handler.
+    // The design dialog's defaults act on the chart through their handlers.
     ch.setRepaint(false);
-    objGestaltung->opt1Gitter[3]->setChecked(true);
-    objGestaltung->opt1Gitter_Click(3);
-    objGestaltung->optOrientYAxZiff[0]->setChecked(true);
-    objGestaltung->optOrientYAxZiff_Click(0);
-    objGestaltung->optOrientYAxText[1]->setChecked(true);
-    objGestaltung->optOrientYAxText_Click(1);
-    objGestaltung->chkDiaFrame->setChecked(true);
-    objGestaltung->chkDiaFrame_Click();
-    objGestaltung->chkTextFrame->setChecked(false);
-    objGestaltung->chkTextFrame_Click();
-    objGestaltung->opt2Gitter[0]->setChecked(true);
-    objGestaltung->opt2Gitter_Click(0);
     setButtonColor(cmdFarbVorwahl, akt);
-    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLabelFColor, Qt::black);
-    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLabelBColor, QColor(240, 240, 240));
-    objGestaltung->chkAutoRand->setChecked(true);
-    objGestaltung->chkAutoRand_Click();
-    // Both boxes start cleared: setting them as they are runs no handler.
-    objGestaltung->chkLabelNotVisible->setChecked(false);
-    objGestaltung->chkLabelFrame->setChecked(false);
-    objGestaltung->chkLegTransparent_Click();
-    objGestaltung->tabDesignCurrent = 5;
-    objGestaltung->setChkLegend(true);
+    objGestaltung->resetDesign();
 
     ch.setAxisColor(colorOf(ws.FarbeAchsen));
     plat::ChartText h = ch.header();
@@ -463,15 +426,7 @@ void frmVGraph2D::Form_Load() {
     mnuHalbB->setText(enzyme ? "Halbwertszeit S" : "Halbwertszeit B");
 
     ApplyAxisRange();
-    const float r[5] = {0, ws.Graf.xmin, ws.Graf.xmax, ws.Graf.ymin, ws.Graf.ymax};
-    for (int i = 1; i <= 4; ++i) {
-        objGestaltung->coord[i] = rangeText(r[i]);
-        objGestaltung->Tabcoord[i] = rangeText(r[i]);
-    }
-    objGestaltung->cmdCoord_OK_Click();
-    objGestaltung->optScaling = 0;
-    objGestaltung->optScaling_Click(0);
-    objGestaltung->showOriginValue();
+    objGestaltung->resetRange(ws.Graf.xmin, ws.Graf.xmax, ws.Graf.ymin, ws.Graf.ymax);
 
     vel::SetCurveMask(kind, ws);
     mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0);

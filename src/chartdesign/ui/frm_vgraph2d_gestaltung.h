@@ -154,6 +154,22 @@ public:
     /** The font dialog with its text colour; nothing when it was cancelled. */
     std::optional<plat::FontChoice> chooseFont(const plat::FontChoice& start);
 
+    // --- a new chart: the chart window's load sets the dialog back, step by step
+    // beside its own setting-up of the chart, each setting through its handler.
+    /** Curve slot i (1..24): `colour`, solid line of width 1, label text i, no tab. */
+    void resetCurve(int i, const QColor& colour);
+    /** Point set j (1..12): `colour`, size 7, the j-th symbol, no tab. */
+    void resetPointSet(int j, const QColor& colour);
+    /** The bottom, left and right margin bars take the chart's margins. */
+    void resetMarginBars(const QMargins& m);
+    /** The legend tab: vertical, framed, at the legend's place, with its colours. */
+    void resetLegend(const plat::LegendStyle& legend);
+    /** Grid, text orientations, frames, automatic margins and the label colours,
+     *  the legend shown and its tab selected. */
+    void resetDesign();
+    /** Both range boxes show the range `x` / `y`; automatic scaling. */
+    void resetRange(float xmin, float xmax, float ymin, float ymax);
+
     // --- the window --------------------------------------------------------------
     /** Shows page 1..6 (another number shows the dialog without a page). */
     void FormGST_Show(int page);

@@ -175,6 +175,16 @@ void frmVGraph2D_Gestaltung::placeLegendBars(int left, int top) {
     }
 }
 
+void frmVGraph2D_Gestaltung::resetLegend(const plat::LegendStyle& legend) {
+    optLegOrient[1]->setChecked(true);
+    optLegOrient_Click(1);
+    chkLegFrame->setChecked(true);
+    chkLegFrame_Click();
+    setLegendBars(legend.location.x(), legend.location.y());
+    setSwatch(cmdLegBColor, legend.background);
+    setSwatch(cmdLegFColor, legend.textColor);
+}
+
 void frmVGraph2D_Gestaltung::setLegendBars(int left, int top) {
     placeLegendBars(left, top);
     scrLegH_Change();
