@@ -76,6 +76,11 @@ void frmVGraph2D::mnuLoadOC2_Click() {
         return;
     }
     ws.OC2Dir = vel::FolderOf(chosen->path);
+    // A file of another chart (or a damaged one) may hold fewer series or
+    // labels than the window's slots: every later command needs all of them.
+    addCurveGroupSeries();
+    addPointSetSeries();
+    addSlotLabels();
 
     // Curve slots follow the series that hold points; their delete entries with them.
     ws.AnzKurven = 0;
