@@ -18,13 +18,14 @@
 #include "teaching/ui/teaching_context.h"
 
 #include "platform/ui/german_ui.h"
+#include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    plat::GuardedApplication app(argc, argv);
     QApplication::setApplicationName("VELORAN");
     plat::installGermanQtTexts(app);
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     plat::QtCursorControl cursor;
     vel::Hourglass hourglass(cursor);
     plat::QtMessages msgs;
+    app.setMessages(&msgs);
     plat::RegistryForms forms(registry);
     plat::QtFileDialogs dialogs;
     vel::QtFileOpen openDialog(ws, msgs);
