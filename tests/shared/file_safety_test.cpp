@@ -7,6 +7,7 @@
 #include "shared/project_file.h"
 #include "shared/run_error.h"
 #include "shared/textfile.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
@@ -14,9 +15,7 @@
 
 #include <cfloat>
 #include <cmath>
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 using namespace vel;
 using namespace testing_support;
@@ -212,19 +211,13 @@ TEST(ReplacingWriter, KeepsTheFileUnlessItCanWriteTheWhole) {
     // No room for the whole file: "Datenträger voll", and the old file stays whole.
     const std::string full = dir.file("voll.txt");
     writeBytes(full, "alt");
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
     std::string what;
     try {
+        FileSizeLimit disk(16);
         writeFileReplacing(full, std::string(4096, 'n'));
     } catch (const RunError& e) {
         what = e.what();
     }
-    setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(what, "Datenträger voll");
     EXPECT_EQ(readBytes(full), "alt");
 }
