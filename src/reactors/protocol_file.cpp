@@ -143,7 +143,7 @@ void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, c
 std::string ProtClipboardText(const std::string& path, const std::string& sep) {
     std::string text;
     try {
-        TextReader r = TextReader::fromFile(path);
+        TextReader r = TextReader::fromFile(path, kProtFileLimit);
         while (!r.eof()) text += r.lineInput() + "\r\n";
     } catch (const RunError& e) {
         throw RunError(e.code(), std::string(e.what()) + ": " + path);

@@ -3,6 +3,7 @@
 // yymmddNN.CSV, recording the result rows of the last reactor run into the
 // protocol table, the CSV text in the system's number format, writing it and
 // reading it back for the clipboard.
+#include "shared/textfile.h"
 #include "shared/workspace.h"
 
 #include <array>
@@ -10,6 +11,9 @@
 #include <string_view>
 
 namespace vel {
+
+/** 32,767 rows of 22 numbers make at most about 12 MB. */
+inline constexpr FileLimit kProtFileLimit{16u << 20, "eine Protokolldatei"};
 
 /** Highest counter of the automatic names of one day. */
 inline constexpr int kMaxProtNamesPerDay = 99;
