@@ -3,14 +3,10 @@
 // names the file and the reason.
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
-#include "platform/ui/screen.h"
-#include "platform/ui/window_registry.h"
-#include "shared/workspace.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_file_dialogs.h"
-#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
-#include "support/ui/mdi_shell.h"
+#include "support/ui/chart_window_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,21 +20,15 @@ namespace {
 
 using namespace testing_support;
 
-class PictureFullDiskTest : public ::testing::Test {
+class PictureFullDiskTest : public ChartWindowFixture {
 protected:
     void SetUp() override {
-        main.show();
-        ws.setScreenPlaces(plat::pixelsToTwipsX(1280), plat::pixelsToTwipsY(1024));
-        ws.GraphLeftA = 0, ws.GraphTopA = 0, ws.GraphWidthA = 9000, ws.GraphHeightA = 6000;
+        ChartWindowFixture::SetUp();
         ws.Graf.xmin = 0, ws.Graf.xmax = 50, ws.Graf.ymin = 0, ws.Graf.ymax = 1;
         ws.OC2Dir = dir.path().string() + "/";
         ctx.files = &files;
         w = ShowChartWindow(ctx);
         w->Chart2D1->setData(1, 1, {0, 25, 50}, {0, 0.8, 0.4});
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        if (frmVGraph2D* c = registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) c->parentWidget()->close();
         QApplication::processEvents();
     }
     void answer(const std::string& p) { files.answers.push_back(plat::FileChoice{p, "x"}); }
@@ -47,12 +37,7 @@ protected:
     }
 
     TempDir dir;
-    MdiShell main;
-    vel::Workspace ws;
-    ScriptedMessages msg;
-    plat::WindowRegistry registry;
     ScriptedFileDialogs files;
-    ChartContext ctx{ws, msg, registry, main.mdiArea(), nullptr, 0, 0, {}, {}};
     frmVGraph2D* w = nullptr;
 };
 
