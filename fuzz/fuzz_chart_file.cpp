@@ -152,6 +152,12 @@ void everydayCommands(const QString& input) {
 // The font library keeps what it loads once for the whole run.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
+// Every run frees the chart's repaint buffers, several MB. In the default
+// quarantine of 256 MB they spread over the allocator until a 10-minute run
+// holds some 900 MB; 64 MB still holds what the last few runs freed, so a use
+// after free within a run is found all the same.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv);

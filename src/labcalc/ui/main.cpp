@@ -22,5 +22,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
     plat::reportFirstPaint(&w);
     w.show();
-    return app.exec();
+    const int result = app.exec();
+    app.setMessages(nullptr); // the message boxes end before the application object
+    return result;
 }

@@ -67,5 +67,7 @@ int main(int argc, char** argv) {
     plat::reportFirstPaint(&w);
     w.showMaximized();
     w.startUp(folder, args);
-    return app.exec();
+    const int result = app.exec();
+    app.setMessages(nullptr); // the message boxes end before the application object
+    return result;
 }
