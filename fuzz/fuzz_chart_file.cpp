@@ -2,8 +2,8 @@
 // it (offscreen). Any bytes as a chart file must be read or refused with a
 // message, never crash. A chart that was read is saved; loading that file and
 // saving again must give the same bytes. The file then goes through the chart
-// window's "importieren (*.OC2)", and the everyday commands run on what it
-// loaded: "Alles" and "Markierungen" deleted, the half-life and residence-time
+// window's "importieren (*.OC2)" (which refuses, once and keeping its chart, a
+// range it cannot show), and the everyday commands run on what it loaded: "Alles" and "Markierungen" deleted, the half-life and residence-time
 // markers, the x-y editor's points into every point set and as a curve, a
 // computed curve drawn, the chart redrawn, saved and loaded again.
 #include "chart/catalogue.h"
@@ -26,21 +26,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace {
 
-/** Message boxes: counted, answered with their first button. */
+/** Message boxes: counted, answered with their first button; the last text is kept for a finding. */
 struct CountedMessages : plat::Messages {
     int shown = 0;
-    int msgBox(const std::string&, int, const std::string&) override {
+    std::string last;
+    int msgBox(const std::string& text, int, const std::string& title) override {
         ++shown;
+        last = title + ": " + text;
         return plat::AnsOk;
     }
     void beep() override {}
 };
+
+/** Ends the run as a finding, with the message the window showed. */
+[[noreturn]] void finding(const CountedMessages& msg) {
+    std::fprintf(stderr, "message: %s\n", msg.last.c_str());
+    std::abort();
+}
 
 /** File dialogs that choose the file they were given. */
 struct GivenFile : plat::FileDialogs {
@@ -117,10 +126,20 @@ void everydayCommands(const QString& input) {
     Program& p = *program;
     vel::Workspace& ws = p.ws;
     frmVGraph2D& w = *p.window;
+    // The window takes what the layer takes, unless it cannot show it (an axis
+    // range beyond its Singles): then it says so once and keeps its chart.
+    p.files.path = p.path("before.vch").toStdString();
+    w.mnuSaveOC2_Click();
     p.files.path = input.toStdString();
     p.msg.shown = 0;
     w.mnuLoadOC2_Click();
-    if (p.msg.shown != 0) std::abort();  // the layer took it, the window must too
+    if (p.msg.shown != 0) {
+        if (p.msg.shown != 1 || p.msg.last.find("input.vch") == std::string::npos) finding(p.msg);
+        p.files.path = p.path("after.vch").toStdString();
+        w.mnuSaveOC2_Click();
+        if (bytesOf(p.path("before.vch")) != bytesOf(p.path("after.vch"))) finding(p.msg);
+        return;
+    }
 
     w.mnuDelAll->trigger();
     w.mnuHalbA_Click();
@@ -143,7 +162,7 @@ void everydayCommands(const QString& input) {
     w.mnuSaveOC2_Click();
     p.msg.shown = 0;
     w.mnuLoadOC2_Click();
-    if (p.msg.shown != 0) std::abort();  // the window cannot read what it wrote
+    if (p.msg.shown != 0) finding(p.msg);  // the window cannot read what it wrote
     w.mnuDelAll->trigger();
 }
 

@@ -4,6 +4,7 @@
 #include "shared/numtext.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vel {
 
@@ -14,6 +15,19 @@ std::array<float, 4> ReadRangeBoxes(const std::array<std::string, 4>& texts) {
 }
 
 bool RangeAccepted(const std::array<float, 4>& r) { return r[0] < r[1] && r[2] < r[3]; }
+
+std::string FileRangeRefusal(double min, double max, bool logarithmic) {
+    constexpr double kSingleMax = std::numeric_limits<float>::max();
+    if (!(std::fabs(min) <= kSingleMax && std::fabs(max) <= kSingleMax))
+        return "Grenze außerhalb des Single-Bereichs (" + num::singleText(-std::numeric_limits<float>::max()) + " bis" +
+               num::singleText(std::numeric_limits<float>::max()) + ")";
+    // As the range page shows the range and reads it back.
+    const std::string lo = num::singleText(static_cast<float>(min)), hi = num::singleText(static_cast<float>(max));
+    const std::array<float, 4> r = ReadRangeBoxes({lo, hi, lo, hi});
+    if (!RangeAccepted(r)) return kRangeRefused;
+    if (logarithmic && r[0] <= 0) return "Eine logarithmische Achse braucht einen Bereich oberhalb von 0.";
+    return {};
+}
 
 std::string MeasuredPointQuestion(int n, int point, int set, float x, float y, const std::string& nl) {
     const std::string count = n == 1 ? "Dieser Messpunkt-Satz enthält 1 Einzel-Messpunkt"

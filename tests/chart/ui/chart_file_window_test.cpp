@@ -160,3 +160,43 @@ TEST_F(ChartFileWindowTest, AFileWithFewerSeriesOrLabelsLoadsAndEveryCommandWork
         EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
     }
 }
+
+// What the layer can read but the window cannot show is refused at the load,
+// with the file, the line and the reason, and the chart stays as it was: a
+// range the window's Singles and range page cannot hold, a logarithmic axis
+// through 0, a font that would take gigabytes to draw.
+TEST_F(ChartFileWindowTest, AFileTheWindowCannotShowIsRefusedWithLineAndReason) {
+    const QString whole = savedChart();
+    const QString axisX = "axis X 1 0 0 10 ", axisY = "axis Y 1 1 0 1 ";
+    ASSERT_TRUE(whole.contains("\r\n" + axisX) && whole.contains("\r\n" + axisY));
+    const struct {
+        const char* name;
+        QString text;
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"y_jenseits.oc2", QString(whole).replace(axisY, "axis Y 1 1 0 8e128 "), "Zeile 7", "Y-Achse"},
+        {"x_ununterscheidbar.oc2", QString(whole).replace(axisX, "axis X 1 0 1 1.00000001 "), "Zeile 6",
+         "Untere Grenze muss kleiner als obere Grenze sein"},
+        {"y_log_durch_0.oc2", QString(whole).replace("scale Y 0 ", "scale Y 1 "), "Zeile 7", "logarithmische"},
+        {"riesenschrift.oc2", QString(whole).replace("\"Arial,11,-1,5,400,", "\"Arial,1,5400,5,400,"), "Zeile 6",
+         "Schrift"},
+    };
+    plat::Chart2D& ch = *w->Chart2D1;
+    setExternPoints({{1, 0.5f}, {2, 0.25f}});
+    w->cmdManuKurve->click();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msg.shown.clear();
+        load(c.name, c.text);
+        ASSERT_EQ(msg.shown.size(), 1u);
+        const std::string& text = msg.last().text;
+        EXPECT_NE(text.find(c.name), std::string::npos) << text;
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 2) << "the chart stays as it was";
+        EXPECT_EQ(ch.axisMax(plat::ChartAxis::Y), 1);
+        EXPECT_FALSE(ch.logarithmic(plat::ChartAxis::Y));
+        EXPECT_EQ(ws.Graf.xmax, 10);
+    }
+}
