@@ -24,6 +24,10 @@ inline constexpr const char* kLogNeedsPositive =
     "Eine logarithmische Achse braucht einen Bereich oberhalb von 0." "\r\n"
     "Setzen Sie zuerst das Minimum der Achse auf einen Wert größer als 0.";
 inline constexpr const char* kLogRefusedTitle = " Ausführung nicht möglich ";
+/** Why the range page cannot take an axis range that a chart file gives (empty
+ *  when it can): the range must fit in Singles, keep its lower bound below the
+ *  upper as the range boxes show them, and lie above 0 on a logarithmic axis. */
+std::string FileRangeRefusal(double min, double max, bool logarithmic);
 
 // --- single points ----------------------------------------------------------------------
 

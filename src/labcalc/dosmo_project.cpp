@@ -5,14 +5,13 @@
 #include "labcalc/units.h"
 #include "shared/numtext.h"
 #include "shared/save_checks.h"
+#include "shared/textfile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 namespace dosmo {
 namespace {
@@ -167,7 +166,7 @@ bool speichereProjekt(DosmoState& s, const std::string& pfad, const std::string&
     if (!vel::confirmCodePageLoss(text, pfad, msg)) return false;
     std::string fehler;
     if (dateiErsetzen(pfad, text, fehler)) return true;
-    msg.msgBox(fehler, plat::Critical, kTitelSpeicherFehler);
+    msg.msgBox(vel::fileErrorText(fehler, pfad, 0), plat::Critical, kTitelSpeicherFehler);
     return false;
 }
 
@@ -253,12 +252,16 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
 }
 
 ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Messages& msg) {
-    std::ifstream f(pfad, std::ios::binary);
-    if (!f) return {};
-    std::ostringstream inhalt;
-    inhalt << f.rdbuf();
-    if (f.bad()) return {};
-    const ProjektGelesen r = liesProjektText(s, vel::decodeFileText(inhalt.str()), s.NurStartOption != 0);
+    std::string inhalt;
+    try {
+        inhalt = vel::readFileBytes(pfad, kProjektDateiGrenze);
+    } catch (const vel::FileTooLargeError& e) {
+        msg.msgBox(vel::fileErrorText(e.what(), pfad, 0), plat::Critical, "Ausführung nicht möglich");
+        return {};
+    } catch (const vel::RunError&) {
+        return {};  // no session yet, or a file that cannot be opened: nothing changes
+    }
+    const ProjektGelesen r = liesProjektText(s, vel::decodeFileText(inhalt), s.NurStartOption != 0);
     if (!r.verweigert.empty()) {
         std::string text = "Die Datei" + kNl + pfad + kNl + "enthält unzulässige Werte, die nicht übernommen wurden:";
         for (const std::string& z : r.verweigert) text += kNl + z;

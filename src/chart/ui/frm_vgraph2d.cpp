@@ -293,25 +293,15 @@ void frmVGraph2D::Form_Load() {
     ch.setHeader(header);
 
     // Curve group: 24 curve slots, range series 25, markers 26..39.
-    ch.setSeriesCount(kCurveGroup, kCurveGroupSeries);
+    ch.setSeriesCount(kCurveGroup, 0);
+    addCurveGroupSeries();
     ch.removeAllSeriesLabels(kCurveGroup);
-    plat::SeriesStyle rangeStyle = ch.style(kCurveGroup, kRangeSeries);
-    rangeStyle.symbolSize = 1;
-    ch.setStyle(kCurveGroup, kRangeSeries, rangeStyle);
     const QColor akt = colorOf(ws.AktFarbe);
     for (int i = 1; i <= kCurves; ++i) {
         mnuSubDelKurv[i]->setVisible(true);
         mnuSubDelKurv[i]->setEnabled(false);
-        ch.setPointCount(kCurveGroup, i, 0);
-        ch.setDisplay(kCurveGroup, i + 15, plat::SeriesDisplay::Hidden);
         ch.addSeriesLabel(kCurveGroup, "");
         objGestaltung->cmdKurvenFarbe[i] = akt;
-        plat::SeriesStyle st;
-        st.lineColor = st.symbolColor = akt;
-        st.symbolSize = 1;
-        st.shape = plat::SymbolShape::None;
-        st.pattern = plat::LinePattern::Solid;
-        ch.setStyle(kCurveGroup, i, st);
         objGestaltung->setCmbKStil(i, 1);
         objGestaltung->Label39[i] = "1";
         ws.KurveFrei[i] = vel::kTrue;
@@ -322,22 +312,16 @@ void frmVGraph2D::Form_Load() {
     mnuDelKurvAll->setEnabled(false);
 
     // Point-set group: 12 sets, symbols only, each its own shape.
-    ch.setSeriesCount(kPointGroup, kPointSets);
+    ch.setSeriesCount(kPointGroup, 0);
+    addPointSetSeries();
     ch.removeAllSeriesLabels(kPointGroup);
     for (int j = 1; j <= kPointSets; ++j) {
         ws.PunktsatzFrei[j] = vel::kTrue;
         mnuSubDelPoints[j]->setVisible(true);
         mnuSubDelPoints[j]->setEnabled(false);
-        ch.setPointCount(kPointGroup, j, 0);
         ch.addSeriesLabel(kPointGroup, "");
         objGestaltung->tabPunkte[j - 1] = {};
-        plat::SeriesStyle st = ch.style(kPointGroup, j);
-        st.pattern = plat::LinePattern::None;
-        st.symbolSize = 7;
-        st.symbolColor = akt;
-        ch.setStyle(kPointGroup, j, st);
         objGestaltung->Label56[j] = "7";
-        objGestaltung->setCmbPunktStil(j, j - 1);
         objGestaltung->cmdPunktFarbe[j] = akt;
     }
 
@@ -366,33 +350,8 @@ void frmVGraph2D::Form_Load() {
     ch.setAxisNumberFont(plat::ChartAxis::Y, axisFont);
 
     // Curve labels 1..24, label 25 unused, marker labels 26..39.
-    for (int i = 1; i <= 39; ++i) {
-        int n = ch.addLabel();
-        plat::ChartLabel l = ch.label(n);
-        if (i <= kCurves) {
-            l.attach = plat::ChartLabel::Attach::DataIndex;
-            l.group = kCurveGroup, l.series = i, l.point = 1;
-            l.text = QString::number(i);
-            l.offset = 10;
-            l.textColor = Qt::black;
-            l.background = Qt::white;
-            l.connected = true;
-            l.font = QFont("Arial", wideScreen ? 10 : 9);
-            l.framed = false;
-            l.shown = false;
-            objGestaltung->txtLabel[i] = QString::number(i);
-        } else if (i > kRangeSeries) {
-            l.offset = 3;
-            l.textColor = QColor(255, 0, 0);
-            l.connected = true;
-            l.font = QFont("Arial", wideScreen ? 11 : 9);
-            l.font.setBold(true);
-            l.font.setItalic(true);
-            l.framed = false;
-            l.shown = false;
-        }
-        ch.setLabel(n, l);
-    }
+    addSlotLabels();
+    for (int i = 1; i <= kCurves; ++i) objGestaltung->txtLabel[i] = QString::number(i);
 
     // Legend.
     plat::LegendStyle leg;
@@ -561,6 +520,79 @@ void frmVGraph2D::Form_Load() {
     vel::redim(ws.KurvenPunkte, 2000);
     loaded_ = true;
     if (ctx_.hourglass) ctx_.hourglass->HourglassOff();
+}
+
+// --- the slots as a fresh chart has them ----------------------------------------------
+
+// Series 1..24 are the curve slots, 25 the range series and 26..39 the
+// markers; 16 to 39 start hidden. Only the series missing are added.
+void frmVGraph2D::addCurveGroupSeries() {
+    plat::Chart2D& ch = *Chart2D1;
+    const int first = ch.seriesCount(kCurveGroup) + 1;
+    if (first > kCurveGroupSeries) return;
+    ch.setSeriesCount(kCurveGroup, kCurveGroupSeries);
+    const QColor akt = colorOf(ctx_.ws.AktFarbe);
+    for (int i = first; i <= kCurveGroupSeries; ++i) {
+        plat::SeriesStyle st = ch.style(kCurveGroup, i);
+        if (i <= kCurves) {
+            st = plat::SeriesStyle{};
+            st.lineColor = st.symbolColor = akt;
+            st.symbolSize = 1;
+            st.shape = plat::SymbolShape::None;
+            st.pattern = plat::LinePattern::Solid;
+        } else if (i == kRangeSeries) {
+            st.symbolSize = 1;
+        }
+        ch.setStyle(kCurveGroup, i, st);
+        if (i > 15) ch.setDisplay(kCurveGroup, i, plat::SeriesDisplay::Hidden);
+    }
+}
+
+// Symbols only, in the colour preselection.
+void frmVGraph2D::addPointSetSeries() {
+    plat::Chart2D& ch = *Chart2D1;
+    const int first = ch.seriesCount(kPointGroup) + 1;
+    if (first > kPointSets) return;
+    ch.setSeriesCount(kPointGroup, kPointSets);
+    for (int j = first; j <= kPointSets; ++j) {
+        plat::SeriesStyle st = ch.style(kPointGroup, j);
+        st.pattern = plat::LinePattern::None;
+        st.symbolSize = 7;
+        st.symbolColor = colorOf(ctx_.ws.AktFarbe);
+        ch.setStyle(kPointGroup, j, st);
+        if (objGestaltung) objGestaltung->setCmbPunktStil(j, j - 1);
+    }
+}
+
+// Curve labels 1..24 on their curves, label 25 unused, marker labels 26..39.
+void frmVGraph2D::addSlotLabels() {
+    plat::Chart2D& ch = *Chart2D1;
+    for (int i = ch.labelCount() + 1; i <= kSlotLabels; ++i) {
+        const int n = ch.addLabel();
+        plat::ChartLabel l = ch.label(n);
+        if (i <= kCurves) {
+            l.attach = plat::ChartLabel::Attach::DataIndex;
+            l.group = kCurveGroup, l.series = i, l.point = 1;
+            l.text = QString::number(i);
+            l.offset = 10;
+            l.textColor = Qt::black;
+            l.background = Qt::white;
+            l.connected = true;
+            l.font = QFont("Arial", wideScreen ? 10 : 9);
+            l.framed = false;
+            l.shown = false;
+        } else if (i > kRangeSeries) {
+            l.offset = 3;
+            l.textColor = QColor(255, 0, 0);
+            l.connected = true;
+            l.font = QFont("Arial", wideScreen ? 11 : 9);
+            l.font.setBold(true);
+            l.font.setItalic(true);
+            l.framed = false;
+            l.shown = false;
+        }
+        ch.setLabel(n, l);
+    }
 }
 
 void frmVGraph2D::ApplyAxisRange() {

@@ -19,7 +19,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -530,10 +529,7 @@ bool frmXYEdit::loadXY() {
     const std::optional<plat::FileChoice> c = ctx_.dialogs.openFile(r);
     if (!c || c->path.empty()) return false;
     try {
-        QFile f(QString::fromStdString(c->path));
-        if (!f.open(QIODevice::ReadOnly)) throw vel::RunError(vel::RunErrorCode::FileNotFound);
-        const std::string all = f.readAll().toStdString();
-        xy::XYFileContents got = xy::parseXYFile(all);
+        xy::XYFileContents got = xy::parseXYFile(vel::readFileBytes(c->path, xy::kXYFileLimit));
         XYPunkte = std::move(got.points);
         txtComment->setText(qs(got.comment));
     } catch (const xy::XYFileError& e) {

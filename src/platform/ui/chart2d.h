@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -377,9 +378,17 @@ public:
     bool dataSaved(int group) const;
     /** Writes the whole chart (data, styles, texts, legend, axes, areas) to a file. */
     bool saveFile(const QString& path, QString* error = nullptr);
-    /** Reads a file written by saveFile. On any error the chart stays as it was
-     *  and `error` says what was wrong. */
-    bool loadFile(const QString& path, QString* error = nullptr);
+    /** The range of one axis as a chart file gives it. */
+    struct FileAxisRange {
+        double min = 0, max = 1;
+        bool logarithmic = false;
+    };
+    /** Why the owner of the chart cannot take an axis range a file gives (empty: it can). */
+    using AxisRangeCheck = std::function<QString(ChartAxis, const FileAxisRange&)>;
+    /** Reads a file written by saveFile. On any error, or an axis range that
+     *  `check` refuses, the chart stays as it was and `error` says what was
+     *  wrong and on which line. */
+    bool loadFile(const QString& path, QString* error = nullptr, const AxisRangeCheck& check = {});
 
     // --- pictures and printing ---------------------------------------------------------
     /** The chart as a bitmap of its own size. */

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 void typeKeys(QWidget* w, const QString& keys) {
@@ -373,3 +375,20 @@ TEST_F(XYEditorTest, EmptyListsAndTheChartsMenuItem) {
 }
 
 } // namespace
+
+// A file far larger than an x-y file can be (a 1 GB line) is refused before it
+// is read, with its name, and the list stays.
+TEST_F(XYEditorTest, AFileFarTooLargeIsRefusedBeforeItIsRead) {
+    frmXYEdit* w = open();
+    type(w, "1", "2");
+    const std::string huge = dir.filePath("riesig.XY").toStdString();
+    testing_support::writeBytes(huge, "");
+    std::filesystem::resize_file(huge, 1ull << 30);
+    msgs.answers.push_back(plat::AnsNo);  // not saving the changed list first
+    dialogs.answers.push_back(plat::FileChoice{huge, "riesig.XY"});
+    w->cmdLoad->click();
+    EXPECT_NE(msgs.last().text.find("zu groß"), std::string::npos) << msgs.last().text;
+    EXPECT_NE(msgs.last().text.find(huge), std::string::npos) << msgs.last().text;
+    ASSERT_EQ(w->points().size(), 1u);
+    EXPECT_EQ(w->points()[0].y, 2.0f);
+}
