@@ -5,9 +5,11 @@
 #include <exception>
 
 #include "evaluation/fitting.h"
+#include "evaluation/temperature_law.h"
 #include "shared/akima_spline.h"
 #include "shared/numerics.h"
 #include "shared/numtext.h"
+#include "shared/run_error.h"
 
 namespace vel {
 
@@ -31,15 +33,24 @@ RateConstantResult checked(double k, double kSec) {
 double BoltzmannOverPlanck() { return kBoltzmann / kPlanck; }
 
 RateConstantResult ArrheniusRate(double A, double EA, double T, double f) {
-    if (T == 0.0) return {};
-    const double k = A * std::exp(-EA / (kGasConstant * T));
-    return checked(k, k * f);
+    try {
+        const double k = RateAtTemperature(TemperatureLaw::Arrhenius, A, EA, T);
+        return checked(k, k * f);
+    } catch (const RunError&) {
+        return {};
+    }
 }
 
 RateConstantResult EyringRate(double s, double h, double T, double f) {
-    if (T == 0.0 || f == 0.0) return {};
-    const double kSec = BoltzmannOverPlanck() * T * std::exp(-h / (kGasConstant * T)) * std::exp(s / kGasConstant);
-    return checked(kSec / f, kSec);
+    if (f == 0.0) return {};
+    try {
+        // The Eyring factor per second is kB/h·exp(s#/R).
+        const double kSec =
+            RateAtTemperature(TemperatureLaw::Eyring, BoltzmannOverPlanck(), h, T) * std::exp(s / kGasConstant);
+        return checked(kSec / f, kSec);
+    } catch (const RunError&) {
+        return {};
+    }
 }
 
 std::string RateResultText(const RateConstantResult& r, bool perSecond) {
