@@ -1,6 +1,5 @@
 #include "evaluation/calculators.h"
 
-#include <cfloat>
 #include <cmath>
 #include <exception>
 
@@ -15,12 +14,9 @@ namespace vel {
 
 namespace {
 
-/** A value the result boxes can show: finite and inside the Single range. */
-bool showable(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
-
 RateConstantResult checked(double k, double kSec) {
     RateConstantResult r;
-    r.ok = showable(k) && showable(kSec);
+    r.ok = num::fitsSingle(k) && num::fitsSingle(kSec);
     if (r.ok) {
         r.k = k;
         r.kSec = kSec;
@@ -77,7 +73,7 @@ SplinePoint SplineRateAt(const Workspace& ws, double t) {
         try {
             const double v = EvalAkimaSpline(order, sp, t, n, ws.SplineX, ws.AkimaKoeff1, ws.AkimaKoeff2, ws.AkimaKoeff3,
                                              ws.AkimaKoeff4);
-            if (!showable(v)) return false;
+            if (!num::fitsSingle(v)) return false;
             out = v;
             return true;
         } catch (const std::exception&) {

@@ -45,7 +45,7 @@ namespace {
  *  nullopt when it lies outside the Single range. */
 std::optional<float> cellValue(std::string_view cell) {
     const double v = num::val(cell);
-    if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38) return std::nullopt;
+    if (!num::fitsSingle(v)) return std::nullopt;
     return static_cast<float>(v);
 }
 

@@ -279,10 +279,9 @@ std::string singleItem(float v) {
     // back would change at every save: it gets the digits that find it again.
     std::string s = strText(v, 7, false);
     if (!std::isfinite(v)) return s;
-    constexpr double kMax = std::numeric_limits<float>::max();
     auto readsBack = [](const std::string& text, double& back) {
         back = val(text);
-        return std::fabs(back) <= kMax;  // as the files read a Single
+        return fitsSingle(back);  // as the files read a Single
     };
     double back = 0;
     if (readsBack(s, back) && strText(static_cast<float>(back), 7, false) == s) return s;
@@ -372,8 +371,6 @@ double val(std::string_view text) {
     }
     return neg ? -v : v;
 }
-
-bool fitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 std::string format(double v, std::string_view pattern, char decimalSep) {
     return formatDigits(v, pattern, decimalSep, 15);

@@ -2,6 +2,8 @@
 // Number texts of both programs: how numbers are written into boxes, files and
 // clipboard texts, and how typed text is read back. Locale-free: the system's
 // decimal separator is passed in by the caller (the GUI takes it from QLocale).
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -43,8 +45,8 @@ std::string systemText(double v, char decimalSep, int digits = 7);
 double val(std::string_view text);
 
 /** True when v fits a Single box: finite and within the Single range (a box
- *  would show a larger magnitude as "inf"). */
-bool fitsSingle(double v);
+ *  would show a larger magnitude as "inf"). False for NaN. */
+inline bool fitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 /** Formats v by a pattern such as "0.00", "0.0000", "0.000000E+00",
  *  ".0000000E+00", "####0.00", "0.00##", "0.00000", "###0.0000#####",

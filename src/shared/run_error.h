@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "shared/numtext.h"
+
 namespace vel {
 
 /** The error numbers the windows know, with the system's description texts. */
@@ -58,8 +60,7 @@ inline double checkedDiv(double a, double b) {
 
 /** Assignment of a Double to a Single: beyond the Single range is an overflow. */
 inline float toSingle(double v) {
-    fin(v);
-    if (std::fabs(v) > 3.4028234663852886e38) raise(RunErrorCode::Overflow);
+    if (!num::fitsSingle(v)) raise(RunErrorCode::Overflow);
     return static_cast<float>(v);
 }
 

@@ -52,8 +52,6 @@ constexpr int kColNr = XYListModel::kColNr, kColAus = XYListModel::kColAus, kCol
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-bool inSingleRange(double v) { return std::isfinite(v) && std::fabs(v) <= 3.4028234663852886e38; }
-
 } // namespace
 
 frmXYEdit::frmXYEdit(SimContext& ctx, std::function<void(const QPoint&)> popupMenu)
@@ -341,9 +339,9 @@ void frmXYEdit::selectRow(int row) {
 }
 
 void frmXYEdit::OKinput_Click() {
-    if (!inSingleRange(EingabeX) || !inSingleRange(EingabeY)) {
+    if (!num::fitsSingle(EingabeX) || !num::fitsSingle(EingabeY)) {
         ctx_.app.msgs.msgBox(std::string(vel::runErrorDescription(vel::RunErrorCode::Overflow)) + ": " +
-                                 (inSingleRange(EingabeX) ? y[1] : y[0])->text().trimmed().toStdString(),
+                                 (num::fitsSingle(EingabeX) ? y[1] : y[0])->text().trimmed().toStdString(),
                              plat::Critical, kNotPossible);
         return;
     }
@@ -407,7 +405,7 @@ void frmXYEdit::cellEntered(int row, int col, const QString& text, bool unchange
     QString t = text;
     t.replace(',', '.');
     const double v = num::val(t.toStdString());
-    if (!inSingleRange(v)) {
+    if (!num::fitsSingle(v)) {
         ctx_.app.msgs.msgBox(std::string(vel::runErrorDescription(vel::RunErrorCode::Overflow)) + ": " +
                                  text.trimmed().toStdString(),
                              plat::Critical, kNotPossible);
