@@ -74,7 +74,7 @@ std::string auszug(const std::string& roh) {
     return t;
 }
 
-// Comma-separated items as the old runtime's sequential input read them.
+// Comma-separated items by the rules the project files are written with.
 class ItemLeser {
 public:
     explicit ItemLeser(std::string_view t) : t_(t) {}

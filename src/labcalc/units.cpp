@@ -37,7 +37,7 @@ struct Groesse {
 };
 
 // Entry q of the list is element q - 1. Quotients and products are evaluated
-// left to right in double precision, as the table has always been filled.
+// left to right in double precision: the order decides the last digit shown.
 const std::vector<Groesse>& tabelle() {
     static const std::vector<Groesse> t = {
     // 1

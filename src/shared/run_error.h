@@ -51,8 +51,8 @@ inline double fin(double v) {
     return v;
 }
 
-/** a / b with the faults of the old runtime: x/0 is a division by zero, 0/0 an
- *  overflow, a quotient beyond the Double range an overflow. */
+/** a / b, checked where C++ would go on with inf or NaN: x/0 is a division by
+ *  zero, 0/0 an overflow, a quotient beyond the Double range an overflow. */
 inline double checkedDiv(double a, double b) {
     if (b == 0.0) raise(a == 0.0 || std::isnan(a) ? RunErrorCode::Overflow : RunErrorCode::DivisionByZero);
     return fin(a / b);
