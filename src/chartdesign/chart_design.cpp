@@ -84,7 +84,8 @@ int DefaultPictureChoice(int target) { return target == ToClipboard ? 1 : target
 double CentimetreValue(std::string_view text) { return num::val(text); }
 
 namespace {
-long roundEven(double v) { return std::lrint(v); } // whole printer pixels as the old runtime rounded
+// Whole printer pixels; a half goes to the even neighbour, the rule of the program's whole-number conversions.
+long roundEven(double v) { return std::lrint(v); }
 } // namespace
 
 PrintPlacement PlaceOnPage(std::string_view left, std::string_view top, std::string_view width,

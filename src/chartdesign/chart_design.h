@@ -57,8 +57,8 @@ struct PictureChoice {
     const char* extension; // file pictures: ".BMP", ...
     const char* filter;    // file dialog filter
 };
-/** The format list of a target (empty for the printer). The old metafile kinds
- *  do not exist here: the file list offers BMP and PNG bitmaps, SVG and PDF. */
+/** The format list of a target (empty for the printer): the file list offers
+ *  BMP and PNG bitmaps, SVG and PDF. */
 const std::vector<PictureChoice>& PictureChoices(int target);
 /** The entry selected when the list is filled. */
 int DefaultPictureChoice(int target);

@@ -33,7 +33,7 @@ struct Tank {
  *  call at once. */
 enum class CaseEnd { Complete, Stop };
 
-// ---- arithmetic with the faults of the old runtime
+// ---- arithmetic that raises a run-time error where C++ would go on with inf or NaN
 
 inline double dv(double a, double b) { return checkedDiv(a, b); }
 

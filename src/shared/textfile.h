@@ -1,7 +1,7 @@
 #pragma once
 // Sequential text files of the data, project and session files: items and
-// whole lines read the way the files were always read, and whole files written
-// in one go. Bytes on disk are code page 1252 with CR LF line ends; the texts
+// whole lines read by the rules every stored file was written with, and whole
+// files written in one go. Bytes on disk are code page 1252 with CR LF line ends; the texts
 // handed in and out are UTF-8. Numbers are read with "." only, whatever the
 // locale. Every fault throws vel::RunError with the system's description.
 #include "shared/run_error.h"

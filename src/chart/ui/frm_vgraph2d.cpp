@@ -42,7 +42,7 @@ int32_t valueOf(const QColor& c) { return vel::rgb(c.red(), c.green(), c.blue())
 // A range value as the range boxes show it: " 1.5", "-.25".
 QString rangeText(float v) { return QString::fromStdString(num::singleText(v)); }
 
-// Integer rounding of the old runtime: halves to the even neighbour.
+// Whole pixels; a half goes to the even neighbour, the rule of the program's whole-number conversions.
 long roundEven(double v) { return std::lrint(v); }
 
 constexpr int kToolRowTop = 0, kToolRowHeight = 300, kChartTop = 312;

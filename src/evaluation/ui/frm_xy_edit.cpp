@@ -51,8 +51,6 @@ constexpr int kColNr = XYListModel::kColNr, kColAus = XYListModel::kColAus, kCol
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-bool inSingleRange(double v) { return std::isfinite(v) && std::fabs(v) <= 3.4028234663852886e38; }
-
 } // namespace
 
 frmXYEdit::frmXYEdit(SimContext& ctx, std::function<void(const QPoint&)> popupMenu)
@@ -340,9 +338,8 @@ void frmXYEdit::selectRow(int row) {
 }
 
 void frmXYEdit::OKinput_Click() {
-    if (!inSingleRange(EingabeX) || !inSingleRange(EingabeY)) {
-        ctx_.app.msgs.msgBox(std::string(vel::runErrorDescription(vel::RunErrorCode::Overflow)) + ": " +
-                                 (inSingleRange(EingabeX) ? y[1] : y[0])->text().trimmed().toStdString(),
+    if (!num::fitsSingle(EingabeX) || !num::fitsSingle(EingabeY)) {
+        ctx_.app.msgs.msgBox(xy::overflowText((num::fitsSingle(EingabeX) ? y[1] : y[0])->text().trimmed().toStdString()),
                              plat::Critical, kNotPossible);
         return;
     }
@@ -403,17 +400,13 @@ void frmXYEdit::cellEntered(int row, int col, const QString& text, bool unchange
         box->setText(qs(num::singleText(value)));
         return;
     }
-    QString t = text;
-    t.replace(',', '.');
-    const double v = num::val(t.toStdString());
-    if (!inSingleRange(v)) {
-        ctx_.app.msgs.msgBox(std::string(vel::runErrorDescription(vel::RunErrorCode::Overflow)) + ": " +
-                                 text.trimmed().toStdString(),
-                             plat::Critical, kNotPossible);
+    const std::optional<float> v = xy::cellValue(text.toStdString());
+    if (!v) {
+        ctx_.app.msgs.msgBox(xy::overflowText(text.trimmed().toStdString()), plat::Critical, kNotPossible);
         return;
     }
-    value = static_cast<float>(v);
-    box->setText(t);
+    value = *v;
+    box->setText(QString(text).replace(',', '.'));
     model_->refreshRow(row);
 }
 
@@ -450,10 +443,8 @@ void frmXYEdit::cmdErase_Click() {
         return;
     }
     r2 = std::min(r2, static_cast<int>(XYPunkte.size()) - 1);
-    const std::string q = r1 == r2 ? "Zeile " + std::to_string(r1 + 1) + " wirklich entfernen?"
-                                   : "Zeilen " + std::to_string(r1 + 1) + " bis " + std::to_string(r2 + 1) +
-                                         " wirklich entfernen?";
-    if (ctx_.app.msgs.msgBox(q, plat::Question | plat::YesNo, "WARNUNG") != plat::AnsYes) return;
+    if (ctx_.app.msgs.msgBox(vel::removeRowsQuestion(r1, r2), plat::Question | plat::YesNo, "WARNUNG") != plat::AnsYes)
+        return;
     xy::removeRows(XYPunkte, r1, r2);
     XYGeaendert = true;
     const int n = static_cast<int>(XYPunkte.size());
@@ -472,16 +463,7 @@ void frmXYEdit::cmdErase_Click() {
 }
 
 void frmXYEdit::ZeroMarkedCells() {
-    const vel::CellRange r = Grid->markedRange();
-    bool any = false;
-    for (int row = std::max(r.r1, 0); row <= r.r2 && row < static_cast<int>(XYPunkte.size()); ++row)
-        for (int col = r.c1; col <= r.c2; ++col) {
-            if (col == kColX) XYPunkte[std::size_t(row)].x = 0;
-            else if (col == kColY) XYPunkte[std::size_t(row)].y = 0;
-            else continue;
-            any = true;
-        }
-    if (any) XYGeaendert = true;
+    if (xy::zeroCells(XYPunkte, Grid->markedRange())) XYGeaendert = true;
     FillXYGrid();
 }
 
@@ -640,19 +622,7 @@ void frmXYEdit::cmdClipEinfuegen_Click() {
 }
 
 void frmXYEdit::CopyMarkedCells() {
-    QString out;
-    const vel::CellRange r = Grid->markedRange();
-    for (int row = std::max(r.r1, 0); row <= r.r2; ++row) {
-        QStringList cells;
-        for (int col = r.c1; col <= r.c2; ++col) {
-            const QModelIndex i = model_->index(row, col);
-            cells << (col == kColAus ? (i.data(Qt::CheckStateRole).toInt() == Qt::Checked ? "1" : "")
-                                     : i.data().toString());
-        }
-        if (!out.isEmpty()) out += "\r\n";
-        out += cells.join('\t');
-    }
-    QApplication::clipboard()->setText(out);
+    QApplication::clipboard()->setText(qs(xy::copyText(XYPunkte, Grid->markedRange(), decimalSep())));
 }
 
 void frmXYEdit::cmdExecManip_Click() {

@@ -157,8 +157,8 @@ struct ChartBinding {
     bool operator==(const ChartBinding&) const = default;
 };
 
-/** Picture formats: 1 bitmap (BMP in a file); 2, 3, 4 are vector formats (the
- *  metafile kinds of old), written as PDF; 5 a PNG bitmap, 6 an SVG drawing. */
+/** Picture formats: 1 bitmap (BMP in a file); 2, 3, 4 the vector formats,
+ *  all written as PDF; 5 a PNG bitmap, 6 an SVG drawing. */
 enum PictureFormat : int {
     PictureBitmap = 1,
     PictureMetafile = 2,

@@ -201,7 +201,7 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
 }
 
 void frmRohrreaktor::calcFailed(const std::string& error) {
-    // where the old handler's trap ended silently, the user is told why
+    // the user learns why no result follows, and the diagram waits for one
     setEnabled("cmdDiagram", kNoIndex, false);
     ctx_.app.msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws_.CrLf + error, plat::Critical, kErrorTitle);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Keys typed into a numeric box as the old key handlers saw them: a key code
+// Keys typed into a numeric box as the windows' key handlers take them: a key code
 // (KeyAscii) that the handler may drop (0), change ("," becomes ".") or let
 // pass. Ctrl+C and Ctrl+V arrive as 3 and 22, Enter as 13.
 #include <functional>
