@@ -6,7 +6,7 @@
 // Marquardt-Nash method, and shows the model curve(s) over the points in the
 // chart with the RMS of the fit.
 #include "evaluation/fit_problem.h"
-#include "reactors/ui/sim_window.h"
+#include "shared/ui/sim_window.h"
 
 #include <array>
 #include <memory>

@@ -5,8 +5,8 @@
 // by stage on a timer, turns the stirrers, hands one protocol row per stage
 // to the protocol and draws the staircase over the stages or the outlet over
 // the residence time.
-#include "reactors/ui/sim_window.h"
 #include "shared/array2d.h"
+#include "shared/ui/sim_window.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 // The handlers and calculation conventions the reactor windows (batch, tube,
 // stirred tank, cascade) share: extents frame, protocol and close buttons,
 // result boxes and the protocol button's first enabling.
-#include "reactors/ui/sim_window.h"
+#include "shared/ui/sim_window.h"
 
 #include "chart/catalogue.h"
 #include "chart/ui/grafik.h"
