@@ -262,7 +262,7 @@ void frmVGraph2D::Form_Load() {
     plat::Chart2D& ch = *Chart2D1;
     objGestaltung = new frmVGraph2D_Gestaltung(*this, ws, ctx_.msg);
     ctx_.windows.registerForm("frmVGraph2D_Gestaltung", objGestaltung);
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOn();
+    const vel::BusyScope busy(ctx_.hourglass);
 
     wideScreen = screenWidthPx() >= 800;
     ws.AnzKurven = 0;
@@ -560,7 +560,6 @@ void frmVGraph2D::Form_Load() {
 
     vel::redim(ws.KurvenPunkte, 2000);
     loaded_ = true;
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOff();
 }
 
 void frmVGraph2D::ApplyAxisRange() {
@@ -654,7 +653,7 @@ void frmVGraph2D::cmdDraw_Click() {
         txtFarbeStatusbar2->hide();
     }
 
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOn();
+    const vel::BusyScope busy(ctx_.hourglass);
     const vel::CurveCalcEnv env{KurvenAufloesung, plat::systemDecimalSeparator()};
     WindowCurveChart calcChart(
         *this, [this](const QString& t) { setStatusText(t); }, [this] { addMeasuredPoints(true); });
@@ -762,7 +761,6 @@ void frmVGraph2D::cmdDraw_Click() {
         ws.KurvenText2[k] = StatusPanel2->text().toStdString();
         ws.KurvenFarbe[k] = ws.AktFarbe;
     }
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOff();
 }
 
 void frmVGraph2D::AllocateCurveSlot(int16_t& index, int16_t& full) {

@@ -447,7 +447,7 @@ void frmKaskade::beginSequence(Sequence kind, int intervalMs) {
     shield_->show();
     shield_->raise();
     shield_->setFocus();
-    ctx_.app.hourglass.HourglassOn();
+    sequenceBusy_.emplace(ctx_.app.hourglass);
     sequenceTimer_.start(intervalMs);
 }
 
@@ -456,7 +456,7 @@ void frmKaskade::stopSequence() {
     sequenceTimer_.stop();
     sequence_ = Sequence::None;
     shield_->hide();
-    ctx_.app.hourglass.HourglassOff();
+    sequenceBusy_.reset();
 }
 
 void frmKaskade::sequenceStep() {
@@ -534,15 +534,17 @@ void frmKaskade::cmdStart_Click() {
     }
     if (vel::FeedAtEquilibrium(ws)) msgs.msgBox(vel::FeedAtEquilibriumText(), plat::Information, "Hinweis");
 
-    ctx_.app.hourglass.HourglassOn();
-    const vel::CascadeRun run = vel::RunCascade(ws, N, mode, VKessel, ws.VStrom, cStufe_, UStufe_);
     const char sep = decimalSep();
-    for (int k = 1; k <= N; ++k) {
-        for (int j = 1; j <= 5; ++j)
-            setText("cA", 5 * (k - 1) + j, plat::Prop::Text, num::singleText(static_cast<float>(cStufe_(k, j))));
-        setCaption("lblUA", k, vel::StageConversionText(UStufe_[static_cast<std::size_t>(k)], sep));
+    vel::CascadeRun run;
+    {
+        const vel::BusyScope busy(ctx_.app.hourglass);
+        run = vel::RunCascade(ws, N, mode, VKessel, ws.VStrom, cStufe_, UStufe_);
+        for (int k = 1; k <= N; ++k) {
+            for (int j = 1; j <= 5; ++j)
+                setText("cA", 5 * (k - 1) + j, plat::Prop::Text, num::singleText(static_cast<float>(cStufe_(k, j))));
+            setCaption("lblUA", k, vel::StageConversionText(UStufe_[static_cast<std::size_t>(k)], sep));
+        }
     }
-    ctx_.app.hourglass.HourglassOff();
 
     stirrers_->stop();
     if (run.failed()) {
@@ -632,13 +634,12 @@ void frmKaskade::cmdDiagram2_Click() {
     const vel::Array2D<double> keepInlets = ws.cKaskade;
     const double keepUA = ws.UA;
     int16_t flag = 0;
-    ctx_.app.hourglass.HourglassOn();
     try {
+        const vel::BusyScope busy(ctx_.app.hourglass);
         vel::CalcCascadeTimeDiagram(ws, ws.ModelNr, ws.tReaktor, sweep, flag);
     } catch (const vel::RunError&) {
         flag = vel::kTrue;
     }
-    ctx_.app.hourglass.HourglassOff();
     ws.cKaskade = keepInlets;
     ws.UA = keepUA;
     if (flag != 0) {

@@ -233,14 +233,13 @@ void frmRKconti::cmdCalc_Click() {
     }
 
     int16_t notReachable = 0, error = 0;
-    ctx_.app.hourglass.HourglassOn();
     try {
+        const vel::BusyScope busy(ctx_.app.hourglass);
         vel::CalcRKcontiSteadyState(ws, msgs, ws.ModelNr, static_cast<int16_t>(mode), ws.UA, VReaktor, ws.VStrom, ws.tReaktor,
                                     ws.cEnd, ws.ksi, notReachable, error);
     } catch (const vel::RunError&) {
         error = vel::kTrue;
     }
-    ctx_.app.hourglass.HourglassOff();
 
     if (notReachable == 0 && error == 0) {
         const double values[] = {ws.UA, VReaktor, ws.VStrom, ws.tReaktor};
@@ -293,13 +292,12 @@ void frmRKconti::cmdDiagram_Click() {
     const auto keepKsi = ws.ksi;
     const double keepUA = ws.UA, keepVStrom = ws.VStrom;
     int16_t flag = 0;
-    ctx_.app.hourglass.HourglassOn();
     try {
+        const vel::BusyScope busy(ctx_.app.hourglass);
         vel::CalcRKcontiDiagram(ws, ws.ModelNr, ws.tReaktor, flag);
     } catch (const vel::RunError&) {
         flag = vel::kTrue;
     }
-    ctx_.app.hourglass.HourglassOff();
     ws.cEnd = keepEnd;
     ws.ksi = keepKsi;
     ws.UA = keepUA;

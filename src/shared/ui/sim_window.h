@@ -38,19 +38,6 @@ class QMdiSubWindow;
 class QPushButton;
 class QRadioButton;
 
-/** The busy cursor for one scope of a calculation: On now, Off when the
- *  scope ends, also when an error leaves it. */
-class BusyScope {
-public:
-    explicit BusyScope(vel::Hourglass& h) : h_(h) { h_.HourglassOn(); }
-    ~BusyScope() { h_.HourglassOff(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    vel::Hourglass& h_;
-};
-
 class SimWindowBase : public QWidget, public plat::SimForm {
     Q_OBJECT
 public:

@@ -248,7 +248,7 @@ void SimWindowBase::drawReactorDiagram() {
     ws.AnzIntervalle = 200;
     int16_t err = 0;
     {
-        BusyScope busy(ctx_.app.hourglass);
+        vel::BusyScope busy(ctx_.app.hourglass);
         vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err);
     }
     if (ws.KurvenZufuegen == 0 && ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
