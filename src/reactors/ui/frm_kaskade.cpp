@@ -628,11 +628,9 @@ void frmKaskade::cmdDiagram2_Click() {
     VKessel = shownValue(vel::kBoxV);
     ws.VStrom = shownValue(vel::kBoxVStrom);
     ws.tReaktor = shownValue(vel::kBoxTau);
-    // The sweep ends at twice the residence time; the stages shown (and drawn
-    // by "Diagramm c(N)") stay those of the run.
-    vel::Array2D<double> sweep = cStufe_;
-    const vel::Array2D<double> keepInlets = ws.cKaskade;
-    const double keepUA = ws.UA;
+    // The sweep's stages are its own: those shown (and drawn by "Diagramm
+    // c(N)") stay those of the run.
+    vel::Array2D<double> sweep;
     int16_t flag = 0;
     try {
         const vel::BusyScope busy(ctx_.app.hourglass);
@@ -640,8 +638,6 @@ void frmKaskade::cmdDiagram2_Click() {
     } catch (const vel::RunError&) {
         flag = vel::kTrue;
     }
-    ws.cKaskade = keepInlets;
-    ws.UA = keepUA;
     if (flag != 0) {
         ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram2");
         return;

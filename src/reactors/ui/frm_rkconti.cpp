@@ -285,12 +285,6 @@ void frmRKconti::cmdDiagram_Click() {
     VReaktor = shownValue(vel::kBoxV);
     ws.VStrom = shownValue(vel::kBoxVStrom);
     ws.tReaktor = shownValue(vel::kBoxTau);
-    // The sweep leaves its last point (twice the residence time) in the
-    // workspace; the window keeps showing its own result, so the extents and
-    // the flow a later time-unit change converts stay those of that result.
-    const auto keepEnd = ws.cEnd;
-    const auto keepKsi = ws.ksi;
-    const double keepUA = ws.UA, keepVStrom = ws.VStrom;
     int16_t flag = 0;
     try {
         const vel::BusyScope busy(ctx_.app.hourglass);
@@ -298,10 +292,6 @@ void frmRKconti::cmdDiagram_Click() {
     } catch (const vel::RunError&) {
         flag = vel::kTrue;
     }
-    ws.cEnd = keepEnd;
-    ws.ksi = keepKsi;
-    ws.UA = keepUA;
-    ws.VStrom = keepVStrom;
     if (flag != 0) {
         ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram");
         return;
