@@ -11,6 +11,7 @@
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
+#include "reactors/conti_calc.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
@@ -703,9 +704,9 @@ void frmVGraph2D::cmdDraw_Click() {
 
         if (ws.RohrAktiv && n > 0) {
             for (int i = 1; i <= n && i < int(ws.KurvenPunkte.size()); ++i)
-                ws.KurvenPunkte[std::size_t(i)].x = float(ws.KurvenPunkte[std::size_t(i)].x * ws.vRohr);
+                ws.KurvenPunkte[std::size_t(i)].x = float(vel::TubeLength(ws, ws.KurvenPunkte[std::size_t(i)].x));
             if (firstCurve) {
-                ws.Graf.xmax = float(ws.Graf.xmax * ws.vRohr);
+                ws.Graf.xmax = float(vel::TubeLength(ws, ws.Graf.xmax));
                 vel::StoreAxisRange(ws.DiagrammTyp, ws.Bereiche, ws.Graf, ws);
                 if (objGestaltung) objGestaltung->coord[2] = rangeText(ws.Graf.xmax);
                 ApplyAxisRange();

@@ -166,7 +166,9 @@ void frmBatch::cmdCalcBatch_Click() {
         [conversion](vel::Workspace& w, plat::Messages& m) {
             return conversion ? vel::BatchConversionSearch(w, m) : vel::ReactorAtTime(w, m, w.tReaktor);
         },
-        [this, conversion](vel::CalcOutcome r, const std::string& error) { showCalculation(r, error, conversion); });
+        [this, conversion](vel::CalcOutcome r, const std::string& error, const vel::Workspace&) {
+            showCalculation(r, error, conversion);
+        });
 }
 
 void frmBatch::calcFailed(const std::string& error) {

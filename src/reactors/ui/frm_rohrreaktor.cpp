@@ -1,10 +1,9 @@
 #include "reactors/ui/frm_rohrreaktor.h"
 
-#include "engine/conc_at_time.h"
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
+#include "reactors/conti_calc.h"
 #include "reactors/reactor_calc.h"
-#include "shared/numtext.h"
 #include "shared/run_error.h"
 
 #include <QGridLayout>
@@ -187,17 +186,20 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
             refuse(eq.refusal, kRefusedTitle);
             return;
         }
-        if (mode == vel::kTubeTimeGiven) ws.lRohr = vel::fin(ws.tReaktor * ws.vRohr);
-        else if (mode == vel::kTubeLengthGiven) ws.tReaktor = vel::checkedDiv(ws.lRohr, ws.vRohr);
     } catch (const vel::RunError& e) {
         calcFailed(e.what());
         return;
     }
-    runCalculation(
-        [mode](vel::Workspace& w, plat::Messages& m) {
-            return mode == vel::kTubeConversionGiven ? vel::TubeConversionSearch(w, m) : vel::ReactorAtTime(w, m, w.tReaktor);
-        },
-        [this, mode](vel::CalcOutcome r, const std::string& error) { showCalculation(r, error, mode); });
+    runCalculation([mode](vel::Workspace& w, plat::Messages& m) { return vel::RunTube(w, m, mode); },
+                   [this, mode](vel::CalcOutcome r, const std::string& error, const vel::Workspace& run) {
+                       // the length of a given time, and with a result its conversion and extents
+                       ws_.lRohr = run.lRohr;
+                       if (r == vel::CalcOutcome::Ok && error.empty()) {
+                           ws_.UA = run.UA;
+                           ws_.ksi = run.ksi;
+                       }
+                       showCalculation(r, error, mode);
+                   });
 }
 
 void frmRohrreaktor::calcFailed(const std::string& error) {
@@ -221,22 +223,14 @@ void frmRohrreaktor::showCalculation(vel::CalcOutcome r, const std::string& erro
             msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
         return;
     }
-    try {
-        for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
-        if (mode == vel::kTubeConversionGiven) {
-            showResult(14, ws.tReaktor);
-            ws.lRohr = vel::fin(ws.tReaktor * ws.vRohr);
-            showResult(15, ws.lRohr);
-        } else {
-            if (mode == vel::kTubeTimeGiven) showResult(15, ws.lRohr);
-            else showResult(14, ws.tReaktor);
-            ws.UA = vel::ConversionOfA(ws);
-            showResult(13, ws.UA);
-        }
-        vel::CalcKsi(ws, ws.ksi);
-    } catch (const vel::RunError& e) {
-        calcFailed(e.what());
-        return;
+    for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
+    if (mode == vel::kTubeConversionGiven) {
+        showResult(14, ws.tReaktor);
+        showResult(15, ws.lRohr);
+    } else {
+        if (mode == vel::kTubeTimeGiven) showResult(15, ws.lRohr);
+        else showResult(14, ws.tReaktor);
+        showResult(13, ws.UA);
     }
     setEnabled("cmdShowKsi", kNoIndex, true);
     setEnabled("cmdDiagram", kNoIndex, true);

@@ -110,7 +110,7 @@ void SimWindowBase::cmdEsc_Click() {
 bool SimWindowBase::calculating() const { return calc_ && calc_->running(); }
 
 void SimWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
-                                   std::function<void(vel::CalcOutcome, const std::string&)> done) {
+                                   std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done) {
     if (!calc_) {
         calc_ = std::make_unique<BackgroundCalc>(this, ctx_.app.hourglass);
         connect(calc_.get(), &BackgroundCalc::finished, this, &SimWindowBase::calculationFinished);
@@ -120,7 +120,7 @@ void SimWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace
         ws_.tReaktor = job.ws.tReaktor;
         ws_.cEnd = job.ws.cEnd;
         job.msgs.replay(ctx_.app.msgs);
-        done(job.outcome, job.error);
+        done(job.outcome, job.error, job.ws);
     });
 }
 
