@@ -116,7 +116,7 @@ void frmBatch::InitBatch() {
 void frmBatch::optInpSelect_Click(int index) {
     auto& ws = ws_;
     ws.BatchInpSelect = static_cast<int16_t>(index);
-    markPrescribed({13, 14}, index == 1 ? 13 : 14);
+    markPrescribed({13, 14}, {index == 1 ? 13 : 14});
     if (index == 0) showResult(14, ws.tReaktor);
     setVisible("fraKsi", kNoIndex, false);
 }

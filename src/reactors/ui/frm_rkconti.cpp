@@ -8,7 +8,6 @@
 #include "reactors/ui/stirrer_animation.h"
 #include "reactors/ui/tank_picture.h"
 #include "shared/general.h"
-#include "shared/run_error.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -172,17 +171,7 @@ void frmRKconti::InitRKconti() {
     for (int i = 5; i <= 9; ++i) setText("Inp", i, plat::Prop::Text, "");
 }
 
-void frmRKconti::optCalcConti_Click(int index) {
-    ws_.ContiModus = static_cast<int16_t>(index);
-    const vel::ContiModeBoxes m = vel::ContiModeBoxesOf(index);
-    for (int i = vel::kBoxU; i <= vel::kBoxTau; ++i) {
-        const bool given = i == m.given[0] || i == m.given[1];
-        QLineEdit* e = inp(i);
-        e->setReadOnly(!given);
-        e->setStyleSheet(given ? "background-color: rgb(255, 255, 255);" : "background-color: rgb(255, 255, 192);");
-    }
-    setVisible("fraKsi", kNoIndex, false);
-}
+void frmRKconti::optCalcConti_Click(int index) { chooseContiMode(index); }
 
 void frmRKconti::Inp_Change(int index) {
     if (keepDecimalPoint(index) || !takeInputTyped()) return;
@@ -209,10 +198,7 @@ void frmRKconti::cmdCalc_Click() {
     auto& msgs = ctx_.app.msgs;
     for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
     for (int i = 1; i <= 5; ++i) ws.cEnd[static_cast<std::size_t>(i)] = shownValue(4 + i);
-    ws.UA = shownValue(vel::kBoxU);
-    VReaktor = shownValue(vel::kBoxV);
-    ws.VStrom = shownValue(vel::kBoxVStrom);
-    ws.tReaktor = shownValue(vel::kBoxTau);
+    readContiQuantities(VReaktor);
     const int mode = ws.ContiModus;
 
     bool orderReset = false;
@@ -232,16 +218,13 @@ void frmRKconti::cmdCalc_Click() {
         msgs.msgBox(vel::FeedAtEquilibriumText(), plat::Information, "Hinweis");
     }
 
-    int16_t notReachable = 0, error = 0;
-    try {
-        const vel::BusyScope busy(ctx_.app.hourglass);
+    int16_t notReachable = 0;
+    const bool ok = runEngine([&](int16_t& error) {
         vel::CalcRKcontiSteadyState(ws, msgs, ws.ModelNr, static_cast<int16_t>(mode), ws.UA, VReaktor, ws.VStrom, ws.tReaktor,
                                     ws.cEnd, ws.ksi, notReachable, error);
-    } catch (const vel::RunError&) {
-        error = vel::kTrue;
-    }
+    });
 
-    if (notReachable == 0 && error == 0) {
+    if (notReachable == 0 && ok) {
         const double values[] = {ws.UA, VReaktor, ws.VStrom, ws.tReaktor};
         for (int box : vel::ContiModeBoxesOf(mode).computed) showResult(box, values[box - vel::kBoxU]);
         for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
@@ -261,7 +244,7 @@ void frmRKconti::cmdCalc_Click() {
         setEnabled("cmdDiagram", kNoIndex, false);
         setEnabled("cmdShowKsi", kNoIndex, false);
     }
-    if (error != 0) msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
+    if (!ok) sayCalcError(kErrorTitle);
     if (notReachable != 0 && ws.ModelNr == 7 && mode <= 1)
         msgs.msgBox("für den gewünschten Umsatz ist die Anfangskonzentration von Stoff B nicht ausreichend", plat::Critical,
                     kNotPossible);
@@ -281,21 +264,10 @@ void frmRKconti::storeResultRow() {
 
 void frmRKconti::cmdDiagram_Click() {
     auto& ws = ws_;
-    ws.UA = shownValue(vel::kBoxU);
-    VReaktor = shownValue(vel::kBoxV);
-    ws.VStrom = shownValue(vel::kBoxVStrom);
-    ws.tReaktor = shownValue(vel::kBoxTau);
-    int16_t flag = 0;
-    try {
-        const vel::BusyScope busy(ctx_.app.hourglass);
-        vel::CalcRKcontiDiagram(ws, ws.ModelNr, ws.tReaktor, flag);
-    } catch (const vel::RunError&) {
-        flag = vel::kTrue;
-    }
-    if (flag != 0) {
-        ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram");
+    readContiQuantities(VReaktor);
+    if (!runEngineOrSay([&ws](int16_t& flag) { vel::CalcRKcontiDiagram(ws, ws.ModelNr, ws.tReaktor, flag); },
+                        "Meldung von Sub cmdDiagram"))
         return;
-    }
     handCurvesToChart();
     markResidenceTime();
 }

@@ -135,7 +135,7 @@ void frmRohrreaktor::InitRohr() {
 void frmRohrreaktor::optInpSelect_Click(int index) {
     ws_.RohrInpSelect = static_cast<int16_t>(index);
     static const int kBox[] = {14, 15, 13};
-    markPrescribed({13, 14, 15}, kBox[index]);
+    markPrescribed({13, 14, 15}, {kBox[index]});
     setVisible("fraKsi", kNoIndex, false);
 }
 

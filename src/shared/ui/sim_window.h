@@ -201,8 +201,24 @@ protected:
     /** Activation: the conversion caption Label5 and the tooltips of the
      *  conversion option and Inp(13) for a reversible model or not. */
     void showConversionRange(int conversionOption);
-    /** Locks Inp(13..15) light yellow and unlocks the prescribed box white. */
-    void markPrescribed(const std::vector<int>& boxes, int prescribed);
+    /** Locks the input boxes `boxes` light yellow, except the prescribed
+     *  ones, which are open and white. */
+    void markPrescribed(const std::vector<int>& boxes, const std::vector<int>& prescribed);
+    /** The stirred tank's and the cascade's choice of the two prescribed
+     *  quantities (ContiModus): their boxes open, the other two locked. */
+    void chooseContiMode(int mode);
+    /** Reads the continuous reactor's quantities as their boxes show them:
+     *  U(A) into ws.UA (unless `withConversion` is false), the volume into V,
+     *  the flow into ws.VStrom, the mean residence time into ws.tReaktor. */
+    void readContiQuantities(double& V, bool withConversion = true);
+    /** Runs an engine calculation under the busy pointer: `calc` sets its
+     *  flag when it fails, and a run-time error it throws counts as a
+     *  failure too. True when it succeeded. */
+    bool runEngine(const std::function<void(int16_t& failed)>& calc);
+    /** The same, a failure told as "Berechnungsfehler aufgetreten" titled `title`. */
+    bool runEngineOrSay(const std::function<void(int16_t& failed)>& calc, const std::string& title);
+    /** "Berechnungsfehler aufgetreten", titled `title`. */
+    void sayCalcError(const std::string& title);
     /** "Diagramm": the course of the model from 0 to tReaktor to the chart. */
     void drawReactorDiagram();
     /** The curves of the diagram kind DiagrammTyp to the chart: added to the

@@ -6,11 +6,14 @@
 #include "chart/catalogue.h"
 #include "chart/ui/grafik.h"
 #include "engine/time_course.h"
+#include "reactors/conti_calc.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/ui/background_calc.h"
 #include "reactors/sim_family.h"
 #include "shared/axis_ranges.h"
+#include "shared/general.h"
 #include "shared/numtext.h"
+#include "shared/run_error.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 using plat::kNoIndex;
 
@@ -231,31 +236,61 @@ void SimWindowBase::showConversionRange(int conversionOption) {
     setToolTip("Inp", 13, tip);
 }
 
-void SimWindowBase::markPrescribed(const std::vector<int>& boxes, int prescribed) {
+void SimWindowBase::markPrescribed(const std::vector<int>& boxes, const std::vector<int>& prescribed) {
     for (int i : boxes)
         if (QLineEdit* e = inp(i)) {
-            const bool input = i == prescribed;
+            const bool input = std::find(prescribed.begin(), prescribed.end(), i) != prescribed.end();
             e->setReadOnly(!input);
             e->setStyleSheet(input ? "background-color: rgb(255, 255, 255);" : "background-color: rgb(255, 255, 192);");
         }
 }
 
+void SimWindowBase::chooseContiMode(int mode) {
+    ws_.ContiModus = static_cast<int16_t>(mode);
+    const vel::ContiModeBoxes m = vel::ContiModeBoxesOf(mode);
+    markPrescribed({vel::kBoxU, vel::kBoxV, vel::kBoxVStrom, vel::kBoxTau}, {m.given[0], m.given[1]});
+    setVisible("fraKsi", kNoIndex, false);
+}
+
+void SimWindowBase::readContiQuantities(double& V, bool withConversion) {
+    if (withConversion) ws_.UA = shownValue(vel::kBoxU);
+    V = shownValue(vel::kBoxV);
+    ws_.VStrom = shownValue(vel::kBoxVStrom);
+    ws_.tReaktor = shownValue(vel::kBoxTau);
+}
+
+bool SimWindowBase::runEngine(const std::function<void(int16_t&)>& calc) {
+    int16_t failed = 0;
+    try {
+        const vel::BusyScope busy(ctx_.app.hourglass);
+        calc(failed);
+    } catch (const vel::RunError&) {
+        failed = vel::kTrue;
+    }
+    return failed == 0;
+}
+
+bool SimWindowBase::runEngineOrSay(const std::function<void(int16_t&)>& calc, const std::string& title) {
+    if (runEngine(calc)) return true;
+    sayCalcError(title);
+    return false;
+}
+
+void SimWindowBase::sayCalcError(const std::string& title) {
+    ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, title);
+}
+
 void SimWindowBase::drawReactorDiagram() {
     auto& ws = ws_;
-    auto& msgs = ctx_.app.msgs;
     for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
     for (int i = 1; i <= 3; ++i) ws.kConst[static_cast<std::size_t>(i)] = shownValue(9 + i);
     ws.AnzIntervalle = 200;
-    int16_t err = 0;
-    {
-        vel::BusyScope busy(ctx_.app.hourglass);
-        vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err);
-    }
+    const bool ok = runEngine([&ws](int16_t& err) { vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err); });
     if (ws.KurvenZufuegen == 0 && ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
     // The engine reports no failure itself: say so, and never draw the
     // curves of an earlier computation into the chart.
-    if (err != 0) {
-        msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram");
+    if (!ok) {
+        sayCalcError("Meldung von Sub cmdDiagram");
         return;
     }
     handCurvesToChart();
