@@ -283,35 +283,9 @@ void frmRKconti::DrawRKcontiReactor(double U) {
     plat::TwipsPicture& p = *picture;
     const QColor conversion = plat::colorOfRgb(vel::ConversionColour(U));
     p.clear();
-    p.setForeColor(Qt::black);
-    p.setNotXorPen(false);
-    p.setPenWidth(3);
-    p.line(1020, 3500, 1020, 2100);
-    p.setPenWidth(2);
-    p.line(320, 2400, 1720, 2400);
-    p.line(950, 4000, 320, 3700);
-    p.line(320, 3700, 320, 2700);
-    p.setPenWidth(1);
-    p.line(320, 2950, 1720, 2950);
-    p.setPenWidth(2);
-    p.line(1720, 2700, 1720, 3700);
-    p.line(1720, 3700, 1090, 4000);
-    p.line(1090, 4000, 1090, 4200);
-    p.line(950, 4200, 950, 4000);
-    p.line(950, 4200, 1090, 4200);
-    p.line(320, 3700, 320, 2400);
-    p.line(1720, 2400, 1720, 3700);
-    // the liquid below the surface, the cone and the outlet pipe
-    p.setFillColor(conversion);
-    p.floodFill(1020, 3900);
-    p.line(1020, 3500, 1020, 2650);
-    p.setPenWidth(1);
-    const double w = StirrerAnimation::kWide * StirrerAnimation::kUnit;
-    p.line(kBladeX - w, kBladeTop, kBladeX + w, kBladeBottom);
-    p.line(kBladeX + w, kBladeBottom, kBladeX + w, kBladeTop);
-    p.line(kBladeX + w, kBladeTop, kBladeX - w, kBladeBottom);
-    p.line(kBladeX - w, kBladeBottom, kBladeX - w, kBladeTop);
-    // the feed funnel, always yellow
+    // the cascade's tank, drawn higher with its shaft up to the picture's top
+    reactors::drawTankBody(p, {kBladeX, kTankUp, 300}, conversion);
+    // the feed funnel into the tank, always yellow
     reactors::drawArrow(p, 620, 2300);
     p.setFillColor(QColor(255, 255, 0));
     p.floodFill(620, 2500);

@@ -21,8 +21,10 @@ class frmRKconti : public SimWindowBase {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmRKconti";
+    /** The tank stands this much higher than a tank of the cascade (twips). */
+    static constexpr double kTankUp = 400;
     /** Centre and rows of the stirrer blade, in window twips. */
-    static constexpr double kBladeX = 1020, kBladeTop = 3300, kBladeBottom = 3500;
+    static constexpr double kBladeX = 1020, kBladeTop = 3700 - kTankUp, kBladeBottom = 3900 - kTankUp;
 
     explicit frmRKconti(SimContext& ctx);
     ~frmRKconti() override;

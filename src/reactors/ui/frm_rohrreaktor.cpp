@@ -4,6 +4,7 @@
 #include "platform/ui/twips_picture.h"
 #include "reactors/conti_calc.h"
 #include "reactors/reactor_calc.h"
+#include "reactors/ui/tank_picture.h"
 #include "shared/run_error.h"
 
 #include <QGridLayout>
@@ -252,17 +253,6 @@ void frmRohrreaktor::storeResultRow() {
 
 // ---------------------------------------------------------------- picture
 
-void frmRohrreaktor::drawArrow(double cx, double cy) {
-    plat::TwipsPicture& p = *picture;
-    p.line(cx - 70, cy, cx - 70, cy - 200);
-    p.line(cx - 70, cy - 200, cx + 70, cy - 200);
-    p.line(cx + 70, cy - 200, cx + 70, cy);
-    p.line(cx + 70, cy, cx + 140, cy);
-    p.line(cx + 140, cy, cx, cy + 250);
-    p.line(cx, cy + 250, cx - 140, cy);
-    p.line(cx - 140, cy, cx - 70, cy);
-}
-
 void frmRohrreaktor::DrawRohr(double U) {
     constexpr double pi = std::numbers::pi;
     plat::TwipsPicture& p = *picture;
@@ -285,10 +275,11 @@ void frmRohrreaktor::DrawRohr(double U) {
     p.floodFill(550, 2650);
 
     p.setPenWidth(1);
-    drawArrow(550, 2300);
+    // the arrows' heads at y = 2300 and 3900, filled from there
+    reactors::drawArrow(p, 550, 2100);
     p.setFillColor(QColor(255, 255, 0));
     p.floodFill(550, 2300);
-    drawArrow(1550, 3900);
+    reactors::drawArrow(p, 1550, 3700);
     p.setFillColor(ws_.tReaktor != 0 ? plat::colorOfRgb(vel::ConversionColour(U)) : p.backColor());
     p.floodFill(1550, 3900);
 }

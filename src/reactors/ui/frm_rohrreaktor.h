@@ -43,5 +43,4 @@ private:
     void showCalculation(vel::CalcOutcome r, const std::string& error, int mode);
     void calcFailed(const std::string& error);
     void storeResultRow();
-    void drawArrow(double cx, double cy);
 };
