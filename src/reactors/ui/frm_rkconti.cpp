@@ -109,11 +109,6 @@ void frmRKconti::build() {
 
     cmfHelp = new QPushButton("Hilfe");
     registerControl("cmfHelp", kNoIndex, cmfHelp);
-    // help on the way of calculation of the chosen mode: hidden, nothing enables it
-    cmdHelp = new QPushButton("Hilfe zum Rechenweg unsichtbar");
-    registerControl("cmdHelp", kNoIndex, cmdHelp);
-    cmdHelp->hide();
-    cmdHelp->setEnabled(false);
     top->addLayout(makeBottomRow({makeEscButton("Schließen <Esc>"), cmfHelp, makeProtocolButton()}));
 
     stirrer_ = std::make_unique<StirrerAnimation>(*picture, kBladeTop, kBladeBottom);
@@ -122,7 +117,6 @@ void frmRKconti::build() {
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
     connect(chkAnimation, &QCheckBox::toggled, this, [this] { chkAnimation_Click(); });
     connect(cmfHelp, &QPushButton::clicked, this, [this] { showHelp(7015); });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { showHelp(9000 + ws_.ContiModus); });
 }
 
 // ---------------------------------------------------------------- load and activation

@@ -45,7 +45,7 @@ public:
     /** The reaction volume the window keeps (m^3). */
     double VReaktor = 0;
 
-    QPushButton *cmdCalc, *cmdStop, *cmdReset_k, *cmfHelp, *cmdHelp;
+    QPushButton *cmdCalc, *cmdStop, *cmdReset_k, *cmfHelp;
     QRadioButton* optCalcConti[5];
     QCheckBox* chkAnimation;
     QLabel* Label7;
