@@ -79,6 +79,17 @@ CaseEnd tauGiven(int model, Tank& t) {
     }
 }
 
+/** The tau-given case of a tank or a stage; false when it stopped, or when
+ *  its outlet lies outside what is possible (an error then). */
+bool solveTauGiven(int model, Tank& t) {
+    if (tauGiven(model, t) == CaseEnd::Stop) return false;
+    if (t.notReachable == kFalse && t.error == kFalse && outsidePossibleRange(t.in, t.out)) {
+        t.error = kTrue;
+        return false;
+    }
+    return true;
+}
+
 /** Conversion given, one reaction: the extent follows from the conversion
  *  through the stoichiometry of reaction 1, tau from the rate of A at the
  *  outlet. */
@@ -168,11 +179,7 @@ void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t 
     if (model < 1 || model > 20) return;
 
     Tank t{in, c, ksi, ws.kConst, ws.nOrdnung, UA, tau, false, notReachable, error};
-    if (tauGiven(model, t) == CaseEnd::Stop) return;
-    if (notReachable == kFalse && error == kFalse && outsidePossibleRange(in, c)) {
-        error = kTrue;
-        return;
-    }
+    if (!solveTauGiven(model, t)) return;
     UA = dv(in[1] - c[1], in[1]);
 }
 
@@ -222,11 +229,7 @@ void cascadeStage(Workspace& ws, const Array2D<double>& inlets, std::array<doubl
     }
 
     Tank t{in, out, ksi, ws.kConst, ws.nOrdnung, stageU, tau, true, notReachable, error};
-    if (tauGiven(model, t) == CaseEnd::Stop) return;
-    if (notReachable == kFalse && error == kFalse && outsidePossibleRange(in, out)) {
-        error = kTrue;
-        return;
-    }
+    if (!solveTauGiven(model, t)) return;
     stageU = dv(in[1] - out[1], in[1]);
     U[n] = dv(cA0 - out[1], cA0);
     if (model == 20 && stageU > 1) error = kTrue;
