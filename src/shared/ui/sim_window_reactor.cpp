@@ -1,6 +1,8 @@
 // The handlers and calculation conventions the reactor windows (batch, tube,
 // stirred tank, cascade) share: extents frame, protocol and close buttons,
-// result boxes and the protocol button's first enabling.
+// result boxes and the protocol button's first enabling, the engine run under
+// the busy pointer with its error message, and the modes and quantities of
+// the stirred tank and the cascade.
 #include "shared/ui/sim_window.h"
 
 #include "chart/catalogue.h"
