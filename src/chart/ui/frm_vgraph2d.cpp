@@ -11,6 +11,7 @@
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
+#include "reactors/conti_calc.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
@@ -262,7 +263,7 @@ void frmVGraph2D::Form_Load() {
     plat::Chart2D& ch = *Chart2D1;
     objGestaltung = new frmVGraph2D_Gestaltung(*this, ws, ctx_.msg);
     ctx_.windows.registerForm("frmVGraph2D_Gestaltung", objGestaltung);
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOn();
+    const vel::BusyScope busy(ctx_.hourglass);
 
     wideScreen = screenWidthPx() >= 800;
     ws.AnzKurven = 0;
@@ -519,7 +520,6 @@ void frmVGraph2D::Form_Load() {
 
     vel::redim(ws.KurvenPunkte, 2000);
     loaded_ = true;
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOff();
 }
 
 // --- the slots as a fresh chart has them ----------------------------------------------
@@ -686,7 +686,7 @@ void frmVGraph2D::cmdDraw_Click() {
         txtFarbeStatusbar2->hide();
     }
 
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOn();
+    const vel::BusyScope busy(ctx_.hourglass);
     const vel::CurveCalcEnv env{KurvenAufloesung, plat::systemDecimalSeparator()};
     WindowCurveChart calcChart(
         *this, [this](const QString& t) { setStatusText(t); }, [this] { addMeasuredPoints(true); });
@@ -736,9 +736,9 @@ void frmVGraph2D::cmdDraw_Click() {
 
         if (ws.RohrAktiv && n > 0) {
             for (int i = 1; i <= n && i < int(ws.KurvenPunkte.size()); ++i)
-                ws.KurvenPunkte[std::size_t(i)].x = float(ws.KurvenPunkte[std::size_t(i)].x * ws.vRohr);
+                ws.KurvenPunkte[std::size_t(i)].x = float(vel::TubeLength(ws, ws.KurvenPunkte[std::size_t(i)].x));
             if (firstCurve) {
-                ws.Graf.xmax = float(ws.Graf.xmax * ws.vRohr);
+                ws.Graf.xmax = float(vel::TubeLength(ws, ws.Graf.xmax));
                 vel::StoreAxisRange(ws.DiagrammTyp, ws.Bereiche, ws.Graf, ws);
                 if (objGestaltung) objGestaltung->coord[2] = rangeText(ws.Graf.xmax);
                 ApplyAxisRange();
@@ -794,7 +794,6 @@ void frmVGraph2D::cmdDraw_Click() {
         ws.KurvenText2[k] = StatusPanel2->text().toStdString();
         ws.KurvenFarbe[k] = ws.AktFarbe;
     }
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOff();
 }
 
 void frmVGraph2D::AllocateCurveSlot(int16_t& index, int16_t& full) {

@@ -2,11 +2,11 @@
 
 #include "evaluation/ui/exp_data_grid.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "platform/sim_form.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/mdi_frames.h"
-#include "platform/sim_form.h"
+#include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
-#include "reactors/ui/numeric_keys.h"
 #include "shared/data_editor_config.h"
 #include "shared/data_file.h"
 #include "shared/general.h"
@@ -526,12 +526,12 @@ bool frmDatedit::eventFilter(QObject* watched, QEvent* event) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->modifiers() & Qt::ControlModifier) return false;  // edit shortcuts go to the box
         if (box == lambda_infin_)
-            return reactors::filterNumericKey(box, k, [](int& key) {
+            return plat::filterNumericKey(box, k, [](int& key) {
                 if (key == 3 || key == 22) return;
                 if (!vel::CheckNumKey(key) || key == 13) key = 0;
             });
         for (int i = 0; i < 9; ++i)
-            if (box == y(i)) return reactors::filterNumericKey(box, k, [this, i](int& key) { yKey(i, key); });
+            if (box == y(i)) return plat::filterNumericKey(box, k, [this, i](int& key) { yKey(i, key); });
     } else if (watched == txtComment_ && event->type() == QEvent::KeyPress) {
         const int code = static_cast<QKeyEvent*>(event)->key();
         if (code == Qt::Key_Return || code == Qt::Key_Enter) return true;  // the comment stays one line

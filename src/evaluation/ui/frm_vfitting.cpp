@@ -75,7 +75,6 @@ frmVFitting::~frmVFitting() {
     if (worker_.joinable()) {
         worker_.join(); // a fit always ends: its evaluations are limited
         window()->setEnabled(true);
-        ctx_.app.hourglass.HourglassOff();
     }
 }
 
@@ -656,7 +655,7 @@ void frmVFitting::cmdAutoFitting_Click() {
                     "Ergänzen Sie die Daten im Dateneditor.");
         return;
     }
-    ctx_.app.hourglass.HourglassOn();
+    fitBusy_.emplace(ctx_.app.hourglass);
     cmdAutoFitting->setText("warte...");
     // The fit runs on a copy of the workspace beside the event loop: the
     // windows repaint, and the program takes no input until it has ended.
@@ -695,7 +694,7 @@ void frmVFitting::finishFit() {
             msgs.msgBox(vel::FitFailureText(ws, job->run.outcome, job->betterStart, plat::systemDecimalSeparator()),
                         plat::Exclamation, "Parameter-Fitting");
         cmdAutoFitting->setText("Start\nAuto-Fitting");
-        ctx_.app.hourglass.HourglassOff();
+        fitBusy_.reset();
         emit fitFinished();
         return;
     }
@@ -736,7 +735,7 @@ void frmVFitting::finishFit() {
         lblStdDev(i)->setVisible(se >= 0);
     }
     cmdAutoFitting->setText("Start\nAuto-Fitting");
-    ctx_.app.hourglass.HourglassOff();
+    fitBusy_.reset();
     emit fitFinished();
 }
 

@@ -6,9 +6,9 @@
 #include "evaluation/xy_file.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/mdi_frames.h"
+#include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text_printer.h"
-#include "reactors/ui/numeric_keys.h"
 #include "shared/codepage.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
@@ -715,7 +715,7 @@ bool frmXYEdit::eventFilter(QObject* obj, QEvent* ev) {
         if (obj != y[i]) continue;
         if (ev->type() == QEvent::FocusIn) QTimer::singleShot(0, y[i], [b = y[i]] { b->selectAll(); });
         if (ev->type() != QEvent::KeyPress) return false;
-        return reactors::filterNumericKey(y[i], static_cast<QKeyEvent*>(ev), [this, i](int& k) {
+        return plat::filterNumericKey(y[i], static_cast<QKeyEvent*>(ev), [this, i](int& k) {
             if (k == 3 || k == 22) return;
             if (k == 13) {
                 k = 0;

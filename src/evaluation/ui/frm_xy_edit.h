@@ -3,7 +3,7 @@
 // pasted, loaded from x-y files, converted, printed, saved and handed to the
 // chart as a point set or a curve. The list belongs to the window alone.
 #include "evaluation/xy_list.h"
-#include "reactors/ui/sim_context.h"
+#include "shared/ui/sim_context.h"
 
 #include <QWidget>
 

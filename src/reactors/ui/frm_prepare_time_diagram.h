@@ -3,7 +3,7 @@
 // the current model; draws the concentration-time or rate-time curves (or, for
 // model 10, the Michaelis-Menten diagram) in the chart window and lists them in
 // the value table.
-#include "reactors/ui/sim_window.h"
+#include "shared/ui/sim_window.h"
 
 #include <array>
 #include <string>

@@ -4,7 +4,7 @@
 // show its concentration, the outlet series goes to the chart afterwards. The
 // flow runs on a timer, so Stopp and closing the window act between steps.
 #include "reactors/tracer.h"
-#include "reactors/ui/sim_context.h"
+#include "shared/ui/sim_context.h"
 
 #include <QTimer>
 #include <QWidget>

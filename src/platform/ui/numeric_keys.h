@@ -7,7 +7,7 @@
 class QKeyEvent;
 class QLineEdit;
 
-namespace reactors {
+namespace plat {
 
 /** Runs `handler` on the key code of a key press in `box`; true when the
  *  press is consumed (dropped, or inserted in its changed form). Keys the
@@ -15,4 +15,4 @@ namespace reactors {
  *  to the box. */
 bool filterNumericKey(QLineEdit* box, QKeyEvent* key, const std::function<void(int&)>& handler);
 
-} // namespace reactors
+} // namespace plat
