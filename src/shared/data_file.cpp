@@ -7,7 +7,6 @@
 #include "shared/save_checks.h"
 
 #include <cmath>
-#include <limits>
 
 
 namespace vel {
@@ -105,7 +104,7 @@ bool LoadExpFile(Workspace& ws, const std::string& path, bool append, plat::Mess
                 p.t = rateData ? p.t / F : p.t * F;
                 p.k /= F;
                 // In the new unit the time must still be one the data file can hold.
-                if (!(std::fabs(p.t) <= std::numeric_limits<float>::max())) {
+                if (!num::fitsSingle(p.t)) {
                     msgs.msgBox(fileErrorText(runErrorDescription(RunErrorCode::Overflow), path, f.lines[j]),
                                 plat::Critical, "Meldung von LoadExpFile");
                     return false;
