@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the data-file reader: it must either read them or
-// throw the system's run-time error, never crash. What it read is written;
+// throw the system's run-time error, never crash. What it read can be written;
 // reading that file and writing again must give the same bytes.
 #include "shared/data_file.h"
 #include "shared/run_error.h"
@@ -7,12 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
 
-std::optional<std::string> readAndWrite(const std::string& bytes) {
+std::string readAndWrite(const std::string& bytes) {
     vel::TextReader in(bytes);
     const vel::ExpFileContents f = vel::parseExpFile(in);
     vel::Workspace ws;
@@ -25,26 +24,25 @@ std::optional<std::string> readAndWrite(const std::string& bytes) {
     try {
         return vel::dataFileBytes(ws);
     } catch (const vel::RunError&) {
-        return std::nullopt;  // a time beyond the Single range cannot be written
+        std::abort();  // the reader took what cannot be written (a time beyond the Single range)
     }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    std::optional<std::string> once;
+    std::string once;
     try {
         once = readAndWrite(std::string(reinterpret_cast<const char*>(data), size));
     } catch (const vel::RunError&) {
         return 0;
     }
-    if (!once) return 0;
-    std::optional<std::string> twice;
+    std::string twice;
     try {
-        twice = readAndWrite(*once);
+        twice = readAndWrite(once);
     } catch (const vel::RunError&) {
         std::abort();  // the program cannot read what it wrote
     }
-    if (!twice || *twice != *once) std::abort();
+    if (twice != once) std::abort();
     return 0;
 }

@@ -130,7 +130,7 @@ constexpr RateRow kRateRows[20] = {
     {2, "Reaktionsgeschwindigkeiten r(i) = (dc(i)/dt), Reaktion n-ter Ordnung A => P", "r(A), r(P) / (mol/L/"},
 };
 
-// KM as the old Str function wrote it: " .05" (point, leading blank, no zero before the point).
+// KM in the box form of a Single: " .05" (point, leading blank, no zero before the point).
 std::string kmText(const Workspace& ws) { return num::singleText(static_cast<float>(ws.KM)); }
 
 DiagramEntry michaelisMenten(const Workspace& ws) {
@@ -179,7 +179,7 @@ DiagramEntry rateKind(int kind, const Workspace& ws) {
     e.title = row.title;
     if (kind == 60) e.title += kmText(ws);
     e.xTitle = "t/ " + ws.ZeitEinheit;
-    // Kind 55 has always closed its caption with )" instead of ).
+    // Kind 55 closes its caption with )" instead of ): the caption is kept letter for letter.
     e.yTitle = std::string(row.yPrefix) + ws.ZeitEinheit + (kind == 55 ? ")\"" : ")");
     return e;
 }
@@ -216,7 +216,7 @@ DiagramEntry otherKind(int kind, const Workspace& ws) {
     case -4: set("ln(k/T) vs. reziproke absolute T, EYRING-Auswertung", "1/ (T/K) ", "ln(k/T) "); break;
     case -5: set("Versuchsdaten-Auswertung nach 1. Ordnung: A => P", "t/ " + unit, "ln(c(A)/ (mol/L))"); break;
     case -6:
-        // Both titles of -6 and -8 have always lacked their closing parenthesis.
+        // Both titles of -6 and -8 lack their closing parenthesis: kept letter for letter.
         set(ws.GleicheC0 ? "Versuchsdaten-Auswertung nach 2. Ordnung: A + B => P  (c(A,0) = c(B,0)"
                          : "Versuchsdaten-Auswertung nach 2. Ordnung: 2 A => P",
             "t/ " + unit, "1/(c(A)/ (mol/L))");

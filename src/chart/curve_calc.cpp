@@ -40,7 +40,8 @@ void setCount(std::vector<PunktXY>& buf, double n) {
     buf[0].x = toSingle(n);
 }
 
-/** Natural logarithm with the old runtime's fault for a non-positive argument. */
+/** Natural logarithm; a non-positive argument is an invalid procedure call,
+ *  which the evaluation reports, not a NaN drawn as a point. */
 double lnChecked(double v) {
     if (!(v > 0)) raise(RunErrorCode::InvalidCall);
     return std::log(v);

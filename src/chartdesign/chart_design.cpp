@@ -5,6 +5,7 @@
 #include "shared/numtext.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vel {
 
@@ -25,6 +26,18 @@ std::string RangeBeyondSingle(const std::array<std::string, 4>& texts, const std
         m += OutOfRangeText(texts[i], names[i]);
     }
     return m;
+}
+
+std::string FileRangeRefusal(double min, double max, bool logarithmic) {
+    if (!(num::fitsSingle(min) && num::fitsSingle(max)))
+        return "Grenze außerhalb des Single-Bereichs (" + num::singleText(-std::numeric_limits<float>::max()) + " bis" +
+               num::singleText(std::numeric_limits<float>::max()) + ")";
+    // As the range page shows the range and reads it back.
+    const std::string lo = num::singleText(static_cast<float>(min)), hi = num::singleText(static_cast<float>(max));
+    const std::array<float, 4> r = ReadRangeBoxes({lo, hi, lo, hi});
+    if (!RangeAccepted(r)) return kRangeRefused;
+    if (logarithmic && r[0] <= 0) return "Eine logarithmische Achse braucht einen Bereich oberhalb von 0.";
+    return {};
 }
 
 std::string MeasuredPointQuestion(int n, int point, int set, float x, float y, const std::string& nl) {
@@ -71,7 +84,8 @@ int DefaultPictureChoice(int target) { return target == ToClipboard ? 1 : target
 double CentimetreValue(std::string_view text) { return num::val(text); }
 
 namespace {
-long roundEven(double v) { return std::lrint(v); } // whole printer pixels as the old runtime rounded
+// Whole printer pixels; a half goes to the even neighbour, the rule of the program's whole-number conversions.
+long roundEven(double v) { return std::lrint(v); }
 } // namespace
 
 PrintPlacement PlaceOnPage(std::string_view left, std::string_view top, std::string_view width,

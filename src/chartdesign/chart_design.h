@@ -24,6 +24,10 @@ inline constexpr const char* kLogNeedsPositive =
     "Eine logarithmische Achse braucht einen Bereich oberhalb von 0." "\r\n"
     "Setzen Sie zuerst das Minimum der Achse auf einen Wert größer als 0.";
 inline constexpr const char* kLogRefusedTitle = " Ausführung nicht möglich ";
+/** Why the range page cannot take an axis range that a chart file gives (empty
+ *  when it can): the range must fit in Singles, keep its lower bound below the
+ *  upper as the range boxes show them, and lie above 0 on a logarithmic axis. */
+std::string FileRangeRefusal(double min, double max, bool logarithmic);
 
 // --- single points ----------------------------------------------------------------------
 
@@ -53,8 +57,8 @@ struct PictureChoice {
     const char* extension; // file pictures: ".BMP", ...
     const char* filter;    // file dialog filter
 };
-/** The format list of a target (empty for the printer). The old metafile kinds
- *  do not exist here: the file list offers BMP and PNG bitmaps, SVG and PDF. */
+/** The format list of a target (empty for the printer): the file list offers
+ *  BMP and PNG bitmaps, SVG and PDF. */
 const std::vector<PictureChoice>& PictureChoices(int target);
 /** The entry selected when the list is filled. */
 int DefaultPictureChoice(int target);

@@ -1,6 +1,7 @@
 #pragma once
-// Logarithm and square root with the faults of the old runtime: an argument
-// outside the domain is an invalid procedure call, not a silent NaN.
+// Logarithm and square root that report an argument outside the domain as an
+// invalid procedure call, so the computation's handler names the fault
+// instead of carrying a silent NaN on.
 #include <cmath>
 
 #include "shared/run_error.h"

@@ -51,21 +51,24 @@ void CalcRKcontiDiagram(Workspace& ws, int16_t model, double tm, int16_t& flag) 
 
     const int s = ws.SpecialScalingNr;
     if (ws.SpecialScaling != 0 && (s < 1 || s > 5)) raise(RunErrorCode::Subscript);
+    // the points' own outlet, extents and conversion: the tank's shown result stays in the workspace
+    SpeciesArray c{};
+    std::array<double, 4> ksi{};
+    double U = 0;
     for (int i = 0; i <= 200; ++i) {
         ws.tSim[i] = ws.tSim[0] + i * (tmax / 200);
         double V = 0, VStrom = 0;
         double tau = ws.tSim[i];  // a copy: a case may clear its tau
         int16_t notReachable = 0, error = 0;
-        steady::tankSteadyState(ws, nullptr, model, 3, ws.UA, V, VStrom, tau, ws.cEnd, ws.ksi, notReachable,
-                                error);
-        setPoint(ws, i, ws.cEnd.data());
+        steady::tankSteadyState(ws, nullptr, model, 3, U, V, VStrom, tau, c, ksi, notReachable, error);
+        setPoint(ws, i, c.data());
         if (ws.SpecialScaling != 0) {
-            const float v = toSingle(ws.cEnd[s]);
+            const float v = toSingle(c[s]);
             b.KonzMax = std::max(b.KonzMax, v);
             b.KonzMin = std::min(b.KonzMin, v);
         } else {
             for (int j = 1; j <= 5; ++j)
-                b.KonzMax = std::max(b.KonzMax, toSingle(ws.cEnd[j]));
+                b.KonzMax = std::max(b.KonzMax, toSingle(c[j]));
         }
     }
 
@@ -118,15 +121,18 @@ void CalcCascadeTimeDiagram(Workspace& ws, int16_t model, double tm, Array2D<dou
     if (N < 1) raise(RunErrorCode::Subscript);
     stage.redim(N, 5);
     std::vector<double> U(static_cast<std::size_t>(std::max(N, 7) + 1), 0.0);
-    if (ws.cKaskade.ubound1() < N + 1 || ws.cKaskade.ubound2() < 5)
-        ws.cKaskade.redimPreserve(std::max(N + 1, ws.cKaskade.ubound1()), std::max(5, ws.cKaskade.ubound2()));
+    // The stages' own inlets, extents and conversion: the run the window
+    // shows keeps the workspace's.
+    Array2D<double> inlets(N + 1, 5);
+    std::array<double, 4> ksi{};
+    double stageU = 0;
     ensureCurvePoints(ws, 200);
 
     ws.AnzIntervalle = 200;
     const double tmax = 2 * tm;
     ws.tSim[0] = 1e-8;
     for (int i = 1; i <= 5; ++i)
-        ws.cKaskade(1, i) = ws.c0[i];
+        inlets(1, i) = ws.c0[i];
 
     auto& b = ws.Bereiche;
     b.ZeitMin = 0;
@@ -141,10 +147,10 @@ void CalcCascadeTimeDiagram(Workspace& ws, int16_t model, double tm, Array2D<dou
         for (int f = 1; f <= N; ++f) {
             double V = 0, VStrom = 0;
             int16_t notReachable = 0, error = 0;
-            CalcCascade(ws, static_cast<int16_t>(f), model, 3, cA0, U, V, VStrom, tauStage, stage, notReachable,
-                        error);
+            steady::cascadeStage(ws, inlets, ksi, stageU, static_cast<int16_t>(f), model, 3, cA0, U, V, VStrom,
+                                 tauStage, stage, notReachable, error);
             for (int i = 1; i <= 5; ++i)
-                ws.cKaskade(f + 1, i) = stage(f, i);
+                inlets(f + 1, i) = stage(f, i);
         }
         for (int x = 1; x <= 5; ++x)
             b.KonzMax = std::max(b.KonzMax, toSingle(stage(N, x)));

@@ -33,7 +33,7 @@ struct Tank {
  *  call at once. */
 enum class CaseEnd { Complete, Stop };
 
-// ---- arithmetic with the faults of the old runtime
+// ---- arithmetic that raises a run-time error where C++ would go on with inf or NaN
 
 inline double dv(double a, double b) { return checkedDiv(a, b); }
 
@@ -79,6 +79,13 @@ CaseEnd tauGivenEnzyme(int model, Tank& t);       // 10, 13, 14, 15, 18
 void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t mode, double& UA, double& V,
                      double& VStrom, double& tau, std::span<double> c, std::array<double, 4>& ksi,
                      int16_t& notReachable, int16_t& error);
+
+/** The cascade-stage frame behind CalcCascade with the inlet table, the
+ *  extents and the stage conversion given apart from the workspace (a sweep
+ *  keeps the workspace's own); ws supplies the rate constants and the order. */
+void cascadeStage(Workspace& ws, const Array2D<double>& inlets, std::array<double, 4>& ksi, double& stageU,
+                  int16_t n, int16_t model, int16_t mode, double cA0, std::span<double> U, double& V,
+                  double& VStrom, double tau, Array2D<double>& stage, int16_t& notReachable, int16_t& error);
 
 // ---- U-given cases (stirred tank modes 0 and 1); they write t.tau
 

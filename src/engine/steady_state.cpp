@@ -79,6 +79,17 @@ CaseEnd tauGiven(int model, Tank& t) {
     }
 }
 
+/** The tau-given case of a tank or a stage; false when it stopped, or when
+ *  its outlet lies outside what is possible (an error then). */
+bool solveTauGiven(int model, Tank& t) {
+    if (tauGiven(model, t) == CaseEnd::Stop) return false;
+    if (t.notReachable == kFalse && t.error == kFalse && outsidePossibleRange(t.in, t.out)) {
+        t.error = kTrue;
+        return false;
+    }
+    return true;
+}
+
 /** Conversion given, one reaction: the extent follows from the conversion
  *  through the stoichiometry of reaction 1, tau from the rate of A at the
  *  outlet. */
@@ -168,11 +179,7 @@ void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t 
     if (model < 1 || model > 20) return;
 
     Tank t{in, c, ksi, ws.kConst, ws.nOrdnung, UA, tau, false, notReachable, error};
-    if (tauGiven(model, t) == CaseEnd::Stop) return;
-    if (notReachable == kFalse && error == kFalse && outsidePossibleRange(in, c)) {
-        error = kTrue;
-        return;
-    }
+    if (!solveTauGiven(model, t)) return;
     UA = dv(in[1] - c[1], in[1]);
 }
 
@@ -184,14 +191,15 @@ void CalcRKcontiSteadyState(Workspace& ws, plat::Messages& msg, int16_t model, i
     steady::tankSteadyState(ws, &msg, model, mode, UA, V, VStrom, tau, c, ksi, notReachable, error);
 }
 
-void CalcCascade(Workspace& ws, int16_t n, int16_t model, int16_t mode, double cA0, std::span<double> U,
-                 double& V, double& VStrom, double tau, Array2D<double>& stage, int16_t& notReachable,
-                 int16_t& error) {
-    using namespace steady;
+namespace steady {
+
+void cascadeStage(Workspace& ws, const Array2D<double>& inlets, std::array<double, 4>& ksi, double& stageU,
+                  int16_t n, int16_t model, int16_t mode, double cA0, std::span<double> U, double& V,
+                  double& VStrom, double tau, Array2D<double>& stage, int16_t& notReachable, int16_t& error) {
     notReachable = kFalse;
     error = kFalse;
     for (int j = 1; j <= 3; ++j)
-        ws.ksi[j] = 0;
+        ksi[j] = 0;
 
     if (mode == 2)
         tau = dv(V, VStrom);
@@ -203,11 +211,11 @@ void CalcCascade(Workspace& ws, int16_t n, int16_t model, int16_t mode, double c
         return;  // a stage is computed from its residence time only
     if (model < 1 || model > 20) return;
 
-    if (n < 1 || !ws.cKaskade.inBounds(n, 5) || !stage.inBounds(n, 5) || static_cast<std::size_t>(n) >= U.size())
+    if (n < 1 || !inlets.inBounds(n, 5) || !stage.inBounds(n, 5) || static_cast<std::size_t>(n) >= U.size())
         raise(RunErrorCode::Subscript);
     SpeciesArray in{};
     for (int i = 1; i <= 5; ++i)
-        in[i] = ws.cKaskade(n, i);
+        in[i] = inlets(n, i);
     std::span<double> out = stage[n];
 
     // Zero-order stage without A left: nothing reacts, and the stage
@@ -215,20 +223,25 @@ void CalcCascade(Workspace& ws, int16_t n, int16_t model, int16_t mode, double c
     if (model == 1 && in[1] == 0) {
         out[1] = 0;
         out[4] = in[4];
-        ws.UA = 0;
+        stageU = 0;
         U[n] = 1;
         return;
     }
 
-    Tank t{in, out, ws.ksi, ws.kConst, ws.nOrdnung, ws.UA, tau, true, notReachable, error};
-    if (tauGiven(model, t) == CaseEnd::Stop) return;
-    if (notReachable == kFalse && error == kFalse && outsidePossibleRange(in, out)) {
-        error = kTrue;
-        return;
-    }
-    ws.UA = dv(in[1] - out[1], in[1]);
+    Tank t{in, out, ksi, ws.kConst, ws.nOrdnung, stageU, tau, true, notReachable, error};
+    if (!solveTauGiven(model, t)) return;
+    stageU = dv(in[1] - out[1], in[1]);
     U[n] = dv(cA0 - out[1], cA0);
-    if (model == 20 && ws.UA > 1) error = kTrue;
+    if (model == 20 && stageU > 1) error = kTrue;
+}
+
+} // namespace steady
+
+void CalcCascade(Workspace& ws, int16_t n, int16_t model, int16_t mode, double cA0, std::span<double> U,
+                 double& V, double& VStrom, double tau, Array2D<double>& stage, int16_t& notReachable,
+                 int16_t& error) {
+    steady::cascadeStage(ws, ws.cKaskade, ws.ksi, ws.UA, n, model, mode, cA0, U, V, VStrom, tau, stage,
+                         notReachable, error);
 }
 
 } // namespace vel

@@ -1,24 +1,22 @@
 #include "evaluation/calculators.h"
 
-#include <cfloat>
 #include <cmath>
 #include <exception>
 
 #include "evaluation/fitting.h"
+#include "evaluation/temperature_law.h"
 #include "shared/akima_spline.h"
 #include "shared/numerics.h"
 #include "shared/numtext.h"
+#include "shared/run_error.h"
 
 namespace vel {
 
 namespace {
 
-/** A value the result boxes can show: finite and inside the Single range. */
-bool showable(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
-
 RateConstantResult checked(double k, double kSec) {
     RateConstantResult r;
-    r.ok = showable(k) && showable(kSec);
+    r.ok = num::fitsSingle(k) && num::fitsSingle(kSec);
     if (r.ok) {
         r.k = k;
         r.kSec = kSec;
@@ -31,15 +29,24 @@ RateConstantResult checked(double k, double kSec) {
 double BoltzmannOverPlanck() { return kBoltzmann / kPlanck; }
 
 RateConstantResult ArrheniusRate(double A, double EA, double T, double f) {
-    if (T == 0.0) return {};
-    const double k = A * std::exp(-EA / (kGasConstant * T));
-    return checked(k, k * f);
+    try {
+        const double k = RateAtTemperature(TemperatureLaw::Arrhenius, A, EA, T);
+        return checked(k, k * f);
+    } catch (const RunError&) {
+        return {};
+    }
 }
 
 RateConstantResult EyringRate(double s, double h, double T, double f) {
-    if (T == 0.0 || f == 0.0) return {};
-    const double kSec = BoltzmannOverPlanck() * T * std::exp(-h / (kGasConstant * T)) * std::exp(s / kGasConstant);
-    return checked(kSec / f, kSec);
+    if (f == 0.0) return {};
+    try {
+        // The Eyring factor per second is kB/h·exp(s#/R).
+        const double kSec =
+            RateAtTemperature(TemperatureLaw::Eyring, BoltzmannOverPlanck(), h, T) * std::exp(s / kGasConstant);
+        return checked(kSec / f, kSec);
+    } catch (const RunError&) {
+        return {};
+    }
 }
 
 std::string RateResultText(const RateConstantResult& r, bool perSecond) {
@@ -66,7 +73,7 @@ SplinePoint SplineRateAt(const Workspace& ws, double t) {
         try {
             const double v = EvalAkimaSpline(order, sp, t, n, ws.SplineX, ws.AkimaKoeff1, ws.AkimaKoeff2, ws.AkimaKoeff3,
                                              ws.AkimaKoeff4);
-            if (!showable(v)) return false;
+            if (!num::fitsSingle(v)) return false;
             out = v;
             return true;
         } catch (const std::exception&) {

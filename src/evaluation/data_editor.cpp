@@ -4,7 +4,6 @@
 #include "shared/numtext.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -19,7 +18,7 @@ bool isSingleColumn(int column) { return column == 2 || column == 8; }
 
 /** A Double shown as a Single; beyond the Single range it shows as infinity. */
 float asSingle(double v) {
-    if (std::fabs(v) > FLT_MAX && std::isfinite(v)) return v < 0 ? -HUGE_VALF : HUGE_VALF;
+    if (!num::fitsSingle(v) && std::isfinite(v)) return v < 0 ? -HUGE_VALF : HUGE_VALF;
     return static_cast<float>(v);
 }
 
@@ -88,7 +87,7 @@ void setCellValue(MessPunkt& p, int column, double v) {
 
 bool fitsCell(int column, double v) {
     if (!std::isfinite(v)) return false;
-    return !isSingleColumn(column) || std::fabs(v) <= FLT_MAX;
+    return !isSingleColumn(column) || num::fitsSingle(v);
 }
 
 std::string outOfRangeText(const std::string& text) { return OutOfRangeText(text, ""); }

@@ -5,6 +5,7 @@
 
 #include "engine/conc_at_time.h"
 #include "engine/time_course.h"
+#include "evaluation/temperature_law.h"
 #include "shared/run_error.h"
 
 namespace vel {
@@ -55,12 +56,6 @@ void KineticFitProblem::applyParameters(const FitVector& p) {
     if (ws_.AuswModus == 2) ws_.nOrdnung = toSingle(p[2]);
 }
 
-double KineticFitProblem::rateConstant(const FitVector& p, double T, double& e) const {
-    e = fin(std::exp(-checkedDiv(p[2], kGasConstant * T)));
-    const double k = ws_.kTGesetz == 2 ? p[1] * T * e : p[1] * e;
-    return fin(k);
-}
-
 double KineticFitProblem::residual(int i, FitVector& p) {
     const MessPunkt& pt = ws_.ExpData[i];
     if (!isTemperatureMode()) {
@@ -82,8 +77,7 @@ double KineticFitProblem::residual(int i, FitVector& p) {
         return r;
     }
     if (pt.exclude != 0 || !(pt.T > 0.0)) return 0.0;
-    double e = 0.0;
-    const double k = rateConstant(p, pt.T, e);
+    const double k = RateAtTemperature(TemperatureLawOf(ws_.kTGesetz), p[1], p[2], pt.T);
     if (ws_.AuswModus == 6) return fin(std::exp(-k * pt.t)) - pt.c[1];
     // 2A => P from c0(A) of the data
     const double inv0 = checkedDiv(1.0, static_cast<double>(ws_.c0Exp[1]));
@@ -108,8 +102,7 @@ double KineticFitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) 
         const MessPunkt& pt = ws_.ExpData[i];
         for (int j = 1; j <= n; ++j) D[j] = 0.0;
         if (pt.exclude == 0 && pt.T > 0.0) {
-            double e = 0.0;
-            rateConstant(p, pt.T, e);
+            const double e = ActivationTerm(p[2], pt.T);
             const double E = fin(std::exp(fin(-p[1] * pt.t * e)));
             D[1] = fin(-pt.t * e * E);
             if (n >= 2) D[2] = fin(checkedDiv(-p[1] * D[1], kGasConstant * pt.T));

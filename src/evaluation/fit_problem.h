@@ -60,8 +60,6 @@ private:
     void applyParameters(const FitVector& p);
     void simulate(const FitVector& p);
     bool isTemperatureMode() const { return ws_.AuswModus > 5; }
-    /** k(T) of the temperature fits; e = exp(-p(2)/(R T)). */
-    double rateConstant(const FitVector& p, double T, double& e) const;
 
     Workspace& ws_;
     FitEngine engine_;

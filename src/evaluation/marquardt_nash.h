@@ -80,7 +80,7 @@ enum class FitOutcome {
     RunError,     // a run-time error ended the fit (and was shown)
 };
 
-/** What a run did, beyond the Part's out values. */
+/** What a run did, beyond the parameters, errors and flag it hands back. */
 struct FitRun {
     int evaluations = 0;         // ifn
     int jacobians = 0;           // igrad

@@ -42,7 +42,7 @@ std::vector<std::string_view> fields(std::string_view line, char sep) {
 
 float fieldValue(std::string_view field, int lineNo) {
     const double v = num::val(field);
-    if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38)
+    if (!num::fitsSingle(v))
         throw XYFileError(runErrorDescription(RunErrorCode::Overflow), lineNo);
     return static_cast<float>(v);
 }
@@ -107,7 +107,7 @@ std::string curveFileBytes(const std::vector<double>& xs, const std::vector<doub
     TextWriter w;
     w.line("\"Kurvenpunkte\"");
     auto field = [&](double v, int lineNo) {
-        if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38)
+        if (!num::fitsSingle(v))
             throw XYFileError(runErrorDescription(RunErrorCode::Overflow), lineNo);
         return num::format(v, ".0000000E+00", '.');
     };

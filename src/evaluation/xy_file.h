@@ -3,6 +3,7 @@
 // line, x and y separated by TAB, ";", "," or a blank; code page 1252, CR LF.
 // Written with ";" and the pattern ".0000000E+00" ("." on every system).
 #include "evaluation/xy_list.h"
+#include "shared/textfile.h"
 
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,9 @@ private:
  *  before blank; '\0' when none occurs. A line that holds decimal commas and
  *  blanks between its numbers ("1,5 2,5") is blank-separated. */
 char detectSeparator(std::string_view line);
+
+/** 32,767 points of two numbers (and the columns an *.LRG file adds) stay far below. */
+inline constexpr FileLimit kXYFileLimit{16u << 20, "eine x-y-Datei"};
 
 struct XYFileContents {
     std::string comment;   // UTF-8

@@ -39,17 +39,58 @@ void removeRows(XYList& list, int first, int last) {
     list.erase(list.begin() + first, list.begin() + last + 1);
 }
 
-namespace {
+std::string cellText(const XYList& list, int row, int column, char decimalSep) {
+    if (list.empty()) return row == 0 && column == kXColumn ? kLeereListe : "";
+    if (row < 0 || row >= static_cast<int>(list.size())) return {};
+    const PunktXY& p = list[static_cast<std::size_t>(row)];
+    switch (column) {
+    case kNumberColumn: return std::to_string(row + 1);
+    case kXColumn: return generalText(p.x, decimalSep);
+    case kYColumn: return generalText(p.y, decimalSep);
+    default: return {};
+    }
+}
 
-/** A cell's value: its numeric prefix (a comma as the decimal point);
- *  nullopt when it lies outside the Single range. */
-std::optional<float> cellValue(std::string_view cell) {
-    const double v = num::val(cell);
-    if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38) return std::nullopt;
+std::string copyText(const XYList& list, const CellRange& range, char decimalSep) {
+    std::string out;
+    for (int row = std::max(range.r1, 0); row <= range.r2; ++row) {
+        std::string line;
+        for (int col = range.c1; col <= range.c2; ++col) {
+            if (col > range.c1) line += '\t';
+            if (col == kInactiveColumn) {
+                const bool ticked = row < static_cast<int>(list.size()) && isInactive(list[static_cast<std::size_t>(row)]);
+                if (ticked) line += '1';
+            } else {
+                line += cellText(list, row, col, decimalSep);
+            }
+        }
+        if (!out.empty()) out += "\r\n";
+        out += line;
+    }
+    return out;
+}
+
+bool zeroCells(XYList& list, const CellRange& range) {
+    bool any = false;
+    for (int row = std::max(range.r1, 0); row <= range.r2 && row < static_cast<int>(list.size()); ++row)
+        for (int col = range.c1; col <= range.c2; ++col) {
+            if (col == kXColumn) list[static_cast<std::size_t>(row)].x = 0;
+            else if (col == kYColumn) list[static_cast<std::size_t>(row)].y = 0;
+            else continue;
+            any = true;
+        }
+    return any;
+}
+
+std::optional<float> cellValue(std::string_view text) {
+    const double v = num::val(text);
+    if (!num::fitsSingle(v)) return std::nullopt;
     return static_cast<float>(v);
 }
 
-} // namespace
+std::string overflowText(std::string_view shown) {
+    return std::string(runErrorDescription(RunErrorCode::Overflow)) + ": " + std::string(shown);
+}
 
 std::vector<std::string_view> splitTextLines(std::string_view text) {
     std::vector<std::string_view> rows;

@@ -1,8 +1,10 @@
 #pragma once
 // The x-y editor's free point list: pairs of Singles with an inactive flag,
-// the operations the editor offers on them (sort, swap, remove, zero, paste,
-// the table conversions) and the chart range of a hand-over. Qt-free: the
-// window shows the list and calls these.
+// the operations the editor offers on them (sort, swap, remove, zero, copy,
+// paste, reading a typed cell, the table conversions) and the chart range of
+// a hand-over. Qt-free: the window shows the list and calls these; the marked
+// range and the erase question are the data editor's.
+#include "evaluation/data_editor.h"
 #include "shared/workspace.h"
 
 #include <optional>
@@ -33,6 +35,31 @@ void sortByY(XYList& list);
 void swapXY(XYList& list);
 /** Removes the rows first..last (0-based, inclusive, clamped to the list). */
 void removeRows(XYList& list, int first, int last);
+
+/** Columns of the editor's grid: the point number, the "aus" box, x, y. */
+inline constexpr int kNumberColumn = 0, kInactiveColumn = 1, kXColumn = 2, kYColumn = 3;
+
+/** The text grid cell (row, column) shows: the point number, x or y in the
+ *  general form, nothing in the "aus" column or outside the list. An empty
+ *  list has one row, with kLeereListe in its x cell. */
+std::string cellText(const XYList& list, int row, int column, char decimalSep);
+
+/** The clipboard text of a marked range: the cells as the grid shows them,
+ *  "1" for a ticked "aus" box, TAB between the cells of a row, CR LF between
+ *  rows (none before the first text). */
+std::string copyText(const XYList& list, const CellRange& range, char decimalSep);
+
+/** Sets x and y under the marked cells to 0; the number and "aus" columns
+ *  change nothing. True when a value cell of the list was marked. */
+bool zeroCells(XYList& list, const CellRange& range);
+
+/** A typed cell or input box: its numeric prefix (a comma or a point as the
+ *  decimal sign); nullopt when it lies outside the Single range. */
+std::optional<float> cellValue(std::string_view text);
+
+/** The refusal of a typed value outside the Single range ("Überlauf: 9e99"),
+ *  `shown` the text as the user typed it. */
+std::string overflowText(std::string_view shown);
 
 /** The lines of a text split at CR LF, CR or LF; a line break at the end
  *  makes no further (empty) line. */

@@ -5,14 +5,13 @@
 #include "labcalc/units.h"
 #include "shared/numtext.h"
 #include "shared/save_checks.h"
+#include "shared/textfile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 namespace dosmo {
 namespace {
@@ -74,7 +73,7 @@ std::string auszug(const std::string& roh) {
     return t;
 }
 
-// Comma-separated items as the old runtime's sequential input read them.
+// Comma-separated items by the rules the project files are written with.
 class ItemLeser {
 public:
     explicit ItemLeser(std::string_view t) : t_(t) {}
@@ -167,7 +166,7 @@ bool speichereProjekt(DosmoState& s, const std::string& pfad, const std::string&
     if (!vel::confirmCodePageLoss(text, pfad, msg)) return false;
     std::string fehler;
     if (dateiErsetzen(pfad, text, fehler)) return true;
-    msg.msgBox(fehler, plat::Critical, kTitelSpeicherFehler);
+    msg.msgBox(vel::fileErrorText(fehler, pfad, 0), plat::Critical, kTitelSpeicherFehler);
     return false;
 }
 
@@ -206,21 +205,21 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
             anzahlVerweigert = true;
         }
     }
-    // A number item that is there but no finite number (1E999, nan, text)
-    // is refused; an empty one is skipped.
-    auto zahl = [&](const std::string& was, double grenze) -> std::optional<double> {
+    // A number item that is there but no finite number (1E999, nan, text),
+    // or for a Single field one beyond the Single range, is refused; an empty
+    // one is skipped.
+    enum class Feld { Double, Single };
+    auto zahl = [&](const std::string& was, Feld feld) -> std::optional<double> {
         const auto roh = in.item();
         if (!roh || roh->empty()) return std::nullopt;
         const auto v = zahlAus(*roh);
-        if (!v || std::fabs(*v) > grenze) {
+        if (!v || (feld == Feld::Single && !num::fitsSingle(*v))) {
             verweigern(was, *roh);
             return std::nullopt;
         }
         return v;
     };
-    constexpr double kDouble = std::numeric_limits<double>::max();
-    constexpr double kSingle = std::numeric_limits<float>::max();
-    if (auto v = zahl("Probevolumen", kDouble)) s.ProbeVolumen = *v;
+    if (auto v = zahl("Probevolumen", Feld::Double)) s.ProbeVolumen = *v;
     int16_t prozent = 0;
     if (auto v = in.ganzzahl()) prozent = *v;
     s.ProzentAnzeige = prozent == -1 ? -1 : 0;
@@ -234,8 +233,8 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
     for (size_t i = 1; i <= static_cast<size_t>(s.AnzKomponenten); ++i) {
         if (auto v = in.item()) s.KompFormel[i] = *v;
         const std::string stoff = " von Stoff " + std::to_string(i);
-        if (auto v = zahl("Molmasse" + stoff, kSingle)) s.KompMolmasse[i] = static_cast<float>(*v);
-        if (auto v = zahl("Dichte" + stoff, kSingle)) s.KompDichte[i] = static_cast<float>(*v);
+        if (auto v = zahl("Molmasse" + stoff, Feld::Single)) s.KompMolmasse[i] = static_cast<float>(*v);
+        if (auto v = zahl("Dichte" + stoff, Feld::Single)) s.KompDichte[i] = static_cast<float>(*v);
         for (int k = 0; k < 4; ++k) in.item();
     }
     if (auto v = in.ganzzahl()) {
@@ -253,12 +252,16 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
 }
 
 ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Messages& msg) {
-    std::ifstream f(pfad, std::ios::binary);
-    if (!f) return {};
-    std::ostringstream inhalt;
-    inhalt << f.rdbuf();
-    if (f.bad()) return {};
-    const ProjektGelesen r = liesProjektText(s, vel::decodeFileText(inhalt.str()), s.NurStartOption != 0);
+    std::string inhalt;
+    try {
+        inhalt = vel::readFileBytes(pfad, kProjektDateiGrenze);
+    } catch (const vel::FileTooLargeError& e) {
+        msg.msgBox(vel::fileErrorText(e.what(), pfad, 0), plat::Critical, "Ausführung nicht möglich");
+        return {};
+    } catch (const vel::RunError&) {
+        return {};  // no session yet, or a file that cannot be opened: nothing changes
+    }
+    const ProjektGelesen r = liesProjektText(s, vel::decodeFileText(inhalt), s.NurStartOption != 0);
     if (!r.verweigert.empty()) {
         std::string text = "Die Datei" + kNl + pfad + kNl + "enthält unzulässige Werte, die nicht übernommen wurden:";
         for (const std::string& z : r.verweigert) text += kNl + z;

@@ -6,6 +6,7 @@
 #include "labcalc/dosmo_state.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
+#include "shared/textfile.h"
 
 #include <string>
 #include <string_view>
@@ -52,8 +53,12 @@ struct ProjektGelesen {
  *  is read. The unit table must be filled (units beyond it are refused). */
 ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurStartOption);
 
+/** A project holds some 50 short lines. */
+inline constexpr vel::FileLimit kProjektDateiGrenze{1u << 20, "eine Dosmo-Projektdatei"};
+
 /** Reads the file `pfad`; a file that cannot be opened changes nothing. Refused
- *  values are shown in one warning. */
+ *  values are shown in one warning; a file far too large for a project is
+ *  refused unread, with its name. */
 ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Messages& msg);
 
 /** The saved tool window to reopen after a load: 0 none, 1 converter, 3

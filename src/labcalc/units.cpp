@@ -37,7 +37,7 @@ struct Groesse {
 };
 
 // Entry q of the list is element q - 1. Quotients and products are evaluated
-// left to right in double precision, as the table has always been filled.
+// left to right in double precision: the order decides the last digit shown.
 const std::vector<Groesse>& tabelle() {
     static const std::vector<Groesse> t = {
     // 1
@@ -771,7 +771,7 @@ std::string exponentText(double y) {
 }
 
 std::string wertText(double y) {
-    if (y >= 1E+39 || y <= 1E-37 || !std::isfinite(y) || std::fabs(y) > FLT_MAX) return exponentText(y);
+    if (y >= 1E+39 || y <= 1E-37 || !num::fitsSingle(y)) return exponentText(y);
     return num::singleText(static_cast<float>(y));
 }
 
@@ -780,7 +780,7 @@ namespace {
 // Temperatures take the single-precision text; one beyond single precision
 // cannot be written that way and takes the exponent form.
 std::string temperaturText(double t) {
-    if (!std::isfinite(t) || std::fabs(t) > FLT_MAX) return exponentText(t);
+    if (!num::fitsSingle(t)) return exponentText(t);
     return num::singleText(static_cast<float>(t));
 }
 

@@ -3,7 +3,7 @@
 // implements over Qt's application-wide override cursor and tests fake.
 namespace plat {
 
-// Mouse pointers by their old numbers, so that code and saved values agree.
+// Mouse pointers by number: the numbers are what callers pass and saved values hold.
 enum MousePointer : int {
     PtrDefault = 0,
     PtrArrow = 1,

@@ -12,6 +12,9 @@ inline int twipsToPixels(double twips, double dpi) {
     return static_cast<int>(std::lround(twips * dpi / TwipsPerInch));
 }
 
+/** Twips in one pixel at `dpi` dots per inch, for drawing at fractions of a pixel. */
+inline double twipsPerPixel(double dpi) { return TwipsPerInch / dpi; }
+
 /** Whole twips for a length in pixels at `dpi` dots per inch. */
 inline int pixelsToTwips(double pixels, double dpi) {
     return static_cast<int>(std::lround(pixels * TwipsPerInch / dpi));

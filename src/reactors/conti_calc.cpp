@@ -1,5 +1,6 @@
 #include "reactors/conti_calc.h"
 
+#include "engine/conc_at_time.h"
 #include "engine/steady_state.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
@@ -152,6 +153,20 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
         for (int j = 1; j <= 5; ++j) ws.cKaskade(k + 1, j) = stage(k, j);
     }
     return run;
+}
+
+double TubeLength(const Workspace& ws, double t) { return t * ws.vRohr; }
+
+CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode) {
+    if (mode == kTubeTimeGiven) ws.lRohr = fin(TubeLength(ws, ws.tReaktor));
+    else if (mode == kTubeLengthGiven) ws.tReaktor = checkedDiv(ws.lRohr, ws.vRohr);
+    const bool search = mode == kTubeConversionGiven;
+    const CalcOutcome r = search ? TubeConversionSearch(ws, msgs) : ReactorAtTime(ws, msgs, ws.tReaktor);
+    if (r != CalcOutcome::Ok) return r;
+    if (search) ws.lRohr = fin(TubeLength(ws, ws.tReaktor));
+    else ws.UA = ConversionOfA(ws);
+    CalcKsi(ws, ws.ksi);
+    return r;
 }
 
 double ShownSingle(double v) { return num::val(num::singleText(static_cast<float>(v))); }

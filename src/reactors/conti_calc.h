@@ -1,9 +1,9 @@
 #pragma once
-// The continuous stirred tank and the stirred-tank cascade without their
-// windows: which quantities each calculation mode prescribes, the input
-// checks, the equilibrium limit of a prescribed conversion, the note for a
-// feed already at equilibrium, the cascade computed stage by stage, its
-// captions and its result rows.
+// The continuous reactors without their windows: which quantities each
+// calculation mode of the stirred tank prescribes, the input checks, the
+// equilibrium limit of a prescribed conversion, the note for a feed already
+// at equilibrium, the cascade computed stage by stage, its captions and its
+// result rows, and the tube run with its lengths.
 #include "reactors/reactor_calc.h"
 #include "shared/workspace.h"
 
@@ -77,6 +77,20 @@ struct CascadeRun {
  *  stage counts as an error. */
 CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& VStrom,
                       Array2D<double>& stage, std::vector<double>& U);
+
+// ---- the tube
+
+/** Length of tube the flow passes in time t at the velocity ws.vRohr:
+ *  l = t v (the tube chart's x axis too). */
+double TubeLength(const Workspace& ws, double t);
+
+/** The tube's "Start" after its checks, by the prescribed quantity (RohrInpSelect):
+ *  time given, the length l = t v; length given, the time t = l / v; then the
+ *  outlet ws.cEnd at that time, or for a given conversion ws.UA the time of
+ *  the conversion search and its length. Afterwards the conversion of A
+ *  (time or length given) and the extents ws.ksi. A fault of l or t throws
+ *  vel::RunError before anything is computed. */
+CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode);
 
 /** The value a Single box shows for v, read back as the boxes are read. */
 double ShownSingle(double v);

@@ -121,8 +121,7 @@ std::string ProtFileText(const Workspace& ws, int ownerKind, int year, int month
     return t;
 }
 
-void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep) {
-    const std::string path = ProtFilePath(ws);
+std::string ProtFileBytes(const Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep) {
     const std::string text = ProtFileText(ws, ownerKind, year, month, day, decimalSep);
     TextWriter w;
     std::size_t start = 0;
@@ -132,8 +131,14 @@ void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, c
         w.line(std::string_view(text).substr(start, end - start));
         start = end + 2;
     }
+    return w.bytes();
+}
+
+void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep) {
+    const std::string path = ProtFilePath(ws);
+    const std::string bytes = ProtFileBytes(ws, ownerKind, year, month, day, decimalSep);
     try {
-        writeFileReplacing(path, w.bytes());
+        writeFileReplacing(path, bytes);
     } catch (const RunError& e) {
         throw RunError(e.code(), std::string(e.what()) + ": " + path);
     }
@@ -141,13 +146,19 @@ void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, c
 }
 
 std::string ProtClipboardText(const std::string& path, const std::string& sep) {
-    std::string text;
+    std::string bytes;
     try {
-        TextReader r = TextReader::fromFile(path);
-        while (!r.eof()) text += r.lineInput() + "\r\n";
+        bytes = readFileBytes(path, kProtFileLimit);
     } catch (const RunError& e) {
         throw RunError(e.code(), std::string(e.what()) + ": " + path);
     }
+    return ProtClipboardTextOf(bytes, sep);
+}
+
+std::string ProtClipboardTextOf(std::string_view bytes, const std::string& sep) {
+    std::string text;
+    TextReader r(bytes);
+    while (!r.eof()) text += r.lineInput() + "\r\n";
     if (sep.empty() || sep == "\t") return text;
     std::string out;
     for (std::size_t i = 0; i < text.size();) {

@@ -3,6 +3,7 @@
 // yymmddNN.CSV, recording the result rows of the last reactor run into the
 // protocol table, the CSV text in the system's number format, writing it and
 // reading it back for the clipboard.
+#include "shared/textfile.h"
 #include "shared/workspace.h"
 
 #include <array>
@@ -10,6 +11,9 @@
 #include <string_view>
 
 namespace vel {
+
+/** 32,767 rows of 22 numbers make at most about 12 MB. */
+inline constexpr FileLimit kProtFileLimit{16u << 20, "eine Protokolldatei"};
 
 /** Highest counter of the automatic names of one day. */
 inline constexpr int kMaxProtNamesPerDay = 99;
@@ -45,6 +49,9 @@ std::array<bool, 22> ProtColumnsInUse(const Workspace& ws);
  *  rows, each field followed by ws.ListSep, numbers with `decimalSep`. */
 std::string ProtFileText(const Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep);
 
+/** The bytes WriteProtFile writes: the protocol text in the files' code page. */
+std::string ProtFileBytes(const Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep);
+
 /** Writes the protocol text to ProtFilePath() through the replacing writer
  *  and makes ws.ProtFileName that full path. Throws vel::RunError naming the
  *  file when it cannot be written; ProtFileName and the rows stay then. */
@@ -54,6 +61,9 @@ void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, c
  *  separator `sep` turned into a tab: the clipboard copy. Throws vel::RunError
  *  when the file cannot be read. */
 std::string ProtClipboardText(const std::string& path, const std::string& sep);
+
+/** The clipboard copy of a protocol file's bytes (see ProtClipboardText). */
+std::string ProtClipboardTextOf(std::string_view bytes, const std::string& sep);
 
 /** Empties the protocol table after its file was written. */
 void ClearProtocolTable(Workspace& ws);

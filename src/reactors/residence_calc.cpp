@@ -35,7 +35,7 @@ ResidenceCurve residenceCurve(int16_t kind, int N, double tm, float grafXmax) {
         case kKindFoverT: y = FuVerweilzeitF(t, N, tm, err); break;
         default: y = FuVerweilzeitFdimlos(t, N, tm, err); break;
         }
-        if (err != 0 || !std::isfinite(y) || std::fabs(y) > 3.4028234663852886e38) {
+        if (err != 0 || !num::fitsSingle(y)) {
             c.failed = true;
             break;
         }

@@ -48,7 +48,7 @@ int tracerTanksFromText(const std::string& text);
 
 /** The pause between two flow steps in milliseconds for a position of the
  *  speed slider (0 slowest .. 5 fastest). Each position has its own pace:
- *  the two slowest keep the old factor of 10^1.2 between them (100 and 6 ms),
+ *  the two slowest lie a factor of 10^1.2 apart (100 and 6 ms),
  *  the faster ones, where that factor falls below a millisecond, go down a
  *  step each (4, 2, 1, 0 ms). */
 int tracerStepMs(int sliderValue);

@@ -6,6 +6,8 @@
 #include "shared/run_error.h"
 #include "shared/save_checks.h"
 
+#include <cmath>
+
 
 namespace vel {
 
@@ -35,6 +37,8 @@ ExpFileContents parseExpFile(TextReader& in) {
     for (int j = 0; j < n; ++j) {
         MessPunkt p;
         p.t = number();  // written as a Single, but a Double field: a finer time in the file is kept
+        toSingle(p.t);   // beyond the Single range it could not be saved again
+        f.lines.push_back(in.line());
         for (int s = 1; s <= 5; ++s) p.c[static_cast<std::size_t>(s)] = number();
         p.k = number();
         p.T = number();
@@ -80,7 +84,7 @@ std::string dataFileBytes(const Workspace& ws) {
 bool LoadExpFile(Workspace& ws, const std::string& path, bool append, plat::Messages& msgs) {
     ExpFileContents f;
     try {
-        f = parseFile(path, [](TextReader& in) { return parseExpFile(in); });
+        f = parseFile(path, kDataFileLimit, [](TextReader& in) { return parseExpFile(in); });
         if (append && static_cast<long>(ws.AnzMesspunkte) + static_cast<long>(f.points.size()) > 32767)
             throw RunError(RunErrorCode::Overflow, fileErrorText(runErrorDescription(RunErrorCode::Overflow), path, 0));
     } catch (const RunError& e) {
@@ -95,9 +99,16 @@ bool LoadExpFile(Workspace& ws, const std::string& path, bool append, plat::Mess
         if (fileUnit != ownUnit) {
             const double F = ws.ZeitFaktor[static_cast<std::size_t>(fileUnit)][static_cast<std::size_t>(ownUnit)];
             const bool rateData = ws.ModelNr == 10 && ws.EnzymRS != 0;
-            for (MessPunkt& p : f.points) {
+            for (std::size_t j = 0; j < f.points.size(); ++j) {
+                MessPunkt& p = f.points[j];
                 p.t = rateData ? p.t / F : p.t * F;
                 p.k /= F;
+                // In the new unit the time must still be one the data file can hold.
+                if (!num::fitsSingle(p.t)) {
+                    msgs.msgBox(fileErrorText(runErrorDescription(RunErrorCode::Overflow), path, f.lines[j]),
+                                plat::Critical, "Meldung von LoadExpFile");
+                    return false;
+                }
             }
         }
     } else {
@@ -125,7 +136,7 @@ bool WriteDataFile(const Workspace& ws, const std::string& path, plat::Messages&
         writeFileReplacing(path, dataFileBytes(ws));
         return true;
     } catch (const RunError& e) {
-        msgs.msgBox(e.what(), plat::Critical, "Meldung von WriteDataFile");
+        msgs.msgBox(fileErrorText(e.what(), path, 0), plat::Critical, "Meldung von WriteDataFile");
         return false;
     }
 }

@@ -18,17 +18,22 @@ namespace vel {
 inline constexpr const char* kDataFileHeader =
     "t, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)";
 
+/** 32,767 points of 13 items make at most about 9 MB. */
+inline constexpr FileLimit kDataFileLimit{16u << 20, "eine Datendatei"};
+
 /** A data file as read, before it touches the workspace. */
 struct ExpFileContents {
     std::string comment;
     std::string unit;
     std::vector<MessPunkt> points;   // in file order (0-based here)
+    std::vector<int> lines;          // the line where each point begins
     double lambdaInf = 0;            // the last positive lambda_inf item; 0 when none
 };
 
 /** Reads a whole data file; throws vel::RunError (the system's text) on any
  *  fault: a missing line, a non-number, a count outside 0..32767 or larger
- *  than the lines that follow. */
+ *  than the lines that follow, a time beyond the Single range (the file
+ *  could not be written again). */
 ExpFileContents parseExpFile(TextReader& in);
 
 /** The bytes WriteDataFile writes for the workspace's data set; a time beyond

@@ -25,7 +25,9 @@ void AnalyseExpData(Workspace& ws, plat::Forms* forms) {
     ws.tMaxExpD = ws.SummeLambda = ws.Lambda0 = 0;
     ws.AnzkT = ws.Anzct = ws.AnzrS = ws.AnzAus = 0;
 
-    float sumT = 0;  // sum of the times, a Single as it always was
+    // Summed in Single precision: the sum decides below whether the set is
+    // non-isothermal, and times below the Single range must count as 0 there.
+    float sumT = 0;
     for (int i = 1; i <= n; ++i) {
         const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
         sumT += static_cast<float>(p.t);

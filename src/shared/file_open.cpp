@@ -1,5 +1,7 @@
 #include "shared/file_open.h"
 
+#include "shared/data_file.h"
+#include "shared/project_file.h"
 #include "shared/run_error.h"
 #include "shared/textfile.h"
 
@@ -8,7 +10,7 @@ namespace vel {
 bool ViewExpFile(const std::string& path, std::string& comment, std::string& unit, int16_t& count,
                  plat::Messages& msgs) {
     try {
-        parseFile(path, [&](TextReader& in) {
+        parseFile(path, kDataFileLimit, [&](TextReader& in) {
             comment = in.lineInput();
             unit = in.item();
             in.lineInput();
@@ -25,7 +27,7 @@ bool ViewExpFile(const std::string& path, std::string& comment, std::string& uni
 bool ReadProjectInfo(const std::string& path, std::string& date, std::string& comment,
                      std::string& dataName, plat::Messages& msgs) {
     try {
-        parseFile(path, [&](TextReader& in) {
+        parseFile(path, kProjectFileLimit, [&](TextReader& in) {
             date = in.item();
             comment = in.lineInput();
             dataName = in.lineInput();

@@ -1,6 +1,7 @@
 #pragma once
 // Small routines every window calls: the key filter of the numeric boxes, the
-// nested busy cursor, path helpers, the file test and a short blocking wait.
+// nested busy cursor and its scope, path helpers, the file test and a short
+// blocking wait.
 // Paths use "/"; names read from files written on Windows may use "\", so
 // both count as folder separators here.
 #include "platform/cursor.h"
@@ -70,6 +71,26 @@ private:
     plat::CursorControl& cursor_;
     int count_ = 0;
     int saved_ = plat::PtrDefault;
+};
+
+/** The busy cursor for one scope: On when made, Off when the scope ends, also
+ *  when an exception leaves it. Without an hourglass (nullptr) it does
+ *  nothing. Held in a std::optional it spans work that ends later (a timer
+ *  sequence, a calculation in a thread). */
+class BusyScope {
+public:
+    explicit BusyScope(Hourglass& h) : h_(&h) { h_->HourglassOn(); }
+    explicit BusyScope(Hourglass* h) : h_(h) {
+        if (h_) h_->HourglassOn();
+    }
+    ~BusyScope() {
+        if (h_) h_->HourglassOff();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    Hourglass* h_;
 };
 
 } // namespace vel

@@ -88,7 +88,7 @@ std::string nonFinite(double v) {
     return v < 0 ? "-inf" : "inf";
 }
 
-// The general number form of the old runtime (C's %.<sig>G): fixed notation
+// The general number form of boxes and files (C's %.<sig>G): fixed notation
 // while the decimal exponent of the rounded value lies in -5 < e < sig, so for
 // Single (7 digits) 1E-04 <= |v| < 1E+07 is written fixed and 1E-05, 1E+07 in
 // exponent form; for Double (15 digits) 1E-04 <= |v| < 1E+15. The exponent has
@@ -122,7 +122,7 @@ std::string magnitudeText(const Digits& x, int sig, char sep) {
     return s;
 }
 
-// Str form: "." always, no "0" before the point.
+// The box and file form: "." always, no "0" before the point.
 std::string strMagnitude(const Digits& x, int sig) {
     std::string s = magnitudeText(x, sig, '.');
     if (s.size() > 1 && s[0] == '0' && s[1] == '.') s.erase(0, 1);
@@ -274,15 +274,14 @@ std::string singleText(float v) { return strText(v, 7, true); }
 std::string doubleText(double v) { return strText(v, 15, true); }
 
 std::string singleItem(float v) {
-    // Seven digits, as always, where reading and writing again gives the same
-    // text. Near 1E+28 two floats print alike, and the one that does not come
+    // Seven digits, the Single's form in every file, where reading and writing
+    // again gives the same text. Near 1E+28 two floats print alike, and the one that does not come
     // back would change at every save: it gets the digits that find it again.
     std::string s = strText(v, 7, false);
     if (!std::isfinite(v)) return s;
-    constexpr double kMax = std::numeric_limits<float>::max();
     auto readsBack = [](const std::string& text, double& back) {
         back = val(text);
-        return std::fabs(back) <= kMax;  // as the files read a Single
+        return fitsSingle(back);  // as the files read a Single
     };
     double back = 0;
     if (readsBack(s, back) && strText(static_cast<float>(back), 7, false) == s) return s;
@@ -364,16 +363,14 @@ double val(std::string_view text) {
     std::replace(number.begin(), number.end(), ',', '.');
     const auto r = std::from_chars(number.data(), number.data() + number.size(), v, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
-        // The old runtime stopped with an overflow error here; a reader that
-        // must not crash gives infinity (callers test std::isfinite) for a
-        // magnitude too large and 0 for one too small.
+        // A reader that must not crash gives infinity for a magnitude too
+        // large (callers that must report the overflow test std::isfinite)
+        // and 0 for one too small.
         const bool tooLarge = (firstIntDigit || firstFracDigit) && lead + exp > 0;
         v = tooLarge ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return neg ? -v : v;
 }
-
-bool fitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 std::string format(double v, std::string_view pattern, char decimalSep) {
     return formatDigits(v, pattern, decimalSep, 15);

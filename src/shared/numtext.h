@@ -2,6 +2,8 @@
 // Number texts of both programs: how numbers are written into boxes, files and
 // clipboard texts, and how typed text is read back. Locale-free: the system's
 // decimal separator is passed in by the caller (the GUI takes it from QLocale).
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -38,13 +40,13 @@ std::string systemText(double v, char decimalSep, int digits = 7);
  *  pasted text keeps its comma, so "1,5" and "1.5" both give 1.5 ("1,2.3" and
  *  "1.2,3" give 1.2). The file readers hand it no commas: their items end at
  *  one. A magnitude beyond Double gives +-infinity (test with std::isfinite
- *  where the old overflow error must be reported), one below the smallest
+ *  where an overflow must be reported), one below the smallest
  *  Double gives 0. */
 double val(std::string_view text);
 
 /** True when v fits a Single box: finite and within the Single range (a box
- *  would show a larger magnitude as "inf"). */
-bool fitsSingle(double v);
+ *  would show a larger magnitude as "inf"). False for NaN. */
+inline bool fitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 /** Formats v by a pattern such as "0.00", "0.0000", "0.000000E+00",
  *  ".0000000E+00", "####0.00", "0.00##", "0.00000", "###0.0000#####",
@@ -58,8 +60,8 @@ bool fitsSingle(double v);
  *  before the point, or none when the pattern has no integer place
  *  (".0000000E+00" writes .1500000E+01); any other character is copied.
  *  The value is taken to 15 significant digits and then rounded to the
- *  pattern, halves away from zero as the old runtime's Format did (0.125 with
- *  "0.00" gives 0.13). No minus sign is written for a result that shows as
+ *  pattern, halves away from zero as one rounds by hand (0.125 with "0.00"
+ *  gives 0.13). No minus sign is written for a result that shows as
  *  zero. An empty pattern gives systemText(v, decimalSep, 15). */
 std::string format(double v, std::string_view pattern, char decimalSep = '.');
 

@@ -74,7 +74,7 @@ bool WriteProjectFile(Workspace& ws, const std::string& path, const plat::Window
         writeFileReplacing(path, projectFileBytes(ws, windows, date, session));
         return true;
     } catch (const RunError& e) {
-        msgs.msgBox(e.what(), plat::Critical,
+        msgs.msgBox(fileErrorText(e.what(), path, 0), plat::Critical,
                     "Fehler beim Abspeichern der Sitzungs-Datei\r\n(evtl. fehlende Schreibrechte)");
         return false;
     }
@@ -119,7 +119,7 @@ ProjectContents parseProjectFile(TextReader& in) {
 bool ReadProjectFile(Workspace& ws, const std::string& path, std::string& dataName, plat::Messages& msgs) {
     ProjectContents p;
     try {
-        p = parseFile(path, [](TextReader& in) { return parseProjectFile(in); });
+        p = parseFile(path, kProjectFileLimit, [](TextReader& in) { return parseProjectFile(in); });
         if (p.dataNameRefused)
             msgs.msgBox("Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden", plat::Exclamation, "Warnung");
         if (!validModel(p.model))

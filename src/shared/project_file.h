@@ -21,6 +21,9 @@ public:
     virtual void askProjectComment(Workspace& ws) = 0;
 };
 
+/** Twenty short lines, a comment and a file name: a few kB. */
+inline constexpr FileLimit kProjectFileLimit{1u << 20, "eine Projektdatei"};
+
 /** A project file as read, before it touches the workspace. */
 struct ProjectContents {
     std::string comment;

@@ -105,8 +105,8 @@ void PolyRegression(std::span<const float> x, std::span<const float> y, std::spa
         const float q = toSingle(sse / (sw - m));
         stdError = toSingle(std::sqrt(static_cast<double>(q)));
         relRMS = toSingle(std::sqrt(rel / sw));
-        // All active ordinates equal: SST = 0 and R² has no value; the old
-        // runtime raised a division fault here, and so do we.
+        // All active ordinates equal: SST = 0 and R² has no value. A division
+        // fault, reported as such, rather than a NaN shown as a result.
         rSquared = toSingle(checkedDiv(ssr, sst));
     } else {
         stdError = 0.0f;

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "shared/numtext.h"
+
 namespace vel {
 
 /** The error numbers the windows know, with the system's description texts. */
@@ -49,8 +51,8 @@ inline double fin(double v) {
     return v;
 }
 
-/** a / b with the faults of the old runtime: x/0 is a division by zero, 0/0 an
- *  overflow, a quotient beyond the Double range an overflow. */
+/** a / b, checked where C++ would go on with inf or NaN: x/0 is a division by
+ *  zero, 0/0 an overflow, a quotient beyond the Double range an overflow. */
 inline double checkedDiv(double a, double b) {
     if (b == 0.0) raise(a == 0.0 || std::isnan(a) ? RunErrorCode::Overflow : RunErrorCode::DivisionByZero);
     return fin(a / b);
@@ -58,8 +60,7 @@ inline double checkedDiv(double a, double b) {
 
 /** Assignment of a Double to a Single: beyond the Single range is an overflow. */
 inline float toSingle(double v) {
-    fin(v);
-    if (std::fabs(v) > 3.4028234663852886e38) raise(RunErrorCode::Overflow);
+    if (!num::fitsSingle(v)) raise(RunErrorCode::Overflow);
     return static_cast<float>(v);
 }
 

@@ -35,16 +35,41 @@ RunErrorCode codeOf(const std::error_code& ec, RunErrorCode otherwise) {
 
 TextReader::TextReader(std::string_view bytes) : data_(decodeFileText(bytes)) {}
 
-TextReader TextReader::fromFile(const std::string& path) {
+namespace {
+
+std::string megabytes(std::uintmax_t bytes) {
+    const std::uintmax_t mb = (bytes + 1024 * 1024 - 1) / (1024 * 1024);
+    return std::to_string(mb) + " MB";
+}
+
+} // namespace
+
+std::string readFileBytes(const std::string& path, const FileLimit& limit) {
     std::error_code ec;
     const fs::path p(path);
     if (path.empty() || !fs::exists(p, ec)) raise(RunErrorCode::FileNotFound);
     if (!fs::is_regular_file(p, ec)) raise(RunErrorCode::PathFileAccess);
     std::ifstream in(p, std::ios::binary);
     if (!in) raise(RunErrorCode::PermissionDenied);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The size of the file opened, not of the name looked at before.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) raise(RunErrorCode::PathFileAccess);
+    if (static_cast<std::uintmax_t>(size) > limit.bytes)
+        throw FileTooLargeError(RunErrorCode::PathFileAccess, "Die Datei ist zu groß für " + std::string(limit.kind) + " (" +
+                                                         megabytes(static_cast<std::uintmax_t>(size)) + ", höchstens " +
+                                                         megabytes(limit.bytes) + ").");
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), size);
+    // A file that shrank while it was read is read as far as it goes.
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) raise(RunErrorCode::PathFileAccess);
-    return TextReader(bytes);
+    return bytes;
+}
+
+TextReader TextReader::fromFile(const std::string& path, const FileLimit& limit) {
+    return TextReader(readFileBytes(path, limit));
 }
 
 void TextReader::skipLineEnd() {

@@ -1,7 +1,7 @@
 #pragma once
 // Sequential text files of the data, project and session files: items and
-// whole lines read the way the files were always read, and whole files written
-// in one go. Bytes on disk are code page 1252 with CR LF line ends; the texts
+// whole lines read by the rules every stored file was written with, and whole
+// files written in one go. Bytes on disk are code page 1252 with CR LF line ends; the texts
 // handed in and out are UTF-8. Numbers are read with "." only, whatever the
 // locale. Every fault throws vel::RunError with the system's description.
 #include "shared/run_error.h"
@@ -13,14 +13,35 @@
 
 namespace vel {
 
+/** The most a file of one kind can hold, and its name in a message. A file
+ *  far larger is damaged or of another kind: it is refused before it is read,
+ *  instead of freezing the window for minutes while it fills the memory. */
+struct FileLimit {
+    std::uintmax_t bytes;
+    const char* kind; // "eine Datendatei"
+};
+
+/** A file refused by its size, before it was read. */
+class FileTooLargeError : public RunError {
+public:
+    using RunError::RunError;
+};
+
+/** The bytes of the file at `path`. A missing file, a folder or a locked file
+ *  is an error (vel::RunError with the system's text), and so is a file larger
+ *  than `limit.bytes`, refused before it is read (FileTooLargeError, "Die Datei
+ *  ist zu groß für eine Datendatei ..."). The callers add the file's name. */
+std::string readFileBytes(const std::string& path, const FileLimit& limit);
+
 /** Reads items and lines from the bytes of one file. */
 class TextReader {
 public:
     /** The bytes of a file as they are on disk (code page 1252, or UTF-8 with
      *  or without its byte-order mark: see decodeFileText). */
     explicit TextReader(std::string_view bytes);
-    /** Reads the whole file; a missing file, a folder or a locked file is an error. */
-    static TextReader fromFile(const std::string& path);
+    /** Reads the whole file; a missing file, a folder or a locked file is an
+     *  error, and so is one larger than `limit` allows (see readFileBytes). */
+    static TextReader fromFile(const std::string& path, const FileLimit& limit);
 
     bool eof() const { return pos_ >= data_.size(); }
 
@@ -85,13 +106,13 @@ private:
  *  when known (line > 0), the line. */
 std::string fileErrorText(const std::string& text, const std::string& path, int line);
 
-/** Reads the file at `path` with `parse(TextReader&)`; a fault is thrown on
+/** Reads the file at `path` (at most `limit`) with `parse(TextReader&)`; a fault is thrown on
  *  with the file and the line where it happened named in its text. */
 template <class Parse>
-auto parseFile(const std::string& path, Parse&& parse) {
+auto parseFile(const std::string& path, const FileLimit& limit, Parse&& parse) {
     std::optional<TextReader> in;
     try {
-        in.emplace(TextReader::fromFile(path));
+        in.emplace(TextReader::fromFile(path, limit));
     } catch (const RunError& e) {
         throw RunError(e.code(), fileErrorText(e.what(), path, 0));
     }

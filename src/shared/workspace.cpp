@@ -45,7 +45,6 @@ Workspace::Workspace() {
     redim(RegKoeff, 5);
     redim(KurvenPunkte, 2000);
     redim(ExpData, 1);
-    ZWerte.resize(25);
 
     // Below the diagonal the whole numbers, above it their reciprocals, so
     // that (i, j) * (j, i) is 1 and the year factors stay exact.

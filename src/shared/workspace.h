@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,6 +113,28 @@ inline constexpr std::array<const char*, 5> kZeitEinheiten{"s", "min", "h", "d",
 /** Values of ZWerte for one curve: (i, 0) the Z value of point i, (0, 1) the
  *  kind of Z. */
 using ZWertKurve = std::array<std::array<float, 2>, 8001>;
+
+/** ZWerte: the Z values of curves 0..24, 1.6 MB that most runs never touch.
+ *  The table is allocated at the first access that may write; before that
+ *  every value reads as 0, as in a freshly dimensioned table. */
+class ZWertTabelle {
+public:
+    static constexpr std::size_t kCurves = 25;
+    std::size_t size() const { return kCurves; }
+    ZWertKurve& operator[](std::size_t curve) { return at(curve); }
+    ZWertKurve& at(std::size_t curve) {
+        if (curves_.empty()) curves_.resize(kCurves);
+        return curves_.at(curve);
+    }
+    const ZWertKurve& at(std::size_t curve) const {
+        static const ZWertKurve zero{};
+        if (curve >= kCurves) throw std::out_of_range("ZWerte");
+        return curves_.empty() ? zero : curves_[curve];
+    }
+
+private:
+    std::vector<ZWertKurve> curves_;
+};
 
 struct Workspace {
     /** Start values of the main window's start-up: the scalars below start at
@@ -252,7 +275,7 @@ struct Workspace {
     std::array<int32_t, 25> KurvenFarbe{};
     std::array<int32_t, 13> PunktFarbe{};
     std::array<std::string, 25> KurvenText1, KurvenText2;
-    std::vector<ZWertKurve> ZWerte;             // curves 0..24, fixed size (kept off the stack)
+    ZWertTabelle ZWerte;                        // curves 0..24, allocated when first written
     int32_t AktFarbe = rgb(0, 0, 255);
     int16_t StandardFarben = kTrue;
     uint8_t LegendeSichtbar = 0;

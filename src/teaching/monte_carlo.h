@@ -31,8 +31,8 @@ float KOfOption(int index);
 /** The predicted curve of series 1 (N(A)) or 2 (N(P) = N0 - N(A)) in draws and
  *  molecules, written into buffer elements 1..n with n in element 0's x.
  *  Mode 1 is the first-order law N0 exp(-k t), any other mode the approach to
- *  the equilibrium of K. t runs from 0 in steps of tMax/100 (Single sums, as
- *  the chart has always shown them). */
+ *  the equilibrium of K. t runs from 0 in steps of tMax/100, summed in Single
+ *  precision, the precision of the chart's points. */
 void CalcMCKurve(int serie, int modus, long N0, long tMaxZuege, float K, std::vector<vel::PunktXY>& buffer);
 
 /** Scales buffer points 1..n in place to percent of t(max) and of N0. */

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "support/fuzzy.h"
@@ -25,7 +26,11 @@ struct ReactorDiagram : ::testing::Test {
 
 TEST_F(ReactorDiagram, StirredTankSweep) {
     firstOrder(0.1, {0, 1, 0, 0, 0, 0});
+    // the result the window shows
     ws.VStrom = 0.7;
+    ws.UA = 0.5;
+    ws.cEnd = {0, 0.5, 0, 0, 0.5, 0};
+    ws.ksi = {0, 0.5, 0, 0};
     CalcRKcontiDiagram(ws, 2, 10, flag);
     EXPECT_EQ(0, flag);
     EXPECT_EQ(200, ws.AnzIntervalle);
@@ -43,9 +48,10 @@ TEST_F(ReactorDiagram, StirredTankSweep) {
     EXPECT_EQ(20, b.ZeitMax);
     EXPECT_FLOAT_EQ(1.02f, b.KonzMax);
     EXPECT_FLOAT_EQ(-0.0204f, b.KonzMin);
-    // The last point stays in the workspace; the flow does not change.
-    EXPECT_DOUBLE_EQ(ws.cSimA[200], ws.cEnd[1]);
-    EXPECT_DOUBLE_EQ(1 - ws.cSimA[200], ws.UA);
+    // The shown result stays in the workspace: outlet, conversion, extents, flow.
+    EXPECT_EQ((vel::SpeciesArray{0, 0.5, 0, 0, 0.5, 0}), ws.cEnd);
+    EXPECT_EQ(0.5, ws.UA);
+    EXPECT_EQ((std::array<double, 4>{0, 0.5, 0, 0}), ws.ksi);
     EXPECT_EQ(0.7, ws.VStrom);
 }
 
@@ -121,7 +127,12 @@ TEST_F(ReactorDiagram, StaircasePointsPerStage) {
 TEST_F(ReactorDiagram, CascadeTimeSweep) {
     firstOrder(0.2, {0, 1, 0, 0, 0, 0});
     ws.NKaskade = 2;
-    ws.cKaskade.redim(1, 1);  // too small: grown to the rows the stages need
+    // the run the window shows: feed and two stage outlets, last stage conversion
+    ws.cKaskade.redim(3, 5);
+    for (int k = 1; k <= 3; ++k) ws.cKaskade(k, 1) = 1.0 / k;
+    ws.UA = 0.25;
+    ws.ksi = {0, 0.125, 0, 0};
+    const vel::Array2D<double> shown = ws.cKaskade;
     vel::Array2D<double> stage;
     CalcCascadeTimeDiagram(ws, 2, 10, stage, flag);
     EXPECT_EQ(0, flag);
@@ -135,9 +146,14 @@ TEST_F(ReactorDiagram, CascadeTimeSweep) {
         EXPECT_FUZZY(1 / (perStage * perStage), ws.cSimA[d], 1e-14) << d;
         EXPECT_FUZZY_ABS(1 - 1 / (perStage * perStage), ws.cSimP[d], 1e-14, 1e-15) << d;
     }
-    EXPECT_EQ(1, ws.cKaskade(1, 1));
-    EXPECT_DOUBLE_EQ(stage(2, 1), ws.cKaskade(3, 1));
-    EXPECT_DOUBLE_EQ(1 - stage(2, 1) / stage(1, 1), ws.UA);  // last stage alone
+    // stage holds the outlets of the last point; the shown run stays in the workspace
+    const double perStage = 1 + 0.2 * ws.tSim[200] / 2;
+    EXPECT_FUZZY(1 / perStage, stage(1, 1), 1e-14);
+    EXPECT_EQ(ws.cSimA[200], stage(2, 1));
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(shown(k, 1), ws.cKaskade(k, 1)) << k;
+    EXPECT_EQ(3, ws.cKaskade.ubound1());
+    EXPECT_EQ(0.25, ws.UA);
+    EXPECT_EQ((std::array<double, 4>{0, 0.125, 0, 0}), ws.ksi);
     EXPECT_FLOAT_EQ(1.02f, ws.Bereiche.KonzMax);
     EXPECT_FLOAT_EQ(-0.02f, ws.Bereiche.KonzMin);
     EXPECT_EQ(20, ws.Bereiche.ZeitMax);

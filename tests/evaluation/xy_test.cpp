@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 using namespace vel;
@@ -129,6 +130,53 @@ TEST(XYList, PasteGrowsTheListAndIgnoresTheFinalLineBreak) {
     for (int i = 0; i <= kMaxPoints; ++i) big += "1\t2\r\n";
     EXPECT_TRUE(pasteText(keep, 0, Column::X, big));
     EXPECT_EQ(keep.size(), 1u);
+}
+
+TEST(XYList, ZeroingTouchesOnlyTheMarkedValueCellsOfTheList) {
+    struct Case {
+        const char* what;
+        CellRange range;
+        bool any;
+        std::initializer_list<std::pair<float, float>> after;
+    } cases[] = {
+        {"x of row 2", {1, 1, kXColumn, kXColumn}, true, {{1, 2}, {0, 4}, {5, 6}}},
+        {"rows 1-2, x and y", {0, 1, kXColumn, kYColumn}, true, {{0, 0}, {0, 0}, {5, 6}}},
+        {"number and aus columns only", {0, 2, kNumberColumn, kInactiveColumn}, false, {{1, 2}, {3, 4}, {5, 6}}},
+        {"a range past the list", {2, 9, kNumberColumn, kYColumn}, true, {{1, 2}, {3, 4}, {0, 0}}},
+        {"nothing marked", {}, false, {{1, 2}, {3, 4}, {5, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XYList l = pts({{1, 2}, {3, 4}, {5, 6}});
+        l[2].inaktiv = -1.0f;
+        EXPECT_EQ(c.any, zeroCells(l, c.range));
+        expectPoints(l, c.after);
+        EXPECT_TRUE(isInactive(l[2])) << "the flag stays";
+    }
+    XYList empty;
+    EXPECT_FALSE(zeroCells(empty, {0, 0, kXColumn, kYColumn}));
+}
+
+TEST(XYList, CopyGivesTheCellsAsTheGridShowsThem) {
+    XYList l = pts({{1.5f, -2}, {1e-8f, 40}});
+    l[1].inaktiv = -1.0f;
+    EXPECT_EQ("1\t\t1.5\t-2\r\n2\t1\t1E-08\t40", copyText(l, {0, 1, kNumberColumn, kYColumn}, '.'));
+    EXPECT_EQ("1,5\r\n1E-08", copyText(l, {0, 1, kXColumn, kXColumn}, ','));
+    EXPECT_EQ("2\t1", copyText(l, {1, 1, kNumberColumn, kInactiveColumn}, '.'));
+    // rows past the list give empty cells; an empty list shows its placeholder
+    EXPECT_EQ("40\r\n", copyText(l, {1, 2, kYColumn, kYColumn}, '.'));
+    EXPECT_EQ("\t\tleere Liste\t", copyText(XYList{}, {0, 0, kNumberColumn, kYColumn}, '.'));
+    EXPECT_EQ("", copyText(l, {}, '.'));
+}
+
+TEST(XYList, TypedCellsReadACommaOrAPointAndRefuseWhatNoSingleHolds) {
+    struct Case {
+        const char* text;
+        std::optional<float> value;
+    } cases[] = {{"2,5", 2.5f}, {" 2.5", 2.5f}, {"-1,5E3", -1500.0f}, {"abc", 0.0f}, {"", 0.0f},
+                 {"3.4E38", 3.4e38f}, {"3.5E38", std::nullopt}, {"-9e99", std::nullopt}, {"1E999", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(c.value, cellValue(c.text)) << c.text;
+    EXPECT_EQ("Überlauf: 9e99", overflowText("9e99"));
 }
 
 TEST(XYList, ConversionsAreAllOrNothingOverActivePoints) {

@@ -253,6 +253,24 @@ TEST(DosmoProjekt, MissingFileChangesNothing) {
     EXPECT_TRUE(msg.shown.empty());
 }
 
+// A file far larger than a project can be (a 1 GB line) is refused before it
+// is read, with its name and the reason, and changes nothing.
+TEST(DosmoProjekt, AFileFarTooLargeIsRefusedBeforeItIsRead) {
+    TempDir dir;
+    const std::string pfad = dir.file("RIESIG.DS2");
+    writeBytes(pfad, "1\r\n");
+    fs::resize_file(pfad, 1ull << 30);
+    DosmoState s = gestartet();
+    s.StartOption = 1;
+    ScriptedMessages msg;
+    const ProjektGelesen r = ladeProjekt(s, pfad, msg);
+    EXPECT_FALSE(r.geoeffnet);
+    EXPECT_EQ(s.StartOption, 1);
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_NE(msg.last().text.find("zu groß"), std::string::npos) << msg.last().text;
+    EXPECT_NE(msg.last().text.find(pfad), std::string::npos) << msg.last().text;
+}
+
 TEST(DosmoProjekt, FailedSaveIsReportedAndLeavesTheOldFile) {
     TempDir dir;
     DosmoState s = gestartet();
@@ -261,6 +279,7 @@ TEST(DosmoProjekt, FailedSaveIsReportedAndLeavesTheOldFile) {
     ASSERT_EQ(msg.shown.size(), 1u);
     EXPECT_EQ(msg.last().title, "Fehler beim Abspeichern der Sitzungs-Datei");
     EXPECT_EQ(msg.last().style, plat::Critical);
+    EXPECT_EQ(msg.last().text, "Pfad nicht gefunden\r\nDatei: " + dir.file("fehlt/X.DS2"));
 
     // A folder where the file should be: the rename fails and nothing is left behind.
     const std::string ordner = dir.file("S.DS2");

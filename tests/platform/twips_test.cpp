@@ -16,6 +16,8 @@ TEST(Twips, OneInchIsTheDpiInPixels) {
     EXPECT_EQ(pixelsToTwips(96, 96), 1440);
     EXPECT_EQ(pixelsToTwips(1920, 96), 28800);
     EXPECT_EQ(pixelsToTwips(1, 144), 10);
+    EXPECT_EQ(twipsPerPixel(96), 15.0);
+    EXPECT_EQ(twipsPerPixel(144), 10.0);
 }
 
 namespace {

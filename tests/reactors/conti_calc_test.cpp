@@ -1,10 +1,15 @@
-// The stirred tank and the cascade without their windows: modes, checks,
-// equilibrium limits, the cascade run and its protocol rows and captions.
+// The continuous reactors without their windows: the stirred tank's modes,
+// checks and equilibrium limits, the cascade run and its protocol rows and
+// captions, the tube run.
 #include "engine/model_setup.h"
 #include "mainwindow/model_choice.h"
 #include "reactors/conti_calc.h"
+#include "shared/run_error.h"
+#include "support/scripted_messages.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -224,4 +229,53 @@ TEST(CascadeRun, AFaultInAStageCountsAsAnError) {
     std::vector<double> U;
     const vel::CascadeRun run = vel::RunCascade(t.ws, 2, 3, V, VStrom, stage, U);
     EXPECT_TRUE(run.failed());
+}
+
+TEST(TubeRun, EachPrescribedQuantityGivesTheOtherTwoAndTheOutlet) {
+    // first order, k1 = 0.1, v = 2 m per time unit: t = 10 is l = 20 and U = 1 - 1/e
+    const double U = 1 - std::exp(-1.0);
+    struct Case {
+        int mode;
+        double t, l, UA; // what the boxes give (the others hold rubbish the run replaces)
+        double tol;      // the conversion search finds t to about 1e-5
+    };
+    const Case cases[] = {
+        {vel::kTubeTimeGiven, 10, 99, 0.9, 0},
+        {vel::kTubeLengthGiven, 99, 20, 0.9, 0},
+        {vel::kTubeConversionGiven, 99, 99, U, 1e-4},
+    };
+    for (const Case& c : cases) {
+        Tank t(2);
+        testing_support::ScriptedMessages msgs;
+        t.feed(1, 0, 0);
+        t.ws.kConst[1] = 0.1;
+        t.ws.vRohr = 2;
+        t.ws.tReaktor = c.t;
+        t.ws.lRohr = c.l;
+        t.ws.UA = c.UA;
+        ASSERT_EQ(vel::RunTube(t.ws, msgs, c.mode), vel::CalcOutcome::Ok) << c.mode;
+        EXPECT_NEAR(t.ws.tReaktor, 10, c.tol * 10) << c.mode;
+        EXPECT_NEAR(t.ws.lRohr, 20, c.tol * 20) << c.mode;
+        EXPECT_NEAR(t.ws.UA, U, c.tol + 1e-15) << c.mode;
+        EXPECT_NEAR(t.ws.cEnd[1], 1 - U, c.tol + 1e-15) << c.mode;
+        EXPECT_NEAR(t.ws.cEnd[4], U, c.tol + 1e-15) << c.mode;
+        EXPECT_NEAR(t.ws.ksi[1], U, c.tol + 1e-15) << c.mode;
+        EXPECT_TRUE(msgs.shown.empty()) << c.mode;
+    }
+}
+
+TEST(TubeRun, ALengthWithoutFlowStopsBeforeAnythingIsComputed) {
+    Tank t(2);
+    testing_support::ScriptedMessages msgs;
+    t.feed(1, 0, 0);
+    t.ws.vRohr = 0;
+    t.ws.lRohr = 20;
+    t.ws.tReaktor = 7;
+    t.ws.cEnd = {0, 0.5, 0, 0, 0.5, 0};
+    EXPECT_THROW(vel::RunTube(t.ws, msgs, vel::kTubeLengthGiven), vel::RunError);
+    EXPECT_EQ(t.ws.tReaktor, 7);
+    EXPECT_EQ(t.ws.cEnd[1], 0.5);
+    // the chart of the tube runs over the length the flow passes
+    t.ws.vRohr = 2.5;
+    EXPECT_EQ(vel::TubeLength(t.ws, 4), 10);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -161,4 +162,20 @@ TEST(ProtFile, FailedWriteKeepsNameAndRows) {
     EXPECT_EQ(ws.ProtFileName, dir.file("missing/24031301.CSV"));
     EXPECT_EQ(ws.AnzProtZeilen, 1);
     EXPECT_THROW(vel::ProtClipboardText(ws.ProtFileName, ";"), vel::RunError);
+}
+
+// A protocol file that something else made far larger than any protocol is
+// not read into the clipboard: the refusal names the file.
+TEST(ProtFile, AFileFarTooLargeIsRefusedBeforeItIsRead) {
+    TempDir dir;
+    const std::string path = dir.file("24031301.CSV");
+    testing_support::writeBytes(path, "");
+    std::filesystem::resize_file(path, 1ull << 30);
+    try {
+        (void)vel::ProtClipboardText(path, ";");
+        FAIL() << "read";
+    } catch (const vel::RunError& e) {
+        EXPECT_NE(std::string(e.what()).find("zu groß"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
 }

@@ -293,7 +293,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileWhole) {
     const std::string missing = dir.file("gone/keep.VE3");
     EXPECT_FALSE(WriteDataFile(ws, missing, msgs));
     EXPECT_EQ(msgs.last().title, "Meldung von WriteDataFile");
-    EXPECT_EQ(msgs.last().text, "Pfad nicht gefunden");
+    EXPECT_EQ(msgs.last().text, "Pfad nicht gefunden\r\nDatei: " + missing);
     // Writing over a file replaces it in one step and leaves no temporary file.
     ASSERT_TRUE(WriteDataFile(ws, target, msgs));
     EXPECT_EQ(readBytes(target), kExampleWritten);
@@ -419,6 +419,6 @@ TEST_F(DataFileTest, TimeIsReadAtDoublePrecisionAndWrittenAsASingle) {
     ws.ExpData[2].t = 1e39;
     EXPECT_FALSE(WriteDataFile(ws, target, msgs));
     EXPECT_EQ(msgs.last().title, "Meldung von WriteDataFile");
-    EXPECT_EQ(msgs.last().text, "Überlauf");
+    EXPECT_EQ(msgs.last().text, "Überlauf\r\nDatei: " + target);
     EXPECT_EQ(readBytes(target), kExample);
 }

@@ -7,6 +7,7 @@
 #include "shared/project_file.h"
 #include "shared/run_error.h"
 #include "shared/textfile.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
@@ -14,9 +15,7 @@
 
 #include <cfloat>
 #include <cmath>
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 using namespace vel;
 using namespace testing_support;
@@ -61,6 +60,9 @@ TEST_F(FileSafety, DamagedDataFilesAreRefusedWithFileAndLine) {
         {"count smaller than the points", kHead + "1\r\n" + thirteen + thirteen, "Typen unverträglich", 6},
         {"empty count line", kHead + "\r\n" + thirteen, "Typen unverträglich", 4},
         {"count not a number", kHead + "zwei\r\n", "Typen unverträglich", 4},
+        // A time the file cannot hold again (it is written as a Single).
+        {"time beyond the Single range", kHead + "2\r\n" + thirteen + "1e39,1,0,0,0,0,0,0,0,0,0,0,0\r\n", "Überlauf", 6},
+        {"negative time beyond it", kHead + "1\r\n-3.5E+38,1,0,0,0,0,0,0,0,0,0,0,0\r\n", "Überlauf", 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,6 +82,42 @@ TEST_F(FileSafety, DamagedDataFilesAreRefusedWithFileAndLine) {
     ASSERT_TRUE(LoadExpFile(ws, p, false, msgs));
     EXPECT_EQ(ws.AnzMesspunkte, 1);
     EXPECT_EQ(ws.ExpData[1].c[4], 0.02);
+}
+
+// Appended points are converted into the unit of the data there: a time that
+// leaves the Single range on the way could not be saved again.
+TEST_F(FileSafety, AnAppendedTimeBeyondTheSingleRangeIsRefusedWithFileAndLine) {
+    loadGood();
+    ws.ZeitEinheit = "s";
+    const std::string p = dir.file("minuten.VE3");
+    writeBytes(p, "Neu\r\nmin\r\n" + std::string(kDataFileHeader) + "\r\n2\r\n1,1,0,0,0,0,0,0,0,0,0,0,0\r\n" +
+                      "1e37,1,0,0,0,0,0,0,0,0,0,0,0\r\n");
+    EXPECT_FALSE(LoadExpFile(ws, p, true, msgs));
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "Überlauf\r\nDatei: " + p + "\r\nZeile: 6");
+    EXPECT_EQ(ws.AnzMesspunkte, 2);
+}
+
+// Whatever stops a save, the message says which file was not written.
+TEST_F(FileSafety, SaveMessagesNameTheFile) {
+    loadGood();
+    const std::string data = dir.file("daten.VE3"), project = dir.file("projekt.VC3");
+    NoWindows windows;
+    struct NoComment : CommentInput {
+        void askProjectComment(Workspace&) override {}
+    } comments;
+    {
+        FileSizeLimit disk(16);
+        EXPECT_FALSE(WriteDataFile(ws, data, msgs));
+        EXPECT_FALSE(WriteProjectFile(ws, project, windows, comments, msgs, "01.01.2026"));
+    }
+    ws.ExpData[2].t = 1e39;  // typed into the editor: no Single holds it
+    EXPECT_FALSE(WriteDataFile(ws, data, msgs));
+    ASSERT_EQ(msgs.shown.size(), 3u);
+    EXPECT_EQ(msgs.shown[0].text, "Datenträger voll\r\nDatei: " + data);
+    EXPECT_EQ(msgs.shown[1].text, "Datenträger voll\r\nDatei: " + project);
+    EXPECT_EQ(msgs.shown[2].text, "Überlauf\r\nDatei: " + data);
+    EXPECT_FALSE(std::filesystem::exists(data));
 }
 
 TEST_F(FileSafety, ProjectErrorsNameFileAndLine) {
@@ -212,19 +250,13 @@ TEST(ReplacingWriter, KeepsTheFileUnlessItCanWriteTheWhole) {
     // No room for the whole file: "Datenträger voll", and the old file stays whole.
     const std::string full = dir.file("voll.txt");
     writeBytes(full, "alt");
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
     std::string what;
     try {
+        FileSizeLimit disk(16);
         writeFileReplacing(full, std::string(4096, 'n'));
     } catch (const RunError& e) {
         what = e.what();
     }
-    setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(what, "Datenträger voll");
     EXPECT_EQ(readBytes(full), "alt");
 }

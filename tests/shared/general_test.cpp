@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -172,6 +173,32 @@ TEST(Hourglass, NestedCallsKeepItUntilTheOutermostOff) {
     EXPECT_EQ(cursor.pointer, plat::PtrHourglass);
     h.HourglassOff();
     EXPECT_EQ(cursor.pointer, plat::PtrIBeam);
+    EXPECT_EQ(h.count(), 0);
+}
+
+TEST(BusyScope, GivesThePointerBackWhenItsScopeEndsByAnException) {
+    FakeCursor cursor;
+    Hourglass h(cursor);
+    try {
+        BusyScope outer(h);
+        {
+            BusyScope inner(&h);
+            EXPECT_EQ(h.count(), 2);
+        }
+        EXPECT_EQ(cursor.pointer, plat::PtrHourglass);
+        throw RunError(RunErrorCode::Overflow);
+    } catch (const RunError&) {
+    }
+    EXPECT_EQ(h.count(), 0);
+    EXPECT_EQ(cursor.pointer, plat::PtrIBeam);
+
+    // a busy pointer that outlives the handler that started it
+    std::optional<BusyScope> pending;
+    pending.emplace(h);
+    EXPECT_EQ(cursor.pointer, plat::PtrHourglass);
+    pending.reset();
+    EXPECT_EQ(cursor.pointer, plat::PtrIBeam);
+    BusyScope none(nullptr); // no hourglass: nothing to switch
     EXPECT_EQ(h.count(), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "shared/numtext.h"
+#include "shared/run_error.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -200,6 +201,38 @@ TEST(NumText, NonFiniteValuesDoNotCrash) {
     EXPECT_EQ(num::singleText(-std::numeric_limits<float>::infinity()), "-inf");
     EXPECT_EQ(num::format(std::nan(""), "0.00"), "nan");
     EXPECT_EQ(num::systemText(-inf, ','), "-inf");
+}
+
+TEST(NumText, FitsSingleIsTheSingleRangeAndToSingleRefusesTheRest) {
+    const double fmax = std::numeric_limits<float>::max();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double v;
+        bool fits;
+    } cases[] = {{0.0, true},
+                 {-0.0, true},
+                 {1e-320, true},  // below the Single range is 0 there, not an overflow
+                 {fmax, true},
+                 {-fmax, true},
+                 {std::nextafter(fmax, inf), false},
+                 {-std::nextafter(fmax, inf), false},
+                 {1e39, false},
+                 {inf, false},
+                 {-inf, false},
+                 {std::nan(""), false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.fits, num::fitsSingle(c.v)) << c.v;
+        if (c.fits) {
+            EXPECT_EQ(static_cast<float>(c.v), vel::toSingle(c.v)) << c.v;
+        } else {
+            try {
+                vel::toSingle(c.v);
+                ADD_FAILURE() << c.v << ": no overflow";
+            } catch (const vel::RunError& e) {
+                EXPECT_EQ(vel::RunErrorCode::Overflow, e.code()) << c.v;
+            }
+        }
+    }
 }
 
 } // namespace

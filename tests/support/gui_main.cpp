@@ -1,7 +1,9 @@
-// main() of the window tests: one QApplication for the whole run, headless
-// unless the caller chose a platform. Headless, the screen is the users'
-// 1600 x 1000 at 96 dpi, so windows open at the sizes they have there.
-#include <QApplication>
+// main() of the window tests: one application object for the whole run, the
+// programs' own, headless unless the caller chose a platform. Headless, the
+// screen is the users' 1600 x 1000 at 96 dpi, so windows open at the sizes
+// they have there.
+#include "platform/ui/guarded_application.h"
+
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
     }
-    QApplication app(argc, argv);
+    plat::GuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

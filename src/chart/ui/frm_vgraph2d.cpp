@@ -12,6 +12,7 @@
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
+#include "reactors/conti_calc.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
@@ -43,7 +44,7 @@ int32_t valueOf(const QColor& c) { return vel::rgb(c.red(), c.green(), c.blue())
 // A range value as the range boxes show it: " 1.5", "-.25".
 QString rangeText(float v) { return QString::fromStdString(num::singleText(v)); }
 
-// Integer rounding of the old runtime: halves to the even neighbour.
+// Whole pixels; a half goes to the even neighbour, the rule of the program's whole-number conversions.
 long roundEven(double v) { return std::lrint(v); }
 
 constexpr int kToolRowTop = 0, kToolRowHeight = 300, kChartTop = 312;
@@ -261,7 +262,7 @@ QList<QAction*> frmVGraph2D::menuBarActions() const {
 void frmVGraph2D::Form_Load() {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOn();
+    const vel::BusyScope busy(ctx_.hourglass);
 
     wideScreen = screenWidthPx() >= 800;
     ws.AnzKurven = 0;
@@ -292,24 +293,14 @@ void frmVGraph2D::Form_Load() {
     ch.setHeader(header);
 
     // Curve group: 24 curve slots, range series 25, markers 26..39.
-    ch.setSeriesCount(kCurveGroup, kCurveGroupSeries);
+    ch.setSeriesCount(kCurveGroup, 0);
+    addCurveGroupSeries();
     ch.removeAllSeriesLabels(kCurveGroup);
-    plat::SeriesStyle rangeStyle = ch.style(kCurveGroup, kRangeSeries);
-    rangeStyle.symbolSize = 1;
-    ch.setStyle(kCurveGroup, kRangeSeries, rangeStyle);
     const QColor akt = colorOf(ws.AktFarbe);
     for (int i = 1; i <= kCurves; ++i) {
         mnuSubDelKurv[i]->setVisible(true);
         mnuSubDelKurv[i]->setEnabled(false);
-        ch.setPointCount(kCurveGroup, i, 0);
-        ch.setDisplay(kCurveGroup, i + 15, plat::SeriesDisplay::Hidden);
         ch.addSeriesLabel(kCurveGroup, "");
-        plat::SeriesStyle st;
-        st.lineColor = st.symbolColor = akt;
-        st.symbolSize = 1;
-        st.shape = plat::SymbolShape::None;
-        st.pattern = plat::LinePattern::Solid;
-        ch.setStyle(kCurveGroup, i, st);
         objGestaltung->resetCurve(i, akt);
         ws.KurveFrei[i] = vel::kTrue;
     }
@@ -318,19 +309,14 @@ void frmVGraph2D::Form_Load() {
     mnuDelKurvAll->setEnabled(false);
 
     // Point-set group: 12 sets, symbols only, each its own shape.
-    ch.setSeriesCount(kPointGroup, kPointSets);
+    ch.setSeriesCount(kPointGroup, 0);
+    addPointSetSeries();
     ch.removeAllSeriesLabels(kPointGroup);
     for (int j = 1; j <= kPointSets; ++j) {
         ws.PunktsatzFrei[j] = vel::kTrue;
         mnuSubDelPoints[j]->setVisible(true);
         mnuSubDelPoints[j]->setEnabled(false);
-        ch.setPointCount(kPointGroup, j, 0);
         ch.addSeriesLabel(kPointGroup, "");
-        plat::SeriesStyle st = ch.style(kPointGroup, j);
-        st.pattern = plat::LinePattern::None;
-        st.symbolSize = 7;
-        st.symbolColor = akt;
-        ch.setStyle(kPointGroup, j, st);
         objGestaltung->resetPointSet(j, akt);
     }
 
@@ -356,32 +342,7 @@ void frmVGraph2D::Form_Load() {
     ch.setAxisNumberFont(plat::ChartAxis::Y, axisFont);
 
     // Curve labels 1..24, label 25 unused, marker labels 26..39.
-    for (int i = 1; i <= 39; ++i) {
-        int n = ch.addLabel();
-        plat::ChartLabel l = ch.label(n);
-        if (i <= kCurves) {
-            l.attach = plat::ChartLabel::Attach::DataIndex;
-            l.group = kCurveGroup, l.series = i, l.point = 1;
-            l.text = QString::number(i);
-            l.offset = 10;
-            l.textColor = Qt::black;
-            l.background = Qt::white;
-            l.connected = true;
-            l.font = QFont("Arial", wideScreen ? 10 : 9);
-            l.framed = false;
-            l.shown = false;
-        } else if (i > kRangeSeries) {
-            l.offset = 3;
-            l.textColor = QColor(255, 0, 0);
-            l.connected = true;
-            l.font = QFont("Arial", wideScreen ? 11 : 9);
-            l.font.setBold(true);
-            l.font.setItalic(true);
-            l.framed = false;
-            l.shown = false;
-        }
-        ch.setLabel(n, l);
-    }
+    addSlotLabels();
 
     // Legend.
     plat::LegendStyle leg;
@@ -502,8 +463,80 @@ void frmVGraph2D::Form_Load() {
 
     vel::redim(ws.KurvenPunkte, 2000);
     loaded_ = true;
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOff();
     emit ctx_.events.chartOpened();
+}
+
+// --- the slots as a fresh chart has them ----------------------------------------------
+
+// Series 1..24 are the curve slots, 25 the range series and 26..39 the
+// markers; 16 to 39 start hidden. Only the series missing are added.
+void frmVGraph2D::addCurveGroupSeries() {
+    plat::Chart2D& ch = *Chart2D1;
+    const int first = ch.seriesCount(kCurveGroup) + 1;
+    if (first > kCurveGroupSeries) return;
+    ch.setSeriesCount(kCurveGroup, kCurveGroupSeries);
+    const QColor akt = colorOf(ctx_.ws.AktFarbe);
+    for (int i = first; i <= kCurveGroupSeries; ++i) {
+        plat::SeriesStyle st = ch.style(kCurveGroup, i);
+        if (i <= kCurves) {
+            st = plat::SeriesStyle{};
+            st.lineColor = st.symbolColor = akt;
+            st.symbolSize = 1;
+            st.shape = plat::SymbolShape::None;
+            st.pattern = plat::LinePattern::Solid;
+        } else if (i == kRangeSeries) {
+            st.symbolSize = 1;
+        }
+        ch.setStyle(kCurveGroup, i, st);
+        if (i > 15) ch.setDisplay(kCurveGroup, i, plat::SeriesDisplay::Hidden);
+    }
+}
+
+// Symbols only, in the colour preselection.
+void frmVGraph2D::addPointSetSeries() {
+    plat::Chart2D& ch = *Chart2D1;
+    const int first = ch.seriesCount(kPointGroup) + 1;
+    if (first > kPointSets) return;
+    ch.setSeriesCount(kPointGroup, kPointSets);
+    for (int j = first; j <= kPointSets; ++j) {
+        plat::SeriesStyle st = ch.style(kPointGroup, j);
+        st.pattern = plat::LinePattern::None;
+        st.symbolSize = 7;
+        st.symbolColor = colorOf(ctx_.ws.AktFarbe);
+        ch.setStyle(kPointGroup, j, st);
+        objGestaltung->setCmbPunktStil(j, j - 1);
+    }
+}
+
+// Curve labels 1..24 on their curves, label 25 unused, marker labels 26..39.
+void frmVGraph2D::addSlotLabels() {
+    plat::Chart2D& ch = *Chart2D1;
+    for (int i = ch.labelCount() + 1; i <= kSlotLabels; ++i) {
+        const int n = ch.addLabel();
+        plat::ChartLabel l = ch.label(n);
+        if (i <= kCurves) {
+            l.attach = plat::ChartLabel::Attach::DataIndex;
+            l.group = kCurveGroup, l.series = i, l.point = 1;
+            l.text = QString::number(i);
+            l.offset = 10;
+            l.textColor = Qt::black;
+            l.background = Qt::white;
+            l.connected = true;
+            l.font = QFont("Arial", wideScreen ? 10 : 9);
+            l.framed = false;
+            l.shown = false;
+        } else if (i > kRangeSeries) {
+            l.offset = 3;
+            l.textColor = QColor(255, 0, 0);
+            l.connected = true;
+            l.font = QFont("Arial", wideScreen ? 11 : 9);
+            l.font.setBold(true);
+            l.font.setItalic(true);
+            l.framed = false;
+            l.shown = false;
+        }
+        ch.setLabel(n, l);
+    }
 }
 
 void frmVGraph2D::ApplyAxisRange() {
@@ -597,7 +630,7 @@ void frmVGraph2D::cmdDraw_Click() {
         txtFarbeStatusbar2->hide();
     }
 
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOn();
+    const vel::BusyScope busy(ctx_.hourglass);
     const vel::CurveCalcEnv env{KurvenAufloesung, plat::systemDecimalSeparator()};
     WindowCurveChart calcChart(
         *this, [this](const QString& t) { setStatusText(t); }, [this] { addMeasuredPoints(true); });
@@ -647,9 +680,9 @@ void frmVGraph2D::cmdDraw_Click() {
 
         if (ws.RohrAktiv && n > 0) {
             for (int i = 1; i <= n && i < int(ws.KurvenPunkte.size()); ++i)
-                ws.KurvenPunkte[std::size_t(i)].x = float(ws.KurvenPunkte[std::size_t(i)].x * ws.vRohr);
+                ws.KurvenPunkte[std::size_t(i)].x = float(vel::TubeLength(ws, ws.KurvenPunkte[std::size_t(i)].x));
             if (firstCurve) {
-                ws.Graf.xmax = float(ws.Graf.xmax * ws.vRohr);
+                ws.Graf.xmax = float(vel::TubeLength(ws, ws.Graf.xmax));
                 vel::StoreAxisRange(ws.DiagrammTyp, ws.Bereiche, ws.Graf, ws);
                 objGestaltung->coord[2] = rangeText(ws.Graf.xmax);
                 ApplyAxisRange();
@@ -705,7 +738,6 @@ void frmVGraph2D::cmdDraw_Click() {
         ws.KurvenText2[k] = StatusPanel2->text().toStdString();
         ws.KurvenFarbe[k] = ws.AktFarbe;
     }
-    if (ctx_.hourglass) ctx_.hourglass->HourglassOff();
 }
 
 void frmVGraph2D::AllocateCurveSlot(int16_t& index, int16_t& full) {

@@ -86,6 +86,8 @@ public:
     static constexpr const char* kName = "frmVGraph2D";
     static constexpr int kCurveGroup = 1, kPointGroup = 2;
     static constexpr int kCurves = 24, kRangeSeries = 25, kCurveGroupSeries = 39, kPointSets = 12;
+    /** Chart labels: 1..24 of the curves, 25 unused, 26..39 of the markers. */
+    static constexpr int kSlotLabels = 39;
 
     explicit frmVGraph2D(ChartContext& ctx);
     ~frmVGraph2D() override;
@@ -230,6 +232,12 @@ protected:
 
 private:
     void buildMenus();
+    /** The series and labels of the slots that the chart lacks, added as a
+     *  fresh chart has them (all of them at a load, the missing ones after a
+     *  chart file that holds fewer). */
+    void addCurveGroupSeries();
+    void addPointSetSeries();
+    void addSlotLabels();
     void wireOutput();
     void wireDesignMenu();
     void wireDeleting();

@@ -8,6 +8,7 @@
 #include "engine/half_life.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/rgb_colour.h"
+#include "reactors/conti_calc.h"
 #include "shared/numtext.h"
 #include "shared/workspace.h"
 
@@ -71,7 +72,7 @@ void frmVGraph2D::setHalfLifeMarker(bool speciesB) {
     ch.setRepaint(false);
     if (tau > 0) {
         // The tube chart runs over the length: its x values are times v.
-        const double x = ws.RohrAktiv ? double(tau) * ws.vRohr : double(tau);
+        const double x = ws.RohrAktiv ? vel::TubeLength(ws, tau) : double(tau);
         const int series = speciesB ? kHalfLifeB : kHalfLifeA;
         drawVerticalMarker(ch, series, x, 10000, plat::colorOfRgb(ws.AktFarbe));
         plat::ChartLabel l = ch.label(series);

@@ -74,12 +74,24 @@ void frmVGraph2D::mnuLoadOC2_Click() {
     const std::optional<plat::FileChoice> chosen =
         ctx_.files->openFile(chartFileRequest("Laden einer abgespeicherten Diagrammvorlage", ws));
     if (!chosen) return;
+    // X and Y go into the range page, which keeps them as Singles.
+    const auto rangeCheck = [](plat::ChartAxis a, const plat::Chart2D::FileAxisRange& r) {
+        if (a == plat::ChartAxis::Y2) return QString();
+        const std::string refused = vel::FileRangeRefusal(r.min, r.max, r.logarithmic);
+        if (refused.empty()) return QString();
+        return QString(a == plat::ChartAxis::X ? "X-Achse: " : "Y-Achse: ") + QString::fromStdString(refused);
+    };
     QString error;
-    if (!ch.loadFile(QString::fromStdString(chosen->path), &error)) {
+    if (!ch.loadFile(QString::fromStdString(chosen->path), &error, rangeCheck)) {
         ctx_.msg.msgBox(error.toStdString(), plat::Critical | plat::OkOnly, kFailedTitle);
         return;
     }
     ws.OC2Dir = vel::FolderOf(chosen->path);
+    // A file of another chart (or a damaged one) may hold fewer series or
+    // labels than the window's slots: every later command needs all of them.
+    addCurveGroupSeries();
+    addPointSetSeries();
+    addSlotLabels();
 
     // Curve slots follow the series that hold points; their delete entries with them.
     ws.AnzKurven = 0;

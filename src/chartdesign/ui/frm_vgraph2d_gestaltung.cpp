@@ -9,8 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QGuiApplication>

@@ -158,7 +158,7 @@ public:
     // beside its own setting-up of the chart, each setting through its handler.
     /** Curve slot i (1..24): `colour`, solid line of width 1, label text i, no tab. */
     void resetCurve(int i, const QColor& colour);
-    /** Point set j (1..12): `colour`, size 7, the j-th symbol, no tab. */
+    /** Point set j (1..12): `colour`, size 7, no tab (its symbol comes with its series). */
     void resetPointSet(int j, const QColor& colour);
     /** The bottom, left and right margin bars take the chart's margins. */
     void resetMarginBars(const QMargins& m);

@@ -7,7 +7,7 @@
 #include "chartdesign/chart_design.h"
 #include "platform/messages.h"
 #include "platform/ui/number_box.h"
-#include "reactors/ui/numeric_keys.h"
+#include "platform/ui/numeric_keys.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 #include "shared/workspace.h"
@@ -106,7 +106,7 @@ bool frmVGraph2D_Gestaltung::eventFilter(QObject* watched, QEvent* e) {
             if (watched != box) continue;
             if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, box, [box] { box->selectAll(); });
             if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
-            return reactors::filterNumericKey(box, static_cast<QKeyEvent*>(e), [&](int& key) {
+            return plat::filterNumericKey(box, static_cast<QKeyEvent*>(e), [&](int& key) {
                 if (key == 3 || key == 22) return;
                 if (!vel::CheckNumKey(key)) {
                     key = 0;
@@ -119,7 +119,7 @@ bool frmVGraph2D_Gestaltung::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress)
         for (QLineEdit* box : {txtTop_in_cm, txtLeft_in_cm, txtHeight_in_cm, txtWidth_in_cm, txtXOrigin, txtYOrigin})
             if (watched == box)
-                return reactors::filterNumericKey(box, static_cast<QKeyEvent*>(e), [](int& key) {
+                return plat::filterNumericKey(box, static_cast<QKeyEvent*>(e), [](int& key) {
                     if (key != 3 && key != 22 && !vel::CheckNumKey(key)) key = 0;
                 });
     return QWidget::eventFilter(watched, e);

@@ -246,7 +246,6 @@ void frmVGraph2D_Gestaltung::resetPointSet(int j, const QColor& colour) {
     const std::size_t k = std::size_t(j);
     tabPunkte[k - 1] = {};
     Label56[k] = "7";
-    setCmbPunktStil(j, j - 1);
     cmdPunktFarbe[k] = colour;
 }
 

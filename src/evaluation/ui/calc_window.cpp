@@ -1,8 +1,8 @@
 #include "evaluation/ui/calc_window.h"
 
 #include "platform/ui/mdi_frames.h"
+#include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
-#include "reactors/ui/numeric_keys.h"
 #include "shared/general.h"
 
 #include <QCloseEvent>
@@ -55,7 +55,7 @@ bool CalcWindowBase::eventFilter(QObject* obj, QEvent* ev) {
         QLineEdit* box = it->second.first;
         if (ev->type() == QEvent::KeyPress) {
             const auto& enter = it->second.second;
-            return reactors::filterNumericKey(box, static_cast<QKeyEvent*>(ev), [&enter](int& key) {
+            return plat::filterNumericKey(box, static_cast<QKeyEvent*>(ev), [&enter](int& key) {
                 if (key == 3 || key == 22) return;
                 if (!vel::CheckNumKey(key)) {
                     key = 0;

@@ -1,7 +1,7 @@
 #include "evaluation/ui/exp_data_grid.h"
 
 #include "platform/ui/locale_numbers.h"
-#include "reactors/ui/numeric_keys.h"
+#include "platform/ui/numeric_keys.h"
 #include "shared/general.h"
 
 #include <QColor>
@@ -108,7 +108,7 @@ bool ExpCellDelegate::eventFilter(QObject* object, QEvent* event) {
         return QStyledItemDelegate::eventFilter(object, event);  // edit shortcuts go to the box
     const int row = e->property("gridRow").toInt(), column = e->property("gridColumn").toInt();
     bool enter = false;
-    const bool consumed = reactors::filterNumericKey(e, static_cast<QKeyEvent*>(event), [&](int& key) {
+    const bool consumed = plat::filterNumericKey(e, static_cast<QKeyEvent*>(event), [&](int& key) {
         const int typed = key;
         if (!vel::CheckNumKey(key)) {
             key = 0;

@@ -2,11 +2,11 @@
 
 #include "evaluation/ui/exp_data_grid.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "platform/sim_form.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/mdi_frames.h"
-#include "platform/sim_form.h"
+#include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
-#include "reactors/ui/numeric_keys.h"
 #include "shared/data_editor_config.h"
 #include "shared/data_file.h"
 #include "shared/general.h"
@@ -30,9 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-int px(double twips) { return plat::twipsToPixelsX(twips); }
-int py(double twips) { return plat::twipsToPixelsY(twips); }
 
 QMdiSubWindow* subOf(const QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
 
@@ -94,10 +91,10 @@ void frmDatedit::buildControls() {
     const QFont mono = gridFont();
     const QFontMetrics fm(mono);
     // The design widths, wider where the system's fixed font needs it for 14 characters.
-    const int wNumber = std::max(px(500), fm.horizontalAdvance("00000") + 8);
+    const int wNumber = std::max(plat::twipsToPixelsX(500), fm.horizontalAdvance("00000") + 8);
     // the check column takes what the caption "   #     aus " needs beyond the number column
-    const int wCheck = std::max(px(400), fm.horizontalAdvance("   #     aus ") + 4 - wNumber);
-    const int wValue = std::max(px(1500), fm.horizontalAdvance(QString(14, '0')) + 10);
+    const int wCheck = std::max(plat::twipsToPixelsX(400), fm.horizontalAdvance("   #     aus ") + 4 - wNumber);
+    const int wValue = std::max(plat::twipsToPixelsX(1500), fm.horizontalAdvance(QString(14, '0')) + 10);
     const int leadWidth = wNumber + wCheck;
 
     auto* root = new QVBoxLayout(this);
@@ -124,7 +121,7 @@ void frmDatedit::buildControls() {
     }
     lblZeile_ = new QLabel;
     name(lblZeile_, "lblZeile");
-    lblZeile_->setMinimumWidth(px(1500));
+    lblZeile_->setMinimumWidth(plat::twipsToPixelsX(1500));
     modes->addSpacing(12);
     modes->addWidget(lblZeile_);
     modes->addStretch(1);
@@ -224,7 +221,7 @@ void frmDatedit::buildControls() {
     for (int c = 2; c < vel::kDataGridColumns; ++c) grid_->setColumnWidth(c, wValue);
     const int gridWidth = leadWidth + 9 * wValue + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth();
     grid_->setFixedWidth(gridWidth);
-    grid_->setMinimumHeight(py(2000));
+    grid_->setMinimumHeight(plat::twipsToPixelsY(2000));
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { rowPick(i.row(), i.column()); });
@@ -357,9 +354,9 @@ void frmDatedit::buildControls() {
     connect(okClose, &QPushButton::clicked, this, [this] { OK_Click(); });
 
     // The width is held; the grid takes what the height gives.
-    const int width = std::max(px(14860), gridWidth + 12);
+    const int width = std::max(plat::twipsToPixelsX(14860), gridWidth + 12);
     setFixedWidth(width);
-    resize(width, std::max(py(8196), sizeHint().height()));
+    resize(width, std::max(plat::twipsToPixelsY(8196), sizeHint().height()));
 }
 
 // ---------------------------------------------------------------- controls by name
@@ -456,7 +453,7 @@ void frmDatedit::showEvent(QShowEvent* event) {
     placed_ = true;
     if (QMdiSubWindow* sub = subOf(this)) {
         sub->resize(sub->sizeHint().expandedTo(QSize(width() + 8, height() + 30)));
-        sub->move(px(ws_.DateditLeft), py(ws_.DateditTop));
+        sub->move(plat::twipsToPixelsX(ws_.DateditLeft), plat::twipsToPixelsY(ws_.DateditTop));
     }
 }
 
@@ -529,12 +526,12 @@ bool frmDatedit::eventFilter(QObject* watched, QEvent* event) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->modifiers() & Qt::ControlModifier) return false;  // edit shortcuts go to the box
         if (box == lambda_infin_)
-            return reactors::filterNumericKey(box, k, [](int& key) {
+            return plat::filterNumericKey(box, k, [](int& key) {
                 if (key == 3 || key == 22) return;
                 if (!vel::CheckNumKey(key) || key == 13) key = 0;
             });
         for (int i = 0; i < 9; ++i)
-            if (box == y(i)) return reactors::filterNumericKey(box, k, [this, i](int& key) { yKey(i, key); });
+            if (box == y(i)) return plat::filterNumericKey(box, k, [this, i](int& key) { yKey(i, key); });
     } else if (watched == txtComment_ && event->type() == QEvent::KeyPress) {
         const int code = static_cast<QKeyEvent*>(event)->key();
         if (code == Qt::Key_Return || code == Qt::Key_Enter) return true;  // the comment stays one line

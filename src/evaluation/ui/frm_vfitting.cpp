@@ -5,13 +5,13 @@
 #include "engine/time_course.h"
 #include "evaluation/fitting.h"
 #include "evaluation/marquardt_nash.h"
+#include "evaluation/temperature_law.h"
 #include "evaluation/ui/frm_arrhenius_rechner.h"
 #include "platform/recorded_messages.h"
 #include "platform/twips.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
 #include "shared/axis_ranges.h"
-#include "shared/numerics.h"
 #include "shared/numtext.h"
 
 #include <QCheckBox>
@@ -75,7 +75,6 @@ frmVFitting::~frmVFitting() {
     if (worker_.joinable()) {
         worker_.join(); // a fit always ends: its evaluations are limited
         window()->setEnabled(true);
-        ctx_.app.hourglass.HourglassOff();
     }
 }
 
@@ -588,10 +587,15 @@ void frmVFitting::cmdDrawNewCurve_Click() {
         } else {
             for (int i = 1; i <= ws.AnzTemp && i < static_cast<int>(ws.TempListe.size()); ++i) {
                 const double T = ws.TempListe[static_cast<std::size_t>(i)];
-                const double e = std::exp(-(eyringMode() ? ws.hAkt : ws.EA) / (T * vel::kGasConstant));
-                ws.kConst[1] = eyringMode() ? T * ws.EyringFaktor * e : ws.ArrhA * e;
                 int16_t err = 0;
-                vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tMax, err);
+                try {
+                    const bool ey = eyringMode();
+                    ws.kConst[1] = vel::RateAtTemperature(vel::TemperatureLawOf(ws.kTGesetz), ey ? ws.EyringFaktor : ws.ArrhA,
+                                                          ey ? ws.hAkt : ws.EA, T);
+                    vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tMax, err);
+                } catch (const vel::RunError&) {
+                    err = -1; // no k at this temperature: no curve, as for a failed simulation
+                }
                 if (err == 0) {
                     if (i == 1) setUpChart();
                     press();
@@ -640,7 +644,7 @@ void frmVFitting::cmdAutoFitting_Click() {
                     "Ergänzen Sie die Daten im Dateneditor.");
         return;
     }
-    ctx_.app.hourglass.HourglassOn();
+    fitBusy_.emplace(ctx_.app.hourglass);
     cmdAutoFitting->setText("warte...");
     // The fit runs on a copy of the workspace beside the event loop: the
     // windows repaint, and the program takes no input until it has ended.
@@ -679,7 +683,7 @@ void frmVFitting::finishFit() {
             msgs.msgBox(vel::FitFailureText(ws, job->run.outcome, job->betterStart, plat::systemDecimalSeparator()),
                         plat::Exclamation, "Parameter-Fitting");
         cmdAutoFitting->setText("Start\nAuto-Fitting");
-        ctx_.app.hourglass.HourglassOff();
+        fitBusy_.reset();
         emit fitFinished();
         return;
     }
@@ -720,7 +724,7 @@ void frmVFitting::finishFit() {
         lblStdDev(i)->setVisible(se >= 0);
     }
     cmdAutoFitting->setText("Start\nAuto-Fitting");
-    ctx_.app.hourglass.HourglassOff();
+    fitBusy_.reset();
     emit fitFinished();
 }
 

@@ -7,10 +7,12 @@
 // chart with the RMS of the fit.
 #include "evaluation/fit_problem.h"
 #include "platform/window_commands.h"
-#include "reactors/ui/sim_window.h"
+#include "shared/general.h"
+#include "shared/ui/sim_window.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class QCheckBox;
@@ -95,4 +97,6 @@ private:
     bool sized_ = false;
     std::thread worker_;
     std::unique_ptr<FitJob> job_;
+    /** The busy pointer from the start of an automatic fit until its result is shown. */
+    std::optional<vel::BusyScope> fitBusy_;
 };

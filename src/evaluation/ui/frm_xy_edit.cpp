@@ -6,9 +6,9 @@
 #include "evaluation/xy_file.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/mdi_frames.h"
+#include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text_printer.h"
-#include "reactors/ui/numeric_keys.h"
 #include "shared/codepage.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
@@ -19,7 +19,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -51,8 +50,6 @@ constexpr int kColNr = XYListModel::kColNr, kColAus = XYListModel::kColAus, kCol
               kColY = XYListModel::kColY;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-bool inSingleRange(double v) { return std::isfinite(v) && std::fabs(v) <= 3.4028234663852886e38; }
 
 } // namespace
 
@@ -341,9 +338,8 @@ void frmXYEdit::selectRow(int row) {
 }
 
 void frmXYEdit::OKinput_Click() {
-    if (!inSingleRange(EingabeX) || !inSingleRange(EingabeY)) {
-        ctx_.app.msgs.msgBox(std::string(vel::runErrorDescription(vel::RunErrorCode::Overflow)) + ": " +
-                                 (inSingleRange(EingabeX) ? y[1] : y[0])->text().trimmed().toStdString(),
+    if (!num::fitsSingle(EingabeX) || !num::fitsSingle(EingabeY)) {
+        ctx_.app.msgs.msgBox(xy::overflowText((num::fitsSingle(EingabeX) ? y[1] : y[0])->text().trimmed().toStdString()),
                              plat::Critical, kNotPossible);
         return;
     }
@@ -404,17 +400,13 @@ void frmXYEdit::cellEntered(int row, int col, const QString& text, bool unchange
         box->setText(qs(num::singleText(value)));
         return;
     }
-    QString t = text;
-    t.replace(',', '.');
-    const double v = num::val(t.toStdString());
-    if (!inSingleRange(v)) {
-        ctx_.app.msgs.msgBox(std::string(vel::runErrorDescription(vel::RunErrorCode::Overflow)) + ": " +
-                                 text.trimmed().toStdString(),
-                             plat::Critical, kNotPossible);
+    const std::optional<float> v = xy::cellValue(text.toStdString());
+    if (!v) {
+        ctx_.app.msgs.msgBox(xy::overflowText(text.trimmed().toStdString()), plat::Critical, kNotPossible);
         return;
     }
-    value = static_cast<float>(v);
-    box->setText(t);
+    value = *v;
+    box->setText(QString(text).replace(',', '.'));
     model_->refreshRow(row);
 }
 
@@ -451,10 +443,8 @@ void frmXYEdit::cmdErase_Click() {
         return;
     }
     r2 = std::min(r2, static_cast<int>(XYPunkte.size()) - 1);
-    const std::string q = r1 == r2 ? "Zeile " + std::to_string(r1 + 1) + " wirklich entfernen?"
-                                   : "Zeilen " + std::to_string(r1 + 1) + " bis " + std::to_string(r2 + 1) +
-                                         " wirklich entfernen?";
-    if (ctx_.app.msgs.msgBox(q, plat::Question | plat::YesNo, "WARNUNG") != plat::AnsYes) return;
+    if (ctx_.app.msgs.msgBox(vel::removeRowsQuestion(r1, r2), plat::Question | plat::YesNo, "WARNUNG") != plat::AnsYes)
+        return;
     xy::removeRows(XYPunkte, r1, r2);
     XYGeaendert = true;
     const int n = static_cast<int>(XYPunkte.size());
@@ -477,16 +467,7 @@ void frmXYEdit::removeMarkedRows() {
 }
 
 void frmXYEdit::ZeroMarkedCells() {
-    const vel::CellRange r = Grid->markedRange();
-    bool any = false;
-    for (int row = std::max(r.r1, 0); row <= r.r2 && row < static_cast<int>(XYPunkte.size()); ++row)
-        for (int col = r.c1; col <= r.c2; ++col) {
-            if (col == kColX) XYPunkte[std::size_t(row)].x = 0;
-            else if (col == kColY) XYPunkte[std::size_t(row)].y = 0;
-            else continue;
-            any = true;
-        }
-    if (any) XYGeaendert = true;
+    if (xy::zeroCells(XYPunkte, Grid->markedRange())) XYGeaendert = true;
     FillXYGrid();
 }
 
@@ -534,10 +515,7 @@ bool frmXYEdit::loadXY() {
     const std::optional<plat::FileChoice> c = ctx_.dialogs.openFile(r);
     if (!c || c->path.empty()) return false;
     try {
-        QFile f(QString::fromStdString(c->path));
-        if (!f.open(QIODevice::ReadOnly)) throw vel::RunError(vel::RunErrorCode::FileNotFound);
-        const std::string all = f.readAll().toStdString();
-        xy::XYFileContents got = xy::parseXYFile(all);
+        xy::XYFileContents got = xy::parseXYFile(vel::readFileBytes(c->path, xy::kXYFileLimit));
         XYPunkte = std::move(got.points);
         txtComment->setText(qs(got.comment));
     } catch (const xy::XYFileError& e) {
@@ -648,19 +626,7 @@ void frmXYEdit::cmdClipEinfuegen_Click() {
 }
 
 void frmXYEdit::CopyMarkedCells() {
-    QString out;
-    const vel::CellRange r = Grid->markedRange();
-    for (int row = std::max(r.r1, 0); row <= r.r2; ++row) {
-        QStringList cells;
-        for (int col = r.c1; col <= r.c2; ++col) {
-            const QModelIndex i = model_->index(row, col);
-            cells << (col == kColAus ? (i.data(Qt::CheckStateRole).toInt() == Qt::Checked ? "1" : "")
-                                     : i.data().toString());
-        }
-        if (!out.isEmpty()) out += "\r\n";
-        out += cells.join('\t');
-    }
-    QApplication::clipboard()->setText(out);
+    QApplication::clipboard()->setText(qs(xy::copyText(XYPunkte, Grid->markedRange(), decimalSep())));
 }
 
 void frmXYEdit::cmdExecManip_Click() {
@@ -739,7 +705,7 @@ bool frmXYEdit::eventFilter(QObject* obj, QEvent* ev) {
         if (obj != y[i]) continue;
         if (ev->type() == QEvent::FocusIn) QTimer::singleShot(0, y[i], [b = y[i]] { b->selectAll(); });
         if (ev->type() != QEvent::KeyPress) return false;
-        return reactors::filterNumericKey(y[i], static_cast<QKeyEvent*>(ev), [this, i](int& k) {
+        return plat::filterNumericKey(y[i], static_cast<QKeyEvent*>(ev), [this, i](int& k) {
             if (k == 3 || k == 22) return;
             if (k == 13) {
                 k = 0;

@@ -14,8 +14,10 @@ int XYListModel::columnCount(const QModelIndex& parent) const { return parent.is
 
 QVariant XYListModel::data(const QModelIndex& index, int role) const {
     const int row = index.row(), col = index.column();
+    // The texts come from the list's core, which the clipboard copy uses too.
+    auto text = [&] { return QString::fromStdString(xy::cellText(list_, row, col, sep_())); };
     if (placeholder()) {
-        if (role == Qt::DisplayRole && col == kColX) return QStringLiteral("leere Liste");
+        if (role == Qt::DisplayRole && col == kColX) return text();
         return {};
     }
     if (row < 0 || row >= static_cast<int>(list_.size())) return {};
@@ -23,9 +25,8 @@ QVariant XYListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        if (col == kColNr) return role == Qt::DisplayRole ? QVariant(QString::number(row + 1)) : QVariant();
-        if (col == kColX || col == kColY)
-            return QString::fromStdString(xy::generalText(col == kColX ? p.x : p.y, sep_()));
+        if (col == kColNr) return role == Qt::DisplayRole ? QVariant(text()) : QVariant();
+        if (col == kColX || col == kColY) return text();
         return {};
     case Qt::CheckStateRole:
         if (col == kColAus) return xy::isInactive(p) ? Qt::Checked : Qt::Unchecked;

@@ -11,7 +11,8 @@
 class XYListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int kColNr = 0, kColAus = 1, kColX = 2, kColY = 3;
+    static constexpr int kColNr = vel::xy::kNumberColumn, kColAus = vel::xy::kInactiveColumn, kColX = vel::xy::kXColumn,
+                         kColY = vel::xy::kYColumn;
 
     /** `decimalSep` gives the separator the cells show. */
     XYListModel(const vel::xy::XYList& list, std::function<char()> decimalSep, QObject* parent = nullptr);

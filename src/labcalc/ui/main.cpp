@@ -4,21 +4,25 @@
 #include "platform/ui/qt_messages.h"
 
 #include "platform/ui/german_ui.h"
+#include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    plat::GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Dosmo");
     plat::installGermanQtTexts(app);
     dosmo::DosmoState state;
     plat::QtMessages messages;
+    app.setMessages(&messages);
     MDIDosmo w(state, messages);
     messages.setParent(&w);
     QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
     plat::reportFirstPaint(&w);
     w.show();
-    return app.exec();
+    const int result = app.exec();
+    app.setMessages(nullptr); // the message boxes end before the application object
+    return result;
 }

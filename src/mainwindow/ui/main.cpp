@@ -10,13 +10,14 @@
 #include "platform/ui/screen.h"
 
 #include "platform/ui/german_ui.h"
+#include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    plat::GuardedApplication app(argc, argv);
     QApplication::setApplicationName("VELORAN");
     plat::installGermanQtTexts(app);
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     plat::QtCursorControl cursor;
     vel::Hourglass hourglass(cursor);
     plat::QtMessages msgs;
+    app.setMessages(&msgs);
     plat::RegistryForms forms(registry);
     plat::QtFileDialogs dialogs;
     vel::QtFileOpen openDialog(ws, msgs);
@@ -47,5 +49,7 @@ int main(int argc, char** argv) {
     plat::reportFirstPaint(&w);
     w.showMaximized();
     w.startUp(folder, args);
-    return app.exec();
+    const int result = app.exec();
+    app.setMessages(nullptr); // the message boxes end before the application object
+    return result;
 }

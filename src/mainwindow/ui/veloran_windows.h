@@ -3,7 +3,7 @@
 // share, and the one list of installers the program and its tests use alike.
 #include "evaluation/ui/frm_datedit.h"
 #include "mainwindow/ui/app_context.h"
-#include "reactors/ui/sim_context.h"
+#include "shared/ui/sim_context.h"
 #include "teaching/ui/teaching_context.h"
 
 class MDIVEL;

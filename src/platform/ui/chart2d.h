@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -156,8 +157,8 @@ struct ChartBinding {
     bool operator==(const ChartBinding&) const = default;
 };
 
-/** Picture formats: 1 bitmap (BMP in a file); 2, 3, 4 are vector formats (the
- *  metafile kinds of old), written as PDF; 5 a PNG bitmap, 6 an SVG drawing. */
+/** Picture formats: 1 bitmap (BMP in a file); 2, 3, 4 the vector formats,
+ *  all written as PDF; 5 a PNG bitmap, 6 an SVG drawing. */
 enum PictureFormat : int {
     PictureBitmap = 1,
     PictureMetafile = 2,
@@ -377,9 +378,17 @@ public:
     bool dataSaved(int group) const;
     /** Writes the whole chart (data, styles, texts, legend, axes, areas) to a file. */
     bool saveFile(const QString& path, QString* error = nullptr);
-    /** Reads a file written by saveFile. On any error the chart stays as it was
-     *  and `error` says what was wrong. */
-    bool loadFile(const QString& path, QString* error = nullptr);
+    /** The range of one axis as a chart file gives it. */
+    struct FileAxisRange {
+        double min = 0, max = 1;
+        bool logarithmic = false;
+    };
+    /** Why the owner of the chart cannot take an axis range a file gives (empty: it can). */
+    using AxisRangeCheck = std::function<QString(ChartAxis, const FileAxisRange&)>;
+    /** Reads a file written by saveFile. On any error, or an axis range that
+     *  `check` refuses, the chart stays as it was and `error` says what was
+     *  wrong and on which line. */
+    bool loadFile(const QString& path, QString* error = nullptr, const AxisRangeCheck& check = {});
 
     // --- pictures and printing ---------------------------------------------------------
     /** The chart as a bitmap of its own size. */

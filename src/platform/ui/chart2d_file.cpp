@@ -53,6 +53,10 @@ constexpr const char* kMagic = "VeloranChart";
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 constexpr int kMaxSeries = 1000;
 constexpr int kMaxLabels = 10000;
+// The largest font the font dialog offers, 512 points (683 pixels at 96 dpi):
+// a larger one would take gigabytes of glyph images to draw.
+constexpr double kMaxFontPoints = 512;
+constexpr int kMaxFontPixels = 683;
 
 // --- writing ----------------------------------------------------------------------
 
@@ -179,8 +183,11 @@ public:
         for (qsizetype i = 1; ok && i < fields.size() && i < 16; ++i) fields[i].toDouble(&ok);
         QFont f;
         if (!ok || !f.fromString(s)) fail(QStringLiteral("Schriftangabe unlesbar"));
+        if (f.pointSizeF() > kMaxFontPoints || f.pixelSize() > kMaxFontPixels)
+            fail(QStringLiteral("Schrift größer als %1 Punkt").arg(kMaxFontPoints));
         return f;
     }
+    int line() const { return line_; }
     void done() const {
         if (pos_ != tokens_.size()) fail(QStringLiteral("überzählige Angaben"));
     }
@@ -280,6 +287,7 @@ struct FileGroup {
     bool dataSaved = true;
 };
 struct FileAxis {
+    int line = 0; // of its axis record
     bool shown = true, titleVertical = false, grid = true;
     double min = 0, max = 1, tickStep = 0, gridStep = 0, numberStep = 0, originAt = 0;
     bool logarithmic = false, numbersVertical = false;
@@ -324,7 +332,7 @@ void writeText(Writer& w, const char* key, const ChartText& t) {
     w.flag(t.framed).font(t.font).text(t.text).endLine();
 }
 
-FileChart parse(const QByteArray& bytes) {
+FileChart parse(const QByteArray& bytes, const Chart2D::AxisRangeCheck& check) {
     Reader in(bytes);
     FileChart f;
     int version = 0;
@@ -374,6 +382,7 @@ FileChart parse(const QByteArray& bytes) {
         r.keyword("axis");
         r.keyword(axisName(a));
         FileAxis& ax = f.axes[a];
+        ax.line = r.line();
         ax.shown = r.flag();
         ax.titleVertical = r.flag();
         ax.min = r.number();
@@ -401,6 +410,11 @@ FileChart parse(const QByteArray& bytes) {
         ax.originAt = r.number();
         if (version >= 3) ax.numbersVertical = r.flag();
         r.done();
+    }
+    for (int a = 0; a < 3 && check; ++a) {
+        const FileAxis& ax = f.axes[a];
+        const QString refused = check(ChartAxis(a), {ax.min, ax.max, ax.logarithmic});
+        if (!refused.isEmpty()) throw FileError{QStringLiteral("Zeile %1: %2").arg(ax.line).arg(refused)};
     }
     {
         Record r = in.record();
@@ -568,7 +582,7 @@ bool Chart2D::saveFile(const QString& path, QString* error) {
     return true;
 }
 
-bool Chart2D::loadFile(const QString& path, QString* error) {
+bool Chart2D::loadFile(const QString& path, QString* error, const AxisRangeCheck& check) {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -581,7 +595,7 @@ bool Chart2D::loadFile(const QString& path, QString* error) {
     }
     FileChart f;
     try {
-        f = parse(file.readAll());
+        f = parse(file.readAll(), check);
     } catch (const FileError& e) {
         if (error) *error = QStringLiteral("Die Datei \"%1\" ist keine lesbare Diagrammdatei (%2).").arg(name, e.what);
         return false;

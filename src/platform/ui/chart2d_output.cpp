@@ -3,6 +3,9 @@
 #include "platform/ui/chart2d.h"
 #include "platform/ui/chart2d_vector_device.h"
 
+#include "shared/run_error.h"
+#include "shared/textfile.h"
+
 #include <qcustomplot.h>
 
 #include <QBuffer>
@@ -13,7 +16,6 @@
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace plat {
@@ -105,28 +107,35 @@ bool Chart2D::copyPicture(int format) {
     return true;
 }
 
+// The picture is made in memory and written by the replacing writer, which
+// checks every write, the flush to the disk and the rename: a picture that does
+// not fit whole (a full disk) leaves the old file as it was.
 bool Chart2D::savePicture(const QString& path, int format, QString* error) {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        if (format == PictureBitmap || format == PicturePng) {
-            QImageWriter writer(&file, format == PicturePng ? "PNG" : "BMP");
-            ok = writer.write(toImage());
-        } else if (format == PictureSvg) {
-            // The generator reports no write error: it draws into a buffer first.
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            ok = writeSvg(*this, &buffer) && file.write(buffer.data()) == buffer.data().size();
-        } else {
-            ok = writePdf(*this, &file);
-        }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool made = false;
+    if (format == PictureBitmap || format == PicturePng) {
+        QImageWriter writer(&buffer, format == PicturePng ? "PNG" : "BMP");
+        made = writer.write(toImage());
+    } else if (format == PictureSvg) {
+        made = writeSvg(*this, &buffer);
+    } else {
+        made = writePdf(*this, &buffer);
     }
-    ok = ok && file.commit();
-    if (!ok && error)
-        *error = QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden: %2")
-                     .arg(QFileInfo(path).fileName(), file.errorString());
-    if (!ok) file.cancelWriting();
-    return ok;
+    const QString name = QFileInfo(path).fileName();
+    if (!made) {
+        if (error) *error = QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden.").arg(name);
+        return false;
+    }
+    try {
+        vel::writeFileReplacing(path.toStdString(), buffer.data().toStdString());
+    } catch (const vel::RunError& e) {
+        if (error)
+            *error = QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden: %2")
+                         .arg(name, QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
 }
 
 bool Chart2D::print(QPrinter& printer, int format, int scaling, int left, int top, int w, int h) {

@@ -37,6 +37,8 @@ int twipsToPixelsX(double twips, const QWidget* w) { return twipsToPixels(twips,
 int twipsToPixelsY(double twips, const QWidget* w) { return twipsToPixels(twips, dpiY(w)); }
 int pixelsToTwipsX(double pixels, const QWidget* w) { return pixelsToTwips(pixels, dpiX(w)); }
 int pixelsToTwipsY(double pixels, const QWidget* w) { return pixelsToTwips(pixels, dpiY(w)); }
+double twipsPerPixelX(const QWidget* w) { return twipsPerPixel(dpiX(w)); }
+double twipsPerPixelY(const QWidget* w) { return twipsPerPixel(dpiY(w)); }
 
 int screenWidthTwips() {
     const QScreen* s = QGuiApplication::primaryScreen();

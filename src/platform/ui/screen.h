@@ -15,6 +15,11 @@ int twipsToPixelsY(double twips, const QWidget* w = nullptr);
 int pixelsToTwipsX(double pixels, const QWidget* w = nullptr);
 int pixelsToTwipsY(double pixels, const QWidget* w = nullptr);
 
+/** Twips in one horizontal / vertical pixel of the screen showing `w`, for
+ *  drawing at fractions of a pixel. */
+double twipsPerPixelX(const QWidget* w = nullptr);
+double twipsPerPixelY(const QWidget* w = nullptr);
+
 /** Width and height of the primary screen in whole twips. */
 int screenWidthTwips();
 int screenHeightTwips();

@@ -1,6 +1,6 @@
 #pragma once
-// Plain text on the system's default printer, line by line in one font, as
-// the old Printer.Print did: no dialog, no header, a new page when one is full.
+// Plain text on the system's default printer, line by line in one font, so a
+// list prints at one click: no dialog, no header, a new page when one is full.
 #include <QString>
 
 namespace plat {

@@ -1,8 +1,7 @@
 #pragma once
 // Pictures drawn on a window's surface in twips, kept as a persistent image
 // so they survive repainting: lines, arcs, filled circles and the
-// border-bounded flood fill of the reactor pictures (what the old windows did
-// with their drawing methods and GDI FloodFill).
+// border-bounded flood fill with which the reactor pictures colour their parts.
 #include <QColor>
 #include <QImage>
 #include <QPoint>

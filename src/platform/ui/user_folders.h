@@ -1,7 +1,7 @@
 #pragma once
 // Where the programs keep their session and protocol files, decided once at
-// start-up: in the program folder as always, unless it is not writable (a
-// folder installed by a package); then in the user's data folder, and the file
+// start-up: in the program folder, unless it is not writable (a folder
+// installed by a package); then in the user's data folder, and the file
 // dialogs start in the user's documents folder.
 #include <string>
 

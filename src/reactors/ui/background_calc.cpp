@@ -11,11 +11,11 @@ BackgroundCalc::~BackgroundCalc() {
     if (!worker_.joinable()) return;
     worker_.join(); // a calculation always ends: its work is bounded
     if (blocked_) window_->window()->setEnabled(true);
-    if (job_) hourglass_.HourglassOff();
+    busy_.reset();
 }
 
 void BackgroundCalc::start(const vel::Workspace& ws, Calc calc, Done done) {
-    hourglass_.HourglassOn();
+    busy_.emplace(hourglass_);
     auto job = std::make_shared<Job>();
     job->ws = ws;
     job_ = job;
@@ -62,7 +62,7 @@ void BackgroundCalc::finish(unsigned generation) {
         blocked_ = false;
         if (focus_) focus_->setFocus();
     }
-    hourglass_.HourglassOff();
+    busy_.reset();
     const Done done = std::move(done_);
     done(*job);
     emit finished();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -57,6 +58,7 @@ private:
 
     QWidget* window_;
     vel::Hourglass& hourglass_;
+    std::optional<vel::BusyScope> busy_; // from the start until the results are shown
     std::thread worker_;
     std::shared_ptr<Job> job_;
     Done done_;

@@ -116,7 +116,7 @@ void frmBatch::InitBatch() {
 void frmBatch::optInpSelect_Click(int index) {
     auto& ws = ws_;
     ws.BatchInpSelect = static_cast<int16_t>(index);
-    markPrescribed({13, 14}, index == 1 ? 13 : 14);
+    markPrescribed({13, 14}, {index == 1 ? 13 : 14});
     if (index == 0) showResult(14, ws.tReaktor);
     setVisible("fraKsi", kNoIndex, false);
 }
@@ -166,7 +166,9 @@ void frmBatch::cmdCalcBatch_Click() {
         [conversion](vel::Workspace& w, plat::Messages& m) {
             return conversion ? vel::BatchConversionSearch(w, m) : vel::ReactorAtTime(w, m, w.tReaktor);
         },
-        [this, conversion](vel::CalcOutcome r, const std::string& error) { showCalculation(r, error, conversion); });
+        [this, conversion](vel::CalcOutcome r, const std::string& error, const vel::Workspace&) {
+            showCalculation(r, error, conversion);
+        });
 }
 
 void frmBatch::calcFailed(const std::string& error) {

@@ -8,7 +8,6 @@
 #include "reactors/ui/stirrer_animation.h"
 #include "reactors/ui/tank_picture.h"
 #include "shared/numtext.h"
-#include "shared/run_error.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -292,16 +291,7 @@ void frmKaskade::setPerTankCaption(double totalTime) {
     lblZeitProKessel->setText(QString::fromStdString(vel::TimePerTankText(ws_, totalTime, stages(), decimalSep())));
 }
 
-void frmKaskade::optCalcKask_Click(int index) {
-    ws_.ContiModus = static_cast<int16_t>(index);
-    const vel::ContiModeBoxes m = vel::ContiModeBoxesOf(index);
-    for (int i = vel::kBoxU; i <= vel::kBoxTau; ++i) {
-        const bool given = i == m.given[0] || i == m.given[1];
-        QLineEdit* e = inp(i);
-        e->setReadOnly(!given);
-        e->setStyleSheet(given ? "background-color: rgb(255, 255, 255);" : "background-color: rgb(255, 255, 192);");
-    }
-}
+void frmKaskade::optCalcKask_Click(int index) { chooseContiMode(index); }
 
 // ---------------------------------------------------------------- the stages
 
@@ -447,7 +437,7 @@ void frmKaskade::beginSequence(Sequence kind, int intervalMs) {
     shield_->show();
     shield_->raise();
     shield_->setFocus();
-    ctx_.app.hourglass.HourglassOn();
+    sequenceBusy_.emplace(ctx_.app.hourglass);
     sequenceTimer_.start(intervalMs);
 }
 
@@ -456,7 +446,7 @@ void frmKaskade::stopSequence() {
     sequenceTimer_.stop();
     sequence_ = Sequence::None;
     shield_->hide();
-    ctx_.app.hourglass.HourglassOff();
+    sequenceBusy_.reset();
 }
 
 void frmKaskade::sequenceStep() {
@@ -516,9 +506,7 @@ void frmKaskade::cmdStart_Click() {
     auto& msgs = ctx_.app.msgs;
     if (sequenceRunning()) return;
     for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
-    VKessel = shownValue(vel::kBoxV);
-    ws.VStrom = shownValue(vel::kBoxVStrom);
-    ws.tReaktor = shownValue(vel::kBoxTau);
+    readContiQuantities(VKessel, false); // the conversion is the cascade's result
     const int mode = ws.ContiModus;
 
     bool orderReset = false;
@@ -534,15 +522,17 @@ void frmKaskade::cmdStart_Click() {
     }
     if (vel::FeedAtEquilibrium(ws)) msgs.msgBox(vel::FeedAtEquilibriumText(), plat::Information, "Hinweis");
 
-    ctx_.app.hourglass.HourglassOn();
-    const vel::CascadeRun run = vel::RunCascade(ws, N, mode, VKessel, ws.VStrom, cStufe_, UStufe_);
     const char sep = decimalSep();
-    for (int k = 1; k <= N; ++k) {
-        for (int j = 1; j <= 5; ++j)
-            setText("cA", 5 * (k - 1) + j, plat::Prop::Text, num::singleText(static_cast<float>(cStufe_(k, j))));
-        setCaption("lblUA", k, vel::StageConversionText(UStufe_[static_cast<std::size_t>(k)], sep));
+    vel::CascadeRun run;
+    {
+        const vel::BusyScope busy(ctx_.app.hourglass);
+        run = vel::RunCascade(ws, N, mode, VKessel, ws.VStrom, cStufe_, UStufe_);
+        for (int k = 1; k <= N; ++k) {
+            for (int j = 1; j <= 5; ++j)
+                setText("cA", 5 * (k - 1) + j, plat::Prop::Text, num::singleText(static_cast<float>(cStufe_(k, j))));
+            setCaption("lblUA", k, vel::StageConversionText(UStufe_[static_cast<std::size_t>(k)], sep));
+        }
     }
-    ctx_.app.hourglass.HourglassOff();
 
     stirrers_->stop();
     if (run.failed()) {
@@ -555,7 +545,7 @@ void frmKaskade::cmdStart_Click() {
         }
         setEnabled("cmdDiagram", kNoIndex, false);
         cmdDiagram2->setEnabled(false);
-        if (run.error) msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdCalc/CalcCascade");
+        if (run.error) sayCalcError("Meldung von Sub cmdCalc/CalcCascade");
         if (txtNKask->isVisible()) txtNKask->setFocus();
         return;
     }
@@ -600,20 +590,10 @@ void frmKaskade::cmdStart_Click() {
 void frmKaskade::cmdDiagram_Click() {
     auto& ws = ws_;
     ws.KaskadeTauAchse = 0;
-    ws.UA = shownValue(vel::kBoxU);
-    VKessel = shownValue(vel::kBoxV);
-    ws.VStrom = shownValue(vel::kBoxVStrom);
-    ws.tReaktor = shownValue(vel::kBoxTau);
-    int16_t flag = 0;
-    try {
-        vel::CalcCascadeStageDiagram(ws, cStufe_, ws.NKaskade, flag);
-    } catch (const vel::RunError&) {
-        flag = vel::kTrue;
-    }
-    if (flag != 0) {
-        ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram");
+    readContiQuantities(VKessel);
+    if (!runEngineOrSay([&](int16_t& flag) { vel::CalcCascadeStageDiagram(ws, cStufe_, ws.NKaskade, flag); },
+                        "Meldung von Sub cmdDiagram"))
         return;
-    }
     // The focus first: given afterwards it would bring this window back over the chart.
     if (txtNKask->isVisible()) txtNKask->setFocus();
     handCurvesToChart();
@@ -622,29 +602,13 @@ void frmKaskade::cmdDiagram_Click() {
 void frmKaskade::cmdDiagram2_Click() {
     auto& ws = ws_;
     ws.KaskadeTauAchse = vel::kTrue;
-    ws.UA = shownValue(vel::kBoxU);
-    VKessel = shownValue(vel::kBoxV);
-    ws.VStrom = shownValue(vel::kBoxVStrom);
-    ws.tReaktor = shownValue(vel::kBoxTau);
-    // The sweep ends at twice the residence time; the stages shown (and drawn
-    // by "Diagramm c(N)") stay those of the run.
-    vel::Array2D<double> sweep = cStufe_;
-    const vel::Array2D<double> keepInlets = ws.cKaskade;
-    const double keepUA = ws.UA;
-    int16_t flag = 0;
-    ctx_.app.hourglass.HourglassOn();
-    try {
-        vel::CalcCascadeTimeDiagram(ws, ws.ModelNr, ws.tReaktor, sweep, flag);
-    } catch (const vel::RunError&) {
-        flag = vel::kTrue;
-    }
-    ctx_.app.hourglass.HourglassOff();
-    ws.cKaskade = keepInlets;
-    ws.UA = keepUA;
-    if (flag != 0) {
-        ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram2");
+    readContiQuantities(VKessel);
+    // The sweep's stages are its own: those shown (and drawn by "Diagramm
+    // c(N)") stay those of the run.
+    vel::Array2D<double> sweep;
+    if (!runEngineOrSay([&](int16_t& flag) { vel::CalcCascadeTimeDiagram(ws, ws.ModelNr, ws.tReaktor, sweep, flag); },
+                        "Meldung von Sub cmdDiagram2"))
         return;
-    }
     if (txtNKask->isVisible()) txtNKask->setFocus(); // before the chart comes to the front
     handCurvesToChart();
     markResidenceTime();

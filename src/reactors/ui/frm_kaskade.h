@@ -5,13 +5,15 @@
 // by stage on a timer, turns the stirrers, hands one protocol row per stage
 // to the protocol and draws the staircase over the stages or the outlet over
 // the residence time.
-#include "reactors/ui/sim_window.h"
 #include "shared/array2d.h"
+#include "shared/general.h"
+#include "shared/ui/sim_window.h"
 
 #include <QTimer>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<StirrerAnimation> stirrers_;
     QTimer sequenceTimer_;
     Sequence sequence_ = Sequence::None;
+    std::optional<vel::BusyScope> sequenceBusy_; // while a sequence runs
     int sequenceNext_ = 0;
     int widthTwips_ = kNarrowWidth;
     bool inNChange_ = false;

@@ -8,7 +8,6 @@
 #include "reactors/ui/stirrer_animation.h"
 #include "reactors/ui/tank_picture.h"
 #include "shared/general.h"
-#include "shared/run_error.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -110,11 +109,6 @@ void frmRKconti::build() {
 
     cmfHelp = new QPushButton("Hilfe");
     registerControl("cmfHelp", kNoIndex, cmfHelp);
-    // help on the way of calculation of the chosen mode: hidden, nothing enables it
-    cmdHelp = new QPushButton("Hilfe zum Rechenweg unsichtbar");
-    registerControl("cmdHelp", kNoIndex, cmdHelp);
-    cmdHelp->hide();
-    cmdHelp->setEnabled(false);
     top->addLayout(makeBottomRow({makeEscButton("Schließen <Esc>"), cmfHelp, makeProtocolButton()}));
 
     stirrer_ = std::make_unique<StirrerAnimation>(*picture, kBladeTop, kBladeBottom);
@@ -123,7 +117,6 @@ void frmRKconti::build() {
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
     connect(chkAnimation, &QCheckBox::toggled, this, [this] { chkAnimation_Click(); });
     connect(cmfHelp, &QPushButton::clicked, this, [this] { showHelp(7015); });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { showHelp(9000 + ws_.ContiModus); });
 }
 
 // ---------------------------------------------------------------- load and activation
@@ -172,17 +165,7 @@ void frmRKconti::InitRKconti() {
     for (int i = 5; i <= 9; ++i) setText("Inp", i, plat::Prop::Text, "");
 }
 
-void frmRKconti::optCalcConti_Click(int index) {
-    ws_.ContiModus = static_cast<int16_t>(index);
-    const vel::ContiModeBoxes m = vel::ContiModeBoxesOf(index);
-    for (int i = vel::kBoxU; i <= vel::kBoxTau; ++i) {
-        const bool given = i == m.given[0] || i == m.given[1];
-        QLineEdit* e = inp(i);
-        e->setReadOnly(!given);
-        e->setStyleSheet(given ? "background-color: rgb(255, 255, 255);" : "background-color: rgb(255, 255, 192);");
-    }
-    setVisible("fraKsi", kNoIndex, false);
-}
+void frmRKconti::optCalcConti_Click(int index) { chooseContiMode(index); }
 
 void frmRKconti::Inp_Change(int index) {
     if (keepDecimalPoint(index) || !takeInputTyped()) return;
@@ -209,10 +192,7 @@ void frmRKconti::cmdCalc_Click() {
     auto& msgs = ctx_.app.msgs;
     for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
     for (int i = 1; i <= 5; ++i) ws.cEnd[static_cast<std::size_t>(i)] = shownValue(4 + i);
-    ws.UA = shownValue(vel::kBoxU);
-    VReaktor = shownValue(vel::kBoxV);
-    ws.VStrom = shownValue(vel::kBoxVStrom);
-    ws.tReaktor = shownValue(vel::kBoxTau);
+    readContiQuantities(VReaktor);
     const int mode = ws.ContiModus;
 
     bool orderReset = false;
@@ -232,17 +212,13 @@ void frmRKconti::cmdCalc_Click() {
         msgs.msgBox(vel::FeedAtEquilibriumText(), plat::Information, "Hinweis");
     }
 
-    int16_t notReachable = 0, error = 0;
-    ctx_.app.hourglass.HourglassOn();
-    try {
+    int16_t notReachable = 0;
+    const bool ok = runEngine([&](int16_t& error) {
         vel::CalcRKcontiSteadyState(ws, msgs, ws.ModelNr, static_cast<int16_t>(mode), ws.UA, VReaktor, ws.VStrom, ws.tReaktor,
                                     ws.cEnd, ws.ksi, notReachable, error);
-    } catch (const vel::RunError&) {
-        error = vel::kTrue;
-    }
-    ctx_.app.hourglass.HourglassOff();
+    });
 
-    if (notReachable == 0 && error == 0) {
+    if (notReachable == 0 && ok) {
         const double values[] = {ws.UA, VReaktor, ws.VStrom, ws.tReaktor};
         for (int box : vel::ContiModeBoxesOf(mode).computed) showResult(box, values[box - vel::kBoxU]);
         for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
@@ -262,7 +238,7 @@ void frmRKconti::cmdCalc_Click() {
         setEnabled("cmdDiagram", kNoIndex, false);
         setEnabled("cmdShowKsi", kNoIndex, false);
     }
-    if (error != 0) msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
+    if (!ok) sayCalcError(kErrorTitle);
     if (notReachable != 0 && ws.ModelNr == 7 && mode <= 1)
         msgs.msgBox("für den gewünschten Umsatz ist die Anfangskonzentration von Stoff B nicht ausreichend", plat::Critical,
                     kNotPossible);
@@ -282,32 +258,10 @@ void frmRKconti::storeResultRow() {
 
 void frmRKconti::cmdDiagram_Click() {
     auto& ws = ws_;
-    ws.UA = shownValue(vel::kBoxU);
-    VReaktor = shownValue(vel::kBoxV);
-    ws.VStrom = shownValue(vel::kBoxVStrom);
-    ws.tReaktor = shownValue(vel::kBoxTau);
-    // The sweep leaves its last point (twice the residence time) in the
-    // workspace; the window keeps showing its own result, so the extents and
-    // the flow a later time-unit change converts stay those of that result.
-    const auto keepEnd = ws.cEnd;
-    const auto keepKsi = ws.ksi;
-    const double keepUA = ws.UA, keepVStrom = ws.VStrom;
-    int16_t flag = 0;
-    ctx_.app.hourglass.HourglassOn();
-    try {
-        vel::CalcRKcontiDiagram(ws, ws.ModelNr, ws.tReaktor, flag);
-    } catch (const vel::RunError&) {
-        flag = vel::kTrue;
-    }
-    ctx_.app.hourglass.HourglassOff();
-    ws.cEnd = keepEnd;
-    ws.ksi = keepKsi;
-    ws.UA = keepUA;
-    ws.VStrom = keepVStrom;
-    if (flag != 0) {
-        ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram");
+    readContiQuantities(VReaktor);
+    if (!runEngineOrSay([&ws](int16_t& flag) { vel::CalcRKcontiDiagram(ws, ws.ModelNr, ws.tReaktor, flag); },
+                        "Meldung von Sub cmdDiagram"))
         return;
-    }
     handCurvesToChart();
     markResidenceTime();
 }
@@ -323,35 +277,9 @@ void frmRKconti::DrawRKcontiReactor(double U) {
     plat::TwipsPicture& p = *picture;
     const QColor conversion = plat::colorOfRgb(vel::ConversionColour(U));
     p.clear();
-    p.setForeColor(Qt::black);
-    p.setNotXorPen(false);
-    p.setPenWidth(3);
-    p.line(1020, 3500, 1020, 2100);
-    p.setPenWidth(2);
-    p.line(320, 2400, 1720, 2400);
-    p.line(950, 4000, 320, 3700);
-    p.line(320, 3700, 320, 2700);
-    p.setPenWidth(1);
-    p.line(320, 2950, 1720, 2950);
-    p.setPenWidth(2);
-    p.line(1720, 2700, 1720, 3700);
-    p.line(1720, 3700, 1090, 4000);
-    p.line(1090, 4000, 1090, 4200);
-    p.line(950, 4200, 950, 4000);
-    p.line(950, 4200, 1090, 4200);
-    p.line(320, 3700, 320, 2400);
-    p.line(1720, 2400, 1720, 3700);
-    // the liquid below the surface, the cone and the outlet pipe
-    p.setFillColor(conversion);
-    p.floodFill(1020, 3900);
-    p.line(1020, 3500, 1020, 2650);
-    p.setPenWidth(1);
-    const double w = StirrerAnimation::kWide * StirrerAnimation::kUnit;
-    p.line(kBladeX - w, kBladeTop, kBladeX + w, kBladeBottom);
-    p.line(kBladeX + w, kBladeBottom, kBladeX + w, kBladeTop);
-    p.line(kBladeX + w, kBladeTop, kBladeX - w, kBladeBottom);
-    p.line(kBladeX - w, kBladeBottom, kBladeX - w, kBladeTop);
-    // the feed funnel, always yellow
+    // the cascade's tank, drawn higher with its shaft up to the picture's top
+    reactors::drawTankBody(p, {kBladeX, kTankUp, 300}, conversion);
+    // the feed funnel into the tank, always yellow
     reactors::drawArrow(p, 620, 2300);
     p.setFillColor(QColor(255, 255, 0));
     p.floodFill(620, 2500);

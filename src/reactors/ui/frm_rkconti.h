@@ -5,7 +5,7 @@
 // and the outlet, colours the tank by the conversion, turns its stirrer,
 // hands a result row to the protocol and draws the outlet over the residence
 // time.
-#include "reactors/ui/sim_window.h"
+#include "shared/ui/sim_window.h"
 
 #include <memory>
 
@@ -21,8 +21,10 @@ class frmRKconti : public SimWindowBase {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmRKconti";
+    /** The tank stands this much higher than a tank of the cascade (twips). */
+    static constexpr double kTankUp = 400;
     /** Centre and rows of the stirrer blade, in window twips. */
-    static constexpr double kBladeX = 1020, kBladeTop = 3300, kBladeBottom = 3500;
+    static constexpr double kBladeX = 1020, kBladeTop = 3700 - kTankUp, kBladeBottom = 3900 - kTankUp;
 
     explicit frmRKconti(SimContext& ctx);
     ~frmRKconti() override;
@@ -43,7 +45,7 @@ public:
     /** The reaction volume the window keeps (m^3). */
     double VReaktor = 0;
 
-    QPushButton *cmdCalc, *cmdStop, *cmdReset_k, *cmfHelp, *cmdHelp;
+    QPushButton *cmdCalc, *cmdStop, *cmdReset_k, *cmfHelp;
     QRadioButton* optCalcConti[5];
     QCheckBox* chkAnimation;
     QLabel* Label7;

@@ -1,10 +1,10 @@
 #include "reactors/ui/frm_rohrreaktor.h"
 
-#include "engine/conc_at_time.h"
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
+#include "reactors/conti_calc.h"
 #include "reactors/reactor_calc.h"
-#include "shared/numtext.h"
+#include "reactors/ui/tank_picture.h"
 #include "shared/run_error.h"
 
 #include <QGridLayout>
@@ -136,7 +136,7 @@ void frmRohrreaktor::InitRohr() {
 void frmRohrreaktor::optInpSelect_Click(int index) {
     ws_.RohrInpSelect = static_cast<int16_t>(index);
     static const int kBox[] = {14, 15, 13};
-    markPrescribed({13, 14, 15}, kBox[index]);
+    markPrescribed({13, 14, 15}, {kBox[index]});
     setVisible("fraKsi", kNoIndex, false);
 }
 
@@ -187,21 +187,24 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
             refuse(eq.refusal, kRefusedTitle);
             return;
         }
-        if (mode == vel::kTubeTimeGiven) ws.lRohr = vel::fin(ws.tReaktor * ws.vRohr);
-        else if (mode == vel::kTubeLengthGiven) ws.tReaktor = vel::checkedDiv(ws.lRohr, ws.vRohr);
     } catch (const vel::RunError& e) {
         calcFailed(e.what());
         return;
     }
-    runCalculation(
-        [mode](vel::Workspace& w, plat::Messages& m) {
-            return mode == vel::kTubeConversionGiven ? vel::TubeConversionSearch(w, m) : vel::ReactorAtTime(w, m, w.tReaktor);
-        },
-        [this, mode](vel::CalcOutcome r, const std::string& error) { showCalculation(r, error, mode); });
+    runCalculation([mode](vel::Workspace& w, plat::Messages& m) { return vel::RunTube(w, m, mode); },
+                   [this, mode](vel::CalcOutcome r, const std::string& error, const vel::Workspace& run) {
+                       // the length of a given time, and with a result its conversion and extents
+                       ws_.lRohr = run.lRohr;
+                       if (r == vel::CalcOutcome::Ok && error.empty()) {
+                           ws_.UA = run.UA;
+                           ws_.ksi = run.ksi;
+                       }
+                       showCalculation(r, error, mode);
+                   });
 }
 
 void frmRohrreaktor::calcFailed(const std::string& error) {
-    // where the old handler's trap ended silently, the user is told why
+    // the user learns why no result follows, and the diagram waits for one
     setEnabled("cmdDiagram", kNoIndex, false);
     ctx_.app.msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws_.CrLf + error, plat::Critical, kErrorTitle);
 }
@@ -221,22 +224,14 @@ void frmRohrreaktor::showCalculation(vel::CalcOutcome r, const std::string& erro
             msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
         return;
     }
-    try {
-        for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
-        if (mode == vel::kTubeConversionGiven) {
-            showResult(14, ws.tReaktor);
-            ws.lRohr = vel::fin(ws.tReaktor * ws.vRohr);
-            showResult(15, ws.lRohr);
-        } else {
-            if (mode == vel::kTubeTimeGiven) showResult(15, ws.lRohr);
-            else showResult(14, ws.tReaktor);
-            ws.UA = vel::ConversionOfA(ws);
-            showResult(13, ws.UA);
-        }
-        vel::CalcKsi(ws, ws.ksi);
-    } catch (const vel::RunError& e) {
-        calcFailed(e.what());
-        return;
+    for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
+    if (mode == vel::kTubeConversionGiven) {
+        showResult(14, ws.tReaktor);
+        showResult(15, ws.lRohr);
+    } else {
+        if (mode == vel::kTubeTimeGiven) showResult(15, ws.lRohr);
+        else showResult(14, ws.tReaktor);
+        showResult(13, ws.UA);
     }
     setEnabled("cmdShowKsi", kNoIndex, true);
     setEnabled("cmdDiagram", kNoIndex, true);
@@ -257,17 +252,6 @@ void frmRohrreaktor::storeResultRow() {
 }
 
 // ---------------------------------------------------------------- picture
-
-void frmRohrreaktor::drawArrow(double cx, double cy) {
-    plat::TwipsPicture& p = *picture;
-    p.line(cx - 70, cy, cx - 70, cy - 200);
-    p.line(cx - 70, cy - 200, cx + 70, cy - 200);
-    p.line(cx + 70, cy - 200, cx + 70, cy);
-    p.line(cx + 70, cy, cx + 140, cy);
-    p.line(cx + 140, cy, cx, cy + 250);
-    p.line(cx, cy + 250, cx - 140, cy);
-    p.line(cx - 140, cy, cx - 70, cy);
-}
 
 void frmRohrreaktor::DrawRohr(double U) {
     constexpr double pi = std::numbers::pi;
@@ -291,10 +275,11 @@ void frmRohrreaktor::DrawRohr(double U) {
     p.floodFill(550, 2650);
 
     p.setPenWidth(1);
-    drawArrow(550, 2300);
+    // the arrows' heads at y = 2300 and 3900, filled from there
+    reactors::drawArrow(p, 550, 2100);
     p.setFillColor(QColor(255, 255, 0));
     p.floodFill(550, 2300);
-    drawArrow(1550, 3900);
+    reactors::drawArrow(p, 1550, 3700);
     p.setFillColor(ws_.tReaktor != 0 ? plat::colorOfRgb(vel::ConversionColour(U)) : p.backColor());
     p.floodFill(1550, 3900);
 }

@@ -3,7 +3,7 @@
 // constants, flow velocity and one of reaction time, tube length or
 // conversion; computes the other two and the outlet, shows the extents, draws
 // the profile along the tube and colours the outlet arrow of its picture.
-#include "reactors/ui/sim_window.h"
+#include "shared/ui/sim_window.h"
 
 class QLabel;
 class QRadioButton;
@@ -43,5 +43,4 @@ private:
     void showCalculation(vel::CalcOutcome r, const std::string& error, int mode);
     void calcFailed(const std::string& error);
     void storeResultRow();
-    void drawArrow(double cx, double cy);
 };

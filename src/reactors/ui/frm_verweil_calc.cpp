@@ -3,9 +3,9 @@
 #include "chart/ui/grafik.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/mdi_frames.h"
+#include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
 #include "reactors/residence_calc.h"
-#include "reactors/ui/numeric_keys.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 
@@ -289,7 +289,7 @@ bool frmVerweilCalc::eventFilter(QObject* obj, QEvent* ev) {
     auto* box = qobject_cast<QLineEdit*>(obj);
     if (box && ev->type() == QEvent::FocusIn) QTimer::singleShot(0, box, [box] { box->selectAll(); });
     if (box && box != txtNKask && ev->type() == QEvent::KeyPress)
-        return reactors::filterNumericKey(box, static_cast<QKeyEvent*>(ev), [](int& k) {
+        return plat::filterNumericKey(box, static_cast<QKeyEvent*>(ev), [](int& k) {
             if (k == 3 || k == 22) return;
             if (k == 13 || !vel::CheckNumKey(k)) k = 0;
         });

@@ -2,12 +2,12 @@
 
 #include "platform/ui/number_box.h"
 
-#include "platform/ui/mdi_frames.h"
 #include "engine/conc_at_time.h"
+#include "platform/ui/mdi_frames.h"
+#include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
 #include "reactors/sim_family.h"
 #include "reactors/single_point.h"
-#include "reactors/ui/numeric_keys.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 
@@ -141,7 +141,7 @@ void frmVGraphCalc::Form_Load() {
 
 bool frmVGraphCalc::eventFilter(QObject* obj, QEvent* ev) {
     if (obj == txtX && ev->type() == QEvent::KeyPress)
-        return reactors::filterNumericKey(txtX, static_cast<QKeyEvent*>(ev), [this](int& k) { txtX_KeyPress(k); });
+        return plat::filterNumericKey(txtX, static_cast<QKeyEvent*>(ev), [this](int& k) { txtX_KeyPress(k); });
     if (obj == txtX && ev->type() == QEvent::FocusIn) {
         txtX->selectAll();
         QTimer::singleShot(0, txtX, [this] { txtX->selectAll(); });

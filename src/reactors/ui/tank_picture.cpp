@@ -15,35 +15,41 @@ void drawArrow(plat::TwipsPicture& p, double x, double y) {
     p.line(x - 140, y + 200, x - 70, y + 200);
 }
 
-void drawStirredTank(plat::TwipsPicture& p, int i, const QColor& liquid) {
-    const double x = tankCentre(i);
+void drawTankBody(plat::TwipsPicture& p, const TankPlace& at, const QColor& liquid) {
+    const double x = at.x;
+    auto line = [&p, &at](double x1, double y1, double x2, double y2) { p.line(x1, y1 - at.up, x2, y2 - at.up); };
     p.setNotXorPen(false);
     p.setForeColor(Qt::black);
     p.setPenWidth(3);
-    p.line(x, 3900, x, 2460);
+    line(x, 3900, x, 2800 - at.shaft);
     p.setPenWidth(2);
-    p.line(x - 700, 2800, x + 700, 2800);
-    p.line(x - 70, 4400, x - 700, 4100);
-    p.line(x - 700, 4100, x - 700, 3100);
+    line(x - 700, 2800, x + 700, 2800);
+    line(x - 70, 4400, x - 700, 4100);
+    line(x - 700, 4100, x - 700, 3100);
     p.setPenWidth(1);
-    p.line(x - 700, 3350, x + 700, 3350);
+    line(x - 700, 3350, x + 700, 3350);
     p.setPenWidth(2);
-    p.line(x + 700, 3100, x + 700, 4100);
-    p.line(x + 700, 4100, x + 70, 4400);
-    p.line(x + 70, 4400, x + 70, 4600);
-    p.line(x - 70, 4600, x - 70, 4400);
-    p.line(x - 70, 4600, x + 70, 4600);
-    p.line(x - 700, 4100, x - 700, 2800);
-    p.line(x + 700, 2800, x + 700, 4100);
+    line(x + 700, 3100, x + 700, 4100);
+    line(x + 700, 4100, x + 70, 4400);
+    line(x + 70, 4400, x + 70, 4600);
+    line(x - 70, 4600, x - 70, 4400);
+    line(x - 70, 4600, x + 70, 4600);
+    line(x - 700, 4100, x - 700, 2800);
+    line(x + 700, 2800, x + 700, 4100);
     p.setFillColor(liquid);
-    p.floodFill(x, 4300);
-    p.line(x, 3900, x, 3050);
+    p.floodFill(x, 4300 - at.up);
+    line(x, 3900, x, 3050);
     p.setPenWidth(1);
     const double w = StirrerAnimation::kWide * StirrerAnimation::kUnit;
-    p.line(x - w, 3700, x + w, 3900);
-    p.line(x + w, 3900, x + w, 3700);
-    p.line(x + w, 3700, x - w, 3900);
-    p.line(x - w, 3900, x - w, 3700);
+    line(x - w, 3700, x + w, 3900);
+    line(x + w, 3900, x + w, 3700);
+    line(x + w, 3700, x - w, 3900);
+    line(x - w, 3900, x - w, 3700);
+}
+
+void drawStirredTank(plat::TwipsPicture& p, int i, const QColor& liquid) {
+    const double x = tankCentre(i);
+    drawTankBody(p, {x}, liquid);
     drawArrow(p, x - 400, 2340);
     drawArrow(p, x - 10, 4610);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The row of stirred tanks of the cascade and the tracer windows: tank i is
-// centred at x = 1240 + 1920 (i - 1) twips, joined to the next by a pipe from
-// its outlet over the top into the next tank's inlet.
+// The stirred tanks of the reactor pictures. In the row of the cascade and
+// the tracer windows tank i is centred at x = 1240 + 1920 (i - 1) twips,
+// joined to the next by a pipe from its outlet over the top into the next
+// tank's inlet; the single stirred tank is the same tank drawn higher.
 #include <QColor>
 
 namespace plat {
@@ -17,9 +18,21 @@ inline double tankCentre(int i) { return 1240 + 1920.0 * (i - 1); }
  *  wide; head from y + 200 (280 wide) to its tip at y + 450. */
 void drawArrow(plat::TwipsPicture& p, double x, double y);
 
-/** Draws tank i in black: walls, cone, outlet pipe, liquid level, the liquid
- *  filled with `liquid`, shaft, blade at its wide figure, and the outlines of
- *  the inlet and outlet arrows (left unfilled). */
+/** Where a tank is drawn: its centre x, how far above the row of the
+ *  cascade (rim at y = 2800 twips) it stands, and how far its shaft reaches
+ *  above the rim. */
+struct TankPlace {
+    double x = 0;
+    double up = 0;
+    double shaft = 340;
+};
+
+/** Draws a tank in black: walls, cone, outlet pipe, liquid level, the liquid
+ *  filled with `liquid`, shaft and blade at its wide figure. */
+void drawTankBody(plat::TwipsPicture& p, const TankPlace& at, const QColor& liquid);
+
+/** Draws tank i of the row: its body and the outlines of the inlet and
+ *  outlet arrows (left unfilled). */
 void drawStirredTank(plat::TwipsPicture& p, int i, const QColor& liquid);
 
 /** Colours tank i: liquid, outlet arrow and blade triangles in `own`, and

@@ -61,9 +61,6 @@ frmMonteCarlo::~frmMonteCarlo() {
     ctx_.sim.app.registry.unregisterForm(this);
 }
 
-double frmMonteCarlo::twipsPerPixelX() const { return 1440.0 / logicalDpiX(); }
-double frmMonteCarlo::twipsPerPixelY() const { return 1440.0 / logicalDpiY(); }
-
 QWidget* frmMonteCarlo::frame() const {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
     return const_cast<frmMonteCarlo*>(this);
@@ -297,12 +294,12 @@ void frmMonteCarlo::resizeEvent(QResizeEvent* e) {
 }
 
 void frmMonteCarlo::Form_Resize() {
-    auto px = [this](double t) { return int(std::lround(t / twipsPerPixelX())); };
-    auto py = [this](double t) { return int(std::lround(t / twipsPerPixelY())); };
+    auto px = [this](double t) { return plat::twipsToPixelsX(t, this); };
+    auto py = [this](double t) { return plat::twipsToPixelsY(t, this); };
     // The rules speak of the whole window's size, frame included.
     const QWidget* f = frame();
-    const double W = f->width() * twipsPerPixelX();
-    const double H = f->height() * twipsPerPixelY();
+    const double W = f->width() * plat::twipsPerPixelX(this);
+    const double H = f->height() * plat::twipsPerPixelY(this);
     const int startTop = py(H - 1280), startLeft = px(W - 1400);
     const int startH = cmdStart->height();
     cmdStart->move(startLeft, startTop);
@@ -389,7 +386,8 @@ void frmMonteCarlo::colourHeadline() {
 QPointF frmMonteCarlo::moleculeCentre(long index) const {
     const long s = std::max(1L, long(std::lround(seite_)));
     const long r = (index - 1) / s + 1, c = (index - 1) % s + 1;
-    return {(brettX_ + c * zelle_ - zelle_ / 2) / twipsPerPixelX(), (brettY_ + r * zelle_ - zelle_ / 2) / twipsPerPixelY()};
+    return {(brettX_ + c * zelle_ - zelle_ / 2) / plat::twipsPerPixelX(this),
+            (brettY_ + r * zelle_ - zelle_ / 2) / plat::twipsPerPixelY(this)};
 }
 
 void frmMonteCarlo::ZeichneBrett() {
@@ -397,7 +395,7 @@ void frmMonteCarlo::ZeichneBrett() {
     picture_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     picture_.fill(palette().color(QPalette::Window));
     if (board_.N0 <= 0) return;
-    const double tx = twipsPerPixelX(), ty = twipsPerPixelY();
+    const double tx = plat::twipsPerPixelX(this), ty = plat::twipsPerPixelY(this);
     const double W = frame()->width() * tx;
     brettX_ = std::lround(W / 2 + 175);
     brettY_ = std::lround(Chart2D2->QWidget::y() * ty);
@@ -436,7 +434,7 @@ void frmMonteCarlo::ZeichneBrett() {
 }
 
 void frmMonteCarlo::ZeichneMolekuel(long index, int32_t farbe) {
-    const double tx = twipsPerPixelX(), ty = twipsPerPixelY();
+    const double tx = plat::twipsPerPixelX(this), ty = plat::twipsPerPixelY(this);
     const QPointF c = moleculeCentre(index);
     if (BlitzAn) {
         // Shown on the screen only: the next tick's repaint takes it away.

@@ -101,8 +101,6 @@ private:
     /** Width the window needs to show its frames and its row of buttons side by side. */
     int neededWidth() const;
     QWidget* frame() const;
-    double twipsPerPixelX() const;
-    double twipsPerPixelY() const;
 
     TeachingContext& ctx_;
     vel::Workspace& ws_;

@@ -501,6 +501,27 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
     EXPECT_EQ(ws.KurvenZuZeichnen, 0);
 }
 
+TEST_F(FittingWindowTest, ATemperatureWithoutAFiniteRateConstantDrawsNoCurveAndNoMessage) {
+    std::vector<std::array<double, 3>> pts;
+    for (double T : {300.0, 330.0, 360.0})
+        for (int i = 0; i <= 4; ++i) pts.push_back({i / 4.0, std::exp(-0.5 * i / 4.0), T});
+    data(pts);
+    trigger("mnuNonIsothermFitting(1)");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ws.AnzKurven, 3);
+    // EA = -1E7: exp(-EA/(R T)) leaves the Double range at every temperature
+    w->inp(11)->setText("-1E7");
+    w->cmdDrawNewCurve->click();
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(ws.AnzKurven, 0);
+    w->inp(11)->setText("100");
+    w->cmdDrawNewCurve->click();
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(ws.AnzKurven, 3);
+}
+
 TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult) {
     // first-order data of k = 0.1: from k1 = 5 or 10 every model value after
     // t = 0 is below 1e-10 and the fit cannot move; from 0.15 or 1.5 it fits

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 void typeKeys(QWidget* w, const QString& keys) {
@@ -232,6 +234,26 @@ TEST_F(XYEditorTest, CellsTakeATypedValueOnEnterAndTheGridKeysWork) {
     EXPECT_EQ(cell(w, 0, 2), "leere Liste");
 }
 
+TEST_F(XYEditorTest, TheContextMenuSetsMarkedCellsToZeroAndCopiesThem) {
+    frmXYEdit* w = open();
+    QApplication::clipboard()->setText("1\t10\r\n2\t20\r\n3\t30\r\n");
+    w->cmdClipEinfuegen->click();
+    // y of rows 2 and 3 (grid column 3) marked
+    w->Grid->selectionModel()->select(QItemSelection(w->Grid->model()->index(1, 3), w->Grid->model()->index(2, 3)),
+                                      QItemSelectionModel::ClearAndSelect);
+    main->item("mnuSubDelNull2")->trigger();
+    ASSERT_EQ(w->points().size(), 3u);
+    EXPECT_EQ(w->points()[0].y, 10.0f);
+    EXPECT_EQ(w->points()[1].y, 0.0f);
+    EXPECT_EQ(w->points()[2].y, 0.0f);
+    EXPECT_EQ(w->points()[1].x, 2.0f);
+    EXPECT_EQ(cell(w, 1, 3), "0");
+    w->Grid->selectionModel()->select(QItemSelection(w->Grid->model()->index(0, 1), w->Grid->model()->index(1, 3)),
+                                      QItemSelectionModel::ClearAndSelect);
+    main->item("mnuCopy2")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "\t1\t10\r\n\t2\t0");
+}
+
 TEST_F(XYEditorTest, NothingIsLostOnAFailedLoadSaveOrClose) {
     frmXYEdit* w = open();
     type(w, "1", "2");
@@ -389,3 +411,20 @@ TEST_F(XYEditorTest, EmptyListsAndTheChartsMenuItem) {
 }
 
 } // namespace
+
+// A file far larger than an x-y file can be (a 1 GB line) is refused before it
+// is read, with its name, and the list stays.
+TEST_F(XYEditorTest, AFileFarTooLargeIsRefusedBeforeItIsRead) {
+    frmXYEdit* w = open();
+    type(w, "1", "2");
+    const std::string huge = dir.filePath("riesig.XY").toStdString();
+    testing_support::writeBytes(huge, "");
+    std::filesystem::resize_file(huge, 1ull << 30);
+    msgs.answers.push_back(plat::AnsNo);  // not saving the changed list first
+    dialogs.answers.push_back(plat::FileChoice{huge, "riesig.XY"});
+    w->cmdLoad->click();
+    EXPECT_NE(msgs.last().text.find("zu groß"), std::string::npos) << msgs.last().text;
+    EXPECT_NE(msgs.last().text.find(huge), std::string::npos) << msgs.last().text;
+    ASSERT_EQ(w->points().size(), 1u);
+    EXPECT_EQ(w->points()[0].y, 2.0f);
+}

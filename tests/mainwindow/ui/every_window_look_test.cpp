@@ -89,12 +89,13 @@ protected:
         QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
         ASSERT_TRUE(frame->isVisible()) << name;
         testing_support::expectControlsWhole(frame, name);
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
             EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(sub->geometry()))
                 << name << " lies inside the main window: " << sub->geometry().x() << "," << sub->geometry().y() << " "
                 << sub->width() << "x" << sub->height();
-        else if (frame != main.get())
+        } else if (frame != main.get()) {
             EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(frame->frameGeometry())) << name << " lies on the screen";
+        }
         const QPixmap pm = frame->grab();
         EXPECT_FALSE(pm.isNull());
         const QString file = QString::fromStdString(name) + (GetParam().largerFont ? "_larger_font" : "");

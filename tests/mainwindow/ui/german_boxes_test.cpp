@@ -596,13 +596,14 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
 }
 
 std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
-    auto design = [this](void (frmVGraph2D_Gestaltung::*page)()) {
-        return [this, page]() -> QWidget* {
-            frmVGraph2D* ch = ctChart();
-            if (!ch) return nullptr;
-            (ch->objGestaltung.get()->*page)();
-            return ch->objGestaltung.get();
-        };
+    // The design dialog's further tabs. (A call through a member pointer here
+    // trips g++'s UBSan type check on a stack address, so the page is named.)
+    auto designMore = [this]() -> QWidget* {
+        frmVGraph2D* ch = ctChart();
+        if (!ch) return nullptr;
+        frmVGraph2D_Gestaltung* dlg = ch->objGestaltung.get();
+        dlg->mnuDesignMore_Click();
+        return dlg;
     };
     auto rangePage = [this]() -> QWidget* {
         frmVGraph2D* ch = ctChart();
@@ -637,21 +638,21 @@ std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
         {"design dialog: x(max)", rangePage, [dlg](QWidget* w) { return dlg(w)->coord[2].box(); }, "12,5", 12.5, "40.5",
          40.5, [dlg](QWidget* w) { dlg(w)->cmdCoord_OK->click(); }, [this](QWidget*) { return double(ws.Graf.xmax); },
          axisMax(plat::ChartAxis::X), {}, "1E39"},
-        {"design dialog: y(max) tab", design(&frmVGraph2D_Gestaltung::mnuDesignMore_Click),
+        {"design dialog: y(max) tab", designMore,
          [dlg](QWidget* w) {
              dlg(w)->tabDesignCurrent = 5;
              return dlg(w)->Tabcoord[4].box();
          },
          "1,5", 1.5, "2.5", 2.5, [dlg](QWidget* w) { dlg(w)->cmdTabCoord_OK->click(); },
          [this](QWidget*) { return double(ws.Graf.ymax); }, axisMax(plat::ChartAxis::Y), {}, "-1E39"},
-        {"design dialog: x grid spacing", design(&frmVGraph2D_Gestaltung::mnuDesignMore_Click),
+        {"design dialog: x grid spacing", designMore,
          [dlg](QWidget* w) {
              dlg(w)->optScalingButton[1]->click();
              return dlg(w)->txtXGridValue;
          },
          "12,5", 12.5, "25.5", 25.5, [](QWidget*) {},
          [this](QWidget*) { return chart()->Chart2D1->currentGridStep(plat::ChartAxis::X); }, {}, {}, "1E39"},
-        {"design dialog: x origin", design(&frmVGraph2D_Gestaltung::mnuDesignMore_Click),
+        {"design dialog: x origin", designMore,
          [dlg](QWidget* w) {
              dlg(w)->optStandardOrigin[1]->click();
              dlg(w)->optXOrigin[3]->click();
@@ -659,7 +660,7 @@ std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
          },
          "12,5", 12.5, "25.5", 25.5, [](QWidget*) {},
          [this](QWidget*) { return chart()->Chart2D1->originValue(plat::ChartAxis::X); }, {}, {}, "1E39"},
-        {"design dialog: left margin (cm)", design(&frmVGraph2D_Gestaltung::mnuDesignMore_Click),
+        {"design dialog: left margin (cm)", designMore,
          [this, dlg](QWidget* w) {
              chart()->mnuBild_Click(3);
              return dlg(w)->txtLeft_in_cm;

@@ -94,6 +94,8 @@ TEST(Screen, TwipsFollowTheLogicalDpi) {
     EXPECT_EQ(pixelsToTwipsX(dpi), 1440);
     EXPECT_EQ(pixelsToTwipsY(s->logicalDotsPerInchY() / 2), 720);
     EXPECT_EQ(screenWidthTwips(), qRound(s->geometry().width() * 1440 / dpi));
+    EXPECT_DOUBLE_EQ(twipsPerPixelX() * dpi, 1440);
+    EXPECT_DOUBLE_EQ(twipsPerPixelY() * s->logicalDotsPerInchY(), 1440);
     EXPECT_FALSE(programFolder().empty());
 }
 

@@ -241,6 +241,58 @@ TEST_F(ContiWindowTest, StirredTankDiagramOverTheResidenceTime) {
     EXPECT_DOUBLE_EQ(ws.VStrom, 0.01);
 }
 
+TEST_F(ContiWindowTest, AFaultInACalculationIsToldAndGivesThePointerBack) {
+    auto expectFault = [this](const char* title) {
+        ASSERT_EQ(msgs.shown.size(), 1u) << title;
+        EXPECT_EQ(msgs.last().text, "Berechnungsfehler aufgetreten");
+        EXPECT_EQ(msgs.last().title, title);
+        EXPECT_EQ(hourglass.count(), 0) << title << ": the busy pointer is gone";
+        EXPECT_EQ(chart(), nullptr) << title << ": no curves of a failed run";
+        msgs.shown.clear();
+    };
+    // the stirred tank's Start: order 30 of a feed of 1E30 overflows
+    frmRKconti* t = openTank();
+    chooseModel(20);
+    main->modelWindow()->txtOrdnung()->setText("30");
+    t->optCalcConti[0]->click();
+    enter(t, 0, "1E30");
+    enter(t, 10, "1");
+    enter(t, 13, "0.5");
+    enter(t, 14, "1");
+    msgs.shown.clear();
+    t->cmdCalc->click();
+    expectFault("Meldung von Sub cmdCalc");
+    EXPECT_EQ(box(t, 5), "");
+    EXPECT_FALSE(t->enabled("cmdDiagram"));
+
+    // the sweeps after a result, with a fault in the engine (a diagram
+    // setting out of its range)
+    main->modelWindow()->txtOrdnung()->setText("1.5");
+    t->optCalcConti[3]->click();
+    enter(t, 0, "1");
+    enter(t, 16, "10");
+    t->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ws.SpecialScaling = vel::kTrue;
+    ws.SpecialScalingNr = 9;
+    button(t, "cmdDiagram")->click();
+    expectFault("Meldung von Sub cmdDiagram");
+    EXPECT_EQ(box(t, 13), " .8124198") << "the result stays";
+
+    frmKaskade* k = openCascade();
+    enter(k, 0, "1");
+    enter(k, 16, "10");
+    finish(k);
+    k->cmdStart->click();
+    finish(k);
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ws.NKaskade = 0;
+    button(k, "cmdDiagram")->click();
+    expectFault("Meldung von Sub cmdDiagram");
+    k->cmdDiagram2->click();
+    expectFault("Meldung von Sub cmdDiagram2");
+}
+
 TEST_F(ContiWindowTest, CascadeModeTwoStageCountAndProtocolRows) {
     frmKaskade* w = openCascade();
     ASSERT_NE(w, nullptr);

@@ -16,7 +16,7 @@
 #include "platform/control_store.h"
 #include "platform/sim_form.h"
 #include "reactors/reactor_calc.h"
-#include "reactors/ui/sim_context.h"
+#include "shared/ui/sim_context.h"
 
 #include <QWidget>
 
@@ -37,19 +37,6 @@ class QLineEdit;
 class QMdiSubWindow;
 class QPushButton;
 class QRadioButton;
-
-/** The busy cursor for one scope of a calculation: On now, Off when the
- *  scope ends, also when an error leaves it. */
-class BusyScope {
-public:
-    explicit BusyScope(vel::Hourglass& h) : h_(h) { h_.HourglassOn(); }
-    ~BusyScope() { h_.HourglassOff(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    vel::Hourglass& h_;
-};
 
 class SimWindowBase : public QWidget, public plat::SimForm {
     Q_OBJECT
@@ -149,10 +136,11 @@ protected:
     /** Runs `calc` on a copy of the workspace beside the event loop (long
      *  runs keep the windows painting under the busy pointer). Afterwards
      *  its results tReaktor and cEnd are the workspace's, the boxes it asked
-     *  for are shown, and `done` gets its outcome and the text of a run-time
-     *  error that ended it ("" when none). */
+     *  for are shown, and `done` gets its outcome, the text of a run-time
+     *  error that ended it ("" when none) and the copy it ran on (for
+     *  results beyond those two). */
     void runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
-                        std::function<void(vel::CalcOutcome, const std::string&)> done);
+                        std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done);
     /** Writes a result as Single text into Inp(index). */
     void showResult(int index, double value);
     /** The number a box shows, read as the boxes are read (decimal point only). */
@@ -213,8 +201,24 @@ protected:
     /** Activation: the conversion caption Label5 and the tooltips of the
      *  conversion option and Inp(13) for a reversible model or not. */
     void showConversionRange(int conversionOption);
-    /** Locks Inp(13..15) light yellow and unlocks the prescribed box white. */
-    void markPrescribed(const std::vector<int>& boxes, int prescribed);
+    /** Locks the input boxes `boxes` light yellow, except the prescribed
+     *  ones, which are open and white. */
+    void markPrescribed(const std::vector<int>& boxes, const std::vector<int>& prescribed);
+    /** The stirred tank's and the cascade's choice of the two prescribed
+     *  quantities (ContiModus): their boxes open, the other two locked. */
+    void chooseContiMode(int mode);
+    /** Reads the continuous reactor's quantities as their boxes show them:
+     *  U(A) into ws.UA (unless `withConversion` is false), the volume into V,
+     *  the flow into ws.VStrom, the mean residence time into ws.tReaktor. */
+    void readContiQuantities(double& V, bool withConversion = true);
+    /** Runs an engine calculation under the busy pointer: `calc` sets its
+     *  flag when it fails, and a run-time error it throws counts as a
+     *  failure too. True when it succeeded. */
+    bool runEngine(const std::function<void(int16_t& failed)>& calc);
+    /** The same, a failure told as "Berechnungsfehler aufgetreten" titled `title`. */
+    bool runEngineOrSay(const std::function<void(int16_t& failed)>& calc, const std::string& title);
+    /** "Berechnungsfehler aufgetreten", titled `title`. */
+    void sayCalcError(const std::string& title);
     /** "Diagramm": the course of the model from 0 to tReaktor to the chart. */
     void drawReactorDiagram();
     /** The curves of the diagram kind DiagrammTyp to the chart: added to the

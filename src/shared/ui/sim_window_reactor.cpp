@@ -1,16 +1,21 @@
 // The handlers and calculation conventions the reactor windows (batch, tube,
 // stirred tank, cascade) share: extents frame, protocol and close buttons,
-// result boxes and the protocol button's first enabling.
-#include "reactors/ui/sim_window.h"
+// result boxes and the protocol button's first enabling, the engine run under
+// the busy pointer with its error message, and the modes and quantities of
+// the stirred tank and the cascade.
+#include "shared/ui/sim_window.h"
 
 #include "chart/catalogue.h"
 #include "chart/ui/grafik.h"
 #include "engine/time_course.h"
+#include "reactors/conti_calc.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/ui/background_calc.h"
 #include "reactors/sim_family.h"
 #include "shared/axis_ranges.h"
+#include "shared/general.h"
 #include "shared/numtext.h"
+#include "shared/run_error.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 using plat::kNoIndex;
 
@@ -110,7 +117,7 @@ void SimWindowBase::cmdEsc_Click() {
 bool SimWindowBase::calculating() const { return calc_ && calc_->running(); }
 
 void SimWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
-                                   std::function<void(vel::CalcOutcome, const std::string&)> done) {
+                                   std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done) {
     if (!calc_) {
         calc_ = std::make_unique<BackgroundCalc>(this, ctx_.app.hourglass);
         connect(calc_.get(), &BackgroundCalc::finished, this, &SimWindowBase::calculationFinished);
@@ -120,7 +127,7 @@ void SimWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace
         ws_.tReaktor = job.ws.tReaktor;
         ws_.cEnd = job.ws.cEnd;
         job.msgs.replay(ctx_.app.msgs);
-        done(job.outcome, job.error);
+        done(job.outcome, job.error, job.ws);
     });
 }
 
@@ -231,31 +238,61 @@ void SimWindowBase::showConversionRange(int conversionOption) {
     setToolTip("Inp", 13, tip);
 }
 
-void SimWindowBase::markPrescribed(const std::vector<int>& boxes, int prescribed) {
+void SimWindowBase::markPrescribed(const std::vector<int>& boxes, const std::vector<int>& prescribed) {
     for (int i : boxes)
         if (QLineEdit* e = inp(i)) {
-            const bool input = i == prescribed;
+            const bool input = std::find(prescribed.begin(), prescribed.end(), i) != prescribed.end();
             e->setReadOnly(!input);
             e->setStyleSheet(input ? "background-color: rgb(255, 255, 255);" : "background-color: rgb(255, 255, 192);");
         }
 }
 
+void SimWindowBase::chooseContiMode(int mode) {
+    ws_.ContiModus = static_cast<int16_t>(mode);
+    const vel::ContiModeBoxes m = vel::ContiModeBoxesOf(mode);
+    markPrescribed({vel::kBoxU, vel::kBoxV, vel::kBoxVStrom, vel::kBoxTau}, {m.given[0], m.given[1]});
+    setVisible("fraKsi", kNoIndex, false);
+}
+
+void SimWindowBase::readContiQuantities(double& V, bool withConversion) {
+    if (withConversion) ws_.UA = shownValue(vel::kBoxU);
+    V = shownValue(vel::kBoxV);
+    ws_.VStrom = shownValue(vel::kBoxVStrom);
+    ws_.tReaktor = shownValue(vel::kBoxTau);
+}
+
+bool SimWindowBase::runEngine(const std::function<void(int16_t&)>& calc) {
+    int16_t failed = 0;
+    try {
+        const vel::BusyScope busy(ctx_.app.hourglass);
+        calc(failed);
+    } catch (const vel::RunError&) {
+        failed = vel::kTrue;
+    }
+    return failed == 0;
+}
+
+bool SimWindowBase::runEngineOrSay(const std::function<void(int16_t&)>& calc, const std::string& title) {
+    if (runEngine(calc)) return true;
+    sayCalcError(title);
+    return false;
+}
+
+void SimWindowBase::sayCalcError(const std::string& title) {
+    ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, title);
+}
+
 void SimWindowBase::drawReactorDiagram() {
     auto& ws = ws_;
-    auto& msgs = ctx_.app.msgs;
     for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
     for (int i = 1; i <= 3; ++i) ws.kConst[static_cast<std::size_t>(i)] = shownValue(9 + i);
     ws.AnzIntervalle = 200;
-    int16_t err = 0;
-    {
-        BusyScope busy(ctx_.app.hourglass);
-        vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err);
-    }
+    const bool ok = runEngine([&ws](int16_t& err) { vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err); });
     if (ws.KurvenZufuegen == 0 && ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
     // The engine reports no failure itself: say so, and never draw the
     // curves of an earlier computation into the chart.
-    if (err != 0) {
-        msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdDiagram");
+    if (!ok) {
+        sayCalcError("Meldung von Sub cmdDiagram");
         return;
     }
     handCurvesToChart();

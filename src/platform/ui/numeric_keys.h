@@ -1,5 +1,5 @@
 #pragma once
-// Keys typed into a numeric box as the old key handlers saw them: a key code
+// Keys typed into a numeric box as the windows' key handlers take them: a key code
 // (KeyAscii) that the handler may drop (0), change ("," becomes ".") or let
 // pass. Ctrl+C and Ctrl+V arrive as 3 and 22, Enter as 13.
 #include <functional>
@@ -7,7 +7,7 @@
 class QKeyEvent;
 class QLineEdit;
 
-namespace reactors {
+namespace plat {
 
 /** Runs `handler` on the key code of a key press in `box`; true when the
  *  press is consumed (dropped, or inserted in its changed form). Keys the
@@ -15,4 +15,4 @@ namespace reactors {
  *  to the box. */
 bool filterNumericKey(QLineEdit* box, QKeyEvent* key, const std::function<void(int&)>& handler);
 
-} // namespace reactors
+} // namespace plat

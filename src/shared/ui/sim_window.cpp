@@ -1,12 +1,12 @@
-#include "reactors/ui/sim_window.h"
+#include "shared/ui/sim_window.h"
 
 #include "platform/ui/number_box.h"
 
 #include "platform/ui/mdi_frames.h"
-#include "reactors/ui/background_calc.h"
-#include "reactors/sim_family.h"
-#include "reactors/ui/numeric_keys.h"
+#include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
+#include "reactors/sim_family.h"
+#include "reactors/ui/background_calc.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 
@@ -199,7 +199,7 @@ bool SimWindowBase::eventFilter(QObject* obj, QEvent* ev) {
     if (ev->type() == QEvent::KeyPress) {
         auto it = keyHandlers_.find(obj);
         if (it != keyHandlers_.end())
-            return reactors::filterNumericKey(it->second.first, static_cast<QKeyEvent*>(ev), it->second.second);
+            return plat::filterNumericKey(it->second.first, static_cast<QKeyEvent*>(ev), it->second.second);
     } else if (ev->type() == QEvent::FocusIn) {
         auto it = focusSelect_.find(obj);
         if (it != focusSelect_.end()) {

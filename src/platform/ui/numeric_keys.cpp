@@ -1,14 +1,14 @@
-#include "reactors/ui/numeric_keys.h"
+#include "platform/ui/numeric_keys.h"
 
 #include "platform/ui/key_codes.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace reactors {
+namespace plat {
 
 bool filterNumericKey(QLineEdit* box, QKeyEvent* k, const std::function<void(int&)>& handler) {
-    const std::optional<int> code = plat::judgedKeyCode(k);
+    const std::optional<int> code = judgedKeyCode(k);
     if (!code) return false; // Tab, shortcuts, cursor keys: the box's own
     int key = *code;
     if (key > 255) return true; // no such key code: dropped
@@ -22,4 +22,4 @@ bool filterNumericKey(QLineEdit* box, QKeyEvent* k, const std::function<void(int
     return false;
 }
 
-} // namespace reactors
+} // namespace plat

@@ -1,0 +1,202 @@
+// Chart files through the chart window's menu: a file with fewer series or
+// labels than the window's slots loads, and every later command works on it.
+#include "chart/ui/frm_vgraph2d.h"
+#include "engine/time_course.h"
+#include "shared/workspace.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/ui/chart_window_fixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using testing_support::ChartWindowFixture;
+
+class ChartFileWindowTest : public ChartWindowFixture {
+protected:
+    void SetUp() override {
+        ChartWindowFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        ctx.files = &files;
+        ws.Graf.xmin = 0, ws.Graf.xmax = 10, ws.Graf.ymin = 0, ws.Graf.ymax = 1;
+        w = ShowChartWindow(ctx);
+        QApplication::processEvents();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void answer(const QString& p) { files.answers.push_back(plat::FileChoice{p.toStdString(), "x"}); }
+
+    QString savedChart() {
+        answer(path("ganz.oc2"));
+        w->mnuSaveOC2_Click();
+        QFile f(path("ganz.oc2"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    }
+    /** Writes `text` as a chart file and loads it through the menu. */
+    void load(const QString& name, const QString& text) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+        f.close();
+        answer(path(name));
+        w->mnuLoadOC2_Click();
+    }
+    void setExternPoints(std::vector<std::pair<float, float>> pts) {
+        ws.ExternPunkte.assign(pts.size() + 1, vel::PunktXY{});
+        ws.ExternPunkte[0].x = float(pts.size());
+        for (std::size_t i = 0; i < pts.size(); ++i) ws.ExternPunkte[i + 1] = {pts[i].first, pts[i].second, 0};
+    }
+
+    QTemporaryDir dir;
+    testing_support::ScriptedFileDialogs files;
+    frmVGraph2D* w = nullptr;
+};
+
+/** The chart file with only the first `keep` series of group `g` (and their points). */
+QString withSeries(const QString& text, int g, int keep) {
+    QStringList out;
+    int group = 0;
+    bool dropping = false;
+    const QRegularExpression groupLine("^group (\\d+) (\\d+) (.*)$");
+    for (const QString& line : text.split("\r\n")) {
+        const auto m = groupLine.match(line);
+        if (m.hasMatch()) {
+            group = m.captured(1).toInt();
+            dropping = false;
+            out << (group == g ? QString("group %1 %2 %3").arg(g).arg(keep).arg(m.captured(3)) : line);
+            continue;
+        }
+        if (line.startsWith("series ")) dropping = group == g && line.section(' ', 1, 1).toInt() > keep;
+        else if (!line.isEmpty() && !line.front().isDigit() && line.front() != '-') dropping = false;
+        if (!dropping) out << line;
+    }
+    return out.join("\r\n");
+}
+
+/** The chart file without any chart label. */
+QString withoutLabels(const QString& text) {
+    QStringList out;
+    for (const QString& line : text.split("\r\n")) {
+        if (line.startsWith("label ")) continue;
+        out << (line.startsWith("labels ") ? QString("labels 0") : line);
+    }
+    return out.join("\r\n");
+}
+
+} // namespace
+
+// Files of other charts, or damaged ones, hold fewer point sets, curve series
+// or labels than the window has slots: the missing ones are added as a fresh
+// chart has them, and deleting, markers, hand-overs into every set, drawing and
+// saving work afterwards.
+TEST_F(ChartFileWindowTest, AFileWithFewerSeriesOrLabelsLoadsAndEveryCommandWorks) {
+    const QString whole = savedChart();
+    ASSERT_TRUE(whole.contains("\r\ngroup 2 12 "));
+    ASSERT_TRUE(whole.contains("\r\nlabels 39\r\n"));
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"drei_punktsaetze.oc2", withSeries(whole, 2, 3)},
+        {"zehn_kurven.oc2", withSeries(whole, 1, 10)},
+        {"keine_etiketten.oc2", withoutLabels(whole)},
+        {"leer.oc2", withoutLabels(withSeries(withSeries(whole, 1, 0), 2, 0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msg.shown.clear();
+        load(c.name, c.text);
+        ASSERT_TRUE(msg.shown.empty()) << msg.last().text;
+        plat::Chart2D& ch = *w->Chart2D1;
+        EXPECT_EQ(ch.seriesCount(frmVGraph2D::kCurveGroup), frmVGraph2D::kCurveGroupSeries);
+        EXPECT_EQ(ch.seriesCount(frmVGraph2D::kPointGroup), frmVGraph2D::kPointSets);
+        EXPECT_GE(ch.labelCount(), 39);
+        // An added slot looks like one of a fresh chart.
+        EXPECT_EQ(ch.style(frmVGraph2D::kPointGroup, 12).symbolSize, 7);
+        EXPECT_EQ(ch.display(frmVGraph2D::kCurveGroup, 30), plat::SeriesDisplay::Hidden);
+        EXPECT_EQ(ch.label(24).text, "24");
+
+        w->mnuDelAll->trigger();
+        w->mnuDelMarks->trigger();
+        // The x-y editor's points into every point set, then as a curve.
+        ws.AnzExternSaetze = 0;
+        setExternPoints({{1, 0.5f}, {2, 0.25f}});
+        for (int set = 1; set <= frmVGraph2D::kPointSets; ++set) {
+            w->cmdExternPoints->click();
+            EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, set), 2) << set;
+        }
+        w->cmdManuKurve->click();
+        EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 2);
+        EXPECT_TRUE(ch.label(1).shown);
+        // A computed curve through the drawing entry.
+        ws.ModelNr = 2;
+        vel::SetCurveMask(2, ws);
+        ws.c0[1] = 1, ws.kConst[1] = 0.3, ws.tMax = 10, ws.AnzIntervalle = 50;
+        int16_t err = 0;
+        vel::CalcZeitverlauf(ws, 2, ws.tMax, err);
+        ws.DiagrammTyp = 2;
+        ws.KurvenZuZeichnen = 1;
+        w->cmdDraw->click();
+        EXPECT_GT(ch.pointCount(frmVGraph2D::kCurveGroup, 2), 0);
+        w->mnuHalbA_Click();
+        EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 26), 2) << "the half-life marker";
+        w->mnuDelMarks->trigger();
+        w->mnuDelAll->trigger();
+        EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 3), 0);
+
+        // What was loaded and changed is saved and loads again.
+        answer(path("wieder.oc2"));
+        w->mnuSaveOC2_Click();
+        answer(path("wieder.oc2"));
+        w->mnuLoadOC2_Click();
+        EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
+    }
+}
+
+// What the layer can read but the window cannot show is refused at the load,
+// with the file, the line and the reason, and the chart stays as it was: a
+// range the window's Singles and range page cannot hold, a logarithmic axis
+// through 0, a font that would take gigabytes to draw.
+TEST_F(ChartFileWindowTest, AFileTheWindowCannotShowIsRefusedWithLineAndReason) {
+    const QString whole = savedChart();
+    const QString axisX = "axis X 1 0 0 10 ", axisY = "axis Y 1 1 0 1 ";
+    ASSERT_TRUE(whole.contains("\r\n" + axisX) && whole.contains("\r\n" + axisY));
+    const struct {
+        const char* name;
+        QString text;
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"y_jenseits.oc2", QString(whole).replace(axisY, "axis Y 1 1 0 8e128 "), "Zeile 7", "Y-Achse"},
+        {"x_ununterscheidbar.oc2", QString(whole).replace(axisX, "axis X 1 0 1 1.00000001 "), "Zeile 6",
+         "Untere Grenze muss kleiner als obere Grenze sein"},
+        {"y_log_durch_0.oc2", QString(whole).replace("scale Y 0 ", "scale Y 1 "), "Zeile 7", "logarithmische"},
+        {"riesenschrift.oc2", QString(whole).replace("\"Arial,11,-1,5,400,", "\"Arial,1,5400,5,400,"), "Zeile 6",
+         "Schrift"},
+    };
+    plat::Chart2D& ch = *w->Chart2D1;
+    setExternPoints({{1, 0.5f}, {2, 0.25f}});
+    w->cmdManuKurve->click();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msg.shown.clear();
+        load(c.name, c.text);
+        ASSERT_EQ(msg.shown.size(), 1u);
+        const std::string& text = msg.last().text;
+        EXPECT_NE(text.find(c.name), std::string::npos) << text;
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 2) << "the chart stays as it was";
+        EXPECT_EQ(ch.axisMax(plat::ChartAxis::Y), 1);
+        EXPECT_FALSE(ch.logarithmic(plat::ChartAxis::Y));
+        EXPECT_EQ(ws.Graf.xmax, 10);
+    }
+}
