@@ -246,7 +246,7 @@ TEST(XYList, PrintoutNumbersActivePointsByTheirPlaceInTheList) {
 
 TEST(XYFile, CommentsReadBackAsWritten) {
     // Code-page text whose bytes form UTF-8, a UTF-8 file with a mark, and plain code page 1252.
-    for (const std::string comment : {std::string("-\xC3\x99\xE2\x84\xA2"), std::string("Gl\xC3\xBC" "ck")}) {
+    for (const std::string& comment : {std::string("-\xC3\x99\xE2\x84\xA2"), std::string("Gl\xC3\xBC" "ck")}) {
         const XYFileContents back = parseXYFile(xyFileBytes(comment, pts({{1, 2}})));
         EXPECT_EQ(back.comment, comment);
     }

@@ -159,8 +159,9 @@ protected:
             ASSERT_NE(w, nullptr) << what << " opens " << o.what << boxes;
             EXPECT_TRUE(w->isVisible()) << what << boxes;
             EXPECT_EQ(msgs.shown.size(), b.boxes) << what << " opens without a refusal or warning" << boxes;
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
                 EXPECT_EQ(main->mdiArea()->activeSubWindow(), sub) << what << ": " << o.what << " is the active window";
+            }
             break;
         }
         case Outcome::Help:
