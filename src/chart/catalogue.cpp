@@ -2,6 +2,9 @@
 
 #include "shared/numtext.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vel {
 
 namespace {
@@ -361,6 +364,15 @@ bool IsMeasuringTimeAxis(int kind, const Workspace& ws) {
     if (kind == 100) return true;
     if (kind < 1 || kind > 20) return false;
     return !ws.RohrAktiv && !ws.RKcontiAktiv && !ws.KaskadeAktiv && !isMichaelisMenten(ws);
+}
+
+HalfLifeMenus HalfLifeMenusOf(int kind, const Workspace& ws) {
+    if (ws.RKcontiAktiv || ws.KaskadeAktiv) return {};
+    HalfLifeMenus m;
+    m.a = (kind >= 1 && kind <= 20) || (kind >= 51 && kind <= 70) || (kind >= -8 && kind <= -5);
+    static constexpr int kWithB[] = {4, 7, 9, 10, 12, 13, 17, 19, 54, 57, 59, 60, 62, 63, 67, 68, 69, -8};
+    m.b = std::find(std::begin(kWithB), std::end(kWithB), kind) != std::end(kWithB);
+    return m;
 }
 
 void SetCurveMask(int kind, Workspace& ws) {

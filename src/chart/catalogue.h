@@ -35,6 +35,15 @@ void StoreAxisRange(int kind, AchsenBereiche& ranges, const GrafDaten& graf, con
  *  and blood-alcohol axes do not. */
 bool IsMeasuringTimeAxis(int kind, const Workspace& ws);
 
+/** Which half-life markers a chart of `kind` offers: A (or E) for the model
+ *  kinds 1..20, their rate views 51..70 and the evaluations -8..-5; B (or S)
+ *  only where a second starting species falls. Neither for the stirred tank
+ *  or the cascade, whose x axis is no reaction time. */
+struct HalfLifeMenus {
+    bool a = false, b = false;
+};
+HalfLifeMenus HalfLifeMenusOf(int kind, const Workspace& ws);
+
 /** Species mask, rate-constant mask and the k-T / enzyme flags of a kind or model. */
 void SetCurveMask(int kind, Workspace& ws);
 

@@ -51,6 +51,15 @@ constexpr SheetScheme kBlackSheet{
     .LegendeTextFarbe = kBlack, .LegendeFarbe = kWhite,
     .swatch = {kBlack, kBlack, kBlack}};
 
+// The first chart's colours: the standard sheet's, but the outer border's
+// foreground white and the plot-area button a shade darker than the area.
+constexpr SheetScheme kAtLoad{
+    .headerBack = kWhite, .plotBack = kLightGrey, .legendText = kBlack, .legendBack = kWhite,
+    .FarbeInnenrand = kWhite, .FarbeAussenrand = kWhite, .FarbeAussenrandVG = kWhite,
+    .FarbeZeichenflaeche = kLightGrey, .FarbeAchsen = kBlack, .FarbeKopfText = kBlack, .FarbeKopf = kWhite,
+    .LegendeTextFarbe = kBlack, .LegendeFarbe = kWhite,
+    .swatch = {rgb(240, 240, 240), kWhite, kWhite}};
+
 constexpr std::array<const SheetScheme*, 4> kSchemes{&kStandardSheet, &kWhiteSheet, &kGreyBorder, &kBlackSheet};
 
 } // namespace
@@ -58,6 +67,8 @@ constexpr std::array<const SheetScheme*, 4> kSchemes{&kStandardSheet, &kWhiteShe
 const SheetScheme* SheetSchemeOf(int button) {
     return button >= 3 && button <= 6 ? kSchemes[std::size_t(button - 3)] : nullptr;
 }
+
+const SheetScheme& StandardColoursAtLoad() { return kAtLoad; }
 
 void ApplySchemeVariables(const SheetScheme& s, Workspace& ws) {
     auto put = [](const SchemeColour& c, int32_t& var) {

@@ -37,6 +37,10 @@ struct SheetScheme {
 
 /** The scheme of scheme button 3..6; nothing for another button. */
 const SheetScheme* SheetSchemeOf(int button);
+/** The colours a chart window takes at its load while StandardFarben is set:
+ *  a light grey plot area on white, black texts and axes; the grid keeps its
+ *  stored colour. */
+const SheetScheme& StandardColoursAtLoad();
 /** Writes the colour variables a scheme sets. */
 void ApplySchemeVariables(const SheetScheme& s, Workspace& ws);
 

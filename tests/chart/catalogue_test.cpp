@@ -206,3 +206,35 @@ TEST(CurveMask, ByKindAndMode) {
         EXPECT_EQ(ws.EnzymDiagramm == kTrue, m.enz) << m.kind;
     }
 }
+
+TEST(HalfLifeMenus, ByKindAndReactor) {
+    struct Row {
+        int kind;
+        bool a, b;
+    };
+    const Row rows[] = {
+        {1, true, false},   {4, true, true},     {10, true, true},   {19, true, true},  {20, true, false},
+        {51, true, false},  {54, true, true},    {69, true, true},   {70, true, false}, {-5, true, false},
+        {-8, true, true},   {-4, false, false},  {-9, false, false}, {0, false, false}, {21, false, false},
+        {50, false, false}, {71, false, false},  {100, false, false}, {110, false, false}, {500, false, false},
+    };
+    for (const Row& r : rows) {
+        Workspace ws;
+        const HalfLifeMenus m = HalfLifeMenusOf(r.kind, ws);
+        EXPECT_EQ(m.a, r.a) << r.kind;
+        EXPECT_EQ(m.b, r.b) << r.kind;
+    }
+    // The stirred tank's and the cascade's x axis is no reaction time.
+    for (void (*reactor)(Workspace&) : {+[](Workspace& w) { w.RKcontiAktiv = kTrue; },
+                                        +[](Workspace& w) { w.KaskadeAktiv = kTrue; }}) {
+        Workspace ws;
+        reactor(ws);
+        const HalfLifeMenus m = HalfLifeMenusOf(4, ws);
+        EXPECT_FALSE(m.a);
+        EXPECT_FALSE(m.b);
+    }
+    // The tube's length axis keeps them.
+    Workspace tube;
+    tube.RohrAktiv = kTrue;
+    EXPECT_TRUE(HalfLifeMenusOf(4, tube).b);
+}

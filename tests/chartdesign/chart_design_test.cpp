@@ -2,6 +2,7 @@
 // page placement.
 #include "chartdesign/chart_design.h"
 #include "chartdesign/sheet_design.h"
+#include "shared/workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +169,24 @@ TEST(LoadedChart, GridOptionsGiveBackTheGridPatterns) {
             EXPECT_EQ(*vel::GridPatterns(got.kind, vel::GridStyleOfOption(got.option)), (std::array<int, 2>{c.x, c.y}));
         }
     }
+}
+
+TEST(SheetSchemes, StandardColoursAtLoadSetTheVariablesAndKeepTheGrid) {
+    vel::Workspace ws;
+    ws.FarbeGitter = vel::rgb(1, 2, 3);
+    ws.FarbeAussenrandVG = vel::rgb(9, 9, 9);
+    const vel::SheetScheme& s = vel::StandardColoursAtLoad();
+    vel::ApplySchemeVariables(s, ws);
+    const int32_t white = vel::rgb(255, 255, 255), black = vel::rgb(0, 0, 0), light = vel::rgb(251, 251, 251);
+    EXPECT_EQ(ws.FarbeZeichenflaeche, light);
+    for (int32_t v : {ws.FarbeInnenrand, ws.FarbeAussenrand, ws.FarbeAussenrandVG, ws.LegendeFarbe, ws.FarbeKopf})
+        EXPECT_EQ(v, white);
+    for (int32_t v : {ws.LegendeTextFarbe, ws.FarbeAchsen, ws.FarbeKopfText}) EXPECT_EQ(v, black);
+    EXPECT_EQ(ws.FarbeGitter, vel::rgb(1, 2, 3));
+    EXPECT_EQ(s.plotBack, light);
+    EXPECT_EQ(s.headerBack, white);
+    EXPECT_EQ(s.legendBack, white);
+    EXPECT_EQ(s.legendText, black);
+    // The plot-area button starts a shade darker than the area it sets.
+    EXPECT_EQ(s.swatch, (std::array<vel::SchemeColour, 3>{vel::rgb(240, 240, 240), white, white}));
 }

@@ -2,6 +2,7 @@
 
 #include "chart/catalogue.h"
 #include "chart/curve_calc.h"
+#include "chartdesign/sheet_design.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/messages.h"
 #include "platform/twips.h"
@@ -90,13 +91,12 @@ frmVGraph2D::frmVGraph2D(ChartContext& ctx) : ctx_(ctx) {
     wireMarkers();
     wireMouse();
     ctx_.windows.registerForm(kName, this);
+    objGestaltung = std::make_unique<frmVGraph2D_Gestaltung>(*this, ctx_.ws, ctx_.msg);
+    ctx_.windows.registerForm("frmVGraph2D_Gestaltung", objGestaltung.get());
 }
 
-frmVGraph2D::~frmVGraph2D() {
-    // Unload: the design dialog goes with the chart window.
-    delete objGestaltung;
-    objGestaltung = nullptr;
-}
+// The design dialog goes with the chart window.
+frmVGraph2D::~frmVGraph2D() = default;
 
 int frmVGraph2D::screenWidthPx() const {
     if (ctx_.screenWidthPx > 0) return ctx_.screenWidthPx;
@@ -206,6 +206,7 @@ void frmVGraph2D::buildControls() {
     cmdSingleCalc->move(std::max(cmdSingleCalc->x(), lblMausPosZ->x() + lblMausPosZ->width() + 4), cmdSingleCalc->y());
     connect(cmdDraw, &QPushButton::clicked, this, &frmVGraph2D::cmdDraw_Click);
     connect(cmdFarbVorwahl, &QToolButton::clicked, this, &frmVGraph2D::cmdFarbVorwahl_Click);
+    connect(cmdSingleCalc, &QPushButton::clicked, this, &frmVGraph2D::cmdSingleCalc_Click);
 }
 
 void frmVGraph2D::buildMenus() {
@@ -261,8 +262,6 @@ QList<QAction*> frmVGraph2D::menuBarActions() const {
 void frmVGraph2D::Form_Load() {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
-    objGestaltung = new frmVGraph2D_Gestaltung(*this, ws, ctx_.msg);
-    ctx_.windows.registerForm("frmVGraph2D_Gestaltung", objGestaltung);
     const vel::BusyScope busy(ctx_.hourglass);
 
     wideScreen = screenWidthPx() >= 800;
@@ -302,11 +301,8 @@ void frmVGraph2D::Form_Load() {
         mnuSubDelKurv[i]->setVisible(true);
         mnuSubDelKurv[i]->setEnabled(false);
         ch.addSeriesLabel(kCurveGroup, "");
-        objGestaltung->cmdKurvenFarbe[i] = akt;
-        objGestaltung->setCmbKStil(i, 1);
-        objGestaltung->Label39[i] = "1";
+        objGestaltung->resetCurve(i, akt);
         ws.KurveFrei[i] = vel::kTrue;
-        objGestaltung->tabKurven[i - 1] = {};
     }
     mnuSubKurve->setEnabled(false);
     mnuDelKurvAll->setVisible(true);
@@ -321,9 +317,7 @@ void frmVGraph2D::Form_Load() {
         mnuSubDelPoints[j]->setVisible(true);
         mnuSubDelPoints[j]->setEnabled(false);
         ch.addSeriesLabel(kPointGroup, "");
-        objGestaltung->tabPunkte[j - 1] = {};
-        objGestaltung->Label56[j] = "7";
-        objGestaltung->cmdPunktFarbe[j] = akt;
+        objGestaltung->resetPointSet(j, akt);
     }
 
     // Axes.
@@ -332,10 +326,7 @@ void frmVGraph2D::Form_Load() {
     ch.setAxisShown(plat::ChartAxis::Y, true);
     ch.setChartAreaFramed(false);
     ch.setPlotMargins(QMargins(-1, 30, -1, -1));
-    const QMargins margins = ch.currentPlotMargins();
-    objGestaltung->scrHU->setValue(margins.bottom());
-    objGestaltung->scrHL->setValue(margins.left());
-    objGestaltung->scrHR->setValue(margins.right());
+    objGestaltung->resetMarginBars(ch.currentPlotMargins());
     ws.GitterStil = 4;
     for (auto a : {plat::ChartAxis::X, plat::ChartAxis::Y}) {
         ch.setNumberPlacement(a, 2);
@@ -352,7 +343,6 @@ void frmVGraph2D::Form_Load() {
 
     // Curve labels 1..24, label 25 unused, marker labels 26..39.
     addSlotLabels();
-    for (int i = 1; i <= kCurves; ++i) objGestaltung->txtLabel[i] = QString::number(i);
 
     // Legend.
     plat::LegendStyle leg;
@@ -365,13 +355,7 @@ void frmVGraph2D::Form_Load() {
     leg.background = Qt::white;
     leg.textColor = colorOf(ws.LegendeTextFarbe);
     ch.setLegend(leg);
-    objGestaltung->optLegOrient[1]->setChecked(true);
-    objGestaltung->optLegOrient_Click(1);
-    objGestaltung->chkLegFrame->setChecked(true);
-    objGestaltung->chkLegFrame_Click();
-    objGestaltung->setLegendBars(leg.location.x(), leg.location.y());
-    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLegBColor, Qt::white);
-    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLegFColor, colorOf(ws.LegendeTextFarbe));
+    objGestaltung->resetLegend(leg);
 
     plat::ChartText footer = ch.footer();
     footer.font = QFont("Arial", wideScreen ? 11 : 10);
@@ -381,41 +365,16 @@ void frmVGraph2D::Form_Load() {
     ch.setRepaint(true);
 
     // Menus.
-    for (QAction* a : {mnuDelLabels, mnuDelMarks, mnuDelLegend, mnuDelLegLines, mnuHalbA, mnuHalbB}) a->setEnabled(false);
+    for (QAction* a : {mnuDelLabels, mnuDelMarks, mnuDelLegend, mnuDelLegLines}) a->setEnabled(false);
     const int kind = ws.DiagrammTyp;
-    if ((kind >= 1 && kind <= 20) || (kind >= 51 && kind <= 70) || (kind >= -8 && kind <= -5)) mnuHalbA->setEnabled(true);
-    for (int k : {4, 7, 9, 10, 12, 13, 17, 19, 54, 57, 59, 60, 62, 63, 67, 68, 69, -8})
-        if (kind == k) mnuHalbB->setEnabled(true);
-    if (ws.RKcontiAktiv || ws.KaskadeAktiv) {
-        mnuHalbA->setEnabled(false);
-        mnuHalbB->setEnabled(false);
-    }
+    const vel::HalfLifeMenus halfLife = vel::HalfLifeMenusOf(kind, ws);
+    mnuHalbA->setEnabled(halfLife.a);
+    mnuHalbB->setEnabled(halfLife.b);
 
-    // Design-dialog defaults: each runs its handler.
+    // The design dialog's defaults act on the chart through their handlers.
     ch.setRepaint(false);
-    objGestaltung->opt1Gitter[3]->setChecked(true);
-    objGestaltung->opt1Gitter_Click(3);
-    objGestaltung->optOrientYAxZiff[0]->setChecked(true);
-    objGestaltung->optOrientYAxZiff_Click(0);
-    objGestaltung->optOrientYAxText[1]->setChecked(true);
-    objGestaltung->optOrientYAxText_Click(1);
-    objGestaltung->chkDiaFrame->setChecked(true);
-    objGestaltung->chkDiaFrame_Click();
-    objGestaltung->chkTextFrame->setChecked(false);
-    objGestaltung->chkTextFrame_Click();
-    objGestaltung->opt2Gitter[0]->setChecked(true);
-    objGestaltung->opt2Gitter_Click(0);
     setButtonColor(cmdFarbVorwahl, akt);
-    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLabelFColor, Qt::black);
-    frmVGraph2D_Gestaltung::setSwatch(objGestaltung->cmdLabelBColor, QColor(240, 240, 240));
-    objGestaltung->chkAutoRand->setChecked(true);
-    objGestaltung->chkAutoRand_Click();
-    // Both boxes start cleared: setting them as they are runs no handler.
-    objGestaltung->chkLabelNotVisible->setChecked(false);
-    objGestaltung->chkLabelFrame->setChecked(false);
-    objGestaltung->chkLegTransparent_Click();
-    objGestaltung->tabDesignCurrent = 5;
-    objGestaltung->setChkLegend(true);
+    objGestaltung->resetDesign();
 
     ch.setAxisColor(colorOf(ws.FarbeAchsen));
     plat::ChartText h = ch.header();
@@ -428,15 +387,7 @@ void frmVGraph2D::Form_Load() {
     mnuHalbB->setText(enzyme ? "Halbwertszeit S" : "Halbwertszeit B");
 
     ApplyAxisRange();
-    const float r[5] = {0, ws.Graf.xmin, ws.Graf.xmax, ws.Graf.ymin, ws.Graf.ymax};
-    for (int i = 1; i <= 4; ++i) {
-        objGestaltung->coord[i] = rangeText(r[i]);
-        objGestaltung->Tabcoord[i] = rangeText(r[i]);
-    }
-    objGestaltung->cmdCoord_OK_Click();
-    objGestaltung->optScaling = 0;
-    objGestaltung->optScaling_Click(0);
-    objGestaltung->showOriginValue();
+    objGestaltung->resetRange(ws.Graf.xmin, ws.Graf.xmax, ws.Graf.ymin, ws.Graf.ymax);
 
     vel::SetCurveMask(kind, ws);
     mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0);
@@ -469,25 +420,21 @@ void frmVGraph2D::Form_Load() {
 
     // Colour scheme.
     if (ws.StandardFarben) {
-        ch.setPlotBackground(QColor(251, 251, 251));
-        ws.FarbeZeichenflaeche = vel::rgb(251, 251, 251);
-        const int32_t white = vel::rgb(255, 255, 255), black = 0;
-        ws.FarbeInnenrand = ws.FarbeAussenrand = ws.FarbeAussenrandVG = ws.LegendeFarbe = ws.FarbeKopf = white;
-        ws.LegendeTextFarbe = ws.FarbeAchsen = ws.FarbeKopfText = black;
+        const vel::SheetScheme& s = vel::StandardColoursAtLoad();
+        ch.setPlotBackground(colorOf(*s.plotBack));
+        vel::ApplySchemeVariables(s, ws);
         h = ch.header();
-        h.background = colorOf(ws.FarbeKopf);
+        h.background = colorOf(*s.headerBack);
         ch.setHeader(h);
         plat::LegendStyle l = ch.legend();
-        l.background = colorOf(ws.LegendeFarbe);
-        l.textColor = colorOf(ws.LegendeTextFarbe);
+        l.background = colorOf(*s.legendBack);
+        l.textColor = colorOf(*s.legendText);
         ch.setLegend(l);
         // The grid has its stored colour from the first chart on, as every
         // redrawn chart has it (not the plot library's light grey).
         ch.setGridColor(plat::ChartAxis::X, colorOf(ws.FarbeGitter));
         ch.setGridColor(plat::ChartAxis::Y, colorOf(ws.FarbeGitter));
-        objGestaltung->setColorButton(0, QColor(240, 240, 240));
-        objGestaltung->setColorButton(1, Qt::white);
-        objGestaltung->setColorButton(2, Qt::white);
+        for (std::size_t i = 0; i < s.swatch.size(); ++i) objGestaltung->setColorButton(int(i), colorOf(*s.swatch[i]));
         ws.StandardFarben = 0;
     } else {
         objGestaltung->setColorButton(2, colorOf(ws.FarbeAussenrand));
@@ -514,12 +461,9 @@ void frmVGraph2D::Form_Load() {
     }
     ch.setRepaint(true);
 
-    // An open blood-alcohol exercise may now add its next curve to this chart.
-    if (QWidget* bak = ctx_.windows.form("frmBlutalkohol"))
-        if (auto* add = bak->findChild<QWidget*>("chkDelDiagram")) add->setEnabled(true);
-
     vel::redim(ws.KurvenPunkte, 2000);
     loaded_ = true;
+    emit ctx_.events.chartOpened();
 }
 
 // --- the slots as a fresh chart has them ----------------------------------------------
@@ -560,7 +504,7 @@ void frmVGraph2D::addPointSetSeries() {
         st.symbolSize = 7;
         st.symbolColor = colorOf(ctx_.ws.AktFarbe);
         ch.setStyle(kPointGroup, j, st);
-        if (objGestaltung) objGestaltung->setCmbPunktStil(j, j - 1);
+        objGestaltung->setCmbPunktStil(j, j - 1);
     }
 }
 
@@ -621,7 +565,7 @@ public:
     WindowCurveChart(frmVGraph2D& w, std::function<void(const QString&)> status, std::function<void()> points)
         : w_(w), status_(std::move(status)), points_(std::move(points)) {}
     void setCurveLabel(int slot, const std::string& text) override {
-        if (w_.objGestaltung) w_.objGestaltung->setTxtLabel(slot, QString::fromStdString(text));
+        w_.objGestaltung->setTxtLabel(slot, QString::fromStdString(text));
     }
     void setStatusText(const std::string& text) override { status_(QString::fromStdString(text)); }
     void addMeasuredPoints() override { points_(); }
@@ -661,7 +605,7 @@ void frmVGraph2D::cmdDraw_Click() {
         sub->mdiArea()->setActiveSubWindow(sub);
     }
 
-    if (objGestaltung) objGestaltung->DeleteAllDesignFrames();
+    objGestaltung->DeleteAllDesignFrames();
     mnuSubKurve->setEnabled(true);
     mnuDelKurvAll->setEnabled(true);
     KurvenFehler = 0;
@@ -730,7 +674,7 @@ void frmVGraph2D::cmdDraw_Click() {
             ws.AktKurve = static_cast<int16_t>(std::max(0, slot - 1));
             if (KurvenFehler == 0) continue;
         }
-        if (objGestaltung) objGestaltung->setTxtLegend(slot, QString("K.%1  ").arg(slot));
+        objGestaltung->setTxtLegend(slot, QString("K.%1  ").arg(slot));
         StatusPanel1->setText(QString("   K.%1  ").arg(slot));
         if (ws.AuswModus < 6 && n != 0) --ws.KurvenZuZeichnen;
 
@@ -740,7 +684,7 @@ void frmVGraph2D::cmdDraw_Click() {
             if (firstCurve) {
                 ws.Graf.xmax = float(vel::TubeLength(ws, ws.Graf.xmax));
                 vel::StoreAxisRange(ws.DiagrammTyp, ws.Bereiche, ws.Graf, ws);
-                if (objGestaltung) objGestaltung->coord[2] = rangeText(ws.Graf.xmax);
+                objGestaltung->coord[2] = rangeText(ws.Graf.xmax);
                 ApplyAxisRange();
             }
         }
@@ -843,7 +787,7 @@ void frmVGraph2D::CurveBufferToSeries(int series, const std::vector<vel::PunktXY
     plat::ChartLabel l = ch.label(series);
     l.shown = true;
     ch.setLabel(series, l);
-    if (objGestaltung) objGestaltung->chkEinzelLabelSichtbar[std::size_t(series)] = true;
+    objGestaltung->chkEinzelLabelSichtbar[std::size_t(series)] = true;
     ch.setRepaint(wasOn);
 }
 
@@ -858,14 +802,13 @@ void frmVGraph2D::mnuAddLegend_Click() {
     l.shown = true;
     Chart2D1->setLegend(l);
     mnuDelLegend->setEnabled(true);
-    if (objGestaltung) objGestaltung->setChkLegend(true);
+    objGestaltung->setChkLegend(true);
 }
 
 bool frmVGraph2D::HasNoLegendText() const {
     QString all;
     for (int i = 1; i <= kCurves; ++i) all += Chart2D1->seriesLabel(kCurveGroup, i);
-    if (objGestaltung)
-        for (int j = 1; j <= kPointSets; ++j) all += objGestaltung->txtLegPoints[std::size_t(j)];
+    for (int j = 1; j <= kPointSets; ++j) all += objGestaltung->txtLegPoints[std::size_t(j)];
     return all.isEmpty();
 }
 
@@ -929,12 +872,12 @@ void frmVGraph2D::addMeasuredPoints(bool /*fromCalculation*/) {
     ch.setRepaint(false);
     for (int set = 1; set <= 7; ++set) {
         const bool has = ch.pointCount(kPointGroup, set) > 0;
-        if (objGestaltung) objGestaltung->tabPunkte[std::size_t(set - 1)].visible = has;
+        objGestaltung->tabPunkte[std::size_t(set - 1)].visible = has;
         if (!has) continue;
         plat::SeriesStyle st = ch.style(kPointGroup, set);
         st.symbolColor = colorOf(ws.AktFarbe);
         ch.setStyle(kPointGroup, set, st);
-        const QString own = objGestaltung ? objGestaltung->txtLegPoints[std::size_t(set)] : QString();
+        const QString own = objGestaltung->txtLegPoints[std::size_t(set)];
         ch.setSeriesLabel(kPointGroup, set, QString("P.%1  ").arg(set) + own);
     }
     ch.setRepaint(wasOn);
@@ -947,7 +890,6 @@ void frmVGraph2D::Form_Activate() {
     mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0 && ws.DiagrammTyp <= 50);
     const int kind = ws.DiagrammTyp;
     cmdSingleCalc->setVisible(kind > 0 && kind < 112 && kind != 110 && !ws.KaskadeAktiv && !ws.RKcontiAktiv);
-    if (!objGestaltung) return;
     plat::Chart2D& ch = *Chart2D1;
     if (!ws.kTDiagramm && !ws.EnzymDiagramm) {
         for (int i = 1; i <= 5; ++i)
@@ -999,7 +941,7 @@ void frmVGraph2D::Form_Resize() {
     if (chartW > 0) l.location.setX(areaW - 90);
     if (chartH > 0) l.location.setY(int(roundEven(areaH / 4.0)));
     ch.setLegend(l);
-    if (objGestaltung) objGestaltung->showLegendPlace();
+    objGestaltung->showLegendPlace();
     ch.setRepaint(wasOn);
 }
 
@@ -1008,10 +950,8 @@ void frmVGraph2D::closeEvent(QCloseEvent* e) {
     // Unloaded from here on: a chart asked for in the same handler is a new one,
     // even while this window waits for its deletion.
     ctx_.windows.unregisterForm(this);
-    if (objGestaltung) {
-        ctx_.windows.unregisterForm(objGestaltung);
-        objGestaltung->hide();
-    }
+    ctx_.windows.unregisterForm(objGestaltung.get());
+    objGestaltung->hide();
     QWidget::closeEvent(e);
 }
 
@@ -1046,6 +986,10 @@ void frmVGraph2D::cmdFarbVorwahl_Click() {
     if (!c.isValid()) c = start;
     ws.AktFarbe = valueOf(c);
     setButtonColor(cmdFarbVorwahl, c);
+}
+
+void frmVGraph2D::cmdSingleCalc_Click() {
+    if (ctx_.showSingleCalc) ctx_.showSingleCalc();
 }
 
 void frmVGraph2D::mnuHaupt_Click() {

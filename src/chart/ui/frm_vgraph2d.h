@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ class Messages;
 class WindowRegistry;
 }
 
+/** What a chart window tells the windows beside it. */
+class ChartEvents : public QObject {
+    Q_OBJECT
+signals:
+    /** A chart window has loaded and drawn what it was opened for. */
+    void chartOpened();
+};
+
 /** What the chart windows need of the program around them. */
 struct ChartContext {
     vel::Workspace& ws;
@@ -61,6 +70,11 @@ struct ChartContext {
     std::function<void(const std::string&)> showForm{};
     /** The font dialog with its text colour: nothing when cancelled. Empty: the program's own dialog. */
     std::function<std::optional<plat::FontChoice>(const plat::FontChoice&)> pickFont{};
+    /** Opens the single-point calculator ("SingleCalc"), a window of the
+     *  reactor windows' part; unset, the button does nothing. */
+    std::function<void()> showSingleCalc{};
+    /** The chart windows of this context say here when one has opened. */
+    ChartEvents events{};
 };
 
 /** Loads (when not loaded) and shows the chart window in the MDI area. */
@@ -89,10 +103,29 @@ public:
      *  a caller's busy pointer stays until its work ends. */
     void resetScreenPointer();
 
+    // --- What the other windows ask of the chart: they call these instead of
+    // pressing its hidden buttons or writing into its controls.
+    /** The press of the hidden "Zeichne Kurve" that windows adding curves make
+     *  after GrafZentrale: draws the pending curves (cmdDraw_Click), unless the
+     *  x-y editor's chart has closed that entry. */
+    void drawPendingCurves();
+    /** Makes a chart the x-y editor opened its own: no status bar, the window at
+     *  place B, the colour preselection shown, no header, and the windows'
+     *  presses of "Zeichne Kurve" no longer draw into it. */
+    void prepareEditorChart();
+    /** The x-y editor's points (ExternPunkte) as a new curve or as the next point set. */
+    void addEditorPoints(bool asCurve);
+    /** The status bar shows, with its parameter swatch in `colour`. */
+    void showParameterSwatch(const QColor& colour);
+    /** The parameter swatch and status panel 1 hide. */
+    void hideParameterSwatch();
+    /** The fit's result text as the subtitle, centred under the header. */
+    void setFitSubtitle(const QString& text);
+
     /** Writes Graf's range into the axes and the range series. */
     void ApplyAxisRange();
-    /** The drawing entry other windows press: draws KurvenZuZeichnen curves of
-     *  DiagrammTyp into free slots with labels, legend lines and status texts. */
+    /** The drawing entry: draws KurvenZuZeichnen curves of DiagrammTyp into
+     *  free slots with labels, legend lines and status texts. */
     void cmdDraw_Click();
     /** Takes the lowest free curve slot into index; full = -1 (and a warning)
      *  when the chart already holds 24 curves. */
@@ -110,6 +143,7 @@ public:
     QString statusText() const;
     QString statusPanel(int i) const;
     void cmdFarbVorwahl_Click();
+    void cmdSingleCalc_Click();
     void mnuHaupt_Click();
     void mnuCoord_Click();
     void mnuManuXY_Click();
@@ -159,7 +193,8 @@ public:
     ChartContext& context() const { return ctx_; }
 
     plat::Chart2D* Chart2D1 = nullptr;
-    frmVGraph2D_Gestaltung* objGestaltung = nullptr;
+    /** The design dialog: made with the window, hidden until a page is asked for. */
+    std::unique_ptr<frmVGraph2D_Gestaltung> objGestaltung;
     /** Slot bookkeeping of the chart module (free = true). */
     bool wideScreen = true;
     int KurvenAufloesung = 300;

@@ -28,7 +28,7 @@ void frmVGraph2D::wireDeleting() {
     connect(mnuInsLabels, &QAction::triggered, this, &frmVGraph2D::mnuAddLabels_Click);
     // The footer text ("Zusatz-Text") is edited on the design dialog's text page.
     connect(mnuZusatztext, &QAction::triggered, this, [this] {
-        if (objGestaltung) objGestaltung->mnuTextDesign_Click(2);
+        objGestaltung->mnuTextDesign_Click(2);
     });
     for (int j = 0; j <= kPointSets; ++j)
         connect(mnuSubDelPoints[std::size_t(j)], &QAction::triggered, this, [this, j] { mnuSubDelPoints_Click(j); });
@@ -46,7 +46,7 @@ void frmVGraph2D::DeleteCurves(int IX) {
     // A free slot has nothing to delete: counting it would make the next drawing
     // take all slots for free and draw over the curves still shown.
     if (IX != 0 && ws.KurveFrei[std::size_t(IX)]) return;
-    if (objGestaltung) objGestaltung->FormGST_Hide(true);
+    objGestaltung->FormGST_Hide(true);
     const bool wasOn = ch.repaintOn();
     ch.setRepaint(false);
     ch.setBatch(kCurveGroup, true);
@@ -57,9 +57,9 @@ void frmVGraph2D::DeleteCurves(int IX) {
     };
     if (IX != 0) {
         ws.AnzKurven = static_cast<int16_t>(ws.AnzKurven - 1);
-        if (objGestaltung) objGestaltung->tabKurven[std::size_t(IX - 1)].visible = false;
+        objGestaltung->tabKurven[std::size_t(IX - 1)].visible = false;
         if (ws.AnzKurven == 0) {
-            if (objGestaltung) objGestaltung->FormGST_Hide(true);
+            objGestaltung->FormGST_Hide(true);
             mnuSubKurve->setEnabled(false);
             mnuDelLabels->setEnabled(false);
         }
@@ -90,20 +90,20 @@ void frmVGraph2D::mnuSubDelKurv_Click(int index) { DeleteCurves(index); }
 // neither drawn, nor in the legend, nor picked by the mouse.
 void frmVGraph2D::mnuSubDelPoints_Click(int index) {
     plat::Chart2D& ch = *Chart2D1;
-    if (objGestaltung) objGestaltung->FormGST_Hide(true);
+    objGestaltung->FormGST_Hide(true);
     const bool wasOn = ch.repaintOn();
     ch.setRepaint(false);
     if (index != 0) {
         ch.setPointCount(kPointGroup, index, 0);
         ch.setSeriesLabel(kPointGroup, index, QString());
         mnuSubDelPoints[std::size_t(index)]->setEnabled(false);
-        if (objGestaltung) objGestaltung->tabPunkte[std::size_t(index - 1)].visible = false;
+        objGestaltung->tabPunkte[std::size_t(index - 1)].visible = false;
     } else {
         ch.removeAllSeriesLabels(kPointGroup);
         for (int j = 1; j <= kPointSets; ++j) {
             ch.setPointCount(kPointGroup, j, 0);
             ch.addSeriesLabel(kPointGroup, QString());
-            if (objGestaltung) objGestaltung->tabPunkte[std::size_t(j - 1)].visible = false;
+            objGestaltung->tabPunkte[std::size_t(j - 1)].visible = false;
         }
     }
     ch.setRepaint(wasOn);
@@ -162,7 +162,7 @@ void frmVGraph2D::setAllCurveLabels(bool shown) {
         plat::ChartLabel l = ch.label(i);
         l.shown = shown;
         ch.setLabel(i, l);
-        if (objGestaltung) objGestaltung->setChkEinzelLabelSichtbar(i, shown);
+        objGestaltung->setChkEinzelLabelSichtbar(i, shown);
     }
     ch.setRepaint(wasOn);
 }
@@ -171,7 +171,7 @@ void frmVGraph2D::mnuDelLegend_Click() {
     plat::LegendStyle l = Chart2D1->legend();
     l.shown = false;
     Chart2D1->setLegend(l);
-    if (objGestaltung) objGestaltung->setChkLegend(false);
+    objGestaltung->setChkLegend(false);
 }
 
 void frmVGraph2D::mnuDelLegendZeile_Click() {
@@ -183,10 +183,8 @@ void frmVGraph2D::mnuDelLegendZeile_Click() {
 
 void frmVGraph2D::mnuDelete_Click() {
     vel::Workspace& ws = ctx_.ws;
-    if (objGestaltung) {
-        objGestaltung->FormGST_Hide(true);
-        objGestaltung->DeleteAllDesignFrames();
-    }
+    objGestaltung->FormGST_Hide(true);
+    objGestaltung->DeleteAllDesignFrames();
     for (int i = 1; i <= kCurves; ++i) {
         const bool used = !ws.KurveFrei[std::size_t(i)];
         mnuSubDelKurv[std::size_t(i)]->setEnabled(used);
@@ -200,11 +198,10 @@ void frmVGraph2D::mnuDelete_Click() {
 }
 
 void frmVGraph2D::mnuMark_Click() {
-    if (objGestaltung) objGestaltung->DeleteAllDesignFrames();
+    objGestaltung->DeleteAllDesignFrames();
 }
 
 void frmVGraph2D::mnuBildsenden_Click() {
-    if (!objGestaltung) return;
     objGestaltung->FormGST_Hide(true);
     objGestaltung->DeleteAllDesignFrames();
 }

@@ -9,15 +9,15 @@
 void frmVGraph2D::wireDesignMenu() {
     mnuKurvenDesign = mnuGestalten->addAction("Kurve");
     connect(mnuKurvenDesign, &QAction::triggered, this, [this] {
-        if (objGestaltung) objGestaltung->mnuKurvenDesign_Click();
+        objGestaltung->mnuKurvenDesign_Click();
     });
     mnuPunktDesign = mnuGestalten->addAction("Punktsatz");
     connect(mnuPunktDesign, &QAction::triggered, this, [this] {
-        if (objGestaltung) objGestaltung->mnuPunktDesign_Click();
+        objGestaltung->mnuPunktDesign_Click();
     });
     mnuDesignMore = mnuGestalten->addAction("Diagramm");
     connect(mnuDesignMore, &QAction::triggered, this, [this] {
-        if (objGestaltung) objGestaltung->mnuDesignMore_Click();
+        objGestaltung->mnuDesignMore_Click();
     });
     mnuBeschriftungen = mnuGestalten->addMenu("Beschriftungen");
     const char* texts[] = {"Kopftext", "Zusatz-Text", "x-Achsenbeschriftung", "y-Achsenbeschriftung",
@@ -25,10 +25,10 @@ void frmVGraph2D::wireDesignMenu() {
     for (int i = 1; i <= 5; ++i) {
         mnuTextDesign[std::size_t(i)] = mnuBeschriftungen->addAction(texts[i - 1]);
         connect(mnuTextDesign[std::size_t(i)], &QAction::triggered, this, [this, i] {
-            if (objGestaltung) objGestaltung->mnuTextDesign_Click(i);
+            objGestaltung->mnuTextDesign_Click(i);
         });
     }
     connect(mnuGestalten, &QMenu::aboutToShow, this, [this] {
-        if (objGestaltung) objGestaltung->mnuDesign_Click();
+        objGestaltung->mnuDesign_Click();
     });
 }

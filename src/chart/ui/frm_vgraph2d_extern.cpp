@@ -48,15 +48,13 @@ void frmVGraph2D::cmdExternPoints_Click() {
     ws.AktPunktsatz = static_cast<int16_t>(n);
     mnuDelAll->setEnabled(true);
     ch.setSeriesLabel(kPointGroup, n, QString::number(n));
-    if (objGestaltung) {
-        objGestaltung->tabPunkte[std::size_t(n - 1)] = {QString("P. %1").arg(n), true};
-        objGestaltung->tabPunkteCurrent = n - 1;
-        // The legend line puts "P.n" in front of the set's text itself, so the
-        // text does not repeat it. The curve label of the same number belongs
-        // to a curve, not to this point set: it keeps its visibility.
-        objGestaltung->setTxtLegPoints(n, ws.Graf.Herkunft == 2 ? QString("Punkt(e) von XY-Editor") : QString());
-        objGestaltung->cmdPunktFarbe[std::size_t(n)] = colourOf(ws.AktFarbe);
-    }
+    objGestaltung->tabPunkte[std::size_t(n - 1)] = {QString("P. %1").arg(n), true};
+    objGestaltung->tabPunkteCurrent = n - 1;
+    // The legend line puts "P.n" in front of the set's text itself, so the
+    // text does not repeat it. The curve label of the same number belongs
+    // to a curve, not to this point set: it keeps its visibility.
+    objGestaltung->setTxtLegPoints(n, ws.Graf.Herkunft == 2 ? QString("Punkt(e) von XY-Editor") : QString());
+    objGestaltung->cmdPunktFarbe[std::size_t(n)] = colourOf(ws.AktFarbe);
     ws.PunktFarbe[std::size_t(n)] = ws.AktFarbe;
     plat::SeriesStyle st = ch.style(kPointGroup, n);
     st.symbolColor = colourOf(ws.AktFarbe);
@@ -73,11 +71,9 @@ void frmVGraph2D::cmdExternPoints_Click() {
     ch.setData(kPointGroup, n, xs, ys);
     ch.setDisplay(kPointGroup, n, plat::SeriesDisplay::Shown);
     ch.setBatch(kPointGroup, false);
-    if (objGestaltung) {
-        // An open point-set page shows the new set with its count.
-        objGestaltung->setNumPoints(n, ch.pointCount(kPointGroup, n));
-        objGestaltung->selectPointTab(n - 1);
-    }
+    // An open point-set page shows the new set with its count.
+    objGestaltung->setNumPoints(n, ch.pointCount(kPointGroup, n));
+    objGestaltung->selectPointTab(n - 1);
     mnuSubPunktsatz->setEnabled(true);
     if (QAction* a = mnuSubDelPoints[std::size_t(n)]) a->setEnabled(true);
 }

@@ -95,10 +95,8 @@ QPoint frmVGraph2D::pixelsOfTwips(float x, float y) const {
 
 void frmVGraph2D::cmdZoom_Click() {
     plat::Chart2D& ch = *Chart2D1;
-    if (objGestaltung) {
-        objGestaltung->FormGST_Hide(true);
-        objGestaltung->DeleteAllDesignFrames();
-    }
+    objGestaltung->FormGST_Hide(true);
+    objGestaltung->DeleteAllDesignFrames();
     setScreenPointer(plat::PtrCross);
     const bool wasOn = ch.repaintOn();
     ch.setRepaint(false);
@@ -137,11 +135,9 @@ void frmVGraph2D::cmdZoomReset_Click() {
     ch.callAction(plat::ActionZoomReset, QPoint(0, 0));
     ch.removeAllActions();
     setScreenPointer(plat::PtrDefault);
-    if (objGestaltung) {
-        objGestaltung->cmdCoord_OK_Click();
-        objGestaltung->optScaling_Click(1);
-        objGestaltung->optScaling_Click(0);
-    }
+    objGestaltung->cmdCoord_OK_Click();
+    objGestaltung->optScaling_Click(1);
+    objGestaltung->optScaling_Click(0);
     ch.setRepaint(wasOn);
 }
 
@@ -229,7 +225,6 @@ void frmVGraph2D::Chart2D1_MouseMove(int /*button*/, int /*shift*/, float x, flo
 // --- clicks ---------------------------------------------------------------------------
 
 void frmVGraph2D::Chart2D1_MouseClick(int button, int /*shift*/, float x, float y) {
-    if (!objGestaltung) return;
     frmVGraph2D_Gestaltung& dlg = *objGestaltung;
     plat::Chart2D& ch = *Chart2D1;
     const QPoint px = pixelsOfTwips(x, y);

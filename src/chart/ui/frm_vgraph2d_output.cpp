@@ -68,7 +68,7 @@ void frmVGraph2D::mnuSaveOC2_Click() {
 void frmVGraph2D::mnuLoadOC2_Click() {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
-    if (objGestaltung) objGestaltung->FormGST_Hide(true);
+    objGestaltung->FormGST_Hide(true);
     RepaintPause pause(ch);
     if (!ctx_.files) return;
     const std::optional<plat::FileChoice> chosen =
@@ -108,16 +108,14 @@ void frmVGraph2D::mnuLoadOC2_Click() {
     }
     const int sets = std::min(kPointSets, ch.seriesCount(kPointGroup));
     for (int i = 1; i <= kPointSets; ++i) {
-        if (objGestaltung) objGestaltung->tabPunkte[std::size_t(i - 1)].visible = false;
+        objGestaltung->tabPunkte[std::size_t(i - 1)].visible = false;
         if (i > sets || ch.pointCount(kPointGroup, i) == 0) {
             mnuSubDelPoints[std::size_t(i)]->setEnabled(false);
             continue;
         }
         ws.AktPunktsatz = int16_t(i);
-        if (objGestaltung) {
-            objGestaltung->tabPunkte[std::size_t(i - 1)].visible = true;
-            objGestaltung->tabPunkteCurrent = i - 1;
-        }
+        objGestaltung->tabPunkte[std::size_t(i - 1)].visible = true;
+        objGestaltung->tabPunkteCurrent = i - 1;
         mnuDelAll->setEnabled(true);
         mnuSubPunktsatz->setEnabled(true);
         mnuDelPointsAll->setEnabled(true);
@@ -127,7 +125,6 @@ void frmVGraph2D::mnuLoadOC2_Click() {
     ws.Graf.xmax = float(ch.axisMax(plat::ChartAxis::X));
     ws.Graf.ymin = float(ch.axisMin(plat::ChartAxis::Y));
     ws.Graf.ymax = float(ch.axisMax(plat::ChartAxis::Y));
-    if (!objGestaltung) return;
     mnuCoord_Click();
     objGestaltung->cmdCoord_OK_Click();
     for (int i : {1, 0, 1, 0}) objGestaltung->optScaling_Click(i);
@@ -137,7 +134,7 @@ void frmVGraph2D::mnuLoadOC2_Click() {
 void frmVGraph2D::SaveCurveAsXY() {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
-    if (!objGestaltung || !ctx_.files) return;
+    if (!ctx_.files) return;
     const QTabBar* tabs = objGestaltung->tabKurvenBar;
     const int n = vel::CurveOfTabCaption(tabs->tabText(tabs->currentIndex()).toStdString());
     if (n < 1 || n > std::min(kCurves, ch.seriesCount(kCurveGroup))) return;
@@ -169,7 +166,7 @@ void frmVGraph2D::SaveCurveAsXY() {
 }
 
 void frmVGraph2D::mnuBild_Click(int index) {
-    if (!objGestaltung || index < 1 || index > 3) return;
+    if (index < 1 || index > 3) return;
     frmVGraph2D_Gestaltung& d = *objGestaltung;
     d.frHinweis->hide();
     d.cmbGraphFormat->clear();

@@ -103,7 +103,7 @@ void GrafZentrale(ChartContext& ctx, int kind) {
         frmVGraph2D* w = ctx.showChart ? ctx.showChart() : ShowChartWindow(ctx);
         // The read-out labels take the state of the window point (0, 0).
         if (w) w->Chart2D1_MouseMove(0, 0, 0, 0);
-        if (w && w->objGestaltung) preparePointSets(ctx, *w, kind, legendOn);
+        if (w) preparePointSets(ctx, *w, kind, legendOn);
     } catch (const std::exception& ex) {
         const std::string& nl = ws.CrLf;
         ctx.msg.msgBox("Fehler aufgetreten: " + std::string(ex.what()) + nl + nl +

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QGroupBox>
@@ -357,4 +358,29 @@ void frmVGraph2D_Gestaltung::mnuDesign_Click() {
 void frmVGraph2D_Gestaltung::mnuDesignMore_Click() {
     FormGST_Show(1);
     setCancelButton(cmdTabs_OK);
+}
+
+void frmVGraph2D_Gestaltung::resetDesign() {
+    opt1Gitter[3]->setChecked(true);
+    opt1Gitter_Click(3);
+    optOrientYAxZiff[0]->setChecked(true);
+    optOrientYAxZiff_Click(0);
+    optOrientYAxText[1]->setChecked(true);
+    optOrientYAxText_Click(1);
+    chkDiaFrame->setChecked(true);
+    chkDiaFrame_Click();
+    chkTextFrame->setChecked(false);
+    chkTextFrame_Click();
+    opt2Gitter[0]->setChecked(true);
+    opt2Gitter_Click(0);
+    setSwatch(cmdLabelFColor, Qt::black);
+    setSwatch(cmdLabelBColor, QColor(240, 240, 240));
+    chkAutoRand->setChecked(true);
+    chkAutoRand_Click();
+    // Both boxes start cleared: setting them as they are runs no handler.
+    chkLabelNotVisible->setChecked(false);
+    chkLabelFrame->setChecked(false);
+    chkLegTransparent_Click();
+    tabDesignCurrent = 5;
+    setChkLegend(true);
 }

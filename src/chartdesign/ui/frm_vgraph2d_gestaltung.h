@@ -154,6 +154,22 @@ public:
     /** The font dialog with its text colour; nothing when it was cancelled. */
     std::optional<plat::FontChoice> chooseFont(const plat::FontChoice& start);
 
+    // --- a new chart: the chart window's load sets the dialog back, step by step
+    // beside its own setting-up of the chart, each setting through its handler.
+    /** Curve slot i (1..24): `colour`, solid line of width 1, label text i, no tab. */
+    void resetCurve(int i, const QColor& colour);
+    /** Point set j (1..12): `colour`, size 7, no tab (its symbol comes with its series). */
+    void resetPointSet(int j, const QColor& colour);
+    /** The bottom, left and right margin bars take the chart's margins. */
+    void resetMarginBars(const QMargins& m);
+    /** The legend tab: vertical, framed, at the legend's place, with its colours. */
+    void resetLegend(const plat::LegendStyle& legend);
+    /** Grid, text orientations, frames, automatic margins and the label colours,
+     *  the legend shown and its tab selected. */
+    void resetDesign();
+    /** Both range boxes show the range `x` / `y`; automatic scaling. */
+    void resetRange(float xmin, float xmax, float ymin, float ymax);
+
     // --- the window --------------------------------------------------------------
     /** Shows page 1..6 (another number shows the dialog without a page). */
     void FormGST_Show(int page);
@@ -272,10 +288,8 @@ public:
     void scrHR_Change();
     void scrHO_Change();
     void scrHU_Change();
-    // end of the sheet tabs
 
     // --- page 1: tabs "Legende" and "Kurven-Etikett" (frm_vgraph2d_gestaltung_legend.cpp)
-
     QPushButton *cmdLegFColor = nullptr, *cmdLegBColor = nullptr;
     /** The legend's two swatches show LegendeTextFarbe and LegendeFarbe. */
     void showLegendColours();
@@ -308,7 +322,6 @@ public:
     void cmdLabelBColor_Click();
     void chkLabelFrame_Click();
     void chkLabelNotVisible_Click();
-    // end of the legend and label tabs
 
     // --- page 4: the text page (frm_vgraph2d_gestaltung_text.cpp) ------------------------
     // It edits the text AktText names: 1 header, 2 extra line (footer), 3 x title, 4 y title.
@@ -330,8 +343,6 @@ public:
     void optOrientYAxText_Click(int index);
     void optOrientYAxZiff_Click(int index);
     void cmdSchriftFertig_Click() { FormGST_Hide(true); }
-
-    // end of the text page
 
     // --- page 5: picture output -------------------------------------------------------
     QGroupBox *fraPrintIt, *frGraphFormat, *frPrintScaling, *frPrintPos, *frHinweis;
@@ -391,7 +402,6 @@ private:
     void enableMarginBars(bool manual);
     /** The sheet tabs show the chart's frame, margins, grid and colours. */
     void showSheetOfChart();
-    // end of the sheet tabs' builders
 
     // frm_vgraph2d_gestaltung_legend.cpp
     QWidget* buildLegendTab();
@@ -404,7 +414,6 @@ private:
     void legendMenus(bool shown);
     /** The legend and label tabs show the chart's legend and curve label 1. */
     void showLegendOfChart();
-    // end of the legend and label tabs' builders
 
     // frm_vgraph2d_gestaltung_text.cpp
     void buildTextPage();
@@ -413,7 +422,6 @@ private:
     void setEditedText(const plat::ChartText& t);
     /** Ctrl+Enter in the text box: a line break there, the caret behind the text. */
     bool filterTextKeys(QKeyEvent* e);
-    // end of the text page's builders
 
     QWidget* buildRangeTab();
     QWidget* buildScalingTab();

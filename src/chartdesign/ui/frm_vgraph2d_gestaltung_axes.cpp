@@ -392,6 +392,18 @@ void frmVGraph2D_Gestaltung::placeOrigin(ChartAxis a, int index, QLineEdit* valu
 void frmVGraph2D_Gestaltung::optXOrigin_Click(int index) { placeOrigin(ChartAxis::X, index, txtXOrigin); }
 void frmVGraph2D_Gestaltung::optYOrigin_Click(int index) { placeOrigin(ChartAxis::Y, index, txtYOrigin); }
 
+void frmVGraph2D_Gestaltung::resetRange(float xmin, float xmax, float ymin, float ymax) {
+    const float r[5] = {0, xmin, xmax, ymin, ymax};
+    for (std::size_t i = 1; i <= 4; ++i) {
+        coord[i] = boxText(r[i]);
+        Tabcoord[i] = boxText(r[i]);
+    }
+    cmdCoord_OK_Click();
+    optScaling = 0;
+    optScaling_Click(0);
+    showOriginValue();
+}
+
 void frmVGraph2D_Gestaltung::showOriginValue() {
     txtXOrigin->setText(boxText(float(chart().originValue(ChartAxis::X))));
     txtYOrigin->setText(boxText(float(chart().originValue(ChartAxis::Y))));

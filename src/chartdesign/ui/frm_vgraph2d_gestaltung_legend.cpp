@@ -131,8 +131,8 @@ QWidget* frmVGraph2D_Gestaltung::buildLegendTab() {
 }
 
 void frmVGraph2D_Gestaltung::showLegendColours() {
-    if (cmdLegFColor) setSwatch(cmdLegFColor, plat::colorOfRgb(ws_.LegendeTextFarbe));
-    if (cmdLegBColor) setSwatch(cmdLegBColor, plat::colorOfRgb(ws_.LegendeFarbe));
+    setSwatch(cmdLegFColor, plat::colorOfRgb(ws_.LegendeTextFarbe));
+    setSwatch(cmdLegBColor, plat::colorOfRgb(ws_.LegendeFarbe));
 }
 
 void frmVGraph2D_Gestaltung::changeLegend(const std::function<void(plat::LegendStyle&)>& change) {
@@ -173,6 +173,16 @@ void frmVGraph2D_Gestaltung::placeLegendBars(int left, int top) {
         bar->setRange(0, std::max({0, max, v}));
         bar->setValue(v);
     }
+}
+
+void frmVGraph2D_Gestaltung::resetLegend(const plat::LegendStyle& legend) {
+    optLegOrient[1]->setChecked(true);
+    optLegOrient_Click(1);
+    chkLegFrame->setChecked(true);
+    chkLegFrame_Click();
+    setLegendBars(legend.location.x(), legend.location.y());
+    setSwatch(cmdLegBColor, legend.background);
+    setSwatch(cmdLegFColor, legend.textColor);
 }
 
 void frmVGraph2D_Gestaltung::setLegendBars(int left, int top) {

@@ -233,6 +233,22 @@ void frmVGraph2D_Gestaltung::setTxtLegend(int i, const QString& text) {
     if (!showingRow_ && tabKurvenBar->currentIndex() == i - 1 && txtLegendBox->text() != text) showCurveRow();
 }
 
+void frmVGraph2D_Gestaltung::resetCurve(int i, const QColor& colour) {
+    const std::size_t k = std::size_t(i);
+    cmdKurvenFarbe[k] = colour;
+    setCmbKStil(i, 1);
+    Label39[k] = "1";
+    tabKurven[k - 1] = {};
+    txtLabel[k] = QString::number(i);
+}
+
+void frmVGraph2D_Gestaltung::resetPointSet(int j, const QColor& colour) {
+    const std::size_t k = std::size_t(j);
+    tabPunkte[k - 1] = {};
+    Label56[k] = "7";
+    cmdPunktFarbe[k] = colour;
+}
+
 void frmVGraph2D_Gestaltung::setCmbKStil(int i, int item) {
     item = std::clamp(item, 0, int(kKStilItems.size()) - 1);
     cmbKStil[std::size_t(i)] = item;

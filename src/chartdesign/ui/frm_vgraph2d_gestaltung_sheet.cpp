@@ -288,6 +288,12 @@ void frmVGraph2D_Gestaltung::enableMarginBars(bool manual) {
     frRandBreite->setEnabled(manual);
 }
 
+void frmVGraph2D_Gestaltung::resetMarginBars(const QMargins& m) {
+    scrHU->setValue(m.bottom());
+    scrHL->setValue(m.left());
+    scrHR->setValue(m.right());
+}
+
 void frmVGraph2D_Gestaltung::chkAutoRand_Click() {
     const bool manual = !chkAutoRand->isChecked();
     enableMarginBars(manual);

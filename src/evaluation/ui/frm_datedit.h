@@ -9,6 +9,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/forms.h"
 #include "platform/ui/registry_forms.h"
+#include "platform/window_commands.h"
 #include "shared/file_open.h"
 
 #include <QWidget>
@@ -38,7 +39,7 @@ struct DataEditorContext {
     MDIVEL* main = nullptr;            // menus and toolbar the editor enables
 };
 
-class frmDatedit : public QWidget, public plat::FormControls {
+class frmDatedit : public QWidget, public plat::FormControls, public plat::EditorGridCommands {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmDatedit";
@@ -75,6 +76,11 @@ public:
     void cmdErase_Click();
     void ZeroMarkedCells();
     void cmdAus_Click();
+    // The main window's context menu of the grid.
+    void copyMarkedCells() override { CopyMarkedCells(); }
+    void pasteClipboard() override { cmdClipEinfuegen_Click(); }
+    void zeroMarkedCells() override { ZeroMarkedCells(); }
+    void removeMarkedRows() override { cmdErase_Click(); }
 
     // ---- files, drawing, time unit
     void cmdLoadFile_Click();

@@ -619,19 +619,8 @@ void frmVFitting::ShowFQSAndHeader() {
     // Only the points that enter S count, as in the fit's degrees of freedom.
     const float rms = vel::FitRms(S, vel::DisplayedFitPoints(ws, species));
     lblFQS->setText(q(vel::RmsText(rms, plat::systemDecimalSeparator())));
-    if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) {
-        plat::Chart2D& ch = *chart->Chart2D1;
-        plat::ChartText t = ch.subtitle();
-        t.text = q(vel::FitHeaderText(ws)).replace("\r\n", "\n");
-        t.shown = true;
-        t.font = QFont("Arial", 8);
-        t.background = QColor(255, 255, 192);
-        t.framed = true;
-        const plat::ChartText h = ch.header();
-        const QSize size = ch.textSize(t), hs = ch.textSize(h);
-        t.location = QPoint(std::max(1, (ch.width() - size.width()) / 2), h.location.y() + hs.height() + 2);
-        ch.setSubtitle(t);
-    }
+    if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName))
+        chart->setFitSubtitle(q(vel::FitHeaderText(ws)).replace("\r\n", "\n"));
 }
 
 // ---------------------------------------------------------------- automatic fit

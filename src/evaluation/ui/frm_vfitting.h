@@ -6,6 +6,7 @@
 // Marquardt-Nash method, and shows the model curve(s) over the points in the
 // chart with the RMS of the fit.
 #include "evaluation/fit_problem.h"
+#include "platform/window_commands.h"
 #include "shared/general.h"
 #include "shared/ui/sim_window.h"
 
@@ -21,7 +22,7 @@ class QRadioButton;
 class QSlider;
 class QGroupBox;
 
-class frmVFitting : public SimWindowBase {
+class frmVFitting : public SimWindowBase, public plat::DiagramWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmVFitting";
@@ -36,6 +37,7 @@ public:
     void chkConcFQS_Click();
     /** Checks the parameters, simulates and draws the model curve(s). */
     void cmdDrawNewCurve_Click();
+    void drawDiagram() override { cmdDrawNewCurve_Click(); }
     /** Starts the automatic fit; it runs beside the event loop and ends in fitFinished(). */
     void cmdAutoFitting_Click();
     void Slider_Change(int j, bool fine);

@@ -462,6 +462,10 @@ void frmXYEdit::cmdErase_Click() {
     setCount();
 }
 
+void frmXYEdit::removeMarkedRows() {
+    if (cmdErase->isEnabled()) cmdErase_Click();
+}
+
 void frmXYEdit::ZeroMarkedCells() {
     if (xy::zeroCells(XYPunkte, Grid->markedRange())) XYGeaendert = true;
     FillXYGrid();
@@ -674,7 +678,7 @@ void frmXYEdit::cmdDrawXY_Click() {
     auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
     if (chart) {
         ws_.Graf.Herkunft = 2;
-        (alsKurve ? chart->cmdManuKurve : chart->cmdExternPoints)->click();
+        chart->addEditorPoints(alsKurve);
         return;
     }
     ws_.Graf.PosB = vel::kTrue;
@@ -689,24 +693,10 @@ void frmXYEdit::cmdDrawXY_Click() {
     ws_.Graf.xTitel = "x";
     chart = ctx_.chart.showChart ? ctx_.chart.showChart() : ShowChartWindow(ctx_.chart);
     if (!chart) return;
-    chart->StatusBar2->hide();
-    QWidget* cf = qobject_cast<QMdiSubWindow*>(chart->parentWidget()) ? chart->parentWidget() : chart;
-    cf->setGeometry(plat::twipsToPixelsX(ws_.GraphLeftB, this), plat::twipsToPixelsY(ws_.GraphTopB, this),
-                    plat::twipsToPixelsX(ws_.GraphWidthB, this), plat::twipsToPixelsY(ws_.GraphHeightB, this));
-    chart->cmdDraw->hide();
-    chart->Label49->show();
-    chart->cmdFarbVorwahl->show();
-    plat::ChartText h = chart->Chart2D1->header();
-    h.text.clear();
-    chart->Chart2D1->setHeader(h);
-    chart->cmdDraw->setEnabled(false);
+    chart->prepareEditorChart();
     ws_.Graf.Herkunft = 2;
-    if (alsKurve) {
-        chart->cmdManuKurve->click();
-        ws_.KurvenFarbe[std::size_t(std::clamp<int>(ws_.AktKurve, 0, 24))] = ws_.AktFarbe;
-    } else {
-        chart->cmdExternPoints->click();
-    }
+    chart->addEditorPoints(alsKurve);
+    if (alsKurve) ws_.KurvenFarbe[std::size_t(std::clamp<int>(ws_.AktKurve, 0, 24))] = ws_.AktFarbe;
     chart->setFocus();
 }
 

@@ -3,6 +3,7 @@
 // pasted, loaded from x-y files, converted, printed, saved and handed to the
 // chart as a point set or a curve. The list belongs to the window alone.
 #include "evaluation/xy_list.h"
+#include "platform/window_commands.h"
 #include "shared/ui/sim_context.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ class QPushButton;
 class QRadioButton;
 class MDIVEL;
 
-class frmXYEdit : public QWidget {
+class frmXYEdit : public QWidget, public plat::EditorGridCommands {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmXYEdit";
@@ -49,6 +50,12 @@ public:
     void cmdExecManip_Click();
     void cmdPrint_Click();
     void cmdDrawXY_Click();
+    // The main window's context menu of the grid.
+    void copyMarkedCells() override { CopyMarkedCells(); }
+    void pasteClipboard() override { cmdClipEinfuegen_Click(); }
+    void zeroMarkedCells() override { ZeroMarkedCells(); }
+    /** Removes nothing while the list is empty (the erase button is disabled then). */
+    void removeMarkedRows() override;
 
     const vel::xy::XYList& points() const { return XYPunkte; }
     bool changed() const { return XYGeaendert; }

@@ -5,8 +5,8 @@
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/sim_form.h"
 #include "platform/ui/window_registry.h"
+#include "platform/window_commands.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,8 +43,7 @@ public:
         w->setFocus();
     }
     void PressDrawNewCurve() override {
-        if (QWidget* w = ctx_.windows.form("frmVFitting"))
-            if (auto* b = w->findChild<QAbstractButton*>("cmdDrawNewCurve")) b->click();
+        if (auto* w = dynamic_cast<plat::DiagramWindow*>(ctx_.windows.form("frmVFitting"))) w->drawDiagram();
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/mdi_vel.h"
 
+#include "platform/window_commands.h"
 #include "platform/ui/builtin_icons.h"
 #include "platform/ui/mdi_frames.h"
 #include "mainwindow/main_window.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/user_folders.h"
 #include "shared/project_file.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -205,16 +205,18 @@ void MDIVEL::buildMenus() {
         m->setObjectName("mnuEdit" + n);
         menus_.insert(m->objectName(), m);
         const char* form = which == 1 ? "frmDatedit" : "frmXYEdit";
-        connect(addItem(m, "mnuCopy" + n, "Kopieren"), &QAction::triggered, this, [this, form] { pressEditorButton(form, "cmdClipboard"); });
-        connect(addItem(m, "mnuPaste" + n, "Einfügen"), &QAction::triggered, this, [this, form] { pressEditorButton(form, "cmdClipEinfuegen"); });
+        connect(addItem(m, "mnuCopy" + n, "Kopieren"), &QAction::triggered, this,
+                [this, form] { onEditor(form, &plat::EditorGridCommands::copyMarkedCells); });
+        connect(addItem(m, "mnuPaste" + n, "Einfügen"), &QAction::triggered, this,
+                [this, form] { onEditor(form, &plat::EditorGridCommands::pasteClipboard); });
         QMenu* erase = m->addMenu("Löschen");
         erase->setObjectName("mnuErase" + n);
         menus_.insert(erase->objectName(), erase);
         items_.insert(erase->objectName(), erase->menuAction());
         connect(addItem(erase, "mnuSubDelNull" + n, "markierte Zelle(n) => 0"), &QAction::triggered, this,
-                [this, form] { pressEditorButton(form, "cmdEraseSelected"); });
+                [this, form] { onEditor(form, &plat::EditorGridCommands::zeroMarkedCells); });
         connect(addItem(erase, "mnuSubDelLine" + n, "markierte Zeile(n) entfernen"), &QAction::triggered, this,
-                [this, form] { pressEditorButton(form, "cmdErase"); });
+                [this, form] { onEditor(form, &plat::EditorGridCommands::removeMarkedRows); });
         connect(m, &QMenu::aboutToShow, this, [this, which] { prepareEditMenu(which); });
     }
 }
@@ -404,8 +406,8 @@ void MDIVEL::timeUnitChanged(int index) {
     // beside its window.
     if (QWidget* editor = ctx_.registry.form("frmDatedit"))
         QMetaObject::invokeMethod(editor, "TimeCallFromVelModel", Q_ARG(int, index));
-    if (ctx_.registry.IsFormLoaded("frmVGraph2D") && ctx_.registry.IsFormLoaded(plat::frmPrepareTimeDiagram))
-        pressEditorButton(plat::frmPrepareTimeDiagram.data(), "cmdDrawctDiagram");
+    if (ctx_.registry.IsFormLoaded("frmVGraph2D"))
+        if (auto* ct = dynamic_cast<plat::DiagramWindow*>(ctx_.registry.form(plat::frmPrepareTimeDiagram))) ct->drawDiagram();
 }
 
 // ---------------------------------------------------------------- simulation windows
@@ -709,9 +711,8 @@ void MDIVEL::popupEditMenu(int which, const QPoint& globalPos) {
     if (QMenu* m = menu("mnuEdit" + QString::number(which))) m->popup(globalPos);
 }
 
-void MDIVEL::pressEditorButton(const char* form, const char* button) {
-    if (QWidget* w = ctx_.registry.form(form))
-        if (auto* b = w->findChild<QAbstractButton*>(button)) b->click();
+void MDIVEL::onEditor(const char* form, void (plat::EditorGridCommands::*command)()) {
+    if (auto* editor = dynamic_cast<plat::EditorGridCommands*>(ctx_.registry.form(form))) (editor->*command)();
 }
 
 // ---------------------------------------------------------------- exit

@@ -23,6 +23,9 @@ class QMenuBar;
 class QPushButton;
 class QToolBar;
 class frmVelModel;
+namespace plat {
+class EditorGridCommands;
+}
 
 class MDIVEL : public QMainWindow {
     Q_OBJECT
@@ -123,7 +126,8 @@ private:
     bool askBeforeReplacingData();
     std::string dataPathOf(const std::string& projectPath, const std::string& dataName) const;
     void loadProjectData(const std::string& projectPath, const std::string& dataName, bool lastSession);
-    void pressEditorButton(const char* form, const char* button);
+    /** Runs a command of the context menu on the editor of this name, when it is loaded. */
+    void onEditor(const char* form, void (plat::EditorGridCommands::*command)());
     void wireSimulationCommands();
     /** The continuous reactors' refusal of model 10; true when refused. */
     bool refusedForEnzymeModel();

@@ -4,10 +4,10 @@
 #include "chart/ui/grafik.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "platform/window_commands.h"
 #include "reactors/protocol_file.h"
 #include "shared/run_error.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QDate>
 #include <QMdiArea>
@@ -120,7 +120,7 @@ void MDIVEL::mnuVerweilzeitVisual_Click() {
     unloadForm("frmVerweilzeit");
     // a fresh tracer window that starts stopped
     if (QWidget* w = showForm("frmVerweilzeit"))
-        if (auto* stop = w->findChild<QAbstractButton*>("cmdVZStop")) stop->click();
+        if (auto* tracer = dynamic_cast<plat::StoppableWindow*>(w)) tracer->stopRun();
 }
 
 void MDIVEL::mnuSubMonteCarlo_Click(int index) {

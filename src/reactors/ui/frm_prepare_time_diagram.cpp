@@ -392,12 +392,9 @@ void frmPrepareTimeDiagram::cmdDrawctDiagram_Click() {
         } else {
             if (engineFailed()) return;
             GrafZentrale(ctx_.chart, ws.DiagrammTyp);
-            if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->cmdDraw->click();
+            if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->drawPendingCurves();
         }
-        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) {
-            chart->txtFarbeStatusbar2->hide();
-            chart->StatusPanel1->hide();
-        }
+        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->hideParameterSwatch();
     } catch (const std::exception&) {
         msgs.msgBox(ChartModuleHint(ws.CrLf), plat::Critical, kNotPossible);
     }

@@ -3,6 +3,7 @@
 // the current model; draws the concentration-time or rate-time curves (or, for
 // model 10, the Michaelis-Menten diagram) in the chart window and lists them in
 // the value table.
+#include "platform/window_commands.h"
 #include "shared/ui/sim_window.h"
 
 #include <array>
@@ -14,7 +15,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-class frmPrepareTimeDiagram : public SimWindowBase {
+class frmPrepareTimeDiagram : public SimWindowBase, public plat::DiagramWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmPrepareTimeDiagram";
@@ -33,6 +34,7 @@ public:
     void chkNormiert_Click();
     void cmdMMdiagram_Click();
     void cmdDrawctDiagram_Click();
+    void drawDiagram() override { cmdDrawctDiagram_Click(); }
     void cmdMichaelisListe_Click();
     void cmdListe_Click();
     void cmdClose_Click();

@@ -276,7 +276,7 @@ void frmVerweilCalc::drawCurve(bool densityE) {
                                  plat::Exclamation, "Warnung");
     }
     ws.KurvenZuZeichnen = 1;
-    chart->cmdDraw->click();
+    chart->drawPendingCurves();
 }
 
 void frmVerweilCalc::cmdCloseDiag_Click() {

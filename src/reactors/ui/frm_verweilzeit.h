@@ -3,6 +3,7 @@
 // to six stirred tanks is washed through the cascade step by step; the tanks
 // show its concentration, the outlet series goes to the chart afterwards. The
 // flow runs on a timer, so Stopp and closing the window act between steps.
+#include "platform/window_commands.h"
 #include "reactors/tracer.h"
 #include "shared/ui/sim_context.h"
 
@@ -24,7 +25,7 @@ namespace plat {
 class TwipsPicture;
 }
 
-class frmVerweilzeit : public QWidget {
+class frmVerweilzeit : public QWidget, public plat::StoppableWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmVerweilzeit";
@@ -39,6 +40,7 @@ public:
     void cmdIndikatorfarbe_Click();
     void cmdStartFlow_Click();
     void cmdVZStop_Click();
+    void stopRun() override { cmdVZStop_Click(); }
     void StopCascade();
     void cmdDiagram_Click();
     void chkAnimation_Click();

@@ -9,8 +9,6 @@
 #include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/frm_vgraph_calc.h"
 
-#include <QPushButton>
-
 void InstallSimulationWindows(MDIVEL& main, SimContext& ctx) {
     ctx.mdi = main.mdiArea();
     ctx.chart.mdi = main.mdiArea();
@@ -22,12 +20,5 @@ void InstallSimulationWindows(MDIVEL& main, SimContext& ctx) {
     main.registerWindowFactory(frmRKconti::kName, [&ctx]() -> QWidget* { return new frmRKconti(ctx); });
     main.registerWindowFactory(frmKaskade::kName, [&ctx]() -> QWidget* { return new frmKaskade(ctx); });
     main.registerWindowFactory(frmProtokoll::kName, [&ctx]() -> QWidget* { return new frmProtokoll(ctx); });
-    ctx.chart.showChart = [&ctx]() {
-        frmVGraph2D* w = ShowChartWindow(ctx.chart);
-        if (w && !w->property("singleCalcWired").toBool()) {
-            w->setProperty("singleCalcWired", true);
-            QObject::connect(w->cmdSingleCalc, &QPushButton::clicked, w, [&ctx] { cmdSingleCalc_Click(ctx); });
-        }
-        return w;
-    };
+    ctx.chart.showSingleCalc = [&ctx] { cmdSingleCalc_Click(ctx); };
 }

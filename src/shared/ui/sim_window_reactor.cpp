@@ -310,12 +310,12 @@ void SimWindowBase::handCurvesToChart() {
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
     } else {
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
-        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->cmdDraw->click();
+        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->drawPendingCurves();
     }
 }
 
 void SimWindowBase::markResidenceTime() {
-    if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->cmdMarkConti->click();
+    if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->cmdMarkConti_Click();
 }
 
 QLabel* SimWindowBase::makeModelCaption() {

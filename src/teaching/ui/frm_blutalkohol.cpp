@@ -255,6 +255,8 @@ void frmBlutalkohol::build() {
     connect(txtb60, &QLineEdit::textChanged, this, &frmBlutalkohol::txtb60_Change);
     connect(txt_tmaxGraph, &QLineEdit::textChanged, this, &frmBlutalkohol::txt_tmaxGraph_Change);
     connect(chkDelDiagram, &QCheckBox::clicked, this, &frmBlutalkohol::chkDelDiagram_Click_BAK);
+    // A chart that has opened may take the next curve.
+    connect(&ctx_.chart.events, &ChartEvents::chartOpened, this, [this] { chkDelDiagram->setEnabled(true); });
     connect(cmdDiagramm, &QPushButton::clicked, this, &frmBlutalkohol::cmdDiagramm_Click);
     connect(cmdCloseGraph, &QPushButton::clicked, this, &frmBlutalkohol::cmdCloseGraph_Click);
     connect(cmdStandardWerte, &QPushButton::clicked, this, &frmBlutalkohol::SetBAKStandard);
@@ -643,16 +645,12 @@ void frmBlutalkohol::cmdDiagramm_Click() {
     vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err);
     ChartContext& chart = ctx_.chart;
     auto statusBar = [this](const QColor& swatch) {
-        auto* w = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
-        if (!w) return;
-        w->StatusBar2->show();
-        w->txtFarbeStatusbar2->show();
-        w->txtFarbeStatusbar2->setStyleSheet(QString("QLineEdit { background-color: %1; }").arg(swatch.name()));
+        if (auto* w = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) w->showParameterSwatch(swatch);
     };
     if (ws.KurvenZufuegen) {
         GrafZentrale(chart, ws.DiagrammTyp);
         statusBar(palette().color(QPalette::Button));
-        if (auto* w = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) w->cmdDraw->click();
+        if (auto* w = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) w->drawPendingCurves();
     } else {
         if (ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
         if (err == 0) {

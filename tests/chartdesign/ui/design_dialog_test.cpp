@@ -61,7 +61,7 @@ protected:
         ws.OC2Dir = dir.path().toStdString() + "/";
         ctx.files = &files;
         w = ShowChartWindow(ctx);
-        dlg = w->objGestaltung;
+        dlg = w->objGestaltung.get();
         QApplication::processEvents();
     }
     void TearDown() override {

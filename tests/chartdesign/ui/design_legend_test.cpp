@@ -30,7 +30,7 @@ protected:
         ChartWindowFixture::SetUp();
         w = drawModel(4, 0.1, 60, 1.1f);
         ASSERT_NE(w, nullptr);
-        dlg = w->objGestaltung;
+        dlg = w->objGestaltung.get();
         ASSERT_FALSE(chart().legendEntries().isEmpty()) << "the drawn curves have legend lines";
     }
     plat::Chart2D& chart() { return *w->Chart2D1; }

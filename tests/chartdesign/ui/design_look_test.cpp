@@ -33,7 +33,7 @@ TEST_F(DesignLookTest, ScreenshotOfADarkChartWithEverySymbol) {
     ws.Graf.yTitel = "c / (mol/L)";
     frmVGraph2D* w = ShowChartWindow(ctx);
     ASSERT_NE(w, nullptr);
-    frmVGraph2D_Gestaltung* dlg = w->objGestaltung;
+    frmVGraph2D_Gestaltung* dlg = w->objGestaltung.get();
     plat::Chart2D& ch = *w->Chart2D1;
 
     // Twelve point sets, each in the symbol the chart window gives it, with a legend line.

@@ -60,7 +60,7 @@ protected:
         ws.GraphLeftA = 0, ws.GraphTopA = 0, ws.GraphWidthA = 9000, ws.GraphHeightA = 6000;
         ws.Graf.xmin = 0, ws.Graf.xmax = 10, ws.Graf.ymin = -1, ws.Graf.ymax = 1;
         w = ShowChartWindow(ctx);
-        dlg = w->objGestaltung;
+        dlg = w->objGestaltung.get();
         w->Chart2D1->setData(1, 1, {1, 2, 3}, {-0.5, 0, 0.5});
         ws.KurveFrei[1] = vel::kFalse;
         ws.AnzKurven = 1;

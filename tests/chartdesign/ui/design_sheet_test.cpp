@@ -40,7 +40,7 @@ protected:
         ChartWindowFixture::SetUp();
         ws.Graf.xmin = 0, ws.Graf.xmax = 50, ws.Graf.ymin = 0, ws.Graf.ymax = 1;
         w = ShowChartWindow(ctx);
-        dlg = w->objGestaltung;
+        dlg = w->objGestaltung.get();
         QApplication::processEvents();
     }
     plat::Chart2D& ch() { return *w->Chart2D1; }
@@ -127,7 +127,7 @@ TEST_F(DesignSheetTest, LoadShowsTheStandardOrTheStoredSheetColours) {
     w->parentWidget()->close();
     QApplication::processEvents();
     w = ShowChartWindow(ctx);
-    dlg = w->objGestaltung;
+    dlg = w->objGestaltung.get();
     EXPECT_EQ(swatch(dlg->cmdColorButton[0]), QColor(10, 20, 30));
     EXPECT_EQ(swatch(dlg->cmdColorButton[1]), QColor(40, 50, 60));
     EXPECT_EQ(swatch(dlg->cmdColorButton[2]), QColor(70, 80, 90));

@@ -32,7 +32,7 @@ protected:
         ws.Graf.xmin = 0, ws.Graf.xmax = 50, ws.Graf.ymin = 0, ws.Graf.ymax = 1;
         w = ShowChartWindow(ctx);
         ASSERT_NE(w, nullptr);
-        dlg = w->objGestaltung;
+        dlg = w->objGestaltung.get();
         QApplication::processEvents();
     }
     plat::Chart2D& chart() { return *w->Chart2D1; }

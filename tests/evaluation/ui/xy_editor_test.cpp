@@ -317,6 +317,22 @@ TEST_F(XYEditorTest, PasteConvertRemoveAndPrint) {
     ASSERT_EQ(w->points().size(), 1u);
 }
 
+TEST_F(XYEditorTest, ItsChartTakesNoCurvesOtherWindowsDraw) {
+    frmXYEdit* w = open();
+    type(w, "1", "10");
+    type(w, "2", "20");
+    w->cmdDrawXY->click();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_TRUE(chart()->Chart2D1->header().text.isEmpty());
+    // A window adding its curves presses "Zeichne Kurve" after GrafZentrale:
+    // the editor's chart leaves them pending.
+    ws.KurvenZuZeichnen = 1;
+    chart()->drawPendingCurves();
+    EXPECT_EQ(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 1), 0);
+    EXPECT_EQ(ws.KurvenZuZeichnen, 1);
+    EXPECT_EQ(ws.AnzKurven, 0);
+}
+
 TEST_F(XYEditorTest, HandOverToAClosedAndAnOpenChart) {
     frmXYEdit* w = open();
     type(w, "1", "10");

@@ -142,11 +142,11 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              ASSERT_NE(chart, nullptr);
              emit chart->mnuGestalten->aboutToShow();
              chart->mnuDesignMore->trigger();
-             e.look(chart->objGestaltung, "chart_design_sheet");
+             e.look(chart->objGestaltung.get(), "chart_design_sheet");
              chart->mnuKurvenDesign->trigger();
-             e.look(chart->objGestaltung, "chart_design_curves");
+             e.look(chart->objGestaltung.get(), "chart_design_curves");
              chart->mnuTextDesign[1]->trigger();
-             e.look(chart->objGestaltung, "chart_design_texts");
+             e.look(chart->objGestaltung.get(), "chart_design_texts");
          }},
         {"batch_with_result_and_protocol", [](WindowLook& e) {
              e.choose("mnuBatchR");

@@ -601,7 +601,7 @@ std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
     auto designMore = [this]() -> QWidget* {
         frmVGraph2D* ch = ctChart();
         if (!ch) return nullptr;
-        frmVGraph2D_Gestaltung* dlg = ch->objGestaltung;
+        frmVGraph2D_Gestaltung* dlg = ch->objGestaltung.get();
         dlg->mnuDesignMore_Click();
         return dlg;
     };
@@ -609,7 +609,7 @@ std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
         frmVGraph2D* ch = ctChart();
         if (!ch) return nullptr;
         ch->mnuCoord_Click();
-        return ch->objGestaltung;
+        return ch->objGestaltung.get();
     };
     auto dlg = [](QWidget* w) { return as<frmVGraph2D_Gestaltung>(w); };
     auto axisMax = [this](plat::ChartAxis a) {

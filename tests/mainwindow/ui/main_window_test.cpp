@@ -8,6 +8,7 @@
 #include "platform/control_store.h"
 #include "platform/ui/mdi_menus.h"
 #include "platform/ui/qt_help.h"
+#include "platform/window_commands.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/ui/system_decimal.h"
@@ -360,11 +361,13 @@ TEST_F(MainWindowTest, TimeUnitMinutesAndEndTime) {
     EXPECT_NEAR(ws.tMax, 1.666667, 1e-6);
 
     // the c-t chart is drawn again in the new unit only while it is open beside its window
-    QWidget prepare, chart;
-    auto* draw = new QPushButton(&prepare);
-    draw->setObjectName("cmdDrawctDiagram");
     int drawn = 0;
-    QObject::connect(draw, &QPushButton::clicked, [&] { ++drawn; });
+    struct Prepare : QWidget, plat::DiagramWindow {
+        int& drawn;
+        explicit Prepare(int& d) : drawn(d) {}
+        void drawDiagram() override { ++drawn; }
+    } prepare(drawn);
+    QWidget chart;
     registry.registerForm(plat::frmPrepareTimeDiagram, &prepare);
     model()->optZeit(2)->click();
     EXPECT_EQ(drawn, 0);
@@ -444,12 +447,16 @@ TEST_F(MainWindowTest, EditorContextMenusFollowCountsAndClipboard) {
     EXPECT_TRUE(main->item("mnuCopy2")->isEnabled());
     EXPECT_TRUE(main->item("mnuErase2")->isEnabled());
 
-    // each item presses its editor's button
-    QWidget editor;
-    auto* erase = new QPushButton(&editor);
-    erase->setObjectName("cmdErase");
+    // each item runs its command on its editor
     int pressed = 0;
-    QObject::connect(erase, &QPushButton::clicked, [&] { ++pressed; });
+    struct Editor : QWidget, plat::EditorGridCommands {
+        int& erased;
+        explicit Editor(int& e) : erased(e) {}
+        void copyMarkedCells() override {}
+        void pasteClipboard() override {}
+        void zeroMarkedCells() override {}
+        void removeMarkedRows() override { ++erased; }
+    } editor(pressed);
     registry.registerForm("frmXYEdit", &editor);
     main->item("mnuSubDelLine2")->trigger();
     EXPECT_EQ(pressed, 1);

@@ -4,6 +4,7 @@
 // program are stood in for by fakes registered under their names.
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "platform/window_commands.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/sim_windows.h"
 #include "support/temp_dir.h"
@@ -27,14 +28,12 @@
 namespace {
 
 /** A window of another part of the program: logs its closing. */
-class FakeWindow : public QWidget {
+class FakeWindow : public QWidget, public plat::StoppableWindow {
 public:
     FakeWindow(const std::string& name, std::vector<std::string>& log) : name_(name), log_(log) {
         setObjectName(QString::fromStdString(name));
-        auto* stop = new QPushButton("Stop", this);
-        stop->setObjectName("cmdVZStop");
-        connect(stop, &QPushButton::clicked, this, [this] { ++stopPresses; });
     }
+    void stopRun() override { ++stopPresses; }
     int stopPresses = 0;
 
 protected:

@@ -1,0 +1,63 @@
+// What the other windows ask of the chart window. They draw, add the x-y
+// editor's points and set the status bar and the fit's subtitle through these,
+// never through the chart's controls, so the chart alone decides how.
+#include "chart/ui/frm_vgraph2d.h"
+
+#include "shared/workspace.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+void frmVGraph2D::drawPendingCurves() {
+    // The entry stays closed on the x-y editor's chart, as its hidden button
+    // took no press there.
+    if (cmdDraw->isEnabled()) cmdDraw_Click();
+}
+
+void frmVGraph2D::prepareEditorChart() {
+    const vel::Workspace& ws = ctx_.ws;
+    StatusBar2->hide();
+    frame()->setGeometry(twipsX(ws.GraphLeftB), twipsY(ws.GraphTopB), twipsX(ws.GraphWidthB), twipsY(ws.GraphHeightB));
+    cmdDraw->hide();
+    Label49->show();
+    cmdFarbVorwahl->show();
+    plat::ChartText h = Chart2D1->header();
+    h.text.clear();
+    Chart2D1->setHeader(h);
+    cmdDraw->setEnabled(false);
+}
+
+void frmVGraph2D::addEditorPoints(bool asCurve) {
+    if (asCurve) cmdManuKurve_Click();
+    else cmdExternPoints_Click();
+}
+
+void frmVGraph2D::showParameterSwatch(const QColor& colour) {
+    StatusBar2->show();
+    txtFarbeStatusbar2->show();
+    txtFarbeStatusbar2->setStyleSheet(QString("QLineEdit { background-color: %1; }").arg(colour.name()));
+}
+
+void frmVGraph2D::hideParameterSwatch() {
+    txtFarbeStatusbar2->hide();
+    StatusPanel1->hide();
+}
+
+void frmVGraph2D::setFitSubtitle(const QString& text) {
+    plat::Chart2D& ch = *Chart2D1;
+    plat::ChartText t = ch.subtitle();
+    t.text = text;
+    t.shown = true;
+    t.font = QFont("Arial", 8);
+    t.background = QColor(255, 255, 192);
+    t.framed = true;
+    const plat::ChartText h = ch.header();
+    const QSize size = ch.textSize(t), hs = ch.textSize(h);
+    t.location = QPoint(std::max(1, (ch.width() - size.width()) / 2), h.location.y() + hs.height() + 2);
+    ch.setSubtitle(t);
+}
