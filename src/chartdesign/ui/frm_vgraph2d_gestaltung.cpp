@@ -32,8 +32,6 @@
 
 namespace {
 
-QColor colorOf(int32_t v) { return plat::colorOfRgb(v); }
-
 // Twelve tabs do not fit in one row of a dialog this size: they stand in a
 // column on the left, their captions written across as in a row.
 class ColumnTabStyle : public QProxyStyle {

@@ -139,7 +139,9 @@ TEST_F(TracerWindowTest, EverySpeedPositionHasItsOwnPaceFromSlowToFast) {
         ASSERT_TRUE(w->flowing());
         const int interval = w->flowTimer().interval();
         w->cmdVZStop->click();
-        if (slower >= 0) EXPECT_LT(interval, slower) << "position " << v << " is faster than " << v - 1;
+        if (slower >= 0) {
+            EXPECT_LT(interval, slower) << "position " << v << " is faster than " << v - 1;
+        }
         slower = interval;
     }
     EXPECT_EQ(slower, 0) << "the fastest position waits for nothing";
