@@ -5,8 +5,6 @@
 #include "shared/codepage.h"
 #include "shared/numtext.h"
 
-#include <cmath>
-
 namespace vel {
 
 namespace {

@@ -6,9 +6,6 @@
 #include "shared/run_error.h"
 #include "shared/save_checks.h"
 
-#include <cmath>
-
-
 namespace vel {
 
 int timeUnitIndex(const std::string& unit) {
