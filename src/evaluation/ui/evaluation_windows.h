@@ -1,7 +1,7 @@
 #pragma once
 // Puts the fitting window and the two evaluation calculators into the running
 // program: the main window opens them by name.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 class MDIVEL;
 

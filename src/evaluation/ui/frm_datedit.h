@@ -5,7 +5,7 @@
 // one concern live in frm_datedit_<concern>.cpp.
 #include "chart/ui/frm_vgraph2d.h"
 #include "evaluation/data_editor.h"
-#include "mainwindow/ui/app_context.h"
+#include "shared/ui/app_context.h"
 #include "platform/file_dialogs.h"
 #include "platform/forms.h"
 #include "platform/ui/registry_forms.h"

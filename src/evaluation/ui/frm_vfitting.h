@@ -8,7 +8,7 @@
 #include "evaluation/fit_problem.h"
 #include "platform/window_commands.h"
 #include "shared/general.h"
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 #include <array>
 #include <memory>

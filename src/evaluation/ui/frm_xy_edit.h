@@ -4,7 +4,7 @@
 // chart as a point set or a curve. The list belongs to the window alone.
 #include "evaluation/xy_list.h"
 #include "platform/window_commands.h"
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 // commands, help, start of the laboratory calculator, editor context menus
 // and the exit.
 #include "mainwindow/model_choice.h"
-#include "mainwindow/ui/app_context.h"
+#include "shared/ui/app_context.h"
 
 #include <QMainWindow>
 #include <QMap>

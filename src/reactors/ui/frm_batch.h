@@ -3,7 +3,7 @@
 // either the reaction time or the conversion of A; computes the end
 // concentrations or the time the conversion needs, shows the extents, draws
 // the course, hands a result row to the protocol and colours the vessel.
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 class QLabel;
 class QRadioButton;

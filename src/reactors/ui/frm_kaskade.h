@@ -7,7 +7,7 @@
 // the residence time.
 #include "shared/array2d.h"
 #include "shared/general.h"
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 #include <QTimer>
 

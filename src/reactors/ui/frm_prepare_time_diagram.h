@@ -4,7 +4,7 @@
 // model 10, the Michaelis-Menten diagram) in the chart window and lists them in
 // the value table.
 #include "platform/window_commands.h"
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 #include <array>
 #include <string>

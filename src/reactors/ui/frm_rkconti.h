@@ -5,7 +5,7 @@
 // and the outlet, colours the tank by the conversion, turns its stirrer,
 // hands a result row to the protocol and draws the outlet over the residence
 // time.
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 #include <memory>
 

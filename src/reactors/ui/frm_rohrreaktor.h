@@ -3,7 +3,7 @@
 // constants, flow velocity and one of reaction time, tube length or
 // conversion; computes the other two and the outlet, shows the extents, draws
 // the profile along the tube and colours the outlet arrow of its picture.
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 class QLabel;
 class QRadioButton;

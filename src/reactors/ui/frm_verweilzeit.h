@@ -5,7 +5,7 @@
 // flow runs on a timer, so Stopp and closing the window act between steps.
 #include "platform/window_commands.h"
 #include "reactors/tracer.h"
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QTimer>
 #include <QWidget>

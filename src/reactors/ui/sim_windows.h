@@ -3,7 +3,7 @@
 // main window can open the concentration-time, batch, tube and protocol
 // windows by name, the chart window's "SingleCalc" button opens the
 // single-point calculator.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 class MDIVEL;
 

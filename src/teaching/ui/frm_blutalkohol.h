@@ -3,7 +3,7 @@
 // (sex with r, body mass, RD, beta60), a drinking bout of up to eight glasses
 // and the hand-off of the curve (model and diagram kind 500) to the engine
 // and the chart window.
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 #include "teaching/ui/teaching_context.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // What the teaching windows (Monte Carlo game, its options, blood-alcohol
 // exercise) need of the program around them; the running program fills it
 // from the main window, tests with their fakes.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QColor>
 

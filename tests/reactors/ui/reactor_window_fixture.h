@@ -5,7 +5,7 @@
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "reactors/ui/sim_windows.h"
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
 

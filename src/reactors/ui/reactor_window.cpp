@@ -3,7 +3,7 @@
 // result boxes and the protocol button's first enabling, the engine run under
 // the busy pointer with its error message, and the modes and quantities of
 // the stirred tank and the cascade.
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 #include "chart/catalogue.h"
 #include "chart/ui/grafik.h"

@@ -16,7 +16,7 @@
 #include "platform/control_store.h"
 #include "platform/sim_form.h"
 #include "reactors/reactor_calc.h"
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 #include "platform/ui/number_box.h"
 
