@@ -3,8 +3,8 @@
 // program: the main window opens them by name.
 #include "simwindow/ui/sim_context.h"
 
-class MDIVEL;
+class WindowHost;
 
 /** Registers frmVFitting, frmCalcTangente and frmArrheniusRechner; `ctx` must
  *  outlive the main window's use of them. */
-void InstallEvaluationWindows(MDIVEL& main, SimContext& ctx);
+void InstallEvaluationWindows(WindowHost& main, SimContext& ctx);

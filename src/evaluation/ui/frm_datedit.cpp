@@ -1,7 +1,7 @@
 #include "evaluation/ui/frm_datedit.h"
 
 #include "evaluation/ui/exp_data_grid.h"
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 #include "platform/sim_form.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/mdi_frames.h"

@@ -21,7 +21,7 @@
 class ExpCellDelegate;
 class ExpDataGrid;
 class ExpDataModel;
-class MDIVEL;
+class WindowHost;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +36,7 @@ struct DataEditorContext {
     ChartContext& chart;
     plat::FileDialogs& dialogs;        // the save dialog
     vel::FileOpenDialog& openDialog;   // the program's own file-open dialog
-    MDIVEL* main = nullptr;            // menus and toolbar the editor enables
+    WindowHost* main = nullptr;        // menus and toolbar the editor enables
 };
 
 class frmDatedit : public QWidget, public plat::FormControls, public plat::EditorGridCommands {

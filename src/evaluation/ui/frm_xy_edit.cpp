@@ -4,7 +4,7 @@
 #include "evaluation/ui/exp_data_grid.h"
 #include "evaluation/ui/xy_list_model.h"
 #include "evaluation/xy_file.h"
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 #include "platform/ui/mdi_frames.h"
 #include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
@@ -726,7 +726,7 @@ bool frmXYEdit::eventFilter(QObject* obj, QEvent* ev) {
     return QWidget::eventFilter(obj, ev);
 }
 
-void InstallXYEditor(MDIVEL& main, SimContext& ctx) {
+void InstallXYEditor(WindowHost& main, SimContext& ctx) {
     ctx.chart.showForm = [&main](const std::string& name) { main.showForm(name); };
     main.registerWindowFactory(frmXYEdit::kName, [&main, &ctx]() -> QWidget* {
         auto* w = new frmXYEdit(ctx, [&main](const QPoint& p) { main.popupEditMenu(2, p); });

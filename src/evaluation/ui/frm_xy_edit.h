@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class MDIVEL;
+class WindowHost;
 
 class frmXYEdit : public QWidget, public plat::EditorGridCommands {
     Q_OBJECT
@@ -108,4 +108,4 @@ private:
 };
 
 /** Registers the x-y editor with the main window's window factories. */
-void InstallXYEditor(MDIVEL& main, SimContext& ctx);
+void InstallXYEditor(WindowHost& main, SimContext& ctx);

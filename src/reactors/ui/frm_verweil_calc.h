@@ -60,5 +60,5 @@ private:
 };
 
 /** Registers the calculator with the main window's window factories. */
-class MDIVEL;
-void InstallResidenceWindows(MDIVEL& main, SimContext& ctx);
+class WindowHost;
+void InstallResidenceWindows(WindowHost& main, SimContext& ctx);

@@ -2,7 +2,7 @@
 
 #include "chart/ui/frm_vgraph2d.h"
 #include "chart/ui/grafik.h"
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 #include "platform/ui/mdi_frames.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/twips_picture.h"
@@ -391,7 +391,7 @@ void frmVerweilzeit::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void InstallTracerWindow(MDIVEL& main, SimContext& ctx) {
+void InstallTracerWindow(WindowHost& main, SimContext& ctx) {
     main.registerWindowFactory(frmVerweilzeit::kName, [&ctx]() -> QWidget* {
         auto* w = new frmVerweilzeit(ctx);
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -5,8 +5,8 @@
 // single-point calculator.
 #include "simwindow/ui/sim_context.h"
 
-class MDIVEL;
+class WindowHost;
 
 /** Fills the context's links to the main window (MDI area, unloading) and
  *  registers the windows; `ctx` must outlive the main window's use of them. */
-void InstallSimulationWindows(MDIVEL& main, SimContext& ctx);
+void InstallSimulationWindows(WindowHost& main, SimContext& ctx);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-class MDIVEL;
+class WindowHost;
 
 struct TeachingContext {
     SimContext& sim;
@@ -27,4 +27,4 @@ struct TeachingContext {
 
 /** Registers the Monte Carlo window, its options window and the blood-alcohol
  *  window with the main window; `ctx` must outlive the main window's use of them. */
-void InstallTeachingWindows(MDIVEL& main, TeachingContext& ctx);
+void InstallTeachingWindows(WindowHost& main, TeachingContext& ctx);
