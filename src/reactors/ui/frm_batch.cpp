@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kRefusedTitle = "keine Ausführung möglich";
 }
 
-frmBatch::frmBatch(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.BatchTop, ctx.app.ws.BatchLeft) {
+frmBatch::frmBatch(SimContext& ctx) : ReactorWindowBase(ctx, kName, ctx.app.ws.BatchTop, ctx.app.ws.BatchLeft) {
     fitHeight_ = true;
     build();
     wireFamily();

@@ -62,7 +62,7 @@ void setFrameBorder(QGroupBox* g, bool border) {
 
 } // namespace
 
-frmKaskade::frmKaskade(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.KaskadeTop, ctx.app.ws.KaskadeLeft) {
+frmKaskade::frmKaskade(SimContext& ctx) : ReactorWindowBase(ctx, kName, ctx.app.ws.KaskadeTop, ctx.app.ws.KaskadeLeft) {
     build();
     wireFamily();
     Form_Load();
@@ -618,5 +618,5 @@ void frmKaskade::closeEvent(QCloseEvent* e) {
     // the drawing sequence and the blades end with the window
     stopSequence();
     stirrers_->stop();
-    SimWindowBase::closeEvent(e);
+    ReactorWindowBase::closeEvent(e);
 }

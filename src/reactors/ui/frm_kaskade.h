@@ -7,7 +7,7 @@
 // the residence time.
 #include "shared/array2d.h"
 #include "shared/general.h"
-#include "simwindow/ui/sim_window.h"
+#include "reactors/ui/reactor_window.h"
 
 #include <QTimer>
 
@@ -25,7 +25,7 @@ namespace plat {
 class TwipsPicture;
 }
 
-class frmKaskade : public SimWindowBase {
+class frmKaskade : public ReactorWindowBase {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmKaskade";

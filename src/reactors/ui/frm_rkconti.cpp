@@ -30,7 +30,7 @@ constexpr const char* kModeCaptions[5] = {
     "mittl. Verweilzeit t und Reaktionsvolumen V", "mittl. Verweilzeit t und Volumenstrom V*"};
 } // namespace
 
-frmRKconti::frmRKconti(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.RKcontiTop, ctx.app.ws.RKcontiLeft) {
+frmRKconti::frmRKconti(SimContext& ctx) : ReactorWindowBase(ctx, kName, ctx.app.ws.RKcontiTop, ctx.app.ws.RKcontiLeft) {
     build();
     wireFamily();
     Form_Load();
@@ -268,7 +268,7 @@ void frmRKconti::cmdDiagram_Click() {
 
 void frmRKconti::closeEvent(QCloseEvent* e) {
     stirrer_->stop();
-    SimWindowBase::closeEvent(e);
+    ReactorWindowBase::closeEvent(e);
 }
 
 // ---------------------------------------------------------------- picture

@@ -5,7 +5,7 @@
 // and the outlet, colours the tank by the conversion, turns its stirrer,
 // hands a result row to the protocol and draws the outlet over the residence
 // time.
-#include "simwindow/ui/sim_window.h"
+#include "reactors/ui/reactor_window.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ namespace plat {
 class TwipsPicture;
 }
 
-class frmRKconti : public SimWindowBase {
+class frmRKconti : public ReactorWindowBase {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmRKconti";

@@ -27,7 +27,7 @@ constexpr const char* kErrorTitle = "Message from Sub cmdCalcRohr";
 } // namespace
 
 frmRohrreaktor::frmRohrreaktor(SimContext& ctx)
-    : SimWindowBase(ctx, kName, ctx.app.ws.RohrreaktorTop, ctx.app.ws.RohrreaktorLeft) {
+    : ReactorWindowBase(ctx, kName, ctx.app.ws.RohrreaktorTop, ctx.app.ws.RohrreaktorLeft) {
     fitHeight_ = true;
     build();
     wireFamily();

@@ -3,7 +3,7 @@
 // constants, flow velocity and one of reaction time, tube length or
 // conversion; computes the other two and the outlet, shows the extents, draws
 // the profile along the tube and colours the outlet arrow of its picture.
-#include "simwindow/ui/sim_window.h"
+#include "reactors/ui/reactor_window.h"
 
 class QLabel;
 class QRadioButton;
@@ -11,7 +11,7 @@ namespace plat {
 class TwipsPicture;
 }
 
-class frmRohrreaktor : public SimWindowBase {
+class frmRohrreaktor : public ReactorWindowBase {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmRohrreaktor";

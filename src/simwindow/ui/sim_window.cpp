@@ -6,7 +6,6 @@
 #include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
 #include "reactors/sim_family.h"
-#include "reactors/ui/background_calc.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 

@@ -1,11 +1,12 @@
 #pragma once
 // The base of every simulation window (concentration-time window, reactor
-// windows, fitting window): the named-control contract plat::SimForm over the
-// window's real controls and invisible placeholders, and the family handlers
-// that are the same on every window: numeric keys with the edit flag and the
-// Enter walk, selecting a box's text on focus, the add-curves and
-// special-scaling boxes, standard values, help, close and the remembered
-// position.
+// windows, fitting window, blood-alcohol window): the named-control contract
+// plat::SimForm over the window's real controls and invisible placeholders,
+// and the family handlers that are the same on every window: numeric keys
+// with the edit flag and the Enter walk, selecting a box's text on focus, the
+// add-curves and special-scaling boxes, standard values, help, close and the
+// remembered position. What only the reactor windows share is in their own
+// base (reactors/ui/reactor_window.h).
 //
 // A window builds its controls, registers each under its contract name
 // (registerControl / makeInp), declares placeholders for the names it carries
@@ -15,28 +16,18 @@
 // a box never count as edits.
 #include "platform/control_store.h"
 #include "platform/sim_form.h"
-#include "reactors/reactor_calc.h"
 #include "simwindow/ui/sim_context.h"
 
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
-class BackgroundCalc;
-class QLabel;
-class QLayout;
 class QLineEdit;
 class QMdiSubWindow;
-class QPushButton;
-class QRadioButton;
 
 class SimWindowBase : public QWidget, public plat::SimForm {
     Q_OBJECT
@@ -93,18 +84,9 @@ public:
     /** Reads and clears InputTyped: true when the change being handled is the user's. */
     bool takeInputTyped();
 
-    // ---- the reactor windows (batch, tube, stirred tank, cascade)
-    /** Shows the extents of reaction of the last run. */
-    void cmdShowKsi_Click();
-    void cmdCloseKsi_Click();
-    /** Opens the protocol window, which takes this window's result rows. */
-    void cmdProtocol_Click();
-    /** Closes the protocol window (writing its pending rows), then this window. */
-    void cmdEsc_Click();
-    /** Set from loading until a run enables cmdProtocol. */
-    int16_t FirstCalc = -1;
-    /** True while a calculation of this window runs beside the event loop. */
-    bool calculating() const;
+    /** True while a calculation of this window runs beside the event loop
+     *  (its results come back to the window, which stays open until then). */
+    virtual bool calculating() const { return false; }
 
 signals:
     /** A calculation that ran beside the event loop has ended and shown its results. */
@@ -124,111 +106,12 @@ protected:
     /** Selects the whole text of a box when it gets the focus. */
     void selectOnFocus(QLineEdit* box);
 
-    // ---- conventions of the reactor calculations
-    /** The extents frame fraKsi with lblTextKsi_1, lblTextKsi_2 and
-     *  cmdCloseKsi, and the button cmdShowKsi with `showCaption`; both wired. */
-    QWidget* makeKsiFrame();
-    QPushButton* makeShowKsi(const char* showCaption);
-    /** cmdEsc (Esc presses it), cmdHelp (topic `helpId`) and cmdProtocol, wired. */
-    QPushButton* makeEscButton(const char* caption);
-    QPushButton* makeHelpButton(int helpId);
-    QPushButton* makeProtocolButton();
-    /** Runs `calc` on a copy of the workspace beside the event loop (long
-     *  runs keep the windows painting under the busy pointer). Afterwards
-     *  its results tReaktor and cEnd are the workspace's, the boxes it asked
-     *  for are shown, and `done` gets its outcome, the text of a run-time
-     *  error that ended it ("" when none) and the copy it ran on (for
-     *  results beyond those two). */
-    void runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
-                        std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done);
-    /** Writes a result as Single text into Inp(index). */
-    void showResult(int index, double value);
-    /** The number a box shows, read as the boxes are read (decimal point only). */
-    double shownValue(int index) const;
-    /** Input problems: one critical box with the window's title. */
-    void refuse(const std::string& message, const std::string& title);
-    /** After the input checks: the order reset written back, and a message
-     *  shown with `title`; true when the inputs were refused. */
-    bool refuseInputs(const std::string& message, bool orderReset, const std::string& title);
-    /** Which of the boxes the checks depend on the model shows. */
-    vel::ReactorInputsShown shownInputs() const;
-    /** The single result row with the feed, outlet and rate constants as
-     *  their boxes show them; the other columns 0. */
-    void storeShownConcentrationsAndConstants();
-    /** Writes the order reset of a check into the model window's order box. */
-    void resetOrderBox();
-    /** After a shown result: the extents and diagram buttons enabled, and on
-     *  the first run the protocol button. */
-    void resultDone();
     /** Texts written with the system's decimal comma (or pasted with one)
      *  get the point the boxes are read with; true when the text changed, in
      *  which case the change handler has run again on the new text. */
     bool keepDecimalPoint(int index);
     /** Model 20: Label7 names the model with its order n ("0.00"). */
     void showOrderInModelCaption();
-    /** Which of Inp(1), Inp(11), Inp(12) the model shows. */
-    bool boxShown(int index) const;
-    /** The diagram frame: cmdDiagram, chkDelDiagram with `addCaption`,
-     *  chkSpecialScaling and optSpecialScaling(0..4); cmdDiagram runs
-     *  drawReactorDiagram(). */
-    QWidget* makeDiagramFrame(const char* title, const char* diagramTip, const char* addCaption);
-    /** Label7, the model caption across the top (yellow, centred, bordered). */
-    QLabel* makeModelCaption();
-    /** A label registered under its control name. */
-    QLabel* makeLabel(const char* name, const char* caption);
-    /** lblStoff(first..first+4) "A".."Q" beside Inp(first..first+4); the
-     *  result boxes (first 5) are light yellow. */
-    QLayout* makeSpeciesBoxes(int first);
-    /** The left column of a reactor window: two headings, the feed boxes,
-     *  the picture, the result heading Label3 (enabled with the special
-     *  scaling), its unit heading and the result boxes. Labels as name, caption. */
-    QLayout* makeSpeciesColumn(const std::array<std::pair<const char*, const char*>, 4>& labels, QWidget* picture);
-    /** Frame1 " Vorgabe einer Größe " (with an empty grid) and its options
-     *  optInpSelect(0..) with `captions`; choosing one runs optInpSelect_Click. */
-    QWidget* makePrescribedFrame(std::initializer_list<const char*> captions, QRadioButton** options);
-    /** The choice of the prescribed quantity of a reactor window. */
-    virtual void optInpSelect_Click(int) {}
-    /** The row `labelName` "t /", lblZeitEinheit and Inp(14). */
-    QLayout* makeTimeRow(const char* labelName);
-    /** Rahmen5 with cmdReset_k, Bz(5..7), unit1..unit3 and Inp(10..12). */
-    QWidget* makeRateConstants(QPushButton*& reset);
-    /** The row of buttons at the bottom of a reactor window. */
-    QLayout* makeBottomRow(std::initializer_list<QWidget*> buttons);
-    /** Loading: the special scaling as the workspace holds it. */
-    void loadSpecialScaling();
-    /** Activation: the add-curves box usable only while the chart holds curves. */
-    void activateAddCurves();
-    /** Activation: the conversion caption Label5 and the tooltips of the
-     *  conversion option and Inp(13) for a reversible model or not. */
-    void showConversionRange(int conversionOption);
-    /** Locks the input boxes `boxes` light yellow, except the prescribed
-     *  ones, which are open and white. */
-    void markPrescribed(const std::vector<int>& boxes, const std::vector<int>& prescribed);
-    /** The stirred tank's and the cascade's choice of the two prescribed
-     *  quantities (ContiModus): their boxes open, the other two locked. */
-    void chooseContiMode(int mode);
-    /** Reads the continuous reactor's quantities as their boxes show them:
-     *  U(A) into ws.UA (unless `withConversion` is false), the volume into V,
-     *  the flow into ws.VStrom, the mean residence time into ws.tReaktor. */
-    void readContiQuantities(double& V, bool withConversion = true);
-    /** Runs an engine calculation under the busy pointer: `calc` sets its
-     *  flag when it fails, and a run-time error it throws counts as a
-     *  failure too. True when it succeeded. */
-    bool runEngine(const std::function<void(int16_t& failed)>& calc);
-    /** The same, a failure told as "Berechnungsfehler aufgetreten" titled `title`. */
-    bool runEngineOrSay(const std::function<void(int16_t& failed)>& calc, const std::string& title);
-    /** "Berechnungsfehler aufgetreten", titled `title`. */
-    void sayCalcError(const std::string& title);
-    /** "Diagramm": the course of the model from 0 to tReaktor to the chart. */
-    void drawReactorDiagram();
-    /** The curves of the diagram kind DiagrammTyp to the chart: added to the
-     *  open chart while KurvenZufuegen is set, else in a new chart window. */
-    void handCurvesToChart();
-    /** Marks the current mean residence time tReaktor in the open chart. */
-    void markResidenceTime();
-    /** Handler of the diagram frame's cmdDiagram. */
-    virtual void cmdDiagram_Click() { drawReactorDiagram(); }
-
     /** Change handler of Inp(index); runs for every change of the text. */
     virtual void Inp_Change(int) {}
     /** Runs when the window becomes the active child (also after loading). */
@@ -260,5 +143,4 @@ private:
     std::map<QObject*, QLineEdit*> focusSelect_;
     bool placed_ = false;
     int heightPx_ = 0; // height the model choice asked for (0 = none)
-    std::unique_ptr<BackgroundCalc> calc_;
 };
