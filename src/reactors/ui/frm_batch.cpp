@@ -22,6 +22,7 @@ using plat::kNoIndex;
 
 namespace {
 constexpr const char* kRefusedTitle = "keine Ausführung möglich";
+constexpr NoResultMessages kNoResult{"Message from Sub cmdCalcBatch", kRefusedTitle, false};
 }
 
 frmBatch::frmBatch(SimContext& ctx) : ReactorWindowBase(ctx, kName, ctx.app.ws.BatchTop, ctx.app.ws.BatchLeft) {
@@ -159,7 +160,7 @@ void frmBatch::cmdCalcBatch_Click() {
         }
         if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
     } catch (const vel::RunError& e) {
-        calcFailed(e.what());
+        calcFailed(e.what(), kNoResult);
         return;
     }
     runCalculation(
@@ -171,25 +172,9 @@ void frmBatch::cmdCalcBatch_Click() {
         });
 }
 
-void frmBatch::calcFailed(const std::string& error) {
-    ctx_.app.msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws_.CrLf + error, plat::Critical,
-                         "Message from Sub cmdCalcBatch");
-}
-
 void frmBatch::showCalculation(vel::CalcOutcome r, const std::string& error, bool conversion) {
     auto& ws = ws_;
-    if (!error.empty()) {
-        calcFailed(error);
-        return;
-    }
-    if (r == vel::CalcOutcome::TooMuchWork) {
-        refuse(vel::TooMuchWorkText(ws, conversion), kRefusedTitle);
-        return;
-    }
-    if (r != vel::CalcOutcome::Ok) {
-        ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Message from Sub cmdCalcBatch");
-        return;
-    }
+    if (!calcGaveResult(r, error, conversion, kNoResult)) return;
     try {
         for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
         if (!conversion) {
@@ -200,7 +185,7 @@ void frmBatch::showCalculation(vel::CalcOutcome r, const std::string& error, boo
         }
         vel::CalcKsi(ws, ws.ksi);
     } catch (const vel::RunError& e) {
-        calcFailed(e.what());
+        calcFailed(e.what(), kNoResult);
         return;
     }
     storeResultRow();

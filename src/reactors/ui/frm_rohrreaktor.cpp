@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kNotPossible = " Ausführung nicht möglich ";
 constexpr const char* kRefusedTitle = "keine Ausführung möglich";
 constexpr const char* kErrorTitle = "Message from Sub cmdCalcRohr";
+constexpr NoResultMessages kNoResult{kErrorTitle, kRefusedTitle, true};
 } // namespace
 
 frmRohrreaktor::frmRohrreaktor(SimContext& ctx)
@@ -188,7 +189,7 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
             return;
         }
     } catch (const vel::RunError& e) {
-        calcFailed(e.what());
+        calcFailed(e.what(), kNoResult);
         return;
     }
     runCalculation([mode](vel::Workspace& w, plat::Messages& m) { return vel::RunTube(w, m, mode); },
@@ -203,27 +204,10 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
                    });
 }
 
-void frmRohrreaktor::calcFailed(const std::string& error) {
-    // the user learns why no result follows, and the diagram waits for one
-    setEnabled("cmdDiagram", kNoIndex, false);
-    ctx_.app.msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws_.CrLf + error, plat::Critical, kErrorTitle);
-}
-
 void frmRohrreaktor::showCalculation(vel::CalcOutcome r, const std::string& error, int mode) {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
-    if (!error.empty()) {
-        calcFailed(error);
-        return;
-    }
-    if (r != vel::CalcOutcome::Ok) {
-        setEnabled("cmdDiagram", kNoIndex, false);
-        if (r == vel::CalcOutcome::TooMuchWork)
-            refuse(vel::TooMuchWorkText(ws, mode == vel::kTubeConversionGiven), kRefusedTitle);
-        else
-            msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
-        return;
-    }
+    if (!calcGaveResult(r, error, mode == vel::kTubeConversionGiven, kNoResult)) return;
     for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
     if (mode == vel::kTubeConversionGiven) {
         showResult(14, ws.tReaktor);

@@ -41,6 +41,5 @@ private:
     void build();
     /** The results of a calculation that has ended (beside the event loop or at once). */
     void showCalculation(vel::CalcOutcome r, const std::string& error, int mode);
-    void calcFailed(const std::string& error);
     void storeResultRow();
 };

@@ -283,8 +283,28 @@ bool ReactorWindowBase::runEngineOrSay(const std::function<void(int16_t&)>& calc
     return false;
 }
 
-void ReactorWindowBase::sayCalcError(const std::string& title) {
-    ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, title);
+void ReactorWindowBase::sayCalcError(const std::string& title, const std::string& error) {
+    const std::string m = "Berechnungsfehler aufgetreten";
+    ctx_.app.msgs.msgBox(error.empty() ? m : m + ws_.CrLf + error, plat::Critical, title);
+}
+
+void ReactorWindowBase::calcFailed(const std::string& error, const NoResultMessages& how) {
+    // the user learns why no result follows, and the diagram waits for one
+    if (how.diagramWaits) setEnabled("cmdDiagram", kNoIndex, false);
+    sayCalcError(how.errorTitle, error);
+}
+
+bool ReactorWindowBase::calcGaveResult(vel::CalcOutcome r, const std::string& error, bool search,
+                                       const NoResultMessages& how) {
+    if (!error.empty()) {
+        calcFailed(error, how);
+        return false;
+    }
+    if (r == vel::CalcOutcome::Ok) return true;
+    if (how.diagramWaits) setEnabled("cmdDiagram", kNoIndex, false);
+    if (r == vel::CalcOutcome::TooMuchWork) refuse(vel::TooMuchWorkText(ws_, search), how.refusedTitle);
+    else sayCalcError(how.errorTitle);
+    return false;
 }
 
 void ReactorWindowBase::drawReactorDiagram() {

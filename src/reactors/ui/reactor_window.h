@@ -24,6 +24,13 @@ class QLayout;
 class QPushButton;
 class QRadioButton;
 
+/** How a reactor window tells a calculation that gave no result. */
+struct NoResultMessages {
+    const char* errorTitle;   // a run-time error or the engine's failure
+    const char* refusedTitle; // too much work for the integration
+    bool diagramWaits;        // the diagram button disabled until the next result
+};
+
 class ReactorWindowBase : public SimWindowBase {
     Q_OBJECT
 public:
@@ -130,8 +137,16 @@ protected:
     bool runEngine(const std::function<void(int16_t& failed)>& calc);
     /** The same, a failure told as "Berechnungsfehler aufgetreten" titled `title`. */
     bool runEngineOrSay(const std::function<void(int16_t& failed)>& calc, const std::string& title);
-    /** "Berechnungsfehler aufgetreten", titled `title`. */
-    void sayCalcError(const std::string& title);
+    /** "Berechnungsfehler aufgetreten", titled `title`, with the text of the
+     *  run-time error that ended the calculation when there is one. */
+    void sayCalcError(const std::string& title, const std::string& error = {});
+    /** A run-time error that ended a calculation or its checks, told as `how` says. */
+    void calcFailed(const std::string& error, const NoResultMessages& how);
+    /** The outcome of a calculation run by runCalculation: true when it gave a
+     *  result to show; otherwise the run-time error that ended it, the refusal
+     *  of too much work (its text for a search when `search`) or the engine's
+     *  failure is told as `how` says. */
+    bool calcGaveResult(vel::CalcOutcome r, const std::string& error, bool search, const NoResultMessages& how);
     /** "Diagramm": the course of the model from 0 to tReaktor to the chart. */
     void drawReactorDiagram();
     /** The curves of the diagram kind DiagrammTyp to the chart: added to the
