@@ -649,15 +649,13 @@ void frmDatedit::cellEntered(int row, int column, const QString& text, bool unch
         // Enter on a cell left as it was keeps the value's own digits.
         writeBox(y(column - 2), QString::fromStdString(vel::inputBoxText(p, column)));
     } else {
-        QString t = text;
-        t.replace(',', '.'); // the input box keeps the point, as typing does
-        const double v = num::val(t.toStdString());
+        const double v = num::val(text.toStdString());
         if (!vel::fitsCell(column, v)) {
             ctx_.app.msgs.msgBox(vel::outOfRangeText(text.trimmed().toStdString()), plat::Critical,
                                  " Ausführung nicht möglich ");
             return;
         }
-        writeBox(y(column - 2), t);
+        writeBox(y(column - 2), text);
         vel::setCellValue(p, column, v);
     }
     model_->refreshRow(row);

@@ -521,7 +521,7 @@ vel::SpeciesChoice frmVFitting::speciesChoice() const {
 
 void frmVFitting::Inp_Change(int index) {
     takeInputTyped(); // every change counts here, the program's own writes too
-    if (index < 10 || index > 12 || keepDecimalPoint(index)) return;
+    if (index < 10 || index > 12) return;
     auto& ws = ws_;
     const int j = index - 9;
     ws.FitPar[static_cast<std::size_t>(j)] = vel::FitInputValue(inp(index)->text().toStdString());

@@ -406,7 +406,7 @@ void frmXYEdit::cellEntered(int row, int col, const QString& text, bool unchange
         return;
     }
     value = *v;
-    box->setText(QString(text).replace(',', '.'));
+    box->setText(text);
     model_->refreshRow(row);
 }
 

@@ -123,7 +123,7 @@ void frmBatch::optInpSelect_Click(int index) {
 }
 
 void frmBatch::Inp_Change(int index) {
-    if (keepDecimalPoint(index) || !takeInputTyped()) return;
+    if (!takeInputTyped()) return;
     auto& ws = ws_;
     InitBatch();
     const double v = shownValue(index);

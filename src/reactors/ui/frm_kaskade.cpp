@@ -483,7 +483,7 @@ void frmKaskade::chkAnimation_Click() {
 // ---------------------------------------------------------------- input and calculation
 
 void frmKaskade::Inp_Change(int index) {
-    if (keepDecimalPoint(index) || !takeInputTyped()) return;
+    if (!takeInputTyped()) return;
     auto& ws = ws_;
     InitCascade();
     setEnabled("cmdDiagram", kNoIndex, false);

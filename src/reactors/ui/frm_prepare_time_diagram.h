@@ -47,9 +47,6 @@ public:
     QLineEdit* txtS0max;
     QWidget* fraMichaelis;
 
-protected:
-    void Inp_Change(int index) override;
-
 private:
     void build();
     void addHistory();

@@ -168,7 +168,7 @@ void frmRKconti::InitRKconti() {
 void frmRKconti::optCalcConti_Click(int index) { chooseContiMode(index); }
 
 void frmRKconti::Inp_Change(int index) {
-    if (keepDecimalPoint(index) || !takeInputTyped()) return;
+    if (!takeInputTyped()) return;
     auto& ws = ws_;
     InitRKconti();
     const double v = shownValue(index);

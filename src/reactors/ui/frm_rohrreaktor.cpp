@@ -142,7 +142,7 @@ void frmRohrreaktor::optInpSelect_Click(int index) {
 }
 
 void frmRohrreaktor::Inp_Change(int index) {
-    if (keepDecimalPoint(index) || !takeInputTyped()) return;
+    if (!takeInputTyped()) return;
     auto& ws = ws_;
     InitRohr();
     setEnabled("cmdDiagram", kNoIndex, false);

@@ -69,7 +69,7 @@ protected:
                         std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done);
     /** Writes a result as Single text into Inp(index). */
     void showResult(int index, double value);
-    /** The number a box shows, read as the boxes are read (decimal point only). */
+    /** The number a box shows, read as every box is read (num::val: a decimal comma or point). */
     double shownValue(int index) const;
     /** Input problems: one critical box with the window's title. */
     void refuse(const std::string& message, const std::string& title);

@@ -353,12 +353,3 @@ void SimWindowBase::showOrderInModelCaption() {
                "kinet. Modell:  " + ws.ModelText[20] + " (n = " +
                    num::formatSingle(ws.nOrdnung, "0.00", ws.DezimalKomma != 0 ? ',' : '.') + ")");
 }
-
-bool SimWindowBase::keepDecimalPoint(int index) {
-    QLineEdit* e = inp(index);
-    if (!e || !e->text().contains(',')) return false;
-    const int pos = e->cursorPosition();
-    e->setText(e->text().replace(',', '.'));
-    e->setCursorPosition(pos);
-    return true;
-}

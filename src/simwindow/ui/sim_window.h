@@ -106,10 +106,6 @@ protected:
     /** Selects the whole text of a box when it gets the focus. */
     void selectOnFocus(QLineEdit* box);
 
-    /** Texts written with the system's decimal comma (or pasted with one)
-     *  get the point the boxes are read with; true when the text changed, in
-     *  which case the change handler has run again on the new text. */
-    bool keepDecimalPoint(int index);
     /** Model 20: Label7 names the model with its order n ("0.00"). */
     void showOrderInModelCaption();
     /** Change handler of Inp(index); runs for every change of the text. */

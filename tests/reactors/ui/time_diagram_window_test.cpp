@@ -253,7 +253,7 @@ TEST_F(TimeDiagramWindowTest, ReopeningBesideAnOpenChartKeepsTheValues) {
     EXPECT_DOUBLE_EQ(ws.c0[1], 2.5);
     EXPECT_DOUBLE_EQ(ws.kConst[1], 0.1);
     EXPECT_DOUBLE_EQ(ws.tMax, 100);
-    EXPECT_EQ(ct()->boxText("Inp", 0), "2.5");
+    EXPECT_EQ(ct()->boxText("Inp", 0), sysDec("2.5"));
 }
 
 TEST_F(TimeDiagramWindowTest, ValueTableClosedByItsButtonOpensAgainWhereItWas) {
@@ -357,9 +357,9 @@ TEST_F(TimeDiagramWindowTest, KeysAndTheEnterWalk) {
     typeKeys(w->inp(0), "0,5x e-1 Q");
     EXPECT_EQ(w->inp(0)->text(), "0.5e-1");
     EXPECT_EQ(w->InputTyped, -1);
-    // the program's own writes keep the point
+    // the program's own writes stand as written, with either separator
     w->setBoxText("Inp", 2, "0,25");
-    EXPECT_EQ(w->boxText("Inp", 2), "0.25");
+    EXPECT_EQ(w->boxText("Inp", 2), "0,25");
 
     // Enter in the combo boxes: 0 to 1, 1 to the next shown, 3 back to 1
     typeKeys(w->kCombo(0)->lineEdit(), "\r");
@@ -580,7 +580,7 @@ TEST_F(TimeDiagramWindowTest, StandardValuesHelpCloseAndPosition) {
     frmPrepareTimeDiagram* w = open();
     enter(w->kCombo(1)->lineEdit(), "7");
     w->cmdReset_k->click();
-    EXPECT_EQ(w->kCombo(1)->currentText(), "0.15");
+    EXPECT_EQ(w->kCombo(1)->currentText().toStdString(), sysDec("0.15"));
     EXPECT_DOUBLE_EQ(ws.kConst[1], 0.15);
     w->cmdHelp->click();
     w->cmdHelpDiagramme->click();
