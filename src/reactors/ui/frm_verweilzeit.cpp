@@ -107,6 +107,8 @@ frmVerweilzeit::frmVerweilzeit(SimContext& ctx) : ctx_(ctx), ws_(ctx.app.ws) {
     picture_ = new plat::TwipsPicture(0, kPicTop, kWideWidth, kPicHeight, pictureClip_);
     picture_->setBackColor(Qt::white);
     picture_->move(0, 0);
+    // the drawing holds seven tanks; the picture shows as many as the clip
+    picture_->setFixedSize(pictureClip_->size());
     for (int i = 1; i <= vel::kMaxTracerTanks; ++i) {
         auto* l = new QLabel("Messstelle c(Tracer)", picture_);
         l->setObjectName(QString("lblMessung(%1)").arg(i));
@@ -262,6 +264,7 @@ void frmVerweilzeit::txtNKask_Change() {
     if (n > 5 && widthTwips_ != kWideWidth) {
         widthTwips_ = kWideWidth;  // not made narrower again
         pictureClip_->setFixedWidth(plat::twipsToPixelsX(kWideWidth - 240, this));
+        picture_->setFixedWidth(pictureClip_->width());
         frame()->adjustSize();
     }
     picture_->clear();
