@@ -597,7 +597,7 @@ void frmDatedit::OKinput_Click() {
     }
     for (int i = 0; i < 9; ++i)
         if (!vel::fitsCell(i + vel::kFirstValueColumn, v[static_cast<std::size_t>(i)])) {
-            ctx_.app.msgs.msgBox(vel::outOfRangeText(y(i)->text().trimmed().toStdString()), plat::Critical,
+            ctx_.app.msgs.msgBox(vel::outOfRangeText(y(i)->text().toStdString(), i + vel::kFirstValueColumn), plat::Critical,
                                  " Ausführung nicht möglich ");
             return;
         }
@@ -651,7 +651,7 @@ void frmDatedit::cellEntered(int row, int column, const QString& text, bool unch
     } else {
         const double v = num::val(text.toStdString());
         if (!vel::fitsCell(column, v)) {
-            ctx_.app.msgs.msgBox(vel::outOfRangeText(text.trimmed().toStdString()), plat::Critical,
+            ctx_.app.msgs.msgBox(vel::outOfRangeText(text.toStdString(), column), plat::Critical,
                                  " Ausführung nicht möglich ");
             return;
         }

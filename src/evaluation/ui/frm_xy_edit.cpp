@@ -339,7 +339,8 @@ void frmXYEdit::selectRow(int row) {
 
 void frmXYEdit::OKinput_Click() {
     if (!num::fitsSingle(EingabeX) || !num::fitsSingle(EingabeY)) {
-        ctx_.app.msgs.msgBox(xy::overflowText((num::fitsSingle(EingabeX) ? y[1] : y[0])->text().trimmed().toStdString()),
+        const bool x = !num::fitsSingle(EingabeX);
+        ctx_.app.msgs.msgBox(vel::OutOfRangeText(y[x ? 0 : 1]->text().toStdString(), x ? "den x-Wert" : "den y-Wert"),
                              plat::Critical, kNotPossible);
         return;
     }
@@ -402,7 +403,8 @@ void frmXYEdit::cellEntered(int row, int col, const QString& text, bool unchange
     }
     const std::optional<float> v = xy::cellValue(text.toStdString());
     if (!v) {
-        ctx_.app.msgs.msgBox(xy::overflowText(text.trimmed().toStdString()), plat::Critical, kNotPossible);
+        ctx_.app.msgs.msgBox(vel::OutOfRangeText(text.toStdString(), col == kColX ? "den x-Wert" : "den y-Wert"),
+                             plat::Critical, kNotPossible);
         return;
     }
     value = *v;
@@ -631,6 +633,10 @@ void frmXYEdit::CopyMarkedCells() {
 
 void frmXYEdit::cmdExecManip_Click() {
     const double w = num::val(txtW->text().toStdString());
+    if (!num::fitsSingle(w)) {
+        ctx_.app.msgs.msgBox(vel::OutOfRangeText(txtW->text().toStdString(), "den Faktor W"), plat::Critical, kNotPossible);
+        return;
+    }
     if (auto err = xy::convert(XYPunkte, static_cast<xy::Conversion>(ManipTyp), w)) {
         ctx_.app.msgs.msgBox(xy::conversionFailureText(*err), plat::Critical, kNotPossible);
         return;
