@@ -68,6 +68,7 @@ signals:
 
 protected:
     void Inp_Change(int index) override;
+    std::string inputName(int index) const override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;

@@ -133,6 +133,10 @@ void frmBatch::Inp_Change(int index) {
     setVisible("fraKsi", kNoIndex, false);
 }
 
+std::string frmBatch::inputName(int index) const {
+    return index == 14 ? "die Reaktionszeit t" : ReactorWindowBase::inputName(index);
+}
+
 // ---------------------------------------------------------------- calculation
 
 void frmBatch::cmdCalcBatch_Click() {

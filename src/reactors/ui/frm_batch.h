@@ -34,6 +34,8 @@ public:
 
 protected:
     void Inp_Change(int index) override;
+    std::string inputName(int index) const override;
+    const char* refusalTitle() const override { return "keine Ausführung möglich"; }
 
 private:
     void build();

@@ -70,6 +70,7 @@ public:
 
 protected:
     void Inp_Change(int index) override;
+    std::string inputName(int index) const override { return contiInputName(index, "das Volumen V eines Kessels", "die mittlere Gesamt-Verweilzeit t"); }
     void cmdDiagram_Click() override;
     void closeEvent(QCloseEvent* e) override;
 

@@ -279,6 +279,9 @@ void frmPrepareTimeDiagram::InitSimulation() {
 void frmPrepareTimeDiagram::kCombo_Change(int index) {
     auto& ws = ws_;
     QComboBox* c = kCombo(index);
+    if (refuseBeyondSingle(c->lineEdit(), comboText_[static_cast<std::size_t>(index)],
+                           index == 0 ? std::string("die Zeit t(max)") : "die Geschwindigkeitskonstante k" + std::to_string(index)))
+        return;
     const double v = num::val(c->currentText().toStdString());
     if (index == 0) ws.tMax = v;
     else ws.kConst[static_cast<std::size_t>(index)] = v;

@@ -52,4 +52,5 @@ private:
     void addHistory();
     bool shown(const char* name, int index) const { return visible(name, index); }
     std::array<QComboBox*, 4> kCombo_{};
+    std::array<QString, 4> comboText_{}; // the last text of each combo box that a Single holds
 };

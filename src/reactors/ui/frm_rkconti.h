@@ -53,6 +53,7 @@ public:
 
 protected:
     void Inp_Change(int index) override;
+    std::string inputName(int index) const override { return contiInputName(index, "das Reaktionsvolumen V", "die mittlere Verweilzeit t"); }
     void cmdDiagram_Click() override;
     void closeEvent(QCloseEvent* e) override;
 

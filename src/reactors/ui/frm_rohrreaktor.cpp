@@ -162,6 +162,15 @@ void frmRohrreaktor::cmdDiagram_Click() {
 
 // ---------------------------------------------------------------- calculation
 
+std::string frmRohrreaktor::inputName(int index) const {
+    switch (index) {
+    case 14: return "die Reaktionszeit t";
+    case 15: return "die Rohrlänge l";
+    case 16: return "die Fließgeschwindigkeit v";
+    default: return ReactorWindowBase::inputName(index);
+    }
+}
+
 void frmRohrreaktor::cmdCalcRohr_Click() {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;

@@ -36,6 +36,7 @@ public:
 
 protected:
     void Inp_Change(int index) override;
+    std::string inputName(int index) const override;
 
 private:
     void build();

@@ -259,6 +259,13 @@ void ReactorWindowBase::chooseContiMode(int mode) {
     setVisible("fraKsi", kNoIndex, false);
 }
 
+std::string ReactorWindowBase::contiInputName(int index, const char* volume, const char* residenceTime) const {
+    if (index == vel::kBoxV) return volume;
+    if (index == vel::kBoxVStrom) return "den Volumenstrom V*";
+    if (index == vel::kBoxTau) return residenceTime;
+    return SimWindowBase::inputName(index);
+}
+
 void ReactorWindowBase::readContiQuantities(double& V, bool withConversion) {
     if (withConversion) ws_.UA = shownValue(vel::kBoxU);
     V = shownValue(vel::kBoxV);

@@ -127,6 +127,9 @@ protected:
     /** The stirred tank's and the cascade's choice of the two prescribed
      *  quantities (ContiModus): their boxes open, the other two locked. */
     void chooseContiMode(int mode);
+    /** The names of the stirred tank's and the cascade's quantities V (`volume`),
+     *  V* and tau (`residenceTime`) in a refusal; the other boxes as every window names them. */
+    std::string contiInputName(int index, const char* volume, const char* residenceTime) const;
     /** Reads the continuous reactor's quantities as their boxes show them:
      *  U(A) into ws.UA (unless `withConversion` is false), the volume into V,
      *  the flow into ws.VStrom, the mean residence time into ws.tReaktor. */

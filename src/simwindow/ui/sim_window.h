@@ -18,6 +18,7 @@
 #include "platform/sim_form.h"
 #include "simwindow/ui/sim_context.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -105,6 +106,16 @@ protected:
     void filterKeys(QLineEdit* box, std::function<void(int&)> handler);
     /** Selects the whole text of a box when it gets the focus. */
     void selectOnFocus(QLineEdit* box);
+    /** A number in `box` that a Single cannot hold, typed, pasted or written:
+     *  refused with a message naming `input` ("Die Zahl "1E40" für ... liegt
+     *  außerhalb des Zahlenbereichs."), and the box takes back `accepted`, the
+     *  last text it held; otherwise `accepted` becomes its text. The input
+     *  boxes Inp run this before their change handler. True when refused. */
+    bool refuseBeyondSingle(QLineEdit* box, QString& accepted, const std::string& input);
+    /** The input of Inp(index) as a refusal names it ("die Anfangskonzentration c(A,0)"). */
+    virtual std::string inputName(int index) const;
+    /** The title of the window's refusals of its inputs. */
+    virtual const char* refusalTitle() const { return " Ausführung nicht möglich "; }
 
     /** Model 20: Label7 names the model with its order n ("0.00"). */
     void showOrderInModelCaption();
@@ -137,6 +148,7 @@ private:
     plat::ControlStore placeholders_;
     std::map<QObject*, std::pair<QLineEdit*, std::function<void(int&)>>> keyHandlers_;
     std::map<QObject*, QLineEdit*> focusSelect_;
+    std::map<int, QString> acceptedText_; // Inp(index): the last text that a Single holds
     bool placed_ = false;
     int heightPx_ = 0; // height the model choice asked for (0 = none)
 };

@@ -7,6 +7,7 @@
 #include "teaching/ui/teaching_context.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 
 class QCheckBox;
@@ -88,4 +89,5 @@ private:
     int16_t ModelNrAlt = 0, DiagrammTypAlt = 0;
     std::array<int, kGlasses + 1> uhrMinuteDesTages_{};
     bool closing_ = false;
+    std::map<const QLineEdit*, QString> heldText_; // the last text of a person's box that a Single holds
 };
