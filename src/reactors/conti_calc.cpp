@@ -75,7 +75,7 @@ std::string CheckCascadeInputs(Workspace& ws, int mode, double VKessel, const Re
 std::string ContiEquilibriumRefusal(const Workspace& ws) {
     if (!isEquilibriumModel(ws.ModelNr)) return {};
     double x = 0;
-    if (!EquilibriumExtent(ws, 3.99999999, 0.999999999, x)) return RootOfNegativeText();
+    if (!EquilibriumExtent(ws, x)) return RootOfNegativeText();
     if (x == 0)
         return std::string("Das Eingangsgemisch befindet sich bereits im chem. Gleichgewicht.") + kNl + kNl +
                "Die Vorgabe eines Umsatzes U(A) ist daher nicht möglich.";

@@ -3,6 +3,7 @@
 #include "engine/batch_closed_form.h"
 #include "engine/batch_reactor.h"
 #include "engine/half_life.h"
+#include "engine/mass_action.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
 
@@ -183,33 +184,11 @@ const std::string& RootOfNegativeText() {
     return t;
 }
 
-bool EquilibriumExtent(const Workspace& ws, double nearFour, double nearOne, double& x) {
-    const int model = ws.ModelNr;
-    const double A = ws.c0[1], B = ws.c0[2], P = ws.c0[4], Q = ws.c0[5];
-    double K = checkedDiv(ws.kConst[1], ws.kConst[2]);
+bool EquilibriumExtent(const Workspace& ws, double& x) {
+    const MassActionBalance eq(ModelReaction(ws.ModelNr, ws.kConst[1], ws.kConst[2]), ws.c0, 0);
     x = 0;
-    if (model == 8) {
-        x = checkedDiv(K * A - P, K + 1);
-        return true;
-    }
-    double p = 0, q = 0;
-    if (model == 12) {
-        if (K == 4) K = nearFour;
-        p = checkedDiv(K * A + 4 * P + K * B, 4 - K);
-        q = checkedDiv(P * P - K * A * B, 4 - K);
-    } else if (model == 17) {
-        p = -A - B - checkedDiv(1, K);
-        q = B * A - checkedDiv(P, K);
-    } else {
-        if (K == 1) K = nearOne;
-        p = checkedDiv(P + Q + K * A + K * B, 1 - K);
-        q = checkedDiv(P * Q - K * A * B, 1 - K);
-    }
-    const double D = fin(p * p / 4 - q);
-    if (D < 0) return false;
-    const double x1 = -p / 2 + std::sqrt(D);
-    const double x2 = -p / 2 - std::sqrt(D);
-    x = x1 > A ? x2 : x1;
+    if (!eq.Valid()) return false;
+    x = fin(eq.RestExtent());
     return true;
 }
 
@@ -218,11 +197,8 @@ EquilibriumCheck CheckEquilibrium(const Workspace& ws, ReactorKind kind, bool co
     const int model = ws.ModelNr;
     if (!isEquilibriumModel(model)) return r;
     const double A = ws.c0[1];
-    // The two windows step off the singular constant by different amounts.
-    const double nearFour = kind == ReactorKind::Batch ? 3.999999999 : 3.99999999;
-    const double nearOne = kind == ReactorKind::Batch ? 0.999999999 : 0.99999999;
     double x = 0;
-    if (!EquilibriumExtent(ws, nearFour, nearOne, x)) {
+    if (!EquilibriumExtent(ws, x)) {
         r.refusal = RootOfNegativeText();
         return r;
     }

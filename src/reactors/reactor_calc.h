@@ -69,10 +69,9 @@ void ConstantRangeLines(const Workspace& ws, bool k2, bool k3, std::string& m);
 void CheckFeedAndConstants(const Workspace& ws, const ReactorInputsShown& shown, const std::string& k2Line, std::string& m);
 
 /** Equilibrium extent x (mol/L) of a single-equilibrium model from the feed
- *  ws.c0 and K = k1 / k2; a K of exactly 4 (model 12) or 1 (model 19) is
- *  replaced by the window's near value. False when the quadratic has no
- *  real root. */
-bool EquilibriumExtent(const Workspace& ws, double nearFour, double nearOne, double& x);
+ *  ws.c0 and k1, k2, exact also where k1 is (nearly) 4 k2 (model 12) or k2
+ *  (model 19). False when the quadratic has no real root. */
+bool EquilibriumExtent(const Workspace& ws, double& x);
 /** The refusal when the quadratic has no real root. */
 const std::string& RootOfNegativeText();
 

@@ -105,8 +105,9 @@ TEST(BatchKessel, SilentFailuresAndModelsOutsideTheCatalogue) {
 
 TEST(BatchKessel, RunTimeErrorsAreReportedInABox) {
     Kessel k;
-    standardValues(k.ws, 17);
-    k.ws.kConst = {0, 0, 1, 0};
+    // 2A => P with 1 + 2 k1 A0 t = 0
+    standardValues(k.ws, 3);
+    k.ws.kConst = {0, -0.5, 0, 0};
     k.run(1);
     EXPECT_EQ(k.err, -1);
     ASSERT_EQ(k.msgs.shown.size(), 1u);

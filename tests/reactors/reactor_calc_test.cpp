@@ -180,19 +180,23 @@ TEST(Equilibrium, LimitsTheConversionOfModel8) {
     EXPECT_NE(eq.refusal.find("-1 < U(A) < 0\r\n\r\nEin negativer Wert"), std::string::npos) << eq.refusal;
 }
 
-TEST(Equilibrium, SingularConstantsAreSteppedAround) {
-    // K exactly 4 (model 12) and 1 (model 19) divide by zero in the quadratic
-    for (auto [model, k1] : {std::pair{12, 0.4}, std::pair{19, 0.1}}) {
-        for (ReactorKind kind : {ReactorKind::Batch, ReactorKind::Tube}) {
-            Reactor r(model);
-            r.ws.c0 = {0, 1, 1, 0, 0, 0};
-            r.ws.kConst = {0, k1, 0.1, 0};
-            r.ws.UA = 0.3;
-            const auto eq = vel::CheckEquilibrium(r.ws, kind, true);
-            EXPECT_TRUE(std::isfinite(eq.limit)) << model;
-            EXPECT_GT(eq.limit, 0.3) << model;
-            EXPECT_LT(eq.limit, 1) << model;
-            EXPECT_EQ(eq.refusal, "") << model;
+TEST(Equilibrium, LimitIsExactWhereTheQuadraticLosesItsSquare) {
+    // K = 4 in A + B <=> 2P and K = 1 in A + B <=> P + Q made the quadratic
+    // linear; the windows divided by 4 - K and 1 - K, stepping off K = 4 and
+    // 1 by a window's own amount. From c(A,0) = c(B,0) = 1 alone the limit is
+    // sqrt(K) / (2 + sqrt(K)) and sqrt(K) / (1 + sqrt(K)).
+    for (double f : {1.0, 1 + 1e-12, 1 - 1e-12, 1 + 1e-9, 1 - 1e-9, 1 + 1e-6, 1 - 1e-6, 1 + 1e-3, 1 - 1e-3}) {
+        for (auto [model, K] : {std::pair{12, 4 * f}, std::pair{19, f}}) {
+            for (ReactorKind kind : {ReactorKind::Batch, ReactorKind::Tube}) {
+                Reactor r(model);
+                r.ws.c0 = {0, 1, 1, 0, 0, 0};
+                r.ws.kConst = {0, 0.1 * K, 0.1, 0};
+                r.ws.UA = 0.3;
+                const auto eq = vel::CheckEquilibrium(r.ws, kind, true);
+                const double root = std::sqrt(K);
+                EXPECT_NEAR(eq.limit, root / ((model == 12 ? 2 : 1) + root), 1e-15) << model << " K " << K;
+                EXPECT_EQ(eq.refusal, "") << model;
+            }
         }
     }
 }

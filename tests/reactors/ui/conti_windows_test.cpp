@@ -525,3 +525,32 @@ TEST_F(ContiWindowTest, EqualForwardAndBackConstantsShowEveryDigit) {
     EXPECT_EQ(k->boxText("cA", 9), num::singleText(33.0f / 98));
     EXPECT_EQ(k->boxText("cA", 1), num::singleText(11.0f / 14));
 }
+
+TEST_F(ContiWindowTest, StirredTankWithAVanishingConstantKeepsItsOutletPossible) {
+    // A + B => C; A + C => P with c(A,0) = 2, c(B,0) = 1, tau = 100: k2 =
+    // 1E-17 showed U(A) = .1759 and k2 <= 1E-18 c(C) = 2 and c(P) = -1; the
+    // outlet tends to that of A + B => C alone, 10 x^2 - 31 x + 20 = 0 for x = 2 U(A)
+    frmRKconti* w = openTank();
+    chooseModel(7);
+    const double x = (31 - std::sqrt(161.0)) / 20;
+    for (const char* k2 : {"1E-17", "1E-18", "1E-30"}) {
+        SCOPED_TRACE(k2);
+        for (auto [index, text] : {std::pair{0, "2"}, {1, "1"}, {10, "0.1"}, {11, k2}, {16, "100"}}) enter(w, index, text);
+        msgs.shown.clear();
+        w->cmdCalc->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(box(w, 13), num::singleText(static_cast<float>(x / 2)));
+        EXPECT_EQ(box(w, 5), num::singleText(static_cast<float>(2 - x)));
+        EXPECT_EQ(box(w, 7), num::singleText(static_cast<float>(x)));
+        EXPECT_GT(num::val(box(w, 8)), 0);
+        EXPECT_LT(num::val(box(w, 8)), 1e-14);
+    }
+    grabWindow(w, "stirred_tank_vanishing_k2");
+    // a fast first reaction in a short time: no product below 0 either
+    for (auto [index, text] : {std::pair{10, "1E16"}, {11, "0.05"}, {16, "1E-9"}}) enter(w, index, text);
+    msgs.shown.clear();
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_GT(num::val(box(w, 8)), 0);
+    EXPECT_LE(num::val(box(w, 7)), 1);
+}

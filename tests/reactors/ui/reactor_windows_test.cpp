@@ -523,3 +523,35 @@ TEST_F(ReactorWindowTest, ConsecutiveReactionWithEqualConstantsShowsEveryDigit) 
     EXPECT_EQ(box(w, 7), " .3346952");
     EXPECT_EQ(box(w, 8), num::singleText(static_cast<float>(1 - 2.5 * std::exp(-1.5))));
 }
+
+TEST_F(ReactorWindowTest, BatchShowsEveryDigitWhereConstantsOrConcentrationsMeet) {
+    // A + B <=> 2P near and at k1 = 4 k2: the quadratic's small root was a
+    // difference of two large numbers, and at 4 k2 exactly a stand-in of 1e-8
+    // took the place of k1 - 4 k2; A + B => P with c(B,0) a part in 1e12
+    // below c(A,0) divided by their difference
+    struct Case {
+        int model;
+        QString A0, B0, P0, k1, k2, t;
+        std::string cA, cB, cP;
+    };
+    const Case cases[] = {
+        {12, "1", "0.8", "0.1", "0.4000000000004", "0.1", "3", " .6231956", " .4231956", " .8536088"},
+        {12, "1", "0.8", "0.1", "0.3999999999996", "0.1", "3", " .6231956", " .4231956", " .8536088"},
+        {12, "1", "0.8", "0", "0.4", "0.1", "10", " .5558874", " .3558874", " .8882253"},
+        {4, "1", "0.999999999999", "0", "0.3", "", "5", " .4", " .4", " .6"},
+    };
+    frmBatch* w = openBatch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k1.toStdString());
+        chooseModel(c.model);
+        w->optInpSelect[0]->click();
+        for (auto [index, text] : {std::pair{0, c.A0}, {1, c.B0}, {3, c.P0}, {10, c.k1}, {14, c.t}}) enter(w, index, text);
+        if (!c.k2.isEmpty()) enter(w, 11, c.k2);
+        msgs.shown.clear();
+        w->cmdCalcBatch->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(box(w, 5), c.cA);
+        EXPECT_EQ(box(w, 6), c.cB);
+        EXPECT_EQ(box(w, 8), c.cP);
+    }
+}

@@ -640,3 +640,46 @@ TEST_F(TimeDiagramWindowTest, WindowHasAFixedBorderWithTheCloseBoxOnly) {
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
 }
+
+TEST_F(TimeDiagramWindowTest, ConcentrationsFarBelowTheirStartKeepTheirDigits) {
+    // c(A) was taken as c(A,0) less the extent, which leaves nothing below
+    // 1e-16 c(A,0): the value table showed 0 for A => P at t = 250 and the
+    // single-point calculator 0 at t = 500; the autocatalysis lost the 5th digit
+    struct Case {
+        int model;
+        QString c0P;
+        int row;            // of the value table, t = 5 row with t(max) = 1000
+        std::string cA;     // e^-37.5, e^-75; 1.002 e^-30.06 / (e^-30.06 + 0.002)
+        double calcAt;
+        std::string calcA;
+    };
+    const Case cases[] = {
+        {2, "", 50, "5.175555E-17", 500, " 2.678637E-33"},
+        {5, "0.002", 40, "4.415151E-11", 200, " 4.415151E-11"},
+        {16, "0.002", 40, "4.415151E-11", 200, " 4.415151E-11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        open();
+        setUp(c.model, 1, "0.15", "1000");
+        if (!c.c0P.isEmpty()) enter(ct()->inp(3), c.c0P);
+        ct()->cmdListe->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const auto lines = testing_support::crlfLines(tableText);
+        ASSERT_GT(lines.size(), static_cast<std::size_t>(3 + c.row));
+        const std::string row = lines[static_cast<std::size_t>(3 + c.row)];
+        EXPECT_NE(row.find(sysDec("\t" + c.cA)), std::string::npos) << row;
+
+        ct()->cmdDrawctDiagram->click();
+        QApplication::processEvents();
+        ASSERT_NE(chart(), nullptr);
+        chart()->cmdSingleCalc->click();
+        auto* calc = registry.formAs<frmVGraphCalc>(frmVGraphCalc::kName);
+        ASSERT_NE(calc, nullptr);
+        calc->txtX->clear();
+        typeKeys(calc->txtX, QString::number(c.calcAt) + "\r");
+        EXPECT_EQ(calc->lblResult[0]->text().toStdString(), c.calcA);
+        chart()->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
