@@ -9,59 +9,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/reaction_schemes.h"
+
 namespace engine_test {
-
-using LongSpecies = std::array<long double, 6>;  // slots 1..5: A, B, C, P, Q (E, S, ES, P, Q)
-
-/** One reaction: rate k c(i) (j = 0), k c(i) c(j), or k c(i)^order (power);
- *  nu(1..5) its stoichiometric coefficients. */
-struct Reaction {
-    int k = 1;  // which rate constant, 1..3
-    int i = 1;
-    int j = 0;
-    bool power = false;
-    std::array<int, 6> nu{};
-};
-
-/** The reactions of a numerically integrated model (7, 9, 10, 13, 14, 15, 18, 20). */
-inline std::vector<Reaction> reactionsOf(int model) {
-    constexpr int A = 1, B = 2, C = 3, P = 4;
-    auto nu = [](std::initializer_list<std::pair<int, int>> l) {
-        std::array<int, 6> n{};
-        for (auto [s, v] : l) n[static_cast<std::size_t>(s)] = v;
-        return n;
-    };
-    switch (model) {
-    case 7:  // A + B => C; A + C => P
-        return {{1, A, B, false, nu({{A, -1}, {B, -1}, {C, 1}})}, {2, A, C, false, nu({{A, -1}, {C, -1}, {P, 1}})}};
-    case 9:  // A + B => C => P
-        return {{1, A, B, false, nu({{A, -1}, {B, -1}, {C, 1}})}, {2, C, 0, false, nu({{C, -1}, {P, 1}})}};
-    case 10:  // E + S <=> ES => E + P
-        return {{1, A, B, false, nu({{A, -1}, {B, -1}, {C, 1}})},
-                {2, C, 0, false, nu({{A, 1}, {B, 1}, {C, -1}})},
-                {3, C, 0, false, nu({{A, 1}, {C, -1}, {P, 1}})}};
-    case 13:  // A + B => C <=> P
-        return {{1, A, B, false, nu({{A, -1}, {B, -1}, {C, 1}})},
-                {2, C, 0, false, nu({{C, -1}, {P, 1}})},
-                {3, P, 0, false, nu({{P, -1}, {C, 1}})}};
-    case 14:  // A => C <=> P
-        return {{1, A, 0, false, nu({{A, -1}, {C, 1}})},
-                {2, C, 0, false, nu({{C, -1}, {P, 1}})},
-                {3, P, 0, false, nu({{P, -1}, {C, 1}})}};
-    case 15:  // A <=> C => P
-        return {{1, A, 0, false, nu({{A, -1}, {C, 1}})},
-                {2, C, 0, false, nu({{C, -1}, {A, 1}})},
-                {3, C, 0, false, nu({{C, -1}, {P, 1}})}};
-    case 18:  // A + B <=> C => P
-        return {{1, A, B, false, nu({{A, -1}, {B, -1}, {C, 1}})},
-                {2, C, 0, false, nu({{C, -1}, {A, 1}, {B, 1}})},
-                {3, C, 0, false, nu({{C, -1}, {P, 1}})}};
-    case 20:  // A => P of order n
-        return {{1, A, 0, true, nu({{A, -1}, {P, 1}})}};
-    default:
-        return {};
-    }
-}
 
 /** The solution of one model from a start state: At(t) for ascending t. */
 class TaylorCourse {
@@ -107,10 +57,8 @@ public:
 
 private:
     long double rateOf(const Reaction& x, const LongSpecies& y) const {
-        const long double yi = y[static_cast<std::size_t>(x.i)];
         const long double k = k_[static_cast<std::size_t>(x.k)];
-        if (x.power) return yi > 0 ? k * std::pow(yi, order_) : 0.0L;
-        return x.j == 0 ? k * yi : k * yi * y[static_cast<std::size_t>(x.j)];
+        return rateOfReaction(x, k, y, order_);
     }
 
     /** Taylor coefficients 0..kOrder of every species at the current state. */
