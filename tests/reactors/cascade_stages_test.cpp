@@ -155,13 +155,21 @@ std::string shortText(long double v) {
 // the window passes them.
 TEST(CascadeStages, EveryModelTankCountAndModeToSevenDigits) {
     for (const CascadeCase& cc : cascadeCases())
-        for (int N = 2; N <= 7; ++N)
+        for (int N = 2; N <= 7; ++N) {
+            vel::Workspace ws;
+            engine_test::standardValues(ws, cc.model);
+            vel::SetModelFlags(ws);
+            // the stages as they are, one tank after another
+            const long double tau = static_cast<long double>(cc.total) / N;
+            std::vector<LongSpecies> exact{cc.feed};
+            for (int n = 1; n <= N; ++n)
+                exact.push_back(tankOutlet(cc.model, {0, cc.k[1], cc.k[2], cc.k[3]}, ws.nOrdnung, exact.back(), tau));
+            long double feed = 0;
+            for (long double v : cc.feed) feed += v;
+
             for (int mode : {2, 3, 4}) {
                 SCOPED_TRACE("model " + std::to_string(cc.model) + ", " + std::to_string(N) + " tanks, mode " +
                              std::to_string(mode) + ", total time " + shortText(cc.total));
-                vel::Workspace ws;
-                engine_test::standardValues(ws, cc.model);
-                vel::SetModelFlags(ws);
                 for (std::size_t s = 1; s <= 5; ++s) ws.c0[s] = static_cast<double>(cc.feed[s]);
                 ws.kConst = {0, cc.k[1], cc.k[2], cc.k[3]};
                 ws.tReaktor = cc.total;
@@ -173,25 +181,20 @@ TEST(CascadeStages, EveryModelTankCountAndModeToSevenDigits) {
                 const vel::CascadeRun run = vel::RunCascade(ws, N, mode, V, VStrom, stage, U);
                 ASSERT_FALSE(run.error);
                 ASSERT_FALSE(run.notReachable);
-
-                const long double tau = static_cast<long double>(cc.total) / N;
-                long double feed = 0;
-                for (long double v : cc.feed) feed += v;
-                LongSpecies in = cc.feed;
                 for (int n = 1; n <= N; ++n) {
-                    const LongSpecies out = tankOutlet(cc.model, {0, cc.k[1], cc.k[2], cc.k[3]}, ws.nOrdnung, in, tau);
+                    const LongSpecies& out = exact[static_cast<std::size_t>(n)];
                     for (int s = 1; s <= 5; ++s) {
                         if (ws.SpeziesMaske[static_cast<std::size_t>(s - 1)] != '1') continue;
-                        const long double exact = out[static_cast<std::size_t>(s)];
+                        const long double e = out[static_cast<std::size_t>(s)];
                         const double got = stage(n, s);
-                        EXPECT_LE(std::fabs(got - exact), 1e-8L * std::fabs(exact) + kRounding * feed)
-                            << "stage " << n << " slot " << s << ": " << shortText(got) << ", exact " << shortText(exact);
+                        EXPECT_LE(std::fabs(got - e), 1e-8L * std::fabs(e) + kRounding * feed)
+                            << "stage " << n << " slot " << s << ": " << shortText(got) << ", exact " << shortText(e);
                     }
                     const long double conversion = (cc.feed[1] - out[1]) / cc.feed[1];
                     EXPECT_LE(std::fabs(U[static_cast<std::size_t>(n)] - conversion), 1e-8L * conversion + 1e-15L) << "U(" << n << ")";
-                    in = out;
                 }
             }
+        }
 }
 
 // The single stirred tank runs the same two searches: model 7 on the
