@@ -8,30 +8,25 @@
 
 namespace {
 
-void BM_TimeCourse(benchmark::State& state) {
+/** The course of a model at its standard values, over tEnd (t(max) = 100 s
+ *  when 0). */
+void runCourse(benchmark::State& state, double tEnd) {
     const int model = static_cast<int>(state.range(0));
     vel::Workspace ws;
     engine_test::standardValues(ws, model);
+    if (tEnd == 0) tEnd = ws.tMax;
     int16_t err = 0;
     for (auto _ : state) {
-        vel::CalcZeitverlauf(ws, model, ws.tMax, err);
+        vel::CalcZeitverlauf(ws, model, tEnd, err);
         benchmark::DoNotOptimize(ws.cSimA.data());
     }
     if (err != 0) state.SkipWithError("time course failed");
 }
+
+void BM_TimeCourse(benchmark::State& state) { runCourse(state, 0); }
 BENCHMARK(BM_TimeCourse)->DenseRange(1, 20)->Unit(benchmark::kMicrosecond);
 
-void BM_TimeCourseLong(benchmark::State& state) {
-    const int model = static_cast<int>(state.range(0));
-    vel::Workspace ws;
-    engine_test::standardValues(ws, model);
-    int16_t err = 0;
-    for (auto _ : state) {
-        vel::CalcZeitverlauf(ws, model, 1000, err);
-        benchmark::DoNotOptimize(ws.cSimA.data());
-    }
-    if (err != 0) state.SkipWithError("time course failed");
-}
+void BM_TimeCourseLong(benchmark::State& state) { runCourse(state, 1000); }
 BENCHMARK(BM_TimeCourseLong)->Arg(7)->Arg(9)->Arg(10)->Arg(13)->Arg(14)->Arg(15)->Arg(18)->Arg(20)
     ->Unit(benchmark::kMicrosecond);
 
