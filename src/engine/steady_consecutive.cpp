@@ -97,6 +97,11 @@ bool trial7(Tank& t, double U, double& tauU) {
     return true;
 }
 
+/** The smallest step of the model 7 search: 1e-15 still moves any trial
+ *  conversion below 1 (a few units in its last place), and leaves the
+ *  conversion, and every concentration shown, final in its seventh digit. */
+constexpr double kLastStep7 = 1e-15;
+
 /** Residence time given, model 7: steps a trial conversion (kept in the
  *  conversion variable) until the residence time it needs meets tau, turning
  *  back with a tenth of the step at every change of sign. A trial beyond the
@@ -133,7 +138,7 @@ CaseEnd search7(Tank& t) {
         const double ratio = prevDiff / diff;
         prevDiff = diff;
         if (ratio < 0 || std::isnan(ratio)) step *= -0.1;
-    } while (std::fabs(step) >= 1e-8 && passes <= 1000);
+    } while (std::fabs(step) >= kLastStep7 && passes <= 1000);
 
     if (passes > 1000) {
         t.error = kTrue;

@@ -1,6 +1,7 @@
 // Residence time given, models with one reaction: a closed form, the steady
 // state of one mass-action reaction, or (order n) a stepping search.
 #include <cmath>
+#include <limits>
 
 #include "engine/batch_closed_form.h"
 #include "engine/checked_math.h"
@@ -11,10 +12,34 @@ namespace vel::steady {
 
 namespace {
 
+/** The root the search has narrowed to 1e-8, to the last digit: Newton's
+ *  method on the balance in the outlet a = c_in(A) - x, a + k1 tau a^n =
+ *  c_in(A), whose left side rises with a; every step stays inside the
+ *  bracket that the signs of the balance have left (halving it otherwise). */
+double polishOrderN(double cA, double kTau, double n, double x) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    double lo = 0, hi = cA;
+    double a = cA - x;
+    if (!(a > lo && a < hi)) a = cA / 2;
+    for (int i = 0; i < 200; ++i) {
+        const double p = fin(kTau * std::pow(a, n));
+        const double g = a + p - cA;
+        if (g == 0) break;
+        (g > 0 ? hi : lo) = a;
+        double next = a - g / (1 + n * p / a);
+        if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
+        const bool last = std::fabs(next - a) <= 2 * eps * a || next == lo || next == hi;
+        a = next;
+        if (last) break;
+    }
+    return cA - a;
+}
+
 /** Extent of model 20 (order n) from x = k1 tau (c_in(A) - x)^n: steps x up
  *  from 0 on the logarithmic balance and turns back with a tenth of the step
- *  at each change of sign. Sets the error flag when a trial leaves
- *  0 < x < c_in(A) or the pass limit runs out; returns the last x anyway. */
+ *  at each change of sign, then takes the root to the last digit. Sets the
+ *  error flag when a trial leaves 0 < x < c_in(A) or the pass limit runs out;
+ *  returns the last x anyway. */
 double searchOrderN(Tank& t) {
     const double cA = t.in[1];
     const double n = t.order;
@@ -41,7 +66,8 @@ double searchOrderN(Tank& t) {
         fOld = f;
     } while (std::fabs(h) >= 1e-8 && counter <= limit && t.error == kFalse);
     if (counter > limit) t.error = kTrue;
-    return x;
+    if (t.error != kFalse) return x;
+    return polishOrderN(cA, fin(t.k[1] * t.tau), n, x);
 }
 
 } // namespace

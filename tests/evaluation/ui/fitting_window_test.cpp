@@ -156,7 +156,9 @@ TEST_F(FittingWindowTest, OrderAndRateConstantOfSecondOrderData) {
     EXPECT_TRUE(w->lblStdDev(3)->isHidden());
     EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
     EXPECT_TRUE(ch.subtitle().shown);
-    EXPECT_TRUE(ch.subtitle().text.startsWith(QString::fromStdString("kinet. Modell: " + ws.ModelText[20] + "\nk1 = .04")))
+    // k1 = 0.05 to the digits the fit resolves (the course under it is exact)
+    const QString k1Line = QString::fromStdString("kinet. Modell: " + ws.ModelText[20] + "\nk1 = .");
+    EXPECT_TRUE(ch.subtitle().text.startsWith(k1Line + "05") || ch.subtitle().text.startsWith(k1Line + "04999"))
         << ch.subtitle().text.toStdString();
     EXPECT_TRUE(ch.subtitle().text.contains(", n = 1.99") || ch.subtitle().text.contains(", n = 2")) << ch.subtitle().text.toStdString();
     EXPECT_TRUE(w->lblFQS->text().contains(" E-")) << "a perfect fit's RMS in the exponent form";

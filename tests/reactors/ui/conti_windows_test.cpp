@@ -554,3 +554,23 @@ TEST_F(ContiWindowTest, StirredTankWithAVanishingConstantKeepsItsOutletPossible)
     EXPECT_GT(num::val(box(w, 8)), 0);
     EXPECT_LE(num::val(box(w, 7)), 1);
 }
+
+// The stage searches of models 20 and 7 end where the shown digits are final
+// (exact values of the stage balances, solved apart to many more digits).
+TEST_F(ContiWindowTest, CascadeStageSearchesShowFinalDigits) {
+    frmKaskade* w = openCascade();
+    ASSERT_NE(w, nullptr);
+    auto run = [&](int model, std::initializer_list<std::pair<int, const char*>> inputs, const char* tanks) {
+        chooseModel(model);
+        for (auto [index, text] : inputs) enter(w, index, text);
+        enter(w->txtNKask, tanks);
+        finish(w);
+        w->cmdStart->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        finish(w);
+    };
+    run(20, {{0, "1"}, {10, "0.15"}, {14, "1"}, {16, "4"}}, "7");  // order 1.5
+    EXPECT_EQ(w->boxText("cA", 5 * 4 + 1), " .6913199") << "c(A) of stage 5";
+    run(7, {{0, "1"}, {1, "1"}, {10, "0.15"}, {11, "0.2"}, {14, "1"}, {16, "4"}}, "5");
+    EXPECT_EQ(w->boxText("cA", 5 * 3 + 4), " .07398936") << "c(P) of stage 4";
+}

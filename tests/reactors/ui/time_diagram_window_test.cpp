@@ -314,6 +314,50 @@ TEST_F(TimeDiagramWindowTest, SinglePointCalculatorReadsTheCourse) {
     EXPECT_FALSE(registry.IsFormLoaded(frmVGraphCalc::kName));
 }
 
+// Long courses of the numerically integrated models show every digit: the
+// table rows, a rate that is a difference of terms, and times between rows
+// (exact values from the Taylor series of each course in long double).
+TEST_F(TimeDiagramWindowTest, LongNumericalCoursesShowEveryDigit) {
+    frmPrepareTimeDiagram* w = open();
+    setUp(14, 1, "0.15", "1000");
+    w->cmdListe->click();
+    auto lines = testing_support::crlfLines(tableText);
+    ASSERT_EQ(lines.size(), 3u + 201u);
+    const std::string at40 = lines[3 + 8];
+    EXPECT_EQ(at40.substr(0, 6 + 14), sysDec("      40.00         ")) << at40;
+    EXPECT_NE(at40.find(sysDec("\t0.002478752   \t")), std::string::npos) << at40;  // e^-6
+
+    open(true);
+    setUp(15, 1, "0.15", "1000");
+    enter(w->kCombo(2)->lineEdit(), "0.2");
+    enter(w->kCombo(3)->lineEdit(), "0.15");
+    w->cmdListe->click();
+    lines = testing_support::crlfLines(tableText);
+    ASSERT_EQ(lines.size(), 4u + 201u);
+    // t = 5: r(C) = k1 c(A) - (k2 + k3) c(C) = 0.003183604, an eighth of either term
+    EXPECT_NE(lines[4 + 1].find(sysDec("\t0.003183604   \t")), std::string::npos) << lines[4 + 1];
+
+    open();
+    chooseModel(7);
+    enter(w->inp(0), "2");
+    enter(w->inp(1), "1");
+    enter(w->kCombo(0)->lineEdit(), "1000");
+    enter(w->kCombo(2)->lineEdit(), "0.05");
+    w->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chart(), nullptr);
+    chart()->cmdSingleCalc->click();
+    auto* calc = registry.formAs<frmVGraphCalc>(frmVGraphCalc::kName);
+    ASSERT_NE(calc, nullptr);
+    calc->txtX->clear();
+    typeKeys(calc->txtX, "123.4\r");
+    EXPECT_EQ(calc->lblResult[0]->text().toStdString(), " .1429376");
+    EXPECT_EQ(calc->lblResult[1]->text().toStdString(), " .0008575345");
+    EXPECT_EQ(calc->lblResult[2]->text().toStdString(), " .1412225");
+    EXPECT_EQ(calc->lblResult[3]->text().toStdString(), " .8579199");
+}
+
 TEST_F(TimeDiagramWindowTest, NonPositiveOrderIsReportedAndReset) {
     open();
     chooseModel(20);
