@@ -5,7 +5,9 @@
 #include "shared/numtext.h"
 #include "shared/run_error.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vel {
 
@@ -28,11 +30,11 @@ void checkQuantities(int mode, double V, double VStrom, double tau, std::string&
     const bool givenV = mode == 0 || mode == 2 || mode == 3, givenVStrom = mode == 1 || mode == 2 || mode == 4,
                givenTau = mode == 3 || mode == 4;
     if (givenV && notPositive(V)) m += std::string("- Das Reaktionsvolumen muss größer Null sein.") + kNl;
-    if (givenV && BeyondSingle(V)) m += std::string("- noch keine gültige Eingabe des Reaktionsvolumens") + kNl;
+    if (givenV && !num::fitsSingle(V)) m += std::string("- noch keine gültige Eingabe des Reaktionsvolumens") + kNl;
     if (givenVStrom && notPositive(VStrom)) m += std::string("- Der Volumenstrom muss größer Null sein.") + kNl;
-    if (givenVStrom && BeyondSingle(VStrom)) m += std::string("- noch keine gültige Eingabe des Volumenstroms") + kNl;
+    if (givenVStrom && !num::fitsSingle(VStrom)) m += std::string("- noch keine gültige Eingabe des Volumenstroms") + kNl;
     if (givenTau && notPositive(tau)) m += std::string("- Die Zeitangabe muss größer Null sein.") + kNl;
-    if (givenTau && BeyondSingle(tau)) m += std::string("- noch keine gültige Eingabe der Zeitangabe") + kNl;
+    if (givenTau && !num::fitsSingle(tau)) m += std::string("- noch keine gültige Eingabe der Zeitangabe") + kNl;
 }
 
 } // namespace
@@ -125,7 +127,7 @@ std::string TimePerTankText(const Workspace& ws, int N, char decimalSep) { retur
 
 std::string TimePerTankText(const Workspace& ws, double totalTime, int N, char decimalSep) {
     const double perTank = N > 0 ? totalTime / N : 0;
-    if (BeyondSingle(perTank)) return "Verweilzeit pro Kessel: ";  // no valid time typed
+    if (!num::fitsSingle(perTank)) return "Verweilzeit pro Kessel: ";  // no valid time typed
     return "Verweilzeit pro Kessel: " + num::systemText(static_cast<float>(perTank), decimalSep) + " " + TimeUnitText(ws);
 }
 
@@ -158,14 +160,28 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
 double TubeLength(const Workspace& ws, double t) { return t * ws.vRohr; }
 
 CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode) {
-    if (mode == kTubeTimeGiven) ws.lRohr = fin(TubeLength(ws, ws.tReaktor));
-    else if (mode == kTubeLengthGiven) ws.tReaktor = checkedDiv(ws.lRohr, ws.vRohr);
+    // computed on a copy: a run that fails leaves nothing behind
+    Workspace run = ws;
+    if (mode == kTubeTimeGiven) run.lRohr = fin(TubeLength(run, run.tReaktor));
+    else if (mode == kTubeLengthGiven) run.tReaktor = checkedDiv(run.lRohr, run.vRohr);
     const bool search = mode == kTubeConversionGiven;
-    const CalcOutcome r = search ? TubeConversionSearch(ws, msgs) : ReactorAtTime(ws, msgs, ws.tReaktor);
+    // the tube's time is its length over its velocity: the batch's search,
+    // up to the time whose length its box can still show
+    constexpr double most = std::numeric_limits<float>::max();
+    const CalcOutcome r = search ? ConversionSearch(run, msgs, nullptr, std::min(most, most / run.vRohr))
+                                 : ReactorAtTime(run, msgs, run.tReaktor);
     if (r != CalcOutcome::Ok) return r;
-    if (search) ws.lRohr = fin(TubeLength(ws, ws.tReaktor));
-    else ws.UA = ConversionOfA(ws);
-    CalcKsi(ws, ws.ksi);
+    if (search) {
+        run.lRohr = fin(TubeLength(run, run.tReaktor));
+        if (!num::fitsSingle(run.lRohr)) return CalcOutcome::OutOfRange;
+    }
+    else run.UA = ConversionOfA(run);
+    CalcKsi(run, run.ksi);
+    ws.tReaktor = run.tReaktor;
+    ws.lRohr = run.lRohr;
+    ws.UA = run.UA;
+    ws.cEnd = run.cEnd;
+    ws.ksi = run.ksi;
     return r;
 }
 

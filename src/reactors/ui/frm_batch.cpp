@@ -164,7 +164,7 @@ void frmBatch::cmdCalcBatch_Click() {
     }
     runCalculation(
         [conversion](vel::Workspace& w, plat::Messages& m) {
-            return conversion ? vel::BatchConversionSearch(w, m) : vel::ReactorAtTime(w, m, w.tReaktor);
+            return conversion ? vel::ConversionSearch(w, m) : vel::ReactorAtTime(w, m, w.tReaktor);
         },
         [this, conversion](vel::CalcOutcome r, const std::string& error, const vel::Workspace&) {
             showCalculation(r, error, conversion);
@@ -182,8 +182,12 @@ void frmBatch::showCalculation(vel::CalcOutcome r, const std::string& error, boo
         calcFailed(error);
         return;
     }
-    if (r == vel::CalcOutcome::TooMuchWork) {
-        refuse(vel::TooMuchWorkText(ws, conversion), kRefusedTitle);
+    if (r == vel::CalcOutcome::OutOfRange) {
+        refuse(vel::SearchOutOfRangeLine(ws, false), " Ausführung nicht möglich ");
+        return;
+    }
+    if (const std::string refusal = vel::RefusalText(ws, r, conversion, ws.tReaktor); !refusal.empty()) {
+        refuse(refusal, kRefusedTitle);
         return;
     }
     if (r != vel::CalcOutcome::Ok) {

@@ -135,7 +135,8 @@ protected:
     QPushButton* makeProtocolButton();
     /** Runs `calc` on a copy of the workspace beside the event loop (long
      *  runs keep the windows painting under the busy pointer). Afterwards
-     *  its results tReaktor and cEnd are the workspace's, the boxes it asked
+     *  its results tReaktor and cEnd are the workspace's when it succeeded
+     *  (a failed run leaves the workspace as it was), the boxes it asked
      *  for are shown, and `done` gets its outcome, the text of a run-time
      *  error that ended it ("" when none) and the copy it ran on (for
      *  results beyond those two). */

@@ -123,9 +123,12 @@ void SimWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace
         connect(calc_.get(), &BackgroundCalc::finished, this, &SimWindowBase::calculationFinished);
     }
     calc_->start(ws_, std::move(calc), [this, done = std::move(done)](BackgroundCalc::Job& job) {
-        // the engine writes only these; the rest of the copy stays behind
-        ws_.tReaktor = job.ws.tReaktor;
-        ws_.cEnd = job.ws.cEnd;
+        // the engine writes only these, and only a result is taken: a
+        // failed or refused run leaves nothing behind; the rest of the copy stays
+        if (job.outcome == vel::CalcOutcome::Ok && job.error.empty()) {
+            ws_.tReaktor = job.ws.tReaktor;
+            ws_.cEnd = job.ws.cEnd;
+        }
         job.msgs.replay(ctx_.app.msgs);
         done(job.outcome, job.error, job.ws);
     });

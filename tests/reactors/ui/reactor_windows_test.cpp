@@ -47,16 +47,6 @@ using testing_support::crlfLines;
 
 class ReactorWindowTest : public testing_support::ReactorWindowFixture {
 protected:
-    frmBatch* openBatch() {
-        main->item("mnuBatchR")->trigger();
-        QApplication::processEvents();
-        return registry.formAs<frmBatch>(frmBatch::kName);
-    }
-    frmRohrreaktor* openTube() {
-        main->item("mnuRohrR")->trigger();
-        QApplication::processEvents();
-        return registry.formAs<frmRohrreaktor>(frmRohrreaktor::kName);
-    }
     frmProtokoll* protocol() const { return registry.formAs<frmProtokoll>(frmProtokoll::kName); }
     std::string protocolFile() const { return vel::ProtFilePath(ws); }
 };
