@@ -135,25 +135,35 @@ std::string StageConversionText(double U, char decimalSep) { return "U(A) = " + 
 
 CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& VStrom, Array2D<double>& stage,
                       std::vector<double>& U) {
+    // computed on a copy: only a run without failure leaves its stages,
+    // extents, conversion and flow or volume in the workspace
+    Workspace w = ws;
+    double V = VKessel, flow = VStrom;
     CascadeRun run;
     stage.redim(N + 1, 5);
-    ws.cKaskade.redim(N + 1, 5);
+    w.cKaskade.redim(N + 1, 5);
     U.assign(static_cast<std::size_t>(N) + 1, 0.0);
-    const double tau = ws.tReaktor / N;
-    for (int j = 1; j <= 5; ++j) ws.cKaskade(1, j) = ws.c0[static_cast<std::size_t>(j)];
-    const double cA0 = ws.c0[1];
+    const double tau = w.tReaktor / N;
+    for (int j = 1; j <= 5; ++j) w.cKaskade(1, j) = w.c0[static_cast<std::size_t>(j)];
+    const double cA0 = w.c0[1];
     for (int k = 1; k <= N; ++k) {
         int16_t notReachable = 0, error = 0;
         try {
-            CalcCascade(ws, static_cast<int16_t>(k), ws.ModelNr, static_cast<int16_t>(mode), cA0, U, VKessel, VStrom, tau,
-                        stage, notReachable, error);
+            CalcCascade(w, static_cast<int16_t>(k), w.ModelNr, static_cast<int16_t>(mode), cA0, U, V, flow, tau, stage,
+                        notReachable, error);
         } catch (const RunError&) {
             error = kTrue;
         }
         run.notReachable = run.notReachable || notReachable != 0;
         run.error = run.error || error != 0;
-        for (int j = 1; j <= 5; ++j) ws.cKaskade(k + 1, j) = stage(k, j);
+        for (int j = 1; j <= 5; ++j) w.cKaskade(k + 1, j) = stage(k, j);
     }
+    if (run.failed()) return run;
+    ws.cKaskade = w.cKaskade;
+    ws.ksi = w.ksi;
+    ws.UA = w.UA;
+    VKessel = V;
+    VStrom = flow;
     return run;
 }
 

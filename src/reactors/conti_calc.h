@@ -74,7 +74,8 @@ struct CascadeRun {
  *  k of `stage` and is the inlet row k + 1; U[k] is the conversion of A after
  *  stage k relative to the feed. Mode 3 sets VStrom, mode 4 VKessel. stage,
  *  U and ws.cKaskade are dimensioned for N here. A floating-point fault of a
- *  stage counts as an error. */
+ *  stage counts as an error. A failed run changes nothing but stage and U
+ *  (ws, VKessel and VStrom keep their values). */
 CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& VStrom,
                       Array2D<double>& stage, std::vector<double>& U);
 

@@ -516,10 +516,9 @@ void frmKaskade::cmdStart_Click() {
         return;
     }
     const int N = stages();
-    if (mode == 2) {
-        ws.tReaktor = N * VKessel / ws.VStrom;
-        setPerTankCaption(ws.tReaktor);
-    }
+    // mode 2: the total time N V / V*, taken into the workspace with a result
+    const double total = mode == 2 ? N * VKessel / ws.VStrom : ws.tReaktor;
+    if (mode == 2) setPerTankCaption(total);
     if (vel::FeedAtEquilibrium(ws)) msgs.msgBox(vel::FeedAtEquilibriumText(), plat::Information, "Hinweis");
 
     const char sep = decimalSep();
@@ -551,6 +550,7 @@ void frmKaskade::cmdStart_Click() {
     }
 
     const double UN = UStufe_[static_cast<std::size_t>(N)];
+    ws.tReaktor = total;
     if (mode == 2) {
         showResult(vel::kBoxU, UN);
         showResult(vel::kBoxTau, ws.tReaktor);

@@ -525,3 +525,49 @@ TEST_F(ContiWindowTest, EqualForwardAndBackConstantsShowEveryDigit) {
     EXPECT_EQ(k->boxText("cA", 9), num::singleText(33.0f / 98));
     EXPECT_EQ(k->boxText("cA", 1), num::singleText(11.0f / 14));
 }
+
+TEST_F(ContiWindowTest, AFailedRunLeavesNoTimeOrFlowBehind) {
+    // the engine had written tau = 0 (and a flow) into the workspace before it
+    // found the conversion out of reach; the other windows show tReaktor
+    frmRKconti* w = openTank();
+    chooseModel(7);
+    w->optCalcConti[0]->click();
+    enter(w, 0, "1");
+    enter(w, 1, "1");
+    enter(w, 13, "0.5");
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    // Start reads the quantities as their boxes show them
+    const double tau = num::val(box(w, 16)), flow = num::val(box(w, 15));
+    ASSERT_GT(tau, 0);
+    enter(w, 1, "0.1");
+    enter(w, 13, "0.9");
+    w->cmdCalc->click();
+    ASSERT_FALSE(msgs.shown.empty());
+    EXPECT_EQ(ws.tReaktor, tau);
+    EXPECT_EQ(ws.VStrom, flow);
+
+    // the cascade: the flow of stage 1 and the total time of mode 2 came
+    // back although a stage overflowed (order 30 of a feed of 1E30)
+    frmKaskade* k = openCascade();
+    chooseModel(20);
+    main->modelWindow()->txtOrdnung()->setText("30");
+    enter(k, 0, "1E30");
+    enter(k, 10, "1");
+    enter(k, 16, "10");
+    finish(k);
+    for (int mode : {3, 2}) {
+        k->optCalcKask[mode]->click();
+        if (mode == 2) enter(k, 15, "0.5");
+        finish(k);
+        const double before = num::val(box(k, 16)), flowBefore = num::val(box(k, 15)), ua = ws.UA;
+        msgs.shown.clear();
+        k->cmdStart->click();
+        finish(k);
+        ASSERT_EQ(msgs.shown.size(), 1u) << mode;
+        EXPECT_EQ(msgs.last().text, "Berechnungsfehler aufgetreten");
+        EXPECT_EQ(ws.tReaktor, before) << mode;
+        EXPECT_EQ(ws.VStrom, flowBefore) << mode;
+        EXPECT_EQ(ws.UA, ua) << mode;
+    }
+}
