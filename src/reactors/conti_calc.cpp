@@ -49,6 +49,28 @@ ContiModeBoxes ContiModeBoxesOf(int mode) {
     }
 }
 
+std::string ContiRangeLines(const Workspace& ws, int mode, const ContiQuantities& q, std::span<const double> results) {
+    // by box: kBoxU, kBoxV, kBoxVStrom, kBoxTau
+    static const char* const names[] = {"Der Umsatz U(A)", "Das Reaktionsvolumen V", "Der Volumenstrom V*",
+                                        "Die mittlere Verweilzeit t"};
+    static const char* const symbols[] = {"U(A)", "V", "V*", "t"};
+    const double values[] = {q.U, q.V, q.VStrom, q.tau};
+    const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
+    auto at = [](int box) { return static_cast<std::size_t>(box - kBoxU); };
+    std::string m;
+    for (int box : boxes.computed) {
+        if (num::fitsSingle(values[at(box)])) continue;
+        m += std::string("- ") + names[at(box)] + " liegt für";
+        for (std::size_t i = 0; i < boxes.given.size(); ++i)
+            m += std::string(i == 0 ? " " : " und ") + symbols[at(boxes.given[i])] + " =" +
+                 num::doubleText(values[at(boxes.given[i])]);
+        m += std::string(" außerhalb des Zahlenbereichs") + kNl;
+    }
+    for (double v : results)
+        if (!num::fitsSingle(v)) return m + ResultOutOfRangeLine(ws);
+    return m;
+}
+
 std::string CheckContiInputs(Workspace& ws, int mode, double V, const ReactorInputsShown& shown, bool& orderReset) {
     std::string m;
     orderReset = CheckOrder(ws, m);
@@ -139,6 +161,7 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
     // extents, conversion and flow or volume in the workspace
     Workspace w = ws;
     double V = VKessel, flow = VStrom;
+    if (mode == 2) w.tReaktor = N * V / flow;
     CascadeRun run;
     stage.redim(N + 1, 5);
     w.cKaskade.redim(N + 1, 5);
@@ -159,6 +182,16 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
         for (int j = 1; j <= 5; ++j) w.cKaskade(k + 1, j) = stage(k, j);
     }
     if (run.failed()) return run;
+    std::vector<double> results;
+    for (int k = 1; k <= N; ++k) {
+        for (int j = 1; j <= 5; ++j) results.push_back(stage(k, j));
+        results.push_back(U[static_cast<std::size_t>(k)]);
+    }
+    results.push_back(w.ksi[1]);
+    results.push_back(w.ksi[2]);
+    run.beyond = ContiRangeLines(w, mode, {U[static_cast<std::size_t>(N)], V, flow, w.tReaktor}, results);
+    if (run.failed()) return run;
+    ws.tReaktor = w.tReaktor;
     ws.cKaskade = w.cKaskade;
     ws.ksi = w.ksi;
     ws.UA = w.UA;
@@ -183,10 +216,9 @@ CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode) {
     if (r != CalcOutcome::Ok) return r;
     if (search) {
         run.lRohr = fin(TubeLength(run, run.tReaktor));
-        if (!num::fitsSingle(run.lRohr)) return CalcOutcome::OutOfRange;
+        if (!num::fitsSingle(run.lRohr)) return CalcOutcome::TimeOutOfRange;
     }
-    else run.UA = ConversionOfA(run);
-    CalcKsi(run, run.ksi);
+    if (const CalcOutcome shown = CompleteRun(run, search); shown != CalcOutcome::Ok) return shown;
     ws.tReaktor = run.tReaktor;
     ws.lRohr = run.lRohr;
     ws.UA = run.UA;

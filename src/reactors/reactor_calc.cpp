@@ -2,6 +2,7 @@
 
 #include "engine/batch_closed_form.h"
 #include "engine/batch_reactor.h"
+#include "engine/conc_at_time.h"
 #include "engine/half_life.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
@@ -167,11 +168,11 @@ std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& s
     }
     // the quantity the window derives from two valid inputs must fit its box too
     if (!invalid(ws.vRohr) && mode == kTubeTimeGiven && !invalid(ws.tReaktor) && !num::fitsSingle(ws.tReaktor * ws.vRohr))
-        m += "- Die Rohrlänge l = t · v liegt für t =" + num::singleText(static_cast<float>(ws.tReaktor)) + " und v =" +
-             num::singleText(static_cast<float>(ws.vRohr)) + " außerhalb des Zahlenbereichs" + kNl;
+        m += "- Die Rohrlänge l = t · v liegt für t =" + num::doubleText(ws.tReaktor) + " und v =" +
+             num::doubleText(ws.vRohr) + " außerhalb des Zahlenbereichs" + kNl;
     if (!invalid(ws.vRohr) && mode == kTubeLengthGiven && !invalid(ws.lRohr) && !num::fitsSingle(ws.lRohr / ws.vRohr))
-        m += "- Die Reaktionszeit t = l / v liegt für l =" + num::singleText(static_cast<float>(ws.lRohr)) + " und v =" +
-             num::singleText(static_cast<float>(ws.vRohr)) + " außerhalb des Zahlenbereichs" + kNl;
+        m += "- Die Reaktionszeit t = l / v liegt für l =" + num::doubleText(ws.lRohr) + " und v =" +
+             num::doubleText(ws.vRohr) + " außerhalb des Zahlenbereichs" + kNl;
     CheckFeedAndConstants(ws, shown, std::string("- Geschwindigkeitskonstante muss größer Null sein") + kNl, m);
     return m;
 }
@@ -356,7 +357,7 @@ CalcOutcome Search::bracket(Trial& before, Trial& past) {
             next = kMaxTrialTime;
         }
         if (!(next <= tMax_)) {
-            if (r.t >= tMax_) return CalcOutcome::OutOfRange;
+            if (r.t >= tMax_) return CalcOutcome::TimeOutOfRange;
             next = tMax_;
         }
         t = next;
@@ -486,33 +487,37 @@ CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* 
     return r;
 }
 
-std::string RefusalText(const Workspace& ws, CalcOutcome r, bool search, double t) {
-    if (r == CalcOutcome::TooMuchWork) return TooMuchWorkText(ws, search, t);
-    if (r == CalcOutcome::Inaccurate) return InaccurateSearchText();
-    return {};
-}
-
-std::string SearchOutOfRangeLine(const Workspace& ws, bool tube) {
-    const std::string U = num::singleText(static_cast<float>(ws.UA));
-    if (tube && ws.vRohr > 1)
-        return "- Die Rohrlänge l = t · v für U(A) =" + U + " und v =" + num::singleText(static_cast<float>(ws.vRohr)) +
-               " liegt außerhalb des Zahlenbereichs" + kNl;
-    return "- Die Reaktionszeit t für U(A) =" + U + " liegt bei diesen Geschwindigkeitskonstanten außerhalb des Zahlenbereichs" +
-           kNl;
-}
-
-std::string InaccurateSearchText() {
-    return std::string("Der vorgegebene Umsatz U(A) lässt sich nicht genau genug einstellen:") + kNl +
-           "zu keiner Reaktionszeit ergibt die Rechnung c(A) = c(A,0)·(1 - U(A)) auf 7 Stellen genau." + kNl + kNl +
-           "Tipp: Geben Sie einen Umsatz vor, der weiter von 1 (bzw. vom Gleichgewicht) entfernt ist.";
-}
-
 double ConversionOfA(const Workspace& ws) {
     if (ws.c0[1] == 0) return std::nan("");
     return (ws.c0[1] - ws.cEnd[1]) / ws.c0[1];
 }
 
-std::string TooMuchWorkText(const Workspace& ws, bool search, double t) {
+CalcOutcome CompleteRun(Workspace& run, bool conversionGiven) {
+    if (!conversionGiven) run.UA = ConversionOfA(run);
+    CalcKsi(run, run.ksi);
+    bool fit = num::fitsSingle(run.UA) && num::fitsSingle(run.ksi[1]) && num::fitsSingle(run.ksi[2]);
+    for (std::size_t i = 1; i <= 5; ++i) fit = fit && num::fitsSingle(run.cEnd[i]);
+    return fit ? CalcOutcome::Ok : CalcOutcome::ResultOutOfRange;
+}
+
+CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven) {
+    Workspace run = ws;
+    CalcOutcome r = conversionGiven ? ConversionSearch(run, msgs) : ReactorAtTime(run, msgs, run.tReaktor);
+    if (r == CalcOutcome::Ok) r = CompleteRun(run, conversionGiven);
+    if (r != CalcOutcome::Ok) return r;
+    ws.tReaktor = run.tReaktor;
+    ws.UA = run.UA;
+    ws.cEnd = run.cEnd;
+    ws.ksi = run.ksi;
+    return r;
+}
+
+namespace {
+
+constexpr const char* kRefusedTitle = "keine Ausführung möglich";
+constexpr const char* kNotPossibleTitle = " Ausführung nicht möglich ";
+
+std::string tooMuchWorkText(const Workspace& ws, bool search, double t) {
     const std::string u = TimeUnitText(ws);
     const std::string limit = num::singleText(static_cast<float>(kMaxNumericalTime));
     std::string text;
@@ -523,6 +528,51 @@ std::string TooMuchWorkText(const Workspace& ws, bool search, double t) {
         text = "Die Reaktionszeit t = " + num::singleText(static_cast<float>(t)) + " " + u +
                " ist für die numerische Integration dieses Modells zu lang" + kNl + "(höchstens t =" + limit + " " + u + ").";
     return text + kNl + kNl + "Tipp: Wählen Sie im Fenster \"kinetisches Modell\" eine größere Zeiteinheit.";
+}
+
+std::string inaccurateSearchText() {
+    return std::string("Der vorgegebene Umsatz U(A) lässt sich nicht genau genug einstellen:") + kNl +
+           "zu keiner Reaktionszeit ergibt die Rechnung c(A) = c(A,0)·(1 - U(A)) auf 7 Stellen genau." + kNl + kNl +
+           "Tipp: Geben Sie einen Umsatz vor, der weiter von 1 (bzw. vom Gleichgewicht) entfernt ist.";
+}
+
+/** The search's time beyond its box: the batch's time, or for the tube its
+ *  length l = t v (its time when v <= 1, which bounds the search then). */
+std::string timeOutOfRangeLine(const Workspace& ws, bool tube) {
+    const std::string U = num::doubleText(ws.UA);
+    if (tube && ws.vRohr > 1)
+        return "- Die Rohrlänge l = t · v für U(A) =" + U + " und v =" + num::doubleText(ws.vRohr) +
+               " liegt außerhalb des Zahlenbereichs" + kNl;
+    return "- Die Reaktionszeit t für U(A) =" + U + " liegt bei diesen Geschwindigkeitskonstanten außerhalb des Zahlenbereichs" +
+           kNl;
+}
+
+} // namespace
+
+std::string ResultOutOfRangeLine(const Workspace& ws) {
+    static const char* const names[] = {"", "A", "B", "C", "P", "Q"};
+    static const char* const enzyme[] = {"", "E", "S", "ES", "P", "Q"};
+    std::string feeds;
+    for (std::size_t i = 1; i <= 5; ++i) {
+        if (ws.c0[i] == 0) continue;
+        if (!feeds.empty()) feeds += ",";
+        feeds += std::string(" c(") + (ws.ModelNr == 10 ? enzyme[i] : names[i]) + ",0) =" +
+                 num::doubleText(ws.c0[i]);
+    }
+    // only feeds near the end of the Single range (or a tiny c(A,0) against
+    // them) carry a result beyond it
+    return "- Die Ergebnisse liegen für" + feeds +
+           " außerhalb des Zahlenbereichs" + kNl;
+}
+
+Refusal RefusalOf(const Workspace& ws, CalcOutcome r, bool search, double t, bool tube) {
+    switch (r) {
+    case CalcOutcome::TooMuchWork: return {tooMuchWorkText(ws, search, t), kRefusedTitle};
+    case CalcOutcome::Inaccurate: return {inaccurateSearchText(), kRefusedTitle};
+    case CalcOutcome::TimeOutOfRange: return {timeOutOfRangeLine(ws, tube), kNotPossibleTitle};
+    case CalcOutcome::ResultOutOfRange: return {ResultOutOfRangeLine(ws), kNotPossibleTitle};
+    default: return {};
+    }
 }
 
 std::string TimeUnitText(const Workspace& ws) {

@@ -91,7 +91,8 @@ enum class CalcOutcome {
     Failed,      // engine error, or a search without result ("Berechnungsfehler aufgetreten")
     TooMuchWork, // a numerical model would integrate beyond the work bound
     Inaccurate,  // a conversion search found no time at which c(A) has the 7 digits U(A) asks for
-    OutOfRange,  // the time a conversion search needs lies beyond the largest it may give
+    TimeOutOfRange,   // the time (the tube's length) a search needs lies beyond what its box shows
+    ResultOutOfRange, // a concentration, U(A) or an extent of the result lies beyond what its box shows
 };
 
 /** Work bound of the numerically integrated models, whose cost grows with t
@@ -128,30 +129,37 @@ struct SearchEffort {
 CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort = nullptr,
                              double tMax = std::numeric_limits<float>::max());
 
-/** The refusal of a search whose time would lie beyond what a box shows
- *  (OutOfRange): the batch's time, or for the tube its length l = t v
- *  (its time when v <= 1). A line of the " Ausführung nicht möglich " box,
- *  naming the inputs. */
-std::string SearchOutOfRangeLine(const Workspace& ws, bool tube);
+/** The end of a batch or tube run on its own copy of the workspace: the
+ *  conversion of A (unless it was prescribed) and the extents; Ok when
+ *  every value the window shows of the run fits its Single box, else
+ *  ResultOutOfRange. */
+CalcOutcome CompleteRun(Workspace& run, bool conversionGiven);
 
-/** The refusal the reactor windows show for an outcome (TooMuchWork and
- *  Inaccurate; "" for the others). `search`: the time was searched, else
- *  it was the time t given. */
-std::string RefusalText(const Workspace& ws, CalcOutcome r, bool search, double t);
+/** The batch window's "Berechnen" after its checks: the outlet at the time
+ *  given, or the time of the conversion ws.UA; then as CompleteRun. Run on
+ *  a copy: tReaktor, UA, cEnd and ksi change only with a result. */
+CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven);
+
+/** The message box a batch or tube window shows for an outcome that is
+ *  neither a result nor a failure of the engine ("" text for those). */
+struct Refusal {
+    std::string text;
+    std::string title;
+};
+/** The line for results beyond their boxes (concentrations, U(A), extents),
+ *  naming the feeds, which alone can make them so. */
+std::string ResultOutOfRangeLine(const Workspace& ws);
+
+/** `search`: the time was searched, else `t` was given; `tube`: the tube
+ *  window, whose search is bounded by its length l = t v. The texts name
+ *  the inputs of the run in ws. */
+Refusal RefusalOf(const Workspace& ws, CalcOutcome r, bool search, double t, bool tube);
 
 /** Conversion of A from c0 and cEnd; NaN when c0(A) is 0. */
 double ConversionOfA(const Workspace& ws);
 
 /** The time unit without trailing blanks. */
 std::string TimeUnitText(const Workspace& ws);
-
-/** Text of the box for a run refused by the work bound: a search, or the
- *  time t given (in the current unit). */
-std::string TooMuchWorkText(const Workspace& ws, bool search, double t);
-
-/** Text of the box for a conversion search that found no time with the
- *  7 digits of c(A). */
-std::string InaccurateSearchText();
 
 /** The column order of a protocol row (ErgZeilen, ProtTab). */
 enum ProtColumn : int {

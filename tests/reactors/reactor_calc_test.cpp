@@ -367,7 +367,7 @@ TEST(ConversionSearch, WhatCannotBeReachedIsRefusedAndLeavesTheWorkspaceAsItWas)
     };
     const Case cases[] = {
         // c(A) stays c(A,0) to the last digit until t would leave the Single range
-        {2, 1e-300, 0.5, CalcOutcome::OutOfRange},
+        {2, 1e-300, 0.5, CalcOutcome::TimeOutOfRange},
         // the enzyme is bound up to S/(KM + S) only: its conversion turns back below U
         {10, 1.5, 0.9999, CalcOutcome::Failed},
         // zero order: c(A) = c0 - k t moves by k times a unit of t's last digit, a
@@ -401,5 +401,5 @@ TEST(WorkBound, NumericalModelsRefuseHugeTimesClosedFormsDoNot) {
     slow.ws.kConst = {0, 1e-6, 1e-6, 0};
     slow.ws.UA = 0.9;
     EXPECT_EQ(vel::ConversionSearch(slow.ws, slow.msgs), CalcOutcome::TooMuchWork);
-    EXPECT_NE(vel::RefusalText(slow.ws, CalcOutcome::TooMuchWork, true, 0).find("größere Zeiteinheit"), std::string::npos);
+    EXPECT_NE(vel::RefusalOf(slow.ws, CalcOutcome::TooMuchWork, true, 0, false).text.find("größere Zeiteinheit"), std::string::npos);
 }

@@ -516,9 +516,8 @@ void frmKaskade::cmdStart_Click() {
         return;
     }
     const int N = stages();
-    // mode 2: the total time N V / V*, taken into the workspace with a result
-    const double total = mode == 2 ? N * VKessel / ws.VStrom : ws.tReaktor;
-    if (mode == 2) setPerTankCaption(total);
+    // mode 2: the total time N V / V* (the run takes it into the workspace with a result)
+    if (mode == 2) setPerTankCaption(N * VKessel / ws.VStrom);
     if (vel::FeedAtEquilibrium(ws)) msgs.msgBox(vel::FeedAtEquilibriumText(), plat::Information, "Hinweis");
 
     const char sep = decimalSep();
@@ -545,12 +544,12 @@ void frmKaskade::cmdStart_Click() {
         setEnabled("cmdDiagram", kNoIndex, false);
         cmdDiagram2->setEnabled(false);
         if (run.error) sayCalcError("Meldung von Sub cmdCalc/CalcCascade");
+        else if (!run.beyond.empty()) refuse(run.beyond, kNotPossible);
         if (txtNKask->isVisible()) txtNKask->setFocus();
         return;
     }
 
     const double UN = UStufe_[static_cast<std::size_t>(N)];
-    ws.tReaktor = total;
     if (mode == 2) {
         showResult(vel::kBoxU, UN);
         showResult(vel::kBoxTau, ws.tReaktor);

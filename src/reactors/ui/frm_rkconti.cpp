@@ -226,6 +226,14 @@ void frmRKconti::cmdCalc_Click() {
     });
 
     if (notReachable == 0 && ok) {
+        // a quotient (V* = V / tau of a tiny tau) or an outlet no box can show
+        // is refused, naming what caused it, as the input checks are
+        const double results[] = {c[1], c[2], c[3], c[4], c[5], ksi[1], ksi[2]};
+        if (const std::string beyond = vel::ContiRangeLines(ws, mode, {U, V, VStrom, tau}, results); !beyond.empty()) {
+            InitRKconti();
+            refuse(beyond, kNotPossible);
+            return;
+        }
         ws.UA = U;
         VReaktor = V;
         ws.VStrom = VStrom;

@@ -220,10 +220,8 @@ void frmRohrreaktor::showCalculation(vel::CalcOutcome r, const std::string& erro
         setEnabled("cmdDiagram", kNoIndex, false);
         // a given length stands for its time l / v (checked finite by the run)
         const double t = mode == vel::kTubeLengthGiven ? ws.lRohr / ws.vRohr : ws.tReaktor;
-        if (r == vel::CalcOutcome::OutOfRange)
-            refuse(vel::SearchOutOfRangeLine(ws, true), kNotPossible);
-        else if (const std::string refusal = vel::RefusalText(ws, r, mode == vel::kTubeConversionGiven, t); !refusal.empty())
-            refuse(refusal, kRefusedTitle);
+        if (const vel::Refusal no = vel::RefusalOf(ws, r, mode == vel::kTubeConversionGiven, t, true); !no.text.empty())
+            refuse(no.text, no.title);
         else
             msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
         return;

@@ -571,3 +571,51 @@ TEST_F(ContiWindowTest, AFailedRunLeavesNoTimeOrFlowBehind) {
         EXPECT_EQ(ws.UA, ua) << mode;
     }
 }
+
+TEST_F(ContiWindowTest, QuotientsNoBoxCanShowAreRefusedNamingTheirInputs) {
+    // V* = V / tau of a tiny tau (typed, or from a tiny U) showed " inf"
+    frmRKconti* w = openTank();
+    struct Case {
+        int model, mode, box;
+        const char* typed;
+        std::string line;
+    };
+    const Case cases[] = {
+        {13, 0, 13, "1E-46", "- Der Volumenstrom V* liegt für U(A) = 1E-46 und V = .1 außerhalb des Zahlenbereichs\r\n"},
+        {13, 3, 16, "1E-46", "- Der Volumenstrom V* liegt für V = .1 und t = 1E-46 außerhalb des Zahlenbereichs\r\n"},
+        {2, 4, 16, "1E38", "- Das Reaktionsvolumen V liegt für V* = 1000 und t = 1E+38 außerhalb des Zahlenbereichs\r\n"},
+    };
+    for (const Case& c : cases) {
+        chooseModel(c.model);
+        w->optCalcConti[c.mode]->click();
+        enter(w, 0, "1");
+        if (!w->inp(1)->isHidden()) enter(w, 1, "1");
+        enter(w, 14, "0.1");
+        enter(w, 15, "1000");
+        enter(w, c.box, c.typed);
+        msgs.shown.clear();
+        w->cmdCalc->click();
+        ASSERT_EQ(msgs.shown.size(), 1u) << c.line;
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_EQ(msgs.last().text, c.line);
+        for (int i = 5; i <= 16; ++i) EXPECT_EQ(box(w, i).find("inf"), std::string::npos) << c.line << " box " << i;
+        EXPECT_EQ(box(w, 5), "");
+        EXPECT_FALSE(w->enabled("cmdDiagram"));
+    }
+
+    // the cascade: the total time of mode 3 likewise
+    frmKaskade* k = openCascade();
+    chooseModel(2);
+    enter(k, 0, "1");
+    enter(k, 16, "1E-46");
+    finish(k);
+    msgs.shown.clear();
+    k->cmdStart->click();
+    finish(k);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_EQ(msgs.last().text, "- Der Volumenstrom V* liegt für V = .1 und t = 1E-46 außerhalb des Zahlenbereichs\r\n");
+    EXPECT_EQ(box(k, 15).find("inf"), std::string::npos);
+    EXPECT_EQ(k->boxText("cA", 1), "");
+    EXPECT_FALSE(k->enabled("cmdDiagram"));
+}

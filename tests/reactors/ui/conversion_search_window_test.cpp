@@ -242,4 +242,42 @@ TEST_F(ConversionSearchWindowTest, ResultsBeyondWhatTheBoxesShowAreRefusedNaming
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
     EXPECT_EQ(msgs.last().text, cases[3].line);
+
+    // feeds near the end of the Single range: c(P) = c(P,0) + x, and U(A) of a
+    // tiny c(A,0) run backwards, would show "inf"
+    struct Feed {
+        int model;
+        const char *A, *P;
+        std::string line;
+    };
+    const Feed feeds[] = {
+        {2, "3E38", "3E38",
+         "- Die Ergebnisse liegen für c(A,0) = 3E+38, c(P,0) = 3E+38 "
+         "außerhalb des Zahlenbereichs\r\n"},
+        {8, "1E-30", "3E38",
+         "- Die Ergebnisse liegen für c(A,0) = 1E-30, c(P,0) = 3E+38 "
+         "außerhalb des Zahlenbereichs\r\n"},
+    };
+    for (const Feed& f : feeds) {
+        for (bool tube : {false, true}) {
+            SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+            chooseModel(f.model);
+            if (tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[0]->click();
+            else static_cast<frmBatch*>(w)->optInpSelect[0]->click();
+            enter(w, 0, f.A);
+            enter(w, 3, f.P);
+            enter(w, 10, "0.15");
+            if (!w->inp(11)->isHidden()) enter(w, 11, "0.15");
+            enter(w, 14, "10");
+            if (tube) enter(w, 16, "1");
+            const double t = ws.tReaktor;
+            calculate(w, tube ? static_cast<frmRohrreaktor*>(w)->cmdCalcRohr : static_cast<frmBatch*>(w)->cmdCalcBatch);
+            ASSERT_EQ(msgs.shown.size(), 1u) << f.model << " " << tube;
+            EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+            EXPECT_EQ(msgs.last().text, f.line);
+            EXPECT_EQ(box(w, 5), "") << "nothing shown";
+            EXPECT_EQ(box(w, 13).find("inf"), std::string::npos);
+            EXPECT_EQ(ws.tReaktor, t) << "nor kept";
+        }
+    }
 }
