@@ -513,3 +513,27 @@ TEST_F(ReactorWindowTest, ConsecutiveReactionWithEqualConstantsShowsEveryDigit) 
     EXPECT_EQ(box(w, 7), " .3346952");
     EXPECT_EQ(box(w, 8), num::singleText(static_cast<float>(1 - 2.5 * std::exp(-1.5))));
 }
+
+TEST_F(ReactorWindowTest, AUnitChangeNeverShowsAValueBeyondTheBoxes) {
+    // t = 1E38 a is 3.2E45 s, k1 = 1E38 1/s is 3.2E45 1/a: the boxes showed "inf"
+    frmBatch* w = openBatch();
+    chooseModel(2);
+    w->optInpSelect[0]->click();
+    main->modelWindow()->optZeit(4)->click();
+    enter(w, 14, "1E38");
+    main->modelWindow()->optZeit(0)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(box(w, 14), "") << "not shown";
+    enter(w, 14, "10");
+    enter(w, 10, "1E38");
+    main->modelWindow()->optZeit(4)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(box(w, 10), "");
+    EXPECT_NEAR(num::val(box(w, 14)), 10.0 / 31536000, 1e-13) << "what fits is shown";
+    // and the next calculation asks for the constant
+    msgs.shown.clear();
+    w->cmdCalcBatch->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Geschwindigkeitskonstante k1"), std::string::npos)
+        << msgs.last().text;
+}
