@@ -526,8 +526,11 @@ void frmKaskade::cmdStart_Click() {
         const vel::BusyScope busy(ctx_.app.hourglass);
         run = vel::RunCascade(ws, N, mode, VKessel, ws.VStrom, cStufe_, UStufe_);
         for (int k = 1; k <= N; ++k) {
-            for (int j = 1; j <= 5; ++j)
-                setText("cA", 5 * (k - 1) + j, plat::Prop::Text, num::singleText(static_cast<float>(cStufe_(k, j))));
+            for (int j = 1; j <= 5; ++j) {
+                // a stage beyond the Single range is refused below; meanwhile never "inf"
+                const double c = cStufe_(k, j);
+                setText("cA", 5 * (k - 1) + j, plat::Prop::Text, num::fitsSingle(c) ? num::singleText(static_cast<float>(c)) : "");
+            }
             setCaption("lblUA", k, vel::StageConversionText(UStufe_[static_cast<std::size_t>(k)], sep));
         }
     }

@@ -142,7 +142,7 @@ protected:
      *  results beyond those two). */
     void runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
                         std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done);
-    /** Writes a result as Single text into Inp(index). */
+    /** Writes a result as Single text into Inp(index); nothing beyond the Single range. */
     void showResult(int index, double value);
     /** The number a box shows, read as the boxes are read (decimal point only). */
     double shownValue(int index) const;

@@ -138,7 +138,9 @@ void SimWindowBase::showResult(int index, double value) {
     // the program's own write, never an edit: a key pressed in a locked box
     // may have left the flag set
     InputTyped = 0;
-    setText("Inp", index, plat::Prop::Text, num::singleText(static_cast<float>(value)));
+    // a stored value no Single holds (a time a unit change carried past the
+    // range) is not shown as "inf"
+    setText("Inp", index, plat::Prop::Text, num::fitsSingle(value) ? num::singleText(static_cast<float>(value)) : "");
 }
 
 double SimWindowBase::shownValue(int index) const { return num::val(text("Inp", index, plat::Prop::Text)); }

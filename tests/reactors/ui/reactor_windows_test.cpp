@@ -524,6 +524,14 @@ TEST_F(ReactorWindowTest, AUnitChangeNeverShowsAValueBeyondTheBoxes) {
     main->modelWindow()->optZeit(0)->click();
     QApplication::processEvents();
     EXPECT_EQ(box(w, 14), "") << "not shown";
+    w->optInpSelect[1]->click();
+    w->optInpSelect[0]->click();
+    EXPECT_EQ(box(w, 14), "") << "nor when the time is prescribed again";
+    // nor by a window that opens with the stored time
+    frmRohrreaktor* tube = openTube();
+    for (int i : {14, 16}) EXPECT_EQ(box(tube, i).find("inf"), std::string::npos) << box(tube, i);
+    w = openBatch();
+    w->optInpSelect[0]->click();
     enter(w, 14, "10");
     enter(w, 10, "1E38");
     main->modelWindow()->optZeit(4)->click();
