@@ -322,6 +322,20 @@ TEST(ConversionSearch, EveryModelGivesTheConcentrationOfItsConversionToSevenDigi
     EXPECT_GE(computed, 100);
 }
 
+TEST(ConversionSearch, AReversibleModelRunBackwardsFindsItsNegativeConversion) {
+    // A <=> P fed with much P forms A: U(A) < 0 down to the equilibrium
+    for (int model : {8, 17}) {
+        Reactor r(model);
+        r.ws.c0 = {0, 1, model == 17 ? 1.0 : 0.0, 0, 3, 0};
+        r.ws.kConst = {0, 0.3, 0.3, 0};
+        r.ws.UA = -0.2;
+        ASSERT_EQ(vel::CheckEquilibrium(r.ws, ReactorKind::Batch, true).refusal, "") << model;
+        ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok) << model;
+        const auto truth = reactor_test::referenceBatch(model, r.ws.kConst, r.ws.c0, r.ws.tReaktor);
+        EXPECT_NEAR(static_cast<double>(truth[1]), 1.2, 1.2 * 5e-8) << model;
+    }
+}
+
 TEST(ConversionSearch, LongSearchIntegratesAboutOnceUpToTheTimeFound) {
     // model 7, c0 2/1, k 0.15/0.05: U = 0.9999 needs t = 99982.64; every
     // trial integrating from 0 added up to more than ten runs of that length
