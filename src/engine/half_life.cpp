@@ -44,9 +44,8 @@ double reversibleHalfLife(plat::Messages& msgs, int model, Species sp, double A0
     return fin(r * log1pFraction(fin(std::sqrt(eq.Disc()) * r)));
 }
 
-double halfLifeA(Workspace& ws, plat::Messages& msgs, double A0, double B0, double P0, double k1,
-                 double k2) {
-    switch (ws.DiagrammTyp) {
+double halfLifeA(int kind, plat::Messages& msgs, double A0, double B0, double P0, double k1, double k2) {
+    switch (kind) {
     case 1: case 51:
         return checkedDiv(A0 / 2, k1);
     case 2: case 52: case -5:
@@ -120,8 +119,12 @@ float reported(plat::Messages& msgs, const char* title, F compute) {
 
 float FuHalbwertszeitA(Workspace& ws, plat::Messages& msgs, double A0, double B0, double P0,
                        double k1, double k2) {
+    return HalfLifeOfA(ws.DiagrammTyp, msgs, A0, B0, P0, k1, k2);
+}
+
+float HalfLifeOfA(int kind, plat::Messages& msgs, double A0, double B0, double P0, double k1, double k2) {
     return reported(msgs, "Meldung von FuHalbwertszeitA",
-                    [&] { return halfLifeA(ws, msgs, A0, B0, P0, k1, k2); });
+                    [&] { return halfLifeA(kind, msgs, A0, B0, P0, k1, k2); });
 }
 
 float FuHalbwertszeitB(Workspace& ws, plat::Messages& msgs, double A0, double B0, double P0,

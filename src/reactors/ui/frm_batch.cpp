@@ -1,6 +1,5 @@
 #include "reactors/ui/frm_batch.h"
 
-#include "engine/conc_at_time.h"
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/reactor_calc.h"
@@ -162,13 +161,15 @@ void frmBatch::cmdCalcBatch_Click() {
         calcFailed(e.what());
         return;
     }
-    runCalculation(
-        [conversion](vel::Workspace& w, plat::Messages& m) {
-            return conversion ? vel::BatchConversionSearch(w, m) : vel::ReactorAtTime(w, m, w.tReaktor);
-        },
-        [this, conversion](vel::CalcOutcome r, const std::string& error, const vel::Workspace&) {
-            showCalculation(r, error, conversion);
-        });
+    runCalculation([conversion](vel::Workspace& w, plat::Messages& m) { return vel::RunBatch(w, m, conversion); },
+                   [this, conversion](vel::CalcOutcome r, const std::string& error, const vel::Workspace& run) {
+                       // with a result its conversion and extents
+                       if (r == vel::CalcOutcome::Ok && error.empty()) {
+                           ws_.UA = run.UA;
+                           ws_.ksi = run.ksi;
+                       }
+                       showCalculation(r, error, conversion);
+                   });
 }
 
 void frmBatch::calcFailed(const std::string& error) {
@@ -182,27 +183,16 @@ void frmBatch::showCalculation(vel::CalcOutcome r, const std::string& error, boo
         calcFailed(error);
         return;
     }
-    if (r == vel::CalcOutcome::TooMuchWork) {
-        refuse(vel::TooMuchWorkText(ws, conversion), kRefusedTitle);
+    if (const vel::Refusal no = vel::RefusalOf(ws, r, conversion, ws.tReaktor, false); !no.text.empty()) {
+        refuse(no.text, no.title);
         return;
     }
     if (r != vel::CalcOutcome::Ok) {
         ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Message from Sub cmdCalcBatch");
         return;
     }
-    try {
-        for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
-        if (!conversion) {
-            ws.UA = vel::ConversionOfA(ws);
-            showResult(13, ws.UA);
-        } else {
-            showResult(14, ws.tReaktor);
-        }
-        vel::CalcKsi(ws, ws.ksi);
-    } catch (const vel::RunError& e) {
-        calcFailed(e.what());
-        return;
-    }
+    for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
+    showResult(conversion ? 14 : 13, conversion ? ws.tReaktor : ws.UA);
     storeResultRow();
     DrawBatchReactor(ws.UA);
     resultDone();

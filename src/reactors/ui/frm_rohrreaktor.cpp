@@ -193,9 +193,9 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
     }
     runCalculation([mode](vel::Workspace& w, plat::Messages& m) { return vel::RunTube(w, m, mode); },
                    [this, mode](vel::CalcOutcome r, const std::string& error, const vel::Workspace& run) {
-                       // the length of a given time, and with a result its conversion and extents
-                       ws_.lRohr = run.lRohr;
+                       // with a result its length, conversion and extents
                        if (r == vel::CalcOutcome::Ok && error.empty()) {
+                           ws_.lRohr = run.lRohr;
                            ws_.UA = run.UA;
                            ws_.ksi = run.ksi;
                        }
@@ -218,8 +218,10 @@ void frmRohrreaktor::showCalculation(vel::CalcOutcome r, const std::string& erro
     }
     if (r != vel::CalcOutcome::Ok) {
         setEnabled("cmdDiagram", kNoIndex, false);
-        if (r == vel::CalcOutcome::TooMuchWork)
-            refuse(vel::TooMuchWorkText(ws, mode == vel::kTubeConversionGiven), kRefusedTitle);
+        // a given length stands for its time l / v (checked finite by the run)
+        const double t = mode == vel::kTubeLengthGiven ? ws.lRohr / ws.vRohr : ws.tReaktor;
+        if (const vel::Refusal no = vel::RefusalOf(ws, r, mode == vel::kTubeConversionGiven, t, true); !no.text.empty())
+            refuse(no.text, no.title);
         else
             msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
         return;

@@ -135,13 +135,14 @@ protected:
     QPushButton* makeProtocolButton();
     /** Runs `calc` on a copy of the workspace beside the event loop (long
      *  runs keep the windows painting under the busy pointer). Afterwards
-     *  its results tReaktor and cEnd are the workspace's, the boxes it asked
+     *  its results tReaktor and cEnd are the workspace's when it succeeded
+     *  (a failed run leaves the workspace as it was), the boxes it asked
      *  for are shown, and `done` gets its outcome, the text of a run-time
      *  error that ended it ("" when none) and the copy it ran on (for
      *  results beyond those two). */
     void runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
                         std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done);
-    /** Writes a result as Single text into Inp(index). */
+    /** Writes a result as Single text into Inp(index); nothing beyond the Single range. */
     void showResult(int index, double value);
     /** The number a box shows, read as the boxes are read (decimal point only). */
     double shownValue(int index) const;

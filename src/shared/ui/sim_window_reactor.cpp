@@ -123,9 +123,12 @@ void SimWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace
         connect(calc_.get(), &BackgroundCalc::finished, this, &SimWindowBase::calculationFinished);
     }
     calc_->start(ws_, std::move(calc), [this, done = std::move(done)](BackgroundCalc::Job& job) {
-        // the engine writes only these; the rest of the copy stays behind
-        ws_.tReaktor = job.ws.tReaktor;
-        ws_.cEnd = job.ws.cEnd;
+        // the engine writes only these, and only a result is taken: a
+        // failed or refused run leaves nothing behind; the rest of the copy stays
+        if (job.outcome == vel::CalcOutcome::Ok && job.error.empty()) {
+            ws_.tReaktor = job.ws.tReaktor;
+            ws_.cEnd = job.ws.cEnd;
+        }
         job.msgs.replay(ctx_.app.msgs);
         done(job.outcome, job.error, job.ws);
     });
@@ -135,7 +138,9 @@ void SimWindowBase::showResult(int index, double value) {
     // the program's own write, never an edit: a key pressed in a locked box
     // may have left the flag set
     InputTyped = 0;
-    setText("Inp", index, plat::Prop::Text, num::singleText(static_cast<float>(value)));
+    // a stored value no Single holds (a time a unit change carried past the
+    // range) is not shown as "inf"
+    setText("Inp", index, plat::Prop::Text, num::fitsSingle(value) ? num::singleText(static_cast<float>(value)) : "");
 }
 
 double SimWindowBase::shownValue(int index) const { return num::val(text("Inp", index, plat::Prop::Text)); }

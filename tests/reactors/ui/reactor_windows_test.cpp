@@ -47,16 +47,6 @@ using testing_support::crlfLines;
 
 class ReactorWindowTest : public testing_support::ReactorWindowFixture {
 protected:
-    frmBatch* openBatch() {
-        main->item("mnuBatchR")->trigger();
-        QApplication::processEvents();
-        return registry.formAs<frmBatch>(frmBatch::kName);
-    }
-    frmRohrreaktor* openTube() {
-        main->item("mnuRohrR")->trigger();
-        QApplication::processEvents();
-        return registry.formAs<frmRohrreaktor>(frmRohrreaktor::kName);
-    }
     frmProtokoll* protocol() const { return registry.formAs<frmProtokoll>(frmProtokoll::kName); }
     std::string protocolFile() const { return vel::ProtFilePath(ws); }
 };
@@ -554,4 +544,36 @@ TEST_F(ReactorWindowTest, BatchShowsEveryDigitWhereConstantsOrConcentrationsMeet
         EXPECT_EQ(box(w, 6), c.cB);
         EXPECT_EQ(box(w, 8), c.cP);
     }
+}
+
+TEST_F(ReactorWindowTest, AUnitChangeNeverShowsAValueBeyondTheBoxes) {
+    // t = 1E38 a is 3.2E45 s, k1 = 1E38 1/s is 3.2E45 1/a: the boxes showed "inf"
+    frmBatch* w = openBatch();
+    chooseModel(2);
+    w->optInpSelect[0]->click();
+    main->modelWindow()->optZeit(4)->click();
+    enter(w, 14, "1E38");
+    main->modelWindow()->optZeit(0)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(box(w, 14), "") << "not shown";
+    w->optInpSelect[1]->click();
+    w->optInpSelect[0]->click();
+    EXPECT_EQ(box(w, 14), "") << "nor when the time is prescribed again";
+    // nor by a window that opens with the stored time
+    frmRohrreaktor* tube = openTube();
+    for (int i : {14, 16}) EXPECT_EQ(box(tube, i).find("inf"), std::string::npos) << box(tube, i);
+    w = openBatch();
+    w->optInpSelect[0]->click();
+    enter(w, 14, "10");
+    enter(w, 10, "1E38");
+    main->modelWindow()->optZeit(4)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(box(w, 10), "");
+    EXPECT_NEAR(num::val(box(w, 14)), 10.0 / 31536000, 1e-13) << "what fits is shown";
+    // and the next calculation asks for the constant
+    msgs.shown.clear();
+    w->cmdCalcBatch->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Geschwindigkeitskonstante k1"), std::string::npos)
+        << msgs.last().text;
 }

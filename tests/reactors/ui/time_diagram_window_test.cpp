@@ -727,3 +727,69 @@ TEST_F(TimeDiagramWindowTest, ConcentrationsFarBelowTheirStartKeepTheirDigits) {
         QApplication::processEvents();
     }
 }
+
+TEST_F(TimeDiagramWindowTest, MichaelisConstantBeyondTheSingleRangeIsNotShownAndDrawingNamesItsConstants) {
+    // KM = (k2 + k3) / k1 showed "inf" (k1 = 1E-46) and "-inf" (k2 = -1E39)
+    frmPrepareTimeDiagram* w = open();
+    chooseModel(10);
+    const std::string caption = "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> =";
+    struct Case {
+        int box;
+        const char* typed;
+    };
+    const Case cases[] = {{1, "1E-46"}, {2, "1E39"}, {2, "3.5E38"}, {2, "1E308"}, {2, "-1E39"}, {3, "1E39"}};
+    for (const Case& c : cases) {
+        enter(w->kCombo(1)->lineEdit(), "0.5");
+        enter(w->kCombo(2)->lineEdit(), "0.01");
+        enter(w->kCombo(3)->lineEdit(), "0.005");
+        enter(w->kCombo(c.box)->lineEdit(), c.typed);
+        EXPECT_EQ(w->lblMichaelisK1->text().toStdString(), caption) << c.typed << ": no value beyond a Single";
+        EXPECT_TRUE(num::fitsSingle(ws.KM)) << c.typed << ": nor kept for the diagram";
+        msgs.shown.clear();
+        w->cmdDrawctDiagram->click();
+        QApplication::processEvents();
+        ASSERT_EQ(msgs.shown.size(), 1u) << c.typed;
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_EQ(chart(), nullptr) << c.typed;
+    }
+    // k1 itself is valid: the quotient is named with the constants that made it
+    EXPECT_EQ(msgs.last().text.find("- Die Michaelis"), std::string::npos);
+    enter(w->kCombo(3)->lineEdit(), "0.005");
+    enter(w->kCombo(1)->lineEdit(), "1E-46");
+    msgs.shown.clear();
+    w->cmdDrawctDiagram->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "- Die Michaelis-Konstante KM = (k< + k3) / k> liegt für k1 = 1E-46, k2 = .01 und k3 = .005 "
+                                "außerhalb des Zahlenbereichs\r\n");
+    enter(w->kCombo(1)->lineEdit(), "0.5");
+    EXPECT_EQ(w->lblMichaelisK1->text().toStdString(), caption + " .03");
+}
+
+TEST_F(TimeDiagramWindowTest, SinglePointBeyondTheSingleRangeIsRefusedNamingTheFeeds) {
+    // c(P) = c(P,0) + x within the drawn course, past the Single range at a
+    // time of a widened axis: the label showed "inf"
+    open();
+    chooseModel(2);
+    enter(ct()->inp(0), "3E37");
+    enter(ct()->inp(3), "3.2E38");
+    enter(ct()->kCombo(1)->lineEdit(), "0.01");
+    enter(ct()->kCombo(0)->lineEdit(), "1");
+    ct()->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chart(), nullptr);
+    ws.Graf.xmax = 1000; // as the design dialog's coordinate range sets it
+    chart()->cmdSingleCalc->click();
+    auto* calc = registry.formAs<frmVGraphCalc>(frmVGraphCalc::kName);
+    ASSERT_NE(calc, nullptr);
+    calc->txtX->clear();
+    typeKeys(calc->txtX, "1\r");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(calc->lblResult[3]->text(), " 3.202985E+38");
+    calc->txtX->clear();
+    typeKeys(calc->txtX, "1000\r");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_EQ(msgs.last().text, "- Die Ergebnisse liegen für c(A,0) = 3E+37, c(P,0) = 3.2E+38 außerhalb des Zahlenbereichs\r\n");
+    EXPECT_EQ(calc->lblResult[3]->text(), "");
+}
