@@ -591,12 +591,18 @@ TEST_F(FittingWindowTest, CommandsRefuseWhatTheDataCannotCarry) {
     EXPECT_EQ(fitting(), nullptr);
     main->unloadForm("frmDatedit");
 
-    data({{{5, 0.8, 0}}, {{10, 0.6, 0}}});
-    msgs.shown.clear();
-    trigger("mnuROFitting");
-    ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_EQ(msgs.last().text, "keine Anfangskonzentration c(A,0) gefunden");
-    EXPECT_EQ(fitting(), nullptr);
+    // without a point at t = 0 the data hold no c(A,0): the k fit refuses as
+    // the order fit does, instead of fitting to a c(A,0) of 1 from elsewhere
+    data({{{5, 0.6, 0}}, {{10, 0.36, 0}}});
+    for (const char* item : {"mnuROFitting", "mnuctFitting"}) {
+        SCOPED_TRACE(item);
+        msgs.shown.clear();
+        trigger(item);
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().text, "keine Anfangskonzentration c(A,0) gefunden");
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_EQ(fitting(), nullptr);
+    }
 }
 
 TEST_F(FittingWindowTest, ArrheniusAndEyringCalculator) {
