@@ -410,7 +410,9 @@ TEST(KineticFit, FitsOfSeveralSpeciesEndAtTheMinimumOfTheirObjective) {
 
         SearchPoint from;
         for (int j = 1; j <= c.n; ++j) from.push_back(c.truth[std::size_t(j)]);
-        const SearchPoint minimum = testing_support::KinkedMinimum(objectiveOf(f, c.species, c.n), from, c.model == 7 ? 4 : 0);
+        // the engine's course of model 7 is dear: a coarser grid, fewer kinks tried
+        const testing_support::SearchEffort effort = c.model == 7 ? testing_support::SearchEffort{4, 3} : testing_support::SearchEffort{};
+        const SearchPoint minimum = testing_support::KinkedMinimum(objectiveOf(f, c.species, c.n), from, effort);
         vel::KineticFitProblem prob(f.ws, c.species);
         for (int j = 1; j <= c.n; ++j) {
             const double unit = lastShownDigit(f.p[std::size_t(j)]);

@@ -176,9 +176,10 @@ long double KinkedObjective::operator()(const SearchPoint& p) const {
     return std::isfinite(S) ? S : kInf;
 }
 
-SearchPoint KinkedMinimum(const KinkedObjective& f, const SearchPoint& start, int gridHalf) {
+SearchPoint KinkedMinimum(const KinkedObjective& f, const SearchPoint& start, SearchEffort effort) {
     const std::size_t dim = start.size();
-    const SearchPoint near = gridSearchMinimum(f, start, gridHalf > 0 ? gridHalf : dim == 3 ? 4 : 10, 1e-7L);
+    const int half = effort.gridHalf > 0 ? effort.gridHalf : dim == 3 ? 4 : 10;
+    const SearchPoint near = gridSearchMinimum(f, start, half, 1e-7L);
     SearchPoint best = near;
     long double bestS = f(near);
     // the deviations nearest zero, as candidates for the kinks the minimum lies on
@@ -189,7 +190,7 @@ SearchPoint KinkedMinimum(const KinkedObjective& f, const SearchPoint& start, in
     // a point with a single deviation squares it: no kink
     bool kinks = false;
     for (std::size_t k = 1; k < f.point.size(); ++k) kinks = kinks || f.point[k] == f.point[k - 1];
-    const std::size_t candidates = kinks ? std::min<std::size_t>(d.size(), 5) : 0;
+    const std::size_t candidates = kinks ? std::min(d.size(), static_cast<std::size_t>(effort.nearest)) : 0;
     std::vector<std::vector<std::size_t>> heldSets{{}};
     for (std::size_t a = 1; a <= dim; ++a)
         for (unsigned pick = 0; pick < (1u << candidates); ++pick) {

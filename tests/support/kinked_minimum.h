@@ -21,14 +21,19 @@ struct KinkedObjective {
     long double operator()(const SearchPoint& p) const;
 };
 
+/** How much KinkedMinimum tries: less where an evaluation is dear. */
+struct SearchEffort {
+    int gridHalf = 0; // 0: 10, or 4 for three coordinates
+    int nearest = 5;  // the deviations closest to zero that may be held there
+};
+
 /** The minimum of f near `start` (every coordinate positive, at most three):
- *  a grid x_j·(1 + i·h), |i| <= gridHalf (by default 10, 4 for three
- *  coordinates; fewer where an evaluation is dear), moves to its lowest point
- *  and shrinks by a third when that is inside, from h = 1e-2 to 1e-7. Then,
- *  where a point has several deviations, every set of up to dim of the five
+ *  a grid x_j·(1 + i·h), |i| <= gridHalf, moves to its lowest point and
+ *  shrinks by a third when that is inside, from h = 1e-2 to 1e-7. Then, where
+ *  a point has several deviations, every set of up to dim of the `nearest`
  *  deviations closest to zero there is held at zero (as many coordinates
  *  solved for by Newton's method) while Nelder and Mead's simplex minimises
  *  over the others; the lowest point of all wins. */
-SearchPoint KinkedMinimum(const KinkedObjective& f, const SearchPoint& start, int gridHalf = 0);
+SearchPoint KinkedMinimum(const KinkedObjective& f, const SearchPoint& start, SearchEffort effort = {});
 
 } // namespace testing_support

@@ -712,7 +712,7 @@ TEST_F(FittingWindowTest, TheOrderFitShowsTheDigitsOfTheMinimum) {
         return d;
     };
     for (int i = 1; i <= ws.AnzMesspunkte; ++i) objective.point.push_back(i);
-    const auto minimum = testing_support::KinkedMinimum(objective, {0.09L, 1.7L}, 4);
+    const auto minimum = testing_support::KinkedMinimum(objective, {0.09L, 1.7L}, {4, 0});
     EXPECT_EQ(w->inp(10)->text().toStdString(), num::singleText(static_cast<float>(minimum[0])));
     EXPECT_EQ(w->inp(11)->text().toStdString(), num::singleText(static_cast<float>(minimum[1])));
 }
