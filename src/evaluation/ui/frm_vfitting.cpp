@@ -680,7 +680,7 @@ void frmVFitting::finishFit() {
         // and no standard deviation is shown. A run-time error has said so.
         hideStdDevs();
         if (job->run.outcome != vel::FitOutcome::RunError)
-            msgs.msgBox(vel::FitFailureText(ws, job->run.outcome, job->betterStart, plat::systemDecimalSeparator()),
+            msgs.msgBox(vel::FitFailureText(ws, job->run, job->betterStart, plat::systemDecimalSeparator()),
                         plat::Exclamation, "Parameter-Fitting");
         cmdAutoFitting->setText("Start\nAuto-Fitting");
         fitBusy_.reset();
