@@ -49,7 +49,8 @@ std::string megabytes(std::uintmax_t bytes, bool up) {
 std::string readFileBytes(const std::string& path, const FileLimit& limit) {
     std::error_code ec;
     const fs::path p(path);
-    if (path.empty() || !fs::exists(p, ec)) raise(RunErrorCode::FileNotFound);
+    // A folder on the way that may not be searched is no missing file.
+    if (path.empty() || !fs::exists(p, ec)) raise(ec ? codeOf(ec, RunErrorCode::FileNotFound) : RunErrorCode::FileNotFound);
     // A folder, a pipe (which would block) or a device (which may never end).
     if (!fs::is_regular_file(p, ec))
         throw RunError(RunErrorCode::PathFileAccess,
