@@ -103,8 +103,10 @@ ProjectContents parseProjectFile(TextReader& in) {
     std::string name = in.lineInput();
     p.dataNameLine = in.line();
     std::erase(name, '"');
-    if (holdsControlCharacter(name)) p.dataNameRefusal = "Der Name des Datenfiles enthält ein Steuerzeichen; das Datenfile kann nicht geladen werden";
-    else if (!name.empty() && !endsWithUpper(name, "VE3")) p.dataNameRefusal = "Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden";
+    if (holdsControlCharacter(name))
+        p.dataNameRefusal = "Der Name des Datenfiles enthält ein Steuerzeichen; das Datenfile kann nicht geladen werden";
+    else if (!name.empty() && !endsWithUpper(name, "VE3"))
+        p.dataNameRefusal = "Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden";
     if (!p.dataNameRefusal.empty()) name.clear();
     // A project names no folder: only the name counts, wherever it points.
     // The session file keeps the full path (older ones only the name).

@@ -27,9 +27,9 @@
 // The reader checks every record before it touches the chart, so a damaged file
 // leaves the chart as it was. It takes only a regular file no larger than the
 // chart's limits can need (fileBytesBound), and refuses more series, labels or
-// points than the chart holds and texts longer than it shows. Version 1 files (without scale records) read with
-// grid and number spacing equal to the tick spacing; version 2 files with the
-// numbers of every axis written across.
+// points than the chart holds and texts longer than it shows. Version 1 files
+// (without scale records) read with grid and number spacing equal to the tick
+// spacing; version 2 files with the numbers of every axis written across.
 #include "platform/ui/chart2d.h"
 
 #include "shared/run_error.h"
