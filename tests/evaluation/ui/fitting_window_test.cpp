@@ -20,6 +20,7 @@
 #include "engine/time_course.h"
 #include "support/fuzzy.h"
 #include "support/kinked_minimum.h"
+#include "support/refused_threads.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 
@@ -232,6 +233,45 @@ TEST_F(FittingWindowTest, FirstOrderRateConstantWithItsStandardDeviationBesideTh
     w->slider(1, false)->setValue(10);
     EXPECT_TRUE(w->lblStdDev(1)->isHidden());
 
+}
+
+// When the system starts no thread for the fit, "Start Auto-Fitting" says so
+// and gives the windows back as they were before the press: the main window
+// enabled, no busy pointer, the button's caption back, no result and no
+// deviation; the next press fits and the window closes.
+TEST_F(FittingWindowTest, AFitWhoseThreadCannotStartLeavesTheWindowsAsTheyWere) {
+    const double k = 0.0437;
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 50; t += 5) pts.push_back({double(t), std::exp(-k * t), 0});
+    frmVFitting* w = openFirstOrderFit(pts);
+    ASSERT_NE(w, nullptr);
+    w->optManuAuto(1)->click();
+    const QString start = w->inp(10)->text();
+    msgs.shown.clear();
+    {
+        testing_support::RefusedThreads none;
+        w->cmdAutoFitting->click();
+    }
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("Das Fitting konnte nicht gestartet werden"), std::string::npos) << msgs.last().text;
+    EXPECT_NE(msgs.last().text.find(std::make_error_code(std::errc::resource_unavailable_try_again).message()),
+              std::string::npos)
+        << msgs.last().text;
+    EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
+    EXPECT_FALSE(w->fitRunning());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(hourglass.count(), 0);
+    EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
+    EXPECT_EQ(w->inp(10)->text(), start) << "no result";
+    EXPECT_TRUE(w->lblStdDev(1)->isHidden());
+
+    msgs.shown.clear();
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(w->inp(10)->text(), " .0437");
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->close());
 }
 
 TEST_F(FittingWindowTest, SlidersAndTypedValues) {

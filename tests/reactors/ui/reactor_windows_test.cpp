@@ -14,6 +14,7 @@
 #include "reactors/ui/sim_windows.h"
 #include "shared/numtext.h"
 #include "support/crlf_lines.h"
+#include "support/refused_threads.h"
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
@@ -277,6 +278,49 @@ TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
         EXPECT_TRUE(w->enabled("cmdProtocol"));
         grab(w, tube ? "tube_long_search" : "batch_long_search");
         w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
+
+// When the system starts no thread for a calculation, "Berechnen" says so and
+// gives the window back as it was before the press: enabled, no busy pointer,
+// the button as it was; the next press calculates and the window closes.
+TEST_F(ReactorWindowTest, ACalculationWhoseThreadCannotStartLeavesTheWindowAsItWas) {
+    for (bool tube : {false, true}) {
+        SCOPED_TRACE(tube ? "tube" : "batch");
+        SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+        QPushButton* calc = tube ? static_cast<frmRohrreaktor*>(w)->cmdCalcRohr : static_cast<frmBatch*>(w)->cmdCalcBatch;
+        const QString caption = calc->text();
+        chooseModel(2);
+        if (tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[0]->click();
+        else static_cast<frmBatch*>(w)->optInpSelect[0]->click();
+        enter(w, 0, "1");
+        enter(w, 10, "0.1");
+        enter(w, 14, "10");
+        msgs.shown.clear();
+        {
+            testing_support::RefusedThreads none;
+            calc->click();
+        }
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_NE(msgs.last().text.find("Die Berechnung konnte nicht gestartet werden"), std::string::npos) << msgs.last().text;
+        EXPECT_NE(msgs.last().text.find(std::make_error_code(std::errc::resource_unavailable_try_again).message()),
+                  std::string::npos)
+            << msgs.last().text;
+        EXPECT_EQ(msgs.last().style, plat::Critical);
+        EXPECT_FALSE(w->calculating());
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(hourglass.count(), 0);
+        EXPECT_EQ(calc->text(), caption);
+        EXPECT_EQ(box(w, 5), "") << "no result";
+
+        msgs.shown.clear();
+        calc->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(box(w, 13), " .6321205");
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->close());
         QApplication::processEvents();
     }
 }
