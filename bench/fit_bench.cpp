@@ -1,5 +1,6 @@
 // Marquardt-Nash fits: the minimiser alone on a first-order decay, and the
-// fitting window's problem on the kinetics engine.
+// fitting window's problem on the kinetics engine, with the search that goes
+// on until the last shown digits hold.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -62,7 +63,7 @@ void addPoint(vel::Workspace& ws, double t, const vel::SpeciesArray& c) {
 void runFit(benchmark::State& state, vel::Workspace& ws, int n, const vel::FitVector& start,
             const vel::SpeciesChoice& species) {
     SilentMessages msgs;
-    int evaluations = 0, jacobians = 0;
+    int evaluations = 0, jacobians = 0, searchEvaluations = 0;
     for (auto _ : state) {
         vel::FitVector p = start, se{};
         int16_t fehler = 0;
@@ -70,10 +71,12 @@ void runFit(benchmark::State& state, vel::Workspace& ws, int n, const vel::FitVe
         auto run = vel::MarquardtNashFitting(n, p, se, fehler, prob, vel::FitSettings::forMode(1, {}), msgs);
         evaluations = run.evaluations;
         jacobians = run.jacobians;
+        searchEvaluations = run.searchEvaluations;
         benchmark::DoNotOptimize(p);
     }
     state.counters["evaluations"] = evaluations;
     state.counters["jacobians"] = jacobians;
+    state.counters["search"] = searchEvaluations;
 }
 
 // Model 2, six measured points, k from 0.15.
@@ -101,5 +104,22 @@ void BM_FitModel14(benchmark::State& state) {
     runFit(state, ws, 3, {0, 0.2, 0.05, 0.01}, {false, true, false, true, true});
 }
 BENCHMARK(BM_FitModel14)->Unit(benchmark::kMillisecond);
+
+// Model 11 (A => P; A => Q) on A, P and Q of eight measured points off its
+// course by up to 0.005, from the standard values: the window's objective has
+// kinks where the damped steps stall, and the search goes on to the minimum.
+void BM_FitModel11ThreeSpecies(benchmark::State& state) {
+    vel::Workspace ws = modelWorkspace(11, false);
+    int i = 0;
+    for (double t : {0.0, 1.0, 2.0, 4.0, 6.0, 9.0, 13.0, 20.0}) {
+        const double e = std::exp(-0.2 * t), off = t > 0 ? 0.005 : 0.0;
+        addPoint(ws, t, {0, e + off * std::sin(3.0 * i), 0, 0, 0.75 * (1 - e) + off * std::sin(5.0 * i),
+                         0.25 * (1 - e) + off * std::sin(7.0 * i)});
+        ++i;
+    }
+    ws.tMax = 20;
+    runFit(state, ws, 2, {0, 0.15, 0.05, 0}, {false, true, false, false, true, true});
+}
+BENCHMARK(BM_FitModel11ThreeSpecies)->Unit(benchmark::kMicrosecond);
 
 } // namespace

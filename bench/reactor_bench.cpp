@@ -28,25 +28,21 @@ void BM_LongestBatchRun(benchmark::State& state) {
 BENCHMARK(BM_LongestBatchRun)->Arg(7)->Arg(9)->Arg(10)->Arg(13)->Arg(14)->Arg(15)->Arg(18)->Arg(20)
     ->Unit(benchmark::kMillisecond);
 
-/** Arguments: 0 batch, 1 tube; U(A) in units of 1e-4. */
+/** Argument: U(A) in units of 1e-4 (the batch and the tube share the search). */
 void BM_ConversionSearch(benchmark::State& state) {
-    const bool tube = state.range(0) != 0;
     vel::Workspace ws;
     engine_test::standardValues(ws, 7);
     vel::SetModelFlags(ws);
     Silent msgs;
     vel::SearchEffort effort;
     for (auto _ : state) {
-        ws.UA = static_cast<double>(state.range(1)) * 1e-4;
-        const vel::CalcOutcome r =
-            tube ? vel::TubeConversionSearch(ws, msgs, &effort) : vel::BatchConversionSearch(ws, msgs, &effort);
+        ws.UA = static_cast<double>(state.range(0)) * 1e-4;
+        const vel::CalcOutcome r = vel::ConversionSearch(ws, msgs, &effort);
         if (r != vel::CalcOutcome::Ok) state.SkipWithError("search failed");
     }
     state.counters["t"] = ws.tReaktor;
     state.counters["integrated"] = effort.integrated;
 }
-BENCHMARK(BM_ConversionSearch)
-    ->ArgsProduct({{0, 1}, {5000, 9990, 9999}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConversionSearch)->Arg(5000)->Arg(9990)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,8 @@
 // range it cannot show), and the everyday commands run on what it loaded: "Alles" and "Markierungen" deleted, the half-life and residence-time
 // markers, the x-y editor's points into every point set and as a curve, a
 // computed curve drawn, the chart redrawn, saved and loaded again.
+// The inputs grow past the seeds (up to kMaxInput, see LLVMFuzzerCustomMutator):
+// the reader's limits lie far beyond them.
 #include "chart/catalogue.h"
 #include "chart/ui/frm_vgraph2d.h"
 #include "engine/time_course.h"
@@ -28,8 +30,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,7 +182,50 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 // after free within a run is found all the same.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
 
+// The longest input tried: a text past the longest a chart shows, a point set,
+// series or label past the window's slots and a series past the most points a
+// curve holds all fit (32,769 points of "0 0" take 164 kB).
+constexpr std::size_t kMaxInput = 1 << 20;
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// libFuzzer's own mutations change a few bytes at a time, and without
+// -max_len no input grows past the longest seed. One mutation in four
+// therefore repeats a line of the input, or one of its bytes, up to some
+// 40,000 times: more point sets, labels, points or characters of a text than
+// the window holds, and runs of one byte no seed has.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+    std::minstd_rand rng(seed);
+    if (size == 0 || size >= maxSize || rng() % 4 != 0) return LLVMFuzzerMutate(data, size, maxSize);
+    const std::size_t at = rng() % size;
+    std::size_t from = at, to = at + 1;
+    if (rng() % 2 == 0) {
+        while (from > 0 && data[from - 1] != '\n') --from;
+        while (to < size && data[to - 1] != '\n') ++to;
+    }
+    const std::size_t piece = to - from;
+    const std::size_t room = (maxSize - size) / piece;
+    if (room == 0) return LLVMFuzzerMutate(data, size, maxSize);
+    const std::size_t copies = 1 + rng() % std::min<std::size_t>(room, 40000);
+    std::memmove(data + to + copies * piece, data + to, size - to);
+    for (std::size_t k = 0; k < copies; ++k) std::memcpy(data + to + k * piece, data + from, piece);
+    return size + copies * piece;
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Inputs up to kMaxInput from the first run on (a custom mutator turns
+    // libFuzzer's slow growth of the length off), unless the command line sets
+    // its own: libFuzzer reads its flags after this function.
+    static std::vector<char*> args(*argv, *argv + *argc);
+    static std::string maxLen = "-max_len=" + std::to_string(kMaxInput);
+    bool given = false;
+    for (int i = 1; i < *argc; ++i) given = given || std::strncmp((*argv)[i], "-max_len=", 9) == 0;
+    if (!given) {
+        args.push_back(maxLen.data());
+        args.push_back(nullptr);
+        *argc = int(args.size()) - 1;
+        *argv = args.data();
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv);
     program = new Program;

@@ -25,7 +25,8 @@ run_one() {
   local name="$1"
   mkdir -p "$out/corpus-$name"
   # Valid files to start from (fuzz/seeds/<target>/, taken from the tests); the
-  # longest input tried follows the longest seed, at least 4096 bytes.
+  # longest input tried follows the longest seed, at least 4096 bytes, unless
+  # the target sets its own (the chart file's grows to 1 MB).
   if [ -d "$root/fuzz/seeds/$name" ]; then cp -n "$root/fuzz/seeds/$name"/* "$out/corpus-$name/"; fi
   (cd "$out" && "$out/bin/$name" -seed=1 -max_total_time="$seconds" \
       "$out/corpus-$name" >"$out/$name.log" 2>&1)

@@ -38,57 +38,29 @@ std::span<const int> ClosedFormSlots(int model) {
 BatchClosedForm::BatchClosedForm(int model, const SpeciesArray& c0, const RateConstArray& k,
                                  ClosedFormUse use)
     : model_(model), use_(use), c0_(c0), k_(k) {
-    const double A0 = c0[1], B0 = c0[2], P0 = c0[4], Q0 = c0[5];
-    const double k1 = k[1], k2 = k[2];
     switch (model) {
-    case 12: {  // dx/dt = a x^2 + b x + g
-        double a = k1 - 4 * k2;
-        if (a == 0) a = 1e-8;
-        const double b = -k1 * A0 - k1 * B0 - 4 * k2 * P0;
-        const double g = k1 * A0 * B0 - k2 * P0 * P0;
-        const double s = checkedSqrt(fin(b * b / (4 * a * a) - g / a));
-        x1_ = -b / (2 * a) + s;
-        x2_ = -b / (2 * a) - s;
-        rate_ = a;
+    case 4: case 8: case 12: case 17: case 19:
+        balance_.emplace(ModelReaction(model, k[1], k[2]), c0, 0.0);
+        if (balance_->Valid()) break;
+        // no real equilibrium (negative concentrations), or no number at all
+        if (model == 19) failed_ = true;
+        else if (std::isnan(balance_->Disc())) raise(RunErrorCode::Overflow);
+        else raise(RunErrorCode::InvalidCall);
         break;
-    }
-    case 17: {
-        const double p = checkedDiv(-k1 * A0 - k1 * B0 - k2, k1);
-        const double q = checkedDiv(k1 * A0 * B0 - k2 * P0, k1);
-        const double s = checkedSqrt(fin(p * p / 4 - q));
-        x1_ = -p / 2 + s;
-        x2_ = -p / 2 - s;
-        rate_ = k1;
-        break;
-    }
-    case 19: {
-        const double K = checkedDiv(k2, k1);
-        const double a = 1 - K;
-        b_ = -((A0 + B0) + K * (P0 + Q0));
-        g_ = A0 * B0 - K * P0 * Q0;
-        const double D = fin(b_ * b_ - 4 * a * g_);
-        if (D < 0) {
-            failed_ = true;
-            break;
-        }
-        w_ = std::sqrt(D);
-        break;
-    }
     default:
         break;
     }
 }
 
 ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
-    const double A0 = c0_[1], B0 = c0_[2], C0 = c0_[3], P0 = c0_[4], Q0 = c0_[5];
+    const double A0 = c0_[1], C0 = c0_[3], P0 = c0_[4], Q0 = c0_[5];
     const double k1 = k_[1], k2 = k_[2];
     ClosedFormResult result = ClosedFormResult::Ok;
-    double cA = 0, cB = 0, cC = 0, cP = 0;
     switch (model_) {
     case 1: {
         const double x = k1 * t;
-        cA = A0 - x;
-        cP = P0 + x;
+        double cA = A0 - x;
+        double cP = P0 + x;
         if (cA < 0) {
             cA = 0;
             cP = A0 + P0;
@@ -97,101 +69,56 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
         c[4] = fin(cP);
         return result;
     }
-    case 2: {
-        const double x = A0 * (1 - std::exp(-k1 * t));
-        c[1] = fin(A0 - x);
-        c[4] = fin(P0 + x);
+    case 2:
+        c[1] = fin(A0 * std::exp(-k1 * t));
+        c[4] = fin(P0 - A0 * std::expm1(-k1 * t));
         return result;
-    }
     case 3: {
-        const double x = A0 / 2 * (1 - checkedDiv(1, 1 + 2 * k1 * A0 * t));
-        c[1] = fin(A0 - 2 * x);
-        c[4] = fin(P0 + x);
-        return result;
-    }
-    case 4: {
-        double x;
-        if (A0 == B0) {
-            x = A0 * (1 - checkedDiv(1, 1 + k1 * A0 * t));
-            cA = fin(A0 - x);
-            cB = cA;
-        } else {
-            const double e = LimExp(k1 * t * (A0 - B0));
-            // A growing exponential is divided out: the same value, without
-            // A0 e leaving the Double range once the exponent is limited.
-            x = e > 1 ? checkedDiv(fin(A0 * B0 * (1 / e - 1)), fin(B0 / e - A0))
-                      : checkedDiv(fin(A0 * B0 * (1 - e)), fin(B0 - A0 * e));
-            cA = fin(A0 - x);
-            cB = fin(B0 - x);
-        }
-        c[1] = cA;
-        c[2] = cB;
-        c[4] = fin(P0 + x);
+        const double d = fin(1 + 2 * k1 * A0 * t);
+        c[1] = checkedDiv(A0, d);
+        c[4] = fin(P0 + A0 * checkedDiv(k1 * A0 * t, d));
         return result;
     }
     case 5:
     case 16: {  // Q is written for model 5 as well
-        const double e = LimExp(k1 * t * (A0 + P0));
-        const double x = e > 1 ? checkedDiv(fin(A0 * P0 * (1 - 1 / e)), fin(A0 / e + P0))
-                               : checkedDiv(fin(A0 * P0 * (e - 1)), fin(A0 + P0 * e));
-        c[1] = fin(A0 - x);
+        // c(A) = A0 S e / (A0 e + P0) with S = A0 + P0, e = exp(-k1 S t): what
+        // is left of A, not A0 less what has reacted
+        const double v = fin(k1 * t * (A0 + P0));
+        double x = 0, cA = A0;
+        if (P0 != 0) {
+            const double e = std::exp(-v);
+            const double den = fin(A0 * e + P0);
+            x = checkedDiv(fin(-A0 * P0 * std::expm1(-v)), den);
+            cA = checkedDiv(fin(A0 * (A0 + P0) * e), den);
+        }
+        c[1] = fin(cA);
         c[4] = fin(P0 + x);
         c[5] = fin(Q0 + x);
         return result;
     }
-    case 6: {
-        const double eA = std::exp(-k1 * t), eC = std::exp(-k2 * t);
-        cA = fin(A0 * eA);
-        cC = fin(k1 * A0 * ExpDifferenceQuotient(k1, k2, t) + C0 * eC);
-        cP = fin(A0 - cA - cC + C0 + P0);
-        c[1] = cA;
-        c[3] = cC;
-        c[4] = cP;
+    case 6:
+        c[1] = fin(A0 * std::exp(-k1 * t));
+        c[3] = fin(k1 * A0 * ExpDifferenceQuotient(k1, k2, t) + C0 * std::exp(-k2 * t));
+        c[4] = fin(P0 - C0 * std::expm1(-k2 * t) + A0 * SecondStepShare(k1, k2, t));
         return result;
-    }
-    case 8: {
-        double x;
-        if (use_ == ClosedFormUse::TimeCourse) {
-            const double e = LimExp(-(k1 + k2) * t);
-            x = checkedDiv(fin((k1 * A0 - k2 * P0) * (1 - e)), k1 + k2);
-        } else {
-            const double K = checkedDiv(k1, k2);
-            const double xe = checkedDiv(K * A0 - P0, K + 1);
-            x = fin(xe - xe * LimExp(-(k1 + k2) * t));
-        }
-        cA = fin(A0 - x);
-        c[1] = cA;
-        if (use_ == ClosedFormUse::BatchKessel && A0 + P0 < cA) result = ClosedFormResult::AboveTotal;
-        c[4] = fin(P0 + x);
-        return result;
-    }
     case 11: {
         const double s = k1 + k2;
-        const double e = use_ == ClosedFormUse::TimeCourse ? LimExp(-s * t) : std::exp(-s * t);
-        c[1] = fin(A0 * e);
-        c[4] = fin(P0 + checkedDiv(fin(k1 * A0 * (1 - e)), s));
-        c[5] = fin(Q0 + checkedDiv(fin(k2 * A0 * (1 - e)), s));
+        const double f = -std::expm1(-s * t);  // 1 - e, its digits kept at small s t
+        c[1] = fin(A0 * std::exp(-s * t));
+        c[4] = fin(P0 + checkedDiv(fin(k1 * A0 * f), s));
+        c[5] = fin(Q0 + checkedDiv(fin(k2 * A0 * f), s));
         return result;
     }
-    case 12:
-    case 17: {
-        const double x = ReversibleExtent(t);
-        c[1] = fin(A0 - x);
-        c[2] = fin(B0 - x);
-        c[4] = fin(model_ == 12 ? P0 + 2 * x : P0 + x);
-        return result;
-    }
-    case 19: {
+    case 4: case 8: case 12: case 17: case 19: {
         if (failed_) return ClosedFormResult::Failed;
-        const double e = LimExp(-k1 * w_ * t);
-        const double numerator = fin(2 * g_ * (1 - e));
-        const double denominator = fin((w_ - b_) + (w_ + b_) * e);
-        if (denominator == 0) return ClosedFormResult::Failed;
-        const double x = fin(numerator / denominator);
-        c[1] = fin(A0 - x);
-        c[2] = fin(B0 - x);
-        c[4] = fin(P0 + x);
-        c[5] = fin(Q0 + x);
+        // all concentrations 0 in model 19: nothing can move
+        if (model_ == 19 && !balance_->Reacts()) return ClosedFormResult::Failed;
+        double x = 0, toRest = 0;
+        balance_->Course(t, x, toRest);
+        for (int s : ClosedFormSlots(model_))
+            c[static_cast<std::size_t>(s)] = fin(balance_->Conc(s, fin(x), fin(toRest)));
+        if (model_ == 8 && use_ == ClosedFormUse::BatchKessel && A0 + P0 < c[1])
+            result = ClosedFormResult::AboveTotal;
         return result;
     }
     default:
@@ -201,9 +128,34 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
 
 double BatchClosedForm::ReversibleExtent(double t) const {
     if (model_ != 12 && model_ != 17) return 0;
-    const double e = LimExp(-(x1_ - x2_) * rate_ * t);
-    if (e > 1) return checkedDiv(fin(x1_ * x2_ * (1 / e - 1)), fin(x1_ / e - x2_));
-    return checkedDiv(fin(x1_ * x2_ * (1 - e)), fin(x1_ - x2_ * e));
+    double x = 0, toRest = 0;
+    balance_->Course(t, x, toRest);
+    return fin(x);
+}
+
+double SecondStepShare(double k1, double k2, double t) {
+    const double a = k1 * t, b = k2 * t;
+    const double hi = std::max(a, b), lo = std::min(a, b);
+    if (hi <= 1) {
+        // a b sum over n >= 2 of (-1)^n S(n-2)/n!, S(m) = sum of a^j b^(m-j):
+        // no term of it cancels the leading a b / 2
+        double sum = 0, s = 0, power = 1, factorial = 1, sign = 1;
+        for (int n = 2; n < 40; ++n) {
+            s = power + b * s;
+            power *= a;
+            factorial *= n;
+            const double term = sign * s / factorial;
+            sum += term;
+            sign = -sign;
+            if (std::fabs(term) <= 1e-18 * std::fabs(sum)) break;
+        }
+        return fin(a * b * sum);
+    }
+    // a b (g(a) - g(b))/(b - a) with g(u) = (1 - e^-u)/u: far apart, g(a)
+    // and g(b) differ in their leading digits
+    if (lo < 0.5) return fin(a * b * (ExpFraction(a) - ExpFraction(b)) / (b - a));
+    // both steps well under way: the share is not small
+    return fin(-std::expm1(-a) - k1 * ExpDifferenceQuotient(k1, k2, t));
 }
 
 double ExpDifferenceQuotient(double k1, double k2, double t) {

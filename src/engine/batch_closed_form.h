@@ -5,10 +5,18 @@
 // the single-point/fitting evaluation all use these; they differ only in how
 // model 8 is written (see ClosedFormUse).
 //
+// Every concentration comes from the form that keeps its own digits: a
+// falling one from what is left of it (A0 e^-kt, not A0 - x), the extents
+// from sums of one sign, so nothing is lost where two constants, two
+// concentrations, or a constant and a multiple of another meet, nor where a
+// concentration falls far below its start.
+//
 // Faults (a negative square root in models 12 and 17, a division by zero, a
 // result beyond the Double range) raise vel::RunError.
+#include <optional>
 #include <span>
 
+#include "engine/mass_action.h"
 #include "shared/workspace.h"
 
 namespace vel {
@@ -22,9 +30,9 @@ std::span<const int> ClosedFormSlots(int model);
 
 /** Which caller evaluates; only model 8 depends on it. */
 enum class ClosedFormUse {
-    TimeCourse,   // x = (k1 A0 - k2 P0)(1 - e) / (k1 + k2)
-    BatchKessel,  // through K = k1 / k2, with the check c(A) <= A0 + P0
-    ConcAtTime,   // through K = k1 / k2, no check
+    TimeCourse,
+    BatchKessel,  // with the check c(A) <= A0 + P0
+    ConcAtTime,
 };
 
 /** Outcome of one evaluation. */
@@ -42,8 +50,13 @@ enum class ClosedFormResult {
  *  at k1 = k2 = k. */
 double ExpDifferenceQuotient(double k1, double k2, double t);
 
-/** One model with its initial concentrations and rate constants; the roots of
- *  models 12, 17 and 19 are computed once on construction. */
+/** A + B => C => P, the share of A that has reached P at t: 1 - (k2 e^-k1t -
+ *  k1 e^-k2t)/(k2 - k1), without the cancellation of its terms at small times
+ *  or where one constant is small. */
+double SecondStepShare(double k1, double k2, double t);
+
+/** One model with its initial concentrations and rate constants; the
+ *  equilibrium of models 4, 8, 12, 17 and 19 is computed once on construction. */
 class BatchClosedForm {
 public:
     /** c0 and k are copied (slots 1..5 and 1..3). */
@@ -57,15 +70,16 @@ public:
      *  any other model). */
     double ReversibleExtent(double t) const;
 
+    /** Models 4, 8, 12, 17 and 19: the reaction and its equilibrium (none for
+     *  any other model). */
+    const MassActionBalance* Equilibrium() const { return balance_ ? &*balance_ : nullptr; }
+
 private:
     int model_;
     ClosedFormUse use_;
     SpeciesArray c0_;
     RateConstArray k_;
-    // Models 12 and 17: roots of the extent equation and the rate factor;
-    // model 19: the square root of the discriminant and b, g.
-    double x1_ = 0, x2_ = 0, rate_ = 0;
-    double w_ = 0, b_ = 0, g_ = 0;
+    std::optional<MassActionBalance> balance_;
     bool failed_ = false;
 };
 

@@ -18,4 +18,10 @@ inline double checkedLog(double x) {
     return fin(std::log(x));
 }
 
+/** log(1 + x), its digits kept for small x. */
+inline double checkedLog1p(double x) {
+    if (!(x > -1)) raise(RunErrorCode::InvalidCall);
+    return fin(std::log1p(x));
+}
+
 } // namespace vel

@@ -1,5 +1,7 @@
 #include "engine/conc_at_time.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/batch_closed_form.h"
@@ -8,6 +10,57 @@
 #include "shared/run_error.h"
 
 namespace vel {
+
+namespace {
+
+/** Slots of the packed state of a numerical model, in its order. */
+std::span<const int> packedSlots(int model) {
+    static constexpr int four[] = {1, 2, 3, 4}, three[] = {1, 3, 4}, two[] = {1, 4};
+    switch (PackedStateSize(model)) {
+    case 4: return four;
+    case 3: return three;
+    default: return two;
+    }
+}
+
+/** The concentrations of a numerical model at t from the last course: its
+ *  points are the states of the integration itself, so from the last point
+ *  at or before t the same integration goes on to t, and every digit stays
+ *  right where the spline between the points would not. False (nothing
+ *  written) when the course's points are not those of the splines, that is
+ *  when no numerical course stands in the curve arrays, or for t before 0. */
+bool continueCourse(Workspace& ws, int model, double t, int points, std::span<double> c) {
+    if (!(t >= 0) || points < 1 || ws.tSim.size() < static_cast<std::size_t>(points)) return false;
+    const auto begin = ws.tSim.begin(), end = begin + points;
+    const auto above = std::upper_bound(begin, end, t);
+    if (above == begin) return false;
+    const auto k = static_cast<std::size_t>(above - begin - 1);
+    if (ws.SplineX.size() <= k + 1 || ws.SplineX[k + 1] != ws.tSim[k]) return false;
+    const std::array<const std::vector<double>*, 6> curves{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
+    const auto slots = packedSlots(model);
+    const int m = static_cast<int>(slots.size());
+    std::array<double, 5> y{};
+    for (int i = 1; i <= m; ++i) y[i] = curves[slots[i - 1]]->at(k);
+
+    // The course's own interval width; beyond its last point in steps of it.
+    const double dt = points > 1 ? ws.tSim[1] - ws.tSim[0] : t - ws.tSim[k];
+    RKWork work;
+    int n = 1;
+    double at = ws.tSim[k];
+    while (at < t) {
+        const double width = t - at <= dt ? t - at : dt;
+        IntegrateIntervalDoubling(ws, m, y, width, n, DoublingLimit::Cap16000, work);
+        n = NextStartCount(n);
+        at = width == t - at ? t : at + width;
+    }
+    for (int i = 1; i <= m; ++i) {
+        const int s = slots[i - 1];
+        if (static_cast<int>(ws.SpeziesMaske.size()) >= s && ws.SpeziesMaske[s - 1] == '1') c[s] = y[i];
+    }
+    return true;
+}
+
+} // namespace
 
 void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int16_t& err) {
     err = 0;
@@ -27,6 +80,7 @@ void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int
         }
         if (ws.SplineX.empty()) raise(RunErrorCode::Subscript);
         const int n = static_cast<int>(std::nearbyint(ws.SplineX[0]));
+        if (continueCourse(ws, model, t, n, c)) return;
         for (int i = 1; i <= 5; ++i)
             if (static_cast<int>(ws.SpeziesMaske.size()) >= i && ws.SpeziesMaske[i - 1] == '1')
                 c[i] = EvalAkimaSpline(0, i, t, n, ws.SplineX, ws.AkimaKoeff1, ws.AkimaKoeff2,

@@ -11,10 +11,11 @@ namespace vel {
 
 /** Concentrations of `model` (callers pass ws.ModelNr) at time t into c(1..5).
  *  Closed-form models: the integrated law at t from ws.c0, ws.kConst.
- *  Numerical models: the Akima splines of the last CalcZeitverlauf, for the
- *  slots of ws.SpeziesMaske, so the caller must have simulated the current
- *  constants first; in the Michaelis-Menten diagram mode t is c(S) and c(1)
- *  receives r/rmax. Unwritten slots keep their values. err = -1 (no message)
+ *  Numerical models: the last CalcZeitverlauf integrated on from its last
+ *  point at or before t (the Akima splines for t before 0), for the slots of
+ *  ws.SpeziesMaske, so the caller must have simulated the current constants
+ *  first; in the Michaelis-Menten diagram mode t is c(S) and c(1) receives
+ *  r/rmax. Unwritten slots keep their values. err = -1 (no message)
  *  when a run-time error ended the computation or model 19 failed. */
 void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int16_t& err);
 

@@ -17,6 +17,10 @@ namespace vel {
 float FuHalbwertszeitA(Workspace& ws, plat::Messages& msgs, double A0, double B0, double P0,
                        double k1, double k2);
 
+/** The same for the diagram kind `kind` instead of ws.DiagrammTyp; a model
+ *  number is its own concentration-time kind (the reactors ask by model). */
+float HalfLifeOfA(int kind, plat::Messages& msgs, double A0, double B0, double P0, double k1, double k2);
+
 /** Half-life of B, likewise; kinds without a formula beep and give 0, except
  *  the kinds 19 and 69 of A + B <=> P + Q, which give 0 silently. */
 float FuHalbwertszeitB(Workspace& ws, plat::Messages& msgs, double A0, double B0, double P0,

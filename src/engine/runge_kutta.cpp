@@ -103,6 +103,10 @@ void RungeKutta4(const Workspace& ws, int m, std::span<const double> y0, std::sp
                  std::span<double> k3, std::span<double> k4) {
     for (int j = 1; j <= m; ++j)
         y[j] = y0[j];
+    // Below the first order, A runs out at a finite time; a step across it
+    // would carry A below zero (and as much too far into P). It ends at zero
+    // instead, as the reaction does, so the step is right to the last digit.
+    const bool runsOut = ws.ModelNr == 20 && ws.nOrdnung < 1;
     for (int i = 0; i < n; ++i) {
         t = static_cast<double>(i) * h + t0;
         tStage = t;
@@ -125,8 +129,13 @@ void RungeKutta4(const Workspace& ws, int m, std::span<const double> y0, std::sp
         CalcAbleitungenRK(ws, yStage, f);
         for (int j = 1; j <= m; ++j) k4[j] = f[j] * h;
 
+        const double before = y[1];
         for (int j = 1; j <= m; ++j)
             y[j] = fin((2 * k2[j] + k1[j] + 2 * k3[j] + k4[j]) / 6 + y[j]);
+        if (runsOut && before >= 0 && y[1] < 0) {
+            y[2] += y[1];
+            y[1] = 0;
+        }
     }
 }
 
@@ -137,26 +146,41 @@ namespace {
  *  and every operation on it costs many times a normal one. */
 double normalOrZero(double v) { return std::fabs(v) < std::numeric_limits<double>::min() ? 0.0 : v; }
 
-bool settled(int m, const std::array<double, 5>& oldY, const std::array<double, 5>& newY) {
+/** Error bound of an interval, relative to each slot's value: the doubling
+ *  aims at kAim, so that seven digits stay right after hundreds of intervals
+ *  and in rates that are differences of terms; at the largest count it may
+ *  make, an interval still within kNeed is kept, anything worse ends the
+ *  computation rather than showing digits that are not right. A slot under
+ *  kFloor of the interval's total concentration, far below anything a Single
+ *  shows, only has to stay that small. */
+constexpr double kAim = 1e-12;
+constexpr double kNeed = 1e-10;
+constexpr double kFloor = 1e-50;
+
+/** Richardson's estimate of the error of the newer run (fourth order: n
+ *  times more steps leave 1/n^4 of the error) is within tol of every slot. */
+bool settled(int m, const std::array<double, 5>& oldY, const std::array<double, 5>& newY, double ratio,
+             double tol, double floor) {
+    const double richardson = ratio * ratio * ratio * ratio - 1;
     for (int i = 1; i <= m; ++i) {
         const double o = normalOrZero(oldY[i]), n = normalOrZero(newY[i]);
-        const double sum = std::fabs(n) + std::fabs(o);
-        if (sum < 1e-6) continue;
-        if (!(std::fabs(o - n) / sum <= 0.01)) return false;
+        if (!(std::fabs(o - n) / richardson <= tol * std::fabs(n) + floor)) return false;
     }
     return true;
 }
 
-} // namespace
-
-void IntegrateIntervalDoubling(const Workspace& ws, int m, std::span<double> y, double dt, int& n,
-                               DoublingLimit limit, RKWork& w) {
+/** The doubling of one interval from y: true with the accepted run in
+ *  w.yNew and its count in n, false when the largest count gave no run whose
+ *  error is within what seven digits need. */
+bool doubleUntilSettled(const Workspace& ws, int m, std::span<const double> y, double dt, int& n,
+                        DoublingLimit limit, RKWork& w) {
     // Concentrations cannot go below zero; a little below it is rounding.
     double scale = 0;
     for (int i = 1; i <= m; ++i) scale += std::fabs(y[i]);
     const double floor = normalOrZero(-1e-12 * scale);
+    const double negligible = kFloor * scale;
     // A trial that overflows or leaves the possible range has not converged:
-    // the doubling goes on, and only its limit ends the computation.
+    // the doubling goes on, and only its limit ends it.
     auto trial = [&]() {
         double t = 0, tStage = 0;
         try {
@@ -169,20 +193,48 @@ void IntegrateIntervalDoubling(const Workspace& ws, int m, std::span<double> y, 
         return true;
     };
     bool okNew = trial();
-    bool okOld = false;
-    do {
+    for (;;) {
         w.yOld = w.yNew;
-        okOld = okNew;
+        const bool okOld = okNew;
+        const int nOld = n;
+        bool largest = false;  // no more doubling after this run
         if (limit == DoublingLimit::Cap16000) {
-            // At the cap the count repeats: a failed trial would fail again.
-            if (!okNew && n >= 32000) raise(RunErrorCode::Overflow);
-            n = 2 * (n < 16000 ? n : 16000);
+            n = 2 * (n < 16000 ? n : 16000);  // stops at twice 16000
+            largest = n >= 32000;
         } else {
-            if (n > 16383) raise(RunErrorCode::Overflow);  // 16-bit count
+            if (n > 16383) return false;  // 16-bit count
             n *= 2;
+            largest = n > 16383;
         }
         okNew = trial();
-    } while (!(okOld && okNew && settled(m, w.yOld, w.yNew)));
+        if (!(okOld && okNew)) {
+            if (largest) return false;
+            continue;
+        }
+        const double ratio = static_cast<double>(n) / nOld;
+        if (settled(m, w.yOld, w.yNew, ratio, kAim, negligible)) return true;
+        if (largest) return settled(m, w.yOld, w.yNew, ratio, kNeed, negligible);
+    }
+}
+
+} // namespace
+
+void IntegrateIntervalDoubling(const Workspace& ws, int m, std::span<double> y, double dt, int& n,
+                               DoublingLimit limit, RKWork& w) {
+    const int start = n;
+    if (!doubleUntilSettled(ws, m, y, dt, n, limit, w)) {
+        // A species that falls by dozens of powers of ten inside the interval
+        // needs more steps than the count allows: the two halves, each with
+        // its own doubling. The budget of halvings ends a reaction that stays
+        // that fast throughout with the overflow error, as the count would.
+        if (w.halvings <= 0) raise(RunErrorCode::Overflow);
+        --w.halvings;
+        n = NextStartCount(start);
+        IntegrateIntervalDoubling(ws, m, y, dt / 2, n, limit, w);
+        n = NextStartCount(n);
+        IntegrateIntervalDoubling(ws, m, y, dt / 2, n, limit, w);
+        return;
+    }
     for (int i = 1; i <= m; ++i)
         y[i] = w.yNew[i] < 0 ? 0.0 : normalOrZero(w.yNew[i]);  // a rounding below zero is zero
 }

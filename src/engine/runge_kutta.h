@@ -27,33 +27,40 @@ void CalcAbleitungenRK(const Workspace& ws, std::span<const double> y, std::span
 
 /** n fixed steps of width h from y0 (read only) into y. t and tStage report the
  *  start of the last step and the time of its last stage; with n < 1 y = y0 and
- *  nothing else changes. yStage, f, k1..k4 are work arrays of m + 1 elements. */
+ *  nothing else changes. yStage, f, k1..k4 are work arrays of m + 1 elements.
+ *  Model 20 below the first order: a step that would carry c(A) from zero or
+ *  above to below zero ends with c(A) = 0 and c(P) taking the rest of A. */
 void RungeKutta4(const Workspace& ws, int m, std::span<const double> y0, std::span<double> y, int n,
                  double t0, double h, double& t, double& tStage, std::span<double> yStage,
                  std::span<double> f, std::span<double> k1, std::span<double> k2,
                  std::span<double> k3, std::span<double> k4);
 
-/** What happens when the step doubling of one interval does not settle. */
+/** How far the step doubling of one interval may go. At the largest count
+ *  an interval whose error still lies within what seven digits need is kept;
+ *  otherwise the overflow error ends the computation. */
 enum class DoublingLimit {
-    /** The time course: the count stops growing at twice 16000, so the next
-     *  run repeats the last and the interval is accepted. */
+    /** The time course: the count stops growing at twice 16000. */
     Cap16000,
-    /** The batch reactor: the count is a 16-bit Integer and doubling 16384
-     *  raises the overflow error. */
+    /** The batch reactor: the count is a 16-bit Integer, 16384 at most. */
     Int16Overflow,
 };
 
-/** Work arrays of one step-doubling integration (slots 1..4). */
+/** Work arrays of one step-doubling integration (slots 1..4), and how many
+ *  intervals it may still halve where the largest count does not suffice. */
 struct RKWork {
     std::array<double, 5> yStage{}, f{}, k1{}, k2{}, k3{}, k4{}, yOld{}, yNew{};
+    int halvings = 16;
 };
 
 /** Integrates one interval of width dt from state y(1..m) with step doubling:
- *  n and then 2n sub-steps from the same start, doubling until every slot
- *  agrees, |old - new| / (|old| + |new|) <= 0.01 (slots with |old| + |new|
- *  below 1e-6 exempt). y receives the accepted state, where values below 0 or
- *  below the smallest normal double are 0 (they also compare as 0); n the
- *  accepted count. */
+ *  n and then 2n sub-steps from the same start, doubling until Richardson's
+ *  estimate of the error of the finer run lies, in every slot, below 1e-12 of
+ *  the slot's value (1e-10 at the largest count), or below 1e-50 of the total
+ *  concentration for slots far too small to show. y receives the accepted
+ *  state, where values below 0 or below the smallest normal double are 0
+ *  (they also compare as 0); n the accepted count. An interval the largest
+ *  count cannot settle is integrated as two halves (within w.halvings);
+ *  beyond that the overflow error is raised. */
 void IntegrateIntervalDoubling(const Workspace& ws, int m, std::span<double> y, double dt, int& n,
                                DoublingLimit limit, RKWork& w);
 

@@ -4,7 +4,9 @@
 // steady_state.cpp, steady_single.cpp, steady_consecutive.cpp and
 // steady_enzyme.cpp; nothing outside the engine includes this.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "platform/messages.h"
@@ -26,7 +28,16 @@ struct Tank {
     bool stage;                     // a cascade stage (other search limits and rules)
     int16_t& notReachable;
     int16_t& error;
+    /** c_in(A) - c(A) as the case forms it from its extents (NaN: not
+     *  formed): a small conversion keeps its digits, which the difference of
+     *  the two concentrations loses. */
+    double reacted = std::numeric_limits<double>::quiet_NaN();
 };
+
+/** The conversion of A in a tank or stage: what reacted over the inlet. */
+inline double conversionOf(const Tank& t) {
+    return checkedDiv(std::isnan(t.reacted) ? t.in[1] - t.out[1] : t.reacted, t.in[1]);
+}
 
 /** How a case left: Complete lets the frame derive what the mode leaves open
  *  (U(A) on the tau-given path, V or V* on the U-given path); Stop ends the
@@ -36,21 +47,6 @@ enum class CaseEnd { Complete, Stop };
 // ---- arithmetic that raises a run-time error where C++ would go on with inf or NaN
 
 inline double dv(double a, double b) { return checkedDiv(a, b); }
-
-/** Roots of x^2 + p x + q = 0: ok when D = p^2/4 - q is above 0 (NaN is not). */
-struct Roots {
-    bool ok = false;
-    double x1 = 0;  // -p/2 + sqrt(D), the larger
-    double x2 = 0;  // -p/2 - sqrt(D)
-};
-Roots solveQuadratic(double p, double q);
-/** Roots of lead x^2 + lin x + cst = 0, the same as solveQuadratic(lin/lead,
- *  cst/lead) but with every digit kept when lead is small against lin (two
- *  rate constants that nearly coincide); at lead = 0 the remaining root and
- *  an infinite one. ok when lin^2 - 4 lead cst is above 0. */
-Roots solveQuadratic(double lead, double lin, double cst);
-/** The extent rule: x1 unless it exceeds the inlet concentration of A. */
-inline double chooseExtent(const Roots& r, double cInA) { return r.x1 > cInA ? r.x2 : r.x1; }
 
 // ---- message texts (style 16, title kTitelNichtMoeglich)
 

@@ -2,6 +2,7 @@
 // 7 A + B => C; A + C => P, 9 A + B => C => P, 11 A => P; A => Q.
 #include <cmath>
 
+#include "engine/mass_action.h"
 #include "engine/ratelaws.h"
 #include "engine/steady_cases.h"
 
@@ -16,61 +17,54 @@ double rateA(int model, const Tank& t) {
     return r[1];
 }
 
-/** Second extent of models 6 and 9: the balance of A (which vanishes at the
- *  steady state) plus k2 (c_in(C) + ksi1), over 1/tau + k2. */
-double secondExtent6(const Tank& t, double x1, double tau) {
-    const double cA = t.in[1], cC = t.in[3], k1 = t.k[1], k2 = t.k[2];
-    return dv(dv(x1, tau) - cA * k1 + x1 * k1 + cC * k2 + x1 * k2, dv(1, tau) + k2);
-}
-double secondExtent9(const Tank& t, double x1, double tau) {
-    const double cA = t.in[1], cB = t.in[2], cC = t.in[3], k1 = t.k[1], k2 = t.k[2];
-    return dv(dv(x1, tau) - k1 * cA * cB + k1 * cA * x1 + k1 * cB * x1 - k1 * x1 * x1 + k2 * cC + k2 * x1,
-              dv(1, tau) + k2);
-}
-
-void writeOutlet6(Tank& t, double x1, double x2) {
-    t.ksi[1] = fin(x1);
-    t.ksi[2] = fin(x2);
-    t.out[1] = t.in[1] - x1;
-    t.out[3] = x1 + t.in[3] - x2;
+/** The second step C => P of models 6 and 9 after x1 of C was formed: C
+ *  leaves as (c_in(C) + x1) / (1 + tau k2), and what it gives to P is
+ *  tau k2 c(C). The balance of A, which vanishes at the steady state, is not
+ *  added in: formed from the rounded first extent it would leave a remainder
+ *  that swamps the second extent where k2 is small against k1. */
+void secondStepIrreversible(Tank& t, double x1, double tau) {
+    const double k2 = t.k[2];
+    const double cC = dv(t.in[3] + x1, fin(1 + tau * k2));
+    const double x2 = fin(tau * k2 * cC);
+    t.ksi[1] = t.reacted = fin(x1);
+    t.ksi[2] = x2;
+    t.out[3] = cC;
     t.out[4] = x2 + t.in[4];
 }
 
-void writeOutlet9(Tank& t, double x1, double x2) {
-    writeOutlet6(t, x1, x2);
-    t.out[2] = t.in[2] - x1;
+/** The first step A + B => C of model 9 (and of 13) in a stirred tank. */
+MassActionBalance firstStep(const Tank& t, double tau) {
+    return MassActionBalance(FirstStepReaction(t.k[1], 0), t.in, dv(1, tau));
 }
 
 // ---- model 7
 
-enum class Extent7 { Ok, NoRoot };
+/** The outlet of model 7 for a conversion U: both reactions use A at one
+ *  c(A), their extents add up to X = c_in(A) U, and x2 / x1 = k2 c(C) /
+ *  (k1 c(B)), a quadratic in x1. x1, x2, c(B) and c(C) are each the root of
+ *  the quadratic written in themselves, the one that crosses where the
+ *  outlet is possible (no concentration below 0), all with the discriminant
+ *  (k1 (X - cB) - k2 (X - cC))^2 + 4 k1 k2 cB (X + cC), a sum of two terms:
+ *  no digit is lost where k1 nears 2 k2, where X nears c_in(B), or where one
+ *  constant dwarfs the other. */
+struct Outlet7 {
+    double x1 = 0, x2 = 0, cB = 0, cC = 0;
+};
 
-/** First extent of model 7 for a conversion U, from
- *  (k1 - 2 k2) x^2 + (k2 X - k1 X - k1 c_in(B) - k2 c_in(C)) x + k1 X c_in(B) = 0
- *  with X = c_in(A) U (both reactions at the same c(A); extents summing to X).
- *  The usual root choice can take a root that uses more B than the feed holds
- *  while the other root is the physical steady state (0 <= x <= X, c(B) and
- *  c(C) not negative); that one is taken then. k1 = 2 k2 leaves a linear
- *  equation. */
-Extent7 extent7(const Tank& t, double U, double& x) {
-    const double cA = t.in[1], cB = t.in[2], cC = t.in[3], k1 = t.k[1], k2 = t.k[2];
-    const double X = cA * U;
+/** False when U asks more than the feed's B (and C) can convert. */
+bool outlet7(const Tank& t, double U, Outlet7& o) {
+    const double cB = t.in[2], cC = t.in[3], k1 = t.k[1], k2 = t.k[2];
+    const double X = fin(t.in[1] * U);
+    const double W = cC + 2 * cB - X;  // c(C) where B is used up
+    if (!(W >= 0)) return false;
     const double lead = k1 - 2 * k2;
-    const double lin = k2 * X - k1 * X - k1 * cB - k2 * cC;
-    const double cst = k1 * X * cB;
-    if (lead == 0) {
-        if (lin == 0) return Extent7::NoRoot;
-        x = fin(-cst / lin);
-        return Extent7::Ok;
-    }
-    const Roots r = solveQuadratic(lead, lin, cst);
-    if (!r.ok) return Extent7::NoRoot;
-    x = chooseExtent(r, cA);
-    if (!(cB - x >= 0)) {
-        const double other = x == r.x1 ? r.x2 : r.x1;
-        if (other >= 0 && other <= X && cB - other >= 0 && 2 * other + cC - X >= 0) x = other;
-    }
-    return Extent7::Ok;
+    const double m = k1 * (X - cB) - k2 * (X - cC);
+    const double disc = fin(m * m + 4 * k1 * k2 * cB * (X + cC));
+    o.x1 = UpwardRoot(-lead, k1 * (X + cB) + k2 * (cC - X), -k1 * X * cB, disc);
+    o.x2 = UpwardRoot(lead, k1 * (cB - X) + k2 * (cC + 3 * X), -k2 * X * (cC + X), disc);
+    o.cB = UpwardRoot(lead, k1 * (X - cB) + k2 * (2 * cB + W), -k2 * cB * W, disc);
+    o.cC = UpwardRoot(-lead / 4, (k1 * (cB + cC) + k2 * (X - cC)) / 2, -k1 * (X + cC) * W / 4, disc / 4);
+    return std::isfinite(o.x1) && std::isfinite(o.x2) && std::isfinite(o.cB) && std::isfinite(o.cC);
 }
 
 /** Outlet of model 7 with every slot 0: the not-reachable exit. */
@@ -81,24 +75,32 @@ void clearOutlet7(Tank& t) {
     t.notReachable = kTrue;
 }
 
+/** Writes the outlet (A, B, C) and the extents of conversion U and returns
+ *  the residence time it needs; c(A) = c_in(A)(1 - U) as given. */
+double write7(Tank& t, double U, const Outlet7& o) {
+    t.ksi[1] = o.x1;
+    t.ksi[2] = o.x2;
+    t.reacted = t.in[1] * U;
+    t.out[1] = t.in[1] * (1 - U);
+    t.out[2] = o.cB;
+    t.out[3] = o.cC;
+    return dv(fin(U * t.in[1]), -rateA(7, t));
+}
+
 /** One trial of the model 7 search: the outlet (A, B, C), the extents and the
  *  residence time that conversion U needs. False (nothing written) when U is
  *  beyond what the feed's B allows. */
 bool trial7(Tank& t, double U, double& tauU) {
-    double x1 = 0;
-    if (extent7(t, U, x1) == Extent7::NoRoot) return false;
-    const double X = U * t.in[1];
-    const double x2 = X - x1;
-    const double cB = t.in[2] - x1;
-    if (!(cB >= 0)) return false;
-    t.ksi[1] = x1;
-    t.ksi[2] = fin(x2);
-    t.out[1] = t.in[1] - x1 - x2;
-    t.out[2] = cB;
-    t.out[3] = t.in[3] + x1 - x2;
-    tauU = dv(X, -rateA(7, t));
+    Outlet7 o;
+    if (!outlet7(t, U, o)) return false;
+    tauU = write7(t, U, o);
     return true;
 }
+
+/** The smallest step of the model 7 search: 1e-15 still moves any trial
+ *  conversion below 1 (a few units in its last place), and leaves the
+ *  conversion, and every concentration shown, final in its seventh digit. */
+constexpr double kLastStep7 = 1e-15;
 
 /** Residence time given, model 7: steps a trial conversion (kept in the
  *  conversion variable) until the residence time it needs meets tau, turning
@@ -136,7 +138,7 @@ CaseEnd search7(Tank& t) {
         const double ratio = prevDiff / diff;
         prevDiff = diff;
         if (ratio < 0 || std::isnan(ratio)) step *= -0.1;
-    } while (std::fabs(step) >= 1e-8 && passes <= 1000);
+    } while (std::fabs(step) >= kLastStep7 && passes <= 1000);
 
     if (passes > 1000) {
         t.error = kTrue;
@@ -155,33 +157,38 @@ CaseEnd search7(Tank& t) {
 } // namespace
 
 CaseEnd tauGivenConsecutive(int model, Tank& t) {
-    const double cA = t.in[1], cB = t.in[2], cP = t.in[4], cQ = t.in[5];
+    const double cA = t.in[1], cP = t.in[4], cQ = t.in[5];
     const double k1 = t.k[1], k2 = t.k[2], tau = t.tau;
     switch (model) {
     case 6: {
-        const double x1 = dv(tau * k1 * cA, tau * k1 + 1);
-        writeOutlet6(t, x1, secondExtent6(t, x1, tau));
+        const double d = fin(1 + tau * k1);
+        t.out[1] = dv(cA, d);
+        secondStepIrreversible(t, dv(fin(tau * k1 * cA), d), tau);
         return CaseEnd::Complete;
     }
     case 7:
         return search7(t);
     case 9: {
-        const Roots r = solveQuadratic(fin(-dv(1, k1 * tau) - cA - cB), cB * cA);
-        if (!r.ok) {
+        const MassActionBalance b = firstStep(t, tau);
+        if (!(b.Disc() > 0)) {
             t.error = kTrue;
             return CaseEnd::Stop;
         }
-        const double x1 = chooseExtent(r, cA);
-        writeOutlet9(t, x1, secondExtent9(t, x1, tau));
+        t.out[1] = fin(b.RestConc(1));
+        t.out[2] = fin(b.RestConc(2));
+        secondStepIrreversible(t, fin(b.RestExtent()), tau);
         return CaseEnd::Complete;
     }
     case 11: {
-        const double m = dv(1, (k1 + k2) * tau) + dv(k2, k1) + 1 + dv(k2, (k1 + k2) * tau * k1);
-        const double x1 = dv(cA, m);
-        const double x2 = fin(x1 * dv(k2, k1));
+        // each share of A from the feed over 1 + tau (k1 + k2): what leaves
+        // of A keeps its digits however fast it reacts
+        const double d = fin(1 + tau * (k1 + k2));
+        const double x1 = dv(fin(tau * k1 * cA), d);
+        const double x2 = dv(fin(tau * k2 * cA), d);
         t.ksi[1] = x1;
         t.ksi[2] = x2;
-        t.out[1] = cA - x1 - x2;
+        t.reacted = dv(fin(tau * (k1 + k2) * cA), d);
+        t.out[1] = dv(cA, d);
         t.out[4] = x1 + cP;
         t.out[5] = x2 + cQ;
         return CaseEnd::Complete;
@@ -192,69 +199,59 @@ CaseEnd tauGivenConsecutive(int model, Tank& t) {
 }
 
 CaseEnd uGivenConsecutive(int model, Tank& t, double U, plat::Messages& msg) {
-    const double cA = t.in[1], cB = t.in[2], cC = t.in[3], cP = t.in[4];
+    const double cA = t.in[1], cB = t.in[2], cP = t.in[4];
     const double k1 = t.k[1], k2 = t.k[2];
+    // what is left of A, and what has reacted, each as given
+    const double left = fin(cA * (1 - U));
+    const double x1 = fin(cA * U);
     switch (model) {
     case 6: {
-        const double x1 = fin(cA * U);
-        t.tau = dv(x1, -k1 * x1 + cA * k1);
+        t.tau = dv(x1, k1 * left);
         if (t.tau == 0) {
             t.error = kTrue;
             return CaseEnd::Complete;
         }
-        writeOutlet6(t, x1, secondExtent6(t, x1, t.tau));
+        t.out[1] = left;
+        secondStepIrreversible(t, x1, t.tau);
         return CaseEnd::Complete;
     }
     case 9: {
-        const double x1 = fin(cA * U);
-        t.tau = dv(x1, k1 * cA * cB - k1 * cA * x1 - k1 * cB * x1 + x1 * k1 * x1);
+        const double leftB = cB - x1;
+        t.tau = dv(x1, fin(k1 * left * leftB));
         if (t.tau == 0) {
             t.error = kTrue;
             return CaseEnd::Complete;
         }
-        const double x2 = secondExtent9(t, x1, t.tau);
         t.ksi[1] = x1;
-        t.ksi[2] = x2;
-        t.out[1] = cA - x1;
-        t.out[2] = cB - x1;
-        if (!(t.out[2] >= 0)) {
+        t.out[1] = left;
+        t.out[2] = leftB;
+        if (!(leftB >= 0)) {
             showM1(msg);
             t.notReachable = kTrue;
             return CaseEnd::Stop;
         }
-        t.out[3] = x1 + cC - x2;
-        t.out[4] = x2 + cP;
+        secondStepIrreversible(t, x1, t.tau);
         return CaseEnd::Complete;
     }
     case 11: {
-        const double x1 = dv(cA * U, dv(k2, k1) + 1);
-        const double x2 = fin(x1 * dv(k2, k1));
-        t.ksi[1] = x1;
-        t.ksi[2] = x2;
-        t.out[1] = cA - x1 - x2;
-        t.out[4] = x1 + cP;
-        t.out[5] = x2 + t.in[5];
-        t.tau = dv(cA * U, -rateA(11, t));
+        // the two reactions share the converted A in the ratio k1 : k2
+        const double s = k1 + k2;
+        t.ksi[1] = dv(x1 * k1, s);
+        t.ksi[2] = dv(x1 * k2, s);
+        t.out[1] = left;
+        t.out[4] = t.ksi[1] + cP;
+        t.out[5] = t.ksi[2] + t.in[5];
+        t.tau = dv(x1, -rateA(11, t));
         return CaseEnd::Complete;
     }
     case 7: {
-        double x1 = 0;
-        if (extent7(t, U, x1) == Extent7::NoRoot) {
-            t.error = kTrue;
-            return CaseEnd::Complete;
-        }
-        const double x2 = fin(cA * U - x1);
-        t.ksi[1] = x1;
-        t.ksi[2] = x2;
-        t.out[1] = cA - x1 - x2;
-        t.out[2] = cB - x1;
-        if (!(t.out[2] >= 0)) {
+        Outlet7 o;
+        if (!outlet7(t, U, o)) {
             clearOutlet7(t);
             return CaseEnd::Stop;
         }
-        t.out[3] = x1 + cC - x2;
-        t.tau = dv(cA * U, -rateA(7, t));
-        t.out[4] = x2 + cP;
+        t.tau = write7(t, U, o);
+        t.out[4] = o.x2 + cP;
         return CaseEnd::Complete;
     }
     default:

@@ -2,92 +2,106 @@
 // 13 A + B => C <=> P, 14 A => C <=> P, 15 A <=> C => P, 18 A + B <=> C => P.
 // Models 10 and 18 share one case: slots 1..4 as A, B, C, P of
 // "A + B <=> C => P" (for model 10 the enzyme is not given back to slot 1).
+#include "engine/mass_action.h"
 #include "engine/steady_cases.h"
 
 namespace vel::steady {
 
 namespace {
 
-/** coef * (c1 - x) * (c2 - x), formed term by term. */
-double coefP(double coef, double c1, double c2, double x) {
-    return fin(coef * c1 * c2 - coef * c1 * x - coef * c2 * x + coef * x * x);
-}
-
-/** Outlet of models 13, 14, 15, 10 and 18 (slot 2 only where B takes part). */
-void writeOutlet(Tank& t, int model, double x1, double x2) {
-    t.ksi[1] = fin(x1);
-    t.ksi[2] = fin(x2);
-    t.out[1] = t.in[1] - x1;
-    if (model != 14 && model != 15) t.out[2] = t.in[2] - x1;
-    t.out[3] = x1 + t.in[3] - x2;
-    t.out[4] = x2 + t.in[4];
-}
-
-/** Second extent of models 13 and 14: N / (1/tau + k2 + k3), N the balance of
- *  the first step (vanishing at the steady state) plus k2 (c_in(C) + x1)
- *  - k3 c_in(P). first = the rate term of step 1 (k1 P or k1 (c_in(A) - x1)). */
-double secondExtent13(const Tank& t, double x1, double tau, double first) {
+/** The second step C <=> P of models 13 and 14 after x1 of C was formed:
+ *  with d = 1 + tau (k2 + k3), c(C) = ((c_in(C) + x1)(1 + tau k3) + tau k3
+ *  c_in(P)) / d and c(P) = (c_in(P)(1 + tau k2) + tau k2 (c_in(C) + x1)) / d,
+ *  sums of one sign. The balance of the first step, which vanishes at the
+ *  steady state, is not added in: formed from a rounded extent, its
+ *  remainder would swamp a small second extent. */
+void secondStepReversible(Tank& t, double x1, double tau) {
     const double k2 = t.k[2], k3 = t.k[3];
-    const double n = dv(x1, tau) - first - k3 * t.in[4] + k2 * t.in[3] + k2 * x1;
-    return dv(n, dv(1, tau) + k2 + k3);
+    const double c3 = t.in[3], c4 = t.in[4];
+    const double formed = c3 + x1;
+    const double b = fin(tau * k2), c = fin(tau * k3);
+    const double d = fin(1 + b + c);
+    t.ksi[1] = t.reacted = fin(x1);
+    t.ksi[2] = dv(fin(b * formed - c * c4), d);
+    t.out[3] = dv(fin(formed * (1 + c) + c * c4), d);
+    t.out[4] = dv(fin(c4 * (1 + b) + b * formed), d);
 }
 
-/** Residence time from its quadratic: accepted when a root is not negative
- *  and the leading coefficient a of the case is not 0; then the positive root
- *  (else the other). D <= 0 sets the error flag and leaves tau as it was. */
+/** The first step A + B <=> C of models 13, 10 and 18 in a stirred tank; kb
+ *  the backward constant as C is seen by it (0: none). */
+MassActionBalance firstStep(const Tank& t, double kb) {
+    return MassActionBalance(FirstStepReaction(t.k[1], kb), t.in, dv(1, t.tau));
+}
+
+/** The residence time that a conversion needs in models 15, 10 and 18: the
+ *  root above 0 of alpha tau^2 + beta tau - x1 = 0 (x1 the extent of the
+ *  first step, alpha = k1 k3 times the reactants' outlet), whose discriminant
+ *  beta^2 + 4 alpha x1 is a sum. Accepted only with alpha above 0: otherwise
+ *  no residence time reaches the conversion. D <= 0 sets the error flag and
+ *  leaves tau as it was. */
 enum class TauRoot { Ok, NoRoot, NotAccepted };
-TauRoot tauFromQuadratic(double p, double q, double a, double& tau) {
-    const Roots r = solveQuadratic(fin(p), fin(q));
-    if (!r.ok) return TauRoot::NoRoot;
-    if (!((r.x1 >= 0 || r.x2 >= 0) && a != 0)) return TauRoot::NotAccepted;
-    tau = r.x1 > 0 ? r.x1 : r.x2;
+TauRoot tauFromQuadratic(double alpha, double beta, double x1, double& tau) {
+    const double disc = fin(beta * beta + 4 * alpha * x1);
+    if (!(disc > 0)) return TauRoot::NoRoot;
+    if (!(alpha > 0 && x1 > 0)) return TauRoot::NotAccepted;
+    tau = fin(UpwardRoot(alpha, beta, -x1, disc));
     return TauRoot::Ok;
 }
 
 } // namespace
 
 CaseEnd tauGivenEnzyme(int model, Tank& t) {
-    const double c1 = t.in[1], c2 = t.in[2], c3 = t.in[3];
+    const double c1 = t.in[1], c3 = t.in[3], c4 = t.in[4];
     const double k1 = t.k[1], k2 = t.k[2], k3 = t.k[3];
     const double tau = t.tau;
     switch (model) {
     case 13: {
-        const Roots r = solveQuadratic(fin(-c1 - c2 - dv(1, k1 * tau)), c2 * c1);
-        if (!r.ok) {
+        const MassActionBalance b = firstStep(t, 0);
+        if (!(b.Disc() > 0)) {
             t.error = kTrue;
             return CaseEnd::Stop;
         }
-        const double x1 = chooseExtent(r, c1);
-        writeOutlet(t, model, x1, secondExtent13(t, x1, tau, coefP(k1, c1, c2, x1)));
+        t.out[1] = fin(b.RestConc(1));
+        t.out[2] = fin(b.RestConc(2));
+        secondStepReversible(t, fin(b.RestExtent()), tau);
         return CaseEnd::Complete;
     }
     case 14: {
-        const double x1 = dv(tau * k1 * c1, tau * k1 + 1);
-        writeOutlet(t, model, x1, secondExtent13(t, x1, tau, c1 * k1 - x1 * k1));
+        const double d = fin(1 + tau * k1);
+        t.out[1] = dv(c1, d);
+        secondStepReversible(t, dv(fin(tau * k1 * c1), d), tau);
         return CaseEnd::Complete;
     }
     case 15: {
-        const double K = dv(k1, k2), s = k3 + k2;
-        const double w = dv(1, tau * k2 * tau) + dv(K, tau) + dv(s, tau * k2) + s * K - k1;
-        const double x1 = dv(dv(K * c1, tau) - dv(c3, tau) + K * c1 * s - k1 * c1, w);
-        const double x2 = dv(x1, k2 * tau) - K * c1 + K * x1 + c3 + x1;
-        writeOutlet(t, model, x1, x2);
+        // A <=> C => P, linear: with a, b, c = tau k1, tau k2, tau k3 and
+        // d = 1 + a + b + c + a c (the determinant, as a sum of one sign)
+        const double a = fin(tau * k1), b = fin(tau * k2), c = fin(tau * k3);
+        const double d = fin(1 + a + b + c + a * c);
+        const double cC = dv(fin(c3 * (1 + a) + a * c1), d);
+        t.out[1] = dv(fin(c1 * (1 + b + c) + b * c3), d);
+        t.out[3] = cC;
+        t.ksi[1] = t.reacted = dv(fin(a * (1 + c) * c1 - b * c3), d);
+        t.ksi[2] = fin(c * cC);
+        t.out[4] = t.ksi[2] + c4;
         return CaseEnd::Complete;
     }
     case 10: case 18: {
-        const double K = dv(k1, k2), s = k3 + k2;
-        const double m = dv(1, tau) + s;
-        const double d = k1 - m * K;
-        const double p = dv(dv(m, tau * k2) + m * K * c1 + m * K * c2 + m - dv(1, tau) - k1 * c1 - k1 * c2 - s, d);
-        const double q = dv(-K * m * c1 * c2 + m * c3 + k1 * c1 * c2 - s * c3, d);
-        const Roots r = solveQuadratic(p, q);
-        if (!r.ok) {
+        // C formed by the first step leaves by k3 and the outflow, so the
+        // first step sees it through (c_in(C) + x1) / (1 + tau k3): a back
+        // reaction of k2 / (1 + tau k3) on c_in(C) + x1
+        const double c = fin(tau * k3);
+        const MassActionBalance b = firstStep(t, dv(k2, 1 + c));
+        if (!(b.Disc() > 0)) {
             t.error = kTrue;
             return CaseEnd::Stop;
         }
-        const double x1 = chooseExtent(r, c1);
-        const double x2 = dv(x1, k2 * tau) - coefP(K, c1, c2, x1) + c3 + x1;
-        writeOutlet(t, model, x1, x2);
+        const double cC = dv(fin(b.RestConc(3)), 1 + c);
+        t.ksi[1] = t.reacted = fin(b.RestExtent());
+        t.ksi[2] = fin(c * cC);
+        t.out[1] = fin(b.RestConc(1));
+        t.out[2] = fin(b.RestConc(2));
+        t.out[3] = cC;
+        t.out[4] = t.ksi[2] + c4;
         return CaseEnd::Complete;
     }
     default:
@@ -98,6 +112,9 @@ CaseEnd tauGivenEnzyme(int model, Tank& t) {
 CaseEnd uGivenEnzyme(int model, Tank& t, double U, plat::Messages& msg) {
     const double c1 = t.in[1], c2 = t.in[2], c3 = t.in[3];
     const double k1 = t.k[1], k2 = t.k[2], k3 = t.k[3];
+    // what is left of A, and what has reacted, each as given
+    const double left = fin(c1 * (1 - U));
+    const double x1 = fin(c1 * U);
     // The conversion cannot be reached: tau 0, message M2 and the
     // not-reachable flag, so that the window shows no result for it.
     auto notReachable = [&] {
@@ -109,41 +126,31 @@ CaseEnd uGivenEnzyme(int model, Tank& t, double U, plat::Messages& msg) {
 
     switch (model) {
     case 13: {
-        const double x1 = fin(c1 * U);
-        const double kP = coefP(k1, c1, c2, x1);
-        t.tau = dv(x1, kP);
-        const double x2 = secondExtent13(t, x1, t.tau, kP);
+        const double leftB = c2 - x1;
+        t.tau = dv(x1, fin(k1 * left * leftB));
         t.ksi[1] = x1;
-        t.ksi[2] = fin(x2);
-        t.out[1] = c1 - x1;
-        t.out[2] = c2 - x1;
-        if (t.out[2] < 0) {
+        t.out[1] = left;
+        t.out[2] = leftB;
+        if (leftB < 0) {
             showM1(msg);
             t.notReachable = kTrue;
             return CaseEnd::Stop;
         }
-        t.out[3] = x1 + c3 - x2;
-        t.out[4] = x2 + t.in[4];
+        secondStepReversible(t, x1, t.tau);
         return CaseEnd::Complete;
     }
-    case 14: {
-        const double x1 = fin(c1 * U);
-        t.tau = dv(x1, c1 * k1 - x1 * k1);
-        writeOutlet(t, model, x1, secondExtent13(t, x1, t.tau, c1 * k1 - x1 * k1));
+    case 14:
+        t.tau = dv(x1, fin(k1 * left));
+        t.out[1] = left;
+        secondStepReversible(t, x1, t.tau);
         return CaseEnd::Complete;
-    }
     case 15: {
-        const double K = dv(k1, k2), s = k3 + k2;
-        t.out[1] = fin((1 - U) * c1);
-        const double x1 = c1 - t.out[1];
+        // the outlet of A as the residence time gives it (tau-given case)
+        // equals the given one: k1 k3 c(A) tau^2 + (k1 c(A) - (k2 + k3) x1 -
+        // k2 c_in(C)) tau - x1 = 0
+        t.out[1] = left;
         t.ksi[1] = x1;
-        const double a = k1 * c1 - x1 * k1 - K * c1 * s + K * x1 * s;
-        double p = 1, q = 0;
-        if (a != 0) {
-            p = -dv(c1 * K, a) + dv(K * x1, a) + dv(c3, a) + dv(s * x1, a * k2);
-            q = dv(x1, a * k2);
-        }
-        switch (tauFromQuadratic(p, q, a, t.tau)) {
+        switch (tauFromQuadratic(fin(k1 * k3 * left), fin(k1 * left - (k2 + k3) * x1 - k2 * c3), x1, t.tau)) {
         case TauRoot::NoRoot:
             t.error = kTrue;
             return CaseEnd::Complete;
@@ -152,24 +159,20 @@ CaseEnd uGivenEnzyme(int model, Tank& t, double U, plat::Messages& msg) {
         case TauRoot::Ok:
             break;
         }
-        const double x2 = fin(dv(x1, k2 * t.tau) - K * c1 + K * x1 + c3 + x1);
-        t.ksi[2] = x2;
-        t.out[3] = x1 + c3 - x2;
-        t.out[4] = x2 + t.in[4];
+        const double a = fin(t.tau * k1), c = fin(t.tau * k3);
+        const double cC = dv(fin(c3 * (1 + a) + a * c1), fin(1 + a + t.tau * k2 + c + a * c));
+        t.ksi[2] = fin(c * cC);
+        t.out[3] = cC;
+        t.out[4] = t.ksi[2] + t.in[4];
         return CaseEnd::Complete;
     }
     case 10: case 18: {
-        const double K = dv(k1, k2), s = k3 + k2;
-        const double x1 = fin(c1 * U);
+        // x1 = tau (k1 c(A) c(B) - k2 c(C)) with c(C) = (c_in(C) + x1) / (1 +
+        // tau k3): k1 k3 c(A) c(B) tau^2 + (k1 c(A) c(B) - k2 (c_in(C) + x1) -
+        // k3 x1) tau - x1 = 0
         t.ksi[1] = x1;
-        const double a = coefP(k1, c1, c2, x1) - coefP(s * K, c1, c2, x1);
-        const double b = coefP(K, c1, c2, x1) - c3 - dv(s * x1, k2);
-        double p = b, q = 0;
-        if (a != 0) {
-            p = dv(b, -a);
-            q = dv(x1, a * k2);
-        }
-        switch (tauFromQuadratic(p, q, a, t.tau)) {
+        const double rate = fin(k1 * left * (c2 - x1));
+        switch (tauFromQuadratic(fin(k3 * rate), fin(rate - k2 * (c3 + x1) - k3 * x1), x1, t.tau)) {
         case TauRoot::NoRoot:
             t.error = kTrue;
             return CaseEnd::Complete;
@@ -178,8 +181,13 @@ CaseEnd uGivenEnzyme(int model, Tank& t, double U, plat::Messages& msg) {
         case TauRoot::Ok:
             break;
         }
-        const double x2 = dv(x1, k2 * t.tau) - coefP(K, c1, c2, x1) + c3 + x1;
-        writeOutlet(t, model, x1, x2);
+        const double c = fin(t.tau * k3);
+        const double cC = dv(c3 + x1, 1 + c);
+        t.ksi[2] = fin(c * cC);
+        t.out[1] = left;
+        t.out[2] = c2 - x1;
+        t.out[3] = cC;
+        t.out[4] = t.ksi[2] + t.in[4];
         return CaseEnd::Complete;
     }
     default:

@@ -1,18 +1,45 @@
-// Residence time given, models with one reaction: a closed form, a quadratic
-// with a fixed choice of root, or (order n) a stepping search.
+// Residence time given, models with one reaction: a closed form, the steady
+// state of one mass-action reaction, or (order n) a stepping search.
 #include <cmath>
+#include <limits>
 
+#include "engine/batch_closed_form.h"
 #include "engine/checked_math.h"
+#include "engine/mass_action.h"
 #include "engine/steady_cases.h"
 
 namespace vel::steady {
 
 namespace {
 
+/** The root the search has narrowed to 1e-8, to the last digit: Newton's
+ *  method on the balance in the outlet a = c_in(A) - x, a + k1 tau a^n =
+ *  c_in(A), whose left side rises with a; every step stays inside the
+ *  bracket that the signs of the balance have left (halving it otherwise). */
+double polishOrderN(double cA, double kTau, double n, double x) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    double lo = 0, hi = cA;
+    double a = cA - x;
+    if (!(a > lo && a < hi)) a = cA / 2;
+    for (int i = 0; i < 200; ++i) {
+        const double p = fin(kTau * std::pow(a, n));
+        const double g = a + p - cA;
+        if (g == 0) break;
+        (g > 0 ? hi : lo) = a;
+        double next = a - g / (1 + n * p / a);
+        if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
+        const bool last = std::fabs(next - a) <= 2 * eps * a || next == lo || next == hi;
+        a = next;
+        if (last) break;
+    }
+    return cA - a;
+}
+
 /** Extent of model 20 (order n) from x = k1 tau (c_in(A) - x)^n: steps x up
  *  from 0 on the logarithmic balance and turns back with a tenth of the step
- *  at each change of sign. Sets the error flag when a trial leaves
- *  0 < x < c_in(A) or the pass limit runs out; returns the last x anyway. */
+ *  at each change of sign, then takes the root to the last digit. Sets the
+ *  error flag when a trial leaves 0 < x < c_in(A) or the pass limit runs out;
+ *  returns the last x anyway. */
 double searchOrderN(Tank& t) {
     const double cA = t.in[1];
     const double n = t.order;
@@ -39,118 +66,76 @@ double searchOrderN(Tank& t) {
         fOld = f;
     } while (std::fabs(h) >= 1e-8 && counter <= limit && t.error == kFalse);
     if (counter > limit) t.error = kTrue;
-    return x;
+    if (t.error != kFalse) return x;
+    return polishOrderN(cA, fin(t.k[1] * t.tau), n, x);
 }
 
 } // namespace
 
 CaseEnd tauGivenSingle(int model, Tank& t) {
-    const double cA = t.in[1], cB = t.in[2], cP = t.in[4], cQ = t.in[5];
+    const double cA = t.in[1], cP = t.in[4], cQ = t.in[5];
     const double tau = t.tau;
     const double k1 = t.k[1];
-    const double k2 = t.k[2];
-    double x = 0;
+    auto& c = t.out;
 
     switch (model) {
-    case 1:
-        x = fin(k1 * tau);
+    case 1: {
+        double x = fin(k1 * tau);
         if (x > cA) x = cA;
-        break;
-    case 2:
-        x = dv(cA * k1, k1 + dv(1, tau));
-        break;
-    case 8:
-        x = dv(tau * k1 * cA - tau * k2 * cP, tau * k1 + 1 + tau * k2);
-        break;
-    case 20:
-        x = searchOrderN(t);
-        break;
-    case 3: case 4: case 5: case 12: case 16: case 17: case 19: {
-        double lead = 1, p = 0, q = 0;
-        bool linear = false;
-        switch (model) {
-        case 3:
-            p = -cA - dv(1, 4 * k1 * tau);
-            q = cA * cA / 4;
-            break;
-        case 4:
-            p = -cA - cB - dv(1, k1 * tau);
-            q = cA * cB;
-            break;
-        case 5: case 16:
-            p = dv(1, k1 * tau) - cA + cP;
-            q = -cA * cP;
-            break;
-        case 12: {
-            const double b = -cA - cB - 4 * cP * dv(k2, k1) - dv(1, tau * k1);
-            const double c = cA * cB - cP * cP * dv(k2, k1);
-            const double a = 1 - dv(4 * k2, k1);
-            // k1 = 4 k2 leaves a linear balance, not a quadratic.
-            if (a == 0) {
-                x = dv(-c, b);
-                linear = true;
-            } else {
-                lead = a;
-                p = b;
-                q = c;
-            }
-            break;
-        }
-        case 17:
-            p = -cA - cB - dv(k2, k1) - dv(1, tau * k1);
-            q = cA * cB - cP * dv(k2, k1);
-            break;
-        case 19:
-            // Equal constants make the leading coefficient vanish; the
-            // three-coefficient roots take that limit without a division.
-            lead = k2 - k1;
-            p = (cA + cB) * k1 + dv(1, tau) + (cP + cQ) * k2;
-            q = cP * cQ * k2 - k1 * cA * cB;
-            break;
-        }
-        if (!linear) {
-            // x^2 + p x + q = 0; models 12 and 19 keep their leading
-            // coefficient, which nearly vanishes as their constants meet
-            const Roots r = lead == 1 ? solveQuadratic(fin(p), fin(q)) : solveQuadratic(lead, fin(p), fin(q));
-            if (!r.ok) {
-                t.error = kTrue;
-                return CaseEnd::Stop;
-            }
-            const double test = model == 3 ? 2 * r.x1 : r.x1;
-            x = test > cA ? r.x2 : r.x1;
-        }
-        break;
+        t.ksi[1] = t.reacted = x;
+        c[1] = cA - x;
+        c[4] = cP + x;
+        return CaseEnd::Complete;
     }
+    case 20: {
+        const double x = fin(searchOrderN(t));
+        t.ksi[1] = t.reacted = x;
+        c[1] = fin(cA - x);
+        c[4] = cP + x;
+        return CaseEnd::Complete;
+    }
+    case 5: case 16: {
+        // x = k1 tau (cA - x)(cP + x). The extent from the root next to 0 of
+        // x^2 + p x + q, q = -cA cP; what is left of A from its own
+        // quadratic z^2 - (S + r) z + r cA = 0 (r = 1/(k1 tau), S = cA + cP),
+        // whose discriminant (S - r)^2 + 4 r cP is a sum: both keep their
+        // digits when A burns nearly away or hardly starts.
+        const double r = dv(1, k1 * tau);
+        const double p = fin(r - cA + cP);
+        const double q = -cA * cP;
+        const double d = fin(p * p / 4 - q);
+        if (!(d > 0)) {
+            t.error = kTrue;
+            return CaseEnd::Stop;
+        }
+        const double w = std::sqrt(d);
+        const double x = fin(p > 0 ? -q / (p / 2 + w) : -p / 2 + w);
+        const double sum = cA + cP;
+        const double zd = std::sqrt(fin((sum - r) * (sum - r) + 4 * r * cP));
+        t.ksi[1] = t.reacted = x;
+        c[1] = dv(2 * r * cA, sum + r + zd);
+        c[4] = cP + x;
+        c[5] = cQ + x;
+        return CaseEnd::Complete;
+    }
+    case 2: case 3: case 4: case 8: case 12: case 17: case 19:
+        break;
     default:
         return CaseEnd::Stop;
     }
 
-    x = fin(x);
-    t.ksi[1] = x;
-    auto& c = t.out;
-    c[1] = fin(model == 3 ? cA - 2 * x : cA - x);
-    switch (model) {
-    case 4: case 17:
-        c[2] = cB - x;
-        c[4] = cP + x;
-        break;
-    case 5: case 16:
-        c[4] = cP + x;
-        c[5] = cQ + x;
-        break;
-    case 12:
-        c[2] = cB - x;
-        c[4] = cP + 2 * x;
-        break;
-    case 19:
-        c[2] = cB - x;
-        c[4] = cP + x;
-        c[5] = cQ + x;
-        break;
-    default:  // 1, 2, 3, 8, 20
-        c[4] = cP + x;
-        break;
+    // One reaction of mass action: its steady state with every falling
+    // concentration from its own quadratic (no feed minus extent).
+    const MassActionReaction reaction = ModelReaction(model, k1, t.k[2]);
+    const MassActionBalance b(reaction, t.in, dv(1, tau));
+    if (!(b.Disc() > 0)) {
+        t.error = kTrue;
+        return CaseEnd::Stop;
     }
+    t.ksi[1] = fin(b.RestExtent());
+    t.reacted = -reaction.nu[1] * t.ksi[1];
+    for (int s : ClosedFormSlots(model))
+        c[static_cast<std::size_t>(s)] = fin(b.RestConc(s));
     if ((model == 3 || model == 4 || model == 12 || model == 19) && c[1] < 0) t.error = kTrue;
     return CaseEnd::Complete;
 }

@@ -1,6 +1,5 @@
 #include "engine/steady_state.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/ratelaws.h"
@@ -9,34 +8,6 @@
 namespace vel {
 
 namespace steady {
-
-Roots solveQuadratic(double lead, double lin, double cst) {
-    Roots r;
-    const double disc = fin(lin * lin - 4 * lead * cst);
-    if (!(disc > 0)) return r;
-    // The root of larger size from the sum of like signs, the other from the
-    // product of the roots: neither subtracts nearly equal numbers. A leading
-    // coefficient of 0 sends the first to infinity, the limit of the root
-    // that leaves as the constants meet.
-    const double s = -(lin + std::copysign(std::sqrt(disc), lin)) / 2;
-    const double a = s / lead;
-    const double b = cst / s;
-    r.ok = true;
-    r.x1 = std::max(a, b);
-    r.x2 = std::min(a, b);
-    return r;
-}
-
-Roots solveQuadratic(double p, double q) {
-    Roots r;
-    const double d = fin(p * p / 4 - q);
-    if (!(d > 0)) return r;
-    const double w = std::sqrt(d);
-    r.ok = true;
-    r.x1 = -p / 2 + w;
-    r.x2 = -p / 2 - w;
-    return r;
-}
 
 void showM1(plat::Messages& msg) {
     msg.msgBox(std::string(kMsgBNichtAusreichend) + "\r\n" + kMsgTestTau, plat::Critical, kTitelNichtMoeglich);
@@ -122,7 +93,8 @@ CaseEnd generalUGiven(const Workspace& ws, int model, Tank& t, double U, plat::M
         t.tau = 0;
         return CaseEnd::Stop;
     }
-    t.tau = dv(in[1] - c[1], -r[1]);
+    // what has reacted as given, not the feed less what is left
+    t.tau = dv(fin(in[1] * U), -r[1]);
     return CaseEnd::Complete;
 }
 
@@ -180,7 +152,7 @@ void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t 
 
     Tank t{in, c, ksi, ws.kConst, ws.nOrdnung, UA, tau, false, notReachable, error};
     if (!solveTauGiven(model, t)) return;
-    UA = dv(in[1] - c[1], in[1]);
+    UA = conversionOf(t);
 }
 
 } // namespace steady
@@ -230,7 +202,7 @@ void cascadeStage(Workspace& ws, const Array2D<double>& inlets, std::array<doubl
 
     Tank t{in, out, ksi, ws.kConst, ws.nOrdnung, stageU, tau, true, notReachable, error};
     if (!solveTauGiven(model, t)) return;
-    stageU = dv(in[1] - out[1], in[1]);
+    stageU = conversionOf(t);
     U[n] = dv(cA0 - out[1], cA0);
     if (model == 20 && stageU > 1) error = kTrue;
 }

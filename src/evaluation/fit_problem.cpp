@@ -97,6 +97,35 @@ double KineticFitProblem::sumOfSquares(FitVector& p) {
     return FitProblem::sumOfSquares(p);
 }
 
+void KineticFitProblem::residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) {
+    if (isTemperatureMode()) {
+        FitProblem::residualTerms(p, terms, point);
+        return;
+    }
+    terms.clear();
+    point.clear();
+    SimulatedScope scope(fqsAktiv_);
+    applyParameters(p);
+    if (ws_.NumModell != 0) simulate(p);
+    for (int i = 1; i <= pointCount(); ++i) {
+        const MessPunkt& pt = ws_.ExpData[i];
+        if (pt.exclude != 0) continue;
+        SpeciesArray c{};
+        int16_t err = 0;
+        bool evaluated = false;
+        for (int j = 1; j <= 5; ++j) {
+            if (!species_[j]) continue;
+            if (!evaluated) {
+                engine_.calcConcAtTime(ws_, ws_.ModelNr, pt.t, c, err);
+                evaluated = true;
+            }
+            if (err != 0) break; // as in the residual: a point without model values adds nothing
+            terms.push_back(fin(c[j] - pt.c[j]));
+            point.push_back(i);
+        }
+    }
+}
+
 double KineticFitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) {
     if (ws_.AuswModus == 6 && ws_.kTGesetz == 1) {
         const MessPunkt& pt = ws_.ExpData[i];

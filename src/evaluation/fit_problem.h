@@ -52,6 +52,9 @@ public:
     double residual(int i, FitVector& p) override;
     double sumOfSquares(FitVector& p) override;
     double derivatives(int n, int i, FitVector& p, FitVector& D) override;
+    /** The deviations of the ticked species, one term each, in the
+     *  concentration modes; the residual itself in the temperature modes. */
+    void residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) override;
     /** For the numerically integrated models one simulation per column of
      *  the Jacobian; the same numbers as simulating for every residual. */
     void derivativeRows(int n, FitVector& p, const RowSink& row) override;

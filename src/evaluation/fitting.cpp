@@ -171,12 +171,30 @@ std::string FitParameterName(const Workspace& ws, int j) {
     return "k" + std::to_string(j);
 }
 
-std::string FitFailureText(const Workspace& ws, FitOutcome outcome, const std::optional<FitVector>& betterStart,
+std::string FitFailureText(const Workspace& ws, const FitRun& run, const std::optional<FitVector>& betterStart,
                            char decimalSep) {
     // One sentence a line: the message box wraps them to its width.
     const std::string& nl = ws.CrLf;
+    const FitOutcome outcome = run.outcome;
     std::string t = "Das Fitting hat kein Ergebnis gefunden." + nl;
     switch (outcome) {
+    case FitOutcome::AtBound: {
+        const FitSettings bounds = FitSettings::forMode(ws.AuswModus, {});
+        for (std::size_t j = 1; j <= 3; ++j) {
+            const int state = run.state[j];
+            if (state != kParAtUpper && state != kParAtLower) continue;
+            const bool upper = state == kParAtUpper;
+            t += "Der Parameter " + FitParameterName(ws, static_cast<int>(j)) + " endete an der " +
+                 (upper ? "oberen" : "unteren") + " Grenze seines Bereichs (" +
+                 num::systemText(upper ? bounds.upper[j] : bounds.lower[j], decimalSep) +
+                 ") und ist damit nicht gefittet." + nl;
+        }
+        break;
+    }
+    case FitOutcome::StoppedShort:
+        t += "Das Fitting hat vor dem Minimum angehalten: Eine Änderung eines Parameters in seiner letzten "
+             "angezeigten Stelle verkleinert die Summe der Fehlerquadrate noch." + nl;
+        break;
     case FitOutcome::NotMoved:
         t += "Die Parameter wurden nicht verändert: Bei diesen Startwerten hängen die Modellwerte praktisch nicht von "
              "ihnen ab." + nl;
@@ -202,7 +220,8 @@ std::string FitFailureText(const Workspace& ws, FitOutcome outcome, const std::o
         t += "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die Messwerte "
              "annähern)." + nl;
     }
-    if (outcome == FitOutcome::NoStdErrors) t += "- Wählen Sie ein anderes kinetisches Modell." + nl;
+    if (outcome == FitOutcome::NoStdErrors || (outcome == FitOutcome::AtBound && !betterStart))
+        t += "- Wählen Sie ein anderes kinetisches Modell." + nl;
     return t;
 }
 

@@ -78,10 +78,11 @@ std::string StdDevText(double se, char decimalSep);
 std::string FitParameterName(const Workspace& ws, int j);
 
 /** The message of an automatic fit that ended without a result (any outcome
- *  but Fitted and RunError): what went wrong, that the start values stay,
- *  and the start from which the fit succeeds, or how to find one. Lines
- *  joined by CrLf; numbers with the system's separator. */
-std::string FitFailureText(const Workspace& ws, FitOutcome outcome, const std::optional<FitVector>& betterStart,
+ *  but Fitted and RunError): what went wrong (for a parameter that ended at
+ *  a bound, which one and where, from the states of `run`), that the start
+ *  values stay, and the start from which the fit succeeds, or how to find
+ *  one. Lines joined by CrLf; numbers with the system's separator. */
+std::string FitFailureText(const Workspace& ws, const FitRun& run, const std::optional<FitVector>& betterStart,
                            char decimalSep);
 
 /** The parameter line of the chart below its header (lines joined by CrLf). */

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "evaluation/kinked_model.h"
 #include "evaluation/packed_cholesky.h"
 #include "shared/run_error.h"
 
@@ -22,6 +23,12 @@ constexpr double kTestOffset = 10.0;       // convergence test: p + 10 = X + 10
 constexpr double kProbeStep = 1.7320508e-7; // 10·sqrt(eps)
 constexpr double kNoError = -9999.0;
 constexpr double kStationaryStep = 1e-3;    // undamped step of a minimum, relative to the parameter
+
+// Going on until the last shown digits hold
+constexpr int kSearchRounds = 8;        // kinked-model steps, each followed by a search along each parameter
+constexpr double kFirstRadius = 1e-3;   // first trust region, relative to the parameters
+constexpr double kLastRadius = 1.0 / 16; // the last, in units of the last shown digit
+constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
 
 /** Boxes of a trial fit go nowhere. */
 class QuietMessages : public plat::Messages {
@@ -44,6 +51,13 @@ bool sameAfterOffset(double a, double b) {
     volatile double x = a + kTestOffset;
     volatile double y = b + kTestOffset;
     return x == y;
+}
+
+/** One unit of the last of the seven significant digits a parameter shows. */
+double lastShownDigit(double v) {
+    const double a = std::fabs(v);
+    if (!(a > 0.0) || !std::isfinite(a)) return std::numeric_limits<double>::min();
+    return powerOfTen(static_cast<int>(std::floor(std::log10(a))) - 6);
 }
 
 } // namespace
@@ -72,6 +86,16 @@ double FitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) {
     return r;
 }
 
+void FitProblem::residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) {
+    terms.clear();
+    point.clear();
+    const int m = pointCount();
+    for (int i = 1; i <= m; ++i) {
+        terms.push_back(residual(i, p));
+        point.push_back(i);
+    }
+}
+
 void FitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
     FitVector D{};
     const int m = pointCount();
@@ -92,142 +116,123 @@ FitSettings FitSettings::forMode(int auswModus, const std::array<int16_t, 4>& pa
     return s;
 }
 
-FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
-                            FitProblem& problem, const FitSettings& settings,
-                            plat::Messages& messages) {
-    FitRun run;
-    fehler = 0;
-    for (int i = 1; i <= n; ++i) se[i] = kNoError;
+namespace {
 
-    const int nn2 = n * (n + 1) / 2;
-    const int evalLimit = settings.evaluationsPerParameter * n;
-    const FitVector& lower = settings.lower;
-    const FitVector& upper = settings.upper;
-    std::array<int, 4>& state = run.state;
-    for (int i = 1; i <= 3; ++i) state[i] = settings.fixed[i] != 0 ? kParMasked : kParFree;
+/** One fit: the bounds table, counters and matrices of the iteration, which
+ *  runs once as the method has it; where it converged (or a limit ended it),
+ *  the search goes on from there until the last shown digits hold. */
+class NashFit {
+public:
+    enum class End { Converged, Limit };
 
-    PackedMatrix a{};
-    PackedMatrix c{};
-    FitVector X{}, delta{}, v{};
-    int& ifn = run.evaluations;
-    int& igrad = run.jacobians;
+    NashFit(int n, FitProblem& problem, const FitSettings& settings, FitRun& run)
+        : n_(n), nn2_(n * (n + 1) / 2), problem_(problem), settings_(settings), run_(run),
+          lower_(settings.lower), upper_(settings.upper), state_(run.state), evals_(&run.evaluations),
+          evalLimit_(settings.evaluationsPerParameter * n) {}
 
-    auto evaluate = [&](FitVector& q) {
-        ++ifn;
-        return fin(problem.sumOfSquares(q));
-    };
-
-    try {
-        int nMasked = n;
-        for (int i = 1; i <= n; ++i) {
-            if (state[i] != kParMasked) {
-                state[i] = kParFree;
+    /** Step 2: p into its bounds, with the states; returns the number of
+     *  parameters not masked. */
+    int applyBounds(FitVector& p) {
+        for (int i = 1; i <= 3; ++i) state_[i] = settings_.fixed[i] != 0 ? kParMasked : kParFree;
+        int nMasked = n_;
+        for (int i = 1; i <= n_; ++i) {
+            if (state_[i] != kParMasked) {
+                state_[i] = kParFree;
                 --nMasked;
-                if (p[i] < lower[i]) {
-                    p[i] = lower[i];
-                    state[i] = kParAtLower;
+                if (p[i] < lower_[i]) {
+                    p[i] = lower_[i];
+                    state_[i] = kParAtLower;
                 }
-                if (p[i] > upper[i]) {
-                    p[i] = upper[i];
-                    state[i] = kParAtUpper;
+                if (p[i] > upper_[i]) {
+                    p[i] = upper_[i];
+                    state_[i] = kParAtUpper;
                 }
             }
-            X[i] = p[i];
+            X_[i] = p[i];
         }
-        const int nFree = n - nMasked;
+        nFree_ = n_ - nMasked;
+        return nFree_;
+    }
 
+    double evaluate(FitVector& q) {
+        ++*evals_;
+        return fin(problem_.sumOfSquares(q));
+    }
+    bool overLimit() const { return *evals_ > evalLimit_; }
+
+    /** Steps 4 to 16 from p with S = S(p): Jacobians and damped steps until no
+     *  fitted parameter moves (Converged: X and S0 the point and its S, c and v
+     *  its JᵀJ and Jᵀr), or until a limit (Limit: p and S as the method leaves
+     *  them, lastAccepted() the last point it accepted). */
+    End iterate(FitVector& p, double& S, int& jacobians) {
         double lambda = kLambdaStart;
-        double S = evaluate(p);
-        run.startS = S;
-        run.endS = S;
-        // A limit ends the fit with p as it stands: a result only when its S
-        // is below the start's.
-        auto limitReached = [&] {
-            fehler = -1;
-            run.endS = S;
-            run.outcome = S < run.startS ? FitOutcome::Fitted : FitOutcome::NotImproved;
-            return run;
-        };
-        if (ifn > evalLimit) return limitReached();
-        double S0 = S;
-
+        accepted_ = p;
+        acceptedS_ = S;
         for (;;) { // one Jacobian per pass
             lambda *= kDecrease;
-            S0 = S;
-            std::fill(a.begin(), a.end(), 0.0);
-            std::fill(v.begin(), v.end(), 0.0);
-            problem.derivativeRows(n, p, [&](double r, const FitVector& D) {
-                for (int k = 1; k <= n; ++k) {
-                    v[k] = fin(v[k] + r * D[k]);
-                    for (int l = 1; l <= k; ++l) {
-                        const int q = packedIndex(k, l);
-                        a[q] = fin(a[q] + D[l] * D[k]);
-                    }
-                }
-            });
-            ++igrad;
-            if (igrad > settings.jacobianLimit) return limitReached();
-            std::copy(a.begin(), a.begin() + nn2 + 1, c.begin());
-            X = p;
+            S0_ = S;
+            normalEquations(p);
+            ++jacobians;
+            if (jacobians > settings_.jacobianLimit) return End::Limit;
+            std::copy(a_.begin(), a_.begin() + nn2_ + 1, c_.begin());
+            X_ = p;
 
             // A held parameter is released when the step would take it inward.
-            for (int i = 1; i <= n; ++i) {
-                if (state[i] < 0) {
-                    if ((state[i] + 1.5) * v[i] > 0.0)
-                        state[i] = kParFree;
+            for (int i = 1; i <= n_; ++i) {
+                if (state_[i] < 0) {
+                    if ((state_[i] + 1.5) * v_[i] > 0.0)
+                        state_[i] = kParFree;
                     else
-                        v[i] = 0.0;
+                        v_[i] = 0.0;
                 }
             }
 
-            bool accepted = false;
-            while (!accepted) { // damped steps with this Jacobian
-                for (int j = 1; j <= n; ++j) {
+            for (bool accepted = false; !accepted;) { // damped steps with this Jacobian
+                for (int j = 1; j <= n_; ++j) {
                     const int q = j * (j + 1) / 2;
-                    a[q] = fin(c[q] * (1.0 + lambda) + lambda * kPhi);
-                    for (int k = 1; k < j; ++k) a[packedIndex(j, k)] = c[packedIndex(j, k)];
-                    delta[j] = -v[j];
+                    a_[q] = fin(c_[q] * (1.0 + lambda) + lambda * kPhi);
+                    for (int k = 1; k < j; ++k) a_[packedIndex(j, k)] = c_[packedIndex(j, k)];
+                    delta_[j] = -v_[j];
                 }
-                bool reject = CholeskyDecompPacked(n, a, state);
+                bool reject = CholeskyDecompPacked(n_, a_, state_);
                 if (!reject) {
-                    CholeskyBackSolve(n, state, a, delta);
+                    CholeskyBackSolve(n_, state_, a_, delta_);
                     double g = 0.0;
-                    for (int i = 1; i <= n; ++i) {
-                        if (state[i] != kParFree) delta[i] = 0.0;
-                        g += delta[i] * v[i];
+                    for (int i = 1; i <= n_; ++i) {
+                        if (state_[i] != kParFree) delta_[i] = 0.0;
+                        g += delta_[i] * v_[i];
                     }
                     reject = g > 0.0;
                 }
                 if (!reject) {
                     // Shorten the step so that no parameter crosses a bound.
                     double s = 1.0;
-                    for (int i = 1; i <= n; ++i) {
-                        if (delta[i] == 0.0) continue;
-                        const double t = delta[i] > 0.0 ? (upper[i] - X[i]) / delta[i]
-                                                        : (lower[i] - X[i]) / delta[i];
+                    for (int i = 1; i <= n_; ++i) {
+                        if (delta_[i] == 0.0) continue;
+                        const double t = delta_[i] > 0.0 ? (upper_[i] - X_[i]) / delta_[i]
+                                                         : (lower_[i] - X_[i]) / delta_[i];
                         s = std::min(s, t);
                     }
                     int count = 0;
-                    for (int i = 1; i <= n; ++i) {
-                        if (state[i] == kParMasked) continue;
-                        p[i] = X[i] + s * delta[i];
-                        if (sameAfterOffset(p[i], X[i])) {
-                            p[i] = X[i];
+                    for (int i = 1; i <= n_; ++i) {
+                        if (state_[i] == kParMasked) continue;
+                        p[i] = X_[i] + s * delta_[i];
+                        if (sameAfterOffset(p[i], X_[i])) {
+                            p[i] = X_[i];
                             ++count;
                         }
                     }
-                    if (count == nFree) {
-                        run.converged = true;
-                        break;
-                    }
+                    if (count == nFree_) return End::Converged;
                     S = evaluate(p);
-                    if (ifn > evalLimit) return limitReached();
-                    if (S < S0) {
-                        ++run.steps;
-                        for (int i = 1; i <= n; ++i) {
-                            if (state[i] <= 0) continue;
-                            if (p[i] - lower[i] <= (std::fabs(lower[i]) + kEps) * kEps) state[i] = kParAtLower;
-                            if (upper[i] - p[i] <= (std::fabs(upper[i]) + kEps) * kEps) state[i] = kParAtUpper;
+                    if (overLimit()) return End::Limit;
+                    if (S < S0_) {
+                        ++run_.steps;
+                        accepted_ = p;
+                        acceptedS_ = S;
+                        for (int i = 1; i <= n_; ++i) {
+                            if (state_[i] <= 0) continue;
+                            if (p[i] - lower_[i] <= (std::fabs(lower_[i]) + kEps) * kEps) state_[i] = kParAtLower;
+                            if (upper_[i] - p[i] <= (std::fabs(upper_[i]) + kEps) * kEps) state_[i] = kParAtUpper;
                         }
                         accepted = true;
                         continue;
@@ -236,21 +241,30 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                 lambda = fin(lambda * kIncrease);
                 if (!(lambda > 0.0)) lambda = kEps;
             }
-            if (run.converged) break;
         }
+    }
 
-        // Standard errors from the undamped JᵀJ of the last Jacobian; only the
-        // points that enter S count as observations.
-        std::copy(c.begin(), c.begin() + nn2 + 1, a.begin());
-        const int active = problem.activePointCount();
-        const bool singular = CholeskyDecompPacked(n, a, state);
-        if (active > nFree && !singular) {
-            const double sigma2 = S0 / (active - nFree);
-            for (int w = 1; w <= n; ++w) {
-                std::fill(delta.begin(), delta.end(), 0.0);
-                delta[w] = 1.0;
-                CholeskyBackSolve(n, state, a, delta);
-                const double arg = fin(std::fabs(sigma2) * delta[w]);
+    /** The last point the iteration accepted (or its start), with its S. */
+    const FitVector& lastAccepted(double& S) const {
+        S = acceptedS_;
+        return accepted_;
+    }
+
+    /** Step 17: standard errors from the undamped JᵀJ of the last Jacobian;
+     *  only the points that enter S count as observations. Then whether the
+     *  undamped step from X is negligible (stationary()). */
+    void standardErrors(FitVector& se) {
+        for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+        std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
+        const int active = problem_.activePointCount();
+        const bool singular = CholeskyDecompPacked(n_, a_, state_);
+        if (active > nFree_ && !singular) {
+            const double sigma2 = S0_ / (active - nFree_);
+            for (int w = 1; w <= n_; ++w) {
+                std::fill(delta_.begin(), delta_.end(), 0.0);
+                delta_[w] = 1.0;
+                CholeskyBackSolve(n_, state_, a_, delta_);
+                const double arg = fin(std::fabs(sigma2) * delta_[w]);
                 if (arg < 0.0) raise(RunErrorCode::InvalidCall);
                 se[w] = std::sqrt(arg);
             }
@@ -259,45 +273,326 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         // is a minimum: the undamped step from there must be negligible. Where
         // the damping alone kept the step short, or no step can be solved for,
         // the model does not respond to the parameters there.
-        bool stationary = !singular;
-        if (stationary) {
-            for (int i = 1; i <= n; ++i) delta[i] = -v[i];
-            CholeskyBackSolve(n, state, a, delta);
-            for (int i = 1; i <= n; ++i)
-                if (state[i] == kParFree && !(std::fabs(delta[i]) <= kStationaryStep * std::max(std::fabs(X[i]), lower[i])))
-                    stationary = false;
+        stationary_ = !singular;
+        if (stationary_) {
+            for (int i = 1; i <= n_; ++i) delta_[i] = -v_[i];
+            CholeskyBackSolve(n_, state_, a_, delta_);
+            for (int i = 1; i <= n_; ++i)
+                if (state_[i] == kParFree &&
+                    !(std::fabs(delta_[i]) <= kStationaryStep * std::max(std::fabs(X_[i]), lower_[i])))
+                    stationary_ = false;
         }
-        double endS = S0;
+    }
+    bool stationary() const { return stationary_; }
 
-        // Final probe on both sides of each fitted parameter. The iteration
-        // has converged: running out of evaluations here only ends the probing.
+    /** Step 18: a probe on both sides of each fitted parameter. The iteration
+     *  has converged: running out of evaluations here only ends the probing.
+     *  p becomes X as the probes left it; returns its S. */
+    double probe(FitVector& p) {
+        double endS = S0_;
         bool probing = true;
-        for (int k = 1; k <= n && probing; ++k) {
-            if (state[k] == kParMasked) continue;
-            const double h = kProbeStep * (std::fabs(X[k]) + kProbeStep);
+        for (int k = 1; k <= n_ && probing; ++k) {
+            if (state_[k] == kParMasked) continue;
+            const double h = kProbeStep * (std::fabs(X_[k]) + kProbeStep);
             for (double sign : {-1.0, 1.0}) {
-                p[k] = X[k] + sign * h;
-                const bool inside = sign < 0 ? p[k] >= lower[k] : p[k] <= upper[k];
+                p[k] = X_[k] + sign * h;
+                const bool inside = sign < 0 ? p[k] >= lower_[k] : p[k] <= upper_[k];
                 if (!inside) continue;
-                S = evaluate(p);
-                if (ifn > evalLimit) {
+                const double S = evaluate(p);
+                if (overLimit()) {
                     probing = false;
                     break;
                 }
-                if (S < S0) {
-                    X[k] = p[k];
+                if (S < S0_) {
+                    X_[k] = p[k];
                     endS = S;
                 }
             }
-            p[k] = X[k];
+            p[k] = X_[k];
         }
+        return endS;
+    }
 
+    /** Goes on from p (S = S(p)) until no change of a fitted parameter by one
+     *  unit of its last shown digit lowers S: steps on the model that keeps the
+     *  kinks of S, then a search along each parameter, until neither moves p.
+     *  `seAtP` says whether se belong to p already; if not, or once p has
+     *  moved, they come from a Jacobian at p. False when the rounds or the
+     *  evaluations ran out first; p and S are then the lowest point found and
+     *  se are not computed. */
+    bool continueToMinimum(FitVector& p, double& S, FitVector& se, bool seAtP) {
+        evals_ = &run_.searchEvaluations;
+        evalLimit_ = settings_.searchEvaluationsPerParameter * n_;
+        for (int round = 0; round < kSearchRounds && !overLimit(); ++round) {
+            FitVector q = p;
+            double Sq = S;
+            const bool stepped = kinkedSteps(q, Sq);
+            if (clearlyLower(Sq, S)) { // also a move within the last shown digit
+                p = q;
+                S = Sq;
+                ++run_.steps;
+                seAtP = false;
+            }
+            if (!stepped) {
+                if (!alongEachParameter(p, S, q, Sq)) {
+                    if (overLimit()) break;
+                    if (!seAtP) {
+                        S0_ = S;
+                        normalEquations(p);
+                        std::copy(a_.begin(), a_.begin() + nn2_ + 1, c_.begin());
+                        X_ = p;
+                        standardErrors(se);
+                    }
+                    return true;
+                }
+                p = q;
+                S = Sq;
+                ++run_.steps;
+                seAtP = false;
+            }
+            // a parameter taken off its bound is free again
+            for (int j = 1; j <= n_; ++j)
+                if (state_[j] < 0 && p[j] > lower_[j] && p[j] < upper_[j]) state_[j] = kParFree;
+        }
+        for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+        return false;
+    }
+
+    /** A fitted parameter that ended at a bound, or shows its value, was not
+     *  fitted: it is marked as held there. True when there is one. */
+    bool markBounds(const FitVector& p) {
+        bool any = false;
+        for (int i = 1; i <= n_; ++i) {
+            if (state_[i] == kParMasked) continue;
+            if (state_[i] == kParFree && static_cast<float>(p[i]) == static_cast<float>(lower_[i]))
+                state_[i] = kParAtLower;
+            if (state_[i] == kParFree && static_cast<float>(p[i]) == static_cast<float>(upper_[i]))
+                state_[i] = kParAtUpper;
+            any = any || state_[i] < 0;
+        }
+        return any;
+    }
+
+private:
+    /** Step 5: JᵀJ into a and Jᵀr into v at p. */
+    void normalEquations(FitVector& p) {
+        std::fill(a_.begin(), a_.end(), 0.0);
+        std::fill(v_.begin(), v_.end(), 0.0);
+        problem_.derivativeRows(n_, p, [&](double r, const FitVector& D) {
+            for (int k = 1; k <= n_; ++k) {
+                v_[k] = fin(v_[k] + r * D[k]);
+                for (int l = 1; l <= k; ++l) {
+                    const int q = packedIndex(k, l);
+                    a_[q] = fin(a_[q] + D[l] * D[k]);
+                }
+            }
+        });
+    }
+
+    /** S at q for the search, where a point whose S cannot be computed is no better. */
+    double trial(FitVector& q) {
+        try {
+            return evaluate(q);
+        } catch (const RunError&) {
+            return std::numeric_limits<double>::infinity();
+        }
+    }
+
+    /** b is below a by more than the rounding of a sum of m squares. */
+    bool clearlyLower(double b, double a) const {
+        return b < a - kRoundingOfS * std::sqrt(problem_.pointCount() * std::fabs(a));
+    }
+
+    bool movesAShownDigit(const FitVector& p, const FitVector& q) const {
+        for (int j = 1; j <= n_; ++j)
+            if (state_[j] != kParMasked && std::fabs(q[j] - p[j]) > 0.5 * lastShownDigit(p[j])) return true;
+        return false;
+    }
+
+    /** From p along each fitted parameter in turn: where a change by one unit
+     *  of its last shown digit lowers S clearly, the change doubles while S
+     *  keeps falling. q and Sq become the point reached; true when it is lower. */
+    bool alongEachParameter(const FitVector& p, double S, FitVector& q, double& Sq) {
+        q = p;
+        Sq = S;
+        for (int j = 1; j <= n_; ++j) {
+            if (state_[j] == kParMasked) continue;
+            const double unit = lastShownDigit(q[j]);
+            for (double sign : {-1.0, 1.0}) {
+                bool lowered = false;
+                for (double step = unit;; step *= 2.0) {
+                    FitVector r = q;
+                    r[j] = std::clamp(q[j] + sign * step, lower_[j], upper_[j]);
+                    if (r[j] == q[j]) break;
+                    const double Sr = trial(r);
+                    if (overLimit() || !clearlyLower(Sr, Sq)) break;
+                    q = r;
+                    Sq = Sr;
+                    lowered = true;
+                }
+                if (lowered) break;
+            }
+        }
+        return Sq < S;
+    }
+
+    /** The terms of the residuals at q and their slopes by each fitted
+     *  parameter, relative to `scale` (forward differences, as the Jacobian).
+     *  False when a term came or went between the two. */
+    bool kinkedModelAt(FitVector& q, const std::array<int, 3>& idx, const FitVector& scale, KinkedModel& model) {
+        problem_.residualTerms(q, model.terms, model.point);
+        ++*evals_;
+        model.slopes.assign(model.terms.size(), ModelStep{});
+        std::vector<double> shifted;
+        std::vector<int> point;
+        for (int c = 0; c < model.parameters; ++c) {
+            const auto cc = static_cast<std::size_t>(c);
+            const int j = idx[cc];
+            FitVector r = q;
+            const double h = derivativeStep(q[j]);
+            r[j] = q[j] + h;
+            problem_.residualTerms(r, shifted, point);
+            ++*evals_;
+            if (shifted.size() != model.terms.size()) return false;
+            for (std::size_t k = 0; k < shifted.size(); ++k)
+                model.slopes[k][cc] = fin((shifted[k] - model.terms[k]) / h * scale[cc]);
+        }
+        return true;
+    }
+
+    /** Trust-region steps on the model that linearises each term of the
+     *  residuals but keeps its absolute value: where the damped steps stall
+     *  at a kink of S, its minimum lies on the kink, and the steps follow it.
+     *  From q with S = Sq until the region is below a sixteenth of the last
+     *  shown digits; q and Sq become the point reached. True when that moved a
+     *  shown digit and lowered S clearly. */
+    bool kinkedSteps(FitVector& q, double& Sq) {
+        std::array<int, 3> idx{};
+        KinkedModel model;
+        for (int j = 1; j <= n_; ++j)
+            if (state_[j] != kParMasked) idx[static_cast<std::size_t>(model.parameters++)] = j;
+        if (model.parameters == 0) return false;
+        const FitVector start = q;
+        const double startS = Sq;
+        double radius = kFirstRadius;
+        FitVector scale{};
+        bool fresh = false; // the model belongs to q
+        while (!overLimit()) {
+            bool small = true;
+            for (int c = 0; c < model.parameters; ++c) {
+                const int j = idx[static_cast<std::size_t>(c)];
+                small = small && radius * std::max(std::fabs(q[j]), lower_[j]) < kLastRadius * lastShownDigit(q[j]);
+            }
+            if (small) break;
+            if (!fresh) {
+                for (int c = 0; c < model.parameters; ++c) {
+                    const int j = idx[static_cast<std::size_t>(c)];
+                    scale[c] = std::max(std::fabs(q[j]), lower_[j]);
+                }
+                if (!kinkedModelAt(q, idx, scale, model)) break;
+                fresh = true;
+            }
+            // the trust region, inside the bounds
+            ModelStep lo{}, hi{};
+            for (int c = 0; c < model.parameters; ++c) {
+                const auto cc = static_cast<std::size_t>(c);
+                const int j = idx[cc];
+                lo[cc] = std::max(-radius, (lower_[j] - q[j]) / scale[c]);
+                hi[cc] = std::min(radius, (upper_[j] - q[j]) / scale[c]);
+            }
+            double predicted = 0.0;
+            const ModelStep z = model.minimum(lo, hi, predicted);
+            // Nothing lower found on the model: its minimum over a region is
+            // found to a small part of the region's size, so look closer.
+            if (!clearlyLower(predicted, Sq)) {
+                radius /= 4.0;
+                continue;
+            }
+            FitVector r = q;
+            bool atEdge = false;
+            for (int c = 0; c < model.parameters; ++c) {
+                const auto cc = static_cast<std::size_t>(c);
+                const int j = idx[cc];
+                r[j] = std::clamp(q[j] + z[cc] * scale[c], lower_[j], upper_[j]);
+                atEdge = atEdge || std::fabs(z[cc]) >= 0.9 * radius;
+            }
+            const double Sr = trial(r);
+            if (overLimit()) break;
+            const double ratio = (Sq - Sr) / (Sq - predicted);
+            if (clearlyLower(Sr, Sq) && ratio > 0.1) {
+                q = r;
+                Sq = Sr;
+                fresh = false;
+                if (ratio > 0.75 && atEdge) radius *= 2.0;
+            } else {
+                radius /= 4.0;
+            }
+        }
+        return clearlyLower(Sq, startS) && movesAShownDigit(start, q);
+    }
+
+    int n_, nn2_;
+    int nFree_ = 0;
+    FitProblem& problem_;
+    const FitSettings& settings_;
+    FitRun& run_;
+    const FitVector& lower_;
+    const FitVector& upper_;
+    std::array<int, 4>& state_;
+    int* evals_;    // the counter the limit applies to: the iteration's, then the search's
+    int evalLimit_;
+    PackedMatrix a_{}, c_{};
+    FitVector X_{}, delta_{}, v_{};
+    double S0_ = 0.0;
+    bool stationary_ = false;
+    FitVector accepted_{};
+    double acceptedS_ = 0.0;
+};
+
+} // namespace
+
+FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
+                            FitProblem& problem, const FitSettings& settings,
+                            plat::Messages& messages) {
+    FitRun run;
+    fehler = 0;
+    for (int i = 1; i <= n; ++i) se[i] = kNoError;
+    NashFit fit(n, problem, settings, run);
+    try {
+        const int nFree = fit.applyBounds(p);
+        double S = fit.evaluate(p);
+        run.startS = S;
+        run.endS = S;
+        if (fit.overLimit()) { // no evaluation allowed beyond the start's
+            fehler = -1;
+            run.outcome = FitOutcome::NotImproved;
+            return run;
+        }
+        double endS = S;
+        bool seAtP = false;
+        bool neverMoved = false; // the iteration took no step although its start is no minimum
+        if (fit.iterate(p, S, run.jacobians) == NashFit::End::Converged) {
+            run.converged = true;
+            fit.standardErrors(se);
+            neverMoved = run.steps == 0 && !fit.stationary();
+            endS = fit.probe(p);
+            seAtP = true;
+        } else {
+            // A limit ended the iteration: the search goes on from the last
+            // point it accepted, and only a minimum reached there is a result.
+            fehler = -1;
+            p = fit.lastAccepted(endS);
+        }
+        const bool atMinimum = nFree == 0 || fit.continueToMinimum(p, endS, se, seAtP);
+        if (atMinimum) fehler = 0;
         run.endS = endS;
         bool stdErrors = true;
         for (int i = 1; i <= n; ++i) stdErrors = stdErrors && se[i] != kNoError;
         if (nFree == 0) run.outcome = FitOutcome::Fitted;
-        else if (run.steps == 0 && !stationary) run.outcome = FitOutcome::NotMoved;
+        else if (neverMoved && !(atMinimum && stdErrors)) run.outcome = FitOutcome::NotMoved;
         else if (run.steps > 0 && !(endS < run.startS)) run.outcome = FitOutcome::NotImproved;
+        else if (fit.markBounds(p)) run.outcome = FitOutcome::AtBound;
+        else if (!atMinimum) run.outcome = FitOutcome::StoppedShort;
         else if (!stdErrors) run.outcome = FitOutcome::NoStdErrors;
         else run.outcome = FitOutcome::Fitted;
     } catch (const RunError& e) {

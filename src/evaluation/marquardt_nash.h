@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/messages.h"
 
@@ -50,6 +51,12 @@ public:
      *  differences with the step (|p_j| + 1.7e-7)·1.7e-7, p restored exactly. */
     virtual double derivatives(int n, int i, FitVector& p, FitVector& D);
 
+    /** The terms whose absolute values add up to each point's residual,
+     *  |r_i| = Σ_k |t_ik|, of points 1..m in order; `point` gets each term's
+     *  point. S has a kink wherever a term of a point with several changes
+     *  sign. By default each residual is the only term of its point. */
+    virtual void residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point);
+
     using RowSink = std::function<void(double r, const FitVector& D)>;
     /** Hands residual and derivatives of points 1..m, in order, to `row`;
      *  by default from derivatives(). A problem may compute them another way
@@ -64,6 +71,9 @@ struct FitSettings {
     std::array<int16_t, 4> fixed{};   // ParFixiert(1..3): -1 = not fitted
     int jacobianLimit = 125;
     int evaluationsPerParameter = 100; // evaluation limit = this · n
+    /** Evaluations of the search that goes on until the last shown digits
+     *  hold, all its rounds together: this · n. */
+    int searchEvaluationsPerParameter = 500;
 
     /** The bounds and limits of fitting mode AuswModus (above 5: the
      *  temperature fits, with p(1) up to 1e18 and doubled limits). */
@@ -72,32 +82,48 @@ struct FitSettings {
 
 /** Whether the numbers a fit ends with may be shown as a fitted result. */
 enum class FitOutcome {
-    Fitted,       // a minimum, or a limit ended the iteration below the start's S (fehler = -1)
+    Fitted,       // a minimum: no change of a parameter in its last shown digit lowers S
     NotMoved,     // no step was taken although the start is no minimum: there the model
                   // hardly depends on the parameters (every model value 0, for instance)
     NotImproved,  // S at the parameters returned is not below S at the start
     NoStdErrors,  // the parameters moved, but the data do not determine them: no standard errors
     RunError,     // a run-time error ended the fit (and was shown)
+    AtBound,      // a fitted parameter ended at a bound of its range (state says which): not fitted there
+    StoppedShort, // a change of a parameter in its last shown digit still lowers S: the search
+                  // that goes on where the iteration stopped ran out of rounds or evaluations
 };
 
 /** What a run did, beyond the parameters, errors and flag it hands back. */
 struct FitRun {
-    int evaluations = 0;         // ifn
-    int jacobians = 0;           // igrad
-    int steps = 0;               // accepted steps
-    bool converged = false;      // the convergence test was met
+    int evaluations = 0;         // ifn of the first iteration and its probing
+    int jacobians = 0;           // igrad of the first iteration
+    int searchEvaluations = 0;   // evaluations after it, until the last shown digits hold
+    int steps = 0;               // accepted steps, and moves of the search
+    bool converged = false;      // the convergence test of the first iteration was met
     bool runError = false;       // a run-time error ended the fit (and was shown)
-    std::array<int, 4> state{};  // bounds-table states at the end
+    std::array<int, 4> state{};  // bounds-table states at the end; a fitted parameter that
+                                 // ended on the value of a bound is marked as held there
     double startS = 0;           // S at the start values (after the bounds)
     double endS = 0;             // S at the parameters returned
     FitOutcome outcome = FitOutcome::Fitted;
 };
 
-/** Fits p(1..n) to the problem. fehler = -1 when a limit ended the iteration,
- *  else 0. se(i) is the standard error of p(i): 0 for a masked parameter or
- *  one held at a bound, -9999 when none could be computed. A run-time error
- *  is shown in a box titled "Meldung von Sub MarquardtNashFitting", every
- *  se = -9999, fehler = 0 and p stays as it stood. */
+/** Fits p(1..n) to the problem. se(i) is the standard error of p(i): 0 for a
+ *  masked parameter or one held at a bound, -9999 when none could be
+ *  computed. A run-time error is shown in a box titled "Meldung von Sub
+ *  MarquardtNashFitting", every se = -9999, fehler = 0 and p stays as it stood.
+ *
+ *  The damped iteration stops when no parameter moves any more, or at its
+ *  limits. It stalls short of the minimum where S has a kink (the fitting
+ *  window's sum over several species has one wherever a deviation changes
+ *  sign) or where its derivatives are rough, so the fit goes on from there:
+ *  trust-region steps on a model that keeps the kinks, and a search along
+ *  each parameter, until no change of a fitted parameter by one unit of its
+ *  last shown digit (the seventh significant) lowers S. Only then is the
+ *  outcome Fitted; when the search runs out of rounds or evaluations first it
+ *  is StoppedShort and fehler = -1 if a limit had ended the iteration, else 0.
+ *  p is the lowest point found; a parameter that ends at a bound makes the
+ *  outcome AtBound. */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             FitProblem& problem, const FitSettings& settings,
                             plat::Messages& messages);

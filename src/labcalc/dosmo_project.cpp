@@ -165,7 +165,8 @@ bool speichereProjekt(DosmoState& s, const std::string& pfad, const std::string&
     if (!vel::confirmCodePageLoss(text, pfad, msg)) return false;
     std::string fehler;
     if (dateiErsetzen(pfad, text, fehler)) return true;
-    msg.msgBox(vel::fileErrorText(fehler, pfad, 0), plat::Critical, kTitelSpeicherFehler);
+    msg.msgBox(vel::fileErrorText(fehler, pfad, 0), plat::Critical,
+               pfad == s.SitzungsDatei ? kTitelSpeicherFehler : kTitelProjektSpeicherFehler);
     return false;
 }
 
@@ -254,11 +255,12 @@ ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Message
     std::string inhalt;
     try {
         inhalt = vel::readFileBytes(pfad, kProjektDateiGrenze);
-    } catch (const vel::FileTooLargeError& e) {
-        msg.msgBox(vel::fileErrorText(e.what(), pfad, 0), plat::Critical, "Ausführung nicht möglich");
+    } catch (const vel::RunError& e) {
+        // No session yet at the first start: nothing to say. Whatever else
+        // keeps a file from being read is named, and nothing changes.
+        if (e.code() != vel::RunErrorCode::FileNotFound)
+            msg.msgBox(vel::fileErrorText(e.what(), pfad, 0), plat::Critical, "Ausführung nicht möglich");
         return {};
-    } catch (const vel::RunError&) {
-        return {};  // no session yet, or a file that cannot be opened: nothing changes
     }
     const ProjektGelesen r = liesProjektText(s, vel::decodeFileText(inhalt), s.NurStartOption != 0);
     if (!r.verweigert.empty()) {

@@ -22,6 +22,7 @@ inline constexpr std::string_view kFrmDruckblatt = "frmDruckblatt";
 inline constexpr std::string_view kFrmDosOptions = "frmDosOptions";
 
 inline constexpr const char* kTitelSpeicherFehler = "Fehler beim Abspeichern der Sitzungs-Datei";
+inline constexpr const char* kTitelProjektSpeicherFehler = "Fehler beim Abspeichern der Projektdatei";
 
 /** The tool to remember: when neither the molar-mass nor the mixture
  *  calculator is open, 1 if the unit converter is open, else 0; otherwise
@@ -34,7 +35,8 @@ std::string projektText(DosmoState& s, const std::string& datum);
 
 /** Writes the project or session file through a temporary file, so a failed
  *  write leaves the older file whole; a failure is shown with the system's
- *  reason titled "Fehler beim Abspeichern der Sitzungs-Datei". */
+ *  reason, titled "Fehler beim Abspeichern der Sitzungs-Datei" for the
+ *  session file (SitzungsDatei) and "... der Projektdatei" for any other. */
 bool speichereProjekt(DosmoState& s, const std::string& pfad, const std::string& datum, plat::Messages& msg);
 
 /** What a read found. */
@@ -56,9 +58,10 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
 /** A project holds some 50 short lines. */
 inline constexpr vel::FileLimit kProjektDateiGrenze{1u << 20, "eine Dosmo-Projektdatei"};
 
-/** Reads the file `pfad`; a file that cannot be opened changes nothing. Refused
- *  values are shown in one warning; a file far too large for a project is
- *  refused unread, with its name. */
+/** Reads the file `pfad`; a file that cannot be read changes nothing: a
+ *  missing one (no session yet) silently, any other (a folder, a pipe, no
+ *  permission, far too large for a project) with its name and the reason.
+ *  Refused values are shown in one warning. */
 ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Messages& msg);
 
 /** The saved tool window to reopen after a load: 0 none, 1 converter, 3

@@ -54,6 +54,14 @@ bool askTooFew(Workspace& ws, plat::Messages& msg, FittingWindows& win, const st
 
 void refuse(plat::Messages& msg, const std::string& text) { msg.msgBox(text, plat::Critical | plat::OkOnly, kTitle); }
 
+/** The fits of concentrations start from c(A,0) of the data (their point at
+ *  t = 0): without one they would fit to a value the data do not hold. */
+bool refuseWithoutC0(const Workspace& ws, plat::Messages& msg) {
+    if (!(ws.c0Exp[1] < 1e-8f)) return false;
+    refuse(msg, "keine Anfangskonzentration c(A,0) gefunden");
+    return true;
+}
+
 } // namespace
 
 bool mnuctFitting_Click(Workspace& ws, plat::Messages& msg, FittingWindows& win) {
@@ -69,6 +77,7 @@ bool mnuctFitting_Click(Workspace& ws, plat::Messages& msg, FittingWindows& win)
         return false;
     }
     if (ws.Anzct < 2) return askTooFew(ws, msg, win, "zuwenig experimentelle c-t-Daten!");
+    if (refuseWithoutC0(ws, msg)) return false;
     closeForFitting(ws, win, true);
     openFitting(ws, win);
     return true;
@@ -78,10 +87,7 @@ bool mnuROFitting_Click(Workspace& ws, plat::Messages& msg, FittingWindows& win)
     win.UnloadBloodAlcohol();
     ws.AuswModus = 2;
     if (ws.Anzct < 2) return askTooFew(ws, msg, win, "zuwenig experimentelle Daten!");
-    if (ws.c0Exp[1] < 1e-8f) {
-        refuse(msg, "keine Anfangskonzentration c(A,0) gefunden");
-        return false;
-    }
+    if (refuseWithoutC0(ws, msg)) return false;
     closeForFitting(ws, win, false);
     openFitting(ws, win, 20);
     return true;

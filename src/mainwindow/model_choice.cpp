@@ -100,14 +100,17 @@ void ApplyModelChoice(Workspace& ws, int index, const std::string& orderText) {
     ws.MMDiagramm = kFalse;
     if (index == 0) ws.nOrdnung = ReadOrderText(orderText);
     const double toUnit = ws.ZeitFaktor[0][static_cast<std::size_t>(std::clamp<int>(ws.ZeitIndex, 0, 4))];
-    if (ws.tReaktor == 0) ws.tReaktor = 60 * toUnit;
+    // a time no box can show (refused as typed, or carried past the Single
+    // range by a unit change) counts as none: the default takes its place
+    const auto none = [](double t) { return t == 0 || !num::fitsSingle(t); };
+    if (none(ws.tReaktor)) ws.tReaktor = 60 * toUnit;
     if (ws.AuswModus == 0) {
         if (ws.RateModus != 0) {
             ws.DiagrammTyp = static_cast<int16_t>(ws.ModelNr + 50);
-            if (ws.tMax == 0) ws.tMax = 60 * toUnit;
+            if (none(ws.tMax)) ws.tMax = 60 * toUnit;
         } else {
             ws.DiagrammTyp = ws.ModelNr;
-            if (ws.tMax == 0) ws.tMax = 100 * toUnit;
+            if (none(ws.tMax)) ws.tMax = 100 * toUnit;
         }
     } else if (ws.DiagrammTyp != -9) {
         ws.DiagrammTyp = ws.ModelNr;

@@ -1,6 +1,7 @@
 #include "mainwindow/sim_update.h"
 
 #include "mainwindow/model_choice.h"
+#include "shared/model_setup.h"
 #include "shared/numtext.h"
 
 #include <array>
@@ -21,9 +22,7 @@ constexpr std::array<const char*, 3> kEnzyme{"E", "S", "ES"};
 
 } // namespace
 
-std::string ChoiceBoxText(const Workspace& ws, double v) {
-    return num::systemText(static_cast<float>(v), DecimalSep(ws), 7);
-}
+std::string ChoiceBoxText(const Workspace& ws, double v) { return boxText(ws, v); }
 
 void UpdateSimFormForModel(Workspace& ws, plat::SimForm& W, int kind, plat::SimForm* kaskade) {
     const bool reactor = kind >= 2 && kind <= 5;

@@ -19,7 +19,7 @@ void UpdateSimFormForModel(Workspace& ws, plat::SimForm& W, int kind, plat::SimF
 void UpdateCascadeStages(const Workspace& ws, plat::SimForm& kaskade);
 
 /** Single text of a number in a box after a model choice: rounded to Single,
- *  in the system's number format, shortest form. */
+ *  in the system's number format, shortest form; "" beyond the Single range. */
 std::string ChoiceBoxText(const Workspace& ws, double v);
 
 /** The system's decimal separator as the workspace knows it. */

@@ -6,7 +6,9 @@
 #include "shared/numtext.h"
 #include "shared/run_error.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vel {
 
@@ -29,11 +31,11 @@ void checkQuantities(int mode, double V, double VStrom, double tau, std::string&
     const bool givenV = mode == 0 || mode == 2 || mode == 3, givenVStrom = mode == 1 || mode == 2 || mode == 4,
                givenTau = mode == 3 || mode == 4;
     if (givenV && notPositive(V)) m += std::string("- Das Reaktionsvolumen muss größer Null sein.") + kNl;
-    if (givenV && BeyondSingle(V)) m += OutOfRangeLine(V, "das Reaktionsvolumen V", kNl);
+    if (givenV && !num::fitsSingle(V)) m += OutOfRangeLine(V, "das Reaktionsvolumen V", kNl);
     if (givenVStrom && notPositive(VStrom)) m += std::string("- Der Volumenstrom muss größer Null sein.") + kNl;
-    if (givenVStrom && BeyondSingle(VStrom)) m += OutOfRangeLine(VStrom, "den Volumenstrom V*", kNl);
+    if (givenVStrom && !num::fitsSingle(VStrom)) m += OutOfRangeLine(VStrom, "den Volumenstrom V*", kNl);
     if (givenTau && notPositive(tau)) m += std::string("- Die Zeitangabe muss größer Null sein.") + kNl;
-    if (givenTau && BeyondSingle(tau)) m += OutOfRangeLine(tau, "die mittlere Verweilzeit t", kNl);
+    if (givenTau && !num::fitsSingle(tau)) m += OutOfRangeLine(tau, "die mittlere Verweilzeit t", kNl);
 }
 
 } // namespace
@@ -46,6 +48,28 @@ ContiModeBoxes ContiModeBoxesOf(int mode) {
     case 4: return {{kBoxVStrom, kBoxTau}, {kBoxU, kBoxV}};
     default: return {{kBoxV, kBoxTau}, {kBoxU, kBoxVStrom}};
     }
+}
+
+std::string ContiRangeLines(const Workspace& ws, int mode, const ContiQuantities& q, std::span<const double> results) {
+    // by box: kBoxU, kBoxV, kBoxVStrom, kBoxTau
+    static const char* const names[] = {"Der Umsatz U(A)", "Das Reaktionsvolumen V", "Der Volumenstrom V*",
+                                        "Die mittlere Verweilzeit t"};
+    static const char* const symbols[] = {"U(A)", "V", "V*", "t"};
+    const double values[] = {q.U, q.V, q.VStrom, q.tau};
+    const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
+    auto at = [](int box) { return static_cast<std::size_t>(box - kBoxU); };
+    std::string m;
+    for (int box : boxes.computed) {
+        if (num::fitsSingle(values[at(box)])) continue;
+        m += std::string("- ") + names[at(box)] + " liegt für";
+        for (std::size_t i = 0; i < boxes.given.size(); ++i)
+            m += std::string(i == 0 ? " " : " und ") + symbols[at(boxes.given[i])] + " =" +
+                 num::doubleText(values[at(boxes.given[i])]);
+        m += std::string(" außerhalb des Zahlenbereichs") + kNl;
+    }
+    for (double v : results)
+        if (!num::fitsSingle(v)) return m + ResultOutOfRangeLine(ws);
+    return m;
 }
 
 std::string CheckContiInputs(Workspace& ws, int mode, double V, const ReactorInputsShown& shown, bool& orderReset) {
@@ -76,7 +100,7 @@ std::string CheckCascadeInputs(Workspace& ws, int mode, double VKessel, const Re
 std::string ContiEquilibriumRefusal(const Workspace& ws) {
     if (!isEquilibriumModel(ws.ModelNr)) return {};
     double x = 0;
-    if (!EquilibriumExtent(ws, 3.99999999, 0.999999999, x)) return RootOfNegativeText();
+    if (!EquilibriumExtent(ws, x)) return RootOfNegativeText();
     if (x == 0)
         return std::string("Das Eingangsgemisch befindet sich bereits im chem. Gleichgewicht.") + kNl + kNl +
                "Die Vorgabe eines Umsatzes U(A) ist daher nicht möglich.";
@@ -126,7 +150,7 @@ std::string TimePerTankText(const Workspace& ws, int N, char decimalSep) { retur
 
 std::string TimePerTankText(const Workspace& ws, double totalTime, int N, char decimalSep) {
     const double perTank = N > 0 ? totalTime / N : 0;
-    if (BeyondSingle(perTank)) return "Verweilzeit pro Kessel: ";  // no valid time typed
+    if (!num::fitsSingle(perTank)) return "Verweilzeit pro Kessel: ";  // no valid time typed
     return "Verweilzeit pro Kessel: " + num::systemText(static_cast<float>(perTank), decimalSep) + " " + TimeUnitText(ws);
 }
 
@@ -134,39 +158,73 @@ std::string StageConversionText(double U, char decimalSep) { return "U(A) = " + 
 
 CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& VStrom, Array2D<double>& stage,
                       std::vector<double>& U) {
+    // computed on a copy: only a run without failure leaves its stages,
+    // extents, conversion and flow or volume in the workspace
+    Workspace w = ws;
+    double V = VKessel, flow = VStrom;
+    if (mode == 2) w.tReaktor = N * V / flow;
     CascadeRun run;
     stage.redim(N + 1, 5);
-    ws.cKaskade.redim(N + 1, 5);
+    w.cKaskade.redim(N + 1, 5);
     U.assign(static_cast<std::size_t>(N) + 1, 0.0);
-    const double tau = ws.tReaktor / N;
-    for (int j = 1; j <= 5; ++j) ws.cKaskade(1, j) = ws.c0[static_cast<std::size_t>(j)];
-    const double cA0 = ws.c0[1];
+    const double tau = w.tReaktor / N;
+    for (int j = 1; j <= 5; ++j) w.cKaskade(1, j) = w.c0[static_cast<std::size_t>(j)];
+    const double cA0 = w.c0[1];
     for (int k = 1; k <= N; ++k) {
         int16_t notReachable = 0, error = 0;
         try {
-            CalcCascade(ws, static_cast<int16_t>(k), ws.ModelNr, static_cast<int16_t>(mode), cA0, U, VKessel, VStrom, tau,
-                        stage, notReachable, error);
+            CalcCascade(w, static_cast<int16_t>(k), w.ModelNr, static_cast<int16_t>(mode), cA0, U, V, flow, tau, stage,
+                        notReachable, error);
         } catch (const RunError&) {
             error = kTrue;
         }
         run.notReachable = run.notReachable || notReachable != 0;
         run.error = run.error || error != 0;
-        for (int j = 1; j <= 5; ++j) ws.cKaskade(k + 1, j) = stage(k, j);
+        for (int j = 1; j <= 5; ++j) w.cKaskade(k + 1, j) = stage(k, j);
     }
+    if (run.failed()) return run;
+    std::vector<double> results;
+    for (int k = 1; k <= N; ++k) {
+        for (int j = 1; j <= 5; ++j) results.push_back(stage(k, j));
+        results.push_back(U[static_cast<std::size_t>(k)]);
+    }
+    results.push_back(w.ksi[1]);
+    results.push_back(w.ksi[2]);
+    run.beyond = ContiRangeLines(w, mode, {U[static_cast<std::size_t>(N)], V, flow, w.tReaktor}, results);
+    if (run.failed()) return run;
+    ws.tReaktor = w.tReaktor;
+    ws.cKaskade = w.cKaskade;
+    ws.ksi = w.ksi;
+    ws.UA = w.UA;
+    VKessel = V;
+    VStrom = flow;
     return run;
 }
 
 double TubeLength(const Workspace& ws, double t) { return t * ws.vRohr; }
 
 CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode) {
-    if (mode == kTubeTimeGiven) ws.lRohr = fin(TubeLength(ws, ws.tReaktor));
-    else if (mode == kTubeLengthGiven) ws.tReaktor = checkedDiv(ws.lRohr, ws.vRohr);
+    // computed on a copy: a run that fails leaves nothing behind
+    Workspace run = ws;
+    if (mode == kTubeTimeGiven) run.lRohr = fin(TubeLength(run, run.tReaktor));
+    else if (mode == kTubeLengthGiven) run.tReaktor = checkedDiv(run.lRohr, run.vRohr);
     const bool search = mode == kTubeConversionGiven;
-    const CalcOutcome r = search ? TubeConversionSearch(ws, msgs) : ReactorAtTime(ws, msgs, ws.tReaktor);
+    // the tube's time is its length over its velocity: the batch's search,
+    // up to the time whose length its box can still show
+    constexpr double most = std::numeric_limits<float>::max();
+    const CalcOutcome r = search ? ConversionSearch(run, msgs, nullptr, std::min(most, most / run.vRohr))
+                                 : ReactorAtTime(run, msgs, run.tReaktor);
     if (r != CalcOutcome::Ok) return r;
-    if (search) ws.lRohr = fin(TubeLength(ws, ws.tReaktor));
-    else ws.UA = ConversionOfA(ws);
-    CalcKsi(ws, ws.ksi);
+    if (search) {
+        run.lRohr = fin(TubeLength(run, run.tReaktor));
+        if (!num::fitsSingle(run.lRohr)) return CalcOutcome::TimeOutOfRange;
+    }
+    if (const CalcOutcome shown = CompleteRun(run, search); shown != CalcOutcome::Ok) return shown;
+    ws.tReaktor = run.tReaktor;
+    ws.lRohr = run.lRohr;
+    ws.UA = run.UA;
+    ws.cEnd = run.cEnd;
+    ws.ksi = run.ksi;
     return r;
 }
 

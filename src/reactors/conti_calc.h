@@ -8,6 +8,7 @@
 #include "shared/workspace.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,20 @@ struct ContiModeBoxes {
 };
 /** Modes outside 0..4 count as mode 3 (tau and V prescribed). */
 ContiModeBoxes ContiModeBoxesOf(int mode);
+
+/** The four quantities of a continuous reactor as a run has them: the two
+ *  its mode prescribes as read, the two it computed (the cascade: V of one
+ *  tank, tau of the whole cascade). */
+struct ContiQuantities {
+    double U = 0, V = 0, VStrom = 0, tau = 0;
+};
+
+/** Lines of the " Ausführung nicht möglich " box for what a run of `mode`
+ *  computed beyond the Single range of its boxes: each computed quantity
+ *  (a quotient such as V* = V / tau), naming the two prescribed ones; then
+ *  one line naming the feeds when any of `results` (outlet concentrations,
+ *  extents, conversions) does not fit. "" when every value fits. */
+std::string ContiRangeLines(const Workspace& ws, int mode, const ContiQuantities& q, std::span<const double> results);
 
 /** Input checks of the stirred tank's "Start" on the values read into ws
  *  (c0, kConst, UA, VStrom, tReaktor) and the reaction volume V: the
@@ -66,7 +81,8 @@ std::string StageConversionText(double U, char decimalSep);
 struct CascadeRun {
     bool notReachable = false;
     bool error = false;
-    bool failed() const { return notReachable || error; }
+    std::string beyond; // ContiRangeLines of a run whose results no box can show
+    bool failed() const { return notReachable || error || !beyond.empty(); }
 };
 
 /** Computes stages 1..N of the cascade with tau = ws.tReaktor / N per tank:
@@ -74,7 +90,9 @@ struct CascadeRun {
  *  k of `stage` and is the inlet row k + 1; U[k] is the conversion of A after
  *  stage k relative to the feed. Mode 3 sets VStrom, mode 4 VKessel. stage,
  *  U and ws.cKaskade are dimensioned for N here. A floating-point fault of a
- *  stage counts as an error. */
+ *  stage counts as an error. Mode 2 gives the total time N V / V* into
+ *  ws.tReaktor. A failed run (also one whose results no box can show)
+ *  changes nothing but stage and U (ws, VKessel and VStrom keep their values). */
 CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& VStrom,
                       Array2D<double>& stage, std::vector<double>& U);
 
@@ -87,8 +105,9 @@ double TubeLength(const Workspace& ws, double t);
 /** The tube's "Start" after its checks, by the prescribed quantity (RohrInpSelect):
  *  time given, the length l = t v; length given, the time t = l / v; then the
  *  outlet ws.cEnd at that time, or for a given conversion ws.UA the time of
- *  the conversion search and its length. Afterwards the conversion of A
- *  (time or length given) and the extents ws.ksi. A fault of l or t throws
+ *  the batch's conversion search (up to a length its box shows) and its
+ *  length. Afterwards as CompleteRun. Run on a copy: tReaktor, lRohr, UA,
+ *  cEnd and ksi change only with a result. A fault of l or t throws
  *  vel::RunError before anything is computed. */
 CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode);
 

@@ -2,12 +2,17 @@
 
 #include "engine/batch_closed_form.h"
 #include "engine/batch_reactor.h"
+#include "engine/conc_at_time.h"
 #include "engine/half_life.h"
+#include "engine/mass_action.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 namespace vel {
 
@@ -21,13 +26,11 @@ bool isEquilibriumModel(int model) { return model == 8 || model == 12 || model =
 
 } // namespace
 
-bool BeyondSingle(double v) { return !num::fitsSingle(v); }
-
 void FeedRangeLines(const Workspace& ws, std::string& m) {
     static const char* const names[] = {"", "A", "B", "C", "P", "Q"};
     static const char* const enzyme[] = {"", "E", "S", "ES", "P", "Q"};
     for (std::size_t i = 1; i <= 5; ++i) {
-        if (!BeyondSingle(ws.c0[i])) continue;
+        if (num::fitsSingle(ws.c0[i])) continue;
         const std::string species = std::string("c(") + (ws.ModelNr == 10 ? enzyme[i] : names[i]) + ",0)";
         // a feed told as no valid input already needs no second line
         if (m.find("- noch keine gültige Eingabe einer Anfangskonzentration " + species + ws.CrLf) != std::string::npos)
@@ -38,7 +41,7 @@ void FeedRangeLines(const Workspace& ws, std::string& m) {
 
 void ConstantRangeLines(const Workspace& ws, bool k2, bool k3, std::string& m) {
     for (std::size_t i = 1; i <= 3; ++i)
-        if (BeyondSingle(ws.kConst[i]) && (i == 1 || (i == 2 && k2) || (i == 3 && k3)))
+        if (!num::fitsSingle(ws.kConst[i]) && (i == 1 || (i == 2 && k2) || (i == 3 && k3)))
             m += OutOfRangeLine(ws.kConst[i], "die Geschwindigkeitskonstante k" + std::to_string(i), ws.CrLf);
 }
 
@@ -98,40 +101,32 @@ void checkConversion(const Workspace& ws, bool remarkLineEnd, std::string& m) {
     }
 }
 
-CalcOutcome engineAt(Workspace& ws, plat::Messages& msgs, double t, BatchRun& run, double limit = kMaxNumericalTime) {
+/** A conversion of A that would use up more B than the feed holds (the
+ *  models where A and B react 1 : 1 and B is fed only once). The batch and
+ *  the tube search the same time, so both say it in the same words; the
+ *  batch window runs the next line on, the tube ends it, as with the remark. */
+void checkShortageOfB(const Workspace& ws, bool lineEnd, std::string& m) {
+    const int model = ws.ModelNr;
+    if ((model == 4 || model == 9 || model == 10 || model == 13 || model == 18) && ws.UA * ws.c0[1] >= ws.c0[2])
+        m += "Für den gewünschten Umsatz muss die Vorgabe-Konzentration von B > " + num::doubleText(ws.UA * ws.c0[1]) + " sein." +
+             (lineEnd ? kNl : "");
+}
+
+CalcOutcome engineAt(Workspace& ws, plat::Messages& msgs, double t, BatchRun& run, std::span<double> c,
+                     double limit = kMaxNumericalTime) {
     if (!std::isfinite(t)) return CalcOutcome::Failed;
     if (IntegratedNumerically(ws.ModelNr) && t > limit) return CalcOutcome::TooMuchWork;
     int16_t err = 0;
-    run.At(ws, msgs, t, ws.cEnd, err);
+    run.At(ws, msgs, t, c, err);
     return err != 0 ? CalcOutcome::Failed : CalcOutcome::Ok;
 }
 
-/** U(A) - conversion at t: the function whose root the searches find. */
-CalcOutcome shortfall(Workspace& ws, plat::Messages& msgs, double t, BatchRun& run, double& f) {
-    const CalcOutcome r = engineAt(ws, msgs, t, run, kMaxTrialTime);
-    if (r != CalcOutcome::Ok) return r;
-    f = ws.UA - (ws.c0[1] - ws.cEnd[1]) / ws.c0[1];
-    return std::isfinite(f) ? CalcOutcome::Ok : CalcOutcome::Failed;
-}
-
-/** Where both searches start: the half-life of A for the autocatalytic
+/** Where the search starts: the half-life of A for the autocatalytic
  *  models, whose conversion hardly moves before it, else 0.001. */
-double searchStart(Workspace& ws, plat::Messages& msgs) {
+double searchStart(const Workspace& ws, plat::Messages& msgs) {
     if (ws.ModelNr != 5 && ws.ModelNr != 16) return 0.001;
-    // the half-life follows the diagram kind, which a fit leaves at its own
-    const int16_t kind = ws.DiagrammTyp;
-    ws.DiagrammTyp = ws.ModelNr;
-    const double t0 = FuHalbwertszeitA(ws, msgs, ws.c0[1], ws.c0[2], ws.c0[4], ws.kConst[1], ws.kConst[2]);
-    ws.DiagrammTyp = kind;
-    return t0;
-}
-
-/** The end of a search: the outlet at the time found, not at the last trial;
- *  a time found beyond the work bound is refused as a prescribed one is. */
-CalcOutcome found(Workspace& ws, plat::Messages& msgs, BatchRun& run, SearchEffort* effort, CalcOutcome r) {
-    if (r == CalcOutcome::Ok) r = engineAt(ws, msgs, ws.tReaktor, run);
-    if (effort) effort->integrated = run.Integrated();
-    return r;
+    const double t0 = HalfLifeOfA(ws.ModelNr, msgs, ws.c0[1], ws.c0[2], ws.c0[4], ws.kConst[1], ws.kConst[2]);
+    return t0 > 0 && std::isfinite(t0) ? t0 : 0.001;
 }
 
 } // namespace
@@ -152,13 +147,10 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
     orderReset = CheckOrder(ws, m);
     const bool conversion = mode == kBatchConversionGiven;
     if (!conversion && notPositive(ws.tReaktor)) m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
-    else if (!conversion && BeyondSingle(ws.tReaktor)) m += OutOfRangeLine(ws.tReaktor, "die Reaktionszeit t", kNl);
+    else if (!conversion && !num::fitsSingle(ws.tReaktor)) m += OutOfRangeLine(ws.tReaktor, "die Reaktionszeit t", kNl);
     if (conversion) {
         checkConversion(ws, false, m);
-        const int model = ws.ModelNr;
-        if ((model == 4 || model == 9 || model == 10 || model == 13 || model == 18) && ws.UA * ws.c0[1] >= ws.c0[2])
-            m += "Für den gewünschten Umsatz muss die Vorgabe-Konzentration von B > " + num::doubleText(ws.UA * ws.c0[1]) +
-                 " sein.";
+        checkShortageOfB(ws, false, m);
     }
     CheckFeedAndConstants(ws, shown,
                                     std::string("- Geschwindigkeitskonstante k2 muss größer Null sein") + kNl +
@@ -173,12 +165,23 @@ std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& s
     // not positive is no valid input; beyond the Single boxes, out of range
     auto check = [&m](double v, const char* invalid, const char* input) {
         if (notPositive(v)) m += std::string("- noch keine gültige Eingabe ") + invalid + kNl;
-        else if (BeyondSingle(v)) m += OutOfRangeLine(v, input, kNl);
+        else if (!num::fitsSingle(v)) m += OutOfRangeLine(v, input, kNl);
     };
     check(ws.vRohr, "der Fließgeschwindigkeit", "die Fließgeschwindigkeit v");
     if (mode == kTubeTimeGiven) check(ws.tReaktor, "der Reaktionszeit", "die Reaktionszeit t");
     if (mode == kTubeLengthGiven) check(ws.lRohr, "der Rohrlänge", "die Rohrlänge l");
-    if (mode == kTubeConversionGiven) checkConversion(ws, true, m);
+    if (mode == kTubeConversionGiven) {
+        checkConversion(ws, true, m);
+        checkShortageOfB(ws, true, m);
+    }
+    // the quantity the window derives from two valid inputs must fit its box too
+    auto invalid = [](double v) { return notPositive(v) || !num::fitsSingle(v); };
+    if (!invalid(ws.vRohr) && mode == kTubeTimeGiven && !invalid(ws.tReaktor) && !num::fitsSingle(ws.tReaktor * ws.vRohr))
+        m += "- Die Rohrlänge l = t · v liegt für t =" + num::doubleText(ws.tReaktor) + " und v =" +
+             num::doubleText(ws.vRohr) + " außerhalb des Zahlenbereichs" + kNl;
+    if (!invalid(ws.vRohr) && mode == kTubeLengthGiven && !invalid(ws.lRohr) && !num::fitsSingle(ws.lRohr / ws.vRohr))
+        m += "- Die Reaktionszeit t = l / v liegt für l =" + num::doubleText(ws.lRohr) + " und v =" +
+             num::doubleText(ws.vRohr) + " außerhalb des Zahlenbereichs" + kNl;
     CheckFeedAndConstants(ws, shown, std::string("- Geschwindigkeitskonstante muss größer Null sein") + kNl, m);
     return m;
 }
@@ -190,33 +193,11 @@ const std::string& RootOfNegativeText() {
     return t;
 }
 
-bool EquilibriumExtent(const Workspace& ws, double nearFour, double nearOne, double& x) {
-    const int model = ws.ModelNr;
-    const double A = ws.c0[1], B = ws.c0[2], P = ws.c0[4], Q = ws.c0[5];
-    double K = checkedDiv(ws.kConst[1], ws.kConst[2]);
+bool EquilibriumExtent(const Workspace& ws, double& x) {
+    const MassActionBalance eq(ModelReaction(ws.ModelNr, ws.kConst[1], ws.kConst[2]), ws.c0, 0);
     x = 0;
-    if (model == 8) {
-        x = checkedDiv(K * A - P, K + 1);
-        return true;
-    }
-    double p = 0, q = 0;
-    if (model == 12) {
-        if (K == 4) K = nearFour;
-        p = checkedDiv(K * A + 4 * P + K * B, 4 - K);
-        q = checkedDiv(P * P - K * A * B, 4 - K);
-    } else if (model == 17) {
-        p = -A - B - checkedDiv(1, K);
-        q = B * A - checkedDiv(P, K);
-    } else {
-        if (K == 1) K = nearOne;
-        p = checkedDiv(P + Q + K * A + K * B, 1 - K);
-        q = checkedDiv(P * Q - K * A * B, 1 - K);
-    }
-    const double D = fin(p * p / 4 - q);
-    if (D < 0) return false;
-    const double x1 = -p / 2 + std::sqrt(D);
-    const double x2 = -p / 2 - std::sqrt(D);
-    x = x1 > A ? x2 : x1;
+    if (!eq.Valid()) return false;
+    x = fin(eq.RestExtent());
     return true;
 }
 
@@ -225,11 +206,8 @@ EquilibriumCheck CheckEquilibrium(const Workspace& ws, ReactorKind kind, bool co
     const int model = ws.ModelNr;
     if (!isEquilibriumModel(model)) return r;
     const double A = ws.c0[1];
-    // The two windows step off the singular constant by different amounts.
-    const double nearFour = kind == ReactorKind::Batch ? 3.999999999 : 3.99999999;
-    const double nearOne = kind == ReactorKind::Batch ? 0.999999999 : 0.99999999;
     double x = 0;
-    if (!EquilibriumExtent(ws, nearFour, nearOne, x)) {
+    if (!EquilibriumExtent(ws, x)) {
         r.refusal = RootOfNegativeText();
         return r;
     }
@@ -265,63 +243,232 @@ EquilibriumCheck CheckEquilibrium(const Workspace& ws, ReactorKind kind, bool co
 
 CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t) {
     BatchRun run(ws.ModelNr);
-    return engineAt(ws, msgs, t, run);
+    SpeciesArray c = ws.cEnd;
+    const CalcOutcome r = engineAt(ws, msgs, t, run, c);
+    if (r == CalcOutcome::Ok) ws.cEnd = c;
+    return r;
 }
 
 namespace {
 
-CalcOutcome batchSearch(Workspace& ws, plat::Messages& msgs, BatchRun& run) {
-    const double t0 = searchStart(ws, msgs);
-    const double dt = t0 / 1000;
-    ws.tReaktor = t0;
-    for (int i = 1; i <= 1000; ++i) {
-        double f1 = 0, f2 = 0;
-        if (CalcOutcome r = shortfall(ws, msgs, ws.tReaktor, run, f1); r != CalcOutcome::Ok) return r;
-        if (CalcOutcome r = shortfall(ws, msgs, ws.tReaktor + dt, run, f2); r != CalcOutcome::Ok) return r;
-        if (f2 == f1) return CalcOutcome::Failed;
-        const double delta = -f1 * dt / (f2 - f1);
-        double t = ws.tReaktor + delta;
-        if (t < 0) t = dt - t;
-        ws.tReaktor = t;
-        if (!std::isfinite(t)) return CalcOutcome::Failed;
-        if (std::fabs(delta / t) < 1e-11) return CalcOutcome::Ok;
+// The search measures how far c(A) lies from the concentration sought as
+// gap = ln(c(A) / (c(A,0)(1 - U))): its relative error, whose digits do not
+// vanish as U(A) nears 1 (U - (c0 - c(A)) / c0 keeps none of c(A) below
+// about 1e-16 c0). Both limits scale with the gap at t = 0 when that is
+// below 1, so that a small conversion keeps the digits of U(A) and of t.
+// It stops once the gap is this small (or the time cannot be told apart
+// from its neighbouring doubles) ...
+constexpr double kGapGoal = 1e-13;
+// ... and accepts a time only where the gap is this small: c(A) to the 7
+// significant digits shown (half a unit of the seventh is at least 5e-8 of
+// the value), with the rest left for the engine's own error.
+constexpr double kGapAccepted = 2e-8;
+constexpr int kMostTrials = 400;
+
+/** One trial of the search: a time, the gap there and the concentrations. */
+struct Trial {
+    double t = 0;
+    double gap = 0;
+    SpeciesArray c{};
+};
+
+class Search {
+public:
+    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double tMax)
+        : ws_(ws), msgs_(msgs), run_(run), tMax_(tMax) {}
+
+    /** The time of the conversion ws.UA into `found`. */
+    CalcOutcome Run(Trial& found);
+
+private:
+    CalcOutcome at(double t, Trial& r, bool keepBest = true);
+    CalcOutcome bracket(Trial& before, Trial& past);
+    void refine(Trial before, Trial past);
+    bool resolves(const Trial& found);
+    bool reached(double gap) const { return falling_ ? !(gap > 0) : !(gap < 0); }
+
+    Workspace& ws_;
+    plat::Messages& msgs_;
+    BatchRun& run_;
+    double tMax_;
+    double target_ = 0;
+    double scale_ = 1;
+    bool falling_ = true;
+    int trials_ = 0;
+    Trial best_;
+};
+
+CalcOutcome Search::at(double t, Trial& r, bool keepBest) {
+    ++trials_;
+    r.t = t;
+    r.c = ws_.cEnd;
+    if (const CalcOutcome o = engineAt(ws_, msgs_, t, run_, r.c, kMaxTrialTime); o != CalcOutcome::Ok) return o;
+    const double cA = r.c[1];
+    if (std::isnan(cA)) return CalcOutcome::Failed;
+    if (!(cA > 0)) {
+        r.gap = -std::numeric_limits<double>::infinity(); // all of A gone: past any c(A) > 0
+    } else {
+        const double ratio = cA / target_;
+        r.gap = std::isfinite(ratio) && ratio > 0 ? std::log(ratio) : std::log(cA) - std::log(target_);
+    }
+    if (keepBest && std::fabs(r.gap) < std::fabs(best_.gap)) best_ = r;
+    return CalcOutcome::Ok;
+}
+
+CalcOutcome Search::bracket(Trial& before, Trial& past) {
+    const bool numerical = IntegratedNumerically(ws_.ModelNr);
+    double t = searchStart(ws_, msgs_);
+    while (trials_ < kMostTrials) {
+        Trial r;
+        if (const CalcOutcome o = at(t, r); o != CalcOutcome::Ok) return o;
+        if (std::fabs(r.gap) <= kGapGoal * scale_ || reached(r.gap)) {
+            past = r;
+            return CalcOutcome::Ok;
+        }
+        // Short of the concentration sought, c(A) must have come closer:
+        // one that turns back (the enzyme of model 10) never gets there.
+        if (std::fabs(r.gap) > std::fabs(before.gap)) return CalcOutcome::Failed;
+        const double slope = (r.gap - before.gap) / (r.t - before.t);
+        before = r;
+        // Along the secant a tenth beyond the time it points to, so that a
+        // trial soon falls past the time sought; where c(A) hardly moves,
+        // ten times as far.
+        double next = 10 * r.t;
+        if (slope != 0 && std::isfinite(slope)) next = std::min(r.t - 1.1 * r.gap / slope, 100 * r.t);
+        next = std::max(next, std::nextafter(r.t, std::numeric_limits<double>::infinity()));
+        if (numerical && next > kMaxTrialTime) {
+            if (r.t >= kMaxTrialTime) return CalcOutcome::TooMuchWork;
+            next = kMaxTrialTime;
+        }
+        if (!(next <= tMax_)) {
+            if (r.t >= tMax_) return CalcOutcome::TimeOutOfRange;
+            next = tMax_;
+        }
+        t = next;
     }
     return CalcOutcome::Failed;
 }
 
-CalcOutcome tubeSearch(Workspace& ws, plat::Messages& msgs, BatchRun& run) {
-    double t = searchStart(ws, msgs);
-    double h = t / 500;
-    int n = 0;
-    ws.tReaktor = t;
-    for (;;) {
-        ++n;
-        double f1 = 0, f2 = 0;
-        if (CalcOutcome r = shortfall(ws, msgs, t, run, f1); r != CalcOutcome::Ok) return r;
-        if (CalcOutcome r = shortfall(ws, msgs, t + h, run, f2); r != CalcOutcome::Ok) return r;
-        if (f2 == f1) return CalcOutcome::Failed;
-        const double d = -f1 * h / (f2 - f1);
-        h = d;
-        t += d;
-        ws.tReaktor = t;
-        if (!std::isfinite(t)) return CalcOutcome::Failed;
-        if (std::fabs(d / t) < 1e-6) break;
-        if (n > 100) break;
+void Search::refine(Trial before, Trial past) {
+    // Brent's method between a time short of the concentration sought and
+    // one past it: interpolation where it shrinks the interval, bisection
+    // where it does not (or where a gap is infinite).
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    double a = before.t, fa = before.gap, b = past.t, fb = past.gap;
+    double c = a, fc = fa, d = b - a, e = d;
+    while (trials_ < kMostTrials) {
+        if (reached(fb) == reached(fc)) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const double tol = 2 * eps * std::fabs(b) + std::numeric_limits<double>::denorm_min();
+        const double xm = (c - b) / 2;
+        if (std::fabs(xm) <= tol || std::fabs(fb) <= kGapGoal * scale_) return;
+        if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb) && std::isfinite(fa) && std::isfinite(fc)) {
+            const double s = fb / fa;
+            double p, q;
+            if (a == c) {
+                p = 2 * xm * s;
+                q = 1 - s;
+            } else {
+                const double qa = fa / fc, r = fb / fc;
+                p = s * (2 * xm * qa * (qa - r) - (b - a) * (r - 1));
+                q = (qa - 1) * (r - 1) * (s - 1);
+            }
+            if (p > 0) q = -q;
+            p = std::fabs(p);
+            if (2 * p < std::min(3 * xm * q - std::fabs(tol * q), std::fabs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = xm;
+                e = d;
+            }
+        } else {
+            d = xm;
+            e = d;
+        }
+        a = b;
+        fa = fb;
+        b += std::fabs(d) > tol ? d : std::copysign(tol, xm);
+        Trial r;
+        if (at(b, r) != CalcOutcome::Ok) return; // inside the interval of two good trials: keep the best
+        fb = r.gap;
     }
-    // a result counts only from passes 1..99
-    return n >= 100 ? CalcOutcome::Failed : CalcOutcome::Ok;
+}
+
+bool Search::resolves(const Trial& found) {
+    // A time where the engine's c(A) meets the concentration sought says
+    // nothing when c(A) has not the digits: computed as c(A,0) less the
+    // extent, its last digit lies near 1e-16 c(A,0), and near U = 1 it
+    // moves in steps of that size (and may meet a target of the same
+    // steps exactly). So c(A) must follow steps of the time that should
+    // move its gap by a fraction of the accepted one: the slope from a
+    // wider step back (where c(A) is still there), then two steps either side.
+    const double D = kGapAccepted * scale_ / 2;
+    double wide = found.t * 1e-4, slope = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        Trial w;
+        if (at(found.t - wide, w, false) != CalcOutcome::Ok) return false;
+        slope = (found.gap - w.gap) / wide;
+        if (!(slope != 0 && std::isfinite(slope))) return false;
+        // the gap bends (ln c(A)): a step that moves it by 1e-3 at most
+        if (wide * std::fabs(slope) <= 1e-3) break;
+        wide = 1e-3 / std::fabs(slope);
+    }
+    const double h = D / std::fabs(slope);
+    for (int j : {-2, -1, 1, 2}) {
+        const double t = found.t + j * h;
+        if (!(t > 0)) continue;
+        // a step below the last digit of t: t itself cannot hold the digits of c(A)
+        if (t == found.t) return false;
+        Trial p;
+        if (at(t, p, false) != CalcOutcome::Ok) return false;
+        if (!(std::fabs(p.gap - (found.gap + slope * (t - found.t))) <= D / 2)) return false;
+    }
+    return true;
+}
+
+CalcOutcome Search::Run(Trial& found) {
+    const double A0 = ws_.c0[1], U = ws_.UA;
+    target_ = A0 * (1 - U);
+    if (!(target_ > 0) || !std::isfinite(target_)) return CalcOutcome::Failed;
+    // at t = 0 c(A) is c(A,0): the gap is -ln(1 - U), positive while A is
+    // consumed, negative where a reversible model forms A (U < 0)
+    Trial before;
+    before.gap = -std::log1p(-U);
+    falling_ = before.gap > 0;
+    scale_ = std::min(1.0, std::fabs(before.gap));
+    best_.gap = std::numeric_limits<double>::infinity();
+    Trial past;
+    if (const CalcOutcome o = bracket(before, past); o != CalcOutcome::Ok) return o;
+    refine(before, past);
+    found = best_;
+    if (IntegratedNumerically(ws_.ModelNr) && found.t > kMaxNumericalTime) return CalcOutcome::TooMuchWork;
+    if (!(std::fabs(found.gap) <= kGapAccepted * scale_) || !resolves(found)) return CalcOutcome::Inaccurate;
+    return CalcOutcome::Ok;
 }
 
 } // namespace
 
-CalcOutcome BatchConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort) {
+CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort, double tMax) {
     BatchRun run(ws.ModelNr);
-    return found(ws, msgs, run, effort, batchSearch(ws, msgs, run));
-}
-
-CalcOutcome TubeConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort) {
-    BatchRun run(ws.ModelNr);
-    return found(ws, msgs, run, effort, tubeSearch(ws, msgs, run));
+    Trial found;
+    const CalcOutcome r = Search(ws, msgs, run, tMax).Run(found);
+    if (effort) effort->integrated = run.Integrated();
+    if (r != CalcOutcome::Ok) return r;
+    ws.tReaktor = found.t;
+    ws.cEnd = found.c;
+    return r;
 }
 
 double ConversionOfA(const Workspace& ws) {
@@ -329,17 +476,87 @@ double ConversionOfA(const Workspace& ws) {
     return (ws.c0[1] - ws.cEnd[1]) / ws.c0[1];
 }
 
-std::string TooMuchWorkText(const Workspace& ws, bool search) {
+CalcOutcome CompleteRun(Workspace& run, bool conversionGiven) {
+    if (!conversionGiven) run.UA = ConversionOfA(run);
+    CalcKsi(run, run.ksi);
+    bool fit = num::fitsSingle(run.UA) && num::fitsSingle(run.ksi[1]) && num::fitsSingle(run.ksi[2]);
+    for (std::size_t i = 1; i <= 5; ++i) fit = fit && num::fitsSingle(run.cEnd[i]);
+    return fit ? CalcOutcome::Ok : CalcOutcome::ResultOutOfRange;
+}
+
+CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven) {
+    Workspace run = ws;
+    CalcOutcome r = conversionGiven ? ConversionSearch(run, msgs) : ReactorAtTime(run, msgs, run.tReaktor);
+    if (r == CalcOutcome::Ok) r = CompleteRun(run, conversionGiven);
+    if (r != CalcOutcome::Ok) return r;
+    ws.tReaktor = run.tReaktor;
+    ws.UA = run.UA;
+    ws.cEnd = run.cEnd;
+    ws.ksi = run.ksi;
+    return r;
+}
+
+namespace {
+
+constexpr const char* kRefusedTitle = "keine Ausführung möglich";
+constexpr const char* kNotPossibleTitle = " Ausführung nicht möglich ";
+
+std::string tooMuchWorkText(const Workspace& ws, bool search, double t) {
     const std::string u = TimeUnitText(ws);
     const std::string limit = num::singleText(static_cast<float>(kMaxNumericalTime));
-    std::string t;
+    std::string text;
     if (search)
-        t = "Der vorgegebene Umsatz U(A) wird erst nach sehr langer Reaktionszeit erreicht:" + std::string(kNl) +
-            "die Suche wurde abgebrochen, weil die numerische Integration dieses Modells zu aufwendig würde.";
+        text = "Der vorgegebene Umsatz U(A) wird erst nach sehr langer Reaktionszeit erreicht:" + std::string(kNl) +
+               "die Suche wurde abgebrochen, weil die numerische Integration dieses Modells zu aufwendig würde.";
     else
-        t = "Die Reaktionszeit t = " + num::singleText(static_cast<float>(ws.tReaktor)) + " " + u +
-            " ist für die numerische Integration dieses Modells zu lang" + kNl + "(höchstens t =" + limit + " " + u + ").";
-    return t + kNl + kNl + "Tipp: Wählen Sie im Fenster \"kinetisches Modell\" eine größere Zeiteinheit.";
+        text = "Die Reaktionszeit t = " + num::singleText(static_cast<float>(t)) + " " + u +
+               " ist für die numerische Integration dieses Modells zu lang" + kNl + "(höchstens t =" + limit + " " + u + ").";
+    return text + kNl + kNl + "Tipp: Wählen Sie im Fenster \"kinetisches Modell\" eine größere Zeiteinheit.";
+}
+
+std::string inaccurateSearchText() {
+    return std::string("Der vorgegebene Umsatz U(A) lässt sich nicht genau genug einstellen:") + kNl +
+           "zu keiner Reaktionszeit ergibt die Rechnung c(A) = c(A,0)·(1 - U(A)) auf 7 Stellen genau." + kNl + kNl +
+           "Tipp: Geben Sie einen Umsatz vor, der weiter von 1 (bzw. vom Gleichgewicht) entfernt ist.";
+}
+
+/** The search's time beyond its box: the batch's time, or for the tube its
+ *  length l = t v (its time when v <= 1, which bounds the search then). */
+std::string timeOutOfRangeLine(const Workspace& ws, bool tube) {
+    const std::string U = num::doubleText(ws.UA);
+    if (tube && ws.vRohr > 1)
+        return "- Die Rohrlänge l = t · v für U(A) =" + U + " und v =" + num::doubleText(ws.vRohr) +
+               " liegt außerhalb des Zahlenbereichs" + kNl;
+    return "- Die Reaktionszeit t für U(A) =" + U + " liegt bei diesen Geschwindigkeitskonstanten außerhalb des Zahlenbereichs" +
+           kNl;
+}
+
+} // namespace
+
+std::string ResultOutOfRangeLine(const Workspace& ws) {
+    static const char* const names[] = {"", "A", "B", "C", "P", "Q"};
+    static const char* const enzyme[] = {"", "E", "S", "ES", "P", "Q"};
+    std::string feeds;
+    for (std::size_t i = 1; i <= 5; ++i) {
+        if (ws.c0[i] == 0) continue;
+        if (!feeds.empty()) feeds += ",";
+        feeds += std::string(" c(") + (ws.ModelNr == 10 ? enzyme[i] : names[i]) + ",0) =" +
+                 num::doubleText(ws.c0[i]);
+    }
+    // only feeds near the end of the Single range (or a tiny c(A,0) against
+    // them) carry a result beyond it
+    return "- Die Ergebnisse liegen für" + feeds +
+           " außerhalb des Zahlenbereichs" + kNl;
+}
+
+Refusal RefusalOf(const Workspace& ws, CalcOutcome r, bool search, double t, bool tube) {
+    switch (r) {
+    case CalcOutcome::TooMuchWork: return {tooMuchWorkText(ws, search, t), kRefusedTitle};
+    case CalcOutcome::Inaccurate: return {inaccurateSearchText(), kRefusedTitle};
+    case CalcOutcome::TimeOutOfRange: return {timeOutOfRangeLine(ws, tube), kNotPossibleTitle};
+    case CalcOutcome::ResultOutOfRange: return {ResultOutOfRangeLine(ws), kNotPossibleTitle};
+    default: return {};
+    }
 }
 
 std::string TimeUnitText(const Workspace& ws) {

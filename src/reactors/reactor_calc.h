@@ -8,6 +8,7 @@
 #include "shared/workspace.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace vel {
@@ -49,10 +50,6 @@ std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& s
  *  of model 20 appends its line and becomes 1.5; true when it did. */
 bool CheckOrder(Workspace& ws, std::string& m);
 
-/** The boxes show Single values: a typed value beyond that range (1E40)
- *  would come back as "inf", so it is no valid input. */
-bool BeyondSingle(double v);
-
 /** One "- Die Zahl ... für die Anfangskonzentration c(X,0) liegt außerhalb des
  *  Zahlenbereichs." line for each feed beyond the Single range, unless m tells
  *  that feed as no valid input already. */
@@ -70,10 +67,9 @@ void ConstantRangeLines(const Workspace& ws, bool k2, bool k3, std::string& m);
 void CheckFeedAndConstants(const Workspace& ws, const ReactorInputsShown& shown, const std::string& k2Line, std::string& m);
 
 /** Equilibrium extent x (mol/L) of a single-equilibrium model from the feed
- *  ws.c0 and K = k1 / k2; a K of exactly 4 (model 12) or 1 (model 19) is
- *  replaced by the window's near value. False when the quadratic has no
- *  real root. */
-bool EquilibriumExtent(const Workspace& ws, double nearFour, double nearOne, double& x);
+ *  ws.c0 and k1, k2, exact also where k1 is (nearly) 4 k2 (model 12) or k2
+ *  (model 19). False when the quadratic has no real root. */
+bool EquilibriumExtent(const Workspace& ws, double& x);
 /** The refusal when the quadratic has no real root. */
 const std::string& RootOfNegativeText();
 
@@ -94,13 +90,16 @@ enum class CalcOutcome {
     Ok,
     Failed,      // engine error, or a search without result ("Berechnungsfehler aufgetreten")
     TooMuchWork, // a numerical model would integrate beyond the work bound
+    Inaccurate,  // a conversion search found no time at which c(A) has the 7 digits U(A) asks for
+    TimeOutOfRange,   // the time (the tube's length) a search needs lies beyond what its box shows
+    ResultOutOfRange, // a concentration, U(A) or an extent of the result lies beyond what its box shows
 };
 
 /** Work bound of the numerically integrated models, whose cost grows with t
  *  (intervals of 0.4 time units): the longest reaction time they are
  *  computed for, prescribed or found by a conversion search, and the
- *  farthest a trial of the search may integrate (a secant step overshoots
- *  a little before it settles). */
+ *  farthest a trial of the search may integrate (a trial steps a little
+ *  beyond the time it expects, so that the time lies between two trials). */
 inline constexpr double kMaxNumericalTime = 100000;
 inline constexpr double kMaxTrialTime = 2 * kMaxNumericalTime;
 
@@ -108,7 +107,7 @@ inline constexpr double kMaxTrialTime = 2 * kMaxNumericalTime;
 bool IntegratedNumerically(int model);
 
 /** Concentrations of ws.ModelNr at t into ws.cEnd (CalcBatchKessel) within
- *  the work bound. */
+ *  the work bound; ws.cEnd changes only when the outcome is Ok. */
 CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t);
 
 /** What a conversion search cost: the length of time the numerical engine
@@ -117,25 +116,50 @@ struct SearchEffort {
     double integrated = 0;
 };
 
-/** Secant search of the batch window: sets ws.tReaktor to the time at which
- *  the conversion of A reaches ws.UA and ws.cEnd to the concentrations at
- *  that time. The trials share one run of the engine (BatchRun), so a search
+/** The conversion search of the batch and the tube window (the tube takes
+ *  its length from the time): the time t at which c(A) has reached
+ *  c(A,0)(1 - ws.UA). It stops on the relative error of that remaining
+ *  concentration, not on U(A), so that U(A) near 1 keeps the digits of c(A);
+ *  a time is accepted only where c(A) has them to 7 significant digits,
+ *  else the outcome is Inaccurate. On Ok ws.tReaktor is the time found and
+ *  ws.cEnd the concentrations there; on any other outcome ws is unchanged.
+ *  The trials share one run of the engine (BatchRun), so a search
  *  integrates about once up to the time found. The autocatalytic models 5
  *  and 16 start at the half-life of A, the others at 0.001. */
-CalcOutcome BatchConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort = nullptr);
+CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort = nullptr,
+                             double tMax = std::numeric_limits<float>::max());
 
-/** Secant search of the tube window: the batch search's start, its own
- *  step and passes. */
-CalcOutcome TubeConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort = nullptr);
+/** The end of a batch or tube run on its own copy of the workspace: the
+ *  conversion of A (unless it was prescribed) and the extents; Ok when
+ *  every value the window shows of the run fits its Single box, else
+ *  ResultOutOfRange. */
+CalcOutcome CompleteRun(Workspace& run, bool conversionGiven);
+
+/** The batch window's "Berechnen" after its checks: the outlet at the time
+ *  given, or the time of the conversion ws.UA; then as CompleteRun. Run on
+ *  a copy: tReaktor, UA, cEnd and ksi change only with a result. */
+CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven);
+
+/** The message box a batch or tube window shows for an outcome that is
+ *  neither a result nor a failure of the engine ("" text for those). */
+struct Refusal {
+    std::string text;
+    std::string title;
+};
+/** The line for results beyond their boxes (concentrations, U(A), extents),
+ *  naming the feeds, which alone can make them so. */
+std::string ResultOutOfRangeLine(const Workspace& ws);
+
+/** `search`: the time was searched, else `t` was given; `tube`: the tube
+ *  window, whose search is bounded by its length l = t v. The texts name
+ *  the inputs of the run in ws. */
+Refusal RefusalOf(const Workspace& ws, CalcOutcome r, bool search, double t, bool tube);
 
 /** Conversion of A from c0 and cEnd; NaN when c0(A) is 0. */
 double ConversionOfA(const Workspace& ws);
 
 /** The time unit without trailing blanks. */
 std::string TimeUnitText(const Workspace& ws);
-
-/** Text of the box for a run refused by the work bound (t in the current unit). */
-std::string TooMuchWorkText(const Workspace& ws, bool search);
 
 /** The column order of a protocol row (ErgZeilen, ProtTab). */
 enum ProtColumn : int {

@@ -18,12 +18,18 @@ constexpr const char* kLineC0S = "- noch keine gültige Eingabe einer Anfangskon
 void constantLines(const Workspace& ws, const CtInputsShown& shown, std::string& m) {
     const std::string& nl = ws.CrLf;
     if (!(ws.tMax > 0)) m += "- Zeit-Vorgabe nicht in Ordnung" + nl;
-    else if (BeyondSingle(ws.tMax)) m += OutOfRangeLine(ws.tMax, "die Zeit t(max)", nl);
+    else if (!num::fitsSingle(ws.tMax)) m += OutOfRangeLine(ws.tMax, "die Zeit t(max)", nl);
     ConstantRangeLines(ws, shown.k2, shown.k3, m);
     if (ws.kConst[1] <= 0) m += "- Geschwindigkeitskonstante k1 muss größer Null sein" + nl;
     if (shown.k2 && ws.kConst[2] <= 0)
         m += "- Geschwindigkeitskonstante k2 muss größer Null sein" + nl + "  (Sie können aber einen extrem kleinen Wert eingeben)" + nl;
     if (shown.k3 && ws.kConst[3] <= 0) m += "- Geschwindigkeitskonstante k3 muss größer Null sein" + nl;
+    // valid constants whose quotient KM (chart captions, the normed diagram) no Single holds
+    const auto& k = ws.kConst;
+    const bool valid = k[1] > 0 && k[2] > 0 && k[3] > 0 && num::fitsSingle(k[1]) && num::fitsSingle(k[2]) && num::fitsSingle(k[3]);
+    if (ws.ModelNr == 10 && valid && !num::fitsSingle((k[2] + k[3]) / k[1]))
+        m += "- Die Michaelis-Konstante KM = (k< + k3) / k> liegt für k1 =" + num::doubleText(k[1]) + ", k2 =" +
+             num::doubleText(k[2]) + " und k3 =" + num::doubleText(k[3]) + " außerhalb des Zahlenbereichs" + nl;
 }
 
 } // namespace
@@ -73,8 +79,13 @@ std::string CheckListInputs(const Workspace& ws, const CtInputsShown& shown) {
 std::string MichaelisCaption(Workspace& ws) {
     const auto& k = ws.kConst;
     if (!(k[1] > 0)) return "";
-    ws.KM = (k[2] + k[3]) / k[1];
-    return "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> =" + num::singleText(static_cast<float>(ws.KM));
+    const std::string caption = "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> =";
+    const double km = (k[2] + k[3]) / k[1];
+    // while typed constants give a KM no Single holds, it is not shown (nor
+    // kept); drawing names them
+    if (!num::fitsSingle(km)) return caption;
+    ws.KM = km;
+    return caption + num::singleText(static_cast<float>(km));
 }
 
 std::string TableCell(const std::string& content) {

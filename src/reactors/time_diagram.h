@@ -26,7 +26,8 @@ std::string CheckDrawInputs(Workspace& ws, const CtInputsShown& shown, bool& ord
 std::string CheckListInputs(const Workspace& ws, const CtInputsShown& shown);
 
 /** Caption of the Michaelis constant KM = (k2 + k3) / k1; sets ws.KM. Only
- *  while k1 > 0 (else "" and KM unchanged). */
+ *  while k1 > 0 (else "" and KM unchanged); a KM beyond the Single range is
+ *  neither shown (the caption ends at "=") nor kept. */
 std::string MichaelisCaption(Workspace& ws);
 inline constexpr const char* kMichaelisRange = "(reale Größenordnung KM/(mol/L) = 0.01...0.00001)";
 

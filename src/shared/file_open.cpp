@@ -14,7 +14,11 @@ bool ViewExpFile(const std::string& path, std::string& comment, std::string& uni
             comment = in.lineInput();
             unit = in.item();
             in.lineInput();
-            count = in.integerItem();
+            // The count as the loader takes it: none and a negative one are refused.
+            in.refuseBlankLine();
+            const int16_t n = in.integerItem();
+            if (n < 0) raise(RunErrorCode::InvalidCall);
+            count = n;
             return 0;
         });
         return true;

@@ -11,6 +11,9 @@ double zeitFaktor(const Workspace& ws, int i, int j) {
 }
 
 std::string boxText(const Workspace& ws, double v) {
+    // a value a unit change carried past the Single range is not shown as
+    // "inf": the box stays empty and the next calculation asks for it
+    if (!num::fitsSingle(v)) return "";
     return num::systemText(static_cast<float>(v), ws.DezimalKomma ? ',' : '.', 7);
 }
 

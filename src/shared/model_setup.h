@@ -13,7 +13,7 @@ namespace vel {
 double zeitFaktor(const Workspace& ws, int i, int j);
 
 /** A value as a box shows it: rounded to Single, up to 7 significant digits,
- *  the system's decimal separator (DezimalKomma). */
+ *  the system's decimal separator (DezimalKomma); "" beyond the Single range. */
 std::string boxText(const Workspace& ws, double v);
 
 /** Fills StoichMatrix for ModelNr; `n` is the order of model 20 (nOrdnung).

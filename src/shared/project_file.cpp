@@ -5,6 +5,7 @@
 #include "shared/run_error.h"
 #include "shared/save_checks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +22,20 @@ bool endsWithUpper(const std::string& text, const std::string& tail) {
 std::string displayNumber(int v) { return (v >= 0 ? " " : "") + std::to_string(v); }
 
 bool validModel(int m) { return (m >= 1 && m <= 20) || m == 100; }
+
+/** A byte no file name holds: a NUL ends the name for the system (a name
+ *  "Mes\0sung.VE3" would load "Mes"), the others are no part of a name typed. */
+bool holdsControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+/** A count or number of the file outside lo..hi: refused at its line, before
+ *  the fields after it are read from the wrong lines. */
+void refuseOutside(int v, int lo, int hi, const char* what) {
+    if (v >= lo && v <= hi) return;
+    throw RunError(RunErrorCode::Subscript, std::string(runErrorDescription(RunErrorCode::Subscript)) + ": " + what + " " +
+                                                std::to_string(v) + " (" + std::to_string(lo) + " bis " + std::to_string(hi) + ")");
+}
 
 } // namespace
 
@@ -75,7 +90,8 @@ bool WriteProjectFile(Workspace& ws, const std::string& path, const plat::Window
         return true;
     } catch (const RunError& e) {
         msgs.msgBox(fileErrorText(e.what(), path, 0), plat::Critical,
-                    "Fehler beim Abspeichern der Sitzungs-Datei\r\n(evtl. fehlende Schreibrechte)");
+                    std::string("Fehler beim Abspeichern der ") + (session ? "Sitzungs-Datei" : "Projektdatei") +
+                        "\r\n(evtl. fehlende Schreibrechte)");
         return false;
     }
 }
@@ -85,11 +101,13 @@ ProjectContents parseProjectFile(TextReader& in) {
     in.lineInput();
     p.comment = in.lineInput();
     std::string name = in.lineInput();
+    p.dataNameLine = in.line();
     std::erase(name, '"');
-    if (!name.empty() && !endsWithUpper(name, "VE3")) {
-        p.dataNameRefused = true;
-        name.clear();
-    }
+    if (holdsControlCharacter(name))
+        p.dataNameRefusal = "Der Name des Datenfiles enthält ein Steuerzeichen; das Datenfile kann nicht geladen werden";
+    else if (!name.empty() && !endsWithUpper(name, "VE3"))
+        p.dataNameRefusal = "Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden";
+    if (!p.dataNameRefusal.empty()) name.clear();
     // A project names no folder: only the name counts, wherever it points.
     // The session file keeps the full path (older ones only the name).
     p.dataPath = name;
@@ -99,11 +117,10 @@ ProjectContents parseProjectFile(TextReader& in) {
     for (int i = 1; i <= 3; ++i) p.k[static_cast<std::size_t>(i)] = in.doubleItem();
     in.item();  // the open window, not restored
     p.c0Count = in.integerItem();
-    for (int i = 1; i <= p.c0Count; ++i) {
-        if (i > 5) raise(RunErrorCode::Subscript);
-        p.c0[static_cast<std::size_t>(i)] = in.doubleItem();
-    }
+    refuseOutside(p.c0Count, 0, 5, "Anzahl der Anfangskonzentrationen");
+    for (int i = 1; i <= p.c0Count; ++i) p.c0[static_cast<std::size_t>(i)] = in.doubleItem();
     p.specialScalingNr = in.integerItem();
+    refuseOutside(p.specialScalingNr, 0, 5, "Stoff der Skalierung");
     p.specialScaling = in.integerItem() == -1 ? kTrue : kFalse;
     p.fitAutomatik = in.integerItem();
     for (int i = 0; i < 3; ++i) in.integerItem();
@@ -120,8 +137,8 @@ bool ReadProjectFile(Workspace& ws, const std::string& path, std::string& dataNa
     ProjectContents p;
     try {
         p = parseFile(path, kProjectFileLimit, [](TextReader& in) { return parseProjectFile(in); });
-        if (p.dataNameRefused)
-            msgs.msgBox("Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden", plat::Exclamation, "Warnung");
+        if (!p.dataNameRefusal.empty())
+            msgs.msgBox(fileErrorText(p.dataNameRefusal, path, p.dataNameLine), plat::Exclamation, "Warnung");
         if (!validModel(p.model))
             throw RunError(RunErrorCode::InvalidCall,
                            fileErrorText("Ungültige Modell-Nummer " + std::to_string(p.model), path, p.modelLine));

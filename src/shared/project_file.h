@@ -29,7 +29,8 @@ struct ProjectContents {
     std::string comment;
     std::string dataName;            // quotes removed, no folder; empty when none or not a *.VE3
     std::string dataPath;            // the same with the folder the file gives (a session's full path)
-    bool dataNameRefused = false;    // named a file of another type
+    std::string dataNameRefusal;     // why a named file cannot be loaded (another type, a control character)
+    int dataNameLine = 0;            // the line the name stands on
     int16_t model = 0;               // as in the file (100 = model 10 with r(P)-c(S) data)
     int modelLine = 0;               // the line it stands on
     RateConstArray k{};
@@ -43,7 +44,9 @@ struct ProjectContents {
     std::string unit;
 };
 
-/** Reads a whole project file; throws vel::RunError on any fault. */
+/** Reads a whole project file; throws vel::RunError on any fault, also on a
+ *  count of initial concentrations outside 0..5 or a scaling species outside
+ *  0..5 (every later field would be read from the wrong line). */
 ProjectContents parseProjectFile(TextReader& in);
 
 /** The system's short date of today ("dd.mm.yyyy"), line 1 of a project file. */
@@ -58,15 +61,17 @@ std::string projectFileBytes(const Workspace& ws, const plat::WindowQuery& windo
 bool isSessionFile(const std::string& path);
 
 /** Asks for the comment (not for the session file) and writes the project;
- *  false after the message "Fehler beim Abspeichern der Sitzungs-Datei". */
+ *  false after the message titled "Fehler beim Abspeichern der Projektdatei"
+ *  (of the session file: "... der Sitzungs-Datei"). */
 bool WriteProjectFile(Workspace& ws, const std::string& path, const plat::WindowQuery& windows,
                       CommentInput& comments, plat::Messages& msgs, const std::string& date = shortDateToday());
 
 /** Reads a project into the workspace. On success returns true and the bare
- *  name of its data file in `dataName` (empty when none; the session file
- *  gives the path it keeps). A file that cannot
- *  be read, or names a model outside 1..20 and 100, changes nothing and gives
- *  the message titled " Ausführung nicht möglich ". */
+ *  name of its data file in `dataName` (empty when none, or when the name is
+ *  refused with a warning naming the file and the line: not a *.VE3, or
+ *  holding a control character; the session file gives the path it keeps).
+ *  A file that cannot be read, or names a model outside 1..20 and 100,
+ *  changes nothing and gives the message titled " Ausführung nicht möglich ". */
 bool ReadProjectFile(Workspace& ws, const std::string& path, std::string& dataName, plat::Messages& msgs);
 
 /** Takes what a project file held into the workspace (all but the data file). */

@@ -37,8 +37,10 @@ TextReader::TextReader(std::string_view bytes) : data_(decodeFileText(bytes)) {}
 
 namespace {
 
-std::string megabytes(std::uintmax_t bytes) {
-    const std::uintmax_t mb = (bytes + 1024 * 1024 - 1) / (1024 * 1024);
+// Whole megabytes: a size rounded up, a limit down, so that a file only just
+// too large never reads as no larger than its limit.
+std::string megabytes(std::uintmax_t bytes, bool up) {
+    const std::uintmax_t mb = (bytes + (up ? 1024 * 1024 - 1 : 0)) / (1024 * 1024);
     return std::to_string(mb) + " MB";
 }
 
@@ -47,8 +49,12 @@ std::string megabytes(std::uintmax_t bytes) {
 std::string readFileBytes(const std::string& path, const FileLimit& limit) {
     std::error_code ec;
     const fs::path p(path);
-    if (path.empty() || !fs::exists(p, ec)) raise(RunErrorCode::FileNotFound);
-    if (!fs::is_regular_file(p, ec)) raise(RunErrorCode::PathFileAccess);
+    // A folder on the way that may not be searched is no missing file.
+    if (path.empty() || !fs::exists(p, ec)) raise(ec ? codeOf(ec, RunErrorCode::FileNotFound) : RunErrorCode::FileNotFound);
+    // A folder, a pipe (which would block) or a device (which may never end).
+    if (!fs::is_regular_file(p, ec))
+        throw RunError(RunErrorCode::PathFileAccess,
+                       std::string(runErrorDescription(RunErrorCode::PathFileAccess)) + " (keine gewöhnliche Datei)");
     std::ifstream in(p, std::ios::binary);
     if (!in) raise(RunErrorCode::PermissionDenied);
     // The size of the file opened, not of the name looked at before.
@@ -58,8 +64,8 @@ std::string readFileBytes(const std::string& path, const FileLimit& limit) {
     if (size < 0 || !in) raise(RunErrorCode::PathFileAccess);
     if (static_cast<std::uintmax_t>(size) > limit.bytes)
         throw FileTooLargeError(RunErrorCode::PathFileAccess, "Die Datei ist zu groß für " + std::string(limit.kind) + " (" +
-                                                         megabytes(static_cast<std::uintmax_t>(size)) + ", höchstens " +
-                                                         megabytes(limit.bytes) + ").");
+                                                         megabytes(static_cast<std::uintmax_t>(size), true) + ", höchstens " +
+                                                         megabytes(limit.bytes, false) + ").");
     std::string bytes(static_cast<std::size_t>(size), '\0');
     in.read(bytes.data(), size);
     // A file that shrank while it was read is read as far as it goes.

@@ -117,8 +117,8 @@ TEST(BatchClosedForm, Model8ByUse) {
 
 TEST(BatchClosedForm, FaultsRaiseTheRunTimeError) {
     SpeciesArray c{};
-    // model 17 with k1 = 0 divides by zero
-    EXPECT_THROW(BatchClosedForm(17, {0, 1, 1, 0, 0, 0}, {0, 0, 1, 0}, ClosedFormUse::TimeCourse),
+    // model 17 from negative concentrations has no real equilibrium
+    EXPECT_THROW(BatchClosedForm(17, {0, -1, -1, 0, 0, 0}, {0, 1, 1, 0}, ClosedFormUse::TimeCourse),
                  vel::RunError);
     // model 4 with a concentration far above 1 mol/L once the exponent is limited
     EXPECT_THROW(BatchClosedForm(4, {0, 1e300, 2e300, 0, 0, 0}, {0, 1, 0, 0}, ClosedFormUse::TimeCourse)

@@ -105,8 +105,9 @@ TEST(BatchKessel, SilentFailuresAndModelsOutsideTheCatalogue) {
 
 TEST(BatchKessel, RunTimeErrorsAreReportedInABox) {
     Kessel k;
-    standardValues(k.ws, 17);
-    k.ws.kConst = {0, 0, 1, 0};
+    // 2A => P with 1 + 2 k1 A0 t = 0
+    standardValues(k.ws, 3);
+    k.ws.kConst = {0, -0.5, 0, 0};
     k.run(1);
     EXPECT_EQ(k.err, -1);
     ASSERT_EQ(k.msgs.shown.size(), 1u);
@@ -116,12 +117,25 @@ TEST(BatchKessel, RunTimeErrorsAreReportedInABox) {
               "Fehler aufgetreten: \r\nDivision durch Null\r\nÜberprüfen Sie die die Eingabewerte\r\n\r\n"
               "Tipp: Setzen Sie zur Orientierung die Standardwerte");
 
-    Kessel huge;  // a rate constant no step count can follow
-    standardValues(huge.ws, 14);
-    huge.ws.kConst = {0, 1e9, 0.1, 0.005};
+    Kessel huge;  // A <=> C both ways at 1e9: no step count follows it
+    standardValues(huge.ws, 15);
+    huge.ws.kConst = {0, 1e9, 1e9, 0.005};
     huge.run(10);
     EXPECT_EQ(huge.err, -1);
-    EXPECT_EQ(huge.msgs.shown.size(), 1u);
+    ASSERT_EQ(huge.msgs.shown.size(), 1u);
+    EXPECT_NE(huge.msgs.last().text.find("Überlauf"), std::string::npos) << huge.msgs.last().text;
+
+    Kessel fast;  // A gone within the first interval: its halves follow it
+    standardValues(fast.ws, 14);
+    fast.ws.kConst = {0, 1e9, 0.1, 0.005};
+    fast.run(10);
+    EXPECT_EQ(fast.err, 0);
+    EXPECT_TRUE(fast.msgs.shown.empty());
+    EXPECT_EQ(fast.c[1], 0);
+    // C from c(C,0) = 1: 0.1 / 0.105 + 0.005 / 0.105 exp(-1.05)
+    const double C = (0.1 * std::exp(-1.05) + 0.005) / 0.105;
+    EXPECT_NEAR(fast.c[3], C, 1e-9 * C);
+    EXPECT_NEAR(fast.c[4], 1 - C, 1e-9);
 }
 
 TEST(BatchKessel, SpeciesThatDiedAwayAreZeroNotSubnormal) {

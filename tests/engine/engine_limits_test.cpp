@@ -60,9 +60,10 @@ TEST(EngineLimits, LongSpansDrawOrFailButNeverGoNegative) {
     }
 }
 
-TEST(EngineLimits, SteadyStateBelowZeroIsAnError) {
+TEST(EngineLimits, SteadyStateWithVanishingConstantsKeepsItsBalances) {
     // Model 10 with a huge residence time and vanishing constants: the
-    // balances lose every digit (c(P) came out as -2.5 from c(S,0) = 5).
+    // balances lost every digit (c(P) came out as -2.5 from c(S,0) = 5), then
+    // were refused; each concentration now comes from its own form.
     const std::array<double, 4> cases[] = {
         {0, 1e-30, 1e-30, 1e-30}, {0, 1.5, 1e-30, 0.005}, {0, 1.5, 0.01, 1e-30}, {0, 1e-30, 0.01, 0.005}};
     for (const auto& k : cases) {
@@ -76,12 +77,10 @@ TEST(EngineLimits, SteadyStateBelowZeroIsAnError) {
         std::array<double, 4> ksi{};
         int16_t notReachable = 0, error = 0;
         vel::CalcRKcontiSteadyState(ws, msg, 10, 3, UA, V, VStrom, tau, c, ksi, notReachable, error);
-        if (k[1] == 1e-30 && k[2] == 1e-30) {
-            EXPECT_EQ(error, -1);
-        }
-        if (error == 0 && notReachable == 0) {
-            for (int i = 1; i <= 5; ++i) EXPECT_GE(c[static_cast<std::size_t>(i)], 0) << "slot " << i;
-        }
+        ASSERT_EQ(error, 0);
+        ASSERT_EQ(notReachable, 0);
+        for (int i = 1; i <= 5; ++i) EXPECT_GE(c[static_cast<std::size_t>(i)], 0) << "slot " << i;
+        EXPECT_NEAR(c[2] + c[3] + c[4], 5, 1e-14) << "S is found again as S, ES or P";
     }
 }
 

@@ -127,7 +127,7 @@ TEST(HalfLife, RunTimeErrorsGiveAMessageAndMinusOne) {
     EXPECT_EQ(h.a(5, 1, 0, 0, 0.15), -1);  // no seed: division by zero
     EXPECT_EQ(h.msgs.last().title, "Meldung von FuHalbwertszeitA");
     EXPECT_EQ(h.msgs.last().text, "Division durch Null");
-    EXPECT_EQ(h.b(17, 1, 1, 0, 1, 0), -1);
+    EXPECT_EQ(h.b(17, 1e300, 1e300, 0, 1e300, 1), -1);  // beyond the Double range
     EXPECT_EQ(h.msgs.last().title, "Meldung von FuHalbwertszeitB");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "model_setup.h"
 #include "support/fuzzy.h"
@@ -88,7 +89,7 @@ TEST(RungeKutta, AStepFarTooLargeRaisesTheOverflowError) {
     EXPECT_THROW(r.run(4, {0, 1, 1, 0, 0}, 3, 1.0), vel::RunError);
 }
 
-TEST(RungeKutta, StepDoublingSettlesAndStartsTheNextIntervalWithAQuarter) {
+TEST(RungeKutta, StepDoublingSettlesAtSevenDigitsWithRoomAndStartsTheNextIntervalWithAQuarter) {
     vel::Workspace ws;
     ws.ModelNr = 14;
     ws.kConst = {0, 1, 0, 0};
@@ -96,22 +97,52 @@ TEST(RungeKutta, StepDoublingSettlesAndStartsTheNextIntervalWithAQuarter) {
     std::array<double, 5> y{0, 1, 0, 0, 0};
     int n = 1;
     vel::IntegrateIntervalDoubling(ws, 3, y, 1.0, n, vel::DoublingLimit::Cap16000, w);
-    // one step gives 0.375, two steps 0.36817: 0.9 % apart, so two are accepted
-    EXPECT_EQ(n, 2);
-    EXPECT_NEAR(y[1], 0.3681708, 1e-7);
+    // 256 and 512 steps differ by 1.4e-11 of exp(-1): the error of the finer
+    // run, 1/15 of that, is below 1e-12; 128 and 256 steps differ by 2.2e-10
+    EXPECT_EQ(n, 512);
+    EXPECT_FUZZY(std::exp(-1.0), y[1], 1e-12);
+    EXPECT_FUZZY(1 - std::exp(-1.0), y[2], 1e-12);
     EXPECT_EQ(vel::NextStartCount(3), 1);
     EXPECT_EQ(vel::NextStartCount(64), 16);
 }
 
-TEST(RungeKutta, TheBatchCountOverflowsAtSixteenBitsTheCourseCountIsCapped) {
+// A species that falls by dozens of powers of ten within the interval: 16384
+// steps cannot follow it to every digit, the two halves can.
+TEST(RungeKutta, AnIntervalTheLargestCountCannotSettleIsHalved) {
+    vel::Workspace ws;
+    ws.ModelNr = 14;
+    ws.kConst = {0, 180, 0, 0};  // c(A) falls to 8e-40 in the interval
+    vel::RKWork w;
+    std::array<double, 5> y{0, 1, 0, 0, 0};
+    int n = 1;
+    vel::IntegrateIntervalDoubling(ws, 3, y, 0.5, n, vel::DoublingLimit::Int16Overflow, w);
+    EXPECT_EQ(w.halvings, 15);
+    EXPECT_FUZZY(std::exp(-90.0), y[1], 1e-10);
+    EXPECT_FUZZY(1.0, y[2], 1e-12);
+}
+
+TEST(RungeKutta, TheBatchCountStaysWithinSixteenBitsAndAReactionFastThroughoutOverflows) {
     vel::Workspace ws;
     ws.ModelNr = 14;
     ws.kConst = {0, 1e5, 0, 0};  // unstable until h k1 < 2.8, i.e. n > 35000
     vel::RKWork w;
     std::array<double, 5> y{0, 1e-30, 0, 1, 0};
     int n = 16384;
-    EXPECT_THROW(vel::IntegrateIntervalDoubling(ws, 3, y, 1.0, n, vel::DoublingLimit::Int16Overflow, w),
-                 vel::RunError);
+    vel::IntegrateIntervalDoubling(ws, 3, y, 1.0, n, vel::DoublingLimit::Int16Overflow, w);
+    EXPECT_LE(n, 16384);
+    EXPECT_EQ(y[1], 0);  // died away in the first halves
+    EXPECT_EQ(y[3], 1);
+
+    // A <=> C, both ways at 1e9: no count and no budget of halvings follows it
+    ws.ModelNr = 15;
+    ws.kConst = {0, 1e9, 1e9, 0.1};
+    for (auto limit : {vel::DoublingLimit::Cap16000, vel::DoublingLimit::Int16Overflow}) {
+        vel::RKWork fast;
+        y = {0, 1, 0, 0, 0};
+        n = 1;
+        EXPECT_THROW(vel::IntegrateIntervalDoubling(ws, 3, y, 1.0, n, limit, fast), vel::RunError);
+        EXPECT_EQ(fast.halvings, 0);
+    }
 }
 
 } // namespace

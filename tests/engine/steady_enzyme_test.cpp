@@ -154,11 +154,19 @@ TEST_F(SteadyEnzyme, NoRealRootGivenTauSetsTheErrorFlag) {
     EXPECT_EQ(0.6, U[1]);
 }
 
-TEST_F(SteadyEnzyme, ZeroRateConstantRaises) {
+TEST_F(SteadyEnzyme, WithoutTheBackReactionTheChainIsIrreversible) {
+    // A + B <=> C => P with k2 = 0 is A + B => C => P (model 9, its k2 the
+    // k3 here): no quotient by k2 is left in the balances
     setUp(18);
     ws.kConst[2] = 0;
     ws.tReaktor = 2;
-    EXPECT_THROW(tank.start(ws, msg, 18, 3), vel::RunError);
+    ASSERT_TRUE(tank.start(ws, msg, 18, 3));
+    const vel::SpeciesArray chain = ws.cEnd;
+    setUp(9);
+    ws.kConst = {0, 2, 0.5, 0};
+    ws.tReaktor = 2;
+    ASSERT_TRUE(tank.start(ws, msg, 9, 3));
+    for (int i = 1; i <= 4; ++i) EXPECT_FUZZY(ws.cEnd[static_cast<std::size_t>(i)], chain[static_cast<std::size_t>(i)], 1e-14) << i;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Fits of the kinetic models on the kinetics engine, against data whose
-// parameters are known.
+// parameters are known, or against the minimum of the fit's objective found
+// by an independent search.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "chart/catalogue.h"
@@ -10,7 +12,9 @@
 #include "engine/time_course.h"
 #include "evaluation/fit_problem.h"
 #include "shared/numerics.h"
+#include "shared/numtext.h"
 #include "support/fuzzy.h"
+#include "support/kinked_minimum.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -43,10 +47,12 @@ struct KineticFit {
         for (std::size_t j = 0; j < c.size(); ++j) pt.c[j + 1] = c[j];
         ws.tMax = std::max(ws.tMax, t);
     }
-    void fit(int n, FitVector start, const SpeciesChoice& species) {
+    void fit(int n, FitVector start, const SpeciesChoice& species, int searchEvaluations = -1) {
         p = start;
         vel::KineticFitProblem prob(ws, species);
-        run = vel::MarquardtNashFitting(n, p, se, fehler, prob, vel::FitSettings::forMode(ws.AuswModus, {}), msgs);
+        vel::FitSettings settings = vel::FitSettings::forMode(ws.AuswModus, {});
+        if (searchEvaluations >= 0) settings.searchEvaluationsPerParameter = searchEvaluations;
+        run = vel::MarquardtNashFitting(n, p, se, fehler, prob, settings, msgs);
         S = prob.sumOfSquares(p);
     }
 };
@@ -170,6 +176,16 @@ TEST(KineticFit, StartsFromWhichTheFitCannotMoveAreNoResult) {
     }
 }
 
+/** First-order decay at 300, 330 and 360 K (A = 1e6, EA = 30 kJ/mol), t = 0 .. 1. */
+void measureAtThreeTemperatures(KineticFit& f) {
+    for (double T : {300.0, 330.0, 360.0})
+        for (int i = 0; i <= 6; ++i) {
+            const double t = i / 6.0;
+            f.point(t, {std::exp(-1e6 * std::exp(-30000 / (vel::kGasConstant * T)) * t)});
+            f.ws.ExpData[f.ws.AnzMesspunkte].T = T;
+        }
+}
+
 TEST(KineticFit, EyringFromStartsWhereEveryModelValueUnderflows) {
     // first-order decay at three temperatures (A = 1e6, EA = 30 kJ/mol, t up
     // to 1): the Eyring factor 1 or 100 with h# = 1 or 100 makes k about
@@ -178,12 +194,7 @@ TEST(KineticFit, EyringFromStartsWhereEveryModelValueUnderflows) {
         SCOPED_TRACE(start);
         KineticFit f(2, 6);
         f.ws.kTGesetz = 2;
-        for (double T : {300.0, 330.0, 360.0})
-            for (int i = 0; i <= 6; ++i) {
-                const double t = i / 6.0;
-                f.point(t, {std::exp(-1e6 * std::exp(-30000 / (vel::kGasConstant * T)) * t)});
-                f.ws.ExpData[f.ws.AnzMesspunkte].T = T;
-            }
+        measureAtThreeTemperatures(f);
         f.fit(2, {0, start, start, 0}, SpeciesChoice{});
         EXPECT_EQ(static_cast<int>(vel::FitOutcome::NotMoved), static_cast<int>(f.run.outcome));
         vel::KineticFitProblem prob(f.ws, SpeciesChoice{});
@@ -195,6 +206,255 @@ TEST(KineticFit, EyringFromStartsWhereEveryModelValueUnderflows) {
         EXPECT_EQ(0, f.fehler);
         EXPECT_LT(f.S, 1e-8);
     }
+}
+
+// A parameter that ends at a bound of its range was not fitted there: the
+// fit says so instead of showing the bound as its result.
+TEST(KineticFit, AParameterThatEndsAtABoundWasNotFitted) {
+    const std::vector<double> t{0, 5, 10, 20, 30, 45, 60};
+    const std::vector<double> firstOrder{1, 0.779, 0.607, 0.368, 0.223, 0.105, 0.050};
+    struct Case {
+        const char* what;
+        std::vector<double> c;
+        double start;
+        vel::FitOutcome outcome;
+        int state;
+        std::optional<double> suggested;
+    } cases[] = {
+        // from 2e5 (or 1e30) k is lowered to its upper bound 1e5, where every
+        // model value after t = 0 is 0 and S does not change
+        {"from 2e5", firstOrder, 2e5, vel::FitOutcome::AtBound, vel::kParAtUpper, 0.1},
+        {"from 1e30", firstOrder, 1e30, vel::FitOutcome::AtBound, vel::kParAtUpper, 0.1},
+        {"from 1000", firstOrder, 1000, vel::FitOutcome::NotMoved, vel::kParFree, 0.1},
+        // data that stay at 0.5: the optimum k = 0 lies below the range
+        {"constant data", std::vector<double>(7, 0.5), 0.15, vel::FitOutcome::AtBound, vel::kParAtLower, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KineticFit f(2, 1);
+        f.ws.c0[1] = c.c[0];
+        for (std::size_t i = 0; i < t.size(); ++i) f.point(t[i], {c.c[i]});
+        f.fit(1, {0, c.start, 0, 0}, kSpeciesA);
+        EXPECT_EQ(static_cast<int>(c.outcome), static_cast<int>(f.run.outcome));
+        EXPECT_EQ(c.state, f.run.state[1]);
+        vel::KineticFitProblem prob(f.ws, kSpeciesA);
+        const auto better = vel::SuggestFitStart(1, {0, c.start, 0, 0}, prob, vel::FitSettings::forMode(1, {}));
+        ASSERT_EQ(c.suggested.has_value(), better.has_value());
+        if (c.suggested) {
+            EXPECT_EQ(*c.suggested, (*better)[1]);
+        }
+    }
+
+    // Eyring, from the lower bounds of both parameters (a typed 0): h# stays
+    // at its bound, where S rises both ways within the range; the start the
+    // message names leads to the minimum that a start near it gives
+    KineticFit g(2, 6);
+    g.ws.kTGesetz = 2;
+    measureAtThreeTemperatures(g);
+    const FitVector bounds{0, 1e-8, 1e-8, 0};
+    g.fit(2, bounds, SpeciesChoice{});
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::AtBound), static_cast<int>(g.run.outcome));
+    EXPECT_EQ(vel::kParFree, g.run.state[1]);
+    EXPECT_EQ(vel::kParAtLower, g.run.state[2]);
+    vel::KineticFitProblem prob(g.ws, SpeciesChoice{});
+    const auto better = vel::SuggestFitStart(2, bounds, prob, vel::FitSettings::forMode(6, {}));
+    ASSERT_TRUE(better.has_value());
+    g.fit(2, *better, SpeciesChoice{});
+    ASSERT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(g.run.outcome));
+    const FitVector suggested = g.p;
+    g.fit(2, {0, 1000, 27000, 0}, SpeciesChoice{});
+    ASSERT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(g.run.outcome));
+    for (std::size_t j = 1; j <= 2; ++j) EXPECT_EQ(num::singleText(float(g.p[j])), num::singleText(float(suggested[j])));
+}
+
+using LD = long double;
+using testing_support::SearchPoint;
+
+/** One unit of the last of the seven significant digits a parameter shows. */
+double lastShownDigit(double v) { return std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 6); }
+
+/** The courses of the models with closed forms from c(A,0) = 1 (the other
+ *  species 0), in long double: c(1..5) at t for the constants k. */
+std::array<LD, 6> closedForm(int model, const std::array<LD, 4>& k, LD t) {
+    std::array<LD, 6> c{};
+    switch (model) {
+    case 6: // A => C => P
+        c[1] = std::exp(-k[1] * t);
+        c[3] = k[1] / (k[2] - k[1]) * (std::exp(-k[1] * t) - std::exp(-k[2] * t));
+        c[4] = 1 - c[1] - c[3];
+        break;
+    case 8: // A <=> P
+        c[1] = (k[2] + k[1] * std::exp(-(k[1] + k[2]) * t)) / (k[1] + k[2]);
+        c[4] = 1 - c[1];
+        break;
+    case 11: { // A => P; A => Q
+        const LD K = k[1] + k[2], e = std::exp(-K * t);
+        c[1] = e;
+        c[4] = k[1] / K * (1 - e);
+        c[5] = k[2] / K * (1 - e);
+        break;
+    }
+    case 14: { // A => C <=> P: C' = (k1 - k3) A + k3 - (k2 + k3) C
+        const LD s = k[2] + k[3], a = (k[1] - k[3]) / (s - k[1]);
+        c[1] = std::exp(-k[1] * t);
+        c[3] = k[3] / s + a * c[1] - (k[3] / s + a) * std::exp(-s * t);
+        c[4] = 1 - c[1] - c[3];
+        break;
+    }
+    default: break;
+    }
+    return c;
+}
+
+/** The window's objective of `f`'s points for the ticked species: from the
+ *  closed forms, or for the numerically integrated models from the engine's
+ *  own course (the same objective as the fit's, computed apart from it). */
+testing_support::KinkedObjective objectiveOf(const KineticFit& f, const SpeciesChoice& species, int n) {
+    testing_support::KinkedObjective obj;
+    const int model = f.ws.ModelNr;
+    auto engine = std::make_shared<Workspace>(f.ws);
+    obj.deviations = [&f, species, n, model, engine](const SearchPoint& x) {
+        std::array<LD, 4> k{0, 0, 0, 0};
+        for (int j = 1; j <= 3; ++j) k[std::size_t(j)] = j <= n ? x[std::size_t(j - 1)] : LD(f.ws.kConst[std::size_t(j)]);
+        const bool numerical = model == 7 || model == 20; // no closed form
+
+        if (numerical) {
+            for (int j = 1; j <= 3; ++j) engine->kConst[std::size_t(j)] = double(k[std::size_t(j)]);
+            if (model == 20) engine->nOrdnung = static_cast<float>(k[2]);
+            int16_t err = 0;
+            vel::CalcZeitverlauf(*engine, model, engine->tMax, err);
+        }
+        std::vector<LD> d;
+        for (int i = 1; i <= f.ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& pt = f.ws.ExpData[std::size_t(i)];
+            std::array<LD, 6> c{};
+            if (numerical) {
+                vel::SpeciesArray e{};
+                int16_t err = 0;
+                vel::CalcConcAtTime(*engine, model, pt.t, e, err);
+                for (std::size_t j = 1; j <= 5; ++j) c[j] = e[j];
+            } else {
+                c = closedForm(model, k, pt.t);
+            }
+            for (std::size_t j = 1; j <= 5; ++j)
+                if (species[j]) d.push_back(c[j] - LD(pt.c[j]));
+        }
+        return d;
+    };
+    for (int i = 1; i <= f.ws.AnzMesspunkte; ++i)
+        for (std::size_t j = 1; j <= 5; ++j)
+            if (species[j]) obj.point.push_back(i);
+    return obj;
+}
+
+/** Points of `model` at t = 0 .. 20 from the constants `truth`: its course,
+ *  each species after t = 0 off by up to `noise`, rounded to six decimals as
+ *  a lab's table is. */
+void measure(KineticFit& f, const FitVector& truth, double noise, int pattern) {
+    Workspace course = f.ws;
+    course.kConst = truth;
+    course.tMax = 20;
+    int16_t err = 0;
+    vel::CalcZeitverlauf(course, f.ws.ModelNr, course.tMax, err);
+    int i = 0;
+    for (double t : {0.0, 1.0, 2.0, 4.0, 6.0, 9.0, 13.0, 20.0}) {
+        vel::SpeciesArray c{};
+        vel::CalcConcAtTime(course, f.ws.ModelNr, t, c, err);
+        std::vector<double> v;
+        for (int j = 1; j <= 5; ++j) {
+            const double off = t > 0 ? noise * std::sin(12.9898 * (i * 5 + j) + 78.233 * pattern) : 0.0;
+            v.push_back(std::round(std::max(0.0, c[std::size_t(j)] + off) * 1e6) / 1e6);
+        }
+        f.point(t, v);
+        ++i;
+    }
+}
+
+// The window's objective sums the absolute deviations of the ticked species
+// of a point and squares the sum: it has a kink wherever a deviation changes
+// sign, and its minimum often lies on such kinks. The fit must end at that
+// minimum, to every digit shown, from the default start of the model.
+TEST(KineticFit, FitsOfSeveralSpeciesEndAtTheMinimumOfTheirObjective) {
+    const SpeciesChoice ACP{false, true, false, true, true}, AC{false, true, false, true}, CP{false, false, false, true, true},
+        ABCP{false, true, true, true, true}, AP{false, true, false, false, true}, APQ{false, true, false, false, true, true},
+        PQ{false, false, false, false, true, true};
+    struct Case {
+        const char* what;
+        int model, n;
+        FitVector truth, start;
+        SpeciesChoice species;
+        double noise;
+        int pattern;
+    } cases[] = {
+        {"A => C => P, A, C and P", 6, 2, {0, 0.15, 0.05, 0}, {0, 0.15, 0.1, 0}, ACP, 0.002, 0},
+        {"A => C => P, A and C", 6, 2, {0, 0.15, 0.05, 0}, {0, 0.15, 0.1, 0}, AC, 0.002, 1},
+        {"A => C => P, C and P", 6, 2, {0, 0.3, 0.1, 0}, {0, 0.15, 0.1, 0}, CP, 0.01, 1},
+        {"A + B => C; A + C => P, A, B, C and P", 7, 2, {0, 0.15, 0.1, 0}, {0, 0.15, 0.05, 0}, ABCP, 0.002, 3},
+        {"A <=> P", 8, 2, {0, 0.15, 0.05, 0}, {0, 0.5, 0.1, 0}, AP, 0.002, 3},
+        {"A <=> P, noisier", 8, 2, {0, 0.15, 0.05, 0}, {0, 0.5, 0.1, 0}, AP, 0.01, 1},
+        {"A => P; A => Q, A, P and Q", 11, 2, {0, 0.15, 0.05, 0}, {0, 0.15, 0.05, 0}, APQ, 0.01, 0},
+        {"A => P; A => Q, P and Q", 11, 2, {0, 0.1, 0.2, 0}, {0, 0.15, 0.05, 0}, PQ, 0.002, 0},
+        {"A => C <=> P", 14, 3, {0, 0.3, 0.05, 0.02}, {0, 0.15, 0.1, 0.005}, ACP, 0.002, 0},
+        {"A => C <=> P, noisier", 14, 3, {0, 0.3, 0.05, 0.02}, {0, 0.15, 0.1, 0.005}, ACP, 0.01, 0},
+        {"A => C <=> P, slower", 14, 3, {0, 0.15, 0.1, 0.05}, {0, 0.15, 0.1, 0.005}, ACP, 0.002, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KineticFit f(c.model, 1);
+        if (c.model == 7) f.ws.c0[2] = 1;
+        measure(f, c.truth, c.noise, c.pattern);
+        f.ws.kConst = c.start;
+        f.fit(c.n, c.start, c.species);
+        ASSERT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
+        EXPECT_EQ(0, f.fehler);
+
+        SearchPoint from;
+        for (int j = 1; j <= c.n; ++j) from.push_back(c.truth[std::size_t(j)]);
+        // the engine's course of model 7 is dear: a coarser grid, fewer kinks tried
+        const testing_support::SearchEffort effort = c.model == 7 ? testing_support::SearchEffort{4, 3} : testing_support::SearchEffort{};
+        const SearchPoint minimum = testing_support::KinkedMinimum(objectiveOf(f, c.species, c.n), from, effort);
+        vel::KineticFitProblem prob(f.ws, c.species);
+        for (int j = 1; j <= c.n; ++j) {
+            const double unit = lastShownDigit(f.p[std::size_t(j)]);
+            EXPECT_NEAR(double(minimum[std::size_t(j - 1)]), f.p[std::size_t(j)], 0.25 * unit) << "k" << j;
+            EXPECT_GE(f.se[std::size_t(j)], 0.0);
+            // no change in the last shown digit lowers the objective
+            for (double sign : {-1.0, 1.0}) {
+                FitVector q = f.p;
+                q[std::size_t(j)] += sign * unit;
+                EXPECT_GE(prob.sumOfSquares(q), f.S * (1 - 1e-13)) << "k" << j << " " << sign;
+            }
+        }
+    }
+}
+
+// The example of the report: the damped iteration alone stops at
+// k1 = .1502042, k2 = .05009516, where the objective is 0.18 % above its
+// minimum at .1501561, .05008067.
+TEST(KineticFit, TheIterationStallsAtAKinkAndTheSearchGoesOnToTheMinimum) {
+    KineticFit f(11, 1);
+    const double data[8][4] = {{0, 1, 0, 0},
+                               {1, .819475, .135227, .045403},
+                               {2, .670845, .247874, .082376},
+                               {4, .449201, .413332, .137123},
+                               {6, .300874, .532206, .173002},
+                               {9, .164947, .624017, .208717},
+                               {13, .07378, .701631, .236126},
+                               {20, .018309, .722779, .245548}};
+    for (const auto& d : data) f.point(d[0], {d[1], 0, 0, d[2], d[3]});
+    const SpeciesChoice APQ{false, true, false, false, true, true};
+    f.fit(2, {0, 0.15, 0.05, 0}, APQ, 0);
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::StoppedShort), static_cast<int>(f.run.outcome));
+    EXPECT_EQ(" .1502042", num::singleText(float(f.p[1])));
+    EXPECT_EQ(" .05009516", num::singleText(float(f.p[2])));
+
+    f.fit(2, {0, 0.15, 0.05, 0}, APQ);
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
+    const SearchPoint minimum = testing_support::KinkedMinimum(objectiveOf(f, APQ, 2), {0.15L, 0.05L});
+    EXPECT_EQ(" .1501561", num::singleText(float(f.p[1])));
+    EXPECT_EQ(" .05008067", num::singleText(float(f.p[2])));
+    EXPECT_EQ(num::singleText(float(minimum[0])), num::singleText(float(f.p[1])));
+    EXPECT_EQ(num::singleText(float(minimum[1])), num::singleText(float(f.p[2])));
 }
 
 } // namespace

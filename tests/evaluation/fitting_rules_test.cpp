@@ -156,11 +156,18 @@ TEST(FittingRules, ChartLineNamesTheParametersOfTheMode) {
               vel::FitHeaderText(ws));
 }
 
+vel::FitRun endedAs(vel::FitOutcome outcome, std::array<int, 4> state = {0, 1, 1, 1}) {
+    vel::FitRun run;
+    run.outcome = outcome;
+    run.state = state;
+    return run;
+}
+
 TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
     Workspace ws;
     ws.AuswModus = 2;
     ws.ParMaske = "110";
-    const std::string order = vel::FitFailureText(ws, vel::FitOutcome::NotImproved, vel::FitVector{0, 0.1, 1, 0}, ',');
+    const std::string order = vel::FitFailureText(ws, endedAs(vel::FitOutcome::NotImproved), vel::FitVector{0, 0.1, 1, 0}, ',');
     EXPECT_EQ(order, "Das Fitting hat kein Ergebnis gefunden.\r\n"
                      "Die Summe der Fehlerquadrate ist nicht kleiner als mit den Startwerten.\r\n\r\n"
                      "Die Startwerte bleiben erhalten.\r\n\r\n"
@@ -168,7 +175,7 @@ TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
 
     ws.AuswModus = 1;
     ws.ParMaske = "101";
-    const std::string none = vel::FitFailureText(ws, vel::FitOutcome::NoStdErrors, std::nullopt, '.');
+    const std::string none = vel::FitFailureText(ws, endedAs(vel::FitOutcome::NoStdErrors), std::nullopt, '.');
     EXPECT_EQ(none, "Das Fitting hat kein Ergebnis gefunden.\r\n"
                     "Die Standardabweichungen der Parameter lassen sich nicht berechnen: Die Messwerte legen die "
                     "Parameter nicht fest.\r\n\r\n"
@@ -176,6 +183,34 @@ TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
                     "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die "
                     "Messwerte annähern).\r\n"
                     "- Wählen Sie ein anderes kinetisches Modell.\r\n");
+
+    // a parameter at a bound of its range is named with the bound, in the
+    // bounds of the mode (p(1) of the temperature fits reaches 1E+18)
+    ws.ParMaske = "110";
+    const std::string bound = vel::FitFailureText(ws, endedAs(vel::FitOutcome::AtBound, {0, vel::kParAtUpper, vel::kParAtLower, 1}),
+                                                  vel::FitVector{0, 0.1, 0.01, 0}, ',');
+    EXPECT_EQ(bound, "Das Fitting hat kein Ergebnis gefunden.\r\n"
+                     "Der Parameter k1 endete an der oberen Grenze seines Bereichs (100000) und ist damit nicht gefittet.\r\n"
+                     "Der Parameter k2 endete an der unteren Grenze seines Bereichs (1E-07) und ist damit nicht gefittet.\r\n\r\n"
+                     "Die Startwerte bleiben erhalten.\r\n\r\n"
+                     "- Mit den Startwerten k1 = 0,1; k2 = 0,01 gelingt das Fitting.\r\n");
+    ws.AuswModus = 6;
+    ws.kTGesetz = 2;
+    const std::string eyring = vel::FitFailureText(ws, endedAs(vel::FitOutcome::AtBound, {0, vel::kParAtUpper, 1, 1}), std::nullopt, '.');
+    EXPECT_NE(eyring.find("Der Parameter Eyring-Faktor endete an der oberen Grenze seines Bereichs (1E+18) und ist "
+                          "damit nicht gefittet.\r\n\r\n"),
+              std::string::npos)
+        << eyring;
+    EXPECT_NE(eyring.find("- Wählen Sie ein anderes kinetisches Modell."), std::string::npos) << "no start to name";
+
+    ws.AuswModus = 1;
+    const std::string shortOf = vel::FitFailureText(ws, endedAs(vel::FitOutcome::StoppedShort), std::nullopt, '.');
+    EXPECT_EQ(shortOf, "Das Fitting hat kein Ergebnis gefunden.\r\n"
+                       "Das Fitting hat vor dem Minimum angehalten: Eine Änderung eines Parameters in seiner letzten "
+                       "angezeigten Stelle verkleinert die Summe der Fehlerquadrate noch.\r\n\r\n"
+                       "Die Startwerte bleiben erhalten.\r\n\r\n"
+                       "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die "
+                       "Messwerte annähern).\r\n");
 
     // the names the boxes of each mode and law stand for
     struct Case {

@@ -160,6 +160,8 @@ TEST(MarquardtNash, StartBelowTheLowerBoundIsRaisedAndHeldUntilTheGradientPoints
     EXPECT_EQ(vel::kParAtLower, g.run.state[1]);
     EXPECT_EQ(0.0, g.se[1]);
     EXPECT_EQ(1, g.run.jacobians);
+    // but a parameter held at its bound was not fitted
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::AtBound), static_cast<int>(g.run.outcome));
 
     // a start above the upper bound is lowered to it
     FunctionProblem above;
@@ -170,11 +172,13 @@ TEST(MarquardtNash, StartBelowTheLowerBoundIsRaisedAndHeldUntilTheGradientPoints
     fit(h, 1, above);
     EXPECT_EQ(1e5, h.p[1]);
     EXPECT_EQ(vel::kParAtUpper, h.run.state[1]);
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::AtBound), static_cast<int>(h.run.outcome));
     // the temperature fits allow p(1) up to 1e18
     Fit h6;
     h6.p = {0, 5e5, 0, 0};
     fit(h6, 1, above, FitSettings::forMode(6, {}));
     EXPECT_FUZZY(1e6, h6.p[1], 1e-9);
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(h6.run.outcome));
 }
 
 TEST(MarquardtNash, AllParametersFixedConvergeWithoutAStep) {
@@ -212,37 +216,57 @@ struct SlowProblem : FunctionProblem {
     }
 };
 
-TEST(MarquardtNash, JacobianLimitStopsAfterThe126thJacobian) {
-    SlowProblem prob;
-    prob.m = 5;
-    prob.r = [](int i, const FitVector& p) { return p[1] + p[2] * i - (4.0 + 2.0 * i); };
-    Fit f;
-    f.p = {0, 1, 1, 0};
-    fit(f, 2, prob);
-    EXPECT_EQ(-1, f.fehler);
-    EXPECT_FALSE(f.run.converged);
-    EXPECT_EQ(126, f.run.jacobians);
-    EXPECT_EQ(126, f.run.evaluations);
-    EXPECT_EQ(-9999.0, f.se[1]);
+// A limit ends the damped iteration; the search goes on from its last point
+// and reaches the minimum. Without evaluations for the search, the fit stopped
+// short of it: that is no result.
+TEST(MarquardtNash, LimitsEndTheIterationAndTheSearchGoesOnToTheMinimum) {
+    SlowProblem slow;
+    slow.m = 5;
+    slow.r = [](int i, const FitVector& p) { return p[1] + p[2] * i - (4.0 + 2.0 * i); };
+    auto decay = decayData();
+    FitSettings threeEvaluations;
+    threeEvaluations.evaluationsPerParameter = 3;
+    struct Case {
+        const char* what;
+        vel::FitProblem& problem;
+        int n;
+        FitVector start, optimum;
+        FitSettings settings;
+        int jacobians, evaluations;
+    } cases[] = {
+        {"the 126th Jacobian", slow, 2, {0, 1, 1, 0}, {0, 4, 2, 0}, FitSettings{}, 126, 126},
+        {"the temperature fits' 251st", slow, 2, {0, 1, 1, 0}, {0, 4, 2, 0}, FitSettings::forMode(7, {}), 251, 251},
+        {"the 4th evaluation", decay, 1, {0, 0.15, 0, 0}, {0, 0.049953428695197, 0, 0}, threeEvaluations, -1, 4},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fit f;
+        f.p = c.start;
+        fit(f, c.n, c.problem, c.settings);
+        EXPECT_FALSE(f.run.converged);
+        if (c.jacobians > 0) {
+            EXPECT_EQ(c.jacobians, f.run.jacobians);
+        }
+        EXPECT_EQ(c.evaluations, f.run.evaluations);
+        EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
+        EXPECT_EQ(0, f.fehler);
+        for (int j = 1; j <= c.n; ++j) {
+            EXPECT_FUZZY_ABS(c.optimum[j], f.p[j], 1e-8, 1e-12);
+            EXPECT_GE(f.se[j], 0.0);
+        }
 
-    // the temperature modes allow 250 Jacobians
-    Fit g;
-    g.p = {0, 1, 1, 0};
-    fit(g, 2, prob, FitSettings::forMode(7, {}));
-    EXPECT_EQ(-1, g.fehler);
-    EXPECT_EQ(251, g.run.jacobians);
-}
-
-TEST(MarquardtNash, EvaluationLimitDuringTheIterationIsAFailure) {
-    auto prob = decayData();
-    FitSettings s;
-    s.evaluationsPerParameter = 3;
-    Fit f;
-    f.p = {0, 0.15, 0, 0};
-    fit(f, 1, prob, s);
-    EXPECT_EQ(-1, f.fehler);
-    EXPECT_EQ(4, f.run.evaluations);
-    EXPECT_EQ(-9999.0, f.se[1]);
+        Fit g;
+        g.p = c.start;
+        FitSettings none = c.settings;
+        none.searchEvaluationsPerParameter = 0;
+        fit(g, c.n, c.problem, none);
+        EXPECT_EQ(static_cast<int>(vel::FitOutcome::StoppedShort), static_cast<int>(g.run.outcome));
+        EXPECT_EQ(-1, g.fehler);
+        EXPECT_EQ(-9999.0, g.se[1]);
+        // the last point the iteration accepted, with its S
+        EXPECT_LE(g.run.endS, g.run.startS);
+        EXPECT_EQ(g.run.endS, c.problem.sumOfSquares(g.p));
+    }
 }
 
 TEST(MarquardtNash, ProbingBeyondTheEvaluationLimitLeavesAConvergedFitSuccessful) {
@@ -301,6 +325,15 @@ TEST(MarquardtNash, OutcomeSaysWhetherTheNumbersAreAFittedResult) {
     overshoot.r = [](int, const FitVector& p) { return p[1] * p[1] - 1.0; };
     FitSettings oneEvaluation;
     oneEvaluation.evaluationsPerParameter = 1;
+    oneEvaluation.searchEvaluationsPerParameter = 0;
+    FitSettings noEvaluation = oneEvaluation;
+    noEvaluation.evaluationsPerParameter = 0;
+    FunctionProblem below; // the least-squares optimum is p = -1
+    below.m = 3;
+    below.r = [](int, const FitVector& p) { return p[1] + 1.0; };
+    FunctionProblem constant; // data that stay at 1: the optimum of exp(-k t) is k = 0
+    constant.m = 6;
+    constant.r = [](int i, const FitVector& p) { return std::exp(-p[1] * kT[i - 1]) - 1.0; };
     auto decay = decayData();
     struct Case {
         const char* what;
@@ -316,7 +349,12 @@ TEST(MarquardtNash, OutcomeSaysWhetherTheNumbersAreAFittedResult) {
         // exp(-5 t) is below 1e-21 for every t > 0: no derivative survives
         {"every model value vanishes", decay, 1, {0, 5, 0, 0}, {}, FitOutcome::NotMoved},
         {"a parameter without influence", unused, 2, {0, 1, 1, 0}, {}, FitOutcome::NoStdErrors},
-        {"the limit ends on a worse point", overshoot, 1, {0, 0.1, 0, 0}, oneEvaluation, FitOutcome::NotImproved},
+        {"a limit before the first step, no search", overshoot, 1, {0, 0.1, 0, 0}, oneEvaluation, FitOutcome::StoppedShort},
+        {"no evaluation beyond the start", overshoot, 1, {0, 0.1, 0, 0}, noEvaluation, FitOutcome::NotImproved},
+        {"the optimum lies below the range", below, 1, {0, 0.5, 0, 0}, {}, FitOutcome::AtBound},
+        // exp(-1e5 t) is 0 for every t > 0: S does not change at the upper bound
+        {"held at the upper bound", decay, 1, {0, 2e5, 0, 0}, {}, FitOutcome::AtBound},
+        {"ends on the value of the lower bound", constant, 1, {0, 0.15, 0, 0}, {}, FitOutcome::AtBound},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);

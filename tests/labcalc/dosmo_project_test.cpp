@@ -277,15 +277,19 @@ TEST(DosmoProjekt, FailedSaveIsReportedAndLeavesTheOldFile) {
     ScriptedMessages msg;
     EXPECT_FALSE(speichereProjekt(s, dir.file("fehlt/X.DS2"), "14.12.26", msg));
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.last().title, "Fehler beim Abspeichern der Sitzungs-Datei");
+    EXPECT_EQ(msg.last().title, "Fehler beim Abspeichern der Projektdatei");
     EXPECT_EQ(msg.last().style, plat::Critical);
     EXPECT_EQ(msg.last().text, "Pfad nicht gefunden\r\nDatei: " + dir.file("fehlt/X.DS2"));
+    // The session file's title names the session.
+    s.SitzungsDatei = dir.file("fehlt/DOSLASTSESSION.DS2");
+    EXPECT_FALSE(speichereProjekt(s, s.SitzungsDatei, "14.12.26", msg));
+    EXPECT_EQ(msg.last().title, "Fehler beim Abspeichern der Sitzungs-Datei");
 
     // A folder where the file should be: the rename fails and nothing is left behind.
     const std::string ordner = dir.file("S.DS2");
     fs::create_directories(fs::path(ordner) / "inhalt");
     EXPECT_FALSE(speichereProjekt(s, ordner, "14.12.26", msg));
-    EXPECT_EQ(msg.shown.size(), 2u);
+    EXPECT_EQ(msg.shown.size(), 3u);
     EXPECT_FALSE(fs::exists(ordner + ".tmp~"));
     EXPECT_TRUE(fs::is_directory(ordner));
 }

@@ -31,6 +31,33 @@ std::string tail(const std::string& s, std::size_t n) { return s.size() < n ? s 
 
 } // namespace
 
+TEST(ContiRange, EachModeNamesItsPrescribedQuantitiesForAComputedOneBeyondTheBoxes) {
+    // U, V, V*, t: the computed ones of each mode put beyond the Single range
+    struct Case {
+        int mode;
+        vel::ContiQuantities q;
+        std::string line;
+    };
+    const Case cases[] = {
+        {0, {1E-46, 0.1, 1E45, 1E-46}, "- Der Volumenstrom V* liegt für U(A) = 1E-46 und V = .1 außerhalb des Zahlenbereichs\r\n"},
+        {1, {0.999, 1E40, 2, 5E39}, "- Das Reaktionsvolumen V liegt für U(A) = .999 und V* = 2 außerhalb des Zahlenbereichs\r\n"
+                                    "- Die mittlere Verweilzeit t liegt für U(A) = .999 und V* = 2 außerhalb des Zahlenbereichs\r\n"},
+        {2, {0.5, 1E30, 1E-30, 1E60}, "- Die mittlere Verweilzeit t liegt für V = 1E+30 und V* = 1E-30 außerhalb des Zahlenbereichs\r\n"},
+        {3, {0.5, 0.1, 1E45, 1E-46}, "- Der Volumenstrom V* liegt für V = .1 und t = 1E-46 außerhalb des Zahlenbereichs\r\n"},
+        {4, {0.5, 1E40, 1E20, 1E20}, "- Das Reaktionsvolumen V liegt für V* = 1E+20 und t = 1E+20 außerhalb des Zahlenbereichs\r\n"},
+        {3, {0.5, 0.1, 0.01, 10}, ""},
+    };
+    Tank t(2);
+    t.feed(1, 0, 0);
+    const double fine[] = {0.5, 0.5};
+    for (const Case& c : cases) EXPECT_EQ(vel::ContiRangeLines(t.ws, c.mode, c.q, fine), c.line) << c.mode;
+    // an outlet no box shows names the feeds
+    t.feed(3E38, 0, 3E38);
+    const double outlet[] = {1E38, 5E38};
+    EXPECT_EQ(vel::ContiRangeLines(t.ws, 3, {0.5, 0.1, 0.01, 10}, outlet),
+              "- Die Ergebnisse liegen für c(A,0) = 3E+38, c(P,0) = 3E+38 außerhalb des Zahlenbereichs\r\n");
+}
+
 TEST(ContiModes, EachModePrescribesTwoQuantitiesAndComputesTheOtherTwo) {
     struct Case {
         int mode;

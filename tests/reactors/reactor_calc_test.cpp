@@ -1,14 +1,19 @@
 // The batch and tube calculations without their windows: checks, equilibrium
 // limits, the conversion searches and the work bound of the numerical models.
 #include "engine/model_setup.h"
+#include "engine/batch_closed_form.h"
 #include "mainwindow/model_choice.h"
 #include "reactors/reactor_calc.h"
+#include "reactors/conversion_reference.h"
+#include "shared/numtext.h"
 #include "support/scripted_messages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -115,6 +120,10 @@ TEST(BatchChecks, ShortageOfBAndOrderReset) {
     bool reset = false;
     EXPECT_EQ(vel::CheckBatchInputs(r.ws, vel::kBatchConversionGiven, {true, false, false}, reset),
               "Für den gewünschten Umsatz muss die Vorgabe-Konzentration von B >  .6 sein.");
+    // the tube searches the same time: the same words, its line ended
+    r.ws.vRohr = 1;
+    EXPECT_EQ(vel::CheckTubeInputs(r.ws, vel::kTubeConversionGiven, {true, false, false}, reset),
+              "Für den gewünschten Umsatz muss die Vorgabe-Konzentration von B >  .6 sein.\r\n");
 
     Reactor n(20);
     n.ws.nOrdnung = 0;
@@ -182,103 +191,181 @@ TEST(Equilibrium, LimitsTheConversionOfModel8) {
     EXPECT_NE(eq.refusal.find("-1 < U(A) < 0\r\n\r\nEin negativer Wert"), std::string::npos) << eq.refusal;
 }
 
-TEST(Equilibrium, SingularConstantsAreSteppedAround) {
-    // K exactly 4 (model 12) and 1 (model 19) divide by zero in the quadratic
-    for (auto [model, k1] : {std::pair{12, 0.4}, std::pair{19, 0.1}}) {
-        for (ReactorKind kind : {ReactorKind::Batch, ReactorKind::Tube}) {
-            Reactor r(model);
-            r.ws.c0 = {0, 1, 1, 0, 0, 0};
-            r.ws.kConst = {0, k1, 0.1, 0};
-            r.ws.UA = 0.3;
-            const auto eq = vel::CheckEquilibrium(r.ws, kind, true);
-            EXPECT_TRUE(std::isfinite(eq.limit)) << model;
-            EXPECT_GT(eq.limit, 0.3) << model;
-            EXPECT_LT(eq.limit, 1) << model;
-            EXPECT_EQ(eq.refusal, "") << model;
+TEST(Equilibrium, LimitIsExactWhereTheQuadraticLosesItsSquare) {
+    // K = 4 in A + B <=> 2P and K = 1 in A + B <=> P + Q made the quadratic
+    // linear; the windows divided by 4 - K and 1 - K, stepping off K = 4 and
+    // 1 by a window's own amount. From c(A,0) = c(B,0) = 1 alone the limit is
+    // sqrt(K) / (2 + sqrt(K)) and sqrt(K) / (1 + sqrt(K)).
+    for (double f : {1.0, 1 + 1e-12, 1 - 1e-12, 1 + 1e-9, 1 - 1e-9, 1 + 1e-6, 1 - 1e-6, 1 + 1e-3, 1 - 1e-3}) {
+        for (auto [model, K] : {std::pair{12, 4 * f}, std::pair{19, f}}) {
+            for (ReactorKind kind : {ReactorKind::Batch, ReactorKind::Tube}) {
+                Reactor r(model);
+                r.ws.c0 = {0, 1, 1, 0, 0, 0};
+                r.ws.kConst = {0, 0.1 * K, 0.1, 0};
+                r.ws.UA = 0.3;
+                const auto eq = vel::CheckEquilibrium(r.ws, kind, true);
+                const double root = std::sqrt(K);
+                EXPECT_NEAR(eq.limit, root / ((model == 12 ? 2 : 1) + root), 1e-15) << model << " K " << K;
+                EXPECT_EQ(eq.refusal, "") << model;
+            }
         }
     }
 }
 
-TEST(ConversionSearch, BothSearchesFindFirstOrderHalfLife) {
-    for (bool tube : {false, true}) {
-        Reactor r(2);
-        r.ws.kConst[1] = 0.1;
-        r.ws.UA = 0.5;
-        const CalcOutcome out = tube ? vel::TubeConversionSearch(r.ws, r.msgs) : vel::BatchConversionSearch(r.ws, r.msgs);
-        ASSERT_EQ(out, CalcOutcome::Ok) << tube;
-        EXPECT_NEAR(r.ws.tReaktor, std::log(2.0) / 0.1, tube ? 1e-4 : 1e-9) << tube;
-        EXPECT_NEAR(r.ws.cEnd[1], 0.5, 1e-4) << tube;
-    }
+TEST(ConversionSearch, FindsFirstOrderHalfLife) {
+    Reactor r(2);
+    r.ws.kConst[1] = 0.1;
+    r.ws.UA = 0.5;
+    ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok);
+    EXPECT_NEAR(r.ws.tReaktor, std::log(2.0) / 0.1, 1e-13);
+    EXPECT_NEAR(r.ws.cEnd[1], 0.5, 1e-15);
 }
 
 TEST(ConversionSearch, FindsTheTimesOfTheSearchThatIntegratedFromZeroEveryPass) {
     // Times the searches found when every pass integrated the course from 0
     // twice (standard constants and feeds, model 7: c0 2/1, k 0.15/0.05).
-    // Short times (up to 150) and long ones (the 0.4 grid), both windows.
+    // Short times (up to 150) and long ones (the 0.4 grid).
     struct Case {
-        bool tube;
         int model;
         double U, t;
     };
     const Case cases[] = {
-        {false, 2, 0.5, 4.6209812037329687},     {false, 5, 0.5, 41.374584961355488},
-        {false, 7, 0.5, 7.5561554139261666},     {false, 7, 0.99, 982.75450827696363},
-        {false, 7, 0.999, 9982.6478532946239},   {false, 7, 0.9995, 19982.641927369721},
-        {false, 7, 0.9998, 49982.638371737448},  {false, 9, 0.5, 9.5894024150942041},
-        {false, 10, 0.9, 0.3292968509757081},    {false, 13, 0.5, 9.5894024150942041},
-        {false, 14, 0.999, 46.051701969848068},  {false, 15, 0.9998, 164.5902223931102},
-        {false, 18, 0.5, 195.52201295376335},    {false, 20, 0.9999, 1320.0000000826481},
-        {true, 2, 0.5, 4.6209812036967239},      {true, 7, 0.5, 7.5561554139261355},
-        {true, 7, 0.999, 9982.6478532948895},    {true, 7, 0.9998, 49982.638370207867},
-        {true, 9, 0.5, 9.5894024150941686},      {true, 10, 0.5, 0.095178327993363107},
-        {true, 14, 0.9, 15.350567287061752},     {true, 15, 0.9998, 164.59022239309766},
-        {true, 18, 0.5, 195.52201295376329},     {true, 20, 0.99, 120.00000133825702},
+        {2, 0.5, 4.6209812037329687},     {5, 0.5, 41.374584961355488},    {7, 0.5, 7.5561554139261666},
+        {7, 0.99, 982.75450827696363},    {7, 0.999, 9982.6478532946239},  {7, 0.9995, 19982.641927369721},
+        {7, 0.9998, 49982.638371737448},  {9, 0.5, 9.5894024150942041},    {10, 0.9, 0.3292968509757081},
+        {10, 0.5, 0.095178327993363107},  {13, 0.5, 9.5894024150942041},   {14, 0.9, 15.350567287061752},
+        {14, 0.999, 46.051701969848068},  {15, 0.9998, 164.5902223931102}, {18, 0.5, 195.52201295376335},
+        {20, 0.99, 120.00000133825702},   {20, 0.9999, 1320.0000000826481},
     };
     for (const Case& c : cases) {
         Reactor r(c.model);
         r.ws.UA = c.U;
-        const CalcOutcome out = c.tube ? vel::TubeConversionSearch(r.ws, r.msgs) : vel::BatchConversionSearch(r.ws, r.msgs);
-        ASSERT_EQ(out, CalcOutcome::Ok) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
-        EXPECT_NEAR(r.ws.tReaktor, c.t, 1e-7 * c.t) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
+        ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok) << c.model << " U = " << c.U;
+        EXPECT_NEAR(r.ws.tReaktor, c.t, 1e-7 * c.t) << c.model << " U = " << c.U;
         EXPECT_TRUE(r.msgs.shown.empty());
-        // the outlet is the one at the time found, not at the last trial
+        // the outlet is the one at the time found, not at another trial
         vel::Workspace at = r.ws;
         ASSERT_EQ(vel::ReactorAtTime(at, r.msgs, r.ws.tReaktor), CalcOutcome::Ok);
-        EXPECT_EQ(r.ws.cEnd, at.cEnd) << (c.tube ? "tube " : "batch ") << c.model << " U = " << c.U;
+        EXPECT_EQ(r.ws.cEnd, at.cEnd) << c.model << " U = " << c.U;
+    }
+}
+
+namespace {
+
+/** The feeds of the conversion table: B in excess where A reacts with it,
+ *  so that high conversions can be reached; model 7 as in its window's
+ *  examples (2/1), the enzyme's standard feed, a seed of 0.01 for the
+ *  autocatalysis. */
+vel::Workspace conversionTableReactor(int model) {
+    vel::Workspace ws;
+    engine_test::standardValues(ws, model);
+    vel::SetModelFlags(ws);
+    if (ws.SpeziesMaske[1] == '1' && model != 7 && model != 10) ws.c0[2] = 2;
+    if (model == 5 || model == 16) ws.c0[4] = 0.01;
+    return ws;
+}
+
+} // namespace
+
+TEST(ConversionSearch, EveryModelGivesTheConcentrationOfItsConversionToSevenDigits) {
+    // At the time found c(A) must be c(A,0)(1 - U) to 7 significant digits,
+    // by an independent solution (long double, its own rate laws), or the
+    // search says why it gives no time. U up to 1 - 1e-12 and, for the
+    // single-equilibrium models, just below their limit.
+    const double Us[] = {0.01, 0.5, 0.9, 0.999, 0.9999, 1 - 1e-9, 1 - 1e-12};
+    // Rows where the engine's integration is still the error, not the
+    // search (the step doubling accepts 1 % between its two halves): the
+    // search finds c(A) of the engine to 1e-13, the true one differs.
+    struct Loose {
+        int model;
+        double U;
+    };
+    const Loose integrator[] = {{9, 0.9999}, {9, 1 - 1e-9}, {9, 1 - 1e-12}, {13, 0.9999}, {13, 1 - 1e-9},
+                                {13, 1 - 1e-12}, {14, 0.9999}, {14, 1 - 1e-9}, {14, 1 - 1e-12}};
+    int computed = 0;
+    for (int model = 1; model <= 20; ++model) {
+        const vel::Workspace base = conversionTableReactor(model);
+        std::vector<double> list(std::begin(Us), std::end(Us));
+        if (base.GleichgewichtsModell != 0) {
+            vel::Workspace probe = base;
+            probe.UA = 0.01;
+            list.push_back(vel::CheckEquilibrium(probe, ReactorKind::Batch, true).limit * (1 - 1e-6));
+        }
+        for (double U : list) {
+            vel::Workspace ws = base;
+            ws.UA = U;
+            const std::string row = "model " + std::to_string(model) + ", U = " + num::doubleText(U);
+            if (!vel::CheckEquilibrium(ws, ReactorKind::Batch, true).refusal.empty()) continue; // the window refuses first
+            testing_support::ScriptedMessages msgs;
+            const CalcOutcome out = vel::ConversionSearch(ws, msgs);
+            EXPECT_TRUE(msgs.shown.empty()) << row;
+            const double target = ws.c0[1] * (1 - U);
+            if (out != CalcOutcome::Ok) {
+                // the only rows without a time: the enzyme is bound up to about
+                // S/(KM + S) = 0.998 only; the integrated models 7 and 20 need
+                // more than the work bound; and the c(A) of the closed forms as
+                // c(A,0) less the extent (or zero order's c(A,0) - k t) has no
+                // 7 digits left below 1e-9 c(A,0)
+                const bool enzyme = model == 10 && U > 0.998 && out == CalcOutcome::Failed;
+                const bool longWork = (model == 7 || model == 20) && U >= 1 - 1e-9 && out == CalcOutcome::TooMuchWork;
+                const bool digits = U >= 1 - 1e-9 && out == CalcOutcome::Inaccurate && vel::IsClosedFormModel(model);
+                EXPECT_TRUE(enzyme || longWork || digits) << row << ": outcome " << static_cast<int>(out);
+                if (longWork) {
+                    const auto at = reactor_test::referenceBatch(model, ws.kConst, ws.c0, vel::kMaxNumericalTime, ws.nOrdnung);
+                    EXPECT_GT(static_cast<double>(at[1]), target) << row << ": not reached within the work bound";
+                }
+                continue;
+            }
+            ++computed;
+            const auto truth = reactor_test::referenceBatch(model, ws.kConst, ws.c0, ws.tReaktor, ws.nOrdnung);
+            const double error = static_cast<double>(truth[1] / target - 1);
+            const bool loose = std::any_of(std::begin(integrator), std::end(integrator),
+                                           [&](const Loose& l) { return l.model == model && l.U == U; });
+            EXPECT_LE(std::fabs(error), loose ? 1e-5 : 5e-8) << row << ", t = " << ws.tReaktor;
+            EXPECT_LE(std::fabs(ws.cEnd[1] / target - 1), 2e-8) << row << ": the engine's c(A) shown";
+        }
+    }
+    EXPECT_GE(computed, 100);
+}
+
+TEST(ConversionSearch, AReversibleModelRunBackwardsFindsItsNegativeConversion) {
+    // A <=> P fed with much P forms A: U(A) < 0 down to the equilibrium
+    for (int model : {8, 17}) {
+        Reactor r(model);
+        r.ws.c0 = {0, 1, model == 17 ? 1.0 : 0.0, 0, 3, 0};
+        r.ws.kConst = {0, 0.3, 0.3, 0};
+        r.ws.UA = -0.2;
+        ASSERT_EQ(vel::CheckEquilibrium(r.ws, ReactorKind::Batch, true).refusal, "") << model;
+        ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok) << model;
+        const auto truth = reactor_test::referenceBatch(model, r.ws.kConst, r.ws.c0, r.ws.tReaktor);
+        EXPECT_NEAR(static_cast<double>(truth[1]), 1.2, 1.2 * 5e-8) << model;
     }
 }
 
 TEST(ConversionSearch, LongSearchIntegratesAboutOnceUpToTheTimeFound) {
     // model 7, c0 2/1, k 0.15/0.05: U = 0.9999 needs t = 99982.64; every
     // trial integrating from 0 added up to more than ten runs of that length
-    for (bool tube : {false, true}) {
-        Reactor r(7);
-        r.ws.UA = 0.9999;
-        vel::SearchEffort effort;
-        const CalcOutcome out =
-            tube ? vel::TubeConversionSearch(r.ws, r.msgs, &effort) : vel::BatchConversionSearch(r.ws, r.msgs, &effort);
-        ASSERT_EQ(out, CalcOutcome::Ok) << tube;
-        EXPECT_NEAR(r.ws.tReaktor, 99982.64, 0.01) << tube;
-        EXPECT_NEAR(vel::ConversionOfA(r.ws), 0.9999, 1e-12) << tube;
-        // the tube's secant overshoots to 1.34e5 once before it settles
-        EXPECT_LT(effort.integrated, (tube ? 1.5 : 1.05) * r.ws.tReaktor) << tube;
-    }
+    Reactor r(7);
+    r.ws.UA = 0.9999;
+    vel::SearchEffort effort;
+    ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs, &effort), CalcOutcome::Ok);
+    EXPECT_NEAR(r.ws.tReaktor, 99982.64, 0.01);
+    EXPECT_NEAR(vel::ConversionOfA(r.ws), 0.9999, 1e-12);
+    EXPECT_LT(effort.integrated, 1.15 * r.ws.tReaktor);
 }
 
-TEST(ConversionSearch, AutocatalyticTubeStartsWhereTheBatchStarts) {
-    // from t = 0.001 the conversion of 5 and 16 hardly moves: the secant
-    // jumped far past the answer and failed for every U. Both start at the
-    // half-life of A, whatever diagram kind the chart last had.
+TEST(ConversionSearch, AutocatalyticModelsStartAtTheirHalfLifeWhateverTheDiagramKind) {
+    // from t = 0.001 the conversion of 5 and 16 hardly moves; the search
+    // starts at the half-life of A of the model, not of the kind a fit left
     for (int model : {5, 16}) {
         for (double U : {0.1, 0.5, 0.999}) {
-            Reactor batch(model), tube(model);
-            batch.ws.DiagrammTyp = tube.ws.DiagrammTyp = -9; // as a fit leaves it
-            batch.ws.UA = tube.ws.UA = U;
-            ASSERT_EQ(vel::BatchConversionSearch(batch.ws, batch.msgs), CalcOutcome::Ok);
-            ASSERT_EQ(vel::TubeConversionSearch(tube.ws, tube.msgs), CalcOutcome::Ok) << model << " U = " << U;
-            EXPECT_NEAR(tube.ws.tReaktor, batch.ws.tReaktor, 1e-6 * batch.ws.tReaktor) << model << " U = " << U;
-            EXPECT_NEAR(tube.ws.cEnd[1], 1 - U, 1e-6) << model << " U = " << U;
-            EXPECT_EQ(tube.ws.DiagrammTyp, -9);
+            Reactor r(model);
+            r.ws.DiagrammTyp = -9; // as a fit leaves it
+            r.ws.UA = U;
+            ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok) << model << " U = " << U;
+            EXPECT_NEAR(r.ws.cEnd[1], 1 - U, 1e-8 * (1 - U)) << model << " U = " << U;
+            EXPECT_EQ(r.ws.DiagrammTyp, -9) << "the diagram kind is never touched";
+            EXPECT_TRUE(r.msgs.shown.empty());
         }
     }
 }
@@ -286,20 +373,37 @@ TEST(ConversionSearch, AutocatalyticTubeStartsWhereTheBatchStarts) {
 TEST(ConversionSearch, NumericalModelFindsItsConversion) {
     Reactor r(7);
     r.ws.UA = 0.4;
-    ASSERT_EQ(vel::BatchConversionSearch(r.ws, r.msgs), CalcOutcome::Ok);
+    ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok);
     const double t = r.ws.tReaktor;
     ASSERT_EQ(vel::ReactorAtTime(r.ws, r.msgs, t), CalcOutcome::Ok);
-    EXPECT_NEAR(vel::ConversionOfA(r.ws), 0.4, 1e-6);
+    EXPECT_NEAR(vel::ConversionOfA(r.ws), 0.4, 1e-9);
 }
 
-TEST(ConversionSearch, FlatConversionFailsInsteadOfDividingByZero) {
-    // a vanishing rate constant leaves c(A) at c0(A) to the last digit: the
-    // secant meets equal values (f2 = f1) and must not divide by their difference
-    Reactor r(2);
-    r.ws.kConst[1] = 1e-300;
-    r.ws.UA = 0.5;
-    EXPECT_EQ(vel::TubeConversionSearch(r.ws, r.msgs), CalcOutcome::Failed);
-    EXPECT_EQ(vel::BatchConversionSearch(r.ws, r.msgs), CalcOutcome::Failed);
+TEST(ConversionSearch, WhatCannotBeReachedIsRefusedAndLeavesTheWorkspaceAsItWas) {
+    struct Case {
+        int model;
+        double k1, U;
+        CalcOutcome out;
+    };
+    const Case cases[] = {
+        // c(A) stays c(A,0) to the last digit until t would leave the Single range
+        {2, 1e-300, 0.5, CalcOutcome::TimeOutOfRange},
+        // the enzyme is bound up to S/(KM + S) only: its conversion turns back below U
+        {10, 1.5, 0.9999, CalcOutcome::Failed},
+        // zero order: c(A) = c0 - k t moves by k times a unit of t's last digit, a
+        // thousandth of 1e-12 c0: no time gives its 7 digits
+        {1, 0.05, 1 - 1e-12, CalcOutcome::Inaccurate},
+    };
+    for (const Case& c : cases) {
+        Reactor r(c.model);
+        r.ws.kConst[1] = c.k1;
+        r.ws.UA = c.U;
+        r.ws.tReaktor = 12.5;
+        r.ws.cEnd = {0, 7, 7, 7, 7, 7};
+        EXPECT_EQ(vel::ConversionSearch(r.ws, r.msgs), c.out) << c.model;
+        EXPECT_EQ(r.ws.tReaktor, 12.5) << c.model;
+        EXPECT_EQ(r.ws.cEnd, (vel::SpeciesArray{0, 7, 7, 7, 7, 7})) << c.model;
+    }
 }
 
 TEST(WorkBound, NumericalModelsRefuseHugeTimesClosedFormsDoNot) {
@@ -316,6 +420,6 @@ TEST(WorkBound, NumericalModelsRefuseHugeTimesClosedFormsDoNot) {
     Reactor slow(7);
     slow.ws.kConst = {0, 1e-6, 1e-6, 0};
     slow.ws.UA = 0.9;
-    EXPECT_EQ(vel::BatchConversionSearch(slow.ws, slow.msgs), CalcOutcome::TooMuchWork);
-    EXPECT_NE(vel::TooMuchWorkText(slow.ws, true).find("größere Zeiteinheit"), std::string::npos);
+    EXPECT_EQ(vel::ConversionSearch(slow.ws, slow.msgs), CalcOutcome::TooMuchWork);
+    EXPECT_NE(vel::RefusalOf(slow.ws, CalcOutcome::TooMuchWork, true, 0, false).text.find("größere Zeiteinheit"), std::string::npos);
 }

@@ -400,6 +400,15 @@ TEST_F(DataFileTest, PreviewReadsTheHead) {
     EXPECT_EQ(msgs.last().title, "Meldung von ViewExpFile");
     EXPECT_EQ(comment, "nur Kommentar");
     EXPECT_EQ(count, 7);
+    // A count the loader refuses is not shown as one: none, or a negative one.
+    for (const char* line : {"\r\n", "-3\r\n"}) {
+        writeBytes(p, std::string("Kommentar\r\nmin\r\nheader\r\n") + line);
+        msgs.shown.clear();
+        EXPECT_FALSE(ViewExpFile(p, comment, unit, count, msgs)) << line;
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_NE(msgs.last().text.find("\r\nDatei: " + p + "\r\nZeile: 4"), std::string::npos) << msgs.last().text;
+        EXPECT_EQ(count, 7);
+    }
 }
 
 TEST_F(DataFileTest, TimeIsReadAtDoublePrecisionAndWrittenAsASingle) {

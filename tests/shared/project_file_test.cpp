@@ -118,21 +118,28 @@ TEST_F(ProjectFileTest, ReaderCleansTheDataName) {
         bytes.replace(bytes.find("\r\n\r\n") + 2, 0, name);
         writeBytes(path, bytes);
     };
-    const std::tuple<const char*, const char*, bool> cases[] = {
-        {"\"Messung.VE3\"", "Messung.VE3", false},
-        {"C:\\Daten\\..\\Messung.ve3", "Messung.ve3", false},
-        {"../../etc/geheim.VE3", "geheim.VE3", false},
-        {"Messung.txt", "", true},
-        {"", "", false}};
-    for (auto [line, expected, warned] : cases) {
+    // A name the system would cut (a NUL ends it: "Mes\0sung.VE3" opened "Mes")
+    // or that holds what no typed name does is refused like one of another type.
+    const std::string wrongType = "Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden";
+    const std::string control = "Der Name des Datenfiles enthält ein Steuerzeichen; das Datenfile kann nicht geladen werden";
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"\"Messung.VE3\"", "Messung.VE3", ""},
+        {"C:\\Daten\\..\\Messung.ve3", "Messung.ve3", ""},
+        {"../../etc/geheim.VE3", "geheim.VE3", ""},
+        {"Messung.txt", "", wrongType},
+        {std::string("Mes\0sung.VE3", 12), "", control},
+        {"Mes\tsung.VE3", "", control},
+        {"Mes\x7Fsung.VE3", "", control},
+        {"", "", ""}};
+    for (const auto& [line, expected, warning] : cases) {
         msgs.shown.clear();
         withName(line);
         std::string dataName = "old";
         ASSERT_TRUE(ReadProjectFile(ws, path, dataName, msgs)) << line;
         EXPECT_EQ(dataName, expected) << line;
-        ASSERT_EQ(msgs.shown.size(), warned ? 1u : 0u) << line;
-        if (warned) {
-            EXPECT_EQ(msgs.last().text, "Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden");
+        ASSERT_EQ(msgs.shown.size(), warning.empty() ? 0u : 1u) << line;
+        if (!warning.empty()) {
+            EXPECT_EQ(msgs.last().text, warning + "\r\nDatei: " + path + "\r\nZeile: 3");
             EXPECT_EQ(msgs.last().style, plat::Exclamation);
             EXPECT_EQ(msgs.last().title, "Warnung");
         }
@@ -160,21 +167,30 @@ TEST_F(ProjectFileTest, BadFilesChangeNothing) {
         b.replace(start, b.find("\r\n", start) - start, text);
         return b;
     };
-    const std::tuple<const char*, std::string, const char*> cases[] = {
-        {"model 0", replaceLine(4, " 0"), nullptr},
-        {"model 21", replaceLine(4, " 21"), nullptr},
-        {"model 500", replaceLine(4, " 500"), nullptr},
-        {"model 99", replaceLine(4, "99"), nullptr},
-        {"six concentrations", replaceLine(7, "6"), "Index außerhalb des gültigen Bereichs"},
-        {"non-number", replaceLine(5, "1.5,abc,3"), "Typen unverträglich"},
-        {"short file", good.substr(0, good.find("100\r\n")), "Einlesen hinter Dateiende"},
-        {"binary", std::string("\x00\x01\x02\xFF\r\n\x80", 7), "Einlesen hinter Dateiende"},
+    // A count or number outside its range is refused at its own line: the
+    // fields after it would be read from the wrong lines (with -5
+    // concentrations t(max) = -1 was read from a concentration line).
+    const std::tuple<const char*, std::string, const char*, int> cases[] = {
+        {"model 0", replaceLine(4, " 0"), nullptr, 0},
+        {"model 21", replaceLine(4, " 21"), nullptr, 0},
+        {"model 500", replaceLine(4, " 500"), nullptr, 0},
+        {"model 99", replaceLine(4, "99"), nullptr, 0},
+        {"six concentrations", replaceLine(7, "6"),
+         "Index außerhalb des gültigen Bereichs: Anzahl der Anfangskonzentrationen 6 (0 bis 5)", 7},
+        {"-5 concentrations", replaceLine(7, "-5"),
+         "Index außerhalb des gültigen Bereichs: Anzahl der Anfangskonzentrationen -5 (0 bis 5)", 7},
+        {"scaling species 6", replaceLine(13, "6"), "Index außerhalb des gültigen Bereichs: Stoff der Skalierung 6 (0 bis 5)", 13},
+        {"scaling species -1", replaceLine(13, "-1"),
+         "Index außerhalb des gültigen Bereichs: Stoff der Skalierung -1 (0 bis 5)", 13},
+        {"non-number", replaceLine(5, "1.5,abc,3"), "Typen unverträglich", 5},
+        {"short file", good.substr(0, good.find("100\r\n")), "Einlesen hinter Dateiende", 0},
+        {"binary", std::string("\x00\x01\x02\xFF\r\n\x80", 7), "Einlesen hinter Dateiende", 0},
     };
     const std::string path = dir.file("bad.VC3");
     Workspace target;
     target.ModelNr = 4;
     target.ProjKommentar = "bleibt";
-    for (const auto& [name, bytes, text] : cases) {
+    for (const auto& [name, bytes, text, line] : cases) {
         msgs.shown.clear();
         writeBytes(path, bytes);
         std::string dataName = "vorher";
@@ -184,6 +200,9 @@ TEST_F(ProjectFileTest, BadFilesChangeNothing) {
         EXPECT_EQ(msgs.last().style, plat::Critical) << name;
         if (text) {
             EXPECT_EQ(msgs.last().text.substr(0, msgs.last().text.find("\r\nDatei: " + path)), text) << name;
+        }
+        if (line) {
+            EXPECT_EQ(msgs.last().text, text + ("\r\nDatei: " + path) + "\r\nZeile: " + std::to_string(line)) << name;
         }
         EXPECT_EQ(target.ModelNr, 4) << name;
         EXPECT_EQ(target.ProjKommentar, "bleibt") << name;
@@ -200,11 +219,19 @@ TEST_F(ProjectFileTest, BadFilesChangeNothing) {
     EXPECT_EQ(target.c0[2], 7);
 }
 
+// The title names the kind of file that was not saved: a project or the session.
 TEST_F(ProjectFileTest, FailedWriteIsReported) {
-    const std::string path = dir.file("gone/p.VC3");
-    EXPECT_FALSE(WriteProjectFile(ws, path, forms, comment, msgs));
-    EXPECT_EQ(msgs.last().title, "Fehler beim Abspeichern der Sitzungs-Datei\r\n(evtl. fehlende Schreibrechte)");
-    EXPECT_EQ(msgs.last().style, plat::Critical);
+    const std::pair<const char*, const char*> cases[] = {
+        {"gone/p.VC3", "Fehler beim Abspeichern der Projektdatei\r\n(evtl. fehlende Schreibrechte)"},
+        {"gone/VelLastSession.VC3", "Fehler beim Abspeichern der Sitzungs-Datei\r\n(evtl. fehlende Schreibrechte)"},
+    };
+    for (auto [name, title] : cases) {
+        const std::string path = dir.file(name);
+        EXPECT_FALSE(WriteProjectFile(ws, path, forms, comment, msgs)) << name;
+        EXPECT_EQ(msgs.last().title, title) << name;
+        EXPECT_EQ(msgs.last().text, "Pfad nicht gefunden\r\nDatei: " + path) << name;
+        EXPECT_EQ(msgs.last().style, plat::Critical);
+    }
 }
 
 TEST_F(ProjectFileTest, Dialogs) {

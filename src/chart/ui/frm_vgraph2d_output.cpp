@@ -36,6 +36,21 @@ plat::FileDialogRequest chartFileRequest(const char* title, const vel::Workspace
 }
 
 using plat::RepaintPause;
+
+/** What a chart file may hold for this window: its slots (39 series of curves,
+ *  range and markers, 12 point sets, 39 labels) and their points: a curve of
+ *  Integer intervals has at most 32,768, the editors hand over at most 32,767,
+ *  the range series and each marker 2. */
+plat::Chart2D::FileLimits chartFileLimits() {
+    constexpr int kSeriesPoints = 32768;
+    plat::Chart2D::FileLimits l;
+    l.series = {frmVGraph2D::kCurveGroupSeries, frmVGraph2D::kPointSets};
+    l.labels = frmVGraph2D::kSlotLabels;
+    l.seriesPoints = kSeriesPoints;
+    l.points = (frmVGraph2D::kCurves + frmVGraph2D::kPointSets) * kSeriesPoints +
+               (frmVGraph2D::kCurveGroupSeries - frmVGraph2D::kCurves) * 2;
+    return l;
+}
 } // namespace
 
 void frmVGraph2D::wireOutput() {
@@ -82,7 +97,7 @@ void frmVGraph2D::mnuLoadOC2_Click() {
         return QString(a == plat::ChartAxis::X ? "X-Achse: " : "Y-Achse: ") + QString::fromStdString(refused);
     };
     QString error;
-    if (!ch.loadFile(QString::fromStdString(chosen->path), &error, rangeCheck)) {
+    if (!ch.loadFile(QString::fromStdString(chosen->path), &error, rangeCheck, chartFileLimits())) {
         ctx_.msg.msgBox(error.toStdString(), plat::Critical | plat::OkOnly, kFailedTitle);
         return;
     }

@@ -8,6 +8,7 @@
 #include "evaluation/temperature_law.h"
 #include "evaluation/ui/frm_arrhenius_rechner.h"
 #include "platform/recorded_messages.h"
+#include "platform/thread_start.h"
 #include "platform/twips.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -649,33 +651,56 @@ void frmVFitting::cmdAutoFitting_Click() {
                     "Ergänzen Sie die Daten im Dateneditor.");
         return;
     }
+    // The copy first: when it fails, nothing has changed yet.
+    auto job = std::make_unique<FitJob>();
+    job->ws = ws;
+    job->n = n;
+    job->start = job->p = ws.FitPar;
+    job->species = species;
+    job->fixed = ParFixiert;
+    FitJob* running = job.get();
     fitBusy_.emplace(ctx_.app.hourglass);
     cmdAutoFitting->setText("warte...");
     // The fit runs on a copy of the workspace beside the event loop: the
     // windows repaint, and the program takes no input until it has ended.
     window()->setEnabled(false);
-    job_ = std::make_unique<FitJob>();
-    job_->ws = ws;
-    job_->n = n;
-    job_->start = job_->p = ws.FitPar;
-    job_->species = species;
-    job_->fixed = ParFixiert;
-    FitJob* job = job_.get();
-    worker_ = std::thread([this, job] {
-        vel::KineticFitProblem problem(job->ws, job->species);
-        const vel::FitSettings settings = vel::FitSettings::forMode(job->ws.AuswModus, job->fixed);
-        job->run = vel::MarquardtNashFitting(job->n, job->p, job->se, job->fehler, problem, settings, job->msgs);
-        const vel::FitOutcome o = job->run.outcome;
-        if (o != vel::FitOutcome::Fitted && o != vel::FitOutcome::RunError)
-            job->betterStart = vel::SuggestFitStart(job->n, job->start, problem, settings);
-        QMetaObject::invokeMethod(this, [this] { finishFit(); }, Qt::QueuedConnection);
-    });
+    job_ = std::move(job);
+    try {
+        worker_ = plat::startThread([this, job = running] {
+            // Nothing may leave the thread: what the fit did not catch ends it as failed.
+            try {
+                vel::KineticFitProblem problem(job->ws, job->species);
+                const vel::FitSettings settings = vel::FitSettings::forMode(job->ws.AuswModus, job->fixed);
+                job->run = vel::MarquardtNashFitting(job->n, job->p, job->se, job->fehler, problem, settings, job->msgs);
+                const vel::FitOutcome o = job->run.outcome;
+                if (o != vel::FitOutcome::Fitted && o != vel::FitOutcome::RunError)
+                    job->betterStart = vel::SuggestFitStart(job->n, job->start, problem, settings);
+            } catch (const std::exception& e) {
+                job->run.outcome = vel::FitOutcome::RunError;
+                job->msgs.msgBox(std::string("Fehler aufgetreten: ") + "\r\n" + e.what(), plat::Critical,
+                                 "Parameter-Fitting");
+            }
+            QMetaObject::invokeMethod(this, [this] { finishFit(); }, Qt::QueuedConnection);
+        });
+    } catch (const std::exception& e) {
+        // No thread (the system has none to spare): the fit failed before it
+        // began, and the windows are given back as they were.
+        running->run.outcome = vel::FitOutcome::RunError;
+        running->msgs.msgBox(std::string("Das Fitting konnte nicht gestartet werden: ") + e.what(), plat::Critical,
+                             "Parameter-Fitting");
+        finishFit();
+    }
 }
 
 void frmVFitting::finishFit() {
     if (worker_.joinable()) worker_.join();
     std::unique_ptr<FitJob> job = std::move(job_);
     window()->setEnabled(true);
+    // The button and the pointer come back also when showing the result fails.
+    const auto restore = qScopeGuard([this] {
+        cmdAutoFitting->setText("Start\nAuto-Fitting");
+        fitBusy_.reset();
+    });
     if (!job) return;
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
@@ -685,7 +710,7 @@ void frmVFitting::finishFit() {
         // and no standard deviation is shown. A run-time error has said so.
         hideStdDevs();
         if (job->run.outcome != vel::FitOutcome::RunError)
-            msgs.msgBox(vel::FitFailureText(ws, job->run.outcome, job->betterStart, plat::systemDecimalSeparator()),
+            msgs.msgBox(vel::FitFailureText(ws, job->run, job->betterStart, plat::systemDecimalSeparator()),
                         plat::Exclamation, "Parameter-Fitting");
         cmdAutoFitting->setText("Start\nAuto-Fitting");
         fitBusy_.reset();

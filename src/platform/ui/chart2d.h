@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -376,7 +377,8 @@ public:
      *  loads styles and texts only and leaves the points of the chart as they are. */
     void setDataSaved(int group, bool on);
     bool dataSaved(int group) const;
-    /** Writes the whole chart (data, styles, texts, legend, axes, areas) to a file. */
+    /** Writes the whole chart (data, styles, texts, legend, axes, areas) to a
+     *  file; refuses, writing nothing, a chart with a text longer than kMaxTextChars. */
     bool saveFile(const QString& path, QString* error = nullptr);
     /** The range of one axis as a chart file gives it. */
     struct FileAxisRange {
@@ -385,9 +387,28 @@ public:
     };
     /** Why the owner of the chart cannot take an axis range a file gives (empty: it can). */
     using AxisRangeCheck = std::function<QString(ChartAxis, const FileAxisRange&)>;
-    /** Reads a file written by saveFile. On any error, or an axis range that
-     *  `check` refuses, the chart stays as it was and `error` says what was
-     *  wrong and on which line. */
+    /** The longest text a chart shows (header, footer, axis title, legend
+     *  row, label, font): at 8 points a line across a 1600-pixel chart holds
+     *  some 300 characters, so this is a dozen full lines, more than any of
+     *  them can show. saveFile refuses a longer one, the reader too. */
+    static constexpr int kMaxTextChars = 4096;
+    /** What a chart file may hold for the chart that reads it: a file with more
+     *  series in a group, more labels, or more points in a series or in all
+     *  than these is refused, and one larger than they can need (fileBytesBound)
+     *  is not read at all. The defaults are the slots of the chart window. */
+    struct FileLimits {
+        std::array<int, kGroups> series{39, 12};
+        int labels = 39;
+        int seriesPoints = 32768;        // in one series
+        int points = 36 * 32768 + 15 * 2; // in all series together
+    };
+    /** The most bytes a chart file within `limits` can take as saveFile writes it. */
+    static std::uintmax_t fileBytesBound(const FileLimits& limits);
+    /** Reads a file written by saveFile. On any error, an axis range that
+     *  `check` refuses or content beyond `limits`, the chart stays as it was
+     *  and `error` names the file and says what was wrong and on which line. */
+    bool loadFile(const QString& path, QString* error, const AxisRangeCheck& check, const FileLimits& limits);
+    /** The same within the default limits. */
     bool loadFile(const QString& path, QString* error = nullptr, const AxisRangeCheck& check = {});
 
     // --- pictures and printing ---------------------------------------------------------

@@ -25,15 +25,16 @@
 // nan and inf are refused (a point without a finite place is written as a hole);
 // colours are #AARRGGBB, flags 0 or 1, texts in double quotes with \\ \" \n \r \t.
 // The reader checks every record before it touches the chart, so a damaged file
-// leaves the chart as it was. Version 1 files (without scale records) read with
-// grid and number spacing equal to the tick spacing; version 2 files with the
-// numbers of every axis written across.
+// leaves the chart as it was. It takes only a regular file no larger than the
+// chart's limits can need (fileBytesBound), and refuses more series, labels or
+// points than the chart holds and texts longer than it shows. Version 1 files
+// (without scale records) read with grid and number spacing equal to the tick
+// spacing; version 2 files with the numbers of every axis written across.
 #include "platform/ui/chart2d.h"
 
 #include "shared/run_error.h"
 #include "shared/textfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -50,9 +51,6 @@ namespace {
 
 constexpr int kFileVersion = 3;
 constexpr const char* kMagic = "VeloranChart";
-constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
-constexpr int kMaxSeries = 1000;
-constexpr int kMaxLabels = 10000;
 // The largest font the font dialog offers, 512 points (683 pixels at 96 dpi):
 // a larger one would take gigabytes of glyph images to draw.
 constexpr double kMaxFontPoints = 512;
@@ -81,6 +79,7 @@ public:
     Writer& colour(const QColor& c) { return word(c.name(QColor::HexArgb).toStdString()); }
     Writer& font(const QFont& f) { return text(f.toString()); }
     Writer& text(const QString& t) {
+        if (t.size() > Chart2D::kMaxTextChars && tooLong_.isNull()) tooLong_ = t;
         sep();
         out_ += '"';
         for (char c : t.toUtf8().toStdString()) {
@@ -101,6 +100,8 @@ public:
         lineStart_ = true;
     }
     const std::string& data() const { return out_; }
+    /** The first text longer than a chart shows (null when there was none). */
+    const QString& tooLong() const { return tooLong_; }
 
 private:
     void sep() {
@@ -109,6 +110,7 @@ private:
     }
     std::string out_;
     bool lineStart_ = true;
+    QString tooLong_;
 };
 
 // --- reading ----------------------------------------------------------------------
@@ -116,6 +118,11 @@ private:
 struct FileError {
     QString what;
 };
+
+QString tooLongText() { return QStringLiteral("Text länger als %1 Zeichen").arg(Chart2D::kMaxTextChars); }
+// A character of a text takes at most 3 bytes in the file (UTF-8 of one
+// UTF-16 unit, or an escape of 2): more bytes cannot be a text the chart shows.
+constexpr std::size_t kMaxTextBytes = 3 * std::size_t(Chart2D::kMaxTextChars);
 
 struct Token {
     std::string text;
@@ -161,6 +168,12 @@ public:
         return v;
     }
     bool flag() { return integer(0, 1) == 1; }
+    /** A count of `what` the chart holds at most `most` of. */
+    int count(int most, const QString& what) {
+        const int n = integer(0, std::numeric_limits<int>::max());
+        if (n > most) fail(QStringLiteral("%1 %2, höchstens %3").arg(n).arg(what).arg(most));
+        return n;
+    }
     QColor colour() {
         std::string w = word();
         unsigned argb = 0;
@@ -172,7 +185,9 @@ public:
     QString text() {
         const Token& t = next();
         if (!t.quoted) fail(QStringLiteral("Text in Anführungszeichen erwartet"));
-        return QString::fromUtf8(t.text.data(), qsizetype(t.text.size()));
+        QString s = QString::fromUtf8(t.text.data(), qsizetype(t.text.size()));
+        if (s.size() > Chart2D::kMaxTextChars) fail(tooLongText());
+        return s;
     }
     // QFont::fromString takes a non-number for a size without complaint: the
     // numeric fields (all after the family, up to an optional style name) are checked first.
@@ -200,7 +215,7 @@ private:
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : data_(bytes.constData(), size_t(bytes.size())) {}
+    explicit Reader(std::string_view bytes) : data_(bytes) {}
 
     /** The next non-empty record; fails at the end of the file. */
     Record record() {
@@ -260,6 +275,9 @@ private:
                     } else {
                         t.text += d;
                     }
+                    // Stopped here, not after a megabyte of one line.
+                    if (t.text.size() > kMaxTextBytes)
+                        throw FileError{QStringLiteral("Zeile %1: %2").arg(line_).arg(tooLongText())};
                 }
                 if (!closed) throw FileError{QStringLiteral("Zeile %1: Text ohne schließendes \"").arg(line_)};
             } else {
@@ -332,7 +350,7 @@ void writeText(Writer& w, const char* key, const ChartText& t) {
     w.flag(t.framed).font(t.font).text(t.text).endLine();
 }
 
-FileChart parse(const QByteArray& bytes, const Chart2D::AxisRangeCheck& check) {
+FileChart parse(std::string_view bytes, const Chart2D::AxisRangeCheck& check, const Chart2D::FileLimits& limits) {
     Reader in(bytes);
     FileChart f;
     int version = 0;
@@ -441,14 +459,16 @@ FileChart parse(const QByteArray& bytes, const Chart2D::AxisRangeCheck& check) {
         l.font = r.font();
         r.done();
     }
+    int pointsInAll = 0;
     for (int g = 1; g <= Chart2D::kGroups; ++g) {
         FileGroup& grp = f.groups[g - 1];
         Record r = in.record();
         r.keyword("group");
         if (r.integer(1, Chart2D::kGroups) != g) r.fail(QStringLiteral("Gruppe %1 erwartet").arg(g));
-        int count = r.integer(0, kMaxSeries);
+        const int most = limits.series[size_t(g - 1)];
+        int count = r.count(most, QStringLiteral("Reihen in Gruppe %1").arg(g));
         grp.dataSaved = r.flag();
-        int texts = r.integer(0, kMaxSeries);
+        int texts = r.count(most, QStringLiteral("Legendentexte in Gruppe %1").arg(g));
         r.done();
         for (int i = 0; i < texts; ++i) {
             Record t = in.record();
@@ -461,7 +481,7 @@ FileChart parse(const QByteArray& bytes, const Chart2D::AxisRangeCheck& check) {
             FileSeries& ser = grp.series[size_t(s - 1)];
             Record sr = in.record();
             sr.keyword("series");
-            if (sr.integer(1, kMaxSeries) != s) sr.fail(QStringLiteral("Reihe %1 erwartet").arg(s));
+            if (sr.integer(1, count) != s) sr.fail(QStringLiteral("Reihe %1 erwartet").arg(s));
             ser.display = SeriesDisplay(sr.integer(1, 3));
             ser.style.pattern = LinePattern(sr.integer(1, 7));
             ser.style.lineWidth = sr.integer(0, 100);
@@ -469,7 +489,11 @@ FileChart parse(const QByteArray& bytes, const Chart2D::AxisRangeCheck& check) {
             ser.style.shape = SymbolShape(sr.integer(1, 13));
             ser.style.symbolSize = sr.integer(0, 1000);
             ser.style.symbolColor = sr.colour();
-            int points = sr.integer(0, grp.dataSaved ? std::numeric_limits<int>::max() : 0);
+            int points = grp.dataSaved ? sr.count(limits.seriesPoints, QStringLiteral("Punkte in Reihe %1").arg(s))
+                                       : sr.integer(0, 0);
+            if (points > limits.points - pointsInAll)
+                sr.fail(QStringLiteral("mehr als %1 Punkte in allen Reihen").arg(limits.points));
+            pointsInAll += points;
             sr.done();
             // Grows with the lines actually read: a damaged count cannot claim memory.
             for (int p = 0; p < points; ++p) {
@@ -483,7 +507,7 @@ FileChart parse(const QByteArray& bytes, const Chart2D::AxisRangeCheck& check) {
     {
         Record r = in.record();
         r.keyword("labels");
-        int count = r.integer(0, kMaxLabels);
+        int count = r.count(limits.labels, QStringLiteral("Beschriftungen"));
         r.done();
         for (int n = 0; n < count; ++n) {
             Record lr = in.record();
@@ -517,6 +541,31 @@ FileChart parse(const QByteArray& bytes, const Chart2D::AxisRangeCheck& check) {
 }
 
 } // namespace
+
+// The bound follows the writer, record by record:
+// - the words of a record other than its texts take at most 256 bytes: the
+//   longest, a label, has 14 of them, the longest a number of 24 characters
+//   ("-2.2250738585072014e-308", std::to_chars' shortest form), each with a
+//   blank before it, and the line end;
+// - a text takes at most 3 bytes a character (one UTF-16 unit in UTF-8, or an
+//   escape of 2 bytes), its two quotes and a blank;
+// - a point takes one line of two numbers: 24 + 1 + 24 + 2 bytes;
+// - there are 18 records besides the series, legend texts and labels (the
+//   version, chart, chart area, plot area, axis colour, 3 axes, 3 scales,
+//   header, footer, legend, 2 groups, the label count and the end), and 14
+//   texts in them (3 axes with a title and two fonts, header and footer with a
+//   font and a text, the legend's font); a legend text is a record with one
+//   text, at most one per series; a label a record with a font and a text.
+std::uintmax_t Chart2D::fileBytesBound(const FileLimits& limits) {
+    constexpr std::uintmax_t kRecordBytes = 256, kPointBytes = 24 + 1 + 24 + 2;
+    constexpr std::uintmax_t kTextBytes = 3 * std::uintmax_t(kMaxTextChars) + 3;
+    std::uintmax_t series = 0;
+    for (int n : limits.series) series += std::uintmax_t(std::max(n, 0));
+    const std::uintmax_t labels = std::uintmax_t(std::max(limits.labels, 0));
+    const std::uintmax_t records = 18 + series + series + labels;
+    const std::uintmax_t texts = 14 + series + 2 * labels;
+    return records * kRecordBytes + texts * kTextBytes + std::uintmax_t(std::max(limits.points, 0)) * kPointBytes;
+}
 
 bool Chart2D::saveFile(const QString& path, QString* error) {
     Writer w;
@@ -570,32 +619,46 @@ bool Chart2D::saveFile(const QString& path, QString* error) {
         w.colour(l.textColor).colour(l.background).font(l.font).text(l.text).endLine();
     }
     w.word("end").endLine();
+    const QString name = QFileInfo(path).fileName();
+    // What the reader would refuse is not written.
+    if (!w.tooLong().isNull()) {
+        if (error)
+            *error = QStringLiteral("Die Diagrammdatei \"%1\" wird nicht geschrieben: der Text \"%2 ...\" ist länger als %3 "
+                                    "Zeichen, den längsten, den ein Diagramm zeigt.")
+                         .arg(name, w.tooLong().left(40))
+                         .arg(kMaxTextChars);
+        return false;
+    }
 
     // The replacing writer: a failed save never spoils an existing file.
     try {
         vel::writeFileReplacing(path.toStdString(), w.data());
     } catch (const vel::RunError& e) {
         if (error) *error = QStringLiteral("Die Diagrammdatei \"%1\" kann nicht geschrieben werden: %2")
-                                .arg(QFileInfo(path).fileName(), QString::fromUtf8(e.what()));
+                                .arg(name, QString::fromUtf8(e.what()));
         return false;
     }
     return true;
 }
 
 bool Chart2D::loadFile(const QString& path, QString* error, const AxisRangeCheck& check) {
+    return loadFile(path, error, check, FileLimits{});
+}
+
+bool Chart2D::loadFile(const QString& path, QString* error, const AxisRangeCheck& check, const FileLimits& limits) {
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("Die Diagrammdatei \"%1\" kann nicht geöffnet werden: %2").arg(name, file.errorString());
-        return false;
-    }
-    if (file.size() > kMaxFileBytes) {
-        if (error) *error = QStringLiteral("Die Datei \"%1\" ist zu groß für eine Diagrammdatei.").arg(name);
+    // A regular file only (a pipe would block, a device never end), and no
+    // larger than a chart within the limits can be: refused before it is read.
+    std::string bytes;
+    try {
+        bytes = vel::readFileBytes(path.toStdString(), vel::FileLimit{fileBytesBound(limits), "eine Diagrammdatei"});
+    } catch (const vel::RunError& e) {
+        if (error) *error = QStringLiteral("Die Diagrammdatei \"%1\" kann nicht geladen werden: %2").arg(name, QString::fromUtf8(e.what()));
         return false;
     }
     FileChart f;
     try {
-        f = parse(file.readAll(), check);
+        f = parse(bytes, check, limits);
     } catch (const FileError& e) {
         if (error) *error = QStringLiteral("Die Datei \"%1\" ist keine lesbare Diagrammdatei (%2).").arg(name, e.what);
         return false;

@@ -1,5 +1,6 @@
 #include "reactors/ui/background_calc.h"
 
+#include "platform/thread_start.h"
 #include "shared/run_error.h"
 
 #include <QApplication>
@@ -15,9 +16,10 @@ BackgroundCalc::~BackgroundCalc() {
 }
 
 void BackgroundCalc::start(const vel::Workspace& ws, Calc calc, Done done) {
-    busy_.emplace(hourglass_);
+    // The copy first: when it fails, nothing has changed yet.
     auto job = std::make_shared<Job>();
     job->ws = ws;
+    busy_.emplace(hourglass_);
     job_ = job;
     done_ = std::move(done);
     const unsigned generation = ++generation_;
@@ -25,21 +27,30 @@ void BackgroundCalc::start(const vel::Workspace& ws, Calc calc, Done done) {
         std::lock_guard<std::mutex> lock(mutex_);
         ready_ = false;
     }
-    worker_ = std::thread([this, job, calc = std::move(calc), generation] {
-        // nothing may leave the thread: an error ends the calculation as failed
-        try {
-            job->outcome = calc(job->ws, job->msgs);
-        } catch (const std::exception& e) {
-            job->outcome = vel::CalcOutcome::Failed;
-            job->error = e.what();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            ready_ = true;
-        }
-        ended_.notify_all();
-        QMetaObject::invokeMethod(this, [this, generation] { finish(generation); }, Qt::QueuedConnection);
-    });
+    try {
+        worker_ = plat::startThread([this, job, calc = std::move(calc), generation] {
+            // nothing may leave the thread: an error ends the calculation as failed
+            try {
+                job->outcome = calc(job->ws, job->msgs);
+            } catch (const std::exception& e) {
+                job->outcome = vel::CalcOutcome::Failed;
+                job->error = e.what();
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ready_ = true;
+            }
+            ended_.notify_all();
+            QMetaObject::invokeMethod(this, [this, generation] { finish(generation); }, Qt::QueuedConnection);
+        });
+    } catch (const std::exception& e) {
+        // No thread (the system has none to spare): the calculation failed
+        // before it began, and the window is given back as it was.
+        job->outcome = vel::CalcOutcome::Failed;
+        job->error = std::string("Die Berechnung konnte nicht gestartet werden: ") + e.what();
+        finish(generation);
+        return;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     const bool quick = quickLimit.count() > 0 && ended_.wait_for(lock, quickLimit, [this] { return ready_; });
     lock.unlock();
@@ -55,7 +66,7 @@ void BackgroundCalc::start(const vel::Workspace& ws, Calc calc, Done done) {
 void BackgroundCalc::finish(unsigned generation) {
     // the queued call of a calculation already finished at once comes too late
     if (generation != generation_ || !job_) return;
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
     const std::shared_ptr<Job> job = std::move(job_);
     if (blocked_) {
         window_->window()->setEnabled(true);

@@ -41,7 +41,9 @@ public:
     BackgroundCalc(QWidget* window, vel::Hourglass& hourglass);
     ~BackgroundCalc() override;
 
-    /** Starts `calc` on a copy of ws; `done` receives the job when it has ended. */
+    /** Starts `calc` on a copy of ws; `done` receives the job when it has ended,
+     *  also when no thread could be started for it: then at once, as failed,
+     *  with the reason in `error`, and the window as it was before. */
     void start(const vel::Workspace& ws, Calc calc, Done done);
     bool running() const { return job_ != nullptr; }
 

@@ -1,6 +1,5 @@
 #include "reactors/ui/frm_batch.h"
 
-#include "engine/conc_at_time.h"
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/reactor_calc.h"
@@ -22,7 +21,7 @@ using plat::kNoIndex;
 
 namespace {
 constexpr const char* kRefusedTitle = "keine Ausführung möglich";
-constexpr NoResultMessages kNoResult{"Message from Sub cmdCalcBatch", kRefusedTitle, false};
+constexpr NoResultMessages kNoResult{"Message from Sub cmdCalcBatch", false};
 }
 
 frmBatch::frmBatch(SimContext& ctx) : ReactorWindowBase(ctx, kName, ctx.app.ws.BatchTop, ctx.app.ws.BatchLeft) {
@@ -167,31 +166,22 @@ void frmBatch::cmdCalcBatch_Click() {
         calcFailed(e.what(), kNoResult);
         return;
     }
-    runCalculation(
-        [conversion](vel::Workspace& w, plat::Messages& m) {
-            return conversion ? vel::BatchConversionSearch(w, m) : vel::ReactorAtTime(w, m, w.tReaktor);
-        },
-        [this, conversion](vel::CalcOutcome r, const std::string& error, const vel::Workspace&) {
-            showCalculation(r, error, conversion);
-        });
+    runCalculation([conversion](vel::Workspace& w, plat::Messages& m) { return vel::RunBatch(w, m, conversion); },
+                   [this, conversion](vel::CalcOutcome r, const std::string& error, const vel::Workspace& run) {
+                       // with a result its conversion and extents
+                       if (r == vel::CalcOutcome::Ok && error.empty()) {
+                           ws_.UA = run.UA;
+                           ws_.ksi = run.ksi;
+                       }
+                       showCalculation(r, error, conversion);
+                   });
 }
 
 void frmBatch::showCalculation(vel::CalcOutcome r, const std::string& error, bool conversion) {
     auto& ws = ws_;
-    if (!calcGaveResult(r, error, conversion, kNoResult)) return;
-    try {
-        for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
-        if (!conversion) {
-            ws.UA = vel::ConversionOfA(ws);
-            showResult(13, ws.UA);
-        } else {
-            showResult(14, ws.tReaktor);
-        }
-        vel::CalcKsi(ws, ws.ksi);
-    } catch (const vel::RunError& e) {
-        calcFailed(e.what(), kNoResult);
-        return;
-    }
+    if (!calcGaveResult(r, error, conversion, ws.tReaktor, false, kNoResult)) return;
+    for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
+    showResult(conversion ? 14 : 13, conversion ? ws.tReaktor : ws.UA);
     storeResultRow();
     DrawBatchReactor(ws.UA);
     resultDone();

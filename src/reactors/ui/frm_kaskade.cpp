@@ -519,10 +519,8 @@ void frmKaskade::cmdStart_Click() {
         return;
     }
     const int N = stages();
-    if (mode == 2) {
-        ws.tReaktor = N * VKessel / ws.VStrom;
-        setPerTankCaption(ws.tReaktor);
-    }
+    // mode 2: the total time N V / V* (the run takes it into the workspace with a result)
+    if (mode == 2) setPerTankCaption(N * VKessel / ws.VStrom);
     if (vel::FeedAtEquilibrium(ws)) msgs.msgBox(vel::FeedAtEquilibriumText(), plat::Information, "Hinweis");
 
     const char sep = decimalSep();
@@ -531,8 +529,11 @@ void frmKaskade::cmdStart_Click() {
         const vel::BusyScope busy(ctx_.app.hourglass);
         run = vel::RunCascade(ws, N, mode, VKessel, ws.VStrom, cStufe_, UStufe_);
         for (int k = 1; k <= N; ++k) {
-            for (int j = 1; j <= 5; ++j)
-                setText("cA", 5 * (k - 1) + j, plat::Prop::Text, num::singleText(static_cast<float>(cStufe_(k, j))));
+            for (int j = 1; j <= 5; ++j) {
+                // a stage beyond the Single range is refused below; meanwhile never "inf"
+                const double c = cStufe_(k, j);
+                setText("cA", 5 * (k - 1) + j, plat::Prop::Text, num::fitsSingle(c) ? num::singleText(static_cast<float>(c)) : "");
+            }
             setCaption("lblUA", k, vel::StageConversionText(UStufe_[static_cast<std::size_t>(k)], sep));
         }
     }
@@ -549,6 +550,7 @@ void frmKaskade::cmdStart_Click() {
         setEnabled("cmdDiagram", kNoIndex, false);
         cmdDiagram2->setEnabled(false);
         if (run.error) sayCalcError("Meldung von Sub cmdCalc/CalcCascade");
+        else if (!run.beyond.empty()) refuse(run.beyond, kNotPossible);
         if (txtNKask->isVisible()) txtNKask->setFocus();
         return;
     }

@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 using plat::kNoIndex;
 
 namespace {
@@ -212,13 +214,32 @@ void frmRKconti::cmdCalc_Click() {
         msgs.msgBox(vel::FeedAtEquilibriumText(), plat::Information, "Hinweis");
     }
 
+    // computed into locals and taken only with a result: a failed run leaves
+    // no half-computed time or flow behind for another window
     int16_t notReachable = 0;
+    double U = ws.UA, V = VReaktor, VStrom = ws.VStrom, tau = ws.tReaktor;
+    vel::SpeciesArray c = ws.cEnd;
+    std::array<double, 4> ksi = ws.ksi;
     const bool ok = runEngine([&](int16_t& error) {
-        vel::CalcRKcontiSteadyState(ws, msgs, ws.ModelNr, static_cast<int16_t>(mode), ws.UA, VReaktor, ws.VStrom, ws.tReaktor,
-                                    ws.cEnd, ws.ksi, notReachable, error);
+        vel::CalcRKcontiSteadyState(ws, msgs, ws.ModelNr, static_cast<int16_t>(mode), U, V, VStrom, tau, c, ksi,
+                                    notReachable, error);
     });
 
     if (notReachable == 0 && ok) {
+        // a quotient (V* = V / tau of a tiny tau) or an outlet no box can show
+        // is refused, naming what caused it, as the input checks are
+        const double results[] = {c[1], c[2], c[3], c[4], c[5], ksi[1], ksi[2]};
+        if (const std::string beyond = vel::ContiRangeLines(ws, mode, {U, V, VStrom, tau}, results); !beyond.empty()) {
+            InitRKconti();
+            refuse(beyond, kNotPossible);
+            return;
+        }
+        ws.UA = U;
+        VReaktor = V;
+        ws.VStrom = VStrom;
+        ws.tReaktor = tau;
+        ws.cEnd = c;
+        ws.ksi = ksi;
         const double values[] = {ws.UA, VReaktor, ws.VStrom, ws.tReaktor};
         for (int box : vel::ContiModeBoxesOf(mode).computed) showResult(box, values[box - vel::kBoxU]);
         for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);

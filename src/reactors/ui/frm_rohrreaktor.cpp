@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kNotPossible = " Ausführung nicht möglich ";
 constexpr const char* kRefusedTitle = "keine Ausführung möglich";
 constexpr const char* kErrorTitle = "Message from Sub cmdCalcRohr";
-constexpr NoResultMessages kNoResult{kErrorTitle, kRefusedTitle, true};
+constexpr NoResultMessages kNoResult{kErrorTitle, true};
 } // namespace
 
 frmRohrreaktor::frmRohrreaktor(SimContext& ctx)
@@ -203,9 +203,9 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
     }
     runCalculation([mode](vel::Workspace& w, plat::Messages& m) { return vel::RunTube(w, m, mode); },
                    [this, mode](vel::CalcOutcome r, const std::string& error, const vel::Workspace& run) {
-                       // the length of a given time, and with a result its conversion and extents
-                       ws_.lRohr = run.lRohr;
+                       // with a result its length, conversion and extents
                        if (r == vel::CalcOutcome::Ok && error.empty()) {
+                           ws_.lRohr = run.lRohr;
                            ws_.UA = run.UA;
                            ws_.ksi = run.ksi;
                        }
@@ -216,7 +216,9 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
 void frmRohrreaktor::showCalculation(vel::CalcOutcome r, const std::string& error, int mode) {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
-    if (!calcGaveResult(r, error, mode == vel::kTubeConversionGiven, kNoResult)) return;
+    // a given length stands for its time l / v (checked finite by the run)
+    const double t = mode == vel::kTubeLengthGiven ? ws.lRohr / ws.vRohr : ws.tReaktor;
+    if (!calcGaveResult(r, error, mode == vel::kTubeConversionGiven, t, true, kNoResult)) return;
     for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
     if (mode == vel::kTubeConversionGiven) {
         showResult(14, ws.tReaktor);

@@ -6,6 +6,7 @@
 #include "platform/ui/mdi_frames.h"
 #include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
+#include "reactors/reactor_calc.h"
 #include "reactors/sim_family.h"
 #include "reactors/single_point.h"
 #include "shared/general.h"
@@ -175,9 +176,16 @@ void frmVGraphCalc::cmdGraphCalcExec_Click() {
     } catch (const std::exception&) {
         err = -1;
     }
+    // a time beyond the drawn course (a widened axis) may carry a
+    // concentration past the Single range: refused, naming the feeds
+    bool fit = true;
+    for (int i = 1; i <= 5; ++i) fit = fit && num::fitsSingle(c[static_cast<std::size_t>(i)]);
     if (err != 0) {
         // stale values would pass for results: tell the user instead
         ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Meldung von Sub cmdGraphCalcExec");
+    } else if (!fit) {
+        for (QLabel* l : lblResult) l->clear();
+        ctx_.app.msgs.msgBox(vel::ResultOutOfRangeLine(ws), plat::Critical, " Ausführung nicht möglich ");
     } else {
         for (int i = 1; i <= 5; ++i)
             lblResult[static_cast<std::size_t>(i - 1)]->setText(

@@ -128,9 +128,12 @@ void ReactorWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Works
         connect(calc_.get(), &BackgroundCalc::finished, this, &SimWindowBase::calculationFinished);
     }
     calc_->start(ws_, std::move(calc), [this, done = std::move(done)](BackgroundCalc::Job& job) {
-        // the engine writes only these; the rest of the copy stays behind
-        ws_.tReaktor = job.ws.tReaktor;
-        ws_.cEnd = job.ws.cEnd;
+        // the engine writes only these, and only a result is taken: a
+        // failed or refused run leaves nothing behind; the rest of the copy stays
+        if (job.outcome == vel::CalcOutcome::Ok && job.error.empty()) {
+            ws_.tReaktor = job.ws.tReaktor;
+            ws_.cEnd = job.ws.cEnd;
+        }
         job.msgs.replay(ctx_.app.msgs);
         done(job.outcome, job.error, job.ws);
     });
@@ -140,7 +143,9 @@ void ReactorWindowBase::showResult(int index, double value) {
     // the program's own write, never an edit: a key pressed in a locked box
     // may have left the flag set
     InputTyped = 0;
-    setText("Inp", index, plat::Prop::Text, num::singleText(static_cast<float>(value)));
+    // a stored value no Single holds (a time a unit change carried past the
+    // range) is not shown as "inf"
+    setText("Inp", index, plat::Prop::Text, num::fitsSingle(value) ? num::singleText(static_cast<float>(value)) : "");
 }
 
 double ReactorWindowBase::shownValue(int index) const { return num::val(text("Inp", index, plat::Prop::Text)); }
@@ -301,7 +306,7 @@ void ReactorWindowBase::calcFailed(const std::string& error, const NoResultMessa
     sayCalcError(how.errorTitle, error);
 }
 
-bool ReactorWindowBase::calcGaveResult(vel::CalcOutcome r, const std::string& error, bool search,
+bool ReactorWindowBase::calcGaveResult(vel::CalcOutcome r, const std::string& error, bool search, double t, bool tube,
                                        const NoResultMessages& how) {
     if (!error.empty()) {
         calcFailed(error, how);
@@ -309,7 +314,7 @@ bool ReactorWindowBase::calcGaveResult(vel::CalcOutcome r, const std::string& er
     }
     if (r == vel::CalcOutcome::Ok) return true;
     if (how.diagramWaits) setEnabled("cmdDiagram", kNoIndex, false);
-    if (r == vel::CalcOutcome::TooMuchWork) refuse(vel::TooMuchWorkText(ws_, search), how.refusedTitle);
+    if (const vel::Refusal no = vel::RefusalOf(ws_, r, search, t, tube); !no.text.empty()) refuse(no.text, no.title);
     else sayCalcError(how.errorTitle);
     return false;
 }

@@ -26,9 +26,8 @@ class QRadioButton;
 
 /** How a reactor window tells a calculation that gave no result. */
 struct NoResultMessages {
-    const char* errorTitle;   // a run-time error or the engine's failure
-    const char* refusedTitle; // too much work for the integration
-    bool diagramWaits;        // the diagram button disabled until the next result
+    const char* errorTitle; // a run-time error or the engine's failure
+    bool diagramWaits;      // the diagram button disabled until the next result
 };
 
 class ReactorWindowBase : public SimWindowBase {
@@ -61,13 +60,14 @@ protected:
     QPushButton* makeProtocolButton();
     /** Runs `calc` on a copy of the workspace beside the event loop (long
      *  runs keep the windows painting under the busy pointer). Afterwards
-     *  its results tReaktor and cEnd are the workspace's, the boxes it asked
+     *  its results tReaktor and cEnd are the workspace's when it succeeded
+     *  (a failed run leaves the workspace as it was), the boxes it asked
      *  for are shown, and `done` gets its outcome, the text of a run-time
      *  error that ended it ("" when none) and the copy it ran on (for
      *  results beyond those two). */
     void runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
                         std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done);
-    /** Writes a result as Single text into Inp(index). */
+    /** Writes a result as Single text into Inp(index); nothing beyond the Single range. */
     void showResult(int index, double value);
     /** The number a box shows, read as every box is read (num::val: a decimal comma or point). */
     double shownValue(int index) const;
@@ -147,9 +147,10 @@ protected:
     void calcFailed(const std::string& error, const NoResultMessages& how);
     /** The outcome of a calculation run by runCalculation: true when it gave a
      *  result to show; otherwise the run-time error that ended it, the refusal
-     *  of too much work (its text for a search when `search`) or the engine's
-     *  failure is told as `how` says. */
-    bool calcGaveResult(vel::CalcOutcome r, const std::string& error, bool search, const NoResultMessages& how);
+     *  of an outcome that is no result (vel::RefusalOf, with `search`, `t` and
+     *  `tube` as there) or the engine's failure is told as `how` says. */
+    bool calcGaveResult(vel::CalcOutcome r, const std::string& error, bool search, double t, bool tube,
+                        const NoResultMessages& how);
     /** "Diagramm": the course of the model from 0 to tReaktor to the chart. */
     void drawReactorDiagram();
     /** The curves of the diagram kind DiagrammTyp to the chart: added to the

@@ -7,6 +7,7 @@
 #include "support/ui/chart_window_fixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -198,5 +201,96 @@ TEST_F(ChartFileWindowTest, AFileTheWindowCannotShowIsRefusedWithLineAndReason) 
         EXPECT_EQ(ch.axisMax(plat::ChartAxis::Y), 1);
         EXPECT_FALSE(ch.logarithmic(plat::ChartAxis::Y));
         EXPECT_EQ(ws.Graf.xmax, 10);
+    }
+}
+
+// What the window cannot hold is refused before it is read or drawn, with the
+// file and the reason (and the line, once reading began), and the chart stays
+// as it was: each file one step beyond the window, the smallest that showed
+// the slowness (a header text of one long line, more point sets, series or
+// labels than the window has slots, more points than a curve holds, a size no
+// chart of the window can need), and what is no file (a named pipe blocked the
+// import for good, a device was read until the memory ran out).
+TEST_F(ChartFileWindowTest, WhatTheWindowCannotHoldIsRefusedBeforeItIsRead) {
+    const QString whole = savedChart();
+    auto withLine = [&](const QString& start, const std::function<QString(QString)>& change) {
+        const int at = whole.indexOf("\r\n" + start) + 2;
+        const int end = whole.indexOf("\r\n", at);
+        EXPECT_GT(at, 1) << start.toStdString();
+        return QString(whole).replace(at, end - at, change(whole.mid(at, end - at)));
+    };
+    // The header's text, its last item, as one long line.
+    const QString longHeader = withLine("header ", [](QString line) {
+        return line.left(line.lastIndexOf(" \"") + 1) + "\"" + QString(plat::Chart2D::kMaxTextChars + 1, 'x') + "\"";
+    });
+    // One set, series or label more than the window has, each with its record.
+    const QString sets = withLine("group 2 12 ", [](QString line) { return line.replace("group 2 12 1 12", "group 2 13 1 12"); })
+                             .replace("\r\nlabels ", "\r\nseries 13 1 1 1 #ff000000 2 7 #ff000000 0\r\nlabels ");
+    const QString series = withLine("group 1 39 ", [](QString line) { return line.replace("group 1 39 ", "group 1 40 "); })
+                               .replace("\r\ngroup 2 ", "\r\nseries 40 2 2 1 #ff000000 1 1 #ff000000 0\r\ngroup 2 ");
+    const QString labels = withLine("labels 39", [](QString) { return QString("labels 40"); })
+                               .replace("\r\nend", "\r\nlabel 0 1 1 1 1 0 0 10 0 0 #ff000000 #ffffffff \"Arial,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1\" \"40\"\r\nend");
+    // A curve one point longer than any the window draws or takes from an editor.
+    QString points;
+    for (int i = 0; i < 32769; ++i) points += "0.5 0.25\r\n";
+    const QString curve = withLine("series 1 ", [](QString line) { return line.left(line.lastIndexOf(' ')) + " 32769"; });
+    const QString longCurve = QString(curve).insert(curve.indexOf("\r\nseries 2 ") + 2, points);
+    ASSERT_GT(whole.size(), 0);
+
+    const struct {
+        const char* name;
+        QString text;
+        const char* reason;
+        bool line;
+    } cases[] = {
+        {"langer_kopf.oc2", longHeader, "Text länger als 4096 Zeichen", true},
+        {"13_punktsaetze.oc2", sets, "13 Reihen in Gruppe 2, höchstens 12", true},
+        {"40_reihen.oc2", series, "40 Reihen in Gruppe 1, höchstens 39", true},
+        {"40_etiketten.oc2", labels, "40 Beschriftungen, höchstens 39", true},
+        {"lange_kurve.oc2", longCurve, "32769 Punkte in Reihe 1, höchstens 32768", true},
+    };
+    plat::Chart2D& ch = *w->Chart2D1;
+    setExternPoints({{1, 0.5f}, {2, 0.25f}});
+    w->cmdManuKurve->click();
+    auto refused = [&](const char* name, const char* reason, bool line) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(msg.shown.size(), 1u);
+        const std::string& text = msg.last().text;
+        EXPECT_NE(text.find(name), std::string::npos) << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_EQ(text.find("Zeile ") != std::string::npos, line) << text;
+        EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 2) << "the chart stays as it was";
+        EXPECT_EQ(ch.seriesCount(frmVGraph2D::kPointGroup), frmVGraph2D::kPointSets);
+        EXPECT_EQ(ch.labelCount(), frmVGraph2D::kSlotLabels);
+    };
+    for (const auto& c : cases) {
+        msg.shown.clear();
+        load(c.name, c.text);
+        refused(c.name, c.reason, c.line);
+    }
+
+    // One byte beyond the size the window's slots can need, at their limits.
+    plat::Chart2D::FileLimits held; // 39 series and 12 sets, 39 labels, 24 curves and 12 sets of 32,768 points
+    held.series = {39, 12};
+    held.labels = 39;
+    held.seriesPoints = 32768;
+    held.points = 36 * 32768 + 15 * 2;
+    QFile big(path("zu_gross.oc2"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(plat::Chart2D::fileBytesBound(held)) + 1)); // a sparse file: nothing to write
+    big.close();
+    // No file at all: a named pipe, a folder.
+    ASSERT_EQ(mkfifo(path("pipe.oc2").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ordner.oc2"));
+    const std::pair<const char*, const char*> unread[] = {
+        {"zu_gross.oc2", "zu groß für eine Diagrammdatei"},
+        {"pipe.oc2", "keine gewöhnliche Datei"},
+        {"ordner.oc2", "keine gewöhnliche Datei"},
+    };
+    for (auto [name, reason] : unread) {
+        msg.shown.clear();
+        answer(path(name));
+        w->mnuLoadOC2_Click();
+        refused(name, reason, false);
     }
 }

@@ -16,7 +16,11 @@
 #include "reactors/ui/sim_windows.h"
 #include "shared/numtext.h"
 #include "shared/numerics.h"
+#include "engine/conc_at_time.h"
+#include "engine/time_course.h"
 #include "support/fuzzy.h"
+#include "support/kinked_minimum.h"
+#include "support/refused_threads.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 
@@ -107,6 +111,15 @@ protected:
         EXPECT_EQ(hourglass.count(), 0);
     }
 
+    /** The order fit of `points` from the program's start values k1 = 0.15, n = 1.5. */
+    frmVFitting* openOrderFit(const std::vector<std::array<double, 3>>& points) {
+        data(points);
+        ws.kConst[1] = 0.15;
+        ws.nOrdnung = 1.5f;
+        trigger("mnuROFitting");
+        return fitting();
+    }
+
     /** The manual fit of model 2 to `points` from k1 = 0.15, beside its chart. */
     frmVFitting* openFirstOrderFit(const std::vector<std::array<double, 3>>& points) {
         data(points);
@@ -157,7 +170,9 @@ TEST_F(FittingWindowTest, OrderAndRateConstantOfSecondOrderData) {
     EXPECT_TRUE(w->lblStdDev(3)->isHidden());
     EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
     EXPECT_TRUE(ch.subtitle().shown);
-    EXPECT_TRUE(ch.subtitle().text.startsWith(QString::fromStdString("kinet. Modell: " + ws.ModelText[20] + "\nk1 = .04")))
+    // k1 = 0.05 to the digits the fit resolves (the course under it is exact)
+    const QString k1Line = QString::fromStdString("kinet. Modell: " + ws.ModelText[20] + "\nk1 = .");
+    EXPECT_TRUE(ch.subtitle().text.startsWith(k1Line + "05") || ch.subtitle().text.startsWith(k1Line + "04999"))
         << ch.subtitle().text.toStdString();
     EXPECT_TRUE(ch.subtitle().text.contains(", n = 1.99") || ch.subtitle().text.contains(", n = 2")) << ch.subtitle().text.toStdString();
     EXPECT_TRUE(w->lblFQS->text().contains(" E-")) << "a perfect fit's RMS in the exponent form";
@@ -219,6 +234,45 @@ TEST_F(FittingWindowTest, FirstOrderRateConstantWithItsStandardDeviationBesideTh
     w->slider(1, false)->setValue(10);
     EXPECT_TRUE(w->lblStdDev(1)->isHidden());
 
+}
+
+// When the system starts no thread for the fit, "Start Auto-Fitting" says so
+// and gives the windows back as they were before the press: the main window
+// enabled, no busy pointer, the button's caption back, no result and no
+// deviation; the next press fits and the window closes.
+TEST_F(FittingWindowTest, AFitWhoseThreadCannotStartLeavesTheWindowsAsTheyWere) {
+    const double k = 0.0437;
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 50; t += 5) pts.push_back({double(t), std::exp(-k * t), 0});
+    frmVFitting* w = openFirstOrderFit(pts);
+    ASSERT_NE(w, nullptr);
+    w->optManuAuto(1)->click();
+    const QString start = w->inp(10)->text();
+    msgs.shown.clear();
+    {
+        testing_support::RefusedThreads none;
+        w->cmdAutoFitting->click();
+    }
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("Das Fitting konnte nicht gestartet werden"), std::string::npos) << msgs.last().text;
+    EXPECT_NE(msgs.last().text.find(std::make_error_code(std::errc::resource_unavailable_try_again).message()),
+              std::string::npos)
+        << msgs.last().text;
+    EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
+    EXPECT_FALSE(w->fitRunning());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(hourglass.count(), 0);
+    EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
+    EXPECT_EQ(w->inp(10)->text(), start) << "no result";
+    EXPECT_TRUE(w->lblStdDev(1)->isHidden());
+
+    msgs.shown.clear();
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(w->inp(10)->text(), " .0437");
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->close());
 }
 
 TEST_F(FittingWindowTest, SlidersAndTypedValues) {
@@ -325,11 +379,7 @@ TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTheFittedOrder) {
     ws.DezimalKomma = vel::kTrue;
     std::vector<std::array<double, 3>> pts;
     for (int t = 0; t <= 60; t += 5) pts.push_back({double(t), 1.0 / (1.0 + 0.05 * t), 0});
-    data(pts);
-    ws.kConst[1] = 0.15;
-    ws.nOrdnung = 1.5f;
-    trigger("mnuROFitting");
-    frmVFitting* w = fitting();
+    frmVFitting* w = openOrderFit(pts);
     ASSERT_NE(w, nullptr);
     autoFit();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
@@ -583,6 +633,182 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult)
     }
 }
 
+// A parameter that ends at a bound of its range was not fitted: the window
+// says so as for every fit without a result, keeps the start values and
+// shows no ± and no RMS of the bound.
+TEST_F(FittingWindowTest, FitsThatEndAtABoundGiveAMessageNotAResult) {
+    const std::vector<std::array<double, 3>> firstOrder = {{{0, 1, 0}},      {{5, 0.779, 0}},  {{10, 0.607, 0}}, {{20, 0.368, 0}},
+                                                           {{30, 0.223, 0}}, {{45, 0.105, 0}}, {{60, 0.050, 0}}};
+    std::vector<std::array<double, 3>> constant;
+    for (int t = 0; t <= 30; t += 5) constant.push_back({double(t), 0.5, 0});
+    const std::string upper = "Der Parameter k1 endete an der oberen Grenze seines Bereichs (100000) und ist damit nicht gefittet.";
+    struct Case {
+        const char* what;
+        const std::vector<std::array<double, 3>>& points;
+        const char* typed; // nullptr: the window's start 0.15
+        std::string reason, advice;
+    } cases[] = {
+        {"from 200000", firstOrder, "200000", upper, "- Mit den Startwerten k1 = 0.1 gelingt das Fitting."},
+        {"from 1E30", firstOrder, "1E30", upper, "- Mit den Startwerten k1 = 0.1 gelingt das Fitting."},
+        {"data that stay at 0.5", constant, nullptr,
+         "Der Parameter k1 endete an der unteren Grenze seines Bereichs (1E-07) und ist damit nicht gefittet.",
+         "- Wählen Sie ein anderes kinetisches Modell."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmVFitting* w = openFirstOrderFit(c.points);
+        ASSERT_NE(w, nullptr);
+        w->optManuAuto(1)->click();
+        if (c.typed) typeInto(w->inp(10), c.typed);
+        const QString box = w->inp(10)->text(), rms = w->lblFQS->text();
+        const double start = ws.FitPar[1];
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
+        EXPECT_EQ(msgs.last().style, plat::Exclamation);
+        const std::string& text = msgs.last().text;
+        EXPECT_EQ(text.rfind("Das Fitting hat kein Ergebnis gefunden.\r\n" + c.reason + "\r\n\r\nDie Startwerte bleiben erhalten.", 0), 0u) << text;
+        EXPECT_NE(text.find(testing_support::sysDec(c.advice)), std::string::npos) << text;
+        // the start stays, and nothing of the bound poses as a result
+        EXPECT_EQ(w->inp(10)->text(), box);
+        EXPECT_EQ(ws.FitPar[1], start);
+        EXPECT_EQ(ws.kConst[1], start);
+        EXPECT_EQ(w->lblFQS->text(), rms);
+        EXPECT_TRUE(w->lblStdDev(1)->isHidden());
+        EXPECT_TRUE(w->lblPlusMinus(1)->isHidden());
+        w->cmdClose_Click();
+    }
+}
+
+// Eyring from a typed 0 (or 1E-300) for both parameters: both start at their
+// lower bound 1E-07, and h# stays there. The window says so, and the start it
+// names gives the result.
+TEST_F(FittingWindowTest, AnEyringFitThatEndsAtTheBoundOfHSaysSo) {
+    std::vector<std::array<double, 3>> pts;
+    for (double T : {300.0, 330.0, 360.0})
+        for (int i = 0; i <= 6; ++i) pts.push_back({i / 6.0, std::exp(-1e6 * std::exp(-30000 / (vel::kGasConstant * T)) * i / 6.0), T});
+    data(pts);
+    trigger("mnuNonIsothermFitting(1)");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    w->optkTFunktion(2)->click();
+    w->optManuAuto(1)->click();
+    for (const char* typed : {"0", "1E-300"}) {
+        SCOPED_TRACE(typed);
+        typeInto(w->inp(10), typed);
+        typeInto(w->inp(11), typed);
+        const QString factor = w->inp(10)->text(), h = w->inp(11)->text();
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        const std::string& text = msgs.last().text;
+        EXPECT_NE(text.find("Der Parameter h# endete an der unteren Grenze seines Bereichs (1E-07) und ist damit nicht gefittet."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(w->inp(10)->text(), factor);
+        EXPECT_EQ(w->inp(11)->text(), h);
+        EXPECT_TRUE(w->lblStdDev(2)->isHidden());
+        const auto named = text.find("- Mit den Startwerten Eyring-Faktor = ");
+        ASSERT_NE(named, std::string::npos) << text;
+    }
+    // the start the message names leads to the result
+    const std::string text = msgs.last().text;
+    const auto from = text.find("Eyring-Faktor = ") + 16, semicolon = text.find("; h# = ", from);
+    const std::string f = text.substr(from, semicolon - from);
+    const std::string hh = text.substr(semicolon + 7, text.find(" gelingt", semicolon) - semicolon - 7);
+    typeInto(w->inp(10), f.c_str());
+    typeInto(w->inp(11), hh.c_str());
+    msgs.shown.clear();
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_FALSE(w->lblStdDev(2)->isHidden());
+    EXPECT_GT(ws.hAkt, 20000);
+}
+
+// The order fit stops where the shown digits no longer change: k and n are
+// those of the minimum of the same objective (the engine's course against
+// the points), found by an independent search.
+TEST_F(FittingWindowTest, TheOrderFitShowsTheDigitsOfTheMinimum) {
+    std::vector<std::array<double, 3>> pts;
+    const double noise[] = {0, 0.004, -0.006, 0.003, 0.005, -0.004, 0.002, -0.003, 0.004};
+    for (int i = 0; i <= 8; ++i) {
+        const double t = 7.5 * i;
+        pts.push_back({t, std::round((std::pow(1 + 0.7 * 0.09 * t, -1 / 0.7) + noise[i]) * 1e4) / 1e4, 0});
+    }
+    frmVFitting* w = openOrderFit(pts);
+    ASSERT_NE(w, nullptr);
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_FALSE(w->lblStdDev(1)->isHidden());
+
+    vel::Workspace course = ws;
+    testing_support::KinkedObjective objective;
+    objective.deviations = [&course, this](const testing_support::SearchPoint& x) {
+        course.kConst[1] = double(x[0]);
+        course.kConst[2] = double(x[1]);
+        course.nOrdnung = static_cast<float>(x[1]);
+        int16_t err = 0;
+        vel::CalcZeitverlauf(course, 20, course.tMax, err);
+        std::vector<long double> d;
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+            vel::SpeciesArray c{};
+            vel::CalcConcAtTime(course, 20, ws.ExpData[std::size_t(i)].t, c, err);
+            d.push_back(c[1] - ws.ExpData[std::size_t(i)].c[1]);
+        }
+        return d;
+    };
+    for (int i = 1; i <= ws.AnzMesspunkte; ++i) objective.point.push_back(i);
+    const auto minimum = testing_support::KinkedMinimum(objective, {0.09L, 1.7L}, {4, 0});
+    EXPECT_EQ(w->inp(10)->text().toStdString(), num::singleText(static_cast<float>(minimum[0])));
+    EXPECT_EQ(w->inp(11)->text().toStdString(), num::singleText(static_cast<float>(minimum[1])));
+}
+
+// With several species ticked the window's objective has a kink wherever a
+// deviation changes sign; the fit goes on where its steps stall there, to
+// the minimum. The example of the report, A => P; A => Q on A, P and Q.
+TEST_F(FittingWindowTest, AFitOfSeveralSpeciesEndsAtTheMinimumOfTheWindowsObjective) {
+    const double pq[8][2] = {{0, 0},           {.135227, .045403}, {.247874, .082376}, {.413332, .137123},
+                             {.532206, .173002}, {.624017, .208717}, {.701631, .236126}, {.722779, .245548}};
+    data({{{0, 1, 0}}, {{1, .819475, 0}}, {{2, .670845, 0}}, {{4, .449201, 0}}, {{6, .300874, 0}}, {{9, .164947, 0}}, {{13, .07378, 0}},
+          {{20, .018309, 0}}},
+         [&pq](vel::MessPunkt& p, int i) {
+             p.c[4] = pq[i - 1][0];
+             p.c[5] = pq[i - 1][1];
+         });
+    ws.ModelNr = 11;
+    ws.kConst = {0, 0.15, 0.05, 0}; // the model's standard values
+    trigger("mnuctFitting");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    for (int j : {1, 4, 5}) EXPECT_TRUE(w->chkConcFQS(j)->isChecked()) << j;
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(w->inp(10)->text(), " .1501561");
+    EXPECT_EQ(w->inp(11)->text(), " .05008067");
+    for (int j = 1; j <= 2; ++j) EXPECT_FALSE(w->lblStdDev(j)->isHidden());
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_three_species.png");
+
+    // the same objective from the closed form, minimised apart from the fit
+    testing_support::KinkedObjective objective;
+    objective.deviations = [this](const testing_support::SearchPoint& k) {
+        std::vector<long double> d;
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& p = ws.ExpData[std::size_t(i)];
+            const long double K = k[0] + k[1], e = std::exp(-K * p.t);
+            d.push_back(e - p.c[1]);
+            d.push_back(k[0] / K * (1 - e) - p.c[4]);
+            d.push_back(k[1] / K * (1 - e) - p.c[5]);
+        }
+        return d;
+    };
+    for (int i = 1; i <= ws.AnzMesspunkte; ++i)
+        for (int j = 0; j < 3; ++j) objective.point.push_back(i);
+    const auto minimum = testing_support::KinkedMinimum(objective, {0.15L, 0.05L});
+    EXPECT_EQ(w->inp(10)->text().toStdString(), num::singleText(static_cast<float>(minimum[0])));
+    EXPECT_EQ(w->inp(11)->text().toStdString(), num::singleText(static_cast<float>(minimum[1])));
+}
+
 TEST_F(FittingWindowTest, CommandsRefuseWhatTheDataCannotCarry) {
     data({{{0, 1, 0}}});
     ws.ModelNr = 2;
@@ -596,12 +822,18 @@ TEST_F(FittingWindowTest, CommandsRefuseWhatTheDataCannotCarry) {
     EXPECT_EQ(fitting(), nullptr);
     main->unloadForm("frmDatedit");
 
-    data({{{5, 0.8, 0}}, {{10, 0.6, 0}}});
-    msgs.shown.clear();
-    trigger("mnuROFitting");
-    ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_EQ(msgs.last().text, "keine Anfangskonzentration c(A,0) gefunden");
-    EXPECT_EQ(fitting(), nullptr);
+    // without a point at t = 0 the data hold no c(A,0): the k fit refuses as
+    // the order fit does, instead of fitting to a c(A,0) of 1 from elsewhere
+    data({{{5, 0.6, 0}}, {{10, 0.36, 0}}});
+    for (const char* item : {"mnuROFitting", "mnuctFitting"}) {
+        SCOPED_TRACE(item);
+        msgs.shown.clear();
+        trigger(item);
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().text, "keine Anfangskonzentration c(A,0) gefunden");
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_EQ(fitting(), nullptr);
+    }
 }
 
 TEST_F(FittingWindowTest, ArrheniusAndEyringCalculator) {

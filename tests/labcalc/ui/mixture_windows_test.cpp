@@ -8,11 +8,13 @@
 #include "labcalc/ui/frm_gemische.h"
 #include "labcalc/ui/frm_units.h"
 #include "labcalc/ui/mdi_dosmo.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -27,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dosmo;
 using dosmo::ui::pxY;
@@ -383,6 +388,56 @@ TEST_F(Mischung, ProjectDialogsSaveAndLoad) {
     EXPECT_EQ(dialoge.asked[2].title, "Projekt laden");
     EXPECT_EQ(s.AnzKomponenten, 6);
     EXPECT_EQ(w->gemische()->txtFormel(6)->text(), "HCl");
+}
+
+// "Projekt laden" of what cannot be read (a folder, a named pipe, a file
+// without permission, where permissions count) said nothing and did nothing:
+// now the file and the reason are named and the state stays. A project saved
+// onto a full disk is named as a project, the session at exit as the session.
+TEST_F(Mischung, ProjectsThatCannotBeReadOrWrittenAreNamed) {
+    frmGemische* g = modus(1);
+    komponenten(g, {"H2O", "C2H5OH", "CH3OH"});
+    const QString ordnerProjekt = ordner.path() + "/Ordner.DS2", pipe = ordner.path() + "/Pipe.DS2",
+                  gesperrt = ordner.path() + "/Gesperrt.DS2";
+    ASSERT_TRUE(QDir().mkpath(ordnerProjekt));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    QFile f(gesperrt);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(" 1\r\n");
+    f.close();
+    f.setPermissions(QFileDevice::Permissions());
+    struct Fall {
+        QString pfad;
+        const char* grund;
+    };
+    std::vector<Fall> faelle = {{ordnerProjekt, "keine gewöhnliche Datei"}, {pipe, "keine gewöhnliche Datei"}};
+    if (geteuid() != 0) faelle.push_back({gesperrt, "Zugriff verweigert"}); // the superuser reads it all the same
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.pfad.toStdString());
+        msg.shown.clear();
+        dialoge.answers = {wahl(fall.pfad)};
+        w->SelectForLoadProject();
+        ASSERT_EQ(msg.shown.size(), 1u);
+        EXPECT_EQ(msg.last().title, "Ausführung nicht möglich");
+        EXPECT_NE(msg.last().text.find(fall.grund), std::string::npos) << msg.last().text;
+        EXPECT_NE(msg.last().text.find(fall.pfad.toStdString()), std::string::npos) << msg.last().text;
+        EXPECT_EQ(s.AnzKomponenten, 3) << "nothing changes";
+        EXPECT_EQ(s.StartOption, 0);
+    }
+
+    const QString projekt = ordner.path() + "/Versuch.DS2";
+    msg.shown.clear();
+    {
+        testing_support::FileSizeLimit platte(16);
+        dialoge.answers = {wahl(projekt)};
+        w->SelectForSaveProject();
+        w->close();
+    }
+    ASSERT_EQ(msg.shown.size(), 2u);
+    EXPECT_EQ(msg.shown[0].title, "Fehler beim Abspeichern der Projektdatei");
+    EXPECT_EQ(msg.shown[0].text, "Datenträger voll\r\nDatei: " + projekt.toStdString());
+    EXPECT_EQ(msg.shown[1].title, "Fehler beim Abspeichern der Sitzungs-Datei");
+    EXPECT_EQ(msg.shown[1].text, "Datenträger voll\r\nDatei: " + sitzung());
 }
 
 TEST_F(Mischung, Screenshots) {

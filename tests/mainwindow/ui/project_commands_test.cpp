@@ -4,6 +4,7 @@
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "shared/general.h"
+#include "support/file_size_limit.h"
 #include "support/ui/real_app.h"
 
 #include <QAction>
@@ -74,7 +75,7 @@ TEST_F(ProjectCommandsTest, SaveAsMakesTheWrittenFileTheProjectAndTheMenuLoadsIt
     // "speichern unter" to a folder that does not exist: reported, nothing changes
     dialogs.answers.push_back(plat::FileChoice{dir.filePath("fehlt/x.VC3").toStdString(), "x.VC3"});
     main->item("mnuSaveProject")->trigger();
-    EXPECT_EQ(msgs.last().title, "Fehler beim Abspeichern der Sitzungs-Datei\r\n(evtl. fehlende Schreibrechte)");
+    EXPECT_EQ(msgs.last().title, "Fehler beim Abspeichern der Projektdatei\r\n(evtl. fehlende Schreibrechte)");
     EXPECT_EQ(ws.ProjFile, "");
 
     const std::string project = projects() + "/versuch 1.VC3";
@@ -154,6 +155,73 @@ TEST_F(ProjectCommandsTest, CommandLineFindsTheDataBesideTheProjectOrInTheProgra
     EXPECT_EQ(ws.DatFile, prog() + "/Messung.VE3");
     EXPECT_EQ(ws.AnzMesspunkte, 3);
     EXPECT_TRUE(shown("Projektstatus"));
+}
+
+// A project saved onto a full disk is named as a project, the session at exit
+// as the session; a project whose data-file name the system would cut at a
+// NUL byte (it loaded "Mes" for "Mes\0sung.VE3") or whose count of initial
+// concentrations is negative (every later field shifted) is refused with the
+// file, the line and the reason, and the data and model stay as they were.
+TEST_F(ProjectCommandsTest, ProjectFaultsAreNamedWithFileLineAndReason) {
+    const std::string data = projects() + "/Messung.VE3", cut = projects() + "/Mes";
+    write(data, kData);
+    write(cut, kData);
+    start();
+    main->modelWindow()->optTyp(7)->click();
+    ws.DatFile = data;
+    const std::string project = projects() + "/versuch.VC3";
+    {
+        testing_support::FileSizeLimit disk(16);
+        dialogs.answers.push_back(plat::FileChoice{project, "versuch.VC3"});
+        main->item("mnuSaveProject")->trigger();
+    }
+    EXPECT_EQ(msgs.last().title, "Fehler beim Abspeichern der Projektdatei\r\n(evtl. fehlende Schreibrechte)");
+    EXPECT_EQ(msgs.last().text, "Datenträger voll\r\nDatei: " + project);
+    dialogs.answers.push_back(plat::FileChoice{project, "versuch.VC3"});
+    main->item("mnuSaveProject")->trigger();
+    const std::string good = readAll(project);
+    ASSERT_NE(good.find("\r\nMessung.VE3\r\n"), std::string::npos) << good;
+
+    main->modelWindow()->optTyp(4)->click();
+    ws.DatFile.clear();
+    ws.AnzMesspunkte = 0;
+    auto load = [&](const std::string& bytes) {
+        write(project, bytes);
+        msgs.shown.clear();
+        openDialog.answers.push_back({false, project, "versuch.VC3", projects()});
+        main->toolButton(6)->trigger();
+    };
+    std::string named = good;
+    named.replace(named.find("\r\nMessung.VE3\r\n") + 2, 11, std::string("Mes\0sung.VE3", 12));
+    load(named);
+    ASSERT_FALSE(msgs.shown.empty());
+    EXPECT_EQ(msgs.shown[0].title, "Warnung");
+    EXPECT_EQ(msgs.shown[0].text, "Der Name des Datenfiles enthält ein Steuerzeichen; das Datenfile kann nicht geladen werden"
+                                  "\r\nDatei: " + project + "\r\nZeile: 3");
+    EXPECT_EQ(ws.AnzMesspunkte, 0) << "no data from \"Mes\"";
+    EXPECT_NE(ws.DatFile, cut);
+    EXPECT_EQ(ws.ModelNr, 7) << "the rest of the project is read";
+
+    main->modelWindow()->optTyp(4)->click();
+    std::string counted = good;
+    const std::size_t line7 = counted.find("\r\n5\r\n");
+    ASSERT_NE(line7, std::string::npos);
+    counted.replace(line7 + 2, 1, "-5");
+    load(counted);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_EQ(msgs.last().text, "Index außerhalb des gültigen Bereichs: Anzahl der Anfangskonzentrationen -5 (0 bis 5)"
+                                "\r\nDatei: " + project + "\r\nZeile: 7");
+    EXPECT_EQ(ws.ModelNr, 4);
+
+    // The session at exit, on the same full disk.
+    msgs.shown.clear();
+    {
+        testing_support::FileSizeLimit disk(16);
+        EXPECT_TRUE(main->mnuExit_Click());
+    }
+    EXPECT_TRUE(shown("Fehler beim Abspeichern der Sitzungs-Datei\r\n(evtl. fehlende Schreibrechte)"));
+    EXPECT_FALSE(shown("Fehler beim Abspeichern der Projektdatei\r\n(evtl. fehlende Schreibrechte)"));
 }
 
 TEST_F(ProjectCommandsTest, UnreadableProjectOnTheCommandLine) {

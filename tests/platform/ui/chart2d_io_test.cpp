@@ -398,6 +398,96 @@ TEST_F(ChartIoTest, DamagedChartFilesAreRefusedAndChangeNothing) {
     EXPECT_TRUE(error.contains("x.oc2"));
 }
 
+// The bound on a file's size follows what the writer can write: a chart with
+// every count at its limit, every text at its longest (three bytes a
+// character) and every number at its longest fits it and loads; one more
+// series, label, point or character is refused before the chart is touched,
+// and so is a file one byte beyond the bound.
+TEST_F(ChartIoTest, AChartAtEveryLimitFitsTheBoundAndOneMoreIsRefused) {
+    Chart2D::FileLimits limits;
+    limits.series = {3, 2};
+    limits.labels = 2;
+    limits.seriesPoints = 4;
+    limits.points = 10;
+    const QString longest(Chart2D::kMaxTextChars, QChar(0x20AC)); // "€": 3 bytes in UTF-8
+    const double wide = -2.2250738585072014e-308;                  // 24 characters, the longest
+    const std::vector<double> four(4, wide), two(2, wide);
+    Chart2D full;
+    full.setSeriesCount(1, 3);
+    full.setSeriesCount(2, 2);
+    full.setData(1, 1, four, four);
+    full.setData(1, 2, four, four);
+    full.setData(2, 2, two, two);
+    for (int g = 1; g <= 2; ++g)
+        for (int i = 1; i <= limits.series[size_t(g - 1)]; ++i) full.addSeriesLabel(g, longest);
+    full.setAxisRange(ChartAxis::X, wide, -wide);
+    full.setTickSpacing(ChartAxis::Y, wide);
+    for (ChartAxis a : {ChartAxis::X, ChartAxis::Y, ChartAxis::Y2}) full.setAxisTitle(a, longest);
+    ChartText t;
+    t.text = longest;
+    t.location = QPoint(-100000, -100000);
+    full.setHeader(t);
+    full.setFooter(t);
+    full.setChartArea(QRect(-100000, -100000, -100000, -100000));
+    for (int n = 1; n <= limits.labels; ++n) {
+        ChartLabel l = full.label(full.addLabel());
+        l.text = longest;
+        l.group = l.series = 1000000;
+        l.point = std::numeric_limits<int>::max();
+        l.x = l.y = wide;
+        l.offset = -100000;
+        full.setLabel(n, l);
+    }
+    ASSERT_TRUE(full.saveFile(path("voll.oc2")));
+    const QByteArray bytes = readAll(path("voll.oc2"));
+    EXPECT_LE(std::uintmax_t(bytes.size()), Chart2D::fileBytesBound(limits));
+    QString error;
+    Chart2D copy;
+    ASSERT_TRUE(copy.loadFile(path("voll.oc2"), &error, {}, limits)) << error.toStdString();
+    EXPECT_EQ(copy.header().text, longest);
+
+    auto replaced = [&](const QByteArray& from, const QByteArray& to) {
+        QByteArray b = bytes;
+        const int at = b.indexOf(from);
+        EXPECT_GE(at, 0) << from.toStdString();
+        return b.replace(at, from.size(), to);
+    };
+    const QByteArray text = "\"" + longest.toUtf8() + "\"";
+    const QByteArray point = "-2.2250738585072014e-308 -2.2250738585072014e-308\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"a fourth series", replaced("group 1 3 1 3", "group 1 4 1 3"), "4 Reihen in Gruppe 1, höchstens 3"},
+        {"a third label", replaced("labels 2", "labels 3"), "3 Beschriftungen, höchstens 2"},
+        {"a fourth legend text", replaced("group 1 3 1 3", "group 1 3 1 4"), "4 Legendentexte in Gruppe 1, höchstens 3"},
+        {"a fifth point in a series", replaced(" 4\r\n" + point, " 5\r\n" + point + point), "5 Punkte in Reihe 1, höchstens 4"},
+        {"an eleventh point in all", replaced(" 0\r\nseries 2 ", " 1\r\n" + point + "series 2 "), "mehr als 10 Punkte"},
+        {"a text one character longer", replaced(text, "\"" + (longest + "x").toUtf8() + "\""), "Text länger als 4096 Zeichen"},
+    };
+    for (const auto& c : cases) {
+        writeAll(path("mehr.oc2"), c.bytes);
+        EXPECT_FALSE(copy.loadFile(path("mehr.oc2"), &error, {}, limits)) << c.name;
+        EXPECT_TRUE(error.contains("mehr.oc2")) << c.name;
+        EXPECT_TRUE(error.contains("Zeile ")) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(copy.header().text, longest) << c.name << " changed the chart";
+    }
+    // One byte beyond the bound: refused by its size, unread.
+    writeAll(path("gross.oc2"), QByteArray());
+    QFile(path("gross.oc2")).resize(qint64(Chart2D::fileBytesBound(limits)) + 1);
+    EXPECT_FALSE(copy.loadFile(path("gross.oc2"), &error, {}, limits));
+    EXPECT_TRUE(error.contains("gross.oc2") && error.contains("zu groß")) << error.toStdString();
+
+    // A longer text is not written, so every file written reads back.
+    t.text = longest + "x";
+    full.setFooter(t);
+    EXPECT_FALSE(full.saveFile(path("voll.oc2"), &error));
+    EXPECT_TRUE(error.contains("voll.oc2") && error.contains("länger als 4096 Zeichen")) << error.toStdString();
+    EXPECT_EQ(readAll(path("voll.oc2")), bytes) << "the file stays as it was";
+}
+
 TEST_F(ChartIoTest, TinyTickStepsDrawABoundedNumberOfTicks) {
     // A 1 KB file may ask for a tick every 0.001 on an axis up to 1E+06: the
     // step is kept, the drawing makes no more ticks than fit (no 32 GB, no minutes).

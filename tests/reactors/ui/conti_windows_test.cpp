@@ -525,3 +525,146 @@ TEST_F(ContiWindowTest, EqualForwardAndBackConstantsShowEveryDigit) {
     EXPECT_EQ(k->boxText("cA", 9), num::singleText(33.0f / 98));
     EXPECT_EQ(k->boxText("cA", 1), num::singleText(11.0f / 14));
 }
+
+TEST_F(ContiWindowTest, StirredTankWithAVanishingConstantKeepsItsOutletPossible) {
+    // A + B => C; A + C => P with c(A,0) = 2, c(B,0) = 1, tau = 100: k2 =
+    // 1E-17 showed U(A) = .1759 and k2 <= 1E-18 c(C) = 2 and c(P) = -1; the
+    // outlet tends to that of A + B => C alone, 10 x^2 - 31 x + 20 = 0 for x = 2 U(A)
+    frmRKconti* w = openTank();
+    chooseModel(7);
+    const double x = (31 - std::sqrt(161.0)) / 20;
+    for (const char* k2 : {"1E-17", "1E-18", "1E-30"}) {
+        SCOPED_TRACE(k2);
+        for (auto [index, text] : {std::pair{0, "2"}, {1, "1"}, {10, "0.1"}, {11, k2}, {16, "100"}}) enter(w, index, text);
+        msgs.shown.clear();
+        w->cmdCalc->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(box(w, 13), num::singleText(static_cast<float>(x / 2)));
+        EXPECT_EQ(box(w, 5), num::singleText(static_cast<float>(2 - x)));
+        EXPECT_EQ(box(w, 7), num::singleText(static_cast<float>(x)));
+        EXPECT_GT(num::val(box(w, 8)), 0);
+        EXPECT_LT(num::val(box(w, 8)), 1e-14);
+    }
+    grabWindow(w, "stirred_tank_vanishing_k2");
+    // a fast first reaction in a short time: no product below 0 either
+    for (auto [index, text] : {std::pair{10, "1E16"}, {11, "0.05"}, {16, "1E-9"}}) enter(w, index, text);
+    msgs.shown.clear();
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_GT(num::val(box(w, 8)), 0);
+    EXPECT_LE(num::val(box(w, 7)), 1);
+}
+
+// The stage searches of models 20 and 7 end where the shown digits are final
+// (exact values of the stage balances, solved apart to many more digits).
+TEST_F(ContiWindowTest, CascadeStageSearchesShowFinalDigits) {
+    frmKaskade* w = openCascade();
+    ASSERT_NE(w, nullptr);
+    auto run = [&](int model, std::initializer_list<std::pair<int, const char*>> inputs, const char* tanks) {
+        chooseModel(model);
+        for (auto [index, text] : inputs) enter(w, index, text);
+        enter(w->txtNKask, tanks);
+        finish(w);
+        w->cmdStart->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        finish(w);
+    };
+    run(20, {{0, "1"}, {10, "0.15"}, {14, "1"}, {16, "4"}}, "7");  // order 1.5
+    EXPECT_EQ(w->boxText("cA", 5 * 4 + 1), " .6913199") << "c(A) of stage 5";
+    run(7, {{0, "1"}, {1, "1"}, {10, "0.15"}, {11, "0.2"}, {14, "1"}, {16, "4"}}, "5");
+    EXPECT_EQ(w->boxText("cA", 5 * 3 + 4), " .07398936") << "c(P) of stage 4";
+}
+
+TEST_F(ContiWindowTest, AFailedRunLeavesNoTimeOrFlowBehind) {
+    // the engine had written tau = 0 (and a flow) into the workspace before it
+    // found the conversion out of reach; the other windows show tReaktor
+    frmRKconti* w = openTank();
+    chooseModel(7);
+    w->optCalcConti[0]->click();
+    enter(w, 0, "1");
+    enter(w, 1, "1");
+    enter(w, 13, "0.5");
+    w->cmdCalc->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    // Start reads the quantities as their boxes show them
+    const double tau = num::val(box(w, 16)), flow = num::val(box(w, 15));
+    ASSERT_GT(tau, 0);
+    enter(w, 1, "0.1");
+    enter(w, 13, "0.9");
+    w->cmdCalc->click();
+    ASSERT_FALSE(msgs.shown.empty());
+    EXPECT_EQ(ws.tReaktor, tau);
+    EXPECT_EQ(ws.VStrom, flow);
+
+    // the cascade: the flow of stage 1 and the total time of mode 2 came
+    // back although a stage overflowed (order 30 of a feed of 1E30)
+    frmKaskade* k = openCascade();
+    chooseModel(20);
+    main->modelWindow()->txtOrdnung()->setText("30");
+    enter(k, 0, "1E30");
+    enter(k, 10, "1");
+    enter(k, 16, "10");
+    finish(k);
+    for (int mode : {3, 2}) {
+        k->optCalcKask[mode]->click();
+        if (mode == 2) enter(k, 15, "0.5");
+        finish(k);
+        const double before = num::val(box(k, 16)), flowBefore = num::val(box(k, 15)), ua = ws.UA;
+        msgs.shown.clear();
+        k->cmdStart->click();
+        finish(k);
+        ASSERT_EQ(msgs.shown.size(), 1u) << mode;
+        EXPECT_EQ(msgs.last().text, "Berechnungsfehler aufgetreten");
+        EXPECT_EQ(ws.tReaktor, before) << mode;
+        EXPECT_EQ(ws.VStrom, flowBefore) << mode;
+        EXPECT_EQ(ws.UA, ua) << mode;
+    }
+}
+
+TEST_F(ContiWindowTest, QuotientsNoBoxCanShowAreRefusedNamingTheirInputs) {
+    // V* = V / tau of a tiny tau (typed, or from a tiny U) showed " inf"
+    frmRKconti* w = openTank();
+    struct Case {
+        int model, mode, box;
+        const char* typed;
+        std::string line;
+    };
+    const Case cases[] = {
+        {13, 0, 13, "1E-46", "- Der Volumenstrom V* liegt für U(A) = 1E-46 und V = .1 außerhalb des Zahlenbereichs\r\n"},
+        {13, 3, 16, "1E-46", "- Der Volumenstrom V* liegt für V = .1 und t = 1E-46 außerhalb des Zahlenbereichs\r\n"},
+        {2, 4, 16, "1E38", "- Das Reaktionsvolumen V liegt für V* = 1000 und t = 1E+38 außerhalb des Zahlenbereichs\r\n"},
+    };
+    for (const Case& c : cases) {
+        chooseModel(c.model);
+        w->optCalcConti[c.mode]->click();
+        enter(w, 0, "1");
+        if (!w->inp(1)->isHidden()) enter(w, 1, "1");
+        enter(w, 14, "0.1");
+        enter(w, 15, "1000");
+        enter(w, c.box, c.typed);
+        msgs.shown.clear();
+        w->cmdCalc->click();
+        ASSERT_EQ(msgs.shown.size(), 1u) << c.line;
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_EQ(msgs.last().text, c.line);
+        for (int i = 5; i <= 16; ++i) EXPECT_EQ(box(w, i).find("inf"), std::string::npos) << c.line << " box " << i;
+        EXPECT_EQ(box(w, 5), "");
+        EXPECT_FALSE(w->enabled("cmdDiagram"));
+    }
+
+    // the cascade: the total time of mode 3 likewise
+    frmKaskade* k = openCascade();
+    chooseModel(2);
+    enter(k, 0, "1");
+    enter(k, 16, "1E-46");
+    finish(k);
+    msgs.shown.clear();
+    k->cmdStart->click();
+    finish(k);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_EQ(msgs.last().text, "- Der Volumenstrom V* liegt für V = .1 und t = 1E-46 außerhalb des Zahlenbereichs\r\n");
+    EXPECT_EQ(box(k, 15).find("inf"), std::string::npos);
+    EXPECT_EQ(k->boxText("cA", 1), "");
+    EXPECT_FALSE(k->enabled("cmdDiagram"));
+}

@@ -4,11 +4,14 @@
 // for looking at.
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "reactors/ui/frm_batch.h"
+#include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/sim_windows.h"
 #include "simwindow/ui/sim_window.h"
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -53,6 +56,17 @@ protected:
         QDir::setCurrent(QDir::tempPath());
     }
 
+    /** Opens the batch (tube) window from the main menu. */
+    frmBatch* openBatch() {
+        main->item("mnuBatchR")->trigger();
+        QApplication::processEvents();
+        return registry.formAs<frmBatch>(frmBatch::kName);
+    }
+    frmRohrreaktor* openTube() {
+        main->item("mnuRohrR")->trigger();
+        QApplication::processEvents();
+        return registry.formAs<frmRohrreaktor>(frmRohrreaktor::kName);
+    }
     void chooseModel(int model) {
         main->modelWindow()->optTyp(vel::OptionIndexOf(model))->click();
         QApplication::processEvents();

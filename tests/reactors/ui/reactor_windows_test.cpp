@@ -14,6 +14,7 @@
 #include "reactors/ui/sim_windows.h"
 #include "shared/numtext.h"
 #include "support/crlf_lines.h"
+#include "support/refused_threads.h"
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
@@ -47,16 +48,6 @@ using testing_support::crlfLines;
 
 class ReactorWindowTest : public testing_support::ReactorWindowFixture {
 protected:
-    frmBatch* openBatch() {
-        main->item("mnuBatchR")->trigger();
-        QApplication::processEvents();
-        return registry.formAs<frmBatch>(frmBatch::kName);
-    }
-    frmRohrreaktor* openTube() {
-        main->item("mnuRohrR")->trigger();
-        QApplication::processEvents();
-        return registry.formAs<frmRohrreaktor>(frmRohrreaktor::kName);
-    }
     frmProtokoll* protocol() const { return registry.formAs<frmProtokoll>(frmProtokoll::kName); }
     std::string protocolFile() const { return vel::ProtFilePath(ws); }
 };
@@ -287,6 +278,49 @@ TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
         EXPECT_TRUE(w->enabled("cmdProtocol"));
         grab(w, tube ? "tube_long_search" : "batch_long_search");
         w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
+
+// When the system starts no thread for a calculation, "Berechnen" says so and
+// gives the window back as it was before the press: enabled, no busy pointer,
+// the button as it was; the next press calculates and the window closes.
+TEST_F(ReactorWindowTest, ACalculationWhoseThreadCannotStartLeavesTheWindowAsItWas) {
+    for (bool tube : {false, true}) {
+        SCOPED_TRACE(tube ? "tube" : "batch");
+        SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+        QPushButton* calc = tube ? static_cast<frmRohrreaktor*>(w)->cmdCalcRohr : static_cast<frmBatch*>(w)->cmdCalcBatch;
+        const QString caption = calc->text();
+        chooseModel(2);
+        if (tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[0]->click();
+        else static_cast<frmBatch*>(w)->optInpSelect[0]->click();
+        enter(w, 0, "1");
+        enter(w, 10, "0.1");
+        enter(w, 14, "10");
+        msgs.shown.clear();
+        {
+            testing_support::RefusedThreads none;
+            calc->click();
+        }
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_NE(msgs.last().text.find("Die Berechnung konnte nicht gestartet werden"), std::string::npos) << msgs.last().text;
+        EXPECT_NE(msgs.last().text.find(std::make_error_code(std::errc::resource_unavailable_try_again).message()),
+                  std::string::npos)
+            << msgs.last().text;
+        EXPECT_EQ(msgs.last().style, plat::Critical);
+        EXPECT_FALSE(w->calculating());
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(hourglass.count(), 0);
+        EXPECT_EQ(calc->text(), caption);
+        EXPECT_EQ(box(w, 5), "") << "no result";
+
+        msgs.shown.clear();
+        calc->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(box(w, 13), " .6321205");
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->close());
         QApplication::processEvents();
     }
 }
@@ -552,4 +586,68 @@ TEST_F(ReactorWindowTest, ConsecutiveReactionWithEqualConstantsShowsEveryDigit) 
     EXPECT_EQ(box(w, 5), num::singleText(static_cast<float>(std::exp(-1.5))));
     EXPECT_EQ(box(w, 7), " .3346952");
     EXPECT_EQ(box(w, 8), num::singleText(static_cast<float>(1 - 2.5 * std::exp(-1.5))));
+}
+
+TEST_F(ReactorWindowTest, BatchShowsEveryDigitWhereConstantsOrConcentrationsMeet) {
+    // A + B <=> 2P near and at k1 = 4 k2: the quadratic's small root was a
+    // difference of two large numbers, and at 4 k2 exactly a stand-in of 1e-8
+    // took the place of k1 - 4 k2; A + B => P with c(B,0) a part in 1e12
+    // below c(A,0) divided by their difference
+    struct Case {
+        int model;
+        QString A0, B0, P0, k1, k2, t;
+        std::string cA, cB, cP;
+    };
+    const Case cases[] = {
+        {12, "1", "0.8", "0.1", "0.4000000000004", "0.1", "3", " .6231956", " .4231956", " .8536088"},
+        {12, "1", "0.8", "0.1", "0.3999999999996", "0.1", "3", " .6231956", " .4231956", " .8536088"},
+        {12, "1", "0.8", "0", "0.4", "0.1", "10", " .5558874", " .3558874", " .8882253"},
+        {4, "1", "0.999999999999", "0", "0.3", "", "5", " .4", " .4", " .6"},
+    };
+    frmBatch* w = openBatch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k1.toStdString());
+        chooseModel(c.model);
+        w->optInpSelect[0]->click();
+        for (auto [index, text] : {std::pair{0, c.A0}, {1, c.B0}, {3, c.P0}, {10, c.k1}, {14, c.t}}) enter(w, index, text);
+        if (!c.k2.isEmpty()) enter(w, 11, c.k2);
+        msgs.shown.clear();
+        w->cmdCalcBatch->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(box(w, 5), c.cA);
+        EXPECT_EQ(box(w, 6), c.cB);
+        EXPECT_EQ(box(w, 8), c.cP);
+    }
+}
+
+TEST_F(ReactorWindowTest, AUnitChangeNeverShowsAValueBeyondTheBoxes) {
+    // t = 1E38 a is 3.2E45 s, k1 = 1E38 1/s is 3.2E45 1/a: the boxes showed "inf"
+    frmBatch* w = openBatch();
+    chooseModel(2);
+    w->optInpSelect[0]->click();
+    main->modelWindow()->optZeit(4)->click();
+    enter(w, 14, "1E38");
+    main->modelWindow()->optZeit(0)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(box(w, 14), "") << "not shown";
+    w->optInpSelect[1]->click();
+    w->optInpSelect[0]->click();
+    EXPECT_EQ(box(w, 14), "") << "nor when the time is prescribed again";
+    // nor by a window that opens with the stored time
+    frmRohrreaktor* tube = openTube();
+    for (int i : {14, 16}) EXPECT_EQ(box(tube, i).find("inf"), std::string::npos) << box(tube, i);
+    w = openBatch();
+    w->optInpSelect[0]->click();
+    enter(w, 14, "10");
+    enter(w, 10, "1E38");
+    main->modelWindow()->optZeit(4)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(box(w, 10), "");
+    EXPECT_NEAR(num::val(box(w, 14)), 10.0 / 31536000, 1e-13) << "what fits is shown";
+    // and the next calculation asks for the constant
+    msgs.shown.clear();
+    w->cmdCalcBatch->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Geschwindigkeitskonstante k1"), std::string::npos)
+        << msgs.last().text;
 }

@@ -314,6 +314,50 @@ TEST_F(TimeDiagramWindowTest, SinglePointCalculatorReadsTheCourse) {
     EXPECT_FALSE(registry.IsFormLoaded(frmVGraphCalc::kName));
 }
 
+// Long courses of the numerically integrated models show every digit: the
+// table rows, a rate that is a difference of terms, and times between rows
+// (exact values from the Taylor series of each course in long double).
+TEST_F(TimeDiagramWindowTest, LongNumericalCoursesShowEveryDigit) {
+    frmPrepareTimeDiagram* w = open();
+    setUp(14, 1, "0.15", "1000");
+    w->cmdListe->click();
+    auto lines = testing_support::crlfLines(tableText);
+    ASSERT_EQ(lines.size(), 3u + 201u);
+    const std::string at40 = lines[3 + 8];
+    EXPECT_EQ(at40.substr(0, 6 + 14), sysDec("      40.00         ")) << at40;
+    EXPECT_NE(at40.find(sysDec("\t0.002478752   \t")), std::string::npos) << at40;  // e^-6
+
+    open(true);
+    setUp(15, 1, "0.15", "1000");
+    enter(w->kCombo(2)->lineEdit(), "0.2");
+    enter(w->kCombo(3)->lineEdit(), "0.15");
+    w->cmdListe->click();
+    lines = testing_support::crlfLines(tableText);
+    ASSERT_EQ(lines.size(), 4u + 201u);
+    // t = 5: r(C) = k1 c(A) - (k2 + k3) c(C) = 0.003183604, an eighth of either term
+    EXPECT_NE(lines[4 + 1].find(sysDec("\t0.003183604   \t")), std::string::npos) << lines[4 + 1];
+
+    open();
+    chooseModel(7);
+    enter(w->inp(0), "2");
+    enter(w->inp(1), "1");
+    enter(w->kCombo(0)->lineEdit(), "1000");
+    enter(w->kCombo(2)->lineEdit(), "0.05");
+    w->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chart(), nullptr);
+    chart()->cmdSingleCalc->click();
+    auto* calc = registry.formAs<frmVGraphCalc>(frmVGraphCalc::kName);
+    ASSERT_NE(calc, nullptr);
+    calc->txtX->clear();
+    typeKeys(calc->txtX, "123.4\r");
+    EXPECT_EQ(calc->lblResult[0]->text().toStdString(), " .1429376");
+    EXPECT_EQ(calc->lblResult[1]->text().toStdString(), " .0008575345");
+    EXPECT_EQ(calc->lblResult[2]->text().toStdString(), " .1412225");
+    EXPECT_EQ(calc->lblResult[3]->text().toStdString(), " .8579199");
+}
+
 TEST_F(TimeDiagramWindowTest, NonPositiveOrderIsReportedAndReset) {
     open();
     chooseModel(20);
@@ -639,4 +683,113 @@ TEST_F(TimeDiagramWindowTest, WindowHasAFixedBorderWithTheCloseBoxOnly) {
     EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(TimeDiagramWindowTest, ConcentrationsFarBelowTheirStartKeepTheirDigits) {
+    // c(A) was taken as c(A,0) less the extent, which leaves nothing below
+    // 1e-16 c(A,0): the value table showed 0 for A => P at t = 250 and the
+    // single-point calculator 0 at t = 500; the autocatalysis lost the 5th digit
+    struct Case {
+        int model;
+        QString c0P;
+        int row;            // of the value table, t = 5 row with t(max) = 1000
+        std::string cA;     // e^-37.5, e^-75; 1.002 e^-30.06 / (e^-30.06 + 0.002)
+        double calcAt;
+        std::string calcA;
+    };
+    const Case cases[] = {
+        {2, "", 50, "5.175555E-17", 500, " 2.678637E-33"},
+        {5, "0.002", 40, "4.415151E-11", 200, " 4.415151E-11"},
+        {16, "0.002", 40, "4.415151E-11", 200, " 4.415151E-11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        open();
+        setUp(c.model, 1, "0.15", "1000");
+        if (!c.c0P.isEmpty()) enter(ct()->inp(3), c.c0P);
+        ct()->cmdListe->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const auto lines = testing_support::crlfLines(tableText);
+        ASSERT_GT(lines.size(), static_cast<std::size_t>(3 + c.row));
+        const std::string row = lines[static_cast<std::size_t>(3 + c.row)];
+        EXPECT_NE(row.find(sysDec("\t" + c.cA)), std::string::npos) << row;
+
+        ct()->cmdDrawctDiagram->click();
+        QApplication::processEvents();
+        ASSERT_NE(chart(), nullptr);
+        chart()->cmdSingleCalc->click();
+        auto* calc = registry.formAs<frmVGraphCalc>(frmVGraphCalc::kName);
+        ASSERT_NE(calc, nullptr);
+        calc->txtX->clear();
+        typeKeys(calc->txtX, QString::number(c.calcAt) + "\r");
+        EXPECT_EQ(calc->lblResult[0]->text().toStdString(), c.calcA);
+        chart()->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(TimeDiagramWindowTest, MichaelisConstantBeyondTheSingleRangeIsNotShownAndDrawingNamesItsConstants) {
+    // KM = (k2 + k3) / k1 showed "inf" (k1 = 1E-46) and "-inf" (k2 = -1E39)
+    frmPrepareTimeDiagram* w = open();
+    chooseModel(10);
+    const std::string caption = "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> =";
+    struct Case {
+        int box;
+        const char* typed;
+    };
+    const Case cases[] = {{1, "1E-46"}, {2, "1E39"}, {2, "3.5E38"}, {2, "1E308"}, {2, "-1E39"}, {3, "1E39"}};
+    for (const Case& c : cases) {
+        enter(w->kCombo(1)->lineEdit(), "0.5");
+        enter(w->kCombo(2)->lineEdit(), "0.01");
+        enter(w->kCombo(3)->lineEdit(), "0.005");
+        enter(w->kCombo(c.box)->lineEdit(), c.typed);
+        EXPECT_EQ(w->lblMichaelisK1->text().toStdString(), caption) << c.typed << ": no value beyond a Single";
+        EXPECT_TRUE(num::fitsSingle(ws.KM)) << c.typed << ": nor kept for the diagram";
+        msgs.shown.clear();
+        w->cmdDrawctDiagram->click();
+        QApplication::processEvents();
+        ASSERT_EQ(msgs.shown.size(), 1u) << c.typed;
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_EQ(chart(), nullptr) << c.typed;
+    }
+    // k1 itself is valid: the quotient is named with the constants that made it
+    EXPECT_EQ(msgs.last().text.find("- Die Michaelis"), std::string::npos);
+    enter(w->kCombo(3)->lineEdit(), "0.005");
+    enter(w->kCombo(1)->lineEdit(), "1E-46");
+    msgs.shown.clear();
+    w->cmdDrawctDiagram->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, "- Die Michaelis-Konstante KM = (k< + k3) / k> liegt für k1 = 1E-46, k2 = .01 und k3 = .005 "
+                                "außerhalb des Zahlenbereichs\r\n");
+    enter(w->kCombo(1)->lineEdit(), "0.5");
+    EXPECT_EQ(w->lblMichaelisK1->text().toStdString(), caption + " .03");
+}
+
+TEST_F(TimeDiagramWindowTest, SinglePointBeyondTheSingleRangeIsRefusedNamingTheFeeds) {
+    // c(P) = c(P,0) + x within the drawn course, past the Single range at a
+    // time of a widened axis: the label showed "inf"
+    open();
+    chooseModel(2);
+    enter(ct()->inp(0), "3E37");
+    enter(ct()->inp(3), "3.2E38");
+    enter(ct()->kCombo(1)->lineEdit(), "0.01");
+    enter(ct()->kCombo(0)->lineEdit(), "1");
+    ct()->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chart(), nullptr);
+    ws.Graf.xmax = 1000; // as the design dialog's coordinate range sets it
+    chart()->cmdSingleCalc->click();
+    auto* calc = registry.formAs<frmVGraphCalc>(frmVGraphCalc::kName);
+    ASSERT_NE(calc, nullptr);
+    calc->txtX->clear();
+    typeKeys(calc->txtX, "1\r");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(calc->lblResult[3]->text(), " 3.202985E+38");
+    calc->txtX->clear();
+    typeKeys(calc->txtX, "1000\r");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_EQ(msgs.last().text, "- Die Ergebnisse liegen für c(A,0) = 3E+37, c(P,0) = 3.2E+38 außerhalb des Zahlenbereichs\r\n");
+    EXPECT_EQ(calc->lblResult[3]->text(), "");
 }

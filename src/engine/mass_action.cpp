@@ -1,0 +1,161 @@
+#include "engine/mass_action.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vel {
+
+namespace {
+
+/** a v^2 + b v + c */
+struct Quad {
+    double a = 0, b = 0, c = 0;
+};
+
+/** u + w v */
+struct Lin {
+    double u = 0, w = 0;
+};
+
+/** The product of one side's factors as a polynomial in v. */
+Quad sidePoly(const std::array<int, 2>& side, const std::array<Lin, 6>& lin) {
+    if (side[0] == 0) return {};
+    const Lin p = lin[static_cast<std::size_t>(side[0])];
+    if (side[1] == 0) return {0, p.w, p.u};
+    const Lin q = lin[static_cast<std::size_t>(side[1])];
+    return {p.w * q.w, p.u * q.w + q.u * p.w, p.u * q.u};
+}
+
+/** G = kf F - kb B - drain x as a polynomial in v, every concentration and
+ *  the extent given linear in v. */
+Quad balancePoly(const MassActionReaction& r, const std::array<Lin, 6>& lin, Lin extent, double drain) {
+    const Quad f = sidePoly(r.forward, lin), b = sidePoly(r.backward, lin);
+    return {r.kf * f.a - r.kb * b.a, r.kf * f.b - r.kb * b.b - drain * extent.w,
+            r.kf * f.c - r.kb * b.c - drain * extent.u};
+}
+
+/** G in the concentration of slot s, turned so that it rises through the
+ *  rest. Its value at 0 is then -kb B or -kf F where that slot is empty (less
+ *  the outflow of what the feed brings), never above 0. */
+Quad slotPoly(const MassActionReaction& r, const SpeciesArray& c, double drain, int s) {
+    const auto us = static_cast<std::size_t>(s);
+    const double ns = r.nu[us];
+    std::array<Lin, 6> lin{};
+    for (std::size_t j = 1; j <= 5; ++j) {
+        const double w = r.nu[j] / ns;
+        lin[j] = j == us ? Lin{0, 1} : Lin{c[j] - w * c[us], w};
+    }
+    const Quad g = balancePoly(r, lin, {-c[us] / ns, 1 / ns}, drain);
+    return ns > 0 ? Quad{-g.a, -g.b, -g.c} : g;
+}
+
+} // namespace
+
+MassActionReaction ModelReaction(int model, double k1, double k2) {
+    struct Form {
+        int model;
+        std::array<double, 6> nu;
+        std::array<int, 2> forward, backward;
+    };
+    static constexpr Form kForms[] = {
+        {2, {0, -1, 0, 0, 1, 0}, {1, 0}, {0, 0}},   // A => P
+        {3, {0, -2, 0, 0, 1, 0}, {1, 1}, {0, 0}},   // 2A => P
+        {4, {0, -1, -1, 0, 1, 0}, {1, 2}, {0, 0}},  // A + B => P
+        {8, {0, -1, 0, 0, 1, 0}, {1, 0}, {4, 0}},   // A <=> P
+        {12, {0, -1, -1, 0, 2, 0}, {1, 2}, {4, 4}}, // A + B <=> 2P
+        {17, {0, -1, -1, 0, 1, 0}, {1, 2}, {4, 0}}, // A + B <=> P
+        {19, {0, -1, -1, 0, 1, 1}, {1, 2}, {4, 5}}, // A + B <=> P + Q
+    };
+    for (const Form& f : kForms)
+        if (f.model == model) return {f.nu, f.forward, f.backward, k1, f.backward[0] != 0 ? k2 : 0};
+    return {};
+}
+
+MassActionReaction FirstStepReaction(double k1, double kb) {
+    MassActionReaction r;
+    r.nu[1] = r.nu[2] = -1;
+    r.nu[3] = 1;
+    r.forward = {1, 2};
+    if (kb != 0) r.backward = {3, 0};
+    r.kf = k1;
+    r.kb = kb;
+    return r;
+}
+
+double UpwardRoot(double alpha, double beta, double gamma, double disc) {
+    const double root = std::sqrt(disc);
+    if (beta >= 0) {
+        // the root next to 0, from the product of the roots: no cancellation
+        if (gamma == 0) return 0;
+        const double d = beta + root;
+        return d > 0 ? -2 * gamma / d : std::numeric_limits<double>::quiet_NaN();
+    }
+    // the other root is not above 0; this one adds numbers of one sign
+    return alpha > 0 ? (root - beta) / (2 * alpha) : std::numeric_limits<double>::quiet_NaN();
+}
+
+double ExpFraction(double u) { return u == 0 ? 1 : -std::expm1(-u) / u; }
+
+MassActionBalance::MassActionBalance(const MassActionReaction& r, const SpeciesArray& c, double drain)
+    : r_(r), c_(c) {
+    std::array<Lin, 6> lin{};
+    for (std::size_t j = 1; j <= 5; ++j)
+        lin[j] = {c[j], r.nu[j]};
+    const Quad g = balancePoly(r, lin, {0, 1}, drain);
+    start_ = g.c;
+
+    // The discriminant in the concentration of a slot whose quadratic opens
+    // upwards (a reactant where G's leading coefficient is not below 0, else
+    // a product): there it is a sum of two terms not below 0. It is the same
+    // in every variable up to the square of the scale.
+    int s = 0;
+    for (int j = 1; j <= 5 && s == 0; ++j) {
+        const double nu = r.nu[static_cast<std::size_t>(j)];
+        if (g.a >= 0 ? nu < 0 : nu > 0) s = j;
+    }
+    if (s == 0) {
+        disc_ = g.b * g.b - 4 * g.a * g.c;
+    } else {
+        const Quad h = slotPoly(r, c, drain, s);
+        const double ns = r.nu[static_cast<std::size_t>(s)];
+        disc_ = (h.b * h.b - 4 * h.a * h.c) * ns * ns;
+    }
+    if (!(disc_ >= 0)) return;
+
+    // G = (rest - x)(speed - a x) with speed = (sqrt(disc) - G'(0))/2, where
+    // G'(0) is a sum of terms not above 0: the root next to 0 is start/speed.
+    speed_ = (std::sqrt(disc_) - g.b) / 2;
+    rest_ = speed_ > 0 ? start_ / speed_ : 0;
+    for (std::size_t j = 1; j <= 5; ++j) {
+        restConc_[j] = c[j] + r.nu[j] * rest_;
+        if (!falls(static_cast<int>(j))) continue;
+        const Quad h = slotPoly(r, c, drain, static_cast<int>(j));
+        const double z = UpwardRoot(h.a, h.b, h.c, disc_ / (r.nu[j] * r.nu[j]));
+        if (z >= 0) restConc_[j] = z;
+    }
+}
+
+double MassActionBalance::RestConc(int slot) const { return restConc_[static_cast<std::size_t>(slot)]; }
+
+void MassActionBalance::Course(double t, double& x, double& toRest) const {
+    if (!(speed_ > 0)) {  // nothing that could react
+        x = toRest = 0;
+        return;
+    }
+    // dx/dt = (rest - x)(speed - a x) from x = 0, in the form whose every sum
+    // adds numbers of one sign; 1 - e is taken as t (1 - e)/u, so the limit at
+    // a vanishing discriminant (A + B => P from A0 = B0) is in it.
+    const double u = std::sqrt(disc_) * t;
+    const double e = std::exp(-u);
+    const double f = t * ExpFraction(u);
+    const double den = e + speed_ * f;
+    x = start_ * f / den;
+    toRest = rest_ * e / den;
+}
+
+double MassActionBalance::Conc(int slot, double x, double toRest) const {
+    const auto j = static_cast<std::size_t>(slot);
+    return falls(slot) ? restConc_[j] - r_.nu[j] * toRest : c_[j] + r_.nu[j] * x;
+}
+
+} // namespace vel

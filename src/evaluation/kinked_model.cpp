@@ -1,0 +1,100 @@
+#include "evaluation/kinked_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace vel {
+
+namespace {
+
+constexpr int kBisections = 60;      // halves the interval below 1e-18 of it
+constexpr int kEllipsoidSteps = 80;  // per squared parameter count: shrinks each axis below 1e-12
+
+} // namespace
+
+double KinkedModel::at(const ModelStep& z, ModelStep* subgradient) const {
+    const auto f = static_cast<std::size_t>(parameters);
+    double M = 0.0, r = 0.0;
+    ModelStep ofPoint{}, sum{};
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        double v = terms[k];
+        for (std::size_t c = 0; c < f; ++c) v += slopes[k][c] * z[c];
+        r += std::fabs(v);
+        const double sign = v > 0.0 ? 1.0 : v < 0.0 ? -1.0 : 0.0;
+        for (std::size_t c = 0; c < f; ++c) ofPoint[c] += sign * slopes[k][c];
+        if (k + 1 == terms.size() || point[k + 1] != point[k]) { // the point's residual is complete
+            M += r * r;
+            for (std::size_t c = 0; c < f; ++c) sum[c] += 2.0 * r * ofPoint[c];
+            r = 0.0;
+            ofPoint = {};
+        }
+    }
+    if (subgradient) *subgradient = sum;
+    return M;
+}
+
+ModelStep KinkedModel::minimum(const ModelStep& lo, const ModelStep& hi, double& value) const {
+    const auto f = static_cast<std::size_t>(parameters);
+    ModelStep best{}, g{};
+    value = at(best);
+    auto take = [&](const ModelStep& z) {
+        const double M = at(z, &g);
+        if (M < value) {
+            value = M;
+            best = z;
+        }
+    };
+    if (f == 1) {
+        ModelStep z{};
+        double a = lo[0], b = hi[0];
+        for (int it = 0; it < kBisections && b > a; ++it) {
+            z[0] = 0.5 * (a + b);
+            take(z);
+            if (g[0] > 0.0) b = z[0];
+            else if (g[0] < 0.0) a = z[0];
+            else break; // a zero subgradient: the minimum
+        }
+        return best;
+    }
+    // the ellipsoid (z − c)ᵀ P⁻¹ (z − c) <= 1 holds the box at the start, and
+    // the minimum after every cut through its centre
+    ModelStep c{};
+    std::array<ModelStep, 3> P{};
+    for (std::size_t i = 0; i < f; ++i) {
+        c[i] = 0.5 * (lo[i] + hi[i]);
+        const double w = 0.5 * (hi[i] - lo[i]);
+        P[i][i] = static_cast<double>(f) * w * w;
+    }
+    const double nf = static_cast<double>(f);
+    const int steps = kEllipsoidSteps * parameters * parameters;
+    for (int it = 0; it < steps; ++it) {
+        ModelStep cut{}, boxed = c;
+        bool inside = true;
+        for (std::size_t i = 0; i < f; ++i) {
+            boxed[i] = std::clamp(c[i], lo[i], hi[i]);
+            if (inside && boxed[i] != c[i]) {
+                cut[i] = c[i] > hi[i] ? 1.0 : -1.0; // back into the box
+                inside = false;
+            }
+        }
+        take(boxed); // a centre outside still has its nearest point of the box
+        if (inside) cut = g;
+        ModelStep Pg{};
+        double gPg = 0.0;
+        for (std::size_t i = 0; i < f; ++i) {
+            for (std::size_t k = 0; k < f; ++k) Pg[i] += P[i][k] * cut[k];
+            gPg += cut[i] * Pg[i];
+        }
+        if (!(gPg > 0.0) || !std::isfinite(gPg)) break; // a zero subgradient, or nothing left to cut
+        const double root = std::sqrt(gPg);
+        for (std::size_t i = 0; i < f; ++i) {
+            c[i] -= Pg[i] / root / (nf + 1.0);
+            for (std::size_t k = 0; k < f; ++k)
+                P[i][k] = nf * nf / (nf * nf - 1.0) * (P[i][k] - 2.0 / (nf + 1.0) * Pg[i] * Pg[k] / gPg);
+        }
+    }
+    return best;
+}
+
+} // namespace vel

@@ -1,0 +1,177 @@
+// The numerically integrated models against their Taylor series in long
+// double: every row of the value table (concentrations and rates), the
+// concentrations between the rows, and the batch reactor, to seven
+// significant digits, for t(max) = 1, 100 and 1000.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "engine/batch_reactor.h"
+#include "engine/conc_at_time.h"
+#include "engine/time_course.h"
+#include "model_setup.h"
+#include "support/scripted_messages.h"
+#include "taylor_reference.h"
+
+namespace {
+
+using engine_test::LongSpecies;
+using engine_test::TaylorCourse;
+
+constexpr int kNumericalModels[] = {7, 9, 10, 13, 14, 15, 18, 20};
+constexpr double kEndTimes[] = {1, 100, 1000};
+
+/** A tenth of a unit in the seventh significant digit, whatever the first
+ *  digit; values a Single cannot show with digits (below 1e-38) only have
+ *  to stay that small. */
+constexpr double kSeventh = 1e-8;
+constexpr long double kBelowShown = 1e-40L;
+
+TaylorCourse referenceOf(const vel::Workspace& ws) {
+    return TaylorCourse(ws.ModelNr, {0, ws.kConst[1], ws.kConst[2], ws.kConst[3]},
+                        {0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]}, ws.nOrdnung);
+}
+
+bool shown(const vel::Workspace& ws, int slot) { return ws.SpeziesMaske[static_cast<std::size_t>(slot - 1)] == '1'; }
+
+testing::AssertionResult concentrationRight(long double exact, double got) {
+    const long double allowed = kSeventh * std::fabs(exact) + kBelowShown;
+    if (std::fabs(got - exact) <= allowed) return testing::AssertionSuccess();
+    std::ostringstream s;
+    s.precision(12);
+    s << "got " << got << ", exact " << static_cast<double>(exact) << ", off by "
+      << static_cast<double>(std::fabs(got - exact) / std::fabs(exact)) << " of it";
+    return testing::AssertionFailure() << s.str();
+}
+
+/** A rate is kept as a Single: right to its rounding, and to seven digits of
+ *  the terms it is the difference of (a rate far smaller than its terms has
+ *  no more digits in double concentrations than they leave). */
+testing::AssertionResult rateRight(long double exact, long double terms, float got) {
+    const long double allowed = (std::ldexp(1.0L, -24) + kSeventh) * std::fabs(exact) + 1e-10L * terms + kBelowShown;
+    if (std::fabs(got - exact) <= allowed) return testing::AssertionSuccess();
+    std::ostringstream s;
+    s.precision(10);
+    s << "got " << got << ", exact " << static_cast<double>(exact) << ", terms " << static_cast<double>(terms);
+    return testing::AssertionFailure() << s.str();
+}
+
+/** The concentrations of the model's species in c against the exact ones. */
+void expectShownRight(const vel::Workspace& ws, const LongSpecies& exact, const vel::SpeciesArray& c, double t) {
+    for (int s = 1; s <= 5; ++s) {
+        if (!shown(ws, s)) continue;
+        EXPECT_TRUE(concentrationRight(exact[static_cast<std::size_t>(s)], c[static_cast<std::size_t>(s)]))
+            << "t " << t << " slot " << s;
+    }
+}
+
+// Every row of the value table of every numerical model at its standard
+// constants, and in between: the single-point calculator's and the fit's
+// concentrations at any time.
+TEST(NumericalCourse, EveryRowAndEveryTimeBetweenToSevenDigits) {
+    for (int model : kNumericalModels)
+        for (double tMax : kEndTimes) {
+            SCOPED_TRACE("model " + std::to_string(model) + ", t(max) " + std::to_string(tMax));
+            vel::Workspace ws;
+            engine_test::standardValues(ws, model);
+            int16_t err = 99;
+            vel::CalcZeitverlauf(ws, model, tMax, err);
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(ws.AnzIntervalle, 200);
+            const std::array<const std::vector<double>*, 6> conc{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
+            const std::array<const std::vector<float>*, 6> rate{nullptr, &ws.rSimA, &ws.rSimB, &ws.rSimC, &ws.rSimP, &ws.rSimQ};
+
+            TaylorCourse ref = referenceOf(ws);
+            int wrong = 0;
+            for (int i = 0; i <= ws.AnzIntervalle && wrong < 5; ++i) {
+                ASSERT_NEAR(ws.tSim[static_cast<std::size_t>(i)], i * tMax / 200, 1e-12 * tMax);  // dt added up
+                const LongSpecies& y = ref.At(ws.tSim[static_cast<std::size_t>(i)]);
+                LongSpecies r{}, terms{};
+                ref.Rates(y, r, terms);
+                for (int s = 1; s <= 5; ++s) {
+                    if (!shown(ws, s)) continue;
+                    const auto us = static_cast<std::size_t>(s), ui = static_cast<std::size_t>(i);
+                    const auto c = concentrationRight(y[us], (*conc[us])[ui]);
+                    const auto v = rateRight(r[us], terms[us], (*rate[us])[ui]);
+                    EXPECT_TRUE(c) << "row " << i << " slot " << s;
+                    EXPECT_TRUE(v) << "rate, row " << i << " slot " << s;
+                    wrong += !c + !v;
+                }
+            }
+
+            // between the rows, and beyond the last one
+            TaylorCourse between = referenceOf(ws);
+            for (double f : {0.0, 1e-4, 0.1234, 0.5, 0.61803, 0.997, 1.0, 1.01}) {
+                const double t = f * tMax;
+                vel::SpeciesArray c{};
+                vel::CalcConcAtTime(ws, model, t, c, err);
+                ASSERT_EQ(err, 0);
+                const LongSpecies& y = between.At(t);
+                expectShownRight(ws, y, c, t);
+            }
+        }
+}
+
+// The batch reactor on both of its grids: t / 150 up to t = 150, intervals of
+// 0.4 beyond (kept states, a shorter last interval).
+TEST(NumericalCourse, BatchReactorToSevenDigits) {
+    const double times[] = {0.37, 77.7, 150, 150.2, 623.1, 1000};
+    for (int model : kNumericalModels) {
+        SCOPED_TRACE("model " + std::to_string(model));
+        vel::Workspace ws;
+        engine_test::standardValues(ws, model);
+        testing_support::ScriptedMessages msgs;
+        vel::BatchRun run(model);
+        TaylorCourse ref = referenceOf(ws);
+        for (double t : times) {
+            vel::SpeciesArray c{};
+            int16_t err = 99;
+            run.At(ws, msgs, t, c, err);
+            ASSERT_EQ(err, 0);
+            const LongSpecies& y = ref.At(t);
+            expectShownRight(ws, y, c, t);
+        }
+    }
+}
+
+// Below the first order A runs out at a finite time: n = 0.5, k = 0.15,
+// c(A,0) = 1 gives c(A) = (1 - 0.075 t)^2 up to t = 13.33 and 0 from then on.
+TEST(NumericalCourse, AnOrderBelowOneRunsOutToTheLastDigit) {
+    auto exactA = [](double t) { return t < 40.0 / 3 ? (1 - 0.075 * t) * (1 - 0.075 * t) : 0.0; };
+    vel::Workspace ws;
+    engine_test::standardValues(ws, 20);
+    ws.nOrdnung = 0.5f;
+    int16_t err = 99;
+    vel::CalcZeitverlauf(ws, 20, 100, err);
+    ASSERT_EQ(err, 0);
+    for (int i = 0; i <= 200; ++i) {
+        const double t = ws.tSim[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(concentrationRight(exactA(t), ws.cSimA[static_cast<std::size_t>(i)])) << "row " << i;
+        EXPECT_TRUE(concentrationRight(1 - exactA(t), ws.cSimP[static_cast<std::size_t>(i)])) << "row " << i;
+    }
+    testing_support::ScriptedMessages msgs;
+    for (double t : {13.0, 13.4, 20.0, 500.0}) {
+        vel::SpeciesArray c{};
+        vel::CalcBatchKessel(ws, msgs, 20, t, c, err);
+        ASSERT_EQ(err, 0);
+        EXPECT_TRUE(concentrationRight(exactA(t), c[1])) << "t " << t;
+        EXPECT_TRUE(concentrationRight(1 - exactA(t), c[4])) << "t " << t;
+    }
+}
+
+// The reference itself against the closed forms of two special cases:
+// A => C alone (model 14 with k2 = k3 = 0) and order 1.5 (model 20).
+TEST(NumericalCourse, TheReferenceMeetsTheClosedForms) {
+    TaylorCourse first(14, {0, 0.15, 0, 0}, {0, 1, 0, 0, 0, 0}, 1.5L);
+    TaylorCourse order(20, {0, 0.15, 0, 0}, {0, 1, 0, 0, 0, 0}, 1.5L);
+    for (long double t : {0.5L, 40.0L, 333.3L, 1000.0L}) {
+        const long double e = std::exp(-0.15L * t);
+        EXPECT_NEAR(static_cast<double>(first.At(t)[1] / e - 1), 0, 1e-14) << static_cast<double>(t);
+        const long double a = 1 / ((1 + 0.075L * t) * (1 + 0.075L * t));
+        EXPECT_NEAR(static_cast<double>(order.At(t)[1] / a - 1), 0, 1e-15) << static_cast<double>(t);
+    }
+}
+
+} // namespace

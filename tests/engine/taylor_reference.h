@@ -1,0 +1,124 @@
+#pragma once
+// Independent reference for the numerically integrated models: the Taylor
+// series of the solution in long double, built term by term from the
+// reactions of each model (its own statement of the rate laws, not the
+// engine's), with the step chosen from the size of the last terms relative to
+// each species, so that a species that dies away keeps its relative digits.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/reaction_schemes.h"
+
+namespace engine_test {
+
+/** The solution of one model from a start state: At(t) for ascending t. */
+class TaylorCourse {
+public:
+    static constexpr int kOrder = 24;
+
+    TaylorCourse(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0, long double order)
+        : reactions_(reactionsOf(model)), order_(order) {
+        for (int i = 1; i <= 3; ++i) k_[static_cast<std::size_t>(i)] = k[static_cast<std::size_t>(i)];
+        for (int s = 1; s <= 5; ++s) y_[static_cast<std::size_t>(s)] = c0[static_cast<std::size_t>(s)];
+        for (long double v : y_) scale_ += std::fabs(v);
+    }
+
+    /** The state at time t (not before the last time asked for). */
+    const LongSpecies& At(long double t) {
+        while (t_ < t) {
+            coefficients();
+            long double h = std::min(stepSize(), t - t_);
+            // Horner over the series of every species
+            for (std::size_t s = 1; s <= 5; ++s) {
+                long double v = series_[kOrder][s];
+                for (int n = kOrder - 1; n >= 0; --n) v = v * h + series_[static_cast<std::size_t>(n)][s];
+                y_[s] = v;
+            }
+            t_ = t - t_ <= h ? t : t_ + h;
+        }
+        return y_;
+    }
+
+    /** Rates dc/dt of slots 1..5 at state y, and the sum of the magnitudes of
+     *  the terms that make up each (the scale a rate's digits are judged by). */
+    void Rates(const LongSpecies& y, LongSpecies& r, LongSpecies& terms) const {
+        r = {};
+        terms = {};
+        for (const Reaction& x : reactions_) {
+            const long double rate = rateOf(x, y);
+            for (std::size_t s = 1; s <= 5; ++s) {
+                r[s] += x.nu[s] * rate;
+                terms[s] += std::fabs(x.nu[s] * rate);
+            }
+        }
+    }
+
+private:
+    long double rateOf(const Reaction& x, const LongSpecies& y) const {
+        const long double k = k_[static_cast<std::size_t>(x.k)];
+        return rateOfReaction(x, k, y, order_);
+    }
+
+    /** Taylor coefficients 0..kOrder of every species at the current state. */
+    void coefficients() {
+        series_[0] = y_;
+        for (int n = 0; n < kOrder; ++n) {
+            const auto un = static_cast<std::size_t>(n);
+            LongSpecies next{};
+            for (const Reaction& x : reactions_) {
+                const auto i = static_cast<std::size_t>(x.i), j = static_cast<std::size_t>(x.j);
+                const long double k = k_[static_cast<std::size_t>(x.k)];
+                long double v = 0;
+                if (x.power) {
+                    // p = y^a: n y0 p_n = sum_{m=1..n} (a m - (n - m)) y_m p_{n-m}
+                    if (n == 0) {
+                        v = series_[0][i] > 0 ? std::pow(series_[0][i], order_) : 0.0L;
+                    } else if (series_[0][i] > 0) {
+                        for (int m = 1; m <= n; ++m)
+                            v += (order_ * m - (n - m)) * series_[static_cast<std::size_t>(m)][i] *
+                                 powers_[static_cast<std::size_t>(n - m)];
+                        v /= n * series_[0][i];
+                    }
+                    powers_[un] = v;
+                    v *= k;
+                } else if (j == 0) {
+                    v = k * series_[un][i];
+                } else {
+                    for (int m = 0; m <= n; ++m)
+                        v += series_[static_cast<std::size_t>(m)][i] * series_[static_cast<std::size_t>(n - m)][j];
+                    v *= k;
+                }
+                for (std::size_t s = 1; s <= 5; ++s) next[s] += x.nu[s] * v;
+            }
+            for (std::size_t s = 1; s <= 5; ++s) next[s] /= (n + 1);
+            series_[un + 1] = next;
+        }
+    }
+
+    /** A step whose last two terms stay below 1e-21 of each species (with a
+     *  floor far below anything shown), and within the series' reach. */
+    long double stepSize() const {
+        long double h = 1e30L;
+        for (std::size_t s = 1; s <= 5; ++s) {
+            const long double ref = std::fabs(series_[0][s]) + 1e-60L * scale_;
+            for (int n : {kOrder - 1, kOrder}) {
+                const long double a = std::fabs(series_[static_cast<std::size_t>(n)][s]);
+                if (a > 0) h = std::min(h, std::pow(1e-21L * ref / a, 1.0L / n));
+            }
+        }
+        return h;
+    }
+
+    std::vector<Reaction> reactions_;
+    long double order_;
+    std::array<long double, 4> k_{};
+    LongSpecies y_{};
+    long double scale_ = 0;
+    long double t_ = 0;
+    std::array<LongSpecies, kOrder + 1> series_{};
+    std::array<long double, kOrder + 1> powers_{};  // series of c(A)^order (model 20)
+};
+
+} // namespace engine_test

@@ -1,0 +1,114 @@
+// The model of the search that goes on where the damped steps stall: its
+// value, subgradient and lowest point over a box, against finite differences
+// and a fine grid over the same box.
+#include "evaluation/kinked_model.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+using vel::KinkedModel;
+using vel::ModelStep;
+
+/** A model of `points` points with 1..3 terms each, its numbers from a fixed
+ *  sequence in -1..1 (terms scaled by `termScale`, which moves the kinks
+ *  into or out of the box). */
+KinkedModel sampleModel(int parameters, int points, double termScale, std::uint32_t seed) {
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+    };
+    KinkedModel m;
+    m.parameters = parameters;
+    for (int i = 1; i <= points; ++i) {
+        const int terms = 1 + i % 3;
+        for (int k = 0; k < terms; ++k) {
+            m.terms.push_back(termScale * next());
+            m.point.push_back(i);
+            ModelStep s{};
+            for (int c = 0; c < parameters; ++c) s[static_cast<std::size_t>(c)] = next();
+            m.slopes.push_back(s);
+        }
+    }
+    return m;
+}
+
+/** The lowest value of m on a grid of `per` points a side over lo..hi. */
+double gridMinimum(const KinkedModel& m, const ModelStep& lo, const ModelStep& hi, int per) {
+    const auto f = static_cast<std::size_t>(m.parameters);
+    double best = std::numeric_limits<double>::infinity();
+    std::size_t cells = 1;
+    for (std::size_t c = 0; c < f; ++c) cells *= static_cast<std::size_t>(per);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        ModelStep z{};
+        for (std::size_t c = 0, rest = cell; c < f; ++c, rest /= static_cast<std::size_t>(per))
+            z[c] = lo[c] + (hi[c] - lo[c]) * static_cast<double>(rest % static_cast<std::size_t>(per)) / (per - 1);
+        best = std::min(best, m.at(z));
+    }
+    return best;
+}
+
+TEST(KinkedModel, LowestPointOverABoxIsBelowEveryPointOfAFineGrid) {
+    struct Case {
+        const char* what;
+        int parameters, points;
+        double termScale;
+        ModelStep lo, hi;
+        int grid;
+    } cases[] = {
+        {"one parameter, kinks inside", 1, 6, 0.3, {-1}, {1}, 4001},
+        {"one parameter, the box a corner of the range", 1, 6, 3.0, {-0.2}, {0.05}, 4001},
+        {"two parameters, kinks inside", 2, 8, 0.3, {-1, -1}, {1, 1}, 401},
+        {"two parameters, an uneven box", 2, 8, 1.0, {-0.1, -2}, {0.3, 0.5}, 401},
+        {"three parameters, kinks inside", 3, 10, 0.3, {-1, -1, -1}, {1, 1, 1}, 61},
+        {"three parameters, the minimum on the box", 3, 10, 5.0, {-0.2, -0.2, -0.2}, {0.2, 0.2, 0.2}, 61},
+    };
+    for (const Case& c : cases) {
+        for (std::uint32_t seed : {1u, 7u, 42u}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", seed " << seed);
+            const KinkedModel m = sampleModel(c.parameters, c.points, c.termScale, seed);
+            double value = 0;
+            const ModelStep z = m.minimum(c.lo, c.hi, value);
+            for (int i = 0; i < c.parameters; ++i) {
+                EXPECT_GE(z[std::size_t(i)], c.lo[std::size_t(i)]);
+                EXPECT_LE(z[std::size_t(i)], c.hi[std::size_t(i)]);
+            }
+            EXPECT_EQ(value, m.at(z));
+            EXPECT_LE(value, m.at(ModelStep{})) << "never worse than no step";
+            const double grid = gridMinimum(m, c.lo, c.hi, c.grid);
+            EXPECT_LE(value, grid * (1 + 1e-12)) << "grid " << grid;
+        }
+    }
+}
+
+TEST(KinkedModel, SubgradientIsTheGradientAwayFromTheKinks) {
+    const KinkedModel m = sampleModel(3, 5, 0.5, 3u);
+    const ModelStep z{0.1, -0.2, 0.05};
+    ModelStep g{};
+    const double M = m.at(z, &g);
+    for (std::size_t c = 0; c < 3; ++c) {
+        const double h = 1e-7;
+        ModelStep up = z, down = z;
+        up[c] += h;
+        down[c] -= h;
+        EXPECT_NEAR((m.at(up) - m.at(down)) / (2 * h), g[c], 1e-6 * (1 + std::fabs(g[c])));
+    }
+    // at z = 0 the model is the sum of squares of the residuals
+    double S = 0, r = 0;
+    for (std::size_t k = 0; k < m.terms.size(); ++k) {
+        r += std::fabs(m.terms[k]);
+        if (k + 1 == m.terms.size() || m.point[k + 1] != m.point[k]) {
+            S += r * r;
+            r = 0;
+        }
+    }
+    EXPECT_DOUBLE_EQ(S, m.at(ModelStep{}));
+    EXPECT_GT(M, 0.0);
+}
+
+} // namespace

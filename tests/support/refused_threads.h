@@ -1,0 +1,22 @@
+#pragma once
+// While it lives, no calculation thread starts: starting one throws as the
+// system does when it has none to spare ("Resource temporarily unavailable").
+#include "platform/thread_start.h"
+
+#include <system_error>
+
+namespace testing_support {
+
+class RefusedThreads {
+public:
+    RefusedThreads() {
+        plat::threadStarter() = [](std::function<void()>) -> std::thread {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        };
+    }
+    ~RefusedThreads() { plat::threadStarter() = nullptr; }
+    RefusedThreads(const RefusedThreads&) = delete;
+    RefusedThreads& operator=(const RefusedThreads&) = delete;
+};
+
+} // namespace testing_support
