@@ -648,6 +648,7 @@ TEST_F(ReactorWindowTest, AUnitChangeNeverShowsAValueBeyondTheBoxes) {
     msgs.shown.clear();
     w->cmdCalcBatch->click();
     ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Geschwindigkeitskonstante k1"), std::string::npos)
+    EXPECT_NE(msgs.last().text.find("für die Geschwindigkeitskonstante k1 liegt außerhalb des Zahlenbereichs."),
+              std::string::npos)
         << msgs.last().text;
 }

@@ -729,7 +729,9 @@ TEST_F(TimeDiagramWindowTest, ConcentrationsFarBelowTheirStartKeepTheirDigits) {
 }
 
 TEST_F(TimeDiagramWindowTest, MichaelisConstantBeyondTheSingleRangeIsNotShownAndDrawingNamesItsConstants) {
-    // KM = (k2 + k3) / k1 showed "inf" (k1 = 1E-46) and "-inf" (k2 = -1E39)
+    // KM = (k2 + k3) / k1 showed "inf" (k1 = 1E-46) and "-inf" (k2 = -1E39);
+    // a constant beyond the Single range is refused as it is typed, but
+    // constants within it can still make KM larger than a Single
     frmPrepareTimeDiagram* w = open();
     chooseModel(10);
     const std::string caption = "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> =";
@@ -737,7 +739,7 @@ TEST_F(TimeDiagramWindowTest, MichaelisConstantBeyondTheSingleRangeIsNotShownAnd
         int box;
         const char* typed;
     };
-    const Case cases[] = {{1, "1E-46"}, {2, "1E39"}, {2, "3.5E38"}, {2, "1E308"}, {2, "-1E39"}, {3, "1E39"}};
+    const Case cases[] = {{1, "1E-46"}, {2, "3E38"}, {2, "1.8E38"}, {2, "2E38"}, {2, "-3E38"}, {3, "3E38"}};
     for (const Case& c : cases) {
         enter(w->kCombo(1)->lineEdit(), "0.5");
         enter(w->kCombo(2)->lineEdit(), "0.01");
@@ -752,8 +754,9 @@ TEST_F(TimeDiagramWindowTest, MichaelisConstantBeyondTheSingleRangeIsNotShownAnd
         EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
         EXPECT_EQ(chart(), nullptr) << c.typed;
     }
-    // k1 itself is valid: the quotient is named with the constants that made it
-    EXPECT_EQ(msgs.last().text.find("- Die Michaelis"), std::string::npos);
+    // every constant fits: the quotient is named with the constants that made it
+    EXPECT_EQ(msgs.last().text.find("- Die Michaelis-Konstante KM = (k< + k3) / k> liegt für k1 = .5"), 0u)
+        << msgs.last().text;
     enter(w->kCombo(3)->lineEdit(), "0.005");
     enter(w->kCombo(1)->lineEdit(), "1E-46");
     msgs.shown.clear();
