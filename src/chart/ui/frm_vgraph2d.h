@@ -119,7 +119,7 @@ public:
     void showParameterSwatch(const QColor& colour);
     /** The parameter swatch and status panel 1 hide. */
     void hideParameterSwatch();
-    /** The fit's result text as the subtitle, centred under the header. */
+    /** The fit's result text as the subtitle, centred under the header; an empty text takes it away. */
     void setFitSubtitle(const QString& text);
 
     /** Writes Graf's range into the axes and the range series. */

@@ -22,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -40,6 +42,8 @@ namespace {
 
 constexpr const char* kNotPossible = " Ausführung nicht möglich ";
 constexpr const char* kYellow = "background-color: rgb(255, 255, 192);";
+// the entropy caption while the Eyring factor gives none
+constexpr const char* kNoEntropy = " s# /J/(mol K) ";
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string single(double v) { return num::singleText(static_cast<float>(v)); }
@@ -210,7 +214,7 @@ void frmVFitting::build() {
         auto* row2 = new QHBoxLayout;
         row2->addWidget(chkFixed_[j]);
         if (j == 1) {
-            lblAktEntropie = new QLabel(" s# /J/(mol K) ");
+            lblAktEntropie = new QLabel(kNoEntropy);
             lblAktEntropie->hide();
             registerControl("lblAktEntropie", kNoIndex, lblAktEntropie);
             row2->addWidget(lblAktEntropie);
@@ -324,6 +328,12 @@ void frmVFitting::showEvent(QShowEvent* e) {
     sized_ = true;
     SimWindowBase::showEvent(e);
     if (!first) return;
+    // Another window made active may have changed the data, the model or the
+    // time unit: what no longer belongs to the parameters goes at once.
+    if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea())
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+            if (active && active != sub) dropStaleResults();
+        });
     // The designed size, or the least that shows every control: the chart
     // window opens beside it.
     QWidget* f = frame();
@@ -410,6 +420,8 @@ void frmVFitting::Form_Activate() {
         for (int i = 10; i <= 11; ++i) {
             QSignalBlocker block(inp(i));
             inp(i)->setText(q(single(par[static_cast<std::size_t>(i - 9)])));
+            // the boxes' values are the law's parameters, whatever another window wrote meanwhile
+            vel::ApplyFitParameter(ws, i - 9);
         }
     }
     vel::SetTimeIndexFromUnit(ws);
@@ -451,9 +463,7 @@ void frmVFitting::Form_Activate() {
     }
     if (eyringMode()) {
         lblAktEntropie->show();
-        const double p1 = ws.FitPar[1];
-        if (p1 <= 0 || (ws.AuswModus == 6 && p1 > 100) || (ws.AuswModus == 7 && p1 == 100))
-            lblAktEntropie->setText(" s# / J/(mol K))");
+        showEntropy(); // of the factor in its box, in the time unit now chosen
     }
     if (ws.AuswModus < 6) {
         cmdAutoFitting->setToolTip(" ein mehrmaliges Fitting kann u. U. das Ergebnis noch verbessern ");
@@ -461,6 +471,7 @@ void frmVFitting::Form_Activate() {
         for (int i = 10; i <= 11; ++i) inp(i)->setToolTip(" nur niedrige Startwerte führen zum Erfolg (teste 0|1|10|100) ");
     }
     for (int j = 1; j <= 3; ++j) lblStdDev(j)->setToolTip(QString(" Standardabweichung des Parameters %1").arg(j));
+    dropStaleResults();
 }
 
 // ---------------------------------------------------------------- small handlers
@@ -474,6 +485,20 @@ void frmVFitting::hideStdDevs() {
         lblPlusMinus(j)->hide();
         lblStdDev(j)->hide();
     }
+    fittedFor_.reset();
+}
+
+vel::FitBasis frmVFitting::basis() const { return vel::FitBasisOf(ws_, speciesChoice()); }
+
+void frmVFitting::dropStaleResults() {
+    if (!fittedFor_ && !drawnFor_) return;
+    const vel::FitBasis now = basis();
+    if (fittedFor_ && !(*fittedFor_ == now)) hideStdDevs();
+    if (drawnFor_ && !(*drawnFor_ == now)) {
+        drawnFor_.reset();
+        lblFQS->clear();
+        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->setFitSubtitle({});
+    }
 }
 
 bool frmVFitting::updateEntropy(bool wholeNumber) {
@@ -481,6 +506,7 @@ bool frmVFitting::updateEntropy(bool wholeNumber) {
     ws.EyringFaktor = ws.FitPar[1];
     double s = 0;
     if (!vel::EyringEntropy(ws, ws.EyringFaktor, s)) {
+        lblAktEntropie->setText(kNoEntropy); // the last one belonged to another factor
         notPossible("ungültige Werte für Eyring-Berechnung");
         return false;
     }
@@ -488,6 +514,16 @@ bool frmVFitting::updateEntropy(bool wholeNumber) {
     ws.hAkt = ws.FitPar[2];
     lblAktEntropie->setText(q(vel::EntropyCaption(s, wholeNumber, plat::systemDecimalSeparator())));
     return true;
+}
+
+void frmVFitting::showEntropy() {
+    double s = 0;
+    if (vel::EyringEntropy(ws_, ws_.FitPar[1], s)) {
+        ws_.sAkt = s;
+        lblAktEntropie->setText(q(vel::EntropyCaption(s, false, plat::systemDecimalSeparator())));
+    } else {
+        lblAktEntropie->setText(kNoEntropy);
+    }
 }
 
 void frmVFitting::optkTFunktion_Click(int index) {
@@ -510,7 +546,15 @@ void frmVFitting::activateCalculator() {
 void frmVFitting::chkFixed_Click(int index) { ParFixiert[static_cast<std::size_t>(index)] = chkFixed(index)->isChecked() ? -1 : 0; }
 
 void frmVFitting::chkConcFQS_Click() {
-    if (loaded_) ShowFQSAndHeader();
+    if (!loaded_) return;
+    // The RMS of the curves drawn, over the species now taken; the ± of the
+    // fit over the species taken before goes.
+    if (drawnFor_) {
+        vel::FitBasis drawn = *drawnFor_;
+        drawn.species = speciesChoice();
+        if (drawn == basis()) ShowFQSAndHeader();
+    }
+    dropStaleResults();
 }
 
 vel::SpeciesChoice frmVFitting::speciesChoice() const {
@@ -521,12 +565,15 @@ vel::SpeciesChoice frmVFitting::speciesChoice() const {
 
 void frmVFitting::Inp_Change(int index) {
     takeInputTyped(); // every change counts here, the program's own writes too
-    if (index < 10 || index > 12 || keepDecimalPoint(index)) return;
-    auto& ws = ws_;
-    const int j = index - 9;
-    ws.FitPar[static_cast<std::size_t>(j)] = vel::FitInputValue(inp(index)->text().toStdString());
-    vel::ApplyFitParameter(ws, j);
-    if (j == 1 && eyringMode() && !sliding_) updateEntropy(false);
+    if (index >= 10 && index <= 12) {
+        if (keepDecimalPoint(index)) return;
+        auto& ws = ws_;
+        const int j = index - 9;
+        ws.FitPar[static_cast<std::size_t>(j)] = vel::FitInputValue(inp(index)->text().toStdString());
+        vel::ApplyFitParameter(ws, j);
+        if (j == 1 && eyringMode() && !sliding_) updateEntropy(false);
+    }
+    dropStaleResults();
 }
 
 void frmVFitting::Slider_Change(int j, bool fine) {
@@ -621,6 +668,7 @@ void frmVFitting::ShowFQSAndHeader() {
     lblFQS->setText(q(vel::RmsText(rms, plat::systemDecimalSeparator())));
     if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName))
         chart->setFitSubtitle(q(vel::FitHeaderText(ws)).replace("\r\n", "\n"));
+    drawnFor_ = basis();
 }
 
 // ---------------------------------------------------------------- automatic fit
@@ -723,6 +771,7 @@ void frmVFitting::finishFit() {
         lblStdDev(i)->setText(se >= 0 ? q(vel::StdDevText(se, plat::systemDecimalSeparator())) : QString());
         lblStdDev(i)->setVisible(se >= 0);
     }
+    fittedFor_ = basis();
     cmdAutoFitting->setText("Start\nAuto-Fitting");
     fitBusy_.reset();
     emit fitFinished();
