@@ -786,6 +786,17 @@ void frmVFitting::closeEvent(QCloseEvent* e) {
     }
     SimWindowBase::closeEvent(e);
     ctx_.unloadForm(frmVGraph2D::kName);
+    // Leaving a temperature fit returns the program to the isothermal model:
+    // the reactor windows and charts name, show and draw its constants and
+    // curves as after a model choice, and points measured at several
+    // temperatures go onto no chart of one (a menu that opens another fit
+    // has set its own mode already).
+    auto& ws = ws_;
+    if (ws.AuswModus > 5) {
+        ws.AuswModus = 0;
+        ws.MitExpPunkten = 0;
+        vel::SetCurveMask(ws.ModelNr, ws);
+    }
 }
 
 void frmVFitting::cmdClose_Click() {
