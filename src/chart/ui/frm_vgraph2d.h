@@ -261,6 +261,8 @@ private:
 
     ChartContext& ctx_;
     bool loaded_ = false;
+    /** Whether the x axis of this chart is the measuring time (or the points' own): the data editor's points may go on it. */
+    bool pointsOnAxis_ = false;
     bool statusSimple_ = true;
     QString statusText_;
 };
