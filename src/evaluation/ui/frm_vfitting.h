@@ -23,7 +23,7 @@ class QRadioButton;
 class QSlider;
 class QGroupBox;
 
-class frmVFitting : public SimWindowBase, public plat::DiagramWindow {
+class frmVFitting : public SimWindowBase, public plat::DiagramWindow, public plat::MeasuredDataView {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmVFitting";
@@ -39,6 +39,7 @@ public:
     /** Checks the parameters, simulates and draws the model curve(s). */
     void cmdDrawNewCurve_Click();
     void drawDiagram() override { cmdDrawNewCurve_Click(); }
+    void measuredDataChanged() override { dropStaleResults(); }
     /** Starts the automatic fit; it runs beside the event loop and ends in fitFinished(). */
     void cmdAutoFitting_Click();
     void Slider_Change(int j, bool fine);
