@@ -17,6 +17,7 @@
 #include "shared/numtext.h"
 #include "shared/numerics.h"
 #include "support/fuzzy.h"
+#include "support/ui/auto_fit.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 
@@ -25,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -93,16 +93,7 @@ protected:
 
     /** Switches to automatic, starts the fit and waits for its end (the window stays live meanwhile). */
     void autoFit() {
-        frmVFitting* w = fitting();
-        w->optManuAuto(1)->click();
-        ASSERT_FALSE(w->cmdAutoFitting->isHidden());
-        bool done = false;
-        QObject::connect(w, &frmVFitting::fitFinished, w, [&done] { done = true; });
-        w->cmdAutoFitting->click();
-        QElapsedTimer t;
-        t.start();
-        while (!done && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(testing_support::runAutoFit(*fitting()));
         EXPECT_TRUE(main->isEnabled());
         EXPECT_EQ(hourglass.count(), 0);
     }

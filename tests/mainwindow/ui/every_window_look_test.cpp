@@ -14,6 +14,7 @@
 #include "shared/ui/comment_input.h"
 #include "shared/ui/file_open_dialog.h"
 #include "support/ui/controls_whole.h"
+#include "support/ui/menu_choice.h"
 #include "support/ui/whole_veloran.h"
 #include "teaching/ui/frm_blutalkohol.h"
 #include "teaching/ui/frm_monte_carlo.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
@@ -49,12 +49,7 @@ protected:
     void SetUp() override { startVeloran(); }
     void TearDown() override { endVeloran(); }
 
-    void choose(const char* item) {
-        for (QMenu* m : main->findChildren<QMenu*>())  // the menus on the way open first
-            if (m->actions().contains(main->item(item))) emit m->aboutToShow();
-        main->item(item)->trigger();
-        QApplication::processEvents();
-    }
+    void choose(const char* item) { testing_support::chooseMenuItem(*main, item); }
     void chooseModel(int model) {
         main->modelWindow()->optTyp(vel::OptionIndexOf(model))->click();
         QApplication::processEvents();

@@ -8,10 +8,11 @@
 #include "evaluation/ui/frm_vfitting.h"
 #include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
+#include "support/ui/auto_fit.h"
+#include "support/ui/menu_choice.h"
 #include "support/ui/whole_veloran.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,29 +34,14 @@ protected:
     void SetUp() override { startVeloran(); }
     void TearDown() override { endVeloran(); }
 
-    void choose(const char* item) {
-        for (QMenu* m : main->findChildren<QMenu*>())  // the menus on the way open first
-            if (m->actions().contains(main->item(item))) emit m->aboutToShow();
-        main->item(item)->trigger();
-        QApplication::processEvents();
-    }
+    void choose(const char* item) { testing_support::chooseMenuItem(*main, item); }
     frmVFitting* fitting() const { return registry.formAs<frmVFitting>(frmVFitting::kName); }
     frmDatedit* editor() const { return registry.formAs<frmDatedit>(frmDatedit::kName); }
     QString subtitle() const {
         auto* c = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
         return c && c->Chart2D1->subtitle().shown ? c->Chart2D1->subtitle().text : QString();
     }
-    void autoFit() {
-        frmVFitting* w = fitting();
-        w->optManuAuto(1)->click();
-        bool done = false;
-        QObject::connect(w, &frmVFitting::fitFinished, w, [&done] { done = true; });
-        w->cmdAutoFitting->click();
-        QElapsedTimer t;
-        t.start();
-        while (!done && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(done);
-    }
+    void autoFit() { ASSERT_TRUE(testing_support::runAutoFit(*fitting())); }
     static void activate(QWidget* w) {
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         sub->mdiArea()->setActiveSubWindow(sub);

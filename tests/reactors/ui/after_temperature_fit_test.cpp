@@ -15,11 +15,11 @@
 #include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/reactor_window_fixture.h"
 #include "reactors/ui/sim_windows.h"
+#include "support/ui/menu_choice.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -72,12 +72,7 @@ protected:
         services.AnalyseExpData();
         services.SetC0FromExpData();
     }
-    void trigger(const char* item) {
-        for (QMenu* m : main->findChildren<QMenu*>())  // the menus on the way open first
-            if (m->actions().contains(main->item(item))) emit m->aboutToShow();
-        main->item(item)->trigger();
-        QApplication::processEvents();
-    }
+    void trigger(const char* item) { testing_support::chooseMenuItem(*main, item); }
     template <class W> W* form() const { return registry.formAs<W>(W::kName); }
     frmVGraph2D* chart() const { return form<frmVGraph2D>(); }
     static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
