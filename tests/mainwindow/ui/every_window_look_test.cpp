@@ -6,6 +6,7 @@
 // VELORAN_GRAB_DIR set the pictures are written there.
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "evaluation/ui/exp_data_grid.h"
 #include "evaluation/ui/frm_xy_edit.h"
 #include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
@@ -257,6 +258,13 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              QGuiApplication::clipboard()->setText("1\t10\r\n2\t20\r\n3\t30\r\n");
              x->cmdClipEinfuegen->click();
              e.look(x, "xy_editor");
+             // the full list, its last rows in view
+             QString rows;
+             for (int i = 1; i <= 32767; ++i) rows += QString("%1\t%2\r\n").arg(i).arg(-1.234567e-10 * i);
+             QGuiApplication::clipboard()->setText(rows);
+             x->cmdClipEinfuegen->click();
+             x->Grid->scrollToBottom();
+             e.look(x, "xy_editor_32767_rows");
          }},
         {"file_open_and_comment_dialogs", [](WindowLook& e) {
              vel::FileOpenDialogWindow open(e.ws, e.msgs, e.main.get());
