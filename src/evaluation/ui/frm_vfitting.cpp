@@ -190,7 +190,10 @@ void frmVFitting::build() {
         g->setVerticalSpacing(1);
         auto* bz = new QLabel(QString("k%1").arg(j));
         registerControl("Bz", 4 + j, bz);
-        auto* unit = new QLabel;
+        // An emptied label measures nothing, one that never held text a
+        // character: the unit starts emptied, as the order fit leaves it.
+        auto* unit = new QLabel(" ");
+        unit->setText(QString());
         registerControl("unit" + std::to_string(j), kNoIndex, unit);
         QLineEdit* e = makeInp(9 + j);
         chkFixed_[j] = new QCheckBox(QString("k%1-Wert fixiert").arg(j));
@@ -204,9 +207,16 @@ void frmVFitting::build() {
         lblStdDev_[j]->hide();
         registerControl("lblStdDev", j, lblStdDev_[j]);
 
+        // The name and its unit (empty for the order n) as one item: the box
+        // keeps its gap of about a character to them whether the unit shows,
+        // is empty or hidden (the frame's grid leaves its rows no spacing of their own).
+        auto* name = new QHBoxLayout;
+        name->setSpacing(0);
+        name->addWidget(bz);
+        name->addWidget(unit);
         auto* row = new QHBoxLayout;
-        row->addWidget(bz);
-        row->addWidget(unit);
+        row->setSpacing(fontMetrics().averageCharWidth());
+        row->addLayout(name);
         row->addWidget(e, 1);
         row->addWidget(lblPlusMinus_[j]);
         row->addWidget(lblStdDev_[j]);

@@ -183,6 +183,42 @@ TEST_F(FittingWindowTest, OrderRowIsNamedNAndTheRateConstantCarriesItsUnit) {
     EXPECT_EQ(fitting()->chkFixed(2)->text().toStdString(), "k2-Wert fixiert");
 }
 
+// Each parameter box keeps its place and a gap to the name and unit before
+// it, however the window was used before: opened afresh for the order fit,
+// again after a k fit, and again after an order fit.
+TEST_F(FittingWindowTest, TheParameterBoxesKeepTheirPlaceBesideTheirNames) {
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 60; t += 5) pts.push_back({double(t), 1.0 / (1.0 + 0.05 * t), 0});
+    data(pts);
+    struct Place {
+        int box, gap;
+    };
+    auto placeOf = [this](int j) {
+        frmVFitting* w = fitting();
+        QApplication::processEvents();
+        const QWidget* name = w->control("Bz", 4 + j);
+        const QWidget* unit = w->control("unit" + std::to_string(j));
+        int right = name->geometry().right();
+        if (unit->isVisible() && !qobject_cast<const QLabel*>(unit)->text().isEmpty()) right = unit->geometry().right();
+        return Place{w->inp(9 + j)->x(), w->inp(9 + j)->x() - right - 1};
+    };
+    std::vector<std::array<Place, 3>> uses;
+    for (const char* item : {"mnuROFitting", "mnuctFitting", "mnuROFitting", "mnuROFitting"}) {
+        if (std::string(item) == "mnuctFitting") ws.ModelNr = 2;
+        trigger(item);
+        ASSERT_NE(fitting(), nullptr);
+        if (std::string(item) == "mnuctFitting") continue;
+        uses.push_back({placeOf(1), placeOf(2), Place{}});
+    }
+    for (const auto& use : uses)
+        for (int j = 1; j <= 2; ++j) {
+            const Place& p = use[std::size_t(j - 1)];
+            EXPECT_EQ(p.box, uses[0][std::size_t(j - 1)].box) << "box " << j << " of use " << (&use - uses.data() + 1);
+            EXPECT_GE(p.gap, 4) << "box " << j << " of use " << (&use - uses.data() + 1);
+        }
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_order_again.png");
+}
+
 TEST_F(FittingWindowTest, FirstOrderRateConstantWithItsStandardDeviationBesideTheChart) {
     const double k = 0.0437;
     std::vector<std::array<double, 3>> pts;
