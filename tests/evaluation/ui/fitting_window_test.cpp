@@ -307,6 +307,35 @@ void activateAgain(QWidget* other, QWidget* w) {
     QApplication::processEvents();
 }
 
+// The labels of the fit's curves (c(P) ends near the top of the range) stand
+// inside the plot and clear of the chart's title and the fit's parameter line.
+TEST_F(FittingWindowTest, CurveLabelsStandClearOfTheTitleAndTheParameterLine) {
+    for (const char* k : {"0,1", "0,3", "0,05"}) {
+        SCOPED_TRACE(k);
+        frmVFitting* w = fitting() ? fitting() : openFirstOrderFit(kFirstOrder);
+        ASSERT_NE(w, nullptr);
+        typeInto(w->inp(10), k);
+        w->cmdDrawNewCurve->click();
+        plat::Chart2D& ch = *chart()->Chart2D1;
+        ch.replotNow();
+        const plat::ChartText line = ch.subtitle(), title = ch.header();
+        ASSERT_TRUE(line.shown);
+        const QRect lineBox(line.location, ch.textSize(line)), titleBox(title.location, ch.textSize(title));
+        int shown = 0;
+        for (int slot = 1; slot <= frmVGraph2D::kCurves; ++slot) {
+            const QRect box = ch.labelRect(slot);
+            if (box.isEmpty()) continue;
+            ++shown;
+            const std::string what = ch.label(slot).text.toStdString();
+            EXPECT_TRUE(ch.plotRect().contains(box)) << what;
+            EXPECT_FALSE(box.intersects(lineBox)) << what << " under the parameter line";
+            EXPECT_FALSE(box.intersects(titleBox)) << what << " under the title";
+        }
+        EXPECT_EQ(shown, 2);
+    }
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_curve_labels.png");
+}
+
 TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTypedAndFittedConstants) {
     // An activation writes k into its box with the system's separator; the
     // start-up sets this flag where the system writes 0,75.
