@@ -7,6 +7,7 @@
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "evaluation/ui/exp_data_grid.h"
+#include "evaluation/ui/frm_vfitting.h"
 #include "evaluation/ui/frm_xy_edit.h"
 #include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
@@ -14,6 +15,7 @@
 #include "reactors/ui/frm_kaskade.h"
 #include "shared/ui/comment_input.h"
 #include "shared/ui/file_open_dialog.h"
+#include "support/ui/auto_fit.h"
 #include "support/ui/controls_whole.h"
 #include "support/ui/menu_choice.h"
 #include "support/ui/whole_veloran.h"
@@ -76,6 +78,23 @@ protected:
             QApplication::sendEvent(e, &k);
         }
         QApplication::processEvents();
+    }
+    /** The automatic fit of the open fitting window, then the look. */
+    void fitAndLook(const std::string& name) {
+        auto* w = qobject_cast<frmVFitting*>(form("frmVFitting"));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(testing_support::runAutoFit(*w));
+        msgs.shown.clear();
+        look(w, name);
+    }
+    /** Another window active and the fitting window again, then the look. */
+    void activateAgain(const std::string& name) {
+        QWidget* w = form("frmVFitting");
+        ASSERT_NE(w, nullptr);
+        main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(main->modelWindow()->parentWidget()));
+        main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        QApplication::processEvents();
+        look(w, name);
     }
     /** Looks at the window with its frame: every caption and value whole, the
      *  window inside the main window (a child) or the screen. */
@@ -235,15 +254,28 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              e.chooseModel(2);
              e.choose("mnuctFitting");
              e.look(e.form("frmVFitting"), "fitting_rate_constants");
+             e.fitAndLook("fitting_rate_constants_fitted");
+             e.activateAgain("fitting_rate_constants_activated_again");
              e.choose("mnuROFitting");
              e.look(e.form("frmVFitting"), "fitting_order");
+             e.fitAndLook("fitting_order_fitted");
+             e.choose("mnuROFitting");
+             e.look(e.form("frmVFitting"), "fitting_order_again");
              e.choose("mnuKontRK");
              e.look(e.form("frmRKconti"), "stirred_tank_after_order_fit");
+             e.loadProject(temperatureData());
              e.chooseModel(2);
              e.choose("mnuNonIsothermFitting(1)");
              e.look(e.form("frmVFitting"), "fitting_arrhenius");
+             e.fitAndLook("fitting_arrhenius_fitted");
              e.press(e.form("frmVFitting"), "Eyring");
              e.look(e.form("frmVFitting"), "fitting_eyring");
+             e.type(e.form("frmVFitting"), "Inp(10)", "0,1");
+             e.type(e.form("frmVFitting"), "Inp(11)", "1000");
+             e.fitAndLook("fitting_eyring_fitted");
+             e.activateAgain("fitting_eyring_activated_again");
+             e.choose("mnuKontRK");
+             e.look(e.form("frmRKconti"), "stirred_tank_after_temperature_fit");
          }},
         {"rate_calculators", [](WindowLook& e) {
              e.main->toolButton(23)->trigger();
