@@ -366,6 +366,8 @@ bool IsMeasuringTimeAxis(int kind, const Workspace& ws) {
     return !ws.RohrAktiv && !ws.RKcontiAktiv && !ws.KaskadeAktiv && !isMichaelisMenten(ws);
 }
 
+bool OffersMeasuredPoints(int kind, const Workspace& ws) { return kind <= 0 || (kind <= 20 && IsMeasuringTimeAxis(kind, ws)); }
+
 HalfLifeMenus HalfLifeMenusOf(int kind, const Workspace& ws) {
     if (ws.RKcontiAktiv || ws.KaskadeAktiv) return {};
     HalfLifeMenus m;

@@ -35,6 +35,14 @@ void StoreAxisRange(int kind, AchsenBereiche& ranges, const GrafDaten& graf, con
  *  and blood-alcohol axes do not. */
 bool IsMeasuringTimeAxis(int kind, const Workspace& ws);
 
+/** Whether a chart of `kind`, set up with the workspace as it is, offers the
+ *  measured points of the data editor ("Messpunkte aus dem Editor für exp.
+ *  Daten"): the evaluation and point kinds (up to 0), whose axes are the
+ *  points' own, and the model kinds whose x axis is the measuring time (the
+ *  rule of IsMeasuringTimeAxis); not the tube's length, the stirred tank's
+ *  residence time, the cascade's stages, nor any kind above 50. */
+bool OffersMeasuredPoints(int kind, const Workspace& ws);
+
 /** Which half-life markers a chart of `kind` offers: A (or E) for the model
  *  kinds 1..20, their rate views 51..70 and the evaluations -8..-5; B (or S)
  *  only where a second starting species falls. Neither for the stirred tank

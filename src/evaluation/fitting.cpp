@@ -1,5 +1,6 @@
 #include "evaluation/fitting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -223,6 +224,25 @@ std::string FitFailureText(const Workspace& ws, const FitRun& run, const std::op
     if (outcome == FitOutcome::NoStdErrors || (outcome == FitOutcome::AtBound && !betterStart))
         t += "- Wählen Sie ein anderes kinetisches Modell." + nl;
     return t;
+}
+
+FitBasis FitBasisOf(const Workspace& ws, const SpeciesChoice& species) {
+    FitBasis b;
+    for (int j = 1; j <= 3; ++j)
+        if (j == 1 || maskHas(ws.ParMaske, j)) b.par[static_cast<std::size_t>(j)] = ws.FitPar[static_cast<std::size_t>(j)];
+    b.mode = ws.AuswModus;
+    b.law = ws.AuswModus > 5 ? ws.kTGesetz : 0;
+    b.model = ws.ModelNr;
+    b.timeIndex = ws.ZeitIndex;
+    b.order = ws.nOrdnung;
+    b.c0 = ws.c0;
+    b.species = species;
+    const int n = std::min<int>(ws.AnzMesspunkte, static_cast<int>(ws.ExpData.size()) - 1);
+    for (int i = 1; i <= n; ++i) {
+        const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
+        b.data.push_back({p.t, p.T, p.c, p.exclude});
+    }
+    return b;
 }
 
 std::string FitHeaderText(const Workspace& ws) {

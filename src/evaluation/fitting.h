@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "evaluation/fit_problem.h"
 #include "shared/workspace.h"
@@ -84,6 +85,28 @@ std::string FitParameterName(const Workspace& ws, int j);
  *  one. Lines joined by CrLf; numbers with the system's separator. */
 std::string FitFailureText(const Workspace& ws, const FitRun& run, const std::optional<FitVector>& betterStart,
                            char decimalSep);
+
+/** What a fit's results were computed from: the fitted parameters, mode,
+ *  law, model and order, time unit, initial concentrations, the species taken
+ *  into the sum and the measured points. The fitting window shows an RMS,
+ *  a chart line or a ± only while the basis it holds now is the one they
+ *  were computed from. */
+struct FitBasis {
+    struct Point {
+        double t = 0, T = 0;
+        SpeciesArray c{};
+        int16_t exclude = 0;
+        bool operator==(const Point&) const = default;
+    };
+    FitVector par{}; // the fitted ones; the others enter no model
+    int mode = 0, law = 0, model = 0, timeIndex = 0;
+    float order = 0;
+    SpeciesArray c0{};
+    SpeciesChoice species{};
+    std::vector<Point> data;
+    bool operator==(const FitBasis&) const = default;
+};
+FitBasis FitBasisOf(const Workspace& ws, const SpeciesChoice& species);
 
 /** The parameter line of the chart below its header (lines joined by CrLf). */
 std::string FitHeaderText(const Workspace& ws);

@@ -1,7 +1,8 @@
 #pragma once
 // Commands one window asks of another by what they mean, never by pressing the
 // other's buttons: the main window's context menus of the two editor grids,
-// the redrawing of a window's diagram, and the stop of the tracer animation.
+// the redrawing of a window's diagram, a change of the measured points, and the
+// stop of the tracer animation.
 // A window carries out each in the handler of its own button.
 namespace plat {
 
@@ -30,6 +31,17 @@ public:
 
 protected:
     ~DiagramWindow() = default;
+};
+
+/** A window that shows results computed from the measured points (the
+ *  fitting window's ± and RMS): the data editor tells it when it has changed
+ *  them, so that nothing computed from the old points stays beside the new. */
+class MeasuredDataView {
+public:
+    virtual void measuredDataChanged() = 0;
+
+protected:
+    ~MeasuredDataView() = default;
 };
 
 /** A window whose run a menu stops (the tracer animation opens stopped). */

@@ -170,6 +170,10 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
     const double tau = w.tReaktor / N;
     for (int j = 1; j <= 5; ++j) w.cKaskade(1, j) = w.c0[static_cast<std::size_t>(j)];
     const double cA0 = w.c0[1];
+    // what is left of A after each stage, as the sum of the logarithms of
+    // the stages' own shares: feed less outlet keeps no digits of a small
+    // conversion
+    double logLeft = 0;
     for (int k = 1; k <= N; ++k) {
         int16_t notReachable = 0, error = 0;
         try {
@@ -178,6 +182,9 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
         } catch (const RunError&) {
             error = kTrue;
         }
+        const auto at = static_cast<std::size_t>(k);
+        logLeft += std::log1p(-w.UA);
+        if (std::fabs(U[at]) < 1e-3) U[at] = -std::expm1(logLeft);
         run.notReachable = run.notReachable || notReachable != 0;
         run.error = run.error || error != 0;
         for (int j = 1; j <= 5; ++j) w.cKaskade(k + 1, j) = stage(k, j);

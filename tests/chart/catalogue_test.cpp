@@ -238,3 +238,37 @@ TEST(HalfLifeMenus, ByKindAndReactor) {
     tube.RohrAktiv = kTrue;
     EXPECT_TRUE(HalfLifeMenusOf(4, tube).b);
 }
+
+TEST(OffersMeasuredPoints, OnlyOnTheirOwnTimeOrTheirOwnAxes) {
+    struct Row {
+        const char* view;
+        int kind;
+        void (*set)(Workspace&);
+        bool offered;
+    };
+    const Row rows[] = {
+        {"batch course", 2, [](Workspace&) {}, true},
+        {"course of the last model", 20, [](Workspace&) {}, true},
+        {"tube length", 2, [](Workspace& w) { w.RohrAktiv = kTrue; }, false},
+        {"stirred tank tau", 6, [](Workspace& w) { w.RKcontiAktiv = kTrue; }, false},
+        {"cascade stages", 6, [](Workspace& w) { w.KaskadeAktiv = kTrue; }, false},
+        {"Michaelis-Menten over c(S)", 10, [](Workspace& w) {
+             w.ModelNr = 10;
+             w.MMDiagramm = kTrue;
+         }, false},
+        {"points only", -9, [](Workspace&) {}, true},
+        {"first-order line", -5, [](Workspace&) {}, true},
+        {"Arrhenius line", -3, [](Workspace&) {}, true},
+        {"x-y editor chart", 0, [](Workspace&) {}, true},
+        {"rate course", 52, [](Workspace&) {}, false},
+        {"spline", 100, [](Workspace&) {}, false},
+        {"residence-time density", 112, [](Workspace&) {}, false},
+        {"tracer", 110, [](Workspace&) {}, false},
+        {"blood alcohol", 500, [](Workspace&) {}, false},
+    };
+    for (const Row& r : rows) {
+        Workspace ws;
+        r.set(ws);
+        EXPECT_EQ(OffersMeasuredPoints(r.kind, ws), r.offered) << r.view;
+    }
+}

@@ -474,9 +474,6 @@ const Case kCases[] = {
 constexpr double kAround[] = {1, 1 + 1e-12, 1 - 1e-12, 1 + 1e-9, 1 - 1e-9, 1 + 1e-6, 1 - 1e-6, 1 + 1e-3, 1 - 1e-3};
 // seven significant digits, with room to spare
 constexpr double kDigits = 1e-8;
-// model 7 with tau given is a search on the conversion, in steps down to
-// 1e-8: its outlet is as close as that step
-constexpr double kSearchDigits = 1e-7;
 
 /** The slots a model shows. */
 std::vector<std::size_t> shown(int model) {
@@ -563,9 +560,8 @@ void check(const Case& c) {
         EXPECT_FUZZY_ABS(static_cast<double>(reacted / c0[A]), ws.UA, 0, static_cast<double>(gross / c0[A]) * kDigits)
             << "U(A)";
     }
-    const double digits = c.kind == Kind::Tank && c.model == 7 ? kSearchDigits : kDigits;
     for (std::size_t s : slots)
-        EXPECT_FUZZY_ABS(static_cast<double>(want[s]), ws.cEnd[s], digits, 1e-300) << "tank, slot " << s;
+        EXPECT_FUZZY_ABS(static_cast<double>(want[s]), ws.cEnd[s], kDigits, 1e-300) << "tank, slot " << s;
     if (c.kind == Kind::TankU) return;
 
     // one cascade stage of the same residence time
@@ -574,7 +570,7 @@ void check(const Case& c) {
     cascade.volume = 1;
     ASSERT_TRUE(cascade.start(ws, static_cast<int16_t>(c.model), 3));
     for (std::size_t s : slots)
-        EXPECT_FUZZY_ABS(static_cast<double>(want[s]), cascade.stages(1, static_cast<int>(s)), digits, 1e-300)
+        EXPECT_FUZZY_ABS(static_cast<double>(want[s]), cascade.stages(1, static_cast<int>(s)), kDigits, 1e-300)
             << "stage, slot " << s;
 }
 

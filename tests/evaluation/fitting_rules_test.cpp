@@ -163,6 +163,48 @@ vel::FitRun endedAs(vel::FitOutcome outcome, std::array<int, 4> state = {0, 1, 1
     return run;
 }
 
+// A fit's results belong to its basis: every input of the fit changes it,
+// a constant the model does not have and the law of an isothermal fit do not.
+TEST(FittingRules, TheBasisOfAFitsResultsChangesWithEveryInputOfTheFit) {
+    Workspace ws;
+    ws.AuswModus = 1;
+    ws.ModelNr = 2;
+    ws.ParMaske = "100";
+    ws.FitPar = {0, 0.1, 0.2, 0.3};
+    addPoint(ws, 0, 1);
+    addPoint(ws, 10, 0.4);
+    const vel::SpeciesChoice species{false, true};
+    const vel::FitBasis before = vel::FitBasisOf(ws, species);
+    struct Case {
+        const char* change;
+        void (*apply)(Workspace&);
+        bool differs;
+    };
+    const Case cases[] = {
+        {"k1", [](Workspace& w) { w.FitPar[1] = 0.11; }, true},
+        {"k3 of a model without it", [](Workspace& w) { w.FitPar[3] = 9; }, false},
+        {"k2 fitted", [](Workspace& w) { w.ParMaske = "110"; }, true},
+        {"law of an isothermal fit", [](Workspace& w) { w.kTGesetz = 2; }, false},
+        {"law of a temperature fit", [](Workspace& w) { w.AuswModus = 6, w.kTGesetz = 2; }, true},
+        {"mode", [](Workspace& w) { w.AuswModus = 2; }, true},
+        {"model", [](Workspace& w) { w.ModelNr = 3; }, true},
+        {"order", [](Workspace& w) { w.nOrdnung = 2; }, true},
+        {"time unit", [](Workspace& w) { w.ZeitIndex = 1; }, true},
+        {"c0", [](Workspace& w) { w.c0[1] = 2; }, true},
+        {"a concentration", [](Workspace& w) { w.ExpData[2].c[1] = 0.5; }, true},
+        {"a time", [](Workspace& w) { w.ExpData[2].t = 11; }, true},
+        {"a point excluded", [](Workspace& w) { w.ExpData[2].exclude = -1; }, true},
+        {"a point added", [](Workspace& w) { addPoint(w, 20, 0.2); }, true},
+        {"a rate constant of the points", [](Workspace& w) { w.ExpData[2].k = 5; }, false},
+    };
+    for (const Case& c : cases) {
+        Workspace changed = ws;
+        c.apply(changed);
+        EXPECT_EQ(!(vel::FitBasisOf(changed, species) == before), c.differs) << c.change;
+    }
+    EXPECT_FALSE(vel::FitBasisOf(ws, vel::SpeciesChoice{false, true, false, false, true}) == before) << "species";
+}
+
 TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
     Workspace ws;
     ws.AuswModus = 2;

@@ -197,6 +197,27 @@ TEST(CascadeStages, EveryModelTankCountAndModeToSevenDigits) {
         }
 }
 
+// A cascade that converts next to nothing shows how little: its conversion
+// is what the stages took, not feed less outlet (which left 0).
+TEST(CascadeStages, ATinyConversionKeepsItsDigits) {
+    for (int N : {2, 5}) {
+        vel::Workspace ws;
+        engine_test::standardValues(ws, 2);
+        vel::SetModelFlags(ws);
+        ws.c0 = {0, 1, 0, 0, 0, 0};
+        ws.kConst = {0, 1e-20, 0, 0};
+        ws.tReaktor = N;  // one time unit per tank
+        double V = 1, VStrom = 0;
+        vel::Array2D<double> stage;
+        std::vector<double> U;
+        ASSERT_FALSE(vel::RunCascade(ws, N, 3, V, VStrom, stage, U).failed());
+        for (int n = 1; n <= N; ++n) {
+            const long double exact = -std::expm1(-n * std::log1p(1e-20L));
+            EXPECT_LE(std::fabs(U[static_cast<std::size_t>(n)] - exact), 1e-9L * exact) << N << " tanks, U(" << n << ")";
+        }
+    }
+}
+
 // The single stirred tank runs the same two searches: model 7 on the
 // conversion, model 20 (of any order) on the extent, from short residence
 // times to long ones.

@@ -273,15 +273,6 @@ TEST(ConversionSearch, EveryModelGivesTheConcentrationOfItsConversionToSevenDigi
     // search says why it gives no time. U up to 1 - 1e-12 and, for the
     // single-equilibrium models, just below their limit.
     const double Us[] = {0.01, 0.5, 0.9, 0.999, 0.9999, 1 - 1e-9, 1 - 1e-12};
-    // Rows where the engine's integration is still the error, not the
-    // search (the step doubling accepts 1 % between its two halves): the
-    // search finds c(A) of the engine to 1e-13, the true one differs.
-    struct Loose {
-        int model;
-        double U;
-    };
-    const Loose integrator[] = {{9, 0.9999}, {9, 1 - 1e-9}, {9, 1 - 1e-12}, {13, 0.9999}, {13, 1 - 1e-9},
-                                {13, 1 - 1e-12}, {14, 0.9999}, {14, 1 - 1e-9}, {14, 1 - 1e-12}};
     int computed = 0;
     for (int model = 1; model <= 20; ++model) {
         const vel::Workspace base = conversionTableReactor(model);
@@ -303,12 +294,12 @@ TEST(ConversionSearch, EveryModelGivesTheConcentrationOfItsConversionToSevenDigi
             if (out != CalcOutcome::Ok) {
                 // the only rows without a time: the enzyme is bound up to about
                 // S/(KM + S) = 0.998 only; the integrated models 7 and 20 need
-                // more than the work bound; and the c(A) of the closed forms as
-                // c(A,0) less the extent (or zero order's c(A,0) - k t) has no
-                // 7 digits left below 1e-9 c(A,0)
+                // more than the work bound; and zero order's c(A,0) - k t has
+                // no 7 digits left below 1e-9 c(A,0) (a relative change of t
+                // in its last bit moves c(A) there by 1e-7)
                 const bool enzyme = model == 10 && U > 0.998 && out == CalcOutcome::Failed;
                 const bool longWork = (model == 7 || model == 20) && U >= 1 - 1e-9 && out == CalcOutcome::TooMuchWork;
-                const bool digits = U >= 1 - 1e-9 && out == CalcOutcome::Inaccurate && vel::IsClosedFormModel(model);
+                const bool digits = model == 1 && U >= 1 - 1e-9 && out == CalcOutcome::Inaccurate;
                 EXPECT_TRUE(enzyme || longWork || digits) << row << ": outcome " << static_cast<int>(out);
                 if (longWork) {
                     const auto at = reactor_test::referenceBatch(model, ws.kConst, ws.c0, vel::kMaxNumericalTime, ws.nOrdnung);
@@ -319,9 +310,7 @@ TEST(ConversionSearch, EveryModelGivesTheConcentrationOfItsConversionToSevenDigi
             ++computed;
             const auto truth = reactor_test::referenceBatch(model, ws.kConst, ws.c0, ws.tReaktor, ws.nOrdnung);
             const double error = static_cast<double>(truth[1] / target - 1);
-            const bool loose = std::any_of(std::begin(integrator), std::end(integrator),
-                                           [&](const Loose& l) { return l.model == model && l.U == U; });
-            EXPECT_LE(std::fabs(error), loose ? 1e-5 : 5e-8) << row << ", t = " << ws.tReaktor;
+            EXPECT_LE(std::fabs(error), 5e-8) << row << ", t = " << ws.tReaktor;
             EXPECT_LE(std::fabs(ws.cEnd[1] / target - 1), 2e-8) << row << ": the engine's c(A) shown";
         }
     }

@@ -390,7 +390,10 @@ void frmVGraph2D::Form_Load() {
     objGestaltung->resetRange(ws.Graf.xmin, ws.Graf.xmax, ws.Graf.ymin, ws.Graf.ymax);
 
     vel::SetCurveMask(kind, ws);
-    mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0);
+    // Measured points only onto an axis of their own time; the axis stays what
+    // this load made it when another window changes the reactor flags later.
+    pointsOnAxis_ = vel::OffersMeasuredPoints(kind, ws);
+    mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0 && pointsOnAxis_);
 
     // Drawing: the point-only kinds place measured points, the others draw
     // curves and, when asked, the measured points with them.
@@ -887,7 +890,7 @@ void frmVGraph2D::addMeasuredPoints(bool /*fromCalculation*/) {
 
 void frmVGraph2D::Form_Activate() {
     vel::Workspace& ws = ctx_.ws;
-    mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0 && ws.DiagrammTyp <= 50);
+    mnuExpPunkte->setEnabled(ws.AnzMesspunkte != 0 && ws.DiagrammTyp <= 50 && pointsOnAxis_);
     const int kind = ws.DiagrammTyp;
     cmdSingleCalc->setVisible(kind > 0 && kind < 112 && kind != 110 && !ws.KaskadeAktiv && !ws.RKcontiAktiv);
     plat::Chart2D& ch = *Chart2D1;

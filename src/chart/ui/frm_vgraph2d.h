@@ -119,7 +119,7 @@ public:
     void showParameterSwatch(const QColor& colour);
     /** The parameter swatch and status panel 1 hide. */
     void hideParameterSwatch();
-    /** The fit's result text as the subtitle, centred under the header. */
+    /** The fit's result text as the subtitle, centred under the header; an empty text takes it away. */
     void setFitSubtitle(const QString& text);
 
     /** Writes Graf's range into the axes and the range series. */
@@ -261,6 +261,8 @@ private:
 
     ChartContext& ctx_;
     bool loaded_ = false;
+    /** Whether the x axis of this chart is the measuring time (or the points' own): the data editor's points may go on it. */
+    bool pointsOnAxis_ = false;
     bool statusSimple_ = true;
     QString statusText_;
 };

@@ -52,7 +52,7 @@ void frmVGraph2D::setFitSubtitle(const QString& text) {
     plat::Chart2D& ch = *Chart2D1;
     plat::ChartText t = ch.subtitle();
     t.text = text;
-    t.shown = true;
+    t.shown = !text.isEmpty(); // no text: the fit's line is gone
     t.font = QFont("Arial", 8);
     t.background = QColor(255, 255, 192);
     t.framed = true;

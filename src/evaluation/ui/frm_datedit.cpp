@@ -201,6 +201,13 @@ void frmDatedit::buildControls() {
     root->addLayout(head);
 
     model_ = new ExpDataModel(ws_, this);
+    // Every change of the points reaches the grid; a fit open beside the
+    // editor hears of it too.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { tellDataViews(); });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { tellDataViews(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { tellDataViews(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { tellDataViews(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { tellDataViews(); });
     delegate_ = new ExpCellDelegate(this);
     delegate_->decimalComma = ws_.DezimalKomma != 0;
     delegate_->onEnter = [this](int row, int column, const QString& text, bool unchanged) {
@@ -407,7 +414,8 @@ void frmDatedit::Form_Load() {
     auto& ws = ws_;
     if (ctx_.app.registry.IsFormLoaded(plat::frmVelModel)) configure();
     model_->refresh();
-    ws.AuswModus = 0;
+    // A fit open beside the editor keeps its mode: its points are edited, not left.
+    if (!ctx_.app.registry.IsFormLoaded(plat::frmVFitting)) ws.AuswModus = 0;
     HinweisOffen_ = true;
     // The change handlers take both back, so LambdaInf is held as a Single.
     writing_ = true;
@@ -669,6 +677,10 @@ void frmDatedit::checkEdited(int row, bool ticked) {
 }
 
 void frmDatedit::markChanged() { ws_.ExpGeaendert = vel::kTrue; }
+
+void frmDatedit::tellDataViews() {
+    if (auto* v = dynamic_cast<plat::MeasuredDataView*>(ctx_.app.registry.form(plat::frmVFitting))) v->measuredDataChanged();
+}
 
 void frmDatedit::setDataMenus(bool points) {
     if (!ctx_.main) return;

@@ -127,6 +127,8 @@ private:
     void setCaptionText(const QString& text);
     void showEmptyList();
     void markChanged();
+    /** Tells a window showing results of the points that they have changed. */
+    void tellDataViews();
     void setDataMenus(bool points);
     void selectUnitOption(int index);
     void drawPoints(int kind);

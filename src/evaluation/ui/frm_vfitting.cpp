@@ -23,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -42,6 +44,8 @@ namespace {
 
 constexpr const char* kNotPossible = " Ausführung nicht möglich ";
 constexpr const char* kYellow = "background-color: rgb(255, 255, 192);";
+// the entropy caption while the Eyring factor gives none
+constexpr const char* kNoEntropy = " s# /J/(mol K) ";
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string single(double v) { return num::singleText(static_cast<float>(v)); }
@@ -188,7 +192,10 @@ void frmVFitting::build() {
         g->setVerticalSpacing(1);
         auto* bz = new QLabel(QString("k%1").arg(j));
         registerControl("Bz", 4 + j, bz);
-        auto* unit = new QLabel;
+        // An emptied label measures nothing, one that never held text a
+        // character: the unit starts emptied, as the order fit leaves it.
+        auto* unit = new QLabel(" ");
+        unit->setText(QString());
         registerControl("unit" + std::to_string(j), kNoIndex, unit);
         QLineEdit* e = makeInp(9 + j);
         chkFixed_[j] = new QCheckBox(QString("k%1-Wert fixiert").arg(j));
@@ -202,9 +209,16 @@ void frmVFitting::build() {
         lblStdDev_[j]->hide();
         registerControl("lblStdDev", j, lblStdDev_[j]);
 
+        // The name and its unit (empty for the order n) as one item: the box
+        // keeps its gap of about a character to them whether the unit shows,
+        // is empty or hidden (the frame's grid leaves its rows no spacing of their own).
+        auto* name = new QHBoxLayout;
+        name->setSpacing(0);
+        name->addWidget(bz);
+        name->addWidget(unit);
         auto* row = new QHBoxLayout;
-        row->addWidget(bz);
-        row->addWidget(unit);
+        row->setSpacing(fontMetrics().averageCharWidth());
+        row->addLayout(name);
         row->addWidget(e, 1);
         row->addWidget(lblPlusMinus_[j]);
         row->addWidget(lblStdDev_[j]);
@@ -212,7 +226,7 @@ void frmVFitting::build() {
         auto* row2 = new QHBoxLayout;
         row2->addWidget(chkFixed_[j]);
         if (j == 1) {
-            lblAktEntropie = new QLabel(" s# /J/(mol K) ");
+            lblAktEntropie = new QLabel(kNoEntropy);
             lblAktEntropie->hide();
             registerControl("lblAktEntropie", kNoIndex, lblAktEntropie);
             row2->addWidget(lblAktEntropie);
@@ -326,6 +340,12 @@ void frmVFitting::showEvent(QShowEvent* e) {
     sized_ = true;
     SimWindowBase::showEvent(e);
     if (!first) return;
+    // Another window made active may have changed the data, the model or the
+    // time unit: what no longer belongs to the parameters goes at once.
+    if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea())
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+            if (active && active != sub) dropStaleResults();
+        });
     // The designed size, or the least that shows every control: the chart
     // window opens beside it.
     QWidget* f = frame();
@@ -412,6 +432,8 @@ void frmVFitting::Form_Activate() {
         for (int i = 10; i <= 11; ++i) {
             QSignalBlocker block(inp(i));
             inp(i)->setText(q(single(par[static_cast<std::size_t>(i - 9)])));
+            // the boxes' values are the law's parameters, whatever another window wrote meanwhile
+            vel::ApplyFitParameter(ws, i - 9);
         }
     }
     vel::SetTimeIndexFromUnit(ws);
@@ -453,9 +475,7 @@ void frmVFitting::Form_Activate() {
     }
     if (eyringMode()) {
         lblAktEntropie->show();
-        const double p1 = ws.FitPar[1];
-        if (p1 <= 0 || (ws.AuswModus == 6 && p1 > 100) || (ws.AuswModus == 7 && p1 == 100))
-            lblAktEntropie->setText(" s# / J/(mol K))");
+        showEntropy(); // of the factor in its box, in the time unit now chosen
     }
     if (ws.AuswModus < 6) {
         cmdAutoFitting->setToolTip(" ein mehrmaliges Fitting kann u. U. das Ergebnis noch verbessern ");
@@ -463,6 +483,7 @@ void frmVFitting::Form_Activate() {
         for (int i = 10; i <= 11; ++i) inp(i)->setToolTip(" nur niedrige Startwerte führen zum Erfolg (teste 0|1|10|100) ");
     }
     for (int j = 1; j <= 3; ++j) lblStdDev(j)->setToolTip(QString(" Standardabweichung des Parameters %1").arg(j));
+    dropStaleResults();
 }
 
 // ---------------------------------------------------------------- small handlers
@@ -476,6 +497,20 @@ void frmVFitting::hideStdDevs() {
         lblPlusMinus(j)->hide();
         lblStdDev(j)->hide();
     }
+    fittedFor_.reset();
+}
+
+vel::FitBasis frmVFitting::basis() const { return vel::FitBasisOf(ws_, speciesChoice()); }
+
+void frmVFitting::dropStaleResults() {
+    if (!fittedFor_ && !drawnFor_) return;
+    const vel::FitBasis now = basis();
+    if (fittedFor_ && !(*fittedFor_ == now)) hideStdDevs();
+    if (drawnFor_ && !(*drawnFor_ == now)) {
+        drawnFor_.reset();
+        lblFQS->clear();
+        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->setFitSubtitle({});
+    }
 }
 
 bool frmVFitting::updateEntropy(bool wholeNumber) {
@@ -483,6 +518,7 @@ bool frmVFitting::updateEntropy(bool wholeNumber) {
     ws.EyringFaktor = ws.FitPar[1];
     double s = 0;
     if (!vel::EyringEntropy(ws, ws.EyringFaktor, s)) {
+        lblAktEntropie->setText(kNoEntropy); // the last one belonged to another factor
         notPossible("ungültige Werte für Eyring-Berechnung");
         return false;
     }
@@ -490,6 +526,16 @@ bool frmVFitting::updateEntropy(bool wholeNumber) {
     ws.hAkt = ws.FitPar[2];
     lblAktEntropie->setText(q(vel::EntropyCaption(s, wholeNumber, plat::systemDecimalSeparator())));
     return true;
+}
+
+void frmVFitting::showEntropy() {
+    double s = 0;
+    if (vel::EyringEntropy(ws_, ws_.FitPar[1], s)) {
+        ws_.sAkt = s;
+        lblAktEntropie->setText(q(vel::EntropyCaption(s, false, plat::systemDecimalSeparator())));
+    } else {
+        lblAktEntropie->setText(kNoEntropy);
+    }
 }
 
 void frmVFitting::optkTFunktion_Click(int index) {
@@ -512,7 +558,15 @@ void frmVFitting::activateCalculator() {
 void frmVFitting::chkFixed_Click(int index) { ParFixiert[static_cast<std::size_t>(index)] = chkFixed(index)->isChecked() ? -1 : 0; }
 
 void frmVFitting::chkConcFQS_Click() {
-    if (loaded_) ShowFQSAndHeader();
+    if (!loaded_) return;
+    // The RMS of the curves drawn, over the species now taken; the ± of the
+    // fit over the species taken before goes.
+    if (drawnFor_) {
+        vel::FitBasis drawn = *drawnFor_;
+        drawn.species = speciesChoice();
+        if (drawn == basis()) ShowFQSAndHeader();
+    }
+    dropStaleResults();
 }
 
 vel::SpeciesChoice frmVFitting::speciesChoice() const {
@@ -528,12 +582,14 @@ std::string frmVFitting::inputName(int index) const {
 
 void frmVFitting::Inp_Change(int index) {
     takeInputTyped(); // every change counts here, the program's own writes too
-    if (index < 10 || index > 12) return;
-    auto& ws = ws_;
-    const int j = index - 9;
-    ws.FitPar[static_cast<std::size_t>(j)] = vel::FitInputValue(inp(index)->text().toStdString());
-    vel::ApplyFitParameter(ws, j);
-    if (j == 1 && eyringMode() && !sliding_) updateEntropy(false);
+    if (index >= 10 && index <= 12) {
+        auto& ws = ws_;
+        const int j = index - 9;
+        ws.FitPar[static_cast<std::size_t>(j)] = vel::FitInputValue(inp(index)->text().toStdString());
+        vel::ApplyFitParameter(ws, j);
+        if (j == 1 && eyringMode() && !sliding_) updateEntropy(false);
+    }
+    dropStaleResults();
 }
 
 void frmVFitting::Slider_Change(int j, bool fine) {
@@ -628,6 +684,7 @@ void frmVFitting::ShowFQSAndHeader() {
     lblFQS->setText(q(vel::RmsText(rms, plat::systemDecimalSeparator())));
     if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName))
         chart->setFitSubtitle(q(vel::FitHeaderText(ws)).replace("\r\n", "\n"));
+    drawnFor_ = basis();
 }
 
 // ---------------------------------------------------------------- automatic fit
@@ -753,6 +810,7 @@ void frmVFitting::finishFit() {
         lblStdDev(i)->setText(se >= 0 ? q(vel::StdDevText(se, plat::systemDecimalSeparator())) : QString());
         lblStdDev(i)->setVisible(se >= 0);
     }
+    fittedFor_ = basis();
     cmdAutoFitting->setText("Start\nAuto-Fitting");
     fitBusy_.reset();
     emit fitFinished();
@@ -767,6 +825,17 @@ void frmVFitting::closeEvent(QCloseEvent* e) {
     }
     SimWindowBase::closeEvent(e);
     ctx_.unloadForm(frmVGraph2D::kName);
+    // Leaving a temperature fit returns the program to the isothermal model:
+    // the reactor windows and charts name, show and draw its constants and
+    // curves as after a model choice, and points measured at several
+    // temperatures go onto no chart of one (a menu that opens another fit
+    // has set its own mode already).
+    auto& ws = ws_;
+    if (ws.AuswModus > 5) {
+        ws.AuswModus = 0;
+        ws.MitExpPunkten = 0;
+        vel::SetCurveMask(ws.ModelNr, ws);
+    }
 }
 
 void frmVFitting::cmdClose_Click() {

@@ -6,6 +6,7 @@
 // Marquardt-Nash method, and shows the model curve(s) over the points in the
 // chart with the RMS of the fit.
 #include "evaluation/fit_problem.h"
+#include "evaluation/fitting.h"
 #include "platform/window_commands.h"
 #include "shared/general.h"
 #include "simwindow/ui/sim_window.h"
@@ -22,7 +23,7 @@ class QRadioButton;
 class QSlider;
 class QGroupBox;
 
-class frmVFitting : public SimWindowBase, public plat::DiagramWindow {
+class frmVFitting : public SimWindowBase, public plat::DiagramWindow, public plat::MeasuredDataView {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmVFitting";
@@ -38,6 +39,7 @@ public:
     /** Checks the parameters, simulates and draws the model curve(s). */
     void cmdDrawNewCurve_Click();
     void drawDiagram() override { cmdDrawNewCurve_Click(); }
+    void measuredDataChanged() override { dropStaleResults(); }
     /** Starts the automatic fit; it runs beside the event loop and ends in fitFinished(). */
     void cmdAutoFitting_Click();
     void Slider_Change(int j, bool fine);
@@ -80,7 +82,15 @@ private:
     bool eyringMode() const;
     /** Entropy from the Eyring factor into sAkt and the caption; false (with the message) when it has none. */
     bool updateEntropy(bool wholeNumber);
+    /** The entropy of the Eyring factor the window holds, without a message
+     *  (an activation); the bare caption when the factor has none. */
+    void showEntropy();
     void hideStdDevs();
+    /** What the window's results would be computed from now. */
+    vel::FitBasis basis() const;
+    /** Takes away the ±, the RMS and the chart line whose parameters, mode,
+     *  law, model, time unit or data have changed since they were computed. */
+    void dropStaleResults();
     vel::SpeciesChoice speciesChoice() const;
     void notPossible(const std::string& text);
     void activateCalculator();
@@ -93,6 +103,8 @@ private:
     std::array<QRadioButton*, 3> optkTFunktion_{};
     std::array<QGroupBox*, 4> frak_{};
     std::vector<QWidget*> scaleLabels_[4];
+    /** The basis of the RMS and chart line shown, and of the ± shown; none while none is shown. */
+    std::optional<vel::FitBasis> drawnFor_, fittedFor_;
     bool loaded_ = false;
     bool sliding_ = false;
     bool sized_ = false;

@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -121,13 +123,25 @@ void frmXYEdit::buildControls() {
     Grid->horizontalHeader()->show();
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->setFont(QFont("Courier New", 9));
-    Grid->setColumnWidth(kColNr, plat::twipsToPixelsX(500, this));
+    // The number column holds the last row's number whole (five digits at
+    // 32,767 points), measured as the cells measure their text, with the grid line.
+    const QFontMetrics gridFont(Grid->font());
+    QStyleOptionViewItem number;
+    number.initFrom(Grid);
+    number.font = Grid->font();
+    number.fontMetrics = gridFont;
+    number.features = QStyleOptionViewItem::HasDisplay;
+    int numberWidth = plat::twipsToPixelsX(500, this);
+    for (char c = '0'; c <= '9'; ++c) {
+        number.text = QString(static_cast<int>(std::to_string(xy::kMaxPoints).size()), QChar(c));
+        numberWidth = std::max(numberWidth, Grid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &number, {}, Grid).width() + 1);
+    }
+    Grid->setColumnWidth(kColNr, numberWidth);
     Grid->setColumnWidth(kColAus, plat::twipsToPixelsX(400, this));
-    const int valueWidth = std::max(plat::twipsToPixelsX(1565, this),
-                                    QFontMetrics(Grid->font()).horizontalAdvance("-0,000000E-00") + 10);
+    const int valueWidth = std::max(plat::twipsToPixelsX(1565, this), gridFont.horizontalAdvance("-0,000000E-00") + 10);
     Grid->setColumnWidth(kColX, valueWidth);
     Grid->setColumnWidth(kColY, valueWidth);
-    Grid->setMinimumWidth(plat::twipsToPixelsX(900, this) + 2 * valueWidth + 24);
+    Grid->setMinimumWidth(numberWidth + plat::twipsToPixelsX(400, this) + 2 * valueWidth + 24);
     Grid->setMinimumHeight(plat::twipsToPixelsY(2000, this));
     Grid->onCopy = [this] { CopyMarkedCells(); };
     Grid->onPaste = [this] { cmdClipEinfuegen_Click(); };
@@ -269,6 +283,7 @@ void frmXYEdit::Form_Load() {
     loaded_ = true;
     frame()->move(plat::twipsToPixelsX(ws_.XYEditLeft, this), plat::twipsToPixelsY(ws_.XYEditTop, this));
     setWindowTitle(kCaption);
+    countInCaption_ = false;
     txtW->setText(" 1");
     y[0]->setText(" 0");
     y[1]->setText(" 0");
@@ -290,6 +305,7 @@ void frmXYEdit::Form_Load() {
 
 void frmXYEdit::setCount() {
     ws_.AnzXYPunkte = static_cast<int16_t>(XYPunkte.size());
+    if (countInCaption_) showLoadedCaption();
     SetXYButtons();
 }
 
@@ -430,6 +446,7 @@ std::pair<int, int> frmXYEdit::markedRows() const {
 }
 
 void frmXYEdit::showLoadedCaption() {
+    countInCaption_ = true;
     setWindowTitle(QString("geladen: %1 (%2 Datenzeilen)").arg(qs(ws_.XYFile)).arg(XYPunkte.size()));
 }
 
@@ -704,6 +721,13 @@ void frmXYEdit::cmdDrawXY_Click() {
     chart->addEditorPoints(alsKurve);
     if (alsKurve) ws_.KurvenFarbe[std::size_t(std::clamp<int>(ws_.AktKurve, 0, 24))] = ws_.AktFarbe;
     chart->setFocus();
+}
+
+void frmXYEdit::focusInEvent(QFocusEvent* e) {
+    // The window itself takes no keys: whoever gives it the focus (the menu
+    // that opened it) means the x box, whose text its opening has selected.
+    QWidget::focusInEvent(e);
+    if (isVisible()) y[0]->setFocus();
 }
 
 bool frmXYEdit::eventFilter(QObject* obj, QEvent* ev) {

@@ -73,6 +73,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
@@ -105,6 +106,8 @@ private:
     int ManipTyp = 0;
     bool loaded_ = false;
     bool filling_ = false;
+    /** The caption counts the rows (after a load or a removal) and follows their number. */
+    bool countInCaption_ = false;
 };
 
 /** Registers the x-y editor with the main window's window factories. */

@@ -187,8 +187,11 @@ private:
                                      ? chart_->toPixel(l.x, l.y)
                                      : chart_->toPixel(chart_->x(l.group, l.series, l.point),
                                                        chart_->y(l.group, l.series, l.point));
+                // to the box's corner next to its point, wherever the box stands
+                const QPointF corner(anchor.x() <= box.center().x() ? box.left() : box.right(),
+                                     anchor.y() >= box.center().y() ? box.bottom() : box.top());
                 p->setPen(QPen(l.textColor, 0));
-                p->drawLine(anchor, QPointF(box.bottomLeft()));
+                p->drawLine(anchor, corner);
             }
             if (l.background.alpha() > 0) p->fillRect(box, l.background);
             if (l.framed) {
@@ -924,7 +927,23 @@ QRect Chart2D::labelRect(int n) const {
     // stand over the axis numbers: it is hidden until its point is shown again.
     if (!QRectF(plotRect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(a)) return QRect();
     QRect r = textRect(l.font, l.text);
-    r.moveBottomLeft(QPoint(int(std::lround(a.x())) + l.offset, int(std::lround(a.y())) - l.offset));
+    const QPoint at(int(std::lround(a.x())), int(std::lround(a.y())));
+    r.moveBottomLeft(at + QPoint(l.offset, -l.offset));
+    // Up and to the right of its point, unless that leaves the plot: a point
+    // near the top (a course reaching the top of the range) puts it below, one
+    // near the right end to the left, so that neither the title nor the frame
+    // covers it; a plot too small for it keeps it at its edge.
+    const QRect plot = plotRect();
+    if (r.top() < plot.top()) r.moveTop(at.y() + l.offset);
+    if (r.right() > plot.right()) r.moveRight(at.x() - l.offset);
+    r.moveLeft(std::max(plot.left(), std::min(r.left(), plot.right() - r.width() + 1)));
+    r.moveTop(std::max(plot.top(), std::min(r.top(), plot.bottom() - r.height() + 1)));
+    // Nor under a title that reaches into the plot (a fit's parameter line).
+    for (const ChartText* t : {&header_, &subtitle_}) {
+        if (!t->shown || t->text.isEmpty()) continue;
+        const QRect over(t->location, textSize(*t));
+        if (r.intersects(over) && over.bottom() + r.height() < plot.bottom()) r.moveTop(over.bottom() + 1);
+    }
     return r;
 }
 

@@ -318,7 +318,8 @@ public:
     int labelCount() const { return int(labels_.size()); }
     ChartLabel label(int n) const;
     void setLabel(int n, const ChartLabel& l);
-    /** The box of a shown label in pixels; empty when it is not drawn. */
+    /** The box of a shown label in pixels, inside the plot (up and right of its
+     *  point where that fits); empty when it is not drawn. */
     QRect labelRect(int n) const;
 
     // --- areas ---------------------------------------------------------------

@@ -643,6 +643,51 @@ TEST_F(ChartInteractionTest, CurveLabelsOutsideTheZoomedRangeAreHidden) {
     EXPECT_TRUE(ch.plotRect().contains(ch.labelRect(1).bottomLeft() - QPoint(l.offset, -l.offset)));
 }
 
+// The label of a curve whose labelled point lies near the top (a product
+// that reaches c = 1 in a range up to 1) or the right end of the plot stays
+// inside the plot, under neither the title nor the frame; every model's
+// curves in a small chart, and those reaching the top in a wide one.
+TEST_F(ChartInteractionTest, CurveLabelsStayInsideThePlot) {
+    struct View {
+        QSize size;
+        std::vector<int> models;
+    };
+    const View views[] = {{QSize(420, 300), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+                          {QSize(900, 650), {2, 16, 20}}};
+    for (const auto& [size, models] : views)
+        for (const int model : models) {
+            SCOPED_TRACE("model " + std::to_string(model) + " in " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()));
+            if (chart()) chart()->parentWidget()->close();
+            QApplication::processEvents();
+            ws.kConst[2] = 0.05, ws.kConst[3] = 0.02, ws.nOrdnung = 1;
+            ws.c0[3] = ws.c0[4] = ws.c0[5] = 0;
+            if (model == 5 || model == 16) ws.c0[4] = 0.01; // the catalyst
+            frmVGraph2D* w = drawModel(model, 0.5, 60, 1.0f);
+            ASSERT_NE(w, nullptr);
+            ws.KurvenZuZeichnen = 4; // the rest of the model's species
+            w->cmdDraw->click();
+            w->parentWidget()->resize(size);
+            QApplication::processEvents();
+            plat::Chart2D& ch = *w->Chart2D1;
+            ch.replotNow();
+            int shown = 0;
+            for (int slot = 1; slot <= frmVGraph2D::kCurves; ++slot) {
+                const QRect box = ch.labelRect(slot);
+                if (box.isEmpty()) continue;
+                ++shown;
+                EXPECT_TRUE(ch.plotRect().contains(box)) << ch.label(slot).text.toStdString() << ": label " << box.x() << ","
+                                                         << box.y() << " " << box.width() << "x" << box.height() << ", plot "
+                                                         << ch.plotRect().x() << "," << ch.plotRect().y() << " "
+                                                         << ch.plotRect().width() << "x" << ch.plotRect().height();
+            }
+            EXPECT_GT(shown, 0);
+            if (model == 2)
+                if (const char* out = std::getenv("VELORAN_GRAB_DIR"))
+                    w->parentWidget()->grab().save(QString("%1/chart_labels_at_the_top_%2.png").arg(out).arg(size.width()));
+        }
+}
+
 // A picture of the chart zoomed in on model 4, with a read-out and a half-life marker.
 TEST_F(ChartInteractionTest, ScreenshotZoomedWithReadOutAndMarker) {
     frmVGraph2D* w = drawModel(4, 0.1, 60, 1.1f);

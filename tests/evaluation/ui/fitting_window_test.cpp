@@ -21,6 +21,7 @@
 #include "support/fuzzy.h"
 #include "support/kinked_minimum.h"
 #include "support/refused_threads.h"
+#include "support/ui/auto_fit.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 
@@ -30,7 +31,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -47,6 +47,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -97,16 +98,7 @@ protected:
 
     /** Switches to automatic, starts the fit and waits for its end (the window stays live meanwhile). */
     void autoFit() {
-        frmVFitting* w = fitting();
-        w->optManuAuto(1)->click();
-        ASSERT_FALSE(w->cmdAutoFitting->isHidden());
-        bool done = false;
-        QObject::connect(w, &frmVFitting::fitFinished, w, [&done] { done = true; });
-        w->cmdAutoFitting->click();
-        QElapsedTimer t;
-        t.start();
-        while (!done && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(testing_support::runAutoFit(*fitting()));
         EXPECT_TRUE(main->isEnabled());
         EXPECT_EQ(hourglass.count(), 0);
     }
@@ -205,6 +197,42 @@ TEST_F(FittingWindowTest, OrderRowIsNamedNAndTheRateConstantCarriesItsUnit) {
     trigger("mnuctFitting");
     ASSERT_NE(fitting(), nullptr);
     EXPECT_EQ(fitting()->chkFixed(2)->text().toStdString(), "k2-Wert fixiert");
+}
+
+// Each parameter box keeps its place and a gap to the name and unit before
+// it, however the window was used before: opened afresh for the order fit,
+// again after a k fit, and again after an order fit.
+TEST_F(FittingWindowTest, TheParameterBoxesKeepTheirPlaceBesideTheirNames) {
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 60; t += 5) pts.push_back({double(t), 1.0 / (1.0 + 0.05 * t), 0});
+    data(pts);
+    struct Place {
+        int box, gap;
+    };
+    auto placeOf = [this](int j) {
+        frmVFitting* w = fitting();
+        QApplication::processEvents();
+        const QWidget* name = w->control("Bz", 4 + j);
+        const QWidget* unit = w->control("unit" + std::to_string(j));
+        int right = name->geometry().right();
+        if (unit->isVisible() && !qobject_cast<const QLabel*>(unit)->text().isEmpty()) right = unit->geometry().right();
+        return Place{w->inp(9 + j)->x(), w->inp(9 + j)->x() - right - 1};
+    };
+    std::vector<std::array<Place, 3>> uses;
+    for (const char* item : {"mnuROFitting", "mnuctFitting", "mnuROFitting", "mnuROFitting"}) {
+        if (std::string(item) == "mnuctFitting") ws.ModelNr = 2;
+        trigger(item);
+        ASSERT_NE(fitting(), nullptr);
+        if (std::string(item) == "mnuctFitting") continue;
+        uses.push_back({placeOf(1), placeOf(2), Place{}});
+    }
+    for (const auto& use : uses)
+        for (int j = 1; j <= 2; ++j) {
+            const Place& p = use[std::size_t(j - 1)];
+            EXPECT_EQ(p.box, uses[0][std::size_t(j - 1)].box) << "box " << j << " of use " << (&use - uses.data() + 1);
+            EXPECT_GE(p.gap, 4) << "box " << j << " of use " << (&use - uses.data() + 1);
+        }
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_order_again.png");
 }
 
 TEST_F(FittingWindowTest, FirstOrderRateConstantWithItsStandardDeviationBesideTheChart) {
@@ -334,6 +362,35 @@ void activateAgain(QWidget* other, QWidget* w) {
     QApplication::processEvents();
 }
 
+// The labels of the fit's curves (c(P) ends near the top of the range) stand
+// inside the plot and clear of the chart's title and the fit's parameter line.
+TEST_F(FittingWindowTest, CurveLabelsStandClearOfTheTitleAndTheParameterLine) {
+    for (const char* k : {"0,1", "0,3", "0,05"}) {
+        SCOPED_TRACE(k);
+        frmVFitting* w = fitting() ? fitting() : openFirstOrderFit(kFirstOrder);
+        ASSERT_NE(w, nullptr);
+        typeInto(w->inp(10), k);
+        w->cmdDrawNewCurve->click();
+        plat::Chart2D& ch = *chart()->Chart2D1;
+        ch.replotNow();
+        const plat::ChartText line = ch.subtitle(), title = ch.header();
+        ASSERT_TRUE(line.shown);
+        const QRect lineBox(line.location, ch.textSize(line)), titleBox(title.location, ch.textSize(title));
+        int shown = 0;
+        for (int slot = 1; slot <= frmVGraph2D::kCurves; ++slot) {
+            const QRect box = ch.labelRect(slot);
+            if (box.isEmpty()) continue;
+            ++shown;
+            const std::string what = ch.label(slot).text.toStdString();
+            EXPECT_TRUE(ch.plotRect().contains(box)) << what;
+            EXPECT_FALSE(box.intersects(lineBox)) << what << " under the parameter line";
+            EXPECT_FALSE(box.intersects(titleBox)) << what << " under the title";
+        }
+        EXPECT_EQ(shown, 2);
+    }
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_curve_labels.png");
+}
+
 TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTypedAndFittedConstants) {
     // An activation writes k into its box with the system's separator; the
     // start-up sets this flag where the system writes 0,75.
@@ -375,6 +432,116 @@ TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTypedAndFittedConstant
         << ct->kCombo(1)->currentText().toStdString();
 }
 
+/** The RMS the window shows, read back as a number; nothing while it shows none. */
+std::optional<double> shownRms(const frmVFitting* w) {
+    QString t = w->lblFQS->text();
+    if (w->lblFQS->isHidden() || t.trimmed().isEmpty()) return std::nullopt;
+    t.replace(',', '.').remove(' ');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+/** RMS of first-order data c(A) = exp(-k t) at k, over every point: as the window divides. */
+double firstOrderRms(const std::vector<std::array<double, 3>>& pts, double k) {
+    double S = 0;
+    for (const auto& p : pts) S += std::pow(std::exp(-k * p[0]) - p[1], 2);
+    return std::sqrt(S / double(pts.size()));
+}
+
+bool deviationsShown(const frmVFitting* w) { return !w->lblStdDev(1)->isHidden() || !w->lblPlusMinus(1)->isHidden(); }
+
+// Every way to change what a fit's ±, RMS and chart line were computed with
+// takes them away; the next drawing shows the RMS and line of the new
+// parameters, computed here from the data. An activation that changes nothing keeps them.
+TEST_F(FittingWindowTest, DeviationsRmsAndChartLineStandOnlyBesideTheParametersTheyBelongTo) {
+    ws.DezimalKomma = vel::kTrue;
+    frmVFitting* w = openFirstOrderFit(kFirstOrder);
+    ASSERT_NE(w, nullptr);
+    auto subtitle = [this]() -> QString {
+        if (!chart()) return {}; // a model choice closes the chart
+        const plat::ChartText t = chart()->Chart2D1->subtitle();
+        return t.shown ? t.text : QString();
+    };
+    const double kFit = 0.09978017;
+    struct Case {
+        const char* change;
+        std::function<void()> act;
+        std::optional<double> kAfter; // the parameter after the change when the window draws at once, else none
+    };
+    auto chooseUnit = [this](int i) {
+        main->modelWindow()->optZeit(i)->click();
+        QApplication::processEvents();
+    };
+    const Case cases[] = {
+        {"typed without Enter", [w] { typeInto(w->inp(10), "0,07"); }, std::nullopt},
+        {"coarse slider", [w] { w->slider(1, false)->setValue(10); }, kFit * 1.1},
+        {"fine slider", [w] { w->slider(1, true)->setValue(10); }, kFit * 1.01},
+        {"species taken", [w] { w->chkConcFQS(1)->setChecked(false); }, kFit},
+        {"time unit", [&] { chooseUnit(1); }, std::nullopt},
+        {"data", [&] {
+             ws.ExpData[3].c[1] = 0.5;
+             activateAgain(main->modelWindow(), w);
+         }, std::nullopt},
+        {"model", [&] {
+             main->modelWindow()->optTyp(3)->click();
+             QApplication::processEvents();
+         }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        // a good automatic fit first
+        msgs.shown.clear();
+        chooseUnit(0);
+        main->modelWindow()->optTyp(2)->click();
+        data(kFirstOrder);
+        w = fitting();
+        ASSERT_NE(w, nullptr);
+        w->chkConcFQS(1)->setChecked(true);
+        typeInto(w->inp(10), "0,15");
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        ASSERT_NEAR(ws.kConst[1], kFit, 1e-6);
+        ASSERT_TRUE(deviationsShown(w));
+        ASSERT_TRUE(shownRms(w));
+        EXPECT_FUZZY(firstOrderRms(kFirstOrder, ws.kConst[1]), *shownRms(w), 1e-3);
+        ASSERT_TRUE(subtitle().contains("k1 =")) << subtitle().toStdString();
+        w->optManuAuto(0)->click();
+        // nothing changed: an activation keeps them
+        activateAgain(main->modelWindow(), w);
+        EXPECT_TRUE(deviationsShown(w));
+        EXPECT_TRUE(shownRms(w));
+        EXPECT_FALSE(subtitle().isEmpty());
+
+        c.act();
+        EXPECT_FALSE(deviationsShown(w)) << w->lblStdDev(1)->text().toStdString();
+        if (c.kAfter) {
+            // drawn at once: the RMS and line of the parameters now shown
+            ASSERT_TRUE(shownRms(w));
+            const double expected = std::string(c.change) == "species taken" ? 0.0 : firstOrderRms(kFirstOrder, *c.kAfter);
+            EXPECT_FUZZY_ABS(expected, *shownRms(w), 1e-3, 1e-9);
+            EXPECT_TRUE(subtitle().endsWith(QString::fromStdString("k1 =" + num::singleText(float(ws.kConst[1])))))
+                << subtitle().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(shownRms(w)) << w->lblFQS->text().toStdString();
+        EXPECT_TRUE(subtitle().isEmpty()) << subtitle().toStdString();
+        // nor does an activation bring them back
+        activateAgain(main->modelWindow(), w);
+        EXPECT_FALSE(deviationsShown(w));
+        EXPECT_FALSE(shownRms(w)) << w->lblFQS->text().toStdString();
+        if (std::string(c.change) != "typed without Enter") continue;
+        // Enter draws the typed value with its own RMS and line
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(w->inp(10), &enter);
+        ASSERT_TRUE(shownRms(w));
+        EXPECT_FUZZY(firstOrderRms(kFirstOrder, 0.07), *shownRms(w), 1e-3);
+        EXPECT_TRUE(subtitle().endsWith("k1 = .07")) << subtitle().toStdString();
+        EXPECT_FALSE(deviationsShown(w));
+    }
+}
+
 TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTheFittedOrder) {
     ws.DezimalKomma = vel::kTrue;
     std::vector<std::array<double, 3>> pts;
@@ -405,6 +572,7 @@ TEST_F(FittingWindowTest, ParametersBeyondWhatTheBoxesHoldAreRefused) {
     // range is stored, so no curve and no fit starts from it.
     frmVFitting* w = openFirstOrderFit(kFirstOrder);
     ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(chart()->Chart2D1->subtitle().shown);
     const QString held = w->inp(10)->text();
     const double k1 = ws.FitPar[1];
     for (const char* entered : {"1E40", "-1E40", "1E400"}) {
@@ -420,6 +588,9 @@ TEST_F(FittingWindowTest, ParametersBeyondWhatTheBoxesHoldAreRefused) {
                   std::string("Die Zahl \"") + entered + "\" für die Geschwindigkeitskonstante k1 liegt außerhalb des Zahlenbereichs.");
         EXPECT_EQ(w->inp(10)->text(), held) << entered;
         EXPECT_EQ(ws.FitPar[1], k1) << entered;
+        // the curve and RMS shown before still belong to the value the box holds
+        EXPECT_TRUE(chart()->Chart2D1->subtitle().shown) << entered;
+        EXPECT_FALSE(w->lblFQS->text().isEmpty()) << entered;
     }
     // typed key by key, the key that leaves the range is the one refused
     msgs.shown.clear();
@@ -467,15 +638,21 @@ TEST_F(FittingWindowTest, TooFewActivePointsAndAllParametersFixed) {
     EXPECT_TRUE(w->lblStdDev(1)->text() == "0.0 E+0" || w->lblStdDev(1)->text() == "0,0 E+0") << w->lblStdDev(1)->text().toStdString();
 }
 
-TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
-    const double A = 1e6, EA = 30000;
+// First-order points at 300, 330 and 360 K of A = 1e6 /s and EA = 30000 J/mol.
+constexpr double kArrheniusA = 1e6, kArrheniusEA = 30000;
+std::vector<std::array<double, 3>> arrheniusData() {
     std::vector<std::array<double, 3>> pts;
     for (double T : {300.0, 330.0, 360.0})
         for (int i = 0; i <= 6; ++i) {
-            const double kT = A * std::exp(-EA / (vel::kGasConstant * T)), t = i / 6.0;
+            const double kT = kArrheniusA * std::exp(-kArrheniusEA / (vel::kGasConstant * T)), t = i / 6.0;
             pts.push_back({t, std::exp(-kT * t), T});
         }
-    data(pts);
+    return pts;
+}
+
+TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
+    const double A = kArrheniusA, EA = kArrheniusEA;
+    data(arrheniusData());
     main->toolButton(23)->trigger(); // the calculator, open beside the fit
     trigger("mnuNonIsothermFitting(1)");
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
@@ -554,6 +731,72 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
     ws.KurvenPunkte[0].x = 0;
     chart()->cmdDraw_Click();
     EXPECT_EQ(ws.KurvenZuZeichnen, 0);
+}
+
+// Arrhenius and Eyring: a change of the law takes the other law's ±, RMS and
+// chart line away, a fit without result brings none back, and the entropy of
+// an Eyring fit stays beside its factor when the window is activated again.
+TEST_F(FittingWindowTest, TheLawsFitsKeepNoResultsOfTheOtherLaw) {
+    data(arrheniusData());
+    trigger("mnuNonIsothermFitting(1)");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    auto subtitle = [this]() -> QString {
+        const plat::ChartText t = chart()->Chart2D1->subtitle();
+        return t.shown ? t.text : QString();
+    };
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_TRUE(deviationsShown(w));
+    EXPECT_TRUE(shownRms(w));
+    EXPECT_TRUE(subtitle().contains("Arrhenius-A =")) << subtitle().toStdString();
+
+    // Eyring: the inputs 1 / 1, nothing of the Arrhenius fit beside them
+    w->optkTFunktion(2)->click();
+    EXPECT_FALSE(deviationsShown(w));
+    EXPECT_FALSE(shownRms(w)) << w->lblFQS->text().toStdString();
+    EXPECT_TRUE(subtitle().isEmpty()) << subtitle().toStdString();
+    // the entropy of the factor 1 per K and s, computed here
+    auto entropyOf = [](double factor) {
+        return QString::fromStdString(vel::EntropyCaption(std::log(factor * 6.62618e-34 / 1.38066e-23) * vel::kGasConstant,
+                                                          false, plat::systemDecimalSeparator()));
+    };
+    EXPECT_EQ(w->lblAktEntropie->text(), entropyOf(1));
+
+    // from 100 / 100 the fit finds no result: still nothing shown
+    typeInto(w->inp(10), "100");
+    typeInto(w->inp(11), "100");
+    autoFit();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
+    EXPECT_FALSE(deviationsShown(w));
+    EXPECT_FALSE(shownRms(w)) << w->lblFQS->text().toStdString();
+    EXPECT_FALSE(subtitle().contains("Arrhenius")) << subtitle().toStdString();
+
+    // a good Eyring fit; its entropy, ± and RMS stay through an activation
+    msgs.shown.clear();
+    typeInto(w->inp(10), "0.1");
+    typeInto(w->inp(11), "1000");
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    const QString entropy = w->lblAktEntropie->text(), rms = w->lblFQS->text();
+    EXPECT_EQ(entropy, entropyOf(ws.EyringFaktor));
+    EXPECT_TRUE(deviationsShown(w));
+    for (int round = 0; round < 2; ++round) {
+        activateAgain(chart(), w);
+        EXPECT_EQ(w->lblAktEntropie->text(), entropy);
+        EXPECT_EQ(w->lblFQS->text(), rms);
+        EXPECT_TRUE(deviationsShown(w));
+        EXPECT_TRUE(subtitle().contains("Eyring h# =")) << subtitle().toStdString();
+    }
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_eyring_activated_again.png");
+
+    // back to Arrhenius: the Eyring results go
+    w->optkTFunktion(1)->click();
+    EXPECT_FALSE(deviationsShown(w));
+    EXPECT_FALSE(shownRms(w));
+    EXPECT_TRUE(subtitle().isEmpty()) << subtitle().toStdString();
+    EXPECT_TRUE(w->lblAktEntropie->isHidden());
 }
 
 TEST_F(FittingWindowTest, ATemperatureWithoutAFiniteRateConstantDrawsNoCurveAndNoMessage) {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QItemSelectionModel>
@@ -79,6 +80,13 @@ protected:
     }
     static QString cell(frmXYEdit* w, int row, int column) {
         return w->Grid->model()->index(row, column).data().toString().trimmed();
+    }
+    /** Saves a picture of the window with its frame when VELORAN_GRAB_DIR names a folder. */
+    static void grabWindowTo(QWidget* w, const char* name) {
+        QWidget* f = w->parentWidget() ? w->parentWidget() : w;
+        const QPixmap pm = f->grab();
+        EXPECT_FALSE(pm.isNull());
+        if (const char* d = std::getenv("VELORAN_GRAB_DIR")) pm.save(QString("%1/%2.png").arg(d, name));
     }
     void closeEditor() {
         editor()->cmdEsc->click();
@@ -427,4 +435,78 @@ TEST_F(XYEditorTest, AFileFarTooLargeIsRefusedBeforeItIsRead) {
     EXPECT_NE(msgs.last().text.find(huge), std::string::npos) << msgs.last().text;
     ASSERT_EQ(w->points().size(), 1u);
     EXPECT_EQ(w->points()[0].y, 2.0f);
+}
+
+namespace {
+
+/** n rows "i TAB i/2" ended by CR LF, as a spreadsheet copies them. */
+QString rows(int n) {
+    QString t;
+    t.reserve(n * 16);
+    for (int i = 1; i <= n; ++i) t += QString("%1\t%2\r\n").arg(i).arg(i * 0.5);
+    return t;
+}
+
+} // namespace
+
+// The full list of 32,767 points: the last numbers show whole, and a caption
+// that counts the rows counts them after every change of their number.
+TEST_F(XYEditorTest, TheFullListShowsItsNumbersAndItsCount) {
+    frmXYEdit* w = open();
+    ASSERT_NE(w, nullptr);
+    // four typed, one removed: the caption counts three
+    for (int i = 1; i <= 4; ++i) type(w, QString::number(i), "1");
+    w->Grid->selectionModel()->select(QItemSelection(w->Grid->model()->index(3, 0), w->Grid->model()->index(3, 3)),
+                                      QItemSelectionModel::ClearAndSelect);
+    msgs.answers.push_back(plat::AnsYes);
+    w->cmdErase->click();
+    EXPECT_EQ(w->windowTitle().toStdString(), "geladen:  (3 Datenzeilen)");
+    // a paste from the first row on fills the list to its end
+    clickCell(w, 0, 2);
+    QApplication::clipboard()->setText(rows(vel::xy::kMaxPoints));
+    w->cmdClipEinfuegen->click();
+    ASSERT_TRUE(msgs.shown.size() == 1) << msgs.last().text;
+    ASSERT_EQ(int(w->points().size()), vel::xy::kMaxPoints);
+    EXPECT_EQ(w->windowTitle().toStdString(), "geladen:  (32767 Datenzeilen)");
+    // the last rows in view: every cell's text fits its column
+    w->Grid->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(cell(w, 32766, 0), "32767");
+    for (int c = 0; c < 4; ++c)
+        EXPECT_LE(static_cast<QAbstractItemView*>(w->Grid)->sizeHintForColumn(c), w->Grid->columnWidth(c)) << "column " << c;
+    grabWindowTo(w, "xy_editor_32767_rows");
+    // one row less, one row more: the caption follows
+    w->Grid->selectionModel()->select(QItemSelection(w->Grid->model()->index(0, 0), w->Grid->model()->index(0, 3)),
+                                      QItemSelectionModel::ClearAndSelect);
+    msgs.answers.push_back(plat::AnsYes);
+    w->cmdErase->click();
+    EXPECT_EQ(w->windowTitle().toStdString(), "geladen:  (32766 Datenzeilen)");
+    w->optInputMode[0]->click();
+    type(w, "9", "9");
+    EXPECT_EQ(w->windowTitle().toStdString(), "geladen:  (32767 Datenzeilen)");
+}
+
+// Opened, the editor takes what is typed into its x box, and Tab goes on to
+// the y box, as its selected text promises.
+TEST_F(XYEditorTest, TypingStartsInTheXBoxOnOpening) {
+    for (int round = 0; round < 2; ++round) {
+        frmXYEdit* w = open();
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        QWidget* first = QApplication::focusWidget();
+        EXPECT_EQ(first, w->y[0]) << round << ": " << (first ? first->metaObject()->className() : "nothing") << " "
+                                  << (first ? first->objectName().toStdString() : "");
+        for (const QString k : {"7", "\t", "8"}) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            const bool tab = k == "\t";
+            QKeyEvent press(QEvent::KeyPress, tab ? Qt::Key_Tab : 0, Qt::NoModifier, k);
+            QApplication::sendEvent(f, &press);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(w->y[0]->text().toStdString(), "7") << round;
+        EXPECT_EQ(w->y[1]->text().toStdString(), "8") << round;
+        closeEditor();  // nothing was taken into the list: no question
+        ASSERT_EQ(editor(), nullptr);
+    }
 }

@@ -6,6 +6,8 @@
 // VELORAN_GRAB_DIR set the pictures are written there.
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "evaluation/ui/exp_data_grid.h"
+#include "evaluation/ui/frm_vfitting.h"
 #include "evaluation/ui/frm_xy_edit.h"
 #include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
@@ -13,7 +15,9 @@
 #include "reactors/ui/frm_kaskade.h"
 #include "shared/ui/comment_input.h"
 #include "shared/ui/file_open_dialog.h"
+#include "support/ui/auto_fit.h"
 #include "support/ui/controls_whole.h"
+#include "support/ui/menu_choice.h"
 #include "support/ui/whole_veloran.h"
 #include "teaching/ui/frm_blutalkohol.h"
 #include "teaching/ui/frm_monte_carlo.h"
@@ -26,7 +30,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
@@ -49,12 +52,7 @@ protected:
     void SetUp() override { startVeloran(); }
     void TearDown() override { endVeloran(); }
 
-    void choose(const char* item) {
-        for (QMenu* m : main->findChildren<QMenu*>())  // the menus on the way open first
-            if (m->actions().contains(main->item(item))) emit m->aboutToShow();
-        main->item(item)->trigger();
-        QApplication::processEvents();
-    }
+    void choose(const char* item) { testing_support::chooseMenuItem(*main, item); }
     void chooseModel(int model) {
         main->modelWindow()->optTyp(vel::OptionIndexOf(model))->click();
         QApplication::processEvents();
@@ -80,6 +78,23 @@ protected:
             QApplication::sendEvent(e, &k);
         }
         QApplication::processEvents();
+    }
+    /** The automatic fit of the open fitting window, then the look. */
+    void fitAndLook(const std::string& name) {
+        auto* w = qobject_cast<frmVFitting*>(form("frmVFitting"));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(testing_support::runAutoFit(*w));
+        msgs.shown.clear();
+        look(w, name);
+    }
+    /** Another window active and the fitting window again, then the look. */
+    void activateAgain(const std::string& name) {
+        QWidget* w = form("frmVFitting");
+        ASSERT_NE(w, nullptr);
+        main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(main->modelWindow()->parentWidget()));
+        main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        QApplication::processEvents();
+        look(w, name);
     }
     /** Looks at the window with its frame: every caption and value whole, the
      *  window inside the main window (a child) or the screen. */
@@ -239,15 +254,28 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              e.chooseModel(2);
              e.choose("mnuctFitting");
              e.look(e.form("frmVFitting"), "fitting_rate_constants");
+             e.fitAndLook("fitting_rate_constants_fitted");
+             e.activateAgain("fitting_rate_constants_activated_again");
              e.choose("mnuROFitting");
              e.look(e.form("frmVFitting"), "fitting_order");
+             e.fitAndLook("fitting_order_fitted");
+             e.choose("mnuROFitting");
+             e.look(e.form("frmVFitting"), "fitting_order_again");
              e.choose("mnuKontRK");
              e.look(e.form("frmRKconti"), "stirred_tank_after_order_fit");
+             e.loadProject(temperatureData());
              e.chooseModel(2);
              e.choose("mnuNonIsothermFitting(1)");
              e.look(e.form("frmVFitting"), "fitting_arrhenius");
+             e.fitAndLook("fitting_arrhenius_fitted");
              e.press(e.form("frmVFitting"), "Eyring");
              e.look(e.form("frmVFitting"), "fitting_eyring");
+             e.type(e.form("frmVFitting"), "Inp(10)", "0,1");
+             e.type(e.form("frmVFitting"), "Inp(11)", "1000");
+             e.fitAndLook("fitting_eyring_fitted");
+             e.activateAgain("fitting_eyring_activated_again");
+             e.choose("mnuKontRK");
+             e.look(e.form("frmRKconti"), "stirred_tank_after_temperature_fit");
          }},
         {"rate_calculators", [](WindowLook& e) {
              e.main->toolButton(23)->trigger();
@@ -262,6 +290,13 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              QGuiApplication::clipboard()->setText("1\t10\r\n2\t20\r\n3\t30\r\n");
              x->cmdClipEinfuegen->click();
              e.look(x, "xy_editor");
+             // the full list, its last rows in view
+             QString rows;
+             for (int i = 1; i <= 32767; ++i) rows += QString("%1\t%2\r\n").arg(i).arg(-1.234567e-10 * i);
+             QGuiApplication::clipboard()->setText(rows);
+             x->cmdClipEinfuegen->click();
+             x->Grid->scrollToBottom();
+             e.look(x, "xy_editor_32767_rows");
          }},
         {"file_open_and_comment_dialogs", [](WindowLook& e) {
              vel::FileOpenDialogWindow open(e.ws, e.msgs, e.main.get());

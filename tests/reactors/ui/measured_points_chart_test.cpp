@@ -4,6 +4,7 @@
 #include "chart/ui/frm_vgraph2d.h"
 #include "mainwindow/ui/evaluation_menu.h"
 #include "mainwindow/ui/fitting_menu.h"
+#include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_kaskade.h"
@@ -17,6 +18,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -64,6 +67,24 @@ protected:
     template <class W> W* form() const { return registry.formAs<W>(W::kName); }
     frmVGraph2D* chart() const { return form<frmVGraph2D>(); }
     static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
+    /** The stirred tank's diagram over the residence time up to 20 s. */
+    void drawStirredTank() {
+        trigger("mnuKontRK");
+        auto* w = form<frmRKconti>();
+        enter(w->inp(0), "1");
+        enter(w->inp(10), "0.1");
+        enter(w->inp(16), "10");
+        w->cmdCalc->click();
+        button(w, "cmdDiagram")->click();
+    }
+    /** Another window active, then the chart again, as a user's clicks do. */
+    void activateChartAgain() {
+        auto* sub = qobject_cast<QMdiSubWindow*>(chart()->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(main->modelWindow()->parentWidget()));
+        sub->mdiArea()->setActiveSubWindow(sub);
+        QApplication::processEvents();
+    }
     int measuredPointsShown() const {
         int n = 0;
         for (int set = 1; set <= 5; ++set) n += chart()->Chart2D1->pointCount(frmVGraph2D::kPointGroup, set);
@@ -92,15 +113,7 @@ TEST_F(MeasuredPointsChartTest, OnlyChartsOverTheMeasuringTimeShowTheMeasuredPoi
              w->cmdCalcRohr->click();
              button(w, "cmdDiagram")->click();
          }, 10, false},
-        {"stirred tank over the residence time", [&] {
-             trigger("mnuKontRK");
-             auto* w = form<frmRKconti>();
-             enter(w->inp(0), "1");
-             enter(w->inp(10), "0.1");
-             enter(w->inp(16), "10");
-             w->cmdCalc->click();
-             button(w, "cmdDiagram")->click();
-         }, 20, false},
+        {"stirred tank over the residence time", [&] { drawStirredTank(); }, 20, false},
         {"cascade over the stages", [&] {
              trigger("mnuKaskade");
              auto* w = form<frmKaskade>();
@@ -146,9 +159,36 @@ TEST_F(MeasuredPointsChartTest, OnlyChartsOverTheMeasuringTimeShowTheMeasuredPoi
         for (const auto& box : msgs.shown) ADD_FAILURE() << c.what << ": " << box.text;
         EXPECT_EQ(measuredPointsShown() > 0, c.pointsBelong) << c.what;
         EXPECT_NEAR(chart()->Chart2D1->axisMax(plat::ChartAxis::X), c.xmax, 1e-3 * c.xmax) << c.what;
+        // nor does the chart's own menu put them there, also after an activation
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) activateChartAgain();
+            EXPECT_EQ(chart()->mnuExpPunkte->isEnabled(), c.pointsBelong) << c.what;
+            const int shown = measuredPointsShown();
+            const std::string legend = chart()->Chart2D1->legendEntries().join(" | ").toStdString();
+            chart()->mnuExpPunkte->trigger();
+            QApplication::processEvents();
+            for (const auto& box : msgs.shown) ADD_FAILURE() << c.what << ": " << box.text;
+            if (c.pointsBelong) {
+                EXPECT_GT(measuredPointsShown(), 0) << c.what;
+                continue;
+            }
+            EXPECT_EQ(measuredPointsShown(), shown) << c.what;
+            EXPECT_EQ(chart()->Chart2D1->legendEntries().join(" | ").toStdString(), legend) << c.what;
+        }
         if (const char* out = std::getenv("VELORAN_GRAB_DIR"))
             main->grab().save(QString("%1/after_fit_%2.png").arg(out).arg(&c - cases.data()));
     }
+}
+
+TEST_F(MeasuredPointsChartTest, AStirredTankChartLeftOpenBesideTheConcentrationTimeWindowTakesNoPoints) {
+    fitOpened();
+    drawStirredTank();
+    ASSERT_NE(chart(), nullptr);
+    // the concentration-time window opens beside the chart, which still runs over tau
+    trigger("mnuctGraph");
+    ASSERT_NE(chart(), nullptr);
+    activateChartAgain();
+    EXPECT_FALSE(chart()->mnuExpPunkte->isEnabled());
 }
 
 TEST_F(MeasuredPointsChartTest, AFitAfterTheTubeDrawsOverTheTime) {

@@ -1,8 +1,9 @@
 #pragma once
 // Looking at a window: every control of it shows its caption or value whole,
-// inside the window, and no other control covers it; a control without a
-// caption (slider, picture, chart) lies inside its parent, and a push button
-// with a caption has the size its style asks for.
+// inside the window, and no other control covers it; the cells of a table in
+// view show their texts whole; a control without a caption (slider, picture,
+// chart) lies inside its parent, and a push button with a caption has the
+// size its style asks for.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
@@ -19,6 +20,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
+#include <QTableView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,14 @@ inline std::vector<std::string> controlsNotWhole(const QWidget* root) {
     };
     for (const QWidget* c : root->findChildren<QWidget*>()) {
         if (!c->isVisibleTo(root) || c->isWindow() || !c->parentWidget() || c->width() <= 0 || c->height() <= 0) continue;
+        // the cells of a table in view show their texts whole in their columns
+        if (const auto* t = qobject_cast<const QTableView*>(c))
+            for (int col = 0; t->model() && col < t->model()->columnCount(); ++col)
+                if (!t->isColumnHidden(col) && t->columnWidth(col) > 0 &&
+                    static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(col) > t->columnWidth(col))
+                    faults.push_back(name(c) + " column " + std::to_string(col) + " is cut: " +
+                                     std::to_string(t->columnWidth(col)) + " for " +
+                                     std::to_string(static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(col)));
         const QWidget* parent = c->parentWidget();
         if (!showsText(c)) {
             // a slider, a picture or a chart lies inside its parent too

@@ -72,6 +72,16 @@ protected:
         }
         return s;
     }
+    /** First-order points at 300, 330 and 360 K of A = 1e6 /s and EA = 30000 J/mol. */
+    static std::string temperatureData() {
+        std::string s = "Versuch\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n21\r\n";
+        for (double T : {300.0, 330.0, 360.0})
+            for (int i = 0; i <= 6; ++i) {
+                const double k = 1e6 * std::exp(-30000 / (8.3145 * T)), t = i / 6.0;
+                s += QString("%1,%2,0,0,0,0,0,%3,0,0,0,0,0\r\n").arg(t, 0, 'g', 9).arg(std::exp(-k * t), 0, 'g', 9).arg(T).toStdString();
+            }
+        return s;
+    }
     void endVeloran() {
         main.reset();
         windows.reset();
