@@ -40,6 +40,8 @@ public:
     void cmdDrawNewCurve_Click();
     void drawDiagram() override { cmdDrawNewCurve_Click(); }
     void measuredDataChanged() override { dropStaleResults(); }
+    /** A new model or order: what belonged to the old one goes. */
+    void reinit() override { dropStaleResults(); }
     /** Starts the automatic fit; it runs beside the event loop and ends in fitFinished(). */
     void cmdAutoFitting_Click();
     void Slider_Change(int j, bool fine);
