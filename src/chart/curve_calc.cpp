@@ -244,12 +244,11 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
         std::optional<RegPoint> rp;
         if (p.exclude == -1) {
             // An excluded point has weight 0: one whose transform cannot be
-            // formed is left out instead of ending the fit.
+            // formed, or not held by the Single columns below, is left out
+            // instead of ending the fit.
             try {
                 rp = transform();
-                if (rp && (!std::isfinite(rp->x) || !std::isfinite(rp->y) || std::fabs(rp->x) > 3.4e38 ||
-                           std::fabs(rp->y) > 3.4e38))
-                    rp.reset();
+                if (rp && (!num::fitsSingle(rp->x) || !num::fitsSingle(rp->y))) rp.reset();
             } catch (const RunError&) {
                 rp.reset();
             }

@@ -90,7 +90,13 @@ bool fitsCell(int column, double v) {
     return !isSingleColumn(column) || num::fitsSingle(v);
 }
 
-std::string outOfRangeText(const std::string& text) { return OutOfRangeText(text, ""); }
+std::string outOfRangeText(const std::string& text, int column) {
+    static const char* const kFields[] = {"die Zeit t",        "die Konzentration c(A)", "die Konzentration c(B)",
+                                          "die Konzentration c(C)", "die Konzentration c(P)", "die Konzentration c(Q)",
+                                          "die Temperatur T",  "die Geschwindigkeitskonstante k", "lambda"};
+    const bool field = column >= kFirstValueColumn && column <= kLastValueColumn;
+    return OutOfRangeText(text, field ? kFields[column - kFirstValueColumn] : "");
+}
 
 std::string cellFullText(const MessPunkt& p, int column, char sep) {
     const double v = cellValue(p, column);
@@ -205,7 +211,7 @@ PasteResult PasteIntoExpData(Workspace& ws, std::string_view text, int row, int 
         for (std::size_t j = 0; j < lines[i].size() && column + static_cast<int>(j) <= kLastValueColumn; ++j) {
             const int c = column + static_cast<int>(j);
             if (c >= kFirstValueColumn && !fitsCell(c, cellNumber(lines[i][j]))) {
-                result.refusal = outOfRangeText(lines[i][j]) + ws.CrLf + "(Zeile " + std::to_string(i + 1) +
+                result.refusal = outOfRangeText(lines[i][j], c) + ws.CrLf + "(Zeile " + std::to_string(i + 1) +
                                  " des eingefügten Textes)" + ws.CrLf + "Es wurde nichts eingefügt.";
                 return result;
             }

@@ -41,8 +41,9 @@ std::string numberCellText(int number);
  *  the time and lambda, which are shown and saved as Singles, within the
  *  Single range (a number beyond Double reads as infinity). */
 bool fitsCell(int column, double v);
-/** The message for a number text that does not fit its field. */
-std::string outOfRangeText(const std::string& text);
+/** The message for a number text that does not fit the field of column 2..10,
+ *  naming the field ("Die Zahl "1E40" für die Zeit t liegt ..."). */
+std::string outOfRangeText(const std::string& text, int column);
 
 /** The invariant text an input box gets for column 2..10 (" .5", "-1.5E-07";
  *  lambda with 7 digits, the others with up to 15). */

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "shared/data_file.h"
+#include "shared/general.h"
 #include "shared/numerics.h"
 #include "shared/numtext.h"
 
@@ -83,22 +84,19 @@ std::string EntropyCaption(double s, bool wholeNumber, char decimalSep) {
     return " " + num::formatSingle(static_cast<float>(s), wholeNumber ? "###." : "###.0", decimalSep) + " J/(mol K)";
 }
 
-std::string CheckFitParameterRange(const Workspace& ws) {
+std::string FitParameterInput(const Workspace& ws, int j) {
     const bool temperature = ws.AuswModus > 5;
-    const char* names[4] = {"", "der Geschwindigkeitskonstante k1", "der Geschwindigkeitskonstante k2",
-                            "der Geschwindigkeitskonstante k3"};
-    if (ws.AuswModus == 2) names[2] = "der Reaktionsordnung n";
-    if (temperature && eyring(ws)) {
-        names[1] = "der Aktivierungs-Entropie s#";
-        names[2] = "der Aktivierungs-Enthalpie h#";
-    } else if (temperature) {
-        names[1] = "des Arrhenius-Faktors A";
-        names[2] = "der Aktivierungsenergie EA";
-    }
+    if (temperature && eyring(ws) && (j == 1 || j == 2)) return j == 1 ? "die Aktivierungs-Entropie s#" : "die Aktivierungs-Enthalpie h#";
+    if (temperature && (j == 1 || j == 2)) return j == 1 ? "den Arrhenius-Faktor A" : "die Aktivierungsenergie EA";
+    if (ws.AuswModus == 2 && j == 2) return "die Reaktionsordnung n";
+    return "die Geschwindigkeitskonstante k" + std::to_string(j);
+}
+
+std::string CheckFitParameterRange(const Workspace& ws) {
     std::string m;
     for (int j = 1; j <= 3; ++j)
-        if ((j == 1 || maskHas(ws.ParMaske, j)) && !num::fitsSingle(ws.FitPar[static_cast<std::size_t>(j)]))
-            m += std::string("- noch keine gültige Eingabe ") + names[j] + ws.CrLf;
+        if (const double p = ws.FitPar[static_cast<std::size_t>(j)]; (j == 1 || maskHas(ws.ParMaske, j)) && !num::fitsSingle(p))
+            m += OutOfRangeLine(p, FitParameterInput(ws, j), ws.CrLf);
     return m;
 }
 

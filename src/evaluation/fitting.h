@@ -44,9 +44,13 @@ void ApplyFitParameter(Workspace& ws, int j);
 /** " 12.3 J/(mol K)": the entropy caption, "###.0" or "###." (coarse slider). */
 std::string EntropyCaption(double s, bool wholeNumber, char decimalSep);
 
-/** The parameters (FitPar) the window's boxes show, one "- noch keine gültige
- *  Eingabe ..." line each for a value beyond the Single range those boxes
- *  hold (it would show as "inf"); empty when all fit. */
+/** Fit parameter j (1..3) as a refusal names it, after the fit mode
+ *  ("die Geschwindigkeitskonstante k1", "die Reaktionsordnung n", ...). */
+std::string FitParameterInput(const Workspace& ws, int j);
+
+/** The parameters (FitPar) the window's boxes show, one "- Die Zahl ... liegt
+ *  außerhalb des Zahlenbereichs." line each for a value beyond the Single
+ *  range those boxes hold (it would show as "inf"); empty when all fit. */
 std::string CheckFitParameterRange(const Workspace& ws);
 
 /** Collected objections against drawing the model curve ("- ..." lines,

@@ -1,6 +1,7 @@
 #include "evaluation/xy_list.h"
 
 #include "shared/numtext.h"
+#include "shared/general.h"
 #include "shared/run_error.h"
 
 #include <algorithm>
@@ -88,10 +89,6 @@ std::optional<float> cellValue(std::string_view text) {
     return static_cast<float>(v);
 }
 
-std::string overflowText(std::string_view shown) {
-    return std::string(runErrorDescription(RunErrorCode::Overflow)) + ": " + std::string(shown);
-}
-
 std::vector<std::string_view> splitTextLines(std::string_view text) {
     std::vector<std::string_view> rows;
     std::size_t start = 0;
@@ -121,7 +118,9 @@ std::optional<std::string> pasteText(XYList& list, int row, Column col, std::str
             const std::size_t tab = rest.find('\t');
             const std::string_view cell = rest.substr(0, tab);
             const std::optional<float> v = cellValue(cell);
-            if (!v) return std::string(runErrorDescription(RunErrorCode::Overflow)) + ": \"" + std::string(cell) + "\"";
+            if (!v)
+                return OutOfRangeText(cell, std::string(c == 0 ? "den x-Wert" : "den y-Wert") + " in Zeile " +
+                                                std::to_string(static_cast<std::size_t>(row) + r + 1));
             (c == 0 ? p.x : p.y) = *v;
             if (tab == std::string_view::npos) break;
             rest = rest.substr(tab + 1);

@@ -57,10 +57,6 @@ bool zeroCells(XYList& list, const CellRange& range);
  *  decimal sign); nullopt when it lies outside the Single range. */
 std::optional<float> cellValue(std::string_view text);
 
-/** The refusal of a typed value outside the Single range ("Überlauf: 9e99"),
- *  `shown` the text as the user typed it. */
-std::string overflowText(std::string_view shown);
-
 /** The lines of a text split at CR LF, CR or LF; a line break at the end
  *  makes no further (empty) line. */
 std::vector<std::string_view> splitTextLines(std::string_view text);

@@ -52,7 +52,8 @@ public:
 
     /** The window's reset for a new model or order: InitSimulation of the
      *  concentration-time window, InitBatch, InitRohr, InitRKconti,
-     *  InitCascade of the reactor windows; nothing on the fitting window. */
+     *  InitCascade of the reactor windows; the fitting window drops the
+     *  results that no longer belong to its parameters. */
     virtual void reinit() {}
 
     // The writes of FormControls, in terms of the properties above.

@@ -2,6 +2,7 @@
 
 #include "engine/conc_at_time.h"
 #include "engine/steady_state.h"
+#include "shared/general.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
 
@@ -30,11 +31,11 @@ void checkQuantities(int mode, double V, double VStrom, double tau, std::string&
     const bool givenV = mode == 0 || mode == 2 || mode == 3, givenVStrom = mode == 1 || mode == 2 || mode == 4,
                givenTau = mode == 3 || mode == 4;
     if (givenV && notPositive(V)) m += std::string("- Das Reaktionsvolumen muss größer Null sein.") + kNl;
-    if (givenV && !num::fitsSingle(V)) m += std::string("- noch keine gültige Eingabe des Reaktionsvolumens") + kNl;
+    if (givenV && !num::fitsSingle(V)) m += OutOfRangeLine(V, "das Reaktionsvolumen V", kNl);
     if (givenVStrom && notPositive(VStrom)) m += std::string("- Der Volumenstrom muss größer Null sein.") + kNl;
-    if (givenVStrom && !num::fitsSingle(VStrom)) m += std::string("- noch keine gültige Eingabe des Volumenstroms") + kNl;
+    if (givenVStrom && !num::fitsSingle(VStrom)) m += OutOfRangeLine(VStrom, "den Volumenstrom V*", kNl);
     if (givenTau && notPositive(tau)) m += std::string("- Die Zeitangabe muss größer Null sein.") + kNl;
-    if (givenTau && !num::fitsSingle(tau)) m += std::string("- noch keine gültige Eingabe der Zeitangabe") + kNl;
+    if (givenTau && !num::fitsSingle(tau)) m += OutOfRangeLine(tau, "die mittlere Verweilzeit t", kNl);
 }
 
 } // namespace

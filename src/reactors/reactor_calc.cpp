@@ -5,6 +5,7 @@
 #include "engine/conc_at_time.h"
 #include "engine/half_life.h"
 #include "engine/mass_action.h"
+#include "shared/general.h"
 #include "shared/numtext.h"
 #include "shared/run_error.h"
 
@@ -30,16 +31,18 @@ void FeedRangeLines(const Workspace& ws, std::string& m) {
     static const char* const enzyme[] = {"", "E", "S", "ES", "P", "Q"};
     for (std::size_t i = 1; i <= 5; ++i) {
         if (num::fitsSingle(ws.c0[i])) continue;
-        const std::string line = std::string("- noch keine gültige Eingabe einer Anfangskonzentration c(") +
-                                 (ws.ModelNr == 10 ? enzyme[i] : names[i]) + ",0)" + ws.CrLf;
-        if (m.find(line) == std::string::npos) m += line;
+        const std::string species = std::string("c(") + (ws.ModelNr == 10 ? enzyme[i] : names[i]) + ",0)";
+        // a feed told as no valid input already needs no second line
+        if (m.find("- noch keine gültige Eingabe einer Anfangskonzentration " + species + ws.CrLf) != std::string::npos)
+            continue;
+        m += OutOfRangeLine(ws.c0[i], "die Anfangskonzentration " + species, ws.CrLf);
     }
 }
 
 void ConstantRangeLines(const Workspace& ws, bool k2, bool k3, std::string& m) {
     for (std::size_t i = 1; i <= 3; ++i)
         if (!num::fitsSingle(ws.kConst[i]) && (i == 1 || (i == 2 && k2) || (i == 3 && k3)))
-            m += "- noch keine gültige Eingabe der Geschwindigkeitskonstante k" + std::to_string(i) + ws.CrLf;
+            m += OutOfRangeLine(ws.kConst[i], "die Geschwindigkeitskonstante k" + std::to_string(i), ws.CrLf);
 }
 
 void CheckFeedAndConstants(const Workspace& ws, const ReactorInputsShown& shown, const std::string& k2Line,
@@ -143,8 +146,8 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
     std::string m;
     orderReset = CheckOrder(ws, m);
     const bool conversion = mode == kBatchConversionGiven;
-    if (!conversion && (notPositive(ws.tReaktor) || !num::fitsSingle(ws.tReaktor)))
-        m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
+    if (!conversion && notPositive(ws.tReaktor)) m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
+    else if (!conversion && !num::fitsSingle(ws.tReaktor)) m += OutOfRangeLine(ws.tReaktor, "die Reaktionszeit t", kNl);
     if (conversion) {
         checkConversion(ws, false, m);
         checkShortageOfB(ws, false, m);
@@ -159,15 +162,20 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
 std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& shown, bool& orderReset) {
     std::string m;
     orderReset = CheckOrder(ws, m);
-    auto invalid = [](double v) { return notPositive(v) || !num::fitsSingle(v); };
-    if (invalid(ws.vRohr)) m += std::string("- noch keine gültige Eingabe der Fließgeschwindigkeit") + kNl;
-    if (mode == kTubeTimeGiven && invalid(ws.tReaktor)) m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
-    if (mode == kTubeLengthGiven && invalid(ws.lRohr)) m += std::string("- noch keine gültige Eingabe der Rohrlänge") + kNl;
+    // not positive is no valid input; beyond the Single boxes, out of range
+    auto check = [&m](double v, const char* invalid, const char* input) {
+        if (notPositive(v)) m += std::string("- noch keine gültige Eingabe ") + invalid + kNl;
+        else if (!num::fitsSingle(v)) m += OutOfRangeLine(v, input, kNl);
+    };
+    check(ws.vRohr, "der Fließgeschwindigkeit", "die Fließgeschwindigkeit v");
+    if (mode == kTubeTimeGiven) check(ws.tReaktor, "der Reaktionszeit", "die Reaktionszeit t");
+    if (mode == kTubeLengthGiven) check(ws.lRohr, "der Rohrlänge", "die Rohrlänge l");
     if (mode == kTubeConversionGiven) {
         checkConversion(ws, true, m);
         checkShortageOfB(ws, true, m);
     }
     // the quantity the window derives from two valid inputs must fit its box too
+    auto invalid = [](double v) { return notPositive(v) || !num::fitsSingle(v); };
     if (!invalid(ws.vRohr) && mode == kTubeTimeGiven && !invalid(ws.tReaktor) && !num::fitsSingle(ws.tReaktor * ws.vRohr))
         m += "- Die Rohrlänge l = t · v liegt für t =" + num::doubleText(ws.tReaktor) + " und v =" +
              num::doubleText(ws.vRohr) + " außerhalb des Zahlenbereichs" + kNl;

@@ -50,13 +50,14 @@ std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& s
  *  of model 20 appends its line and becomes 1.5; true when it did. */
 bool CheckOrder(Workspace& ws, std::string& m);
 
-/** One "- noch keine gültige Eingabe einer Anfangskonzentration c(X,0)" line
- *  for each feed beyond the Single range, unless m has that line already. */
+/** One "- Die Zahl ... für die Anfangskonzentration c(X,0) liegt außerhalb des
+ *  Zahlenbereichs." line for each feed beyond the Single range, unless m tells
+ *  that feed as no valid input already. */
 void FeedRangeLines(const Workspace& ws, std::string& m);
 
-/** One "- noch keine gültige Eingabe der Geschwindigkeitskonstante kN" line
- *  for each rate constant beyond the Single range (k1 always, k2 and k3 where
- *  the model shows their boxes). */
+/** One "- Die Zahl ... für die Geschwindigkeitskonstante kN liegt außerhalb
+ *  des Zahlenbereichs." line for each rate constant beyond the Single range
+ *  (k1 always, k2 and k3 where the model shows their boxes). */
 void ConstantRangeLines(const Workspace& ws, bool k2, bool k3, std::string& m);
 
 /** The checks the reactor windows share, in their order: feed

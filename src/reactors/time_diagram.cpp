@@ -3,6 +3,7 @@
 #include "reactors/reactor_calc.h"
 #include "reactors/sim_family.h"
 #include "shared/codepage.h"
+#include "shared/general.h"
 #include "shared/numtext.h"
 
 namespace vel {
@@ -16,7 +17,8 @@ constexpr const char* kLineC0S = "- noch keine gültige Eingabe einer Anfangskon
 
 void constantLines(const Workspace& ws, const CtInputsShown& shown, std::string& m) {
     const std::string& nl = ws.CrLf;
-    if (ws.tMax <= 0 || !num::fitsSingle(ws.tMax)) m += "- Zeit-Vorgabe nicht in Ordnung" + nl;
+    if (!(ws.tMax > 0)) m += "- Zeit-Vorgabe nicht in Ordnung" + nl;
+    else if (!num::fitsSingle(ws.tMax)) m += OutOfRangeLine(ws.tMax, "die Zeit t(max)", nl);
     ConstantRangeLines(ws, shown.k2, shown.k3, m);
     if (ws.kConst[1] <= 0) m += "- Geschwindigkeitskonstante k1 muss größer Null sein" + nl;
     if (shown.k2 && ws.kConst[2] <= 0)

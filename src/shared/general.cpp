@@ -1,5 +1,6 @@
 #include "shared/general.h"
 
+#include "shared/numtext.h"
 #include "shared/run_error.h"
 
 #include <cctype>
@@ -40,9 +41,14 @@ bool CheckNumKey(int& keyAscii) {
 std::string OutOfRangeText(std::string_view typed, std::string_view input) {
     const std::size_t a = typed.find_first_not_of(' ');
     typed = a == std::string_view::npos ? std::string_view() : typed.substr(a, typed.find_last_not_of(' ') - a + 1);
-    std::string t = "Die Zahl \"" + std::string(typed) + "\"";
+    std::string t = typed.empty() ? std::string("Die Zahl") : "Die Zahl \"" + std::string(typed) + "\"";
     if (!input.empty()) t += " für " + std::string(input);
     return t + " liegt außerhalb des Zahlenbereichs.";
+}
+
+std::string OutOfRangeLine(double value, std::string_view input, std::string_view nl) {
+    const std::string shown = std::isfinite(value) ? num::doubleText(value) : std::string();
+    return "- " + OutOfRangeText(shown, input) + std::string(nl);
 }
 
 std::string ShortenPath(const std::string& path, int n) {

@@ -18,8 +18,14 @@ bool CheckNumKey(int& keyAscii);
 
 /** Refusal of a typed number beyond what its box can hold: "Die Zahl "1E40"
  *  für <input> liegt außerhalb des Zahlenbereichs." (without " für <input>"
- *  when `input` is empty); the typed text without its outer blanks. */
+ *  when `input` is empty); the typed text without its outer blanks, left out
+ *  with its quotes when there is none. */
 std::string OutOfRangeText(std::string_view typed, std::string_view input);
+
+/** The same refusal as a line of a check's message, "- " ... `nl`, for a
+ *  number the program holds: written as a Double, and left out when it lies
+ *  beyond even that range. */
+std::string OutOfRangeLine(double value, std::string_view input, std::string_view nl);
 
 /** Shortens a path for display to about n characters: the first three
  *  characters, "...", and the tail from the first separator at or after

@@ -333,6 +333,31 @@ TEST_F(CurveCalcTest, ConductivityEvaluations) {
     EXPECT_EQ(chart.status.substr(0, 50), "Resultat:   k = 0.5  L/(s mol),  Bestimmtheitsmaß");
 }
 
+TEST_F(CurveCalcTest, ExcludedPointStaysWhileASingleHoldsItsTransform) {
+    // 1/c(A) of an excluded point goes into the Single regression columns:
+    // kept with weight 0 up to the largest Single, left out beyond it; the
+    // line is the one of the active points either way
+    for (double t : {0.0, 1.0, 2.0}) point(t, 1 / (1 + 0.5 * t));
+    ASSERT_EQ(run(-6).error, 0);
+    const double k = ws.kConst[1];
+    const struct {
+        double oneOverC;
+        bool kept;
+    } cases[] = {{3.0e38, true}, {3.402e38, true}, {3.5e38, false}, {1e39, false}};
+    for (const auto& c : cases) {
+        ws.ExpData.resize(4);
+        point(3, 1 / c.oneOverC, 0, 0, 0, 0, -1);
+        vel::CurveCalcOut out = run(-6);
+        ASSERT_EQ(out.error, 0) << c.oneOverC << ": " << out.message;
+        EXPECT_DOUBLE_EQ(ws.kConst[1], k) << c.oneOverC;
+        ASSERT_EQ(ws.RegX.size(), c.kept ? 5u : 4u) << c.oneOverC; // element 0 and the points kept
+        if (c.kept) {
+            EXPECT_EQ(ws.RegW[4], 0.0f);
+            EXPECT_FLOAT_EQ(ws.RegY[4], static_cast<float>(c.oneOverC)) << c.oneOverC;
+        }
+    }
+}
+
 TEST_F(CurveCalcTest, AllEqualOrdinatesGiveTheLineWithoutR2) {
     for (double t : {0.0, 1.0, 2.0}) point(t, 0.5);
     vel::CurveCalcOut out = run(-6);

@@ -176,7 +176,6 @@ TEST(XYList, TypedCellsReadACommaOrAPointAndRefuseWhatNoSingleHolds) {
     } cases[] = {{"2,5", 2.5f}, {" 2.5", 2.5f}, {"-1,5E3", -1500.0f}, {"abc", 0.0f}, {"", 0.0f},
                  {"3.4E38", 3.4e38f}, {"3.5E38", std::nullopt}, {"-9e99", std::nullopt}, {"1E999", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(c.value, cellValue(c.text)) << c.text;
-    EXPECT_EQ("Überlauf: 9e99", overflowText("9e99"));
 }
 
 TEST(XYList, ConversionsAreAllOrNothingOverActivePoints) {

@@ -98,9 +98,11 @@ TEST(ContiChecks, ListEveryProblemInOrder) {
         {4, 0, 0, 0.1, 1, ""},
         // beyond the Single range of the boxes, which would show "inf"
         {3, 0.9, 1E39, 0, 1E39,
-         "- noch keine gültige Eingabe des Reaktionsvolumens\r\n- noch keine gültige Eingabe der Zeitangabe\r\n"},
+         "- Die Zahl \"1E+39\" für das Reaktionsvolumen V liegt außerhalb des Zahlenbereichs.\r\n"
+         "- Die Zahl \"1E+39\" für die mittlere Verweilzeit t liegt außerhalb des Zahlenbereichs.\r\n"},
         {1, 0.5, 0, -1E40, 0,
-         "- Der Volumenstrom muss größer Null sein.\r\n- noch keine gültige Eingabe des Volumenstroms\r\n"},
+         "- Der Volumenstrom muss größer Null sein.\r\n"
+         "- Die Zahl \"-1E+40\" für den Volumenstrom V* liegt außerhalb des Zahlenbereichs.\r\n"},
     };
     for (const Case& c : cases) {
         m2.ws.UA = c.U;

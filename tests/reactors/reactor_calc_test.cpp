@@ -66,17 +66,18 @@ TEST(BatchChecks, ListEveryProblemInOrder) {
 }
 
 TEST(BatchChecks, ValuesBeyondTheSingleBoxesAreNoValidInput) {
-    // a box would show them as "inf"; each names its quantity once
+    // a box would show them as "inf": each is named once, as out of range
+    // unless it is no valid input anyway
     Reactor r(6);
     r.ws.c0 = {0, 1E40, 0, -1E39, 0, 0};
     r.ws.kConst[2] = 4E38;
     r.ws.tReaktor = 1E300;
     bool reset = false;
     EXPECT_EQ(vel::CheckBatchInputs(r.ws, vel::kBatchTimeGiven, kK2Only, reset),
-              "- noch keine gültige Eingabe der Reaktionszeit\r\n"
-              "- noch keine gültige Eingabe einer Anfangskonzentration c(A,0)\r\n"
-              "- noch keine gültige Eingabe einer Anfangskonzentration c(C,0)\r\n"
-              "- noch keine gültige Eingabe der Geschwindigkeitskonstante k2\r\n");
+              "- Die Zahl \"1E+300\" für die Reaktionszeit t liegt außerhalb des Zahlenbereichs.\r\n"
+              "- Die Zahl \"1E+40\" für die Anfangskonzentration c(A,0) liegt außerhalb des Zahlenbereichs.\r\n"
+              "- Die Zahl \"-1E+39\" für die Anfangskonzentration c(C,0) liegt außerhalb des Zahlenbereichs.\r\n"
+              "- Die Zahl \"4E+38\" für die Geschwindigkeitskonstante k2 liegt außerhalb des Zahlenbereichs.\r\n");
     r.ws.c0 = {0, -1E40, 0, 0, 0, 0};
     r.ws.kConst[2] = 0.1;
     r.ws.tReaktor = 1;
@@ -87,7 +88,8 @@ TEST(BatchChecks, ValuesBeyondTheSingleBoxesAreNoValidInput) {
     tube.ws.vRohr = 1E39;
     tube.ws.lRohr = -1E39;
     EXPECT_EQ(vel::CheckTubeInputs(tube.ws, vel::kTubeLengthGiven, kAShownOnly, reset),
-              "- noch keine gültige Eingabe der Fließgeschwindigkeit\r\n- noch keine gültige Eingabe der Rohrlänge\r\n");
+              "- Die Zahl \"1E+39\" für die Fließgeschwindigkeit v liegt außerhalb des Zahlenbereichs.\r\n"
+              "- noch keine gültige Eingabe der Rohrlänge\r\n");
 }
 
 TEST(BatchChecks, ReversibleConversionRemarkAndTubeWording) {

@@ -185,11 +185,12 @@ TEST(DrawChecks, EachProblemGivesItsLine) {
          "- Geschwindigkeitskonstante k3 muss größer Null sein\r\n"},
         // values beyond the single range the boxes show (they would come back as "inf")
         {6, {0, 1E40, 0, -1E39, 0, 0}, {0, .15, 1E40, 0}, 1E300, {false, true, false},
-         "- noch keine gültige Eingabe einer Anfangskonzentration c(A,0)\r\n"
-         "- noch keine gültige Eingabe einer Anfangskonzentration c(C,0)\r\n"
-         "- Zeit-Vorgabe nicht in Ordnung\r\n- noch keine gültige Eingabe der Geschwindigkeitskonstante k2\r\n"},
+         "- Die Zahl \"1E+40\" für die Anfangskonzentration c(A,0) liegt außerhalb des Zahlenbereichs.\r\n"
+         "- Die Zahl \"-1E+39\" für die Anfangskonzentration c(C,0) liegt außerhalb des Zahlenbereichs.\r\n"
+         "- Die Zahl \"1E+300\" für die Zeit t(max) liegt außerhalb des Zahlenbereichs.\r\n"
+         "- Die Zahl \"1E+40\" für die Geschwindigkeitskonstante k2 liegt außerhalb des Zahlenbereichs.\r\n"},
         {10, {0, .5, .1, 0, 0, 3.5E38}, {0, 1.5, .01, .005}, 100, {true, true, true},
-         "- noch keine gültige Eingabe einer Anfangskonzentration c(Q,0)\r\n"},
+         "- Die Zahl \"3.5E+38\" für die Anfangskonzentration c(Q,0) liegt außerhalb des Zahlenbereichs.\r\n"},
     };
     for (const auto& c : cases) {
         vel::Workspace ws = model(c.model);

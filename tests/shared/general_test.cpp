@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -32,6 +33,16 @@ TEST(CheckNumKey, AcceptsNumberKeysRewritesCommaRejectsTheRest) {
         EXPECT_EQ(CheckNumKey(key), c.accepted) << "key " << c.key;
         EXPECT_EQ(key, c.after) << "key " << c.key;
     }
+}
+
+TEST(OutOfRange, OneTextForTypedNumbersAndForLinesOfAValueHeld) {
+    const std::string beyond = " liegt außerhalb des Zahlenbereichs.";
+    EXPECT_EQ(OutOfRangeText(" 1E40 ", "die Zeit t"), "Die Zahl \"1E40\" für die Zeit t" + beyond);
+    EXPECT_EQ(OutOfRangeText("-1e400", ""), "Die Zahl \"-1e400\"" + beyond);
+    // a value held is written as a Double; beyond even that, left out
+    EXPECT_EQ(OutOfRangeLine(1E40, "k1", "\r\n"), "- Die Zahl \"1E+40\" für k1" + beyond + "\r\n");
+    EXPECT_EQ(OutOfRangeLine(-3.5E38, "k1", "\n"), "- Die Zahl \"-3.5E+38\" für k1" + beyond + "\n");
+    EXPECT_EQ(OutOfRangeLine(-INFINITY, "k1", "\n"), "- Die Zahl für k1" + beyond + "\n");
 }
 
 TEST(ShortenPath, KeepsHeadAndTailFromFirstSeparatorInWindow) {

@@ -181,15 +181,15 @@ void frmVGraph2D::buildControls() {
     const int need = Label49->fontMetrics().horizontalAdvance(Label49->text()) + 2;
     const int labelWidth = std::max(std::min(Label49->width(), swatch - Label49->x()), need);
     Label49->setGeometry(std::max(0, swatch - labelWidth), Label49->y(), labelWidth, Label49->height());
-    // "Zoom" and "Reset" hold their captions; the read-out labels follow them.
-    cmdZoom->resize(std::max(std::min(cmdZoom->width(), cmdZoomReset->x() - cmdZoom->x()), plat::captionWidth(cmdZoom)),
-                    cmdZoom->height());
-    cmdZoomReset->setGeometry(std::max(cmdZoomReset->x(), cmdZoom->x() + cmdZoom->width()), cmdZoomReset->y(),
-                              std::max(cmdZoomReset->width(), plat::captionWidth(cmdZoomReset)), cmdZoomReset->height());
+    // "Zoom", "Reset" and "SingleCalc" have the size their style asks for their
+    // captions (reaching a little into the chart's top margin); the read-out
+    // labels follow them.
+    for (QPushButton* b : {cmdZoom, cmdZoomReset, cmdSingleCalc})
+        b->resize(std::max(b->width(), b->sizeHint().width()), std::max(b->height(), b->sizeHint().height()));
+    cmdZoomReset->move(std::max(cmdZoomReset->x(), cmdZoom->x() + cmdZoom->width()), cmdZoomReset->y());
     const int readOut = std::max(lblMausPosNr->x(), cmdZoomReset->x() + cmdZoomReset->width() + 2);
     lblMausPosCol->move(lblMausPosCol->x() + readOut - lblMausPosNr->x(), lblMausPosCol->y());
     lblMausPosNr->move(readOut, lblMausPosNr->y());
-    cmdSingleCalc->resize(std::max(cmdSingleCalc->width(), plat::captionWidth(cmdSingleCalc)), cmdSingleCalc->height());
     // The read-out labels grow to the longest text they show and follow each
     // other; "SingleCalc" moves along when they need its place.
     auto widen = [](QLabel* l, std::initializer_list<const char*> texts) {

@@ -240,16 +240,7 @@ void frmVGraph2D_Gestaltung::optScaling_Click(int index) {
 
 void frmVGraph2D_Gestaltung::spacingChanged(QLineEdit* box) {
     if (writingBoxes_) return;
-    QString t = box->text();
-    if (t.contains(',')) {
-        // Runs this once more, without a comma; typing goes on where it was.
-        const int at = box->cursorPosition();
-        const bool typed = box->isModified();
-        box->setText(t.replace(',', '.'));
-        box->setCursorPosition(at);
-        box->setModified(typed);
-        return;
-    }
+    const QString t = box->text();
     const double v = num::val(t.toStdString());
     plat::Chart2D& ch = chart();
     if (!num::fitsSingle(v)) {

@@ -4,7 +4,7 @@
 // remembered place, numeric boxes that select their text on focus, Esc on
 // the close button and an activation handler run whenever it becomes the
 // active child.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "evaluation/ui/data_editor_windows.h"
 
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 
-void InstallDataEditor(MDIVEL& main, DataEditorContext& ctx) {
+void InstallDataEditor(WindowHost& main, DataEditorContext& ctx) {
     ctx.main = &main;
     main.registerWindowFactory(frmDatedit::kName, [&ctx]() -> QWidget* { return new frmDatedit(ctx); });
 }

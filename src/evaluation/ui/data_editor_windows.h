@@ -4,8 +4,8 @@
 // commands open it by name.
 #include "evaluation/ui/frm_datedit.h"
 
-class MDIVEL;
+class WindowHost;
 
 /** Links the context to the main window and registers the editor; `ctx`
  *  must outlive the main window's use of it. */
-void InstallDataEditor(MDIVEL& main, DataEditorContext& ctx);
+void InstallDataEditor(WindowHost& main, DataEditorContext& ctx);

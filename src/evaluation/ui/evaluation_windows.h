@@ -1,10 +1,10 @@
 #pragma once
 // Puts the fitting window and the two evaluation calculators into the running
 // program: the main window opens them by name.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
-class MDIVEL;
+class WindowHost;
 
 /** Registers frmVFitting, frmCalcTangente and frmArrheniusRechner; `ctx` must
  *  outlive the main window's use of them. */
-void InstallEvaluationWindows(MDIVEL& main, SimContext& ctx);
+void InstallEvaluationWindows(WindowHost& main, SimContext& ctx);

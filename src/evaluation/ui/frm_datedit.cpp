@@ -1,7 +1,7 @@
 #include "evaluation/ui/frm_datedit.h"
 
 #include "evaluation/ui/exp_data_grid.h"
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 #include "platform/sim_form.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/mdi_frames.h"
@@ -605,7 +605,7 @@ void frmDatedit::OKinput_Click() {
     }
     for (int i = 0; i < 9; ++i)
         if (!vel::fitsCell(i + vel::kFirstValueColumn, v[static_cast<std::size_t>(i)])) {
-            ctx_.app.msgs.msgBox(vel::outOfRangeText(y(i)->text().trimmed().toStdString()), plat::Critical,
+            ctx_.app.msgs.msgBox(vel::outOfRangeText(y(i)->text().toStdString(), i + vel::kFirstValueColumn), plat::Critical,
                                  " Ausführung nicht möglich ");
             return;
         }
@@ -657,15 +657,13 @@ void frmDatedit::cellEntered(int row, int column, const QString& text, bool unch
         // Enter on a cell left as it was keeps the value's own digits.
         writeBox(y(column - 2), QString::fromStdString(vel::inputBoxText(p, column)));
     } else {
-        QString t = text;
-        t.replace(',', '.'); // the input box keeps the point, as typing does
-        const double v = num::val(t.toStdString());
+        const double v = num::val(text.toStdString());
         if (!vel::fitsCell(column, v)) {
-            ctx_.app.msgs.msgBox(vel::outOfRangeText(text.trimmed().toStdString()), plat::Critical,
+            ctx_.app.msgs.msgBox(vel::outOfRangeText(text.toStdString(), column), plat::Critical,
                                  " Ausführung nicht möglich ");
             return;
         }
-        writeBox(y(column - 2), t);
+        writeBox(y(column - 2), text);
         vel::setCellValue(p, column, v);
     }
     model_->refreshRow(row);

@@ -5,7 +5,7 @@
 // one concern live in frm_datedit_<concern>.cpp.
 #include "chart/ui/frm_vgraph2d.h"
 #include "evaluation/data_editor.h"
-#include "mainwindow/ui/app_context.h"
+#include "shared/ui/app_context.h"
 #include "platform/file_dialogs.h"
 #include "platform/forms.h"
 #include "platform/ui/registry_forms.h"
@@ -21,7 +21,7 @@
 class ExpCellDelegate;
 class ExpDataGrid;
 class ExpDataModel;
-class MDIVEL;
+class WindowHost;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +36,7 @@ struct DataEditorContext {
     ChartContext& chart;
     plat::FileDialogs& dialogs;        // the save dialog
     vel::FileOpenDialog& openDialog;   // the program's own file-open dialog
-    MDIVEL* main = nullptr;            // menus and toolbar the editor enables
+    WindowHost* main = nullptr;        // menus and toolbar the editor enables
 };
 
 class frmDatedit : public QWidget, public plat::FormControls, public plat::EditorGridCommands {

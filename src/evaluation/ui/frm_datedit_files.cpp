@@ -4,7 +4,7 @@
 #include "evaluation/ui/frm_datedit.h"
 
 #include "chart/ui/grafik.h"
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 #include "platform/ui/screen.h"
 #include "shared/axis_ranges.h"
 #include "shared/data_file.h"

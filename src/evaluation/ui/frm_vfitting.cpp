@@ -575,10 +575,14 @@ vel::SpeciesChoice frmVFitting::speciesChoice() const {
     return s;
 }
 
+std::string frmVFitting::inputName(int index) const {
+    if (index >= 10 && index <= 12) return vel::FitParameterInput(ws_, index - 9);
+    return index == 14 ? "die Endzeit t" : SimWindowBase::inputName(index);
+}
+
 void frmVFitting::Inp_Change(int index) {
     takeInputTyped(); // every change counts here, the program's own writes too
     if (index >= 10 && index <= 12) {
-        if (keepDecimalPoint(index)) return;
         auto& ws = ws_;
         const int j = index - 9;
         ws.FitPar[static_cast<std::size_t>(j)] = vel::FitInputValue(inp(index)->text().toStdString());

@@ -9,7 +9,7 @@
 #include "evaluation/fitting.h"
 #include "platform/window_commands.h"
 #include "shared/general.h"
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 #include <array>
 #include <memory>
@@ -40,6 +40,8 @@ public:
     void cmdDrawNewCurve_Click();
     void drawDiagram() override { cmdDrawNewCurve_Click(); }
     void measuredDataChanged() override { dropStaleResults(); }
+    /** A new model or order: what belonged to the old one goes. */
+    void reinit() override { dropStaleResults(); }
     /** Starts the automatic fit; it runs beside the event loop and ends in fitFinished(). */
     void cmdAutoFitting_Click();
     void Slider_Change(int j, bool fine);
@@ -70,6 +72,7 @@ signals:
 
 protected:
     void Inp_Change(int index) override;
+    std::string inputName(int index) const override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;

@@ -4,7 +4,7 @@
 #include "evaluation/ui/exp_data_grid.h"
 #include "evaluation/ui/xy_list_model.h"
 #include "evaluation/xy_file.h"
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 #include "platform/ui/mdi_frames.h"
 #include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
@@ -355,7 +355,8 @@ void frmXYEdit::selectRow(int row) {
 
 void frmXYEdit::OKinput_Click() {
     if (!num::fitsSingle(EingabeX) || !num::fitsSingle(EingabeY)) {
-        ctx_.app.msgs.msgBox(xy::overflowText((num::fitsSingle(EingabeX) ? y[1] : y[0])->text().trimmed().toStdString()),
+        const bool x = !num::fitsSingle(EingabeX);
+        ctx_.app.msgs.msgBox(vel::OutOfRangeText(y[x ? 0 : 1]->text().toStdString(), x ? "den x-Wert" : "den y-Wert"),
                              plat::Critical, kNotPossible);
         return;
     }
@@ -418,11 +419,12 @@ void frmXYEdit::cellEntered(int row, int col, const QString& text, bool unchange
     }
     const std::optional<float> v = xy::cellValue(text.toStdString());
     if (!v) {
-        ctx_.app.msgs.msgBox(xy::overflowText(text.trimmed().toStdString()), plat::Critical, kNotPossible);
+        ctx_.app.msgs.msgBox(vel::OutOfRangeText(text.toStdString(), col == kColX ? "den x-Wert" : "den y-Wert"),
+                             plat::Critical, kNotPossible);
         return;
     }
     value = *v;
-    box->setText(QString(text).replace(',', '.'));
+    box->setText(text);
     model_->refreshRow(row);
 }
 
@@ -648,6 +650,10 @@ void frmXYEdit::CopyMarkedCells() {
 
 void frmXYEdit::cmdExecManip_Click() {
     const double w = num::val(txtW->text().toStdString());
+    if (!num::fitsSingle(w)) {
+        ctx_.app.msgs.msgBox(vel::OutOfRangeText(txtW->text().toStdString(), "den Faktor W"), plat::Critical, kNotPossible);
+        return;
+    }
     if (auto err = xy::convert(XYPunkte, static_cast<xy::Conversion>(ManipTyp), w)) {
         ctx_.app.msgs.msgBox(xy::conversionFailureText(*err), plat::Critical, kNotPossible);
         return;
@@ -750,7 +756,7 @@ bool frmXYEdit::eventFilter(QObject* obj, QEvent* ev) {
     return QWidget::eventFilter(obj, ev);
 }
 
-void InstallXYEditor(MDIVEL& main, SimContext& ctx) {
+void InstallXYEditor(WindowHost& main, SimContext& ctx) {
     ctx.chart.showForm = [&main](const std::string& name) { main.showForm(name); };
     main.registerWindowFactory(frmXYEdit::kName, [&main, &ctx]() -> QWidget* {
         auto* w = new frmXYEdit(ctx, [&main](const QPoint& p) { main.popupEditMenu(2, p); });

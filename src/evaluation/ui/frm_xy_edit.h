@@ -4,7 +4,7 @@
 // chart as a point set or a curve. The list belongs to the window alone.
 #include "evaluation/xy_list.h"
 #include "platform/window_commands.h"
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QWidget>
 
@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class MDIVEL;
+class WindowHost;
 
 class frmXYEdit : public QWidget, public plat::EditorGridCommands {
     Q_OBJECT
@@ -111,4 +111,4 @@ private:
 };
 
 /** Registers the x-y editor with the main window's window factories. */
-void InstallXYEditor(MDIVEL& main, SimContext& ctx);
+void InstallXYEditor(WindowHost& main, SimContext& ctx);

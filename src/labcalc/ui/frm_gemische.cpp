@@ -6,6 +6,7 @@
 #include "labcalc/ui/dosmo_look.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
+#include "shared/ui/single_box.h"
 
 #include "platform/ui/key_codes.h"
 
@@ -190,22 +191,31 @@ QLineEdit* frmGemische::feld(QWidget* parent, double left, double top, double wi
     return f;
 }
 
+bool frmGemische::ausserhalbSingle(QLineEdit* box, const std::string& eingabe) {
+    return vel::RefuseBeyondSingle(box, gehalten_[box], eingabe, msg_, "Ausführung nicht möglich");
+}
+
 void frmGemische::verbindeFelder() {
     for (int i = 1; i <= 6; ++i) {
         const size_t k = static_cast<size_t>(i);
+        const std::string komponente = " von Komponente " + std::to_string(i);
         connect(txtFormel_[k], &QLineEdit::textChanged, this, [this, k](const QString& t) {
             s_.KompFormel[k] = std8(t);
             ProtKopfNoetig_ = -1;
             s_.MischEingabeGeaendert = -1;
         });
-        connect(txtMolmasse_[k], &QLineEdit::textChanged, this, [this, k](const QString& t) {
+        connect(txtMolmasse_[k], &QLineEdit::textChanged, this, [this, k, komponente](const QString& t) {
+            if (ausserhalbSingle(txtMolmasse_[k], "die Molmasse" + komponente)) return;
             s_.KompMolmasse[k] = static_cast<float>(num::val(std8(t)));
             ProtKopfNoetig_ = -1;
             s_.MischEingabeGeaendert = -1;
         });
-        connect(txtDichte_[k], &QLineEdit::textChanged, this,
-                [this, k](const QString& t) { s_.KompDichte[k] = static_cast<float>(num::val(std8(t)) / 1000); });
-        connect(txtVorgabe_[k], &QLineEdit::textChanged, this, [this, i] {
+        connect(txtDichte_[k], &QLineEdit::textChanged, this, [this, k, komponente](const QString& t) {
+            if (ausserhalbSingle(txtDichte_[k], "die Dichte" + komponente)) return;
+            s_.KompDichte[k] = static_cast<float>(num::val(std8(t)) / 1000);
+        });
+        connect(txtVorgabe_[k], &QLineEdit::textChanged, this, [this, i, k, komponente] {
+            if (ausserhalbSingle(txtVorgabe_[k], "die Vorgabe" + komponente)) return;
             const int n = s_.AnzKomponenten;
             if (letzteVorgabeZuruecksetzen(s_.MischModus, i, n)) txtVorgabe_[static_cast<size_t>(n)]->setText(" 0");
         });
@@ -213,8 +223,11 @@ void frmGemische::verbindeFelder() {
             f->installEventFilter(this);
             waehleAllesBeimFokus(f);
         }
+        for (QLineEdit* f : {txtMolmasse_[k], txtDichte_[k], txtVorgabe_[k]}) gehalten_[f] = f->text();
     }
+    gehalten_[txtVolumen_] = txtVolumen_->text();
     connect(txtVolumen_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (ausserhalbSingle(txtVolumen_, "das Probenvolumen")) return;
         s_.ProbeVolumen = num::val(std8(t));
         ProtKopfNoetig_ = -1;
     });

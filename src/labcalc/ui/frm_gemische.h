@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
+#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -75,6 +77,8 @@ protected:
 private:
     QLineEdit* feld(QWidget* parent, double left, double top, double width);
     void verbindeFelder();
+    /** A number beyond the Single range in `box`: refused naming `eingabe`, the box keeps what it held. */
+    bool ausserhalbSingle(QLineEdit* box, const std::string& eingabe);
     bool zifferTaste(QLineEdit* box, QKeyEvent* k);
     void enterIn(QLineEdit* box);
     void kompzahlSchritt(int schritt);
@@ -106,4 +110,5 @@ private:
     QPushButton* cmdClose_;
     QPushButton* cmdDruckblatt_;
     QPushButton* cmdCalc_;
+    std::map<const QLineEdit*, QString> gehalten_; // the last text of each number box that a Single holds
 };

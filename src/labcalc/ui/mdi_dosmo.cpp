@@ -143,7 +143,8 @@ void MDIDosmo::toolbarAnlegen() {
 
     cmdExit_ = new QPushButton("Dosmo Beenden", toolbar_);
     gruenerKnopf(cmdExit_);
-    cmdExit_->setFixedSize(px(1764, this), pxY(340, this));
+    cmdExit_->setFixedSize(std::max(px(1764, this), cmdExit_->sizeHint().width()),
+                           std::max(pxY(340, this), cmdExit_->sizeHint().height()));
     cmdExit_->setToolTip(" Programm Dosmo beenden ");
     connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
     toolbar_->addWidget(cmdExit_);

@@ -1,6 +1,6 @@
 #pragma once
 // The shared routines of the running program behind SharedServices.
-#include "mainwindow/services.h"
+#include "shared/services.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/ui/registry_forms.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Viewer of the stoichiometric matrix of the current model.
-#include "mainwindow/ui/app_context.h"
+#include "shared/ui/app_context.h"
 
 #include <QWidget>
 

@@ -269,7 +269,7 @@ void frmVelModel::optTyp_Click(int index, bool fromLoad) {
         auto* kas = dynamic_cast<plat::SimForm*>(ctx_.registry.form(plat::frmKaskade));
         if (auto* W = dynamic_cast<plat::SimForm*>(w)) vel::UpdateSimFormForModel(ws, *W, kind, kas);
     }
-    for (auto name : {plat::frmBatch, plat::frmRohrreaktor, plat::frmRKconti, plat::frmKaskade})
+    for (auto name : {plat::frmBatch, plat::frmRohrreaktor, plat::frmRKconti, plat::frmKaskade, plat::frmVFitting})
         if (auto* f = dynamic_cast<plat::SimForm*>(ctx_.registry.form(name))) {
             f->reinit();
             if (name == plat::frmKaskade) vel::UpdateCascadeStages(ws, *f);
@@ -353,7 +353,8 @@ void frmVelModel::txtOrdnung_Change() {
         return;
     }
     ctx_.ws.nOrdnung = n;
-    for (auto name : {plat::frmPrepareTimeDiagram, plat::frmBatch, plat::frmRohrreaktor, plat::frmKaskade, plat::frmRKconti})
+    for (auto name : {plat::frmPrepareTimeDiagram, plat::frmBatch, plat::frmRohrreaktor, plat::frmKaskade, plat::frmRKconti,
+                      plat::frmVFitting})
         if (auto* f = dynamic_cast<plat::SimForm*>(ctx_.registry.form(name))) f->reinit();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The kinetic-model window: model, order of model 20, kind of enzyme data and
 // the program-wide time unit.
-#include "mainwindow/ui/app_context.h"
+#include "shared/ui/app_context.h"
 #include "platform/forms.h"
 
 #include <QWidget>

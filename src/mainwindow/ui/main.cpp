@@ -1,6 +1,6 @@
 // VELORAN: start of the program.
 #include "mainwindow/ui/core_services.h"
-#include "mainwindow/ui/app_context.h"
+#include "shared/ui/app_context.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "mainwindow/ui/veloran_windows.h"
 #include "platform/ui/qt_cursor.h"

@@ -347,6 +347,8 @@ void MDIVEL::unloadForm(const std::string& name) {
 
 frmVelModel* MDIVEL::modelWindow() const { return ctx_.registry.formAs<frmVelModel>(frmVelModel::kName); }
 
+QWidget* MDIVEL::modelForm() const { return modelWindow(); }
+
 frmVelModel* MDIVEL::showModelWindow(bool keepChart) {
     if (frmVelModel* m = modelWindow()) {
         if (QMdiSubWindow* sub = subOf(m)) {

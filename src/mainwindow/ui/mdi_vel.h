@@ -3,7 +3,8 @@
 // commands, help, start of the laboratory calculator, editor context menus
 // and the exit.
 #include "mainwindow/model_choice.h"
-#include "mainwindow/ui/app_context.h"
+#include "shared/ui/app_context.h"
+#include "shared/ui/window_host.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -27,7 +28,7 @@ namespace plat {
 class EditorGridCommands;
 }
 
-class MDIVEL : public QMainWindow {
+class MDIVEL : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
     explicit MDIVEL(AppContext& ctx, QWidget* parent = nullptr);
@@ -37,13 +38,14 @@ public:
      *  model window and the focus window, loads a project named by `args`. */
     void startUp(const std::string& programFolder, const std::vector<std::string>& args);
 
-    QMdiArea* mdiArea() const { return mdi_; }
+    QWidget* mainWidget() override { return this; }
+    QMdiArea* mdiArea() const override { return mdi_; }
     /** A menu item by control name, arrays as "mnuctAusw(1)"; nullptr when unknown. */
-    QAction* item(const QString& name) const;
+    QAction* item(const QString& name) const override;
     /** A menu (sub-menu or context menu) by control name. */
     QMenu* menu(const QString& name) const;
     /** Toolbar button 1..36. */
-    QAction* toolButton(int n) const;
+    QAction* toolButton(int n) const override;
     QPushButton* cmdUebungen() const { return cmdUebungen_; }
     QPushButton* cmdErstnutzer() const { return cmdErstnutzer_; }
     QMenuBar* mainMenuBar() const { return mainMenu_; }
@@ -55,16 +57,18 @@ public:
 
     // ---- windows
     /** Lets a window be opened by name from the menus. */
-    void registerWindowFactory(const std::string& name, std::function<QWidget*()> make);
+    void registerWindowFactory(const std::string& name, std::function<QWidget*()> make) override;
     /** Shows the window of that name as an MDI child, creating it when not loaded;
      *  nullptr when none is registered under that name or it could not be made. */
-    QWidget* showForm(const std::string& name);
+    QWidget* showForm(const std::string& name) override;
     /** Unloads the window of that name when it is loaded (its close handler runs). */
-    void unloadForm(const std::string& name);
+    void unloadForm(const std::string& name) override;
     frmVelModel* modelWindow() const;
+    QWidget* modelForm() const override;
     /** Shows the model window, loading it (and so applying ModelNr) when not
      *  loaded; `keepChart`: its loading leaves an open chart window open. */
     frmVelModel* showModelWindow(bool keepChart = false);
+    void showModelForm() override { showModelWindow(); }
     /** Unloads the model window and shows it again. */
     frmVelModel* reloadModelWindow(bool keepChart = false);
     /** Unloads the matrix viewer and shows it again beside the model window. */
@@ -107,7 +111,7 @@ public:
     /** The enabling rule of the two editor context menus (1 data editor, 2 x-y editor). */
     void prepareEditMenu(int which);
     /** Pops up an editor context menu at a global place. */
-    void popupEditMenu(int which, const QPoint& globalPos);
+    void popupEditMenu(int which, const QPoint& globalPos) override;
     /** The exit sequence; false when the user cancelled it. */
     bool mnuExit_Click();
     /** True once the exit ran to its end. */

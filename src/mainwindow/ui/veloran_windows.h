@@ -2,8 +2,8 @@
 // Every window of VELORAN put into its main window: the contexts the windows
 // share, and the one list of installers the program and its tests use alike.
 #include "evaluation/ui/frm_datedit.h"
-#include "mainwindow/ui/app_context.h"
-#include "shared/ui/sim_context.h"
+#include "shared/ui/app_context.h"
+#include "simwindow/ui/sim_context.h"
 #include "teaching/ui/teaching_context.h"
 
 class MDIVEL;

@@ -21,9 +21,10 @@ using plat::kNoIndex;
 
 namespace {
 constexpr const char* kRefusedTitle = "keine Ausführung möglich";
+constexpr NoResultMessages kNoResult{"Message from Sub cmdCalcBatch", false};
 }
 
-frmBatch::frmBatch(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.BatchTop, ctx.app.ws.BatchLeft) {
+frmBatch::frmBatch(SimContext& ctx) : ReactorWindowBase(ctx, kName, ctx.app.ws.BatchTop, ctx.app.ws.BatchLeft) {
     fitHeight_ = true;
     build();
     wireFamily();
@@ -121,7 +122,7 @@ void frmBatch::optInpSelect_Click(int index) {
 }
 
 void frmBatch::Inp_Change(int index) {
-    if (keepDecimalPoint(index) || !takeInputTyped()) return;
+    if (!takeInputTyped()) return;
     auto& ws = ws_;
     InitBatch();
     const double v = shownValue(index);
@@ -129,6 +130,10 @@ void frmBatch::Inp_Change(int index) {
     else if (index == 13) ws.UA = v;
     else if (index == 14) ws.tReaktor = v;
     setVisible("fraKsi", kNoIndex, false);
+}
+
+std::string frmBatch::inputName(int index) const {
+    return index == 14 ? "die Reaktionszeit t" : ReactorWindowBase::inputName(index);
 }
 
 // ---------------------------------------------------------------- calculation
@@ -158,7 +163,7 @@ void frmBatch::cmdCalcBatch_Click() {
         }
         if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
     } catch (const vel::RunError& e) {
-        calcFailed(e.what());
+        calcFailed(e.what(), kNoResult);
         return;
     }
     runCalculation([conversion](vel::Workspace& w, plat::Messages& m) { return vel::RunBatch(w, m, conversion); },
@@ -172,25 +177,9 @@ void frmBatch::cmdCalcBatch_Click() {
                    });
 }
 
-void frmBatch::calcFailed(const std::string& error) {
-    ctx_.app.msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws_.CrLf + error, plat::Critical,
-                         "Message from Sub cmdCalcBatch");
-}
-
 void frmBatch::showCalculation(vel::CalcOutcome r, const std::string& error, bool conversion) {
     auto& ws = ws_;
-    if (!error.empty()) {
-        calcFailed(error);
-        return;
-    }
-    if (const vel::Refusal no = vel::RefusalOf(ws, r, conversion, ws.tReaktor, false); !no.text.empty()) {
-        refuse(no.text, no.title);
-        return;
-    }
-    if (r != vel::CalcOutcome::Ok) {
-        ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, "Message from Sub cmdCalcBatch");
-        return;
-    }
+    if (!calcGaveResult(r, error, conversion, ws.tReaktor, false, kNoResult)) return;
     for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
     showResult(conversion ? 14 : 13, conversion ? ws.tReaktor : ws.UA);
     storeResultRow();

@@ -3,7 +3,7 @@
 // either the reaction time or the conversion of A; computes the end
 // concentrations or the time the conversion needs, shows the extents, draws
 // the course, hands a result row to the protocol and colours the vessel.
-#include "shared/ui/sim_window.h"
+#include "reactors/ui/reactor_window.h"
 
 class QLabel;
 class QRadioButton;
@@ -11,7 +11,7 @@ namespace plat {
 class TwipsPicture;
 }
 
-class frmBatch : public SimWindowBase {
+class frmBatch : public ReactorWindowBase {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmBatch";
@@ -34,11 +34,12 @@ public:
 
 protected:
     void Inp_Change(int index) override;
+    std::string inputName(int index) const override;
+    const char* refusalTitle() const override { return "keine Ausführung möglich"; }
 
 private:
     void build();
     /** The results of a calculation that has ended (beside the event loop or at once). */
     void showCalculation(vel::CalcOutcome r, const std::string& error, bool conversion);
-    void calcFailed(const std::string& error);
     void storeResultRow();
 };

@@ -62,7 +62,7 @@ void setFrameBorder(QGroupBox* g, bool border) {
 
 } // namespace
 
-frmKaskade::frmKaskade(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.KaskadeTop, ctx.app.ws.KaskadeLeft) {
+frmKaskade::frmKaskade(SimContext& ctx) : ReactorWindowBase(ctx, kName, ctx.app.ws.KaskadeTop, ctx.app.ws.KaskadeLeft) {
     build();
     wireFamily();
     Form_Load();
@@ -205,6 +205,8 @@ QWidget* frmKaskade::buildStagePanel() {
     pictureClip_->setFixedSize(plat::twipsToPixelsX(kNarrowWidth - 240, this), plat::twipsToPixelsY(kPicHeight, this));
     picture_ = new plat::TwipsPicture(0, kPicTop, kWideWidth, kPicHeight, pictureClip_);
     picture_->move(0, 0);
+    // the drawing holds seven tanks; the picture shows as many as the clip
+    picture_->setFixedSize(pictureClip_->size());
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     const int rowHeight = plat::twipsToPixelsY(255, this);
@@ -413,6 +415,7 @@ void frmKaskade::txtNKask_Change() {
     if (N > 5 && widthTwips_ != kWideWidth) {
         widthTwips_ = kWideWidth;  // not made narrower again
         pictureClip_->setFixedWidth(plat::twipsToPixelsX(kWideWidth - 240, this));
+        picture_->setFixedWidth(pictureClip_->width());
         frame()->adjustSize();
     }
     layoutStages(false);
@@ -483,7 +486,7 @@ void frmKaskade::chkAnimation_Click() {
 // ---------------------------------------------------------------- input and calculation
 
 void frmKaskade::Inp_Change(int index) {
-    if (keepDecimalPoint(index) || !takeInputTyped()) return;
+    if (!takeInputTyped()) return;
     auto& ws = ws_;
     InitCascade();
     setEnabled("cmdDiagram", kNoIndex, false);
@@ -620,5 +623,5 @@ void frmKaskade::closeEvent(QCloseEvent* e) {
     // the drawing sequence and the blades end with the window
     stopSequence();
     stirrers_->stop();
-    SimWindowBase::closeEvent(e);
+    ReactorWindowBase::closeEvent(e);
 }

@@ -7,7 +7,7 @@
 // the residence time.
 #include "shared/array2d.h"
 #include "shared/general.h"
-#include "shared/ui/sim_window.h"
+#include "reactors/ui/reactor_window.h"
 
 #include <QTimer>
 
@@ -25,7 +25,7 @@ namespace plat {
 class TwipsPicture;
 }
 
-class frmKaskade : public SimWindowBase {
+class frmKaskade : public ReactorWindowBase {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmKaskade";
@@ -70,6 +70,7 @@ public:
 
 protected:
     void Inp_Change(int index) override;
+    std::string inputName(int index) const override { return contiInputName(index, "das Volumen V eines Kessels", "die mittlere Gesamt-Verweilzeit t"); }
     void cmdDiagram_Click() override;
     void closeEvent(QCloseEvent* e) override;
 

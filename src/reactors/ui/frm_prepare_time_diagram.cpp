@@ -276,19 +276,13 @@ void frmPrepareTimeDiagram::InitSimulation() {
 
 // ---------------------------------------------------------------- boxes
 
-void frmPrepareTimeDiagram::Inp_Change(int index) { keepDecimalPoint(index); }
-
 void frmPrepareTimeDiagram::kCombo_Change(int index) {
     auto& ws = ws_;
     QComboBox* c = kCombo(index);
-    // Texts the program writes may carry the system's decimal comma; the boxes
-    // keep the point, as typing does.
-    QString text = c->currentText();
-    if (text.contains(',')) {
-        c->setEditText(text.replace(',', '.')); // runs this handler again with the point
+    if (refuseBeyondSingle(c->lineEdit(), comboText_[static_cast<std::size_t>(index)],
+                           index == 0 ? std::string("die Zeit t(max)") : "die Geschwindigkeitskonstante k" + std::to_string(index)))
         return;
-    }
-    const double v = num::val(text.toStdString());
+    const double v = num::val(c->currentText().toStdString());
     if (index == 0) ws.tMax = v;
     else ws.kConst[static_cast<std::size_t>(index)] = v;
     if (index >= 1) {

@@ -4,7 +4,7 @@
 // model 10, the Michaelis-Menten diagram) in the chart window and lists them in
 // the value table.
 #include "platform/window_commands.h"
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 #include <array>
 #include <string>
@@ -47,12 +47,10 @@ public:
     QLineEdit* txtS0max;
     QWidget* fraMichaelis;
 
-protected:
-    void Inp_Change(int index) override;
-
 private:
     void build();
     void addHistory();
     bool shown(const char* name, int index) const { return visible(name, index); }
     std::array<QComboBox*, 4> kCombo_{};
+    std::array<QString, 4> comboText_{}; // the last text of each combo box that a Single holds
 };

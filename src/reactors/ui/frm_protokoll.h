@@ -2,7 +2,7 @@
 // The result protocol: appends the result rows of the reactor window that
 // opened it to the protocol table, and writes the table as a CSV file (an
 // automatic name of the day) and to the clipboard with tabs.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QDate>
 #include <QPointer>

@@ -32,7 +32,7 @@ constexpr const char* kModeCaptions[5] = {
     "mittl. Verweilzeit t und Reaktionsvolumen V", "mittl. Verweilzeit t und Volumenstrom V*"};
 } // namespace
 
-frmRKconti::frmRKconti(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.RKcontiTop, ctx.app.ws.RKcontiLeft) {
+frmRKconti::frmRKconti(SimContext& ctx) : ReactorWindowBase(ctx, kName, ctx.app.ws.RKcontiTop, ctx.app.ws.RKcontiLeft) {
     build();
     wireFamily();
     Form_Load();
@@ -170,7 +170,7 @@ void frmRKconti::InitRKconti() {
 void frmRKconti::optCalcConti_Click(int index) { chooseContiMode(index); }
 
 void frmRKconti::Inp_Change(int index) {
-    if (keepDecimalPoint(index) || !takeInputTyped()) return;
+    if (!takeInputTyped()) return;
     auto& ws = ws_;
     InitRKconti();
     const double v = shownValue(index);
@@ -289,7 +289,7 @@ void frmRKconti::cmdDiagram_Click() {
 
 void frmRKconti::closeEvent(QCloseEvent* e) {
     stirrer_->stop();
-    SimWindowBase::closeEvent(e);
+    ReactorWindowBase::closeEvent(e);
 }
 
 // ---------------------------------------------------------------- picture

@@ -5,7 +5,7 @@
 // and the outlet, colours the tank by the conversion, turns its stirrer,
 // hands a result row to the protocol and draws the outlet over the residence
 // time.
-#include "shared/ui/sim_window.h"
+#include "reactors/ui/reactor_window.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ namespace plat {
 class TwipsPicture;
 }
 
-class frmRKconti : public SimWindowBase {
+class frmRKconti : public ReactorWindowBase {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmRKconti";
@@ -53,6 +53,7 @@ public:
 
 protected:
     void Inp_Change(int index) override;
+    std::string inputName(int index) const override { return contiInputName(index, "das Reaktionsvolumen V", "die mittlere Verweilzeit t"); }
     void cmdDiagram_Click() override;
     void closeEvent(QCloseEvent* e) override;
 

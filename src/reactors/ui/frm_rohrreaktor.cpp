@@ -24,10 +24,11 @@ namespace {
 constexpr const char* kNotPossible = " Ausführung nicht möglich ";
 constexpr const char* kRefusedTitle = "keine Ausführung möglich";
 constexpr const char* kErrorTitle = "Message from Sub cmdCalcRohr";
+constexpr NoResultMessages kNoResult{kErrorTitle, true};
 } // namespace
 
 frmRohrreaktor::frmRohrreaktor(SimContext& ctx)
-    : SimWindowBase(ctx, kName, ctx.app.ws.RohrreaktorTop, ctx.app.ws.RohrreaktorLeft) {
+    : ReactorWindowBase(ctx, kName, ctx.app.ws.RohrreaktorTop, ctx.app.ws.RohrreaktorLeft) {
     fitHeight_ = true;
     build();
     wireFamily();
@@ -141,7 +142,7 @@ void frmRohrreaktor::optInpSelect_Click(int index) {
 }
 
 void frmRohrreaktor::Inp_Change(int index) {
-    if (keepDecimalPoint(index) || !takeInputTyped()) return;
+    if (!takeInputTyped()) return;
     auto& ws = ws_;
     InitRohr();
     setEnabled("cmdDiagram", kNoIndex, false);
@@ -160,6 +161,15 @@ void frmRohrreaktor::cmdDiagram_Click() {
 }
 
 // ---------------------------------------------------------------- calculation
+
+std::string frmRohrreaktor::inputName(int index) const {
+    switch (index) {
+    case 14: return "die Reaktionszeit t";
+    case 15: return "die Rohrlänge l";
+    case 16: return "die Fließgeschwindigkeit v";
+    default: return ReactorWindowBase::inputName(index);
+    }
+}
 
 void frmRohrreaktor::cmdCalcRohr_Click() {
     auto& ws = ws_;
@@ -188,7 +198,7 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
             return;
         }
     } catch (const vel::RunError& e) {
-        calcFailed(e.what());
+        calcFailed(e.what(), kNoResult);
         return;
     }
     runCalculation([mode](vel::Workspace& w, plat::Messages& m) { return vel::RunTube(w, m, mode); },
@@ -203,29 +213,12 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
                    });
 }
 
-void frmRohrreaktor::calcFailed(const std::string& error) {
-    // the user learns why no result follows, and the diagram waits for one
-    setEnabled("cmdDiagram", kNoIndex, false);
-    ctx_.app.msgs.msgBox(std::string("Berechnungsfehler aufgetreten") + ws_.CrLf + error, plat::Critical, kErrorTitle);
-}
-
 void frmRohrreaktor::showCalculation(vel::CalcOutcome r, const std::string& error, int mode) {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
-    if (!error.empty()) {
-        calcFailed(error);
-        return;
-    }
-    if (r != vel::CalcOutcome::Ok) {
-        setEnabled("cmdDiagram", kNoIndex, false);
-        // a given length stands for its time l / v (checked finite by the run)
-        const double t = mode == vel::kTubeLengthGiven ? ws.lRohr / ws.vRohr : ws.tReaktor;
-        if (const vel::Refusal no = vel::RefusalOf(ws, r, mode == vel::kTubeConversionGiven, t, true); !no.text.empty())
-            refuse(no.text, no.title);
-        else
-            msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, kErrorTitle);
-        return;
-    }
+    // a given length stands for its time l / v (checked finite by the run)
+    const double t = mode == vel::kTubeLengthGiven ? ws.lRohr / ws.vRohr : ws.tReaktor;
+    if (!calcGaveResult(r, error, mode == vel::kTubeConversionGiven, t, true, kNoResult)) return;
     for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
     if (mode == vel::kTubeConversionGiven) {
         showResult(14, ws.tReaktor);

@@ -3,7 +3,7 @@
 // constants, flow velocity and one of reaction time, tube length or
 // conversion; computes the other two and the outlet, shows the extents, draws
 // the profile along the tube and colours the outlet arrow of its picture.
-#include "shared/ui/sim_window.h"
+#include "reactors/ui/reactor_window.h"
 
 class QLabel;
 class QRadioButton;
@@ -11,7 +11,7 @@ namespace plat {
 class TwipsPicture;
 }
 
-class frmRohrreaktor : public SimWindowBase {
+class frmRohrreaktor : public ReactorWindowBase {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmRohrreaktor";
@@ -36,11 +36,11 @@ public:
 
 protected:
     void Inp_Change(int index) override;
+    std::string inputName(int index) const override;
 
 private:
     void build();
     /** The results of a calculation that has ended (beside the event loop or at once). */
     void showCalculation(vel::CalcOutcome r, const std::string& error, int mode);
-    void calcFailed(const std::string& error);
     void storeResultRow();
 };

@@ -2,7 +2,7 @@
 // The value table "  Ergebnis der Modellrechnung": the course the
 // concentration-time window has just computed, as editable text that can be
 // copied, saved as a .TXT file and printed. Shown modally.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QDialog>
 

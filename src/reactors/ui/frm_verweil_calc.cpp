@@ -1,7 +1,7 @@
 #include "reactors/ui/frm_verweil_calc.h"
 
 #include "chart/ui/grafik.h"
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 #include "platform/ui/mdi_frames.h"
 #include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
@@ -313,7 +313,7 @@ void frmVerweilCalc::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void InstallResidenceWindows(MDIVEL& main, SimContext& ctx) {
+void InstallResidenceWindows(WindowHost& main, SimContext& ctx) {
     main.registerWindowFactory(frmVerweilCalc::kName, [&ctx]() -> QWidget* {
         auto* w = new frmVerweilCalc(ctx);
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,7 +2,7 @@
 // "Berechnung Verweilzeit-Verteilung": density E and cumulative F of the
 // residence time of one stirred tank or a cascade of N equal tanks, drawn
 // into the chart window one curve per button press.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QWidget>
 
@@ -60,5 +60,5 @@ private:
 };
 
 /** Registers the calculator with the main window's window factories. */
-class MDIVEL;
-void InstallResidenceWindows(MDIVEL& main, SimContext& ctx);
+class WindowHost;
+void InstallResidenceWindows(WindowHost& main, SimContext& ctx);

@@ -2,7 +2,7 @@
 
 #include "chart/ui/frm_vgraph2d.h"
 #include "chart/ui/grafik.h"
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 #include "platform/ui/mdi_frames.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/twips_picture.h"
@@ -107,6 +107,8 @@ frmVerweilzeit::frmVerweilzeit(SimContext& ctx) : ctx_(ctx), ws_(ctx.app.ws) {
     picture_ = new plat::TwipsPicture(0, kPicTop, kWideWidth, kPicHeight, pictureClip_);
     picture_->setBackColor(Qt::white);
     picture_->move(0, 0);
+    // the drawing holds seven tanks; the picture shows as many as the clip
+    picture_->setFixedSize(pictureClip_->size());
     for (int i = 1; i <= vel::kMaxTracerTanks; ++i) {
         auto* l = new QLabel("Messstelle c(Tracer)", picture_);
         l->setObjectName(QString("lblMessung(%1)").arg(i));
@@ -262,6 +264,7 @@ void frmVerweilzeit::txtNKask_Change() {
     if (n > 5 && widthTwips_ != kWideWidth) {
         widthTwips_ = kWideWidth;  // not made narrower again
         pictureClip_->setFixedWidth(plat::twipsToPixelsX(kWideWidth - 240, this));
+        picture_->setFixedWidth(pictureClip_->width());
         frame()->adjustSize();
     }
     picture_->clear();
@@ -391,7 +394,7 @@ void frmVerweilzeit::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void InstallTracerWindow(MDIVEL& main, SimContext& ctx) {
+void InstallTracerWindow(WindowHost& main, SimContext& ctx) {
     main.registerWindowFactory(frmVerweilzeit::kName, [&ctx]() -> QWidget* {
         auto* w = new frmVerweilzeit(ctx);
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -5,7 +5,7 @@
 // flow runs on a timer, so Stopp and closing the window act between steps.
 #include "platform/window_commands.h"
 #include "reactors/tracer.h"
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -19,7 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class MDIVEL;
+class WindowHost;
 class StirrerAnimation;
 namespace plat {
 class TwipsPicture;
@@ -88,4 +88,4 @@ private:
 };
 
 /** Registers the tracer window with the main window's window factories. */
-void InstallTracerWindow(MDIVEL& main, SimContext& ctx);
+void InstallTracerWindow(WindowHost& main, SimContext& ctx);

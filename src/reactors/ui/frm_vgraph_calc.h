@@ -2,7 +2,7 @@
 // The single-point calculator "  Einzelpunkt-Rechner": concentrations of the
 // current model at a typed time (c(S) in the Michaelis-Menten mode), beside
 // the chart window that opened it.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "reactors/ui/sim_windows.h"
 
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/frm_kaskade.h"
@@ -9,7 +9,7 @@
 #include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/frm_vgraph_calc.h"
 
-void InstallSimulationWindows(MDIVEL& main, SimContext& ctx) {
+void InstallSimulationWindows(WindowHost& main, SimContext& ctx) {
     ctx.mdi = main.mdiArea();
     ctx.chart.mdi = main.mdiArea();
     if (!ctx.unloadForm) ctx.unloadForm = [&main](const std::string& name) { main.unloadForm(name); };

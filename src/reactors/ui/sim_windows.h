@@ -3,10 +3,10 @@
 // main window can open the concentration-time, batch, tube and protocol
 // windows by name, the chart window's "SingleCalc" button opens the
 // single-point calculator.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
-class MDIVEL;
+class WindowHost;
 
 /** Fills the context's links to the main window (MDI area, unloading) and
  *  registers the windows; `ctx` must outlive the main window's use of them. */
-void InstallSimulationWindows(MDIVEL& main, SimContext& ctx);
+void InstallSimulationWindows(WindowHost& main, SimContext& ctx);

@@ -57,6 +57,10 @@ frmBlutalkohol::frmBlutalkohol(TeachingContext& ctx)
     setWindowTitle("  Zeitverlauf des Blutalkohol-Abbaus im menschlichen Körper");
     build();
     Form_Load();
+    // what the person's boxes hold from now on fits a Single
+    for (auto [box, name] : {std::pair{txt_r0, "den Verteilungsfaktor r (Mann)"}, {txt_r1, "den Verteilungsfaktor r (Frau)"}})
+        connect(box, &QLineEdit::textChanged, this, [this, box, name] { refuseBeyondSingle(box, heldText_[box], name); });
+    for (QLineEdit* box : {txt_r0, txt_r1, txtb60, txtKoerpermasse}) heldText_[box] = box->text();
 }
 
 void frmBlutalkohol::build() {
@@ -569,6 +573,7 @@ void frmBlutalkohol::optBAKUnit_Click(int index) {
 }
 
 void frmBlutalkohol::txtKoerpermasse_Change() {
+    if (refuseBeyondSingle(txtKoerpermasse, heldText_[txtKoerpermasse], "das Körpergewicht m")) return;
     if (txtKoerpermasse->text().isEmpty()) return;
     ws_.BAKKoerpermasse = static_cast<float>(valueOf(txtKoerpermasse));
     if (ws_.BAKKoerpermasse == 0) {
@@ -578,7 +583,10 @@ void frmBlutalkohol::txtKoerpermasse_Change() {
 }
 
 void frmBlutalkohol::txtRD_Change() { ws_.BAKRD = teach::WholeNumber(valueOf(txtRD)); }
-void frmBlutalkohol::txtb60_Change() { ws_.BAKbeta60 = static_cast<float>(valueOf(txtb60)); }
+void frmBlutalkohol::txtb60_Change() {
+    if (refuseBeyondSingle(txtb60, heldText_[txtb60], "die Geschwindigkeitskonstante der Elimination beta60")) return;
+    ws_.BAKbeta60 = static_cast<float>(valueOf(txtb60));
+}
 
 void frmBlutalkohol::txt_tmaxGraph_Change() {
     ws_.BAKxMax = teach::WholeNumber(valueOf(txt_tmaxGraph));

@@ -3,10 +3,11 @@
 // (sex with r, body mass, RD, beta60), a drinking bout of up to eight glasses
 // and the hand-off of the curve (model and diagram kind 500) to the engine
 // and the chart window.
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 #include "teaching/ui/teaching_context.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 
 class QCheckBox;
@@ -88,4 +89,5 @@ private:
     int16_t ModelNrAlt = 0, DiagrammTypAlt = 0;
     std::array<int, kGlasses + 1> uhrMinuteDesTages_{};
     bool closing_ = false;
+    std::map<const QLineEdit*, QString> heldText_; // the last text of a person's box that a Single holds
 };

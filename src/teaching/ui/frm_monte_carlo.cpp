@@ -125,9 +125,10 @@ void frmMonteCarlo::buildControls() {
     cmdContinue = button("Go", 1092, 372);
     cmdStart = button("Start", 1092, 492);
     paintButton(cmdStart, kLightGreen);
-    // The captions were sized for a narrower font: a button grows to hold its caption.
+    // The captions were sized for a narrower font: a button grows to the size
+    // its style asks for its caption.
     for (QPushButton* b : {cmdClipboard, cmdOptions, cmdHelp, cmdClose, cmdRefresh, cmdStop, cmdContinue, cmdStart})
-        b->resize(std::max(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 12), b->height());
+        b->resize(std::max(b->width(), b->sizeHint().width()), std::max(b->height(), b->sizeHint().height()));
 
     chkFlashOn = new QCheckBox(" Aufblitz-Effekt bei \"Reaktion\"  (verlangsamt den Ablauf)", this);
     chkFlashOn->resize(std::max(tw(5532), chkFlashOn->sizeHint().width()), std::max(th(372), chkFlashOn->sizeHint().height()));

@@ -2,14 +2,14 @@
 // What the teaching windows (Monte Carlo game, its options, blood-alcohol
 // exercise) need of the program around them; the running program fills it
 // from the main window, tests with their fakes.
-#include "shared/ui/sim_context.h"
+#include "simwindow/ui/sim_context.h"
 
 #include <QColor>
 
 #include <cstdint>
 #include <functional>
 
-class MDIVEL;
+class WindowHost;
 
 struct TeachingContext {
     SimContext& sim;
@@ -27,4 +27,4 @@ struct TeachingContext {
 
 /** Registers the Monte Carlo window, its options window and the blood-alcohol
  *  window with the main window; `ctx` must outlive the main window's use of them. */
-void InstallTeachingWindows(MDIVEL& main, TeachingContext& ctx);
+void InstallTeachingWindows(WindowHost& main, TeachingContext& ctx);

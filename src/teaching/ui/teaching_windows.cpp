@@ -1,5 +1,4 @@
-#include "mainwindow/ui/frm_vel_model.h"
-#include "mainwindow/ui/mdi_vel.h"
+#include "shared/ui/window_host.h"
 #include "teaching/ui/frm_blutalkohol.h"
 #include "teaching/ui/frm_monte_carlo.h"
 #include "teaching/ui/frm_voption.h"
@@ -7,12 +6,12 @@
 
 #include <QMdiSubWindow>
 
-void InstallTeachingWindows(MDIVEL& main, TeachingContext& ctx) {
-    if (!ctx.topLevelParent) ctx.topLevelParent = &main;
-    if (!ctx.showModelWindow) ctx.showModelWindow = [&main] { main.showModelWindow(); };
+void InstallTeachingWindows(WindowHost& main, TeachingContext& ctx) {
+    if (!ctx.topLevelParent) ctx.topLevelParent = main.mainWidget();
+    if (!ctx.showModelWindow) ctx.showModelWindow = [&main] { main.showModelForm(); };
     if (!ctx.hideModelWindow)
         ctx.hideModelWindow = [&main] {
-            if (frmVelModel* m = main.modelWindow())
+            if (QWidget* m = main.modelForm())
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(m->parentWidget())) sub->hide();
         };
     main.registerWindowFactory(frmMonteCarlo::kName, [&ctx]() -> QWidget* { return new frmMonteCarlo(ctx); });

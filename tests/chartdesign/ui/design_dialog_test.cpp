@@ -287,7 +287,7 @@ TEST_F(DesignDialogTest, AutomaticScalingShowsTheChartsStepsManualTakesTheBoxes)
     dlg->optScalingButton[1]->click();
     for (QLineEdit* b : boxes) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     retype(dlg->txtXGridValue, "0,25");
-    EXPECT_EQ(dlg->txtXGridValue->text(), "0.25");
+    EXPECT_EQ(dlg->txtXGridValue->text(), "0,25");
     EXPECT_EQ(chart().gridStep(ChartAxis::X), 0.25);
     EXPECT_EQ(chart().gridLines(ChartAxis::X).size(), 201u);
     retype(dlg->txtXZiffValue, "25");

@@ -245,7 +245,7 @@ TEST_F(DataEditorWindowTest, EnterInACellStoresTheValueAndLeavingDoesNot) {
     box->setText("298,15");
     typeKeys(box, "\r");
     EXPECT_EQ(ws.ExpData[2].T, 298.15);
-    EXPECT_EQ(ed->y(7)->text(), "298.15");
+    EXPECT_EQ(ed->y(7)->text(), "298,15");
     EXPECT_EQ(ws.ExpGeaendert, -1);
 
     // typed keys pass the filter with the system's separator; Esc takes nothing

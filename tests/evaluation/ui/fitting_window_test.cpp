@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -566,39 +567,46 @@ TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTheFittedOrder) {
 }
 
 TEST_F(FittingWindowTest, ParametersBeyondWhatTheBoxesHoldAreRefused) {
+    // A number a Single box cannot hold is refused as it is entered, naming
+    // the parameter: the box takes back what it held and nothing beyond the
+    // range is stored, so no curve and no fit starts from it.
     frmVFitting* w = openFirstOrderFit(kFirstOrder);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(chart()->Chart2D1->subtitle().shown);
-    for (const char* typed : {"1E40", "-1E40", "1E400"}) {
+    const QString held = w->inp(10)->text();
+    const double k1 = ws.FitPar[1];
+    for (const char* entered : {"1E40", "-1E40", "1E400"}) {
         msgs.shown.clear();
-        typeInto(w->inp(10), typed);
-        w->cmdDrawNewCurve->click();
-        ASSERT_EQ(msgs.shown.size(), 1u) << typed;
+        QApplication::clipboard()->setText(entered);
+        w->inp(10)->setFocus();
+        w->inp(10)->selectAll();
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+        QApplication::sendEvent(w->inp(10), &paste);
+        ASSERT_EQ(msgs.shown.size(), 1u) << entered;
         EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
-        EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Geschwindigkeitskonstante k1\r\n"), std::string::npos)
-            << typed << ": " << msgs.last().text;
-        // nothing drawn: no line and no RMS, neither of this value nor of the one before
-        EXPECT_FALSE(chart()->Chart2D1->subtitle().shown) << typed;
-        EXPECT_TRUE(w->lblFQS->text().isEmpty()) << typed;
-        // the automatic fit does not start from it either
-        msgs.shown.clear();
-        w->optManuAuto(1)->click();
-        w->cmdAutoFitting->click();
-        EXPECT_FALSE(w->fitRunning()) << typed;
-        ASSERT_EQ(msgs.shown.size(), 1u) << typed;
-        EXPECT_NE(msgs.last().text.find("k1"), std::string::npos) << msgs.last().text;
-        w->optManuAuto(0)->click();
+        EXPECT_EQ(msgs.last().text,
+                  std::string("Die Zahl \"") + entered + "\" für die Geschwindigkeitskonstante k1 liegt außerhalb des Zahlenbereichs.");
+        EXPECT_EQ(w->inp(10)->text(), held) << entered;
+        EXPECT_EQ(ws.FitPar[1], k1) << entered;
+        // the curve and RMS shown before still belong to the value the box holds
+        EXPECT_TRUE(chart()->Chart2D1->subtitle().shown) << entered;
+        EXPECT_FALSE(w->lblFQS->text().isEmpty()) << entered;
     }
+    // typed key by key, the key that leaves the range is the one refused
+    msgs.shown.clear();
+    typeInto(w->inp(10), "1E40");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(w->inp(10)->text(), "1E4");
+    EXPECT_EQ(ws.FitPar[1], 1E4);
     // the order of an order fit likewise
     trigger("mnuROFitting");
     w = fitting();
     ASSERT_NE(w, nullptr);
     msgs.shown.clear();
     typeInto(w->inp(11), "1E39");
-    w->cmdDrawNewCurve->click();
     ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Reaktionsordnung n\r\n"), std::string::npos)
-        << msgs.last().text;
+    EXPECT_EQ(msgs.last().text, "Die Zahl \"1E39\" für die Reaktionsordnung n liegt außerhalb des Zahlenbereichs.");
+    EXPECT_FLOAT_EQ(float(ws.FitPar[2]), 1E3f);
 }
 
 TEST_F(FittingWindowTest, TooFewActivePointsAndAllParametersFixed) {

@@ -217,7 +217,7 @@ TEST_F(XYEditorTest, CellsTakeATypedValueOnEnterAndTheGridKeysWork) {
     typeInCell("2.5\r");  // typed with a point, shown and read with the system's separator
     EXPECT_EQ(w->points()[1].y, 2.5f);
     EXPECT_EQ(cell(w, 1, 3).toStdString(), testing_support::sysDec("2.5"));
-    EXPECT_EQ(w->y[1]->text().trimmed(), "2.5");
+    EXPECT_EQ(w->y[1]->text().trimmed().toStdString(), testing_support::sysDec("2.5"));
     EXPECT_EQ(w->points()[1].x, 2.0f);
 
     typeInCell("9e99\r");  // outside the Single range: said, and the point keeps its value

@@ -1,9 +1,9 @@
 // Every number box of both programs as on a German system: a decimal value
 // typed with a comma, one typed with a point and one pasted with a comma
 // (a paste keeps it) go through the window's own accept path to its store and
-// to the next window as meant; a value the box cannot hold is refused, with a
-// message, a beep or the window's own "Err" or "Überlauf", and never shown as
-// "inf".
+// to the next window as meant; a value the box cannot hold, pasted, is
+// refused, with a message naming the input, a beep or the window's own "Err"
+// or "Überlauf", is never shown as "inf", and leaves the stored value as it was.
 //
 // The system's separator is read once per process, so on a system that writes
 // a decimal point the tables run in a child of this executable on de_DE.
@@ -68,6 +68,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -126,12 +127,24 @@ W* as(QWidget* w) {
     return static_cast<W*>(w);
 }
 
+/** What a window keeps of a value it refused: the value it had (as a rule),
+ *  a value its own rule falls back to or that follows from what the box held
+ *  before, or nothing besides the box, which shows what was entered (a
+ *  calculator that stores nothing). */
+struct Kept {
+    enum Kind { Stays, ResetTo, BoxOnly } kind = Stays;
+    double value = 0;
+    static Kept resetTo(double v) { return {ResetTo, v}; }
+    static Kept boxOnly() { return {BoxOnly, 0}; }
+};
+
 /** One number box: how its window opens, how the box is found, two values
  *  (the comma one also pasted; none for a box of whole numbers) with the value each must give, how the window
  *  accepts them, where the value is stored and what the next window shows
  *  (`nextOf` the value expected there, the value itself when empty);
  *  `beyond` is a value the box cannot hold, `refusedShown` the window's own
- *  sign of a refusal besides a message or a beep. */
+ *  sign of a refusal besides a message or a beep, `named` what a message of
+ *  the refusal names, and `kept` what the window keeps of the refused value. */
 struct BoxCase {
     const char* name;
     std::function<QWidget*()> open;
@@ -146,7 +159,18 @@ struct BoxCase {
     std::function<double(double)> nextOf = {};
     const char* beyond = nullptr;
     std::function<bool(QWidget*)> refusedShown = {};
+    const char* named = nullptr;
+    Kept kept = {};
 };
+
+/** The x-y editor's last point; NaN while it holds none. */
+struct XY {
+    double x, y;
+};
+XY lastXY(QWidget* w) {
+    const auto& p = static_cast<frmXYEdit*>(w)->points();
+    return p.empty() ? XY{std::nan(""), std::nan("")} : XY{p.back().x, p.back().y};
+}
 
 /** Runs the entries of one box; `msgs` records the boxes the windows show. */
 void runCase(const BoxCase& c, testing_support::ScriptedMessages& msgs, const std::function<QWidget*()>& chart) {
@@ -179,11 +203,28 @@ void runCase(const BoxCase& c, testing_support::ScriptedMessages& msgs, const st
     SCOPED_TRACE(std::string("beyond the box: ") + c.beyond);
     QWidget* w = c.open();
     ASSERT_NE(w, nullptr);
+    QLineEdit* box = c.box(w);
+    ASSERT_NE(box, nullptr);
+    const double before = c.stored(w);
     msgs.shown.clear();
     const int beeps = msgs.beeps;
-    typeInto(c.box(w), QString::fromUtf8(c.beyond));
+    pasteInto(box, QString::fromUtf8(c.beyond));
     c.accept(w);
     EXPECT_TRUE(!msgs.shown.empty() || msgs.beeps > beeps || (c.refusedShown && c.refusedShown(w))) << "refused";
+    // nothing beyond the box is stored, and a message says which input it refused
+    const double after = c.stored(w);
+    if (c.kept.kind == Kept::Stays && !(std::isnan(before) && std::isnan(after))) {
+        EXPECT_FLOAT_EQ(float(after), float(before)) << "the stored value stays";
+    }
+    if (c.kept.kind == Kept::ResetTo) {
+        EXPECT_FLOAT_EQ(float(after), float(c.kept.value)) << "the window's own value";
+    }
+    if (!msgs.shown.empty()) {
+        ASSERT_NE(c.named, nullptr);
+        const bool named = std::any_of(msgs.shown.begin(), msgs.shown.end(),
+                                       [&c](const auto& m) { return m.text.find(c.named) != std::string::npos; });
+        EXPECT_TRUE(named) << "the message names " << c.named << ": " << msgs.last().text;
+    }
     for (const QString& t : shownTexts(w)) EXPECT_FALSE(showsNonFinite(t)) << t.toStdString();
     if (auto* ch = qobject_cast<frmVGraph2D*>(chart())) {
         EXPECT_FALSE(showsNonFinite(ch->Chart2D1->subtitle().text)) << ch->Chart2D1->subtitle().text.toStdString();
@@ -378,13 +419,13 @@ std::vector<BoxCase> GermanVeloranBoxes::simulationCases() {
              const QString caption = form<frmPrepareTimeDiagram>()->Label7->text();
              return shownNumber(caption.mid(caption.lastIndexOf("n = ") + 4));
          },
-         {}, "1E39"},
-        {"c-t window: c0(A)", ct(2), inp(0), "0,25", 0.25, "1.5", 1.5, drawCt, c0A, {}, {}, "1E40"},
+         {}, "1E39", {}, "die Reaktionsordnung n"},
+        {"c-t window: c0(A)", ct(2), inp(0), "0,25", 0.25, "1.5", 1.5, drawCt, c0A, {}, {}, "1E40", {}, "die Anfangskonzentration c(A,0)"},
         {"c-t window: t(max)", ct(2), combo(0), "12,5", 12.5, "40.5", 40.5, drawCt, [this](QWidget*) { return ws.tMax; },
-         [this] { return chart() ? chart()->Chart2D1->axisMax(plat::ChartAxis::X) : std::nan(""); }, {}, "1E40"},
-        {"c-t window: k1", ct(2), combo(1), "0,25", 0.25, "1.5", 1.5, drawCt, k1, {}, {}, "1E40"},
+         [this] { return chart() ? chart()->Chart2D1->axisMax(plat::ChartAxis::X) : std::nan(""); }, {}, "1E40", {}, "die Zeit t(max)"},
+        {"c-t window: k1", ct(2), combo(1), "0,25", 0.25, "1.5", 1.5, drawCt, k1, {}, {}, "1E40", {}, "die Geschwindigkeitskonstante k1"},
         {"c-t window: k2", ct(6), combo(2), "0,05", 0.05, "0.75", 0.75, drawCt,
-         [this](QWidget*) { return ws.kConst[2]; }, {}, {}, "-1E40"},
+         [this](QWidget*) { return ws.kConst[2]; }, {}, {}, "-1E40", {}, "die Geschwindigkeitskonstante k2"},
         {"c-t window: c(S)max", ct(10),
          [](QWidget* w) {
              auto* ct = as<frmPrepareTimeDiagram>(w);
@@ -393,8 +434,8 @@ std::vector<BoxCase> GermanVeloranBoxes::simulationCases() {
          },
          "0,25", 0.25, "0.5", 0.5, [](QWidget* w) { as<frmPrepareTimeDiagram>(w)->cmdMMdiagram->click(); },
          [this](QWidget*) { return double(ws.cSMax); }, {}, {}, nullptr},
-        {"r-t window: c0(A)", rt, inp(0), "0,75", 0.75, "2.5", 2.5, drawCt, c0A, {}, {}, "1E40"},
-        {"r-t window: k1", rt, combo(1), "0,02", 0.02, "0.5", 0.5, drawCt, k1, {}, {}, "1E40"},
+        {"r-t window: c0(A)", rt, inp(0), "0,75", 0.75, "2.5", 2.5, drawCt, c0A, {}, {}, "1E40", {}, "die Anfangskonzentration c(A,0)"},
+        {"r-t window: k1", rt, combo(1), "0,02", 0.02, "0.5", 0.5, drawCt, k1, {}, {}, "1E40", {}, "die Geschwindigkeitskonstante k1"},
         {"fitting: k1", fitting, inp(10), "0,02", 0.02, "0.25", 0.25,
          [this](QWidget* w) {
              as<frmVFitting>(w)->cmdDrawNewCurve->click();
@@ -406,37 +447,37 @@ std::vector<BoxCase> GermanVeloranBoxes::simulationCases() {
              auto* ct = form<frmPrepareTimeDiagram>();
              return ct ? shownNumber(ct->kCombo(1)->currentText()) : std::nan("");
          },
-         {}, "1E40"},
-        {"batch: c0(A)", batch(0), inp(0), "0,5", 0.5, "2.5", 2.5, calcBatch, c0A, {}, {}, "1E40"},
-        {"batch: k1", batch(0), inp(10), "0,05", 0.05, "0.5", 0.5, calcBatch, k1, {}, {}, "1E40"},
-        {"batch: t", batch(0), inp(14), "2,5", 2.5, "7.5", 7.5, calcBatch, time, {}, {}, "1E40"},
+         {}, "1E40", {}, "die Geschwindigkeitskonstante k1"},
+        {"batch: c0(A)", batch(0), inp(0), "0,5", 0.5, "2.5", 2.5, calcBatch, c0A, {}, {}, "1E40", {}, "die Anfangskonzentration c(A,0)"},
+        {"batch: k1", batch(0), inp(10), "0,05", 0.05, "0.5", 0.5, calcBatch, k1, {}, {}, "1E40", {}, "die Geschwindigkeitskonstante k1"},
+        {"batch: t", batch(0), inp(14), "2,5", 2.5, "7.5", 7.5, calcBatch, time, {}, {}, "1E40", {}, "die Reaktionszeit t"},
         {"batch: U(A)", batch(1), inp(13), "0,25", 0.25, "0.75", 0.75, calcBatch, [this](QWidget*) { return ws.UA; },
-         {}, {}, "1E40"},
-        {"tube: c0(A)", tube(0), inp(0), "0,5", 0.5, "2.5", 2.5, calcTube, c0A, {}, {}, "1E40"},
-        {"tube: k1", tube(0), inp(10), "0,05", 0.05, "0.5", 0.5, calcTube, k1, {}, {}, "1E40"},
-        {"tube: t", tube(0), inp(14), "2,5", 2.5, "7.5", 7.5, calcTube, time, {}, {}, "1E40"},
+         {}, {}, "1E40", {}, "den Umsatz U(A)"},
+        {"tube: c0(A)", tube(0), inp(0), "0,5", 0.5, "2.5", 2.5, calcTube, c0A, {}, {}, "1E40", {}, "die Anfangskonzentration c(A,0)"},
+        {"tube: k1", tube(0), inp(10), "0,05", 0.05, "0.5", 0.5, calcTube, k1, {}, {}, "1E40", {}, "die Geschwindigkeitskonstante k1"},
+        {"tube: t", tube(0), inp(14), "2,5", 2.5, "7.5", 7.5, calcTube, time, {}, {}, "1E40", {}, "die Reaktionszeit t"},
         {"tube: l", tube(1), inp(15), "2,5", 2.5, "7.5", 7.5, calcTube, [this](QWidget*) { return ws.lRohr; }, {}, {},
-         "1E40"},
+         "1E40", {}, "die Rohrlänge l"},
         {"tube: v", tube(0), inp(16), "0,5", 0.5, "1.5", 1.5, calcTube, [this](QWidget*) { return ws.vRohr; }, {}, {},
-         "1E40"},
+         "1E40", {}, "die Fließgeschwindigkeit v"},
         {"tube: U(A)", tube(2), inp(13), "0,25", 0.25, "0.75", 0.75, calcTube, [this](QWidget*) { return ws.UA; }, {},
-         {}, "1E40"},
-        {"stirred tank: c0(A)", tank(3), inp(0), "0,5", 0.5, "2.5", 2.5, calcTank, c0A, {}, {}, "1E40"},
-        {"stirred tank: k1", tank(3), inp(10), "0,05", 0.05, "0.5", 0.5, calcTank, k1, {}, {}, "1E40"},
+         {}, "1E40", {}, "den Umsatz U(A)"},
+        {"stirred tank: c0(A)", tank(3), inp(0), "0,5", 0.5, "2.5", 2.5, calcTank, c0A, {}, {}, "1E40", {}, "die Anfangskonzentration c(A,0)"},
+        {"stirred tank: k1", tank(3), inp(10), "0,05", 0.05, "0.5", 0.5, calcTank, k1, {}, {}, "1E40", {}, "die Geschwindigkeitskonstante k1"},
         {"stirred tank: U(A)", tank(0), inp(13), "0,25", 0.25, "0.75", 0.75, calcTank,
-         [this](QWidget*) { return ws.UA; }, {}, {}, "1E40"},
+         [this](QWidget*) { return ws.UA; }, {}, {}, "1E40", {}, "den Umsatz U(A)"},
         {"stirred tank: V", tank(3), inp(14), "0,25", 0.25, "1.5", 1.5, calcTank,
-         [](QWidget* w) { return as<frmRKconti>(w)->VReaktor; }, {}, {}, "1E40"},
+         [](QWidget* w) { return as<frmRKconti>(w)->VReaktor; }, {}, {}, "1E40", {}, "das Reaktionsvolumen V"},
         {"stirred tank: V*", tank(4), inp(15), "0,25", 0.25, "1.5", 1.5, calcTank,
-         [this](QWidget*) { return ws.VStrom; }, {}, {}, "1E40"},
-        {"stirred tank: tau", tank(3), inp(16), "2,5", 2.5, "7.5", 7.5, calcTank, time, {}, {}, "1E40"},
-        {"cascade: c0(A)", cascade(3), inp(0), "0,5", 0.5, "2.5", 2.5, startCascade, c0A, {}, {}, "1E40"},
-        {"cascade: k1", cascade(3), inp(10), "0,05", 0.05, "0.5", 0.5, startCascade, k1, {}, {}, "1E40"},
+         [this](QWidget*) { return ws.VStrom; }, {}, {}, "1E40", {}, "den Volumenstrom V*"},
+        {"stirred tank: tau", tank(3), inp(16), "2,5", 2.5, "7.5", 7.5, calcTank, time, {}, {}, "1E40", {}, "die mittlere Verweilzeit t"},
+        {"cascade: c0(A)", cascade(3), inp(0), "0,5", 0.5, "2.5", 2.5, startCascade, c0A, {}, {}, "1E40", {}, "die Anfangskonzentration c(A,0)"},
+        {"cascade: k1", cascade(3), inp(10), "0,05", 0.05, "0.5", 0.5, startCascade, k1, {}, {}, "1E40", {}, "die Geschwindigkeitskonstante k1"},
         {"cascade: V", cascade(3), inp(14), "0,25", 0.25, "1.5", 1.5, startCascade,
-         [](QWidget* w) { return shownNumber(as<frmKaskade>(w)->inp(14)->text()); }, {}, {}, "1E40"},
+         [](QWidget* w) { return shownNumber(as<frmKaskade>(w)->inp(14)->text()); }, {}, {}, "1E40", {}, "das Volumen V eines Kessels"},
         {"cascade: V*", cascade(4), inp(15), "0,25", 0.25, "1.5", 1.5, startCascade,
-         [this](QWidget*) { return ws.VStrom; }, {}, {}, "1E40"},
-        {"cascade: tau", cascade(3), inp(16), "2,5", 2.5, "7.5", 7.5, startCascade, time, {}, {}, "1E40"},
+         [this](QWidget*) { return ws.VStrom; }, {}, {}, "1E40", {}, "den Volumenstrom V*"},
+        {"cascade: tau", cascade(3), inp(16), "2,5", 2.5, "7.5", 7.5, startCascade, time, {}, {}, "1E40", {}, "die mittlere Gesamt-Verweilzeit t"},
     };
 }
 
@@ -520,11 +561,11 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
     auto errShown = [this](QWidget*) { return form<frmArrheniusRechner>()->txtkResult->text() == "Err"; };
     return {
         {"data editor: t", editor, [](QWidget* w) { return as<frmDatedit>(w)->y(0); }, "2,5", 2.5, "7.5", 7.5, addRow,
-         [lastPoint](QWidget*) { return lastPoint().t; }, cell(2), {}, "1E40"},
+         [lastPoint](QWidget*) { return lastPoint().t; }, cell(2), {}, "1E40", {}, "die Zeit t"},
         {"data editor: c(A)", editor, [](QWidget* w) { return as<frmDatedit>(w)->y(1); }, "0,25", 0.25, "0.75", 0.75,
-         addRow, [lastPoint](QWidget*) { return lastPoint().c[1]; }, cell(3), {}, "1E400"},
+         addRow, [lastPoint](QWidget*) { return lastPoint().c[1]; }, cell(3), {}, "1E400", {}, "die Konzentration c(A)"},
         {"data editor: lambda(inf)", editor, [](QWidget* w) { return as<frmDatedit>(w)->lambdaInfin(); }, "2,5", 2.5,
-         "7.5", 7.5, addRow, [this](QWidget*) { return ws.LambdaInf; }, {}, {}, "1E40"},
+         "7.5", 7.5, addRow, [this](QWidget*) { return ws.LambdaInf; }, {}, {}, "1E40", {}, "lambda nach unendlicher Zeit"},
         {"data editor: grid cell c(A)", editor,
          [this](QWidget* w) {
              auto* e = as<frmDatedit>(w);
@@ -534,13 +575,13 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
          },
          "0,25", 0.25, "0.75", 0.75, [](QWidget* w) { pressEnter(as<frmDatedit>(w)->grid()->cellEditor()); },
          [this](QWidget*) { return ws.ExpData[2].c[1]; },
-         [this] { return shownNumber(form<frmDatedit>()->model()->index(1, 3).data().toString()); }, {}, "1E400"},
+         [this] { return shownNumber(form<frmDatedit>()->model()->index(1, 3).data().toString()); }, {}, "1E400", {}, "die Konzentration c(A)"},
         {"x-y editor: x", xy, [](QWidget* w) { return as<frmXYEdit>(w)->y[0]; }, "2,5", 2.5, "7.5", 7.5, addXY,
-         [](QWidget* w) { return double(as<frmXYEdit>(w)->points().back().x); },
-         [this] { return shownNumber(form<frmXYEdit>()->Grid->model()->index(0, 2).data().toString()); }, {}, "1E40"},
+         [](QWidget* w) { return lastXY(w).x; },
+         [this] { return shownNumber(form<frmXYEdit>()->Grid->model()->index(0, 2).data().toString()); }, {}, "1E40", {}, "den x-Wert"},
         {"x-y editor: y", xy, [](QWidget* w) { return as<frmXYEdit>(w)->y[1]; }, "0,25", 0.25, "0.75", 0.75, addXY,
-         [](QWidget* w) { return double(as<frmXYEdit>(w)->points().back().y); },
-         [this] { return shownNumber(form<frmXYEdit>()->Grid->model()->index(0, 3).data().toString()); }, {}, "1E40"},
+         [](QWidget* w) { return lastXY(w).y; },
+         [this] { return shownNumber(form<frmXYEdit>()->Grid->model()->index(0, 3).data().toString()); }, {}, "1E40", {}, "den y-Wert"},
         {"x-y editor: grid cell y", converted,
          [](QWidget* w) {
              auto* g = as<frmXYEdit>(w)->Grid;
@@ -550,11 +591,11 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
              return qobject_cast<QLineEdit*>(g->cellEditor());
          },
          "0,25", 0.25, "0.75", 0.75, [](QWidget* w) { pressEnter(as<frmXYEdit>(w)->Grid->cellEditor()); },
-         [](QWidget* w) { return double(as<frmXYEdit>(w)->points().back().y); },
-         [this] { return shownNumber(form<frmXYEdit>()->Grid->model()->index(0, 3).data().toString()); }, {}, "1E40"},
+         [](QWidget* w) { return lastXY(w).y; },
+         [this] { return shownNumber(form<frmXYEdit>()->Grid->model()->index(0, 3).data().toString()); }, {}, "1E40", {}, "den y-Wert"},
         {"x-y editor: W", converted, [](QWidget* w) { return as<frmXYEdit>(w)->txtW; }, "2,5", 5, "0.5", 1,
          [](QWidget* w) { as<frmXYEdit>(w)->cmdExecManip->click(); },
-         [](QWidget* w) { return double(as<frmXYEdit>(w)->points().back().y); }, {}, {}, "1E400"},
+         [](QWidget* w) { return lastXY(w).y; }, {}, {}, "1E400", {}, "den Faktor W"},
         {"spline calculator: t", spline, [](QWidget* w) { return as<frmCalcTangente>(w)->txtX; }, "2,5", 2.5, "7.5", 7.5,
          [](QWidget* w) { as<frmCalcTangente>(w)->cmdCalc->click(); },
          [this](QWidget* w) {
@@ -564,34 +605,34 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
                  if (float(vel::SplineRateAt(ws, t).c) == float(c)) return t;
              return std::nan("");
          },
-         {}, {}, "1E40"},
+         {}, {}, "1E40", {}, "die Zeit t"},
         {"Arrhenius calculator: A", arrhenius(0), [](QWidget* w) { return as<frmArrheniusRechner>(w)->txtInpArrh(0); },
          "2,5E10", 2.5e10, "7.5E10", 7.5e10, [](QWidget* w) { as<frmArrheniusRechner>(w)->cmdCalc->click(); },
          [](QWidget* w) { return shownNumber(as<frmArrheniusRechner>(w)->txtInpArrh(0)->text()); }, rateShown,
-         arrheniusOf(0), "1E40", errShown},
+         arrheniusOf(0), "1E40", errShown, "für A ", Kept::boxOnly()},
         {"Arrhenius calculator: EA", arrhenius(1), [](QWidget* w) { return as<frmArrheniusRechner>(w)->txtInpArrh(1); },
          "45000,5", 45000.5, "55000.5", 55000.5, [](QWidget* w) { as<frmArrheniusRechner>(w)->cmdCalc->click(); },
          [](QWidget* w) { return shownNumber(as<frmArrheniusRechner>(w)->txtInpArrh(1)->text()); }, rateShown,
-         arrheniusOf(1), "-1E40", errShown},
+         arrheniusOf(1), "-1E40", errShown, "für EA ", Kept::boxOnly()},
         {"Arrhenius calculator: T", arrhenius(2), [](QWidget* w) { return as<frmArrheniusRechner>(w)->txtInpArrh(2); },
          "310,5", 310.5, "350.5", 350.5, [](QWidget* w) { as<frmArrheniusRechner>(w)->cmdCalc->click(); },
          [](QWidget* w) { return shownNumber(as<frmArrheniusRechner>(w)->txtInpArrh(2)->text()); }, rateShown,
-         arrheniusOf(2), "1E400", errShown},
+         arrheniusOf(2), "1E400", errShown, "für T ", Kept::boxOnly()},
         {"single-point calculator: t", singlePoint, [](QWidget* w) { return as<frmVGraphCalc>(w)->txtX; }, "2,5", 2.5,
          "7.5", 7.5, [](QWidget* w) { as<frmVGraphCalc>(w)->cmdGraphCalcExec->click(); },
          [](QWidget* w) { return -std::log(shownNumber(as<frmVGraphCalc>(w)->lblResult[0]->text())) / 0.1; }, {}, {},
-         "1E40"},
+         "1E40", {}, "die Zeit t"},
         {"residence time: V", residence, [](QWidget* w) { return as<frmVerweilCalc>(w)->txtVR; }, "0,25", 0.25, "1.5",
          1.5, drawE, [](QWidget* w) { return double(as<frmVerweilCalc>(w)->VGesamt); }, tm,
-         [](double v) { return float(v) / 0.004f; }, "1E40"},
+         [](double v) { return float(v) / 0.004f; }, "1E40", {}, "das Gesamt-Volumen V"},
         {"residence time: V*", residence, [](QWidget* w) { return as<frmVerweilCalc>(w)->txtVPunkt; }, "0,025", 0.025,
          "0.5", 0.5, drawE, [](QWidget* w) { return double(as<frmVerweilCalc>(w)->VPunkt); }, tm,
-         [](double v) { return 0.05f / float(v); }, "1E40"},
+         [](double v) { return 0.05f / float(v); }, "1E40", {}, "den Durchsatz V*"},
         {"residence time: N", residence, [](QWidget* w) { return as<frmVerweilCalc>(w)->txtNKask; }, "2,7", 3, "3.7", 4,
-         drawE, [this](QWidget*) { return double(ws.NVerweil); }, {}, {}, "1E40"},
+         drawE, [this](QWidget*) { return double(ws.NVerweil); }, {}, {}, "1E40", {}, "N muss", Kept::resetTo(1)},
         // a whole count of at most two characters: a separator typed after it ends the number
         {"tracer: N", tracer, [](QWidget* w) { return as<frmVerweilzeit>(w)->txtNKask; }, "2,", 2, "3.", 3,
-         [](QWidget*) {}, [this](QWidget*) { return double(ws.NTracer); }, {}, {}, "-1"},
+         [](QWidget*) {}, [this](QWidget*) { return double(ws.NTracer); }, {}, {}, "-1", {}, "N muss", Kept::resetTo(1)},
     };
 }
 
@@ -637,21 +678,21 @@ std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
     return {
         {"design dialog: x(max)", rangePage, [dlg](QWidget* w) { return dlg(w)->coord[2].box(); }, "12,5", 12.5, "40.5",
          40.5, [dlg](QWidget* w) { dlg(w)->cmdCoord_OK->click(); }, [this](QWidget*) { return double(ws.Graf.xmax); },
-         axisMax(plat::ChartAxis::X), {}, "1E39"},
+         axisMax(plat::ChartAxis::X), {}, "1E39", {}, "für x(max)"},
         {"design dialog: y(max) tab", designMore,
          [dlg](QWidget* w) {
              dlg(w)->tabDesignCurrent = 5;
              return dlg(w)->Tabcoord[4].box();
          },
          "1,5", 1.5, "2.5", 2.5, [dlg](QWidget* w) { dlg(w)->cmdTabCoord_OK->click(); },
-         [this](QWidget*) { return double(ws.Graf.ymax); }, axisMax(plat::ChartAxis::Y), {}, "-1E39"},
+         [this](QWidget*) { return double(ws.Graf.ymax); }, axisMax(plat::ChartAxis::Y), {}, "-1E39", {}, "für y(max)"},
         {"design dialog: x grid spacing", designMore,
          [dlg](QWidget* w) {
              dlg(w)->optScalingButton[1]->click();
              return dlg(w)->txtXGridValue;
          },
          "12,5", 12.5, "25.5", 25.5, [](QWidget*) {},
-         [this](QWidget*) { return chart()->Chart2D1->currentGridStep(plat::ChartAxis::X); }, {}, {}, "1E39"},
+         [this](QWidget*) { return chart()->Chart2D1->currentGridStep(plat::ChartAxis::X); }, {}, {}, "1E39", {}, "den Gitter-Abstand der X-Achse"},
         {"design dialog: x origin", designMore,
          [dlg](QWidget* w) {
              dlg(w)->optStandardOrigin[1]->click();
@@ -659,7 +700,7 @@ std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
              return dlg(w)->txtXOrigin;
          },
          "12,5", 12.5, "25.5", 25.5, [](QWidget*) {},
-         [this](QWidget*) { return chart()->Chart2D1->originValue(plat::ChartAxis::X); }, {}, {}, "1E39"},
+         [this](QWidget*) { return chart()->Chart2D1->originValue(plat::ChartAxis::X); }, {}, {}, "1E39", {}, "Y-Achse bei X ="},
         {"design dialog: left margin (cm)", designMore,
          [this, dlg](QWidget* w) {
              chart()->mnuBild_Click(3);
@@ -667,15 +708,15 @@ std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
          },
          "2,5", 2.5, "3.5", 3.5, [dlg](QWidget* w) { dlg(w)->cmdPrint->click(); },
          [dlg](QWidget* w) { return vel::CentimetreValue(dlg(w)->txtLeft_in_cm->text().toStdString()); }, {}, {},
-         "1E40"},
+         "1E40", {}, "Rand links", Kept::boxOnly()},
         {"blood alcohol: r (man)", bak, [](QWidget* w) { return as<frmBlutalkohol>(w)->txt_r0; }, "0,75", 0.75, "0.69",
-         0.69, drawBak, [this](QWidget*) { return double(ws.BAKr); }, {}, {}, "1E40"},
+         0.69, drawBak, [this](QWidget*) { return double(ws.BAKr); }, {}, {}, "1E40", {}, "den Verteilungsfaktor r (Mann)"},
         {"blood alcohol: beta60", bak, [](QWidget* w) { return as<frmBlutalkohol>(w)->txtb60; }, "0,12", 0.12, "0.18",
-         0.18, drawBak, [this](QWidget*) { return double(ws.BAKbeta60); }, {}, {}, "1E40"},
+         0.18, drawBak, [this](QWidget*) { return double(ws.BAKbeta60); }, {}, {}, "1E40", {}, "beta60"},
         {"blood alcohol: glass volume (whole mL)", bak, glass(true), nullptr, 0, nullptr, 0, drawBak,
-         [this](QWidget*) { return double(ws.BAKVolumen[2]); }, {}, {}, "1E40"},
+         [this](QWidget*) { return double(ws.BAKVolumen[2]); }, {}, {}, "1E40", {}, "die Menge von Glas 2"},
         {"blood alcohol: vol-%", bak, glass(false), "4,5", 4.5, "12.5", 12.5, drawBak,
-         [this](QWidget*) { return double(ws.BAKVolProzent[2]); }, mass, massOf, "1E40", noDrink},
+         [this](QWidget*) { return double(ws.BAKVolProzent[2]); }, mass, massOf, "1E40", noDrink, "den Alkoholgehalt von Glas 2"},
     };
 }
 
@@ -730,16 +771,17 @@ TEST_F(GermanDosmoBoxes, ConverterAndMixtures) {
         {"converter: metres", units, [](QWidget* u) { return as<Frmunits>(u)->txtQuantInput(); }, "2,5", 2.5, "7.5",
          7.5, [](QWidget* u) { pressEnter(as<Frmunits>(u)->txtQuantInput()); },
          [](QWidget* u) { return shownNumber(as<Frmunits>(u)->txtWert(2)->text()) * 1000; },
-         [this] { return shownNumber(w->units()->txtWert(3)->text()) / 100; }, {}, "1E400", overflowShown},
+         [this] { return shownNumber(w->units()->txtWert(3)->text()) / 100; }, {}, "1E400", overflowShown, "Meter", Kept::boxOnly()},
         {"mixture: mole fraction", mix(1), [](QWidget* g) { return as<frmGemische>(g)->txtVorgabe(1); }, "40,5", 40.5,
          "25.5", 25.5, calc, [](QWidget* g) { return 100 - shownNumber(as<frmGemische>(g)->txtVorgabe(2)->text()); },
-         rest, [](double v) { return 100 - v; }, "1E40"},
+         // refused, the rest to 100 % follows from the 40 the box held
+         rest, [](double v) { return 100 - v; }, "1E40", {}, "die Vorgabe von Komponente 1", Kept::resetTo(40)},
         {"mixture: molar mass", mix(1), [](QWidget* g) { return as<frmGemische>(g)->txtMolmasse(1); }, "18,5", 18.5,
-         "20.5", 20.5, calc, [this](QWidget*) { return double(s.KompMolmasse[1]); }, {}, {}, "1E40"},
+         "20.5", 20.5, calc, [this](QWidget*) { return double(s.KompMolmasse[1]); }, {}, {}, "1E40", {}, "die Molmasse von Komponente 1"},
         {"mixture: density", mix(5, "250"), [](QWidget* g) { return as<frmGemische>(g)->txtDichte(1); }, "998,5", 998.5,
-         "789.5", 789.5, calc, [this](QWidget*) { return double(s.KompDichte[1]) * 1000; }, {}, {}, "1E43"},
+         "789.5", 789.5, calc, [this](QWidget*) { return double(s.KompDichte[1]) * 1000; }, {}, {}, "1E43", {}, "die Dichte von Komponente 1"},
         {"mixture: sample volume", mix(5, "250"), [](QWidget* g) { return as<frmGemische>(g)->txtVolumen(); }, "250,5",
-         250.5, "100.5", 100.5, calc, [this](QWidget*) { return s.ProbeVolumen; }, {}, {}, "1E400"},
+         250.5, "100.5", 100.5, calc, [this](QWidget*) { return s.ProbeVolumen; }, {}, {}, "1E400", {}, "das Probenvolumen"},
     };
     for (const BoxCase& c : cases) runCase(c, msgs, [] { return nullptr; });
 }

@@ -7,7 +7,7 @@
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/sim_windows.h"
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
 

@@ -349,6 +349,36 @@ TEST_F(ReactorWindowTest, HugeTimeOfANumericalModelIsRefusedNotComputed) {
     EXPECT_FALSE(w->enabled("cmdProtocol"));
 }
 
+TEST_F(ReactorWindowTest, RunWithoutResultIsToldAlikeOnBatchAndTube) {
+    // model 9 integrated numerically: a good run at t = 10, then t = 1E8 is too
+    // much work, refused with the hint, and no diagram of the earlier run stays
+    for (bool tube : {false, true}) {
+        SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+        chooseModel(9);
+        if (tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[0]->click();
+        else static_cast<frmBatch*>(w)->optInpSelect[0]->click();
+        const auto run = [&](const char* t) {
+            enter(w, 14, t);
+            msgs.shown.clear();
+            if (tube) static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
+            else static_cast<frmBatch*>(w)->cmdCalcBatch->click();
+        };
+        for (auto [i, text] : {std::pair{0, "1"}, {1, "1"}, {10, "0.1"}}) enter(w, i, text);
+        if (tube) enter(w, 16, "1");
+        run("10");
+        ASSERT_TRUE(msgs.shown.empty()) << tube << ": " << msgs.last().text;
+        ASSERT_TRUE(w->enabled("cmdDiagram")) << tube;
+        run("1E8");
+        ASSERT_EQ(msgs.shown.size(), 1u) << tube;
+        EXPECT_EQ(msgs.last().title, "keine Ausführung möglich") << tube;
+        EXPECT_NE(msgs.last().text.find("zu lang"), std::string::npos) << msgs.last().text;
+        EXPECT_FALSE(w->enabled("cmdDiagram")) << tube;
+        EXPECT_EQ(box(w, 5), "") << tube;
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(ReactorWindowTest, TubeModesPictureAndDiagram) {
     frmRohrreaktor* w = openTube();
     ASSERT_NE(w, nullptr);
@@ -618,6 +648,7 @@ TEST_F(ReactorWindowTest, AUnitChangeNeverShowsAValueBeyondTheBoxes) {
     msgs.shown.clear();
     w->cmdCalcBatch->click();
     ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe der Geschwindigkeitskonstante k1"), std::string::npos)
+    EXPECT_NE(msgs.last().text.find("für die Geschwindigkeitskonstante k1 liegt außerhalb des Zahlenbereichs."),
+              std::string::npos)
         << msgs.last().text;
 }

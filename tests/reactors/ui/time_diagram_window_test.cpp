@@ -253,7 +253,7 @@ TEST_F(TimeDiagramWindowTest, ReopeningBesideAnOpenChartKeepsTheValues) {
     EXPECT_DOUBLE_EQ(ws.c0[1], 2.5);
     EXPECT_DOUBLE_EQ(ws.kConst[1], 0.1);
     EXPECT_DOUBLE_EQ(ws.tMax, 100);
-    EXPECT_EQ(ct()->boxText("Inp", 0), "2.5");
+    EXPECT_EQ(ct()->boxText("Inp", 0), sysDec("2.5"));
 }
 
 TEST_F(TimeDiagramWindowTest, ValueTableClosedByItsButtonOpensAgainWhereItWas) {
@@ -401,9 +401,9 @@ TEST_F(TimeDiagramWindowTest, KeysAndTheEnterWalk) {
     typeKeys(w->inp(0), "0,5x e-1 Q");
     EXPECT_EQ(w->inp(0)->text(), "0.5e-1");
     EXPECT_EQ(w->InputTyped, -1);
-    // the program's own writes keep the point
+    // the program's own writes stand as written, with either separator
     w->setBoxText("Inp", 2, "0,25");
-    EXPECT_EQ(w->boxText("Inp", 2), "0.25");
+    EXPECT_EQ(w->boxText("Inp", 2), "0,25");
 
     // Enter in the combo boxes: 0 to 1, 1 to the next shown, 3 back to 1
     typeKeys(w->kCombo(0)->lineEdit(), "\r");
@@ -624,7 +624,7 @@ TEST_F(TimeDiagramWindowTest, StandardValuesHelpCloseAndPosition) {
     frmPrepareTimeDiagram* w = open();
     enter(w->kCombo(1)->lineEdit(), "7");
     w->cmdReset_k->click();
-    EXPECT_EQ(w->kCombo(1)->currentText(), "0.15");
+    EXPECT_EQ(w->kCombo(1)->currentText().toStdString(), sysDec("0.15"));
     EXPECT_DOUBLE_EQ(ws.kConst[1], 0.15);
     w->cmdHelp->click();
     w->cmdHelpDiagramme->click();
@@ -729,7 +729,9 @@ TEST_F(TimeDiagramWindowTest, ConcentrationsFarBelowTheirStartKeepTheirDigits) {
 }
 
 TEST_F(TimeDiagramWindowTest, MichaelisConstantBeyondTheSingleRangeIsNotShownAndDrawingNamesItsConstants) {
-    // KM = (k2 + k3) / k1 showed "inf" (k1 = 1E-46) and "-inf" (k2 = -1E39)
+    // KM = (k2 + k3) / k1 showed "inf" (k1 = 1E-46) and "-inf" (k2 = -1E39);
+    // a constant beyond the Single range is refused as it is typed, but
+    // constants within it can still make KM larger than a Single
     frmPrepareTimeDiagram* w = open();
     chooseModel(10);
     const std::string caption = "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> =";
@@ -737,7 +739,7 @@ TEST_F(TimeDiagramWindowTest, MichaelisConstantBeyondTheSingleRangeIsNotShownAnd
         int box;
         const char* typed;
     };
-    const Case cases[] = {{1, "1E-46"}, {2, "1E39"}, {2, "3.5E38"}, {2, "1E308"}, {2, "-1E39"}, {3, "1E39"}};
+    const Case cases[] = {{1, "1E-46"}, {2, "3E38"}, {2, "1.8E38"}, {2, "2E38"}, {2, "-3E38"}, {3, "3E38"}};
     for (const Case& c : cases) {
         enter(w->kCombo(1)->lineEdit(), "0.5");
         enter(w->kCombo(2)->lineEdit(), "0.01");
@@ -752,8 +754,9 @@ TEST_F(TimeDiagramWindowTest, MichaelisConstantBeyondTheSingleRangeIsNotShownAnd
         EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
         EXPECT_EQ(chart(), nullptr) << c.typed;
     }
-    // k1 itself is valid: the quotient is named with the constants that made it
-    EXPECT_EQ(msgs.last().text.find("- Die Michaelis"), std::string::npos);
+    // every constant fits: the quotient is named with the constants that made it
+    EXPECT_EQ(msgs.last().text.find("- Die Michaelis-Konstante KM = (k< + k3) / k> liegt für k1 = .5"), 0u)
+        << msgs.last().text;
     enter(w->kCombo(3)->lineEdit(), "0.005");
     enter(w->kCombo(1)->lineEdit(), "1E-46");
     msgs.shown.clear();

@@ -1,7 +1,9 @@
 #pragma once
 // Looking at a window: every control of it shows its caption or value whole,
 // inside the window, and no other control covers it; the cells of a table in
-// view show their texts whole.
+// view show their texts whole; a control without a caption (slider, picture,
+// chart) lies inside its parent, and a push button with a caption has the
+// size its style asks for.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
@@ -157,8 +159,19 @@ inline std::vector<std::string> controlsNotWhole(const QWidget* root) {
                     faults.push_back(name(c) + " column " + std::to_string(col) + " is cut: " +
                                      std::to_string(t->columnWidth(col)) + " for " +
                                      std::to_string(static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(col)));
-        if (!showsText(c)) continue;
         const QWidget* parent = c->parentWidget();
+        if (!showsText(c)) {
+            // a slider, a picture or a chart lies inside its parent too
+            if (!scrolledPage(c) && !parent->rect().contains(c->geometry()))
+                faults.push_back(name(c) + " lies outside its parent");
+            continue;
+        }
+        // a push button with a caption is not squeezed below the size its style asks for
+        if (const auto* b = qobject_cast<const QPushButton*>(c);
+            b && !b->text().isEmpty() && (b->width() < b->sizeHint().width() || b->height() < b->sizeHint().height()))
+            faults.push_back(name(c) + " is smaller than its size hint: " + std::to_string(b->width()) + "x" +
+                             std::to_string(b->height()) + " for " + std::to_string(b->sizeHint().width()) + "x" +
+                             std::to_string(b->sizeHint().height()));
         const QRect shown = shownPart(c);
         // the edges of the parents cut nothing off
         if (visibleInRoot(c, root, shown).size() != shown.size()) faults.push_back(name(c) + " is cut by the edge of its window or frame");

@@ -3,7 +3,7 @@
 // dialogs, help, comment box and busy cursor scripted: what a window test
 // needs to run the main window as the program does.
 #include "chart/ui/frm_vgraph2d.h"
-#include "mainwindow/ui/app_context.h"
+#include "shared/ui/app_context.h"
 #include "mainwindow/ui/core_services.h"
 #include "platform/ui/qt_help.h"
 #include "platform/ui/window_registry.h"

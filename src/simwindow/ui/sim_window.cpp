@@ -1,12 +1,12 @@
-#include "shared/ui/sim_window.h"
+#include "simwindow/ui/sim_window.h"
 
 #include "platform/ui/number_box.h"
 
 #include "platform/ui/mdi_frames.h"
 #include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
+#include "shared/ui/single_box.h"
 #include "reactors/sim_family.h"
-#include "reactors/ui/background_calc.h"
 #include "shared/general.h"
 #include "shared/numtext.h"
 
@@ -175,8 +175,26 @@ QLineEdit* SimWindowBase::makeInp(int index) {
     registerControl("Inp", index, e);
     filterKeys(e, [this, index](int& key) { Inp_KeyPress(index, key); });
     selectOnFocus(e);
-    connect(e, &QLineEdit::textChanged, this, [this, index] { Inp_Change(index); });
+    acceptedText_[index] = e->text();
+    connect(e, &QLineEdit::textChanged, this, [this, e, index] {
+        if (refuseBeyondSingle(e, acceptedText_[index], inputName(index))) {
+            InputTyped = 0; // the text taken back is no edit
+            return;
+        }
+        Inp_Change(index);
+    });
     return e;
+}
+
+bool SimWindowBase::refuseBeyondSingle(QLineEdit* box, QString& accepted, const std::string& input) {
+    return vel::RefuseBeyondSingle(box, accepted, input, ctx_.app.msgs, refusalTitle());
+}
+
+std::string SimWindowBase::inputName(int index) const {
+    if (index >= 0 && index <= 4) return "die Anfangskonzentration c(" + text("lblStoff", index, Prop::Caption) + ",0)";
+    if (index >= 10 && index <= 12) return "die Geschwindigkeitskonstante k" + std::to_string(index - 9);
+    if (index == 13) return "den Umsatz U(A)";
+    return "Inp(" + std::to_string(index) + ")";
 }
 
 void SimWindowBase::filterKeys(QLineEdit* box, std::function<void(int&)> handler) {
@@ -353,13 +371,4 @@ void SimWindowBase::showOrderInModelCaption() {
     setCaption("Label7", kNoIndex,
                "kinet. Modell:  " + ws.ModelText[20] + " (n = " +
                    num::formatSingle(ws.nOrdnung, "0.00", ws.DezimalKomma != 0 ? ',' : '.') + ")");
-}
-
-bool SimWindowBase::keepDecimalPoint(int index) {
-    QLineEdit* e = inp(index);
-    if (!e || !e->text().contains(',')) return false;
-    const int pos = e->cursorPosition();
-    e->setText(e->text().replace(',', '.'));
-    e->setCursorPosition(pos);
-    return true;
 }

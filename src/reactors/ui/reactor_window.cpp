@@ -1,9 +1,9 @@
 // The handlers and calculation conventions the reactor windows (batch, tube,
 // stirred tank, cascade) share: extents frame, protocol and close buttons,
-// result boxes and the protocol button's first enabling, the engine run under
-// the busy pointer with its error message, and the modes and quantities of
-// the stirred tank and the cascade.
-#include "shared/ui/sim_window.h"
+// result boxes and the protocol button's first enabling, the calculation
+// beside the event loop, the engine run under the busy pointer with its error
+// message, and the modes and quantities of the stirred tank and the cascade.
+#include "reactors/ui/reactor_window.h"
 
 #include "chart/catalogue.h"
 #include "chart/ui/grafik.h"
@@ -36,7 +36,12 @@ namespace {
 constexpr const char* kProtocolWindow = "frmProtokoll";
 }
 
-QWidget* SimWindowBase::makeKsiFrame() {
+ReactorWindowBase::ReactorWindowBase(SimContext& ctx, const char* name, int16_t& top, int16_t& left)
+    : SimWindowBase(ctx, name, top, left) {}
+
+ReactorWindowBase::~ReactorWindowBase() = default;
+
+QWidget* ReactorWindowBase::makeKsiFrame() {
     auto* fra = new QGroupBox;
     registerControl("fraKsi", kNoIndex, fra);
     fra->setStyleSheet("QGroupBox { background-color: rgb(224, 224, 224); }");
@@ -55,7 +60,7 @@ QWidget* SimWindowBase::makeKsiFrame() {
     return fra;
 }
 
-QPushButton* SimWindowBase::makeShowKsi(const char* showCaption) {
+QPushButton* ReactorWindowBase::makeShowKsi(const char* showCaption) {
     auto* b = new QPushButton(showCaption);
     registerControl("cmdShowKsi", kNoIndex, b);
     b->setEnabled(false);
@@ -63,7 +68,7 @@ QPushButton* SimWindowBase::makeShowKsi(const char* showCaption) {
     return b;
 }
 
-QPushButton* SimWindowBase::makeEscButton(const char* caption) {
+QPushButton* ReactorWindowBase::makeEscButton(const char* caption) {
     auto* b = new QPushButton(caption);
     b->setToolTip(" schließt Reaktor- und ggf. Protokoll-Fenster ");
     registerControl("cmdEsc", kNoIndex, b);
@@ -74,14 +79,14 @@ QPushButton* SimWindowBase::makeEscButton(const char* caption) {
     return b;
 }
 
-QPushButton* SimWindowBase::makeHelpButton(int helpId) {
+QPushButton* ReactorWindowBase::makeHelpButton(int helpId) {
     auto* b = new QPushButton("Hilfe");
     registerControl("cmdHelp", kNoIndex, b);
     connect(b, &QPushButton::clicked, this, [this, helpId] { showHelp(helpId); });
     return b;
 }
 
-QPushButton* SimWindowBase::makeProtocolButton() {
+QPushButton* ReactorWindowBase::makeProtocolButton() {
     auto* b = new QPushButton("Protokollieren aktivieren");
     registerControl("cmdProtocol", kNoIndex, b);
     b->setEnabled(false);
@@ -89,7 +94,7 @@ QPushButton* SimWindowBase::makeProtocolButton() {
     return b;
 }
 
-void SimWindowBase::cmdShowKsi_Click() {
+void ReactorWindowBase::cmdShowKsi_Click() {
     setVisible("fraKsi", kNoIndex, true);
     setCaption("lblTextKsi_1", kNoIndex, "ksi(1)/(mol/L) = " + num::singleText(static_cast<float>(ws_.ksi[1])));
     if (ws_.EineReaktion != 0) {
@@ -100,23 +105,23 @@ void SimWindowBase::cmdShowKsi_Click() {
     }
 }
 
-void SimWindowBase::cmdCloseKsi_Click() { setVisible("fraKsi", kNoIndex, false); }
+void ReactorWindowBase::cmdCloseKsi_Click() { setVisible("fraKsi", kNoIndex, false); }
 
-void SimWindowBase::cmdProtocol_Click() {
+void ReactorWindowBase::cmdProtocol_Click() {
     setEnabled("cmdProtocol", kNoIndex, false);
     QWidget* shown = ctx_.showForm ? ctx_.showForm(kProtocolWindow) : nullptr;
     // Without a protocol window the button must not stay dead.
     if (!shown) setEnabled("cmdProtocol", kNoIndex, true);
 }
 
-void SimWindowBase::cmdEsc_Click() {
+void ReactorWindowBase::cmdEsc_Click() {
     if (ctx_.unloadForm) ctx_.unloadForm(kProtocolWindow);
     unloadSelf();
 }
 
-bool SimWindowBase::calculating() const { return calc_ && calc_->running(); }
+bool ReactorWindowBase::calculating() const { return calc_ && calc_->running(); }
 
-void SimWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
+void ReactorWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
                                    std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done) {
     if (!calc_) {
         calc_ = std::make_unique<BackgroundCalc>(this, ctx_.app.hourglass);
@@ -134,7 +139,7 @@ void SimWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace
     });
 }
 
-void SimWindowBase::showResult(int index, double value) {
+void ReactorWindowBase::showResult(int index, double value) {
     // the program's own write, never an edit: a key pressed in a locked box
     // may have left the flag set
     InputTyped = 0;
@@ -143,22 +148,22 @@ void SimWindowBase::showResult(int index, double value) {
     setText("Inp", index, plat::Prop::Text, num::fitsSingle(value) ? num::singleText(static_cast<float>(value)) : "");
 }
 
-double SimWindowBase::shownValue(int index) const { return num::val(text("Inp", index, plat::Prop::Text)); }
+double ReactorWindowBase::shownValue(int index) const { return num::val(text("Inp", index, plat::Prop::Text)); }
 
-void SimWindowBase::refuse(const std::string& message, const std::string& title) {
+void ReactorWindowBase::refuse(const std::string& message, const std::string& title) {
     ctx_.app.msgs.msgBox(message, plat::Critical, title);
 }
 
-bool SimWindowBase::refuseInputs(const std::string& message, bool orderReset, const std::string& title) {
+bool ReactorWindowBase::refuseInputs(const std::string& message, bool orderReset, const std::string& title) {
     if (orderReset) resetOrderBox();
     if (message.empty()) return false;
     refuse(message, title);
     return true;
 }
 
-vel::ReactorInputsShown SimWindowBase::shownInputs() const { return {boxShown(1), boxShown(11), boxShown(12)}; }
+vel::ReactorInputsShown ReactorWindowBase::shownInputs() const { return {boxShown(1), boxShown(11), boxShown(12)}; }
 
-void SimWindowBase::storeShownConcentrationsAndConstants() {
+void ReactorWindowBase::storeShownConcentrationsAndConstants() {
     auto& ws = ws_;
     vel::ClearResultRow(ws);
     for (int i = 0; i <= 4; ++i) ws.ErgZeilen(vel::kColBegin + i, 0) = static_cast<float>(shownValue(i));
@@ -166,12 +171,12 @@ void SimWindowBase::storeShownConcentrationsAndConstants() {
     for (int i = 0; i <= 2; ++i) ws.ErgZeilen(vel::kColK + i, 0) = static_cast<float>(shownValue(10 + i));
 }
 
-void SimWindowBase::resetOrderBox() {
+void ReactorWindowBase::resetOrderBox() {
     if (auto* model = dynamic_cast<plat::FormControls*>(ctx_.app.registry.form(plat::frmVelModel)))
         model->setText("txtOrdnung", kNoIndex, " 1.5");
 }
 
-void SimWindowBase::resultDone() {
+void ReactorWindowBase::resultDone() {
     setEnabled("cmdShowKsi", kNoIndex, true);
     setEnabled("cmdDiagram", kNoIndex, true);
     if (FirstCalc != 0) {
@@ -180,12 +185,12 @@ void SimWindowBase::resultDone() {
     }
 }
 
-bool SimWindowBase::boxShown(int index) const {
+bool ReactorWindowBase::boxShown(int index) const {
     const QLineEdit* e = inp(index);
     return e && !e->isHidden();
 }
 
-QWidget* SimWindowBase::makeDiagramFrame(const char* title, const char* diagramTip, const char* addCaption) {
+QWidget* ReactorWindowBase::makeDiagramFrame(const char* title, const char* diagramTip, const char* addCaption) {
     auto* fra = new QGroupBox(title);
     auto* g = new QGridLayout(fra);
     auto* draw = new QPushButton("Diagramm");
@@ -213,7 +218,7 @@ QWidget* SimWindowBase::makeDiagramFrame(const char* title, const char* diagramT
     return fra;
 }
 
-void SimWindowBase::loadSpecialScaling() {
+void ReactorWindowBase::loadSpecialScaling() {
     auto& ws = ws_;
     if (ws.SpecialScalingNr == 0) {
         ws.SpecialScaling = 0;
@@ -226,7 +231,7 @@ void SimWindowBase::loadSpecialScaling() {
     for (int i = 0; i <= 4; ++i) setEnabled("optSpecialScaling", i, ticked);
 }
 
-void SimWindowBase::activateAddCurves() {
+void ReactorWindowBase::activateAddCurves() {
     auto& ws = ws_;
     if (ws.KurvenZufuegen != 0 && ws.AnzKurven == 0) ws.KurvenZufuegen = 0;
     const bool chart = ctx_.app.registry.IsFormLoaded(frmVGraph2D::kName);
@@ -234,7 +239,7 @@ void SimWindowBase::activateAddCurves() {
     setNum("chkDelDiagram", kNoIndex, plat::Prop::Value, ws.KurvenZufuegen != 0 ? 1 : 0);
 }
 
-void SimWindowBase::showConversionRange(int conversionOption) {
+void ReactorWindowBase::showConversionRange(int conversionOption) {
     const bool reversible = ws_.Umkehrbar != 0;
     setCaption("Label5", kNoIndex, reversible ? "U(A) < 1" : "0 < U(A) < 1");
     const std::string tip =
@@ -243,7 +248,7 @@ void SimWindowBase::showConversionRange(int conversionOption) {
     setToolTip("Inp", 13, tip);
 }
 
-void SimWindowBase::markPrescribed(const std::vector<int>& boxes, const std::vector<int>& prescribed) {
+void ReactorWindowBase::markPrescribed(const std::vector<int>& boxes, const std::vector<int>& prescribed) {
     for (int i : boxes)
         if (QLineEdit* e = inp(i)) {
             const bool input = std::find(prescribed.begin(), prescribed.end(), i) != prescribed.end();
@@ -252,21 +257,28 @@ void SimWindowBase::markPrescribed(const std::vector<int>& boxes, const std::vec
         }
 }
 
-void SimWindowBase::chooseContiMode(int mode) {
+void ReactorWindowBase::chooseContiMode(int mode) {
     ws_.ContiModus = static_cast<int16_t>(mode);
     const vel::ContiModeBoxes m = vel::ContiModeBoxesOf(mode);
     markPrescribed({vel::kBoxU, vel::kBoxV, vel::kBoxVStrom, vel::kBoxTau}, {m.given[0], m.given[1]});
     setVisible("fraKsi", kNoIndex, false);
 }
 
-void SimWindowBase::readContiQuantities(double& V, bool withConversion) {
+std::string ReactorWindowBase::contiInputName(int index, const char* volume, const char* residenceTime) const {
+    if (index == vel::kBoxV) return volume;
+    if (index == vel::kBoxVStrom) return "den Volumenstrom V*";
+    if (index == vel::kBoxTau) return residenceTime;
+    return SimWindowBase::inputName(index);
+}
+
+void ReactorWindowBase::readContiQuantities(double& V, bool withConversion) {
     if (withConversion) ws_.UA = shownValue(vel::kBoxU);
     V = shownValue(vel::kBoxV);
     ws_.VStrom = shownValue(vel::kBoxVStrom);
     ws_.tReaktor = shownValue(vel::kBoxTau);
 }
 
-bool SimWindowBase::runEngine(const std::function<void(int16_t&)>& calc) {
+bool ReactorWindowBase::runEngine(const std::function<void(int16_t&)>& calc) {
     int16_t failed = 0;
     try {
         const vel::BusyScope busy(ctx_.app.hourglass);
@@ -277,17 +289,37 @@ bool SimWindowBase::runEngine(const std::function<void(int16_t&)>& calc) {
     return failed == 0;
 }
 
-bool SimWindowBase::runEngineOrSay(const std::function<void(int16_t&)>& calc, const std::string& title) {
+bool ReactorWindowBase::runEngineOrSay(const std::function<void(int16_t&)>& calc, const std::string& title) {
     if (runEngine(calc)) return true;
     sayCalcError(title);
     return false;
 }
 
-void SimWindowBase::sayCalcError(const std::string& title) {
-    ctx_.app.msgs.msgBox("Berechnungsfehler aufgetreten", plat::Critical, title);
+void ReactorWindowBase::sayCalcError(const std::string& title, const std::string& error) {
+    const std::string m = "Berechnungsfehler aufgetreten";
+    ctx_.app.msgs.msgBox(error.empty() ? m : m + ws_.CrLf + error, plat::Critical, title);
 }
 
-void SimWindowBase::drawReactorDiagram() {
+void ReactorWindowBase::calcFailed(const std::string& error, const NoResultMessages& how) {
+    // the user learns why no result follows, and the diagram waits for one
+    if (how.diagramWaits) setEnabled("cmdDiagram", kNoIndex, false);
+    sayCalcError(how.errorTitle, error);
+}
+
+bool ReactorWindowBase::calcGaveResult(vel::CalcOutcome r, const std::string& error, bool search, double t, bool tube,
+                                       const NoResultMessages& how) {
+    if (!error.empty()) {
+        calcFailed(error, how);
+        return false;
+    }
+    if (r == vel::CalcOutcome::Ok) return true;
+    if (how.diagramWaits) setEnabled("cmdDiagram", kNoIndex, false);
+    if (const vel::Refusal no = vel::RefusalOf(ws_, r, search, t, tube); !no.text.empty()) refuse(no.text, no.title);
+    else sayCalcError(how.errorTitle);
+    return false;
+}
+
+void ReactorWindowBase::drawReactorDiagram() {
     auto& ws = ws_;
     for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
     for (int i = 1; i <= 3; ++i) ws.kConst[static_cast<std::size_t>(i)] = shownValue(9 + i);
@@ -303,7 +335,7 @@ void SimWindowBase::drawReactorDiagram() {
     handCurvesToChart();
 }
 
-void SimWindowBase::handCurvesToChart() {
+void ReactorWindowBase::handCurvesToChart() {
     auto& ws = ws_;
     if (ws.KurvenZufuegen == 0) {
         if (ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
@@ -319,11 +351,11 @@ void SimWindowBase::handCurvesToChart() {
     }
 }
 
-void SimWindowBase::markResidenceTime() {
+void ReactorWindowBase::markResidenceTime() {
     if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->cmdMarkConti_Click();
 }
 
-QLabel* SimWindowBase::makeModelCaption() {
+QLabel* ReactorWindowBase::makeModelCaption() {
     auto* l = new QLabel("Reaktionsschema");
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Box);
@@ -336,13 +368,13 @@ QLabel* SimWindowBase::makeModelCaption() {
     return l;
 }
 
-QLabel* SimWindowBase::makeLabel(const char* name, const char* caption) {
+QLabel* ReactorWindowBase::makeLabel(const char* name, const char* caption) {
     auto* l = new QLabel(caption);
     registerControl(name, kNoIndex, l);
     return l;
 }
 
-QLayout* SimWindowBase::makeSpeciesBoxes(int first) {
+QLayout* ReactorWindowBase::makeSpeciesBoxes(int first) {
     static const char* const kSpecies[] = {"A", "B", "C", "P", "Q"};
     auto* g = new QGridLayout;
     for (int i = 0; i <= 4; ++i) {
@@ -360,7 +392,7 @@ QLayout* SimWindowBase::makeSpeciesBoxes(int first) {
     return g;
 }
 
-QWidget* SimWindowBase::makeRateConstants(QPushButton*& reset) {
+QWidget* ReactorWindowBase::makeRateConstants(QPushButton*& reset) {
     auto* fra = new QGroupBox("Geschwindigkeitskonstante(n)");
     registerControl("Rahmen5", kNoIndex, fra);
     auto* g = new QGridLayout(fra);
@@ -380,13 +412,13 @@ QWidget* SimWindowBase::makeRateConstants(QPushButton*& reset) {
     return fra;
 }
 
-QLayout* SimWindowBase::makeBottomRow(std::initializer_list<QWidget*> buttons) {
+QLayout* ReactorWindowBase::makeBottomRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     for (QWidget* b : buttons) row->addWidget(b);
     return row;
 }
 
-QLayout* SimWindowBase::makeSpeciesColumn(const std::array<std::pair<const char*, const char*>, 4>& labels, QWidget* picture) {
+QLayout* ReactorWindowBase::makeSpeciesColumn(const std::array<std::pair<const char*, const char*>, 4>& labels, QWidget* picture) {
     auto* column = new QVBoxLayout;
     column->addWidget(makeLabel(labels[0].first, labels[0].second));
     column->addWidget(makeLabel(labels[1].first, labels[1].second));
@@ -401,7 +433,7 @@ QLayout* SimWindowBase::makeSpeciesColumn(const std::array<std::pair<const char*
     return column;
 }
 
-QWidget* SimWindowBase::makePrescribedFrame(std::initializer_list<const char*> captions, QRadioButton** options) {
+QWidget* ReactorWindowBase::makePrescribedFrame(std::initializer_list<const char*> captions, QRadioButton** options) {
     auto* fra = new QGroupBox(" Vorgabe einer Größe ");
     registerControl("Frame1", kNoIndex, fra);
     new QGridLayout(fra);
@@ -418,7 +450,7 @@ QWidget* SimWindowBase::makePrescribedFrame(std::initializer_list<const char*> c
     return fra;
 }
 
-QLayout* SimWindowBase::makeTimeRow(const char* labelName) {
+QLayout* ReactorWindowBase::makeTimeRow(const char* labelName) {
     auto* row = new QHBoxLayout;
     row->addWidget(makeLabel(labelName, "t /"));
     row->addWidget(makeLabel("lblZeitEinheit", "s"));

@@ -3,7 +3,7 @@
 // calculator) need of the program around them. The running program fills it
 // from the main window; tests fill it with their fakes.
 #include "chart/ui/frm_vgraph2d.h"
-#include "mainwindow/ui/app_context.h"
+#include "shared/ui/app_context.h"
 #include "platform/file_dialogs.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // What the application owns once and lends to its windows by reference.
-#include "mainwindow/services.h"
+#include "shared/services.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "platform/ui/window_registry.h"
