@@ -3,6 +3,7 @@
 // screen is the users' 1600 x 1000 at 96 dpi, so windows open at the sizes
 // they have there.
 #include "platform/ui/guarded_application.h"
+#include "reactors/ui/background_calc.h"
 
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
         }
     }
     plat::GuardedApplication app(argc, argv);
+    // A calculation finishes inside the press that started it, however busy
+    // the machine (a sanitizer build under load takes far longer than the
+    // window's 100 ms): a test reads its results right after the press.
+    // The tests of the background path set the limit themselves.
+    BackgroundCalc::quickLimit = std::chrono::minutes(10);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

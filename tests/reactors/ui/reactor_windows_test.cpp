@@ -220,8 +220,9 @@ TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
     // refused after a second of frozen window; every calculation that does
     // not end at once now runs beside the event loop
     struct LongPath {
-        LongPath() { BackgroundCalc::quickLimit = std::chrono::milliseconds(0); }
-        ~LongPath() { BackgroundCalc::quickLimit = std::chrono::milliseconds(100); }
+        LongPath() : before(BackgroundCalc::quickLimit) { BackgroundCalc::quickLimit = std::chrono::milliseconds(0); }
+        ~LongPath() { BackgroundCalc::quickLimit = before; }
+        std::chrono::milliseconds before;
     } longPath;
     struct PaintCounter : QObject {
         SimWindowBase* w;
