@@ -6,7 +6,7 @@
 #include "mainwindow/ui/core_services.h"
 #include "platform/ui/qt_help.h"
 #include "platform/ui/registry_forms.h"
-#include "shared/textfile.h"
+#include "platform/textfile.h"
 
 #include "offscreen_app.h"
 

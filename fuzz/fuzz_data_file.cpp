@@ -2,7 +2,7 @@
 // throw the system's run-time error, never crash. What it read can be written;
 // reading that file and writing again must give the same bytes.
 #include "shared/data_file.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 #include <cstddef>
 #include <cstdint>

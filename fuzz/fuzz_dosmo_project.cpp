@@ -4,7 +4,7 @@
 // same bytes, and the count must stay in 2..6.
 #include "labcalc/dosmo_program.h"
 #include "labcalc/dosmo_project.h"
-#include "shared/codepage.h"
+#include "platform/codepage.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // What the reader took is written as a project and as a session file; reading
 // each back and writing again must give the same bytes.
 #include "shared/project_file.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // flush to the disk would cost more than the rest of a run.
 #include "reactors/protocol_file.h"
 #include "reactors/reactor_calc.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,8 +14,8 @@ src=${1:-src}
 
 order=(
   "platform"
-  "shared"
   "platform/ui"
+  "shared"
   "shared/ui"
   "engine"
   "chart"

@@ -1,6 +1,6 @@
 #include "chart/catalogue.h"
 
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <algorithm>
 #include <iterator>

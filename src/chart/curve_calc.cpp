@@ -3,9 +3,9 @@
 #include "chart/catalogue.h"
 #include "shared/akima_spline.h"
 #include "shared/numerics.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/regression.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 #include <algorithm>
 #include <cmath>

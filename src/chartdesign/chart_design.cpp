@@ -2,7 +2,7 @@
 
 #include "chart/curve_calc.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <cmath>
 #include <limits>

@@ -5,7 +5,7 @@
 
 #include "engine/checked_math.h"
 #include "shared/numerics.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

@@ -4,7 +4,7 @@
 // instead of carrying a silent NaN on.
 #include <cmath>
 
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

@@ -7,7 +7,7 @@
 #include "engine/batch_closed_form.h"
 #include "engine/runge_kutta.h"
 #include "shared/akima_spline.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

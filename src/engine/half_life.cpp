@@ -6,7 +6,7 @@
 #include "engine/batch_closed_form.h"
 #include "engine/checked_math.h"
 #include "engine/mass_action.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

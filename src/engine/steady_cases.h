@@ -10,7 +10,7 @@
 #include <span>
 
 #include "platform/messages.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 #include "shared/workspace.h"
 
 namespace vel::steady {

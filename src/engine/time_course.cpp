@@ -9,7 +9,7 @@
 #include "engine/ratelaws.h"
 #include "engine/runge_kutta.h"
 #include "shared/akima_spline.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

@@ -7,8 +7,8 @@
 #include "evaluation/temperature_law.h"
 #include "shared/akima_spline.h"
 #include "shared/numerics.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

@@ -1,7 +1,7 @@
 #include "evaluation/data_editor.h"
 
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "engine/conc_at_time.h"
 #include "engine/time_course.h"
 #include "evaluation/temperature_law.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

@@ -7,7 +7,7 @@
 #include "shared/data_file.h"
 #include "shared/general.h"
 #include "shared/numerics.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 namespace vel {
 

@@ -8,7 +8,7 @@
 
 #include "evaluation/kinked_model.h"
 #include "evaluation/packed_cholesky.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

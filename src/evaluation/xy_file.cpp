@@ -1,9 +1,9 @@
 #include "evaluation/xy_file.h"
 
-#include "shared/codepage.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
-#include "shared/textfile.h"
+#include "platform/codepage.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
+#include "platform/textfile.h"
 
 #include <algorithm>
 #include <cmath>

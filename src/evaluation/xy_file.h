@@ -3,7 +3,7 @@
 // line, x and y separated by TAB, ";", "," or a blank; code page 1252, CR LF.
 // Written with ";" and the pattern ".0000000E+00" ("." on every system).
 #include "evaluation/xy_list.h"
-#include "shared/textfile.h"
+#include "platform/textfile.h"
 
 #include <stdexcept>
 #include <string>

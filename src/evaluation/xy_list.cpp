@@ -1,8 +1,8 @@
 #include "evaluation/xy_list.h"
 
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/general.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "labcalc/project_file.h"
 #include "labcalc/sum_formula.h"
 #include "labcalc/units.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 namespace dosmo {
 

@@ -1,11 +1,11 @@
 #include "labcalc/dosmo_project.h"
 
 #include "labcalc/file_replace.h"
-#include "shared/codepage.h"
+#include "platform/codepage.h"
 #include "labcalc/units.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/save_checks.h"
-#include "shared/textfile.h"
+#include "platform/textfile.h"
 
 #include <algorithm>
 #include <charconv>

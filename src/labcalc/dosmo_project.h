@@ -6,7 +6,7 @@
 #include "labcalc/dosmo_state.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
-#include "shared/textfile.h"
+#include "platform/textfile.h"
 
 #include <string>
 #include <string_view>

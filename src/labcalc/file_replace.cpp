@@ -1,8 +1,8 @@
 #include "labcalc/file_replace.h"
 
-#include "shared/codepage.h"
-#include "shared/run_error.h"
-#include "shared/textfile.h"
+#include "platform/codepage.h"
+#include "platform/run_error.h"
+#include "platform/textfile.h"
 
 namespace dosmo {
 

@@ -2,7 +2,7 @@
 
 #include "labcalc/protocol.h"
 #include "labcalc/sum_formula.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <cmath>
 

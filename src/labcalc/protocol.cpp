@@ -1,7 +1,7 @@
 #include "labcalc/protocol.h"
 
 #include "labcalc/file_replace.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // temperature formulas.
 #include "labcalc/units.h"
 
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 #include "mainwindow/sim_update.h"
 #include "reactors/protocol_file.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <chrono>
 #include <ctime>

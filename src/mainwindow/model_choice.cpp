@@ -1,7 +1,7 @@
 #include "mainwindow/model_choice.h"
 
 #include "chart/catalogue.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "mainwindow/model_choice.h"
 #include "shared/model_setup.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <array>
 

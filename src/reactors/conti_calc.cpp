@@ -3,8 +3,8 @@
 #include "engine/conc_at_time.h"
 #include "engine/steady_state.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 
 #include <algorithm>
 #include <cmath>

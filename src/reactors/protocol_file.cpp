@@ -2,9 +2,9 @@
 
 #include "reactors/reactor_calc.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
-#include "shared/textfile.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
+#include "platform/textfile.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // yymmddNN.CSV, recording the result rows of the last reactor run into the
 // protocol table, the CSV text in the system's number format, writing it and
 // reading it back for the clipboard.
-#include "shared/textfile.h"
+#include "platform/textfile.h"
 #include "shared/workspace.h"
 
 #include <array>

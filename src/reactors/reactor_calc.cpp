@@ -6,8 +6,8 @@
 #include "engine/half_life.h"
 #include "engine/mass_action.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 
 #include <algorithm>
 #include <cmath>

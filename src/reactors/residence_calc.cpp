@@ -1,7 +1,7 @@
 #include "reactors/residence_calc.h"
 
 #include "engine/residence_time.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <cmath>
 

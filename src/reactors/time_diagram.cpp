@@ -2,9 +2,9 @@
 
 #include "reactors/reactor_calc.h"
 #include "reactors/sim_family.h"
-#include "shared/codepage.h"
+#include "platform/codepage.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 namespace vel {
 

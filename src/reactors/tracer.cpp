@@ -1,6 +1,6 @@
 #include "reactors/tracer.h"
 
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <algorithm>
 #include <cmath>

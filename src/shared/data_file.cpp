@@ -2,8 +2,8 @@
 
 #include "shared/exp_statistics.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 #include "shared/save_checks.h"
 
 namespace vel {

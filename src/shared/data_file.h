@@ -7,7 +7,7 @@
 #include "platform/forms.h"
 #include "platform/messages.h"
 #include "shared/file_open.h"
-#include "shared/textfile.h"
+#include "platform/textfile.h"
 #include "shared/workspace.h"
 
 #include <string>

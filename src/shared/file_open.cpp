@@ -2,8 +2,8 @@
 
 #include "shared/data_file.h"
 #include "shared/project_file.h"
-#include "shared/run_error.h"
-#include "shared/textfile.h"
+#include "platform/run_error.h"
+#include "platform/textfile.h"
 
 namespace vel {
 

@@ -1,7 +1,7 @@
 #include "shared/general.h"
 
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 
 #include <cctype>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 

@@ -1,8 +1,8 @@
 #include "shared/project_file.h"
 
 #include "shared/general.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 #include "shared/save_checks.h"
 
 #include <algorithm>

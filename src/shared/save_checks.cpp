@@ -1,6 +1,6 @@
 #include "shared/save_checks.h"
 
-#include "shared/codepage.h"
+#include "platform/codepage.h"
 
 #include <algorithm>
 

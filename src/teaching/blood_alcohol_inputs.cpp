@@ -1,6 +1,6 @@
 #include "teaching/blood_alcohol_inputs.h"
 
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <cmath>
 #include <limits>

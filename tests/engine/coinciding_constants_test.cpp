@@ -8,7 +8,7 @@
 
 #include "engine/batch_closed_form.h"
 #include "shared/model_setup.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "support/fuzzy.h"
 #include "support/reactor_windows_fake.h"
 #include "support/scripted_messages.h"

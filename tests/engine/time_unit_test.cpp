@@ -1,7 +1,7 @@
 #include "engine/time_unit.h"
 
 #include "engine/exp_c0.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "support/fake_forms.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "engine/time_course.h"
 #include "evaluation/fit_problem.h"
 #include "shared/numerics.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "support/fuzzy.h"
 #include "support/kinked_minimum.h"
 #include "support/scripted_messages.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shared/akima_spline.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "support/fuzzy.h"
 
 namespace {

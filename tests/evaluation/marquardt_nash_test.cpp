@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 #include "support/fuzzy.h"
 #include "support/scripted_messages.h"
 

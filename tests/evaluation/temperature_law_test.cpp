@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "evaluation/calculators.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 #include "support/fuzzy.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The atom table and the sum-formula parser.
 #include "labcalc/sum_formula.h"
 
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "support/crlf_lines.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/model_setup.h"
 #include "mainwindow/model_choice.h"
 #include "reactors/conti_calc.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 #include "support/scripted_messages.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the CSV text, writing and reading it back.
 #include "reactors/protocol_file.h"
 #include "reactors/reactor_calc.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 #include "support/crlf_lines.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include "mainwindow/model_choice.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/conversion_reference.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "support/scripted_messages.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // What the files must never do: shift values into the wrong field, read
 // another program's UTF-8 wrongly, lose a character or a file on saving, or
 // write what they cannot read back.
-#include "shared/codepage.h"
+#include "platform/codepage.h"
 #include "shared/data_file.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/project_file.h"
-#include "shared/run_error.h"
-#include "shared/textfile.h"
+#include "platform/run_error.h"
+#include "platform/textfile.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
 #include "shared/general.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

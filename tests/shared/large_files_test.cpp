@@ -4,7 +4,7 @@
 #include "shared/data_file.h"
 #include "shared/file_open.h"
 #include "shared/project_file.h"
-#include "shared/textfile.h"
+#include "platform/textfile.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 

@@ -14,8 +14,8 @@
 #include "platform/ui/window_registry.h"
 #include "reactors/conti_calc.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 #include "shared/workspace.h"
 
 #include <QCheckBox>

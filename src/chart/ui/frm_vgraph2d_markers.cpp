@@ -9,7 +9,7 @@
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/rgb_colour.h"
 #include "reactors/conti_calc.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/workspace.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "platform/ui/qt_cursor.h"
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/screen.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/workspace.h"
 
 #include <QCursor>

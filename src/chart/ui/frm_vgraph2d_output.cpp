@@ -12,7 +12,7 @@
 #include "platform/messages.h"
 #include "platform/ui/chart_repaint_pause.h"
 #include "shared/general.h"
-#include "shared/textfile.h"
+#include "platform/textfile.h"
 #include "shared/workspace.h"
 
 #include <QAction>

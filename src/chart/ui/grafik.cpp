@@ -3,7 +3,7 @@
 #include "chart/catalogue.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/messages.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/workspace.h"
 
 #include <exception>

@@ -9,7 +9,7 @@
 #include "platform/ui/number_box.h"
 #include "platform/ui/numeric_keys.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/workspace.h"
 
 #include <QButtonGroup>

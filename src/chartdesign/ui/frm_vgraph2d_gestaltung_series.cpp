@@ -7,7 +7,7 @@
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/messages.h"
 #include "platform/ui/rgb_colour.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/workspace.h"
 
 #include <QCheckBox>

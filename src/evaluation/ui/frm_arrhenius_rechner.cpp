@@ -3,7 +3,7 @@
 #include "evaluation/calculators.h"
 #include "evaluation/fitting.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

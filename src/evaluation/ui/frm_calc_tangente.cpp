@@ -2,7 +2,7 @@
 
 #include "chart/ui/frm_vgraph2d.h"
 #include "evaluation/calculators.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -10,7 +10,7 @@
 #include "shared/data_editor_config.h"
 #include "shared/data_file.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QAction>
 #include <QCloseEvent>

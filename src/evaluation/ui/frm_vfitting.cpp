@@ -13,7 +13,7 @@
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
 #include "shared/axis_ranges.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

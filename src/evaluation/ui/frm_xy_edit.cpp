@@ -9,11 +9,11 @@
 #include "platform/ui/numeric_keys.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text_printer.h"
-#include "shared/codepage.h"
+#include "platform/codepage.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
-#include "shared/textfile.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
+#include "platform/textfile.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include "labcalc/mixture.h"
 #include "labcalc/ui/dosmo_look.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/ui/single_box.h"
 
 #include "platform/ui/key_codes.h"

@@ -6,7 +6,7 @@
 #include "labcalc/units.h"
 #include "platform/ui/key_codes.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/window_commands.h"
 #include "reactors/protocol_file.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 #include <QAction>
 #include <QDate>

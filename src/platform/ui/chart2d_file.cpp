@@ -32,8 +32,8 @@
 // spacing; version 2 files with the numbers of every axis written across.
 #include "platform/ui/chart2d.h"
 
-#include "shared/run_error.h"
-#include "shared/textfile.h"
+#include "platform/run_error.h"
+#include "platform/textfile.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "platform/ui/chart2d.h"
 #include "platform/ui/chart2d_vector_device.h"
 
-#include "shared/run_error.h"
-#include "shared/textfile.h"
+#include "platform/run_error.h"
+#include "platform/textfile.h"
 
 #include <qcustomplot.h>
 

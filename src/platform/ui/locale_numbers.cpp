@@ -1,6 +1,6 @@
 #include "platform/ui/locale_numbers.h"
 
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The system's number form, taken from the user's locale settings; the
-// locale-free texts themselves are in shared/numtext.h.
+// locale-free texts themselves are in platform/numtext.h.
 #include <string>
 
 namespace plat {

@@ -1,7 +1,7 @@
 #include "reactors/ui/background_calc.h"
 
 #include "platform/thread_start.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 #include <QApplication>
 #include <QWidget>

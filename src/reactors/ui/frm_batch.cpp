@@ -3,8 +3,8 @@
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/reactor_calc.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 #include "reactors/conti_calc.h"
 #include "reactors/ui/stirrer_animation.h"
 #include "reactors/ui/tank_picture.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 #include "reactors/time_diagram.h"
 #include "reactors/ui/frm_sim_tabelle.h"
 #include "shared/axis_ranges.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>

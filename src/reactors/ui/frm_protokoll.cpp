@@ -3,7 +3,7 @@
 #include "platform/sim_form.h"
 #include "platform/ui/screen.h"
 #include "reactors/protocol_file.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

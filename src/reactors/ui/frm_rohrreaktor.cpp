@@ -5,7 +5,7 @@
 #include "reactors/conti_calc.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/ui/tank_picture.h"
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

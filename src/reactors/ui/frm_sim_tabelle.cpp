@@ -4,8 +4,8 @@
 #include "platform/ui/text_printer.h"
 #include "reactors/time_diagram.h"
 #include "shared/general.h"
-#include "shared/run_error.h"
-#include "shared/textfile.h"
+#include "platform/run_error.h"
+#include "platform/textfile.h"
 #include "shared/workspace.h"
 
 #include <QApplication>

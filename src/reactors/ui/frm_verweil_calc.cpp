@@ -7,7 +7,7 @@
 #include "platform/ui/screen.h"
 #include "reactors/residence_calc.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

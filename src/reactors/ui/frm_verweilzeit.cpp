@@ -8,7 +8,7 @@
 #include "platform/ui/twips_picture.h"
 #include "reactors/ui/stirrer_animation.h"
 #include "reactors/ui/tank_picture.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "reactors/sim_family.h"
 #include "reactors/single_point.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -14,8 +14,8 @@
 #include "reactors/sim_family.h"
 #include "shared/axis_ranges.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

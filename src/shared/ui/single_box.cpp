@@ -2,7 +2,7 @@
 
 #include "platform/messages.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QLineEdit>
 

@@ -8,7 +8,7 @@
 #include "shared/ui/single_box.h"
 #include "reactors/sim_family.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

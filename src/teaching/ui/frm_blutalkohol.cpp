@@ -8,7 +8,7 @@
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/window_registry.h"
 #include "shared/general.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "teaching/blood_alcohol_inputs.h"
 
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "mainwindow/ui/mdi_vel.h"
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/sim_windows.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "shared/numerics.h"
 #include "engine/conc_at_time.h"
 #include "engine/time_course.h"

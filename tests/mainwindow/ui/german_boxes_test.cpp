@@ -38,7 +38,7 @@
 #include "reactors/ui/frm_verweilzeit.h"
 #include "reactors/ui/frm_vgraph_calc.h"
 #include "reactors/ui/sim_windows.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "support/scripted_messages.h"
 #include "support/ui/real_app.h"
 #include "teaching/blood_alcohol_inputs.h"

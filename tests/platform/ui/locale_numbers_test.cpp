@@ -2,7 +2,7 @@
 // it once per process, so the German case runs this executable again as a
 // child with LC_ALL set and reads what the child reports.
 #include "platform/ui/locale_numbers.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QCoreApplication>
 #include <QProcess>

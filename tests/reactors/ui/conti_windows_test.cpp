@@ -15,7 +15,7 @@
 #include "reactors/ui/sim_windows.h"
 #include "reactors/ui/stirrer_animation.h"
 #include "reactors/ui/tank_picture.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "support/crlf_lines.h"
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"

@@ -9,7 +9,7 @@
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/reactor_window_fixture.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <QAction>
 #include <QApplication>

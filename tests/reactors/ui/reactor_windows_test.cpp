@@ -12,7 +12,7 @@
 #include "reactors/ui/background_calc.h"
 #include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/sim_windows.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "support/crlf_lines.h"
 #include "support/refused_threads.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/window_registry.h"
 #include "reactors/time_diagram.h"
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/frm_sim_tabelle.h"
 #include "reactors/ui/frm_vgraph_calc.h"

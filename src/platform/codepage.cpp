@@ -1,4 +1,4 @@
-#include "shared/codepage.h"
+#include "platform/codepage.h"
 
 #include <array>
 #include <cstdint>

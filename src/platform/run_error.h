@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 namespace vel {
 

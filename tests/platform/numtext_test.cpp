@@ -1,5 +1,5 @@
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "shared/textfile.h"
+#include "platform/textfile.h"
 
-#include "shared/codepage.h"
-#include "shared/numtext.h"
-#include "shared/run_error.h"
+#include "platform/codepage.h"
+#include "platform/numtext.h"
+#include "platform/run_error.h"
 
 #include <cerrno>
 #include <cmath>

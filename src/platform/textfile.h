@@ -4,7 +4,7 @@
 // files written in one go. Bytes on disk are code page 1252 with CR LF line ends; the texts
 // handed in and out are UTF-8. Numbers are read with "." only, whatever the
 // locale. Every fault throws vel::RunError with the system's description.
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "shared/numtext.h"
+#include "platform/numtext.h"
 
 #include <algorithm>
 #include <charconv>

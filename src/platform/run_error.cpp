@@ -1,4 +1,4 @@
-#include "shared/run_error.h"
+#include "platform/run_error.h"
 
 namespace vel {
 
