@@ -636,7 +636,7 @@ std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProbl
     int16_t fehler = 0;
     QuietMessages quiet;
     const FitRun run = MarquardtNashFitting(n, p, se, fehler, problem, settings, quiet);
-    if (run.outcome != FitOutcome::Fitted || fehler != 0) return std::nullopt;
+    if (run.outcome != FitOutcome::Fitted) return std::nullopt;
     return best;
 }
 

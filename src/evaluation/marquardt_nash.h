@@ -120,8 +120,9 @@ struct FitRun {
  *  trust-region steps on a model that keeps the kinks, and a search along
  *  each parameter, until no change of a fitted parameter by one unit of its
  *  last shown digit (the seventh significant) lowers S. Only then is the
- *  outcome Fitted; when the search runs out of rounds or evaluations first it
- *  is StoppedShort and fehler = -1 if a limit had ended the iteration, else 0.
+ *  outcome Fitted, and fehler = 0; when the search runs out of rounds or
+ *  evaluations first it is StoppedShort and fehler = -1 if a limit had ended
+ *  the iteration, else 0.
  *  p is the lowest point found; a parameter that ends at a bound makes the
  *  outcome AtBound. */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,

@@ -362,6 +362,10 @@ TEST(MarquardtNash, OutcomeSaysWhetherTheNumbersAreAFittedResult) {
         f.p = c.start;
         fit(f, c.n, c.problem, c.settings);
         EXPECT_EQ(static_cast<int>(c.outcome), static_cast<int>(f.run.outcome));
+        // a result never carries the flag of a limit
+        if (c.outcome == FitOutcome::Fitted) {
+            EXPECT_EQ(0, f.fehler);
+        }
         EXPECT_EQ(f.run.startS, c.problem.sumOfSquares(c.start));
         EXPECT_EQ(f.run.endS, c.problem.sumOfSquares(f.p));
         EXPECT_TRUE(f.msgs.shown.empty());

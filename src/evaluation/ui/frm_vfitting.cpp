@@ -774,13 +774,6 @@ void frmVFitting::finishFit() {
         emit fitFinished();
         return;
     }
-    const std::string& nl = ws.CrLf;
-    if (job->fehler != 0)
-        msgs.msgBox("Maximale Iterationszahl erreicht." + nl + nl +
-                        "- Wiederholen Sie das Fitting und/oder verbessern Sie die" + nl +
-                        "  Startwerte durch Annäherung der Kurve(n) an die Messwerte." + nl +
-                        "- Wählen Sie ein anderes kinetisches Modell." + nl,
-                    plat::Exclamation, "Parameter-Fitting");
     ws.FitPar = job->p;
     const vel::FitVector& p = ws.FitPar;
     if (ws.AuswModus < 6) {
@@ -804,7 +797,7 @@ void frmVFitting::finishFit() {
     cmdDrawNewCurve_Click();
     for (int i = 1; i <= 3; ++i) {
         if (i > 1 && !maskHas(ws.ParMaske, i)) continue;
-        // a limit ends the fit before its standard errors: none is shown then
+        // a parameter without a standard error shows none
         const double se = job->se[static_cast<std::size_t>(i)];
         lblPlusMinus(i)->setVisible(se >= 0);
         lblStdDev(i)->setText(se >= 0 ? q(vel::StdDevText(se, plat::systemDecimalSeparator())) : QString());
