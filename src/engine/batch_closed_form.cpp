@@ -126,13 +126,6 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
     }
 }
 
-double BatchClosedForm::ReversibleExtent(double t) const {
-    if (model_ != 12 && model_ != 17) return 0;
-    double x = 0, toRest = 0;
-    balance_->Course(t, x, toRest);
-    return fin(x);
-}
-
 double SecondStepShare(double k1, double k2, double t) {
     const double a = k1 * t, b = k2 * t;
     const double hi = std::max(a, b), lo = std::min(a, b);

@@ -66,10 +66,6 @@ public:
      *  its value. A model without a closed form writes nothing (Ok). */
     ClosedFormResult At(double t, std::span<double> c) const;
 
-    /** Extent x(t) of the reversible second-order models 12 and 17 (0 for
-     *  any other model). */
-    double ReversibleExtent(double t) const;
-
     /** Models 4, 8, 12, 17 and 19: the reaction and its equilibrium (none for
      *  any other model). */
     const MassActionBalance* Equilibrium() const { return balance_ ? &*balance_ : nullptr; }
