@@ -9,6 +9,7 @@
 #include <limits>
 #include <span>
 
+#include "engine/mass_action.h"
 #include "platform/messages.h"
 #include "platform/run_error.h"
 #include "shared/workspace.h"
@@ -47,6 +48,12 @@ enum class CaseEnd { Complete, Stop };
 // ---- arithmetic that raises a run-time error where C++ would go on with inf or NaN
 
 inline double dv(double a, double b) { return checkedDiv(a, b); }
+
+/** The first step A + B <=> C of models 9, 13, 10 and 18 in the tank or
+ *  stage; kb the backward constant as C is seen by it (0: none). */
+inline MassActionBalance firstStep(const Tank& t, double kb) {
+    return MassActionBalance(FirstStepReaction(t.k[1], kb), t.in, dv(1, t.tau));
+}
 
 // ---- message texts (style 16, title kTitelNichtMoeglich)
 

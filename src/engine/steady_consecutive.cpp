@@ -32,11 +32,6 @@ void secondStepIrreversible(Tank& t, double x1, double tau) {
     t.out[4] = x2 + t.in[4];
 }
 
-/** The first step A + B => C of model 9 (and of 13) in a stirred tank. */
-MassActionBalance firstStep(const Tank& t, double tau) {
-    return MassActionBalance(FirstStepReaction(t.k[1], 0), t.in, dv(1, tau));
-}
-
 // ---- model 7
 
 /** The outlet of model 7 for a conversion U: both reactions use A at one
@@ -169,7 +164,7 @@ CaseEnd tauGivenConsecutive(int model, Tank& t) {
     case 7:
         return search7(t);
     case 9: {
-        const MassActionBalance b = firstStep(t, tau);
+        const MassActionBalance b = firstStep(t, 0);
         if (!(b.Disc() > 0)) {
             t.error = kTrue;
             return CaseEnd::Stop;

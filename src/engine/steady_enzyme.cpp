@@ -27,12 +27,6 @@ void secondStepReversible(Tank& t, double x1, double tau) {
     t.out[4] = dv(fin(c4 * (1 + b) + b * formed), d);
 }
 
-/** The first step A + B <=> C of models 13, 10 and 18 in a stirred tank; kb
- *  the backward constant as C is seen by it (0: none). */
-MassActionBalance firstStep(const Tank& t, double kb) {
-    return MassActionBalance(FirstStepReaction(t.k[1], kb), t.in, dv(1, t.tau));
-}
-
 /** The residence time that a conversion needs in models 15, 10 and 18: the
  *  root above 0 of alpha tau^2 + beta tau - x1 = 0 (x1 the extent of the
  *  first step, alpha = k1 k3 times the reactants' outlet), whose discriminant
