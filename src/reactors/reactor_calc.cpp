@@ -26,12 +26,17 @@ bool isEquilibriumModel(int model) { return model == 8 || model == 12 || model =
 
 } // namespace
 
-void FeedRangeLines(const Workspace& ws, std::string& m) {
+std::string SpeciesName(const Workspace& ws, int slot) {
     static const char* const names[] = {"", "A", "B", "C", "P", "Q"};
     static const char* const enzyme[] = {"", "E", "S", "ES", "P", "Q"};
+    if (slot < 1 || slot > 5) return {};
+    return (ws.ModelNr == 10 ? enzyme : names)[slot];
+}
+
+void FeedRangeLines(const Workspace& ws, std::string& m) {
     for (std::size_t i = 1; i <= 5; ++i) {
         if (num::fitsSingle(ws.c0[i])) continue;
-        const std::string species = std::string("c(") + (ws.ModelNr == 10 ? enzyme[i] : names[i]) + ",0)";
+        const std::string species = "c(" + SpeciesName(ws, static_cast<int>(i)) + ",0)";
         // a feed told as no valid input already needs no second line
         if (m.find("- noch keine gültige Eingabe einer Anfangskonzentration " + species + ws.CrLf) != std::string::npos)
             continue;
@@ -534,14 +539,11 @@ std::string timeOutOfRangeLine(const Workspace& ws, bool tube) {
 } // namespace
 
 std::string ResultOutOfRangeLine(const Workspace& ws) {
-    static const char* const names[] = {"", "A", "B", "C", "P", "Q"};
-    static const char* const enzyme[] = {"", "E", "S", "ES", "P", "Q"};
     std::string feeds;
     for (std::size_t i = 1; i <= 5; ++i) {
         if (ws.c0[i] == 0) continue;
         if (!feeds.empty()) feeds += ",";
-        feeds += std::string(" c(") + (ws.ModelNr == 10 ? enzyme[i] : names[i]) + ",0) =" +
-                 num::doubleText(ws.c0[i]);
+        feeds += " c(" + SpeciesName(ws, static_cast<int>(i)) + ",0) =" + num::doubleText(ws.c0[i]);
     }
     // only feeds near the end of the Single range (or a tiny c(A,0) against
     // them) carry a result beyond it

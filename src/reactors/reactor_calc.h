@@ -50,6 +50,10 @@ std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& s
  *  of model 20 appends its line and becomes 1.5; true when it did. */
 bool CheckOrder(Workspace& ws, std::string& m);
 
+/** The species of slot 1..5 as the windows name it: A, B, C, P, Q, or for
+ *  the enzyme model 10 E, S, ES, P, Q ("" for any other slot). */
+std::string SpeciesName(const Workspace& ws, int slot);
+
 /** One "- Die Zahl ... für die Anfangskonzentration c(X,0) liegt außerhalb des
  *  Zahlenbereichs." line for each feed beyond the Single range, unless m tells
  *  that feed as no valid input already. */

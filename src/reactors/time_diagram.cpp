@@ -115,12 +115,6 @@ namespace {
 
 bool michaelisMode(const Workspace& ws) { return ws.ModelNr == 10 && ws.MMDiagramm != 0; }
 
-std::string speciesName(const Workspace& ws, int slot) {
-    static constexpr const char* kNames[] = {"", "A", "B", "C", "P", "Q"};
-    static constexpr const char* kEnzyme[] = {"", "E", "S", "ES"};
-    return ws.ModelNr == 10 && slot <= 3 ? kEnzyme[slot] : kNames[slot];
-}
-
 std::string unitOf(const Workspace& ws) {
     std::string u = ws.ZeitEinheit;
     while (!u.empty() && u.back() == ' ') u.pop_back();
@@ -139,8 +133,8 @@ std::array<std::string, 5> TableHeaderCells(const Workspace& ws) {
         std::string h;
         if (mm) h = col == 4 ? "rP/rP,max" : "";
         else if (slot == 0) h = "";
-        else if (ws.RateModus != 0) h = "r(" + speciesName(ws, slot) + ")/(mol/L/" + unitOf(ws) + ")";
-        else h = "c" + speciesName(ws, slot) + "/(mol/L)";
+        else if (ws.RateModus != 0) h = "r(" + SpeciesName(ws, slot) + ")/(mol/L/" + unitOf(ws) + ")";
+        else h = "c" + SpeciesName(ws, slot) + "/(mol/L)";
         cells[static_cast<std::size_t>(col)] = h;
     }
     for (auto& c : cells) c = TableCell(c);
