@@ -115,25 +115,19 @@ namespace {
 
 bool michaelisMode(const Workspace& ws) { return ws.ModelNr == 10 && ws.MMDiagramm != 0; }
 
-std::string unitOf(const Workspace& ws) {
-    std::string u = ws.ZeitEinheit;
-    while (!u.empty() && u.back() == ' ') u.pop_back();
-    return u;
-}
-
 } // namespace
 
 std::array<std::string, 5> TableHeaderCells(const Workspace& ws) {
     std::array<std::string, 5> cells;
     const bool mm = michaelisMode(ws);
     if (mm) cells[0] = ws.MMNormiert != 0 ? "c(S))/KM (norm.)" : "c(S))/ (mol/L)";
-    else cells[0] = " t/" + unitOf(ws);
+    else cells[0] = " t/" + TimeUnitText(ws);
     for (int col = 1; col <= 4; ++col) {
         const int slot = TableColumnSlot(ws.ModelNr, col);
         std::string h;
         if (mm) h = col == 4 ? "rP/rP,max" : "";
         else if (slot == 0) h = "";
-        else if (ws.RateModus != 0) h = "r(" + SpeciesName(ws, slot) + ")/(mol/L/" + unitOf(ws) + ")";
+        else if (ws.RateModus != 0) h = "r(" + SpeciesName(ws, slot) + ")/(mol/L/" + TimeUnitText(ws) + ")";
         else h = "c" + SpeciesName(ws, slot) + "/(mol/L)";
         cells[static_cast<std::size_t>(col)] = h;
     }
