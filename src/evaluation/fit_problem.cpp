@@ -56,24 +56,33 @@ void KineticFitProblem::applyParameters(const FitVector& p) {
     if (ws_.AuswModus == 2) ws_.nOrdnung = toSingle(p[2]);
 }
 
+int KineticFitProblem::deviationsAt(const MessPunkt& pt, std::array<double, 5>& d) {
+    int n = 0;
+    bool evaluated = false;
+    SpeciesArray c{};
+    for (int j = 1; j <= 5; ++j) {
+        if (!species_[j]) continue;
+        if (!evaluated) {
+            int16_t err = 0;
+            engine_.calcConcAtTime(ws_, ws_.ModelNr, pt.t, c, err);
+            if (err != 0) return 0;
+            evaluated = true;
+        }
+        d[static_cast<std::size_t>(n++)] = c[j] - pt.c[j];
+    }
+    return n;
+}
+
 double KineticFitProblem::residual(int i, FitVector& p) {
     const MessPunkt& pt = ws_.ExpData[i];
     if (!isTemperatureMode()) {
         applyParameters(p);
         if (ws_.NumModell != 0 && !fqsAktiv_) simulate(p);
         if (pt.exclude != 0) return 0.0;
+        std::array<double, 5> d{};
+        const int n = deviationsAt(pt, d);
         double r = 0.0;
-        bool evaluated = false;
-        SpeciesArray c{};
-        int16_t err = 0;
-        for (int j = 1; j <= 5; ++j) {
-            if (!species_[j]) continue;
-            if (!evaluated) {
-                engine_.calcConcAtTime(ws_, ws_.ModelNr, pt.t, c, err);
-                evaluated = true;
-            }
-            if (err == 0) r = fin(r + std::fabs(c[j] - pt.c[j]));
-        }
+        for (int j = 0; j < n; ++j) r = fin(r + std::fabs(d[static_cast<std::size_t>(j)]));
         return r;
     }
     if (pt.exclude != 0 || !(pt.T > 0.0)) return 0.0;
@@ -110,17 +119,10 @@ void KineticFitProblem::residualTerms(FitVector& p, std::vector<double>& terms, 
     for (int i = 1; i <= pointCount(); ++i) {
         const MessPunkt& pt = ws_.ExpData[i];
         if (pt.exclude != 0) continue;
-        SpeciesArray c{};
-        int16_t err = 0;
-        bool evaluated = false;
-        for (int j = 1; j <= 5; ++j) {
-            if (!species_[j]) continue;
-            if (!evaluated) {
-                engine_.calcConcAtTime(ws_, ws_.ModelNr, pt.t, c, err);
-                evaluated = true;
-            }
-            if (err != 0) break; // as in the residual: a point without model values adds nothing
-            terms.push_back(fin(c[j] - pt.c[j]));
+        std::array<double, 5> d{};
+        const int n = deviationsAt(pt, d);
+        for (int j = 0; j < n; ++j) {
+            terms.push_back(fin(d[static_cast<std::size_t>(j)]));
             point.push_back(i);
         }
     }

@@ -63,6 +63,10 @@ private:
     void applyParameters(const FitVector& p);
     void simulate(const FitVector& p);
     bool isTemperatureMode() const { return ws_.AuswModus > 5; }
+    /** The model's deviations c(j) - c_measured(j) at pt for the ticked
+     *  species, in slot order; how many (0 where none is ticked, or where the
+     *  engine gives no values at pt.t: the point adds nothing then). */
+    int deviationsAt(const MessPunkt& pt, std::array<double, 5>& d);
 
     Workspace& ws_;
     FitEngine engine_;
