@@ -1,49 +1,28 @@
 #pragma once
 // An independent batch solution for the conversion search tests: the rate
-// laws of the 20 models written out again in long double and integrated with
-// an adaptive Dormand-Prince 5(4) method whose error control is relative to
-// each concentration, so that c(A) keeps its digits down to 1e-12 c(A,0)
-// and below. Slots as in the workspace: A, B, C, P, Q (model 10: E, S, ES, P).
+// laws of the 20 models as the tests state them (engine/reaction_schemes.h),
+// in long double, integrated with an adaptive Dormand-Prince 5(4) method whose
+// error control is relative to each concentration, so that c(A) keeps its
+// digits down to 1e-12 c(A,0) and below. Slots as in the workspace: A, B, C,
+// P, Q (model 10: E, S, ES, P).
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
+
+#include "engine/reaction_schemes.h"
 
 namespace reactor_test {
 
 using Conc = std::array<long double, 6>;
 
-/** dc/dt of `model` with constants k1..k3 and order n (model 20). */
-inline Conc referenceRates(int model, const std::array<long double, 4>& k, const Conc& c, long double n) {
-    const long double k1 = k[1], k2 = k[2], k3 = k[3];
-    const long double A = c[1], B = c[2], C = c[3], P = c[4];
+/** dc/dt of the reactions `rs` with constants k1..k3 and order n (model 20). */
+inline Conc referenceRates(const std::vector<engine_test::Reaction>& rs, const std::array<long double, 4>& k,
+                           const Conc& c, long double n) {
     Conc r{};
-    long double v1 = 0, v2 = 0;
-    switch (model) {
-    case 1: r[1] = A > 0 ? -k1 : 0; r[4] = -r[1]; break;
-    case 2: r[1] = -k1 * A; r[4] = k1 * A; break;
-    case 3: v1 = k1 * A * A; r[1] = -2 * v1; r[4] = v1; break;
-    case 4: v1 = k1 * A * B; r[1] = r[2] = -v1; r[4] = v1; break;
-    case 5: v1 = k1 * A * P; r[1] = -v1; r[4] = v1; break;
-    case 6: v1 = k1 * A; v2 = k2 * C; r[1] = -v1; r[3] = v1 - v2; r[4] = v2; break;
-    case 7: v1 = k1 * A * B; v2 = k2 * A * C; r[1] = -v1 - v2; r[2] = -v1; r[3] = v1 - v2; r[4] = v2; break;
-    case 8: v1 = k1 * A - k2 * P; r[1] = -v1; r[4] = v1; break;
-    case 9: v1 = k1 * A * B; v2 = k2 * C; r[1] = r[2] = -v1; r[3] = v1 - v2; r[4] = v2; break;
-    case 10: // E + S <=> ES => P + E
-        v1 = k1 * A * B - k2 * C;
-        v2 = k3 * C;
-        r[1] = -v1 + v2; r[2] = -v1; r[3] = v1 - v2; r[4] = v2;
-        break;
-    case 11: r[1] = -(k1 + k2) * A; r[4] = k1 * A; r[5] = k2 * A; break;
-    case 12: v1 = k1 * A * B - k2 * P * P; r[1] = r[2] = -v1; r[4] = 2 * v1; break;
-    case 13: v1 = k1 * A * B; v2 = k2 * C - k3 * P; r[1] = r[2] = -v1; r[3] = v1 - v2; r[4] = v2; break;
-    case 14: v1 = k1 * A; v2 = k2 * C - k3 * P; r[1] = -v1; r[3] = v1 - v2; r[4] = v2; break;
-    case 15: v1 = k1 * A - k2 * C; v2 = k3 * C; r[1] = -v1; r[3] = v1 - v2; r[4] = v2; break;
-    case 16: v1 = k1 * A * P; r[1] = -v1; r[4] = r[5] = v1; break;
-    case 17: v1 = k1 * A * B - k2 * P; r[1] = r[2] = -v1; r[4] = v1; break;
-    case 18: v1 = k1 * A * B - k2 * C; v2 = k3 * C; r[1] = r[2] = -v1; r[3] = v1 - v2; r[4] = v2; break;
-    case 19: v1 = k1 * A * B - k2 * P * c[5]; r[1] = r[2] = -v1; r[4] = r[5] = v1; break;
-    case 20: v1 = A > 0 ? k1 * std::pow(A, n) : 0; r[1] = -v1; r[4] = v1; break;
-    default: break;
+    for (const engine_test::Reaction& x : rs) {
+        const long double rate = engine_test::rateOfReaction(x, k[static_cast<std::size_t>(x.k)], c, n);
+        for (std::size_t s = 1; s <= 5; ++s) r[s] += x.nu[s] * rate;
     }
     return r;
 }
@@ -80,7 +59,8 @@ inline Conc referenceBatch(int model, const std::array<double, 4>& kd, const std
                                  e6 = 22.0L / 525, e7 = -1.0L / 40;
     const long double T = t;
     long double now = 0, h = T * 1e-8L;
-    auto f = [&](const Conc& c) { return referenceRates(model, k, c, n); };
+    const std::vector<engine_test::Reaction> rs = engine_test::reactionsOf(model);
+    auto f = [&](const Conc& c) { return referenceRates(rs, k, c, n); };
     Conc k1 = f(y);
     while (now < T) {
         const bool last = now + h >= T;
