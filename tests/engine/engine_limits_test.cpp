@@ -61,9 +61,9 @@ TEST(EngineLimits, LongSpansDrawOrFailButNeverGoNegative) {
 }
 
 TEST(EngineLimits, SteadyStateWithVanishingConstantsKeepsItsBalances) {
-    // Model 10 with a huge residence time and vanishing constants: the
-    // balances lost every digit (c(P) came out as -2.5 from c(S,0) = 5), then
-    // were refused; each concentration now comes from its own form.
+    // Model 10 with a huge residence time and vanishing constants: balances
+    // formed as feed less extent lose every digit there (c(P) = -2.5 from
+    // c(S,0) = 5); each concentration from its own form keeps them.
     const std::array<double, 4> cases[] = {
         {0, 1e-30, 1e-30, 1e-30}, {0, 1.5, 1e-30, 0.005}, {0, 1.5, 0.01, 1e-30}, {0, 1e-30, 0.01, 0.005}};
     for (const auto& k : cases) {

@@ -391,9 +391,9 @@ TEST_F(Mischung, ProjectDialogsSaveAndLoad) {
 }
 
 // "Projekt laden" of what cannot be read (a folder, a named pipe, a file
-// without permission, where permissions count) said nothing and did nothing:
-// now the file and the reason are named and the state stays. A project saved
-// onto a full disk is named as a project, the session at exit as the session.
+// without permission, where permissions count) must not pass in silence: the
+// file and the reason are named and the state stays. A project saved onto a
+// full disk is named as a project, the session at exit as the session.
 TEST_F(Mischung, ProjectsThatCannotBeReadOrWrittenAreNamed) {
     frmGemische* g = modus(1);
     komponenten(g, {"H2O", "C2H5OH", "CH3OH"});
