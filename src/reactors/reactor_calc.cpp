@@ -117,6 +117,13 @@ void checkShortageOfB(const Workspace& ws, bool lineEnd, std::string& m) {
              (lineEnd ? kNl : "");
 }
 
+/** A time, length or velocity the batch or the tube reads: not positive is
+ *  no valid input; beyond the Single boxes, out of range. */
+void checkQuantity(double v, const char* invalid, const char* input, std::string& m) {
+    if (notPositive(v)) m += std::string("- noch keine gültige Eingabe ") + invalid + kNl;
+    else if (!num::fitsSingle(v)) m += OutOfRangeLine(v, input, kNl);
+}
+
 CalcOutcome engineAt(Workspace& ws, plat::Messages& msgs, double t, BatchRun& run, std::span<double> c,
                      double limit = kMaxNumericalTime) {
     if (!std::isfinite(t)) return CalcOutcome::Failed;
@@ -151,8 +158,7 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
     std::string m;
     orderReset = CheckOrder(ws, m);
     const bool conversion = mode == kBatchConversionGiven;
-    if (!conversion && notPositive(ws.tReaktor)) m += std::string("- noch keine gültige Eingabe der Reaktionszeit") + kNl;
-    else if (!conversion && !num::fitsSingle(ws.tReaktor)) m += OutOfRangeLine(ws.tReaktor, "die Reaktionszeit t", kNl);
+    if (!conversion) checkQuantity(ws.tReaktor, "der Reaktionszeit", "die Reaktionszeit t", m);
     if (conversion) {
         checkConversion(ws, false, m);
         checkShortageOfB(ws, false, m);
@@ -167,14 +173,9 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
 std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& shown, bool& orderReset) {
     std::string m;
     orderReset = CheckOrder(ws, m);
-    // not positive is no valid input; beyond the Single boxes, out of range
-    auto check = [&m](double v, const char* invalid, const char* input) {
-        if (notPositive(v)) m += std::string("- noch keine gültige Eingabe ") + invalid + kNl;
-        else if (!num::fitsSingle(v)) m += OutOfRangeLine(v, input, kNl);
-    };
-    check(ws.vRohr, "der Fließgeschwindigkeit", "die Fließgeschwindigkeit v");
-    if (mode == kTubeTimeGiven) check(ws.tReaktor, "der Reaktionszeit", "die Reaktionszeit t");
-    if (mode == kTubeLengthGiven) check(ws.lRohr, "der Rohrlänge", "die Rohrlänge l");
+    checkQuantity(ws.vRohr, "der Fließgeschwindigkeit", "die Fließgeschwindigkeit v", m);
+    if (mode == kTubeTimeGiven) checkQuantity(ws.tReaktor, "der Reaktionszeit", "die Reaktionszeit t", m);
+    if (mode == kTubeLengthGiven) checkQuantity(ws.lRohr, "der Rohrlänge", "die Rohrlänge l", m);
     if (mode == kTubeConversionGiven) {
         checkConversion(ws, true, m);
         checkShortageOfB(ws, true, m);
