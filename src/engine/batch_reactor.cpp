@@ -17,11 +17,11 @@ constexpr long kKeepEvery = 64;
 constexpr double kLongInterval = 0.4;
 
 /** The packed start state of a numerical model from c0. */
-std::array<double, 5> packedStart(const Workspace& ws, int m) {
-    const double A0 = ws.c0[1], B0 = ws.c0[2], C0 = ws.c0[3], P0 = ws.c0[4];
-    if (m == 3) return {0, A0, C0, P0, 0};
-    if (m == 2) return {0, A0, P0, 0, 0};
-    return {0, A0, B0, C0, P0};
+std::array<double, 5> packedStart(const Workspace& ws, int model) {
+    std::array<double, 5> y{};
+    const auto slots = PackedSlots(model);
+    for (std::size_t i = 0; i < slots.size(); ++i) y[i + 1] = ws.c0[static_cast<std::size_t>(slots[i])];
+    return y;
 }
 
 /** Number of intervals of width D that end at t, the last one ending exactly at t. */
@@ -32,25 +32,16 @@ long intervalCount(double t, double D) {
     return count < 1 ? 1 : static_cast<long>(count);
 }
 
-void unpack(int m, const std::array<double, 5>& y, std::span<double> c) {
-    c[1] = y[1];
-    if (m == 4) {
-        c[2] = y[2];
-        c[3] = y[3];
-        c[4] = y[4];
-    } else if (m == 3) {
-        c[3] = y[2];
-        c[4] = y[3];
-    } else {
-        c[4] = y[2];
-    }
+void unpack(int model, const std::array<double, 5>& y, std::span<double> c) {
+    const auto slots = PackedSlots(model);
+    for (std::size_t i = 0; i < slots.size(); ++i) c[static_cast<std::size_t>(slots[i])] = y[i + 1];
 }
 
 } // namespace
 
 BatchRun::GridState BatchRun::gridState(const Workspace& ws, long index) {
     const int m = PackedStateSize(model_);
-    if (kept_.empty()) kept_.push_back({packedStart(ws, m), 1});
+    if (kept_.empty()) kept_.push_back({packedStart(ws, model_), 1});
     // Start from the kept state below the index, or from the last state
     // reached when that lies between.
     const long keptIndex = std::min(index / kKeepEvery, static_cast<long>(kept_.size()) - 1);
@@ -87,11 +78,11 @@ void BatchRun::integrateTo(const Workspace& ws, double t, std::span<double> c) {
         const double width = t - static_cast<double>(full) * D;
         IntegrateIntervalDoubling(ws, m, s.y, width, n, DoublingLimit::Int16Overflow, work);
         integrated_ += width;
-        unpack(m, s.y, c);
+        unpack(model_, s.y, c);
         return;
     }
     // t / 150: a grid of its own for every t
-    std::array<double, 5> y = packedStart(ws, m);
+    std::array<double, 5> y = packedStart(ws, model_);
     const long intervals = intervalCount(t, D);
     int n = 1;
     for (long i = 0; i < intervals; ++i) {
@@ -100,7 +91,7 @@ void BatchRun::integrateTo(const Workspace& ws, double t, std::span<double> c) {
         integrated_ += width;
         n = NextStartCount(n);
     }
-    unpack(m, y, c);
+    unpack(model_, y, c);
 }
 
 void BatchRun::At(Workspace& ws, plat::Messages& msgs, double t, std::span<double> c, int16_t& err) {

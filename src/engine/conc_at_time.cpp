@@ -13,16 +13,6 @@ namespace vel {
 
 namespace {
 
-/** Slots of the packed state of a numerical model, in its order. */
-std::span<const int> packedSlots(int model) {
-    static constexpr int four[] = {1, 2, 3, 4}, three[] = {1, 3, 4}, two[] = {1, 4};
-    switch (PackedStateSize(model)) {
-    case 4: return four;
-    case 3: return three;
-    default: return two;
-    }
-}
-
 /** The concentrations of a numerical model at t from the last course: its
  *  points are the states of the integration itself, so from the last point
  *  at or before t the same integration goes on to t, and every digit stays
@@ -37,7 +27,7 @@ bool continueCourse(Workspace& ws, int model, double t, int points, std::span<do
     const auto k = static_cast<std::size_t>(above - begin - 1);
     if (ws.SplineX.size() <= k + 1 || ws.SplineX[k + 1] != ws.tSim[k]) return false;
     const std::array<const std::vector<double>*, 6> curves{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
-    const auto slots = packedSlots(model);
+    const auto slots = PackedSlots(model);
     const int m = static_cast<int>(slots.size());
     std::array<double, 5> y{};
     for (int i = 1; i <= m; ++i) y[i] = curves[slots[i - 1]]->at(k);

@@ -18,6 +18,16 @@ int PackedStateSize(int model) {
     }
 }
 
+std::span<const int> PackedSlots(int model) {
+    static constexpr int four[] = {1, 2, 3, 4}, three[] = {1, 3, 4}, two[] = {1, 4};
+    switch (PackedStateSize(model)) {
+    case 4: return four;
+    case 3: return three;
+    case 2: return two;
+    default: return {};
+    }
+}
+
 void CalcAbleitungenRK(const Workspace& ws, std::span<const double> y, std::span<double> f) {
     const double k1 = ws.kConst[1], k2 = ws.kConst[2], k3 = ws.kConst[3];
     int m = 0;

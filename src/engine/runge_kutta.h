@@ -21,6 +21,10 @@ bool IsNumericalModel(int model);
 /** Number of packed state values of a numerical model (0 for any other). */
 int PackedStateSize(int model);
 
+/** The workspace slot of each packed state value 1..m, in order (none for a
+ *  model that is not integrated numerically). */
+std::span<const int> PackedSlots(int model);
+
 /** dy/dt of the packed state y(1..m) for ws.ModelNr with ws.kConst and
  *  ws.nOrdnung, written into f(1..m). Any other model leaves f as it is. */
 void CalcAbleitungenRK(const Workspace& ws, std::span<const double> y, std::span<double> f);
