@@ -58,8 +58,11 @@ frmBlutalkohol::frmBlutalkohol(TeachingContext& ctx)
     build();
     Form_Load();
     // what the person's boxes hold from now on fits a Single
-    for (auto [box, name] : {std::pair{txt_r0, "den Verteilungsfaktor r (Mann)"}, {txt_r1, "den Verteilungsfaktor r (Frau)"}})
+    for (const auto& entry : {std::pair{txt_r0, "den Verteilungsfaktor r (Mann)"}, {txt_r1, "den Verteilungsfaktor r (Frau)"}}) {
+        QLineEdit* box = entry.first;
+        const char* name = entry.second;
         connect(box, &QLineEdit::textChanged, this, [this, box, name] { refuseBeyondSingle(box, heldText_[box], name); });
+    }
     for (QLineEdit* box : {txt_r0, txt_r1, txtb60, txtKoerpermasse}) heldText_[box] = box->text();
 }
 

@@ -327,7 +327,7 @@ TEST_F(TimeDiagramWindowTest, LongNumericalCoursesShowEveryDigit) {
     EXPECT_EQ(at40.substr(0, 6 + 14), sysDec("      40.00         ")) << at40;
     EXPECT_NE(at40.find(sysDec("\t0.002478752   \t")), std::string::npos) << at40;  // e^-6
 
-    open(true);
+    w = open(true);
     setUp(15, 1, "0.15", "1000");
     enter(w->kCombo(2)->lineEdit(), "0.2");
     enter(w->kCombo(3)->lineEdit(), "0.15");
@@ -337,7 +337,7 @@ TEST_F(TimeDiagramWindowTest, LongNumericalCoursesShowEveryDigit) {
     // t = 5: r(C) = k1 c(A) - (k2 + k3) c(C) = 0.003183604, an eighth of either term
     EXPECT_NE(lines[4 + 1].find(sysDec("\t0.003183604   \t")), std::string::npos) << lines[4 + 1];
 
-    open();
+    w = open();
     chooseModel(7);
     enter(w->inp(0), "2");
     enter(w->inp(1), "1");
