@@ -193,8 +193,12 @@ std::string FitFailureText(const Workspace& ws, const FitRun& run, const std::op
         break;
     }
     case FitOutcome::StoppedShort:
+        if (run.iterationLimit) t += "Maximale Iterationszahl erreicht." + nl;
         t += "Das Fitting hat vor dem Minimum angehalten: Eine Änderung eines Parameters in seiner letzten "
              "angezeigten Stelle verkleinert die Summe der Fehlerquadrate noch." + nl;
+        if (run.iterationLimit)
+            t += "- Wiederholen Sie das Fitting und/oder verbessern Sie die" + nl +
+                 "  Startwerte durch Annäherung der Kurve(n) an die Messwerte." + nl;
         break;
     case FitOutcome::NotMoved:
         t += "Die Parameter wurden nicht verändert: Bei diesen Startwerten hängen die Modellwerte praktisch nicht von "

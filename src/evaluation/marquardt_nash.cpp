@@ -565,6 +565,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         run.endS = S;
         if (fit.overLimit()) { // no evaluation allowed beyond the start's
             fehler = -1;
+            run.iterationLimit = true;
             run.outcome = FitOutcome::NotImproved;
             return run;
         }
@@ -585,6 +586,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         }
         const bool atMinimum = nFree == 0 || fit.continueToMinimum(p, endS, se, seAtP);
         if (atMinimum) fehler = 0;
+        run.iterationLimit = fehler != 0;
         run.endS = endS;
         bool stdErrors = true;
         for (int i = 1; i <= n; ++i) stdErrors = stdErrors && se[i] != kNoError;

@@ -101,6 +101,7 @@ struct FitRun {
     int steps = 0;               // accepted steps, and moves of the search
     bool converged = false;      // the convergence test of the first iteration was met
     bool runError = false;       // a run-time error ended the fit (and was shown)
+    bool iterationLimit = false; // fehler = -1: a limit ended the iteration short of a minimum
     std::array<int, 4> state{};  // bounds-table states at the end; a fitted parameter that
                                  // ended on the value of a bound is marked as held there
     double startS = 0;           // S at the start values (after the bounds)

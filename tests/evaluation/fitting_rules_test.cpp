@@ -253,6 +253,19 @@ TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
                        "Die Startwerte bleiben erhalten.\r\n\r\n"
                        "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die "
                        "Messwerte annähern).\r\n");
+    // a limit that ended the iteration is named with the advice for it
+    vel::FitRun limited = endedAs(vel::FitOutcome::StoppedShort);
+    limited.iterationLimit = true;
+    EXPECT_EQ(vel::FitFailureText(ws, limited, std::nullopt, '.'),
+              "Das Fitting hat kein Ergebnis gefunden.\r\n"
+              "Maximale Iterationszahl erreicht.\r\n"
+              "Das Fitting hat vor dem Minimum angehalten: Eine Änderung eines Parameters in seiner letzten "
+              "angezeigten Stelle verkleinert die Summe der Fehlerquadrate noch.\r\n"
+              "- Wiederholen Sie das Fitting und/oder verbessern Sie die\r\n"
+              "  Startwerte durch Annäherung der Kurve(n) an die Messwerte.\r\n\r\n"
+              "Die Startwerte bleiben erhalten.\r\n\r\n"
+              "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die "
+              "Messwerte annähern).\r\n");
 
     // the names the boxes of each mode and law stand for
     struct Case {

@@ -366,6 +366,8 @@ TEST(MarquardtNash, OutcomeSaysWhetherTheNumbersAreAFittedResult) {
         if (c.outcome == FitOutcome::Fitted) {
             EXPECT_EQ(0, f.fehler);
         }
+        // the run says when a limit ended the iteration, as the flag does
+        EXPECT_EQ(f.fehler != 0, f.run.iterationLimit);
         EXPECT_EQ(f.run.startS, c.problem.sumOfSquares(c.start));
         EXPECT_EQ(f.run.endS, c.problem.sumOfSquares(f.p));
         EXPECT_TRUE(f.msgs.shown.empty());
