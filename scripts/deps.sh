@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the programs and the tests need,
-# skipping those already present. Called by run.sh and test.sh.
+# skipping those already present. Called by run.sh and test.sh; with the
+# argument "bench" also the peers the benchmarks are compared with.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -8,6 +9,8 @@ packages=(
   qt6-translations-l10n
   libqcustomplot-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # RapidCheck: the property tests over random inputs.
+  librapidcheck-dev
   fonts-dejavu-core fonts-dejavu-extra
   # Fonts with the metrics of Arial, Times New Roman and Courier New, which the
   # windows are laid out for.
@@ -16,6 +19,11 @@ packages=(
   poppler-utils
   clang libclang-rt-14-dev
 )
+# The peers of the benchmarks (scripts/bench_compare.sh), only when asked for:
+#   deps.sh bench
+if [ "${1:-}" = bench ]; then
+  packages+=(python3-scipy python3-matplotlib)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -19,6 +19,8 @@ targets=$(cmake --build "$build" --target help | sed -n 's/^\(test_[a-z_]*\): .*
 cmake --build "$build" -j "$jobs" --target $targets
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+# The property tests draw a quarter of their cases here (same seed).
+export VELORAN_PROP_SCALE="${VELORAN_PROP_SCALE:-0.25}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
