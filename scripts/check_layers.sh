@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The rooms of src/ stand in layers: a room includes only itself and the rooms
-# below it. This reads every #include "..." of src/ and names each file and
-# include that reaches a room above its own, or a room the order does not know.
+# below it, and no core room includes a window room (the core builds without
+# Qt). This reads every #include of src/ in every form ("room/file.h",
+# <room/file.h>, "../room/file.h", "file.h" and "ui/file.h" beside the file),
+# finds the file it names as the compiler does (beside the including file, then
+# below src/), and names each file and include that reaches a room above its
+# own, a window room from a core room, or a room the order does not know.
 #
 # A room is the Qt-free core of a folder (src/<folder>/*) or its windows
 # (src/<folder>/ui/...). The order below, from the bottom up, is the one the
@@ -58,10 +62,47 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print | LC_ALL=C sort |
       if (m < 2) return ""
       return (m > 2 && parts[2] == "ui") ? parts[1] "/ui" : parts[1]
     }
+    function windowRoom(r) { return r ~ /\/ui$/ }
+    # A path below src/ without "." and ".." entries; one that climbs out of
+    # src/ starts with "../".
+    function tidy(path,    parts, m, i, out, k) {
+      m = split(path, parts, "/")
+      k = 0
+      for (i = 1; i <= m; ++i) {
+        if (parts[i] == "" || parts[i] == ".") continue
+        if (parts[i] == ".." && k > 0 && out[k] != "..") { --k; continue }
+        out[++k] = parts[i]
+      }
+      path = ""
+      for (i = 1; i <= k; ++i) path = path (i > 1 ? "/" : "") out[i]
+      return path
+    }
+    function exists(rel,    t, r) {
+      r = (getline t < (src "/" rel))
+      close(src "/" rel)
+      return r >= 0
+    }
+    function inside(rel) { return rel != "" && rel !~ /^\.\.(\/|$)/ }
+    # The file below src/ an include names, as the compiler finds it: a quoted
+    # name beside the including file first, then (either form) below src/;
+    # "" for a file not of src/ (a library).
+    function target(dir, inc, quoted,    beside, below, top) {
+      below = tidy(inc)
+      if (quoted) {
+        beside = tidy(dir "/" inc)
+        if (inside(beside) && exists(beside)) return beside
+        if (inside(below) && exists(below)) return below
+        if (inside(beside) && beside != below) return beside  # "../room/file.h" of a file not there
+      }
+      split(below, top, "/")
+      return inside(below) && (top[1] in ours) && below ~ /\// ? below : ""
+    }
     {
       file = $0
       rel = substr(file, length(src) + 2)
       from = room(rel)
+      dir = rel
+      sub(/\/[^\/]*$/, "", dir)
       if (!(from in rank)) {
         printf "%s: room %s has no place in the order of scripts/check_layers.sh\n", file, from
         bad = 1
@@ -70,19 +111,23 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print | LC_ALL=C sort |
       line = 0
       while ((getline text < file) > 0) {
         ++line
-        if (text !~ /^[ \t]*#[ \t]*include[ \t]*"/) continue
+        if (text !~ /^[ \t]*#[ \t]*include[ \t]*[<"]/) continue
         inc = text
-        sub(/^[^"]*"/, "", inc)
-        sub(/".*$/, "", inc)
-        if (inc !~ /\//) continue  # beside the file, in its own room
-        split(inc, top, "/")
-        if (!(top[1] in ours)) continue  # not ours (a library)
-        to = room(inc)
-        if (!(to in rank)) {
-          printf "%s:%d: includes %s, of room %s, which has no place in the order\n", file, line, inc, to
+        sub(/^[ \t]*#[ \t]*include[ \t]*/, "", inc)
+        quoted = substr(inc, 1, 1) == "\""
+        inc = substr(inc, 2)
+        sub(quoted ? "\".*$" : ">.*$", "", inc)
+        to = target(dir, inc, quoted)
+        if (to == "") continue  # not ours (a library)
+        toRoom = room(to)
+        if (!(toRoom in rank)) {
+          printf "%s:%d: includes %s, of room %s, which has no place in the order\n", file, line, inc, toRoom
           bad = 1
-        } else if (rank[to] > rank[from]) {
-          printf "%s:%d: includes %s: room %s stands above room %s\n", file, line, inc, to, from
+        } else if (!windowRoom(from) && windowRoom(toRoom)) {
+          printf "%s:%d: includes %s: the core room %s includes the window room %s\n", file, line, inc, from, toRoom
+          bad = 1
+        } else if (rank[toRoom] > rank[from]) {
+          printf "%s:%d: includes %s: room %s stands above room %s\n", file, line, inc, toRoom, from
           bad = 1
         }
       }
@@ -90,7 +135,7 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print | LC_ALL=C sort |
     }
     END { exit bad }
   ' || {
-    echo "check_layers: a room includes a room above it (order: README, section Layout)" >&2
+    echo "check_layers: a room includes a room above it, or a core room a window room (order: README, section Layout)" >&2
     exit 1
   }
 echo "check_layers: every include of $src looks down"
