@@ -54,22 +54,15 @@ std::optional<int16_t> ganzzahlAus(const std::string& it) {
     return static_cast<int16_t>(r);
 }
 
-// At most the first 20 characters of a refused value, each one that is not
-// printable shown as "?": a damaged file must not fill the warning with bytes.
+// A refused value as the warning quotes it: a value a person could have
+// typed (printable ASCII, at most its first 20 characters); anything else is
+// a damaged line whose bytes would only show as garbled signs, so the warning
+// names its line and not its bytes.
 std::string auszug(const std::string& roh) {
     constexpr size_t kMax = 20;
-    std::string t;
-    size_t zeichen = 0;
-    for (size_t i = 0; i < roh.size() && zeichen < kMax; ++zeichen) {
-        const auto c = static_cast<unsigned char>(roh[i]);
-        size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (i + len > roh.size()) len = 1;
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xC0)) t += '?';
-        else t.append(roh, i, len);
-        i += len;
-        if (zeichen + 1 == kMax && i < roh.size()) t += "...";
-    }
-    return t;
+    const bool lesbar = std::all_of(roh.begin(), roh.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (!lesbar) return "unlesbare Zeichen";
+    return roh.size() <= kMax ? roh : roh.substr(0, kMax) + "...";
 }
 
 // Comma-separated items by the rules the project files are written with.
@@ -78,7 +71,7 @@ public:
     explicit ItemLeser(std::string_view t) : t_(t) {}
 
     /** The whole rest of the current line; empty at the end of the text. */
-    std::optional<std::string> zeile() {
+    std::optional<std::string> ganzeZeile() {
         if (p_ >= t_.size()) return std::nullopt;
         const size_t a = p_;
         while (p_ < t_.size() && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
@@ -92,6 +85,7 @@ public:
      *  dropped). */
     std::optional<std::string> item() {
         if (p_ >= t_.size()) return std::nullopt;
+        itemZeile_ = zeile_;
         while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\t')) ++p_;
         std::string it;
         if (p_ < t_.size() && t_[p_] == '"') {
@@ -116,18 +110,20 @@ public:
         return it;
     }
 
-    std::optional<int16_t> ganzzahl() {
-        const auto it = item();
-        return it ? ganzzahlAus(*it) : std::nullopt;
-    }
+    /** The line (from 1) where the last item began. */
+    int zeile() const { return itemZeile_; }
 
 private:
     void zeilenende() {
+        const size_t vorher = p_;
         if (p_ < t_.size() && t_[p_] == '\r') ++p_;
         if (p_ < t_.size() && t_[p_] == '\n') ++p_;
+        if (p_ != vorher) ++zeile_;
     }
     std::string_view t_;
     size_t p_ = 0;
+    int zeile_ = 1;
+    int itemZeile_ = 1;
 };
 
 } // namespace
@@ -174,26 +170,37 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
     ProjektGelesen r;
     r.geoeffnet = true;
     ItemLeser in(text);
-    auto verweigern = [&](const std::string& was, const std::string& wert) {
-        r.verweigert.push_back("- " + was + ": " + auszug(wert));
+    // Each refusal names the line of the value and the value itself.
+    auto verweigern = [&](const std::string& was, const std::string& roh) {
+        r.verweigert.push_back("- Zeile " + std::to_string(in.zeile()) + ", " + was + ": " + auszug(roh));
+    };
+    // A whole number item: an empty one is skipped; one that is no 16-bit
+    // integer (a text, 99999, 1E999) is refused; a value outside what the
+    // field takes is refused by the caller.
+    auto ganzzahl = [&](const std::string& was, bool melden = true) -> std::optional<int16_t> {
+        const auto roh = in.item();
+        if (!roh || roh->empty()) return std::nullopt;
+        const auto v = ganzzahlAus(*roh);
+        if (!v && melden) verweigern(was, *roh);
+        return v;
+    };
+    auto ganzzahlIn = [&](const std::string& was, auto gilt, bool melden = true) -> std::optional<int16_t> {
+        const auto v = ganzzahl(was, melden);
+        if (!v || gilt(*v)) return v;
+        if (melden) verweigern(was, std::to_string(*v));
+        return std::nullopt;
     };
 
     // Only 0 (automatic) and 1 (on request) are start options; anything else
-    // would start manually while the options window shows "automatisch".
-    if (auto v = in.ganzzahl()) {
-        if (*v == 0 || *v == 1) s.StartOption = *v;
-        else if (!nurStartOption) verweigern("Startoption", std::to_string(*v));
-    }
+    // would start manually while the options window shows "automatisch". The
+    // first read at start says nothing: the whole read after it does.
+    if (auto v = ganzzahlIn("Startoption", [](int o) { return o == 0 || o == 1; }, !nurStartOption)) s.StartOption = *v;
     if (nurStartOption) return r;
-    in.zeile(); // date of writing
+    in.ganzeZeile(); // date of writing
 
-    if (auto v = in.ganzzahl()) {
-        if (istWerkzeugCode(*v)) {
-            s.AktivesWerkzeug = *v;
-            r.werkzeugGelesen = true;
-        } else {
-            verweigern("Werkzeug", std::to_string(*v));
-        }
+    if (auto v = ganzzahlIn("Werkzeug", istWerkzeugCode)) {
+        s.AktivesWerkzeug = *v;
+        r.werkzeugGelesen = true;
     }
     // A count that is there but not 2..6 (also one beyond 16 bits) is refused.
     bool anzahlVerweigert = false;
@@ -220,13 +227,9 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
         return v;
     };
     if (auto v = zahl("Probevolumen", Feld::Double)) s.ProbeVolumen = *v;
-    int16_t prozent = 0;
-    if (auto v = in.ganzzahl()) prozent = *v;
-    s.ProzentAnzeige = prozent == -1 ? -1 : 0;
-    if (auto v = in.ganzzahl()) {
-        if (*v >= 0 && *v <= 5) s.MischModus = *v;
-        else verweigern("Modus der Mischungsrechnung", std::to_string(*v));
-    }
+    // -1 shows percent; any other whole number fractions
+    s.ProzentAnzeige = ganzzahl("Prozentanzeige") == int16_t{-1} ? -1 : 0;
+    if (auto v = ganzzahlIn("Modus der Mischungsrechnung", [](int m) { return m >= 0 && m <= 5; })) s.MischModus = *v;
     // The component count places every later line: without it they cannot be read.
     if (anzahlVerweigert) return r;
 
@@ -237,15 +240,11 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
         if (auto v = zahl("Dichte" + stoff, Feld::Single)) s.KompDichte[i] = static_cast<float>(*v);
         for (int k = 0; k < 4; ++k) in.item();
     }
-    if (auto v = in.ganzzahl()) {
-        if (*v >= 1 && *v <= kAnzGroessen) s.GewaehlteGroesse = *v;
-        else verweigern("Größe", std::to_string(*v));
-    }
+    if (auto v = ganzzahlIn("Größe", [](int g) { return g >= 1 && g <= kAnzGroessen; })) s.GewaehlteGroesse = *v;
     for (int q = 1; q <= kAnzGroessen; ++q) {
-        if (auto v = in.ganzzahl()) {
-            if (*v >= 0 && *v <= anzahlEinheiten(s, q)) s.GewaehlteEinheit[static_cast<size_t>(q)] = *v;
-            else verweigern("Einheit von Größe " + std::to_string(q), std::to_string(*v));
-        }
+        const auto gilt = [&](int e) { return e >= 0 && e <= anzahlEinheiten(s, q); };
+        if (auto v = ganzzahlIn("Einheit von Größe " + std::to_string(q), gilt))
+            s.GewaehlteEinheit[static_cast<size_t>(q)] = *v;
     }
     if (auto v = in.item()) s.LetzteFormel = *v;
     return r;

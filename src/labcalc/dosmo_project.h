@@ -43,16 +43,21 @@ bool speichereProjekt(DosmoState& s, const std::string& pfad, const std::string&
 struct ProjektGelesen {
     bool geoeffnet = false;        // the file could be read at all
     bool werkzeugGelesen = false;  // line 3 held a tool code to reopen
-    std::vector<std::string> verweigert; // values that were refused, one "- " line each
+    std::vector<std::string> verweigert; // values that were refused, one "- Zeile n, ..." line each
 };
 
 /** Reads a project text into the state item by item (comma-separated items,
  *  a text may be enclosed in double quotes). A short text fills what it
- *  holds. Values out of range (component count outside 2..6, mode outside
- *  0..5, unknown tool codes, quantities and units beyond the table) are
- *  refused: they keep their old value and are listed in `verweigert`; after a
- *  refused count nothing further is read. With `nurStartOption` only line 1
- *  is read. The unit table must be filled (units beyond it are refused). */
+ *  holds. Values that are no number of their field (a text, a whole number
+ *  beyond 16 bits, 1E999) or out of its range (start option other than 0
+ *  and 1, component count outside 2..6, mode outside 0..5, unknown tool
+ *  codes, quantities and units beyond the table) are refused: they keep their
+ *  old value and are listed in `verweigert` with their line ("- Zeile 7,
+ *  Modus der Mischungsrechnung: 99999"; a value of unreadable bytes is not
+ *  quoted); after a refused count nothing further is read. With
+ *  `nurStartOption` only line 1 is read, silently (the whole read after it
+ *  names what it refuses). The unit table must be filled (units beyond it
+ *  are refused). */
 ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurStartOption);
 
 /** A project holds some 50 short lines. */

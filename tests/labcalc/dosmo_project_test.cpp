@@ -137,6 +137,11 @@ TEST(DosmoProjekt, StartOptionOnlyAndEmptyFormula) {
     liesProjektText(t, text, false);
     EXPECT_EQ(t.AnzKomponenten, 4);
     EXPECT_EQ(t.LetzteFormel, ""); // the single blank reads back as empty
+
+    // The first read at start leaves a damaged start option to the whole read.
+    DosmoState u = gestartet();
+    EXPECT_TRUE(liesProjektText(u, "99999\r\n" + text.substr(text.find('\n') + 1), true).verweigert.empty());
+    EXPECT_EQ(u.StartOption, 0);
 }
 
 TEST(DosmoProjekt, ShortFileRestoresWhatItHolds) {
@@ -178,22 +183,38 @@ TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
         const char* wert;
         const char* meldung;
     } faelle[] = {
-        {3, " 9", "- Anzahl der Komponenten: 9"},
-        {3, "-3", "- Anzahl der Komponenten: -3"},
-        {3, "99999", "- Anzahl der Komponenten: 99999"},
-        {3, "zwei", "- Anzahl der Komponenten: zwei"},
-        {4, "viel", "- Probevolumen: viel"}, // an unreadable number keeps the old value
-        {4, "1E999", "- Probevolumen: 1E999"},
-        {8, "nan", "- Molmasse von Stoff 1: nan"},
-        {9, "1E39", "- Dichte von Stoff 1: 1E39"},
-        {2, " 24", "- Werkzeug: 24"},
-        {6, " 7", "- Modus der Mischungsrechnung: 7"},
-        {21, "35", "- Größe: 35"},
-        {22, " 25", "- Einheit von Größe 1: 25"},
-        {22, "-1", "- Einheit von Größe 1: -1"},
-        {0, " 7", "- Startoption: 7"}, // the start stays automatic, as the options window shows
-        // a damaged line shows as a short printable excerpt, not as its bytes
-        {3, "\x01\x02zwei\x7f und noch viel mehr Text", "- Anzahl der Komponenten: ??zwei? und noch vie..."},
+        {3, " 9", "- Zeile 4, Anzahl der Komponenten: 9"},
+        {3, "-3", "- Zeile 4, Anzahl der Komponenten: -3"},
+        {3, "99999", "- Zeile 4, Anzahl der Komponenten: 99999"},
+        {3, "zwei", "- Zeile 4, Anzahl der Komponenten: zwei"},
+        {4, "viel", "- Zeile 5, Probevolumen: viel"}, // an unreadable number keeps the old value
+        {4, "1E999", "- Zeile 5, Probevolumen: 1E999"},
+        {8, "nan", "- Zeile 9, Molmasse von Stoff 1: nan"},
+        {9, "1E39", "- Zeile 10, Dichte von Stoff 1: 1E39"},
+        {21, "35", "- Zeile 22, Größe: 35"},
+        {21, "abc", "- Zeile 22, Größe: abc"},
+        {22, " 25", "- Zeile 23, Einheit von Größe 1: 25"},
+        {22, "-1", "- Zeile 23, Einheit von Größe 1: -1"},
+        {22, "1E999", "- Zeile 23, Einheit von Größe 1: 1E999"},
+        // the start option, the tool and the mixture mode: out of range, beyond
+        // 16 bits, a text or beyond every number
+        {0, " 7", "- Zeile 1, Startoption: 7"}, // the start stays automatic, as the options window shows
+        {0, "99999", "- Zeile 1, Startoption: 99999"},
+        {0, "abc", "- Zeile 1, Startoption: abc"},
+        {0, "1E999", "- Zeile 1, Startoption: 1E999"},
+        {2, " 24", "- Zeile 3, Werkzeug: 24"},
+        {2, "99999", "- Zeile 3, Werkzeug: 99999"},
+        {2, "abc", "- Zeile 3, Werkzeug: abc"},
+        {2, "1E999", "- Zeile 3, Werkzeug: 1E999"},
+        {5, "abc", "- Zeile 6, Prozentanzeige: abc"},
+        {6, " 7", "- Zeile 7, Modus der Mischungsrechnung: 7"},
+        {6, "99999", "- Zeile 7, Modus der Mischungsrechnung: 99999"},
+        {6, "abc", "- Zeile 7, Modus der Mischungsrechnung: abc"},
+        {6, "1E999", "- Zeile 7, Modus der Mischungsrechnung: 1E999"},
+        // a long value shows its start; a damaged line shows its line, not its bytes
+        {3, "zwei und noch viel mehr Text", "- Zeile 4, Anzahl der Komponenten: zwei und noch viel m..."},
+        {3, "\x01\x02zwei\x7f", "- Zeile 4, Anzahl der Komponenten: unlesbare Zeichen"},
+        {6, "\xc3\xa4\xe2\x80\x9c\xff", "- Zeile 7, Modus der Mischungsrechnung: unlesbare Zeichen"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::string(f.wert) + " in line " + std::to_string(f.zeile + 1));
@@ -216,7 +237,10 @@ TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
         }
         ASSERT_EQ(msg.shown.size(), 1u);
         EXPECT_NE(msg.last().text.find(f.meldung), std::string::npos) << msg.last().text;
+        EXPECT_NE(msg.last().text.find(pfad), std::string::npos) << msg.last().text;
         EXPECT_EQ(msg.last().title, "Warnung");
+        // nothing of a damaged line but its printable form reaches the warning
+        for (unsigned char c : msg.last().text) EXPECT_TRUE(c >= 0x20 || c == '\r' || c == '\n') << int(c);
         if (f.zeile == 3) {
             EXPECT_EQ(t.AnzKomponenten, 4);
             EXPECT_EQ(t.KompFormel[1], "alt"); // nothing after the count is read
@@ -226,6 +250,15 @@ TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {
         }
         if (f.zeile == 0) {
             EXPECT_EQ(t.StartOption, 0);
+        }
+        if (f.zeile == 2) {
+            EXPECT_EQ(t.AktivesWerkzeug, 0);
+        }
+        if (f.zeile == 5) {
+            EXPECT_EQ(t.ProzentAnzeige, 0); // a line 6 that cannot be read means fractions
+        }
+        if (f.zeile == 6) {
+            EXPECT_EQ(t.MischModus, gestartet().MischModus);
         }
         if (f.zeile == 22) {
             EXPECT_EQ(t.GewaehlteEinheit[1], 2);

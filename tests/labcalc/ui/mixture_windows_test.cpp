@@ -365,9 +365,39 @@ TEST_F(Mischung, DamagedAndShortSessionFiles) {
     z[3] = " 9";
     neuStart(z);
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_NE(msg.last().text.find("- Anzahl der Komponenten: 9"), std::string::npos);
+    EXPECT_NE(msg.last().text.find("- Zeile 4, Anzahl der Komponenten: 9"), std::string::npos);
     EXPECT_EQ(s.AnzKomponenten, 2);
     EXPECT_TRUE(w->gemische());
+}
+
+// Options beyond 16 bits, texts and numbers beyond every range in the start
+// option, the tool and the mixture mode, and a line of damaged bytes: the
+// warning at start names the file, each line and its value, and quotes no
+// byte of the damaged line.
+TEST_F(Mischung, DamagedSessionOptionsAreNamedWithFileAndLine) {
+    w->mnuKonz_Click(2);
+    neuStart();
+    QStringList z = lies(QString::fromStdString(sitzung())).split("\r\n");
+    z[0] = "1E999";
+    z[2] = "99999";
+    z[4] = QString::fromLatin1("\xc3\xa4\xe2\x80\x9c\x01");
+    z[6] = "abc";
+    msg.shown.clear();
+    neuStart(z);
+    ASSERT_EQ(msg.shown.size(), 1u);
+    const std::string text = msg.last().text;
+    EXPECT_EQ(msg.last().title, "Warnung");
+    EXPECT_NE(text.find(sitzung()), std::string::npos) << text;
+    for (const char* zeile : {"- Zeile 1, Startoption: 1E999", "- Zeile 3, Werkzeug: 99999",
+                              "- Zeile 5, Probevolumen: unlesbare Zeichen", "- Zeile 7, Modus der Mischungsrechnung: abc"})
+        EXPECT_NE(text.find(zeile), std::string::npos) << zeile << " in " << text;
+    EXPECT_EQ(text.find("\xc3\x83"), std::string::npos) << "no byte of the damaged line, read as text: " << text;
+    EXPECT_EQ(text.find("\xc3\xa4"), std::string::npos) << text;
+    // what was refused keeps its value; the rest is read
+    EXPECT_EQ(s.StartOption, 0);
+    EXPECT_EQ(s.MischModus, 0); // the start's own mode, not the session's 2
+    EXPECT_EQ(s.ProbeVolumen, 100);
+    EXPECT_FALSE(w->gemische()); // no tool to restore was read
 }
 
 TEST_F(Mischung, ProjectDialogsSaveAndLoad) {
