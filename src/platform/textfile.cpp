@@ -5,6 +5,7 @@
 #include "platform/run_error.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -220,11 +221,18 @@ RunErrorCode writeErrorCode(int err) {
 }
 
 /** The file a save really replaces: a symbolic link is followed to its target
- *  (also one that does not exist yet), so the link stays a link. */
+ *  (also one that does not exist yet), so the link stays a link. Links that
+ *  lead in a circle (or further than the system follows, 40 hops) have no
+ *  file at their end: refused, as the system refuses to open them, rather
+ *  than replacing the last link reached by a file. */
 fs::path resolveLinks(const fs::path& target) {
+    constexpr int kMostHops = 40;
     fs::path p = target;
     std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+    for (int hops = 0; fs::is_symlink(p, ec); ++hops) {
+        if (hops == kMostHops)
+            throw RunError(RunErrorCode::PathFileAccess,
+                           std::string(runErrorDescription(RunErrorCode::PathFileAccess)) + " (Verweise im Kreis)");
         const fs::path next = fs::read_symlink(p, ec);
         if (ec) break;
         p = next.is_absolute() ? next : p.parent_path() / next;
@@ -246,6 +254,16 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 } // namespace
+
+bool fitsPath(std::string_view name) {
+    if (name.size() >= PATH_MAX) return false;
+    std::size_t entry = 0;
+    for (char c : name) {
+        entry = c == '/' || c == '\\' ? 0 : entry + 1;
+        if (entry > NAME_MAX) return false;
+    }
+    return true;
+}
 
 void writeFileReplacing(const std::string& path, const std::string& bytes) {
     if (path.empty() || fs::path(path).filename().empty()) raise(RunErrorCode::PathFileAccess);

@@ -128,6 +128,13 @@ auto parseFile(const std::string& path, const FileLimit& limit, Parse&& parse) {
  *  file whole. Throws vel::RunError on failure (the temporary file is removed). */
 void writeFileReplacing(const std::string& path, const std::string& bytes);
 
+/** True when `name` can name a file on this system: a path no longer than
+ *  the system opens (PATH_MAX bytes with its end) whose folder entries each
+ *  fit a name (NAME_MAX bytes); "/" and "\\" both separate entries. A name
+ *  read from a file that is longer names no file: it is refused where it is
+ *  read, not looked for. */
+bool fitsPath(std::string_view name);
+
 /** True when the text is a number in the form the item reader takes. */
 bool isNumberItem(std::string_view text);
 

@@ -105,6 +105,8 @@ ProjectContents parseProjectFile(TextReader& in) {
     std::erase(name, '"');
     if (holdsControlCharacter(name))
         p.dataNameRefusal = "Der Name des Datenfiles enthält ein Steuerzeichen; das Datenfile kann nicht geladen werden";
+    else if (!fitsPath(name))
+        p.dataNameRefusal = "Der Name des Datenfiles ist länger, als ein Pfad sein kann; das Datenfile kann nicht geladen werden";
     else if (!name.empty() && !endsWithUpper(name, "VE3"))
         p.dataNameRefusal = "Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden";
     if (!p.dataNameRefusal.empty()) name.clear();

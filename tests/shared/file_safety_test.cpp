@@ -241,6 +241,30 @@ TEST(ReplacingWriter, KeepsTheFileUnlessItCanWriteTheWhole) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readBytes(target), "neu");
 
+    // Links in a circle have no file at their end: refused, every link stays a link.
+    const std::string a = dir.file("kreis_a.txt"), b = dir.file("kreis_b.txt"), self = dir.file("selbst.txt");
+    fs::create_symlink("kreis_b.txt", a);
+    fs::create_symlink("kreis_a.txt", b);
+    fs::create_symlink("selbst.txt", self);
+    for (const std::string& loop : {a, b, self}) {
+        try {
+            writeFileReplacing(loop, "neu");
+            ADD_FAILURE() << "saved through a circle of links: " << loop;
+        } catch (const RunError& e) {
+            EXPECT_EQ(std::string(e.what()), "Fehler beim Zugriff auf Pfad/Datei (Verweise im Kreis)");
+        }
+    }
+    for (const std::string& link : {a, b, self}) EXPECT_TRUE(fs::is_symlink(link)) << link;
+    // A long chain that ends at a file is written through, as the system opens it.
+    writeBytes(dir.file("kette0.txt"), "alt");
+    for (int i = 1; i <= 39; ++i)
+        fs::create_symlink("kette" + std::to_string(i - 1) + ".txt", dir.file("kette" + std::to_string(i) + ".txt"));
+    writeFileReplacing(dir.file("kette39.txt"), "neu");
+    EXPECT_EQ(readBytes(dir.file("kette0.txt")), "neu");
+    EXPECT_TRUE(fs::is_symlink(dir.file("kette39.txt")));
+    for (int i = 0; i <= 39; ++i) fs::remove(dir.file("kette" + std::to_string(i) + ".txt"));
+    for (const std::string& link : {a, b, self}) fs::remove(link);
+
     // A name near the 255-byte limit can be saved.
     const std::string longName = dir.file(std::string(251, 'x') + ".VE3");
     writeFileReplacing(longName, "lang");
@@ -259,6 +283,27 @@ TEST(ReplacingWriter, KeepsTheFileUnlessItCanWriteTheWhole) {
     }
     EXPECT_EQ(what, "Datenträger voll");
     EXPECT_EQ(readBytes(full), "alt");
+}
+
+// A save through links in a circle is refused with the file named, as one
+// through a link that leads nowhere is, and no link turns into a file.
+TEST_F(FileSafety, SavesThroughACircleOfLinksAreRefusedWithTheFileNamed) {
+    const std::string a = dir.file("Daten.VE3"), b = dir.file("Zweit.VE3");
+    fs::create_symlink("Zweit.VE3", a);
+    fs::create_symlink("Daten.VE3", b);
+    const std::string nowhere = dir.file("Nirgends.VE3");
+    fs::create_symlink("fehlt/Daten.VE3", nowhere);
+    for (const std::string& path : {a, nowhere}) {
+        msgs.shown.clear();
+        EXPECT_FALSE(WriteDataFile(ws, path, msgs)) << path;
+        ASSERT_EQ(msgs.shown.size(), 1u) << path;
+        EXPECT_NE(msgs.last().text.find("Datei: " + path), std::string::npos) << msgs.last().text;
+        EXPECT_EQ(msgs.last().style, plat::Critical);
+    }
+    EXPECT_NE(msgs.last().text.find("Pfad nicht gefunden"), std::string::npos) << msgs.last().text;
+    EXPECT_TRUE(fs::is_symlink(a));
+    EXPECT_TRUE(fs::is_symlink(b));
+    EXPECT_FALSE(fs::exists(dir.file("fehlt")));
 }
 
 TEST_F(FileSafety, SessionKeepsTheDataFileWithItsFolder) {

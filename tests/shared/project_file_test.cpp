@@ -122,7 +122,21 @@ TEST_F(ProjectFileTest, ReaderCleansTheDataName) {
     // or that holds what no typed name does is refused like one of another type.
     const std::string wrongType = "Datenfile ist nicht vom Typ *.VE3 und kann nicht geladen werden";
     const std::string control = "Der Name des Datenfiles enthält ein Steuerzeichen; das Datenfile kann nicht geladen werden";
+    // A name longer than a path can be (4096 bytes with its end) or with an
+    // entry longer than a name can be (255 bytes) names no file.
+    const std::string tooLong = "Der Name des Datenfiles ist länger, als ein Pfad sein kann; das Datenfile kann nicht geladen werden";
+    const std::string entry(200, 'd'), name255 = std::string(251, 'n') + ".VE3";
+    std::string longest;  // 4095 bytes: folders of 200 bytes, one shorter, then a name of 255
+    while (longest.size() + 2 * (entry.size() + 1) + name255.size() <= 4095) longest += entry + "/";
+    longest += std::string(4095 - longest.size() - name255.size() - 1, 'd') + "/" + name255;
+    ASSERT_EQ(longest.size(), 4095u);
     const std::tuple<std::string, std::string, std::string> cases[] = {
+        {std::string(99996, 'x') + ".VE3", "", tooLong},
+        {longest + "x", "", tooLong},
+        {longest, longest.substr(longest.rfind('/') + 1), ""},
+        {name255, name255, ""},
+        {"n" + name255, "", tooLong},
+        {"C:\\" + entry + "\\n" + name255, "", tooLong},
         {"\"Messung.VE3\"", "Messung.VE3", ""},
         {"C:\\Daten\\..\\Messung.ve3", "Messung.ve3", ""},
         {"../../etc/geheim.VE3", "geheim.VE3", ""},
