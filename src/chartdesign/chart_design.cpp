@@ -5,7 +5,6 @@
 #include "platform/numtext.h"
 
 #include <cmath>
-#include <limits>
 
 namespace vel {
 
@@ -30,8 +29,8 @@ std::string RangeBeyondSingle(const std::array<std::string, 4>& texts, const std
 
 std::string FileRangeRefusal(double min, double max, bool logarithmic) {
     if (!(num::fitsSingle(min) && num::fitsSingle(max)))
-        return "Grenze außerhalb des Single-Bereichs (" + num::singleText(-std::numeric_limits<float>::max()) + " bis" +
-               num::singleText(std::numeric_limits<float>::max()) + ")";
+        return "Grenze außerhalb des Single-Bereichs (" + num::singleText(static_cast<float>(-num::kSingleMax)) + " bis" +
+               num::singleText(static_cast<float>(num::kSingleMax)) + ")";
     // As the range page shows the range and reads it back.
     const std::string lo = num::singleText(static_cast<float>(min)), hi = num::singleText(static_cast<float>(max));
     const std::array<float, 4> r = ReadRangeBoxes({lo, hi, lo, hi});

@@ -44,9 +44,13 @@ std::string systemText(double v, char decimalSep, int digits = 7);
  *  Double gives 0. */
 double val(std::string_view text);
 
+/** The largest magnitude a Single holds (about 3.4E38): the bound of every
+ *  Single box and of what may be stored in one. */
+inline constexpr double kSingleMax = std::numeric_limits<float>::max();
+
 /** True when v fits a Single box: finite and within the Single range (a box
  *  would show a larger magnitude as "inf"). False for NaN. */
-inline bool fitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+inline bool fitsSingle(double v) { return std::fabs(v) <= kSingleMax; }
 
 /** Formats v by a pattern such as "0.00", "0.0000", "0.000000E+00",
  *  ".0000000E+00", "####0.00", "0.00##", "0.00000", "###0.0000#####",

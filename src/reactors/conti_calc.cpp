@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace vel {
 
@@ -218,8 +217,7 @@ CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode) {
     const bool search = mode == kTubeConversionGiven;
     // the tube's time is its length over its velocity: the batch's search,
     // up to the time whose length its box can still show
-    constexpr double most = std::numeric_limits<float>::max();
-    const CalcOutcome r = search ? ConversionSearch(run, msgs, nullptr, std::min(most, most / run.vRohr))
+    const CalcOutcome r = search ? ConversionSearch(run, msgs, nullptr, std::min(num::kSingleMax, num::kSingleMax / run.vRohr))
                                  : ReactorAtTime(run, msgs, run.tReaktor);
     if (r != CalcOutcome::Ok) return r;
     if (search) {

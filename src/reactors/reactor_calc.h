@@ -5,10 +5,10 @@
 // bound on the work of the numerically integrated models, and the conversion
 // colour of the reactor pictures.
 #include "platform/messages.h"
+#include "platform/numtext.h"
 #include "shared/workspace.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace vel {
@@ -131,7 +131,7 @@ struct SearchEffort {
  *  integrates about once up to the time found. The autocatalytic models 5
  *  and 16 start at the half-life of A, the others at 0.001. */
 CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort = nullptr,
-                             double tMax = std::numeric_limits<float>::max());
+                             double tMax = num::kSingleMax);
 
 /** The end of a batch or tube run on its own copy of the workspace: the
  *  conversion of A (unless it was prescribed) and the extents; Ok when

@@ -205,6 +205,7 @@ TEST(NumText, NonFiniteValuesDoNotCrash) {
 
 TEST(NumText, FitsSingleIsTheSingleRangeAndToSingleRefusesTheRest) {
     const double fmax = std::numeric_limits<float>::max();
+    static_assert(num::kSingleMax == std::numeric_limits<float>::max(), "the Single limit is the float's");
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         double v;
