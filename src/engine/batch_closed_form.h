@@ -50,7 +50,7 @@ enum class ClosedFormResult {
  *  at k1 = k2 = k. */
 double ExpDifferenceQuotient(double k1, double k2, double t);
 
-/** A + B => C => P, the share of A that has reached P at t: 1 - (k2 e^-k1t -
+/** A => C => P, the share of A that has reached P at t: 1 - (k2 e^-k1t -
  *  k1 e^-k2t)/(k2 - k1), without the cancellation of its terms at small times
  *  or where one constant is small. */
 double SecondStepShare(double k1, double k2, double t);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "reference_kinetics.h"
 #include "support/fuzzy.h"
 
@@ -127,3 +129,34 @@ TEST(BatchClosedForm, FaultsRaiseTheRunTimeError) {
 }
 
 } // namespace
+
+// A => C => P (model 6): the share of A that has reached P, 1 - (k2 e^-k1 t -
+// k1 e^-k2 t) / (k2 - k1), against the series of the two-step course summed
+// in the test (the share is the integral of k2 c(C), with c(C) of the first
+// step from A alone), far apart and near each other.
+TEST(BatchClosedForm, SecondStepShareIsTheShareOfAInP) {
+    auto share = [](long double k1, long double k2, long double t) {
+        // k1 k2 sum_{n>=0} (-1)^n t^(n+2) (k1^(n+1) - k2^(n+1)) / ((k1 - k2) (n+2)!), as a sum over i + j = n of
+        // k1^i k2^j, so that k1 = k2 needs no division
+        long double sum = 0, term = t * t / 2;  // t^(n+2)/(n+2)! for n = 0
+        for (int n = 0; n < 200; ++n) {
+            long double powers = 0, a = 1;
+            for (int i = 0; i <= n; ++i) {
+                powers += a * std::pow(k2, static_cast<long double>(n - i));
+                a *= k1;
+            }
+            sum += (n % 2 ? -1 : 1) * term * powers;
+            term *= t / (n + 3);
+            if (std::fabs(term * powers) < 1e-30L * std::fabs(sum) && n > 10) break;
+        }
+        return k1 * k2 * sum;
+    };
+    const struct {
+        double k1, k2, t;
+    } cases[] = {{0.15, 0.1, 5}, {0.1, 0.15, 5}, {1, 1, 2}, {1, 1 + 1e-9, 2}, {2, 0.01, 0.5}, {1e-3, 1, 1}, {0.3, 0.2, 1e-4}};
+    for (const auto& c : cases) {
+        const double got = vel::SecondStepShare(c.k1, c.k2, c.t);
+        const long double ref = share(c.k1, c.k2, c.t);
+        EXPECT_NEAR(got, static_cast<double>(ref), 1e-13 * static_cast<double>(ref)) << c.k1 << " " << c.k2 << " " << c.t;
+    }
+}
