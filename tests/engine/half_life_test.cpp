@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/batch_closed_form.h"
+#include "platform/numtext.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -132,3 +133,73 @@ TEST(HalfLife, RunTimeErrorsGiveAMessageAndMinusOne) {
 }
 
 } // namespace
+
+namespace {
+
+/** The time the reversible second-order models 12 (A + B <=> 2P) and 17
+ *  (A + B <=> P) need for the extent x to reach `x1`: the integral of dx over
+ *  the net rate r(x) from 0 to x1, in long double by 5-point Gauss-Legendre
+ *  on 400 panels (the rate stays well above 0 before the half-value). */
+long double reversibleTime(int model, long double A0, long double B0, long double P0, long double k1, long double k2,
+                           long double x1) {
+    auto rate = [&](long double x) {
+        const long double back = model == 12 ? k2 * (P0 + 2 * x) * (P0 + 2 * x) : k2 * (P0 + x);
+        return k1 * (A0 - x) * (B0 - x) - back;
+    };
+    static const long double node[] = {0.0L, 0.538469310105683091036314420700208805L, 0.906179845938663992797626878299392965L};
+    static const long double weight[] = {0.568888888888888888888888888888888889L, 0.478628670499366468041291514835638192L,
+                                         0.236926885056189087514264040719917363L};
+    const int panels = 400;
+    const long double h = x1 / panels;
+    long double t = 0;
+    for (int p = 0; p < panels; ++p) {
+        const long double mid = (p + 0.5L) * h;
+        t += weight[0] / rate(mid);
+        for (int i = 1; i < 3; ++i)
+            t += weight[i] * (1 / rate(mid - node[i] * h / 2) + 1 / rate(mid + node[i] * h / 2));
+    }
+    return t * h / 2;
+}
+
+} // namespace
+
+// The half-lives shown for the reversible second-order models, each against
+// the time integrated in the test, to every shown digit. The first row is the
+// worked example whose last digit changed when the stand-in for K = 4 (k1 =
+// 4 k2) went: c(A,0) = 1, c(B,0) = 0.8, c(P,0) = 0.1, k1 = 0.4, k2 = 0.1 give
+// 4.022554 for B; the others are the same inputs beside and at K = 4 and the
+// window's standard constants.
+TEST(HalfLife, ReversibleModelsToEveryShownDigit) {
+    const struct {
+        int model;
+        char species;
+        double A0, B0, P0, k1, k2;
+        const char* shown; // the worked example's digits, where there is one
+    } cases[] = {
+        {12, 'B', 1, 0.8, 0.1, 0.4, 0.1, " 4.022554"},
+        {12, 'B', 1, 0.8, 0.1, 0.4 * (1 + 1e-9), 0.1, nullptr},
+        {12, 'B', 1, 0.8, 0.1, 0.4 * (1 - 1e-6), 0.1, nullptr},
+        {12, 'A', 0.8, 1, 0.1, 0.4, 0.1, " 4.022554"}, // the same with A and B changed
+        {12, 'A', 1, 1, 0, 0.15, 0.01, nullptr},
+        {12, 'B', 0.8, 0.6, 0.1, 1, 0.01, nullptr},
+        {17, 'A', 1, 1, 0, 0.15, 0.01, nullptr},
+        {17, 'B', 1, 0.8, 0.1, 0.4, 0.1, nullptr},
+        {17, 'A', 0.8, 0.6, 0.1, 1, 0.01, nullptr},
+        {17, 'B', 0.8, 0.6, 0.1, 1, 0.01, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model << " " << c.species << ": " << c.A0 << ", " << c.B0
+                                        << ", " << c.P0 << ", k " << c.k1 << " / " << c.k2);
+        HalfLife h;
+        h.ws.c0 = {0, c.A0, c.B0, 0, c.P0, 0};
+        const float t = c.species == 'A' ? h.a(c.model, c.A0, c.B0, c.P0, c.k1, c.k2)
+                                         : h.b(c.model + 50, c.A0, c.B0, c.P0, c.k1, c.k2);
+        const long double half = (c.species == 'A' ? c.A0 : c.B0) / 2.0L;
+        const long double ref = reversibleTime(c.model, c.A0, c.B0, c.P0, c.k1, c.k2, half);
+        EXPECT_EQ(num::singleText(t), num::singleText(static_cast<float>(ref))) << "reference " << double(ref);
+        if (c.shown) {
+            EXPECT_EQ(num::singleText(t), c.shown);
+        }
+        EXPECT_TRUE(h.msgs.shown.empty());
+    }
+}
