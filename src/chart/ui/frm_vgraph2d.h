@@ -258,6 +258,9 @@ private:
     int screenWidthPx() const;
     int screenHeightPx() const;
     QWidget* frame() const; // the MDI sub-window, or the window itself
+    /** The top plot margin the fit's parameter line pushed down, to give back
+     *  when the line goes; -2 while it pushed none. */
+    int marginBeforeSubtitle_ = -2;
 
     ChartContext& ctx_;
     bool loaded_ = false;

@@ -60,4 +60,20 @@ void frmVGraph2D::setFitSubtitle(const QString& text) {
     const QSize size = ch.textSize(t), hs = ch.textSize(h);
     t.location = QPoint(std::max(1, (ch.width() - size.width()) / 2), h.location.y() + hs.height() + 2);
     ch.setSubtitle(t);
+    // The line stands above the plot, so that it covers no measured point
+    // near the top of the range: the plot moves down below it while it is
+    // shown, and back when it goes.
+    QMargins m = ch.plotMargins();
+    if (t.shown) {
+        const int below = t.location.y() + size.height() + 2 - ch.chartArea().top();
+        if (m.top() < below) {
+            if (marginBeforeSubtitle_ == -2) marginBeforeSubtitle_ = m.top();
+            m.setTop(below);
+            ch.setPlotMargins(m);
+        }
+    } else if (marginBeforeSubtitle_ != -2) {
+        m.setTop(marginBeforeSubtitle_);
+        marginBeforeSubtitle_ = -2;
+        ch.setPlotMargins(m);
+    }
 }

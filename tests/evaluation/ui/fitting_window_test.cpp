@@ -391,6 +391,35 @@ TEST_F(FittingWindowTest, CurveLabelsStandClearOfTheTitleAndTheParameterLine) {
     if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_curve_labels.png");
 }
 
+// The chart's title and the fit's parameter line stand above the plot: no
+// measured point lies under them, also where the points reach the top of
+// the range (data that stay at 0.5, the start's curve drawn with them), and
+// no curve runs under them.
+TEST_F(FittingWindowTest, TitleAndParameterLineCoverNoPoint) {
+    std::vector<std::array<double, 3>> constant;
+    for (int t = 0; t <= 30; t += 5) constant.push_back({double(t), 0.5, 0});
+    using Points = std::vector<std::array<double, 3>>;
+    for (const Points* points : std::initializer_list<const Points*>{&constant, &kFirstOrder}) {
+        frmVFitting* w = openFirstOrderFit(*points);
+        ASSERT_NE(w, nullptr);
+        w->cmdDrawNewCurve->click();
+        plat::Chart2D& ch = *chart()->Chart2D1;
+        ch.replotNow();
+        const plat::ChartText line = ch.subtitle(), title = ch.header();
+        ASSERT_TRUE(line.shown);
+        const QRect lineBox(line.location, ch.textSize(line)), titleBox(title.location, ch.textSize(title));
+        EXPECT_LE(lineBox.bottom(), ch.plotRect().top()) << "the parameter line stands above the plot";
+        EXPECT_LE(titleBox.bottom(), ch.plotRect().top()) << "the title stands above the plot";
+        for (const auto& p : *points) {
+            const QPointF at = ch.toPixel(p[0], p[1]);
+            EXPECT_TRUE(ch.plotRect().contains(at.toPoint())) << p[0] << "; " << p[1];
+            EXPECT_FALSE(lineBox.contains(at.toPoint()) || titleBox.contains(at.toPoint())) << p[0] << "; " << p[1];
+        }
+        w->cmdClose_Click();
+    }
+    if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_title_over_points.png");
+}
+
 TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTypedAndFittedConstants) {
     // An activation writes k into its box with the system's separator; the
     // start-up sets this flag where the system writes 0,75.
@@ -721,7 +750,8 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
     double s = 0;
     ASSERT_TRUE(vel::EyringEntropy(ws, ws.EyringFaktor, s));
     EXPECT_EQ(ws.sAkt, s);
-    EXPECT_EQ(w->lblAktEntropie->text().toStdString(), vel::EntropyCaption(s, false, plat::systemDecimalSeparator()));
+    // with the point of the boxes beside it, whatever the system writes
+    EXPECT_EQ(w->lblAktEntropie->text().toStdString(), vel::EntropyCaption(s, false, '.'));
     EXPECT_TRUE(chart()->Chart2D1->subtitle().text.contains("Eyring h# =")) << chart()->Chart2D1->subtitle().text.toStdString();
 
     // The chart counts the curves of these fits itself: a kind whose
@@ -756,10 +786,11 @@ TEST_F(FittingWindowTest, TheLawsFitsKeepNoResultsOfTheOtherLaw) {
     EXPECT_FALSE(deviationsShown(w));
     EXPECT_FALSE(shownRms(w)) << w->lblFQS->text().toStdString();
     EXPECT_TRUE(subtitle().isEmpty()) << subtitle().toStdString();
-    // the entropy of the factor 1 per K and s, computed here
+    // the entropy of the factor 1 per K and s, computed here, with the point
+    // of the boxes beside it
     auto entropyOf = [](double factor) {
-        return QString::fromStdString(vel::EntropyCaption(std::log(factor * 6.62618e-34 / 1.38066e-23) * vel::kGasConstant,
-                                                          false, plat::systemDecimalSeparator()));
+        return QString::fromStdString(
+            vel::EntropyCaption(std::log(factor * 6.62618e-34 / 1.38066e-23) * vel::kGasConstant, false, '.'));
     };
     EXPECT_EQ(w->lblAktEntropie->text(), entropyOf(1));
 
