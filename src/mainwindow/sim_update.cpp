@@ -27,7 +27,6 @@ std::string ChoiceBoxText(const Workspace& ws, double v) { return boxText(ws, v)
 void UpdateSimFormForModel(Workspace& ws, plat::SimForm& W, int kind, plat::SimForm* kaskade) {
     const bool reactor = kind >= 2 && kind <= 5;
     const bool enzyme = ws.ModelNr == 10;
-    const char sep = DecimalSep(ws);
 
     W.setVisible("fraKsi", kNoIndex, false);
     if (kind == 1) {
@@ -61,7 +60,7 @@ void UpdateSimFormForModel(Workspace& ws, plat::SimForm& W, int kind, plat::SimF
     W.setCaption("Label7", kNoIndex, label);
     if (ws.ModelNr == 20)
         W.setCaption("Label7", kNoIndex,
-                     W.caption("Label7") + " (n = " + num::formatSingle(ws.nOrdnung, "0.00", sep) + ")");
+                     W.caption("Label7") + " (n = " + num::formatSingle(ws.nOrdnung, "0.00", '.') + ")"); // as the boxes beside
     for (int i = 5; i <= 9; ++i) W.setLocked("Inp", i, true);
 
     // species captions

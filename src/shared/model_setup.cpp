@@ -10,11 +10,13 @@ double zeitFaktor(const Workspace& ws, int i, int j) {
     return ws.ZeitFaktor[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
 }
 
-std::string boxText(const Workspace& ws, double v) {
+std::string boxText(const Workspace&, double v) {
     // a value a unit change carried past the Single range is not shown as
     // "inf": the box stays empty and the next calculation asks for it
     if (!num::fitsSingle(v)) return "";
-    return num::systemText(static_cast<float>(v), ws.DezimalKomma ? ',' : '.', 7);
+    // The point, as every result beside it is written: one separator per
+    // window, whatever the system writes.
+    return num::systemText(static_cast<float>(v), '.', 7);
 }
 
 void SetStoichMatrix(Workspace& ws, float n) {

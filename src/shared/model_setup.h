@@ -13,7 +13,9 @@ namespace vel {
 double zeitFaktor(const Workspace& ws, int i, int j);
 
 /** A value as a box shows it: rounded to Single, up to 7 significant digits,
- *  the system's decimal separator (DezimalKomma); "" beyond the Single range. */
+ *  a digit before the decimal point ("0.15"); "" beyond the Single range.
+ *  Always the point, as the results beside it, so that a window shows one
+ *  decimal separator whatever the system writes. */
 std::string boxText(const Workspace& ws, double v);
 
 /** Fills StoichMatrix for ModelNr; `n` is the order of model 20 (nOrdnung).

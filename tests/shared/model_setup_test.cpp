@@ -58,9 +58,11 @@ TEST(DefaultRateConstants, InTheCurrentUnit) {
     EXPECT_DOUBLE_EQ(ws.tMax, 100.0 / 60);
     EXPECT_EQ(ct.textOf("kCombo", 0), "1.666667");
     EXPECT_EQ(ct.textOf("Inp", 10), "30");
+    // Where the system writes a decimal comma the box still writes the point,
+    // as every result beside it does: one separator per window.
     ws.DezimalKomma = kTrue;
     SetDefaultRateConstants(ws, forms);
-    EXPECT_EQ(ct.textOf("kCombo", 0), "1,666667");
+    EXPECT_EQ(ct.textOf("kCombo", 0), "1.666667");
 
     // s, model 2, nothing open: only k1, no window
     Workspace fresh;

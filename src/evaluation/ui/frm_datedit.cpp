@@ -277,6 +277,7 @@ void frmDatedit::buildControls() {
     auto* fc = new QVBoxLayout(comment);
     fc->setContentsMargins(4, 2, 4, 4);
     txtComment_ = new QPlainTextEdit;
+    txtComment_->setTabChangesFocus(true); // Tab goes on to the next control, as in every box
     name(txtComment_, "txtComment");
     txtComment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtComment_->setFixedHeight(fm.height() * 2 + 12);
@@ -399,6 +400,12 @@ void frmDatedit::select(std::string_view control, int index) {
     }
 }
 
+char frmDatedit::separator() const { return ws_.DezimalKomma != 0 ? ',' : '.'; }
+
+QString frmDatedit::shown(const std::string& number) const {
+    return plat::withSeparator(QString::fromStdString(number), separator());
+}
+
 void frmDatedit::writeBox(QLineEdit* box, const QString& text) {
     const bool was = writing_;
     writing_ = true;
@@ -420,7 +427,7 @@ void frmDatedit::Form_Load() {
     // The change handlers take both back, so LambdaInf is held as a Single.
     writing_ = true;
     txtComment_->setPlainText(QString::fromStdString(ws.DatKommentar));
-    lambda_infin_->setText(QString::fromStdString(num::singleText(static_cast<float>(ws.LambdaInf))));
+    lambda_infin_->setText(shown(num::singleText(static_cast<float>(ws.LambdaInf))));
     titleText_ = vel::dataTitleText(ws.DatFile);
     if (ws.AnzMesspunkte <= 0) txtComment_->clear();
     writing_ = false;
@@ -483,7 +490,7 @@ void frmDatedit::rowPick(int row, int column, bool giveFocus) {
     AktZeile_ = row + 1;
     const vel::MessPunkt& p = ws_.ExpData[static_cast<std::size_t>(AktZeile_)];
     for (int i = 0; i < 9; ++i)
-        if (y(i)->isEnabled()) writeBox(y(i), QString::fromStdString(vel::inputBoxText(p, i + vel::kFirstValueColumn)));
+        if (y(i)->isEnabled()) writeBox(y(i), shown(vel::inputBoxText(p, i + vel::kFirstValueColumn)));
     if (giveFocus && column >= vel::kFirstValueColumn && column <= vel::kLastValueColumn && y(column - 2)->isEnabled())
         y(column - 2)->setFocus();
     if (EditModus_ != 0) {
@@ -532,14 +539,19 @@ bool frmDatedit::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
     } else if (box && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (k->modifiers() & Qt::ControlModifier) return false;  // edit shortcuts go to the box
+        // A decimal sign typed or pasted is written as the grid writes it.
+        const char sep = separator();
         if (box == lambda_infin_)
-            return plat::filterNumericKey(box, k, [](int& key) {
-                if (key == 3 || key == 22) return;
-                if (!vel::CheckNumKey(key) || key == 13) key = 0;
-            });
+            return plat::filterNumericKey(
+                box, k,
+                [sep](int& key) {
+                    if (key == 3 || key == 22) return;
+                    if (!vel::CheckNumKey(key) || key == 13) key = 0;
+                    else if (key == '.') key = sep;
+                },
+                sep);
         for (int i = 0; i < 9; ++i)
-            if (box == y(i)) return plat::filterNumericKey(box, k, [this, i](int& key) { yKey(i, key); });
+            if (box == y(i)) return plat::filterNumericKey(box, k, [this, i](int& key) { yKey(i, key); }, sep);
     } else if (watched == txtComment_ && event->type() == QEvent::KeyPress) {
         const int code = static_cast<QKeyEvent*>(event)->key();
         if (code == Qt::Key_Return || code == Qt::Key_Enter) return true;  // the comment stays one line
@@ -555,6 +567,7 @@ void frmDatedit::yKey(int box, int& key) {
         if (typed == '+') OKinput_Click();
         return;
     }
+    if (key == '.') key = separator();
     if (key != 13) return;
     key = 0;
     for (int j = box + 1; j < 9; ++j)
@@ -573,7 +586,7 @@ void frmDatedit::lambdaInfinChanged() {
         ctx_.app.msgs.msgBox(vel::OutOfRangeText(lambda_infin_->text().toStdString(), "lambda nach unendlicher Zeit"),
                              plat::Critical, " Ausführung nicht möglich ");
         writing_ = true;
-        lambda_infin_->setText(QString::fromStdString(num::singleText(static_cast<float>(ws_.LambdaInf))));
+        lambda_infin_->setText(shown(num::singleText(static_cast<float>(ws_.LambdaInf))));
         writing_ = false;
         return;
     }
@@ -655,7 +668,7 @@ void frmDatedit::cellEntered(int row, int column, const QString& text, bool unch
     vel::MessPunkt& p = ws_.ExpData[static_cast<std::size_t>(row + 1)];
     if (unchanged) {
         // Enter on a cell left as it was keeps the value's own digits.
-        writeBox(y(column - 2), QString::fromStdString(vel::inputBoxText(p, column)));
+        writeBox(y(column - 2), shown(vel::inputBoxText(p, column)));
     } else {
         const double v = num::val(text.toStdString());
         if (!vel::fitsCell(column, v)) {
@@ -663,7 +676,7 @@ void frmDatedit::cellEntered(int row, int column, const QString& text, bool unch
                                  " Ausführung nicht möglich ");
             return;
         }
-        writeBox(y(column - 2), text);
+        writeBox(y(column - 2), plat::withSeparator(text, separator()));
         vel::setCellValue(p, column, v);
     }
     model_->refreshRow(row);

@@ -118,6 +118,11 @@ private:
     void name(QWidget* w, const std::string& n, int index = plat::kNoIndex);
     /** Writes a box's text from code: its change handler must not count it as the user's edit. */
     void writeBox(QLineEdit* box, const QString& text);
+    /** The decimal sign of the window: the grid's, the system's (one
+     *  separator per window, the input row's boxes included). */
+    char separator() const;
+    /** A number text of the program's form with the window's decimal sign. */
+    QString shown(const std::string& number) const;
     void yKey(int box, int& key);
     void lambdaInfinChanged();
     void commentChanged();

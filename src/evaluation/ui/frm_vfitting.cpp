@@ -49,6 +49,8 @@ constexpr const char* kNoEntropy = " s# /J/(mol K) ";
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string single(double v) { return num::singleText(static_cast<float>(v)); }
+// The labels beside the boxes write the boxes' point: one separator per window.
+constexpr char kShownSep = '.';
 bool maskHas(const std::string& m, int k) { return static_cast<int>(m.size()) >= k && m[static_cast<std::size_t>(k - 1)] == '1'; }
 
 // the boxes a fit running beside the event loop would show, shown afterwards
@@ -440,7 +442,7 @@ void frmVFitting::Form_Activate() {
     setVisible("Inp", 14, false);
     if (ws.ModelNr == 20)
         Label7->setText(q("kinet. Modell:  " + ws.ModelText[20] + " (n = " +
-                          num::formatSingle(ws.nOrdnung, "0.00", plat::systemDecimalSeparator()) + ")"));
+                          num::formatSingle(ws.nOrdnung, "0.00", kShownSep) + ")"));
     for (int j = 2; j <= 3; ++j) {
         const bool on = maskHas(ws.ParMaske, j);
         frak(j)->setEnabled(on);
@@ -524,7 +526,7 @@ bool frmVFitting::updateEntropy(bool wholeNumber) {
     }
     ws.sAkt = s;
     ws.hAkt = ws.FitPar[2];
-    lblAktEntropie->setText(q(vel::EntropyCaption(s, wholeNumber, plat::systemDecimalSeparator())));
+    lblAktEntropie->setText(q(vel::EntropyCaption(s, wholeNumber, kShownSep)));
     return true;
 }
 
@@ -532,7 +534,7 @@ void frmVFitting::showEntropy() {
     double s = 0;
     if (vel::EyringEntropy(ws_, ws_.FitPar[1], s)) {
         ws_.sAkt = s;
-        lblAktEntropie->setText(q(vel::EntropyCaption(s, false, plat::systemDecimalSeparator())));
+        lblAktEntropie->setText(q(vel::EntropyCaption(s, false, kShownSep)));
     } else {
         lblAktEntropie->setText(kNoEntropy);
     }
@@ -681,7 +683,7 @@ void frmVFitting::ShowFQSAndHeader() {
     const double S = vel::CalcFQS(ws, species, vel::kineticsEngine());
     // Only the points that enter S count, as in the fit's degrees of freedom.
     const float rms = vel::FitRms(S, vel::DisplayedFitPoints(ws, species));
-    lblFQS->setText(q(vel::RmsText(rms, plat::systemDecimalSeparator())));
+    lblFQS->setText(q(vel::RmsText(rms, kShownSep)));
     if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName))
         chart->setFitSubtitle(q(vel::FitHeaderText(ws)).replace("\r\n", "\n"));
     drawnFor_ = basis();
@@ -800,7 +802,7 @@ void frmVFitting::finishFit() {
         // a parameter without a standard error shows none
         const double se = job->se[static_cast<std::size_t>(i)];
         lblPlusMinus(i)->setVisible(se >= 0);
-        lblStdDev(i)->setText(se >= 0 ? q(vel::StdDevText(se, plat::systemDecimalSeparator())) : QString());
+        lblStdDev(i)->setText(se >= 0 ? q(vel::StdDevText(se, kShownSep)) : QString());
         lblStdDev(i)->setVisible(se >= 0);
     }
     fittedFor_ = basis();

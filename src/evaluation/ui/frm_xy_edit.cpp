@@ -71,7 +71,11 @@ QWidget* frmXYEdit::frame() const {
     return const_cast<frmXYEdit*>(this);
 }
 
+// The list writes the system's separator (a spreadsheet's); the boxes beside
+// it write the same, so the window shows one.
 char frmXYEdit::decimalSep() const { return ws_.DezimalKomma ? ',' : '.'; }
+
+QString frmXYEdit::shown(const std::string& number) const { return plat::withSeparator(qs(number), decimalSep()); }
 
 void frmXYEdit::buildControls() {
     auto button = [this](const char* name, const QString& text, const QString& tip = {}) {
@@ -167,6 +171,7 @@ void frmXYEdit::buildControls() {
     txtW = new QLineEdit(" 1");
     txtW->setObjectName("txtW");
     txtW->setMinimumWidth(numWidth);
+    txtW->installEventFilter(this);
     fm->addWidget(lblW, 4, 0, Qt::AlignRight);
     fm->addWidget(txtW, 4, 1);
     cmdExecManip = button("cmdExecManip", "Umrechnung ausführen");
@@ -229,6 +234,19 @@ void frmXYEdit::buildControls() {
     all->addLayout(middle, 1);
     all->addWidget(fraXYComment);
     all->addLayout(bottom);
+
+    // Tab goes as the window reads: the input row, the list, the buttons on
+    // its right from the top, then the comment and the row at the bottom.
+    QWidget* previous = optInputMode[0];
+    for (QWidget* w : std::initializer_list<QWidget*>{optInputMode[1], y[0], y[1], OKinput, Grid, cmdLoad, cmdSave,
+                                                      cmdClipEinfuegen, cmdManip, cmdChangeXY, optManip[0], optManip[1],
+                                                      optManip[2], optManip[3], optManip[4], optManip[5], txtW,
+                                                      cmdExecManip, cmdCloseManip, XSort, YSort, cmdAus, cmdErase,
+                                                      cmdPrint, txtComment, cmdDrawXY, optIsPoints[0], optIsPoints[1],
+                                                      cmdHelp, cmdEsc}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
 
     for (int i = 0; i < 2; ++i) {
         connect(optInputMode[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
@@ -342,8 +360,8 @@ void frmXYEdit::selectRow(int row) {
     if (n == 0 || row < 0 || row >= n) return;
     AktZeile = row + 1;
     const PunktXY& p = XYPunkte[std::size_t(row)];
-    y[0]->setText(qs(num::singleText(p.x)));
-    y[1]->setText(qs(num::singleText(p.y)));
+    y[0]->setText(shown(num::singleText(p.x)));
+    y[1]->setText(shown(num::singleText(p.y)));
     if (EditModus) {
         R1->setTitle(QString("Editieren Zeile %1").arg(AktZeile));
         lblZeile->setText(QString(" Zeile %1").arg(AktZeile));
@@ -414,7 +432,7 @@ void frmXYEdit::cellEntered(int row, int col, const QString& text, bool unchange
     QLineEdit* box = y[col == kColX ? 0 : 1];
     if (unchanged) {
         // Enter on a cell left as it was keeps the value's own digits.
-        box->setText(qs(num::singleText(value)));
+        box->setText(shown(num::singleText(value)));
         return;
     }
     const std::optional<float> v = xy::cellValue(text.toStdString());
@@ -424,7 +442,7 @@ void frmXYEdit::cellEntered(int row, int col, const QString& text, bool unchange
         return;
     }
     value = *v;
-    box->setText(text);
+    box->setText(plat::withSeparator(text, decimalSep()));
     model_->refreshRow(row);
 }
 
@@ -731,11 +749,22 @@ void frmXYEdit::focusInEvent(QFocusEvent* e) {
 }
 
 bool frmXYEdit::eventFilter(QObject* obj, QEvent* ev) {
+    // A decimal sign typed or pasted is written as the list writes it.
+    const char sep = decimalSep();
+    if (obj == txtW && ev->type() == QEvent::KeyPress)
+        return plat::filterNumericKey(
+            txtW, static_cast<QKeyEvent*>(ev),
+            [sep](int& k) {
+                if (k == 3 || k == 22) return;
+                if (!vel::CheckNumKey(k) || k == 13) k = 0;
+                else if (k == '.') k = sep;
+            },
+            sep);
     for (int i = 0; i < 2; ++i) {
         if (obj != y[i]) continue;
         if (ev->type() == QEvent::FocusIn) QTimer::singleShot(0, y[i], [b = y[i]] { b->selectAll(); });
         if (ev->type() != QEvent::KeyPress) return false;
-        return plat::filterNumericKey(y[i], static_cast<QKeyEvent*>(ev), [this, i](int& k) {
+        return plat::filterNumericKey(y[i], static_cast<QKeyEvent*>(ev), [this, i, sep](int& k) {
             if (k == 3 || k == 22) return;
             if (k == 13) {
                 k = 0;
@@ -750,8 +779,10 @@ bool frmXYEdit::eventFilter(QObject* obj, QEvent* ev) {
             if (!vel::CheckNumKey(k)) {
                 k = 0;
                 if (typed == '+') OKinput_Click();
+            } else if (k == '.') {
+                k = sep;
             }
-        });
+        }, sep);
     }
     return QWidget::eventFilter(obj, ev);
 }

@@ -9,6 +9,7 @@
 #include "shared/ui/single_box.h"
 
 #include "platform/ui/key_codes.h"
+#include "platform/ui/numeric_keys.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -412,7 +413,11 @@ bool frmGemische::zifferTaste(QLineEdit* box, QKeyEvent* k) {
     const std::optional<int> code = plat::judgedKeyCode(k);
     if (!code) return false; // Tab, shortcuts, cursor keys: the box's own
     int taste = *code;
-    if (taste == 3 || taste == 22) return false; // Ctrl+C, Ctrl+V
+    if (taste == 3) return false; // Ctrl+C
+    if (taste == 22) { // Ctrl+V: a number pasted with a comma shows the point of every field
+        plat::pasteNumber(box, '.');
+        return true;
+    }
     if (!vel::CheckNumKey(taste)) return true;
     if (taste == 13) {
         if (box != txtVolumen_) enterIn(box);

@@ -5,6 +5,7 @@
 #include "labcalc/ui/dosmo_look.h"
 #include "labcalc/units.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/numeric_keys.h"
 #include "shared/general.h"
 #include "platform/numtext.h"
 
@@ -99,6 +100,7 @@ Frmunits::Frmunits(DosmoState& state, QWidget* parent) : QWidget(parent), s_(sta
     platziere(lblR_, 240, 240, 6372, 2772);
     fraTdiff_ = new QGroupBox("Temperatur-Differenzen", this);
     textTdiff_ = new QPlainTextEdit(fraTdiff_);
+    textTdiff_->setTabChangesFocus(true); // Tab goes on to the next control, as in every box
     textTdiff_->setReadOnly(true);
     textTdiff_->document()->setDocumentMargin(2);
     textTdiff_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -242,7 +244,11 @@ bool Frmunits::eingabeTaste(QKeyEvent* k) {
     if (!code) return false; // Tab, shortcuts, cursor keys: the box's own
     normaleFarben();
     int taste = *code;
-    if (taste == 3 || taste == 22) return false; // Ctrl+C, Ctrl+V
+    if (taste == 3) return false; // Ctrl+C
+    if (taste == 22) { // Ctrl+V: a number pasted with a comma shows the point of every field
+        plat::pasteNumber(txtQuantInput_, '.');
+        return true;
+    }
     if (!vel::CheckNumKey(taste)) return true;
     if (taste == 13) {
         umrechnen();

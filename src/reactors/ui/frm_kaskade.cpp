@@ -73,7 +73,9 @@ frmKaskade::~frmKaskade() {
     stirrers_->stop();
 }
 
-char frmKaskade::decimalSep() const { return ws_.DezimalKomma != 0 ? ',' : '.'; }
+// The stage conversions and the time per tank stand beside boxes that write
+// the point: the window shows one separator whatever the system writes.
+char frmKaskade::decimalSep() const { return '.'; }
 
 void frmKaskade::build() {
     auto* top = new QVBoxLayout(this);

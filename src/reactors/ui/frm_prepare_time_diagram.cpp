@@ -167,6 +167,12 @@ void frmPrepareTimeDiagram::build() {
     lblS0max = new QLabel("x-Achse: c(S),max/(mol/L) =");
     txtS0max = new QLineEdit;
     plat::fitNumberBox(txtS0max);
+    // the numeric key filter of every box: a typed comma is the point
+    filterKeys(txtS0max, [](int& key) {
+        if (key == 3 || key == 22) return;
+        if (key == 13 || !vel::CheckNumKey(key)) key = 0;
+    });
+    selectOnFocus(txtS0max);
     for (QWidget* w : {static_cast<QWidget*>(lblS0max), static_cast<QWidget*>(txtS0max)})
         w->setToolTip(" Bemaßung der X-Achse für nicht-normiertes Diagramm (= x(max)) ");
     registerControl("lblS0max", kNoIndex, lblS0max);

@@ -288,7 +288,7 @@ void frmVerweilCalc::cmdCloseDiag_Click() {
 bool frmVerweilCalc::eventFilter(QObject* obj, QEvent* ev) {
     auto* box = qobject_cast<QLineEdit*>(obj);
     if (box && ev->type() == QEvent::FocusIn) QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    if (box && box != txtNKask && ev->type() == QEvent::KeyPress)
+    if (box && ev->type() == QEvent::KeyPress)
         return plat::filterNumericKey(box, static_cast<QKeyEvent*>(ev), [](int& k) {
             if (k == 3 || k == 22) return;
             if (k == 13 || !vel::CheckNumKey(k)) k = 0;

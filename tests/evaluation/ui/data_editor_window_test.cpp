@@ -216,7 +216,8 @@ TEST_F(DataEditorWindowTest, CellsShowTheirTextAndPointsKeepTheirDigits) {
     EXPECT_EQ(cell(0, 3), micro);
     EXPECT_EQ(cell(0, 2), QString("0") + QChar(sep) + "1234568");
     EXPECT_EQ(ed->model()->index(1, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
-    EXPECT_EQ(ed->y(0)->text(), " .1234567891") << "the input row gets the whole value";
+    // the input row gets the whole value, with the grid's separator
+    EXPECT_EQ(ed->y(0)->text(), QString(" ") + QChar(sep) + "1234567891") << "the input row gets the whole value";
 
     // a paste into other rows, a sort and a save leave the unedited time whole
     QGuiApplication::clipboard()->setText("5\t0.1\r\n");
@@ -245,7 +246,8 @@ TEST_F(DataEditorWindowTest, EnterInACellStoresTheValueAndLeavingDoesNot) {
     box->setText("298,15");
     typeKeys(box, "\r");
     EXPECT_EQ(ws.ExpData[2].T, 298.15);
-    EXPECT_EQ(ed->y(7)->text(), "298,15");
+    // the box beside the grid shows it with the window's separator, the grid's
+    EXPECT_EQ(ed->y(7)->text(), ws.DezimalKomma ? "298,15" : "298.15");
     EXPECT_EQ(ws.ExpGeaendert, -1);
 
     // typed keys pass the filter with the system's separator; Esc takes nothing

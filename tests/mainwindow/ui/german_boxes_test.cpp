@@ -1,7 +1,7 @@
 // Every number box of both programs as on a German system: a decimal value
-// typed with a comma, one typed with a point and one pasted with a comma
-// (a paste keeps it) go through the window's own accept path to its store and
-// to the next window as meant; a value the box cannot hold, pasted, is
+// typed with a comma, one typed with a point and one pasted with a comma go
+// through the window's own accept path to its store and to the next window
+// as meant, and the window shows one decimal separator all the while; a value the box cannot hold, pasted, is
 // refused, with a message naming the input, a beep or the window's own "Err"
 // or "Überlauf", is never shown as "inf", and leaves the stored value as it was.
 //
@@ -40,6 +40,8 @@
 #include "reactors/ui/sim_windows.h"
 #include "platform/numtext.h"
 #include "support/scripted_messages.h"
+#include "support/ui/german_child.h"
+#include "support/ui/one_separator.h"
 #include "support/ui/real_app.h"
 #include "teaching/blood_alcohol_inputs.h"
 #include "teaching/ui/frm_blutalkohol.h"
@@ -59,8 +61,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -79,7 +79,7 @@ namespace {
 
 constexpr const char* kChildFlag = "VELORAN_GERMAN_BOXES_CHILD";
 
-bool germanSystem() { return QLocale::system().decimalPoint() == QStringLiteral(","); }
+using testing_support::germanSystem;
 
 void key(QWidget* to, int k, Qt::KeyboardModifiers mods, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, k, mods, text);
@@ -195,6 +195,8 @@ void runCase(const BoxCase& c, testing_support::ScriptedMessages& msgs, const st
         c.accept(w);
         EXPECT_TRUE(msgs.shown.empty()) << (msgs.shown.empty() ? "" : msgs.last().title + ": " + msgs.last().text);
         EXPECT_FLOAT_EQ(float(c.stored(w)), float(e.value));
+        // typed, pasted and computed numbers alike show one separator in the window
+        testing_support::expectOneSeparator(w->window() == w ? w : w->parentWidget(), std::string(c.name) + ", " + e.how);
         if (c.next) {
             EXPECT_FLOAT_EQ(float(c.next()), float(c.nextOf ? c.nextOf(e.value) : e.value)) << "in the next window";
         }
@@ -790,20 +792,7 @@ TEST_F(GermanDosmoBoxes, ConverterAndMixtures) {
 // as on a German system; on a German system they have run above.
 TEST(GermanBoxesOnThisSystem, RunAsOnAGermanSystem) {
     if (germanSystem()) GTEST_SKIP() << "the tables run directly on this system";
-    if (qEnvironmentVariableIsSet(kChildFlag)) FAIL() << "the child did not get the German locale";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "de_DE.UTF-8");
-    env.insert("LANG", "de_DE.UTF-8");
-    env.insert(kChildFlag, "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=GermanVeloranBoxes.*:GermanDosmoBoxes.*"});
-    ASSERT_TRUE(child.waitForFinished(600000)) << "the child did not finish";
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_FALSE(out.contains("[  SKIPPED ]")) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 4 tests.")) << out.toStdString();
+    testing_support::runAsOnAGermanSystem(kChildFlag, "GermanVeloranBoxes.*:GermanDosmoBoxes.*", 4);
 }
 
 } // namespace

@@ -382,7 +382,8 @@ TEST_F(ContiWindowTest, CascadeOpensWithTheTimePerTankOfItsOwnTime) {
     EXPECT_EQ(w->lblZeitProKessel->text(), "Verweilzeit pro Kessel: 0 s") << "another stage count";
     // a typed time: 6 s in four tanks
     enter(w, 16, "6");
-    EXPECT_EQ(w->lblZeitProKessel->text().toStdString(), sysDec("Verweilzeit pro Kessel: 1.5 s"));
+    // with the point of the boxes beside it, whatever the system writes
+    EXPECT_EQ(w->lblZeitProKessel->text().toStdString(), "Verweilzeit pro Kessel: 1.5 s");
 }
 
 TEST_F(ContiWindowTest, CascadeColoursItsTanksStageByStage) {
@@ -401,7 +402,7 @@ TEST_F(ContiWindowTest, CascadeColoursItsTanksStageByStage) {
     EXPECT_EQ(box(w, 13), " .875");
     EXPECT_EQ(w->boxText("cA", 1), " .5");
     EXPECT_EQ(w->boxText("cA", 6), " .25");
-    EXPECT_EQ(w->caption("lblUA", 2), sysDec("U(A) = 0.75"));
+    EXPECT_EQ(w->caption("lblUA", 2), "U(A) = 0.75"); // the point, as the boxes beside it
     // one tank after another, the window closed to input meanwhile
     ASSERT_TRUE(w->sequenceRunning());
     EXPECT_EQ(w->sequenceTimer().interval(), frmKaskade::kColourPauseMs);

@@ -572,7 +572,7 @@ TEST_F(ReactorWindowTest, NonPositiveOrderIsResetInTheModelWindowToo) {
         EXPECT_EQ(msgs.last().text.find("- Eingabewert der Reaktionsordnung muss größer Null sein\r\n"), 0u) << tube;
         EXPECT_FLOAT_EQ(ws.nOrdnung, 1.5f);
         EXPECT_EQ(main->modelWindow()->txtOrdnung()->text(), " 1.5");
-        EXPECT_NE(w->caption("Label7").find(sysDec("(n = 1.50)")), std::string::npos) << w->caption("Label7");
+        EXPECT_NE(w->caption("Label7").find("(n = 1.50)"), std::string::npos) << w->caption("Label7");
     }
 }
 

@@ -253,7 +253,7 @@ TEST_F(TimeDiagramWindowTest, ReopeningBesideAnOpenChartKeepsTheValues) {
     EXPECT_DOUBLE_EQ(ws.c0[1], 2.5);
     EXPECT_DOUBLE_EQ(ws.kConst[1], 0.1);
     EXPECT_DOUBLE_EQ(ws.tMax, 100);
-    EXPECT_EQ(ct()->boxText("Inp", 0), sysDec("2.5"));
+    EXPECT_EQ(ct()->boxText("Inp", 0), "2.5"); // the point, as every box of the window writes it
 }
 
 TEST_F(TimeDiagramWindowTest, ValueTableClosedByItsButtonOpensAgainWhereItWas) {
@@ -370,7 +370,7 @@ TEST_F(TimeDiagramWindowTest, NonPositiveOrderIsReportedAndReset) {
     EXPECT_EQ(msgs.last().style, plat::Critical);
     EXPECT_EQ(main->modelWindow()->txtOrdnung()->text(), " 1.5");
     EXPECT_FLOAT_EQ(ws.nOrdnung, 1.5f);
-    EXPECT_EQ(ct()->caption("Label7"), "kinet. Modell:  " + ws.ModelText[20] + sysDec(" (n = 1.50)"));
+    EXPECT_EQ(ct()->caption("Label7"), "kinet. Modell:  " + ws.ModelText[20] + " (n = 1.50)");
     EXPECT_FALSE(registry.IsFormLoaded(frmVGraph2D::kName));
     // a second press draws with n = 1.5
     ct()->cmdDrawctDiagram->click();
@@ -624,7 +624,7 @@ TEST_F(TimeDiagramWindowTest, StandardValuesHelpCloseAndPosition) {
     frmPrepareTimeDiagram* w = open();
     enter(w->kCombo(1)->lineEdit(), "7");
     w->cmdReset_k->click();
-    EXPECT_EQ(w->kCombo(1)->currentText().toStdString(), sysDec("0.15"));
+    EXPECT_EQ(w->kCombo(1)->currentText().toStdString(), "0.15"); // the point, on every system
     EXPECT_DOUBLE_EQ(ws.kConst[1], 0.15);
     w->cmdHelp->click();
     w->cmdHelpDiagramme->click();
