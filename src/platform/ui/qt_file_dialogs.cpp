@@ -4,6 +4,13 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
 #include <QStringList>
 
 namespace plat {
@@ -21,6 +28,34 @@ QString QtFileDialogs::qtFilter(const std::string& filter) {
     return filters.join(";;");
 }
 
+namespace {
+
+// The folder's list shows each column whole: the size ("29,5 KiB"), the type
+// ("Einfaches Textdokument") and the date take the room their texts need, the
+// name the rest; the dialog is wide enough for all of them (within the screen).
+void showColumnsWhole(QFileDialog& dlg) {
+    dlg.setViewMode(QFileDialog::Detail);
+    auto* list = dlg.findChild<QTreeView*>();
+    if (!list) return; // the system's own dialog lays out its list itself
+    QHeaderView* head = list->header();
+    head->setStretchLastSection(false);
+    head->setSectionResizeMode(QHeaderView::ResizeToContents);
+    head->setSectionResizeMode(0, QHeaderView::Stretch);
+    auto widen = [&dlg, list, head] {
+        int need = static_cast<QAbstractItemView*>(list)->sizeHintForColumn(0);
+        for (int c = 1; c < head->count(); ++c)
+            if (!head->isSectionHidden(c)) need += std::max(head->sectionSizeHint(c), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c));
+        const int more = need + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() - list->viewport()->width();
+        int width = dlg.width() + std::max(0, more);
+        if (const QScreen* screen = dlg.screen()) width = std::min(width, screen->availableGeometry().width());
+        if (width > dlg.width()) dlg.resize(width, dlg.height());
+    };
+    if (auto* files = qobject_cast<QFileSystemModel*>(list->model()))
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &dlg, [widen](const QString&) { widen(); });
+}
+
+} // namespace
+
 std::optional<FileChoice> QtFileDialogs::run(const FileDialogRequest& r, bool save) {
     QFileDialog dlg(askingWindow(parent_), QString::fromStdString(r.title));
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -31,6 +66,7 @@ std::optional<FileChoice> QtFileDialogs::run(const FileDialogRequest& r, bool sa
     dlg.setDefaultSuffix(ext);
     if (!r.initialDir.empty()) dlg.setDirectory(QString::fromStdString(r.initialDir));
     if (!r.fileName.empty()) dlg.selectFile(QString::fromStdString(r.fileName));
+    showColumnsWhole(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = dlg.selectedFiles().first();
     return FileChoice{path.toStdString(), QFileInfo(path).fileName().toStdString()};

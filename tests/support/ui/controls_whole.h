@@ -21,6 +21,7 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QTableView>
+#include <QTreeView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -151,14 +152,17 @@ inline std::vector<std::string> controlsNotWhole(const QWidget* root) {
     };
     for (const QWidget* c : root->findChildren<QWidget*>()) {
         if (!c->isVisibleTo(root) || c->isWindow() || !c->parentWidget() || c->width() <= 0 || c->height() <= 0) continue;
-        // the cells of a table in view show their texts whole in their columns
-        if (const auto* t = qobject_cast<const QTableView*>(c))
-            for (int col = 0; t->model() && col < t->model()->columnCount(); ++col)
-                if (!t->isColumnHidden(col) && t->columnWidth(col) > 0 &&
-                    static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(col) > t->columnWidth(col))
+        // the cells of a table or a tree in view show their texts whole in their columns
+        auto columnsWhole = [&](const auto* t) {
+            for (int col = 0; t->model() && col < t->model()->columnCount(t->rootIndex()); ++col) {
+                const int hint = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(col);
+                if (!t->isColumnHidden(col) && t->columnWidth(col) > 0 && hint > t->columnWidth(col))
                     faults.push_back(name(c) + " column " + std::to_string(col) + " is cut: " +
-                                     std::to_string(t->columnWidth(col)) + " for " +
-                                     std::to_string(static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(col)));
+                                     std::to_string(t->columnWidth(col)) + " for " + std::to_string(hint));
+            }
+        };
+        if (const auto* t = qobject_cast<const QTableView*>(c)) columnsWhole(t);
+        if (const auto* t = qobject_cast<const QTreeView*>(c); t && t->isVisibleTo(root)) columnsWhole(t);
         const QWidget* parent = c->parentWidget();
         if (!showsText(c)) {
             // a slider, a picture or a chart lies inside its parent too
