@@ -144,6 +144,9 @@ ExpDataGrid::ExpDataGrid(QWidget* parent) : QTableView(parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
+    // Tab leaves the grid for the next control (the arrow keys move between
+    // cells), so the buttons beside it are reached by the keyboard too.
+    setTabKeyNavigation(false);
 }
 
 vel::CellRange ExpDataGrid::markedRange() const {

@@ -1,5 +1,7 @@
 #include "labcalc/ui/frm_druckblatt.h"
 
+#include "platform/ui/screen.h"
+
 #include "labcalc/protocol.h"
 #include "labcalc/ui/dosmo_look.h"
 
@@ -41,6 +43,8 @@ frmDruckblatt::frmDruckblatt(DosmoState& state, plat::Messages& msg, plat::FileD
     };
 
     text1_ = new QPlainTextEdit(this);
+
+    text1_->setTabChangesFocus(true); // Tab goes on to the next control, as in every box
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setFont(festeSchrift(9.6));
     platziere(text1_, 0, 0, 9732, 4332);
@@ -79,7 +83,8 @@ void frmDruckblatt::zeigeProtokoll() {
 
 void frmDruckblatt::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (isWindow() && y() != 0 && isVisible()) move(x(), 0); // the sheet keeps to the top of the screen
+    // the sheet keeps to the top of the screen, below the main window's menu
+    if (isWindow() && isVisible() && y() != plat::topBelowMainMenu(this)) move(x(), plat::topBelowMainMenu(this));
     const int h = height(), w = width();
     text1_->setGeometry(0, 0, std::max(0, w - px(100, this)), std::max(0, h - pxY(1270, this)));
     const int top = h - pxY(1100, this);
@@ -98,11 +103,12 @@ void frmDruckblatt::resizeEvent(QResizeEvent* e) {
 
 void frmDruckblatt::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // The sheet opens at the top of the screen, wide enough for its buttons,
-    // with its text from the first line.
+    // The sheet opens at the top of the screen (below the main window's menu,
+    // which it must not cover), wide enough for its buttons, with its text
+    // from the first line.
     const int noetig = cmdDeleteList_->geometry().right() + px(360, this);
     if (width() < noetig) resize(noetig, height());
-    if (isWindow() && y() != 0) move(x(), 0);
+    if (isWindow() && y() != plat::topBelowMainMenu(this)) move(x(), plat::topBelowMainMenu(this));
     text1_->moveCursor(QTextCursor::Start);
     text1_->ensureCursorVisible();
 }

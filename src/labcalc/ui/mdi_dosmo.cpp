@@ -278,6 +278,7 @@ void MDIDosmo::mnuOptions_Click() {
     if (!o) {
         o = new frmDosOptions(s_, this);
         o->setAttribute(Qt::WA_DeleteOnClose);
+        plat::keepOffMainMenu(o);
         windows_.registerForm(kFrmDosOptions, o);
     }
     o->show();

@@ -28,6 +28,16 @@ int screenHeightTwips();
  *  measure of a caption (without the least width the style gives every button). */
 int captionWidth(const QAbstractButton* b);
 
+/** A window of its own (a table, a dialog) opens where the workspace says,
+ *  but never over the main window's menu bar and tool bar: shown there, it
+ *  moves down below them. Watches `w` from now on, for every showing. */
+void keepOffMainMenu(QWidget* w);
+
+/** The highest place (screen pixels, the window's own top) at which `w`
+ *  covers no main window's menu bar and tool bar: 0 without a main window.
+ *  For a window that keeps to the top of the screen. */
+int topBelowMainMenu(const QWidget* w);
+
 /** The folder of the running program file (UTF-8, "/" separators). */
 std::string programFolder();
 

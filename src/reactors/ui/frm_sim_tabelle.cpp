@@ -28,6 +28,7 @@ frmSimTabelle::frmSimTabelle(SimContext& ctx) : ctx_(ctx) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* top = new QVBoxLayout(this);
     txtSimTabelle = new QPlainTextEdit;
+    txtSimTabelle->setTabChangesFocus(true); // Tab goes on to the next control, as in every box
     txtSimTabelle->setObjectName("txtSimTabelle");
     QFont f("Courier New");
     f.setStyleHint(QFont::Monospace);
@@ -66,6 +67,7 @@ frmSimTabelle::frmSimTabelle(SimContext& ctx) : ctx_(ctx) {
     const auto& ws = ctx_.app.ws;
     resize(plat::twipsToPixelsX(9000), plat::twipsToPixelsY(7000));
     move(plat::twipsToPixelsX(ws.SimTabelleLeft), plat::twipsToPixelsY(ws.SimTabelleTop));
+    plat::keepOffMainMenu(this);
     Form_Resize();
     fitToColumns();
 }

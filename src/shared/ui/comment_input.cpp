@@ -20,6 +20,7 @@ CommentInputDialog::CommentInputDialog(Workspace& ws, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(" Eingabe Kommentartext", this));
     txt_ = new QPlainTextEdit(this);
+    txt_->setTabChangesFocus(true); // Tab goes on to the next control, as in every box
     txt_->setObjectName("txtDatComm");
     txt_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt_->setPlainText(QString::fromStdString(ws.ProjKommentar));
@@ -49,6 +50,7 @@ CommentInputDialog::CommentInputDialog(Workspace& ws, QWidget* parent)
     });
     resize(480, 200);
     move(plat::twipsToPixelsX(ws.CommentInputLeft, this), plat::twipsToPixelsY(ws.CommentInputTop, this));
+    plat::keepOffMainMenu(this);
 }
 
 bool CommentInputDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -82,6 +82,7 @@ FileOpenDialogWindow::FileOpenDialogWindow(Workspace& ws, plat::Messages& msgs, 
     lblFileComment_->setObjectName("lblFileComment");
     lblFileComment_->hide();
     text1_ = new QPlainTextEdit(fraView_);
+    text1_->setTabChangesFocus(true); // Tab goes on to the next control, as in every box
     text1_->setObjectName("Text1");
     text1_->setReadOnly(true);  // a display: every typed key is dropped
     text1_->setMaximumHeight(70);
@@ -115,6 +116,7 @@ FileOpenDialogWindow::FileOpenDialogWindow(Workspace& ws, plat::Messages& msgs, 
     setMinimumWidth(plat::twipsToPixelsX(4000, this));
     resize(plat::twipsToPixelsX(8000, this), plat::twipsToPixelsY(8000, this) * 3 / 4);
     move(plat::twipsToPixelsX(ws.VCmnDlgLeft, this), plat::twipsToPixelsY(ws.VCmnDlgTop, this));
+    plat::keepOffMainMenu(this);
     setFolder(qstr(ws.ProgramFolder.empty() ? std::string(".") : ws.ProgramFolder));
 }
 

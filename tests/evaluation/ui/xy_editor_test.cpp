@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
+#include "support/ui/tab_order.h"
 
 #include <QAction>
 #include <QApplication>
@@ -509,4 +510,55 @@ TEST_F(XYEditorTest, TypingStartsInTheXBoxOnOpening) {
         closeEditor();  // nothing was taken into the list: no question
         ASSERT_EQ(editor(), nullptr);
     }
+}
+
+// Tab goes through the window as it reads: the input row, the list, the
+// buttons on its right from the top, the comment and the row at the bottom;
+// the list lets Tab go on instead of keeping it for its cells.
+TEST_F(XYEditorTest, TabReachesEveryButtonInReadingOrder) {
+    frmXYEdit* w = open();
+    ASSERT_NE(w, nullptr);
+    QGuiApplication::clipboard()->setText("1\t10\r\n2\t20\r\n3\t30\r\n");
+    w->cmdClipEinfuegen->click();
+    testing_support::expectTabReachesEveryControl(w, w->y[0], "x-y editor");
+    // the groups of option buttons are entered at one of them: left out here
+    std::vector<QWidget*> order;
+    for (QWidget* c : testing_support::tabWalk(w->y[0]).order)
+        if (!qobject_cast<QRadioButton*>(c)) order.push_back(c);
+    const std::vector<QWidget*> expected = {w->y[0],    w->y[1],    w->OKinput,  w->Grid,    w->cmdLoad,
+                                            w->cmdSave, w->cmdClipEinfuegen, w->cmdManip, w->XSort, w->YSort,
+                                            w->cmdAus,  w->cmdErase, w->cmdPrint, w->txtComment, w->cmdDrawXY,
+                                            w->cmdHelp, w->cmdEsc};
+    ASSERT_EQ(order.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(order[i], expected[i]) << i << ": " << testing_support::controlName(order[i]);
+}
+
+// Tabbing into the list and on keeps its current row: the row the user was
+// at (here the last of 32,767), not row 1 after a round through the cells.
+TEST_F(XYEditorTest, TabbingIntoTheListKeepsItsCurrentRow) {
+    frmXYEdit* w = open();
+    ASSERT_NE(w, nullptr);
+    QString rows;
+    for (int i = 1; i <= 32767; ++i) rows += QString("%1\t%2\r\n").arg(i).arg(i * 2);
+    QGuiApplication::clipboard()->setText(rows);
+    w->cmdClipEinfuegen->click();
+    clickCell(w, 32766, 2);
+    EXPECT_EQ(w->y[0]->text().trimmed(), "32767");
+    w->y[0]->setFocus();
+    for (QWidget* at : {static_cast<QWidget*>(w->y[0]), static_cast<QWidget*>(w->y[1]), static_cast<QWidget*>(w->OKinput)}) {
+        at->setFocus(Qt::TabFocusReason);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+        QApplication::sendEvent(at, &tab);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), w->Grid);
+    EXPECT_EQ(w->Grid->currentIndex().row(), 32766);
+    // and Tab in the list goes on to the next button, not round to row 1
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+    QApplication::sendEvent(w->Grid, &tab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdLoad);
+    EXPECT_EQ(w->Grid->currentIndex().row(), 32766);
+    EXPECT_EQ(w->y[0]->text().trimmed(), "32767");
 }

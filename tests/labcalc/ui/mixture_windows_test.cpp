@@ -8,6 +8,7 @@
 #include "labcalc/ui/frm_gemische.h"
 #include "labcalc/ui/frm_units.h"
 #include "labcalc/ui/mdi_dosmo.h"
+#include "platform/ui/screen.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -247,13 +249,15 @@ TEST_F(Mischung, ProtocolSheetShowsPrintsSavesAndCopies) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), "Ergebnis-Tabelle (editierbar)");
     // the buttons side by side, none under its neighbour; the sheet at the top
-    // of the screen with its text from the first line
+    // of the screen, below the main window's menu and tool bar, with its text
+    // from the first line
     QApplication::processEvents();
     const QPushButton* knoepfe[] = {d->cmdClose(), d->cmdPrint(), d->cmdFile(), d->cmdCtrlC(), d->cmdDeleteList()};
     for (size_t i = 1; i < std::size(knoepfe); ++i)
         EXPECT_LT(knoepfe[i - 1]->geometry().right(), knoepfe[i]->x()) << knoepfe[i]->text().toStdString();
     EXPECT_LE(d->cmdDeleteList()->geometry().right(), d->width());
-    EXPECT_EQ(d->y(), 0);
+    EXPECT_EQ(d->y(), plat::topBelowMainMenu(d));
+    EXPECT_GT(d->y(), w->menuBar()->mapToGlobal(QPoint(0, w->menuBar()->height())).y());
     EXPECT_EQ(d->text1()->textCursor().position(), 0);
     g->cmdCalc()->click();
     EXPECT_EQ(d->text1()->toPlainText(), QString::fromStdString(s.ProtokollText).replace("\r\n", "\n"));
@@ -392,7 +396,7 @@ TEST_F(Mischung, DamagedSessionOptionsAreNamedWithFileAndLine) {
                               "- Zeile 5, Probevolumen: unlesbare Zeichen", "- Zeile 7, Modus der Mischungsrechnung: abc"})
         EXPECT_NE(text.find(zeile), std::string::npos) << zeile << " in " << text;
     EXPECT_EQ(text.find("\xc3\x83"), std::string::npos) << "no byte of the damaged line, read as text: " << text;
-    EXPECT_EQ(text.find("\xc3\xa4"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xc2\xa4"), std::string::npos) << text;
     // what was refused keeps its value; the rest is read
     EXPECT_EQ(s.StartOption, 0);
     EXPECT_EQ(s.MischModus, 0); // the start's own mode, not the session's 2
