@@ -324,6 +324,9 @@ bool SimWindowBase::event(QEvent* e) {
         if (heightPx_ > 0 && f->height() != std::max(heightPx_, need)) f->resize(f->width(), std::max(heightPx_, need));
         else if (f->height() < need || (fitHeight_ && f->height() != need))
             f->resize(std::max(f->width(), f->minimumSizeHint().width()), std::max(need, f->minimumSizeHint().height()));
+        // A caption that grew (the units of another model, model 20's the
+        // longest) widens the window rather than being cut at its edge.
+        if (const int wide = f->minimumSizeHint().width(); f->width() < wide) f->resize(wide, f->height());
     }
     return handled;
 }
@@ -370,5 +373,5 @@ void SimWindowBase::showOrderInModelCaption() {
     if (ws.ModelNr != 20) return;
     setCaption("Label7", kNoIndex,
                "kinet. Modell:  " + ws.ModelText[20] + " (n = " +
-                   num::formatSingle(ws.nOrdnung, "0.00", ws.DezimalKomma != 0 ? ',' : '.') + ")");
+                   num::formatSingle(ws.nOrdnung, "0.00", '.') + ")"); // the point, as the boxes beside it
 }

@@ -13,6 +13,9 @@
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/ui/controls_whole.h"
+#include "support/ui/german_child.h"
+#include "support/ui/one_separator.h"
+#include "support/ui/tab_order.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -72,10 +76,17 @@ protected:
         QWidget* frame = w->rahmen(tool) ? static_cast<QWidget*>(w->rahmen(tool)) : tool;
         ASSERT_TRUE(frame->isVisible()) << name;
         testing_support::expectControlsWhole(frame, name);
+        testing_support::expectOneSeparator(frame, name);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
             EXPECT_TRUE(w->mdiArea()->viewport()->rect().contains(sub->geometry())) << name << " lies inside the main window";
-        else
+        else if (frame != w.get()) {
             EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(frame->frameGeometry())) << name << " lies on the screen";
+            // a window of its own opens below the main window's menu, never over it
+            const QRect menu(w->menuBar()->mapToGlobal(QPoint(0, 0)), w->menuBar()->size());
+            EXPECT_FALSE(frame->frameGeometry().intersects(menu)) << name << " covers the main menu";
+        }
+        // Tab reaches every control of the window and comes round
+        if (frame != w.get()) testing_support::expectTabReachesEveryControl(tool, tool->focusWidget() ? tool->focusWidget() : tool, name);
         const QString out = qEnvironmentVariable("DOSMO_SCREENSHOTS");
         const QString file = QString::fromStdString(name) + (GetParam().largerFont ? "_larger_font" : "");
         if (!out.isEmpty()) frame->grab().save(out + "/" + file + ".png");
@@ -161,3 +172,11 @@ TEST_P(DosmoLook, ShowsEveryCaptionAndValueWhole) { views().at(GetParam().name)(
 
 INSTANTIATE_TEST_SUITE_P(Dosmo, DosmoLook, ::testing::ValuesIn(testing_support::inBothFonts(DosmoLook::views())),
                          testing_support::lookViewName);
+
+// On a system that writes a decimal point every view is looked at once more as
+// on a German system, where the system's separator is the comma: each window
+// still shows one separator and its captions whole.
+TEST(DosmoLookOnThisSystem, LooksAsOnAGermanSystem) {
+    if (testing_support::germanSystem()) GTEST_SKIP() << "the views are looked at directly on this system";
+    testing_support::runAsOnAGermanSystem("DOSMO_LOOK_CHILD", "Dosmo/DosmoLook.*", int(DosmoLook::views().size()) * 2);
+}

@@ -17,6 +17,9 @@
 #include "shared/ui/file_open_dialog.h"
 #include "support/ui/auto_fit.h"
 #include "support/ui/controls_whole.h"
+#include "support/ui/german_child.h"
+#include "support/ui/one_separator.h"
+#include "support/ui/tab_order.h"
 #include "support/ui/menu_choice.h"
 #include "support/ui/whole_veloran.h"
 #include "teaching/ui/frm_blutalkohol.h"
@@ -30,6 +33,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
@@ -104,12 +108,22 @@ protected:
         QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
         ASSERT_TRUE(frame->isVisible()) << name;
         testing_support::expectControlsWhole(frame, name);
+        testing_support::expectOneSeparator(frame, name);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
             EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(sub->geometry()))
                 << name << " lies inside the main window: " << sub->geometry().x() << "," << sub->geometry().y() << " "
                 << sub->width() << "x" << sub->height();
         } else if (frame != main.get()) {
             EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(frame->frameGeometry())) << name << " lies on the screen";
+            // a window of its own opens below the main window's menu, never over it
+            const QRect menu(main->menuBar()->mapToGlobal(QPoint(0, 0)), main->menuBar()->size());
+            EXPECT_FALSE(frame->frameGeometry().intersects(menu)) << name << " covers the main menu";
+        }
+        // Tab reaches every control of the window and comes round (the main
+        // window passes it on to the windows inside it)
+        if (frame != main.get()) {
+            QWidget* start = w->focusWidget() ? w->focusWidget() : w;
+            testing_support::expectTabReachesEveryControl(w, start, name);
         }
         const QPixmap pm = frame->grab();
         EXPECT_FALSE(pm.isNull());
@@ -145,6 +159,23 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              e.press(e.form("frmPrepareTimeDiagram"), "cmdListe");
              qobject_cast<frmVGraph2D*>(e.form("frmVGraph2D"))->cmdSingleCalc->click();
              e.look(e.form("frmVGraphCalc"), "single_point");
+         }},
+        // Every model in each simulation window: its unit captions (model
+        // 20's "k1 /((L/mol)^(n-1)/s)" the longest) and its boxes whole.
+        {"every_model_in_the_simulation_windows", [](WindowLook& e) {
+             const struct {
+                 const char* menu;
+                 const char* form;
+             } windows[] = {{"mnuctGraph", "frmPrepareTimeDiagram"}, {"mnuvtGraph", "frmPrepareTimeDiagram"},
+                            {"mnuBatchR", "frmBatch"},                {"mnuRohrR", "frmRohrreaktor"},
+                            {"mnuKontRK", "frmRKconti"},              {"mnuKaskade", "frmKaskade"}};
+             for (const auto& w : windows)
+                 for (int model = 1; model <= 20; ++model) {
+                     e.chooseModel(model);
+                     e.choose(w.menu);
+                     if (QWidget* f = e.form(w.form)) e.look(f, std::string(w.menu) + "_model_" + std::to_string(model));
+                     e.msgs.shown.clear();
+                 }
          }},
         {"rate_time", [](WindowLook& e) {
              e.choose("mnuvtGraph");
@@ -287,8 +318,9 @@ const std::map<std::string, std::function<void(WindowLook&)>>& WindowLook::views
              e.choose("mnuEditXY");
              auto* x = qobject_cast<frmXYEdit*>(e.form("frmXYEdit"));
              ASSERT_NE(x, nullptr);
-             QGuiApplication::clipboard()->setText("1\t10\r\n2\t20\r\n3\t30\r\n");
+             QGuiApplication::clipboard()->setText("1.5\t.66\r\n2\t20.25\r\n3\t30\r\n");
              x->cmdClipEinfuegen->click();
+             x->optInputMode[1]->click();  // the current row in the boxes beside the list
              e.look(x, "xy_editor");
              // the full list, its last rows in view
              QString rows;
@@ -316,3 +348,11 @@ TEST_P(WindowLook, ShowsEveryCaptionAndValueWhole) { views().at(GetParam().name)
 
 INSTANTIATE_TEST_SUITE_P(Veloran, WindowLook, ::testing::ValuesIn(testing_support::inBothFonts(WindowLook::views())),
                          testing_support::lookViewName);
+
+// On a system that writes a decimal point every view is looked at once more as
+// on a German system, where the system's separator is the comma: each window
+// still shows one separator and its captions whole.
+TEST(WindowLookOnThisSystem, LooksAsOnAGermanSystem) {
+    if (testing_support::germanSystem()) GTEST_SKIP() << "the views are looked at directly on this system";
+    testing_support::runAsOnAGermanSystem("VELORAN_LOOK_CHILD", "Veloran/WindowLook.*", int(WindowLook::views().size()) * 2);
+}
