@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/steady_state.h"
+#include "platform/numtext.h"
 #include "support/fuzzy.h"
 #include "support/reactor_windows_fake.h"
 #include "support/scripted_messages.h"
@@ -209,3 +210,66 @@ TEST_F(SteadyConsecutive, CascadeStageReadsOnlyItsInlet) {
 }
 
 } // namespace
+
+namespace {
+
+/** The stirred tank of model 7 (A + B => C, A + C => P) fed A and B only,
+ *  solved in the test: for an outlet c(A), B and C follow from their
+ *  balances, c(B) = B0 / (1 + tau k1 cA) and c(C) = tau k1 cA cB / (1 +
+ *  tau k2 cA), and what is left of A's balance, A0 - cA - tau cA (k1 cB +
+ *  k2 cC), falls as cA or tau grows: bisection in long double. */
+struct Model7Tank {
+    long double k1, k2, A0, B0;
+    long double cB(long double cA, long double tau) const { return B0 / (1 + tau * k1 * cA); }
+    long double cC(long double cA, long double tau) const { return tau * k1 * cA * cB(cA, tau) / (1 + tau * k2 * cA); }
+    long double rest(long double cA, long double tau) const {
+        return A0 - cA - tau * cA * (k1 * cB(cA, tau) + k2 * cC(cA, tau));
+    }
+    /** The residence time that leaves A at A0 (1 - U). */
+    long double tauFor(long double U) const {
+        const long double cA = A0 * (1 - U);
+        long double lo = 0, hi = 1;
+        while (rest(cA, hi) > 0) hi *= 2;
+        for (int i = 0; i < 200; ++i) (rest(cA, (lo + hi) / 2) > 0 ? lo : hi) = (lo + hi) / 2;
+        return (lo + hi) / 2;
+    }
+    /** The outlet c(A) after the residence time tau. */
+    long double cAAfter(long double tau) const {
+        long double lo = 0, hi = A0;
+        for (int i = 0; i < 200; ++i) (rest((lo + hi) / 2, tau) > 0 ? lo : hi) = (lo + hi) / 2;
+        return (lo + hi) / 2;
+    }
+};
+
+} // namespace
+
+// The worked examples of model 7 whose results changed when the tank took
+// the steady state that uses no more B than fed (the larger root, once
+// reported as not reachable, and the search that stopped at the first trial
+// beyond B), against the balances solved in the test.
+TEST_F(SteadyConsecutive, Model7WorkedExamplesAgainstTheBalancesSolvedInTheTest) {
+    // U(A) = 0.1 given: k 10 / 0.1, A 1, B 0.1 gives ksi(1) .09131379 after tau 1.168055
+    const Model7Tank a{10, 0.1L, 1, 0.1L};
+    model(7, 10, 0.1, {0, 1, 0.1, 0, 0, 0});
+    ASSERT_TRUE(uGiven(0.1));
+    const long double tau = a.tauFor(0.1L);
+    EXPECT_FUZZY(double(tau), ws.tReaktor, 1e-9);
+    EXPECT_FUZZY(double(a.B0 - a.cB(0.9L, tau)), ws.ksi[1], 1e-9);
+    EXPECT_FUZZY(double(a.cC(0.9L, tau)), ws.cEnd[3], 1e-9);
+    EXPECT_EQ(num::singleText(float(ws.ksi[1])), num::singleText(float(a.B0 - a.cB(0.9L, tau))));
+    EXPECT_EQ(num::singleText(float(ws.ksi[1])), " .09131379");
+    EXPECT_EQ(num::singleText(float(ws.tReaktor)), num::singleText(float(tau)));
+    EXPECT_EQ(num::singleText(float(ws.tReaktor)), " 1.168055");
+
+    // tau = 100 given: k 1 / 0.3, A 1, B 0.4 gives U(A) .729225
+    const Model7Tank b{1, 0.3L, 1, 0.4L};
+    model(7, 1, 0.3, {0, 1, 0.4, 0, 0, 0});
+    ASSERT_TRUE(tauGiven(100));
+    const long double cA = b.cAAfter(100);
+    EXPECT_FUZZY(double(1 - cA), ws.UA, 1e-9);
+    EXPECT_FUZZY(double(cA), ws.cEnd[1], 1e-9);
+    EXPECT_FUZZY(double(b.cB(cA, 100)), ws.cEnd[2], 1e-9);
+    EXPECT_FUZZY(double(b.cC(cA, 100)), ws.cEnd[3], 1e-9);
+    EXPECT_EQ(num::singleText(float(ws.UA)), num::singleText(float(1 - cA)));
+    EXPECT_EQ(num::singleText(float(ws.UA)), " .729225");
+}
