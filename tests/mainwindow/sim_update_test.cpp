@@ -119,8 +119,10 @@ TEST(SimUpdate, FittingModesNameTheConstants) {
     vel::ApplyModelChoice(order, 0, "2,5");
     vel::UpdateSimFormForModel(order, f, 6, nullptr);
     EXPECT_EQ(f.caption("Bz", 6), "n");
-    EXPECT_EQ(f.boxText("Inp", 11), "2,5");
-    EXPECT_EQ(f.caption("Label7"), "kinet. Modell:  A => P, n-ter Ordnung  (n = 2,50)");
+    // where the system writes a decimal comma the window still writes the
+    // point of its results: one separator per window
+    EXPECT_EQ(f.boxText("Inp", 11), "2.5");
+    EXPECT_EQ(f.caption("Label7"), "kinet. Modell:  A => P, n-ter Ordnung  (n = 2.50)");
     EXPECT_EQ(f.boxText("Inp", 14), vel::ChoiceBoxText(order, order.tMax));
 }
 
