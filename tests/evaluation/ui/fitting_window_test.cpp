@@ -122,6 +122,17 @@ protected:
         return fitting();
     }
 
+    /** "Input bestätigen" and the chart after it: the boxes of its title and
+     *  of the fit's parameter line, which is shown. */
+    std::pair<QRect, QRect> drawnTitleAndLine(frmVFitting* w) {
+        w->cmdDrawNewCurve->click();
+        plat::Chart2D& ch = *chart()->Chart2D1;
+        ch.replotNow();
+        const plat::ChartText line = ch.subtitle(), title = ch.header();
+        EXPECT_TRUE(line.shown);
+        return {QRect(title.location, ch.textSize(title)), QRect(line.location, ch.textSize(line))};
+    }
+
     QTemporaryDir dir;
     SimContext sim{ctx, chartCtx, dialogs};
     std::unique_ptr<MDIVEL> main;
@@ -370,12 +381,8 @@ TEST_F(FittingWindowTest, CurveLabelsStandClearOfTheTitleAndTheParameterLine) {
         frmVFitting* w = fitting() ? fitting() : openFirstOrderFit(kFirstOrder);
         ASSERT_NE(w, nullptr);
         typeInto(w->inp(10), k);
-        w->cmdDrawNewCurve->click();
-        plat::Chart2D& ch = *chart()->Chart2D1;
-        ch.replotNow();
-        const plat::ChartText line = ch.subtitle(), title = ch.header();
-        ASSERT_TRUE(line.shown);
-        const QRect lineBox(line.location, ch.textSize(line)), titleBox(title.location, ch.textSize(title));
+        const auto [titleBox, lineBox] = drawnTitleAndLine(w);
+        const plat::Chart2D& ch = *chart()->Chart2D1;
         int shown = 0;
         for (int slot = 1; slot <= frmVGraph2D::kCurves; ++slot) {
             const QRect box = ch.labelRect(slot);
@@ -393,8 +400,7 @@ TEST_F(FittingWindowTest, CurveLabelsStandClearOfTheTitleAndTheParameterLine) {
 
 // The chart's title and the fit's parameter line stand above the plot: no
 // measured point lies under them, also where the points reach the top of
-// the range (data that stay at 0.5, the start's curve drawn with them), and
-// no curve runs under them.
+// the range (data that stay at 0.5, the start's curve drawn with them).
 TEST_F(FittingWindowTest, TitleAndParameterLineCoverNoPoint) {
     std::vector<std::array<double, 3>> constant;
     for (int t = 0; t <= 30; t += 5) constant.push_back({double(t), 0.5, 0});
@@ -402,12 +408,8 @@ TEST_F(FittingWindowTest, TitleAndParameterLineCoverNoPoint) {
     for (const Points* points : std::initializer_list<const Points*>{&constant, &kFirstOrder}) {
         frmVFitting* w = openFirstOrderFit(*points);
         ASSERT_NE(w, nullptr);
-        w->cmdDrawNewCurve->click();
-        plat::Chart2D& ch = *chart()->Chart2D1;
-        ch.replotNow();
-        const plat::ChartText line = ch.subtitle(), title = ch.header();
-        ASSERT_TRUE(line.shown);
-        const QRect lineBox(line.location, ch.textSize(line)), titleBox(title.location, ch.textSize(title));
+        const auto [titleBox, lineBox] = drawnTitleAndLine(w);
+        const plat::Chart2D& ch = *chart()->Chart2D1;
         EXPECT_LE(lineBox.bottom(), ch.plotRect().top()) << "the parameter line stands above the plot";
         EXPECT_LE(titleBox.bottom(), ch.plotRect().top()) << "the title stands above the plot";
         for (const auto& p : *points) {
