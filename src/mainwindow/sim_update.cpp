@@ -58,9 +58,9 @@ void UpdateSimFormForModel(Workspace& ws, plat::SimForm& W, int kind, plat::SimF
 
     std::string label = "kinet. Modell:  " + ws.ModelText[static_cast<std::size_t>(ws.ModelNr)];
     W.setCaption("Label7", kNoIndex, label);
+    // the order with the point, as the boxes beside it write their numbers
     if (ws.ModelNr == 20)
-        W.setCaption("Label7", kNoIndex,
-                     W.caption("Label7") + " (n = " + num::formatSingle(ws.nOrdnung, "0.00", '.') + ")"); // as the boxes beside
+        W.setCaption("Label7", kNoIndex, W.caption("Label7") + " (n = " + num::formatSingle(ws.nOrdnung, "0.00", '.') + ")");
     for (int i = 5; i <= 9; ++i) W.setLocked("Inp", i, true);
 
     // species captions

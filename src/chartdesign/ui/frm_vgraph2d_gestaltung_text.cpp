@@ -84,8 +84,6 @@ void frmVGraph2D_Gestaltung::buildTextPage() {
     auto* grid = new QGridLayout(fraSchrift);
 
     schrift = new QPlainTextEdit;
-
-    schrift->setTabChangesFocus(true); // Tab goes on to the next control, as in every box
     schrift->setObjectName("schrift");
     schrift->setTabChangesFocus(true);
     schrift->setLineWrapMode(QPlainTextEdit::NoWrap);

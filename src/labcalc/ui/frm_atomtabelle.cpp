@@ -20,7 +20,6 @@ frmAtomtabelle::frmAtomtabelle(const DosmoState& state, QWidget* parent) : QWidg
     resize(px(17412, this), pxY(7440, this));
 
     text1_ = new QPlainTextEdit(this);
-
     text1_->setTabChangesFocus(true); // Tab goes on to the next control, as in every box
     text1_->setReadOnly(true);
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);

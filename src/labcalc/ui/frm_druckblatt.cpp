@@ -43,7 +43,6 @@ frmDruckblatt::frmDruckblatt(DosmoState& state, plat::Messages& msg, plat::FileD
     };
 
     text1_ = new QPlainTextEdit(this);
-
     text1_->setTabChangesFocus(true); // Tab goes on to the next control, as in every box
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setFont(festeSchrift(9.6));

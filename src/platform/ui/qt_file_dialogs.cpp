@@ -8,10 +8,10 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTreeView>
 
 #include <algorithm>
-#include <QStringList>
 
 namespace plat {
 
@@ -42,10 +42,12 @@ void showColumnsWhole(QFileDialog& dlg) {
     head->setSectionResizeMode(QHeaderView::ResizeToContents);
     head->setSectionResizeMode(0, QHeaderView::Stretch);
     auto widen = [&dlg, list, head] {
-        int need = static_cast<QAbstractItemView*>(list)->sizeHintForColumn(0);
+        const QAbstractItemView* view = list;
+        int need = view->sizeHintForColumn(0);
         for (int c = 1; c < head->count(); ++c)
-            if (!head->isSectionHidden(c)) need += std::max(head->sectionSizeHint(c), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c));
-        const int more = need + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() - list->viewport()->width();
+            if (!head->isSectionHidden(c)) need += std::max(head->sectionSizeHint(c), view->sizeHintForColumn(c));
+        const int more =
+            need + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() - list->viewport()->width();
         int width = dlg.width() + std::max(0, more);
         if (const QScreen* screen = dlg.screen()) width = std::min(width, screen->availableGeometry().width());
         if (width > dlg.width()) dlg.resize(width, dlg.height());
