@@ -86,7 +86,8 @@ protected:
             EXPECT_FALSE(frame->frameGeometry().intersects(menu)) << name << " covers the main menu";
         }
         // Tab reaches every control of the window and comes round
-        if (frame != w.get()) testing_support::expectTabReachesEveryControl(tool, tool->focusWidget() ? tool->focusWidget() : tool, name);
+        if (frame != w.get())
+            testing_support::expectTabReachesEveryControl(tool, tool->focusWidget() ? tool->focusWidget() : tool, name);
         const QString out = qEnvironmentVariable("DOSMO_SCREENSHOTS");
         const QString file = QString::fromStdString(name) + (GetParam().largerFont ? "_larger_font" : "");
         if (!out.isEmpty()) frame->grab().save(out + "/" + file + ".png");

@@ -55,6 +55,7 @@ struct TabWalk {
     QWidget* stuck = nullptr;
 };
 
+/** The control that has the focus (a combo box for its line edit). */
 inline QWidget* focusedControl() {
     QWidget* f = QApplication::focusWidget();
     if (auto* c = f ? qobject_cast<QComboBox*>(f->parentWidget()) : nullptr; c && c->lineEdit() == f) return c;
@@ -93,10 +94,6 @@ inline std::vector<std::string> tabOrderFaults(QWidget* root, QWidget* start) {
     if ((!(start->focusPolicy() & Qt::TabFocus) || !start->isVisibleTo(root)) && !stops.empty()) start = stops.front();
     const TabWalk walk = tabWalk(start);
     const std::set<QWidget*> reached(walk.order.begin(), walk.order.end());
-    const bool allReached = std::all_of(stops.begin(), stops.end(), [&reached](QWidget* w) { return reached.count(w) != 0; });
-    // a control may keep Tab for itself only where there is nothing else to go to
-    if (walk.stuck && !allReached) faults.push_back("Tab stays in " + controlName(walk.stuck));
-
     // Tab enters a group of radio buttons at one of them, the arrow keys move inside it
     auto groupReached = [&reached](QWidget* w) {
         const auto* r = qobject_cast<QRadioButton*>(w);
@@ -105,8 +102,12 @@ inline std::vector<std::string> tabOrderFaults(QWidget* root, QWidget* start) {
             if (other->autoExclusive() && reached.count(other)) return true;
         return false;
     };
+    std::vector<std::string> missed;
     for (QWidget* w : stops)
-        if (!reached.count(w) && !groupReached(w)) faults.push_back("Tab never reaches " + controlName(w));
+        if (!reached.count(w) && !groupReached(w)) missed.push_back("Tab never reaches " + controlName(w));
+    // a control may keep Tab for itself only where there is nothing else to go to
+    if (walk.stuck && !missed.empty()) faults.push_back("Tab stays in " + controlName(walk.stuck));
+    faults.insert(faults.end(), missed.begin(), missed.end());
     if (!faults.empty()) {
         std::string o = "Tab went:";
         for (QWidget* w : walk.order) o += " [" + controlName(w) + "]";
