@@ -253,19 +253,46 @@ TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
                        "Die Startwerte bleiben erhalten.\r\n\r\n"
                        "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die "
                        "Messwerte annähern).\r\n");
-    // a limit that ended the iteration is named with the advice for it
-    vel::FitRun limited = endedAs(vel::FitOutcome::StoppedShort);
-    limited.iterationLimit = true;
-    EXPECT_EQ(vel::FitFailureText(ws, limited, std::nullopt, '.'),
-              "Das Fitting hat kein Ergebnis gefunden.\r\n"
-              "Maximale Iterationszahl erreicht.\r\n"
-              "Das Fitting hat vor dem Minimum angehalten: Eine Änderung eines Parameters in seiner letzten "
-              "angezeigten Stelle verkleinert die Summe der Fehlerquadrate noch.\r\n"
-              "- Wiederholen Sie das Fitting und/oder verbessern Sie die\r\n"
-              "  Startwerte durch Annäherung der Kurve(n) an die Messwerte.\r\n\r\n"
-              "Die Startwerte bleiben erhalten.\r\n\r\n"
-              "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die "
-              "Messwerte annähern).\r\n");
+    // A limit that ended the fit is named; past the start, the values
+    // reached stay and "Start" goes on from them (repeating from the start
+    // would run the same course).
+    const std::string stopped = "Das Fitting hat vor dem Minimum angehalten: Eine Änderung eines Parameters in seiner "
+                                "letzten angezeigten Stelle verkleinert die Summe der Fehlerquadrate noch.\r\n\r\n";
+    const std::string goesOn = "Die erreichten Werte stehen in den Eingabefeldern: \"Start\" setzt das Fitting von dort "
+                               "fort.\r\n\r\n"
+                               "- Wiederholen Sie das Fitting und/oder verbessern Sie die\r\n"
+                               "  Startwerte durch Annäherung der Kurve(n) an die Messwerte.\r\n";
+    const std::string startStays = "Die Startwerte bleiben erhalten.\r\n\r\n"
+                                   "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus "
+                                   "an die Messwerte annähern).\r\n";
+    struct Limited {
+        bool iterationLimit;
+        double startS, endS;
+        std::string text;
+    } limits[] = {
+        {true, 2.0, 1.0, "Maximale Iterationszahl erreicht.\r\n" + stopped + goesOn},
+        {false, 2.0, 1.0, stopped + goesOn},
+        {true, 2.0, 2.0, "Maximale Iterationszahl erreicht.\r\n" + stopped + startStays},
+    };
+    for (const Limited& l : limits) {
+        vel::FitRun limited = endedAs(vel::FitOutcome::StoppedShort);
+        limited.iterationLimit = l.iterationLimit;
+        limited.startS = l.startS;
+        limited.endS = l.endS;
+        EXPECT_EQ(vel::FitFailureText(ws, limited, std::nullopt, '.'), "Das Fitting hat kein Ergebnis gefunden.\r\n" + l.text)
+            << l.iterationLimit << " " << l.endS;
+        EXPECT_EQ(vel::FitKeepsReachedValues(limited), l.endS < l.startS);
+    }
+    // only a fit a limit stopped short keeps what it reached: at a bound, not
+    // moved or without standard errors the start stays
+    for (vel::FitOutcome o : {vel::FitOutcome::Fitted, vel::FitOutcome::NotMoved, vel::FitOutcome::NotImproved,
+                              vel::FitOutcome::NoStdErrors, vel::FitOutcome::RunError, vel::FitOutcome::AtBound}) {
+        vel::FitRun run = endedAs(o);
+        run.startS = 2.0;
+        run.endS = 1.0;
+        run.iterationLimit = true;
+        EXPECT_FALSE(vel::FitKeepsReachedValues(run)) << static_cast<int>(o);
+    }
 
     // the names the boxes of each mode and law stand for
     struct Case {
