@@ -172,6 +172,12 @@ std::string FitParameterName(const Workspace& ws, int j) {
     return "k" + std::to_string(j);
 }
 
+bool FitPointsCarryAChart(const Workspace& ws) {
+    if (ws.Anzct < 2) return false;
+    if (ws.AuswModus > 5) return ws.NichtIsotherm != 0 && (ws.AuswModus == 6 || ws.c0Exp[1] != 0); // 2A => P from c(A,0)
+    return !(ws.c0Exp[1] < 1e-8f);
+}
+
 bool FitKeepsReachedValues(const FitRun& run) {
     return run.outcome == FitOutcome::StoppedShort && run.endS < run.startS;
 }

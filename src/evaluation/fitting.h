@@ -78,6 +78,12 @@ std::string StdDevText(double se, char decimalSep);
  *  "n" (mode 2), "A" and "EA", or "Eyring-Faktor" and "h#" (modes 6/7). */
 std::string FitParameterName(const Workspace& ws, int j);
 
+/** Whether the measured points (as AnalyseExpData counted them) carry the
+ *  fitting window's chart, as the fitting menus ask before they open it: two
+ *  points with a concentration and c(A,0) from a point at t = 0; for the
+ *  temperature fits, points at several temperatures (and c(A,0) for 2A => P). */
+bool FitPointsCarryAChart(const Workspace& ws);
+
 /** Whether a fit without a result leaves the values it reached in the
  *  boxes: a limit (of the iteration or of the search after it) ended it short
  *  of the minimum at a sum of squares below the start's, so pressing "Start"

@@ -205,6 +205,29 @@ TEST(FittingRules, TheBasisOfAFitsResultsChangesWithEveryInputOfTheFit) {
     EXPECT_FALSE(vel::FitBasisOf(ws, vel::SpeciesChoice{false, true, false, false, true}) == before) << "species";
 }
 
+// The fitting window shows a chart of the points only where its opening
+// would: two points with a concentration, with c(A,0); for the temperature
+// fits, points at several temperatures (and c(A,0) for 2A => P).
+TEST(FittingRules, ThePointsCarryTheFitsChartAsItsOpeningAsks) {
+    struct Case {
+        int mode, anzct, nichtIsotherm;
+        float cA0;
+        bool carries;
+    } cases[] = {
+        {1, 2, 0, 1.0f, true},   {1, 1, 0, 1.0f, false}, {1, 0, 0, 0.0f, false}, {1, 5, 0, 0.0f, false},
+        {2, 3, 0, 0.5f, true},   {2, 3, 0, 1e-9f, false}, {6, 21, -1, 1.0f, true}, {6, 21, 0, 1.0f, false},
+        {7, 1, -1, 1.0f, false}, {7, 4, -1, 1.0f, true}, {7, 4, -1, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        Workspace ws;
+        ws.AuswModus = static_cast<uint8_t>(c.mode);
+        ws.Anzct = static_cast<int16_t>(c.anzct);
+        ws.NichtIsotherm = static_cast<int16_t>(c.nichtIsotherm);
+        ws.c0Exp[1] = c.cA0;
+        EXPECT_EQ(vel::FitPointsCarryAChart(ws), c.carries) << c.mode << " " << c.anzct << " " << c.nichtIsotherm << " " << c.cA0;
+    }
+}
+
 TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
     Workspace ws;
     ws.AuswModus = 2;

@@ -550,18 +550,22 @@ void frmVFitting::takeMeasuredData() {
     hideStdDevs();
     vel::CalcAxisRanges(ws, -9);
     vel::RestoreAxisRange(-9, ws.Bereiche, ws.Graf, ws);
+    clearQuality();
     // Without a chart (the user had closed it) the next drawing opens it on these ranges.
-    if (!chartWanted || !ctx_.unloadForm) {
-        clearQuality();
+    if (!chartWanted || !ctx_.unloadForm) return;
+    QMdiArea* area = subWindow() ? subWindow()->mdiArea() : nullptr;
+    const QPointer<QMdiSubWindow> active = area ? area->activeSubWindow() : nullptr;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    ctx_.unloadForm(frmVGraph2D::kName);
+    if (!vel::FitPointsCarryAChart(ws)) {
+        // Too few points yet (the editor's list emptied for new ones): no
+        // chart of the old ones stays, and the new ones open it when they can.
+        chartWanted_ = true;
         return;
     }
     // The chart opens anew on the points and their ranges, as at the fit's
     // opening, and comes to the front; the window that had the input (the
     // editor, while the user types) keeps it.
-    QMdiArea* area = subWindow() ? subWindow()->mdiArea() : nullptr;
-    const QPointer<QMdiSubWindow> active = area ? area->activeSubWindow() : nullptr;
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    ctx_.unloadForm(frmVGraph2D::kName);
     ws.DiagrammTyp = -9;
     GrafZentrale(ctx_.chart, ws.DiagrammTyp);
     drawCurves(false);

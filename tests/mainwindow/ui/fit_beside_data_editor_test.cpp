@@ -307,14 +307,24 @@ TEST_F(FitBesideDataEditorTest, ATemperatureFitChosenAfterNewDataStartsFromTheir
     ASSERT_NE(fitting(), nullptr);
     ASSERT_EQ(boxValue(fitting()->inp(0)), 0.5);
 
+    msgs.shown.clear();
     msgs.answers = {plat::AnsYes}; // the old data go
     choose("mnuNeudat");
     ASSERT_NE(editor(), nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(msgs.shown.size(), 1u) << msgs.last().text;
+    EXPECT_EQ(msgs.last().title, "Warnung");
+    EXPECT_EQ(boxValue(fitting()->inp(0)), 0.0) << "no points, no c(A,0)";
+    EXPECT_EQ(chart(), nullptr) << "no chart of the old points";
     Points pts;
     for (double T : {300.0, 330.0, 360.0})
         for (int i = 0; i <= 6; ++i) pts.push_back({i / 6.0, std::exp(-1e6 * std::exp(-30000 / (8.3145 * T)) * i / 6.0), T});
     QGuiApplication::clipboard()->setText(clipboardOf(pts));
     editor()->button("cmdClipEinfuegen")->click();
+    QApplication::processEvents();
+    ASSERT_NE(chart(), nullptr) << "the new points open it again";
+    EXPECT_EQ(chart()->Chart2D1->pointCount(frmVGraph2D::kPointGroup, 1), int(pts.size()));
+    EXPECT_EQ(activeWindow(), editor());
     editor()->button("cmdApply")->click();
     msgs.shown.clear();
 
