@@ -296,6 +296,64 @@ TEST_F(FitBesideDataEditorTest, TheOpenFitTakesChangedPointsAsIfOpenedAnew) {
     }
 }
 
+// Every fitting mode takes pasted points up as its opening would: the k fit,
+// the order fit and the two temperature fits, c(A,0) going from 0,5 to 1.
+TEST_F(FitBesideDataEditorTest, EveryFitModeTakesChangedPointsAsIfOpenedAnew) {
+    auto firstOrder = [](double c0, std::initializer_list<double> temperatures) {
+        Points pts;
+        for (double T : temperatures)
+            for (int i = 0; i <= 4; ++i) {
+                const double k = T > 0 ? 1e6 * std::exp(-30000 / (8.3145 * T)) : 0.05, t = T > 0 ? i / 4.0 : 10.0 * i;
+                pts.push_back({t, c0 * std::exp(-k * t), T});
+            }
+        return pts;
+    };
+    struct Case {
+        const char* menu;
+        int model; // chosen before the menu, which offers the temperature fit of its order
+        Points before, after;
+    } cases[] = {
+        {"mnuctFitting", 2, firstOrder(0.5, {0}), firstOrder(1, {0})},
+        {"mnuROFitting", 2, firstOrder(0.5, {0}), firstOrder(1, {0})},
+        {"mnuNonIsothermFitting(1)", 2, firstOrder(0.5, {300, 330, 360}), firstOrder(1, {300, 330, 360})},
+        {"mnuNonIsothermFitting(2)", 3, firstOrder(0.5, {300, 330, 360}), firstOrder(1, {300, 330, 360})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        ws.ExpGeaendert = 0;
+        main->unloadForm(frmDatedit::kName);
+        main->unloadForm(frmVFitting::kName);
+        loadProject(dataFileOf(c.before));
+        main->modelWindow()->optTyp(vel::OptionIndexOf(c.model))->click();
+        msgs.shown.clear();
+        choose(c.menu);
+        frmVFitting* w = fitting();
+        ASSERT_NE(w, nullptr) << (msgs.shown.empty() ? "" : msgs.last().text);
+        ASSERT_EQ(boxValue(w->inp(0)), 0.5);
+        msgs.shown.clear();
+
+        choose("mnuEditDat");
+        editor()->grid()->setCurrentIndex(editor()->model()->index(0, 2));
+        QGuiApplication::clipboard()->setText(clipboardOf(c.after));
+        editor()->button("cmdClipEinfuegen")->click();
+        QApplication::processEvents();
+        ASSERT_EQ(fitting(), w);
+        EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(activeWindow(), editor());
+        const FitView now = view();
+        EXPECT_EQ(boxValue(w->inp(0)), 1.0) << now;
+        EXPECT_EQ(now.points.size(), c.after.size()) << now;
+        ASSERT_FALSE(now.curve.empty()) << now;
+        EXPECT_EQ(now.curve.front(), QPointF(0, 1)) << now;
+
+        w->cmdClose->click();
+        QApplication::processEvents();
+        choose(c.menu);
+        ASSERT_NE(fitting(), nullptr);
+        EXPECT_EQ(view(), now);
+    }
+}
+
 // The way there: a fit of other data open, new c-t-T data typed into
 // the empty editor (c(A) = 1 at t = 0), the temperature fit chosen: its
 // c(A,0) is that of the new data, every curve starts there, and the fit's
