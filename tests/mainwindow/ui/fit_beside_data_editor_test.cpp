@@ -8,9 +8,10 @@
 #include "evaluation/ui/frm_vfitting.h"
 #include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
+#include "platform/numtext.h"
+#include "support/property.h"
 #include "support/ui/auto_fit.h"
 #include "support/ui/menu_choice.h"
-#include "platform/numtext.h"
 #include "support/ui/whole_veloran.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -84,11 +86,9 @@ void expectShownRms(std::optional<float> shown, double expected) {
     EXPECT_NEAR(*shown, expected, 0.51 * unit + 1e-7 * expected);
 }
 
-class FitBesideDataEditorTest : public ::testing::Test, protected testing_support::WholeVeloran {
+/** VELORAN with all its windows, and what a test of a fit beside the data editor reads. */
+class FitBesideEditor : protected testing_support::WholeVeloran {
 protected:
-    void SetUp() override { startVeloran(); }
-    void TearDown() override { endVeloran(); }
-
     void choose(const char* item) { testing_support::chooseMenuItem(*main, item); }
     frmVFitting* fitting() const { return registry.formAs<frmVFitting>(frmVFitting::kName); }
     frmDatedit* editor() const { return registry.formAs<frmDatedit>(frmDatedit::kName); }
@@ -157,6 +157,12 @@ protected:
         QApplication::sendEvent(box, &enter);
         QApplication::processEvents();
     }
+};
+
+class FitBesideDataEditorTest : public ::testing::Test, protected FitBesideEditor {
+protected:
+    void SetUp() override { startVeloran(); }
+    void TearDown() override { endVeloran(); }
 };
 
 } // namespace
@@ -409,3 +415,105 @@ TEST_F(FitBesideDataEditorTest, ATemperatureFitChosenAfterNewDataStartsFromTheir
     ASSERT_TRUE(shownRms());
     EXPECT_LT(*shownRms(), 1e-5f) << "the curves pass through the points";
 }
+
+namespace {
+
+/** One case of the property below: VELORAN started for it and ended after it. */
+class FitBesideEditorRun : protected FitBesideEditor {
+public:
+    FitBesideEditorRun() { startVeloran(); }
+    ~FitBesideEditorRun() { endVeloran(); }
+
+    /** The first-order fit open on two points, `after` pasted into the editor
+     *  or loaded with a project: the fit shows them as its opening does. */
+    void takesUp(const Points& after, bool project) {
+        loadProject(dataFileOf({{0, 0.5, 0}, {10, 0.3, 0}}));
+        main->modelWindow()->optTyp(vel::OptionIndexOf(2))->click();
+        choose("mnuctFitting");
+        frmVFitting* w = fitting();
+        RC_ASSERT(w != nullptr);
+        msgs.shown.clear();
+        if (project) {
+            loadProject(dataFileOf(after));
+            RC_ASSERT(msgs.shown.size() == 1u); // the project's status
+            msgs.shown.clear();
+        } else {
+            choose("mnuEditDat");
+            editor()->grid()->setCurrentIndex(editor()->model()->index(0, 2));
+            QGuiApplication::clipboard()->setText(clipboardOf(after));
+            editor()->button("cmdClipEinfuegen")->click();
+        }
+        QApplication::processEvents();
+        RC_ASSERT(msgs.shown.empty());
+        RC_ASSERT(fitting() == w);
+        RC_ASSERT(ws.AnzMesspunkte == static_cast<int>(after.size()));
+
+        // c(A,0) is that of the point at t = 0, as the data hold it (Single)
+        const float c0 = static_cast<float>(after.front()[1]);
+        RC_ASSERT(ws.c0[1] == static_cast<double>(c0));
+        RC_ASSERT(std::fabs(boxValue(w->inp(0)) - c0) <= 1e-6 * c0);
+        if (c0 < 1e-8f) {
+            // no c(A,0) for a fit: no chart, and the fit's opening refuses these points
+            RC_ASSERT(chart() == nullptr);
+            w->cmdClose->click();
+            QApplication::processEvents();
+            choose("mnuctFitting");
+            RC_ASSERT(fitting() == nullptr);
+            RC_ASSERT(msgs.shown.size() == 1u);
+            RC_ASSERT(msgs.last().text == std::string("keine Anfangskonzentration c(A,0) gefunden"));
+            return;
+        }
+        const FitView now = view();
+        RC_ASSERT(now.points.size() == after.size());
+        float tMax = 0, cMax = 0;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            RC_ASSERT(now.points[i] == QPointF(static_cast<float>(after[i][0]), static_cast<float>(after[i][1])));
+            tMax = std::max(tMax, static_cast<float>(after[i][0]));
+            cMax = std::max(cMax, static_cast<float>(after[i][1]));
+        }
+        // the axes hold every point, the curve starts at c(A,0) and runs over them
+        RC_ASSERT(now.xMin <= 0.0);
+        RC_ASSERT(now.xMax >= tMax);
+        RC_ASSERT(now.yMax >= cMax);
+        RC_ASSERT(!now.curve.empty());
+        RC_ASSERT(now.curve.front().x() == 0.0);
+        RC_ASSERT(std::fabs(now.curve.front().y() - c0) <= 1e-6 * c0);
+        RC_ASSERT(now.curve.back().x() >= tMax);
+        // the RMS of the curve drawn, c(A) = c(A,0) exp(-k1 t), over the points
+        long double S = 0;
+        for (const auto& p : after) S += std::pow(c0 * std::exp(-static_cast<long double>(ws.kConst[1]) * p[0]) - p[1], 2);
+        const double rms = static_cast<double>(std::sqrt(S / after.size()));
+        const std::optional<float> shown = shownRms();
+        RC_ASSERT(shown.has_value());
+        const double unit = rms < 0.1 ? std::pow(10.0, std::floor(std::log10(rms)) - 4) : 1e-4;
+        RC_ASSERT(std::fabs(*shown - rms) <= 0.51 * unit + 1e-6 * rms);
+
+        // and all of it as the fitting window opened anew on these points shows it
+        w->cmdClose->click();
+        QApplication::processEvents();
+        choose("mnuctFitting");
+        RC_ASSERT(fitting() != nullptr);
+        RC_ASSERT(view() == now);
+    }
+};
+
+} // namespace
+
+// Any points the editor takes (times up to 1E5, concentrations from 1E-9 to
+// 1000, two to eleven of them), pasted or loaded with a project, reach the
+// open fit as its opening would show them, every shown value checked here;
+// a c(A,0) below 1E-8, which the fit's opening refuses, leaves no chart.
+VELORAN_PROP(FitBesideDataEditorProperty, TheOpenFitTakesAnyPointsAsIfOpenedAnew, 6, [] {
+    const int n = *rc::gen::inRange(2, 12);
+    const double c0 = *testing_support::logUniform(1e-9, 1e3);
+    const double tMax = *testing_support::logUniform(1e-3, 1e5);
+    const bool project = *rc::gen::arbitrary<bool>();
+    std::vector<double> at;
+    for (int i = 1; i < n; ++i) at.push_back(tMax * *testing_support::uniform(1e-3, 1));
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    Points after{{0, c0, 0}};
+    for (double t : at) after.push_back({t, c0 * *testing_support::logUniform(1e-3, 1.5), 0});
+    FitBesideEditorRun run;
+    run.takesUp(after, project);
+});
