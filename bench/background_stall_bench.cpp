@@ -41,15 +41,15 @@ namespace {
 /** VELORAN's main window with the simulation and evaluation windows. */
 struct Program : bench::WindowApp {
     QTemporaryDir dir;
-    MDIVEL main{app};
+    MDIVEL main{ctx};
 
     Program() {
         main.resize(1600, 1000);
         main.show();
         InstallSimulationWindows(main, sim);
-        InstallEvaluationCommands(main, chart);
+        InstallEvaluationCommands(main, chartCtx);
         InstallEvaluationWindows(main, sim);
-        InstallFittingCommands(main, chart);
+        InstallFittingCommands(main, chartCtx);
         main.startUp(dir.path().toStdString(), {});
         QApplication::processEvents();
     }

@@ -1,11 +1,9 @@
 #pragma once
-// The application objects of the window benchmarks: VELORAN's own routines,
-// with every box answered at once ("Nein" where it asks), the file dialogs
-// choosing `files.path` to open and nothing to save, and no help, comment or
-// busy pointer to show.
-#include "mainwindow/ui/core_services.h"
-#include "platform/ui/qt_help.h"
-#include "platform/ui/registry_forms.h"
+// The application objects of the window benchmarks, wired as the window tests
+// wire them: every box answered at once ("Nein" where it asks), the file
+// dialogs choosing `dialogs.path` to open and nothing to save, and no help or
+// comment to show.
+#include "../tests/support/ui/app_objects.h"
 #include "simwindow/ui/sim_context.h"
 
 #include <filesystem>
@@ -35,30 +33,12 @@ struct NoOpen : vel::FileOpenDialog {
 struct NoComment : vel::CommentInput {
     void askProjectComment(vel::Workspace&) override {}
 };
-struct NoCursor : plat::CursorControl {
-    int current() const override { return 0; }
-    void set(int) override {}
-};
 struct NoHelp : plat::Help {
     void showTopic(int) override {}
 };
 
-struct WindowApp {
-    vel::Workspace ws;
-    Silent msgs;
-    plat::WindowRegistry registry;
-    plat::RegistryForms forms{registry};
-    ChosenFile files;
-    NoOpen openDialog;
-    NoComment comment;
-    vel::CoreSharedServices services{ws, msgs, forms, files, openDialog, comment};
-    NoCursor cursor;
-    vel::Hourglass hourglass{cursor};
-    NoHelp help;
-    plat::QtProgramStarter starter;
-    AppContext app{ws, registry, hourglass, msgs, services, help, starter};
-    ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}, &files};
-    SimContext sim{app, chart, files};
+struct WindowApp : testing_support::AppObjects<Silent, ChosenFile, NoOpen, NoComment, NoHelp> {
+    SimContext sim{ctx, chartCtx, dialogs};
 };
 
 } // namespace bench

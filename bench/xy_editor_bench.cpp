@@ -36,8 +36,8 @@ struct Editor : bench::WindowApp {
     frmXYEdit window{sim};
 
     Editor() {
-        files.path = QDir(dir.path()).filePath("limit.XY").toStdString();
-        vel::writeFileReplacing(files.path, vel::xy::xyFileBytes("32767 Punkte", limitList()));
+        dialogs.path = QDir(dir.path()).filePath("limit.XY").toStdString();
+        vel::writeFileReplacing(dialogs.path, vel::xy::xyFileBytes("32767 Punkte", limitList()));
         window.resize(700, 900);
         window.show();
         QApplication::processEvents();
