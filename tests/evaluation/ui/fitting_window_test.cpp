@@ -473,7 +473,6 @@ double firstOrderRms(const std::vector<std::array<double, 3>>& pts, double k) {
 
 bool deviationsShown(const frmVFitting* w) { return !w->lblStdDev(1)->isHidden() || !w->lblPlusMinus(1)->isHidden(); }
 
-
 // Every way to change what a fit's ±, RMS and chart line were computed with
 // takes them away; the next drawing shows the RMS and line of the new
 // parameters, computed here from the data. An activation that changes nothing keeps them.

@@ -360,7 +360,7 @@ TEST_F(FitBesideDataEditorTest, EveryFitModeTakesChangedPointsAsIfOpenedAnew) {
     }
 }
 
-// The way there: a fit of other data open, new c-t-T data typed into
+// The way a user met it: a fit of other data open, new c-t-T data put into
 // the empty editor (c(A) = 1 at t = 0), the temperature fit chosen: its
 // c(A,0) is that of the new data, every curve starts there, and the fit's
 // curves pass through the points.
