@@ -202,6 +202,18 @@ TEST_F(ProjectCommandsTest, ProjectFaultsAreNamedWithFileLineAndReason) {
     EXPECT_NE(ws.DatFile, cut);
     EXPECT_EQ(ws.ModelNr, 7) << "the rest of the project is read";
 
+    // a data-file name of 100,000 characters, longer than a path can be
+    main->modelWindow()->optTyp(4)->click();
+    std::string longName = good;
+    longName.replace(longName.find("\r\nMessung.VE3\r\n") + 2, 11, std::string(99996, 'M') + ".VE3");
+    load(longName);
+    ASSERT_FALSE(msgs.shown.empty());
+    EXPECT_EQ(msgs.shown[0].title, "Warnung");
+    EXPECT_EQ(msgs.shown[0].text, "Der Name des Datenfiles ist länger, als ein Pfad sein kann; das Datenfile kann nicht "
+                                  "geladen werden\r\nDatei: " + project + "\r\nZeile: 3");
+    EXPECT_EQ(ws.AnzMesspunkte, 0);
+    EXPECT_EQ(ws.ModelNr, 7) << "the rest of the project is read";
+
     main->modelWindow()->optTyp(4)->click();
     std::string counted = good;
     const std::size_t line7 = counted.find("\r\n5\r\n");
