@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 
@@ -556,8 +557,8 @@ TEST_F(ContiWindowTest, StirredTankWithAVanishingConstantKeepsItsOutletPossible)
     EXPECT_LE(num::val(box(w, 7)), 1);
 }
 
-// The stage searches of models 20 and 7 end where the shown digits are final
-// (exact values of the stage balances, solved apart to many more digits).
+// The stage searches of models 20 and 7 end where the shown digits are final:
+// the worked examples' digits, and the stage balances solved in the test.
 TEST_F(ContiWindowTest, CascadeStageSearchesShowFinalDigits) {
     frmKaskade* w = openCascade();
     ASSERT_NE(w, nullptr);
@@ -570,10 +571,43 @@ TEST_F(ContiWindowTest, CascadeStageSearchesShowFinalDigits) {
         ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
         finish(w);
     };
+    // Each stage's balances solved here by bisection in long double; each of
+    // the N stages has 1/N of the whole residence time 4.
+    auto bisect = [](auto rest, long double hi) {
+        long double lo = 0;
+        for (int i = 0; i < 200; ++i) (rest((lo + hi) / 2) > 0 ? lo : hi) = (lo + hi) / 2;
+        return (lo + hi) / 2;
+    };
     run(20, {{0, "1"}, {10, "0.15"}, {14, "1"}, {16, "4"}}, "7");  // order 1.5
     EXPECT_EQ(w->boxText("cA", 5 * 4 + 1), " .6913199") << "c(A) of stage 5";
+    {
+        // A => P at the rate k c(A)^1.5: c(in) - c = tau k c^1.5 in each stage
+        long double c = 1;
+        const long double tau = 4.0L / 7, k = 0.15L;
+        for (int stage = 1; stage <= 5; ++stage) {
+            const long double in = c;
+            c = bisect([&](long double x) { return in - x - tau * k * std::pow(x, 1.5L); }, in);
+        }
+        EXPECT_EQ(w->boxText("cA", 5 * 4 + 1), num::singleText(static_cast<float>(c))) << double(c);
+    }
     run(7, {{0, "1"}, {1, "1"}, {10, "0.15"}, {11, "0.2"}, {14, "1"}, {16, "4"}}, "5");
     EXPECT_EQ(w->boxText("cA", 5 * 3 + 4), " .07398936") << "c(P) of stage 4";
+    {
+        // A + B => C (k1), A + C => P (k2): for the outlet c(A) of a stage, B
+        // and C follow from their balances, and what is left of A's falls as
+        // c(A) grows; P gains what the second reaction makes
+        const long double tau = 4.0L / 5, k1 = 0.15L, k2 = 0.2L;
+        long double a = 1, b = 1, c = 0, p = 0;
+        for (int stage = 1; stage <= 4; ++stage) {
+            auto bOf = [&](long double x) { return b / (1 + tau * k1 * x); };
+            auto cOf = [&](long double x) { return (c + tau * k1 * x * bOf(x)) / (1 + tau * k2 * x); };
+            const long double x = bisect([&](long double y) { return a - y - tau * y * (k1 * bOf(y) + k2 * cOf(y)); }, a);
+            p += tau * k2 * x * cOf(x);
+            const long double nb = bOf(x), nc = cOf(x);
+            a = x, b = nb, c = nc;
+        }
+        EXPECT_EQ(w->boxText("cA", 5 * 3 + 4), num::singleText(static_cast<float>(p))) << double(p);
+    }
 }
 
 TEST_F(ContiWindowTest, AFailedRunLeavesNoTimeOrFlowBehind) {

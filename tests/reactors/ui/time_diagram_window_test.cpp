@@ -326,6 +326,10 @@ TEST_F(TimeDiagramWindowTest, LongNumericalCoursesShowEveryDigit) {
     const std::string at40 = lines[3 + 8];
     EXPECT_EQ(at40.substr(0, 6 + 14), sysDec("      40.00         ")) << at40;
     EXPECT_NE(at40.find(sysDec("\t0.002478752   \t")), std::string::npos) << at40;  // e^-6
+    // the worked example's digits are those of c(A) = e^(-k1 t), computed here
+    const long double cA40 = std::exp(-0.15L * 40);
+    EXPECT_NE(at40.find(sysDec("\t" + num::systemText(static_cast<float>(cA40), '.') + "   \t")), std::string::npos)
+        << at40 << " against " << double(cA40);
 
     w = open(true);
     setUp(15, 1, "0.15", "1000");
@@ -336,6 +340,19 @@ TEST_F(TimeDiagramWindowTest, LongNumericalCoursesShowEveryDigit) {
     ASSERT_EQ(lines.size(), 4u + 201u);
     // t = 5: r(C) = k1 c(A) - (k2 + k3) c(C) = 0.003183604, an eighth of either term
     EXPECT_NE(lines[4 + 1].find(sysDec("\t0.003183604   \t")), std::string::npos) << lines[4 + 1];
+    {
+        // The worked example against the course of A <=> C => P solved here:
+        // with c(A,0) = 1 and c(C,0) = 0, c(C) = k1 (e^(l1 t) - e^(l2 t)) /
+        // (l1 - l2), l1,2 the roots of l^2 + (k1 + k2 + k3) l + k1 k3, so r(C)
+        // is its derivative k1 (l1 e^(l1 t) - l2 e^(l2 t)) / (l1 - l2).
+        const long double k1 = 0.15L, k2 = 0.2L, k3 = 0.15L, t = 5;
+        const long double half = (k1 + k2 + k3) / 2, root = std::sqrt(half * half - k1 * k3);
+        const long double l1 = -half + root, l2 = -half - root;
+        const long double rC = k1 * (l1 * std::exp(l1 * t) - l2 * std::exp(l2 * t)) / (l1 - l2);
+        EXPECT_NE(lines[4 + 1].find(sysDec("\t" + num::systemText(static_cast<float>(rC), '.') + "   \t")),
+                  std::string::npos)
+            << lines[4 + 1] << " against " << double(rC);
+    }
 
     w = open();
     chooseModel(7);
