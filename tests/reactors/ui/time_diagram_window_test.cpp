@@ -36,6 +36,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -315,8 +316,8 @@ TEST_F(TimeDiagramWindowTest, SinglePointCalculatorReadsTheCourse) {
 }
 
 // Long courses of the numerically integrated models show every digit: the
-// table rows, a rate that is a difference of terms, and times between rows
-// (exact values from the Taylor series of each course in long double).
+// table rows, a rate that is a difference of terms, and times between rows:
+// the worked examples' digits, each against its course solved in the test.
 TEST_F(TimeDiagramWindowTest, LongNumericalCoursesShowEveryDigit) {
     frmPrepareTimeDiagram* w = open();
     setUp(14, 1, "0.15", "1000");
@@ -373,6 +374,32 @@ TEST_F(TimeDiagramWindowTest, LongNumericalCoursesShowEveryDigit) {
     EXPECT_EQ(calc->lblResult[1]->text().toStdString(), " .0008575345");
     EXPECT_EQ(calc->lblResult[2]->text().toStdString(), " .1412225");
     EXPECT_EQ(calc->lblResult[3]->text().toStdString(), " .8579199");
+    {
+        // The worked example against the course of A + B => C, A + C => P
+        // integrated here: classical Runge-Kutta in long double, 61,700 steps
+        // of 0.002 (its error far below the seventh digit at these rates).
+        const long double k1 = 0.15L, k2 = 0.05L;
+        using State = std::array<long double, 4>;
+        auto rate = [&](const State& c) {
+            const long double r1 = k1 * c[0] * c[1], r2 = k2 * c[0] * c[2];
+            return State{-r1 - r2, -r1, r1 - r2, r2};
+        };
+        auto plus = [](const State& c, const State& d, long double f) {
+            State out;
+            for (int i = 0; i < 4; ++i) out[i] = c[i] + f * d[i];
+            return out;
+        };
+        State c{2, 1, 0, 0};
+        const int steps = 61700;
+        const long double h = 123.4L / steps;
+        for (int n = 0; n < steps; ++n) {
+            const State d1 = rate(c), d2 = rate(plus(c, d1, h / 2)), d3 = rate(plus(c, d2, h / 2)), d4 = rate(plus(c, d3, h));
+            for (int i = 0; i < 4; ++i) c[i] += h / 6 * (d1[i] + 2 * d2[i] + 2 * d3[i] + d4[i]);
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(calc->lblResult[i]->text().toStdString(), num::singleText(static_cast<float>(c[i])))
+                << i << ": " << double(c[i]);
+    }
 }
 
 TEST_F(TimeDiagramWindowTest, NonPositiveOrderIsReportedAndReset) {
