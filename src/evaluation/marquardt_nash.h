@@ -57,6 +57,11 @@ public:
      *  sign. By default each residual is the only term of its point. */
     virtual void residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point);
 
+    /** The rounding the residual of point i carries, from the size of the
+     *  numbers it is computed from: a change of the residual below it says
+     *  nothing about the parameters. 0 where none is known. */
+    virtual double residualRounding(int i) const;
+
     using RowSink = std::function<void(double r, const FitVector& D)>;
     /** Hands residual and derivatives of points 1..m, in order, to `row`;
      *  by default from derivatives(). A problem may compute them another way

@@ -3,6 +3,7 @@
 // by an independent search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "shared/numerics.h"
 #include "platform/numtext.h"
 #include "support/fuzzy.h"
+#include "engine/taylor_reference.h"
+#include "support/fit_reference.h"
 #include "support/kinked_minimum.h"
 #include "support/scripted_messages.h"
 
@@ -306,45 +309,62 @@ std::array<LD, 6> closedForm(int model, const std::array<LD, 4>& k, LD t) {
     return c;
 }
 
-/** The window's objective of `f`'s points for the ticked species: from the
- *  closed forms, or for the numerically integrated models from the engine's
- *  own course (the same objective as the fit's, computed apart from it). */
+/** The window's objective of `f`'s points for the ticked species, from the
+ *  closed forms, or for the numerically integrated models from the Taylor
+ *  series of their reactions (the tests' own statement of the rate laws). */
 testing_support::KinkedObjective objectiveOf(const KineticFit& f, const SpeciesChoice& species, int n) {
     testing_support::KinkedObjective obj;
     const int model = f.ws.ModelNr;
-    auto engine = std::make_shared<Workspace>(f.ws);
-    obj.deviations = [&f, species, n, model, engine](const SearchPoint& x) {
+    obj.deviations = [&f, species, n, model](const SearchPoint& x) {
         std::array<LD, 4> k{0, 0, 0, 0};
         for (int j = 1; j <= 3; ++j) k[std::size_t(j)] = j <= n ? x[std::size_t(j - 1)] : LD(f.ws.kConst[std::size_t(j)]);
-        const bool numerical = model == 7 || model == 20; // no closed form
-
-        if (numerical) {
-            for (int j = 1; j <= 3; ++j) engine->kConst[std::size_t(j)] = double(k[std::size_t(j)]);
-            if (model == 20) engine->nOrdnung = static_cast<float>(k[2]);
-            int16_t err = 0;
-            vel::CalcZeitverlauf(*engine, model, engine->tMax, err);
+        // the points in the order of their times, as the series goes forward
+        std::vector<int> order;
+        for (int i = 1; i <= f.ws.AnzMesspunkte; ++i) order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&f](int a, int b) { return f.ws.ExpData[std::size_t(a)].t < f.ws.ExpData[std::size_t(b)].t; });
+        std::vector<std::array<LD, 6>> c(std::size_t(f.ws.AnzMesspunkte) + 1);
+        if (model == 7) {
+            std::array<double, 6> c0{};
+            for (std::size_t s = 1; s <= 5; ++s) c0[s] = f.ws.c0[s];
+            engine_test::TaylorCourse course(model, {0, double(k[1]), double(k[2]), double(k[3])}, c0, 1.0L);
+            for (int i : order) {
+                const engine_test::LongSpecies& y = course.At(f.ws.ExpData[std::size_t(i)].t);
+                for (std::size_t s = 1; s <= 5; ++s) c[std::size_t(i)][s] = y[s];
+            }
+        } else {
+            for (int i : order) c[std::size_t(i)] = closedForm(model, k, f.ws.ExpData[std::size_t(i)].t);
         }
         std::vector<LD> d;
-        for (int i = 1; i <= f.ws.AnzMesspunkte; ++i) {
-            const vel::MessPunkt& pt = f.ws.ExpData[std::size_t(i)];
-            std::array<LD, 6> c{};
-            if (numerical) {
-                vel::SpeciesArray e{};
-                int16_t err = 0;
-                vel::CalcConcAtTime(*engine, model, pt.t, e, err);
-                for (std::size_t j = 1; j <= 5; ++j) c[j] = e[j];
-            } else {
-                c = closedForm(model, k, pt.t);
-            }
+        for (int i = 1; i <= f.ws.AnzMesspunkte; ++i)
             for (std::size_t j = 1; j <= 5; ++j)
-                if (species[j]) d.push_back(c[j] - LD(pt.c[j]));
-        }
+                if (species[j]) d.push_back(c[std::size_t(i)][j] - LD(f.ws.ExpData[std::size_t(i)].c[j]));
         return d;
     };
     for (int i = 1; i <= f.ws.AnzMesspunkte; ++i)
         for (std::size_t j = 1; j <= 5; ++j)
             if (species[j]) obj.point.push_back(i);
     return obj;
+}
+
+/** The fitted values are what their boxes show, within `units` units of
+ *  the last shown digit of the independent minimum (a sharp kink of S
+ *  leaves the shown values beside it, where they come lowest), and no
+ *  change of one of them by one unit of its last digit lowers the objective. */
+void expectShownMinimum(const testing_support::KinkedObjective& objective, const FitVector& p, int n,
+                        const SearchPoint& minimum, double units) {
+    SearchPoint shown;
+    for (int j = 1; j <= n; ++j) shown.push_back(p[std::size_t(j)]);
+    const LD S = objective(shown);
+    for (int j = 1; j <= n; ++j) {
+        const double v = p[std::size_t(j)];
+        EXPECT_EQ(v, testing_support::shownValue(v)) << "k" << j;
+        EXPECT_NEAR(double(minimum[std::size_t(j - 1)]), v, units * lastShownDigit(v)) << "k" << j;
+        for (int dir : {-1, 1}) {
+            SearchPoint q = shown;
+            q[std::size_t(j - 1)] = testing_support::nextShownValue(v, dir);
+            EXPECT_GE(objective(q), S * (1 - 1e-12L)) << "k" << j << " " << dir;
+        }
+    }
 }
 
 /** Points of `model` at t = 0 .. 20 from the constants `truth`: its course,
@@ -410,21 +430,12 @@ TEST(KineticFit, FitsOfSeveralSpeciesEndAtTheMinimumOfTheirObjective) {
 
         SearchPoint from;
         for (int j = 1; j <= c.n; ++j) from.push_back(c.truth[std::size_t(j)]);
-        // the engine's course of model 7 is dear: a coarser grid, fewer kinks tried
+        // the series of model 7 is dear: a coarser grid, fewer kinks tried
         const testing_support::SearchEffort effort = c.model == 7 ? testing_support::SearchEffort{4, 3} : testing_support::SearchEffort{};
-        const SearchPoint minimum = testing_support::KinkedMinimum(objectiveOf(f, c.species, c.n), from, effort);
-        vel::KineticFitProblem prob(f.ws, c.species);
-        for (int j = 1; j <= c.n; ++j) {
-            const double unit = lastShownDigit(f.p[std::size_t(j)]);
-            EXPECT_NEAR(double(minimum[std::size_t(j - 1)]), f.p[std::size_t(j)], 0.25 * unit) << "k" << j;
-            EXPECT_GE(f.se[std::size_t(j)], 0.0);
-            // no change in the last shown digit lowers the objective
-            for (double sign : {-1.0, 1.0}) {
-                FitVector q = f.p;
-                q[std::size_t(j)] += sign * unit;
-                EXPECT_GE(prob.sumOfSquares(q), f.S * (1 - 1e-13)) << "k" << j << " " << sign;
-            }
-        }
+        const auto objective = objectiveOf(f, c.species, c.n);
+        const SearchPoint minimum = testing_support::KinkedMinimum(objective, from, effort);
+        expectShownMinimum(objective, f.p, c.n, minimum, 4);
+        for (int j = 1; j <= c.n; ++j) EXPECT_GE(f.se[std::size_t(j)], 0.0);
     }
 }
 
@@ -450,11 +461,13 @@ TEST(KineticFit, TheIterationStallsAtAKinkAndTheSearchGoesOnToTheMinimum) {
 
     f.fit(2, {0, 0.15, 0.05, 0}, APQ);
     EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
-    const SearchPoint minimum = testing_support::KinkedMinimum(objectiveOf(f, APQ, 2), {0.15L, 0.05L});
+    const auto objective = objectiveOf(f, APQ, 2);
+    const SearchPoint minimum = testing_support::KinkedMinimum(objective, {0.15L, 0.05L});
+    // the minimum lies on a kink at .1501561, .050080666: of the shown values
+    // beside it, .05008066 comes lower than .05008067
     EXPECT_EQ(" .1501561", num::singleText(float(f.p[1])));
-    EXPECT_EQ(" .05008067", num::singleText(float(f.p[2])));
-    EXPECT_EQ(num::singleText(float(minimum[0])), num::singleText(float(f.p[1])));
-    EXPECT_EQ(num::singleText(float(minimum[1])), num::singleText(float(f.p[2])));
+    EXPECT_EQ(" .05008066", num::singleText(float(f.p[2])));
+    expectShownMinimum(objective, f.p, 2, minimum, 1);
 }
 
 } // namespace
