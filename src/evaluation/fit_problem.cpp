@@ -221,6 +221,44 @@ double KineticFitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) 
     return FitProblem::derivatives(n, i, p, D);
 }
 
+bool KineticFitProblem::hasKinks() const {
+    int ticked = 0;
+    for (int j = 1; j <= 5; ++j) ticked += species_[j] ? 1 : 0;
+    return !isTemperatureMode() && ticked > 1;
+}
+
+int KineticFitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
+    if (!hasKinks()) return FitProblem::errorRows(n, p, row);
+    modelValues(p);
+    const std::vector<SpeciesArray> base = values_;
+    std::vector<int16_t> failed = errors_;
+    std::array<std::vector<SpeciesArray>, 4> shifted;
+    FitVector h{};
+    for (int j = 1; j <= n; ++j) {
+        h[j] = derivativeStep(p[j]);
+        const double saved = p[j];
+        p[j] = saved + h[j];
+        modelValues(p);
+        shifted[static_cast<std::size_t>(j)] = values_;
+        for (std::size_t i = 0; i < failed.size(); ++i) failed[i] = static_cast<int16_t>(failed[i] | errors_[i]);
+        p[j] = saved;
+    }
+    int observations = 0;
+    for (int i = 1; i <= pointCount(); ++i) {
+        const auto ii = static_cast<std::size_t>(i);
+        const MessPunkt& pt = ws_.ExpData[ii];
+        if (pt.exclude != 0 || failed[ii] != 0) continue;
+        for (int s = 1; s <= 5; ++s) {
+            if (!species_[s]) continue;
+            FitVector D{};
+            for (int j = 1; j <= n; ++j) D[j] = fin((shifted[static_cast<std::size_t>(j)][ii][s] - base[ii][s]) / h[j]);
+            row(fin(base[ii][s] - pt.c[s]), D);
+            ++observations;
+        }
+    }
+    return observations;
+}
+
 double KineticFitProblem::residualRounding(int i) const {
     const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
     if (pt.exclude != 0) return 0.0;

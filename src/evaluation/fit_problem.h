@@ -67,6 +67,14 @@ public:
     /** The deviations of the ticked species, one term each, in the
      *  concentration modes; the residual itself in the temperature modes. */
     void residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) override;
+    /** Several species ticked in a concentration mode. */
+    bool hasKinks() const override;
+    /** With several species ticked, the deviation of each species at each
+     *  point (the sum of their absolute values has kinks where a fit's
+     *  minimum often lies, and its derivatives there tell one side only): the
+     *  standard errors of the same model fitted to every measured value.
+     *  Otherwise the residuals. */
+    int errorRows(int n, FitVector& p, const RowSink& row) override;
     /** A few roundings of the measured values (and of 1, the fraction of the
      *  first-order temperature fit) the residual of point i is computed from. */
     double residualRounding(int i) const override;

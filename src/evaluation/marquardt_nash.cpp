@@ -31,6 +31,7 @@ constexpr double kSeparable = 1e-4;         // the sine of the angle by which a 
 constexpr int kSearchRounds = 8;        // kinked-model steps, each followed by a search along each parameter
 constexpr double kFirstRadius = 1e-3;   // first trust region, relative to the parameters
 constexpr double kLastRadius = 1.0 / 16; // the last, in units of the last shown digit
+constexpr double kCloserRegion = 1e-3;   // the region after one whose model minimum lowers nothing
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
 
 /** Boxes of a trial fit go nowhere. */
@@ -76,10 +77,11 @@ double lastShownDigit(double v) {
 double shownValue(double v) { return num::val(num::singleText(static_cast<float>(v))); }
 
 /** The next value a box can show after v (a shown value) upwards (dir 1) or
- *  downwards (-1): v moved by one unit of its last shown digit, or by more
- *  where two Singles show alike. v itself where none differs. */
+ *  downwards (-1): v moved by one unit of the last shown digit of the values
+ *  between (below a power of ten, of the decade below), or by more where two
+ *  Singles show alike. v itself where none differs. */
 double nextShownValue(double v, int dir) {
-    const double unit = lastShownDigit(v);
+    const double unit = lastShownDigit(dir > 0 ? v : std::nextafter(v, 0.0));
     for (int units = 1; units <= 4; ++units) {
         const double w = shownValue(v + dir * units * unit);
         if (w != v) return w;
@@ -124,6 +126,11 @@ void FitProblem::residualTerms(FitVector& p, std::vector<double>& terms, std::ve
 }
 
 double FitProblem::residualRounding(int) const { return 0.0; }
+
+int FitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
+    derivativeRows(n, p, row);
+    return activePointCount();
+}
 
 void FitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
     FitVector D{};
@@ -251,7 +258,10 @@ public:
                             ++count;
                         }
                     }
-                    if (count == nFree_) return End::Converged;
+                    if (count == nFree_) {
+                iterationConverged_ = true;
+                return End::Converged;
+            }
                     S = evaluate(p);
                     if (overLimit()) return End::Limit;
                     if (S < S0_) {
@@ -314,6 +324,32 @@ public:
     }
     bool stationary() const { return stationary_; }
 
+    /** The standard errors of the fitted parameters at p, of the values the
+     *  fit ends with: from the problem's error rows there, σ² their sum of
+     *  squares over the observations less the fitted parameters. */
+    void errorsAt(FitVector& p, FitVector& se) {
+        for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+        std::fill(c_.begin(), c_.end(), 0.0);
+        double sum = 0.0;
+        const int observations = problem_.errorRows(n_, p, [&](double r, const FitVector& D) {
+            sum = fin(sum + r * r);
+            for (int k = 1; k <= n_; ++k)
+                for (int l = 1; l <= k; ++l) c_[packedIndex(k, l)] = fin(c_[packedIndex(k, l)] + D[l] * D[k]);
+        });
+        X_ = p;
+        std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
+        if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !separable()) return;
+        const double sigma2 = sum / (observations - nFree_);
+        for (int w = 1; w <= n_; ++w) {
+            std::fill(delta_.begin(), delta_.end(), 0.0);
+            delta_[w] = 1.0;
+            CholeskyBackSolve(n_, state_, a_, delta_);
+            const double arg = fin(sigma2 * delta_[w]);
+            if (arg < 0.0) raise(RunErrorCode::InvalidCall);
+            se[w] = std::sqrt(arg);
+        }
+    }
+
     /** Step 18: a probe on both sides of each fitted parameter. The iteration
      *  has converged: running out of evaluations here only ends the probing.
      *  p becomes X as the probes left it; returns its S. */
@@ -349,11 +385,10 @@ public:
      *  next shown value of a parameter while that lowers S: the result is a
      *  point of shown values that no change of one of them by one unit of its
      *  last digit lowers, where S (and so the RMS shown) and the standard
-     *  errors are those of the values shown. `seAtP` says whether se belong
-     *  to p already; if not, or once p has moved, they come from a Jacobian
-     *  at p. False when the rounds or the evaluations ran out first; p and S
-     *  are then the lowest point found and se are not computed. */
-    bool continueToMinimum(FitVector& p, double& S, FitVector& se, bool seAtP) {
+     *  errors are those of the values shown, from the error rows at p. False
+     *  when the rounds or the evaluations ran out first; p and S are then the
+     *  lowest point found and se are not computed. */
+    bool continueToMinimum(FitVector& p, double& S, FitVector& se) {
         evals_ = &run_.searchEvaluations;
         evalLimit_ = settings_.searchEvaluationsPerParameter * n_;
         bool atMinimum = false;
@@ -366,14 +401,12 @@ public:
                 p = q;
                 S = Sq;
                 ++run_.steps;
-                seAtP = false;
             }
             if (!stepped) {
                 if (alongEachParameter(p, S, q, Sq)) {
                     p = q;
                     S = Sq;
                     ++run_.steps;
-                    seAtP = false;
                 } else if (!overLimit()) {
                     // p holds to its shown digits: now the digits themselves
                     q = p;
@@ -383,7 +416,6 @@ public:
                     const FitVector rounded = q;
                     const bool descended = descendOnShownValues(q, Sq);
                     if (!(Sq < S) && !descended) break; // out of evaluations, and p is still the lowest
-                    if (q != p) seAtP = false;
                     p = q;
                     S = Sq;
                     // Where the digits moved far, the search had not reached the
@@ -403,13 +435,7 @@ public:
             for (int i = 1; i <= n_; ++i) se[i] = kNoError;
             return false;
         }
-        if (!seAtP) {
-            S0_ = S;
-            normalEquations(p);
-            std::copy(a_.begin(), a_.begin() + nn2_ + 1, c_.begin());
-            X_ = p;
-            standardErrors(se);
-        }
+        errorsAt(p, se);
         return true;
     }
 
@@ -575,6 +601,10 @@ private:
      *  shown digits; q and Sq become the point reached. True when that moved a
      *  shown digit and lowered S clearly. */
     bool kinkedSteps(FitVector& q, double& Sq) {
+        // where S is smooth and the damped steps converged, they have gone as
+        // far as its derivatives let them; where a limit ended them, the
+        // model's own slopes take over
+        if (!problem_.hasKinks() && iterationConverged_) return false;
         std::array<int, 3> idx{};
         KinkedModel model;
         for (int j = 1; j <= n_; ++j)
@@ -610,10 +640,12 @@ private:
             }
             double predicted = 0.0;
             const ModelStep z = model.minimum(lo, hi, predicted);
-            // Nothing lower found on the model: its minimum over a region is
-            // found to a small part of the region's size, so look closer.
+            // Nothing lower found on the model: the model is convex, so no
+            // smaller region holds a lower point than this one; only the part
+            // of the region's size to which its minimum is found may still
+            // hide one, so look there.
             if (!clearlyLower(predicted, Sq)) {
-                radius /= 4.0;
+                radius *= kCloserRegion;
                 continue;
             }
             FitVector r = q;
@@ -653,6 +685,7 @@ private:
     FitVector X_{}, delta_{}, v_{};
     double S0_ = 0.0;
     bool stationary_ = false;
+    bool iterationConverged_ = false;
     FitVector accepted_{};
     double acceptedS_ = 0.0;
 };
@@ -679,21 +712,19 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             return run;
         }
         double endS = S;
-        bool seAtP = false;
         bool neverMoved = false; // the iteration took no step although its start is no minimum
         if (fit.iterate(p, S, run.jacobians) == NashFit::End::Converged) {
             run.converged = true;
             fit.standardErrors(se);
             neverMoved = run.steps == 0 && !fit.stationary();
             endS = fit.probe(p);
-            seAtP = true;
         } else {
             // A limit ended the iteration: the search goes on from the last
             // point it accepted, and only a minimum reached there is a result.
             fehler = -1;
             p = fit.lastAccepted(endS);
         }
-        const bool atMinimum = nFree == 0 || fit.continueToMinimum(p, endS, se, seAtP);
+        const bool atMinimum = nFree == 0 || fit.continueToMinimum(p, endS, se);
         if (atMinimum) fehler = 0;
         run.iterationLimit = fehler != 0;
         run.endS = endS;

@@ -38,6 +38,8 @@ inline double derivativeStep(double pj) {
  *  sums that leave the Double range raise vel::RunError. */
 class FitProblem {
 public:
+    using RowSink = std::function<void(double r, const FitVector& D)>;
+
     virtual ~FitProblem() = default;
     /** m: the points whose residuals are summed (inactive ones give 0). */
     virtual int pointCount() const = 0;
@@ -56,13 +58,20 @@ public:
      *  point. S has a kink wherever a term of a point with several changes
      *  sign. By default each residual is the only term of its point. */
     virtual void residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point);
+    /** Whether a point's residual sums several terms, so that S has kinks. */
+    virtual bool hasKinks() const { return false; }
+
+    /** The observations the standard errors come from, with their
+     *  derivatives by p(1..n), handed to `row`; returns how many enter (they
+     *  set the degrees of freedom). By default the residuals of
+     *  derivativeRows and the points that enter S. */
+    virtual int errorRows(int n, FitVector& p, const RowSink& row);
 
     /** The rounding the residual of point i carries, from the size of the
      *  numbers it is computed from: a change of the residual below it says
      *  nothing about the parameters. 0 where none is known. */
     virtual double residualRounding(int i) const;
 
-    using RowSink = std::function<void(double r, const FitVector& D)>;
     /** Hands residual and derivatives of points 1..m, in order, to `row`;
      *  by default from derivatives(). A problem may compute them another way
      *  as long as the numbers are the same. */

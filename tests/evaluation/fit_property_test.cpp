@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
+#include <array>
 #include <string>
 
 #include "evaluation/fit_problem.h"
@@ -63,83 +63,16 @@ const char* outcomeName(FitOutcome o) {
     return "?";
 }
 
-/** Beyond this many lifetimes of its fastest step a course is stiff for the reference. */
-constexpr long double kReferenceLifetimes = 2e4L;
-
-/** What a fit that ends as a result must show: every fitted parameter the
- *  minimum of the objective to its shown digits (no change by one unit of
- *  its last shown digit lowers S), and beside it the standard error of the
- *  values shown. An empty text when it does. */
-std::string resultFaults(const FitCase& c, const FitResult& r) {
-    const FitReference ref(c);
-    const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
-    std::ostringstream faults;
-    faults.precision(10);
+/** What a result shows, the values its boxes show and the texts of its
+ *  standard deviations, checked. */
+std::string resultFaultsOf(const FitCase& c, const FitResult& r) {
     FitVector shown = r.p;
-    for (int j = 1; j <= c.n; ++j) shown[static_cast<std::size_t>(j)] = testing_support::shownValue(r.p[static_cast<std::size_t>(j)]);
-    // A course the fit made stiff has no reference here: the series would
-    // need a step per lifetime of its fastest step.
-    if (ref.lifetimes(shown) > kReferenceLifetimes) {
-        RC_TAG("stiff course: not checked");
-        return {};
+    std::array<std::string, 4> stdDevs{};
+    for (std::size_t j = 1; j <= static_cast<std::size_t>(c.n); ++j) {
+        shown[j] = testing_support::shownValue(r.p[j]);
+        if (r.se[j] >= 0) stdDevs[j] = vel::StdDevText(r.se[j], '.');
     }
-    const long double S = ref.objective(shown);
-    // Two values of S count as equal below what the program's objective
-    // resolves: its model values hold to about 1e-14 of c(A,0) (the closed
-    // forms, and the series of the numerical models), those of a stiff
-    // numerical course to the 1e-12 of the engine's integrator; its sum to
-    // the rounding of a double.
-    const long double scale = c.ws.AuswModus == 6 ? 1.0L : c.ws.c0[1];
-    long double sumR = 0;
-    for (long double v : ref.residuals(shown)) sumR += std::fabs(v);
-    int ticked = 1;
-    if (c.ws.AuswModus <= 5) {
-        ticked = 0;
-        for (int j = 1; j <= 5; ++j) ticked += c.species[static_cast<std::size_t>(j)] ? 1 : 0;
-    }
-    const long double modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
-    const long double tolerance = 1e-12L * S + 2 * modelDigits * scale * ticked * sumR;
-    for (int j = 1; j <= c.n; ++j) {
-        const auto jj = static_cast<std::size_t>(j);
-        if (c.fixed[jj] != 0) continue;
-        for (int dir : {-1, 1}) {
-            FitVector q = shown;
-            q[jj] = testing_support::nextShownValue(shown[jj], dir);
-            if (q[jj] < bounds.lower[jj] || q[jj] > bounds.upper[jj] || q[jj] == shown[jj]) continue;
-            const long double Sq = ref.objective(q);
-            if (Sq < S - tolerance)
-                faults << "parameter " << j << " shown " << num::singleText(float(r.p[jj])) << " (S " << double(S)
-                       << "), but at " << q[jj] << " S is " << double(Sq) << " (" << double((S - Sq) / S) << " lower)\n";
-        }
-    }
-    // the standard errors of the values shown, to the two digits shown; where
-    // the model meets the data to the rounding of the numbers, they are that
-    // rounding and no two computations share it
-    const int points = vel::CountFitPoints(c.ws, c.species);
-    if (std::sqrt(S / points) < 1e-11L * scale) return faults.str();
-    const testing_support::LongFit se = ref.standardErrors(shown);
-    // where the data leave a parameter undetermined (its error above its
-    // value) the errors are as rough as the differences they come from
-    for (int j = 1; j <= c.n; ++j)
-        if (c.fixed[static_cast<std::size_t>(j)] == 0 && se[static_cast<std::size_t>(j)] > std::fabs(shown[static_cast<std::size_t>(j)]))
-            return faults.str();
-    for (int j = 1; j <= c.n; ++j) {
-        const auto jj = static_cast<std::size_t>(j);
-        if (c.fixed[jj] != 0) continue;
-        if (!(se[jj] > 0)) {
-            faults << "parameter " << j << ": a standard error is shown where none can be computed\n";
-            continue;
-        }
-        // the label's "0.0 E+##": two digits and the exponent
-        const std::string text = vel::StdDevText(r.se[jj], '.');
-        const std::size_t e = text.find('E');
-        const double power = std::pow(10.0, num::val(text.substr(e + 1)));
-        const double value = num::val(text.substr(0, e)) * power, unit = 0.1 * power;
-        if (std::fabs(value - double(se[jj])) > 0.5 * unit + 1e-4L * se[jj])
-            faults << "parameter " << j << ": the standard error shown " << text << " is not that of the values shown, "
-                   << double(se[jj]) << "\n";
-    }
-    return faults.str();
+    return testing_support::ResultFaults(c, shown, stdDevs);
 }
 
 /** The reason the failure message gives for each way a fit ends without a result. */
@@ -167,7 +100,7 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     RC_TAG(outcomeName(r.run.outcome));
     if (r.run.outcome == FitOutcome::Fitted) {
         RC_ASSERT(r.fehler == 0);
-        const std::string faults = resultFaults(c, r);
+        const std::string faults = resultFaultsOf(c, r);
         if (!faults.empty()) RC_FAIL(faults + c.describe());
         return;
     }
@@ -188,7 +121,7 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     FitResult again = fitFrom(c, *better);
     if (again.run.outcome != FitOutcome::Fitted)
         RC_FAIL(std::string("the suggested start ends as ") + outcomeName(again.run.outcome) + "\n" + c.describe());
-    const std::string faults = resultFaults(c, again);
+    const std::string faults = resultFaultsOf(c, again);
     if (!faults.empty()) RC_FAIL("from the suggested start: " + faults + c.describe());
 });
 

@@ -14,12 +14,16 @@
 #include "shared/numerics.h"
 #include "support/property.h"
 
+#include <gtest/gtest.h>
+
 namespace testing_support {
 
 namespace {
 
 using LD = long double;
 constexpr LD kR = 8.3145L; // the gas constant of the temperature laws, J/(mol K)
+/** Beyond this many lifetimes of its fastest step a course is stiff for the reference. */
+constexpr LD kReferenceLifetimes = 2e4L;
 
 /** Rounded to `digits` significant digits, as a number typed into a table. */
 double typed(double v, int digits) {
@@ -328,15 +332,36 @@ LongFit FitReference::standardErrors(const vel::FitVector& p) const {
         if (c_.fixed[static_cast<std::size_t>(j)] != 0) se[static_cast<std::size_t>(j)] = 0;
         else free.push_back(j);
     }
-    const std::vector<LD> r = residuals(p);
-    const std::size_t m = r.size() - 1;
-    std::vector<std::vector<LD>> D(free.size(), std::vector<LD>(m + 1, 0));
+    int ticked = 0;
+    for (int j = 1; j <= 5; ++j) ticked += c_.species[static_cast<std::size_t>(j)] ? 1 : 0;
+    // The observations: each point's residual, or with several species each
+    // measured value's deviation (the same model fitted to every value).
+    const bool perValue = ws.AuswModus <= 5 && ticked > 1;
+    auto observations = [&](const vel::FitVector& q) {
+        std::vector<LD> v;
+        if (!perValue) {
+            const std::vector<LD> r = residuals(q);
+            v.assign(r.begin() + 1, r.end());
+            return v;
+        }
+        const auto c = course(q);
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(i)];
+            if (pt.exclude != 0) continue;
+            for (std::size_t j = 1; j <= 5; ++j)
+                if (c_.species[j]) v.push_back(c[static_cast<std::size_t>(i)][j] - pt.c[j]);
+        }
+        return v;
+    };
+    const std::vector<LD> r = observations(p);
+    const std::size_t m = r.size();
+    std::vector<std::vector<LD>> D(free.size(), std::vector<LD>(m, 0));
     const bool analytic = ws.AuswModus == 6 && ws.kTGesetz == 1;
     for (std::size_t c = 0; c < free.size(); ++c) {
         const auto j = static_cast<std::size_t>(free[c]);
         if (analytic) {
-            for (std::size_t i = 1; i <= m; ++i) {
-                const vel::MessPunkt& pt = ws.ExpData[i];
+            for (std::size_t i = 0; i < m; ++i) {
+                const vel::MessPunkt& pt = ws.ExpData[i + 1];
                 if (pt.exclude != 0 || !(pt.T > 0)) continue;
                 const LD e = std::exp(-LD(p[2]) / (kR * pt.T)), E = std::exp(-p[1] * pt.t * e);
                 const LD d1 = -pt.t * e * E;
@@ -348,18 +373,18 @@ LongFit FitReference::standardErrors(const vel::FitVector& p) const {
         const double h = vel::derivativeStep(p[j]);
         vel::FitVector q = p;
         q[j] = p[j] + h;
-        const std::vector<LD> rq = residuals(q);
-        for (std::size_t i = 1; i <= m; ++i) D[c][i] = (rq[i] - r[i]) / h;
+        const std::vector<LD> rq = observations(q);
+        for (std::size_t i = 0; i < m; ++i) D[c][i] = (rq[i] - r[i]) / h;
     }
     std::vector<std::vector<LD>> a(free.size(), std::vector<LD>(free.size(), 0));
     for (std::size_t x = 0; x < free.size(); ++x)
         for (std::size_t y = 0; y < free.size(); ++y)
-            for (std::size_t i = 1; i <= m; ++i) a[x][y] += D[x][i] * D[y][i];
-    const int active = vel::CountFitPoints(ws, c_.species);
-    if (active <= static_cast<int>(free.size()) || !invert(a)) return se;
+            for (std::size_t i = 0; i < m; ++i) a[x][y] += D[x][i] * D[y][i];
+    const int entering = perValue ? static_cast<int>(m) : vel::CountFitPoints(ws, c_.species);
+    if (entering <= static_cast<int>(free.size()) || !invert(a)) return se;
     LD S = 0;
     for (LD v : r) S += v * v;
-    const LD sigma2 = S / (active - static_cast<int>(free.size()));
+    const LD sigma2 = S / (entering - static_cast<int>(free.size()));
     for (std::size_t x = 0; x < free.size(); ++x) se[static_cast<std::size_t>(free[x])] = std::sqrt(sigma2 * a[x][x]);
     return se;
 }
@@ -396,6 +421,104 @@ LD FitReference::rms(const vel::FitVector& p) const {
     return points > 1 ? std::sqrt(S / points) : 0;
 }
 
+std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs) {
+    const FitReference ref(c);
+    const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
+    std::ostringstream faults;
+    faults.precision(10);
+    // A course the fit made stiff has no reference here: the series would
+    // need a step per lifetime of its fastest step.
+    if (ref.lifetimes(shown) > kReferenceLifetimes) {
+        RC_TAG("stiff course: not checked");
+        return {};
+    }
+    const LD S = ref.objective(shown);
+    // Two values of S count as equal below what the program's objective
+    // resolves: its model values hold to about 1e-14 of c(A,0) (the closed
+    // forms, and the series of the numerical models), those of a stiff
+    // numerical course to the 1e-12 of the engine's integrator; its sum to
+    // the rounding of a double.
+    const LD scale = c.ws.AuswModus == 6 ? 1.0L : c.ws.c0[1];
+    LD sumR = 0;
+    for (LD v : ref.residuals(shown)) sumR += std::fabs(v);
+    int ticked = 1;
+    if (c.ws.AuswModus <= 5) {
+        ticked = 0;
+        for (int j = 1; j <= 5; ++j) ticked += c.species[static_cast<std::size_t>(j)] ? 1 : 0;
+    }
+    const LD modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
+    const LD tolerance = 1e-12L * S + 2 * modelDigits * scale * ticked * sumR;
+    for (int j = 1; j <= c.n; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        if (c.fixed[jj] != 0) continue;
+        for (int dir : {-1, 1}) {
+            vel::FitVector q = shown;
+            q[jj] = nextShownValue(shown[jj], dir);
+            if (q[jj] < bounds.lower[jj] || q[jj] > bounds.upper[jj] || q[jj] == shown[jj]) continue;
+            const LD Sq = ref.objective(q);
+            if (Sq < S - tolerance)
+                faults << "parameter " << j << " shown " << num::singleText(float(shown[jj])) << " (S " << double(S)
+                       << "), but at " << q[jj] << " S is " << double(Sq) << " (" << double((S - Sq) / S) << " lower)\n";
+        }
+    }
+    // the standard errors of the values shown, to the two digits shown; where
+    // the model meets the data to the rounding of the numbers, they are that
+    // rounding and no two computations share it
+    const int points = std::max(1, vel::CountFitPoints(c.ws, c.species));
+    if (std::sqrt(S / points) < 1e-11L * scale) return faults.str();
+    const LongFit se = ref.standardErrors(shown);
+    // where the data leave a parameter undetermined (its error above its
+    // value) the errors are as rough as the differences they come from
+    for (int j = 1; j <= c.n; ++j)
+        if (c.fixed[static_cast<std::size_t>(j)] == 0 && se[static_cast<std::size_t>(j)] > std::fabs(shown[static_cast<std::size_t>(j)]))
+            return faults.str();
+    for (int j = 1; j <= c.n; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        if (c.fixed[jj] != 0) continue;
+        const std::string& text = stdDevs[jj];
+        if (!(se[jj] > 0)) {
+            if (!text.empty()) faults << "parameter " << j << ": a standard error is shown where none can be computed\n";
+            continue;
+        }
+        if (text.empty()) {
+            faults << "parameter " << j << ": no standard error is shown, " << double(se[jj]) << "\n";
+            continue;
+        }
+        double value = 0, unit = 0;
+        ShownNumber(text, value, unit);
+        if (std::fabs(value - double(se[jj])) > 0.5 * unit + 1e-3L * se[jj])
+            faults << "parameter " << j << ": the standard error shown " << text << " is not that of the values shown, "
+                   << double(se[jj]) << "\n";
+    }
+    return faults.str();
+}
+
+void ExpectShownMinimum(const KinkedObjective& objective, const SearchPoint& shown, const SearchPoint& minimum,
+                        double units) {
+    const LD S = objective(shown);
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+        const double v = static_cast<double>(shown[j]);
+        EXPECT_EQ(v, shownValue(v)) << "parameter " << j + 1;
+        EXPECT_NEAR(double(minimum[j]), v, units * lastShownUnit(v)) << "parameter " << j + 1;
+        for (int dir : {-1, 1}) {
+            SearchPoint q = shown;
+            q[j] = nextShownValue(v, dir);
+            EXPECT_GE(objective(q), S * (1 - 1e-12L)) << "parameter " << j + 1 << " " << dir;
+        }
+    }
+}
+
+void ShownNumber(const std::string& text, double& value, double& unit) {
+    const std::size_t e = text.find('E');
+    std::string mantissa = text.substr(0, e);
+    while (!mantissa.empty() && mantissa.back() == ' ') mantissa.pop_back();
+    const double power = e == std::string::npos ? 1.0 : std::pow(10.0, num::val(text.substr(e + 1)));
+    value = num::val(mantissa) * power;
+    const std::size_t point = mantissa.find_first_of(".,");
+    const std::size_t decimals = point == std::string::npos ? 0 : mantissa.size() - point - 1;
+    unit = std::pow(10.0, -static_cast<double>(decimals)) * power;
+}
+
 LD orderNRemaining(LD A0, LD k, LD n, LD t) {
     if (!(A0 > 0) || !(t > 0)) return A0;
     if (n == 1) return A0 * std::exp(-k * t);
@@ -410,15 +533,18 @@ LD orderNRemaining(LD A0, LD k, LD n, LD t) {
 double shownValue(double v) { return num::val(num::singleText(static_cast<float>(v))); }
 
 double lastShownUnit(double v) {
-    const LD a = std::fabs(LD(v));
+    // the decade of the decimal v stands for: 10^e as the double nearest to it
+    const double a = std::fabs(v);
+    auto decade = [](int e) { return static_cast<double>(std::pow(10.0L, e)); };
     int e = static_cast<int>(std::floor(std::log10(a)));
-    if (std::pow(10.0L, e + 1) <= a) ++e;
-    if (std::pow(10.0L, e) > a) --e;
-    return static_cast<double>(std::pow(10.0L, e - 6));
+    if (decade(e + 1) <= a) ++e;
+    if (decade(e) > a) --e;
+    return decade(e - 6);
 }
 
 double nextShownValue(double v, int dir) {
-    const double unit = lastShownUnit(v);
+    // below a power of ten the next value down has a digit more
+    const double unit = lastShownUnit(dir > 0 ? v : std::nextafter(v, 0.0));
     for (int steps = 1; steps <= 4; ++steps) {
         const double w = shownValue(v + dir * steps * unit);
         if (w != v) return w;

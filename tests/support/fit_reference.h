@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "evaluation/fit_problem.h"
+#include "support/kinked_minimum.h"
 #include "shared/workspace.h"
 
 namespace testing_support {
@@ -54,11 +55,13 @@ public:
     std::vector<long double> residuals(const vel::FitVector& p) const;
     /** S = Σ r_i². */
     long double objective(const vel::FitVector& p) const;
-    /** Standard errors of the free parameters at p as the method computes
-     *  them (0 for a fixed one): the Jacobian of the residuals by the same
-     *  forward differences (analytic in the first-order Arrhenius fit),
-     *  σ² = S/(points − free parameters), se = √(σ²·(JᵀJ)⁻¹). Negative
-     *  where JᵀJ is singular or too few points enter. */
+    /** Standard errors of the free parameters at p (0 for a fixed one): the
+     *  Jacobian of the observations by the method's forward differences
+     *  (analytic in the first-order Arrhenius fit), σ² = their sum of
+     *  squares/(observations − free parameters), se = √(σ²·(JᵀJ)⁻¹). The
+     *  observations are the residuals of the points, or with several species
+     *  the deviation of each measured value. Negative where JᵀJ is singular
+     *  or too few observations enter. */
     LongFit standardErrors(const vel::FitVector& p) const;
     /** The lifetimes of the fastest step over the points' times at p: the
      *  reference's series needs about this many steps. */
@@ -76,6 +79,28 @@ private:
     FitCase c_;
 };
 
+/** What a fit that ended as a result shows, checked: `shown` the values its
+ *  boxes show, `stdDevs` the texts of the standard deviations beside them
+ *  ("0.0 E+##", either separator; empty where none is shown). Every fitted
+ *  parameter must be the minimum of the objective to its shown digits (no
+ *  change by one unit of its last digit lowers S beyond what the program's
+ *  objective resolves), with the standard error of the values shown. The
+ *  faults found, one a line; empty when there is none. A course the fit
+ *  made stiff is not checked (RC_TAG): the reference would need a step per
+ *  lifetime of its fastest reaction. */
+std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs);
+
+/** The value of a label's "0.0 E+##" or "0.0000 E+##" (either separator),
+ *  and one unit of its last digit. */
+void ShownNumber(const std::string& text, double& value, double& unit);
+
+/** Expects the values shown (what the boxes show) within `units` units of
+ *  their last digit of the independent minimum (a sharp kink of S leaves
+ *  them beside it, where they come lowest), and no change of one of them by
+ *  one unit of its last digit lowering the objective. */
+void ExpectShownMinimum(const KinkedObjective& objective, const SearchPoint& shown, const SearchPoint& minimum,
+                        double units);
+
 /** c(A) of A => P of order n from A0 after t with the constant k, in long
  *  double: A0 (1 + u)^(-1/(n-1)), u = (n-1) k A0^(n-1) t, 0 once u reaches -1
  *  below the first order; through logarithms, where A0^(n-1) of a large
@@ -87,8 +112,8 @@ double shownValue(double v);
 /** One unit of the last of the seven digits a box shows for the value v. */
 double lastShownUnit(double v);
 /** The next value up (dir 1) or down (dir -1) a box can show after v, moved
- *  by one unit of v's last shown digit (further where two Singles show
- *  alike). */
+ *  by one unit of the last shown digit of the values between (below a power
+ *  of ten the decade below; further where two Singles show alike). */
 double nextShownValue(double v, int dir);
 
 } // namespace testing_support
