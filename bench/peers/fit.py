@@ -23,12 +23,12 @@ from scipy.optimize import curve_fit, least_squares
 # c(A,0) = 1 (and c(B,0) = 1 for model 7), the others 0.
 
 
-def model7(k, t):
+def model7(k, t, rtol=1e-12, atol=1e-12):
     def f(y, _):
         a, b, c, p = y
         r1, r2 = k[0] * a * b, k[1] * a * c
         return [-r1 - r2, -r1, r1 - r2, r2]
-    y = odeint(f, [1.0, 1.0, 0.0, 0.0], t, rtol=1e-12, atol=1e-12)
+    y = odeint(f, [1.0, 1.0, 0.0, 0.0], t, rtol=rtol, atol=atol)
     return np.column_stack([y[:, 0], y[:, 1], y[:, 2], y[:, 3], np.zeros(len(t))])
 
 
@@ -40,32 +40,22 @@ def model11(k, t):
     return np.column_stack([e, z, z, k[0] / s * f, k[1] / s * f])
 
 
-def model14(k, t):
+def model14(k, t, rtol=1e-12, atol=1e-12):
     def f(y, _):
         a, c, p = y
         return [-k[0] * a, k[0] * a - k[1] * c + k[2] * p, k[1] * c - k[2] * p]
-    y = odeint(f, [1.0, 0.0, 0.0], t, rtol=1e-12, atol=1e-12)
+    y = odeint(f, [1.0, 0.0, 0.0], t, rtol=rtol, atol=atol)
     z = np.zeros(len(t))
     return np.column_stack([y[:, 0], z, y[:, 1], y[:, 2], z])
 
 
 def exact_model7(k, t):
     """The course for the data, integrated tighter than the fit does."""
-    def f(y, _):
-        a, b, c, p = y
-        r1, r2 = k[0] * a * b, k[1] * a * c
-        return [-r1 - r2, -r1, r1 - r2, r2]
-    y = odeint(f, [1.0, 1.0, 0.0, 0.0], t, rtol=1e-13, atol=1e-15)
-    return np.column_stack([y[:, 0], y[:, 1], y[:, 2], y[:, 3], np.zeros(len(t))])
+    return model7(k, t, 1e-13, 1e-15)
 
 
 def exact_model14(k, t):
-    def f(y, _):
-        a, c, p = y
-        return [-k[0] * a, k[0] * a - k[1] * c + k[2] * p, k[1] * c - k[2] * p]
-    y = odeint(f, [1.0, 0.0, 0.0], t, rtol=1e-13, atol=1e-15)
-    z = np.zeros(len(t))
-    return np.column_stack([y[:, 0], z, y[:, 1], y[:, 2], z])
+    return model14(k, t, 1e-13, 1e-15)
 
 
 # ------------------------------------------------------------ the data

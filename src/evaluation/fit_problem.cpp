@@ -19,10 +19,10 @@ namespace {
 
 /** The engine's concentrations at many times for the fit: the closed form
  *  evaluated at each, or the numerical model's course computed straight to
- *  each time (fit_course.h). False where the course's own arrays answer: times before 0
- *  (the splines' extrapolation) and the Michaelis-Menten diagram mode. A
- *  numerical course that cannot be computed raises its RunError: it has a
- *  value at no point. */
+ *  each time (fit_course.h). False where the course's own arrays answer:
+ *  times before 0 (the splines' extrapolation) and the Michaelis-Menten
+ *  diagram mode. A numerical course that cannot be computed raises its
+ *  RunError: it has a value at no point. */
 bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> times, std::span<SpeciesArray> c,
                            std::span<int16_t> err) {
     const std::size_t n = std::min(times.size(), std::min(c.size(), err.size()));

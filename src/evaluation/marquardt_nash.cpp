@@ -259,9 +259,9 @@ public:
                         }
                     }
                     if (count == nFree_) {
-                iterationConverged_ = true;
-                return End::Converged;
-            }
+                        iterationConverged_ = true;
+                        return End::Converged;
+                    }
                     S = evaluate(p);
                     if (overLimit()) return End::Limit;
                     if (S < S0_) {
@@ -445,6 +445,7 @@ public:
             if (state_[j] != kParMasked && std::fabs(q[j] - p[j]) > units * lastShownDigit(p[j])) return true;
         return false;
     }
+
     /** A fitted parameter that ended at a bound, or shows its value, was not
      *  fitted: it is marked as held there. True when there is one. */
     bool markBounds(const FitVector& p) {
