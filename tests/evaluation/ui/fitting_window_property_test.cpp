@@ -72,8 +72,9 @@ std::string text(const QLabel* l) { return l->isVisible() ? l->text().toStdStrin
 // Every fit the window offers, on data drawn from a model with random true
 // parameters and scatter: either the window shows a result, whose boxes hold
 // the minimum of the objective to their shown digits with the standard
-// errors and the RMS of the values shown, or it says that the fit found none
-// and keeps the start values, without a standard error.
+// errors and the RMS of the values shown, or it says that the fit found none,
+// without a standard error or an RMS, and keeps the start values (or the lower
+// values a limit stopped it at, for "Start" to go on from).
 TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObjective) {
     testing_support::checkProperty(30, [this] {
         FitCase c = testing_support::drawFitCase();
@@ -106,16 +107,31 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
             QApplication::processEvents();
         });
         if (!msgs.shown.empty()) {
-            // no result: it says so, the start values stay, no standard error
+            // no result: it says so, without a standard error or an RMS; the
+            // start values stay, or where a limit ended the fit on its way
+            // down, the boxes keep the lower values it reached
             RC_ASSERT(msgs.shown.size() == 1u);
             const std::string& box = msgs.last().text;
             if (msgs.last().title == "Parameter-Fitting" && box.find("Das Fitting hat kein Ergebnis gefunden.") == std::string::npos)
                 RC_FAIL("a box without the failure: " + box);
-            RC_TAG("not fitted");
+            const bool keeps = box.find("Die erreichten Werte stehen in den Eingabefeldern") != std::string::npos;
+            RC_TAG(keeps ? "not fitted, the values reached kept" : "not fitted");
+            vel::FitVector startShown = c.start, reached = c.start;
             for (int j = 1; j <= c.n; ++j) {
-                if (c.ws.AuswModus <= 5)
-                    RC_ASSERT(w->inp(9 + j)->text().toStdString() == typed[static_cast<std::size_t>(j)]);
+                const std::string now = w->inp(9 + j)->text().toStdString();
+                startShown[static_cast<std::size_t>(j)] = num::val(typed[static_cast<std::size_t>(j)]);
+                reached[static_cast<std::size_t>(j)] = num::val(now);
+                if (!keeps && c.ws.AuswModus <= 5) RC_ASSERT(now == typed[static_cast<std::size_t>(j)]);
                 RC_ASSERT(w->lblStdDev(j)->isHidden());
+            }
+            RC_ASSERT(w->lblFQS->text().isEmpty());
+            if (keeps) {
+                // lower than the start, but for the rounding of the seven digits shown
+                const testing_support::FitReference ref(asRun);
+                const long double from = ref.objective(startShown), to = ref.objective(reached);
+                if (!(to <= from * (1 + 1e-6L)))
+                    RC_FAIL("values kept " + std::to_string(double(to)) + " above the start's " +
+                            std::to_string(double(from)) + "\n" + asRun.describe());
             }
             return;
         }

@@ -1030,6 +1030,19 @@ long double firstOrderSum(const std::vector<std::array<double, 3>>& pts, long do
     return S;
 }
 
+/** The text the k box shows for a first-order fit of pts: of the values a box
+ *  can show beside the minimum, the one whose sum of squares is lowest (the
+ *  Single nearest the minimum may round to the neighbour of that value). */
+std::string shownFirstOrderMinimum(const std::vector<std::array<double, 3>>& pts) {
+    const double near = testing_support::shownValue(static_cast<double>(firstOrderMinimum(pts)));
+    double best = near;
+    for (int dir : {-1, 1}) {
+        const double v = testing_support::nextShownValue(near, dir);
+        if (firstOrderSum(pts, v) < firstOrderSum(pts, best)) best = v;
+    }
+    return num::singleText(static_cast<float>(best));
+}
+
 /** Limits of the automatic fit lowered for one fit, as a long or stalled fit meets them. */
 class FitLimits {
 public:
@@ -1063,7 +1076,6 @@ TEST_F(FittingWindowTest, AFitALimitEndedKeepsWhatItReachedAndStartGoesOn) {
          [](vel::FitSettings& s) { s.searchEvaluationsPerParameter = 0; }, true, false},
         {"no evaluation beyond the start", [](vel::FitSettings& s) { s.evaluationsPerParameter = 0; }, false, false},
     };
-    const long double kMin = firstOrderMinimum(kFirstOrder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         frmVFitting* w = openFirstOrderFit(kFirstOrder);
@@ -1111,7 +1123,7 @@ TEST_F(FittingWindowTest, AFitALimitEndedKeepsWhatItReachedAndStartGoesOn) {
         msgs.shown.clear();
         autoFit();
         ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-        EXPECT_EQ(w->inp(10)->text().toStdString(), num::singleText(static_cast<float>(kMin)));
+        EXPECT_EQ(w->inp(10)->text().toStdString(), shownFirstOrderMinimum(kFirstOrder));
         EXPECT_TRUE(deviationsShown(w));
         EXPECT_FALSE(w->lblFQS->text().isEmpty());
         w->cmdClose_Click();
@@ -1146,7 +1158,7 @@ TEST_F(FittingWindowTest, AnAutomaticFitRunsBesideTheLoopAndTakesNoInputUntilIts
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     EXPECT_FALSE(w->fitRunning());
     EXPECT_EQ(hourglass.count(), 0);
-    EXPECT_EQ(w->inp(10)->text().toStdString(), num::singleText(static_cast<float>(firstOrderMinimum(kFirstOrder))));
+    EXPECT_EQ(w->inp(10)->text().toStdString(), shownFirstOrderMinimum(kFirstOrder));
     EXPECT_TRUE(deviationsShown(w));
     EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
     EXPECT_TRUE(testing_support::takesKey(w->inp(10))) << "the input comes back with the result";
