@@ -3,8 +3,10 @@
 // on until the last shown digits hold.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "chart/catalogue.h"
 #include "engine/conc_at_time.h"
@@ -64,6 +66,8 @@ void runFit(benchmark::State& state, vel::Workspace& ws, int n, const vel::FitVe
             const vel::SpeciesChoice& species) {
     SilentMessages msgs;
     int evaluations = 0, jacobians = 0, searchEvaluations = 0;
+    bool fitted = false;
+    vel::FitVector result{};
     for (auto _ : state) {
         vel::FitVector p = start, se{};
         int16_t fehler = 0;
@@ -72,21 +76,43 @@ void runFit(benchmark::State& state, vel::Workspace& ws, int n, const vel::FitVe
         evaluations = run.evaluations;
         jacobians = run.jacobians;
         searchEvaluations = run.searchEvaluations;
+        fitted = run.outcome == vel::FitOutcome::Fitted;
+        result = p;
         benchmark::DoNotOptimize(p);
     }
+    if (!fitted) state.SkipWithError("the fit ended without a result");
     state.counters["evaluations"] = evaluations;
     state.counters["jacobians"] = jacobians;
     state.counters["search"] = searchEvaluations;
+    // the result, to compare with the peer's
+    for (int j = 1; j <= n; ++j) state.counters["k" + std::to_string(j)] = result[static_cast<std::size_t>(j)];
 }
 
-// Model 2, six measured points, k from 0.15.
+// Model 2 on 30 measured points (t = 0, 2, .., 58) of k = 0.05 off by up to
+// 0.003, k from 0.15.
 void BM_FitModel2(benchmark::State& state) {
     vel::Workspace ws = modelWorkspace(2, false);
-    for (std::size_t i = 0; i < kT.size(); ++i) addPoint(ws, kT[i], {0, kC[i], 0, 0, 0, 0});
-    ws.tMax = 50;
+    for (int i = 0; i < 30; ++i) {
+        const double t = 2.0 * i, off = i > 0 ? 0.003 * std::sin(1.7 * i + 0.3) : 0.0;
+        addPoint(ws, t, {0, std::exp(-0.05 * t) + off, 0, 0, 0, 0});
+    }
+    ws.tMax = 58;
     runFit(state, ws, 1, {0, 0.15, 0, 0}, {false, true});
 }
 BENCHMARK(BM_FitModel2)->Unit(benchmark::kMicrosecond);
+
+// Model 11 (A => P; A => Q) on A, P and Q of 30 points (t = 0 .. 29) of its
+// closed form with k = (0.1, 0.03), from the standard values (0.15, 0.05).
+void BM_FitModel11(benchmark::State& state) {
+    vel::Workspace ws = modelWorkspace(11, false);
+    for (int i = 0; i < 30; ++i) {
+        const double t = i, e = std::exp(-0.13 * t);
+        addPoint(ws, t, {0, e, 0, 0, 0.1 / 0.13 * (1 - e), 0.03 / 0.13 * (1 - e)});
+    }
+    ws.tMax = 29;
+    runFit(state, ws, 2, {0, 0.15, 0.05, 0}, {false, true, false, false, true, true});
+}
+BENCHMARK(BM_FitModel11)->Unit(benchmark::kMicrosecond);
 
 // Model 14 (A => C <=> P, integrated numerically), 30 points of its own
 // course with k = (0.15, 0.1, 0.005), three constants from (0.2, 0.05, 0.01).
@@ -105,21 +131,56 @@ void BM_FitModel14(benchmark::State& state) {
 }
 BENCHMARK(BM_FitModel14)->Unit(benchmark::kMillisecond);
 
+/** Eight points (t = 0 .. 20) of the course of `model` with the constants
+ *  `truth`: each species after t = 0 off by up to 0.005, rounded to six
+ *  decimals as a lab's table is (the pattern of bench/peers/fit.py). */
+void measureNoisy(vel::Workspace& ws, const vel::FitVector& truth) {
+    vel::Workspace course = ws;
+    course.kConst = truth;
+    course.tMax = 20;
+    int16_t err = 0;
+    vel::CalcZeitverlauf(course, ws.ModelNr, course.tMax, err);
+    int i = 0;
+    for (double t : {0.0, 1.0, 2.0, 4.0, 6.0, 9.0, 13.0, 20.0}) {
+        vel::SpeciesArray c{};
+        vel::CalcConcAtTime(course, ws.ModelNr, t, c, err);
+        for (int j = 1; j <= 5; ++j) {
+            const double off = t > 0 ? 0.005 * std::sin(12.9898 * (i * 5 + j)) : 0.0;
+            c[j] = std::round(std::max(0.0, c[j] + off) * 1e6) / 1e6;
+        }
+        addPoint(ws, t, c);
+        ++i;
+    }
+    ws.tMax = 20;
+}
+
 // Model 11 (A => P; A => Q) on A, P and Q of eight measured points off its
 // course by up to 0.005, from the standard values: the window's objective has
 // kinks where the damped steps stall, and the search goes on to the minimum.
 void BM_FitModel11ThreeSpecies(benchmark::State& state) {
     vel::Workspace ws = modelWorkspace(11, false);
-    int i = 0;
-    for (double t : {0.0, 1.0, 2.0, 4.0, 6.0, 9.0, 13.0, 20.0}) {
-        const double e = std::exp(-0.2 * t), off = t > 0 ? 0.005 : 0.0;
-        addPoint(ws, t, {0, e + off * std::sin(3.0 * i), 0, 0, 0.75 * (1 - e) + off * std::sin(5.0 * i),
-                         0.25 * (1 - e) + off * std::sin(7.0 * i)});
-        ++i;
-    }
-    ws.tMax = 20;
+    measureNoisy(ws, {0, 0.2, 0.06, 0});
     runFit(state, ws, 2, {0, 0.15, 0.05, 0}, {false, true, false, false, true, true});
 }
 BENCHMARK(BM_FitModel11ThreeSpecies)->Unit(benchmark::kMicrosecond);
+
+// Model 7 (A + B => C; A + C => P, integrated numerically, c(B,0) = 1) on A,
+// C and P of eight noisy points, from the standard values (0.15, 0.05).
+void BM_FitModel7ThreeSpecies(benchmark::State& state) {
+    vel::Workspace ws = modelWorkspace(7, true);
+    ws.c0[2] = 1;
+    measureNoisy(ws, {0, 0.2, 0.1, 0});
+    runFit(state, ws, 2, {0, 0.15, 0.05, 0}, {false, true, false, true, true});
+}
+BENCHMARK(BM_FitModel7ThreeSpecies)->Unit(benchmark::kMillisecond);
+
+// Model 14 (A => C <=> P, integrated numerically) on A, C and P of eight
+// noisy points, three constants from the standard values (0.15, 0.1, 0.005).
+void BM_FitModel14ThreeSpecies(benchmark::State& state) {
+    vel::Workspace ws = modelWorkspace(14, true);
+    measureNoisy(ws, {0, 0.3, 0.05, 0.02});
+    runFit(state, ws, 3, {0, 0.15, 0.1, 0.005}, {false, true, false, true, true});
+}
+BENCHMARK(BM_FitModel14ThreeSpecies)->Unit(benchmark::kMillisecond);
 
 } // namespace

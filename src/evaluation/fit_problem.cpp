@@ -1,20 +1,78 @@
 #include "evaluation/fit_problem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
+#include "engine/batch_closed_form.h"
 #include "engine/conc_at_time.h"
+#include "engine/runge_kutta.h"
 #include "engine/time_course.h"
+#include "evaluation/fit_course.h"
 #include "evaluation/temperature_law.h"
 #include "platform/run_error.h"
 
 namespace vel {
 
+namespace {
+
+/** The engine's concentrations at many times for the fit: the closed form
+ *  evaluated at each, or the numerical model's course computed straight to
+ *  each time (fit_course.h). False where the course's own arrays answer:
+ *  times before 0 (the splines' extrapolation) and the Michaelis-Menten
+ *  diagram mode. A numerical course that cannot be computed raises its
+ *  RunError: it has a value at no point. */
+bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> times, std::span<SpeciesArray> c,
+                           std::span<int16_t> err) {
+    const std::size_t n = std::min(times.size(), std::min(c.size(), err.size()));
+    if (IsClosedFormModel(model)) {
+        std::fill(err.begin(), err.begin() + static_cast<std::ptrdiff_t>(n), int16_t{0});
+        try {
+            const BatchClosedForm form(model, ws.c0, ws.kConst, ClosedFormUse::ConcAtTime);
+            for (std::size_t i = 0; i < n; ++i) {
+                try {
+                    if (form.At(times[i], c[i]) == ClosedFormResult::Failed) err[i] = -1;
+                } catch (const RunError&) {
+                    err[i] = -1;
+                }
+            }
+        } catch (const RunError&) {
+            std::fill(err.begin(), err.begin() + static_cast<std::ptrdiff_t>(n), int16_t{-1});
+        }
+        return true;
+    }
+    if (!IsNumericalModel(model)) {
+        std::fill(err.begin(), err.begin() + static_cast<std::ptrdiff_t>(n), int16_t{0});
+        return true;
+    }
+    if (ws.MMDiagramm != 0) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(times[i] >= 0)) return false;
+    // the course goes forward: the times in ascending order, the states back to their points
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&times](std::size_t a, std::size_t b) { return times[a] < times[b]; });
+    std::vector<double> sorted(n);
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = times[order[i]];
+    std::vector<PackedState> y(n);
+    FitCourseAt(ws, sorted, y);
+    const auto slots = PackedSlots(model);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t k = 0; k < slots.size(); ++k) c[order[i]][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
+        err[order[i]] = 0;
+    }
+    return true;
+}
+
+} // namespace
+
 FitEngine kineticsEngine() {
     return {[](Workspace& ws, int model, double tEnd, int16_t& err) { CalcZeitverlauf(ws, model, tEnd, err); },
             [](Workspace& ws, int model, double t, SpeciesArray& c, int16_t& err) {
                 CalcConcAtTime(ws, model, t, c, err);
-            }};
+            },
+            concentrationsAtTimes};
 }
 
 int CountFitPoints(const Workspace& ws, const SpeciesChoice& species) {
@@ -32,22 +90,6 @@ int CountFitPoints(const Workspace& ws, const SpeciesChoice& species) {
     return count;
 }
 
-namespace {
-
-/** Holds FQSAktiv for one scope, also when a run-time error leaves it. */
-class SimulatedScope {
-public:
-    explicit SimulatedScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~SimulatedScope() { flag_ = false; }
-    SimulatedScope(const SimulatedScope&) = delete;
-    SimulatedScope& operator=(const SimulatedScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
-} // namespace
-
 KineticFitProblem::KineticFitProblem(Workspace& ws, FitEngine engine, const SpeciesChoice& species)
     : ws_(ws), engine_(std::move(engine)), species_(species) {}
 
@@ -56,28 +98,61 @@ void KineticFitProblem::applyParameters(const FitVector& p) {
     if (ws_.AuswModus == 2) ws_.nOrdnung = toSingle(p[2]);
 }
 
-int KineticFitProblem::deviationsAt(const MessPunkt& pt, std::array<double, 5>& d) {
+int KineticFitProblem::deviationsFrom(const MessPunkt& pt, const SpeciesArray& c, int16_t err,
+                                      std::array<double, 5>& d) const {
+    if (err != 0) return 0;
     int n = 0;
-    bool evaluated = false;
-    SpeciesArray c{};
-    for (int j = 1; j <= 5; ++j) {
-        if (!species_[j]) continue;
-        if (!evaluated) {
-            int16_t err = 0;
-            engine_.calcConcAtTime(ws_, ws_.ModelNr, pt.t, c, err);
-            if (err != 0) return 0;
-            evaluated = true;
-        }
-        d[static_cast<std::size_t>(n++)] = c[j] - pt.c[j];
-    }
+    for (int j = 1; j <= 5; ++j)
+        if (species_[j]) d[static_cast<std::size_t>(n++)] = c[j] - pt.c[j];
     return n;
+}
+
+int KineticFitProblem::deviationsAt(const MessPunkt& pt, std::array<double, 5>& d) {
+    bool any = false;
+    for (int j = 1; j <= 5; ++j) any = any || species_[j];
+    if (!any) return 0;
+    SpeciesArray c{};
+    int16_t err = 0;
+    engine_.calcConcAtTime(ws_, ws_.ModelNr, pt.t, c, err);
+    return deviationsFrom(pt, c, err, d);
+}
+
+void KineticFitProblem::modelValues(const FitVector& p) {
+    applyParameters(p);
+    const auto m = static_cast<std::size_t>(pointCount());
+    times_.assign(m + 1, 0.0);
+    values_.assign(m + 1, SpeciesArray{});
+    errors_.assign(m + 1, int16_t{0});
+    bool any = false;
+    for (int j = 1; j <= 5; ++j) any = any || species_[j];
+    if (!any) return; // no point adds anything
+    for (std::size_t i = 1; i <= m; ++i) times_[i] = ws_.ExpData[i].t;
+    if (engine_.concentrationsAt &&
+        engine_.concentrationsAt(ws_, ws_.ModelNr, std::span(times_).subspan(1), std::span(values_).subspan(1),
+                                 std::span(errors_).subspan(1)))
+        return;
+    if (ws_.NumModell != 0) simulate(p);
+    for (std::size_t i = 1; i <= m; ++i)
+        if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);
+}
+
+double KineticFitProblem::residualFromValues(int i) const {
+    const auto ii = static_cast<std::size_t>(i);
+    const MessPunkt& pt = ws_.ExpData[ii];
+    if (pt.exclude != 0) return 0.0;
+    std::array<double, 5> d{};
+    const int n = deviationsFrom(pt, values_[ii], errors_[ii], d);
+    double r = 0.0;
+    for (int j = 0; j < n; ++j) r = fin(r + std::fabs(d[static_cast<std::size_t>(j)]));
+    return r;
 }
 
 double KineticFitProblem::residual(int i, FitVector& p) {
     const MessPunkt& pt = ws_.ExpData[i];
     if (!isTemperatureMode()) {
         applyParameters(p);
-        if (ws_.NumModell != 0 && !fqsAktiv_) simulate(p);
+        // a single residual simulates for itself, as the method's derivatives do
+        if (ws_.NumModell != 0) simulate(p);
         if (pt.exclude != 0) return 0.0;
         std::array<double, 5> d{};
         const int n = deviationsAt(pt, d);
@@ -100,10 +175,14 @@ void KineticFitProblem::simulate(const FitVector& p) {
 }
 
 double KineticFitProblem::sumOfSquares(FitVector& p) {
-    SimulatedScope scope(fqsAktiv_);
-    applyParameters(p);
-    if (ws_.NumModell != 0) simulate(p);
-    return FitProblem::sumOfSquares(p);
+    if (isTemperatureMode()) return FitProblem::sumOfSquares(p);
+    modelValues(p);
+    double s = 0.0;
+    for (int i = 1; i <= pointCount(); ++i) {
+        const double r = residualFromValues(i);
+        s = fin(s + r * r);
+    }
+    return s;
 }
 
 void KineticFitProblem::residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) {
@@ -113,14 +192,13 @@ void KineticFitProblem::residualTerms(FitVector& p, std::vector<double>& terms, 
     }
     terms.clear();
     point.clear();
-    SimulatedScope scope(fqsAktiv_);
-    applyParameters(p);
-    if (ws_.NumModell != 0) simulate(p);
+    modelValues(p);
     for (int i = 1; i <= pointCount(); ++i) {
-        const MessPunkt& pt = ws_.ExpData[i];
+        const auto ii = static_cast<std::size_t>(i);
+        const MessPunkt& pt = ws_.ExpData[ii];
         if (pt.exclude != 0) continue;
         std::array<double, 5> d{};
-        const int n = deviationsAt(pt, d);
+        const int n = deviationsFrom(pt, values_[ii], errors_[ii], d);
         for (int j = 0; j < n; ++j) {
             terms.push_back(fin(d[static_cast<std::size_t>(j)]));
             point.push_back(i);
@@ -143,30 +221,82 @@ double KineticFitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) 
     return FitProblem::derivatives(n, i, p, D);
 }
 
+bool KineticFitProblem::hasKinks() const {
+    int ticked = 0;
+    for (int j = 1; j <= 5; ++j) ticked += species_[j] ? 1 : 0;
+    return !isTemperatureMode() && ticked > 1;
+}
+
+int KineticFitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
+    if (!hasKinks()) return FitProblem::errorRows(n, p, row);
+    modelValues(p);
+    const std::vector<SpeciesArray> base = values_;
+    std::vector<int16_t> failed = errors_;
+    std::array<std::vector<SpeciesArray>, 4> shifted;
+    FitVector h{};
+    for (int j = 1; j <= n; ++j) {
+        h[j] = derivativeStep(p[j]);
+        const double saved = p[j];
+        p[j] = saved + h[j];
+        modelValues(p);
+        shifted[static_cast<std::size_t>(j)] = values_;
+        for (std::size_t i = 0; i < failed.size(); ++i) failed[i] = static_cast<int16_t>(failed[i] | errors_[i]);
+        p[j] = saved;
+    }
+    int observations = 0;
+    for (int i = 1; i <= pointCount(); ++i) {
+        const auto ii = static_cast<std::size_t>(i);
+        const MessPunkt& pt = ws_.ExpData[ii];
+        if (pt.exclude != 0 || failed[ii] != 0) continue;
+        for (int s = 1; s <= 5; ++s) {
+            if (!species_[s]) continue;
+            FitVector D{};
+            for (int j = 1; j <= n; ++j) D[j] = fin((shifted[static_cast<std::size_t>(j)][ii][s] - base[ii][s]) / h[j]);
+            row(fin(base[ii][s] - pt.c[s]), D);
+            ++observations;
+        }
+    }
+    return observations;
+}
+
+double KineticFitProblem::residualRounding(int i) const {
+    const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
+    if (pt.exclude != 0) return 0.0;
+    // the model's values come near the measured ones, and each deviation is
+    // their difference: a few units of the last place of both
+    constexpr double kRoundings = 4 * std::numeric_limits<double>::epsilon();
+    if (isTemperatureMode())
+        return kRoundings * (std::fabs(pt.c[1]) + (ws_.AuswModus == 6 ? 1.0 : std::fabs(static_cast<double>(ws_.c0Exp[1]))));
+    double size = 0.0;
+    for (int j = 1; j <= 5; ++j)
+        if (species_[j]) size += 2 * std::fabs(pt.c[j]);
+    return kRoundings * size;
+}
+
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
-    if (isTemperatureMode() || ws_.NumModell == 0) {
+    if (isTemperatureMode()) {
         FitProblem::derivativeRows(n, p, row);
         return;
     }
-    // The simulated course depends on the parameters only, so simulating once
-    // per column gives the residuals that simulating for each one would.
+    // The model's values depend on the parameters only, so evaluating them
+    // once per column gives the residuals that evaluating each one would.
     const int m = pointCount();
     base_.assign(static_cast<std::size_t>(m + 1), 0.0);
     rows_.assign(static_cast<std::size_t>(m + 1), FitVector{});
-    {
-        SimulatedScope scope(fqsAktiv_);
-        simulate(p);
-        for (int i = 1; i <= m; ++i) base_[i] = residual(i, p);
-        for (int j = 1; j <= n; ++j) {
-            const double h = derivativeStep(p[j]);
-            const double saved = p[j];
-            p[j] = saved + h;
-            simulate(p);
-            for (int i = 1; i <= m; ++i) rows_[i][j] = fin((residual(i, p) - base_[i]) / h);
-            p[j] = saved;
+    modelValues(p);
+    for (int i = 1; i <= m; ++i) base_[static_cast<std::size_t>(i)] = residualFromValues(i);
+    for (int j = 1; j <= n; ++j) {
+        const double h = derivativeStep(p[j]);
+        const double saved = p[j];
+        p[j] = saved + h;
+        modelValues(p);
+        for (int i = 1; i <= m; ++i) {
+            const auto ii = static_cast<std::size_t>(i);
+            rows_[ii][j] = fin((residualFromValues(i) - base_[ii]) / h);
         }
+        p[j] = saved;
     }
-    for (int i = 1; i <= m; ++i) row(base_[i], rows_[i]);
+    for (int i = 1; i <= m; ++i) row(base_[static_cast<std::size_t>(i)], rows_[static_cast<std::size_t>(i)]);
 }
 
 } // namespace vel

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "evaluation/marquardt_nash.h"
@@ -21,9 +22,20 @@ struct FitEngine {
     std::function<void(Workspace&, int model, double tEnd, int16_t& err)> calcZeitverlauf;
     /** CalcConcAtTime(model, t, c, err): concentrations c(1..5) at t. */
     std::function<void(Workspace&, int model, double t, SpeciesArray& c, int16_t& err)> calcConcAtTime;
+    /** The concentrations c(1..5) at each of `times` (any order) for the
+     *  current constants in one go, err(i) = -1 where the model has no value
+     *  at times(i); the slots of the model's species are written. False for
+     *  a case it does not take (nothing written): then the course is
+     *  simulated and calcConcAtTime asked at each time. May be empty. */
+    std::function<bool(Workspace&, int model, std::span<const double> times, std::span<SpeciesArray> c,
+                       std::span<int16_t> err)>
+        concentrationsAt;
 };
 
-/** The kinetics engine's own routines. */
+/** The kinetics engine's own routines. A fit takes its model values from
+ *  the closed forms (one evaluation for all points) and, for the numerically
+ *  integrated models, from the course integrated straight to each measured
+ *  time, not through the 200 intervals of a drawn course. */
 FitEngine kineticsEngine();
 
 /** The species the window's check boxes chkConcFQS(1..5) choose: true where
@@ -55,8 +67,19 @@ public:
     /** The deviations of the ticked species, one term each, in the
      *  concentration modes; the residual itself in the temperature modes. */
     void residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) override;
-    /** For the numerically integrated models one simulation per column of
-     *  the Jacobian; the same numbers as simulating for every residual. */
+    /** Several species ticked in a concentration mode. */
+    bool hasKinks() const override;
+    /** With several species ticked, the deviation of each species at each
+     *  point (the sum of their absolute values has kinks where a fit's
+     *  minimum often lies, and its derivatives there tell one side only): the
+     *  standard errors of the same model fitted to every measured value.
+     *  Otherwise the residuals. */
+    int errorRows(int n, FitVector& p, const RowSink& row) override;
+    /** A few roundings of the measured values (and of 1, the fraction of the
+     *  first-order temperature fit) the residual of point i is computed from. */
+    double residualRounding(int i) const override;
+    /** In the concentration modes the model's values at every point once per
+     *  column of the Jacobian; the same numbers as evaluating every residual. */
     void derivativeRows(int n, FitVector& p, const RowSink& row) override;
 
 private:
@@ -64,14 +87,23 @@ private:
     void simulate(const FitVector& p);
     bool isTemperatureMode() const { return ws_.AuswModus > 5; }
     /** The model's deviations c(j) - c_measured(j) at pt for the ticked
-     *  species, in slot order; how many (0 where none is ticked, or where the
-     *  engine gives no values at pt.t: the point adds nothing then). */
+     *  species, in slot order, from the model's values c there (err: none);
+     *  how many (0 where none is ticked, or where the model has no values at
+     *  pt.t: the point adds nothing then). */
+    int deviationsFrom(const MessPunkt& pt, const SpeciesArray& c, int16_t err, std::array<double, 5>& d) const;
     int deviationsAt(const MessPunkt& pt, std::array<double, 5>& d);
+    /** The model's values at every point (1..m) for p into values_/errors_
+     *  (concentration modes). */
+    void modelValues(const FitVector& p);
+    /** The residual of point i from values_. */
+    double residualFromValues(int i) const;
 
     Workspace& ws_;
     FitEngine engine_;
     SpeciesChoice species_;
-    bool fqsAktiv_ = false; // the course is simulated for the current parameters already
+    std::vector<double> times_;        // the time of every point (element 0 unused)
+    std::vector<SpeciesArray> values_; // the model's values at them
+    std::vector<int16_t> errors_;
     std::vector<double> base_;   // work rows of derivativeRows
     std::vector<FitVector> rows_;
 };

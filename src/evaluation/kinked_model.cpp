@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kBisections = 60;      // halves the interval below 1e-18 of it
 constexpr int kEllipsoidSteps = 80;  // per squared parameter count: shrinks each axis below 1e-12
+constexpr double kResolution = 1e-10; // of the box: the search's next region is 1e-3 of this one
 
 } // namespace
 
@@ -68,7 +69,13 @@ ModelStep KinkedModel::minimum(const ModelStep& lo, const ModelStep& hi, double&
     }
     const double nf = static_cast<double>(f);
     const int steps = kEllipsoidSteps * parameters * parameters;
+    double side = 0;
+    for (std::size_t i = 0; i < f; ++i) side = std::max(side, hi[i] - lo[i]);
     for (int it = 0; it < steps; ++it) {
+        // the minimum is held to a part of the box below any the search asks for
+        double widest = 0;
+        for (std::size_t i = 0; i < f; ++i) widest = std::max(widest, P[i][i]);
+        if (std::sqrt(widest) < kResolution * side) break;
         ModelStep cut{}, boxed = c;
         bool inside = true;
         for (std::size_t i = 0; i < f; ++i) {

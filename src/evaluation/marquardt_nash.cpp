@@ -1,13 +1,13 @@
 #include "evaluation/marquardt_nash.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "evaluation/kinked_model.h"
 #include "evaluation/packed_cholesky.h"
+#include "platform/numtext.h"
 #include "platform/run_error.h"
 
 namespace vel {
@@ -23,11 +23,15 @@ constexpr double kTestOffset = 10.0;       // convergence test: p + 10 = X + 10
 constexpr double kProbeStep = 1.7320508e-7; // 10·sqrt(eps)
 constexpr double kNoError = -9999.0;
 constexpr double kStationaryStep = 1e-3;    // undamped step of a minimum, relative to the parameter
+constexpr double kAboveRounding = 100.0;     // a column of J must change the residuals by this many roundings
+constexpr double kSeparable = 1e-4;         // the sine of the angle by which a column of J must stand out of
+                                            // the others' span: forward differences hold it to a few 1e-6
 
 // Going on until the last shown digits hold
 constexpr int kSearchRounds = 8;        // kinked-model steps, each followed by a search along each parameter
 constexpr double kFirstRadius = 1e-3;   // first trust region, relative to the parameters
 constexpr double kLastRadius = 1.0 / 16; // the last, in units of the last shown digit
+constexpr double kCloserRegion = 1e-3;   // the region after one whose model minimum lowers nothing
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
 
 /** Boxes of a trial fit go nowhere. */
@@ -37,12 +41,16 @@ public:
     void beep() override {}
 };
 
-/** 10^e, exactly as the literal "1e<e>" reads. */
+/** 10^e, exactly as the literal "1e<e>" reads for |e| <= 22: 10^k is exact
+ *  in a double up to k = 22, and one division rounds its reciprocal once,
+ *  as the literal is rounded. Beyond (no parameter's digits or range reach
+ *  there) within an ulp. */
 double powerOfTen(int e) {
-    const std::string text = "1e" + std::to_string(e);
-    double v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
+    const int k = e < 0 ? -e : e;
+    if (k > 22) return std::pow(10.0, e);
+    double v = 1;
+    for (int i = 0; i < k; ++i) v *= 10;
+    return e < 0 ? 1 / v : v;
 }
 
 // The convergence test compares in double precision; volatile keeps a wider
@@ -57,7 +65,28 @@ bool sameAfterOffset(double a, double b) {
 double lastShownDigit(double v) {
     const double a = std::fabs(v);
     if (!(a > 0.0) || !std::isfinite(a)) return std::numeric_limits<double>::min();
-    return powerOfTen(static_cast<int>(std::floor(std::log10(a))) - 6);
+    // log10 may round across a power of ten: the exponent is put right by the powers themselves
+    int e = static_cast<int>(std::floor(std::log10(a)));
+    if (powerOfTen(e + 1) <= a) ++e;
+    else if (powerOfTen(e) > a) --e;
+    return powerOfTen(e - 6);
+}
+
+/** The value a parameter's box shows for v: its Single to seven digits, as
+ *  the fitting window writes it, read back. */
+double shownValue(double v) { return num::val(num::singleText(static_cast<float>(v))); }
+
+/** The next value a box can show after v (a shown value) upwards (dir 1) or
+ *  downwards (-1): v moved by one unit of the last shown digit of the values
+ *  between (below a power of ten, of the decade below), or by more where two
+ *  Singles show alike. v itself where none differs. */
+double nextShownValue(double v, int dir) {
+    const double unit = lastShownDigit(dir > 0 ? v : std::nextafter(v, 0.0));
+    for (int units = 1; units <= 4; ++units) {
+        const double w = shownValue(v + dir * units * unit);
+        if (w != v) return w;
+    }
+    return v;
 }
 
 } // namespace
@@ -94,6 +123,13 @@ void FitProblem::residualTerms(FitVector& p, std::vector<double>& terms, std::ve
         terms.push_back(residual(i, p));
         point.push_back(i);
     }
+}
+
+double FitProblem::residualRounding(int) const { return 0.0; }
+
+int FitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
+    derivativeRows(n, p, row);
+    return activePointCount();
 }
 
 void FitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
@@ -222,7 +258,10 @@ public:
                             ++count;
                         }
                     }
-                    if (count == nFree_) return End::Converged;
+                    if (count == nFree_) {
+                        iterationConverged_ = true;
+                        return End::Converged;
+                    }
                     S = evaluate(p);
                     if (overLimit()) return End::Limit;
                     if (S < S0_) {
@@ -258,7 +297,7 @@ public:
         std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
         const int active = problem_.activePointCount();
         const bool singular = CholeskyDecompPacked(n_, a_, state_);
-        if (active > nFree_ && !singular) {
+        if (active > nFree_ && !singular && separable()) {
             const double sigma2 = S0_ / (active - nFree_);
             for (int w = 1; w <= n_; ++w) {
                 std::fill(delta_.begin(), delta_.end(), 0.0);
@@ -284,6 +323,32 @@ public:
         }
     }
     bool stationary() const { return stationary_; }
+
+    /** The standard errors of the fitted parameters at p, of the values the
+     *  fit ends with: from the problem's error rows there, σ² their sum of
+     *  squares over the observations less the fitted parameters. */
+    void errorsAt(FitVector& p, FitVector& se) {
+        for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+        std::fill(c_.begin(), c_.end(), 0.0);
+        double sum = 0.0;
+        const int observations = problem_.errorRows(n_, p, [&](double r, const FitVector& D) {
+            sum = fin(sum + r * r);
+            for (int k = 1; k <= n_; ++k)
+                for (int l = 1; l <= k; ++l) c_[packedIndex(k, l)] = fin(c_[packedIndex(k, l)] + D[l] * D[k]);
+        });
+        X_ = p;
+        std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
+        if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !separable()) return;
+        const double sigma2 = sum / (observations - nFree_);
+        for (int w = 1; w <= n_; ++w) {
+            std::fill(delta_.begin(), delta_.end(), 0.0);
+            delta_[w] = 1.0;
+            CholeskyBackSolve(n_, state_, a_, delta_);
+            const double arg = fin(sigma2 * delta_[w]);
+            if (arg < 0.0) raise(RunErrorCode::InvalidCall);
+            se[w] = std::sqrt(arg);
+        }
+    }
 
     /** Step 18: a probe on both sides of each fitted parameter. The iteration
      *  has converged: running out of evaluations here only ends the probing.
@@ -316,14 +381,19 @@ public:
     /** Goes on from p (S = S(p)) until no change of a fitted parameter by one
      *  unit of its last shown digit lowers S: steps on the model that keeps the
      *  kinks of S, then a search along each parameter, until neither moves p.
-     *  `seAtP` says whether se belong to p already; if not, or once p has
-     *  moved, they come from a Jacobian at p. False when the rounds or the
-     *  evaluations ran out first; p and S are then the lowest point found and
-     *  se are not computed. */
-    bool continueToMinimum(FitVector& p, double& S, FitVector& se, bool seAtP) {
+     *  Then p is taken to the values the boxes show, and from there to the
+     *  next shown value of a parameter while that lowers S: the result is a
+     *  point of shown values that no change of one of them by one unit of its
+     *  last digit lowers, where S (and so the RMS shown) and the standard
+     *  errors are those of the values shown, from the error rows at p. False
+     *  when the rounds or the evaluations ran out first; p and S are then the
+     *  lowest point found and se are not computed. */
+    bool continueToMinimum(FitVector& p, double& S, FitVector& se) {
         evals_ = &run_.searchEvaluations;
         evalLimit_ = settings_.searchEvaluationsPerParameter * n_;
-        for (int round = 0; round < kSearchRounds && !overLimit(); ++round) {
+        bool atMinimum = false;
+        FitVector lastRounded{}; // the shown values the last round began its descent from
+        for (int round = 0; round < kSearchRounds && !atMinimum && !overLimit(); ++round) {
             FitVector q = p;
             double Sq = S;
             const bool stepped = kinkedSteps(q, Sq);
@@ -331,30 +401,48 @@ public:
                 p = q;
                 S = Sq;
                 ++run_.steps;
-                seAtP = false;
             }
             if (!stepped) {
-                if (!alongEachParameter(p, S, q, Sq)) {
-                    if (overLimit()) break;
-                    if (!seAtP) {
-                        S0_ = S;
-                        normalEquations(p);
-                        std::copy(a_.begin(), a_.begin() + nn2_ + 1, c_.begin());
-                        X_ = p;
-                        standardErrors(se);
-                    }
-                    return true;
+                if (alongEachParameter(p, S, q, Sq)) {
+                    p = q;
+                    S = Sq;
+                    ++run_.steps;
+                } else if (!overLimit()) {
+                    // p holds to its shown digits: now the digits themselves
+                    q = p;
+                    for (int j = 1; j <= n_; ++j)
+                        if (state_[j] != kParMasked) q[j] = std::clamp(shownValue(p[j]), lower_[j], upper_[j]);
+                    Sq = q == p ? S : trial(q);
+                    const FitVector rounded = q;
+                    const bool descended = descendOnShownValues(q, Sq);
+                    if (!(Sq < S) && !descended) break; // out of evaluations, and p is still the lowest
+                    p = q;
+                    S = Sq;
+                    // Where the digits moved far, the search had not reached the
+                    // minimum: it goes on from there; where it comes back to the
+                    // same digits, they lie beside a sharp kink of S, along which
+                    // the shown values reach the lowest point they can.
+                    atMinimum = descended && (!movesShownDigits(rounded, p, 2) || rounded == lastRounded);
+                    lastRounded = rounded;
+                    if (atMinimum || overLimit()) break;
                 }
-                p = q;
-                S = Sq;
-                ++run_.steps;
-                seAtP = false;
             }
             // a parameter taken off its bound is free again
             for (int j = 1; j <= n_; ++j)
                 if (state_[j] < 0 && p[j] > lower_[j] && p[j] < upper_[j]) state_[j] = kParFree;
         }
-        for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+        if (!atMinimum) {
+            for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+            return false;
+        }
+        errorsAt(p, se);
+        return true;
+    }
+
+    /** q differs from p by more than `units` units of the last shown digit of a fitted parameter. */
+    bool movesShownDigits(const FitVector& p, const FitVector& q, double units) const {
+        for (int j = 1; j <= n_; ++j)
+            if (state_[j] != kParMasked && std::fabs(q[j] - p[j]) > units * lastShownDigit(p[j])) return true;
         return false;
     }
 
@@ -389,6 +477,28 @@ private:
         });
     }
 
+    /** After the decomposition of the undamped JᵀJ: every fitted column of the
+     *  Jacobian stands out of the span of the columns before it by more than
+     *  the differences it is computed by can resolve, and out of the rounding
+     *  of the residuals. Where one does not, the data do not tell the
+     *  parameters apart, or S does not change with one (where the model lies
+     *  between the measured values of species whose sum it keeps, the sum of
+     *  their deviations is the same): JᵀJ is singular but for rounding, and
+     *  standard errors from it would be that rounding. */
+    bool separable() const {
+        double rounding = 0.0;
+        for (int i = 1; i <= problem_.pointCount(); ++i) rounding += std::pow(problem_.residualRounding(i), 2);
+        for (int j = 1; j <= n_; ++j) {
+            if (state_[j] != kParFree) continue;
+            const int q = j * (j + 1) / 2; // the factor's diagonal: the part of column j not in the others' span
+            if (!(a_[q] * a_[q] > kSeparable * kSeparable * c_[q])) return false;
+            // the residuals' change over the derivative's step stands out of their rounding
+            const double h = derivativeStep(X_[j]);
+            if (!(c_[q] * h * h > kAboveRounding * kAboveRounding * rounding)) return false;
+        }
+        return true;
+    }
+
     /** S at q for the search, where a point whose S cannot be computed is no better. */
     double trial(FitVector& q) {
         try {
@@ -403,10 +513,35 @@ private:
         return b < a - kRoundingOfS * std::sqrt(problem_.pointCount() * std::fabs(a));
     }
 
-    bool movesAShownDigit(const FitVector& p, const FitVector& q) const {
-        for (int j = 1; j <= n_; ++j)
-            if (state_[j] != kParMasked && std::fabs(q[j] - p[j]) > 0.5 * lastShownDigit(p[j])) return true;
-        return false;
+    bool movesAShownDigit(const FitVector& p, const FitVector& q) const { return movesShownDigits(p, q, 0.5); }
+
+    /** From q (shown values, S = Sq) each fitted parameter in turn goes to
+     *  the next value its box can show, up or down, while that lowers S,
+     *  until no such change of any parameter does. True when it ended so;
+     *  false when the evaluations ran out (q and Sq the lowest point found). */
+    bool descendOnShownValues(FitVector& q, double& Sq) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (int j = 1; j <= n_; ++j) {
+                if (state_[j] == kParMasked) continue;
+                for (int dir : {-1, 1}) {
+                    bool lowered = false;
+                    for (;;) {
+                        FitVector r = q;
+                        r[j] = nextShownValue(q[j], dir);
+                        if (r[j] == q[j] || r[j] < lower_[j] || r[j] > upper_[j]) break;
+                        const double Sr = trial(r);
+                        if (overLimit()) return false;
+                        if (!(Sr < Sq)) break;
+                        q = r;
+                        Sq = Sr;
+                        lowered = moved = true;
+                    }
+                    if (lowered) break;
+                }
+            }
+        }
+        return true;
     }
 
     /** From p along each fitted parameter in turn: where a change by one unit
@@ -467,6 +602,10 @@ private:
      *  shown digits; q and Sq become the point reached. True when that moved a
      *  shown digit and lowered S clearly. */
     bool kinkedSteps(FitVector& q, double& Sq) {
+        // where S is smooth and the damped steps converged, they have gone as
+        // far as its derivatives let them; where a limit ended them, the
+        // model's own slopes take over
+        if (!problem_.hasKinks() && iterationConverged_) return false;
         std::array<int, 3> idx{};
         KinkedModel model;
         for (int j = 1; j <= n_; ++j)
@@ -502,10 +641,12 @@ private:
             }
             double predicted = 0.0;
             const ModelStep z = model.minimum(lo, hi, predicted);
-            // Nothing lower found on the model: its minimum over a region is
-            // found to a small part of the region's size, so look closer.
+            // Nothing lower found on the model: the model is convex, so no
+            // smaller region holds a lower point than this one; only the part
+            // of the region's size to which its minimum is found may still
+            // hide one, so look there.
             if (!clearlyLower(predicted, Sq)) {
-                radius /= 4.0;
+                radius *= kCloserRegion;
                 continue;
             }
             FitVector r = q;
@@ -545,6 +686,7 @@ private:
     FitVector X_{}, delta_{}, v_{};
     double S0_ = 0.0;
     bool stationary_ = false;
+    bool iterationConverged_ = false;
     FitVector accepted_{};
     double acceptedS_ = 0.0;
 };
@@ -560,6 +702,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     NashFit fit(n, problem, settings, run);
     try {
         const int nFree = fit.applyBounds(p);
+        const FitVector start = p;
         double S = fit.evaluate(p);
         run.startS = S;
         run.endS = S;
@@ -570,21 +713,19 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             return run;
         }
         double endS = S;
-        bool seAtP = false;
         bool neverMoved = false; // the iteration took no step although its start is no minimum
         if (fit.iterate(p, S, run.jacobians) == NashFit::End::Converged) {
             run.converged = true;
             fit.standardErrors(se);
             neverMoved = run.steps == 0 && !fit.stationary();
             endS = fit.probe(p);
-            seAtP = true;
         } else {
             // A limit ended the iteration: the search goes on from the last
             // point it accepted, and only a minimum reached there is a result.
             fehler = -1;
             p = fit.lastAccepted(endS);
         }
-        const bool atMinimum = nFree == 0 || fit.continueToMinimum(p, endS, se, seAtP);
+        const bool atMinimum = nFree == 0 || fit.continueToMinimum(p, endS, se);
         if (atMinimum) fehler = 0;
         run.iterationLimit = fehler != 0;
         run.endS = endS;
@@ -592,7 +733,10 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         for (int i = 1; i <= n; ++i) stdErrors = stdErrors && se[i] != kNoError;
         if (nFree == 0) run.outcome = FitOutcome::Fitted;
         else if (neverMoved && !(atMinimum && stdErrors)) run.outcome = FitOutcome::NotMoved;
-        else if (run.steps > 0 && !(endS < run.startS)) run.outcome = FitOutcome::NotImproved;
+        // A start within the last shown digits of the minimum is lower than the
+        // shown values only by their rounding.
+        else if (run.steps > 0 && !(endS < run.startS) && !(atMinimum && !fit.movesShownDigits(start, p, 1)))
+            run.outcome = FitOutcome::NotImproved;
         else if (fit.markBounds(p)) run.outcome = FitOutcome::AtBound;
         else if (!atMinimum) run.outcome = FitOutcome::StoppedShort;
         else if (!stdErrors) run.outcome = FitOutcome::NoStdErrors;

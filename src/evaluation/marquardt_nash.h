@@ -38,6 +38,8 @@ inline double derivativeStep(double pj) {
  *  sums that leave the Double range raise vel::RunError. */
 class FitProblem {
 public:
+    using RowSink = std::function<void(double r, const FitVector& D)>;
+
     virtual ~FitProblem() = default;
     /** m: the points whose residuals are summed (inactive ones give 0). */
     virtual int pointCount() const = 0;
@@ -56,8 +58,20 @@ public:
      *  point. S has a kink wherever a term of a point with several changes
      *  sign. By default each residual is the only term of its point. */
     virtual void residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point);
+    /** Whether a point's residual sums several terms, so that S has kinks. */
+    virtual bool hasKinks() const { return false; }
 
-    using RowSink = std::function<void(double r, const FitVector& D)>;
+    /** The observations the standard errors come from, with their
+     *  derivatives by p(1..n), handed to `row`; returns how many enter (they
+     *  set the degrees of freedom). By default the residuals of
+     *  derivativeRows and the points that enter S. */
+    virtual int errorRows(int n, FitVector& p, const RowSink& row);
+
+    /** The rounding the residual of point i carries, from the size of the
+     *  numbers it is computed from: a change of the residual below it says
+     *  nothing about the parameters. 0 where none is known. */
+    virtual double residualRounding(int i) const;
+
     /** Hands residual and derivatives of points 1..m, in order, to `row`;
      *  by default from derivatives(). A problem may compute them another way
      *  as long as the numbers are the same. */
@@ -111,19 +125,26 @@ struct FitRun {
 
 /** Fits p(1..n) to the problem. se(i) is the standard error of p(i): 0 for a
  *  masked parameter or one held at a bound, -9999 when none could be
- *  computed. A run-time error is shown in a box titled "Meldung von Sub
+ *  computed (also where the data do not tell the parameters apart: a column
+ *  of the Jacobian within rounding of the others' span, or of no change of
+ *  the residuals). A run-time error is shown in a box titled "Meldung von Sub
  *  MarquardtNashFitting", every se = -9999, fehler = 0 and p stays as it stood.
  *
  *  The damped iteration stops when no parameter moves any more, or at its
  *  limits. It stalls short of the minimum where S has a kink (the fitting
  *  window's sum over several species has one wherever a deviation changes
  *  sign) or where its derivatives are rough, so the fit goes on from there:
- *  trust-region steps on a model that keeps the kinks, and a search along
- *  each parameter, until no change of a fitted parameter by one unit of its
- *  last shown digit (the seventh significant) lowers S. Only then is the
- *  outcome Fitted, and fehler = 0; when the search runs out of rounds or
- *  evaluations first it is StoppedShort and fehler = -1 if a limit had ended
- *  the iteration, else 0.
+ *  trust-region steps on a model that keeps the kinks (where S has them, or
+ *  a limit ended the iteration), and a search along each parameter, until no
+ *  change of a fitted parameter by one unit of its last shown digit (the
+ *  seventh significant) lowers S. Then p is taken to the values the
+ *  parameters' boxes show (their Single's seven digits) and moved over them
+ *  while a change of one by one unit of its last digit lowers S: the result
+ *  is given in the digits shown, and S, the RMS drawn from it and the
+ *  standard errors (from the problem's error rows there) are those of the
+ *  values shown. Only then is the outcome Fitted, and fehler = 0; when the
+ *  search runs out of rounds or evaluations first it is StoppedShort and
+ *  fehler = -1 if a limit had ended the iteration, else 0.
  *  p is the lowest point found; a parameter that ends at a bound makes the
  *  outcome AtBound. */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,

@@ -3,6 +3,7 @@
 // by an independent search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -11,9 +12,12 @@
 #include "engine/conc_at_time.h"
 #include "engine/time_course.h"
 #include "evaluation/fit_problem.h"
+#include "evaluation/fitting.h"
 #include "shared/numerics.h"
 #include "platform/numtext.h"
 #include "support/fuzzy.h"
+#include "engine/taylor_reference.h"
+#include "support/fit_reference.h"
 #include "support/kinked_minimum.h"
 #include "support/scripted_messages.h"
 
@@ -270,8 +274,6 @@ TEST(KineticFit, AParameterThatEndsAtABoundWasNotFitted) {
 using LD = long double;
 using testing_support::SearchPoint;
 
-/** One unit of the last of the seven significant digits a parameter shows. */
-double lastShownDigit(double v) { return std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 6); }
 
 /** The courses of the models with closed forms from c(A,0) = 1 (the other
  *  species 0), in long double: c(1..5) at t for the constants k. */
@@ -306,39 +308,35 @@ std::array<LD, 6> closedForm(int model, const std::array<LD, 4>& k, LD t) {
     return c;
 }
 
-/** The window's objective of `f`'s points for the ticked species: from the
- *  closed forms, or for the numerically integrated models from the engine's
- *  own course (the same objective as the fit's, computed apart from it). */
+/** The window's objective of `f`'s points for the ticked species, from the
+ *  closed forms, or for the numerically integrated models from the Taylor
+ *  series of their reactions (the tests' own statement of the rate laws). */
 testing_support::KinkedObjective objectiveOf(const KineticFit& f, const SpeciesChoice& species, int n) {
     testing_support::KinkedObjective obj;
     const int model = f.ws.ModelNr;
-    auto engine = std::make_shared<Workspace>(f.ws);
-    obj.deviations = [&f, species, n, model, engine](const SearchPoint& x) {
+    obj.deviations = [&f, species, n, model](const SearchPoint& x) {
         std::array<LD, 4> k{0, 0, 0, 0};
         for (int j = 1; j <= 3; ++j) k[std::size_t(j)] = j <= n ? x[std::size_t(j - 1)] : LD(f.ws.kConst[std::size_t(j)]);
-        const bool numerical = model == 7 || model == 20; // no closed form
-
-        if (numerical) {
-            for (int j = 1; j <= 3; ++j) engine->kConst[std::size_t(j)] = double(k[std::size_t(j)]);
-            if (model == 20) engine->nOrdnung = static_cast<float>(k[2]);
-            int16_t err = 0;
-            vel::CalcZeitverlauf(*engine, model, engine->tMax, err);
+        // the points in the order of their times, as the series goes forward
+        std::vector<int> order;
+        for (int i = 1; i <= f.ws.AnzMesspunkte; ++i) order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&f](int a, int b) { return f.ws.ExpData[std::size_t(a)].t < f.ws.ExpData[std::size_t(b)].t; });
+        std::vector<std::array<LD, 6>> c(std::size_t(f.ws.AnzMesspunkte) + 1);
+        if (model == 7) {
+            std::array<double, 6> c0{};
+            for (std::size_t s = 1; s <= 5; ++s) c0[s] = f.ws.c0[s];
+            engine_test::TaylorCourse course(model, {0, double(k[1]), double(k[2]), double(k[3])}, c0, 1.0L);
+            for (int i : order) {
+                const engine_test::LongSpecies& y = course.At(f.ws.ExpData[std::size_t(i)].t);
+                for (std::size_t s = 1; s <= 5; ++s) c[std::size_t(i)][s] = y[s];
+            }
+        } else {
+            for (int i : order) c[std::size_t(i)] = closedForm(model, k, f.ws.ExpData[std::size_t(i)].t);
         }
         std::vector<LD> d;
-        for (int i = 1; i <= f.ws.AnzMesspunkte; ++i) {
-            const vel::MessPunkt& pt = f.ws.ExpData[std::size_t(i)];
-            std::array<LD, 6> c{};
-            if (numerical) {
-                vel::SpeciesArray e{};
-                int16_t err = 0;
-                vel::CalcConcAtTime(*engine, model, pt.t, e, err);
-                for (std::size_t j = 1; j <= 5; ++j) c[j] = e[j];
-            } else {
-                c = closedForm(model, k, pt.t);
-            }
+        for (int i = 1; i <= f.ws.AnzMesspunkte; ++i)
             for (std::size_t j = 1; j <= 5; ++j)
-                if (species[j]) d.push_back(c[j] - LD(pt.c[j]));
-        }
+                if (species[j]) d.push_back(c[std::size_t(i)][j] - LD(f.ws.ExpData[std::size_t(i)].c[j]));
         return d;
     };
     for (int i = 1; i <= f.ws.AnzMesspunkte; ++i)
@@ -410,21 +408,14 @@ TEST(KineticFit, FitsOfSeveralSpeciesEndAtTheMinimumOfTheirObjective) {
 
         SearchPoint from;
         for (int j = 1; j <= c.n; ++j) from.push_back(c.truth[std::size_t(j)]);
-        // the engine's course of model 7 is dear: a coarser grid, fewer kinks tried
+        // the series of model 7 is dear: a coarser grid, fewer kinks tried
         const testing_support::SearchEffort effort = c.model == 7 ? testing_support::SearchEffort{4, 3} : testing_support::SearchEffort{};
-        const SearchPoint minimum = testing_support::KinkedMinimum(objectiveOf(f, c.species, c.n), from, effort);
-        vel::KineticFitProblem prob(f.ws, c.species);
-        for (int j = 1; j <= c.n; ++j) {
-            const double unit = lastShownDigit(f.p[std::size_t(j)]);
-            EXPECT_NEAR(double(minimum[std::size_t(j - 1)]), f.p[std::size_t(j)], 0.25 * unit) << "k" << j;
-            EXPECT_GE(f.se[std::size_t(j)], 0.0);
-            // no change in the last shown digit lowers the objective
-            for (double sign : {-1.0, 1.0}) {
-                FitVector q = f.p;
-                q[std::size_t(j)] += sign * unit;
-                EXPECT_GE(prob.sumOfSquares(q), f.S * (1 - 1e-13)) << "k" << j << " " << sign;
-            }
-        }
+        const auto objective = objectiveOf(f, c.species, c.n);
+        const SearchPoint minimum = testing_support::KinkedMinimum(objective, from, effort);
+        SearchPoint shown;
+        for (int j = 1; j <= c.n; ++j) shown.push_back(f.p[std::size_t(j)]);
+        testing_support::ExpectShownMinimum(objective, shown, minimum, 4);
+        for (int j = 1; j <= c.n; ++j) EXPECT_GE(f.se[std::size_t(j)], 0.0);
     }
 }
 
@@ -450,11 +441,82 @@ TEST(KineticFit, TheIterationStallsAtAKinkAndTheSearchGoesOnToTheMinimum) {
 
     f.fit(2, {0, 0.15, 0.05, 0}, APQ);
     EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
-    const SearchPoint minimum = testing_support::KinkedMinimum(objectiveOf(f, APQ, 2), {0.15L, 0.05L});
+    const auto objective = objectiveOf(f, APQ, 2);
+    const SearchPoint minimum = testing_support::KinkedMinimum(objective, {0.15L, 0.05L});
+    // the minimum lies on a kink at .1501561, .050080666: of the shown values
+    // beside it, .05008066 comes lower than .05008067
     EXPECT_EQ(" .1501561", num::singleText(float(f.p[1])));
-    EXPECT_EQ(" .05008067", num::singleText(float(f.p[2])));
-    EXPECT_EQ(num::singleText(float(minimum[0])), num::singleText(float(f.p[1])));
-    EXPECT_EQ(num::singleText(float(minimum[1])), num::singleText(float(f.p[2])));
+    EXPECT_EQ(" .05008066", num::singleText(float(f.p[2])));
+    testing_support::ExpectShownMinimum(objective, {f.p[1], f.p[2]}, minimum, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Cases the property over random fits found (tests/evaluation/fit_property_test.cpp),
+// each shrunk to a few points; the objective and the standard errors of the
+// values shown come from the test's own model solutions.
+TEST(KineticFit, CasesTheFitPropertyFound) {
+    struct Point {
+        double t, a, c, p, q;
+    };
+    struct Case {
+        const char* what;
+        int mode, model, n;
+        double c0;
+        std::vector<Point> points;
+        SpeciesChoice species;
+        FitVector start;
+        vel::FitOutcome outcome;
+    } cases[] = {
+        // the standard error came from the minimum between the shown digits,
+        // where S of these nearly exact points is a fifth of that at the digits
+        {"zero order: the standard error of the values shown", 1, 1, 1, 1e-3,
+         {{0, 1e-3, 0, 0, 0}, {100, 9e-4, 0, 1e-4, 0}, {200, 8e-4, 0, 2e-4, 0}, {300, 6.99999e-4, 0, 3e-4, 0}},
+         SpeciesChoice{false, true}, {0, 1e-7, 0, 0}, vel::FitOutcome::Fitted},
+        // P of A <=> C => P depends on k1 + k2 + k3 and k1 k3 alone: k1 and k3
+        // trade places; a standard error was shown from rounding
+        {"P of A <=> C => P: k1 and k3 not told apart", 1, 15, 3, 1e-3,
+         {{0, 1e-3, 0, 0, 0},
+          {2e6, 3.38549e-4, 2.05946e-4, 4.55504e-4, 0},
+          {4e6, 1.5703e-4, 9.70318e-5, 7.45939e-4, 0},
+          {6e6, 7.31461e-5, 4.52062e-5, 8.81648e-4, 0},
+          {8e6, 3.40736e-5, 2.10585e-5, 9.44867e-4, 0},
+          {1e7, 1.58727e-5, 9.81e-6, 9.74317e-4, 0}},
+         SpeciesChoice{false, false, false, false, true}, {0, 1e-7, 1e-7, 1e-7}, vel::FitOutcome::NoStdErrors},
+        // A and P of the n-th order between their measured values: |dA| + |dP|
+        // is the same for any order there, and a standard error came from the
+        // rounding of S where only that held; the result lies where the last
+        // point tells the order
+        {"order fit: S the same for a range of orders", 2, 20, 2, 0.006374,
+         {{0, 0.006374, 0, 0, 0}, {5.637, 0.0047354, 0, 0.00163859, 0}, {11.27, 0.00322973, 0, 0.00314424, 0},
+          {16.91, 0.00188283, 0, 0.0044912, 0}},
+         SpeciesChoice{false, true, false, false, true}, {0, 0.001, 0.1, 0}, vel::FitOutcome::Fitted},
+        // 1E-06 is shown; the next value down is 9.999999E-07, not 9.99999E-07
+        {"P of A => P; A => Q at 1E-06: the next value below a power of ten", 1, 11, 2, 166.2,
+         {{0, 166.2, 0, 0, 0}, {992300, 22.8418, 0, 71.6791, 71.6791}, {1985000, 3.13676, 0, 81.5316, 81.5316},
+          {2977000, 0.431362, 0, 82.8843, 82.8843}},
+         SpeciesChoice{false, false, false, false, true}, {0, 1e-7, 1e-7, 0}, vel::FitOutcome::Fitted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KineticFit f(c.model, c.mode);
+        f.ws.c0[1] = c.c0;
+        f.ws.c0Exp[1] = static_cast<float>(c.c0);
+        for (const Point& p : c.points) f.point(p.t, {p.a, 0, p.c, p.p, p.q});
+        if (c.mode == 2) f.ws.nOrdnung = static_cast<float>(c.start[2]);
+        f.fit(c.n, c.start, c.species);
+        ASSERT_EQ(static_cast<int>(c.outcome), static_cast<int>(f.run.outcome));
+        if (c.outcome != vel::FitOutcome::Fitted) continue;
+        testing_support::FitCase fc;
+        fc.ws = f.ws;
+        fc.species = c.species;
+        fc.n = c.n;
+        std::array<std::string, 4> stdDevs{};
+        for (std::size_t j = 1; j <= std::size_t(c.n); ++j) stdDevs[j] = vel::StdDevText(f.se[j], '.');
+        EXPECT_EQ("", testing_support::ResultFaults(fc, f.p, stdDevs));
+    }
 }
 
 } // namespace

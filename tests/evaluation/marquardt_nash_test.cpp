@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/run_error.h"
+#include "platform/numtext.h"
 #include "support/fuzzy.h"
 #include "support/scripted_messages.h"
 
@@ -106,8 +107,23 @@ TEST(MarquardtNash, StraightLineGivesTheRegressionEstimatesAndStandardErrors) {
     f.p = {0, 1, 1, 0};
     fit(f, 2, prob);
     EXPECT_EQ(0, f.fehler);
-    EXPECT_FUZZY(a, f.p[1], 1e-8);
-    EXPECT_FUZZY(b, f.p[2], 1e-8);
+    // The estimates to the digits the boxes show: seven-digit values (within
+    // two units of the estimates, as the two are correlated) from which no
+    // change of one unit of the last digit lowers the sum of squares.
+    auto S = [&](double a1, double b1) {
+        long double s = 0;
+        for (int i = 0; i < 7; ++i) s += std::pow((long double)a1 + b1 * x[i] - y[i], 2);
+        return s;
+    };
+    const double unitA = 1e-6, unitB = 1e-6; // 1.071429, 1.985714
+    EXPECT_EQ(f.p[1], num::val(num::singleText(float(f.p[1]))));
+    EXPECT_EQ(f.p[2], num::val(num::singleText(float(f.p[2]))));
+    EXPECT_NEAR(a, f.p[1], 2 * unitA);
+    EXPECT_NEAR(b, f.p[2], 2 * unitB);
+    for (double d : {-1.0, 1.0}) {
+        EXPECT_GE(S(f.p[1] + d * unitA, f.p[2]), S(f.p[1], f.p[2]));
+        EXPECT_GE(S(f.p[1], f.p[2] + d * unitB), S(f.p[1], f.p[2]));
+    }
     EXPECT_FUZZY(std::sqrt(s2 * sxx / det), f.se[1], 1e-6);
     EXPECT_FUZZY(std::sqrt(s2 * 7 / det), f.se[2], 1e-6);
 
@@ -251,7 +267,7 @@ TEST(MarquardtNash, LimitsEndTheIterationAndTheSearchGoesOnToTheMinimum) {
         EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
         EXPECT_EQ(0, f.fehler);
         for (int j = 1; j <= c.n; ++j) {
-            EXPECT_FUZZY_ABS(c.optimum[j], f.p[j], 1e-8, 1e-12);
+            EXPECT_EQ(num::singleText(float(c.optimum[j])), num::singleText(float(f.p[j])));
             EXPECT_GE(f.se[j], 0.0);
         }
 

@@ -1,0 +1,179 @@
+#include "evaluation/fit_course.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/runge_kutta.h"
+#include "platform/run_error.h"
+
+namespace vel {
+
+namespace {
+
+constexpr int kOrder = 20;         // terms of the series per step
+constexpr double kStepError = 1e-16; // the last terms of a step, relative to the total concentration
+
+/** One mass-action step of a model on its packed state: rate k·y(i) or
+ *  k·y(i)·y(j), changing the state by nu times the rate. */
+struct Reaction {
+    int k = 1;      // which rate constant, 1..3
+    int i = 1, j = 0; // j = 0: first order
+    std::array<int, 5> nu{};
+};
+
+struct Scheme {
+    int size = 0;
+    std::array<Reaction, 3> reactions{};
+    int count = 0;
+};
+
+/** The reactions of the numerical models 7..18 on their packed slots
+ *  (runge_kutta.h): the rate laws CalcAbleitungenRK evaluates, as steps. */
+Scheme schemeOf(int model) {
+    switch (model) {
+    case 7: // A + B => C; A + C => P
+        return {4, {{{1, 1, 2, {0, -1, -1, 1, 0}}, {2, 1, 3, {0, -1, 0, -1, 1}}}}, 2};
+    case 9: // A + B => C => P
+        return {4, {{{1, 1, 2, {0, -1, -1, 1, 0}}, {2, 3, 0, {0, 0, 0, -1, 1}}}}, 2};
+    case 10: // E + S <=> ES => P + E
+        return {4, {{{1, 1, 2, {0, -1, -1, 1, 0}}, {2, 3, 0, {0, 1, 1, -1, 0}}, {3, 3, 0, {0, 1, 0, -1, 1}}}}, 3};
+    case 13: // A + B => C <=> P
+        return {4, {{{1, 1, 2, {0, -1, -1, 1, 0}}, {2, 3, 0, {0, 0, 0, -1, 1}}, {3, 4, 0, {0, 0, 0, 1, -1}}}}, 3};
+    case 14: // A => C <=> P
+        return {3, {{{1, 1, 0, {0, -1, 1, 0, 0}}, {2, 2, 0, {0, 0, -1, 1, 0}}, {3, 3, 0, {0, 0, 1, -1, 0}}}}, 3};
+    case 15: // A <=> C => P
+        return {3, {{{1, 1, 0, {0, -1, 1, 0, 0}}, {2, 2, 0, {0, 1, -1, 0, 0}}, {3, 2, 0, {0, 0, -1, 1, 0}}}}, 3};
+    case 18: // A + B <=> C => P
+        return {4, {{{1, 1, 2, {0, -1, -1, 1, 0}}, {2, 3, 0, {0, 1, 1, -1, 0}}, {3, 3, 0, {0, 0, 0, -1, 1}}}}, 3};
+    default:
+        return {};
+    }
+}
+
+using Series = std::array<std::array<double, kOrder + 1>, 5>; // [slot][term]
+
+/** The Taylor coefficients of the state y at the current point. */
+void coefficients(const Scheme& s, const RateConstArray& k, const PackedState& y, Series& a) {
+    for (int q = 1; q <= s.size; ++q) a[static_cast<std::size_t>(q)][0] = y[static_cast<std::size_t>(q)];
+    for (int n = 0; n < kOrder; ++n) {
+        std::array<double, 5> next{};
+        for (int r = 0; r < s.count; ++r) {
+            const Reaction& x = s.reactions[static_cast<std::size_t>(r)];
+            const auto& ai = a[static_cast<std::size_t>(x.i)];
+            double v = 0;
+            if (x.j == 0) {
+                v = ai[static_cast<std::size_t>(n)];
+            } else {
+                const auto& aj = a[static_cast<std::size_t>(x.j)];
+                for (int m = 0; m <= n; ++m) v += ai[static_cast<std::size_t>(m)] * aj[static_cast<std::size_t>(n - m)];
+            }
+            v *= k[static_cast<std::size_t>(x.k)];
+            for (int q = 1; q <= s.size; ++q) next[static_cast<std::size_t>(q)] += x.nu[static_cast<std::size_t>(q)] * v;
+        }
+        for (int q = 1; q <= s.size; ++q)
+            a[static_cast<std::size_t>(q)][static_cast<std::size_t>(n + 1)] = next[static_cast<std::size_t>(q)] / (n + 1);
+    }
+}
+
+/** The longest step whose last two terms stay below kStepError of the total. */
+double stepSize(const Scheme& s, const Series& a, double total) {
+    double h = HUGE_VAL;
+    for (int q = 1; q <= s.size; ++q) {
+        for (int n : {kOrder - 1, kOrder}) {
+            const double c = std::fabs(a[static_cast<std::size_t>(q)][static_cast<std::size_t>(n)]);
+            if (c > 0) h = std::min(h, std::pow(kStepError * total / c, 1.0 / n));
+        }
+    }
+    return h;
+}
+
+/** A => P of order n from A0 after t with the constant k: what is left of A
+ *  and what has reacted, A0 (1 + u)^(-1/(n-1)) with u = (n-1) k A0^(n-1) t,
+ *  taken through logarithms so that no order within the range (up to 2e5)
+ *  and no time leaves the double range, and what has reacted from the
+ *  exponent itself so that it keeps its digits early on. Below the first
+ *  order A is used up where u reaches -1. */
+void orderNCourse(double A0, double k, double n, double t, double& left, double& reacted) {
+    left = A0;
+    reacted = 0;
+    if (!(A0 > 0) || !(t > 0) || !(k > 0)) return;
+    double exponent = 0; // A = A0 e^-exponent
+    if (n == 1) {
+        exponent = k * t;
+    } else {
+        const double logU = std::log(std::fabs(n - 1) * k * t) + (n - 1) * std::log(A0); // log |u|
+        if (n > 1) {
+            const double log1pU = logU > 40 ? logU + std::log1p(std::exp(-logU)) : std::log1p(std::exp(logU));
+            exponent = log1pU / (n - 1);
+        } else if (logU >= 0) {
+            left = 0;
+            reacted = A0;
+            return;
+        } else {
+            exponent = -std::log1p(-std::exp(logU)) / (1 - n);
+        }
+    }
+    left = A0 * std::exp(-exponent);
+    reacted = -A0 * std::expm1(-exponent);
+}
+
+} // namespace
+
+bool TaylorCourseAt(const Workspace& ws, std::span<const double> times, std::span<PackedState> out, int maxSteps) {
+    const Scheme s = schemeOf(ws.ModelNr);
+    if (s.size == 0) return false;
+    const auto slots = PackedSlots(ws.ModelNr);
+    PackedState y{};
+    double total = 0;
+    for (int q = 1; q <= s.size; ++q) {
+        y[static_cast<std::size_t>(q)] = ws.c0[static_cast<std::size_t>(slots[static_cast<std::size_t>(q - 1)])];
+        total += std::fabs(y[static_cast<std::size_t>(q)]);
+    }
+    Series a{};
+    double t = 0;
+    int steps = 0;
+    const std::size_t n = std::min(times.size(), out.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        while (t < times[i]) {
+            if (++steps > maxSteps) return false;
+            coefficients(s, ws.kConst, y, a);
+            double h = stepSize(s, a, total);
+            // a step per fast lifetime over the whole course: stiff, and known at once
+            if (!(h > 0) || (times[n - 1] - t) / h > maxSteps) return false;
+            const bool last = times[i] - t <= h;
+            if (last) h = times[i] - t;
+            for (int q = 1; q <= s.size; ++q) {
+                const auto& c = a[static_cast<std::size_t>(q)];
+                double v = c[kOrder];
+                for (int m = kOrder - 1; m >= 0; --m) v = v * h + c[static_cast<std::size_t>(m)];
+                if (!std::isfinite(v)) return false;
+                y[static_cast<std::size_t>(q)] = v;
+            }
+            t = last ? times[i] : t + h;
+        }
+        out[i] = y;
+    }
+    return true;
+}
+
+void FitCourseAt(const Workspace& ws, std::span<const double> times, std::span<PackedState> out) {
+    if (ws.ModelNr == 20) {
+        const double A0 = ws.c0[1], P0 = ws.c0[4];
+        for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
+            double left = 0, reacted = 0;
+            orderNCourse(A0, ws.kConst[1], static_cast<double>(ws.nOrdnung), times[i], left, reacted);
+            if (!std::isfinite(left) || !std::isfinite(reacted)) raise(RunErrorCode::Overflow);
+            out[i] = {0, left, P0 + reacted, 0, 0};
+        }
+        return;
+    }
+    if (TaylorCourseAt(ws, times, out)) return;
+    // stiff constants need the steps of the engine's integrator
+    const auto slots = PackedSlots(ws.ModelNr);
+    PackedState y0{};
+    for (std::size_t q = 0; q < slots.size(); ++q) y0[q + 1] = ws.c0[static_cast<std::size_t>(slots[q])];
+    IntegratePackedState(ws, y0, 0, times, out);
+}
+
+} // namespace vel

@@ -1,0 +1,114 @@
+// The fit's course of the numerically integrated models at the measured
+// times, against the Taylor series of the tests' own reactions in long double
+// and the closed forms of the linear models and of the n-th order.
+#include "evaluation/fit_course.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/runge_kutta.h"
+#include "engine/taylor_reference.h"
+#include "support/fit_reference.h"
+
+namespace {
+
+using LD = long double;
+
+struct Course {
+    int model;
+    std::array<double, 4> k;
+    std::array<double, 6> c0;
+    double tEnd;
+};
+
+/** The largest deviation of the fit's course from the series, relative to the total concentration. */
+LD worstDeviation(const Course& c, bool seriesOnly) {
+    vel::Workspace ws;
+    ws.ModelNr = static_cast<int16_t>(c.model);
+    ws.kConst = c.k;
+    for (std::size_t s = 1; s <= 5; ++s) ws.c0[s] = c.c0[s];
+    std::vector<double> times;
+    for (int i = 1; i <= 12; ++i) times.push_back(c.tEnd * i * i / 144.0);
+    std::vector<vel::PackedState> y(times.size());
+    if (seriesOnly) EXPECT_TRUE(vel::TaylorCourseAt(ws, times, y));
+    else vel::FitCourseAt(ws, times, y);
+    engine_test::TaylorCourse reference(c.model, c.k, c.c0, 1.0L);
+    const auto slots = vel::PackedSlots(c.model);
+    LD total = 0, worst = 0;
+    for (double v : c.c0) total += v;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const engine_test::LongSpecies& r = reference.At(times[i]);
+        for (std::size_t q = 0; q < slots.size(); ++q)
+            worst = std::max(worst, std::fabs(r[static_cast<std::size_t>(slots[q])] - y[i][q + 1]) / total);
+    }
+    return worst;
+}
+
+TEST(FitCourse, SeriesOfEveryNumericalModelHoldsTheDigitsOfADouble) {
+    const Course cases[] = {
+        {7, {0, 0.15, 0.05, 0}, {0, 1, 1, 0, 0, 0}, 20},
+        {7, {0, 82.07, 5.778, 0}, {0, 1e-3, 3.051e-4, 0, 0, 0}, 3655},
+        {9, {0, 1022, 36.07, 0}, {0, 0.6226, 0.821, 0, 0, 0}, 0.1},
+        {10, {0, 1.5, 0.01, 0.005}, {0, 0.1, 1, 0, 0, 0}, 100},
+        {13, {0, 5431, 4.273, 227.8}, {0, 0.01099, 0.003297, 0, 0, 0}, 0.005},
+        {14, {0, 0.3, 0.05, 0.02}, {0, 1, 0, 0, 0, 0}, 58},
+        {15, {0, 1e-6, 1e-6, 2.134e-6}, {0, 1.515e-3, 0, 0, 0, 0}, 1e7},
+        {18, {0, 1, 10, 1}, {0, 1, 1, 0, 0, 0}, 10},
+    };
+    for (const Course& c : cases) {
+        SCOPED_TRACE(c.model);
+        EXPECT_LT(worstDeviation(c, true), 1e-14L);
+    }
+}
+
+// A => C <=> P with k1 = 1e4 k2 over 2e5 lifetimes of A: the series would need
+// a step per lifetime; the engine's integrator takes the course.
+TEST(FitCourse, AStiffCourseIsLeftToTheEnginesIntegrator) {
+    vel::Workspace ws;
+    ws.ModelNr = 14;
+    ws.kConst = {0, 1000, 0.1, 0.005};
+    ws.c0 = {0, 1, 0, 0, 0, 0};
+    const std::vector<double> times{1, 50, 100, 200};
+    std::vector<vel::PackedState> y(times.size());
+    EXPECT_FALSE(vel::TaylorCourseAt(ws, times, y));
+    vel::FitCourseAt(ws, times, y);
+    // C' = (k1 - k3) A + k3 - s C with s = k2 + k3:
+    // C = k3/s + a e^-k1 t - (k3/s + a) e^-s t, a = (k1 - k3)/(s - k1)
+    const LD k1 = 1000, s = 0.105L, k3 = 0.005L, a = (k1 - k3) / (s - k1);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const LD t = times[i], A = std::exp(-k1 * t);
+        const LD C = k3 / s + a * A - (k3 / s + a) * std::exp(-s * t);
+        EXPECT_NEAR(double(A), y[i][1], 1e-11) << t;
+        // the engine's integrator holds about eleven digits
+        EXPECT_NEAR(double(C), y[i][2], 1e-10) << t;
+        EXPECT_NEAR(double(1 - A - C), y[i][3], 1e-10) << t;
+    }
+}
+
+// A => P of order n: c(A)^(1-n) = c(A,0)^(1-n) + (n-1) k t, and c(A) = 0 once
+// that reaches 0 below the first order; orders up to the range's 2e5, where
+// c(A,0)^(n-1) alone leaves the double range.
+TEST(FitCourse, TheNthOrderFromItsClosedFormAtEveryOrder) {
+    struct Case {
+        double A0, k, n, t;
+    } cases[] = {{1, 0.05, 2, 20},       {1000, 1.778e-4, 102.5, 5.6}, {0.006374, 0.001066, 0.25, 16.91},
+                 {0.006374, 0.001066, 0.25, 1e4}, {1e-3, 0.3, 1.0000001f, 7}, {2, 0.7, 1, 3}, {1e-3, 1e-6, 2e5, 1e-3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " t " << c.t);
+        vel::Workspace ws;
+        ws.ModelNr = 20;
+        ws.kConst = {0, c.k, 0, 0};
+        ws.nOrdnung = static_cast<float>(c.n);
+        ws.c0 = {0, c.A0, 0, 0, 0, 0};
+        const std::vector<double> times{c.t};
+        std::vector<vel::PackedState> y(1);
+        vel::FitCourseAt(ws, times, y);
+        const LD A0 = c.A0, A = testing_support::orderNRemaining(A0, c.k, LD(ws.nOrdnung), c.t);
+        EXPECT_NEAR(double(A), y[0][1], 1e-14 * c.A0);
+        EXPECT_NEAR(double(A0 - A), y[0][2], 1e-14 * double(A0 - A) + 1e-300);
+    }
+}
+
+} // namespace

@@ -1,0 +1,555 @@
+#include "support/fit_reference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <sstream>
+
+#include "chart/catalogue.h"
+#include "engine/runge_kutta.h"
+#include "engine/taylor_reference.h"
+#include "evaluation/fitting.h"
+#include "platform/numtext.h"
+#include "shared/numerics.h"
+#include "support/property.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+namespace {
+
+using LD = long double;
+constexpr LD kR = 8.3145L; // the gas constant of the temperature laws, J/(mol K)
+/** Beyond this many lifetimes of its fastest step a course is stiff for the reference. */
+constexpr LD kReferenceLifetimes = 2e4L;
+
+/** Rounded to `digits` significant digits, as a number typed into a table. */
+double typed(double v, int digits) {
+    if (!(v != 0) || !std::isfinite(v)) return v;
+    return num::val(num::systemText(v, '.', digits));
+}
+
+/** The reaction order of the step each rate constant of a model belongs to,
+ *  so that a drawn rate k·c^(order-1) sets the constant. */
+std::array<double, 4> constantOrders(int model, double order) {
+    switch (model) {
+    case 1: return {0, 0, 0, 0}; // zero order: the rate of c(A)/c(A,0) is k/c(A,0)
+    case 3: case 4: case 5: case 16: return {0, 2, 1, 1};
+    case 7: case 12: case 19: return {0, 2, 2, 1};
+    case 9: case 17: return {0, 2, 1, 1};
+    case 10: case 13: case 18: return {0, 2, 1, 1};
+    case 20: return {0, order, 1, 1};
+    default: return {0, 1, 1, 1};
+    }
+}
+
+bool hasB(int model) {
+    switch (model) {
+    case 4: case 7: case 9: case 10: case 12: case 13: case 17: case 18: case 19: return true;
+    default: return false;
+    }
+}
+
+/** A point of the data editor's table. */
+void addPoint(vel::Workspace& ws, double t, const vel::SpeciesArray& c, double T = 0) {
+    ++ws.AnzMesspunkte;
+    vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
+    vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
+    pt.t = t;
+    pt.c = c;
+    pt.T = T;
+}
+
+/** The model's concentrations from c0 with constants k (and order) at the
+ *  ascending times t: closed forms for zero order and the n-th order (whose
+ *  series has no radius at the end of A below the first order), the Taylor
+ *  series of the reactions for every other model. */
+std::vector<std::array<LD, 6>> modelCourse(int model, const std::array<double, 4>& k, const vel::SpeciesArray& c0,
+                                           LD order, const std::vector<double>& t) {
+    std::vector<std::array<LD, 6>> out(t.size());
+    if (model == 1 || model == 20) {
+        const LD A0 = c0[1], P0 = c0[4], kk = k[1];
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            LD A = 0;
+            A = model == 1 ? std::max(A0 - kk * t[i], 0.0L) : orderNRemaining(A0, kk, order, t[i]);
+            out[i][1] = A;
+            out[i][4] = P0 + (A0 - A);
+        }
+        return out;
+    }
+    std::array<double, 6> start{};
+    for (std::size_t s = 1; s <= 5; ++s) start[s] = c0[s];
+    engine_test::TaylorCourse course(model, k, start, order);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const engine_test::LongSpecies& y = course.At(t[i]);
+        for (std::size_t s = 1; s <= 5; ++s) out[i][s] = y[s];
+    }
+    return out;
+}
+
+LD rateAt(const vel::Workspace& ws, LD A, LD E, LD T) {
+    const LD e = std::exp(-E / (kR * T));
+    return ws.kTGesetz == 2 ? A * T * e : A * e;
+}
+
+/** (JᵀJ)⁻¹ of the free columns by Gauss-Jordan; false when singular. */
+bool invert(std::vector<std::vector<LD>>& a) {
+    const std::size_t n = a.size();
+    std::vector<std::vector<LD>> inv(n, std::vector<LD>(n, 0));
+    for (std::size_t i = 0; i < n; ++i) inv[i][i] = 1;
+    for (std::size_t c = 0; c < n; ++c) {
+        std::size_t piv = c;
+        for (std::size_t r = c + 1; r < n; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[piv][c])) piv = r;
+        if (!(std::fabs(a[piv][c]) > 0)) return false;
+        std::swap(a[piv], a[c]);
+        std::swap(inv[piv], inv[c]);
+        const LD d = a[c][c];
+        for (std::size_t k = 0; k < n; ++k) {
+            a[c][k] /= d;
+            inv[c][k] /= d;
+        }
+        for (std::size_t r = 0; r < n; ++r) {
+            if (r == c) continue;
+            const LD f = a[r][c];
+            for (std::size_t k = 0; k < n; ++k) {
+                a[r][k] -= f * a[c][k];
+                inv[r][k] -= f * inv[c][k];
+            }
+        }
+    }
+    a = inv;
+    return true;
+}
+
+} // namespace
+
+std::string FitCase::describe() const {
+    std::ostringstream s;
+    s.precision(17);
+    s << "mode " << int(ws.AuswModus) << " model " << ws.ModelNr;
+    if (ws.AuswModus > 5) s << " law " << int(ws.kTGesetz);
+    s << " n " << n << " order " << ws.nOrdnung << " truth";
+    for (int j = 1; j <= n; ++j) s << ' ' << truth[static_cast<std::size_t>(j)];
+    s << " start";
+    for (int j = 1; j <= n; ++j) s << ' ' << start[static_cast<std::size_t>(j)] << (fixed[static_cast<std::size_t>(j)] ? "(fixed)" : "");
+    s << " species";
+    for (int j = 1; j <= 5; ++j)
+        if (species[static_cast<std::size_t>(j)]) s << ' ' << j;
+    s << " c0";
+    for (int j = 1; j <= 5; ++j) s << ' ' << ws.c0[static_cast<std::size_t>(j)];
+    s << " noise " << noise << "\npoints (t, T, c1..c5, exclude):";
+    for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+        const vel::MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
+        s << "\n  " << p.t << ", " << p.T << ",";
+        for (int j = 1; j <= 5; ++j) s << ' ' << p.c[static_cast<std::size_t>(j)];
+        if (p.exclude) s << " excluded";
+    }
+    return s.str();
+}
+
+FitCase drawFitCase() {
+    FitCase c;
+    vel::Workspace& ws = c.ws;
+    const int kind = *rc::gen::weightedElement<int>({{14, 1}, {2, 2}, {4, 6}});
+    std::mt19937_64 random(*rc::gen::inRange<std::uint64_t>(0, 1ull << 62));
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    const auto mask = [&ws](int j) { return static_cast<int>(ws.SpeziesMaske.size()) >= j && ws.SpeziesMaske[static_cast<std::size_t>(j - 1)] == '1'; };
+
+    if (kind == 6) {
+        // a temperature fit: first order (mode 6) or 2A => P from c(A,0) (mode 7)
+        ws.AuswModus = static_cast<uint8_t>(*rc::gen::element(6, 7));
+        ws.kTGesetz = static_cast<uint8_t>(*rc::gen::element(1, 2));
+        ws.ModelNr = ws.AuswModus == 6 ? 2 : 3;
+        vel::SetCurveMask(ws.ModelNr, ws);
+        c.n = vel::FitParameterCount(ws.ParMaske);
+        const double EA = typed(*logUniform(5e3, 1.5e5), 4);
+        const int temperatures = *rc::gen::inRange(2, 6);
+        const double Tlow = typed(*uniform(250, 400), 4), dT = typed(*uniform(5, 40), 3);
+        const double Tmid = Tlow + dT * (temperatures - 1) / 2.0;
+        const double kMid = *logUniform(1e-4, 1e2);
+        const double e = std::exp(-EA / (vel::kGasConstant * Tmid));
+        const double A = typed(ws.kTGesetz == 2 ? kMid / (Tmid * e) : kMid / e, 4);
+        RC_PRE(A <= 1e17);
+        c.truth = {0, A, EA, 0};
+        const double c0 = ws.AuswModus == 6 ? 1.0 : typed(*logUniform(1e-3, 1e3), 4);
+        ws.c0[1] = c0;
+        ws.c0Exp[1] = static_cast<float>(c0);
+        c.noise = *rc::gen::weightedElement<int>({{1, 0}, {7, 1}}) ? *logUniform(1e-7, 3e-2) : 0.0;
+        const double tEnd = typed(*logUniform(0.5, 5) / kMid, 3);
+        const int each = *rc::gen::inRange(3, 8);
+        for (int i = 0; i < temperatures; ++i) {
+            const double T = Tlow + dT * i;
+            const LD k = rateAt(ws, A, EA, T);
+            for (int j = 0; j < each; ++j) {
+                const double t = typed(tEnd * j / (each - 1), 4);
+                const LD exact = ws.AuswModus == 6 ? std::exp(-k * t) : 1 / (1 / LD(ws.c0Exp[1]) + 2 * k * t);
+                const double noisy = t > 0 ? typed(std::max(0.0, double(exact) + c.noise * c0 * gauss(random)), 6) : c0;
+                addPoint(ws, t, {0, noisy, 0, 0, 0, 0}, T);
+            }
+        }
+        // what a user types; the window starts a value not in (0, 1e4] from 100
+        for (int j = 1; j <= 2; ++j) c.start[static_cast<std::size_t>(j)] = typed(*logUniform(1e-3, 1e4), 3);
+        return c;
+    }
+
+    const int model = kind == 2 ? 20 : *rc::gen::inRange(1, 21);
+    ws.ModelNr = static_cast<int16_t>(model);
+    ws.AuswModus = static_cast<uint8_t>(kind);
+    ws.NumModell = vel::toFlag(vel::IsNumericalModel(model));
+    vel::SetCurveMask(model, ws);
+    c.n = vel::FitParameterCount(ws.ParMaske);
+    const double order = model == 20 ? typed(*uniform(0.25, 3), 3) : 1.0;
+    ws.nOrdnung = static_cast<float>(order);
+
+    // initial concentrations
+    const double c0 = typed(*logUniform(1e-3, 1e3), 4);
+    ws.c0 = {0, c0, 0, 0, 0, 0};
+    if (hasB(model)) ws.c0[2] = typed(c0 * *logUniform(0.3, 3), 4);
+    if (model == 10) ws.c0[1] = typed(ws.c0[2] * *logUniform(1e-2, 1), 4); // the enzyme, below its substrate
+    if (model == 5 || model == 16) ws.c0[4] = typed(c0 * *logUniform(1e-3, 0.3), 4);
+
+    // constants through the rates they give: the first over 1e-6..1e4, the others within a factor 30 of it
+    const std::array<double, 4> orders = constantOrders(model, order);
+    const double scale = model == 10 ? ws.c0[2] : model == 5 || model == 16 ? c0 + ws.c0[4] : c0;
+    for (int j = 1; j <= c.n; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        if (kind == 2 && j == 2) {
+            c.truth[2] = order; // the order fit's second parameter
+            continue;
+        }
+        const double r = j == 1 ? *logUniform(1e-6, 1e4) : c.truth[1] * std::pow(scale, orders[1] - 1) * *logUniform(1.0 / 30, 30);
+        c.truth[jj] = typed(std::clamp(r / std::pow(scale, orders[jj] - 1), 1e-6, 1e4), 4);
+    }
+    const double rate = c.truth[1] * std::pow(scale, orders[1] - 1);
+
+    // the points: c(A,0) at t = 0, then 3..14 more over 0.3..10 of the time scale
+    const int m = *rc::gen::inRange(4, 16);
+    const double tEnd = *logUniform(0.3, 10) / rate;
+    std::vector<double> times;
+    for (int i = 0; i < m; ++i) times.push_back(typed(tEnd * i / (m - 1), 4));
+    std::array<double, 4> k{0, c.truth[1], kind == 2 ? 0 : c.truth[2], c.truth[3]};
+    const auto exact = modelCourse(model, k, ws.c0, static_cast<float>(order), times);
+    c.noise = *rc::gen::weightedElement<int>({{1, 0}, {7, 1}}) ? *logUniform(1e-7, 3e-2) : 0.0;
+    for (int i = 0; i < m; ++i) {
+        vel::SpeciesArray v{};
+        for (std::size_t j = 1; j <= 5; ++j) {
+            if (i == 0) v[j] = ws.c0[j];
+            else if (mask(static_cast<int>(j))) v[j] = typed(std::max(0.0, double(exact[static_cast<std::size_t>(i)][j]) + c.noise * c0 * gauss(random)), 6);
+        }
+        addPoint(ws, times[static_cast<std::size_t>(i)], v);
+    }
+    if (m > 5 && *rc::gen::weightedElement<int>({{9, 0}, {1, 1}}))
+        ws.ExpData[static_cast<std::size_t>(*rc::gen::inRange(2, m + 1))].exclude = vel::kTrue;
+    ws.c0Exp[1] = static_cast<float>(c0);
+    ws.tMax = times.back();
+
+    // the species ticked: any non-empty set of the model's
+    std::vector<int> shown;
+    for (int j = 1; j <= 5; ++j)
+        if (mask(j)) shown.push_back(j);
+    const int pick = *rc::gen::inRange(1, 1 << shown.size());
+    for (std::size_t b = 0; b < shown.size(); ++b)
+        if ((pick >> b) & 1) c.species[static_cast<std::size_t>(shown[b])] = true;
+
+    // start values as typed: near the truth, now and then anywhere
+    const bool anywhere = *rc::gen::weightedElement<int>({{5, 0}, {1, 1}});
+    for (int j = 1; j <= c.n; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        if (kind == 2 && j == 2) c.start[jj] = typed(anywhere ? *uniform(0.1, 4) : std::clamp(order + *uniform(-0.5, 0.5), 0.1, 4.0), 3);
+        else c.start[jj] = typed(anywhere ? *logUniform(1e-7, 1e5) : c.truth[jj] * *logUniform(0.1, 10), 4);
+    }
+    if (c.n >= 2 && *rc::gen::weightedElement<int>({{6, 0}, {1, 1}})) {
+        const int j = *rc::gen::inRange(1, c.n + 1);
+        c.fixed[static_cast<std::size_t>(j)] = -1;
+        c.start[static_cast<std::size_t>(j)] = c.truth[static_cast<std::size_t>(j)];
+    }
+    ws.kConst = c.start;
+    if (kind == 2) ws.nOrdnung = static_cast<float>(c.start[2]);
+    return c;
+}
+
+FitReference::FitReference(const FitCase& c) : c_(c) {}
+
+std::vector<std::array<LD, 6>> FitReference::course(const vel::FitVector& p) const {
+    const vel::Workspace& ws = c_.ws;
+    const int m = ws.AnzMesspunkte;
+    std::vector<int> order(static_cast<std::size_t>(m));
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&ws](int a, int b) {
+        return ws.ExpData[static_cast<std::size_t>(a)].t < ws.ExpData[static_cast<std::size_t>(b)].t;
+    });
+    std::vector<double> times;
+    for (int i : order) times.push_back(ws.ExpData[static_cast<std::size_t>(i)].t);
+    // the order goes through the Single nOrdnung, as in the program
+    const LD n = ws.AuswModus == 2 ? LD(static_cast<float>(p[2])) : LD(ws.nOrdnung);
+    const std::array<double, 4> k{0, p[1], ws.AuswModus == 2 ? 0 : p[2], p[3]};
+    const auto sorted = modelCourse(ws.ModelNr, k, ws.c0, n, times);
+    std::vector<std::array<LD, 6>> out(static_cast<std::size_t>(m) + 1);
+    for (std::size_t i = 0; i < order.size(); ++i) out[static_cast<std::size_t>(order[i])] = sorted[i];
+    return out;
+}
+
+LD FitReference::temperatureResidual(const vel::FitVector& p, const vel::MessPunkt& pt) const {
+    const LD k = rateAt(c_.ws, p[1], p[2], pt.T);
+    if (c_.ws.AuswModus == 6) return std::exp(-k * pt.t) - pt.c[1];
+    return 1 / (1 / LD(c_.ws.c0Exp[1]) + 2 * k * pt.t) - pt.c[1];
+}
+
+std::vector<LD> FitReference::residuals(const vel::FitVector& p) const {
+    const vel::Workspace& ws = c_.ws;
+    std::vector<LD> r(static_cast<std::size_t>(ws.AnzMesspunkte) + 1, 0);
+    if (ws.AuswModus > 5) {
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(i)];
+            if (pt.exclude == 0 && pt.T > 0) r[static_cast<std::size_t>(i)] = temperatureResidual(p, pt);
+        }
+        return r;
+    }
+    const auto c = course(p);
+    for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+        const vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(i)];
+        if (pt.exclude != 0) continue;
+        for (std::size_t j = 1; j <= 5; ++j)
+            if (c_.species[j]) r[static_cast<std::size_t>(i)] += std::fabs(c[static_cast<std::size_t>(i)][j] - pt.c[j]);
+    }
+    return r;
+}
+
+LD FitReference::objective(const vel::FitVector& p) const {
+    LD S = 0;
+    for (LD r : residuals(p)) S += r * r;
+    return S;
+}
+
+LongFit FitReference::standardErrors(const vel::FitVector& p) const {
+    const vel::Workspace& ws = c_.ws;
+    LongFit se{-1, -1, -1, -1};
+    std::vector<int> free;
+    for (int j = 1; j <= c_.n; ++j) {
+        if (c_.fixed[static_cast<std::size_t>(j)] != 0) se[static_cast<std::size_t>(j)] = 0;
+        else free.push_back(j);
+    }
+    int ticked = 0;
+    for (int j = 1; j <= 5; ++j) ticked += c_.species[static_cast<std::size_t>(j)] ? 1 : 0;
+    // The observations: each point's residual, or with several species each
+    // measured value's deviation (the same model fitted to every value).
+    const bool perValue = ws.AuswModus <= 5 && ticked > 1;
+    auto observations = [&](const vel::FitVector& q) {
+        std::vector<LD> v;
+        if (!perValue) {
+            const std::vector<LD> r = residuals(q);
+            v.assign(r.begin() + 1, r.end());
+            return v;
+        }
+        const auto c = course(q);
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(i)];
+            if (pt.exclude != 0) continue;
+            for (std::size_t j = 1; j <= 5; ++j)
+                if (c_.species[j]) v.push_back(c[static_cast<std::size_t>(i)][j] - pt.c[j]);
+        }
+        return v;
+    };
+    const std::vector<LD> r = observations(p);
+    const std::size_t m = r.size();
+    std::vector<std::vector<LD>> D(free.size(), std::vector<LD>(m, 0));
+    const bool analytic = ws.AuswModus == 6 && ws.kTGesetz == 1;
+    for (std::size_t c = 0; c < free.size(); ++c) {
+        const auto j = static_cast<std::size_t>(free[c]);
+        if (analytic) {
+            for (std::size_t i = 0; i < m; ++i) {
+                const vel::MessPunkt& pt = ws.ExpData[i + 1];
+                if (pt.exclude != 0 || !(pt.T > 0)) continue;
+                const LD e = std::exp(-LD(p[2]) / (kR * pt.T)), E = std::exp(-p[1] * pt.t * e);
+                const LD d1 = -pt.t * e * E;
+                D[c][i] = j == 1 ? d1 : -p[1] * d1 / (kR * pt.T);
+            }
+            continue;
+        }
+        // the step of the method, taken in double as the fit takes it
+        const double h = vel::derivativeStep(p[j]);
+        vel::FitVector q = p;
+        q[j] = p[j] + h;
+        const std::vector<LD> rq = observations(q);
+        for (std::size_t i = 0; i < m; ++i) D[c][i] = (rq[i] - r[i]) / h;
+    }
+    std::vector<std::vector<LD>> a(free.size(), std::vector<LD>(free.size(), 0));
+    for (std::size_t x = 0; x < free.size(); ++x)
+        for (std::size_t y = 0; y < free.size(); ++y)
+            for (std::size_t i = 0; i < m; ++i) a[x][y] += D[x][i] * D[y][i];
+    const int entering = perValue ? static_cast<int>(m) : vel::CountFitPoints(ws, c_.species);
+    if (entering <= static_cast<int>(free.size()) || !invert(a)) return se;
+    LD S = 0;
+    for (LD v : r) S += v * v;
+    const LD sigma2 = S / (entering - static_cast<int>(free.size()));
+    for (std::size_t x = 0; x < free.size(); ++x) se[static_cast<std::size_t>(free[x])] = std::sqrt(sigma2 * a[x][x]);
+    return se;
+}
+
+LD FitReference::lifetimes(const vel::FitVector& p) const {
+    const vel::Workspace& ws = c_.ws;
+    if (ws.AuswModus > 5 || ws.ModelNr == 1 || ws.ModelNr == 20) return 0; // closed forms
+    LD last = 0, total = 0;
+    for (int i = 1; i <= ws.AnzMesspunkte; ++i) last = std::max(last, LD(ws.ExpData[static_cast<std::size_t>(i)].t));
+    for (std::size_t s = 1; s <= 5; ++s) total += std::fabs(LD(ws.c0[s]));
+    LD fastest = 0;
+    for (const engine_test::Reaction& x : engine_test::reactionsOf(ws.ModelNr)) {
+        const LD k = p[static_cast<std::size_t>(x.k)];
+        fastest = std::max(fastest, x.j == 0 ? k : k * total);
+    }
+    return last * fastest;
+}
+
+LD FitReference::rms(const vel::FitVector& p) const {
+    const vel::Workspace& ws = c_.ws;
+    LD S = 0;
+    if (ws.AuswModus > 5) {
+        for (LD r : residuals(p)) S += r * r;
+    } else {
+        const auto c = course(p);
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(i)];
+            if (pt.exclude != 0) continue;
+            for (std::size_t j = 1; j <= 5; ++j)
+                if (c_.species[j]) S += std::pow(c[static_cast<std::size_t>(i)][j] - pt.c[j], 2);
+        }
+    }
+    const int points = vel::CountFitPoints(ws, c_.species);
+    return points > 1 ? std::sqrt(S / points) : 0;
+}
+
+std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs) {
+    const FitReference ref(c);
+    const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
+    std::ostringstream faults;
+    faults.precision(10);
+    // A course the fit made stiff has no reference here: the series would
+    // need a step per lifetime of its fastest step.
+    if (ref.lifetimes(shown) > kReferenceLifetimes) {
+        RC_TAG("stiff course: not checked");
+        return {};
+    }
+    const LD S = ref.objective(shown);
+    // Two values of S count as equal below what the program's objective
+    // resolves: its model values hold to about 1e-14 of c(A,0) (the closed
+    // forms, and the series of the numerical models), those of a stiff
+    // numerical course to the 1e-12 of the engine's integrator; its sum to
+    // the rounding of a double.
+    const LD scale = c.ws.AuswModus == 6 ? 1.0L : c.ws.c0[1];
+    LD sumR = 0;
+    for (LD v : ref.residuals(shown)) sumR += std::fabs(v);
+    int ticked = 1;
+    if (c.ws.AuswModus <= 5) {
+        ticked = 0;
+        for (int j = 1; j <= 5; ++j) ticked += c.species[static_cast<std::size_t>(j)] ? 1 : 0;
+    }
+    const LD modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
+    const LD tolerance = 1e-12L * S + 2 * modelDigits * scale * ticked * sumR;
+    for (int j = 1; j <= c.n; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        if (c.fixed[jj] != 0) continue;
+        for (int dir : {-1, 1}) {
+            vel::FitVector q = shown;
+            q[jj] = nextShownValue(shown[jj], dir);
+            if (q[jj] < bounds.lower[jj] || q[jj] > bounds.upper[jj] || q[jj] == shown[jj]) continue;
+            const LD Sq = ref.objective(q);
+            if (Sq < S - tolerance)
+                faults << "parameter " << j << " shown " << num::singleText(float(shown[jj])) << " (S " << double(S)
+                       << "), but at " << q[jj] << " S is " << double(Sq) << " (" << double((S - Sq) / S) << " lower)\n";
+        }
+    }
+    // the standard errors of the values shown, to the two digits shown; where
+    // the model meets the data to the rounding of the numbers, they are that
+    // rounding and no two computations share it
+    const int points = std::max(1, vel::CountFitPoints(c.ws, c.species));
+    if (std::sqrt(S / points) < 1e-11L * scale) return faults.str();
+    const LongFit se = ref.standardErrors(shown);
+    // where the data leave a parameter undetermined (its error above its
+    // value) the errors are as rough as the differences they come from
+    for (int j = 1; j <= c.n; ++j)
+        if (c.fixed[static_cast<std::size_t>(j)] == 0 && se[static_cast<std::size_t>(j)] > std::fabs(shown[static_cast<std::size_t>(j)]))
+            return faults.str();
+    for (int j = 1; j <= c.n; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        if (c.fixed[jj] != 0) continue;
+        const std::string& text = stdDevs[jj];
+        if (!(se[jj] > 0)) {
+            if (!text.empty()) faults << "parameter " << j << ": a standard error is shown where none can be computed\n";
+            continue;
+        }
+        if (text.empty()) {
+            faults << "parameter " << j << ": no standard error is shown, " << double(se[jj]) << "\n";
+            continue;
+        }
+        double value = 0, unit = 0;
+        ShownNumber(text, value, unit);
+        if (std::fabs(value - double(se[jj])) > 0.5 * unit + 1e-3L * se[jj])
+            faults << "parameter " << j << ": the standard error shown " << text << " is not that of the values shown, "
+                   << double(se[jj]) << "\n";
+    }
+    return faults.str();
+}
+
+void ExpectShownMinimum(const KinkedObjective& objective, const SearchPoint& shown, const SearchPoint& minimum,
+                        double units) {
+    const LD S = objective(shown);
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+        const double v = static_cast<double>(shown[j]);
+        EXPECT_EQ(v, shownValue(v)) << "parameter " << j + 1;
+        EXPECT_NEAR(double(minimum[j]), v, units * lastShownUnit(v)) << "parameter " << j + 1;
+        for (int dir : {-1, 1}) {
+            SearchPoint q = shown;
+            q[j] = nextShownValue(v, dir);
+            EXPECT_GE(objective(q), S * (1 - 1e-12L)) << "parameter " << j + 1 << " " << dir;
+        }
+    }
+}
+
+void ShownNumber(const std::string& text, double& value, double& unit) {
+    const std::size_t e = text.find('E');
+    std::string mantissa = text.substr(0, e);
+    while (!mantissa.empty() && mantissa.back() == ' ') mantissa.pop_back();
+    const double power = e == std::string::npos ? 1.0 : std::pow(10.0, num::val(text.substr(e + 1)));
+    value = num::val(mantissa) * power;
+    const std::size_t point = mantissa.find_first_of(".,");
+    const std::size_t decimals = point == std::string::npos ? 0 : mantissa.size() - point - 1;
+    unit = std::pow(10.0, -static_cast<double>(decimals)) * power;
+}
+
+LD orderNRemaining(LD A0, LD k, LD n, LD t) {
+    if (!(A0 > 0) || !(t > 0)) return A0;
+    if (n == 1) return A0 * std::exp(-k * t);
+    const LD logU = std::log(std::fabs(n - 1) * k * t) + (n - 1) * std::log(A0);
+    if (n > 1) {
+        const LD log1pU = logU > 50 ? logU + std::log1p(std::exp(-logU)) : std::log1p(std::exp(logU));
+        return A0 * std::exp(-log1pU / (n - 1));
+    }
+    return logU >= 0 ? 0.0L : A0 * std::exp(std::log1p(-std::exp(logU)) / (1 - n));
+}
+
+double shownValue(double v) { return num::val(num::singleText(static_cast<float>(v))); }
+
+double lastShownUnit(double v) {
+    // the decade of the decimal v stands for: 10^e as the double nearest to it
+    const double a = std::fabs(v);
+    auto decade = [](int e) { return static_cast<double>(std::pow(10.0L, e)); };
+    int e = static_cast<int>(std::floor(std::log10(a)));
+    if (decade(e + 1) <= a) ++e;
+    if (decade(e) > a) --e;
+    return decade(e - 6);
+}
+
+double nextShownValue(double v, int dir) {
+    // below a power of ten the next value down has a digit more
+    const double unit = lastShownUnit(dir > 0 ? v : std::nextafter(v, 0.0));
+    for (int steps = 1; steps <= 4; ++steps) {
+        const double w = shownValue(v + dir * steps * unit);
+        if (w != v) return w;
+    }
+    return v;
+}
+
+} // namespace testing_support

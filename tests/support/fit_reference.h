@@ -1,0 +1,119 @@
+#pragma once
+// The fitting window's fits drawn at random, and what a fit must show,
+// computed apart from the program: the objective of the fit (per measured
+// point the sum of the absolute deviations of the ticked species, squared
+// and summed; in the temperature fits the deviations themselves) in long
+// double from the models' own statement (closed forms, or the Taylor series
+// of tests/engine/taylor_reference.h), the standard errors as the method
+// defines them, and the RMS shown beside the curves.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "evaluation/fit_problem.h"
+#include "support/kinked_minimum.h"
+#include "shared/workspace.h"
+
+namespace testing_support {
+
+using LongFit = std::array<long double, 4>;
+
+/** A fit as the fitting window hands it to the core: the workspace with the
+ *  mode, model (or law), c0, the measured points and ParMaske; the ticked
+ *  species, the fixed flags and the start; and the parameters the data were
+ *  drawn from. */
+struct FitCase {
+    vel::Workspace ws;
+    vel::SpeciesChoice species{};
+    std::array<int16_t, 4> fixed{};
+    int n = 0; // parameters of the mode (ParMaske)
+    vel::FitVector truth{}, start{};
+    double noise = 0; // the drawn scatter, relative to c(A,0)
+    /** The inputs in one line, for a failing case's report. */
+    std::string describe() const;
+};
+
+/** Draws a fit (inside a RapidCheck property): the k fit of any model 1..20
+ *  with any non-empty set of its species, the order fit, and the first- and
+ *  second-order temperature fits with either law. The first constant is
+ *  drawn log-uniformly over 1e-6..1e4, the others within a factor 30 of it
+ *  (so that a course stays within reach of the reference), c(A,0) over
+ *  1e-3..1e3, the times over 0.3..10 of the reaction's own time scale, 4 to
+ *  15 points rounded to six digits as typed, a scatter of 0 or 1e-7..3e-2 of
+ *  c(A,0), start values within a factor 10 of the truth (now and then
+ *  anywhere in the range) and now and then one parameter fixed. */
+FitCase drawFitCase();
+
+/** The fit's objective of a case, and what the window shows, in long double
+ *  apart from the program. */
+class FitReference {
+public:
+    explicit FitReference(const FitCase& c);
+
+    /** The residual of each point (1..m; 0 for one that does not enter). */
+    std::vector<long double> residuals(const vel::FitVector& p) const;
+    /** S = Σ r_i². */
+    long double objective(const vel::FitVector& p) const;
+    /** Standard errors of the free parameters at p (0 for a fixed one): the
+     *  Jacobian of the observations by the method's forward differences
+     *  (analytic in the first-order Arrhenius fit), σ² = their sum of
+     *  squares/(observations − free parameters), se = √(σ²·(JᵀJ)⁻¹). The
+     *  observations are the residuals of the points, or with several species
+     *  the deviation of each measured value. Negative where JᵀJ is singular
+     *  or too few observations enter. */
+    LongFit standardErrors(const vel::FitVector& p) const;
+    /** The lifetimes of the fastest step over the points' times at p: the
+     *  reference's series needs about this many steps. */
+    long double lifetimes(const vel::FitVector& p) const;
+    /** The RMS shown beside the curves at p: the squares of the deviations of
+     *  each ticked species summed (every temperature's curve in the
+     *  temperature fits), over the points that enter. */
+    long double rms(const vel::FitVector& p) const;
+
+private:
+    /** c(1..5) of the model at the time of each point, in point order. */
+    std::vector<std::array<long double, 6>> course(const vel::FitVector& p) const;
+    long double temperatureResidual(const vel::FitVector& p, const vel::MessPunkt& pt) const;
+
+    FitCase c_;
+};
+
+/** What a fit that ended as a result shows, checked: `shown` the values its
+ *  boxes show, `stdDevs` the texts of the standard deviations beside them
+ *  ("0.0 E+##", either separator; empty where none is shown). Every fitted
+ *  parameter must be the minimum of the objective to its shown digits (no
+ *  change by one unit of its last digit lowers S beyond what the program's
+ *  objective resolves), with the standard error of the values shown. The
+ *  faults found, one a line; empty when there is none. A course the fit
+ *  made stiff is not checked (RC_TAG): the reference would need a step per
+ *  lifetime of its fastest reaction. */
+std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs);
+
+/** The value of a label's "0.0 E+##" or "0.0000 E+##" (either separator),
+ *  and one unit of its last digit. */
+void ShownNumber(const std::string& text, double& value, double& unit);
+
+/** Expects the values shown (what the boxes show) within `units` units of
+ *  their last digit of the independent minimum (a sharp kink of S leaves
+ *  them beside it, where they come lowest), and no change of one of them by
+ *  one unit of its last digit lowering the objective. */
+void ExpectShownMinimum(const KinkedObjective& objective, const SearchPoint& shown, const SearchPoint& minimum,
+                        double units);
+
+/** c(A) of A => P of order n from A0 after t with the constant k, in long
+ *  double: A0 (1 + u)^(-1/(n-1)), u = (n-1) k A0^(n-1) t, 0 once u reaches -1
+ *  below the first order; through logarithms, where A0^(n-1) of a large
+ *  order leaves even the long double's range. */
+long double orderNRemaining(long double A0, long double k, long double n, long double t);
+
+/** The value a box shows for v: its Single's seven digits, read back. */
+double shownValue(double v);
+/** One unit of the last of the seven digits a box shows for the value v. */
+double lastShownUnit(double v);
+/** The next value up (dir 1) or down (dir -1) a box can show after v, moved
+ *  by one unit of the last shown digit of the values between (below a power
+ *  of ten the decade below; further where two Singles show alike). */
+double nextShownValue(double v, int dir);
+
+} // namespace testing_support
