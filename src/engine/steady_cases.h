@@ -82,9 +82,9 @@ struct Tank {
      *  c_in(A) (1 - U) above, each product and difference to the last bit,
      *  for a sum in which it nearly cancels (c = c_in(A), n = 1: what is
      *  left of A itself). */
-    Wide leftWide(double c, double n, double U) const {
-        if (std::isnan(rest) || !(U > 0.5)) return Wide(c) - wideProduct(n * in[1], U);
-        return exactDifference(c, n * in[1]) + wideProduct(n * in[1], rest);
+    Wide leftWide(Wide c, double n, double U) const {
+        if (std::isnan(rest) || !(U > 0.5)) return c - wideProduct(n * in[1], U);
+        return c - Wide(n * in[1]) + wideProduct(n * in[1], rest);
     }
 };
 

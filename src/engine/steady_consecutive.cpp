@@ -53,7 +53,7 @@ bool outlet7(const Tank& t, double U, Outlet7& o) {
     // X less c_in(B), c_in(C) and what B and C could take, each kept whole
     // for a conversion typed close to 1
     const double XB = -t.leftAfter(cB, 1, U), XC = -t.leftAfter(cC, 1, U);
-    const double W = t.leftAfter(cC + 2 * cB, 1, U);  // c(C) where B is used up
+    const double W = t.leftWide(Wide(cC) + Wide(2 * cB), 1, U).value();  // c(C) where B is used up
     if (!(W >= 0)) return false;
     const double lead = k1 - 2 * k2;
     const double m = k1 * XB - k2 * XC;

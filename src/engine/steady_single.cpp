@@ -1,10 +1,8 @@
 // Residence time given, models with one reaction: a closed form, the steady
 // state of one mass-action reaction, or (order n) the root of its balance.
 #include <cmath>
-#include <limits>
 
 #include "engine/batch_closed_form.h"
-#include "engine/checked_math.h"
 #include "engine/mass_action.h"
 #include "engine/steady_cases.h"
 

@@ -79,7 +79,8 @@ CaseEnd generalUGiven(const Workspace& ws, int model, Tank& t, double U, plat::M
     c[1] = fin(t.restOf(U) * in[1]);
     // B reacts nuB / nuA per A (nuB 0 where the model has no B)
     c[2] = fin(t.leftAfter(in[2], nuB / nuA, U));
-    // B used up exactly needs an endless residence time, as much as B short
+    // B used up exactly needs an endless residence time: as far out of
+    // reach as a conversion B falls short of
     if (!(c[2] > 0) && (model == 4 || model == 12 || model == 19)) {
         showM1a(msg);
         t.notReachable = kTrue;

@@ -97,6 +97,10 @@ struct ContiInputs {
     Workspace ws;
     double V = 0;
     double rest = std::numeric_limits<double>::quiet_NaN();
+    /** A cascade stage's inlet concentration (stage 2.., species 1..5) moved
+     *  by `nudge`: the stage before rounded it to a Double. */
+    int nudgeStage = 0, nudgeSpecies = 0;
+    double nudge = 1;
 };
 
 /** Each number the user typed for a run of `mode`, as a change of the
@@ -163,9 +167,10 @@ constexpr double kProbe = 0x1p-33;
 constexpr double kInaccurate = 5e-10;  // a bound well inside the seventh digit
 
 template <class Run>
-std::vector<double> roundingReach(const ContiInputs& base, int mode, const std::vector<double>& shown, Run&& run) {
+std::vector<double> roundingReach(const ContiInputs& base, const std::vector<std::function<void(ContiInputs&, double)>>& moves,
+                                  const std::vector<double>& shown, Run&& run) {
     std::vector<double> reach(shown.size(), 0.0);
-    for (const auto& move : typedNumbers(base, mode)) {
+    for (const auto& move : moves) {
         ContiInputs moved = base;
         move(moved, 1 + kProbe);
         const std::optional<std::vector<double>> again = run(moved);
@@ -204,9 +209,8 @@ std::string inaccurateText(const Workspace& ws, int mode, const ContiQuantities&
            "Tipp: Geben Sie Werte vor, die weiter vom Gleichgewicht bzw. vom vollständigen Verbrauch eines Stoffes entfernt sind.";
 }
 
-/** The refusal for the values of `shown` whose reach passes kInaccurate
- *  ("" when none): the first `quantities` of them are the computed boxes
- *  `boxes`, the rest the results. */
+/** The refusal for the values whose reach passes kInaccurate ("" when
+ *  none): the first of them are the computed `boxes`, the rest the results. */
 std::string inaccurateRefusal(const Workspace& ws, int mode, const ContiQuantities& q, const std::vector<int>& boxes,
                               const std::vector<double>& reach) {
     std::vector<int> undecided;
@@ -344,7 +348,7 @@ TankRun RunTank(const Workspace& input, plat::Messages& msgs, int mode, double V
     if (run.refusal.empty()) {
         // and so is a result whose seventh digit the typed digits do not decide
         Quiet quiet;
-        const std::vector<double> reach = roundingReach(in, mode, shownOf(run, mode), [&](const ContiInputs& moved) {
+        const std::vector<double> reach = roundingReach(in, typedNumbers(in, mode), shownOf(run, mode), [&](const ContiInputs& moved) {
             const TankRun again = tankEngine(moved, quiet, mode);
             return again.ending == TankRun::Ok ? std::optional(shownOf(again, mode)) : std::nullopt;
         });
@@ -381,7 +385,7 @@ namespace {
  *  tReaktor; mode 2 sets it from V and the flow): the outlets into stage, the
  *  overall conversions into U, V or the flow as the mode derives them. */
 CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow, Array2D<double>& stage,
-                         std::vector<double>& U) {
+                         std::vector<double>& U, const ContiInputs* nudged = nullptr) {
     if (mode == 2) w.tReaktor = N * V / flow;
     CascadeRun run;
     stage.redim(N + 1, 5);
@@ -396,11 +400,13 @@ CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow,
     // digits); or, where A reacts only with B and mole for mole, what B has
     // lost (A formed in one stage and taken in the next cancels in the
     // others).
-    const bool withB = cB0 > 0 && (w.ModelNr == 4 || w.ModelNr == 9 || w.ModelNr == 12 || w.ModelNr == 13 ||
-                                   w.ModelNr == 17 || w.ModelNr == 18 || w.ModelNr == 19);
+    const int m = w.ModelNr;
+    const bool withB =
+        cB0 > 0 && (m == 4 || m == 9 || m == 10 || m == 12 || m == 13 || m == 17 || m == 18 || m == 19);
     double logLeft = 0, moved = 0;  // moved: what the stages took or gave of A, summed unsigned
     for (int k = 1; k <= N; ++k) {
         int16_t notReachable = 0, error = 0;
+        if (nudged && nudged->nudgeStage == k) w.cKaskade(k, nudged->nudgeSpecies) *= nudged->nudge;
         try {
             CalcCascade(w, static_cast<int16_t>(k), w.ModelNr, static_cast<int16_t>(mode), cA0, U, V, flow, tau, stage,
                         notReachable, error);
@@ -458,16 +464,28 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
     const ContiQuantities q{U[static_cast<std::size_t>(N)], V, flow, w.tReaktor};
     run.beyond = ContiRangeLines(w, mode, q, results);
     if (run.failed()) return run;
-    // a stage whose seventh digit the typed digits do not decide is refused too
+    // A stage whose seventh digit the typed digits do not decide is refused
+    // too, and so is one that the rounding of the stages' inlets decides: a
+    // small change the stage before made is lost in the Double of a large
+    // inlet, and a stage near an equilibrium magnifies what is left.
     ContiInputs typed{ws, VKessel};
     typed.ws.VStrom = VStrom;
+    std::vector<std::function<void(ContiInputs&, double)>> moves = typedNumbers(typed, mode);
+    for (int k = 2; k <= N; ++k)
+        for (int j = 1; j <= 5; ++j)
+            if (w.cKaskade(k, j) != 0)
+                moves.push_back([k, j](ContiInputs& in, double f) {
+                    in.nudgeStage = k;
+                    in.nudgeSpecies = j;
+                    in.nudge = f;
+                });
     const std::vector<double> reach =
-        roundingReach(typed, mode, cascadeShown(N, mode, q, stage, U), [&](const ContiInputs& moved) {
+        roundingReach(typed, moves, cascadeShown(N, mode, q, stage, U), [&](const ContiInputs& moved) {
             Workspace again = moved.ws;
             double v = moved.V, f = moved.ws.VStrom;
             Array2D<double> s;
             std::vector<double> u;
-            if (cascadeStages(again, N, mode, v, f, s, u).failed()) return std::optional<std::vector<double>>();
+            if (cascadeStages(again, N, mode, v, f, s, u, &moved).failed()) return std::optional<std::vector<double>>();
             return std::optional(cascadeShown(N, mode, {u[static_cast<std::size_t>(N)], v, f, again.tReaktor}, s, u));
         });
     const ContiModeBoxes boxes = ContiModeBoxesOf(mode);

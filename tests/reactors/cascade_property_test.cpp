@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "reactors/conti_calc.h"
 #include "reactors/conti_property.h"
 
 namespace {
@@ -20,30 +18,10 @@ using namespace reactor_test;
 void checkCascade(const Typed& t) {
     RC_TAG(t.model);
     RC_LOG() << t.describe() << "\n";
-    vel::Workspace ws = workspaceOf(t);
-    double V = num::val(t.V), VStrom = num::val(t.VStrom);
-    bool reset = false;
-    RC_ASSERT(vel::CheckCascadeInputs(ws, t.mode, V, inputsShown(t.model), reset) == std::string());
-    vel::Array2D<double> stage;
-    std::vector<double> U;
-    const vel::CascadeRun run = vel::RunCascade(ws, t.N, t.mode, V, VStrom, stage, U);
-
-    Outcome o;
-    o.result = !run.failed();
-    o.calcError = run.error;
-    o.said = run.beyond;
-    RC_ASSERT(!run.notReachable);  // the engine shows no box for it: every stage has a steady state
-    CascadeTexts shown;
-    auto text = [](double v) { return num::singleText(static_cast<float>(v)); };
-    shown.quantity = text(t.mode == 2 ? ws.tReaktor : t.mode == 3 ? VStrom : V);
-    shown.U = text(U.back());
-    shown.stage.resize(static_cast<std::size_t>(t.N) + 1);
-    shown.label.resize(static_cast<std::size_t>(t.N) + 1);
-    for (int k = 1; k <= t.N; ++k) {
-        for (int s = 1; s <= 5; ++s) shown.stage[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)] = text(stage(k, s));
-        shown.label[static_cast<std::size_t>(k)] = vel::StageConversionText(U[static_cast<std::size_t>(k)], '.');
-    }
-    const std::string wrong = judgeCascade(t, o, shown);
+    const RunShown<CascadeTexts> r = runCascadeCore(t);
+    RC_ASSERT(r.checks == std::string());
+    RC_ASSERT(!r.notReachable);  // the engine shows no box for it: every stage has a steady state
+    const std::string wrong = judgeCascade(t, r.outcome, r.texts);
     if (!wrong.empty()) RC_FAIL(wrong);
 }
 

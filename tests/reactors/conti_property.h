@@ -21,12 +21,15 @@
 #include "reactors/conti_calc.h"
 #include "reactors/steady_reference.h"
 #include "support/property.h"
+#include "support/scripted_messages.h"
 
 namespace reactor_test {
 
-/** The models the reactor windows compute: all but the enzyme model 10. */
+/** The models the stirred tank and the cascade compute: every one (the
+ *  enzyme model 10 is refused as they open, but taken when it is chosen
+ *  while they are open). */
 inline const std::vector<int>& contiModels() {
-    static const std::vector<int> models = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    static const std::vector<int> models = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     return models;
 }
 
@@ -35,7 +38,7 @@ inline std::string speciesOf(int model) {
     switch (model) {
     case 4: case 12: case 17: return "11010";
     case 6: case 14: case 15: return "10110";
-    case 7: case 9: case 13: case 18: return "11110";
+    case 7: case 9: case 10: case 13: case 18: return "11110";
     case 11: case 16: return "10011";
     case 19: return "11011";
     default: return "10010";
@@ -45,20 +48,20 @@ inline bool shows(int model, int slot) { return speciesOf(model)[static_cast<std
 /** Whether the model has a second reaction whose extent the window shows. */
 inline bool twoReactions(int model) {
     switch (model) {
-    case 6: case 7: case 9: case 11: case 13: case 14: case 15: case 18: return true;
+    case 6: case 7: case 9: case 10: case 11: case 13: case 14: case 15: case 18: return true;
     default: return false;
     }
 }
 inline bool reversibleModel(int model) {
     switch (model) {
-    case 8: case 12: case 15: case 17: case 18: case 19: return true;
+    case 8: case 10: case 12: case 15: case 17: case 18: case 19: return true;
     default: return false;
     }
 }
 /** Which rate constants a model's window shows (k1 always). */
 inline int constantsOf(int model) {
     switch (model) {
-    case 13: case 14: case 15: case 18: return 3;
+    case 10: case 13: case 14: case 15: case 18: return 3;
     case 6: case 7: case 8: case 9: case 11: case 12: case 17: case 19: return 2;
     default: return 1;
     }
@@ -215,6 +218,10 @@ inline bool nearSingleLimit(R v) { return std::fabs(v) >= R(FLT_MAX) * (1 - 1e-6
 struct Meant {
     TankInputs in;
     R U = 0, rest = 0, V = 0, VStrom = 0, tau = 0;
+    /** A cascade stage's inlet (stage 2.., species 1..5) moved by `nudge`:
+     *  the program carries each stage's outlet on as a Double. */
+    int nudgeStage = 0, nudgeSpecies = 0;
+    R nudge = 1;
 };
 
 inline Meant meantOf(const Typed& t) {
@@ -230,7 +237,7 @@ inline Meant meantOf(const Typed& t) {
  *  much as the smaller of the two is off. `shownOf` gives the values of
  *  each steady state of the inputs. */
 template <class Shown>
-R digitsReach(const Typed& t, Shown&& shownOf) {
+R digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
     constexpr R probe = 1e-12L;
     const Meant base = meantOf(t);
     const std::vector<std::vector<R>> at = shownOf(base);
@@ -254,8 +261,18 @@ R digitsReach(const Typed& t, Shown&& shownOf) {
         int e = 0;
         groups[std::frexp(std::fabs(value), &e)].push_back(move);
     }
+    std::vector<std::vector<std::function<void(Meant&, R)>>> moves;
+    for (auto& [mantissa, members] : groups) moves.push_back(members);
+    // and each stage inlet the cascade carries on as a Double
+    for (int k = 2; k <= stages; ++k)
+        for (int j = 1; j <= 5; ++j)
+            moves.push_back({[k, j](Meant& m, R f) {
+                m.nudgeStage = k;
+                m.nudgeSpecies = j;
+                m.nudge = f;
+            }});
     std::vector<R> reach(at.empty() ? 0 : at[0].size(), 0);
-    for (auto& [mantissa, members] : groups) {
+    for (const auto& members : moves) {
         Meant moved = base;
         for (const auto& move : members) move(moved, 1 + probe);
         const std::vector<std::vector<R>> again = shownOf(moved);
@@ -437,10 +454,12 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
     in.conserved7 = detail::exactSum(m.in.in[1], -2 * m.in.in[2], -m.in.in[3]);  // the feed's, at every stage
     // A and B go together, mole for mole, in these: what B lost is what A lost
     const int md = m.in.model;
-    const bool withB = m.in.in[2] > 0 && (md == 4 || md == 9 || md == 12 || md == 13 || md == 17 || md == 18 || md == 19);
+    const bool withB =
+        m.in.in[2] > 0 && (md == 4 || md == 9 || md == 10 || md == 12 || md == 13 || md == 17 || md == 18 || md == 19);
     const R cA0 = m.in.in[1], cB0 = m.in.in[2];
     R logLeft = 0, moved = 0;  // what is left of A, as the sum of the stages' own shares
     for (int k = 1; k <= N; ++k) {
+        if (m.nudgeStage == k) in.in[m.nudgeSpecies] *= m.nudge;
         const TankOutlet o = tankAtTau(in, tau);
         e.stage[static_cast<std::size_t>(k)] = o.c;
         // the stage's share left, from what is left where that is small,
@@ -517,9 +536,9 @@ inline std::string differences(const Typed& t, const CascadeTexts& shown, const 
 inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeTexts& shown) {
     const CascadeExpected e = expectedCascade(meantOf(t), t.mode, t.N);
     auto reach = [&t] {
-        return digitsReach(t, [&t](const Meant& m) {
-            return std::vector<std::vector<R>>{valuesOf(expectedCascade(m, t.mode, t.N))};
-        });
+        return digitsReach(
+            t, [&t](const Meant& m) { return std::vector<std::vector<R>>{valuesOf(expectedCascade(m, t.mode, t.N))}; },
+            t.N);
     };
     if (!o.result) return judgeRefusal(o, true, {valuesOf(e)}, reach);  // every stage has its steady state
     const std::string bad = differences(t, shown, e, kTol);
@@ -529,6 +548,72 @@ inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeT
     std::ostringstream s;
     s << bad << " (the typed digits decide the values to " << static_cast<double>(r) << ")";
     return s.str();
+}
+
+// ---- the calculations as the windows' "Start" runs them
+
+/** What a run of the stirred tank's or the cascade's calculation showed. */
+template <class Texts>
+struct RunShown {
+    std::string checks;        // the input checks' refusal ("" where they pass)
+    Outcome outcome;
+    Texts texts;
+    bool notReachable = false;  // the cascade's flag (it shows no box of its own)
+};
+
+inline std::string singleOf(double v) { return num::singleText(static_cast<float>(v)); }
+
+/** The tank's "Start" after typing t: its checks, then RunTank with 1 - U
+ *  from the typed digits; the boxes as Single texts. */
+inline RunShown<TankTexts> runTankCore(const Typed& t) {
+    RunShown<TankTexts> r;
+    vel::Workspace ws = workspaceOf(t);
+    bool reset = false;
+    r.checks = vel::CheckContiInputs(ws, t.mode, num::val(t.V), inputsShown(t.model), reset);
+    if (!r.checks.empty()) return r;
+    testing_support::ScriptedMessages msgs;
+    const vel::TankRun run = vel::RunTank(ws, msgs, t.mode, num::val(t.V), num::complement(t.U));
+    r.outcome.result = run.ending == vel::TankRun::Ok;
+    r.outcome.calcError = run.calcError;
+    r.outcome.said = run.refusal;
+    for (const auto& box : msgs.shown)
+        if (box.title == " Ausführung nicht möglich ") r.outcome.said += box.text;
+    r.texts.U = singleOf(run.q.U);
+    r.texts.V = singleOf(run.q.V);
+    r.texts.VStrom = singleOf(run.q.VStrom);
+    r.texts.tau = singleOf(run.q.tau);
+    for (std::size_t s = 1; s <= 5; ++s) r.texts.c[s] = singleOf(run.c[s]);
+    r.texts.ksi1 = singleOf(run.ksi[1]);
+    r.texts.ksi2 = singleOf(run.ksi[2]);
+    return r;
+}
+
+/** The cascade's "Start" after typing t: its checks, then RunCascade; the
+ *  boxes and stage labels as the window writes them. */
+inline RunShown<CascadeTexts> runCascadeCore(const Typed& t) {
+    RunShown<CascadeTexts> r;
+    vel::Workspace ws = workspaceOf(t);
+    double V = num::val(t.V), VStrom = num::val(t.VStrom);
+    bool reset = false;
+    r.checks = vel::CheckCascadeInputs(ws, t.mode, V, inputsShown(t.model), reset);
+    if (!r.checks.empty()) return r;
+    vel::Array2D<double> stage;
+    std::vector<double> U;
+    const vel::CascadeRun run = vel::RunCascade(ws, t.N, t.mode, V, VStrom, stage, U);
+    r.outcome.result = !run.failed();
+    r.outcome.calcError = run.error;
+    r.outcome.said = run.beyond;
+    r.notReachable = run.notReachable;
+    r.texts.quantity = singleOf(t.mode == 2 ? ws.tReaktor : t.mode == 3 ? VStrom : V);
+    r.texts.U = singleOf(U.back());
+    r.texts.stage.resize(static_cast<std::size_t>(t.N) + 1);
+    r.texts.label.resize(static_cast<std::size_t>(t.N) + 1);
+    for (int k = 1; k <= t.N; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        for (int s = 1; s <= 5; ++s) r.texts.stage[at][static_cast<std::size_t>(s)] = singleOf(stage(k, s));
+        r.texts.label[at] = vel::StageConversionText(U[at], '.');
+    }
+    return r;
 }
 
 } // namespace reactor_test

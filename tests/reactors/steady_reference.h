@@ -9,7 +9,8 @@
 //
 // Slots as in the workspace: A, B, C, P, Q (1..5). Extents as the windows show
 // them: the model's first and second reaction (net where a step is
-// reversible). The enzyme model 10 is left out: the reactor windows refuse it.
+// reversible). The enzyme model 10 is balanced as the tank balances it, A + B
+// <=> C => P on E, S, ES, P: its second step does not give E back.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -205,7 +206,7 @@ inline OneReaction firstStep(int model, const std::array<R, 4>& k, R tau) {
     r.nu[3] = 1;
     r.fwd = {1, 2};
     r.kf = k[1];
-    if (model == 18) {
+    if (model == 10 || model == 18) {
         r.bwd = {3, 0};
         r.kb = k[2];
         r.div[3] = 1 + tau * k[3];
@@ -266,6 +267,67 @@ struct Model7 {
     }
 };
 
+/** A long double carried with what its roundings left out (about 38
+ *  digits), for the few balances whose leading terms cancel. */
+struct WideR {
+    R hi = 0, lo = 0;
+    R value() const { return hi + lo; }
+};
+inline WideR wideOf(R v) { return {v, 0}; }
+inline WideR operator+(WideR x, WideR y) {
+    const R s = x.hi + y.hi, bb = s - x.hi;
+    const R e = (x.hi - (s - bb)) + (y.hi - bb) + x.lo + y.lo;
+    const R hi = s + e;
+    return {hi, e - (hi - s)};
+}
+inline WideR operator-(WideR x) { return {-x.hi, -x.lo}; }
+inline WideR operator-(WideR x, WideR y) { return x + -y; }
+inline WideR operator*(WideR x, WideR y) {
+    const R p = x.hi * y.hi;
+    const R e = std::fma(x.hi, y.hi, -p);
+    return WideR{p, 0} + WideR{e + x.hi * y.lo + x.lo * y.hi, 0};
+}
+
+/** Models 15, 10 and 18 with U given: the outlet of A and B and what the
+ *  first step made, x1 = c_in(A) U, are fixed, and C's balance with the
+ *  first step's gives alpha tau^2 + beta tau - x1 = 0. Where the first step
+ *  sits near its equilibrium beta is a small difference of large rates, and
+ *  what reacted hardly grows with tau (a search in tau could not tell the
+ *  roots apart): beta from the inputs kept whole. Every root above 0. */
+inline std::vector<R> tausOfFirstStep(const TankInputs& t, R U, R rest) {
+    const Conc& in = t.in;
+    const auto& k = t.k;
+    // what is left of a species that goes with A, mole for mole: from U or
+    // from 1 - U, whichever is the smaller
+    auto left = [&](R c) {
+        return U > 0.5L ? (wideOf(c) - wideOf(in[1])) + wideOf(in[1]) * wideOf(rest) : wideOf(c) - wideOf(in[1]) * wideOf(U);
+    };
+    const WideR x1 = wideOf(in[1]) * wideOf(U);
+    WideR alpha, beta;
+    if (t.model == 15) {  // A <=> C => P: x1 = tau (k1 A - k2 C), C (1 + tau (k2 + k3)) = C_in + tau k1 A
+        const WideR A = left(in[1]);
+        alpha = wideOf(k[1] * k[3]) * A;
+        beta = wideOf(k[1]) * A - wideOf(k[2]) * wideOf(in[3]) - wideOf(k[2] + k[3]) * x1;
+    } else {  // A + B <=> C => P: x1 = tau (k1 A B - k2 C), C (1 + tau k3) = C_in + x1
+        const WideR r = wideOf(k[1]) * left(in[1]) * left(in[2]);
+        alpha = wideOf(k[3]) * r;
+        beta = r - wideOf(k[2]) * (wideOf(in[3]) + x1) - wideOf(k[3]) * x1;
+    }
+    const R a = alpha.value(), b = beta.value(), x = x1.value();
+    std::vector<R> roots;
+    if (!(a > 0) || x == 0) return roots;
+    const R disc = b * b + 4 * a * x;
+    if (!(disc >= 0)) return roots;
+    const R w = std::sqrt(disc);
+    // the root that adds numbers of one sign, and the other from the product -x/a
+    const R big = b < 0 ? (w - b) / (2 * a) : -(w + b) / (2 * a);
+    if (big > 0) roots.push_back(big);
+    const R other = big != 0 ? -x / (a * big) : 0;
+    if (other > 0 && other != big) roots.push_back(other);
+    std::sort(roots.begin(), roots.end());
+    return roots;
+}
+
 } // namespace detail
 
 /** The steady state of one tank with residence time tau > 0. */
@@ -307,7 +369,7 @@ inline TankOutlet tankAtTau(const TankInputs& t, R tau) {
         }
         return o;
     }
-    case 9: case 13: case 18: {
+    case 9: case 10: case 13: case 18: {
         const detail::OneReaction r = detail::firstStep(t.model, k, tau);
         Conc first{};
         const R x = r.solve(in, tau, first);
@@ -318,7 +380,7 @@ inline TankOutlet tankAtTau(const TankInputs& t, R tau) {
             detail::reversibleTail(in[3] + x, in[4], tau * k[2], tau * k[3], o);
         } else {
             const R kC = t.model == 9 ? k[2] : k[3];
-            o.c[3] = t.model == 18 ? first[3] : (in[3] + x) / (1 + tau * kC);
+            o.c[3] = t.model == 9 ? (in[3] + x) / (1 + tau * kC) : first[3];
             o.ksi[2] = tau * kC * o.c[3];
             o.c[4] = in[4] + o.ksi[2];
         }
@@ -360,7 +422,8 @@ inline TankOutlet tankAtTau(const TankInputs& t, R tau) {
  *  the reference checks itself with the reaction scheme's own rate laws. */
 inline R balanceDefect(const TankInputs& t, const TankOutlet& o, R tau) {
     if (t.model == 1) return 0;
-    const std::vector<engine_test::Reaction> rs = engine_test::reactionsOf(t.model);
+    std::vector<engine_test::Reaction> rs = engine_test::reactionsOf(t.model);
+    if (t.model == 10) rs[2].nu[1] = 0;  // E is not given back (see above)
     R worst = 0;
     for (int s = 1; s <= 5; ++s) {
         R sum = o.c[s] - t.in[s], size = o.c[s] + std::fabs(t.in[s]);
@@ -406,12 +469,13 @@ inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest) {
         if (x != 0 && rate != 0 && x / rate > 0) roots.push_back(x / rate);
         return roots;
     }
+    if (t.model == 10 || t.model == 15 || t.model == 18) return detail::tausOfFirstStep(t, U, rest);
     // what the conversion misses over log tau: every sign change bracketed
     // on a grid, then bisected. Compared by the smallest of what the
     // conversion fixes: what reacted, what is left of A, or (where B goes
     // with A alone, mole for mole) what is left of B, so that none loses the
     // digits of a conversion near 0, near 1 or near B used up.
-    const bool withB = t.model == 9 || t.model == 13 || t.model == 18;
+    const bool withB = t.model == 9 || t.model == 10 || t.model == 13 || t.model == 18;
     const R leftB = U > 0.5L ? (in[2] - in[1]) + in[1] * rest : in[2] - in[1] * U;
     int by = std::fabs(U) < 0.5L ? 0 : 1;
     if (withB && std::fabs(leftB) < std::min(std::fabs(in[1] * U), target)) by = 2;

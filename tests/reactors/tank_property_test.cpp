@@ -9,43 +9,21 @@
 #include <cmath>
 #include <string>
 
-#include "reactors/conti_calc.h"
 #include "reactors/conti_property.h"
-#include "support/scripted_messages.h"
 
 namespace {
 
 using namespace reactor_test;
 using testing_support::logUniform;
-using testing_support::ScriptedMessages;
 using testing_support::uniform;
 
 /** Runs the tank as its "Start" does and judges what it shows. */
 void checkTank(const Typed& t) {
     RC_TAG(t.model);
     RC_LOG() << t.describe() << "\n";
-    vel::Workspace ws = workspaceOf(t);
-    bool reset = false;
-    RC_ASSERT(vel::CheckContiInputs(ws, t.mode, num::val(t.V), inputsShown(t.model), reset) == std::string());
-    ScriptedMessages msgs;
-    const vel::TankRun run = vel::RunTank(ws, msgs, t.mode, num::val(t.V), num::complement(t.U));
-
-    Outcome o;
-    o.result = run.ending == vel::TankRun::Ok;
-    o.calcError = run.calcError;
-    o.said = run.refusal;
-    for (const auto& box : msgs.shown)
-        if (box.title == " Ausführung nicht möglich ") o.said += box.text;
-    TankTexts shown;
-    auto text = [](double v) { return num::singleText(static_cast<float>(v)); };
-    shown.U = text(run.q.U);
-    shown.V = text(run.q.V);
-    shown.VStrom = text(run.q.VStrom);
-    shown.tau = text(run.q.tau);
-    for (std::size_t s = 1; s <= 5; ++s) shown.c[s] = text(run.c[s]);
-    shown.ksi1 = text(run.ksi[1]);
-    shown.ksi2 = text(run.ksi[2]);
-    const std::string wrong = judgeTank(t, o, shown);
+    const RunShown<TankTexts> r = runTankCore(t);
+    RC_ASSERT(r.checks == std::string());
+    const std::string wrong = judgeTank(t, r.outcome, r.texts);
     if (!wrong.empty()) RC_FAIL(wrong);
 }
 
