@@ -27,14 +27,4 @@ void checkCascade(const Typed& t) {
 
 } // namespace
 
-VELORAN_PROP(CascadeProperty, EveryStageShowsItsSteadyState, 400, [] {
-    Typed t;
-    t.model = *contiModel();
-    t.mode = *rc::gen::inRange(2, 5);
-    t.N = *rc::gen::inRange(2, 8);
-    drawFeedsAndConstants(t);
-    t.V = *typedQuantity();
-    t.VStrom = *typedQuantity();
-    t.tau = *typedQuantity();
-    checkCascade(t);
-});
+VELORAN_PROP(CascadeProperty, EveryStageShowsItsSteadyState, 400, [] { checkCascade(drawTyped({2, 3, 4}, true)); });

@@ -33,17 +33,7 @@ inline const std::vector<int>& contiModels() {
     return models;
 }
 
-/** The species a model shows (slots 1..5). */
-inline std::string speciesOf(int model) {
-    switch (model) {
-    case 4: case 12: case 17: return "11010";
-    case 6: case 14: case 15: return "10110";
-    case 7: case 9: case 10: case 13: case 18: return "11110";
-    case 11: case 16: return "10011";
-    case 19: return "11011";
-    default: return "10010";
-    }
-}
+using engine_test::speciesOf;
 inline bool shows(int model, int slot) { return speciesOf(model)[static_cast<std::size_t>(slot - 1)] == '1'; }
 /** Whether the model has a second reaction whose extent the window shows. */
 inline bool twoReactions(int model) {
@@ -179,6 +169,20 @@ inline void drawFeedsAndConstants(Typed& t) {
 }
 
 inline rc::Gen<int> contiModel() { return rc::gen::elementOf(contiModels()); }
+
+/** A case as typed: a model, a mode from `modes`, the feeds and constants,
+ *  and the three quantities (the cascade: 2 to 7 tanks too). */
+inline Typed drawTyped(std::initializer_list<int> modes, bool cascade) {
+    Typed t;
+    t.model = *contiModel();
+    t.mode = *rc::gen::elementOf(std::vector<int>(modes));
+    if (cascade) t.N = *rc::gen::inRange(2, 8);
+    drawFeedsAndConstants(t);
+    t.V = *typedQuantity();
+    t.VStrom = *typedQuantity();
+    t.tau = *typedQuantity();
+    return t;
+}
 
 inline TankInputs referenceInputs(const Typed& t) {
     TankInputs in;

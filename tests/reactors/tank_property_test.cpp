@@ -29,24 +29,10 @@ void checkTank(const Typed& t) {
 
 } // namespace
 
-VELORAN_PROP(TankProperty, ResidenceTimeGivenShowsTheSteadyState, 500, [] {
-    Typed t;
-    t.model = *contiModel();
-    t.mode = *rc::gen::inRange(2, 5);
-    drawFeedsAndConstants(t);
-    t.V = *typedQuantity();
-    t.VStrom = *typedQuantity();
-    t.tau = *typedQuantity();
-    checkTank(t);
-});
+VELORAN_PROP(TankProperty, ResidenceTimeGivenShowsTheSteadyState, 500, [] { checkTank(drawTyped({2, 3, 4}, false)); });
 
 VELORAN_PROP(TankProperty, ConversionGivenShowsTheResidenceTimeThatReachesIt, 500, [] {
-    Typed t;
-    t.model = *contiModel();
-    t.mode = *rc::gen::inRange(0, 2);
-    drawFeedsAndConstants(t);
-    t.V = *typedQuantity();
-    t.VStrom = *typedQuantity();
+    Typed t = drawTyped({0, 1}, false);
     switch (*rc::gen::inRange(0, reversibleModel(t.model) ? 5 : 3)) {
     case 0: t.U = typed(*uniform(1e-3, 0.999), *rc::gen::element(3, 7, 15)); break;
     case 1: t.U = typed(*logUniform(1e-12, 0.5), *rc::gen::element(3, 7, 15)); break;

@@ -232,13 +232,7 @@ TEST_F(ContiWindowProperty, WindowsShowTheSteadyStatesOfRandomInputs) {
     frmRKconti* tank = openTank();
     ASSERT_NE(tank, nullptr);
     testing_support::checkProperty(12, [&] {
-        Typed t;
-        t.model = *contiModel();
-        t.mode = *rc::gen::inRange(0, 5);
-        drawFeedsAndConstants(t);
-        t.V = *typedQuantity();
-        t.VStrom = *typedQuantity();
-        t.tau = *typedQuantity();
+        Typed t = drawTyped({0, 1, 2, 3, 4}, false);
         t.U = t.mode <= 1 ? typed(*testing_support::logUniform(1e-9, 0.999), 7) : "0";
         RC_LOG() << t.describe() << "\n";
         TankTexts texts;
@@ -249,14 +243,7 @@ TEST_F(ContiWindowProperty, WindowsShowTheSteadyStatesOfRandomInputs) {
     frmKaskade* cascade = openCascade();
     ASSERT_NE(cascade, nullptr);
     testing_support::checkProperty(8, [&] {
-        Typed t;
-        t.model = *contiModel();
-        t.mode = *rc::gen::inRange(2, 5);
-        t.N = *rc::gen::inRange(2, 8);
-        drawFeedsAndConstants(t);
-        t.V = *typedQuantity();
-        t.VStrom = *typedQuantity();
-        t.tau = *typedQuantity();
+        const Typed t = drawTyped({2, 3, 4}, true);
         RC_LOG() << t.describe() << "\n";
         CascadeTexts texts;
         const Outcome o = runCascade(cascade, t, texts);
