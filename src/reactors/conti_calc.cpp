@@ -158,12 +158,14 @@ std::vector<std::function<void(ContiInputs&, double)>> typedNumbers(const ContiI
 /** How much of each shown value the digits of the typed numbers decide: a
  *  number read from its text is off by up to 2^-53 of itself, and where the
  *  inputs lie close to an equilibrium or to a species used up, a result
- *  magnifies that many times over. Measured by moving each input by kProbe
+ *  magnifies that many times over. Measured by moving each input by a probe
  *  (small enough for the response to be linear, large against the rounding
  *  of the calculation itself) and scaling each value's response down to
- *  2^-53; summed over the inputs. A move that gives no result at all makes
- *  every value undecided (infinity). */
-constexpr double kProbe = 0x1p-33;
+ *  2^-53; summed over the inputs. A move that gives no result is tried
+ *  again a thousand times smaller (the inputs may lie that close to where
+ *  the steady state ends); one that still gives none makes every value
+ *  undecided (infinity). */
+constexpr double kProbes[] = {0x1p-33, 0x1p-43};
 constexpr double kInaccurate = 5e-10;  // a bound well inside the seventh digit
 
 template <class Run>
@@ -171,9 +173,14 @@ std::vector<double> roundingReach(const ContiInputs& base, const std::vector<std
                                   const std::vector<double>& shown, Run&& run) {
     std::vector<double> reach(shown.size(), 0.0);
     for (const auto& move : moves) {
-        ContiInputs moved = base;
-        move(moved, 1 + kProbe);
-        const std::optional<std::vector<double>> again = run(moved);
+        std::optional<std::vector<double>> again;
+        double probe = 0;
+        for (double p : kProbes) {
+            ContiInputs moved = base;
+            move(moved, 1 + p);
+            probe = p;
+            if ((again = run(moved))) break;
+        }
         for (std::size_t j = 0; j < shown.size(); ++j) {
             if (!again) {
                 reach[j] = std::numeric_limits<double>::infinity();
@@ -181,7 +188,7 @@ std::vector<double> roundingReach(const ContiInputs& base, const std::vector<std
             }
             const double v = shown[j], w = (*again)[j];
             if (v == w) continue;
-            reach[j] += v == 0 ? std::numeric_limits<double>::infinity() : std::fabs((w - v) / v) * (0x1p-53 / kProbe);
+            reach[j] += v == 0 ? std::numeric_limits<double>::infinity() : std::fabs((w - v) / v) * (0x1p-53 / probe);
         }
     }
     return reach;

@@ -216,6 +216,13 @@ TEST_F(ContiAccuracyTest, DigitsTheTypedNumbersDoNotDecideAreRefused) {
     }
     EXPECT_NE(msgs.last().text.find("und V = 1 nicht auf 7 Stellen bestimmt"), std::string::npos) << msgs.last().text;
 
+    // A first-order A <=> P with U given: the outlet is c(A,0) (1 - U) and
+    // c(A,0) U whatever the residence time, so only t and V are named, even
+    // where a small move of k1 would already put U beyond the equilibrium
+    TankTexts first;
+    ASSERT_FALSE(runTank(w, nearEquilibrium, first).result);
+    EXPECT_EQ(msgs.last().text.find("Die Ergebnisse sind"), std::string::npos) << msgs.last().text;
+
     Typed farther = nearEquilibrium;
     farther.U = "0.8864";  // 3.4E-5 below U(eq)
     TankTexts texts;
