@@ -1,12 +1,12 @@
 #include "reactors/ui/frm_rkconti.h"
 
 #include "engine/reactor_diagram.h"
+#include "platform/numtext.h"
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/conti_calc.h"
 #include "reactors/ui/stirrer_animation.h"
 #include "reactors/ui/tank_picture.h"
-#include "platform/numtext.h"
 #include "shared/general.h"
 
 #include <QCheckBox>
