@@ -50,15 +50,18 @@ struct Outlet7 {
 bool outlet7(const Tank& t, double U, Outlet7& o) {
     const double cB = t.in[2], cC = t.in[3], k1 = t.k[1], k2 = t.k[2];
     const double X = fin(t.in[1] * U);
-    const double W = cC + 2 * cB - X;  // c(C) where B is used up
+    // X less c_in(B), c_in(C) and what B and C could take, each kept whole
+    // for a conversion typed close to 1
+    const double XB = -t.leftAfter(cB, 1, U), XC = -t.leftAfter(cC, 1, U);
+    const double W = t.leftWide(Wide(cC) + Wide(2 * cB), 1, U).value();  // c(C) where B is used up
     if (!(W >= 0)) return false;
     const double lead = k1 - 2 * k2;
-    const double m = k1 * (X - cB) - k2 * (X - cC);
+    const double m = k1 * XB - k2 * XC;
     const double disc = fin(m * m + 4 * k1 * k2 * cB * (X + cC));
-    o.x1 = UpwardRoot(-lead, k1 * (X + cB) + k2 * (cC - X), -k1 * X * cB, disc);
-    o.x2 = UpwardRoot(lead, k1 * (cB - X) + k2 * (cC + 3 * X), -k2 * X * (cC + X), disc);
-    o.cB = UpwardRoot(lead, k1 * (X - cB) + k2 * (2 * cB + W), -k2 * cB * W, disc);
-    o.cC = UpwardRoot(-lead / 4, (k1 * (cB + cC) + k2 * (X - cC)) / 2, -k1 * (X + cC) * W / 4, disc / 4);
+    o.x1 = UpwardRoot(-lead, k1 * (X + cB) - k2 * XC, -k1 * X * cB, disc);
+    o.x2 = UpwardRoot(lead, -k1 * XB + k2 * (cC + 3 * X), -k2 * X * (cC + X), disc);
+    o.cB = UpwardRoot(lead, k1 * XB + k2 * (2 * cB + W), -k2 * cB * W, disc);
+    o.cC = UpwardRoot(-lead / 4, (k1 * (cB + cC) + k2 * XC) / 2, -k1 * (X + cC) * W / 4, disc / 4);
     return std::isfinite(o.x1) && std::isfinite(o.x2) && std::isfinite(o.cB) && std::isfinite(o.cC);
 }
 
@@ -76,77 +79,66 @@ double write7(Tank& t, double U, const Outlet7& o) {
     t.ksi[1] = o.x1;
     t.ksi[2] = o.x2;
     t.reacted = t.in[1] * U;
-    t.out[1] = t.in[1] * (1 - U);
+    t.out[1] = t.in[1] * t.restOf(U);
     t.out[2] = o.cB;
     t.out[3] = o.cC;
     return dv(fin(U * t.in[1]), -rateA(7, t));
 }
 
-/** One trial of the model 7 search: the outlet (A, B, C), the extents and the
- *  residence time that conversion U needs. False (nothing written) when U is
- *  beyond what the feed's B allows. */
-bool trial7(Tank& t, double U, double& tauU) {
-    Outlet7 o;
-    if (!outlet7(t, U, o)) return false;
-    tauU = write7(t, U, o);
-    return true;
-}
+/** Model 7 in a tank with residence time tau, at an outlet c(A) = a: B
+ *  and C follow from their own balances as sums of one sign, c(B) =
+ *  c_in(B) / (1 + tau k1 a) and c(C) = (c_in(C) + tau k1 a c(B)) / (1 +
+ *  tau k2 a), and the balance of A leaves a remainder that falls with a:
+ *  the steady state is its root in (0, c_in(A)]. */
+struct Tank7 {
+    double cA, cB, cC, t1, t2;  // inlet, tau k1, tau k2
+    Wide AB;                    // c_in(A) - c_in(B)
+    Wide K;                     // c_in(A) - 2 c_in(B) - c_in(C), which neither reaction changes
 
-/** The smallest step of the model 7 search: 1e-15 still moves any trial
- *  conversion below 1 (a few units in its last place), and leaves the
- *  conversion, and every concentration shown, final in its seventh digit. */
-constexpr double kLastStep7 = 1e-15;
-
-/** Residence time given, model 7: steps a trial conversion (kept in the
- *  conversion variable) until the residence time it needs meets tau, turning
- *  back with a tenth of the step at every change of sign. A trial beyond the
- *  reach of B counts as one that needs more than any tau, so the search steps
- *  back from it. */
-CaseEnd search7(Tank& t) {
-    double& U = t.conv;
-    U = -0.099;
-    double step = 0.1;
-    double prevDiff = 1.0;
-    double tauU = 0;
-    int passes = 0;
-    bool lastValid = false;
-    bool anyValid = false;
-    double lastValidU = 0;
-    do {
-        U += step;
-        ++passes;
-        if (U >= 1) U = 1 - 1e-7;
-        double diff;
-        if (trial7(t, U, tauU)) {
-            anyValid = lastValid = true;
-            lastValidU = U;
-            diff = t.tau - tauU;
-            if (diff == 0) break;  // this trial is the steady state
-        } else {
-            if (!anyValid) {  // not even the smallest trial conversion is reachable
-                clearOutlet7(t);
-                return CaseEnd::Stop;
-            }
-            lastValid = false;
-            diff = -1.0;
-        }
-        const double ratio = prevDiff / diff;
-        prevDiff = diff;
-        if (ratio < 0 || std::isnan(ratio)) step *= -0.1;
-    } while (std::fabs(step) >= kLastStep7 && passes <= 1000);
-
-    if (passes > 1000) {
-        t.error = kTrue;
-        return CaseEnd::Stop;
+    void outlet(double a, double& b, double& c) const {
+        b = cB / (1 + t1 * a);
+        c = (cC + t1 * a * b) / (1 + t2 * a);
     }
-    if (!lastValid) {
-        U = lastValidU;
-        trial7(t, U, tauU);
+    /** c_in(A) - a - x1 - x2 in the one of three equal forms whose terms
+     *  are smallest where it is evaluated: as it stands (little reacted),
+     *  with x1 = c_in(B) - c(B) (A and B nearly used up alike), or with
+     *  x2 = c_in(C) + x1 - c(C) as well (A, B and C all nearly used up).
+     *  Each form's size is what its rounding errors scale with. */
+    double remainder(double a) const {
+        double b, c;
+        outlet(a, b, c);
+        const double x1 = t1 * a * b, x2 = t2 * a * c;
+        // c_in(A) - a is exact where a lies within a factor 2 of c_in(A)
+        const double sizeDirect = (2 * a >= cA ? cA - a : cA + a) + x1 + x2;
+        const double sizeAB = AB.magnitude() + a + b + x2;
+        const double sizeAll = K.magnitude() + a + 2 * b + c;
+        if (sizeAB < sizeDirect && sizeAB <= sizeAll) return ((AB.hi - a) + b - x2) + AB.lo;
+        if (sizeAll < sizeDirect) return ((K.hi - a) + 2 * b + c) + K.lo;
+        return cA - a - x1 - x2;
     }
+};
+
+/** Residence time given, model 7: the outlet of A from the balance's root,
+ *  B and C from theirs, the extents from the rates there; what reacted is
+ *  the sum of the extents, so a tiny conversion keeps its digits. */
+CaseEnd tauGiven7(Tank& t) {
+    // A - 2 B - C as the feed has it: a stage's rounded inlet would carry
+    // the roundings of every stage before into it
+    const SpeciesArray& f = t.feed ? *t.feed : t.in;
+    const Wide K = Wide(f[1]) - Wide(2 * f[2]) - Wide(f[3]);
+    const Tank7 m{t.in[1], t.in[2], t.in[3], fin(t.tau * t.k[1]), fin(t.tau * t.k[2]),
+                  exactDifference(t.in[1], t.in[2]), K};
+    const double a = m.cA > 0 ? bracketedRoot([&m](double v) { return -m.remainder(v); }, 0, m.cA) : 0;
+    double b, c;
+    m.outlet(a, b, c);
+    t.ksi[1] = fin(m.t1 * a * b);
+    t.ksi[2] = fin(m.t2 * a * c);
+    t.reacted = fin(t.ksi[1] + t.ksi[2]);
+    t.out[1] = a;
+    t.out[2] = b;
+    t.out[3] = c;
     t.out[4] = t.in[4] + t.ksi[2];
-    // The stirred tank keeps the last trial as its conversion; a stage goes
-    // on to the stage and overall conversions.
-    return t.stage ? CaseEnd::Complete : CaseEnd::Stop;
+    return CaseEnd::Complete;
 }
 
 } // namespace
@@ -162,7 +154,7 @@ CaseEnd tauGivenConsecutive(int model, Tank& t) {
         return CaseEnd::Complete;
     }
     case 7:
-        return search7(t);
+        return tauGiven7(t);
     case 9: {
         const MassActionBalance b = firstStep(t, 0);
         if (!(b.Disc() > 0)) {
@@ -197,7 +189,7 @@ CaseEnd uGivenConsecutive(int model, Tank& t, double U, plat::Messages& msg) {
     const double cA = t.in[1], cB = t.in[2], cP = t.in[4];
     const double k1 = t.k[1], k2 = t.k[2];
     // what is left of A, and what has reacted, each as given
-    const double left = fin(cA * (1 - U));
+    const double left = fin(cA * t.restOf(U));
     const double x1 = fin(cA * U);
     switch (model) {
     case 6: {
@@ -211,19 +203,21 @@ CaseEnd uGivenConsecutive(int model, Tank& t, double U, plat::Messages& msg) {
         return CaseEnd::Complete;
     }
     case 9: {
-        const double leftB = cB - x1;
-        t.tau = dv(x1, fin(k1 * left * leftB));
-        if (t.tau == 0) {
-            t.error = kTrue;
-            return CaseEnd::Complete;
-        }
+        const double leftB = t.leftAfter(cB, 1, U);
         t.ksi[1] = x1;
         t.out[1] = left;
         t.out[2] = leftB;
-        if (!(leftB >= 0)) {
+        // B used up exactly needs an endless residence time (none is
+        // written): no more reachable than a conversion beyond the feed's B
+        if (leftB != 0) t.tau = dv(x1, fin(k1 * left * leftB));
+        if (!(leftB > 0)) {
             showM1(msg);
             t.notReachable = kTrue;
             return CaseEnd::Stop;
+        }
+        if (t.tau == 0) {
+            t.error = kTrue;
+            return CaseEnd::Complete;
         }
         secondStepIrreversible(t, x1, t.tau);
         return CaseEnd::Complete;

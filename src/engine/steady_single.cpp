@@ -1,10 +1,8 @@
 // Residence time given, models with one reaction: a closed form, the steady
-// state of one mass-action reaction, or (order n) a stepping search.
+// state of one mass-action reaction, or (order n) the root of its balance.
 #include <cmath>
-#include <limits>
 
 #include "engine/batch_closed_form.h"
-#include "engine/checked_math.h"
 #include "engine/mass_action.h"
 #include "engine/steady_cases.h"
 
@@ -12,62 +10,32 @@ namespace vel::steady {
 
 namespace {
 
-/** The root the search has narrowed to 1e-8, to the last digit: Newton's
- *  method on the balance in the outlet a = c_in(A) - x, a + k1 tau a^n =
- *  c_in(A), whose left side rises with a; every step stays inside the
- *  bracket that the signs of the balance have left (halving it otherwise). */
-double polishOrderN(double cA, double kTau, double n, double x) {
-    constexpr double eps = std::numeric_limits<double>::epsilon();
-    double lo = 0, hi = cA;
-    double a = cA - x;
-    if (!(a > lo && a < hi)) a = cA / 2;
-    for (int i = 0; i < 200; ++i) {
-        const double p = fin(kTau * std::pow(a, n));
-        const double g = a + p - cA;
-        if (g == 0) break;
-        (g > 0 ? hi : lo) = a;
-        double next = a - g / (1 + n * p / a);
-        if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
-        const bool last = std::fabs(next - a) <= 2 * eps * a || next == lo || next == hi;
-        a = next;
-        if (last) break;
-    }
-    return cA - a;
-}
+/** Model 20 (order n) with residence time tau: the outlet a of A from its
+ *  balance a + k1 tau a^n = c_in(A), whose left side rises with a, as the
+ *  root in (0, c_in(A)]; what reacted is k1 tau a^n, which keeps its
+ *  digits where hardly anything reacts (c_in(A) - a would not). */
+struct TankOrderN {
+    double cA, kTau, n;
+    double reacted(double a) const { return fin(kTau * std::pow(a, n)); }
+    double balance(double a) const { return a + reacted(a) - cA; }
+};
 
-/** Extent of model 20 (order n) from x = k1 tau (c_in(A) - x)^n: steps x up
- *  from 0 on the logarithmic balance and turns back with a tenth of the step
- *  at each change of sign, then takes the root to the last digit. Sets the
- *  error flag when a trial leaves 0 < x < c_in(A) or the pass limit runs out;
- *  returns the last x anyway. */
-double searchOrderN(Tank& t) {
-    const double cA = t.in[1];
-    const double n = t.order;
-    const int limit = t.stage ? 10000 : 1000;
-    double h = cA / 100;
-    double fOld = -1.0;
-    double f = 1.0;
-    double x = 1e-8 - h;
-    int counter = 0;
-    do {
-        ++counter;
-        x += h;
-        if (x > cA && h > 0) {
-            x -= h;
-            h /= 2;
-            x += h;
-        }
-        if (cA - x > 0 && x > 0)
-            f = std::log(x) - checkedLog(t.tau) - checkedLog(t.k[1]) - n * std::log(cA - x);
-        else
-            t.error = kTrue;
-        if (f == 0) break;  // the balance holds exactly at this x
-        if (fOld / f < 0) h = -0.1 * h;
-        fOld = f;
-    } while (std::fabs(h) >= 1e-8 && counter <= limit && t.error == kFalse);
-    if (counter > limit) t.error = kTrue;
-    if (t.error != kFalse) return x;
-    return polishOrderN(cA, fin(t.k[1] * t.tau), n, x);
+CaseEnd tauGivenOrderN(Tank& t) {
+    const TankOrderN m{t.in[1], fin(t.k[1] * t.tau), t.order};
+    // no rate of a non-positive constant (the windows refuse it)
+    if (!(m.kTau > 0)) raise(RunErrorCode::InvalidCall);
+    if (!(m.cA >= 0 && m.n > 0)) {
+        t.error = kTrue;
+        return CaseEnd::Stop;
+    }
+    const double a = m.cA > 0 ? bracketedRoot([&m](double v) { return m.balance(v); }, 0, m.cA) : 0;
+    // what reacted: from the rate where little did, from what is left where
+    // most did (there k1 tau a^n may pass c_in(A) by a rounding)
+    const double x = m.cA > 0 ? (2 * a < m.cA ? m.cA - a : m.reacted(a)) : 0;
+    t.ksi[1] = t.reacted = x;
+    t.out[1] = a;
+    t.out[4] = t.in[4] + x;
+    return CaseEnd::Complete;
 }
 
 } // namespace
@@ -87,13 +55,8 @@ CaseEnd tauGivenSingle(int model, Tank& t) {
         c[4] = cP + x;
         return CaseEnd::Complete;
     }
-    case 20: {
-        const double x = fin(searchOrderN(t));
-        t.ksi[1] = t.reacted = x;
-        c[1] = fin(cA - x);
-        c[4] = cP + x;
-        return CaseEnd::Complete;
-    }
+    case 20:
+        return tauGivenOrderN(t);
     case 5: case 16: {
         // x = k1 tau (cA - x)(cP + x). The extent from the root next to 0 of
         // x^2 + p x + q, q = -cA cP; what is left of A from its own

@@ -76,21 +76,36 @@ CaseEnd generalUGiven(const Workspace& ws, int model, Tank& t, double U, plat::M
 
     const double x = fin(dv(in[1] * U, -nuA));
     t.ksi[1] = x;
-    c[1] = fin((1 - U) * in[1]);
-    c[2] = fin(nuB * x + in[2]);
-    if (!(c[2] >= 0) && (model == 4 || model == 12 || model == 19)) {
+    c[1] = fin(t.restOf(U) * in[1]);
+    // B reacts nuB / nuA per A (nuB 0 where the model has no B)
+    c[2] = fin(t.leftAfter(in[2], nuB / nuA, U));
+    // B used up exactly needs an endless residence time: as far out of
+    // reach as a conversion B falls short of
+    if (!(c[2] > 0) && (model == 4 || model == 12 || model == 19)) {
         showM1a(msg);
         t.notReachable = kTrue;
         return CaseEnd::Stop;
     }
     c[4] = fin(nuP * x + in[4]);
     c[5] = fin(nuQ * x + in[5]);
+    // a conversion below 0 turns the products back into A: not beyond what
+    // the feed holds of them
+    if (!(c[2] >= 0 && c[4] >= 0 && c[5] >= 0)) {
+        t.tau = 0;
+        showM2(msg);
+        t.notReachable = kTrue;
+        return CaseEnd::Stop;
+    }
 
     SpeciesArray r{};
     CalcReaktionsgeschw(model, r, t.k, c, t.order);
+    // no net rate at the outlet: the conversion is the equilibrium's, which
+    // an endless residence time reaches (beyond it the rate turns and tau
+    // comes out below 0: the frame says the same)
     if (r[1] == 0) {
-        t.error = kTrue;
         t.tau = 0;
+        showM2(msg);
+        t.notReachable = kTrue;
         return CaseEnd::Stop;
     }
     // what has reacted as given, not the feed less what is left
@@ -102,7 +117,7 @@ CaseEnd generalUGiven(const Workspace& ws, int model, Tank& t, double U, plat::M
 
 void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t mode, double& UA, double& V,
                      double& VStrom, double& tau, std::span<double> c, std::array<double, 4>& ksi,
-                     int16_t& notReachable, int16_t& error) {
+                     int16_t& notReachable, int16_t& error, double rest) {
     notReachable = kFalse;
     error = kFalse;
     for (int j = 1; j <= 3; ++j)
@@ -112,7 +127,8 @@ void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t 
 
     const SpeciesArray in = ws.c0;
     if (mode == 0 || mode == 1) {
-        Tank t{in, c, ksi, ws.kConst, ws.nOrdnung, UA, tau, false, notReachable, error};
+        Tank t{in, c, ksi, ws.kConst, ws.nOrdnung, tau, false, notReachable, error};
+        t.rest = rest;
         const double U = UA;
         CaseEnd end;
         if (isConsecutive(model))
@@ -150,7 +166,7 @@ void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t 
         V = fin(VStrom * tau);
     if (model < 1 || model > 20) return;
 
-    Tank t{in, c, ksi, ws.kConst, ws.nOrdnung, UA, tau, false, notReachable, error};
+    Tank t{in, c, ksi, ws.kConst, ws.nOrdnung, tau, false, notReachable, error};
     if (!solveTauGiven(model, t)) return;
     UA = conversionOf(t);
 }
@@ -159,8 +175,8 @@ void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t 
 
 void CalcRKcontiSteadyState(Workspace& ws, plat::Messages& msg, int16_t model, int16_t mode, double& UA,
                             double& V, double& VStrom, double& tau, SpeciesArray& c,
-                            std::array<double, 4>& ksi, int16_t& notReachable, int16_t& error) {
-    steady::tankSteadyState(ws, &msg, model, mode, UA, V, VStrom, tau, c, ksi, notReachable, error);
+                            std::array<double, 4>& ksi, int16_t& notReachable, int16_t& error, double rest) {
+    steady::tankSteadyState(ws, &msg, model, mode, UA, V, VStrom, tau, c, ksi, notReachable, error, rest);
 }
 
 namespace steady {
@@ -200,9 +216,12 @@ void cascadeStage(Workspace& ws, const Array2D<double>& inlets, std::array<doubl
         return;
     }
 
-    Tank t{in, out, ksi, ws.kConst, ws.nOrdnung, stageU, tau, true, notReachable, error};
+    Tank t{in, out, ksi, ws.kConst, ws.nOrdnung, tau, true, notReachable, error};
+    t.feed = &ws.c0;
     if (!solveTauGiven(model, t)) return;
-    stageU = conversionOf(t);
+    // A stage that no A reaches (the stage before left less than a Double
+    // holds) has no conversion of its own; the overall one is complete.
+    stageU = in[1] == 0 ? 0 : conversionOf(t);
     U[n] = dv(cA0 - out[1], cA0);
     if (model == 20 && stageU > 1) error = kTrue;
 }

@@ -15,6 +15,7 @@
 // of a bad value) throws vel::RunError with the outputs written so far.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "platform/messages.h"
@@ -28,10 +29,13 @@ namespace vel {
  *  UA in for 0, 1 and out for 2..4; V in for 0, 2, 3 and out for 1, 4; VStrom
  *  in for 1, 2, 4 and out for 0, 3; tau out for 0..2 and in for 3, 4. c(1..5)
  *  and ksi(1..3) are cleared and receive the outlet and the extents. Any other
- *  mode only clears c and ksi. Message boxes go through msg. */
+ *  mode only clears c and ksi. Message boxes go through msg. `rest` is 1 - UA
+ *  as the typed digits give it (modes 0 and 1; NaN: 1 - UA), so that c(A) =
+ *  c0(A) rest keeps its digits for a conversion typed close to 1. */
 void CalcRKcontiSteadyState(Workspace& ws, plat::Messages& msg, int16_t model, int16_t mode,
                             double& UA, double& V, double& VStrom, double& tau, SpeciesArray& c,
-                            std::array<double, 4>& ksi, int16_t& notReachable, int16_t& error);
+                            std::array<double, 4>& ksi, int16_t& notReachable, int16_t& error,
+                            double rest = std::numeric_limits<double>::quiet_NaN());
 
 /** Stage n of a cascade (modes 2, 3 and 4 only; tau is the mean residence
  *  time of one stage, a copy: mode 2 replaces it by V / V* for this call).

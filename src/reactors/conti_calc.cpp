@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 
 namespace vel {
 
@@ -49,27 +52,184 @@ ContiModeBoxes ContiModeBoxesOf(int mode) {
     }
 }
 
-std::string ContiRangeLines(const Workspace& ws, int mode, const ContiQuantities& q, std::span<const double> results) {
+namespace {
+
+/** "- <quantity> liegt für <given> = ... und <given> = ..." for a computed box. */
+std::string quantityLine(int mode, const ContiQuantities& q, int box, const char* verb) {
     // by box: kBoxU, kBoxV, kBoxVStrom, kBoxTau
     static const char* const names[] = {"Der Umsatz U(A)", "Das Reaktionsvolumen V", "Der Volumenstrom V*",
                                         "Die mittlere Verweilzeit t"};
     static const char* const symbols[] = {"U(A)", "V", "V*", "t"};
     const double values[] = {q.U, q.V, q.VStrom, q.tau};
+    auto at = [](int b) { return static_cast<std::size_t>(b - kBoxU); };
     const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
-    auto at = [](int box) { return static_cast<std::size_t>(box - kBoxU); };
+    std::string m = std::string("- ") + names[at(box)] + " " + verb + " für";
+    for (std::size_t i = 0; i < boxes.given.size(); ++i)
+        m += std::string(i == 0 ? " " : " und ") + symbols[at(boxes.given[i])] + " =" +
+             num::doubleText(values[at(boxes.given[i])]);
+    return m;
+}
+
+} // namespace
+
+std::string ContiRangeLines(const Workspace& ws, int mode, const ContiQuantities& q, std::span<const double> results) {
+    const double values[] = {q.U, q.V, q.VStrom, q.tau};
     std::string m;
-    for (int box : boxes.computed) {
-        if (num::fitsSingle(values[at(box)])) continue;
-        m += std::string("- ") + names[at(box)] + " liegt für";
-        for (std::size_t i = 0; i < boxes.given.size(); ++i)
-            m += std::string(i == 0 ? " " : " und ") + symbols[at(boxes.given[i])] + " =" +
-                 num::doubleText(values[at(boxes.given[i])]);
-        m += std::string(" außerhalb des Zahlenbereichs") + kNl;
-    }
+    for (int box : ContiModeBoxesOf(mode).computed)
+        if (!num::fitsSingle(values[box - kBoxU])) m += quantityLine(mode, q, box, "liegt") + " außerhalb des Zahlenbereichs" + kNl;
     for (double v : results)
         if (!num::fitsSingle(v)) return m + ResultOutOfRangeLine(ws);
     return m;
 }
+
+namespace {
+
+/** Swallows the boxes of the runs that only measure. */
+class Quiet : public plat::Messages {
+public:
+    int msgBox(const std::string&, int, const std::string&) override { return 0; }
+    void beep() override {}
+};
+
+/** What a continuous reactor's run reads as typed: the workspace (c0,
+ *  kConst, UA, VStrom, tReaktor), the volume V and 1 - U. */
+struct ContiInputs {
+    Workspace ws;
+    double V = 0;
+    double rest = std::numeric_limits<double>::quiet_NaN();
+    /** A cascade stage's inlet concentration (stage 2.., species 1..5) moved
+     *  by `nudge`: the stage before rounded it to a Double. */
+    int nudgeStage = 0, nudgeSpecies = 0;
+    double nudge = 1;
+};
+
+/** Each number the user typed for a run of `mode`, as a change of the
+ *  inputs by a factor: the feeds and rate constants given, the conversion
+ *  and its rest, and the two quantities of the mode. Numbers in a ratio of
+ *  a power of two (one typed twice, c(A,0) = 2 c(B,0), k1 = 4 k2) carry the
+ *  same rounding, so they move as one: a coincidence the user typed stays
+ *  one. */
+std::vector<std::function<void(ContiInputs&, double)>> typedNumbers(const ContiInputs& at, int mode) {
+    struct Number {
+        double value;
+        std::function<void(ContiInputs&, double)> move;
+    };
+    std::vector<Number> numbers;
+    const Workspace& ws = at.ws;
+    for (std::size_t i = 1; i <= 5; ++i)
+        numbers.push_back({ws.c0[i], [i](ContiInputs& in, double f) { in.ws.c0[i] *= f; }});
+    for (std::size_t i = 1; i <= 3; ++i)
+        numbers.push_back({ws.kConst[i], [i](ContiInputs& in, double f) { in.ws.kConst[i] *= f; }});
+    // The conversion moves as typed, its rest with it, by as much as the
+    // smaller of the two is off: each calculation takes U where U is the
+    // smaller, 1 - U where that is.
+    if (mode == 0 || mode == 1) {
+        const double U = ws.UA, rest = std::isnan(at.rest) ? 1 - U : at.rest;
+        const double scale = std::min(std::fabs(U), std::fabs(rest)) / std::fabs(U);
+        numbers.push_back({U, [scale](ContiInputs& in, double f) {
+                               const double by = in.ws.UA * (f - 1) * scale;
+                               if (!std::isnan(in.rest)) in.rest -= by;
+                               in.ws.UA += by;
+                           }});
+    }
+    if (mode == 0 || mode == 2 || mode == 3) numbers.push_back({at.V, [](ContiInputs& in, double f) { in.V *= f; }});
+    if (mode == 1 || mode == 2 || mode == 4)
+        numbers.push_back({ws.VStrom, [](ContiInputs& in, double f) { in.ws.VStrom *= f; }});
+    if (mode == 3 || mode == 4)
+        numbers.push_back({ws.tReaktor, [](ContiInputs& in, double f) { in.ws.tReaktor *= f; }});
+
+    std::vector<std::pair<double, std::vector<std::function<void(ContiInputs&, double)>>>> groups;
+    for (Number& n : numbers) {
+        if (n.value == 0 || !std::isfinite(n.value)) continue;
+        int e = 0;
+        const double mantissa = std::frexp(std::fabs(n.value), &e);
+        auto g = std::find_if(groups.begin(), groups.end(), [mantissa](const auto& x) { return x.first == mantissa; });
+        if (g == groups.end()) g = groups.insert(groups.end(), {mantissa, {}});
+        g->second.push_back(std::move(n.move));
+    }
+    std::vector<std::function<void(ContiInputs&, double)>> moves;
+    for (auto& g : groups)
+        moves.push_back([members = std::move(g.second)](ContiInputs& in, double f) {
+            for (const auto& m : members) m(in, f);
+        });
+    return moves;
+}
+
+/** How much of each shown value the digits of the typed numbers decide: a
+ *  number read from its text is off by up to 2^-53 of itself, and where the
+ *  inputs lie close to an equilibrium or to a species used up, a result
+ *  magnifies that many times over. Measured by moving each input by a probe
+ *  (small enough for the response to be linear, large against the rounding
+ *  of the calculation itself) and scaling each value's response down to
+ *  2^-53; summed over the inputs. A move that gives no result is tried
+ *  again a thousand times smaller (the inputs may lie that close to where
+ *  the steady state ends); one that still gives none makes every value
+ *  undecided (infinity). */
+constexpr double kProbes[] = {0x1p-33, 0x1p-43};
+constexpr double kInaccurate = 5e-10;  // a bound well inside the seventh digit
+
+template <class Run>
+std::vector<double> roundingReach(const ContiInputs& base, const std::vector<std::function<void(ContiInputs&, double)>>& moves,
+                                  const std::vector<double>& shown, Run&& run) {
+    std::vector<double> reach(shown.size(), 0.0);
+    for (const auto& move : moves) {
+        std::optional<std::vector<double>> again;
+        double probe = 0;
+        for (double p : kProbes) {
+            ContiInputs moved = base;
+            move(moved, 1 + p);
+            probe = p;
+            if ((again = run(moved))) break;
+        }
+        for (std::size_t j = 0; j < shown.size(); ++j) {
+            if (!again) {
+                reach[j] = std::numeric_limits<double>::infinity();
+                continue;
+            }
+            const double v = shown[j], w = (*again)[j];
+            if (v == w) continue;
+            reach[j] += v == 0 ? std::numeric_limits<double>::infinity() : std::fabs((w - v) / v) * (0x1p-53 / probe);
+        }
+    }
+    return reach;
+}
+
+/** The refusal of results the typed digits do not decide to 7 places:
+ *  one line for each computed quantity, one naming the feeds for the
+ *  concentrations, conversions and extents. */
+std::string inaccurateText(const Workspace& ws, int mode, const ContiQuantities& q, const std::vector<int>& boxes,
+                           bool results) {
+    std::string m = std::string("Die Ergebnisse lassen sich nicht genau genug berechnen:") + kNl;
+    for (int box : boxes) m += quantityLine(mode, q, box, "ist") + " nicht auf 7 Stellen bestimmt" + kNl;
+    if (results) {
+        std::string feeds;
+        for (std::size_t i = 1; i <= 5; ++i) {
+            if (ws.c0[i] == 0) continue;
+            if (!feeds.empty()) feeds += ",";
+            feeds += " c(" + SpeciesName(ws, static_cast<int>(i)) + ",0) =" + num::doubleText(ws.c0[i]);
+        }
+        m += "- Die Ergebnisse sind für" + feeds + " nicht auf 7 Stellen bestimmt" + kNl;
+    }
+    return m + kNl +
+           "(So nahe am Gleichgewicht oder am vollständigen Verbrauch eines Stoffes ändern schon die letzten Stellen der "
+           "eingegebenen Zahlen diese Stellen.)" + kNl + kNl +
+           "Tipp: Geben Sie Werte vor, die weiter vom Gleichgewicht bzw. vom vollständigen Verbrauch eines Stoffes entfernt sind.";
+}
+
+/** The refusal for the values whose reach passes kInaccurate ("" when
+ *  none): the first of them are the computed `boxes`, the rest the results. */
+std::string inaccurateRefusal(const Workspace& ws, int mode, const ContiQuantities& q, const std::vector<int>& boxes,
+                              const std::vector<double>& reach) {
+    std::vector<int> undecided;
+    for (std::size_t j = 0; j < boxes.size(); ++j)
+        if (!(reach[j] <= kInaccurate)) undecided.push_back(boxes[j]);
+    bool results = false;
+    for (std::size_t j = boxes.size(); j < reach.size(); ++j) results = results || !(reach[j] <= kInaccurate);
+    if (undecided.empty() && !results) return {};
+    return inaccurateText(ws, mode, q, undecided, results);
+}
+
+} // namespace
 
 std::string CheckContiInputs(Workspace& ws, int mode, double V, const ReactorInputsShown& shown, bool& orderReset) {
     std::string m;
@@ -135,6 +295,77 @@ std::string FeedAtEquilibriumText() {
            "Bei jeder beliebigen Zeit-Eingabe wird also ein Umsatz U(A) = 0 erhalten.";
 }
 
+namespace {
+
+/** The steady state of the tank for these inputs, the engine's boxes
+ *  through msgs. */
+TankRun tankEngine(const ContiInputs& input, plat::Messages& msgs, int mode) {
+    Workspace ws = input.ws;
+    TankRun run;
+    int16_t notReachable = 0, error = 0;
+    ContiQuantities& q = run.q;
+    q = {ws.UA, input.V, ws.VStrom, ws.tReaktor};
+    run.c = ws.cEnd;
+    run.ksi = ws.ksi;
+    try {
+        CalcRKcontiSteadyState(ws, msgs, ws.ModelNr, static_cast<int16_t>(mode), q.U, q.V, q.VStrom, q.tau, run.c,
+                               run.ksi, notReachable, error, input.rest);
+    } catch (const RunError&) {
+        error = kTrue;
+    }
+    run.ending = notReachable != 0 || error != 0 ? TankRun::Failed : TankRun::Ok;
+    run.calcError = error != 0;
+    if (notReachable != 0 && ws.ModelNr == 7 && mode <= 1)
+        msgs.msgBox("für den gewünschten Umsatz ist die Anfangskonzentration von Stoff B nicht ausreichend",
+                    plat::Critical, " Ausführung nicht möglich ");
+    return run;
+}
+
+/** The computed quantities of the mode, then the outlet and the extents. */
+std::vector<double> shownOf(const TankRun& run, int mode) {
+    const double values[] = {run.q.U, run.q.V, run.q.VStrom, run.q.tau};
+    std::vector<double> shown;
+    for (int box : ContiModeBoxesOf(mode).computed) shown.push_back(values[box - kBoxU]);
+    for (std::size_t i = 1; i <= 5; ++i) shown.push_back(run.c[i]);
+    shown.push_back(run.ksi[1]);
+    shown.push_back(run.ksi[2]);
+    return shown;
+}
+
+} // namespace
+
+TankRun RunTank(const Workspace& input, plat::Messages& msgs, int mode, double V, double rest) {
+    const ContiInputs in{input, V, rest};
+    if (mode == 0 || mode == 1) {
+        if (std::string limit = ContiEquilibriumRefusal(input); !limit.empty()) {
+            TankRun run;
+            run.ending = TankRun::Refused;
+            run.refusal = std::move(limit);
+            return run;
+        }
+    } else if (FeedAtEquilibrium(input)) {
+        msgs.msgBox(FeedAtEquilibriumText(), plat::Information, "Hinweis");
+    }
+    TankRun run = tankEngine(in, msgs, mode);
+    if (run.ending != TankRun::Ok) return run;
+    // a quotient (V* = V / tau of a tiny tau) or an outlet no box can show
+    // is refused, naming what caused it, as the input checks are
+    const double results[] = {run.c[1], run.c[2], run.c[3], run.c[4], run.c[5], run.ksi[1], run.ksi[2]};
+    run.refusal = ContiRangeLines(input, mode, run.q, results);
+    if (run.refusal.empty()) {
+        // and so is a result whose seventh digit the typed digits do not decide
+        Quiet quiet;
+        const std::vector<double> reach = roundingReach(in, typedNumbers(in, mode), shownOf(run, mode), [&](const ContiInputs& moved) {
+            const TankRun again = tankEngine(moved, quiet, mode);
+            return again.ending == TankRun::Ok ? std::optional(shownOf(again, mode)) : std::nullopt;
+        });
+        const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
+        run.refusal = inaccurateRefusal(input, mode, run.q, {boxes.computed.begin(), boxes.computed.end()}, reach);
+    }
+    if (!run.refusal.empty()) run.ending = TankRun::Unshown;
+    return run;
+}
+
 int CascadeStagesOf(const std::string& text) {
     const double v = num::val(text);
     if (!(v > 1 && v <= kMaxStages)) return 0;
@@ -155,12 +386,13 @@ std::string TimePerTankText(const Workspace& ws, double totalTime, int N, char d
 
 std::string StageConversionText(double U, char decimalSep) { return "U(A) = " + num::format(U, "0.00##", decimalSep); }
 
-CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& VStrom, Array2D<double>& stage,
-                      std::vector<double>& U) {
-    // computed on a copy: only a run without failure leaves its stages,
-    // extents, conversion and flow or volume in the workspace
-    Workspace w = ws;
-    double V = VKessel, flow = VStrom;
+namespace {
+
+/** The stages 1..N of the cascade on w (its feed c0, its total time
+ *  tReaktor; mode 2 sets it from V and the flow): the outlets into stage, the
+ *  overall conversions into U, V or the flow as the mode derives them. */
+CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow, Array2D<double>& stage,
+                         std::vector<double>& U, const ContiInputs* nudged = nullptr) {
     if (mode == 2) w.tReaktor = N * V / flow;
     CascadeRun run;
     stage.redim(N + 1, 5);
@@ -168,13 +400,20 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
     U.assign(static_cast<std::size_t>(N) + 1, 0.0);
     const double tau = w.tReaktor / N;
     for (int j = 1; j <= 5; ++j) w.cKaskade(1, j) = w.c0[static_cast<std::size_t>(j)];
-    const double cA0 = w.c0[1];
-    // what is left of A after each stage, as the sum of the logarithms of
-    // the stages' own shares: feed less outlet keeps no digits of a small
-    // conversion
-    double logLeft = 0;
+    const double cA0 = w.c0[1], cB0 = w.c0[2];
+    // The overall conversion after each stage from whichever form loses
+    // least (each with its rounding's reach): the feed less the outlet; the
+    // stages' own shares, summed as logarithms (a small conversion keeps its
+    // digits); or, where A reacts only with B and mole for mole, what B has
+    // lost (A formed in one stage and taken in the next cancels in the
+    // others).
+    const int m = w.ModelNr;
+    const bool withB =
+        cB0 > 0 && (m == 4 || m == 9 || m == 10 || m == 12 || m == 13 || m == 17 || m == 18 || m == 19);
+    double logLeft = 0, moved = 0;  // moved: what the stages took or gave of A, summed unsigned
     for (int k = 1; k <= N; ++k) {
         int16_t notReachable = 0, error = 0;
+        if (nudged && nudged->nudgeStage == k) w.cKaskade(k, nudged->nudgeSpecies) *= nudged->nudge;
         try {
             CalcCascade(w, static_cast<int16_t>(k), w.ModelNr, static_cast<int16_t>(mode), cA0, U, V, flow, tau, stage,
                         notReachable, error);
@@ -183,11 +422,44 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
         }
         const auto at = static_cast<std::size_t>(k);
         logLeft += std::log1p(-w.UA);
-        if (std::fabs(U[at]) < 1e-3) U[at] = -std::expm1(logLeft);
+        moved += std::fabs(w.UA * w.cKaskade(k, 1));
+        const double byShares = -std::expm1(logLeft);
+        double best = std::fabs(cA0 - stage(k, 1)) + k * stage(k, 1);  // the direct form's reach, times 2^53 cA0
+        if (moved + std::fabs(byShares) * cA0 < best) {
+            best = moved + std::fabs(byShares) * cA0;
+            U[at] = byShares;
+        }
+        if (withB && std::fabs(cB0 - stage(k, 2)) + k * stage(k, 2) < best) U[at] = (cB0 - stage(k, 2)) / cA0;
         run.notReachable = run.notReachable || notReachable != 0;
         run.error = run.error || error != 0;
         for (int j = 1; j <= 5; ++j) w.cKaskade(k + 1, j) = stage(k, j);
     }
+    return run;
+}
+
+/** The computed quantities of the mode, then every stage's outlet and
+ *  overall conversion, as the window shows them. */
+std::vector<double> cascadeShown(int N, int mode, const ContiQuantities& q, const Array2D<double>& stage,
+                                 const std::vector<double>& U) {
+    const double values[] = {q.U, q.V, q.VStrom, q.tau};
+    std::vector<double> shown;
+    for (int box : ContiModeBoxesOf(mode).computed) shown.push_back(values[box - kBoxU]);
+    for (int k = 1; k <= N; ++k) {
+        for (int j = 1; j <= 5; ++j) shown.push_back(stage(k, j));
+        shown.push_back(U[static_cast<std::size_t>(k)]);
+    }
+    return shown;
+}
+
+} // namespace
+
+CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& VStrom, Array2D<double>& stage,
+                      std::vector<double>& U) {
+    // computed on a copy: only a run without failure leaves its stages,
+    // extents, conversion and flow or volume in the workspace
+    Workspace w = ws;
+    double V = VKessel, flow = VStrom;
+    CascadeRun run = cascadeStages(w, N, mode, V, flow, stage, U);
     if (run.failed()) return run;
     std::vector<double> results;
     for (int k = 1; k <= N; ++k) {
@@ -196,7 +468,35 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
     }
     results.push_back(w.ksi[1]);
     results.push_back(w.ksi[2]);
-    run.beyond = ContiRangeLines(w, mode, {U[static_cast<std::size_t>(N)], V, flow, w.tReaktor}, results);
+    const ContiQuantities q{U[static_cast<std::size_t>(N)], V, flow, w.tReaktor};
+    run.beyond = ContiRangeLines(w, mode, q, results);
+    if (run.failed()) return run;
+    // A stage whose seventh digit the typed digits do not decide is refused
+    // too, and so is one that the rounding of the stages' inlets decides: a
+    // small change the stage before made is lost in the Double of a large
+    // inlet, and a stage near an equilibrium magnifies what is left.
+    ContiInputs typed{ws, VKessel};
+    typed.ws.VStrom = VStrom;
+    std::vector<std::function<void(ContiInputs&, double)>> moves = typedNumbers(typed, mode);
+    for (int k = 2; k <= N; ++k)
+        for (int j = 1; j <= 5; ++j)
+            if (w.cKaskade(k, j) != 0)
+                moves.push_back([k, j](ContiInputs& in, double f) {
+                    in.nudgeStage = k;
+                    in.nudgeSpecies = j;
+                    in.nudge = f;
+                });
+    const std::vector<double> reach =
+        roundingReach(typed, moves, cascadeShown(N, mode, q, stage, U), [&](const ContiInputs& moved) {
+            Workspace again = moved.ws;
+            double v = moved.V, f = moved.ws.VStrom;
+            Array2D<double> s;
+            std::vector<double> u;
+            if (cascadeStages(again, N, mode, v, f, s, u, &moved).failed()) return std::optional<std::vector<double>>();
+            return std::optional(cascadeShown(N, mode, {u[static_cast<std::size_t>(N)], v, f, again.tReaktor}, s, u));
+        });
+    const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
+    run.beyond = inaccurateRefusal(w, mode, q, {boxes.computed.begin(), boxes.computed.end()}, reach);
     if (run.failed()) return run;
     ws.tReaktor = w.tReaktor;
     ws.cKaskade = w.cKaskade;

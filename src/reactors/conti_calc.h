@@ -61,6 +61,33 @@ bool FeedAtEquilibrium(const Workspace& ws);
 /** The note shown then (the calculation goes on). */
 std::string FeedAtEquilibriumText();
 
+/** What the stirred tank's "Start" gave after its input checks. */
+struct TankRun {
+    enum Ending {
+        Ok,        // a result: q, c and ksi
+        Refused,   // refused before the engine ran (refusal); nothing computed
+        Failed,    // the engine found no steady state (its flags or a run-time error)
+        Unshown,   // computed, but refused (refusal): a value no box can show or no
+                   // digit the arithmetic can vouch for
+    };
+    Ending ending = Failed;
+    bool calcError = false;  // Failed: "Berechnungsfehler aufgetreten" is due
+    std::string refusal;     // the text of the " Ausführung nicht möglich " box
+    ContiQuantities q;       // U, V, V*, tau of the result
+    SpeciesArray c{};
+    std::array<double, 4> ksi{};
+};
+
+/** The stirred tank's calculation after its input checks, as its "Start"
+ *  runs it on the values read into ws (c0, kConst, UA, VStrom, tReaktor)
+ *  and its reaction volume V: the equilibrium limit of a prescribed
+ *  conversion, the note on a feed at equilibrium, the steady state, and the
+ *  refusal of results no box can show or whose digits the typed numbers do
+ *  not decide. `rest` is 1 - U(A) as the typed digits give it
+ *  (num::complement; NaN: 1 - ws.UA). The engine's own boxes go through
+ *  msgs. ws is not changed. */
+TankRun RunTank(const Workspace& ws, plat::Messages& msgs, int mode, double V, double rest);
+
 // ---- the cascade
 
 inline constexpr int kMinStages = 2, kMaxStages = 7;
@@ -81,7 +108,8 @@ std::string StageConversionText(double U, char decimalSep);
 struct CascadeRun {
     bool notReachable = false;
     bool error = false;
-    std::string beyond; // ContiRangeLines of a run whose results no box can show
+    std::string beyond; // ContiRangeLines of a run whose results no box can show, or the refusal of
+                        // results whose seventh digit the typed digits do not decide
     bool failed() const { return notReachable || error || !beyond.empty(); }
 };
 
@@ -91,8 +119,9 @@ struct CascadeRun {
  *  stage k relative to the feed. Mode 3 sets VStrom, mode 4 VKessel. stage,
  *  U and ws.cKaskade are dimensioned for N here. A floating-point fault of a
  *  stage counts as an error. Mode 2 gives the total time N V / V* into
- *  ws.tReaktor. A failed run (also one whose results no box can show)
- *  changes nothing but stage and U (ws, VKessel and VStrom keep their values). */
+ *  ws.tReaktor. A failed run (also one whose results no box can show, or
+ *  whose seventh digits the typed digits do not decide) changes nothing but
+ *  stage and U (ws, VKessel and VStrom keep their values). */
 CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& VStrom,
                       Array2D<double>& stage, std::vector<double>& U);
 

@@ -94,4 +94,16 @@ inline std::vector<Reaction> reactionsOf(int model) {
     }
 }
 
+/** The species slots a model shows ("1" = the model's, slots A, B, C, P, Q). */
+inline const char* speciesOf(int model) {
+    switch (model) {
+    case 4: case 12: case 17: return "11010";
+    case 6: case 14: case 15: return "10110";
+    case 7: case 9: case 10: case 13: case 18: return "11110";
+    case 11: case 16: return "10011";
+    case 19: return "11011";
+    default: return "10010";  // 1, 2, 3, 5, 8, 20
+    }
+}
+
 } // namespace engine_test

@@ -3,6 +3,7 @@
 
 #include "engine/steady_state.h"
 #include "platform/numtext.h"
+#include "reactors/steady_reference.h"
 #include "support/fuzzy.h"
 #include "support/reactor_windows_fake.h"
 #include "support/scripted_messages.h"
@@ -145,14 +146,17 @@ TEST_F(SteadyConsecutive, Model7SearchOnTheConversion) {
     EXPECT_NEAR(0.431947, ws.UA, 1e-6);
 }
 
-TEST_F(SteadyConsecutive, Model7SearchHeldAtTheClampRunsOut) {
-    // B in excess and a residence time beyond what U = 0.9999999 needs: the
-    // trial stays at the clamp until the pass limit sets the error flag.
+// The stepping search stopped at U = 0.9999999 and, after its pass limit,
+// reported an error for a residence time whose steady state lies beyond that
+// conversion: the balance's root is found wherever it lies.
+TEST_F(SteadyConsecutive, Model7LongResidenceTimeReachesItsSteadyState) {
     model(7, 1, 0.3, {0, 1, 10, 0, 0, 0});
-    EXPECT_FALSE(tauGiven(1e12));
-    EXPECT_EQ(-1, tank.error);
-    EXPECT_EQ(0, tank.notReachable);
-    EXPECT_DOUBLE_EQ(1 - 1e-7, ws.UA);
+    ASSERT_TRUE(tauGiven(1e12));
+    const reactor_test::TankOutlet ref = reactor_test::tankAtTau({7, {0, 1, 10, 0, 0, 0}, {0, 1, 0.3, 0}}, 1e12L);
+    EXPECT_FUZZY(static_cast<double>(ref.c[1]), ws.cEnd[1], 1e-12);
+    EXPECT_FUZZY(static_cast<double>(1 - ref.c[1]), ws.UA, 1e-15);
+    EXPECT_LT(ws.UA, 1);
+    for (int i = 2; i <= 4; ++i) EXPECT_FUZZY(static_cast<double>(ref.c[i]), ws.cEnd[i], 1e-12) << "slot " << i;
 }
 
 // The search stopped at the first trial that used more B than fed, although
@@ -170,11 +174,12 @@ TEST_F(SteadyConsecutive, Model7SearchStepsBackFromUnreachableTrials) {
     ASSERT_TRUE(uGiven(U));
     EXPECT_FUZZY(100, ws.tReaktor, 1e-5);
 
-    // Feed without B or C: not even the smallest trial is reachable.
+    // Feed without B or C: A finds nothing to react with and leaves as it came.
     model(7, 1, 0.3, {0, 1, 0, 0, 0, 0});
-    EXPECT_FALSE(tauGiven(3));
-    EXPECT_EQ(-1, tank.notReachable);
-    EXPECT_EQ(0, ws.tReaktor);
+    ASSERT_TRUE(tauGiven(3));
+    EXPECT_EQ(0, ws.UA);
+    EXPECT_EQ(1, ws.cEnd[1]);
+    EXPECT_EQ(0, ws.cEnd[4]);
 }
 
 TEST_F(SteadyConsecutive, CascadeStageReadsOnlyItsInlet) {

@@ -3,6 +3,7 @@
 // every pair of input modes.
 #include <gtest/gtest.h>
 
+#include "engine/reaction_schemes.h"
 #include "engine/steady_state.h"
 #include "shared/model_setup.h"
 #include "support/fuzzy.h"
@@ -14,18 +15,8 @@ namespace {
 using testing_support::FakeStirredTank;
 using testing_support::ScriptedMessages;
 
-/** Species slots of a model ("1" = the model's); the two directions may
- *  differ in the others. */
-const char* speciesOf(int model) {
-    switch (model) {
-    case 4: case 12: case 17: return "11010";
-    case 6: case 14: case 15: return "10110";
-    case 7: case 9: case 10: case 13: case 18: return "11110";
-    case 11: case 16: return "10011";
-    case 19: return "11011";
-    default: return "10010";  // 1, 2, 3, 5, 8, 20
-    }
-}
+// the two directions may differ in the slots a model does not show
+using engine_test::speciesOf;
 
 TEST(SteadyRoundTrip, ConversionFromTauGivesTauBack) {
     constexpr double kTau = 2;

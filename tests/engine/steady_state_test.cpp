@@ -186,13 +186,26 @@ TEST_F(SteadyFrame, ConversionBeyondEquilibriumIsNotReachable) {
     EXPECT_TRUE(msg.shown.empty());
 }
 
-TEST_F(SteadyFrame, ZeroRateSetsTheErrorFlag) {
+// No net rate at the outlet: no residence time reaches the conversion (it
+// would take an endless one), which the user is told, not a failure.
+TEST_F(SteadyFrame, ZeroRateIsNotReachable) {
     model(5, {0, 0.3, 0, 0}, {0, 1, 0, 0, 0, 0});  // autocatalysis without P: rate 0 ...
     ws.UA = 0;
     ws.tReaktor = 3;
     EXPECT_FALSE(run(1));  // ... at U = 0
-    EXPECT_EQ(-1, tank.error);
+    EXPECT_EQ(0, tank.error);
+    EXPECT_EQ(-1, tank.notReachable);
     EXPECT_EQ(0, ws.tReaktor);
+    ASSERT_EQ(1u, msg.shown.size());
+    EXPECT_EQ("Der vorgegebene Umsatz ist mit diesen Konzentrationen nicht erreichbar.\r\n(Testen Sie durch Vorgabe der Verweilzeit)",
+              msg.last().text);
+    // so is the conversion of the equilibrium itself: A <=> P, K = 3
+    msg.shown.clear();
+    model(8, {0, 3, 1, 0}, {0, 1, 0, 0, 0, 0});
+    ws.UA = 0.75;
+    EXPECT_FALSE(run(0));
+    EXPECT_EQ(-1, tank.notReachable);
+    EXPECT_EQ(1u, msg.shown.size());
 }
 
 // Model 20 with the 1:1 balance of its rate law on both paths.

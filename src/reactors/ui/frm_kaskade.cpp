@@ -542,7 +542,8 @@ void frmKaskade::cmdStart_Click() {
 
     stirrers_->stop();
     if (run.failed()) {
-        setText("Inp", vel::kBoxU, plat::Prop::Text, "");
+        // nothing an earlier run computed stays beside these inputs
+        for (int box : vel::ContiModeBoxesOf(mode).computed) setText("Inp", box, plat::Prop::Text, "");
         for (int k = 1; k <= N; ++k) {
             UStufe_[static_cast<std::size_t>(k)] = 0;
             FillCascadeStage(k);

@@ -1,7 +1,7 @@
 #include "reactors/ui/frm_rkconti.h"
 
 #include "engine/reactor_diagram.h"
-#include "engine/steady_state.h"
+#include "platform/numtext.h"
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/twips_picture.h"
 #include "reactors/conti_calc.h"
@@ -203,43 +203,30 @@ void frmRKconti::cmdCalc_Click() {
         InitRKconti();
         return;
     }
-    if (mode == 0 || mode == 1) {
-        const std::string limit = vel::ContiEquilibriumRefusal(ws);
-        if (!limit.empty()) {
-            InitRKconti();
-            refuse(limit, kNotPossible);
-            return;
-        }
-    } else if (vel::FeedAtEquilibrium(ws)) {
-        msgs.msgBox(vel::FeedAtEquilibriumText(), plat::Information, "Hinweis");
+    // computed into its own record and taken only with a result: a failed
+    // run leaves no half-computed time or flow behind for another window
+    vel::TankRun run;
+    {
+        const vel::BusyScope busy(ctx_.app.hourglass);
+        run = vel::RunTank(ws, msgs, mode, VReaktor, num::complement(text("Inp", vel::kBoxU, plat::Prop::Text)));
     }
-
-    // computed into locals and taken only with a result: a failed run leaves
-    // no half-computed time or flow behind for another window
-    int16_t notReachable = 0;
-    double U = ws.UA, V = VReaktor, VStrom = ws.VStrom, tau = ws.tReaktor;
-    vel::SpeciesArray c = ws.cEnd;
-    std::array<double, 4> ksi = ws.ksi;
-    const bool ok = runEngine([&](int16_t& error) {
-        vel::CalcRKcontiSteadyState(ws, msgs, ws.ModelNr, static_cast<int16_t>(mode), U, V, VStrom, tau, c, ksi,
-                                    notReachable, error);
-    });
-
-    if (notReachable == 0 && ok) {
-        // a quotient (V* = V / tau of a tiny tau) or an outlet no box can show
-        // is refused, naming what caused it, as the input checks are
-        const double results[] = {c[1], c[2], c[3], c[4], c[5], ksi[1], ksi[2]};
-        if (const std::string beyond = vel::ContiRangeLines(ws, mode, {U, V, VStrom, tau}, results); !beyond.empty()) {
-            InitRKconti();
-            refuse(beyond, kNotPossible);
-            return;
-        }
-        ws.UA = U;
-        VReaktor = V;
-        ws.VStrom = VStrom;
-        ws.tReaktor = tau;
-        ws.cEnd = c;
-        ws.ksi = ksi;
+    // no result: nothing in the boxes an earlier run computed stays beside these inputs
+    const auto clearComputed = [this, mode] {
+        for (int box : vel::ContiModeBoxesOf(mode).computed) setText("Inp", box, plat::Prop::Text, "");
+    };
+    if (run.ending == vel::TankRun::Refused || run.ending == vel::TankRun::Unshown) {
+        InitRKconti();
+        clearComputed();
+        refuse(run.refusal, kNotPossible);
+        return;
+    }
+    if (run.ending == vel::TankRun::Ok) {
+        ws.UA = run.q.U;
+        VReaktor = run.q.V;
+        ws.VStrom = run.q.VStrom;
+        ws.tReaktor = run.q.tau;
+        ws.cEnd = run.c;
+        ws.ksi = run.ksi;
         const double values[] = {ws.UA, VReaktor, ws.VStrom, ws.tReaktor};
         for (int box : vel::ContiModeBoxesOf(mode).computed) showResult(box, values[box - vel::kBoxU]);
         for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
@@ -252,17 +239,14 @@ void frmRKconti::cmdCalc_Click() {
         }
         // the protocol button only with a result to record
         resultDone();
-    } else {
-        ws.UA = 0;
-        for (int i = 5; i <= 9; ++i) setText("Inp", i, plat::Prop::Text, "");
-        setText("Inp", mode <= 1 ? vel::kBoxTau : vel::kBoxU, plat::Prop::Text, "");
-        setEnabled("cmdDiagram", kNoIndex, false);
-        setEnabled("cmdShowKsi", kNoIndex, false);
+        return;
     }
-    if (!ok) sayCalcError(kErrorTitle);
-    if (notReachable != 0 && ws.ModelNr == 7 && mode <= 1)
-        msgs.msgBox("für den gewünschten Umsatz ist die Anfangskonzentration von Stoff B nicht ausreichend", plat::Critical,
-                    kNotPossible);
+    ws.UA = 0;
+    for (int i = 5; i <= 9; ++i) setText("Inp", i, plat::Prop::Text, "");
+    clearComputed();
+    setEnabled("cmdDiagram", kNoIndex, false);
+    setEnabled("cmdShowKsi", kNoIndex, false);
+    if (run.calcError) sayCalcError(kErrorTitle);
 }
 
 void frmRKconti::storeResultRow() {

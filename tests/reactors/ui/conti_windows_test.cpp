@@ -20,7 +20,7 @@
 #include "support/temp_dir.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
-#include "reactors/ui/reactor_window_fixture.h"
+#include "reactors/ui/conti_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,23 +46,8 @@ using testing_support::sysDec;
 
 using testing_support::grabWindow;
 
-class ContiWindowTest : public testing_support::ReactorWindowFixture {
+class ContiWindowTest : public testing_support::ContiWindowFixture {
 protected:
-    frmRKconti* openTank() {
-        main->item("mnuKontRK")->trigger();
-        QApplication::processEvents();
-        return registry.formAs<frmRKconti>(frmRKconti::kName);
-    }
-    frmKaskade* openCascade() {
-        main->item("mnuKaskade")->trigger();
-        QApplication::processEvents();
-        return registry.formAs<frmKaskade>(frmKaskade::kName);
-    }
-    /** Runs the cascade's drawing sequence to its end as its timer would. */
-    static void finish(frmKaskade* w) {
-        for (int i = 0; i < 20 && w->sequenceRunning(); ++i) w->sequenceStep();
-        ASSERT_FALSE(w->sequenceRunning());
-    }
     QPushButton* button(QWidget* w, const char* name) const { return w->findChild<QPushButton*>(name); }
     frmVGraph2D* chart() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
     frmProtokoll* protocol() const { return registry.formAs<frmProtokoll>(frmProtokoll::kName); }

@@ -1,0 +1,128 @@
+// The cases the property tests of the stirred tank and the cascade found,
+// each kept as it shrank: typed as a user would, run as "Start" runs them,
+// and judged against the steady state the test solves itself. Each says
+// what it must now give: its values, a refusal as "nicht genau genug" (the
+// typed digits, or the Doubles the cascade carries from stage to stage, do
+// not decide the seventh digit), or no steady state with the engine's reason.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reactors/conti_property.h"
+
+namespace {
+
+using namespace reactor_test;
+
+enum class Gives { Values, NotExactEnough, NotReachable };
+
+struct Found {
+    const char* what;
+    bool cascade;
+    int model, mode, N;
+    std::array<std::string, 6> feed;
+    std::array<std::string, 4> k;
+    std::string U, V, VStrom, tau, order;
+    Gives gives;
+};
+
+Typed typedOf(const Found& f) {
+    Typed t;
+    t.model = f.model;
+    t.mode = f.mode;
+    t.N = f.N;
+    t.feed = f.feed;
+    t.k = f.k;
+    t.U = f.U;
+    t.V = f.V;
+    t.VStrom = f.VStrom;
+    t.tau = f.tau;
+    t.order = f.order;
+    return t;
+}
+
+const std::vector<Found>& found() {
+    static const std::vector<Found> cases = {
+        {"tank, model 7: A and C used up alike (c(A,0) = c(C,0)), A - 2 B - C kept whole", false, 7, 3, 0,
+         {"", "1000", "1e-12", "1000", "1e-12", "0"}, {"", "1e-12", "69575.7", "0"}, "0", "1e-12", "1e-12", "8.92e+09", "1.5",
+         Gives::Values},
+        {"tank, model 7: a tiny conversion where c(A,0) = 2 c(B,0)", false, 7, 2, 0, {"", "0.0001225161", "1e-12", "2.012437e-09", "0", "0"},
+         {"", "1e-12", "1e-12", "0"}, "0", "1e-12", "1e-12", "0", "1.5", Gives::Values},
+        {"tank, model 15: the feed at the equilibrium of A <=> C, U of second order", false, 15, 3, 0,
+         {"", "1e-12", "0", "1e-12", "0", "0"}, {"", "1e-12", "1e-12", "3.986038e-10"}, "0", "1e-12", "1e-37", "1.36e-10", "1.5",
+         Gives::Values},
+        {"tank, model 18: U given where the first step's equilibrium alone gives it", false, 18, 0, 0,
+         {"", "1e-12", "1e-12", "0", "0", "0"}, {"", "1e+12", "1e+12", "1e-12"}, "1e-12", "1e-12", "1e-12", "0", "1.5",
+         Gives::Values},
+        {"tank, model 15: U given with the feed at the equilibrium of A <=> C", false, 15, 0, 0,
+         {"", "1e+03", "0", "1000", "0", "0"}, {"", "2.38e-08", "2.38e-08", "1e-12"}, "1e-12", "1e-12", "1e-12", "0", "1.5",
+         Gives::Values},
+        {"tank, model 15: a negative U (A formed from C) that a residence time reaches", false, 15, 0, 0,
+         {"", "1e-12", "0", "1.35e-12", "1e-12", "0"}, {"", "1e-12", "1.148591e-09", "1e-12"}, "-1e-12", "1e-12", "1e-12", "0",
+         "1.5", Gives::Values},
+        {"tank, model 7: U close to 1, c(C) where B is used up kept whole", false, 7, 0, 0,
+         {"", "0.0012955424", "0.0006477712", "1e-12", "0", "0"}, {"", "1e-12", "0.000318660439079802", "0"},
+         "0.999999999626913", "1e-12", "1e-37", "0", "1.5", Gives::Values},
+        {"tank, model 9: B used up exactly by U = 0.5", false, 9, 0, 0, {"", "2e-12", "1e-12", "0", "0", "0"},
+         {"", "1e+12", "1e+12", "0"}, "0.5", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
+        {"tank, model 13: B used up exactly by U = 0.5", false, 13, 0, 0, {"", "2e-12", "1e-12", "0", "1e-12", "0"},
+         {"", "1e-12", "1e-12", "1e-12"}, "0.5", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
+        {"tank, model 19: A formed back without P and Q in the feed", false, 19, 0, 0, {"", "1e-12", "1e-12", "0", "0", "0"},
+         {"", "1e-12", "1e+12", "0"}, "-1.01e-12", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
+        {"tank, model 17: U 5E-12 short of the equilibrium", false, 17, 0, 0, {"", "1e-12", "1e-12", "0", "1e-12", "0"},
+         {"", "1e-12", "1e-12", "0"}, "-0.999999999995", "1e-12", "1e-12", "0", "1.5", Gives::NotExactEnough},
+        {"cascade, model 7: c(A,0) = 2 c(B,0), A - 2 B - C of the feed at every stage", true, 7, 2, 4,
+         {"", "6.04492e-11", "3.02246e-11", "0", "1e-12", "0"}, {"", "0.211", "0.00152739162500541", "0"}, "0",
+         "3.7752576408418e-07", "1e-37", "1e-12", "1.5", Gives::Values},
+        {"cascade, model 20 of order 0.312: the last stage's conversion not past 1", true, 20, 3, 4,
+         {"", "1e-12", "0", "0", "0", "0"}, {"", "1.08115e-12", "0", "0"}, "0", "1e-12", "1e-12", "23948.0450139795", "0.312",
+         Gives::Values},
+        {"cascade, model 18: A formed, then taken: the overall conversion from what B lost", true, 18, 2, 5,
+         {"", "1e+03", "1.24e-12", "1000", "0", "0"}, {"", "0.451853237798465", "3.42e+07", "0.8590489"}, "0", "2.64e+03",
+         "5.39039458980912e-08", "1e-12", "1.5", Gives::Values},
+        {"cascade, model 15: the feed at the equilibrium of A <=> C, the second stage's share lost in a Double", true, 15, 3, 2,
+         {"", "1e+03", "0", "1e+03", "0", "0"}, {"", "1e-12", "1e-12", "1e-12"}, "0", "1e-12", "1e-12", "1.08420217248551e-07",
+         "1.5", Gives::NotExactEnough},
+    };
+    return cases;
+}
+
+} // namespace
+
+TEST(ContiFoundCases, EachGivesWhatItsInputsHave) {
+    for (const Found& f : found()) {
+        SCOPED_TRACE(f.what);
+        const Typed t = typedOf(f);
+        Outcome o;
+        std::string wrong;
+        if (f.cascade) {
+            const RunShown<CascadeTexts> r = runCascadeCore(t);
+            ASSERT_EQ(r.checks, "");
+            o = r.outcome;
+            wrong = judgeCascade(t, o, r.texts);
+        } else {
+            const RunShown<TankTexts> r = runTankCore(t);
+            ASSERT_EQ(r.checks, "");
+            o = r.outcome;
+            wrong = judgeTank(t, o, r.texts);
+        }
+        EXPECT_EQ(wrong, "");
+        EXPECT_FALSE(o.calcError);
+        switch (f.gives) {
+        case Gives::Values: EXPECT_TRUE(o.result) << o.said; break;
+        case Gives::NotExactEnough:
+            EXPECT_FALSE(o.result);
+            EXPECT_NE(o.said.find("nicht genau genug"), std::string::npos) << o.said;
+            break;
+        case Gives::NotReachable:
+            // no residence time reaches it, by the test's own balance, and the
+            // engine's box says why
+            EXPECT_TRUE(expectedOf(meantOf(t), t.mode).empty());
+            EXPECT_FALSE(o.result);
+            EXPECT_NE(o.said, "");
+            EXPECT_EQ(o.said.find("nicht genau genug"), std::string::npos) << o.said;
+            break;
+        }
+    }
+}

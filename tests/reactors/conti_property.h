@@ -1,0 +1,623 @@
+#pragma once
+// What the property tests of the stirred tank and the cascade share: inputs
+// drawn as a user types them into the boxes (as texts), the steady state the
+// tests compute for them themselves (steady_reference.h), and the comparison
+// of a shown text with a reference value.
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/model_setup.h"
+#include "mainwindow/model_choice.h"
+#include "platform/numtext.h"
+#include "reactors/conti_calc.h"
+#include "reactors/steady_reference.h"
+#include "support/property.h"
+#include "support/scripted_messages.h"
+
+namespace reactor_test {
+
+/** The models the stirred tank and the cascade compute: every one (the
+ *  enzyme model 10 is refused as they open, but taken when it is chosen
+ *  while they are open). */
+inline const std::vector<int>& contiModels() {
+    static const std::vector<int> models = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    return models;
+}
+
+using engine_test::speciesOf;
+inline bool shows(int model, int slot) { return speciesOf(model)[static_cast<std::size_t>(slot - 1)] == '1'; }
+/** Whether the model has a second reaction whose extent the window shows. */
+inline bool twoReactions(int model) {
+    switch (model) {
+    case 6: case 7: case 9: case 10: case 11: case 13: case 14: case 15: case 18: return true;
+    default: return false;
+    }
+}
+inline bool reversibleModel(int model) {
+    switch (model) {
+    case 8: case 10: case 12: case 15: case 17: case 18: case 19: return true;
+    default: return false;
+    }
+}
+/** Which rate constants a model's window shows (k1 always). */
+inline int constantsOf(int model) {
+    switch (model) {
+    case 10: case 13: case 14: case 15: case 18: return 3;
+    case 6: case 7: case 8: case 9: case 11: case 12: case 17: case 19: return 2;
+    default: return 1;
+    }
+}
+
+/** A number as a user types it: `digits` significant digits, exponent form
+ *  ("1.234567E-05") as the boxes take it. */
+inline std::string typed(double v, int digits) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    return std::string(buf, r.ptr);
+}
+
+/** The value a typed text means, in long double. */
+inline R meant(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+
+/** A drawn number as typed, with 3, 7 or 15 significant digits. */
+inline rc::Gen<std::string> typedNumber(double lo, double hi) {
+    return rc::gen::apply([](double v, int d) { return typed(v, d); }, testing_support::logUniform(lo, hi),
+                          rc::gen::element(3, 7, 15));
+}
+
+/** A volume, flow or residence time as typed: mostly within 1e-12..1e12,
+ *  now and then anywhere a Single box takes (to 3.4E+38). */
+inline rc::Gen<std::string> typedQuantity() {
+    return rc::gen::weightedOneOf<std::string>({{3, typedNumber(1e-12, 1e12)}, {1, typedNumber(1e-37, 3.4e38)}});
+}
+
+/** The text a Single box shows for a value, as the windows write it. */
+inline std::string singleShown(R v) {
+    const double d = static_cast<double>(v);
+    if (!num::fitsSingle(d)) return "beyond";
+    return num::singleText(static_cast<float>(d));
+}
+
+/** True when `shown` is what a Single box shows for the reference value
+ *  `ref` known to the relative accuracy `tol`: the text of ref, or of a
+ *  value within tol of it (where ref lies next to a rounding boundary). */
+inline bool showsValue(const std::string& shown, R ref, R tol) {
+    return shown == singleShown(ref) || shown == singleShown(ref * (1 - tol)) || shown == singleShown(ref * (1 + tol));
+}
+
+/** The decimal text of 1 - w for a complement w = m 10^-e (m < 10^e), as
+ *  a user types a conversion close to 1: "0.99999999876544". */
+inline std::string conversionCloseToOne(long long m, int e) {
+    std::string digits = std::to_string(m);
+    digits.insert(0, static_cast<std::size_t>(e) - digits.size(), '0');
+    // 10^e - m = (99..9 - m) + 1
+    for (char& d : digits) d = static_cast<char>('9' - (d - '0'));
+    std::size_t i = digits.size();
+    while (digits[i - 1] == '9') digits[--i] = '0';
+    ++digits[i - 1];
+    return "0." + digits;
+}
+
+
+/** Agreement asked of every shown value: the reference's own error lies far
+ *  below it, the double arithmetic of a well-posed result within it. */
+constexpr R kTol = 1e-9L;
+
+/** Where the typed digits leave a shown value open by more than this, a
+ *  refusal that says so ("nicht genau genug") is right, and a value shown
+ *  must agree within it. */
+constexpr R kUndecided = 1e-10L;
+
+/** What a user typed into the boxes of the stirred tank or the cascade. */
+struct Typed {
+    int model = 2;
+    int mode = 3;
+    int N = 3;  // the cascade's stages
+    std::array<std::string, 6> feed{"", "0", "0", "0", "0", "0"};
+    std::array<std::string, 4> k{"", "0", "0", "0"};
+    std::string order = "1.5";
+    std::string U = "0", V = "0", VStrom = "0", tau = "0";
+
+    std::string describe() const {
+        std::ostringstream s;
+        s << "model " << model << " mode " << mode << " N " << N << " c0";
+        for (int i = 1; i <= 5; ++i) s << ' ' << feed[i];
+        s << " k " << k[1] << ' ' << k[2] << ' ' << k[3] << " n " << order << " U " << U << " V " << V << " V* " << VStrom
+          << " t " << tau;
+        return s.str();
+    }
+};
+
+/** Feeds and constants of a model as a user types them, with the
+ *  coincidences the formulas single out (c(A,0) = c(B,0), c(A,0) = 2 c(B,0),
+ *  k1 = k2, k1 = 2 k2, k1 = 4 k2). */
+inline void drawFeedsAndConstants(Typed& t) {
+    const int m = t.model;
+    t.feed[1] = *typedNumber(1e-12, 1e3);
+    if (shows(m, 2)) {
+        switch (*rc::gen::inRange(0, 8)) {
+        case 0: t.feed[2] = t.feed[1]; break;
+        case 1:
+            t.feed[2] = typed(static_cast<double>(meant(t.feed[1])), 7);
+            t.feed[1] = typed(2 * static_cast<double>(meant(t.feed[2])), 8);
+            break;
+        default: t.feed[2] = *typedNumber(1e-12, 1e3);
+        }
+    }
+    for (int s : {3, 4, 5})
+        if (shows(m, s)) t.feed[s] = *rc::gen::inRange(0, 2) == 0 ? std::string("0") : *typedNumber(1e-12, 1e3);
+    if ((m == 5 || m == 16) && t.feed[4] == "0") t.feed[4] = *typedNumber(1e-12, 1e3);
+    t.k[1] = *typedNumber(1e-12, 1e12);
+    if (constantsOf(m) >= 2) {
+        switch (*rc::gen::inRange(0, 10)) {
+        case 0: t.k[2] = t.k[1]; break;
+        case 1: t.k[2] = typed(static_cast<double>(meant(t.k[1])) / (m == 12 ? 4 : 2), 17); break;
+        default: t.k[2] = *typedNumber(1e-12, 1e12);
+        }
+    }
+    if (constantsOf(m) >= 3) t.k[3] = *typedNumber(1e-12, 1e12);
+    if (m == 20) t.order = typed(*testing_support::uniform(0.25, 3.0), 3);
+}
+
+inline rc::Gen<int> contiModel() { return rc::gen::elementOf(contiModels()); }
+
+/** A case as typed: a model, a mode from `modes`, the feeds and constants,
+ *  and the three quantities (the cascade: 2 to 7 tanks too). */
+inline Typed drawTyped(std::initializer_list<int> modes, bool cascade) {
+    Typed t;
+    t.model = *contiModel();
+    t.mode = *rc::gen::elementOf(std::vector<int>(modes));
+    if (cascade) t.N = *rc::gen::inRange(2, 8);
+    drawFeedsAndConstants(t);
+    t.V = *typedQuantity();
+    t.VStrom = *typedQuantity();
+    t.tau = *typedQuantity();
+    return t;
+}
+
+inline TankInputs referenceInputs(const Typed& t) {
+    TankInputs in;
+    in.model = t.model;
+    for (int s = 1; s <= 5; ++s) in.in[s] = meant(t.feed[s]);
+    for (int i = 1; i <= 3; ++i) in.k[i] = meant(t.k[i]);
+    // the order is a Single in the program: the order it computes with
+    in.order = static_cast<float>(num::val(t.order));
+    return in;
+}
+
+/** The workspace a "Start" fills from these boxes. */
+inline vel::Workspace workspaceOf(const Typed& t) {
+    vel::Workspace ws;
+    ws.nOrdnung = static_cast<float>(num::val(t.order));
+    engine_test::chooseModel(ws, t.model);
+    vel::SetModelFlags(ws);
+    for (int s = 1; s <= 5; ++s) ws.c0[s] = num::val(t.feed[s]);
+    for (int i = 1; i <= 3; ++i) ws.kConst[i] = num::val(t.k[i]);
+    ws.UA = num::val(t.U);
+    ws.VStrom = num::val(t.VStrom);
+    ws.tReaktor = num::val(t.tau);
+    ws.ContiModus = static_cast<int16_t>(t.mode);
+    ws.NKaskade = static_cast<int16_t>(t.N);
+    return ws;
+}
+
+inline vel::ReactorInputsShown inputsShown(int model) {
+    return {shows(model, 2), constantsOf(model) >= 2, constantsOf(model) >= 3};
+}
+
+inline bool beyondSingle(R v) { return std::fabs(v) > R(FLT_MAX) * (1 + 1e-6L); }
+/** At the edge of the Single range, where a box may or may not hold it. */
+inline bool nearSingleLimit(R v) { return std::fabs(v) >= R(FLT_MAX) * (1 - 1e-6L) && !beyondSingle(v); }
+
+/** The typed numbers as the reference reads them. */
+struct Meant {
+    TankInputs in;
+    R U = 0, rest = 0, V = 0, VStrom = 0, tau = 0;
+    /** A cascade stage's inlet (stage 2.., species 1..5) moved by `nudge`:
+     *  the program carries each stage's outlet on as a Double. */
+    int nudgeStage = 0, nudgeSpecies = 0;
+    R nudge = 1;
+};
+
+inline Meant meantOf(const Typed& t) {
+    return {referenceInputs(t), meant(t.U), restOfTyped(t.U), meant(t.V), meant(t.VStrom), meant(t.tau)};
+}
+
+/** How far the typed digits decide the shown values: each typed number
+ *  moved by a small part of itself, every value's response scaled to the
+ *  2^-53 by which a number read into a Double is off, summed over the
+ *  numbers; the largest over the values (infinity where a move changes how
+ *  many steady states there are). Numbers in a ratio of a power of two
+ *  round alike and move together; the conversion moves with its rest, by as
+ *  much as the smaller of the two is off. `shownOf` gives the values of
+ *  each steady state of the inputs. */
+template <class Shown>
+R digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
+    constexpr R probe = 1e-12L;
+    const Meant base = meantOf(t);
+    const std::vector<std::vector<R>> at = shownOf(base);
+    std::vector<std::pair<R, std::function<void(Meant&, R)>>> numbers;
+    for (int s = 1; s <= 5; ++s) numbers.push_back({base.in.in[s], [s](Meant& m, R f) { m.in.in[s] *= f; }});
+    for (int i = 1; i <= 3; ++i) numbers.push_back({base.in.k[i], [i](Meant& m, R f) { m.in.k[i] *= f; }});
+    if (t.mode == 0 || t.mode == 2 || t.mode == 3) numbers.push_back({base.V, [](Meant& m, R f) { m.V *= f; }});
+    if (t.mode == 1 || t.mode == 2 || t.mode == 4) numbers.push_back({base.VStrom, [](Meant& m, R f) { m.VStrom *= f; }});
+    if (t.mode >= 3) numbers.push_back({base.tau, [](Meant& m, R f) { m.tau *= f; }});
+    if (t.mode <= 1) {
+        const R scale = std::min(std::fabs(base.U), std::fabs(base.rest)) / std::fabs(base.U);
+        numbers.push_back({base.U, [scale](Meant& m, R f) {
+                               const R by = m.U * (f - 1) * scale;
+                               m.rest -= by;
+                               m.U += by;
+                           }});
+    }
+    std::map<R, std::vector<std::function<void(Meant&, R)>>> groups;
+    for (auto& [value, move] : numbers) {
+        if (value == 0) continue;
+        int e = 0;
+        groups[std::frexp(std::fabs(value), &e)].push_back(move);
+    }
+    std::vector<std::vector<std::function<void(Meant&, R)>>> moves;
+    for (auto& [mantissa, members] : groups) moves.push_back(members);
+    // and each stage inlet the cascade carries on as a Double
+    for (int k = 2; k <= stages; ++k)
+        for (int j = 1; j <= 5; ++j)
+            moves.push_back({[k, j](Meant& m, R f) {
+                m.nudgeStage = k;
+                m.nudgeSpecies = j;
+                m.nudge = f;
+            }});
+    std::vector<R> reach(at.empty() ? 0 : at[0].size(), 0);
+    for (const auto& members : moves) {
+        Meant moved = base;
+        for (const auto& move : members) move(moved, 1 + probe);
+        const std::vector<std::vector<R>> again = shownOf(moved);
+        if (again.size() != at.size()) return std::numeric_limits<R>::infinity();
+        for (std::size_t r = 0; r < at.size(); ++r)
+            for (std::size_t j = 0; j < at[r].size(); ++j) {
+                const R v = at[r][j], w = again[r][j];
+                if (v != w)
+                    reach[j] += v == 0 ? std::numeric_limits<R>::infinity() : std::fabs((w - v) / v) * (0x1p-53L / probe);
+            }
+    }
+    R worst = 0;
+    for (R r : reach) worst = std::max(worst, r);
+    return worst;
+}
+
+// ---- the stirred tank
+
+/** The shown values of one steady state of the tank as the reference has them. */
+struct Expected {
+    R U = 0, V = 0, VStrom = 0, tau = 0;
+    TankOutlet out;
+};
+
+/** Every steady state that shows these inputs' boxes: one where tau is
+ *  given, one for each residence time that reaches a given conversion. */
+inline std::vector<Expected> expectedOf(const Meant& m, int mode) {
+    std::vector<Expected> all;
+    if (mode >= 2) {
+        Expected e;
+        e.tau = mode == 2 ? m.V / m.VStrom : m.tau;
+        e.V = mode == 4 ? m.VStrom * e.tau : m.V;
+        e.VStrom = mode == 3 ? m.V / e.tau : m.VStrom;
+        e.out = tankAtTau(m.in, e.tau);
+        e.U = conversionOf(m.in, e.out);
+        all.push_back(e);
+        return all;
+    }
+    for (R tau : tausForConversion(m.in, m.U, m.rest)) {
+        Expected e;
+        e.tau = tau;
+        e.U = m.U;
+        e.V = mode == 1 ? m.VStrom * tau : m.V;
+        e.VStrom = mode == 0 ? m.V / tau : m.VStrom;
+        e.out = tankAtTau(m.in, tau);
+        // what the conversion fixes, as it fixes it
+        e.out.c[1] = m.in.in[1] * m.rest;
+        e.out.reacted = m.in.in[1] * m.U;
+        if (!(m.in.model == 7 || m.in.model == 11)) e.out.ksi[1] = m.in.model == 3 ? e.out.reacted / 2 : e.out.reacted;
+        all.push_back(e);
+    }
+    return all;
+}
+
+inline std::vector<R> valuesOf(const Expected& e) {
+    std::vector<R> v = {e.U, e.V, e.VStrom, e.tau, e.out.ksi[1], e.out.ksi[2]};
+    for (int s = 1; s <= 5; ++s) v.push_back(e.out.c[s]);
+    return v;
+}
+
+/** What the tank's boxes show of a result (decimal point). */
+struct TankTexts {
+    std::string U, V, VStrom, tau, ksi1, ksi2;
+    std::array<std::string, 6> c;
+};
+
+/** How a run of the tank or the cascade ended, as the user sees it. */
+struct Outcome {
+    bool result = false;
+    std::string said;        // the boxes titled " Ausführung nicht möglich " (refusals)
+    bool calcError = false;  // "Berechnungsfehler aufgetreten"
+};
+
+/** "" when `shown` is what the boxes show for e, else what differs. */
+inline std::string differences(const Typed& t, const TankTexts& shown, const Expected& e, R tol) {
+    std::string bad;
+    auto check = [&](const char* name, const std::string& text, R ref) {
+        if (showsValue(text, ref, tol)) return;
+        std::ostringstream s;
+        s.precision(19);
+        s << name << " shows" << text << ", reference " << ref << " (" << singleShown(ref) << "); ";
+        bad += s.str();
+    };
+    for (int box : vel::ContiModeBoxesOf(t.mode).computed) {
+        switch (box) {
+        case 13: check("U(A)", shown.U, e.U); break;
+        case 14: check("V", shown.V, e.V); break;
+        case 15: check("V*", shown.VStrom, e.VStrom); break;
+        default: check("t", shown.tau, e.tau); break;
+        }
+    }
+    static const char* const names[] = {"", "c(A)", "c(B)", "c(C)", "c(P)", "c(Q)"};
+    for (int s = 1; s <= 5; ++s)
+        if (shows(t.model, s)) check(names[s], shown.c[static_cast<std::size_t>(s)], e.out.c[s]);
+    check("ksi(1)", shown.ksi1, e.out.ksi[1]);
+    if (twoReactions(t.model)) check("ksi(2)", shown.ksi2, e.out.ksi[2]);
+    return bad;
+}
+
+/** Whether a refusal "außerhalb des Zahlenbereichs" holds: a value of the
+ *  result lies beyond what a Single box holds (or at its edge). */
+inline bool beyondBoxes(const std::vector<R>& values) {
+    for (R v : values)
+        if (beyondSingle(v) || nearSingleLimit(v)) return true;
+    return false;
+}
+
+/** Judges a refusal: "" when it names a reason that holds for the inputs
+ *  (`exists`: they have a result; `values`: its values; `reach`: how far
+ *  the typed digits decide them). */
+template <class Reach>
+std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::vector<R>>& values, Reach&& reach) {
+    if (o.calcError) return "\"Berechnungsfehler aufgetreten\" names no reason";
+    if (o.said.empty()) return "no result and no reason";
+    if (!exists) return {};  // not reachable: the equilibrium limit, or the engine's own box
+    if (o.said.find("außerhalb des Zahlenbereichs") != std::string::npos) {
+        for (const auto& v : values)
+            if (beyondBoxes(v)) return {};
+        return "refused as beyond the boxes: " + o.said;
+    }
+    const R r = reach();
+    if (r > kUndecided) return {};
+    std::ostringstream s;
+    s << "refused a result that exists (the typed digits decide it to " << static_cast<double>(r) << "): " << o.said;
+    return s.str();
+}
+
+/** "" when the tank's run (its result shown, or its refusal) is right for
+ *  the typed inputs, else what is wrong. */
+inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& shown) {
+    const Meant m = meantOf(t);
+    const std::vector<Expected> expected = expectedOf(m, t.mode);
+    if (t.mode >= 2 && !(balanceDefect(m.in, expected[0].out, expected[0].tau) < 1e-13L))
+        return "the reference misses its own balance";
+    auto reach = [&t] {
+        return digitsReach(t, [&t](const Meant& moved) {
+            std::vector<std::vector<R>> all;
+            for (const Expected& e : expectedOf(moved, t.mode)) all.push_back(valuesOf(e));
+            return all;
+        });
+    };
+    if (!o.result) {
+        std::vector<std::vector<R>> values;
+        for (const Expected& e : expected) values.push_back(valuesOf(e));
+        return judgeRefusal(o, !expected.empty(), values, reach);
+    }
+    if (expected.empty()) return "a steady state shown where none exists";
+    std::string why;
+    for (const Expected& e : expected) {
+        const std::string bad = differences(t, shown, e, kTol);
+        if (bad.empty()) return {};
+        why += bad;
+    }
+    const R r = reach();
+    for (const Expected& e : expected)
+        if (differences(t, shown, e, kTol + 4 * r).empty()) return {};
+    std::ostringstream s;
+    s << why << " (the typed digits decide the values to " << static_cast<double>(r) << ")";
+    return s.str();
+}
+
+// ---- the cascade
+
+/** What the cascade shows for a run, by the reference. */
+struct CascadeExpected {
+    R quantity = 0;            // the computed box of the mode: t (mode 2), V* (3), V (4)
+    std::vector<Conc> stage;   // outlets, stages 1..N (index 0 unused)
+    std::vector<R> U;          // overall conversion after each stage
+};
+
+inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
+    CascadeExpected e;
+    const R total = mode == 2 ? N * m.V / m.VStrom : m.tau;
+    const R tau = total / N;
+    e.quantity = mode == 2 ? total : mode == 3 ? m.V / tau : m.VStrom * tau;
+    e.stage.resize(static_cast<std::size_t>(N) + 1);
+    e.U.resize(static_cast<std::size_t>(N) + 1);
+    TankInputs in = m.in;
+    in.conserved7 = detail::exactSum(m.in.in[1], -2 * m.in.in[2], -m.in.in[3]);  // the feed's, at every stage
+    // A and B go together, mole for mole, in these: what B lost is what A lost
+    const int md = m.in.model;
+    const bool withB =
+        m.in.in[2] > 0 && (md == 4 || md == 9 || md == 10 || md == 12 || md == 13 || md == 17 || md == 18 || md == 19);
+    const R cA0 = m.in.in[1], cB0 = m.in.in[2];
+    R logLeft = 0, moved = 0;  // what is left of A, as the sum of the stages' own shares
+    for (int k = 1; k <= N; ++k) {
+        if (m.nudgeStage == k) in.in[m.nudgeSpecies] *= m.nudge;
+        const TankOutlet o = tankAtTau(in, tau);
+        e.stage[static_cast<std::size_t>(k)] = o.c;
+        // the stage's share left, from what is left where that is small,
+        // else from what reacted (no A in: all of it went before)
+        if (in.in[1] > 0) logLeft += o.c[1] < in.in[1] / 2 ? std::log(o.c[1] / in.in[1]) : std::log1p(-o.reacted / in.in[1]);
+        moved += std::fabs(o.reacted);
+        // of the three forms of the overall conversion the one whose
+        // roundings reach least: the shares, the feed less the outlet, B's loss
+        R U = -std::expm1(logLeft), reach = moved + std::fabs(U) * cA0;
+        if (std::fabs(cA0 - o.c[1]) + k * o.c[1] < reach) {
+            reach = std::fabs(cA0 - o.c[1]) + k * o.c[1];
+            U = (cA0 - o.c[1]) / cA0;
+        }
+        if (withB && std::fabs(cB0 - o.c[2]) + k * o.c[2] < reach) U = (cB0 - o.c[2]) / cA0;
+        e.U[static_cast<std::size_t>(k)] = U;
+        in.in = o.c;
+    }
+    return e;
+}
+
+inline std::vector<R> valuesOf(const CascadeExpected& e) {
+    std::vector<R> v = {e.quantity};
+    for (std::size_t k = 1; k < e.stage.size(); ++k) {
+        for (int s = 1; s <= 5; ++s) v.push_back(e.stage[k][s]);
+        v.push_back(e.U[k]);
+    }
+    return v;
+}
+
+/** What the cascade's boxes and labels show of a result (decimal point). */
+struct CascadeTexts {
+    std::string quantity, U;
+    std::vector<std::array<std::string, 6>> stage;  // stages 1..N
+    std::vector<std::string> label;                 // "U(A) = ..." of stages 1..N
+};
+
+/** "U(A) = 0.00##" of a stage label for a reference value known to tol:
+ *  the label's number within half its last place (1e-4; fewer decimals are
+ *  zeros left off) of the reference's interval. */
+inline bool labelShows(const std::string& shown, R ref, R tol) {
+    const std::string prefix = "U(A) = ";
+    if (shown.rfind(prefix, 0) != 0) return false;
+    const R v = meant(shown.substr(prefix.size()));
+    return std::fabs(v - ref) <= 0.5e-4L * (1 + 1e-9L) + tol * std::fabs(ref);
+}
+
+inline std::string differences(const Typed& t, const CascadeTexts& shown, const CascadeExpected& e, R tol) {
+    std::string bad;
+    auto check = [&](const std::string& name, const std::string& text, R ref) {
+        if (showsValue(text, ref, tol)) return;
+        std::ostringstream s;
+        s.precision(19);
+        s << name << " shows" << text << ", reference " << ref << " (" << singleShown(ref) << "); ";
+        bad += s.str();
+    };
+    check(t.mode == 2 ? "t" : t.mode == 3 ? "V*" : "V", shown.quantity, e.quantity);
+    const auto N = static_cast<std::size_t>(t.N);
+    check("U(A)", shown.U, e.U[N]);
+    for (std::size_t k = 1; k <= N; ++k) {
+        for (int s = 1; s <= 5; ++s)
+            if (shows(t.model, s))
+                check("stage " + std::to_string(k) + " slot " + std::to_string(s), shown.stage[k][static_cast<std::size_t>(s)],
+                      e.stage[k][s]);
+        if (!labelShows(shown.label[k], e.U[k], tol)) {
+            std::ostringstream s;
+            s.precision(19);
+            s << "stage " << k << " label " << shown.label[k] << ", reference " << e.U[k] << "; ";
+            bad += s.str();
+        }
+    }
+    return bad;
+}
+
+inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeTexts& shown) {
+    const CascadeExpected e = expectedCascade(meantOf(t), t.mode, t.N);
+    auto reach = [&t] {
+        return digitsReach(
+            t, [&t](const Meant& m) { return std::vector<std::vector<R>>{valuesOf(expectedCascade(m, t.mode, t.N))}; },
+            t.N);
+    };
+    if (!o.result) return judgeRefusal(o, true, {valuesOf(e)}, reach);  // every stage has its steady state
+    const std::string bad = differences(t, shown, e, kTol);
+    if (bad.empty()) return {};
+    const R r = reach();
+    if (differences(t, shown, e, kTol + 4 * r).empty()) return {};
+    std::ostringstream s;
+    s << bad << " (the typed digits decide the values to " << static_cast<double>(r) << ")";
+    return s.str();
+}
+
+// ---- the calculations as the windows' "Start" runs them
+
+/** What a run of the stirred tank's or the cascade's calculation showed. */
+template <class Texts>
+struct RunShown {
+    std::string checks;        // the input checks' refusal ("" where they pass)
+    Outcome outcome;
+    Texts texts;
+    bool notReachable = false;  // the cascade's flag (it shows no box of its own)
+};
+
+inline std::string singleOf(double v) { return num::singleText(static_cast<float>(v)); }
+
+/** The tank's "Start" after typing t: its checks, then RunTank with 1 - U
+ *  from the typed digits; the boxes as Single texts. */
+inline RunShown<TankTexts> runTankCore(const Typed& t) {
+    RunShown<TankTexts> r;
+    vel::Workspace ws = workspaceOf(t);
+    bool reset = false;
+    r.checks = vel::CheckContiInputs(ws, t.mode, num::val(t.V), inputsShown(t.model), reset);
+    if (!r.checks.empty()) return r;
+    testing_support::ScriptedMessages msgs;
+    const vel::TankRun run = vel::RunTank(ws, msgs, t.mode, num::val(t.V), num::complement(t.U));
+    r.outcome.result = run.ending == vel::TankRun::Ok;
+    r.outcome.calcError = run.calcError;
+    r.outcome.said = run.refusal;
+    for (const auto& box : msgs.shown)
+        if (box.title == " Ausführung nicht möglich ") r.outcome.said += box.text;
+    r.texts.U = singleOf(run.q.U);
+    r.texts.V = singleOf(run.q.V);
+    r.texts.VStrom = singleOf(run.q.VStrom);
+    r.texts.tau = singleOf(run.q.tau);
+    for (std::size_t s = 1; s <= 5; ++s) r.texts.c[s] = singleOf(run.c[s]);
+    r.texts.ksi1 = singleOf(run.ksi[1]);
+    r.texts.ksi2 = singleOf(run.ksi[2]);
+    return r;
+}
+
+/** The cascade's "Start" after typing t: its checks, then RunCascade; the
+ *  boxes and stage labels as the window writes them. */
+inline RunShown<CascadeTexts> runCascadeCore(const Typed& t) {
+    RunShown<CascadeTexts> r;
+    vel::Workspace ws = workspaceOf(t);
+    double V = num::val(t.V), VStrom = num::val(t.VStrom);
+    bool reset = false;
+    r.checks = vel::CheckCascadeInputs(ws, t.mode, V, inputsShown(t.model), reset);
+    if (!r.checks.empty()) return r;
+    vel::Array2D<double> stage;
+    std::vector<double> U;
+    const vel::CascadeRun run = vel::RunCascade(ws, t.N, t.mode, V, VStrom, stage, U);
+    r.outcome.result = !run.failed();
+    r.outcome.calcError = run.error;
+    r.outcome.said = run.beyond;
+    r.notReachable = run.notReachable;
+    r.texts.quantity = singleOf(t.mode == 2 ? ws.tReaktor : t.mode == 3 ? VStrom : V);
+    r.texts.U = singleOf(U.back());
+    r.texts.stage.resize(static_cast<std::size_t>(t.N) + 1);
+    r.texts.label.resize(static_cast<std::size_t>(t.N) + 1);
+    for (int k = 1; k <= t.N; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        for (int s = 1; s <= 5; ++s) r.texts.stage[at][static_cast<std::size_t>(s)] = singleOf(stage(k, s));
+        r.texts.label[at] = vel::StageConversionText(U[at], '.');
+    }
+    return r;
+}
+
+} // namespace reactor_test

@@ -1,0 +1,61 @@
+// Properties of the continuous stirred tank over everything its boxes
+// accept: random models, feeds, rate constants, orders, modes and
+// quantities, typed as texts, run through the tank's own calculation
+// (CheckContiInputs, RunTank) and read as its boxes would show them; each
+// shown value against the steady state the test solves itself, or a refusal
+// that names its reason where the inputs have no steady state in range.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "reactors/conti_property.h"
+
+namespace {
+
+using namespace reactor_test;
+using testing_support::logUniform;
+using testing_support::uniform;
+
+/** Runs the tank as its "Start" does and judges what it shows. */
+void checkTank(const Typed& t) {
+    RC_TAG(t.model);
+    RC_LOG() << t.describe() << "\n";
+    const RunShown<TankTexts> r = runTankCore(t);
+    RC_ASSERT(r.checks == std::string());
+    const std::string wrong = judgeTank(t, r.outcome, r.texts);
+    if (!wrong.empty()) RC_FAIL(wrong);
+}
+
+} // namespace
+
+VELORAN_PROP(TankProperty, ResidenceTimeGivenShowsTheSteadyState, 500, [] { checkTank(drawTyped({2, 3, 4}, false)); });
+
+VELORAN_PROP(TankProperty, ConversionGivenShowsTheResidenceTimeThatReachesIt, 500, [] {
+    Typed t = drawTyped({0, 1}, false);
+    switch (*rc::gen::inRange(0, reversibleModel(t.model) ? 5 : 3)) {
+    case 0: t.U = typed(*uniform(1e-3, 0.999), *rc::gen::element(3, 7, 15)); break;
+    case 1: t.U = typed(*logUniform(1e-12, 0.5), *rc::gen::element(3, 7, 15)); break;
+    case 2: {
+        // typed close to 1: 1 - U = m 10^-e with up to six digits in m
+        const int e = *rc::gen::inRange(2, 18);
+        const auto power = [](int p) { return static_cast<long long>(std::llround(std::pow(10.0, p))); };
+        const long long lowest = e > 12 ? power(e - 12) : 1;  // 1 - U not below 1e-12
+        const long long m = *rc::gen::inRange<long long>(lowest, std::min<long long>(999999, power(e) - 1) + 1);
+        t.U = conversionCloseToOne(m, e);
+        break;
+    }
+    case 3: {
+        // close to the conversion at equilibrium (single-equilibrium models:
+        // the longest residence time's), from either side of 0
+        const TankInputs in = referenceInputs(t);
+        const R Ueq = conversionOf(in, tankAtTau(in, 1e60L));
+        const R gap = *logUniform(1e-12, 0.1);
+        t.U = typed(static_cast<double>(Ueq * (1 - gap)), 15);
+        break;
+    }
+    default: t.U = typed(-*logUniform(1e-12, 10), *rc::gen::element(3, 7, 15)); break;
+    }
+    if (num::val(t.U) == 0) return;
+    checkTank(t);
+});

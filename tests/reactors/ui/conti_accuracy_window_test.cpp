@@ -1,0 +1,260 @@
+// The stirred tank and the cascade show every digit of their steady states,
+// or say why they cannot: the searches that gave up where the steady state
+// exists, the digits a conversion typed close to 1 keeps, the refusal of
+// digits that the typed numbers do not decide; and a property that types
+// random inputs into both windows, presses Start and reads their boxes.
+#include "reactors/conti_property.h"
+#include "reactors/ui/conti_window_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace reactor_test;
+
+class ContiAccuracyTest : public testing_support::ContiWindowFixture {
+protected:
+    /** The text of a box as the windows' own number reader takes it: the
+     *  decimal sign as a point, whatever the system's is. */
+    static std::string pointed(std::string text) {
+        for (char& c : text)
+            if (c == ',') c = '.';
+        return text;
+    }
+    std::string shown(SimWindowBase* w, const char* name, int index) const { return pointed(w->boxText(name, index)); }
+
+    /** Types a case into the model window and the reactor window: model,
+     *  order, mode, feeds, constants and the given quantities. */
+    void typeInto(SimWindowBase* w, const Typed& t, QRadioButton* const* modes) {
+        chooseModel(t.model);
+        if (t.model == 20) main->modelWindow()->txtOrdnung()->setText(QString::fromStdString(t.order));
+        modes[t.mode]->click();
+        for (int s = 1; s <= 5; ++s)
+            if (shows(t.model, s)) enter(w, s - 1, QString::fromStdString(t.feed[static_cast<std::size_t>(s)]));
+        for (int i = 1; i <= constantsOf(t.model); ++i) enter(w, 9 + i, QString::fromStdString(t.k[static_cast<std::size_t>(i)]));
+        const std::string* given[] = {&t.U, &t.V, &t.VStrom, &t.tau};
+        for (int box : vel::ContiModeBoxesOf(t.mode).given)
+            enter(w, box, QString::fromStdString(*given[box - vel::kBoxU]));
+    }
+
+    /** Presses the tank's "Start" for the typed case; what it shows and says. */
+    Outcome runTank(frmRKconti* w, const Typed& t, TankTexts& texts) {
+        typeInto(w, t, w->optCalcConti);
+        msgs.shown.clear();
+        w->cmdCalc->click();
+        Outcome o = outcomeOfBoxes();
+        o.result = msgs.shown.empty() || (msgs.shown.size() == 1 && msgs.last().title == "Hinweis");
+        texts.U = shown(w, "Inp", vel::kBoxU);
+        texts.V = shown(w, "Inp", vel::kBoxV);
+        texts.VStrom = shown(w, "Inp", vel::kBoxVStrom);
+        texts.tau = shown(w, "Inp", vel::kBoxTau);
+        for (int s = 1; s <= 5; ++s) texts.c[static_cast<std::size_t>(s)] = shown(w, "Inp", 4 + s);
+        if (o.result) {
+            w->findChild<QPushButton*>("cmdShowKsi")->click();
+            const std::string prefix = "ksi(1)/(mol/L) = ";
+            texts.ksi1 = pointed(w->caption("lblTextKsi_1").substr(prefix.size()));
+            texts.ksi2 = twoReactions(t.model) ? pointed(w->caption("lblTextKsi_2").substr(prefix.size())) : "";
+        }
+        return o;
+    }
+
+    /** Presses the cascade's "Start" for the typed case. */
+    Outcome runCascade(frmKaskade* w, const Typed& t, CascadeTexts& texts) {
+        typeInto(w, t, w->optCalcKask);
+        enter(w->txtNKask, QString::number(t.N));
+        finish(w);
+        msgs.shown.clear();
+        w->cmdStart->click();
+        finish(w);
+        Outcome o = outcomeOfBoxes();
+        o.result = msgs.shown.empty() || (msgs.shown.size() == 1 && msgs.last().title == "Hinweis");
+        texts.quantity = shown(w, "Inp", t.mode == 2 ? vel::kBoxTau : t.mode == 3 ? vel::kBoxVStrom : vel::kBoxV);
+        texts.U = shown(w, "Inp", vel::kBoxU);
+        texts.stage.assign(static_cast<std::size_t>(t.N) + 1, {});
+        texts.label.assign(static_cast<std::size_t>(t.N) + 1, "");
+        for (int k = 1; k <= t.N; ++k) {
+            for (int s = 1; s <= 5; ++s)
+                texts.stage[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)] = shown(w, "cA", 5 * (k - 1) + s);
+            texts.label[static_cast<std::size_t>(k)] = pointed(w->caption("lblUA", k));
+        }
+        return o;
+    }
+
+    Outcome outcomeOfBoxes() const {
+        Outcome o;
+        for (const auto& box : msgs.shown) {
+            if (box.title == " Ausführung nicht möglich ") o.said += box.text;
+            if (box.text.find("Berechnungsfehler aufgetreten") != std::string::npos) o.calcError = true;
+        }
+        return o;
+    }
+};
+
+Typed tankCase(int model, int mode, std::array<std::string, 6> feed, std::array<std::string, 4> k, std::string U,
+               std::string V, std::string VStrom, std::string tau, std::string order = "1.5") {
+    Typed t;
+    t.model = model;
+    t.mode = mode;
+    t.feed = std::move(feed);
+    t.k = std::move(k);
+    t.U = std::move(U);
+    t.V = std::move(V);
+    t.VStrom = std::move(VStrom);
+    t.tau = std::move(tau);
+    t.order = std::move(order);
+    return t;
+}
+
+} // namespace
+
+// The stepping searches of models 7 and 20 gave up where the steady state
+// exists (a trial that overshot ended the search; a step of an absolute 1e-8
+// from x = 1e-8 never found a smaller extent) or stopped a few digits short.
+TEST_F(ContiAccuracyTest, SearchesThatGaveUpFindTheSteadyState) {
+    frmRKconti* tank = openTank();
+    ASSERT_NE(tank, nullptr);
+    struct Case {
+        Typed t;
+        std::vector<std::pair<int, const char*>> exact;  // boxes whose text the issue gives
+    };
+    const Case cases[] = {
+        {tankCase(7, 3, {"", "2", "1", "0", "0", "0"}, {"", "0.1", "0.05", "0"}, "0", "0.1", "0", "1E-12"),
+         {{vel::kBoxU, " 1E-13"}, {7, " 2E-13"}, {8, " 2E-26"}}},
+        {tankCase(20, 3, {"", "1E-08", "0", "0", "0", "0"}, {"", "1", "0", "0"}, "0", "0.1", "0", "1", "1"),
+         {{vel::kBoxU, " .5"}, {5, " 5E-09"}, {8, " 5E-09"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t.describe());
+        TankTexts texts;
+        const Outcome o = runTank(tank, c.t, texts);
+        ASSERT_TRUE(o.result) << (msgs.shown.empty() ? "" : msgs.last().text);
+        for (auto [box, text] : c.exact) EXPECT_EQ(shown(tank, "Inp", box), text) << "Inp(" << box << ")";
+        EXPECT_EQ(judgeTank(c.t, o, texts), "");
+    }
+
+    frmKaskade* cascade = openCascade();
+    ASSERT_NE(cascade, nullptr);
+    Typed seven = tankCase(7, 3, {"", "1", "0.001", "0", "0", "0"}, {"", "1", "1", "0"}, "0", "0.1", "0", "1");
+    seven.N = 2;
+    Typed order = tankCase(20, 3, {"", "1E-08", "0", "0", "0", "0"}, {"", "1", "0", "0"}, "0", "0.1", "0", "1", "1");
+    order.N = 2;
+    for (const Typed& t : {seven, order}) {
+        SCOPED_TRACE(t.describe());
+        CascadeTexts texts;
+        const Outcome o = runCascade(cascade, t, texts);
+        ASSERT_TRUE(o.result) << (msgs.shown.empty() ? "" : msgs.last().text);
+        EXPECT_EQ(judgeCascade(t, o, texts), "");
+    }
+    // n = 1, tau 1/2 per tank: c(A) = 1E-08 / 1.5^2
+    EXPECT_EQ(shown(cascade, "cA", 6), " 4.444444E-09");
+}
+
+// 1 - U of a conversion typed close to 1 comes from the typed digits: the
+// binary U held it to a few digits only.
+TEST_F(ContiAccuracyTest, AConversionTypedCloseToOneKeepsItsDigits) {
+    frmRKconti* w = openTank();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        Typed t;
+        const char* cA;
+        const char* tau;
+    };
+    const Case cases[] = {
+        // first order: c(A) = 1E-12, t = U / (k (1 - U))
+        {tankCase(2, 0, {"", "1", "0", "0", "0", "0"}, {"", "0.15", "0", "0"}, "0.999999999999", "0.1", "0", "0"),
+         " 1E-12", " 6.666667E+12"},
+        // zero order: t = U c(A,0) / k
+        {tankCase(1, 1, {"", "1", "0", "0", "0", "0"}, {"", "1", "0", "0"}, "0.99999998", "0", "2", "0"), " 2E-08", " 1"},
+        // B fed as much as A takes: c(B) = c(A) = 1E-12 of the typed digits
+        {tankCase(4, 0, {"", "1", "1", "0", "0", "0"}, {"", "0.5", "0", "0"}, "0.999999999999", "1", "0", "0"),
+         " 1E-12", " 2E+24"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t.describe());
+        TankTexts texts;
+        const Outcome o = runTank(w, c.t, texts);
+        ASSERT_TRUE(o.result) << (msgs.shown.empty() ? "" : msgs.last().text);
+        EXPECT_EQ(texts.c[1], c.cA);
+        EXPECT_EQ(texts.tau, c.tau);
+        EXPECT_EQ(judgeTank(c.t, o, texts), "");
+    }
+}
+
+// Near the equilibrium, or with B nearly used up, the last binary digits of
+// the typed numbers decide the digits of the result: they are refused as not
+// exact enough, naming the quantity and the inputs; a little farther away
+// every digit is shown.
+TEST_F(ContiAccuracyTest, DigitsTheTypedNumbersDoNotDecideAreRefused) {
+    frmRKconti* w = openTank();
+    ASSERT_NE(w, nullptr);
+    // U(eq) = k1 / (k1 + k2) = 0.8864306784660...: the issue's U lies 1E-11 below it
+    const Typed nearEquilibrium = tankCase(8, 1, {"", "0.007742", "0", "0", "0", "0"}, {"", "0.001202", "0.000154", "0"},
+                                           "0.886430678456", "0", "0.7093", "0");
+    const Typed nearlyNoB = tankCase(4, 0, {"", "1", "0.5", "0", "0", "0"}, {"", "2", "0", "0"}, "0.4999999999", "1", "0", "0");
+    for (const Typed& t : {nearEquilibrium, nearlyNoB}) {
+        SCOPED_TRACE(t.describe());
+        TankTexts texts;
+        const Outcome o = runTank(w, t, texts);
+        ASSERT_FALSE(o.result);
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_EQ(msgs.last().text.rfind("Die Ergebnisse lassen sich nicht genau genug berechnen:\r\n", 0), 0u)
+            << msgs.last().text;
+        EXPECT_NE(msgs.last().text.find("- Die mittlere Verweilzeit t ist für U(A) ="), std::string::npos) << msgs.last().text;
+        EXPECT_EQ(judgeTank(t, o, texts), "");
+        // no value stays that this run did not give
+        for (int box : vel::ContiModeBoxesOf(t.mode).computed) EXPECT_EQ(shown(w, "Inp", box), "") << "Inp(" << box << ")";
+        EXPECT_EQ(texts.c[1], "");
+        EXPECT_FALSE(w->enabled("cmdProtocol"));
+    }
+    EXPECT_NE(msgs.last().text.find("und V = 1 nicht auf 7 Stellen bestimmt"), std::string::npos) << msgs.last().text;
+
+    // A first-order A <=> P with U given: the outlet is c(A,0) (1 - U) and
+    // c(A,0) U whatever the residence time, so only t and V are named, even
+    // where a small move of k1 would already put U beyond the equilibrium
+    TankTexts first;
+    ASSERT_FALSE(runTank(w, nearEquilibrium, first).result);
+    EXPECT_EQ(msgs.last().text.find("Die Ergebnisse sind"), std::string::npos) << msgs.last().text;
+
+    Typed farther = nearEquilibrium;
+    farther.U = "0.8864";  // 3.4E-5 below U(eq)
+    TankTexts texts;
+    const Outcome o = runTank(w, farther, texts);
+    ASSERT_TRUE(o.result) << msgs.last().text;
+    EXPECT_EQ(judgeTank(farther, o, texts), "");
+}
+
+// Random inputs typed into the two windows as a user would, Start pressed,
+// the boxes read: each against the reference, or a refusal with a reason
+// that holds.
+using ContiWindowProperty = ContiAccuracyTest;
+TEST_F(ContiWindowProperty, WindowsShowTheSteadyStatesOfRandomInputs) {
+    frmRKconti* tank = openTank();
+    ASSERT_NE(tank, nullptr);
+    testing_support::checkProperty(12, [&] {
+        Typed t = drawTyped({0, 1, 2, 3, 4}, false);
+        t.U = t.mode <= 1 ? typed(*testing_support::logUniform(1e-9, 0.999), 7) : "0";
+        RC_LOG() << t.describe() << "\n";
+        TankTexts texts;
+        const Outcome o = runTank(tank, t, texts);
+        const std::string wrong = judgeTank(t, o, texts);
+        if (!wrong.empty()) RC_FAIL(wrong);
+    });
+    frmKaskade* cascade = openCascade();
+    ASSERT_NE(cascade, nullptr);
+    testing_support::checkProperty(8, [&] {
+        const Typed t = drawTyped({2, 3, 4}, true);
+        RC_LOG() << t.describe() << "\n";
+        CascadeTexts texts;
+        const Outcome o = runCascade(cascade, t, texts);
+        const std::string wrong = judgeCascade(t, o, texts);
+        if (!wrong.empty()) RC_FAIL(wrong);
+    });
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The stirred tank and the cascade opened from VELORAN's main menu, with the
+// cascade's drawing sequence run to its end as its timer would.
+#include "reactors/ui/frm_kaskade.h"
+#include "reactors/ui/frm_rkconti.h"
+#include "reactors/ui/reactor_window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+class ContiWindowFixture : public ReactorWindowFixture {
+protected:
+    frmRKconti* openTank() {
+        main->item("mnuKontRK")->trigger();
+        QApplication::processEvents();
+        return registry.formAs<frmRKconti>(frmRKconti::kName);
+    }
+    frmKaskade* openCascade() {
+        main->item("mnuKaskade")->trigger();
+        QApplication::processEvents();
+        return registry.formAs<frmKaskade>(frmKaskade::kName);
+    }
+    /** Runs the cascade's drawing sequence to its end as its timer would. */
+    static void finish(frmKaskade* w) {
+        for (int i = 0; i < 20 && w->sequenceRunning(); ++i) w->sequenceStep();
+        ASSERT_FALSE(w->sequenceRunning());
+    }
+};
+
+} // namespace testing_support
