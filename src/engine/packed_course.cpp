@@ -4,16 +4,21 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/runge_kutta.h"
+#include "engine/numerical_models.h"
 #include "platform/run_error.h"
 
 namespace vel {
 
 namespace {
 
-/** Columns of the extrapolation tableau at most; column j takes j steps of
- *  the linearly implicit Euler method (the harmonic sequence). */
+/** Columns of the extrapolation tableau at most, and the steps of the
+ *  linearly implicit Euler method each column takes (Deuflhard's sequence,
+ *  as in SEULEX): growing faster than 1, 2, 3, ... it keeps the weights of
+ *  the extrapolation small, so that the rounding of the columns stays about
+ *  a hundred times that of one (the harmonic sequence would multiply it by
+ *  some 40000 at ten columns, more than the tolerance). */
 constexpr int kMaxColumns = 12;
+constexpr std::array<int, kMaxColumns + 1> kSteps{0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
 /** A concentration below this (mol/L) is far below anything a Single shows
  *  (1.4e-45 at the least): there only its size is kept, not its digits. */
 constexpr double kFloor = 1e-50;
@@ -28,6 +33,9 @@ constexpr long kMostSteps = 400000;
 struct Kinetics {
     int model = 0, m = 0;
     double k1 = 0, k2 = 0, k3 = 0;
+    /** Model 7: A - 2 B - C, which both reactions keep (A + B => C takes one
+     *  A, one B and gives one C; A + C => P one A and one C). */
+    double excessOfA = 0;
 };
 
 /** dy/dt of the packed state. Each reversible pair is taken as its net rate,
@@ -162,6 +170,15 @@ public:
         default:
             break;
         }
+        if (!full_) {
+            // the unknown whose species is largest takes up what the three
+            // conserve (each column of J sums to zero): see Solve
+            const std::array<double, 3> size = q.model == 10 ? std::array<double, 3>{y[2], y[3], y[4]}
+                                               : q.m == 4    ? std::array<double, 3>{y[1], y[3], y[4]}
+                                                             : std::array<double, 3>{y[1], y[2], y[3]};
+            for (int i = 1; i < 3; ++i)
+                if (std::fabs(size[static_cast<std::size_t>(i)]) > std::fabs(size[static_cast<std::size_t>(keep_)])) keep_ = i;
+        }
     }
 
     /** Factors I - h J. */
@@ -181,6 +198,17 @@ public:
         for (int k = n_ - 1; k >= 0; --k) {
             for (int j = k + 1; j < n_; ++j) x[k] -= u_[k][j] * x[j];
             x[k] /= d_[k];
+        }
+        // The increments conserve the sum of the three unknowns. A rate near
+        // a fast equilibrium is the difference of large terms, and the
+        // rounding of its difference with a slow rate (1e-16 of the large
+        // ones) would otherwise move that sum step by step: the largest
+        // species, whose digits that rounding cannot reach, takes the rest.
+        if (!full_) {
+            double rest = 0;
+            for (int i = 0; i < 3; ++i)
+                if (i != keep_) rest += x[static_cast<std::size_t>(i)];
+            x[static_cast<std::size_t>(keep_)] = -rest;
         }
         switch (q_.model) {
         case 7: for (int i = 0; i < 4; ++i) b[i + 1] = x[i]; break;
@@ -239,6 +267,7 @@ private:
     const Kinetics& q_;
     int n_ = 3;
     bool full_ = false;
+    int keep_ = 0;
     std::array<std::array<double, 4>, 4> j_{}, l_{}, u_{};
     std::array<double, 4> d_{};
     std::array<int, 4> perm_{0, 1, 2, 3};
@@ -250,8 +279,12 @@ private:
 double normalOrZero(double v) { return std::fabs(v) < std::numeric_limits<double>::min() ? 0.0 : v; }
 
 /** Work of the tableau up to column j: the Jacobian, and per column its
- *  factorisation and its j steps. */
-double workOf(int j) { return 1 + j + j * (j + 1) / 2.0; }
+ *  factorisation and its steps. */
+double workOf(int j) {
+    double w = 1;
+    for (int i = 1; i <= j; ++i) w += kSteps[static_cast<std::size_t>(i)] + 1;
+    return w;
+}
 
 /** How a step ended: accepted with the new state, or not; with the step and
  *  column count to try next. */
@@ -284,21 +317,28 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         return out;
     };
     for (; j <= last; ++j) {
-        const double h = H / j;
+        // the column's increment over the step, not its state: its rounding
+        // then scales with what changes, and the extrapolation of a species
+        // that hardly moves adds none of its own
+        const int steps = kSteps[static_cast<std::size_t>(j)];
+        const double h = H / steps;
         matrix.Factor(h);
-        PackedState y = y0, f = f0;
-        for (int s = 0; s < j; ++s) {
+        PackedState y = y0, f = f0, d{};
+        for (int s = 0; s < steps; ++s) {
             if (s > 0) rates(q, y, f);
             for (int i = 1; i <= m; ++i) f[i] *= h;
             matrix.Solve(f);
-            for (int i = 1; i <= m; ++i) y[i] += f[i];
+            for (int i = 1; i <= m; ++i) {
+                d[i] += f[i];
+                y[i] = y0[i] + d[i];
+            }
         }
         bool finite = true;
-        for (int i = 1; i <= m; ++i) finite = finite && std::isfinite(y[i]);
+        for (int i = 1; i <= m; ++i) finite = finite && std::isfinite(d[i]);
         if (!finite) return reject(H / 4, columns);
-        row[0] = y;
+        row[0] = d;
         for (int l = 1; l < j; ++l) {
-            const double ratio = static_cast<double>(j) / (j - l) - 1;
+            const double ratio = static_cast<double>(steps) / kSteps[static_cast<std::size_t>(j - l)] - 1;
             for (int i = 1; i <= m; ++i) row[l][i] = row[l - 1][i] + (row[l - 1][i] - previous[l - 1][i]) / ratio;
         }
         if (j >= 2) {
@@ -306,8 +346,8 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             // the lower one; each slot is judged by its own value
             double err = 0;
             for (int i = 1; i <= m; ++i) {
-                const double v = row[j - 1][i], scale = kFloor + tolerance * std::fabs(v);
-                const double e = std::fabs(v - row[j - 2][i]) / scale;
+                const double v = y0[i] + row[j - 1][i], scale = kFloor + tolerance * std::fabs(v);
+                const double e = std::fabs(row[j - 1][i] - row[j - 2][i]) / scale;
                 err = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(err, e);
             }
             double fac = std::pow(err / 0.65, 1.0 / j) / 0.94;
@@ -324,9 +364,15 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // accepted at column j (its highest entry)
     out.accepted = true;
     for (int i = 1; i <= m; ++i) {
-        const double v = row[j - 1][i];
+        const double v = y0[i] + row[j - 1][i];
         out.y[i] = v < 0 ? 0.0 : normalOrZero(v);  // a rounding below zero is zero
     }
+    // Model 7 fed with no less A than 2 B + C: where the excess is small,
+    // A, B and C run out together, and A from its own increments would
+    // carry the rounding of the early, large concentrations (1e-16 of them)
+    // into values of 1e-12 and less. From what the reactions keep it is a
+    // sum of terms of one sign instead.
+    if (q.model == 7 && q.excessOfA >= 0) out.y[1] = normalOrZero(2 * out.y[2] + out.y[3] + q.excessOfA);
     // the column count of least work per unit of time, one more where the
     // work still falls (its step from the last column's)
     int next = j;
@@ -389,7 +435,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
     if (m_ > 0 && model_ != 20) {
         // The first step from the fastest relative change of a species (one
         // at zero judged against a thousandth of the total).
-        const Kinetics q{model_, m_, k1_, k2_, k3_};
+        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
         PackedState f{};
         rates(q, p.y, f);
         double total = 0, rate = 0;
@@ -402,12 +448,13 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         p.h = rate > 0 ? 0.01 / rate : 1.0;
         if (!std::isfinite(p.h)) p.h = 1e300;
     }
+    if (model_ == 7) excessOfA_ = (p.y[1] - 2 * p.y[2]) - p.y[3];
     firstStep_ = p.h;
     points_.push_back(p);
 }
 
 void PackedCourse::advance() {
-    const Kinetics q{model_, m_, k1_, k2_, k3_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
@@ -442,7 +489,7 @@ void PackedCourse::advance() {
 PackedState PackedCourse::from(const Point& p, double t) const {
     // From the kept state below t on, by the same steps (a last one ending
     // at t); the step taken from it went past t, so this one is shorter.
-    const Kinetics q{model_, m_, k1_, k2_, k3_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
     PackedState y = p.y, f{};
     double at = p.t, h = t - p.t;
     int columns = p.columns;

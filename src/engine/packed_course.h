@@ -1,6 +1,6 @@
 #pragma once
 // The integrator of the models without a closed-form course (7, 9, 10, 13,
-// 14, 15, 18, 20): the packed state of a model (runge_kutta.h lists its
+// 14, 15, 18, 20): the packed state of a model (numerical_models.h lists its
 // slots) from a start time to any later time, each concentration to about
 // twelve significant digits of its own, however small, and whatever the
 // constants (stiff ones included).
@@ -69,6 +69,7 @@ private:
 
     int model_ = 0, m_ = 0;
     double k1_ = 0, k2_ = 0, k3_ = 0, order_ = 1;
+    double excessOfA_ = 0;  // model 7: c(A) - 2 c(B) - c(C), which the reactions keep
     double tolerance_ = kCourseTolerance;
     double firstStep_ = 0;
     std::vector<Point> points_;
