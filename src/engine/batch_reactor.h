@@ -40,8 +40,9 @@ public:
     /** CalcBatchKessel(ws, msgs, model, t, c, err) of this run. */
     void At(Workspace& ws, plat::Messages& msgs, double t, std::span<double> c, int16_t& err);
 
-    /** How far in time the numerical engine has integrated for all calls so far. */
-    double Integrated() const { return course_ ? course_->Reached() : 0; }
+    /** How far in time the numerical engine has integrated for all calls so
+     *  far: its steps go once up to the farthest time asked for. */
+    double Integrated() const { return course_ ? course_->Asked() : 0; }
 
 private:
     int model_;

@@ -21,11 +21,7 @@ constexpr int kMaxColumns = 12;
 constexpr std::array<int, kMaxColumns + 1> kSteps{0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
 /** A concentration below this (mol/L) is far below anything a Single shows
  *  (1.4e-45 at the least): there only its size is kept, not its digits. */
-constexpr double kFloor = 1e-50;
-/** A step goes at most this fraction of the time reached beyond it (or the
- *  first step's length): a time asked for is passed by a twentieth at most,
- *  so a search that asks near its end integrates about once up to it. */
-constexpr double kStepOfTime = 0.05;
+constexpr double kFloor = 1e-47;
 /** No course in the accepted ranges (constants up to 1e12, feeds up to 1e3)
  *  needs a fraction of this many steps; one that would is refused. */
 constexpr long kMostSteps = 400000;
@@ -172,9 +168,11 @@ public:
         }
         if (!full_) {
             // the unknown whose species is largest takes up what the three
-            // conserve (each column of J sums to zero): see Solve
-            const std::array<double, 3> size = q.model == 10 ? std::array<double, 3>{y[2], y[3], y[4]}
-                                               : q.m == 4    ? std::array<double, 3>{y[1], y[3], y[4]}
+            // conserve (each column of J sums to zero): see Solve. An
+            // unknown that moves two species is as small as the smaller.
+            auto least = [](double a, double b) { return std::min(std::fabs(a), std::fabs(b)); };
+            const std::array<double, 3> size = q.model == 10 ? std::array<double, 3>{y[2], least(y[3], y[1]), y[4]}
+                                               : q.m == 4    ? std::array<double, 3>{least(y[1], y[2]), y[3], y[4]}
                                                              : std::array<double, 3>{y[1], y[2], y[3]};
             for (int i = 1; i < 3; ++i)
                 if (std::fabs(size[static_cast<std::size_t>(i)]) > std::fabs(size[static_cast<std::size_t>(keep_)])) keep_ = i;
@@ -391,6 +389,13 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     return out;
 }
 
+/** The shortest step that still moves the time from t: a few units of its
+ *  last place (a course far out in time, say at 1e16, steps by 2 at least). */
+double leastStep(double t) {
+    const double a = std::fabs(t);
+    return 4 * (std::nextafter(a, std::numeric_limits<double>::infinity()) - a);
+}
+
 /** Model 20, A => P of order n: its exact course over a time tau from (A, P).
  *  With z the time in units of A's own time scale, A = A0 (1 + (n - 1) z)^(-1/(n - 1)),
  *  and the converted part from expm1, so that neither loses digits when
@@ -445,11 +450,12 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
             if (!std::isfinite(f[s])) raise(RunErrorCode::Overflow);
             rate = std::max(rate, std::fabs(f[s]) / (std::fabs(p.y[s]) + 1e-3 * total + kFloor));
         }
-        p.h = rate > 0 ? 0.01 / rate : 1.0;
+        // nothing moving: any step is exact
+        p.h = rate > 0 ? 0.01 / rate : std::max(1.0, std::fabs(t0));
         if (!std::isfinite(p.h)) p.h = 1e300;
     }
     if (model_ == 7) excessOfA_ = (p.y[1] - 2 * p.y[2]) - p.y[3];
-    firstStep_ = p.h;
+    asked_ = t0;
     points_.push_back(p);
 }
 
@@ -465,10 +471,10 @@ void PackedCourse::advance() {
     int columns = p.columns;
     bool grow = true;
     for (int attempt = 0;; ++attempt) {
-        h = std::min({h, std::max(firstStep_, kStepOfTime * std::fabs(p.t)), 1e300});
+        h = std::clamp(h, leastStep(p.t), 1e300);
         // a step that no longer moves the time, or endless rejection: no
         // course in range gets there
-        if (!(p.t + h > p.t) || attempt > 200) raise(RunErrorCode::Overflow);
+        if (attempt > 200) raise(RunErrorCode::Overflow);
         const StepOutcome s = extrapolatedStep(q, p.y, f, h, columns, tolerance_, grow);
         if (s.accepted) {
             Point next;
@@ -486,43 +492,56 @@ void PackedCourse::advance() {
     }
 }
 
-PackedState PackedCourse::from(const Point& p, double t) const {
-    // From the kept state below t on, by the same steps (a last one ending
-    // at t); the step taken from it went past t, so this one is shorter.
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
-    PackedState y = p.y, f{};
-    double at = p.t, h = t - p.t;
-    int columns = p.columns;
+namespace {
+
+/** From state y at `at` to exactly t, by steps of the error control that
+ *  start with h and `columns` (both carried on for the next call). */
+PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, double& h, int& columns,
+                        double tolerance) {
+    PackedState f{};
     bool grow = true;
+    int rejected = 0;  // in a row
     for (long attempt = 0; at < t; ++attempt) {
-        if (attempt > kMostSteps) raise(RunErrorCode::Overflow);
+        if (attempt > kMostSteps || rejected > 200) raise(RunErrorCode::Overflow);
         const double rest = t - at;
         const bool toEnd = h >= rest;
-        if (toEnd) h = rest;
-        if (!(at + h > at)) raise(RunErrorCode::Overflow);
+        const double step = toEnd ? rest : h;
         rates(q, y, f);
-        const StepOutcome s = extrapolatedStep(q, y, f, h, columns, tolerance_, grow);
-        columns = s.columns;
+        const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow);
         if (!s.accepted) {
-            h = s.h;
+            h = std::max(s.h, leastStep(at));
+            columns = s.columns;
             grow = false;
+            ++rejected;
             continue;
         }
         y = s.y;
-        at = toEnd ? t : at + h;
-        h = s.h;
+        at = toEnd ? t : at + step;
+        // a last step cut short at t says little of the step to go on
+        // with, unless it asks for a shorter one still
+        columns = s.columns;
+        if (!toEnd || s.h < step) h = std::max(s.h, leastStep(at));
         grow = true;
+        rejected = 0;
     }
     return y;
+}
+
+} // namespace
+
+PackedState PackedCourse::from(const Point& p, double t) const {
+    // From the kept state below t on, by the same steps (a last one ending
+    // at t); the step taken from it went past t, so this one is shorter.
+    double h = t - p.t;
+    int columns = p.columns;
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_}, p.y, p.t, t, h, columns, tolerance_);
 }
 
 PackedState PackedCourse::At(double t) {
     Point& start = points_.front();
     if (m_ == 0 || !(t > start.t)) return start.y;
-    if (model_ == 20) {
-        start.taken = std::max(start.taken, t - start.t);
-        return orderNCourse(k1_, order_, start.y, t - start.t);
-    }
+    asked_ = std::max(asked_, t);
+    if (model_ == 20) return orderNCourse(k1_, order_, start.y, t - start.t);
     if (!std::isfinite(t)) raise(RunErrorCode::Overflow);
     while (points_.back().t < t) advance();
     // the last kept state at or before t
@@ -533,14 +552,32 @@ PackedState PackedCourse::At(double t) {
     return from(p, t);
 }
 
-double PackedCourse::Reached() const {
-    return model_ == 20 ? points_.front().t + points_.front().taken : points_.back().t;
-}
-
 void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0, std::span<const double> times,
                           std::span<PackedState> out, double tolerance) {
     PackedCourse course(ws, y0, t0, tolerance);
-    for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = course.At(times[i]);
+    course.Follow(times, out);
+}
+
+void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> out) {
+    const Point& start = points_.front();
+    if (m_ == 0 || model_ == 20) {
+        for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = At(times[i]);
+        return;
+    }
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
+    PackedState y = start.y;
+    double at = start.t, h = start.h;
+    int columns = start.columns;
+    for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
+        const double t = times[i];
+        if (!std::isfinite(t)) raise(RunErrorCode::Overflow);
+        if (t > at) {
+            y = integrateTo(q, y, at, t, h, columns, tolerance_);
+            at = t;
+            asked_ = std::max(asked_, t);
+        }
+        out[i] = y;
+    }
 }
 
 } // namespace vel

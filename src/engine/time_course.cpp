@@ -77,16 +77,18 @@ void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
     PackedState y{0, A0, B0, C0, P0};
     if (m == 3) y = {0, A0, C0, P0, P0};
     if (m == 2) y = {0, A0, P0, C0, P0};
-    PackedCourse course(ws, y);
+    // the grid: t grows by repeated addition of dt up to tEnd + dt
+    std::vector<double> times;
+    for (double t = 0; t <= tEnd + dt && static_cast<int>(times.size()) <= kCurveUpper; t += dt) times.push_back(t);
+    std::vector<PackedState> states(times.size());
+    PackedCourse(ws, y).Follow(times, states);
 
     bool foundA = false, foundB = false;
     int j = 0;
-    double t = 0;
-    const double T = tEnd + dt;
-    while (t <= T && j <= kCurveUpper) {
-        const PackedState reached = course.At(t);
+    for (; j < static_cast<int>(times.size()); ++j) {
+        const PackedState& reached = states[static_cast<std::size_t>(j)];
         for (int i = 1; i <= m; ++i) y[static_cast<std::size_t>(i)] = reached[static_cast<std::size_t>(i)];
-        ws.tSim[j] = t;
+        ws.tSim[j] = times[static_cast<std::size_t>(j)];
         ws.cSimA[j] = y[1];
         ws.cSimB[j] = y[2];
         ws.cSimC[j] = y[3];
@@ -99,8 +101,6 @@ void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
             foundB = true;
             ws.tHalbB = FuLinInterpol(B0 / 2, ws.tSim[j], ws.cSimB[j], ws.tSim[j - 1], ws.cSimB[j - 1]);
         }
-        ++j;
-        t += dt;
     }
     const int J = j;
 

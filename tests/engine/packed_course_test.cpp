@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -132,22 +133,27 @@ TEST(PackedCourse, OrderNFollowsItsClosedForm) {
     }
 }
 
-TEST(PackedCourse, AnswersDependOnTheTimeAloneAndTheOneCallFormAgrees) {
+TEST(PackedCourse, AnswersDependOnTheTimeAloneAndFollowingAGridAgrees) {
     const double times[] = {500.3, 25.6, 25.6 + 1e-9, 3000, 3000 + 1e-6, 77.7, 1234.5, 1234.4, 1e-3, 99982.64};
+    std::vector<double> ascending(std::begin(times), std::end(times));
+    std::sort(ascending.begin(), ascending.end());
     for (int model : {7, 9, 10, 13, 14, 15, 18, 20}) {
         vel::Workspace ws;
         engine_test::standardValues(ws, model);
         vel::PackedCourse kept(ws, packed(ws));
-        std::vector<PackedState> once(std::size(times));
-        vel::IntegratePackedState(ws, packed(ws), 0, times, once);
-        for (std::size_t i = 0; i < std::size(times); ++i) {
+        for (double t : times) {
             vel::PackedCourse fresh(ws, packed(ws));
-            const PackedState a = kept.At(times[i]), b = fresh.At(times[i]);
-            EXPECT_EQ(a, b) << "model " << model << " t " << times[i];
-            EXPECT_EQ(a, once[i]) << "model " << model << " t " << times[i];
+            EXPECT_EQ(kept.At(t), fresh.At(t)) << "model " << model << " t " << t;
         }
-        // steps past the farthest time by a twentieth at most
-        EXPECT_LT(kept.Reached(), 1.06 * 99982.64) << model;
+        EXPECT_EQ(kept.Asked(), 99982.64) << model;
+        // one integration through the grid, each time reached by a step of its own
+        std::vector<PackedState> followed(ascending.size());
+        vel::IntegratePackedState(ws, packed(ws), 0, ascending, followed);
+        for (std::size_t i = 0; i < ascending.size(); ++i) {
+            const PackedState a = kept.At(ascending[i]);
+            for (int s = 1; s <= vel::PackedStateSize(model); ++s)
+                EXPECT_NEAR(followed[i][s], a[s], 1e-10 * a[s] + 1e-46) << "model " << model << " t " << ascending[i];
+        }
     }
 }
 

@@ -3,7 +3,6 @@
 // linear models and against the Taylor series of the others.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -50,11 +49,8 @@ TEST(References, TheImplicitExtrapolationMeetsTheTaylorSeries) {
                           Case{19, {0, 1, 0.5, 0}, {0, 1, 2, 0, 0.2, 0.1}}, Case{5, {0, 1, 0, 0}, {0, 1, 0, 0, 0.01, 0}}}) {
         engine_test::ImplicitCourse implicit(c.model, c.k, c.c0);
         engine_test::TaylorCourse taylor(c.model, c.k, c.c0, 1.0L);
-        const auto start = std::chrono::steady_clock::now();
         for (long double t : {1e-3L, 0.5L, 7.0L, 60.0L, 300.0L})
             EXPECT_TRUE(agree(implicit.At(t), taylor.At(t), 1e-11L)) << "model " << c.model << " t " << static_cast<double>(t);
-        std::printf("model %d: %ld steps, %.1f ms\n", c.model, implicit.Steps(),
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
