@@ -20,13 +20,15 @@ PackedState packedStart(const Workspace& ws, int model) {
 }
 
 void unpack(int model, const PackedState& y, std::span<double> c) {
+    if (c.empty()) return;
     const auto slots = PackedSlots(model);
     for (std::size_t i = 0; i < slots.size(); ++i) c[static_cast<std::size_t>(slots[i])] = y[i + 1];
 }
 
 } // namespace
 
-void BatchRun::At(Workspace& ws, plat::Messages& msgs, double t, std::span<double> c, int16_t& err) {
+void BatchRun::At(Workspace& ws, plat::Messages& msgs, double t, std::span<double> c, int16_t& err,
+                  std::span<double> change) {
     const int model = model_;
     err = 0;
     if (model < 1 || model > 20) return;
@@ -37,10 +39,12 @@ void BatchRun::At(Workspace& ws, plat::Messages& msgs, double t, std::span<doubl
     try {
         if (IsClosedFormModel(model)) {
             const BatchClosedForm form(model, ws.c0, ws.kConst, ClosedFormUse::BatchKessel);
-            if (form.At(t, c) != ClosedFormResult::Ok) err = -1;
+            if (form.At(t, c, change) != ClosedFormResult::Ok) err = -1;
         } else {
             if (!course_) course_.emplace(ws, packedStart(ws, model));
-            unpack(model, course_->At(t), c);
+            PackedState d{};
+            unpack(model, course_->At(t, &d), c);
+            unpack(model, d, change);
         }
     } catch (const RunError& e) {
         msgs.msgBox(std::string("Fehler aufgetreten: ") + ws.CrLf + e.what() + ws.CrLf +

@@ -37,8 +37,12 @@ class BatchRun {
 public:
     explicit BatchRun(int model) : model_(model) {}
 
-    /** CalcBatchKessel(ws, msgs, model, t, c, err) of this run. */
-    void At(Workspace& ws, plat::Messages& msgs, double t, std::span<double> c, int16_t& err);
+    /** CalcBatchKessel(ws, msgs, model, t, c, err) of this run; change (when
+     *  given, slots 1..5) receives c - c0 of the same slots from what has
+     *  reacted, with its own digits however little that is (c0 - c would
+     *  keep nothing of a conversion below 1e-16). */
+    void At(Workspace& ws, plat::Messages& msgs, double t, std::span<double> c, int16_t& err,
+            std::span<double> change = {});
 
     /** How far in time the numerical engine has integrated for all calls so
      *  far: its steps go once up to the farthest time asked for. */

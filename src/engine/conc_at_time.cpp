@@ -72,34 +72,36 @@ void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int
     }
 }
 
-void CalcKsi(Workspace& ws, std::span<double> ksi) {
+void CalcKsi(Workspace& ws, std::span<double> ksi, const SpeciesArray* change) {
     const auto& c0 = ws.c0;
     const auto& cEnd = ws.cEnd;
+    // what has reacted of slot s: cEnd - c0
+    auto d = [&](std::size_t s) { return change ? (*change)[s] : cEnd[s] - c0[s]; };
     const int model = ws.ModelNr;
     ksi[2] = 0;
     switch (model) {
     case 7:
         // B takes part only in reaction 1; C is formed by 1 and used by 2,
         // counted from its feed value.
-        ksi[1] = c0[2] - cEnd[2];
-        ksi[2] = ksi[1] - (cEnd[3] - c0[3]);
+        ksi[1] = -d(2);
+        ksi[2] = ksi[1] - d(3);
         return;
     case 11:
-        ksi[1] = cEnd[4] - c0[4];
-        ksi[2] = cEnd[5] - c0[5];
+        ksi[1] = d(4);
+        ksi[2] = d(5);
         return;
     case 20:
         // The rate law converts one A into one P whatever the order.
-        ksi[1] = c0[1] - cEnd[1];
+        ksi[1] = -d(1);
         return;
     default:
         break;
     }
     if (model < 1 || model > 20) return;
-    ksi[1] = checkedDiv(c0[1] - cEnd[1], -static_cast<double>(ws.StoichMatrix[1][1]));
+    ksi[1] = checkedDiv(-d(1), -static_cast<double>(ws.StoichMatrix[1][1]));
     switch (model) {
     case 6: case 9: case 10: case 13: case 14: case 15: case 18:
-        ksi[2] = cEnd[4] - c0[4];
+        ksi[2] = d(4);
         break;
     default:
         break;

@@ -29,11 +29,37 @@ constexpr long kMostSteps = 400000;
 struct Kinetics {
     int model = 0, m = 0;
     double k1 = 0, k2 = 0, k3 = 0;
-    /** Model 7: A - 2 B - C, which both reactions keep (A + B => C takes one
-     *  A, one B and gives one C; A + C => P one A and one C). */
+    /** Model 7: A - 2 B - C, which both reactions keep. */
     double excessOfA = 0;
 };
 
+// Model 7 (A + B => C; A + C => P) is stepped in the state (s, u, C, P)
+// with u = c(B) - c(A) and s the smaller of the two: A + B => C takes both
+// alike, so u moves only by A + C => P, at its own rate and with its own
+// digits. Its tails (after a fast first reaction, B or A left by what the
+// slow second one made of u) come from u itself, never from the difference
+// of two concentrations that each carry the rounding of their start. Fed
+// with no less A than 2 B + C, A - 2 B - C = w >= 0 stays as it was, and
+// u = -(B + C + w) is a sum of one sign: where w is small, A, B and C run
+// out together, and u from its increments (from the feeds' size to theirs)
+// would carry the rounding of the start into them. Slot 0 of the state
+// says which of A and B is s (1: A); it holds for a whole step, so that
+// the step's course stays smooth where u crosses zero, and turns after it.
+
+/** c(A) and c(B) of model 7's state. */
+double model7A(const PackedState& y) { return y[0] > 0 ? y[1] : y[1] - y[2]; }
+double model7B(const PackedState& y) { return y[0] > 0 ? y[1] + y[2] : y[1]; }
+
+/** The state the steps take from the packed state, and back. */
+PackedState inward(int model, const PackedState& y) {
+    if (model != 7) return y;
+    const double u = y[2] - y[1];
+    return {u > 0 ? 1.0 : 0.0, u > 0 ? y[1] : y[2], u, y[3], y[4]};
+}
+PackedState outward(int model, const PackedState& y) {
+    if (model != 7) return y;
+    return {0, model7A(y), model7B(y), y[3], y[4]};
+}
 /** dy/dt of the packed state. Each reversible pair is taken as its net rate,
  *  and species that change together get the very same number, so that the
  *  rounding of a fast reaction stays along that reaction: a fast
@@ -41,10 +67,11 @@ struct Kinetics {
 void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     switch (q.model) {
-    case 7: {  // A + B => C; A + C => P
-        const double r1 = k1 * y[1] * y[2], r2 = k2 * y[1] * y[3];
-        f[1] = -(r1 + r2);
-        f[2] = -r1;
+    case 7: {  // A + B => C; A + C => P, state s, u, C, P
+        const double A = model7A(y), B = model7B(y);
+        const double r1 = k1 * A * B, r2 = k2 * A * y[3];
+        f[1] = y[0] > 0 ? -(r1 + r2) : -r1;
+        f[2] = r2;
         f[3] = r1 - r2;
         f[4] = r2;
         break;
@@ -120,20 +147,34 @@ public:
         const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
         auto pos = [](double v) { return v > 0 ? v : 0.0; };  // a Jacobian off zero by rounding
         switch (q.model) {
-        case 7:
+        case 7: {  // unknowns s, u, C, P
             n_ = 4;
             full_ = true;
-            j_[0][0] = -(k1 * y[2] + k2 * y[3]);
-            j_[0][1] = -k1 * y[1];
-            j_[0][2] = -k2 * y[1];
-            j_[1][0] = -k1 * y[2];
-            j_[1][1] = -k1 * y[1];
-            j_[2][0] = k1 * y[2] - k2 * y[3];
-            j_[2][1] = k1 * y[1];
-            j_[2][2] = -k2 * y[1];
-            j_[3][0] = k2 * y[3];
-            j_[3][2] = k2 * y[1];
+            const double A = model7A(y), B = model7B(y), C = y[3];
+            if (y[0] > 0) {  // s = A, B = s + u
+                j_[0][0] = -k1 * (A + B) - k2 * C;
+                j_[0][1] = -k1 * A;
+                j_[0][2] = -k2 * A;
+                j_[1][0] = k2 * C;
+                j_[1][2] = k2 * A;
+                j_[2][0] = k1 * (A + B) - k2 * C;
+                j_[2][1] = k1 * A;
+                j_[2][2] = -k2 * A;
+            } else {  // s = B, A = s - u
+                j_[0][0] = -k1 * (A + B);
+                j_[0][1] = k1 * B;
+                j_[1][0] = k2 * C;
+                j_[1][1] = -k2 * C;
+                j_[1][2] = k2 * A;
+                j_[2][0] = k1 * (A + B) - k2 * C;
+                j_[2][1] = -k1 * B + k2 * C;
+                j_[2][2] = -k2 * A;
+            }
+            j_[3][0] = j_[1][0];
+            j_[3][1] = j_[1][1];
+            j_[3][2] = j_[1][2];
             break;
+        }
         case 9:  // unknowns A (= B), C, P
             j_[1][0] = k1 * pos(y[1] + y[2]);
             j_[2][1] = k2;
@@ -289,6 +330,7 @@ double workOf(int j) {
 struct StepOutcome {
     bool accepted = false;
     PackedState y{};
+    PackedState change{};  // y - y0 with its own digits
     double h = 0;
     int columns = 0;
 };
@@ -363,14 +405,27 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     out.accepted = true;
     for (int i = 1; i <= m; ++i) {
         const double v = y0[i] + row[j - 1][i];
-        out.y[i] = v < 0 ? 0.0 : normalOrZero(v);  // a rounding below zero is zero
+        // a rounding below zero is zero (model 7's u may be of either sign)
+        out.y[i] = v < 0 && !(q.model == 7 && i == 2) ? 0.0 : normalOrZero(v);
+        out.change[i] = out.y[i] == 0 ? -y0[i] : row[j - 1][i];
     }
-    // Model 7 fed with no less A than 2 B + C: where the excess is small,
-    // A, B and C run out together, and A from its own increments would
-    // carry the rounding of the early, large concentrations (1e-16 of them)
-    // into values of 1e-12 and less. From what the reactions keep it is a
-    // sum of terms of one sign instead.
-    if (q.model == 7 && q.excessOfA >= 0) out.y[1] = normalOrZero(2 * out.y[2] + out.y[3] + q.excessOfA);
+    if (q.model == 7) {
+        PackedState& y = out.y;
+        PackedState& d = out.change;
+        if (q.excessOfA >= 0) {  // s = B throughout
+            y[2] = -(y[1] + y[3] + q.excessOfA);
+            d[2] = -(d[1] + d[3]);
+        }
+        // the changes of A and B from those of s and u, as the step took them
+        const bool sWasA = y0[0] > 0;
+        const double dA = sWasA ? d[1] : d[1] - d[2], dB = sWasA ? d[1] + d[2] : d[1];
+        d[1] = dA;
+        d[2] = dB;
+        // u crossed zero: s is now the other of A and B
+        const bool sIsA = y[2] > 0;
+        if (sIsA != sWasA) y[1] = normalOrZero(sIsA ? y[1] - y[2] : y[1] + y[2]);
+        y[0] = sIsA ? 1.0 : 0.0;
+    }
     // the column count of least work per unit of time, one more where the
     // work still falls (its step from the last column's)
     int next = j;
@@ -401,8 +456,9 @@ double leastStep(double t) {
  *  and the converted part from expm1, so that neither loses digits when
  *  little has reacted or A is nearly gone; below the first order A is gone
  *  at z = 1 / (1 - n). */
-PackedState orderNCourse(double k, double n, const PackedState& y0, double tau) {
+PackedState orderNCourse(double k, double n, const PackedState& y0, double tau, PackedState& change) {
     PackedState y = y0;
+    change = {};
     const double A = y0[1];
     if (!(A > 0) || !(tau > 0)) return y;
     double exponent;  // ln(A / A0)
@@ -416,6 +472,7 @@ PackedState orderNCourse(double k, double n, const PackedState& y0, double tau) 
         if (n < 1 && !(z > -1)) {
             y[1] = 0;
             y[2] = y0[2] + A;
+            change = {0, -A, A, 0, 0};
             return y;
         }
         exponent = -std::log1p(z) / (n - 1);
@@ -424,6 +481,7 @@ PackedState orderNCourse(double k, double n, const PackedState& y0, double tau) 
     const double converted = -A * std::expm1(exponent);
     y[1] = normalOrZero(A * std::exp(exponent));
     y[2] = fin(y0[2] + converted);
+    change = {0, y[1] == 0 ? -A : -converted, converted, 0, 0};
     return y;
 }
 
@@ -434,8 +492,10 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
       k3_(ws.kConst[3]), order_(static_cast<double>(ws.nOrdnung)), tolerance_(tolerance) {
     Point p;
     p.t = t0;
-    p.y = y0;
-    for (int i = m_ + 1; i <= 4; ++i) p.y[static_cast<std::size_t>(i)] = 0;
+    start_ = y0;
+    for (int i = m_ + 1; i <= 4; ++i) start_[static_cast<std::size_t>(i)] = 0;
+    p.y = inward(model_, start_);
+    if (model_ == 7) excessOfA_ = (start_[1] - 2 * start_[2]) - start_[3];
     p.columns = std::clamp(static_cast<int>(-std::log10(tolerance) * 0.6 + 1.5), 3, kMaxColumns - 1);
     if (m_ > 0 && model_ != 20) {
         // The first step from the fastest relative change of a species (one
@@ -454,7 +514,6 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         p.h = rate > 0 ? 0.01 / rate : std::max(1.0, std::fabs(t0));
         if (!std::isfinite(p.h)) p.h = 1e300;
     }
-    if (model_ == 7) excessOfA_ = (p.y[1] - 2 * p.y[2]) - p.y[3];
     asked_ = t0;
     points_.push_back(p);
 }
@@ -480,6 +539,8 @@ void PackedCourse::advance() {
             Point next;
             next.t = p.t + h;
             next.y = s.y;
+            next.change = p.change;
+            for (int i = 1; i <= m_; ++i) next.change[static_cast<std::size_t>(i)] += s.change[static_cast<std::size_t>(i)];
             next.h = s.h;
             next.columns = s.columns;
             p.taken = h;
@@ -497,7 +558,7 @@ namespace {
 /** From state y at `at` to exactly t, by steps of the error control that
  *  start with h and `columns` (both carried on for the next call). */
 PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, double& h, int& columns,
-                        double tolerance) {
+                        double tolerance, PackedState& change) {
     PackedState f{};
     bool grow = true;
     int rejected = 0;  // in a row
@@ -516,6 +577,7 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
             continue;
         }
         y = s.y;
+        for (int i = 1; i <= q.m; ++i) change[static_cast<std::size_t>(i)] += s.change[static_cast<std::size_t>(i)];
         at = toEnd ? t : at + step;
         // a last step cut short at t says little of the step to go on
         // with, unless it asks for a shorter one still
@@ -529,27 +591,38 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
 
 } // namespace
 
-PackedState PackedCourse::from(const Point& p, double t) const {
+PackedState PackedCourse::from(const Point& p, double t, PackedState& change) const {
     // From the kept state below t on, by the same steps (a last one ending
     // at t); the step taken from it went past t, so this one is shorter.
     double h = t - p.t;
     int columns = p.columns;
-    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_}, p.y, p.t, t, h, columns, tolerance_);
+    change = p.change;
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_}, p.y, p.t, t, h, columns, tolerance_, change);
 }
 
-PackedState PackedCourse::At(double t) {
-    Point& start = points_.front();
-    if (m_ == 0 || !(t > start.t)) return start.y;
+PackedState PackedCourse::At(double t, PackedState* change) {
+    PackedState ignored{};
+    PackedState& d = change ? *change : ignored;
+    const Point& start = points_.front();
+    d = {};
+    if (m_ == 0 || !(t > start.t)) return start_;
     asked_ = std::max(asked_, t);
-    if (model_ == 20) return orderNCourse(k1_, order_, start.y, t - start.t);
+    if (model_ == 20) return orderNCourse(k1_, order_, start.y, t - start.t, d);
     if (!std::isfinite(t)) raise(RunErrorCode::Overflow);
     while (points_.back().t < t) advance();
     // the last kept state at or before t
     const auto above = std::upper_bound(points_.begin(), points_.end(), t,
                                         [](double v, const Point& p) { return v < p.t; });
     const Point& p = *(above - 1);
-    if (p.t == t) return p.y;
-    return from(p, t);
+    PackedState inner{}, y{};
+    if (p.t == t) {
+        inner = p.change;
+        y = p.y;
+    } else {
+        y = from(p, t, inner);
+    }
+    d = inner;
+    return outward(model_, y);
 }
 
 void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0, std::span<const double> times,
@@ -565,18 +638,18 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         return;
     }
     const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
-    PackedState y = start.y;
+    PackedState y = start.y, change{};
     double at = start.t, h = start.h;
     int columns = start.columns;
     for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
         const double t = times[i];
         if (!std::isfinite(t)) raise(RunErrorCode::Overflow);
         if (t > at) {
-            y = integrateTo(q, y, at, t, h, columns, tolerance_);
+            y = integrateTo(q, y, at, t, h, columns, tolerance_, change);
             at = t;
             asked_ = std::max(asked_, t);
         }
-        out[i] = y;
+        out[i] = outward(model_, y);
     }
 }
 

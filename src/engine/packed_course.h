@@ -45,8 +45,11 @@ public:
     PackedCourse(const Workspace& ws, const PackedState& y0, double t0 = 0,
                  double tolerance = kCourseTolerance);
 
-    /** The state at t (t at or before the start: the start state). */
-    PackedState At(double t);
+    /** The state at t (t at or before the start: the start state); change
+     *  (when given) receives the state at t less the start state, summed
+     *  step by step, so that it keeps its own digits however little has
+     *  reacted (a conversion of 1e-20, say). */
+    PackedState At(double t, PackedState* change = nullptr);
 
     /** The states at ascending times (each at or after the start), into
      *  out: one integration through them all, each reached by a last step
@@ -69,18 +72,20 @@ private:
     struct Point {
         double t = 0;
         PackedState y{};
+        PackedState change{};  // the packed state less the start, step by step
         double h = 0;
         int columns = 0;
         double taken = 0;
     };
     void advance();
-    PackedState from(const Point& p, double t) const;
+    PackedState from(const Point& p, double t, PackedState& change) const;
 
     int model_ = 0, m_ = 0;
     double k1_ = 0, k2_ = 0, k3_ = 0, order_ = 1;
-    double excessOfA_ = 0;  // model 7: c(A) - 2 c(B) - c(C), which the reactions keep
     double tolerance_ = kCourseTolerance;
     double asked_ = 0;
+    PackedState start_{};  // the start state as given
+    double excessOfA_ = 0;  // model 7: c(A) - 2 c(B) - c(C), which the reactions keep
     std::vector<Point> points_;
 };
 

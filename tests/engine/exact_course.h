@@ -46,41 +46,61 @@ public:
 
     /** The concentrations at t (ascending from call to call). */
     LongSpecies At(long double t) {
-        if (model_ == 1) return zerothOrder(t);
-        if (model_ == 20) return orderN(t);
-        if (linear_) return linear_->At(t);
-        if (taylor_) return taylor_->At(t);
-        return implicit_->At(t);
+        LongSpecies c{};
+        if (model_ == 1) {
+            c = zerothOrder(t);
+        } else if (model_ == 20) {
+            c = orderN(t);
+        } else if (linear_) {
+            c = linear_->At(t, &change_);
+        } else if (taylor_) {
+            c = taylor_->At(t);
+            change_ = taylor_->Change();
+        } else {
+            c = implicit_->At(t);
+            change_ = implicit_->Change();
+        }
+        return c;
     }
+
+    /** c(t) - c(0) at the last time asked for, with its own digits however
+     *  little has reacted (in long double where the implicit extrapolation
+     *  is used: there to 1e-19 of the feeds). */
+    const LongSpecies& Change() const { return change_; }
 
     /** True when the reference in use can be asked again in quadruple
      *  precision, and the absolute uncertainty of its long double value. */
     bool CanRecheck() const { return taylor_ || implicit_; }
     long double Slack() const { return 1e-17L * scale_; }
 
-    /** The concentrations at t in quadruple precision (ascending from call to call). */
+    /** The concentrations at t in quadruple precision (ascending from call
+     *  to call); Change() then gives its change. */
     LongSpecies Recheck(long double t) {
         if (!quad_) quad_ = std::make_unique<QuadImplicitCourse>(model_, k_, c0_);
-        return quad_->At(t);
+        const LongSpecies c = quad_->At(t);
+        change_ = quad_->Change();
+        return c;
     }
 
 private:
-    LongSpecies zerothOrder(long double t) const {
+    LongSpecies zerothOrder(long double t) {
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
         const long double x = std::min(static_cast<long double>(k_[1]) * t, static_cast<long double>(c0_[1]));
         c[1] -= x;
         c[4] += x;
+        change_ = {0, -x, 0, 0, x, 0};
         return c;
     }
 
     /** A => P of order n: the converted part from ln(A / A0), so that it
      *  keeps its digits when little has reacted; below the first order A
      *  is gone at a finite time. */
-    LongSpecies orderN(long double t) const {
+    LongSpecies orderN(long double t) {
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
         const long double A0 = c0_[1], n = order_, k = k_[1];
+        change_ = {};
         if (!(A0 > 0) || !(t > 0)) return c;
         long double lnRatio;
         if (n == 1) {
@@ -91,6 +111,7 @@ private:
         }
         c[1] = A0 * std::exp(lnRatio);
         c[4] += -A0 * std::expm1(lnRatio);
+        change_ = {0, A0 * std::expm1(lnRatio), 0, 0, -A0 * std::expm1(lnRatio), 0};
         return c;
     }
 
@@ -99,6 +120,7 @@ private:
     std::array<double, 6> c0_;
     long double order_;
     long double scale_ = 0;
+    LongSpecies change_{};
     std::optional<LinearCourse> linear_;
     std::unique_ptr<TaylorCourse> taylor_;
     std::unique_ptr<ImplicitCourse> implicit_;

@@ -95,6 +95,7 @@ public:
             State next{};
             long double err = 0;
             if (step(h, next, err) && err <= 1) {
+                for (std::size_t s = 1; s <= 5; ++s) change_[s] += next[s] - y_[s];
                 y_ = next;
                 t_ = toEnd ? t : t_ + h;
                 if (!toEnd || err > 0) h_ = h * Real(std::clamp(0.9L * std::pow(err, -1.0L / kColumns), 0.2L, 4.0L));
@@ -104,6 +105,13 @@ public:
         }
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = static_cast<long double>(y_[s]);
+        return c;
+    }
+
+    /** c(t) - c(0) of the last time asked for, step by step. */
+    LongSpecies Change() const {
+        LongSpecies c{};
+        for (std::size_t s = 1; s <= 5; ++s) c[s] = static_cast<long double>(change_[s]);
         return c;
     }
 
@@ -377,7 +385,7 @@ private:
     std::array<int, 6> sign_{};
     std::vector<Orientation> orientations_;
     int n_ = 0;
-    State y_{};
+    State y_{}, change_{};
     Real t_ = 0, h_ = 1e-20L, newton_ = 0;
     long steps_ = 0;
 };

@@ -52,8 +52,10 @@ public:
         }
     }
 
-    /** The concentrations at t >= 0. */
-    LongSpecies At(long double time) const {
+    /** The concentrations at t >= 0; change (when given) c(t) - c(0) from
+     *  exp(K t) - I, its own digits however little has reacted. */
+    LongSpecies At(long double time, LongSpecies* change = nullptr) const {
+        if (change) *change = {};
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = static_cast<long double>(c0_[s]);
         if (!(q_ > 0) || !(time > 0)) return c;
@@ -66,37 +68,54 @@ public:
             ++n;
         }
         const std::size_t N = active_.size();
-        Matrix P{}, term{}, E{};
+        // S = sum over m >= 1 of (q tau P)^m / m!, and e^(-q tau) - 1 by
+        // their series: E = e^(-q tau) (I + S), and F = E - I (the change,
+        // which no difference of E and I could give where it is small) =
+        // (e^(-q tau) - 1) I + e^(-q tau) S
+        Matrix P{}, term{}, S{};
         for (std::size_t i = 0; i < N; ++i)
             for (std::size_t j = 0; j < N; ++j) {
                 const std::size_t a = active_[i], b = active_[j];
                 P[i][j] = (a == b ? 1 + K_[a][a] / q_ : K_[a][b] / q_) * q_ * tau;
             }
-        for (std::size_t i = 0; i < N; ++i) term[i][i] = E[i][i] = 1;
+        for (std::size_t i = 0; i < N; ++i) term[i][i] = 1;
         for (int m = 1; m <= 60; ++m) {
             term = times(term, P, N);
             Real most = 0;
             for (std::size_t i = 0; i < N; ++i)
                 for (std::size_t j = 0; j < N; ++j) {
                     term[i][j] /= m;
-                    E[i][j] += term[i][j];
-                    if (E[i][j] > 0) most = std::max(most, term[i][j] / E[i][j]);
+                    S[i][j] += term[i][j];
+                    if (S[i][j] > 0) most = std::max(most, term[i][j] / S[i][j]);
                 }
             if (m > static_cast<int>(N) && most < Real(1e-36L)) break;  // every entry to its own last place
         }
-        // e^(-q tau) by its series: q tau is at most 1/2
-        Real damp = 1, power = 1;
+        Real dampLess1 = 0, power = 1;
         for (int m = 1; m <= 40; ++m) {
             power *= -q_ * tau / m;
-            damp += power;
+            dampLess1 += power;
         }
+        Matrix E{}, F{};
         for (std::size_t i = 0; i < N; ++i)
-            for (std::size_t j = 0; j < N; ++j) E[i][j] *= damp;
-        for (int m = 0; m < n; ++m) E = times(E, E, N);
+            for (std::size_t j = 0; j < N; ++j) {
+                E[i][j] = (1 + dampLess1) * ((i == j ? 1 : 0) + S[i][j]);
+                F[i][j] = (i == j ? dampLess1 : 0) + (1 + dampLess1) * S[i][j];
+            }
+        // n squarings; (I + F)^2 - I = 2 F + F F
+        for (int m = 0; m < n; ++m) {
+            const Matrix FF = times(F, F, N);
+            for (std::size_t i = 0; i < N; ++i)
+                for (std::size_t j = 0; j < N; ++j) F[i][j] = 2 * F[i][j] + FF[i][j];
+            E = times(E, E, N);
+        }
         for (std::size_t i = 0; i < N; ++i) {
-            Real v = 0;
-            for (std::size_t j = 0; j < N; ++j) v += E[i][j] * c0_[active_[j]];
+            Real v = 0, d = 0;
+            for (std::size_t j = 0; j < N; ++j) {
+                v += E[i][j] * c0_[active_[j]];
+                d += F[i][j] * c0_[active_[j]];
+            }
             c[active_[i]] = static_cast<long double>(v);
+            if (change) (*change)[active_[i]] = static_cast<long double>(d);
         }
         return c;
     }

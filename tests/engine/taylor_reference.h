@@ -30,16 +30,22 @@ public:
         while (t_ < t) {
             coefficients();
             long double h = std::min(stepSize(), t - t_);
-            // Horner over the series of every species
+            // Horner over the series of every species; the change over the
+            // step on its own, so that what has reacted keeps its digits
             for (std::size_t s = 1; s <= 5; ++s) {
                 long double v = series_[kOrder][s];
-                for (int n = kOrder - 1; n >= 0; --n) v = v * h + series_[static_cast<std::size_t>(n)][s];
-                y_[s] = v;
+                for (int n = kOrder - 1; n >= 1; --n) v = v * h + series_[static_cast<std::size_t>(n)][s];
+                change_[s] += v * h;
+                y_[s] = v * h + series_[0][s];
             }
             t_ = t - t_ <= h ? t : t_ + h;
         }
         return y_;
     }
+
+    /** c(t) - c(0) of the last time asked for, summed step by step: its own
+     *  digits however little has reacted. */
+    const LongSpecies& Change() const { return change_; }
 
     /** Rates dc/dt of slots 1..5 at state y, and the sum of the magnitudes of
      *  the terms that make up each (the scale a rate's digits are judged by). */
@@ -114,7 +120,7 @@ private:
     std::vector<Reaction> reactions_;
     long double order_;
     std::array<long double, 4> k_{};
-    LongSpecies y_{};
+    LongSpecies y_{}, change_{};
     long double scale_ = 0;
     long double t_ = 0;
     std::array<LongSpecies, kOrder + 1> series_{};
