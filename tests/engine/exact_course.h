@@ -6,7 +6,8 @@
 // - models of first-order reactions only: the exponential (linear_reference.h);
 // - the others: the Taylor series (taylor_reference.h) where the constants
 //   let its steps cover the time, else the implicit extrapolation
-//   (implicit_reference.h).
+//   (implicit_reference.h), in quadruple precision for the models whose
+//   Newton systems need subtraction (5, 7 and 16).
 // A long double reference carries the rounding of the feeds (1e-19 of them)
 // in what the reactions conserve; where a value lies within that of the
 // engine's but not within its own digits, Recheck() gives it in quadruple
@@ -39,6 +40,11 @@ public:
             linear_.emplace(model, k, c0);
         } else if (rate * tEnd <= 2000) {
             taylor_ = std::make_unique<TaylorCourse>(model, k, c0, order);
+        } else if (model == 5 || model == 7 || model == 16) {
+            // no form of these without negative entries off the Jacobian's
+            // diagonal: the Newton systems are eliminated with subtraction,
+            // which quadruple precision carries through
+            quad_ = std::make_unique<QuadImplicitCourse>(model, k, c0);
         } else {
             implicit_ = std::make_unique<ImplicitCourse>(model, k, c0);
         }
@@ -47,6 +53,7 @@ public:
     /** The concentrations at t (ascending from call to call). */
     LongSpecies At(long double t) {
         LongSpecies c{};
+        if (quad_ && !implicit_ && !taylor_ && !linear_) return Recheck(t);
         if (model_ == 1) {
             c = zerothOrder(t);
         } else if (model_ == 20) {
@@ -70,7 +77,7 @@ public:
 
     /** True when the reference in use can be asked again in quadruple
      *  precision, and the absolute uncertainty of its long double value. */
-    bool CanRecheck() const { return taylor_ || implicit_; }
+    bool CanRecheck() const { return taylor_ || implicit_ || quad_; }
     long double Slack() const { return 1e-17L * scale_; }
 
     /** The concentrations at t in quadruple precision (ascending from call

@@ -122,13 +122,15 @@ private:
     static constexpr int kColumns = 10;
     static constexpr std::array<int, kColumns> kSeq{1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
     using State = std::array<Real, 6>;
-    static constexpr long double kTolerance = 1e-14L;
+    static constexpr long double kTolerance = 1e-13L;
     static constexpr long double kFloor = 1e-50L;
-    /** A hundred units of the last place of Real: where Newton stops. */
+    /** Eight units of the last place of Real: where Newton stops (its
+     *  leftover, magnified by the extrapolation, stays well below the
+     *  tolerance, which it would otherwise keep the steps from growing past). */
     static Real newtonTolerance() {
         Real e = 1;
         while (Real(1) + e / 2 != Real(1)) e /= 2;
-        return 100 * e;
+        return 8 * e;
     }
     static Real mag(Real v) { return v < 0 ? -v : v; }
     static bool finite(Real v) { return v == v && mag(v) < Real(1e300L); }
@@ -305,11 +307,21 @@ private:
     /** One implicit Euler step of length h from y into z, by Newton's
      *  method with the Jacobian of the extrapolated step's start (F its
      *  I - h J); false when it does not converge. */
-    bool implicitEuler(const State& y, Real h, const Factored& F, State& z) const {
+    bool implicitEuler(const State& y, Real h, const Factored& start, State& z) const {
         z = y;
         State f{};
+        Factored current;
+        Matrix J{};
         for (int it = 0; it < 60; ++it) {
             rates(z, f);
+            // where the pivots are differences (partial pivoting), the
+            // Jacobian of the step's start may lie far from that of its end:
+            // Newton's method in full, with the Jacobian where it stands
+            if (!start.balanced && it > 0) {
+                jacobian(z, J);
+                current = factor(J, h);
+            }
+            const Factored& F = start.balanced || it == 0 ? start : current;
             // a group's increment so far, read off its smallest member (the
             // others may be too large to hold it)
             std::array<Real, 6> r{}, least{};
@@ -327,12 +339,14 @@ private:
             for (std::size_t s = 1; s <= 5; ++s) {
                 if (member_[s] < 0) continue;
                 const Real d = sign_[s] * r[static_cast<std::size_t>(member_[s])];
-                if (z[s] + lambda * d < 0) lambda = std::min(lambda, Real(0.9L) * z[s] / -d);
+                // (a species at its floor is held at zero below, not by the step)
+                if (z[s] > Real(kFloor) && z[s] + lambda * d < 0) lambda = std::min(lambda, Real(0.9L) * z[s] / -d);
             }
             bool converged = true;
             for (std::size_t s = 1; s <= 5; ++s) {
                 if (member_[s] < 0) continue;
-                const Real d = lambda * sign_[s] * r[static_cast<std::size_t>(member_[s])];
+                Real d = lambda * sign_[s] * r[static_cast<std::size_t>(member_[s])];
+                if (z[s] + d < 0) d = -z[s];
                 z[s] += d;
                 converged = converged && mag(d) <= newton_ * mag(z[s]) + Real(kFloor);
             }
@@ -372,8 +386,12 @@ private:
         }
         err = 0;
         for (std::size_t s = 1; s <= 5; ++s) {
+            // each species by its own size; one that collapses by more than
+            // 1e8 within the step (a fast reaction's damped start, whose
+            // columns extrapolate no smooth course) by 1e-8 of its start
             const Real v = row[kColumns - 1][s], e = mag(v - row[kColumns - 2][s]);
-            err = std::max(err, static_cast<long double>(e / (Real(kTolerance) * mag(v) + Real(kFloor))));
+            const Real size = std::max(mag(v), Real(1e-8L) * mag(y_[s]));
+            err = std::max(err, static_cast<long double>(e / (Real(kTolerance) * size + Real(kFloor))));
             out[s] = v < 0 ? 0.0L : v;
         }
         return std::isfinite(err);
