@@ -20,7 +20,10 @@ namespace {
 constexpr int kMaxColumns = 12;
 constexpr std::array<int, kMaxColumns + 1> kSteps{0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
 /** A concentration below this (mol/L) is far below anything a Single shows
- *  (1.4e-45 at the least): there only its size is kept, not its digits. */
+ *  (1.4e-45 at the least): there only its size is kept, not its digits.
+ *  A course lowers it by its fastest rate constant (times the feeds for a
+ *  reaction of two): a rate shown in the value table, k c(A) or k c(A)
+ *  c(B), has its digits from concentrations that far below. */
 constexpr double kFloor = 1e-47;
 /** No course in the accepted ranges (constants up to 1e12, feeds up to 1e3)
  *  needs a fraction of this many steps; one that would is refused. */
@@ -31,6 +34,8 @@ struct Kinetics {
     double k1 = 0, k2 = 0, k3 = 0;
     /** Model 7: A - 2 B - C, which both reactions keep. */
     double excessOfA = 0;
+    /** Below this a concentration keeps only its size (see kFloor). */
+    double floor = kFloor;
 };
 
 // Model 7 (A + B => C; A + C => P) is stepped in the state (s, u, C, P)
@@ -386,7 +391,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             // the lower one; each slot is judged by its own value
             double err = 0;
             for (int i = 1; i <= m; ++i) {
-                const double v = y0[i] + row[j - 1][i], scale = kFloor + tolerance * std::fabs(v);
+                const double v = y0[i] + row[j - 1][i], scale = q.floor + tolerance * std::fabs(v);
                 const double e = std::fabs(row[j - 1][i] - row[j - 2][i]) / scale;
                 err = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(err, e);
             }
@@ -496,11 +501,15 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
     for (int i = m_ + 1; i <= 4; ++i) start_[static_cast<std::size_t>(i)] = 0;
     p.y = inward(model_, start_);
     if (model_ == 7) excessOfA_ = (start_[1] - 2 * start_[2]) - start_[3];
+    double fed = 0;
+    for (double v : start_) fed += std::fabs(v);
+    const double fastest = std::max({k1_, k2_, k3_}) * std::max(1.0, fed);
+    if (fastest > 1 && std::isfinite(fastest)) floor_ = kFloor / fastest;
     p.columns = std::clamp(static_cast<int>(-std::log10(tolerance) * 0.6 + 1.5), 3, kMaxColumns - 1);
     if (m_ > 0 && model_ != 20) {
         // The first step from the fastest relative change of a species (one
         // at zero judged against a thousandth of the total).
-        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
+        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
         PackedState f{};
         rates(q, p.y, f);
         double total = 0, rate = 0;
@@ -508,7 +517,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         for (int i = 1; i <= m_; ++i) {
             const auto s = static_cast<std::size_t>(i);
             if (!std::isfinite(f[s])) raise(RunErrorCode::Overflow);
-            rate = std::max(rate, std::fabs(f[s]) / (std::fabs(p.y[s]) + 1e-3 * total + kFloor));
+            rate = std::max(rate, std::fabs(f[s]) / (std::fabs(p.y[s]) + 1e-3 * total + floor_));
         }
         // nothing moving: any step is exact
         p.h = rate > 0 ? 0.01 / rate : std::max(1.0, std::fabs(t0));
@@ -519,7 +528,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
 }
 
 void PackedCourse::advance() {
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
@@ -597,7 +606,7 @@ PackedState PackedCourse::from(const Point& p, double t, PackedState& change) co
     double h = t - p.t;
     int columns = p.columns;
     change = p.change;
-    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_}, p.y, p.t, t, h, columns, tolerance_, change);
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_}, p.y, p.t, t, h, columns, tolerance_, change);
 }
 
 PackedState PackedCourse::At(double t, PackedState* change) {
@@ -637,7 +646,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = At(times[i]);
         return;
     }
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
     PackedState y = start.y, change{};
     double at = start.t, h = start.h;
     int columns = start.columns;

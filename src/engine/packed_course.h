@@ -86,6 +86,7 @@ private:
     double asked_ = 0;
     PackedState start_{};  // the start state as given
     double excessOfA_ = 0;  // model 7: c(A) - 2 c(B) - c(C), which the reactions keep
+    double floor_ = 1e-47;  // below this a concentration keeps only its size
     std::vector<Point> points_;
 };
 

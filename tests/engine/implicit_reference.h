@@ -123,7 +123,7 @@ private:
     static constexpr std::array<int, kColumns> kSeq{1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
     using State = std::array<Real, 6>;
     static constexpr long double kTolerance = 1e-13L;
-    static constexpr long double kFloor = 1e-50L;
+    static constexpr long double kFloor = 1e-72L;
     /** Eight units of the last place of Real: where Newton stops (its
      *  leftover, magnified by the extrapolation, stays well below the
      *  tolerance, which it would otherwise keep the steps from growing past). */

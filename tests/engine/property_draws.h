@@ -3,7 +3,7 @@
 // boxes accept (rate constants 1e-12..1e12, feeds 1e-12..1e3, the order of
 // model 20 0.25..3), log-uniform with the ends now and then, and the
 // coincidences the windows meet (equal constants, equal feeds, model 7 fed
-// with A = 2 B); and how a shown value is judged against the exact one.
+// with A = 2 B).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +13,7 @@
 
 #include "engine/model_setup.h"
 #include "reaction_schemes.h"
+#include "shown_digits.h"
 #include "support/property.h"
 
 namespace engine_test {
@@ -93,50 +94,6 @@ inline rc::Gen<double> drawTime(double lo, double hi) {
         if (tail == 0) return *testing_support::logUniform(lo, hi);
         return *testing_support::logUniform(std::max(lo, 1e-15), std::min(hi, 1e15));
     });
-}
-
-/** A tenth of a unit in the seventh significant digit, whatever the first;
- *  a value a Single cannot hold with digits (below 1e-38) has only to be as
- *  small as the exact one, to the last place of a Single (1.4e-45). */
-inline constexpr double kSeventh = 1e-8;
-inline constexpr long double kBelowShown = 1.4e-45L;
-
-inline testing::AssertionResult seventhDigit(long double exact, double got) {
-    if (std::fabs(got - exact) <= kSeventh * std::fabs(exact) + kBelowShown) return testing::AssertionSuccess();
-    std::ostringstream s;
-    s.precision(15);
-    s << "shows " << got << ", exact " << static_cast<double>(exact) << " (off by "
-      << static_cast<double>(std::fabs(got - exact) / std::fabs(exact)) << " of it)";
-    return testing::AssertionFailure() << s.str();
-}
-
-/** The rates of slots 1..5 at the exact state c, with the sum of the
- *  magnitudes of their terms (a rate far smaller than its terms has no more
- *  digits in double concentrations than they leave). Model 1 stops when A
- *  is gone. */
-inline void exactRates(int model, const std::array<double, 4>& k, long double order, const LongSpecies& c,
-                       LongSpecies& r, LongSpecies& terms) {
-    r = {};
-    terms = {};
-    for (const Reaction& x : reactionsOf(model)) {
-        long double rate = rateOfReaction(x, k[static_cast<std::size_t>(x.k)], c, order);
-        if (model == 1 && !(c[1] > 0)) rate = 0;
-        for (std::size_t s = 1; s <= 5; ++s) {
-            r[s] += x.nu[s] * rate;
-            terms[s] += std::fabs(x.nu[s] * rate);
-        }
-    }
-}
-
-/** A rate is kept as a Single: right to its rounding, and to seven digits
- *  of the terms it is the difference of. */
-inline testing::AssertionResult rateToItsTerms(long double exact, long double terms, float got) {
-    const long double allowed = (std::ldexp(1.0L, -24) + kSeventh) * std::fabs(exact) + 1e-10L * terms + kBelowShown;
-    if (std::fabs(got - exact) <= allowed) return testing::AssertionSuccess();
-    std::ostringstream s;
-    s.precision(10);
-    s << "shows " << got << ", exact " << static_cast<double>(exact) << ", terms " << static_cast<double>(terms);
-    return testing::AssertionFailure() << s.str();
 }
 
 } // namespace engine_test

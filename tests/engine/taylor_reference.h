@@ -22,7 +22,6 @@ public:
         : reactions_(reactionsOf(model)), order_(order) {
         for (int i = 1; i <= 3; ++i) k_[static_cast<std::size_t>(i)] = k[static_cast<std::size_t>(i)];
         for (int s = 1; s <= 5; ++s) y_[static_cast<std::size_t>(s)] = c0[static_cast<std::size_t>(s)];
-        for (long double v : y_) scale_ += std::fabs(v);
     }
 
     /** The state at time t (not before the last time asked for). */
@@ -104,11 +103,12 @@ private:
     }
 
     /** A step whose last two terms stay below 1e-21 of each species (with a
-     *  floor far below anything shown), and within the series' reach. */
+     *  floor far below anything shown, or any rate of such a species), and
+     *  within the series' reach. */
     long double stepSize() const {
         long double h = 1e30L;
         for (std::size_t s = 1; s <= 5; ++s) {
-            const long double ref = std::fabs(series_[0][s]) + 1e-60L * scale_;
+            const long double ref = std::fabs(series_[0][s]) + 1e-72L;
             for (int n : {kOrder - 1, kOrder}) {
                 const long double a = std::fabs(series_[static_cast<std::size_t>(n)][s]);
                 if (a > 0) h = std::min(h, std::pow(1e-21L * ref / a, 1.0L / n));
@@ -121,7 +121,6 @@ private:
     long double order_;
     std::array<long double, 4> k_{};
     LongSpecies y_{}, change_{};
-    long double scale_ = 0;
     long double t_ = 0;
     std::array<LongSpecies, kOrder + 1> series_{};
     std::array<long double, kOrder + 1> powers_{};  // series of c(A)^order (model 20)
