@@ -148,7 +148,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
  *  fast pair either; it is eliminated with partial pivoting. */
 class StepMatrix {
 public:
-    StepMatrix(const Kinetics& q, const PackedState& y) : q_(q) {
+    /** y, f: the state and its rates at the step's start; H: the step. */
+    StepMatrix(const Kinetics& q, const PackedState& y, const PackedState& f, double H) : q_(q) {
         const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
         auto pos = [](double v) { return v > 0 ? v : 0.0; };  // a Jacobian off zero by rounding
         switch (q.model) {
@@ -213,15 +214,30 @@ public:
             break;
         }
         if (!full_) {
-            // the unknown whose species is largest takes up what the three
-            // conserve (each column of J sums to zero): see Solve. An
-            // unknown that moves two species is as small as the smaller.
+            // The unknown that takes up what the three conserve (see Solve):
+            // one whose digits the rounding of the others cannot reach, in
+            // its concentration nor in its increment over the step (a
+            // conversion summed from increments of 1e-12 beside an exchange
+            // of 0.5 would lose its fourth digit); the one whose smaller of
+            // the two is largest. It holds for the whole step, so that every
+            // column of the step is the same function of its step length.
+            // An unknown that moves two species is as small as the smaller.
             auto least = [](double a, double b) { return std::min(std::fabs(a), std::fabs(b)); };
             const std::array<double, 3> size = q.model == 10 ? std::array<double, 3>{y[2], least(y[3], y[1]), y[4]}
                                                : q.m == 4    ? std::array<double, 3>{least(y[1], y[2]), y[3], y[4]}
                                                              : std::array<double, 3>{y[1], y[2], y[3]};
-            for (int i = 1; i < 3; ++i)
-                if (std::fabs(size[static_cast<std::size_t>(i)]) > std::fabs(size[static_cast<std::size_t>(keep_)])) keep_ = i;
+            const std::array<double, 3> rate = q.model == 10 ? std::array<double, 3>{f[2], f[3], f[4]}
+                                               : q.m == 4    ? std::array<double, 3>{f[1], f[3], f[4]}
+                                                             : std::array<double, 3>{f[1], f[2], f[3]};
+            double best = -1;
+            for (int i = 0; i < 3; ++i) {
+                const auto u = static_cast<std::size_t>(i);
+                const double reach = std::min(std::fabs(size[u]), std::fabs(rate[u]) * H);
+                if (reach > best) {
+                    best = reach;
+                    keep_ = i;
+                }
+            }
         }
     }
 
@@ -246,8 +262,8 @@ public:
         // The increments conserve the sum of the three unknowns. A rate near
         // a fast equilibrium is the difference of large terms, and the
         // rounding of its difference with a slow rate (1e-16 of the large
-        // ones) would otherwise move that sum step by step: the largest
-        // species, whose digits that rounding cannot reach, takes the rest.
+        // ones) would otherwise move that sum step by step: one unknown,
+        // whose digits that rounding cannot reach, takes the rest.
         if (!full_) {
             double rest = 0;
             for (int i = 0; i < 3; ++i)
@@ -349,7 +365,7 @@ struct StepOutcome {
 StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const PackedState& f0, double H,
                              int columns, double tolerance, bool grow) {
     const int m = q.m;
-    StepMatrix matrix(q, y0);
+    StepMatrix matrix(q, y0, f0, H);
     std::array<PackedState, kMaxColumns> row{}, previous{};
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;

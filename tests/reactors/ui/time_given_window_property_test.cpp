@@ -213,3 +213,37 @@ TEST_F(StiffBatchWindow, AStiffRunIsComputedNotRefusedWithOverflow) {
     EXPECT_TRUE(shownRight(box(w, 8), exact[4]));
     EXPECT_TRUE(shownRight(box(w, 13), 1 - exact[1]));
 }
+
+// A conversion of a millionth of a millionth beside a fast exchange of the
+// species A turns into (C <=> P, in equilibrium from the feed on): U(A)
+// keeps its seven digits, although the exchange moves C and P by half a
+// mol/L within the time. Exact from the Taylor series of the course.
+TEST_F(StiffBatchWindow, ATinyConversionBesideAFastExchangeKeepsItsDigits) {
+    struct Case {
+        int model;
+        std::array<double, 6> c0;
+        std::array<double, 4> k;
+    };
+    for (const Case& c : {Case{13, {0, 1, 1, 1, 0, 0}, {0, 1e-12, 1, 1}}, Case{14, {0, 1, 0, 1, 0, 0}, {0, 1e-12, 1, 1}},
+                          Case{15, {0, 1, 0, 0, 1000, 0}, {0, 1e-6, 1, 1}}}) {
+        frmBatch* w = openBatch();
+        chooseModel(c.model);
+        w->optInpSelect[0]->click();
+        for (int s = 1; s <= 5; ++s)
+            if (w->inp(s - 1)->isVisibleTo(w)) enter(w, s - 1, typed(c.c0[static_cast<std::size_t>(s)]));
+        for (int i = 1; i <= 3; ++i) enter(w, 9 + i, typed(c.k[static_cast<std::size_t>(i)]));
+        enter(w, 14, "1");
+        msgs.shown.clear();
+        w->cmdCalcBatch->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        engine_test::ExactCourse exact(c.model, c.k, c.c0, 1, 1);
+        const LongSpecies y = exact.At(1);
+        EXPECT_TRUE(shownRight(box(w, 13), -exact.Change()[1] / c.c0[1])) << "model " << c.model;
+        for (int s = 1; s <= 5; ++s)
+            if (shows(ws, static_cast<std::size_t>(s)))
+                EXPECT_TRUE(shownRight(box(w, 4 + s), y[static_cast<std::size_t>(s)])) << "model " << c.model << " slot " << s;
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
