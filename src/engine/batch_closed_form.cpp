@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/checked_math.h"
 #include "shared/numerics.h"
@@ -143,7 +144,11 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c, std::span<do
             d[u] = balance_->Change(s, x);
         }
         ClosedFormResult result = ClosedFormResult::Ok;
-        if (model_ == 8 && use_ == ClosedFormUse::BatchKessel && A0 + P0 < c[1])
+        // A near an equilibrium that holds nearly all of the feed (k2 far
+        // above k1) may come out a rounding above the total: only more than
+        // that says the course went wrong
+        const double total = A0 + P0;
+        if (model_ == 8 && use_ == ClosedFormUse::BatchKessel && c[1] - total > 8 * std::numeric_limits<double>::epsilon() * total)
             result = ClosedFormResult::AboveTotal;
         return done(result);
     }

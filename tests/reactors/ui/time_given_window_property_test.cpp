@@ -247,3 +247,37 @@ TEST_F(StiffBatchWindow, ATinyConversionBesideAFastExchangeKeepsItsDigits) {
         QApplication::processEvents();
     }
 }
+
+// Model 8 (A <=> P) with k2 far above k1: the equilibrium holds all but a
+// trillionth of the feed as A, and A comes out within a rounding of the
+// total. That is the answer, not the sign of a course gone wrong. Exact in
+// the test from the exponential of the linear model.
+TEST_F(TimeGivenWindowProperty, AnEquilibriumHoldingTheWholeFeedIsShown) {
+    struct Case {
+        double a0, p0, k2, t;
+    };
+    for (const Case& c : {Case{1e-12, 1e-12, 19952.623, 1e3}, Case{1e-12, 1e-12, 23988.329, 1e3},
+                          Case{1e-12, 1.00000875323924e-12, 344175.705438256, 1}, Case{1, 1, 1e6, 1},
+                          Case{7, 3, 100, 1e3}}) {
+        frmBatch* w = openBatch();
+        chooseModel(8);
+        w->optInpSelect[0]->click();
+        enter(w, 0, typed(c.a0));
+        enter(w, 3, typed(c.p0));
+        enter(w, 10, "1E-12");
+        enter(w, 11, typed(c.k2));
+        enter(w, 14, typed(c.t));
+        msgs.shown.clear();
+        w->cmdCalcBatch->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const std::array<double, 6> c0{0, ws.c0[1], 0, 0, ws.c0[4], 0};
+        engine_test::ExactCourse exact(8, {0, ws.kConst[1], ws.kConst[2], 0}, c0, 1, c.t);
+        const LongSpecies y = exact.At(c.t);
+        EXPECT_TRUE(shownRight(box(w, 5), y[1])) << "c(P,0) " << c.p0 << ", k2 " << c.k2 << ", t " << c.t;
+        EXPECT_TRUE(shownRight(box(w, 8), y[4])) << "c(P,0) " << c.p0 << ", k2 " << c.k2 << ", t " << c.t;
+        EXPECT_TRUE(shownRight(box(w, 13), -exact.Change()[1] / c0[1])) << "c(P,0) " << c.p0 << ", k2 " << c.k2 << ", t " << c.t;
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
