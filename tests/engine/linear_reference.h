@@ -101,6 +101,15 @@ public:
                 E[i][j] = (1 + dampLess1) * ((i == j ? 1 : 0) + S[i][j]);
                 F[i][j] = (i == j ? dampLess1 : 0) + (1 + dampLess1) * S[i][j];
             }
+        // A species nothing leaves keeps all it has: its own entry of F is 0
+        // (the sum above leaves the rounding of the terms it cancels, which
+        // times a large feed of it would swamp a small inflow), and stays 0
+        // through the squarings, as nothing of it goes elsewhere.
+        for (std::size_t i = 0; i < N; ++i)
+            if (K_[active_[i]][active_[i]] == 0) {
+                E[i][i] = 1;
+                F[i][i] = 0;
+            }
         // n squarings; (I + F)^2 - I = 2 F + F F
         for (int m = 0; m < n; ++m) {
             const Matrix FF = times(F, F, N);
