@@ -36,7 +36,7 @@ public:
             q = std::max(q, kx);
             rate = std::max(rate, x.j == 0 ? kx : kx * 2 * scale_);
         }
-        if (IsLinearModel(model) && q * tEnd <= 1e20L) {
+        if (IsLinearModel(model) && q * tEnd <= 1e24L) {
             linear_.emplace(model, k, c0);
         } else if (rate * tEnd <= 2000) {
             taylor_ = std::make_unique<TaylorCourse>(model, k, c0, order);

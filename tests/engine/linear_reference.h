@@ -13,7 +13,9 @@
 // digits, a species a billion times smaller than the others as well. A
 // squaring doubles the relative error of a slow mode, so n squarings leave
 // 2^n times the rounding: 1e-34 of quadruple precision keeps 17 digits up to
-// q t = 1e17 (constants of 1e12 over the batch's longest time of 1e5).
+// q t = 1e17 (constants of 1e12 over the batch's longest time of 1e5), and
+// nine up to q t = 1e24 (constants of 1e12 over 1e12 s; a slow mode of
+// model 14 beside constants of 1e12 comes out 5e-10 off there).
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "exact_course.h"
 #include "implicit_reference.h"
 #include "linear_reference.h"
 #include "taylor_reference.h"
@@ -59,7 +60,8 @@ TEST(References, TheImplicitExtrapolationMeetsTheTaylorSeries) {
 // A small inflow into a large feed of a species nothing leaves (model 11,
 // A => P, A => Q, with P and Q fed): the change of each product against the
 // closed form k A0 (1 - e^-(k1 + k2) t) / (k1 + k2), in long double with
-// expm1, over constants a trillion and more apart.
+// expm1, over constants a trillion and more apart, and times far beyond
+// the fast one's time scale.
 TEST(References, TheLinearExponentialKeepsASmallInflowIntoALargeFeed) {
     struct Flow {
         std::array<double, 4> k;
@@ -68,12 +70,20 @@ TEST(References, TheLinearExponentialKeepsASmallInflowIntoALargeFeed) {
     };
     for (const Flow& c : {Flow{{0, 1.000000000000001e-12, 1e12, 0}, {0, 1e-12, 0, 0, 1e-12, 1000}, 8.9622970236422632e-12L},
                           Flow{{0, 1e-6, 1, 0}, {0, 1, 0, 0, 1000, 1000}, 3.0L},
-                          Flow{{0, 1e12, 1e-12, 0}, {0, 1e3, 0, 0, 1e-12, 1e3}, 1e5L}}) {
+                          Flow{{0, 1e12, 1e-12, 0}, {0, 1e3, 0, 0, 1e-12, 1e3}, 1e5L},
+                          Flow{{0, 1.000000000000001e-12, 1e12, 0}, {0, 1e-12, 0, 0, 1e-12, 1000}, 100000000.00000088L},
+                          Flow{{0, 1e-12, 1e12, 0}, {0, 1, 0, 0, 1, 1000}, 1e10L},
+                          Flow{{0, 1e-12, 1e12, 0}, {0, 1e-12, 0, 0, 1e-12, 1000}, 1e11L},
+                          Flow{{0, 1e-12, 3e-12, 0}, {0, 1e3, 0, 0, 1e-12, 1000}, 1e12L}}) {
         const engine_test::LinearCourse linear(11, c.k, c.c0);
         LongSpecies change{};
         linear.At(c.t, &change);
         const long double k1 = c.k[1], k2 = c.k[2], s = k1 + k2, gone = -std::expm1(-s * c.t) * c.c0[1];
         const LongSpecies exact{0, -gone, 0, 0, k1 * gone / s, k2 * gone / s};
-        EXPECT_TRUE(agree(change, exact, 1e-15L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(c.t);
+        EXPECT_TRUE(agree(change, exact, 1e-12L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(c.t);
+        // and the course the properties take as exact chooses it there
+        engine_test::ExactCourse course(11, c.k, c.c0, 1, c.t);
+        course.At(c.t);
+        EXPECT_TRUE(agree(course.Change(), exact, 1e-12L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(c.t);
     }
 }
