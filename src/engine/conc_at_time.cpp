@@ -81,10 +81,13 @@ void CalcKsi(Workspace& ws, std::span<double> ksi, const SpeciesArray* change) {
     ksi[2] = 0;
     switch (model) {
     case 7:
-        // B takes part only in reaction 1; C is formed by 1 and used by 2,
-        // counted from its feed value.
+        // B takes part only in reaction 1, P only in reaction 2: with the
+        // changes given, each extent keeps its own digits (the second is not
+        // what B and C changed less each other, whose rounding may be as
+        // large as it); from the outlet alone P may have a large feed, and C
+        // counted from its feed value is the closer.
         ksi[1] = -d(2);
-        ksi[2] = ksi[1] - d(3);
+        ksi[2] = change ? d(4) : ksi[1] - d(3);
         return;
     case 11:
         ksi[1] = d(4);

@@ -103,21 +103,28 @@ public:
                 E[i][j] = (1 + dampLess1) * ((i == j ? 1 : 0) + S[i][j]);
                 F[i][j] = (i == j ? dampLess1 : 0) + (1 + dampLess1) * S[i][j];
             }
-        // A species nothing leaves keeps all it has: its own entry of F is 0
-        // (the sum above leaves the rounding of the terms it cancels, which
-        // times a large feed of it would swamp a small inflow), and stays 0
-        // through the squarings, as nothing of it goes elsewhere.
-        for (std::size_t i = 0; i < N; ++i)
-            if (K_[active_[i]][active_[i]] == 0) {
-                E[i][i] = 1;
-                F[i][i] = 0;
-            }
         // n squarings; (I + F)^2 - I = 2 F + F F
         for (int m = 0; m < n; ++m) {
             const Matrix FF = times(F, F, N);
             for (std::size_t i = 0; i < N; ++i)
                 for (std::size_t j = 0; j < N; ++j) F[i][j] = 2 * F[i][j] + FF[i][j];
             E = times(E, E, N);
+        }
+        // What leaves a species is what the others gain of it: each column
+        // of exp(K t) sums to 1, so F's diagonal is less the sum of the
+        // entries below and above it. Where
+        // little leaves, its own sum above keeps the rounding of terms that
+        // cancel (a reversible reaction far to one side moves A by a
+        // trillionth of the terms), grown with every squaring, and times a
+        // large feed that would swamp a small change; where most leaves,
+        // that sum is the closer one.
+        for (std::size_t j = 0; j < N; ++j) {
+            Real out = 0, column = 0;
+            for (std::size_t i = 0; i < N; ++i) {
+                column += K_[active_[i]][active_[j]];
+                if (i != j) out += F[i][j];
+            }
+            if (column == 0 && out < Real(0.5)) F[j][j] = -out;
         }
         for (std::size_t i = 0; i < N; ++i) {
             Real v = 0, d = 0;

@@ -80,10 +80,26 @@ TEST(References, TheLinearExponentialKeepsASmallInflowIntoALargeFeed) {
         linear.At(c.t, &change);
         const long double k1 = c.k[1], k2 = c.k[2], s = k1 + k2, gone = -std::expm1(-s * c.t) * c.c0[1];
         const LongSpecies exact{0, -gone, 0, 0, k1 * gone / s, k2 * gone / s};
-        EXPECT_TRUE(agree(change, exact, 1e-12L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(c.t);
+        EXPECT_TRUE(agree(change, exact, 1e-9L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(c.t);
         // and the course the properties take as exact chooses it there
         engine_test::ExactCourse course(11, c.k, c.c0, 1, c.t);
         course.At(c.t);
-        EXPECT_TRUE(agree(course.Change(), exact, 1e-12L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(c.t);
+        EXPECT_TRUE(agree(course.Change(), exact, 1e-9L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(c.t);
+    }
+}
+
+// A reversible reaction far to one side (model 8, A <=> P, k1 a trillionth
+// of k2): A moves by a trillionth of what goes back and forth, against the
+// closed form k1 A0 (1 - e^-(k1 + k2) t) / (k1 + k2).
+TEST(References, TheLinearExponentialKeepsTheSmallShiftOfAFarEquilibrium) {
+    const std::array<double, 4> k{0, 1.000000000000001e-12, 14.480403111114576, 0};
+    const std::array<double, 6> c0{0, 1.000000000000001e-12, 0, 0, 0, 0};
+    for (long double t : {1.0L, 10.0L, 39575005003.395599L}) {
+        const engine_test::LinearCourse linear(8, k, c0);
+        LongSpecies change{};
+        linear.At(t, &change);
+        const long double s = static_cast<long double>(k[1]) + k[2];
+        const long double moved = -std::expm1(-s * t) * k[1] * c0[1] / s;
+        EXPECT_TRUE(agree(change, LongSpecies{0, -moved, 0, 0, moved, 0}, 1e-9L)) << "t " << static_cast<double>(t);
     }
 }

@@ -28,7 +28,7 @@ bool shows(const vel::Workspace& ws, std::size_t slot) {
  *  exact changes of the concentrations. */
 std::array<long double, 3> extents(const vel::Workspace& ws, const LongSpecies& change) {
     switch (ws.ModelNr) {
-    case 7: return {0, -change[2], -change[2] - change[3]};
+    case 7: return {0, -change[2], change[4]};
     case 11: return {0, change[4], change[5]};
     case 20: return {0, -change[1], 0};
     default: break;
@@ -108,3 +108,26 @@ VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExten
 });
 
 } // namespace
+
+// Model 7 (A + B => C; A + C => P) with little reacted: the second extent
+// is what P has gained, 1e-34 here, not the difference of what B and C have
+// changed (1e-18 each, whose rounding is as large). Exact to its leading
+// terms in k t c (1e-12 of them): x1 = k1 A B t, x2 = k1 k2 A^2 B t^2 / 2.
+TEST(TimeGivenBatch, Model7sSecondExtentIsWhatPGained) {
+    struct Case {
+        double a0, b0, t;
+    };
+    for (const Case& c : {Case{1e-6, 1e-3, 1e3}, Case{1e-12, 7.4589667224013746e-09, 20326.5}, Case{1e-3, 1e-6, 1e2}}) {
+        vel::Workspace ws;
+        engine_test::chooseModel(ws, 7);
+        vel::SetModelFlags(ws);
+        ws.kConst = {0, 1e-12, 1e-12, 0};
+        ws.c0 = {0, c.a0, c.b0, 0, 1e-12, 0};
+        ws.tReaktor = c.t;
+        testing_support::ScriptedMessages msgs;
+        ASSERT_EQ(vel::RunBatch(ws, msgs, false), vel::CalcOutcome::Ok);
+        const long double k = 1e-12L, first = k * c.a0 * c.b0 * c.t, second = k * k * c.a0 * c.a0 * c.b0 * c.t * c.t / 2;
+        EXPECT_TRUE(engine_test::seventhDigit(first, ws.ksi[1])) << "A0 " << c.a0;
+        EXPECT_TRUE(engine_test::seventhDigit(second, ws.ksi[2])) << "A0 " << c.a0;
+    }
+}
