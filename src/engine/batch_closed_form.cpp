@@ -1,7 +1,9 @@
 #include "engine/batch_closed_form.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/checked_math.h"
 #include "shared/numerics.h"
@@ -52,32 +54,45 @@ BatchClosedForm::BatchClosedForm(int model, const SpeciesArray& c0, const RateCo
     }
 }
 
-ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
+ClosedFormResult BatchClosedForm::At(double t, std::span<double> c, std::span<double> change) const {
     const double A0 = c0_[1], C0 = c0_[3], P0 = c0_[4], Q0 = c0_[5];
     const double k1 = k_[1], k2 = k_[2];
-    ClosedFormResult result = ClosedFormResult::Ok;
+    std::array<double, 6> d{};  // what has reacted, slot by slot
+    auto done = [&](ClosedFormResult r) {
+        if (!change.empty())
+            for (int s : ClosedFormSlots(model_)) change[static_cast<std::size_t>(s)] = fin(d[static_cast<std::size_t>(s)]);
+        return r;
+    };
     switch (model_) {
     case 1: {
+        // A0 - k1 t rounded once (the product and the difference in one fma)
         const double x = k1 * t;
-        double cA = A0 - x;
-        double cP = P0 + x;
+        double cA = std::fma(-k1, t, A0);
         if (cA < 0) {
-            cA = 0;
-            cP = A0 + P0;
+            c[1] = 0;
+            c[4] = fin(A0 + P0);
+            d = {0, -A0, 0, 0, A0, 0};
+            return done(ClosedFormResult::Ok);
         }
         c[1] = fin(cA);
-        c[4] = fin(cP);
-        return result;
+        c[4] = fin(std::fma(k1, t, P0));
+        d = {0, -x, 0, 0, x, 0};
+        return done(ClosedFormResult::Ok);
     }
-    case 2:
+    case 2: {
+        const double x = -A0 * std::expm1(-k1 * t);
         c[1] = fin(A0 * std::exp(-k1 * t));
-        c[4] = fin(P0 - A0 * std::expm1(-k1 * t));
-        return result;
+        c[4] = fin(P0 + x);
+        d = {0, -x, 0, 0, x, 0};
+        return done(ClosedFormResult::Ok);
+    }
     case 3: {
-        const double d = fin(1 + 2 * k1 * A0 * t);
-        c[1] = checkedDiv(A0, d);
-        c[4] = fin(P0 + A0 * checkedDiv(k1 * A0 * t, d));
-        return result;
+        const double den = fin(1 + 2 * k1 * A0 * t);
+        const double x = A0 * checkedDiv(k1 * A0 * t, den);  // P formed; 2x of A used
+        c[1] = checkedDiv(A0, den);
+        c[4] = fin(P0 + x);
+        d = {0, -2 * x, 0, 0, x, 0};
+        return done(ClosedFormResult::Ok);
     }
     case 5:
     case 16: {  // Q is written for model 5 as well
@@ -94,20 +109,28 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
         c[1] = fin(cA);
         c[4] = fin(P0 + x);
         c[5] = fin(Q0 + x);
-        return result;
+        d = {0, -x, 0, 0, x, x};
+        return done(ClosedFormResult::Ok);
     }
-    case 6:
+    case 6: {
+        const double decayC = C0 * std::expm1(-k2 * t);  // C0 e^-k2t - C0
+        const double formedC = k1 * A0 * ExpDifferenceQuotient(k1, k2, t);
+        const double formedP = -decayC + A0 * SecondStepShare(k1, k2, t);
         c[1] = fin(A0 * std::exp(-k1 * t));
-        c[3] = fin(k1 * A0 * ExpDifferenceQuotient(k1, k2, t) + C0 * std::exp(-k2 * t));
-        c[4] = fin(P0 - C0 * std::expm1(-k2 * t) + A0 * SecondStepShare(k1, k2, t));
-        return result;
+        c[3] = fin(formedC + C0 * std::exp(-k2 * t));
+        c[4] = fin(P0 + formedP);
+        d = {0, A0 * std::expm1(-k1 * t), 0, formedC + decayC, formedP, 0};
+        return done(ClosedFormResult::Ok);
+    }
     case 11: {
         const double s = k1 + k2;
         const double f = -std::expm1(-s * t);  // 1 - e, its digits kept at small s t
+        const double toP = checkedDiv(fin(k1 * A0 * f), s), toQ = checkedDiv(fin(k2 * A0 * f), s);
         c[1] = fin(A0 * std::exp(-s * t));
-        c[4] = fin(P0 + checkedDiv(fin(k1 * A0 * f), s));
-        c[5] = fin(Q0 + checkedDiv(fin(k2 * A0 * f), s));
-        return result;
+        c[4] = fin(P0 + toP);
+        c[5] = fin(Q0 + toQ);
+        d = {0, -A0 * f, 0, 0, toP, toQ};
+        return done(ClosedFormResult::Ok);
     }
     case 4: case 8: case 12: case 17: case 19: {
         if (failed_) return ClosedFormResult::Failed;
@@ -115,14 +138,22 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c) const {
         if (model_ == 19 && !balance_->Reacts()) return ClosedFormResult::Failed;
         double x = 0, toRest = 0;
         balance_->Course(t, x, toRest);
-        for (int s : ClosedFormSlots(model_))
-            c[static_cast<std::size_t>(s)] = fin(balance_->Conc(s, fin(x), fin(toRest)));
-        if (model_ == 8 && use_ == ClosedFormUse::BatchKessel && A0 + P0 < c[1])
+        for (int s : ClosedFormSlots(model_)) {
+            const auto u = static_cast<std::size_t>(s);
+            c[u] = fin(balance_->Conc(s, fin(x), fin(toRest)));
+            d[u] = balance_->Change(s, x);
+        }
+        ClosedFormResult result = ClosedFormResult::Ok;
+        // A near an equilibrium that holds nearly all of the feed (k2 far
+        // above k1) may come out a rounding above the total: only more than
+        // that says the course went wrong
+        const double total = A0 + P0;
+        if (model_ == 8 && use_ == ClosedFormUse::BatchKessel && c[1] - total > 8 * std::numeric_limits<double>::epsilon() * total)
             result = ClosedFormResult::AboveTotal;
-        return result;
+        return done(result);
     }
     default:
-        return result;
+        return ClosedFormResult::Ok;
     }
 }
 

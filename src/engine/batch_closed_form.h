@@ -63,8 +63,10 @@ public:
     BatchClosedForm(int model, const SpeciesArray& c0, const RateConstArray& k, ClosedFormUse use);
 
     /** Writes the model's species slots of c at time t; every other slot keeps
-     *  its value. A model without a closed form writes nothing (Ok). */
-    ClosedFormResult At(double t, std::span<double> c) const;
+     *  its value. A model without a closed form writes nothing (Ok). change
+     *  (when given, slots 1..5) receives c(t) - c0 of the same slots from
+     *  what has reacted, with its own digits however little that is. */
+    ClosedFormResult At(double t, std::span<double> c, std::span<double> change = {}) const;
 
     /** Models 4, 8, 12, 17 and 19: the reaction and its equilibrium (none for
      *  any other model). */

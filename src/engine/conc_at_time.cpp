@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "engine/batch_closed_form.h"
-#include "engine/runge_kutta.h"
+#include "engine/packed_course.h"
+#include "engine/numerical_models.h"
 #include "shared/akima_spline.h"
 #include "platform/run_error.h"
 
@@ -29,20 +30,11 @@ bool continueCourse(Workspace& ws, int model, double t, int points, std::span<do
     const std::array<const std::vector<double>*, 6> curves{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
     const auto slots = PackedSlots(model);
     const int m = static_cast<int>(slots.size());
-    std::array<double, 5> y{};
+    PackedState y{};
     for (int i = 1; i <= m; ++i) y[i] = curves[slots[i - 1]]->at(k);
 
-    // The course's own interval width; beyond its last point in steps of it.
-    const double dt = points > 1 ? ws.tSim[1] - ws.tSim[0] : t - ws.tSim[k];
-    RKWork work;
-    int n = 1;
-    double at = ws.tSim[k];
-    while (at < t) {
-        const double width = t - at <= dt ? t - at : dt;
-        IntegrateIntervalDoubling(ws, m, y, width, n, DoublingLimit::Cap16000, work);
-        n = NextStartCount(n);
-        at = width == t - at ? t : at + width;
-    }
+    PackedCourse course(ws, y, ws.tSim[k]);
+    y = course.At(t);
     for (int i = 1; i <= m; ++i) {
         const int s = slots[i - 1];
         if (static_cast<int>(ws.SpeziesMaske.size()) >= s && ws.SpeziesMaske[s - 1] == '1') c[s] = y[i];
@@ -80,34 +72,39 @@ void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int
     }
 }
 
-void CalcKsi(Workspace& ws, std::span<double> ksi) {
+void CalcKsi(Workspace& ws, std::span<double> ksi, const SpeciesArray* change) {
     const auto& c0 = ws.c0;
     const auto& cEnd = ws.cEnd;
+    // what has reacted of slot s: cEnd - c0
+    auto d = [&](std::size_t s) { return change ? (*change)[s] : cEnd[s] - c0[s]; };
     const int model = ws.ModelNr;
     ksi[2] = 0;
     switch (model) {
     case 7:
-        // B takes part only in reaction 1; C is formed by 1 and used by 2,
-        // counted from its feed value.
-        ksi[1] = c0[2] - cEnd[2];
-        ksi[2] = ksi[1] - (cEnd[3] - c0[3]);
+        // B takes part only in reaction 1, P only in reaction 2: with the
+        // changes given, each extent keeps its own digits (the second is not
+        // what B and C changed less each other, whose rounding may be as
+        // large as it); from the outlet alone P may have a large feed, and C
+        // counted from its feed value is the closer.
+        ksi[1] = -d(2);
+        ksi[2] = change ? d(4) : ksi[1] - d(3);
         return;
     case 11:
-        ksi[1] = cEnd[4] - c0[4];
-        ksi[2] = cEnd[5] - c0[5];
+        ksi[1] = d(4);
+        ksi[2] = d(5);
         return;
     case 20:
         // The rate law converts one A into one P whatever the order.
-        ksi[1] = c0[1] - cEnd[1];
+        ksi[1] = -d(1);
         return;
     default:
         break;
     }
     if (model < 1 || model > 20) return;
-    ksi[1] = checkedDiv(c0[1] - cEnd[1], -static_cast<double>(ws.StoichMatrix[1][1]));
+    ksi[1] = checkedDiv(-d(1), -static_cast<double>(ws.StoichMatrix[1][1]));
     switch (model) {
     case 6: case 9: case 10: case 13: case 14: case 15: case 18:
-        ksi[2] = cEnd[4] - c0[4];
+        ksi[2] = d(4);
         break;
     default:
         break;

@@ -20,8 +20,10 @@ namespace vel {
 void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int16_t& err);
 
 /** Extents of reaction ksi(1..2) (mol/L) of ws.ModelNr from ws.c0 and
- *  ws.cEnd (callers pass ws.ksi). A fault (a zero coefficient of A in
+ *  ws.cEnd (callers pass ws.ksi); from change = cEnd - c0 where the run
+ *  gives it with its own digits (BatchRun::At), so that an extent keeps
+ *  them however little has reacted. A fault (a zero coefficient of A in
  *  ws.StoichMatrix) raises vel::RunError for the caller's handler. */
-void CalcKsi(Workspace& ws, std::span<double> ksi);
+void CalcKsi(Workspace& ws, std::span<double> ksi, const SpeciesArray* change = nullptr);
 
 } // namespace vel

@@ -68,6 +68,8 @@ public:
     void Course(double t, double& x, double& toRest) const;
     /** Batch: a slot's concentration from Course's two values. */
     double Conc(int slot, double x, double toRest) const;
+    /** Batch: what the extent x has changed of a slot. */
+    double Change(int slot, double x) const { return r_.nu[static_cast<std::size_t>(slot)] * x; }
 
 private:
     bool falls(int slot) const { return r_.nu[slot] * start_ < 0; }

@@ -4,23 +4,27 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/runge_kutta.h"
+#include "engine/numerical_models.h"
 #include "platform/run_error.h"
 
 namespace vel {
 
 namespace {
 
-/** Columns of the extrapolation tableau at most; column j takes j steps of
- *  the linearly implicit Euler method (the harmonic sequence). */
+/** Columns of the extrapolation tableau at most, and the steps of the
+ *  linearly implicit Euler method each column takes (Deuflhard's sequence,
+ *  as in SEULEX): growing faster than 1, 2, 3, ... it keeps the weights of
+ *  the extrapolation small, so that the rounding of the columns stays about
+ *  a hundred times that of one (the harmonic sequence would multiply it by
+ *  some 40000 at ten columns, more than the tolerance). */
 constexpr int kMaxColumns = 12;
+constexpr std::array<int, kMaxColumns + 1> kSteps{0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
 /** A concentration below this (mol/L) is far below anything a Single shows
- *  (1.4e-45 at the least): there only its size is kept, not its digits. */
-constexpr double kFloor = 1e-50;
-/** A step goes at most this fraction of the time reached beyond it (or the
- *  first step's length): a time asked for is passed by a twentieth at most,
- *  so a search that asks near its end integrates about once up to it. */
-constexpr double kStepOfTime = 0.05;
+ *  (1.4e-45 at the least): there only its size is kept, not its digits.
+ *  A course lowers it by its fastest rate constant (times the feeds for a
+ *  reaction of two): a rate shown in the value table, k c(A) or k c(A)
+ *  c(B), has its digits from concentrations that far below. */
+constexpr double kFloor = 1e-47;
 /** No course in the accepted ranges (constants up to 1e12, feeds up to 1e3)
  *  needs a fraction of this many steps; one that would is refused. */
 constexpr long kMostSteps = 400000;
@@ -28,8 +32,39 @@ constexpr long kMostSteps = 400000;
 struct Kinetics {
     int model = 0, m = 0;
     double k1 = 0, k2 = 0, k3 = 0;
+    /** Model 7: A - 2 B - C, which both reactions keep. */
+    double excessOfA = 0;
+    /** Below this a concentration keeps only its size (see kFloor). */
+    double floor = kFloor;
 };
 
+// Model 7 (A + B => C; A + C => P) is stepped in the state (s, u, C, P)
+// with u = c(B) - c(A) and s the smaller of the two: A + B => C takes both
+// alike, so u moves only by A + C => P, at its own rate and with its own
+// digits. Its tails (after a fast first reaction, B or A left by what the
+// slow second one made of u) come from u itself, never from the difference
+// of two concentrations that each carry the rounding of their start. Fed
+// with no less A than 2 B + C, A - 2 B - C = w >= 0 stays as it was, and
+// u = -(B + C + w) is a sum of one sign: where w is small, A, B and C run
+// out together, and u from its increments (from the feeds' size to theirs)
+// would carry the rounding of the start into them. Slot 0 of the state
+// says which of A and B is s (1: A); it holds for a whole step, so that
+// the step's course stays smooth where u crosses zero, and turns after it.
+
+/** c(A) and c(B) of model 7's state. */
+double model7A(const PackedState& y) { return y[0] > 0 ? y[1] : y[1] - y[2]; }
+double model7B(const PackedState& y) { return y[0] > 0 ? y[1] + y[2] : y[1]; }
+
+/** The state the steps take from the packed state, and back. */
+PackedState inward(int model, const PackedState& y) {
+    if (model != 7) return y;
+    const double u = y[2] - y[1];
+    return {u > 0 ? 1.0 : 0.0, u > 0 ? y[1] : y[2], u, y[3], y[4]};
+}
+PackedState outward(int model, const PackedState& y) {
+    if (model != 7) return y;
+    return {0, model7A(y), model7B(y), y[3], y[4]};
+}
 /** dy/dt of the packed state. Each reversible pair is taken as its net rate,
  *  and species that change together get the very same number, so that the
  *  rounding of a fast reaction stays along that reaction: a fast
@@ -37,10 +72,11 @@ struct Kinetics {
 void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     switch (q.model) {
-    case 7: {  // A + B => C; A + C => P
-        const double r1 = k1 * y[1] * y[2], r2 = k2 * y[1] * y[3];
-        f[1] = -(r1 + r2);
-        f[2] = -r1;
+    case 7: {  // A + B => C; A + C => P, state s, u, C, P
+        const double A = model7A(y), B = model7B(y);
+        const double r1 = k1 * A * B, r2 = k2 * A * y[3];
+        f[1] = y[0] > 0 ? -(r1 + r2) : -r1;
+        f[2] = r2;
         f[3] = r1 - r2;
         f[4] = r2;
         break;
@@ -112,24 +148,39 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
  *  fast pair either; it is eliminated with partial pivoting. */
 class StepMatrix {
 public:
-    StepMatrix(const Kinetics& q, const PackedState& y) : q_(q) {
+    /** y, f: the state and its rates at the step's start; H: the step. */
+    StepMatrix(const Kinetics& q, const PackedState& y, const PackedState& f, double H) : q_(q) {
         const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
         auto pos = [](double v) { return v > 0 ? v : 0.0; };  // a Jacobian off zero by rounding
         switch (q.model) {
-        case 7:
+        case 7: {  // unknowns s, u, C, P
             n_ = 4;
             full_ = true;
-            j_[0][0] = -(k1 * y[2] + k2 * y[3]);
-            j_[0][1] = -k1 * y[1];
-            j_[0][2] = -k2 * y[1];
-            j_[1][0] = -k1 * y[2];
-            j_[1][1] = -k1 * y[1];
-            j_[2][0] = k1 * y[2] - k2 * y[3];
-            j_[2][1] = k1 * y[1];
-            j_[2][2] = -k2 * y[1];
-            j_[3][0] = k2 * y[3];
-            j_[3][2] = k2 * y[1];
+            const double A = model7A(y), B = model7B(y), C = y[3];
+            if (y[0] > 0) {  // s = A, B = s + u
+                j_[0][0] = -k1 * (A + B) - k2 * C;
+                j_[0][1] = -k1 * A;
+                j_[0][2] = -k2 * A;
+                j_[1][0] = k2 * C;
+                j_[1][2] = k2 * A;
+                j_[2][0] = k1 * (A + B) - k2 * C;
+                j_[2][1] = k1 * A;
+                j_[2][2] = -k2 * A;
+            } else {  // s = B, A = s - u
+                j_[0][0] = -k1 * (A + B);
+                j_[0][1] = k1 * B;
+                j_[1][0] = k2 * C;
+                j_[1][1] = -k2 * C;
+                j_[1][2] = k2 * A;
+                j_[2][0] = k1 * (A + B) - k2 * C;
+                j_[2][1] = -k1 * B + k2 * C;
+                j_[2][2] = -k2 * A;
+            }
+            j_[3][0] = j_[1][0];
+            j_[3][1] = j_[1][1];
+            j_[3][2] = j_[1][2];
             break;
+        }
         case 9:  // unknowns A (= B), C, P
             j_[1][0] = k1 * pos(y[1] + y[2]);
             j_[2][1] = k2;
@@ -162,6 +213,32 @@ public:
         default:
             break;
         }
+        if (!full_) {
+            // The unknown that takes up what the three conserve (see Solve):
+            // one whose digits the rounding of the others cannot reach, in
+            // its concentration nor in its increment over the step (a
+            // conversion summed from increments of 1e-12 beside an exchange
+            // of 0.5 would lose its fourth digit); the one whose smaller of
+            // the two is largest. It holds for the whole step, so that every
+            // column of the step is the same function of its step length.
+            // An unknown that moves two species is as small as the smaller.
+            auto least = [](double a, double b) { return std::min(std::fabs(a), std::fabs(b)); };
+            const std::array<double, 3> size = q.model == 10 ? std::array<double, 3>{y[2], least(y[3], y[1]), y[4]}
+                                               : q.m == 4    ? std::array<double, 3>{least(y[1], y[2]), y[3], y[4]}
+                                                             : std::array<double, 3>{y[1], y[2], y[3]};
+            const std::array<double, 3> rate = q.model == 10 ? std::array<double, 3>{f[2], f[3], f[4]}
+                                               : q.m == 4    ? std::array<double, 3>{f[1], f[3], f[4]}
+                                                             : std::array<double, 3>{f[1], f[2], f[3]};
+            double best = -1;
+            for (int i = 0; i < 3; ++i) {
+                const auto u = static_cast<std::size_t>(i);
+                const double reach = std::min(std::fabs(size[u]), std::fabs(rate[u]) * H);
+                if (reach > best) {
+                    best = reach;
+                    keep_ = i;
+                }
+            }
+        }
     }
 
     /** Factors I - h J. */
@@ -181,6 +258,17 @@ public:
         for (int k = n_ - 1; k >= 0; --k) {
             for (int j = k + 1; j < n_; ++j) x[k] -= u_[k][j] * x[j];
             x[k] /= d_[k];
+        }
+        // The increments conserve the sum of the three unknowns. A rate near
+        // a fast equilibrium is the difference of large terms, and the
+        // rounding of its difference with a slow rate (1e-16 of the large
+        // ones) would otherwise move that sum step by step: one unknown,
+        // whose digits that rounding cannot reach, takes the rest.
+        if (!full_) {
+            double rest = 0;
+            for (int i = 0; i < 3; ++i)
+                if (i != keep_) rest += x[static_cast<std::size_t>(i)];
+            x[static_cast<std::size_t>(keep_)] = -rest;
         }
         switch (q_.model) {
         case 7: for (int i = 0; i < 4; ++i) b[i + 1] = x[i]; break;
@@ -239,6 +327,7 @@ private:
     const Kinetics& q_;
     int n_ = 3;
     bool full_ = false;
+    int keep_ = 0;
     std::array<std::array<double, 4>, 4> j_{}, l_{}, u_{};
     std::array<double, 4> d_{};
     std::array<int, 4> perm_{0, 1, 2, 3};
@@ -250,14 +339,19 @@ private:
 double normalOrZero(double v) { return std::fabs(v) < std::numeric_limits<double>::min() ? 0.0 : v; }
 
 /** Work of the tableau up to column j: the Jacobian, and per column its
- *  factorisation and its j steps. */
-double workOf(int j) { return 1 + j + j * (j + 1) / 2.0; }
+ *  factorisation and its steps. */
+double workOf(int j) {
+    double w = 1;
+    for (int i = 1; i <= j; ++i) w += kSteps[static_cast<std::size_t>(i)] + 1;
+    return w;
+}
 
 /** How a step ended: accepted with the new state, or not; with the step and
  *  column count to try next. */
 struct StepOutcome {
     bool accepted = false;
     PackedState y{};
+    PackedState change{};  // y - y0 with its own digits
     double h = 0;
     int columns = 0;
 };
@@ -271,7 +365,7 @@ struct StepOutcome {
 StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const PackedState& f0, double H,
                              int columns, double tolerance, bool grow) {
     const int m = q.m;
-    StepMatrix matrix(q, y0);
+    StepMatrix matrix(q, y0, f0, H);
     std::array<PackedState, kMaxColumns> row{}, previous{};
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;
@@ -284,21 +378,28 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         return out;
     };
     for (; j <= last; ++j) {
-        const double h = H / j;
+        // the column's increment over the step, not its state: its rounding
+        // then scales with what changes, and the extrapolation of a species
+        // that hardly moves adds none of its own
+        const int steps = kSteps[static_cast<std::size_t>(j)];
+        const double h = H / steps;
         matrix.Factor(h);
-        PackedState y = y0, f = f0;
-        for (int s = 0; s < j; ++s) {
+        PackedState y = y0, f = f0, d{};
+        for (int s = 0; s < steps; ++s) {
             if (s > 0) rates(q, y, f);
             for (int i = 1; i <= m; ++i) f[i] *= h;
             matrix.Solve(f);
-            for (int i = 1; i <= m; ++i) y[i] += f[i];
+            for (int i = 1; i <= m; ++i) {
+                d[i] += f[i];
+                y[i] = y0[i] + d[i];
+            }
         }
         bool finite = true;
-        for (int i = 1; i <= m; ++i) finite = finite && std::isfinite(y[i]);
+        for (int i = 1; i <= m; ++i) finite = finite && std::isfinite(d[i]);
         if (!finite) return reject(H / 4, columns);
-        row[0] = y;
+        row[0] = d;
         for (int l = 1; l < j; ++l) {
-            const double ratio = static_cast<double>(j) / (j - l) - 1;
+            const double ratio = static_cast<double>(steps) / kSteps[static_cast<std::size_t>(j - l)] - 1;
             for (int i = 1; i <= m; ++i) row[l][i] = row[l - 1][i] + (row[l - 1][i] - previous[l - 1][i]) / ratio;
         }
         if (j >= 2) {
@@ -306,8 +407,8 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             // the lower one; each slot is judged by its own value
             double err = 0;
             for (int i = 1; i <= m; ++i) {
-                const double v = row[j - 1][i], scale = kFloor + tolerance * std::fabs(v);
-                const double e = std::fabs(v - row[j - 2][i]) / scale;
+                const double v = y0[i] + row[j - 1][i], scale = q.floor + tolerance * std::fabs(v);
+                const double e = std::fabs(row[j - 1][i] - row[j - 2][i]) / scale;
                 err = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(err, e);
             }
             double fac = std::pow(err / 0.65, 1.0 / j) / 0.94;
@@ -324,8 +425,27 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // accepted at column j (its highest entry)
     out.accepted = true;
     for (int i = 1; i <= m; ++i) {
-        const double v = row[j - 1][i];
-        out.y[i] = v < 0 ? 0.0 : normalOrZero(v);  // a rounding below zero is zero
+        const double v = y0[i] + row[j - 1][i];
+        // a rounding below zero is zero (model 7's u may be of either sign)
+        out.y[i] = v < 0 && !(q.model == 7 && i == 2) ? 0.0 : normalOrZero(v);
+        out.change[i] = out.y[i] == 0 ? -y0[i] : row[j - 1][i];
+    }
+    if (q.model == 7) {
+        PackedState& y = out.y;
+        PackedState& d = out.change;
+        if (q.excessOfA >= 0) {  // s = B throughout
+            y[2] = -(y[1] + y[3] + q.excessOfA);
+            d[2] = -(d[1] + d[3]);
+        }
+        // the changes of A and B from those of s and u, as the step took them
+        const bool sWasA = y0[0] > 0;
+        const double dA = sWasA ? d[1] : d[1] - d[2], dB = sWasA ? d[1] + d[2] : d[1];
+        d[1] = dA;
+        d[2] = dB;
+        // u crossed zero: s is now the other of A and B
+        const bool sIsA = y[2] > 0;
+        if (sIsA != sWasA) y[1] = normalOrZero(sIsA ? y[1] - y[2] : y[1] + y[2]);
+        y[0] = sIsA ? 1.0 : 0.0;
     }
     // the column count of least work per unit of time, one more where the
     // work still falls (its step from the last column's)
@@ -345,13 +465,21 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     return out;
 }
 
+/** The shortest step that still moves the time from t: a few units of its
+ *  last place (a course far out in time, say at 1e16, steps by 2 at least). */
+double leastStep(double t) {
+    const double a = std::fabs(t);
+    return 4 * (std::nextafter(a, std::numeric_limits<double>::infinity()) - a);
+}
+
 /** Model 20, A => P of order n: its exact course over a time tau from (A, P).
  *  With z the time in units of A's own time scale, A = A0 (1 + (n - 1) z)^(-1/(n - 1)),
  *  and the converted part from expm1, so that neither loses digits when
  *  little has reacted or A is nearly gone; below the first order A is gone
  *  at z = 1 / (1 - n). */
-PackedState orderNCourse(double k, double n, const PackedState& y0, double tau) {
+PackedState orderNCourse(double k, double n, const PackedState& y0, double tau, PackedState& change) {
     PackedState y = y0;
+    change = {};
     const double A = y0[1];
     if (!(A > 0) || !(tau > 0)) return y;
     double exponent;  // ln(A / A0)
@@ -365,6 +493,7 @@ PackedState orderNCourse(double k, double n, const PackedState& y0, double tau) 
         if (n < 1 && !(z > -1)) {
             y[1] = 0;
             y[2] = y0[2] + A;
+            change = {0, -A, A, 0, 0};
             return y;
         }
         exponent = -std::log1p(z) / (n - 1);
@@ -373,6 +502,7 @@ PackedState orderNCourse(double k, double n, const PackedState& y0, double tau) 
     const double converted = -A * std::expm1(exponent);
     y[1] = normalOrZero(A * std::exp(exponent));
     y[2] = fin(y0[2] + converted);
+    change = {0, y[1] == 0 ? -A : -converted, converted, 0, 0};
     return y;
 }
 
@@ -383,13 +513,19 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
       k3_(ws.kConst[3]), order_(static_cast<double>(ws.nOrdnung)), tolerance_(tolerance) {
     Point p;
     p.t = t0;
-    p.y = y0;
-    for (int i = m_ + 1; i <= 4; ++i) p.y[static_cast<std::size_t>(i)] = 0;
+    start_ = y0;
+    for (int i = m_ + 1; i <= 4; ++i) start_[static_cast<std::size_t>(i)] = 0;
+    p.y = inward(model_, start_);
+    if (model_ == 7) excessOfA_ = (start_[1] - 2 * start_[2]) - start_[3];
+    double fed = 0;
+    for (double v : start_) fed += std::fabs(v);
+    const double fastest = std::max({k1_, k2_, k3_}) * std::max(1.0, fed);
+    if (fastest > 1 && std::isfinite(fastest)) floor_ = kFloor / fastest;
     p.columns = std::clamp(static_cast<int>(-std::log10(tolerance) * 0.6 + 1.5), 3, kMaxColumns - 1);
     if (m_ > 0 && model_ != 20) {
         // The first step from the fastest relative change of a species (one
         // at zero judged against a thousandth of the total).
-        const Kinetics q{model_, m_, k1_, k2_, k3_};
+        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
         PackedState f{};
         rates(q, p.y, f);
         double total = 0, rate = 0;
@@ -397,17 +533,18 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         for (int i = 1; i <= m_; ++i) {
             const auto s = static_cast<std::size_t>(i);
             if (!std::isfinite(f[s])) raise(RunErrorCode::Overflow);
-            rate = std::max(rate, std::fabs(f[s]) / (std::fabs(p.y[s]) + 1e-3 * total + kFloor));
+            rate = std::max(rate, std::fabs(f[s]) / (std::fabs(p.y[s]) + 1e-3 * total + floor_));
         }
-        p.h = rate > 0 ? 0.01 / rate : 1.0;
+        // nothing moving: any step is exact
+        p.h = rate > 0 ? 0.01 / rate : std::max(1.0, std::fabs(t0));
         if (!std::isfinite(p.h)) p.h = 1e300;
     }
-    firstStep_ = p.h;
+    asked_ = t0;
     points_.push_back(p);
 }
 
 void PackedCourse::advance() {
-    const Kinetics q{model_, m_, k1_, k2_, k3_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
@@ -418,15 +555,17 @@ void PackedCourse::advance() {
     int columns = p.columns;
     bool grow = true;
     for (int attempt = 0;; ++attempt) {
-        h = std::min({h, std::max(firstStep_, kStepOfTime * std::fabs(p.t)), 1e300});
+        h = std::clamp(h, leastStep(p.t), 1e300);
         // a step that no longer moves the time, or endless rejection: no
         // course in range gets there
-        if (!(p.t + h > p.t) || attempt > 200) raise(RunErrorCode::Overflow);
+        if (attempt > 200) raise(RunErrorCode::Overflow);
         const StepOutcome s = extrapolatedStep(q, p.y, f, h, columns, tolerance_, grow);
         if (s.accepted) {
             Point next;
             next.t = p.t + h;
             next.y = s.y;
+            next.change = p.change;
+            for (int i = 1; i <= m_; ++i) next.change[static_cast<std::size_t>(i)] += s.change[static_cast<std::size_t>(i)];
             next.h = s.h;
             next.columns = s.columns;
             p.taken = h;
@@ -439,61 +578,104 @@ void PackedCourse::advance() {
     }
 }
 
-PackedState PackedCourse::from(const Point& p, double t) const {
-    // From the kept state below t on, by the same steps (a last one ending
-    // at t); the step taken from it went past t, so this one is shorter.
-    const Kinetics q{model_, m_, k1_, k2_, k3_};
-    PackedState y = p.y, f{};
-    double at = p.t, h = t - p.t;
-    int columns = p.columns;
+namespace {
+
+/** From state y at `at` to exactly t, by steps of the error control that
+ *  start with h and `columns` (both carried on for the next call). */
+PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, double& h, int& columns,
+                        double tolerance, PackedState& change) {
+    PackedState f{};
     bool grow = true;
+    int rejected = 0;  // in a row
     for (long attempt = 0; at < t; ++attempt) {
-        if (attempt > kMostSteps) raise(RunErrorCode::Overflow);
+        if (attempt > kMostSteps || rejected > 200) raise(RunErrorCode::Overflow);
         const double rest = t - at;
         const bool toEnd = h >= rest;
-        if (toEnd) h = rest;
-        if (!(at + h > at)) raise(RunErrorCode::Overflow);
+        const double step = toEnd ? rest : h;
         rates(q, y, f);
-        const StepOutcome s = extrapolatedStep(q, y, f, h, columns, tolerance_, grow);
-        columns = s.columns;
+        const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow);
         if (!s.accepted) {
-            h = s.h;
+            h = std::max(s.h, leastStep(at));
+            columns = s.columns;
             grow = false;
+            ++rejected;
             continue;
         }
         y = s.y;
-        at = toEnd ? t : at + h;
-        h = s.h;
+        for (int i = 1; i <= q.m; ++i) change[static_cast<std::size_t>(i)] += s.change[static_cast<std::size_t>(i)];
+        at = toEnd ? t : at + step;
+        // a last step cut short at t says little of the step to go on
+        // with, unless it asks for a shorter one still
+        columns = s.columns;
+        if (!toEnd || s.h < step) h = std::max(s.h, leastStep(at));
         grow = true;
+        rejected = 0;
     }
     return y;
 }
 
-PackedState PackedCourse::At(double t) {
-    Point& start = points_.front();
-    if (m_ == 0 || !(t > start.t)) return start.y;
-    if (model_ == 20) {
-        start.taken = std::max(start.taken, t - start.t);
-        return orderNCourse(k1_, order_, start.y, t - start.t);
-    }
+} // namespace
+
+PackedState PackedCourse::from(const Point& p, double t, PackedState& change) const {
+    // From the kept state below t on, by the same steps (a last one ending
+    // at t); the step taken from it went past t, so this one is shorter.
+    double h = t - p.t;
+    int columns = p.columns;
+    change = p.change;
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_}, p.y, p.t, t, h, columns, tolerance_, change);
+}
+
+PackedState PackedCourse::At(double t, PackedState* change) {
+    PackedState ignored{};
+    PackedState& d = change ? *change : ignored;
+    const Point& start = points_.front();
+    d = {};
+    if (m_ == 0 || !(t > start.t)) return start_;
+    asked_ = std::max(asked_, t);
+    if (model_ == 20) return orderNCourse(k1_, order_, start.y, t - start.t, d);
     if (!std::isfinite(t)) raise(RunErrorCode::Overflow);
     while (points_.back().t < t) advance();
     // the last kept state at or before t
     const auto above = std::upper_bound(points_.begin(), points_.end(), t,
                                         [](double v, const Point& p) { return v < p.t; });
     const Point& p = *(above - 1);
-    if (p.t == t) return p.y;
-    return from(p, t);
-}
-
-double PackedCourse::Reached() const {
-    return model_ == 20 ? points_.front().t + points_.front().taken : points_.back().t;
+    PackedState inner{}, y{};
+    if (p.t == t) {
+        inner = p.change;
+        y = p.y;
+    } else {
+        y = from(p, t, inner);
+    }
+    d = inner;
+    return outward(model_, y);
 }
 
 void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0, std::span<const double> times,
                           std::span<PackedState> out, double tolerance) {
     PackedCourse course(ws, y0, t0, tolerance);
-    for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = course.At(times[i]);
+    course.Follow(times, out);
+}
+
+void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> out) {
+    const Point& start = points_.front();
+    if (m_ == 0 || model_ == 20) {
+        for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = At(times[i]);
+        return;
+    }
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
+    PackedState y = start.y, change{};
+    double at = start.t, h = start.h;
+    int columns = start.columns;
+    for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
+        const double t = times[i];
+        if (!std::isfinite(t)) raise(RunErrorCode::Overflow);
+        if (t > at) {
+            y = integrateTo(q, y, at, t, h, columns, tolerance_, change);
+            at = t;
+            asked_ = std::max(asked_, t);
+        }
+        out[i] = outward(model_, y);
+    }
 }
 
 } // namespace vel

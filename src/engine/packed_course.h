@@ -1,6 +1,6 @@
 #pragma once
 // The integrator of the models without a closed-form course (7, 9, 10, 13,
-// 14, 15, 18, 20): the packed state of a model (runge_kutta.h lists its
+// 14, 15, 18, 20): the packed state of a model (numerical_models.h lists its
 // slots) from a start time to any later time, each concentration to about
 // twelve significant digits of its own, however small, and whatever the
 // constants (stiff ones included).
@@ -45,11 +45,23 @@ public:
     PackedCourse(const Workspace& ws, const PackedState& y0, double t0 = 0,
                  double tolerance = kCourseTolerance);
 
-    /** The state at t (t at or before the start: the start state). */
-    PackedState At(double t);
+    /** The state at t (t at or before the start: the start state); change
+     *  (when given) receives the state at t less the start state, summed
+     *  step by step, so that it keeps its own digits however little has
+     *  reacted (a conversion of 1e-20, say). */
+    PackedState At(double t, PackedState* change = nullptr);
 
-    /** How far the steps have gone (the start time before the first). */
-    double Reached() const;
+    /** The states at ascending times (each at or after the start), into
+     *  out: one integration through them all, each reached by a last step
+     *  ending on it, the step carried on from each to the next. The course
+     *  on a grid of many times (the value table's 200 intervals) costs one
+     *  run, where At() for each would start from the kept state below it,
+     *  again through whatever one long step of the kept ones passed over. */
+    void Follow(std::span<const double> times, std::span<PackedState> out);
+
+    /** The farthest time asked for so far (the start time before): the
+     *  steps have gone once up to there, and one step beyond. */
+    double Asked() const { return asked_; }
 
     /** Number of packed slots of the model (0 for a model not integrated). */
     int Size() const { return m_; }
@@ -60,25 +72,30 @@ private:
     struct Point {
         double t = 0;
         PackedState y{};
+        PackedState change{};  // the packed state less the start, step by step
         double h = 0;
         int columns = 0;
         double taken = 0;
     };
     void advance();
-    PackedState from(const Point& p, double t) const;
+    PackedState from(const Point& p, double t, PackedState& change) const;
 
     int model_ = 0, m_ = 0;
     double k1_ = 0, k2_ = 0, k3_ = 0, order_ = 1;
     double tolerance_ = kCourseTolerance;
-    double firstStep_ = 0;
+    double asked_ = 0;
+    PackedState start_{};  // the start state as given
+    double excessOfA_ = 0;  // model 7: c(A) - 2 c(B) - c(C), which the reactions keep
+    double floor_ = 1e-47;  // below this a concentration keeps only its size
     std::vector<Point> points_;
 };
 
-/** The packed state of ws.ModelNr from y0 at t0 at each of `times` (in any
- *  order, each at or after t0) into out (as many as times): the reusable
- *  form for fits and any caller that needs the course at chosen times.
- *  tolerance: the relative error each step may make. Raises RunError as
- *  PackedCourse does. */
+/** The packed state of ws.ModelNr from y0 at t0 at each of `times`
+ *  (ascending, each at or after t0) into out (as many as times), by one
+ *  integration through them (PackedCourse::Follow): the reusable form for
+ *  fits and any caller that needs the course at chosen times. tolerance:
+ *  the relative error each step may make. Raises RunError as PackedCourse
+ *  does. */
 void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0, std::span<const double> times,
                           std::span<PackedState> out, double tolerance = kCourseTolerance);
 

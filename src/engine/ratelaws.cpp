@@ -14,9 +14,11 @@ void CalcReaktionsgeschw(int model, std::span<double> r, std::span<const double>
     // Slots with the same law or its negative are copied or negated, so that
     // they are exactly equal or opposite.
     switch (model) {
-    case 1:  // A => P (n = 0)
-        r[1] = -k1;
-        r[4] = k1;
+    case 1:  // A => P (n = 0): it stops where A is gone
+        if (cA > 0) {
+            r[1] = -k1;
+            r[4] = k1;
+        }
         break;
     case 2:  // A => P (n = 1)
         r[1] = -k1 * cA;

@@ -517,14 +517,15 @@ CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode) {
     const bool search = mode == kTubeConversionGiven;
     // the tube's time is its length over its velocity: the batch's search,
     // up to the time whose length its box can still show
+    SpeciesArray change{};
     const CalcOutcome r = search ? ConversionSearch(run, msgs, nullptr, std::min(num::kSingleMax, num::kSingleMax / run.vRohr))
-                                 : ReactorAtTime(run, msgs, run.tReaktor);
+                                 : ReactorAtTime(run, msgs, run.tReaktor, &change);
     if (r != CalcOutcome::Ok) return r;
     if (search) {
         run.lRohr = fin(TubeLength(run, run.tReaktor));
         if (!num::fitsSingle(run.lRohr)) return CalcOutcome::TimeOutOfRange;
     }
-    if (const CalcOutcome shown = CompleteRun(run, search); shown != CalcOutcome::Ok) return shown;
+    if (const CalcOutcome shown = CompleteRun(run, search, search ? nullptr : &change); shown != CalcOutcome::Ok) return shown;
     ws.tReaktor = run.tReaktor;
     ws.lRohr = run.lRohr;
     ws.UA = run.UA;

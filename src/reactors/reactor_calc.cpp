@@ -125,11 +125,11 @@ void checkQuantity(double v, const char* invalid, const char* input, std::string
 }
 
 CalcOutcome engineAt(Workspace& ws, plat::Messages& msgs, double t, BatchRun& run, std::span<double> c,
-                     double limit = kMaxNumericalTime) {
+                     double limit = kMaxNumericalTime, std::span<double> change = {}) {
     if (!std::isfinite(t)) return CalcOutcome::Failed;
     if (IntegratedNumerically(ws.ModelNr) && t > limit) return CalcOutcome::TooMuchWork;
     int16_t err = 0;
-    run.At(ws, msgs, t, c, err);
+    run.At(ws, msgs, t, c, err, change);
     return err != 0 ? CalcOutcome::Failed : CalcOutcome::Ok;
 }
 
@@ -247,11 +247,14 @@ EquilibriumCheck CheckEquilibrium(const Workspace& ws, ReactorKind kind, bool co
     return r;
 }
 
-CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t) {
+CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t, SpeciesArray* change) {
     BatchRun run(ws.ModelNr);
-    SpeciesArray c = ws.cEnd;
-    const CalcOutcome r = engineAt(ws, msgs, t, run, c);
-    if (r == CalcOutcome::Ok) ws.cEnd = c;
+    SpeciesArray c = ws.cEnd, d{};
+    const CalcOutcome r = engineAt(ws, msgs, t, run, c, kMaxNumericalTime, d);
+    if (r == CalcOutcome::Ok) {
+        ws.cEnd = c;
+        if (change) *change = d;
+    }
     return r;
 }
 
@@ -482,9 +485,11 @@ double ConversionOfA(const Workspace& ws) {
     return (ws.c0[1] - ws.cEnd[1]) / ws.c0[1];
 }
 
-CalcOutcome CompleteRun(Workspace& run, bool conversionGiven) {
-    if (!conversionGiven) run.UA = ConversionOfA(run);
-    CalcKsi(run, run.ksi);
+CalcOutcome CompleteRun(Workspace& run, bool conversionGiven, const SpeciesArray* change) {
+    // what has reacted of A over what was fed, not 1 - c(A)/c(A,0), which
+    // keeps no digit of a conversion below 1e-16
+    if (!conversionGiven) run.UA = change && run.c0[1] != 0 ? -(*change)[1] / run.c0[1] : ConversionOfA(run);
+    CalcKsi(run, run.ksi, change);
     bool fit = num::fitsSingle(run.UA) && num::fitsSingle(run.ksi[1]) && num::fitsSingle(run.ksi[2]);
     for (std::size_t i = 1; i <= 5; ++i) fit = fit && num::fitsSingle(run.cEnd[i]);
     return fit ? CalcOutcome::Ok : CalcOutcome::ResultOutOfRange;
@@ -492,8 +497,9 @@ CalcOutcome CompleteRun(Workspace& run, bool conversionGiven) {
 
 CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven) {
     Workspace run = ws;
-    CalcOutcome r = conversionGiven ? ConversionSearch(run, msgs) : ReactorAtTime(run, msgs, run.tReaktor);
-    if (r == CalcOutcome::Ok) r = CompleteRun(run, conversionGiven);
+    SpeciesArray change{};
+    CalcOutcome r = conversionGiven ? ConversionSearch(run, msgs) : ReactorAtTime(run, msgs, run.tReaktor, &change);
+    if (r == CalcOutcome::Ok) r = CompleteRun(run, conversionGiven, conversionGiven ? nullptr : &change);
     if (r != CalcOutcome::Ok) return r;
     ws.tReaktor = run.tReaktor;
     ws.UA = run.UA;

@@ -111,8 +111,9 @@ inline constexpr double kMaxTrialTime = 2 * kMaxNumericalTime;
 bool IntegratedNumerically(int model);
 
 /** Concentrations of ws.ModelNr at t into ws.cEnd (CalcBatchKessel) within
- *  the work bound; ws.cEnd changes only when the outcome is Ok. */
-CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t);
+ *  the work bound; ws.cEnd changes only when the outcome is Ok. change
+ *  (when given) receives cEnd - c0 with its own digits (BatchRun::At). */
+CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t, SpeciesArray* change = nullptr);
 
 /** What a conversion search cost: the length of time the numerical engine
  *  integrated in all (0 for the closed forms). */
@@ -134,10 +135,11 @@ CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* 
                              double tMax = num::kSingleMax);
 
 /** The end of a batch or tube run on its own copy of the workspace: the
- *  conversion of A (unless it was prescribed) and the extents; Ok when
- *  every value the window shows of the run fits its Single box, else
+ *  conversion of A (unless it was prescribed) and the extents, from change
+ *  (cEnd - c0 with its own digits) where the run gives it; Ok when every
+ *  value the window shows of the run fits its Single box, else
  *  ResultOutOfRange. */
-CalcOutcome CompleteRun(Workspace& run, bool conversionGiven);
+CalcOutcome CompleteRun(Workspace& run, bool conversionGiven, const SpeciesArray* change = nullptr);
 
 /** The batch window's "Berechnen" after its checks: the outlet at the time
  *  given, or the time of the conversion ws.UA; then as CompleteRun. Run on

@@ -152,7 +152,11 @@ std::string SimTableText(const Workspace& ws, char sep) {
     auto at = [](const auto* v, int i) { return v && i < static_cast<int>(v->size()) ? (*v)[static_cast<std::size_t>(i)] : 0; };
     for (int i = 0; i <= ws.AnzIntervalle; ++i) {
         std::array<std::string, 5> cells;
-        cells[0] = TableCell(num::format(at(&ws.tSim, i), "#####0.00", sep));
+        // a time whose two decimals do not fit its cell to its seven digits,
+        // never cut to its first fourteen characters
+        std::string time = num::format(at(&ws.tSim, i), "#####0.00", sep);
+        if (time.size() > 14) time = num::systemText(static_cast<float>(at(&ws.tSim, i)), sep, 7);
+        cells[0] = TableCell(time);
         for (int col = 1; col <= 4; ++col) {
             const int slot = mm ? (col == 4 ? 4 : 0) : TableColumnSlot(ws.ModelNr, col);
             std::string v;

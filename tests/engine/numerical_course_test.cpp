@@ -13,6 +13,7 @@
 #include "engine/time_course.h"
 #include "model_setup.h"
 #include "support/scripted_messages.h"
+#include "shown_digits.h"
 #include "taylor_reference.h"
 
 namespace {
@@ -23,12 +24,6 @@ using engine_test::TaylorCourse;
 constexpr int kNumericalModels[] = {7, 9, 10, 13, 14, 15, 18, 20};
 constexpr double kEndTimes[] = {1, 100, 1000};
 
-/** A tenth of a unit in the seventh significant digit, whatever the first
- *  digit; values a Single cannot show with digits (below 1e-38) only have
- *  to stay that small. */
-constexpr double kSeventh = 1e-8;
-constexpr long double kBelowShown = 1e-40L;
-
 TaylorCourse referenceOf(const vel::Workspace& ws) {
     return TaylorCourse(ws.ModelNr, {0, ws.kConst[1], ws.kConst[2], ws.kConst[3]},
                         {0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]}, ws.nOrdnung);
@@ -36,33 +31,13 @@ TaylorCourse referenceOf(const vel::Workspace& ws) {
 
 bool shown(const vel::Workspace& ws, int slot) { return ws.SpeziesMaske[static_cast<std::size_t>(slot - 1)] == '1'; }
 
-testing::AssertionResult concentrationRight(long double exact, double got) {
-    const long double allowed = kSeventh * std::fabs(exact) + kBelowShown;
-    if (std::fabs(got - exact) <= allowed) return testing::AssertionSuccess();
-    std::ostringstream s;
-    s.precision(12);
-    s << "got " << got << ", exact " << static_cast<double>(exact) << ", off by "
-      << static_cast<double>(std::fabs(got - exact) / std::fabs(exact)) << " of it";
-    return testing::AssertionFailure() << s.str();
-}
-
-/** A rate is kept as a Single: right to its rounding, and to seven digits of
- *  the terms it is the difference of (a rate far smaller than its terms has
- *  no more digits in double concentrations than they leave). */
-testing::AssertionResult rateRight(long double exact, long double terms, float got) {
-    const long double allowed = (std::ldexp(1.0L, -24) + kSeventh) * std::fabs(exact) + 1e-10L * terms + kBelowShown;
-    if (std::fabs(got - exact) <= allowed) return testing::AssertionSuccess();
-    std::ostringstream s;
-    s.precision(10);
-    s << "got " << got << ", exact " << static_cast<double>(exact) << ", terms " << static_cast<double>(terms);
-    return testing::AssertionFailure() << s.str();
-}
+using engine_test::seventhDigit;
 
 /** The concentrations of the model's species in c against the exact ones. */
 void expectShownRight(const vel::Workspace& ws, const LongSpecies& exact, const vel::SpeciesArray& c, double t) {
     for (int s = 1; s <= 5; ++s) {
         if (!shown(ws, s)) continue;
-        EXPECT_TRUE(concentrationRight(exact[static_cast<std::size_t>(s)], c[static_cast<std::size_t>(s)]))
+        EXPECT_TRUE(seventhDigit(exact[static_cast<std::size_t>(s)], c[static_cast<std::size_t>(s)]))
             << "t " << t << " slot " << s;
     }
 }
@@ -93,8 +68,8 @@ TEST(NumericalCourse, EveryRowAndEveryTimeBetweenToSevenDigits) {
                 for (int s = 1; s <= 5; ++s) {
                     if (!shown(ws, s)) continue;
                     const auto us = static_cast<std::size_t>(s), ui = static_cast<std::size_t>(i);
-                    const auto c = concentrationRight(y[us], (*conc[us])[ui]);
-                    const auto v = rateRight(r[us], terms[us], (*rate[us])[ui]);
+                    const auto c = seventhDigit(y[us], (*conc[us])[ui]);
+                    const auto v = engine_test::rateToItsTerms(r[us], terms[us], (*rate[us])[ui]);
                     EXPECT_TRUE(c) << "row " << i << " slot " << s;
                     EXPECT_TRUE(v) << "rate, row " << i << " slot " << s;
                     wrong += !c + !v;
@@ -148,16 +123,16 @@ TEST(NumericalCourse, AnOrderBelowOneRunsOutToTheLastDigit) {
     ASSERT_EQ(err, 0);
     for (int i = 0; i <= 200; ++i) {
         const double t = ws.tSim[static_cast<std::size_t>(i)];
-        EXPECT_TRUE(concentrationRight(exactA(t), ws.cSimA[static_cast<std::size_t>(i)])) << "row " << i;
-        EXPECT_TRUE(concentrationRight(1 - exactA(t), ws.cSimP[static_cast<std::size_t>(i)])) << "row " << i;
+        EXPECT_TRUE(seventhDigit(exactA(t), ws.cSimA[static_cast<std::size_t>(i)])) << "row " << i;
+        EXPECT_TRUE(seventhDigit(1 - exactA(t), ws.cSimP[static_cast<std::size_t>(i)])) << "row " << i;
     }
     testing_support::ScriptedMessages msgs;
     for (double t : {13.0, 13.4, 20.0, 500.0}) {
         vel::SpeciesArray c{};
         vel::CalcBatchKessel(ws, msgs, 20, t, c, err);
         ASSERT_EQ(err, 0);
-        EXPECT_TRUE(concentrationRight(exactA(t), c[1])) << "t " << t;
-        EXPECT_TRUE(concentrationRight(1 - exactA(t), c[4])) << "t " << t;
+        EXPECT_TRUE(seventhDigit(exactA(t), c[1])) << "t " << t;
+        EXPECT_TRUE(seventhDigit(1 - exactA(t), c[4])) << "t " << t;
     }
 }
 

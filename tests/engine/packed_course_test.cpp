@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
 
-#include "engine/runge_kutta.h"
+#include "engine/numerical_models.h"
 #include "linear_reference.h"
 #include "model_setup.h"
 #include "taylor_reference.h"
@@ -132,23 +133,80 @@ TEST(PackedCourse, OrderNFollowsItsClosedForm) {
     }
 }
 
-TEST(PackedCourse, AnswersDependOnTheTimeAloneAndTheOneCallFormAgrees) {
+TEST(PackedCourse, AnswersDependOnTheTimeAloneAndFollowingAGridAgrees) {
     const double times[] = {500.3, 25.6, 25.6 + 1e-9, 3000, 3000 + 1e-6, 77.7, 1234.5, 1234.4, 1e-3, 99982.64};
+    std::vector<double> ascending(std::begin(times), std::end(times));
+    std::sort(ascending.begin(), ascending.end());
     for (int model : {7, 9, 10, 13, 14, 15, 18, 20}) {
         vel::Workspace ws;
         engine_test::standardValues(ws, model);
         vel::PackedCourse kept(ws, packed(ws));
-        std::vector<PackedState> once(std::size(times));
-        vel::IntegratePackedState(ws, packed(ws), 0, times, once);
-        for (std::size_t i = 0; i < std::size(times); ++i) {
+        for (double t : times) {
             vel::PackedCourse fresh(ws, packed(ws));
-            const PackedState a = kept.At(times[i]), b = fresh.At(times[i]);
-            EXPECT_EQ(a, b) << "model " << model << " t " << times[i];
-            EXPECT_EQ(a, once[i]) << "model " << model << " t " << times[i];
+            EXPECT_EQ(kept.At(t), fresh.At(t)) << "model " << model << " t " << t;
         }
-        // steps past the farthest time by a twentieth at most
-        EXPECT_LT(kept.Reached(), 1.06 * 99982.64) << model;
+        EXPECT_EQ(kept.Asked(), 99982.64) << model;
+        // one integration through the grid, each time reached by a step of its own
+        std::vector<PackedState> followed(ascending.size());
+        vel::IntegratePackedState(ws, packed(ws), 0, ascending, followed);
+        for (std::size_t i = 0; i < ascending.size(); ++i) {
+            const PackedState a = kept.At(ascending[i]);
+            for (int s = 1; s <= vel::PackedStateSize(model); ++s)
+                EXPECT_NEAR(followed[i][s], a[s], 1e-10 * a[s] + 1e-46) << "model " << model << " t " << ascending[i];
+        }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PackedCourse, PackedStatesHoldTheModelsSpeciesInOrder) {
+    struct Row {
+        int model;
+        std::vector<int> slots;
+    };
+    for (const Row& r : {Row{7, {1, 2, 3, 4}}, Row{9, {1, 2, 3, 4}}, Row{10, {1, 2, 3, 4}}, Row{13, {1, 2, 3, 4}},
+                         Row{14, {1, 3, 4}}, Row{15, {1, 3, 4}}, Row{18, {1, 2, 3, 4}}, Row{20, {1, 4}}, Row{2, {}},
+                         Row{19, {}}, Row{21, {}}}) {
+        const auto slots = vel::PackedSlots(r.model);
+        EXPECT_EQ(std::vector<int>(slots.begin(), slots.end()), r.slots) << r.model;
+        EXPECT_EQ(vel::PackedStateSize(r.model), static_cast<int>(r.slots.size())) << r.model;
+        EXPECT_EQ(vel::IsNumericalModel(r.model), !r.slots.empty()) << r.model;
+    }
+}
+
+// What the reactions conserve stays so to the rounding of the sums, through
+// a fast equilibrium and to the batch's longest time: A - B and A + C + P in
+// model 9 (A + B => C => P), E + ES and S + ES + P in model 10.
+TEST(PackedCourse, ConservedSumsStayToTheirRounding) {
+    struct Case {
+        int model;
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+    };
+    for (const Case& c : {Case{9, {0, 0.7, 0.3, 0}, {0, 1, 0.6, 0, 0, 0}}, Case{9, {0, 1e12, 1e-3, 0}, {0, 2, 1e3, 0, 0, 0}},
+                          Case{10, {0, 1e12, 1e12, 1}, {0, 1e-3, 5, 0, 0, 0}}, Case{10, {0, 1.5, 0.01, 0.005}, {0, 0.5, 5, 0, 0, 0}}}) {
+        const vel::Workspace ws = modelWith(c.model, c.k, c.c0);
+        vel::PackedCourse course(ws, packed(ws));
+        for (double t : {0.01, 3.0, 1e3, 1e5}) {
+            const PackedState y = course.At(t);
+            if (c.model == 9) {
+                EXPECT_NEAR(y[2] - y[1], c.c0[2] - c.c0[1], 1e-13 * c.c0[2]) << t;
+                EXPECT_NEAR(y[1] + y[3] + y[4], c.c0[1], 1e-12 * c.c0[1]) << t;
+            } else {
+                EXPECT_NEAR(y[1] + y[3], c.c0[1], 1e-12 * c.c0[1]) << t;
+                EXPECT_NEAR(y[2] + y[3] + y[4], c.c0[2], 1e-12 * c.c0[2]) << t;
+            }
+        }
+    }
+}
+
+// Rates beyond the double range have no course to follow: the overflow
+// error, as from any arithmetic fault, for the calling computation to name.
+TEST(PackedCourse, RatesBeyondTheDoubleRangeRaiseTheOverflowError) {
+    const vel::Workspace ws = modelWith(7, {0, 1e300, 1e300, 0}, {0, 1e10, 1e10, 0, 0, 0});
+    EXPECT_THROW(vel::PackedCourse(ws, packed(ws)).At(1), vel::RunError);
 }
 
 } // namespace

@@ -88,11 +88,16 @@ TEST(RateLaws, ModelsOutsideTheCatalogueGiveZero) {
         expectRates(rates(model, {0, 1, 1, 1}, {0, 1, 1, 1, 1, 1}), {0, 0, 0, 0, 0}, model);
 }
 
-TEST(RateLaws, OnlyModel20GuardsNonPositiveConcentrations) {
-    for (double cA : {0.0, -0.1})
+TEST(RateLaws, OrdersBelowTheFirstStopWhereAIsGone) {
+    // model 20 (no power of a concentration not above zero) and the zeroth
+    // order of model 1, whose reaction has stopped when A is used up: the
+    // value table after that time shows rate 0, not k
+    for (double cA : {0.0, -0.1}) {
         expectRates(rates(20, {0, 2, 0, 0}, {0, cA, 0, 0, 0, 0}), {0, 0, 0, 0, 0}, 20);
-    // Model 1 uses no concentration; model 2 takes a negative one as it is.
-    expectRates(rates(1, {0, 0.5, 0, 0}, {0, 0, 0, 0, 0, 0}), {-0.5, 0, 0, 0.5, 0}, 1);
+        expectRates(rates(1, {0, 0.5, 0, 0}, {0, cA, 0, 0, 0, 0}), {0, 0, 0, 0, 0}, 1);
+    }
+    expectRates(rates(1, {0, 0.5, 0, 0}, {0, 1e-300, 0, 0, 0, 0}), {-0.5, 0, 0, 0.5, 0}, 1);
+    // model 2 takes a negative concentration as it is
     expectRates(rates(2, {0, 0.5, 0, 0}, {0, -1, 0, 0, 0, 0}), {0.5, 0, 0, -0.5, 0}, 2);
 }
 

@@ -22,7 +22,6 @@ public:
         : reactions_(reactionsOf(model)), order_(order) {
         for (int i = 1; i <= 3; ++i) k_[static_cast<std::size_t>(i)] = k[static_cast<std::size_t>(i)];
         for (int s = 1; s <= 5; ++s) y_[static_cast<std::size_t>(s)] = c0[static_cast<std::size_t>(s)];
-        for (long double v : y_) scale_ += std::fabs(v);
     }
 
     /** The state at time t (not before the last time asked for). */
@@ -30,16 +29,22 @@ public:
         while (t_ < t) {
             coefficients();
             long double h = std::min(stepSize(), t - t_);
-            // Horner over the series of every species
+            // Horner over the series of every species; the change over the
+            // step on its own, so that what has reacted keeps its digits
             for (std::size_t s = 1; s <= 5; ++s) {
                 long double v = series_[kOrder][s];
-                for (int n = kOrder - 1; n >= 0; --n) v = v * h + series_[static_cast<std::size_t>(n)][s];
-                y_[s] = v;
+                for (int n = kOrder - 1; n >= 1; --n) v = v * h + series_[static_cast<std::size_t>(n)][s];
+                change_[s] += v * h;
+                y_[s] = v * h + series_[0][s];
             }
             t_ = t - t_ <= h ? t : t_ + h;
         }
         return y_;
     }
+
+    /** c(t) - c(0) of the last time asked for, summed step by step: its own
+     *  digits however little has reacted. */
+    const LongSpecies& Change() const { return change_; }
 
     /** Rates dc/dt of slots 1..5 at state y, and the sum of the magnitudes of
      *  the terms that make up each (the scale a rate's digits are judged by). */
@@ -98,11 +103,12 @@ private:
     }
 
     /** A step whose last two terms stay below 1e-21 of each species (with a
-     *  floor far below anything shown), and within the series' reach. */
+     *  floor far below anything shown, or any rate of such a species), and
+     *  within the series' reach. */
     long double stepSize() const {
         long double h = 1e30L;
         for (std::size_t s = 1; s <= 5; ++s) {
-            const long double ref = std::fabs(series_[0][s]) + 1e-60L * scale_;
+            const long double ref = std::fabs(series_[0][s]) + 1e-72L;
             for (int n : {kOrder - 1, kOrder}) {
                 const long double a = std::fabs(series_[static_cast<std::size_t>(n)][s]);
                 if (a > 0) h = std::min(h, std::pow(1e-21L * ref / a, 1.0L / n));
@@ -114,8 +120,7 @@ private:
     std::vector<Reaction> reactions_;
     long double order_;
     std::array<long double, 4> k_{};
-    LongSpecies y_{};
-    long double scale_ = 0;
+    LongSpecies y_{}, change_{};
     long double t_ = 0;
     std::array<LongSpecies, kOrder + 1> series_{};
     std::array<long double, kOrder + 1> powers_{};  // series of c(A)^order (model 20)

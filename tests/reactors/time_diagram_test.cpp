@@ -81,6 +81,31 @@ TEST(ValueTable, DecimalCommaSystemWritesCommas) {
     EXPECT_EQ(rtrim(at10[1]), "0,3678795");
 }
 
+// A time whose two decimals do not fit the 14-character cell (from 1E+11
+// on; the window takes t(max) up to the Single's 3.4E+38) is shown to its
+// seven digits with an exponent, not cut to its first fourteen characters.
+TEST(ValueTable, TimesTooLongForTheCellShowTheirSevenDigits) {
+    struct Row {
+        double tMax;
+        int row;
+        const char* cell;
+    };
+    for (const Row& r : {Row{2e11, 200, "2E+11"}, Row{3.4e38, 200, "3.4E+38"}, Row{3.4e38, 1, "1.7E+36"},
+                         Row{1e12, 3, "15000000000.00"}, Row{12345678901.25 * 200, 1, "12345678901.25"}}) {
+        vel::Workspace ws = model(2);
+        ws.c0 = {0, 1, 0, 0, 0, 0};
+        ws.kConst = {0, 0.1, 0, 0};
+        int16_t err = 0;
+        vel::CalcZeitverlauf(ws, 2, r.tMax, err);
+        ASSERT_EQ(err, 0);
+        const auto lines = testing_support::crlfLines(vel::SimTableText(ws, ','));
+        std::string cell = r.cell;
+        for (char& c : cell)
+            if (c == '.') c = ',';
+        EXPECT_EQ(rtrim(cellsOf(lines[3 + static_cast<std::size_t>(r.row)])[0]), cell) << r.tMax << " row " << r.row;
+    }
+}
+
 TEST(ValueTable, RateModeHeadersAreCutAndTwoLinesSeparateTheData) {
     vel::Workspace ws = model(2);
     ws.RateModus = vel::kTrue;

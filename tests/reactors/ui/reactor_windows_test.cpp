@@ -260,7 +260,10 @@ TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
         EXPECT_FALSE(testing_support::takesKey(w->inp(13))) << "no key until the results are back";
         EXPECT_EQ(box(w, 5), "") << "no result before the end";
         grab(w, tube ? "tube_searching" : "batch_searching");
-        w->update();
+        // the search now ends within a few milliseconds, often before the
+        // platform's next frame: the window is asked to paint while the run
+        // is still its own (its result comes back only through the loop)
+        w->repaint();
         QElapsedTimer clock;
         clock.start();
         while (!finished && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);

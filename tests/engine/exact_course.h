@@ -1,0 +1,137 @@
+#pragma once
+// The exact course of any model (1..20) from its feed, for the property
+// tests: the independent reference that reaches the case, chosen per model
+// and constants, all from the tests' own statement of the reactions.
+// - model 1 (zeroth order) and model 20 (order n): their closed forms;
+// - models of first-order reactions only: the exponential (linear_reference.h);
+// - the others: the Taylor series (taylor_reference.h) where the constants
+//   let its steps cover the time, else the implicit extrapolation
+//   (implicit_reference.h), in quadruple precision for the models whose
+//   Newton systems need subtraction (5, 7 and 16).
+// A long double reference carries the rounding of the feeds (1e-19 of them)
+// in what the reactions conserve; where a value lies within that of the
+// engine's but not within its own digits, Recheck() gives it in quadruple
+// precision.
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "implicit_reference.h"
+#include "linear_reference.h"
+#include "taylor_reference.h"
+
+namespace engine_test {
+
+class ExactCourse {
+public:
+    /** tEnd: the farthest time that will be asked for. */
+    ExactCourse(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0, long double order,
+                long double tEnd)
+        : model_(model), k_(k), c0_(c0), order_(order) {
+        for (std::size_t s = 1; s <= 5; ++s) scale_ += std::fabs(static_cast<long double>(c0[s]));
+        if (model == 1 || model == 20) return;
+        long double q = 0, rate = 0;  // the fastest first-order constant, the fastest rate per concentration
+        for (const Reaction& x : reactionsOf(model)) {
+            const long double kx = k[static_cast<std::size_t>(x.k)];
+            q = std::max(q, kx);
+            rate = std::max(rate, x.j == 0 ? kx : kx * 2 * scale_);
+        }
+        if (IsLinearModel(model) && q * tEnd <= 1e24L) {
+            linear_.emplace(model, k, c0);
+        } else if (rate * tEnd <= 2000) {
+            taylor_ = std::make_unique<TaylorCourse>(model, k, c0, order);
+        } else if (model == 5 || model == 7 || model == 16) {
+            // no form of these without negative entries off the Jacobian's
+            // diagonal: the Newton systems are eliminated with subtraction,
+            // which quadruple precision carries through
+            quad_ = std::make_unique<QuadImplicitCourse>(model, k, c0);
+        } else {
+            implicit_ = std::make_unique<ImplicitCourse>(model, k, c0);
+        }
+    }
+
+    /** The concentrations at t (ascending from call to call). */
+    LongSpecies At(long double t) {
+        LongSpecies c{};
+        if (quad_ && !implicit_ && !taylor_ && !linear_) return Recheck(t);
+        if (model_ == 1) {
+            c = zerothOrder(t);
+        } else if (model_ == 20) {
+            c = orderN(t);
+        } else if (linear_) {
+            c = linear_->At(t, &change_);
+        } else if (taylor_) {
+            c = taylor_->At(t);
+            change_ = taylor_->Change();
+        } else {
+            c = implicit_->At(t);
+            change_ = implicit_->Change();
+        }
+        return c;
+    }
+
+    /** c(t) - c(0) at the last time asked for, with its own digits however
+     *  little has reacted (in long double where the implicit extrapolation
+     *  is used: there to 1e-19 of the feeds). */
+    const LongSpecies& Change() const { return change_; }
+
+    /** True when the reference in use can be asked again in quadruple
+     *  precision, and the absolute uncertainty of its long double value. */
+    bool CanRecheck() const { return taylor_ || implicit_ || quad_; }
+    long double Slack() const { return 1e-17L * scale_; }
+
+    /** The concentrations at t in quadruple precision (ascending from call
+     *  to call); Change() then gives its change. */
+    LongSpecies Recheck(long double t) {
+        if (!quad_) quad_ = std::make_unique<QuadImplicitCourse>(model_, k_, c0_);
+        const LongSpecies c = quad_->At(t);
+        change_ = quad_->Change();
+        return c;
+    }
+
+private:
+    LongSpecies zerothOrder(long double t) {
+        LongSpecies c{};
+        for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
+        const long double x = std::min(static_cast<long double>(k_[1]) * t, static_cast<long double>(c0_[1]));
+        c[1] -= x;
+        c[4] += x;
+        change_ = {0, -x, 0, 0, x, 0};
+        return c;
+    }
+
+    /** A => P of order n: the converted part from ln(A / A0), so that it
+     *  keeps its digits when little has reacted; below the first order A
+     *  is gone at a finite time. */
+    LongSpecies orderN(long double t) {
+        LongSpecies c{};
+        for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
+        const long double A0 = c0_[1], n = order_, k = k_[1];
+        change_ = {};
+        if (!(A0 > 0) || !(t > 0)) return c;
+        long double lnRatio;
+        if (n == 1) {
+            lnRatio = -k * t;
+        } else {
+            const long double z = (n - 1) * k * t * std::pow(A0, n - 1);
+            lnRatio = n < 1 && z <= -1 ? -INFINITY : -std::log1p(z) / (n - 1);
+        }
+        c[1] = A0 * std::exp(lnRatio);
+        c[4] += -A0 * std::expm1(lnRatio);
+        change_ = {0, A0 * std::expm1(lnRatio), 0, 0, -A0 * std::expm1(lnRatio), 0};
+        return c;
+    }
+
+    int model_;
+    std::array<double, 4> k_;
+    std::array<double, 6> c0_;
+    long double order_;
+    long double scale_ = 0;
+    LongSpecies change_{};
+    std::optional<LinearCourse> linear_;
+    std::unique_ptr<TaylorCourse> taylor_;
+    std::unique_ptr<ImplicitCourse> implicit_;
+    std::unique_ptr<QuadImplicitCourse> quad_;
+};
+
+} // namespace engine_test

@@ -1,0 +1,105 @@
+// The tests' own references against each other where two of them reach:
+// the implicit extrapolation (stiff courses) against the exponential of the
+// linear models and against the Taylor series of the others.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "exact_course.h"
+#include "implicit_reference.h"
+#include "linear_reference.h"
+#include "taylor_reference.h"
+
+namespace {
+
+using engine_test::LongSpecies;
+
+testing::AssertionResult agree(const LongSpecies& a, const LongSpecies& b, long double rel) {
+    for (std::size_t s = 1; s <= 5; ++s)
+        if (!(std::fabs(a[s] - b[s]) <= rel * std::fabs(b[s]) + 1e-50L)) {
+            std::ostringstream m;
+            m.precision(18);
+            m << "slot " << s << ": " << a[s] << " against " << b[s];
+            return testing::AssertionFailure() << m.str();
+        }
+    return testing::AssertionSuccess();
+}
+
+struct Case {
+    int model;
+    std::array<double, 4> k;
+    std::array<double, 6> c0;
+};
+
+TEST(References, TheImplicitExtrapolationMeetsTheLinearExponentialAtAnyStiffness) {
+    for (const Case& c : {Case{14, {0, 1, 1e12, 1e12}, {0, 1, 0, 0, 0, 0}}, Case{14, {0, 1e12, 1e-12, 1}, {0, 1e-12, 0, 1e3, 0, 0}},
+                          Case{15, {0, 1e9, 1e9, 0.1}, {0, 1, 0, 0, 0, 0}}, Case{15, {0, 1e-12, 1e12, 1e-3}, {0, 5, 0, 0, 0, 0}},
+                          Case{6, {0, 3, 3, 0}, {0, 2, 0, 0.5, 0, 0}}, Case{8, {0, 1e12, 1e11, 0}, {0, 1, 0, 0, 1e-3, 0}}}) {
+        engine_test::ImplicitCourse implicit(c.model, c.k, c.c0);
+        const engine_test::LinearCourse linear(c.model, c.k, c.c0);
+        for (long double t : {1e-13L, 1e-6L, 0.5L, 7.0L, 300.0L, 1e5L})
+            EXPECT_TRUE(agree(implicit.At(t), linear.At(t), 1e-11L)) << "model " << c.model << " t " << static_cast<double>(t);
+    }
+}
+
+TEST(References, TheImplicitExtrapolationMeetsTheTaylorSeries) {
+    for (const Case& c : {Case{7, {0, 0.15, 0.05, 0}, {0, 2, 1, 0, 0, 0}}, Case{9, {0, 0.5, 0.1, 0}, {0, 1, 0.8, 0, 0, 0}},
+                          Case{10, {0, 1.5, 0.01, 0.005}, {0, 0.5, 5, 0, 0, 0}}, Case{13, {0, 0.15, 0.1, 0.005}, {0, 1, 0.8, 0, 0, 0}},
+                          Case{18, {0, 0.15, 0.1, 0.005}, {0, 1, 0.8, 0, 0, 0}}, Case{12, {0, 2, 0.3, 0}, {0, 1, 0.7, 0, 0.1, 0}},
+                          Case{19, {0, 1, 0.5, 0}, {0, 1, 2, 0, 0.2, 0.1}}, Case{5, {0, 1, 0, 0}, {0, 1, 0, 0, 0.01, 0}}}) {
+        engine_test::ImplicitCourse implicit(c.model, c.k, c.c0);
+        engine_test::TaylorCourse taylor(c.model, c.k, c.c0, 1.0L);
+        for (long double t : {1e-3L, 0.5L, 7.0L, 60.0L, 300.0L})
+            EXPECT_TRUE(agree(implicit.At(t), taylor.At(t), 1e-11L)) << "model " << c.model << " t " << static_cast<double>(t);
+    }
+}
+
+} // namespace
+
+// A small inflow into a large feed of a species nothing leaves (model 11,
+// A => P, A => Q, with P and Q fed): the change of each product against the
+// closed form k A0 (1 - e^-(k1 + k2) t) / (k1 + k2), in long double with
+// expm1, over constants a trillion and more apart, and times far beyond
+// the fast one's time scale.
+TEST(References, TheLinearExponentialKeepsASmallInflowIntoALargeFeed) {
+    struct Flow {
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+        long double t;
+    };
+    for (const Flow& c : {Flow{{0, 1.000000000000001e-12, 1e12, 0}, {0, 1e-12, 0, 0, 1e-12, 1000}, 8.9622970236422632e-12L},
+                          Flow{{0, 1e-6, 1, 0}, {0, 1, 0, 0, 1000, 1000}, 3.0L},
+                          Flow{{0, 1e12, 1e-12, 0}, {0, 1e3, 0, 0, 1e-12, 1e3}, 1e5L},
+                          Flow{{0, 1.000000000000001e-12, 1e12, 0}, {0, 1e-12, 0, 0, 1e-12, 1000}, 100000000.00000088L},
+                          Flow{{0, 1e-12, 1e12, 0}, {0, 1, 0, 0, 1, 1000}, 1e10L},
+                          Flow{{0, 1e-12, 1e12, 0}, {0, 1e-12, 0, 0, 1e-12, 1000}, 1e11L},
+                          Flow{{0, 1e-12, 3e-12, 0}, {0, 1e3, 0, 0, 1e-12, 1000}, 1e12L}}) {
+        const engine_test::LinearCourse linear(11, c.k, c.c0);
+        LongSpecies change{};
+        linear.At(c.t, &change);
+        const long double k1 = c.k[1], k2 = c.k[2], s = k1 + k2, gone = -std::expm1(-s * c.t) * c.c0[1];
+        const LongSpecies exact{0, -gone, 0, 0, k1 * gone / s, k2 * gone / s};
+        EXPECT_TRUE(agree(change, exact, 1e-9L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(c.t);
+        // and the course the properties take as exact chooses it there
+        engine_test::ExactCourse course(11, c.k, c.c0, 1, c.t);
+        course.At(c.t);
+        EXPECT_TRUE(agree(course.Change(), exact, 1e-9L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(c.t);
+    }
+}
+
+// A reversible reaction far to one side (model 8, A <=> P, k1 a trillionth
+// of k2): A moves by a trillionth of what goes back and forth, against the
+// closed form k1 A0 (1 - e^-(k1 + k2) t) / (k1 + k2).
+TEST(References, TheLinearExponentialKeepsTheSmallShiftOfAFarEquilibrium) {
+    const std::array<double, 4> k{0, 1.000000000000001e-12, 14.480403111114576, 0};
+    const std::array<double, 6> c0{0, 1.000000000000001e-12, 0, 0, 0, 0};
+    for (long double t : {1.0L, 10.0L, 39575005003.395599L}) {
+        const engine_test::LinearCourse linear(8, k, c0);
+        LongSpecies change{};
+        linear.At(t, &change);
+        const long double s = static_cast<long double>(k[1]) + k[2];
+        const long double moved = -std::expm1(-s * t) * k[1] * c0[1] / s;
+        EXPECT_TRUE(agree(change, LongSpecies{0, -moved, 0, 0, moved, 0}, 1e-9L)) << "t " << static_cast<double>(t);
+    }
+}

@@ -1,0 +1,105 @@
+// Properties of the concentration-time window's computations over every
+// input its boxes accept: each value of the value table (every row, every
+// species, concentrations and rates) and each concentration the single-point
+// calculator gives between the rows, against the exact course computed in
+// the test (exact_course.h), never against the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iomanip>
+#include <vector>
+
+#include "engine/conc_at_time.h"
+#include "engine/time_course.h"
+#include "engine/exact_course.h"
+#include "engine/property_draws.h"
+#include "reactors/time_diagram.h"
+
+namespace {
+
+using engine_test::KineticsDraw;
+using engine_test::LongSpecies;
+
+bool shown(const vel::Workspace& ws, std::size_t slot) {
+    return ws.SpeziesMaske.size() >= slot && ws.SpeziesMaske[slot - 1] == '1';
+}
+
+/** The concentrations of c against the exact ones, asking the quadruple
+ *  reference where the long double one cannot tell. */
+template <typename Got>
+void checkState(engine_test::ExactCourse& exact, const LongSpecies& y, long double t, const vel::Workspace& ws, Got got,
+                const std::string& where) {
+    LongSpecies e = y;
+    bool rechecked = false;
+    for (std::size_t s = 1; s <= 5; ++s) {
+        if (!shown(ws, s)) continue;
+        auto right = engine_test::seventhDigit(e[s], got(s));
+        if (!right && !rechecked && exact.CanRecheck() && std::fabs(got(s) - e[s]) <= 2 * exact.Slack()) {
+            e = exact.Recheck(t);
+            rechecked = true;
+            right = engine_test::seventhDigit(e[s], got(s));
+        }
+        if (!right) RC_FAIL(where + " slot " + std::to_string(s) + ": " + right.message());
+    }
+}
+
+// Each row of the value table: the time, the concentrations and the rates of
+// every species of the model; and the single-point calculator between and on
+// the rows.
+VELORAN_PROP(CourseProperty, EveryValueOfTheTableAndOfTheCalculatorHasItsDigits, 120, [] {
+    const KineticsDraw d = *engine_test::drawKinetics();
+    const double tMax = *engine_test::drawTime(1e-30, 3.4e38);
+    const std::vector<double> between = *rc::gen::container<std::vector<double>>(3, testing_support::uniform(0, 1));
+    RC_LOG() << d.Text() << ", t(max) " << std::setprecision(17) << tMax << "\n";
+    RC_TAG(d.model);
+
+    vel::Workspace ws;
+    d.Into(ws);
+    ws.tMax = tMax;
+    ws.AnzIntervalle = 200;
+    bool reset = false;
+    const std::string refused = vel::CheckDrawInputs(ws, {shown(ws, 2), ws.ParMaske[1] == '1', ws.ParMaske[2] == '1'}, reset);
+    if (!refused.empty()) RC_FAIL("refused: " + refused);
+
+    int16_t err = 99;
+    vel::CalcZeitverlauf(ws, d.model, tMax, err);
+    RC_ASSERT(err == 0);
+    RC_ASSERT(ws.AnzIntervalle == 200);
+
+    // the table's rows and the calculator's times, in order
+    struct Ask {
+        double t;
+        int row;  // -1: the calculator
+    };
+    std::vector<Ask> asks;
+    for (int i = 0; i <= 200; ++i) asks.push_back({ws.tSim[static_cast<std::size_t>(i)], i});
+    for (double f : between) asks.push_back({f * tMax, -1});
+    std::stable_sort(asks.begin(), asks.end(), [](const Ask& a, const Ask& b) { return a.t < b.t; });
+
+    engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, asks.back().t);
+    const std::array<const std::vector<double>*, 6> conc{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
+    const std::array<const std::vector<float>*, 6> rate{nullptr, &ws.rSimA, &ws.rSimB, &ws.rSimC, &ws.rSimP, &ws.rSimQ};
+    for (const Ask& a : asks) {
+        const LongSpecies y = exact.At(a.t);
+        if (a.row >= 0) {
+            const auto i = static_cast<std::size_t>(a.row);
+            RC_ASSERT(std::fabs(ws.tSim[i] - a.row * (tMax / 200)) <= 1e-12 * tMax);
+            checkState(exact, y, a.t, ws, [&](std::size_t s) { return (*conc[s])[i]; }, "row " + std::to_string(a.row));
+            LongSpecies r{}, terms{};
+            engine_test::exactRates(d.model, d.k, d.order, y, r, terms);
+            for (std::size_t s = 1; s <= 5; ++s) {
+                if (!shown(ws, s)) continue;
+                const auto right = engine_test::rateToItsTerms(r[s], terms[s], (*rate[s])[i]);
+                if (!right) RC_FAIL("rate, row " + std::to_string(a.row) + " slot " + std::to_string(s) + ": " + right.message());
+            }
+        } else {
+            vel::SpeciesArray c{};
+            int16_t cErr = 99;
+            vel::CalcConcAtTime(ws, d.model, a.t, c, cErr);
+            RC_ASSERT(cErr == 0);
+            checkState(exact, y, a.t, ws, [&](std::size_t s) { return c[s]; }, "calculator at " + std::to_string(a.t));
+        }
+    }
+});
+
+} // namespace

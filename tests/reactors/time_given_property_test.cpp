@@ -1,0 +1,133 @@
+// Properties of the batch and the tube reactor with the time given (the tube
+// also with its length given) over every input their boxes accept: the
+// outlet concentrations, the conversion of A and the extents the window
+// shows, against the exact course computed in the test (exact_course.h); or
+// the refusal the window gives, and only where it names a true reason.
+#include <gtest/gtest.h>
+
+#include <iomanip>
+
+#include "engine/exact_course.h"
+#include "engine/numerical_models.h"
+#include "engine/property_draws.h"
+#include "mainwindow/model_choice.h"
+#include "reactors/conti_calc.h"
+#include "reactors/reactor_calc.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+using engine_test::KineticsDraw;
+using engine_test::LongSpecies;
+
+bool shows(const vel::Workspace& ws, std::size_t slot) {
+    return ws.SpeziesMaske.size() >= slot && ws.SpeziesMaske[slot - 1] == '1';
+}
+
+/** The extents of reaction 1 and 2 as the window defines them, from the
+ *  exact changes of the concentrations. */
+std::array<long double, 3> extents(const vel::Workspace& ws, const LongSpecies& change) {
+    switch (ws.ModelNr) {
+    case 7: return {0, -change[2], change[4]};
+    case 11: return {0, change[4], change[5]};
+    case 20: return {0, -change[1], 0};
+    default: break;
+    }
+    const long double first = change[1] / ws.StoichMatrix[1][1];
+    switch (ws.ModelNr) {
+    case 6: case 9: case 10: case 13: case 14: case 15: case 18: return {0, first, change[4]};
+    default: return {0, first, 0};
+    }
+}
+
+/** Every value the window shows of a run against the exact ones. */
+testing::AssertionResult runRight(const vel::Workspace& run, const LongSpecies& exact, const LongSpecies& change) {
+    for (std::size_t s = 1; s <= 5; ++s) {
+        if (!shows(run, s)) continue;
+        if (auto r = engine_test::seventhDigit(exact[s], run.cEnd[s]); !r) return r << " (c_end slot " << s << ")";
+    }
+    const long double U = -change[1] / run.c0[1];
+    if (auto r = engine_test::seventhDigit(U, run.UA); !r) return r << " (U(A))";
+    const auto ksi = extents(run, change);
+    for (std::size_t i = 1; i <= 2; ++i)
+        if (auto r = engine_test::seventhDigit(ksi[i], run.ksi[i]); !r) return r << " (ksi " << i << ")";
+    return testing::AssertionSuccess();
+}
+
+// 0: the batch window, 1: the tube with its time given, 2: with its length given
+VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExtents, 150, [] {
+    const KineticsDraw d = *engine_test::drawKinetics();
+    const int window = *rc::gen::inRange(0, 3);
+    vel::Workspace ws;
+    d.Into(ws);
+    vel::SetModelFlags(ws);
+    ws.tReaktor = *engine_test::drawTime(1e-30, 3.4e38);
+    if (window > 0) {
+        ws.vRohr = *testing_support::logUniform(1e-6, 1e6);
+        ws.lRohr = *engine_test::drawTime(1e-30, 3.4e38);
+    }
+    RC_LOG() << d.Text() << std::setprecision(17) << ", window " << window << ", t " << ws.tReaktor << ", v "
+             << ws.vRohr << ", l " << ws.lRohr << "\n";
+    RC_TAG(d.model);
+
+    const vel::ReactorInputsShown shown{shows(ws, 2), ws.ParMaske[1] == '1', ws.ParMaske[2] == '1'};
+    bool reset = false;
+    const std::string refused = window == 0 ? vel::CheckBatchInputs(ws, vel::kBatchTimeGiven, shown, reset)
+                                            : vel::CheckTubeInputs(ws, window == 1 ? vel::kTubeTimeGiven : vel::kTubeLengthGiven, shown, reset);
+    if (!refused.empty()) {
+        // the length l = t v (or the time l / v) beyond what its box holds
+        // is the one refusal these draws may meet, and it says so
+        RC_ASSERT(window > 0);
+        RC_ASSERT(refused.find("außerhalb des Zahlenbereichs") != std::string::npos);
+        return;
+    }
+    RC_ASSERT(vel::CheckEquilibrium(ws, window == 0 ? vel::ReactorKind::Batch : vel::ReactorKind::Tube, false).refusal == "");
+
+    testing_support::ScriptedMessages msgs;
+    vel::Workspace run = ws;
+    const vel::CalcOutcome r = window == 0 ? vel::RunBatch(run, msgs, false)
+                                           : vel::RunTube(run, msgs, window == 1 ? vel::kTubeTimeGiven : vel::kTubeLengthGiven);
+    const double t = window == 2 ? ws.lRohr / ws.vRohr : ws.tReaktor;
+    if (vel::IsNumericalModel(d.model) && t > vel::kMaxNumericalTime) {
+        // the documented bound of the integrated models, with its hint
+        RC_ASSERT(r == vel::CalcOutcome::TooMuchWork);
+        return;
+    }
+    if (!msgs.shown.empty()) RC_FAIL("message: " + msgs.last().text);
+    RC_ASSERT(r == vel::CalcOutcome::Ok);
+    RC_ASSERT(run.tReaktor == t);
+
+    engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, t);
+    const LongSpecies y = exact.At(t);
+    auto right = runRight(run, y, exact.Change());
+    if (!right && exact.CanRecheck()) {
+        const LongSpecies q = exact.Recheck(t);
+        right = runRight(run, q, exact.Change());
+    }
+    if (!right) RC_FAIL(right.message());
+});
+
+} // namespace
+
+// Model 7 (A + B => C; A + C => P) with little reacted: the second extent
+// is what P has gained, 1e-34 here, not the difference of what B and C have
+// changed (1e-18 each, whose rounding is as large). Exact to its leading
+// terms in k t c (1e-12 of them): x1 = k1 A B t, x2 = k1 k2 A^2 B t^2 / 2.
+TEST(TimeGivenBatch, Model7sSecondExtentIsWhatPGained) {
+    struct Case {
+        double a0, b0, t;
+    };
+    for (const Case& c : {Case{1e-6, 1e-3, 1e3}, Case{1e-12, 7.4589667224013746e-09, 20326.5}, Case{1e-3, 1e-6, 1e2}}) {
+        vel::Workspace ws;
+        engine_test::chooseModel(ws, 7);
+        vel::SetModelFlags(ws);
+        ws.kConst = {0, 1e-12, 1e-12, 0};
+        ws.c0 = {0, c.a0, c.b0, 0, 1e-12, 0};
+        ws.tReaktor = c.t;
+        testing_support::ScriptedMessages msgs;
+        ASSERT_EQ(vel::RunBatch(ws, msgs, false), vel::CalcOutcome::Ok);
+        const long double k = 1e-12L, first = k * c.a0 * c.b0 * c.t, second = k * k * c.a0 * c.a0 * c.b0 * c.t * c.t / 2;
+        EXPECT_TRUE(engine_test::seventhDigit(first, ws.ksi[1])) << "A0 " << c.a0;
+        EXPECT_TRUE(engine_test::seventhDigit(second, ws.ksi[2])) << "A0 " << c.a0;
+    }
+}

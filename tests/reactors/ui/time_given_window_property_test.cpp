@@ -1,0 +1,283 @@
+// The concentration-time window's value table and the batch and tube
+// windows with the time given, driven through their boxes and buttons over
+// random inputs the boxes accept: every number they show against the exact
+// course computed in the test (exact_course.h). The core properties
+// (course_property_test.cpp, time_given_property_test.cpp) draw many more
+// cases through the windows' own routines; these few prove the windows show
+// what those routines give.
+#include "engine/exact_course.h"
+#include "engine/numerical_models.h"
+#include "engine/property_draws.h"
+#include "mainwindow/model_choice.h"
+#include "mainwindow/ui/frm_vel_model.h"
+#include "platform/numtext.h"
+#include "reactors/reactor_calc.h"
+#include "reactors/time_diagram.h"
+#include "reactors/ui/frm_prepare_time_diagram.h"
+#include "reactors/ui/frm_rohrreaktor.h"
+#include "reactors/ui/frm_sim_tabelle.h"
+#include "reactors/ui/reactor_window_fixture.h"
+#include "support/crlf_lines.h"
+#include "support/ui/system_decimal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+using engine_test::KineticsDraw;
+using engine_test::LongSpecies;
+
+/** A number as a user types it: 15 significant digits. */
+QString typed(double v) { return QString::fromStdString(num::doubleText(v)).trimmed(); }
+
+/** The shown text is the exact value to its seven significant digits (the
+ *  Single it was rounded to may move the last one by a unit where the
+ *  value lies near a half; a value below the Single's normal range has
+ *  only the digits a Single keeps there). */
+testing::AssertionResult shownRight(const std::string& text, long double exact, char sep = '.') {
+    std::string t = text;
+    for (char& c : t)
+        if (c == sep) c = '.';
+    const double v = num::val(t);
+    const long double e = std::fabs(exact);
+    const long double unit = e > 0 ? std::pow(10.0L, std::floor(std::log10(e)) - 6) : 0;
+    if (std::fabs(v - exact) <= 1.01L * unit + 1.4e-45L) return testing::AssertionSuccess();
+    std::ostringstream s;
+    s.precision(12);
+    s << "shows \"" << text << "\", exact " << static_cast<double>(exact);
+    return testing::AssertionFailure() << s.str();
+}
+
+class TimeGivenWindowProperty : public testing_support::ReactorWindowFixture {
+protected:
+    void SetUp() override {
+        sim.runModal = [this](QWidget& w) {
+            if (auto* table = qobject_cast<frmSimTabelle*>(&w)) tableText = table->tableText();
+        };
+        ReactorWindowFixture::SetUp();
+    }
+    /** The model with its constants typed into the model window's order box. */
+    void choose(const KineticsDraw& d) {
+        chooseModel(d.model);
+        if (d.model == 20) {
+            QLineEdit* order = main->modelWindow()->findChild<QLineEdit*>("txtOrdnung");
+            ASSERT_NE(order, nullptr);
+            enter(order, typed(d.order));
+            testing_support::typeKeys(order, "\r");
+        }
+    }
+    std::string tableText;
+};
+
+/** The fixed example beside the properties. */
+class StiffBatchWindow : public TimeGivenWindowProperty {};
+
+bool shows(const vel::Workspace& ws, std::size_t slot) {
+    return ws.SpeziesMaske.size() >= slot && ws.SpeziesMaske[slot - 1] == '1';
+}
+
+} // namespace
+
+// The value table of the concentration-time window, concentrations or rates.
+TEST_F(TimeGivenWindowProperty, TheValueTableShowsTheExactCourse) {
+    testing_support::checkProperty(25, [this] {
+        const KineticsDraw d = *engine_test::drawKinetics();
+        const double tMax = *engine_test::drawTime(1e-6, 1e6);
+        const bool rates = *rc::gen::arbitrary<bool>();
+        RC_LOG() << d.Text() << std::setprecision(17) << ", t(max) " << tMax << (rates ? ", rates" : "") << "\n";
+        main->item(rates ? "mnuvtGraph" : "mnuctGraph")->trigger();
+        QApplication::processEvents();
+        auto* w = registry.formAs<frmPrepareTimeDiagram>(frmPrepareTimeDiagram::kName);
+        RC_ASSERT(w != nullptr);
+        choose(d);
+        for (int s = 1; s <= 5; ++s)
+            if (w->inp(s - 1)->isVisibleTo(w)) enter(w->inp(s - 1), typed(d.c0[static_cast<std::size_t>(s)]));
+        for (int i = 1; i <= 3; ++i)
+            if (w->kCombo(i)->isVisibleTo(w)) enter(w->kCombo(i)->lineEdit(), typed(d.k[static_cast<std::size_t>(i)]));
+        enter(w->kCombo(0)->lineEdit(), typed(tMax));
+        msgs.shown.clear();
+        tableText.clear();
+        w->cmdListe->click();
+        if (!msgs.shown.empty()) RC_FAIL("message: " + msgs.last().text);
+        const auto lines = testing_support::crlfLines(tableText);
+        const std::size_t first = rates ? 4 : 3;
+        RC_ASSERT(lines.size() == first + 201);
+
+        // the exact course of what the window read
+        std::array<double, 4> k{0, ws.kConst[1], ws.kConst[2], ws.kConst[3]};
+        std::array<double, 6> c0{0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]};
+        engine_test::ExactCourse exact(ws.ModelNr, k, c0, ws.nOrdnung, ws.tSim[200]);
+        const char sep = testing_support::sysDec(".")[0];
+        for (int i = 0; i <= 200; ++i) {
+            const long double t = ws.tSim[static_cast<std::size_t>(i)];
+            LongSpecies y = exact.At(t);
+            LongSpecies r{}, terms{};
+            engine_test::exactRates(ws.ModelNr, k, ws.nOrdnung, y, r, terms);
+            std::vector<std::string> cells;
+            std::stringstream line(lines[first + static_cast<std::size_t>(i)].substr(6));
+            for (std::string cell; std::getline(line, cell, '\t');) cells.push_back(cell);
+            RC_ASSERT(cells.size() == 5u);
+            for (int col = 1; col <= 4; ++col) {
+                const int slot = vel::TableColumnSlot(ws.ModelNr, col);
+                if (slot == 0) continue;
+                const auto s = static_cast<std::size_t>(slot);
+                std::string cell = cells[static_cast<std::size_t>(col)];
+                cell.erase(cell.find_last_not_of(' ') + 1);
+                if (rates) {
+                    // a rate to seven digits of the terms it is the difference of
+                    std::string c = cell;
+                    for (char& ch : c)
+                        if (ch == sep) ch = '.';
+                    const long double allowed = 1e-6L * std::fabs(r[s]) + 1e-9L * terms[s] + 1.4e-45L;
+                    if (!(std::fabs(num::val(c) - r[s]) <= allowed))
+                        RC_FAIL("row " + std::to_string(i) + " rate of slot " + std::to_string(slot) + ": shows " + cell);
+                } else if (auto right = shownRight(cell, y[s], sep); !right) {
+                    RC_FAIL("row " + std::to_string(i) + " slot " + std::to_string(slot) + ": " + right.message());
+                }
+            }
+        }
+        w->cmdClose->click();
+        QApplication::processEvents();
+    });
+}
+
+// The batch window and the tube window (time or length given): the outlet,
+// U(A) and the extents, or the refusal of a time beyond the integrated
+// models' bound.
+TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
+    testing_support::checkProperty(30, [this] {
+        const KineticsDraw d = *engine_test::drawKinetics();
+        const int window = *rc::gen::inRange(0, 3);  // batch, tube with t, tube with l
+        const double t = *engine_test::drawTime(1e-9, 1e9);
+        RC_LOG() << d.Text() << std::setprecision(17) << ", window " << window << ", t " << t << "\n";
+        SimWindowBase* w = window == 0 ? static_cast<SimWindowBase*>(openBatch()) : static_cast<SimWindowBase*>(openTube());
+        RC_ASSERT(w != nullptr);
+        choose(d);
+        if (window == 0) static_cast<frmBatch*>(w)->optInpSelect[0]->click();
+        else static_cast<frmRohrreaktor*>(w)->optInpSelect[window - 1]->click();
+        for (int s = 1; s <= 5; ++s)
+            if (w->inp(s - 1)->isVisibleTo(w)) enter(w, s - 1, typed(d.c0[static_cast<std::size_t>(s)]));
+        for (int i = 1; i <= 3; ++i)
+            if (w->inp(9 + i)->isVisibleTo(w)) enter(w, 9 + i, typed(d.k[static_cast<std::size_t>(i)]));
+        if (window > 0) enter(w, 16, "1");  // v = 1: the length is the time
+        enter(w, window == 2 ? 15 : 14, typed(t));
+        msgs.shown.clear();
+        if (window == 0) static_cast<frmBatch*>(w)->cmdCalcBatch->click();
+        else static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
+        QApplication::processEvents();
+        if (vel::IsNumericalModel(d.model) && ws.tReaktor > vel::kMaxNumericalTime) {
+            RC_ASSERT(msgs.shown.size() == 1u);
+            RC_ASSERT(msgs.last().text.find("zu lang") != std::string::npos);
+        } else {
+            if (!msgs.shown.empty()) RC_FAIL("message: " + msgs.last().text);
+            std::array<double, 4> k{0, ws.kConst[1], ws.kConst[2], ws.kConst[3]};
+            std::array<double, 6> c0{0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]};
+            engine_test::ExactCourse exact(ws.ModelNr, k, c0, ws.nOrdnung, ws.tReaktor);
+            const LongSpecies y = exact.At(ws.tReaktor);
+            for (int s = 1; s <= 5; ++s) {
+                if (!shows(ws, static_cast<std::size_t>(s))) continue;
+                if (auto right = shownRight(box(w, 4 + s), y[static_cast<std::size_t>(s)]); !right)
+                    RC_FAIL("c_end slot " + std::to_string(s) + ": " + right.message());
+            }
+            if (auto right = shownRight(box(w, 13), -exact.Change()[1] / c0[1]); !right) RC_FAIL(std::string("U(A): ") + right.message());
+        }
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    });
+}
+
+// The example of the stiff runs refused with "Überlauf": model 14 with
+// k3 = 1E7 overflowed the 16-bit count of sub-steps; the answer is smooth
+// after a ten-millionth of a second. Exact from the exponential of the
+// linear model.
+TEST_F(StiffBatchWindow, AStiffRunIsComputedNotRefusedWithOverflow) {
+    frmBatch* w = openBatch();
+    chooseModel(14);
+    w->optInpSelect[0]->click();
+    for (auto [index, text] : {std::pair{0, "1"}, {10, "0.15"}, {11, "0.1"}, {12, "1E7"}, {14, "1"}}) enter(w, index, text);
+    w->cmdCalcBatch->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    const auto exact = engine_test::LinearCourse(14, {0, 0.15, 0.1, 1e7}, {0, 1, 0, 0, 0, 0}).At(1);
+    EXPECT_TRUE(shownRight(box(w, 5), exact[1]));
+    EXPECT_TRUE(shownRight(box(w, 7), exact[3]));
+    EXPECT_TRUE(shownRight(box(w, 8), exact[4]));
+    EXPECT_TRUE(shownRight(box(w, 13), 1 - exact[1]));
+}
+
+// A conversion of a millionth of a millionth beside a fast exchange of the
+// species A turns into (C <=> P, in equilibrium from the feed on): U(A)
+// keeps its seven digits, although the exchange moves C and P by half a
+// mol/L within the time. Exact from the Taylor series of the course.
+TEST_F(StiffBatchWindow, ATinyConversionBesideAFastExchangeKeepsItsDigits) {
+    struct Case {
+        int model;
+        std::array<double, 6> c0;
+        std::array<double, 4> k;
+    };
+    for (const Case& c : {Case{13, {0, 1, 1, 1, 0, 0}, {0, 1e-12, 1, 1}}, Case{14, {0, 1, 0, 1, 0, 0}, {0, 1e-12, 1, 1}},
+                          Case{15, {0, 1, 0, 0, 1000, 0}, {0, 1e-6, 1, 1}}}) {
+        frmBatch* w = openBatch();
+        chooseModel(c.model);
+        w->optInpSelect[0]->click();
+        for (int s = 1; s <= 5; ++s)
+            if (w->inp(s - 1)->isVisibleTo(w)) enter(w, s - 1, typed(c.c0[static_cast<std::size_t>(s)]));
+        for (int i = 1; i <= 3; ++i) enter(w, 9 + i, typed(c.k[static_cast<std::size_t>(i)]));
+        enter(w, 14, "1");
+        msgs.shown.clear();
+        w->cmdCalcBatch->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        engine_test::ExactCourse exact(c.model, c.k, c.c0, 1, 1);
+        const LongSpecies y = exact.At(1);
+        EXPECT_TRUE(shownRight(box(w, 13), -exact.Change()[1] / c.c0[1])) << "model " << c.model;
+        for (int s = 1; s <= 5; ++s)
+            if (shows(ws, static_cast<std::size_t>(s)))
+                EXPECT_TRUE(shownRight(box(w, 4 + s), y[static_cast<std::size_t>(s)])) << "model " << c.model << " slot " << s;
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
+
+// Model 8 (A <=> P) with k2 far above k1: the equilibrium holds all but a
+// trillionth of the feed as A, and A comes out within a rounding of the
+// total. That is the answer, not the sign of a course gone wrong. Exact in
+// the test from the exponential of the linear model.
+TEST_F(TimeGivenWindowProperty, AnEquilibriumHoldingTheWholeFeedIsShown) {
+    struct Case {
+        double a0, p0, k2, t;
+    };
+    for (const Case& c : {Case{1e-12, 1e-12, 19952.623, 1e3}, Case{1e-12, 1e-12, 23988.329, 1e3},
+                          Case{1e-12, 1.00000875323924e-12, 344175.705438256, 1}, Case{1, 1, 1e6, 1},
+                          Case{7, 3, 100, 1e3}}) {
+        frmBatch* w = openBatch();
+        chooseModel(8);
+        w->optInpSelect[0]->click();
+        enter(w, 0, typed(c.a0));
+        enter(w, 3, typed(c.p0));
+        enter(w, 10, "1E-12");
+        enter(w, 11, typed(c.k2));
+        enter(w, 14, typed(c.t));
+        msgs.shown.clear();
+        w->cmdCalcBatch->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const std::array<double, 6> c0{0, ws.c0[1], 0, 0, ws.c0[4], 0};
+        engine_test::ExactCourse exact(8, {0, ws.kConst[1], ws.kConst[2], 0}, c0, 1, c.t);
+        const LongSpecies y = exact.At(c.t);
+        EXPECT_TRUE(shownRight(box(w, 5), y[1])) << "c(P,0) " << c.p0 << ", k2 " << c.k2 << ", t " << c.t;
+        EXPECT_TRUE(shownRight(box(w, 8), y[4])) << "c(P,0) " << c.p0 << ", k2 " << c.k2 << ", t " << c.t;
+        EXPECT_TRUE(shownRight(box(w, 13), -exact.Change()[1] / c0[1])) << "c(P,0) " << c.p0 << ", k2 " << c.k2 << ", t " << c.t;
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
