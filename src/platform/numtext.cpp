@@ -372,6 +372,58 @@ double val(std::string_view text) {
     return neg ? -v : v;
 }
 
+double complement(std::string_view text) {
+    const double v = val(text);
+    // Away from 1 the Double difference keeps its digits; within, the value
+    // is a digit string m times 10^-s, and 1 - v = (10^s - m) / 10^s exactly.
+    if (!(v >= 0.5 && v <= 2)) return 1 - v;
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    std::string m;
+    long long s = 0;
+    bool inFrac = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            if (!m.empty() || c != '0') m += c;
+            if (inFrac) ++s;
+        } else if ((c == '.' || c == ',') && !inFrac) {
+            inFrac = true;
+        } else {
+            break;
+        }
+    }
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t j = i + 1;
+        const bool expNeg = j < text.size() && text[j] == '-';
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        long long exp = 0;
+        for (; j < text.size() && isDigit(text[j]) && exp < 100000; ++j) exp = exp * 10 + (text[j] - '0');
+        s += expNeg ? exp : -exp;
+    }
+    // v lies in 0.5..2, so m has about s digits; s <= 0 makes v the integer 1 or 2
+    if (s <= 0 || m.size() > static_cast<std::size_t>(s) + 1) return 1 - v;
+    const std::size_t n = static_cast<std::size_t>(s) + 1;
+    m.insert(0, n - m.size(), '0');
+    std::string one(n, '0');
+    one[0] = '1';
+    const bool below = m <= one;
+    const std::string& big = below ? one : m;
+    const std::string& small = below ? m : one;
+    std::string d(n, '0');
+    int borrow = 0;
+    for (std::size_t k = n; k-- > 0;) {
+        int x = (big[k] - '0') - (small[k] - '0') - borrow;
+        borrow = x < 0;
+        d[k] = static_cast<char>('0' + (x < 0 ? x + 10 : x));
+    }
+    const std::string number = d + "E-" + std::to_string(s);
+    double r = 0;
+    std::from_chars(number.data(), number.data() + number.size(), r, std::chars_format::general);
+    return below ? r : -r;
+}
+
 std::string format(double v, std::string_view pattern, char decimalSep) {
     return formatDigits(v, pattern, decimalSep, 15);
 }

@@ -44,6 +44,11 @@ std::string systemText(double v, char decimalSep, int digits = 7);
  *  Double gives 0. */
 double val(std::string_view text);
 
+/** 1 - val(text), taken from the decimal digits of the text rather than from
+ *  the Double val gives: near 1 the Double of "0.999999999999" holds 1 - U
+ *  to only four digits, the typed digits hold it exactly (1E-12). */
+double complement(std::string_view text);
+
 /** True when v fits a Single box: finite and within the Single range (a box
  *  would show a larger magnitude as "inf"). False for NaN. */
 inline bool fitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }

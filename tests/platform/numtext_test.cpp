@@ -236,3 +236,21 @@ TEST(NumText, FitsSingleIsTheSingleRangeAndToSingleRefusesTheRest) {
 }
 
 } // namespace
+
+TEST(NumText, ComplementTakesOneLessTheTypedDigits) {
+    // Near 1 the Double of a typed U holds 1 - U to few digits (0.999999999999
+    // gives 9.999778782798785e-13); the digits of the text hold it exactly.
+    struct Case {
+        const char* text;
+        double rest;
+    };
+    const Case cases[] = {
+        {"0.999999999999", 1e-12},  {"0,99999998", 2e-8},       {" .999", 1e-3},
+        {"0.9999999999999999999", 1e-19}, {"9.99E-1", 1e-3},     {"99.9e-2", 1e-3},
+        {"1.000000000001", -1e-12}, {"1", 0},                   {"2", -1},
+        {"0.5", 0.5},               {"0.25", 0.75},             {"1E-12", 1 - 1e-12},
+        {"-0.3", 1.3},              {"7", -6},                  {"abc", 1},
+        {"0.999999999999abc", 1e-12},
+    };
+    for (const Case& c : cases) EXPECT_EQ(num::complement(c.text), c.rest) << c.text;
+}
