@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/batch_closed_form.h"
+#include "engine/reacted_amount.h"
 #include "engine/runge_kutta.h"
 #include "shared/akima_spline.h"
 #include "platform/run_error.h"
@@ -80,17 +81,16 @@ void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int
     }
 }
 
-void CalcKsi(Workspace& ws, std::span<double> ksi) {
+void CalcKsi(Workspace& ws, std::span<double> ksi, std::optional<double> reactedA) {
     const auto& c0 = ws.c0;
     const auto& cEnd = ws.cEnd;
     const int model = ws.ModelNr;
     ksi[2] = 0;
     switch (model) {
     case 7:
-        // B takes part only in reaction 1; C is formed by 1 and used by 2,
-        // counted from its feed value.
+        // B takes part only in reaction 1, P is formed only by reaction 2
         ksi[1] = c0[2] - cEnd[2];
-        ksi[2] = ksi[1] - (cEnd[3] - c0[3]);
+        ksi[2] = cEnd[4] - c0[4];
         return;
     case 11:
         ksi[1] = cEnd[4] - c0[4];
@@ -98,13 +98,13 @@ void CalcKsi(Workspace& ws, std::span<double> ksi) {
         return;
     case 20:
         // The rate law converts one A into one P whatever the order.
-        ksi[1] = c0[1] - cEnd[1];
+        ksi[1] = reactedA.value_or(ReactedA(model, c0, cEnd));
         return;
     default:
         break;
     }
     if (model < 1 || model > 20) return;
-    ksi[1] = checkedDiv(c0[1] - cEnd[1], -static_cast<double>(ws.StoichMatrix[1][1]));
+    ksi[1] = checkedDiv(reactedA.value_or(ReactedA(model, c0, cEnd)), -static_cast<double>(ws.StoichMatrix[1][1]));
     switch (model) {
     case 6: case 9: case 10: case 13: case 14: case 15: case 18:
         ksi[2] = cEnd[4] - c0[4];

@@ -3,6 +3,7 @@
 // model at one time (for the chart's single-point calculator and the fitting)
 // and the extents of reaction of the last batch or tube calculation.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "shared/workspace.h"
@@ -20,8 +21,10 @@ namespace vel {
 void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int16_t& err);
 
 /** Extents of reaction ksi(1..2) (mol/L) of ws.ModelNr from ws.c0 and
- *  ws.cEnd (callers pass ws.ksi). A fault (a zero coefficient of A in
- *  ws.StoichMatrix) raises vel::RunError for the caller's handler. */
-void CalcKsi(Workspace& ws, std::span<double> ksi);
+ *  ws.cEnd (callers pass ws.ksi); `reactedA`, where the caller knows it to
+ *  more digits than the concentrations hold, is c(A,0) - c(A) (see
+ *  ReactedA). A fault (a zero coefficient of A in ws.StoichMatrix) raises
+ *  vel::RunError for the caller's handler. */
+void CalcKsi(Workspace& ws, std::span<double> ksi, std::optional<double> reactedA = std::nullopt);
 
 } // namespace vel

@@ -210,7 +210,7 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
 
 double TubeLength(const Workspace& ws, double t) { return t * ws.vRohr; }
 
-CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode) {
+CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode, std::optional<double> rest) {
     // computed on a copy: a run that fails leaves nothing behind
     Workspace run = ws;
     if (mode == kTubeTimeGiven) run.lRohr = fin(TubeLength(run, run.tReaktor));
@@ -219,7 +219,7 @@ CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode) {
     // the tube's time is its length over its velocity: the batch's search,
     // up to the time whose length its box can still show
     constexpr double most = std::numeric_limits<float>::max();
-    const CalcOutcome r = search ? ConversionSearch(run, msgs, nullptr, std::min(most, most / run.vRohr))
+    const CalcOutcome r = search ? ConversionSearch(run, msgs, rest.value_or(1 - run.UA), nullptr, std::min(most, most / run.vRohr))
                                  : ReactorAtTime(run, msgs, run.tReaktor);
     if (r != CalcOutcome::Ok) return r;
     if (search) {
