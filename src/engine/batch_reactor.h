@@ -1,11 +1,13 @@
 #pragma once
 // Concentrations of every species after a reaction time t in the batch
 // reactor (and in the plug-flow tube, t = residence time): the closed forms
-// where the model has one, otherwise Runge-Kutta with step doubling from 0 to t.
-#include <array>
+// where the model has one, otherwise the course of the integrator
+// (packed_course.h) from 0 to t.
 #include <cstdint>
+#include <optional>
 #include <span>
-#include <vector>
+
+#include "engine/packed_course.h"
 
 #include "platform/messages.h"
 #include "shared/workspace.h"
@@ -26,11 +28,9 @@ void CalcBatchKessel(Workspace& ws, plat::Messages& msgs, int model, double t, s
                      int16_t& err);
 
 /** One batch run asked for its concentrations at many times, as a search
- *  does: each answer is CalcBatchKessel's to the last bit. Beyond t = 150 the
- *  numerical models integrate on a fixed grid of 0.4 from 0, so the run keeps
- *  its grid states (every 64th, and the last one reached) and a call
- *  integrates only from the nearest kept state below t. Up to t = 150 the
- *  grid is t / 150 and each call integrates from 0 as CalcBatchKessel does.
+ *  does: each answer is CalcBatchKessel's to the last bit, in any order of
+ *  the calls. The numerical models keep their course (PackedCourse): its
+ *  steps are taken once, and a call goes from the step below t to t.
  *  ws.c0, ws.kConst, ws.nOrdnung and ws.ModelNr must stay as they were at
  *  the first call. */
 class BatchRun {
@@ -40,22 +40,12 @@ public:
     /** CalcBatchKessel(ws, msgs, model, t, c, err) of this run. */
     void At(Workspace& ws, plat::Messages& msgs, double t, std::span<double> c, int16_t& err);
 
-    /** Length of time integrated numerically by all calls so far. */
-    double Integrated() const { return integrated_; }
+    /** How far in time the numerical engine has integrated for all calls so far. */
+    double Integrated() const { return course_ ? course_->Reached() : 0; }
 
 private:
-    struct GridState {
-        std::array<double, 5> y{};
-        int n = 1; // sub-steps the next interval starts with
-    };
-    void integrateTo(const Workspace& ws, double t, std::span<double> c);
-    GridState gridState(const Workspace& ws, long index);
-
     int model_;
-    double integrated_ = 0;
-    std::vector<GridState> kept_; // kept_[i]: the state after 64 i intervals of the long grid
-    GridState last_;
-    long lastIndex_ = -1;
+    std::optional<PackedCourse> course_;
 };
 
 } // namespace vel

@@ -5,8 +5,9 @@
 #include <cmath>
 
 #include "engine/batch_closed_form.h"
+#include "engine/numerical_models.h"
+#include "engine/packed_course.h"
 #include "engine/reacted_amount.h"
-#include "engine/runge_kutta.h"
 #include "shared/akima_spline.h"
 #include "platform/run_error.h"
 
@@ -30,20 +31,11 @@ bool continueCourse(Workspace& ws, int model, double t, int points, std::span<do
     const std::array<const std::vector<double>*, 6> curves{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
     const auto slots = PackedSlots(model);
     const int m = static_cast<int>(slots.size());
-    std::array<double, 5> y{};
+    PackedState y{};
     for (int i = 1; i <= m; ++i) y[i] = curves[slots[i - 1]]->at(k);
 
-    // The course's own interval width; beyond its last point in steps of it.
-    const double dt = points > 1 ? ws.tSim[1] - ws.tSim[0] : t - ws.tSim[k];
-    RKWork work;
-    int n = 1;
-    double at = ws.tSim[k];
-    while (at < t) {
-        const double width = t - at <= dt ? t - at : dt;
-        IntegrateIntervalDoubling(ws, m, y, width, n, DoublingLimit::Cap16000, work);
-        n = NextStartCount(n);
-        at = width == t - at ? t : at + width;
-    }
+    PackedCourse course(ws, y, ws.tSim[k]);
+    y = course.At(t);
     for (int i = 1; i <= m; ++i) {
         const int s = slots[i - 1];
         if (static_cast<int>(ws.SpeziesMaske.size()) >= s && ws.SpeziesMaske[s - 1] == '1') c[s] = y[i];

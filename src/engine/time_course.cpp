@@ -6,8 +6,9 @@
 
 #include "engine/batch_closed_form.h"
 #include "engine/blood_alcohol.h"
+#include "engine/packed_course.h"
 #include "engine/ratelaws.h"
-#include "engine/runge_kutta.h"
+#include "engine/numerical_models.h"
 #include "shared/akima_spline.h"
 #include "platform/run_error.h"
 
@@ -72,20 +73,19 @@ void michaelisMentenDiagram(Workspace& ws) {
 void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
     const double A0 = ws.c0[1], B0 = ws.c0[2], C0 = ws.c0[3], P0 = ws.c0[4];
     const int m = PackedStateSize(model);
-    std::array<double, 5> y{0, A0, B0, C0, P0};
+    // slots beyond the packed state keep their start values
+    PackedState y{0, A0, B0, C0, P0};
     if (m == 3) y = {0, A0, C0, P0, P0};
     if (m == 2) y = {0, A0, P0, C0, P0};
-    ws.cSimA[0] = A0;
-    ws.cSimB[0] = B0;
-    ws.cSimC[0] = C0;
-    ws.cSimP[0] = P0;
+    PackedCourse course(ws, y);
 
     bool foundA = false, foundB = false;
-    RKWork work;
-    int n = 1, j = 0;
+    int j = 0;
     double t = 0;
     const double T = tEnd + dt;
     while (t <= T && j <= kCurveUpper) {
+        const PackedState reached = course.At(t);
+        for (int i = 1; i <= m; ++i) y[static_cast<std::size_t>(i)] = reached[static_cast<std::size_t>(i)];
         ws.tSim[j] = t;
         ws.cSimA[j] = y[1];
         ws.cSimB[j] = y[2];
@@ -99,8 +99,6 @@ void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
             foundB = true;
             ws.tHalbB = FuLinInterpol(B0 / 2, ws.tSim[j], ws.cSimB[j], ws.tSim[j - 1], ws.cSimB[j - 1]);
         }
-        IntegrateIntervalDoubling(ws, m, y, dt, n, DoublingLimit::Cap16000, work);
-        n = NextStartCount(n);
         ++j;
         t += dt;
     }

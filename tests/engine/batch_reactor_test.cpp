@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "linear_reference.h"
 #include "model_setup.h"
 #include "reference_kinetics.h"
 #include "support/scripted_messages.h"
@@ -117,13 +118,16 @@ TEST(BatchKessel, RunTimeErrorsAreReportedInABox) {
               "Fehler aufgetreten: \r\nDivision durch Null\r\nÜberprüfen Sie die die Eingabewerte\r\n\r\n"
               "Tipp: Setzen Sie zur Orientierung die Standardwerte");
 
-    Kessel huge;  // A <=> C both ways at 1e9: no step count follows it
+    // A <=> C both ways at 1e9 has its answer, smooth after a billionth
+    // of a second: computed, not refused with "Überlauf"
+    Kessel huge;
     standardValues(huge.ws, 15);
     huge.ws.kConst = {0, 1e9, 1e9, 0.005};
     huge.run(10);
-    EXPECT_EQ(huge.err, -1);
-    ASSERT_EQ(huge.msgs.shown.size(), 1u);
-    EXPECT_NE(huge.msgs.last().text.find("Überlauf"), std::string::npos) << huge.msgs.last().text;
+    EXPECT_EQ(huge.err, 0);
+    EXPECT_TRUE(huge.msgs.shown.empty());
+    const auto exact = engine_test::LinearCourse(15, huge.ws.kConst, huge.ws.c0).At(10);
+    for (int s : {1, 3, 4}) EXPECT_NEAR(huge.c[s], static_cast<double>(exact[s]), 1e-9 * static_cast<double>(exact[s])) << s;
 
     Kessel fast;  // A gone within the first interval: its halves follow it
     standardValues(fast.ws, 14);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "implicit_reference.h"
 #include "model_setup.h"
 #include "reference_kinetics.h"
 #include "support/fuzzy.h"
@@ -193,11 +194,22 @@ TEST(TimeCourse, ErrorPaths) {
             EXPECT_EQ(c.err, -1) << "model " << model << " tEnd " << tEnd;
         }
     }
+    // A + B => C, A + C => P both at 1e12: over in a picosecond, then the
+    // tails of the second order, where A = 2 B + C (as fed) runs out with
+    // B and C; computed, not refused, and to every digit of those tails
     Course huge;
     standardValues(huge.ws, 7);
     huge.ws.kConst = {0, 1e12, 1e12, 0};
     huge.run(100);
-    EXPECT_EQ(huge.err, -1);
+    EXPECT_EQ(huge.err, 0);
+    engine_test::QuadImplicitCourse exact(7, huge.ws.kConst, huge.ws.c0);
+    for (int i : {1, 2, 20, 200}) {
+        const auto y = exact.At(huge.ws.tSim[static_cast<std::size_t>(i)]);
+        const std::array<const std::vector<double>*, 5> c{nullptr, &huge.ws.cSimA, &huge.ws.cSimB, &huge.ws.cSimC, &huge.ws.cSimP};
+        for (std::size_t s = 1; s <= 4; ++s)
+            EXPECT_NEAR((*c[s])[static_cast<std::size_t>(i)], static_cast<double>(y[s]), 1e-9 * static_cast<double>(y[s]) + 1e-46)
+                << "row " << i << " slot " << s;
+    }
 
     Course overflow;
     standardValues(overflow.ws, 4);

@@ -1,0 +1,546 @@
+#include "engine/packed_course.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/numerical_models.h"
+#include "platform/run_error.h"
+
+namespace vel {
+
+namespace {
+
+/** Columns of the extrapolation tableau at most, and the steps of the
+ *  linearly implicit Euler method each column takes (Deuflhard's sequence,
+ *  as in SEULEX): growing faster than 1, 2, 3, ... it keeps the weights of
+ *  the extrapolation small, so that the rounding of the columns stays about
+ *  a hundred times that of one (the harmonic sequence would multiply it by
+ *  some 40000 at ten columns, more than the tolerance). */
+constexpr int kMaxColumns = 12;
+constexpr std::array<int, kMaxColumns + 1> kSteps{0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
+/** A concentration below this (mol/L) is far below anything a Single shows
+ *  (1.4e-45 at the least): there only its size is kept, not its digits. */
+constexpr double kFloor = 1e-50;
+/** A step goes at most this fraction of the time reached beyond it (or the
+ *  first step's length): a time asked for is passed by a twentieth at most,
+ *  so a search that asks near its end integrates about once up to it. */
+constexpr double kStepOfTime = 0.05;
+/** No course in the accepted ranges (constants up to 1e12, feeds up to 1e3)
+ *  needs a fraction of this many steps; one that would is refused. */
+constexpr long kMostSteps = 400000;
+
+struct Kinetics {
+    int model = 0, m = 0;
+    double k1 = 0, k2 = 0, k3 = 0;
+    /** Model 7: A - 2 B - C, which both reactions keep (A + B => C takes one
+     *  A, one B and gives one C; A + C => P one A and one C). */
+    double excessOfA = 0;
+};
+
+/** dy/dt of the packed state. Each reversible pair is taken as its net rate,
+ *  and species that change together get the very same number, so that the
+ *  rounding of a fast reaction stays along that reaction: a fast
+ *  equilibrium then moves no slower species by its rounding. */
+void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
+    const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
+    switch (q.model) {
+    case 7: {  // A + B => C; A + C => P
+        const double r1 = k1 * y[1] * y[2], r2 = k2 * y[1] * y[3];
+        f[1] = -(r1 + r2);
+        f[2] = -r1;
+        f[3] = r1 - r2;
+        f[4] = r2;
+        break;
+    }
+    case 9: {  // A + B => C => P
+        const double r1 = k1 * y[1] * y[2], r2 = k2 * y[3];
+        f[1] = f[2] = -r1;
+        f[3] = r1 - r2;
+        f[4] = r2;
+        break;
+    }
+    case 10: {  // E + S <=> ES => P + E
+        const double bound = k1 * y[1] * y[2] - k2 * y[3], r3 = k3 * y[3];
+        const double es = bound - r3;
+        f[1] = -es;
+        f[2] = -bound;
+        f[3] = es;
+        f[4] = r3;
+        break;
+    }
+    case 13: {  // A + B => C <=> P
+        const double r1 = k1 * y[1] * y[2], net = k2 * y[3] - k3 * y[4];
+        f[1] = f[2] = -r1;
+        f[3] = r1 - net;
+        f[4] = net;
+        break;
+    }
+    case 14: {  // A => C <=> P; state A, C, P
+        const double r1 = k1 * y[1], net = k2 * y[2] - k3 * y[3];
+        f[1] = -r1;
+        f[2] = r1 - net;
+        f[3] = net;
+        break;
+    }
+    case 15: {  // A <=> C => P; state A, C, P
+        const double net = k1 * y[1] - k2 * y[2], r3 = k3 * y[2];
+        f[1] = -net;
+        f[2] = net - r3;
+        f[3] = r3;
+        break;
+    }
+    case 18: {  // A + B <=> C => P
+        const double net = k1 * y[1] * y[2] - k2 * y[3], r3 = k3 * y[3];
+        f[1] = f[2] = -net;
+        f[3] = net - r3;
+        f[4] = r3;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+/** The matrix I - h J of one step, J the Jacobian at the step's start, and
+ *  its solution of (I - h J) x = b.
+ *
+ *  With a fast reversible reaction, h J holds entries near 1e20 whose
+ *  balance is of order 1: an elimination that subtracts them keeps no digit
+ *  of the slow motion. All models but 7 have a form without such
+ *  subtraction. Where two species change together (A and B in 9, 13 and
+ *  18; E against ES in 10) the increments of the pair are equal (opposite),
+ *  since their rates are the same number, and the system shrinks to three
+ *  unknowns whose Jacobian has no negative entry off its diagonal and whose
+ *  columns each sum to zero (mass is conserved). I - h J is then an
+ *  M-matrix whose columns sum to 1, and Gaussian elimination can take each
+ *  pivot as 1 plus the magnitudes below it instead of by subtraction
+ *  (Grassmann, Taksar and Heyman): every number stays a sum of terms of one
+ *  sign. Model 7 (A takes part in both reactions) has no such form and no
+ *  fast pair either; it is eliminated with partial pivoting. */
+class StepMatrix {
+public:
+    StepMatrix(const Kinetics& q, const PackedState& y) : q_(q) {
+        const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
+        auto pos = [](double v) { return v > 0 ? v : 0.0; };  // a Jacobian off zero by rounding
+        switch (q.model) {
+        case 7:
+            n_ = 4;
+            full_ = true;
+            j_[0][0] = -(k1 * y[2] + k2 * y[3]);
+            j_[0][1] = -k1 * y[1];
+            j_[0][2] = -k2 * y[1];
+            j_[1][0] = -k1 * y[2];
+            j_[1][1] = -k1 * y[1];
+            j_[2][0] = k1 * y[2] - k2 * y[3];
+            j_[2][1] = k1 * y[1];
+            j_[2][2] = -k2 * y[1];
+            j_[3][0] = k2 * y[3];
+            j_[3][2] = k2 * y[1];
+            break;
+        case 9:  // unknowns A (= B), C, P
+            j_[1][0] = k1 * pos(y[1] + y[2]);
+            j_[2][1] = k2;
+            break;
+        case 13:
+            j_[1][0] = k1 * pos(y[1] + y[2]);
+            j_[2][1] = k2;
+            j_[1][2] = k3;
+            break;
+        case 18:
+            j_[1][0] = k1 * pos(y[1] + y[2]);
+            j_[0][1] = k2;
+            j_[2][1] = k3;
+            break;
+        case 10:  // unknowns S, ES (= -E), P
+            j_[1][0] = k1 * pos(y[1]);
+            j_[0][1] = k2 + k1 * pos(y[2]);
+            j_[2][1] = k3;
+            break;
+        case 14:  // A, C, P
+            j_[1][0] = k1;
+            j_[2][1] = k2;
+            j_[1][2] = k3;
+            break;
+        case 15:
+            j_[1][0] = k1;
+            j_[0][1] = k2;
+            j_[2][1] = k3;
+            break;
+        default:
+            break;
+        }
+        if (!full_) {
+            // the unknown whose species is largest takes up what the three
+            // conserve (each column of J sums to zero): see Solve
+            const std::array<double, 3> size = q.model == 10 ? std::array<double, 3>{y[2], y[3], y[4]}
+                                               : q.m == 4    ? std::array<double, 3>{y[1], y[3], y[4]}
+                                                             : std::array<double, 3>{y[1], y[2], y[3]};
+            for (int i = 1; i < 3; ++i)
+                if (std::fabs(size[static_cast<std::size_t>(i)]) > std::fabs(size[static_cast<std::size_t>(keep_)])) keep_ = i;
+        }
+    }
+
+    /** Factors I - h J. */
+    void Factor(double h) { full_ ? factorPivoting(h) : factorBalanced(h); }
+
+    /** b (slots 1..m) becomes the solution x. */
+    void Solve(PackedState& b) const {
+        std::array<double, 4> x{};
+        switch (q_.model) {
+        case 7: for (int i = 0; i < 4; ++i) x[i] = b[perm_[i] + 1]; break;
+        case 9: case 13: case 18: x = {b[1], b[3], b[4], 0}; break;
+        case 10: x = {b[2], b[3], b[4], 0}; break;
+        default: x = {b[1], b[2], b[3], 0}; break;
+        }
+        for (int i = 1; i < n_; ++i)
+            for (int k = 0; k < i; ++k) x[i] -= l_[i][k] * x[k];
+        for (int k = n_ - 1; k >= 0; --k) {
+            for (int j = k + 1; j < n_; ++j) x[k] -= u_[k][j] * x[j];
+            x[k] /= d_[k];
+        }
+        // The increments conserve the sum of the three unknowns. A rate near
+        // a fast equilibrium is the difference of large terms, and the
+        // rounding of its difference with a slow rate (1e-16 of the large
+        // ones) would otherwise move that sum step by step: the largest
+        // species, whose digits that rounding cannot reach, takes the rest.
+        if (!full_) {
+            double rest = 0;
+            for (int i = 0; i < 3; ++i)
+                if (i != keep_) rest += x[static_cast<std::size_t>(i)];
+            x[static_cast<std::size_t>(keep_)] = -rest;
+        }
+        switch (q_.model) {
+        case 7: for (int i = 0; i < 4; ++i) b[i + 1] = x[i]; break;
+        case 9: case 13: case 18: b = {0, x[0], x[0], x[1], x[2]}; break;
+        case 10: b = {0, -x[1], x[0], x[1], x[2]}; break;
+        default: b = {0, x[0], x[1], x[2], 0}; break;
+        }
+    }
+
+private:
+    /** Off-diagonal entries -h J (none positive) with the columns' excess of
+     *  1: the pivots are sums, never differences. */
+    void factorBalanced(double h) {
+        std::array<std::array<double, 4>, 4> o{};
+        std::array<double, 4> e{1, 1, 1, 1};
+        for (int i = 0; i < n_; ++i)
+            for (int j = 0; j < n_; ++j)
+                if (i != j) o[i][j] = -h * j_[i][j];
+        for (int k = 0; k < n_; ++k) {
+            double d = e[k];
+            for (int i = k + 1; i < n_; ++i) d -= o[i][k];
+            d_[k] = d;
+            for (int i = k + 1; i < n_; ++i) l_[i][k] = o[i][k] / d;
+            for (int j = k + 1; j < n_; ++j) {
+                u_[k][j] = o[k][j];
+                e[j] -= e[k] * o[k][j] / d;
+                for (int i = k + 1; i < n_; ++i)
+                    if (i != j) o[i][j] -= l_[i][k] * o[k][j];
+            }
+        }
+    }
+
+    void factorPivoting(double h) {
+        std::array<std::array<double, 4>, 4> a{};
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) a[i][j] = -h * j_[i][j];
+            a[i][i] += 1;
+            perm_[i] = i;
+        }
+        for (int k = 0; k < 4; ++k) {
+            int p = k;
+            for (int i = k + 1; i < 4; ++i)
+                if (std::fabs(a[i][k]) > std::fabs(a[p][k])) p = i;
+            std::swap(a[k], a[p]);
+            std::swap(perm_[k], perm_[p]);
+            for (int i = 0; i < k; ++i) std::swap(l_[k][i], l_[p][i]);
+            d_[k] = a[k][k];
+            for (int j = k + 1; j < 4; ++j) u_[k][j] = a[k][j];
+            for (int i = k + 1; i < 4; ++i) {
+                l_[i][k] = a[i][k] / a[k][k];
+                for (int j = k + 1; j < 4; ++j) a[i][j] -= l_[i][k] * a[k][j];
+            }
+        }
+    }
+
+    const Kinetics& q_;
+    int n_ = 3;
+    bool full_ = false;
+    int keep_ = 0;
+    std::array<std::array<double, 4>, 4> j_{}, l_{}, u_{};
+    std::array<double, 4> d_{};
+    std::array<int, 4> perm_{0, 1, 2, 3};
+};
+
+/** A value below the smallest normal double counts as 0: a species that has
+ *  died away would otherwise creep on in subnormal steps, and every
+ *  operation on a subnormal costs many times a normal one. */
+double normalOrZero(double v) { return std::fabs(v) < std::numeric_limits<double>::min() ? 0.0 : v; }
+
+/** Work of the tableau up to column j: the Jacobian, and per column its
+ *  factorisation and its steps. */
+double workOf(int j) {
+    double w = 1;
+    for (int i = 1; i <= j; ++i) w += kSteps[static_cast<std::size_t>(i)] + 1;
+    return w;
+}
+
+/** How a step ended: accepted with the new state, or not; with the step and
+ *  column count to try next. */
+struct StepOutcome {
+    bool accepted = false;
+    PackedState y{};
+    double h = 0;
+    int columns = 0;
+};
+
+/** One step of length H from y0 (f0 its rates) with `columns` columns in
+ *  view: the tableau grows column by column until its error estimate meets
+ *  the tolerance at one of columns - 1 .. columns + 1, or shows it will not.
+ *  The step and column count to go on with follow the work per unit of time
+ *  of the columns computed (the order control of Deuflhard, as Hairer and
+ *  Wanner's SEULEX has it). `grow`: false after a rejected step. */
+StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const PackedState& f0, double H,
+                             int columns, double tolerance, bool grow) {
+    const int m = q.m;
+    StepMatrix matrix(q, y0);
+    std::array<PackedState, kMaxColumns> row{}, previous{};
+    std::array<double, kMaxColumns + 2> hOpt{}, work{};
+    StepOutcome out;
+    const int last = std::min(columns + 1, kMaxColumns);
+    int j = 1;
+    auto reject = [&](double h, int c) {
+        out.accepted = false;
+        out.h = h;
+        out.columns = std::clamp(c, 3, kMaxColumns - 1);
+        return out;
+    };
+    for (; j <= last; ++j) {
+        // the column's increment over the step, not its state: its rounding
+        // then scales with what changes, and the extrapolation of a species
+        // that hardly moves adds none of its own
+        const int steps = kSteps[static_cast<std::size_t>(j)];
+        const double h = H / steps;
+        matrix.Factor(h);
+        PackedState y = y0, f = f0, d{};
+        for (int s = 0; s < steps; ++s) {
+            if (s > 0) rates(q, y, f);
+            for (int i = 1; i <= m; ++i) f[i] *= h;
+            matrix.Solve(f);
+            for (int i = 1; i <= m; ++i) {
+                d[i] += f[i];
+                y[i] = y0[i] + d[i];
+            }
+        }
+        bool finite = true;
+        for (int i = 1; i <= m; ++i) finite = finite && std::isfinite(d[i]);
+        if (!finite) return reject(H / 4, columns);
+        row[0] = d;
+        for (int l = 1; l < j; ++l) {
+            const double ratio = static_cast<double>(steps) / kSteps[static_cast<std::size_t>(j - l)] - 1;
+            for (int i = 1; i <= m; ++i) row[l][i] = row[l - 1][i] + (row[l - 1][i] - previous[l - 1][i]) / ratio;
+        }
+        if (j >= 2) {
+            // the difference of the two last entries estimates the error of
+            // the lower one; each slot is judged by its own value
+            double err = 0;
+            for (int i = 1; i <= m; ++i) {
+                const double v = y0[i] + row[j - 1][i], scale = kFloor + tolerance * std::fabs(v);
+                const double e = std::fabs(row[j - 1][i] - row[j - 2][i]) / scale;
+                err = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(err, e);
+            }
+            double fac = std::pow(err / 0.65, 1.0 / j) / 0.94;
+            fac = std::clamp(fac, grow ? 0.25 : 1.0, 50.0);
+            hOpt[j] = H / fac;
+            work[j] = workOf(j) / hOpt[j];
+            if (j >= columns - 1) {
+                if (err <= 1) break;
+                if (j == last) return reject(hOpt[j], j == 2 ? columns : std::min(columns, j - 1));
+            }
+        }
+        previous = row;
+    }
+    // accepted at column j (its highest entry)
+    out.accepted = true;
+    for (int i = 1; i <= m; ++i) {
+        const double v = y0[i] + row[j - 1][i];
+        out.y[i] = v < 0 ? 0.0 : normalOrZero(v);  // a rounding below zero is zero
+    }
+    // Model 7 fed with no less A than 2 B + C: where the excess is small,
+    // A, B and C run out together, and A from its own increments would
+    // carry the rounding of the early, large concentrations (1e-16 of them)
+    // into values of 1e-12 and less. From what the reactions keep it is a
+    // sum of terms of one sign instead.
+    if (q.model == 7 && q.excessOfA >= 0) out.y[1] = normalOrZero(2 * out.y[2] + out.y[3] + q.excessOfA);
+    // the column count of least work per unit of time, one more where the
+    // work still falls (its step from the last column's)
+    int next = j;
+    if (j <= columns) {
+        if (j >= 3 && work[j - 1] < 0.8 * work[j]) next = j - 1;
+        if (j >= 3 && work[j] < 0.9 * work[j - 1]) next = j + 1;
+    } else {
+        next = j - 1;
+        if (j > 3 && work[j - 2] < 0.8 * work[j - 1]) next = j - 2;
+        if (work[j] < 0.9 * work[next]) next = j;
+    }
+    next = std::clamp(next, 3, kMaxColumns - 1);
+    const double h = next <= j ? hOpt[std::max(next, 2)] : hOpt[j] * workOf(next) / workOf(j);
+    out.columns = next;
+    out.h = grow ? h : std::min(h, H);
+    return out;
+}
+
+/** Model 20, A => P of order n: its exact course over a time tau from (A, P).
+ *  With z the time in units of A's own time scale, A = A0 (1 + (n - 1) z)^(-1/(n - 1)),
+ *  and the converted part from expm1, so that neither loses digits when
+ *  little has reacted or A is nearly gone; below the first order A is gone
+ *  at z = 1 / (1 - n). */
+PackedState orderNCourse(double k, double n, const PackedState& y0, double tau) {
+    PackedState y = y0;
+    const double A = y0[1];
+    if (!(A > 0) || !(tau > 0)) return y;
+    double exponent;  // ln(A / A0)
+    if (n == 1) {
+        exponent = -k * tau;
+    } else {
+        double z = (n - 1) * k * tau * std::pow(A, n - 1);
+        if (std::isnan(z))  // a product of an overflow and an underflow: by its logarithm
+            z = std::copysign(std::exp(std::log(std::fabs(n - 1)) + std::log(k) + std::log(tau) + (n - 1) * std::log(A)),
+                              n - 1);
+        if (n < 1 && !(z > -1)) {
+            y[1] = 0;
+            y[2] = y0[2] + A;
+            return y;
+        }
+        exponent = -std::log1p(z) / (n - 1);
+    }
+    if (std::isnan(exponent)) raise(RunErrorCode::Overflow);
+    const double converted = -A * std::expm1(exponent);
+    y[1] = normalOrZero(A * std::exp(exponent));
+    y[2] = fin(y0[2] + converted);
+    return y;
+}
+
+} // namespace
+
+PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0, double tolerance)
+    : model_(ws.ModelNr), m_(PackedStateSize(ws.ModelNr)), k1_(ws.kConst[1]), k2_(ws.kConst[2]),
+      k3_(ws.kConst[3]), order_(static_cast<double>(ws.nOrdnung)), tolerance_(tolerance) {
+    Point p;
+    p.t = t0;
+    p.y = y0;
+    for (int i = m_ + 1; i <= 4; ++i) p.y[static_cast<std::size_t>(i)] = 0;
+    p.columns = std::clamp(static_cast<int>(-std::log10(tolerance) * 0.6 + 1.5), 3, kMaxColumns - 1);
+    if (m_ > 0 && model_ != 20) {
+        // The first step from the fastest relative change of a species (one
+        // at zero judged against a thousandth of the total).
+        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
+        PackedState f{};
+        rates(q, p.y, f);
+        double total = 0, rate = 0;
+        for (int i = 1; i <= m_; ++i) total += std::fabs(p.y[static_cast<std::size_t>(i)]);
+        for (int i = 1; i <= m_; ++i) {
+            const auto s = static_cast<std::size_t>(i);
+            if (!std::isfinite(f[s])) raise(RunErrorCode::Overflow);
+            rate = std::max(rate, std::fabs(f[s]) / (std::fabs(p.y[s]) + 1e-3 * total + kFloor));
+        }
+        p.h = rate > 0 ? 0.01 / rate : 1.0;
+        if (!std::isfinite(p.h)) p.h = 1e300;
+    }
+    if (model_ == 7) excessOfA_ = (p.y[1] - 2 * p.y[2]) - p.y[3];
+    firstStep_ = p.h;
+    points_.push_back(p);
+}
+
+void PackedCourse::advance() {
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
+    if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
+    Point& p = points_.back();
+    PackedState f{};
+    rates(q, p.y, f);
+    for (int i = 1; i <= m_; ++i)
+        if (!std::isfinite(f[static_cast<std::size_t>(i)])) raise(RunErrorCode::Overflow);
+    double h = p.h;
+    int columns = p.columns;
+    bool grow = true;
+    for (int attempt = 0;; ++attempt) {
+        h = std::min({h, std::max(firstStep_, kStepOfTime * std::fabs(p.t)), 1e300});
+        // a step that no longer moves the time, or endless rejection: no
+        // course in range gets there
+        if (!(p.t + h > p.t) || attempt > 200) raise(RunErrorCode::Overflow);
+        const StepOutcome s = extrapolatedStep(q, p.y, f, h, columns, tolerance_, grow);
+        if (s.accepted) {
+            Point next;
+            next.t = p.t + h;
+            next.y = s.y;
+            next.h = s.h;
+            next.columns = s.columns;
+            p.taken = h;
+            points_.push_back(next);  // p is not used after this
+            return;
+        }
+        h = s.h;
+        columns = s.columns;
+        grow = false;
+    }
+}
+
+PackedState PackedCourse::from(const Point& p, double t) const {
+    // From the kept state below t on, by the same steps (a last one ending
+    // at t); the step taken from it went past t, so this one is shorter.
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_};
+    PackedState y = p.y, f{};
+    double at = p.t, h = t - p.t;
+    int columns = p.columns;
+    bool grow = true;
+    for (long attempt = 0; at < t; ++attempt) {
+        if (attempt > kMostSteps) raise(RunErrorCode::Overflow);
+        const double rest = t - at;
+        const bool toEnd = h >= rest;
+        if (toEnd) h = rest;
+        if (!(at + h > at)) raise(RunErrorCode::Overflow);
+        rates(q, y, f);
+        const StepOutcome s = extrapolatedStep(q, y, f, h, columns, tolerance_, grow);
+        columns = s.columns;
+        if (!s.accepted) {
+            h = s.h;
+            grow = false;
+            continue;
+        }
+        y = s.y;
+        at = toEnd ? t : at + h;
+        h = s.h;
+        grow = true;
+    }
+    return y;
+}
+
+PackedState PackedCourse::At(double t) {
+    Point& start = points_.front();
+    if (m_ == 0 || !(t > start.t)) return start.y;
+    if (model_ == 20) {
+        start.taken = std::max(start.taken, t - start.t);
+        return orderNCourse(k1_, order_, start.y, t - start.t);
+    }
+    if (!std::isfinite(t)) raise(RunErrorCode::Overflow);
+    while (points_.back().t < t) advance();
+    // the last kept state at or before t
+    const auto above = std::upper_bound(points_.begin(), points_.end(), t,
+                                        [](double v, const Point& p) { return v < p.t; });
+    const Point& p = *(above - 1);
+    if (p.t == t) return p.y;
+    return from(p, t);
+}
+
+double PackedCourse::Reached() const {
+    return model_ == 20 ? points_.front().t + points_.front().taken : points_.back().t;
+}
+
+void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0, std::span<const double> times,
+                          std::span<PackedState> out, double tolerance) {
+    PackedCourse course(ws, y0, t0, tolerance);
+    for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = course.At(times[i]);
+}
+
+} // namespace vel

@@ -1,0 +1,86 @@
+#pragma once
+// The integrator of the models without a closed-form course (7, 9, 10, 13,
+// 14, 15, 18, 20): the packed state of a model (numerical_models.h lists its
+// slots) from a start time to any later time, each concentration to about
+// twelve significant digits of its own, however small, and whatever the
+// constants (stiff ones included).
+//
+// Models 7..18 are stepped by extrapolation of the linearly implicit Euler
+// method (order and step chosen per step from the error estimate of the
+// extrapolation tableau), which follows a fast reaction at large steps as
+// well as a slow one. The linear systems of the steps are solved in a form
+// that loses no digits to a fast reversible reaction: see packed_course.cpp.
+// Model 20 (A => P of order n) has its exact course and takes it.
+//
+// The course, the batch reactor, the concentrations at one time and the
+// fits all take their numbers from here.
+#include <array>
+#include <span>
+#include <vector>
+
+#include "shared/workspace.h"
+
+namespace vel {
+
+/** A packed state: slots 1..m in the order PackedSlots gives, slot 0 unused. */
+using PackedState = std::array<double, 5>;
+
+/** The relative error each step of the engine's own courses may make: so
+ *  that seven digits stay right after thousands of steps and in rates that
+ *  are differences of their terms. */
+inline constexpr double kCourseTolerance = 1e-12;
+
+/** The course of one numerical model from a start state. At(t) gives the
+ *  state at any time t from the start on; the answer depends on t alone,
+ *  not on the calls before (to the last bit), so a search may ask in any
+ *  order. The steps go on from the start on their own and are kept; a time
+ *  between two of them is reached by a last step from the one below it, so
+ *  that asking costs little once the steps have passed it. The model, its
+ *  constants and its order are read from ws once (ModelNr, kConst,
+ *  nOrdnung). A step that leaves the double range, or a course that would
+ *  need more steps than any in the accepted ranges, raises the overflow
+ *  error (RunError) for the calling computation's handler. */
+class PackedCourse {
+public:
+    PackedCourse(const Workspace& ws, const PackedState& y0, double t0 = 0,
+                 double tolerance = kCourseTolerance);
+
+    /** The state at t (t at or before the start: the start state). */
+    PackedState At(double t);
+
+    /** How far the steps have gone (the start time before the first). */
+    double Reached() const;
+
+    /** Number of packed slots of the model (0 for a model not integrated). */
+    int Size() const { return m_; }
+
+private:
+    /** A state the steps reached, with the step and column count the next
+     *  step from it starts with, and the length of the step taken from it. */
+    struct Point {
+        double t = 0;
+        PackedState y{};
+        double h = 0;
+        int columns = 0;
+        double taken = 0;
+    };
+    void advance();
+    PackedState from(const Point& p, double t) const;
+
+    int model_ = 0, m_ = 0;
+    double k1_ = 0, k2_ = 0, k3_ = 0, order_ = 1;
+    double excessOfA_ = 0;  // model 7: c(A) - 2 c(B) - c(C), which the reactions keep
+    double tolerance_ = kCourseTolerance;
+    double firstStep_ = 0;
+    std::vector<Point> points_;
+};
+
+/** The packed state of ws.ModelNr from y0 at t0 at each of `times` (in any
+ *  order, each at or after t0) into out (as many as times): the reusable
+ *  form for fits and any caller that needs the course at chosen times.
+ *  tolerance: the relative error each step may make. Raises RunError as
+ *  PackedCourse does. */
+void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0, std::span<const double> times,
+                          std::span<PackedState> out, double tolerance = kCourseTolerance);
+
+} // namespace vel

@@ -1,0 +1,388 @@
+#pragma once
+// Independent reference for courses with stiff constants (rate constants up
+// to 1e12 beside others of 1e-12), for every model of mass-action reactions:
+// the implicit Euler method, each step solved by Newton's method to the
+// last digits of long double, extrapolated to step zero (Richardson) over
+// ten columns, with the step chosen by the error of the extrapolation.
+// It is built from the tests' own statement of the reactions
+// (reaction_schemes.h) and nothing of the engine.
+//
+// Two things keep the digits of a slow motion beside a fast equilibrium:
+// - a reaction and its reverse are taken as one net rate, so that the
+//   rounding of the two large terms stays along that reaction, which the
+//   fast equilibrium damps;
+// - the Newton systems I - h J are solved without subtracting large
+//   numbers: species whose rows of stoichiometric coefficients are equal
+//   (or opposite) change by the same (opposite) amount and are one unknown;
+//   where the Jacobian of the unknowns then has no negative entry off its
+//   diagonal and a positive vector w sums every reaction to zero, the
+//   elimination takes each pivot as the sum of the magnitudes below it
+//   (Grassmann, Taksar and Heyman); elsewhere with partial pivoting.
+// Model 20 (an order that is not an integer) is not for this reference.
+//
+// In long double (ImplicitCourse) the rounding of the early, large
+// concentrations stays in what the reactions conserve at about 1e-19 of
+// them; where species run out together (model 7 fed with A = 2 B + C
+// exactly, say) and fall to 1e-12 of the feeds, that is 1e-7 of them.
+// QuadImplicitCourse computes the same in quadruple precision for those.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "reaction_schemes.h"
+
+namespace engine_test {
+
+template <typename Real>
+class BasicImplicitCourse {
+public:
+    BasicImplicitCourse(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0) {
+        for (std::size_t s = 1; s <= 5; ++s) y_[s] = c0[s];
+        newton_ = newtonTolerance();
+        const std::vector<Reaction> all = reactionsOf(model);
+        std::vector<bool> used(all.size());
+        for (std::size_t r = 0; r < all.size(); ++r) {
+            if (used[r]) continue;
+            Net net{all[r], {}, false, Real(k[static_cast<std::size_t>(all[r].k)]), 0};
+            for (std::size_t q = r + 1; q < all.size(); ++q) {
+                bool opposite = true;
+                for (std::size_t s = 1; s <= 5; ++s) opposite = opposite && all[q].nu[s] == -all[r].nu[s];
+                if (opposite && !used[q]) {
+                    net.back = all[q];
+                    net.reversible = true;
+                    net.kBack = k[static_cast<std::size_t>(all[q].k)];
+                    used[q] = true;
+                    break;
+                }
+            }
+            nets_.push_back(net);
+        }
+        // the unknowns: one per group of species with equal or opposite rows
+        for (std::size_t s = 1; s <= 5; ++s) {
+            bool takesPart = false;
+            for (const Net& n : nets_) takesPart = takesPart || n.fwd.nu[s] != 0;
+            if (!takesPart) continue;
+            int group = -1, sign = 1;
+            for (std::size_t g = 0; g < reps_.size() && group < 0; ++g)
+                for (int sg : {1, -1}) {
+                    bool same = true;
+                    for (const Net& n : nets_) same = same && n.fwd.nu[s] == sg * n.fwd.nu[reps_[g]];
+                    if (same) {
+                        group = static_cast<int>(g);
+                        sign = sg;
+                        break;
+                    }
+                }
+            if (group < 0) {
+                group = static_cast<int>(reps_.size());
+                reps_.push_back(s);
+            }
+            member_[s] = group;
+            sign_[s] = sign;
+        }
+        n_ = static_cast<int>(reps_.size());
+        findWeights();
+    }
+
+    /** The state at time t (not before the last time asked for). */
+    LongSpecies At(long double time) {
+        const Real t = time;
+        while (t_ < t) {
+            const Real rest = t - t_;
+            const bool toEnd = h_ >= rest;
+            const Real h = toEnd ? rest : h_;
+            State next{};
+            long double err = 0;
+            if (step(h, next, err) && err <= 1) {
+                y_ = next;
+                t_ = toEnd ? t : t_ + h;
+                if (!toEnd || err > 0) h_ = h * Real(std::clamp(0.9L * std::pow(err, -1.0L / kColumns), 0.2L, 4.0L));
+            } else {
+                h_ = h * Real(err > 1 ? std::clamp(0.9L * std::pow(err, -1.0L / kColumns), 0.05L, 0.5L) : 0.25L);
+            }
+        }
+        LongSpecies c{};
+        for (std::size_t s = 1; s <= 5; ++s) c[s] = static_cast<long double>(y_[s]);
+        return c;
+    }
+
+    /** Steps taken so far (a measure of the reference's own work). */
+    long Steps() const { return steps_; }
+
+private:
+    static constexpr int kColumns = 10;
+    static constexpr std::array<int, kColumns> kSeq{1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
+    using State = std::array<Real, 6>;
+    static constexpr long double kTolerance = 1e-14L;
+    static constexpr long double kFloor = 1e-50L;
+    /** A hundred units of the last place of Real: where Newton stops. */
+    static Real newtonTolerance() {
+        Real e = 1;
+        while (Real(1) + e / 2 != Real(1)) e /= 2;
+        return 100 * e;
+    }
+    static Real mag(Real v) { return v < 0 ? -v : v; }
+    static bool finite(Real v) { return v == v && mag(v) < Real(1e300L); }
+
+    struct Net {
+        Reaction fwd, back;
+        bool reversible = false;
+        Real k = 0, kBack = 0;
+    };
+    using Matrix = std::array<std::array<Real, 6>, 6>;
+    /** A sign per unknown and weights with which the reactions conserve their sum. */
+    struct Orientation {
+        std::array<Real, 6> d{}, w{};
+    };
+
+    static Real rateOf(const Reaction& x, Real k, const State& c) {
+        if (x.i == 0) return k;
+        const Real ci = c[static_cast<std::size_t>(x.i)];
+        return x.j == 0 ? k * ci : k * ci * c[static_cast<std::size_t>(x.j)];
+    }
+    /** d rate / d c(s) of one reaction. */
+    static Real slopeOf(const Reaction& x, Real k, const State& c, std::size_t s) {
+        const auto i = static_cast<std::size_t>(x.i), j = static_cast<std::size_t>(x.j);
+        if (x.i == 0) return 0;
+        if (x.j == 0) return i == s ? k : 0;
+        Real d = 0;
+        if (i == s) d += k * c[j];
+        if (j == s) d += k * c[i];
+        return d;
+    }
+
+    void rates(const State& c, State& f) const {
+        f = {};
+        for (std::size_t s = 1; s <= 5; ++s) {
+            if (member_[s] < 0) continue;
+            const std::size_t rep = reps_[static_cast<std::size_t>(member_[s])];
+            if (rep != s) continue;
+            for (const Net& n : nets_) {
+                if (n.fwd.nu[s] == 0) continue;
+                Real net = rateOf(n.fwd, n.k, c);
+                if (n.reversible) net -= rateOf(n.back, n.kBack, c);
+                f[s] += n.fwd.nu[s] * net;
+            }
+        }
+        // members of a group move with their representative, to the bit
+        for (std::size_t s = 1; s <= 5; ++s)
+            if (member_[s] >= 0) f[s] = sign_[s] * f[reps_[static_cast<std::size_t>(member_[s])]];
+    }
+
+    /** The Jacobian of the unknowns: d f(rep a) / d unknown b. */
+    void jacobian(const State& c, Matrix& J) const {
+        J = {};
+        for (int a = 0; a < n_; ++a)
+            for (const Net& n : nets_) {
+                const std::size_t ra = reps_[static_cast<std::size_t>(a)];
+                if (n.fwd.nu[ra] == 0) continue;
+                for (std::size_t s = 1; s <= 5; ++s) {
+                    if (member_[s] < 0) continue;
+                    Real d = slopeOf(n.fwd, n.k, c, s);
+                    if (n.reversible) d -= slopeOf(n.back, n.kBack, c, s);
+                    J[static_cast<std::size_t>(a)][static_cast<std::size_t>(member_[s])] += n.fwd.nu[ra] * d * sign_[s];
+                }
+            }
+    }
+
+    /** For each orientation of the unknowns (a sign per unknown), positive
+     *  integer weights (1..4) with which every net reaction conserves their
+     *  sum, where there are such. */
+    void findWeights() {
+        for (int flips = 0; flips < (1 << n_); ++flips) {
+            Orientation o;
+            for (int a = 0; a < n_; ++a) o.d[static_cast<std::size_t>(a)] = (flips >> a) & 1 ? -1 : 1;
+            const int combos = static_cast<int>(std::pow(4, n_));
+            for (int code = 0; code < combos; ++code) {
+                int c = code;
+                for (int a = 0; a < n_; ++a) {
+                    o.w[static_cast<std::size_t>(a)] = 1 + c % 4;
+                    c /= 4;
+                }
+                bool all = true;
+                for (const Net& n : nets_) {
+                    Real sum = 0;
+                    for (int a = 0; a < n_; ++a) {
+                        const auto ua = static_cast<std::size_t>(a);
+                        sum += o.w[ua] * o.d[ua] * n.fwd.nu[reps_[ua]];
+                    }
+                    all = all && sum == 0;
+                }
+                if (all) {
+                    orientations_.push_back(o);
+                    break;
+                }
+            }
+        }
+    }
+
+    /** I - h J over the unknowns, factored. */
+    struct Factored {
+        const Orientation* balanced = nullptr;  // the pivots as sums, or partial pivoting
+        Matrix l{}, u{};
+        std::array<Real, 6> d{};
+        std::array<std::size_t, 6> perm{0, 1, 2, 3, 4, 5};
+    };
+
+    Factored factor(const Matrix& J, Real h) const {
+        const auto N = static_cast<std::size_t>(n_);
+        Factored F;
+        for (const Orientation& r : orientations_) {
+            // D J D with no negative entry off the diagonal
+            bool metzler = true;
+            for (std::size_t i = 0; i < N; ++i)
+                for (std::size_t j = 0; j < N; ++j)
+                    if (i != j && r.d[i] * r.d[j] * J[i][j] < 0) metzler = false;
+            if (metzler) {
+                F.balanced = &r;
+                break;
+            }
+        }
+        Matrix& o = F.u;
+        if (const Orientation* r = F.balanced) {
+            // with v = W D x and the rows scaled by W D, every column sums to 1
+            std::array<Real, 6> e{};
+            for (std::size_t i = 0; i < N; ++i) {
+                e[i] = 1;
+                for (std::size_t j = 0; j < N; ++j)
+                    if (i != j) o[i][j] = -h * r->w[i] * r->d[i] * r->d[j] * J[i][j] / r->w[j];
+            }
+            for (std::size_t k = 0; k < N; ++k) {
+                F.d[k] = e[k];
+                for (std::size_t i = k + 1; i < N; ++i) F.d[k] -= o[i][k];
+                for (std::size_t i = k + 1; i < N; ++i) F.l[i][k] = o[i][k] / F.d[k];
+                for (std::size_t j = k + 1; j < N; ++j) {
+                    e[j] -= e[k] * o[k][j] / F.d[k];
+                    for (std::size_t i = k + 1; i < N; ++i)
+                        if (i != j) o[i][j] -= F.l[i][k] * o[k][j];
+                }
+            }
+            return F;
+        }
+        for (std::size_t i = 0; i < N; ++i)
+            for (std::size_t j = 0; j < N; ++j) o[i][j] = (i == j ? 1 : 0) - h * J[i][j];
+        for (std::size_t k = 0; k < N; ++k) {
+            std::size_t p = k;
+            for (std::size_t i = k + 1; i < N; ++i)
+                if (mag(o[i][k]) > mag(o[p][k])) p = i;
+            std::swap(o[k], o[p]);
+            std::swap(F.l[k], F.l[p]);
+            std::swap(F.perm[k], F.perm[p]);
+            F.d[k] = o[k][k];
+            for (std::size_t i = k + 1; i < N; ++i) {
+                F.l[i][k] = o[i][k] / o[k][k];
+                for (std::size_t j = k; j < N; ++j) o[i][j] -= F.l[i][k] * o[k][j];
+            }
+        }
+        return F;
+    }
+
+    /** Solves (I - h J) x = b over the unknowns (b overwritten by x). */
+    void solve(const Factored& F, std::array<Real, 6>& b) const {
+        const auto N = static_cast<std::size_t>(n_);
+        std::array<Real, 6> x{};
+        for (std::size_t i = 0; i < N; ++i)
+            x[i] = F.balanced ? F.balanced->w[i] * F.balanced->d[i] * b[i] : b[F.perm[i]];
+        for (std::size_t i = 1; i < N; ++i)
+            for (std::size_t k = 0; k < i; ++k) x[i] -= F.l[i][k] * x[k];
+        for (std::size_t k = N; k-- > 0;) {
+            for (std::size_t j = k + 1; j < N; ++j) x[k] -= F.u[k][j] * x[j];
+            x[k] /= F.d[k];
+        }
+        for (std::size_t i = 0; i < N; ++i)
+            b[i] = F.balanced ? x[i] / (F.balanced->w[i] * F.balanced->d[i]) : x[i];
+    }
+
+    /** One implicit Euler step of length h from y into z, by Newton's
+     *  method with the Jacobian of the extrapolated step's start (F its
+     *  I - h J); false when it does not converge. */
+    bool implicitEuler(const State& y, Real h, const Factored& F, State& z) const {
+        z = y;
+        State f{};
+        for (int it = 0; it < 60; ++it) {
+            rates(z, f);
+            // a group's increment so far, read off its smallest member (the
+            // others may be too large to hold it)
+            std::array<Real, 6> r{}, least{};
+            for (std::size_t s = 1; s <= 5; ++s) {
+                if (member_[s] < 0) continue;
+                const auto a = static_cast<std::size_t>(member_[s]);
+                if (reps_[a] == s || mag(z[s]) < least[a]) {
+                    least[a] = mag(z[s]);
+                    r[a] = -(sign_[s] * (z[s] - y[s]) - h * f[reps_[a]]);
+                }
+            }
+            solve(F, r);
+            // no concentration below zero: a shorter Newton step
+            Real lambda = 1;
+            for (std::size_t s = 1; s <= 5; ++s) {
+                if (member_[s] < 0) continue;
+                const Real d = sign_[s] * r[static_cast<std::size_t>(member_[s])];
+                if (z[s] + lambda * d < 0) lambda = std::min(lambda, Real(0.9L) * z[s] / -d);
+            }
+            bool converged = true;
+            for (std::size_t s = 1; s <= 5; ++s) {
+                if (member_[s] < 0) continue;
+                const Real d = lambda * sign_[s] * r[static_cast<std::size_t>(member_[s])];
+                z[s] += d;
+                converged = converged && mag(d) <= newton_ * mag(z[s]) + Real(kFloor);
+            }
+            if (!finite(z[1] + z[2] + z[3] + z[4] + z[5])) return false;
+            if (converged && lambda == 1) return true;
+        }
+        return false;
+    }
+
+    /** The extrapolated step of length h; err is its error estimate
+     *  relative to the tolerance. */
+    bool step(Real h, State& out, long double& err) {
+        ++steps_;
+        std::array<State, kColumns> row{}, previous{};
+        Matrix J{};
+        jacobian(y_, J);
+        for (int j = 0; j < kColumns; ++j) {
+            const int n = kSeq[static_cast<std::size_t>(j)];
+            const Factored F = factor(J, h / n);
+            State z = y_;
+            for (int s = 0; s < n; ++s) {
+                State next{};
+                if (!implicitEuler(z, h / n, F, next)) {
+                    err = 2;
+                    return false;
+                }
+                z = next;
+            }
+            row[0] = z;
+            for (int l = 1; l <= j; ++l) {
+                const Real ratio = Real(n) / Real(kSeq[static_cast<std::size_t>(j - l)]) - 1;
+                for (std::size_t s = 1; s <= 5; ++s)
+                    row[static_cast<std::size_t>(l)][s] = row[static_cast<std::size_t>(l - 1)][s] +
+                        (row[static_cast<std::size_t>(l - 1)][s] - previous[static_cast<std::size_t>(l - 1)][s]) / ratio;
+            }
+            previous = row;
+        }
+        err = 0;
+        for (std::size_t s = 1; s <= 5; ++s) {
+            const Real v = row[kColumns - 1][s], e = mag(v - row[kColumns - 2][s]);
+            err = std::max(err, static_cast<long double>(e / (Real(kTolerance) * mag(v) + Real(kFloor))));
+            out[s] = v < 0 ? 0.0L : v;
+        }
+        return std::isfinite(err);
+    }
+
+    std::vector<Net> nets_;
+    std::vector<std::size_t> reps_;
+    std::array<int, 6> member_{-1, -1, -1, -1, -1, -1};
+    std::array<int, 6> sign_{};
+    std::vector<Orientation> orientations_;
+    int n_ = 0;
+    State y_{};
+    Real t_ = 0, h_ = 1e-20L, newton_ = 0;
+    long steps_ = 0;
+};
+
+using ImplicitCourse = BasicImplicitCourse<long double>;
+using QuadImplicitCourse = BasicImplicitCourse<__float128>;
+
+} // namespace engine_test

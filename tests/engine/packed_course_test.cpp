@@ -1,0 +1,206 @@
+// The integrator of the numerical models against references of its own
+// kind: the exponential of the linear models (any stiffness), the Taylor
+// series of the others, the closed form of model 20; and the course asked
+// in any order gives the same numbers.
+#include "engine/packed_course.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "engine/numerical_models.h"
+#include "linear_reference.h"
+#include "model_setup.h"
+#include "taylor_reference.h"
+
+namespace {
+
+using engine_test::LongSpecies;
+using vel::PackedState;
+
+/** A hundredth of a unit in the seventh digit: the integrator keeps far more. */
+constexpr double kDigits = 1e-9;
+constexpr long double kBelowShown = 1e-46L;
+
+vel::Workspace modelWith(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0, float order = 1.5f) {
+    vel::Workspace ws;
+    ws.nOrdnung = order;
+    engine_test::chooseModel(ws, model);
+    ws.kConst = k;
+    for (std::size_t s = 0; s < 6; ++s) ws.c0[s] = c0[s];
+    return ws;
+}
+
+PackedState packed(const vel::Workspace& ws) {
+    PackedState y{};
+    const auto slots = vel::PackedSlots(ws.ModelNr);
+    for (std::size_t i = 0; i < slots.size(); ++i) y[i + 1] = ws.c0[static_cast<std::size_t>(slots[i])];
+    return y;
+}
+
+testing::AssertionResult sameDigits(long double exact, double got, double rel = kDigits) {
+    if (std::fabs(got - exact) <= rel * std::fabs(exact) + kBelowShown) return testing::AssertionSuccess();
+    std::ostringstream s;
+    s.precision(15);
+    s << "got " << got << ", exact " << static_cast<double>(exact) << ", relative error "
+      << static_cast<double>(std::fabs(got - exact) / std::fabs(exact));
+    return testing::AssertionFailure() << s.str();
+}
+
+/** Every packed slot of y against the exact concentrations. */
+void expectState(const vel::Workspace& ws, const LongSpecies& exact, const PackedState& y, const std::string& where) {
+    const auto slots = vel::PackedSlots(ws.ModelNr);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        EXPECT_TRUE(sameDigits(exact[static_cast<std::size_t>(slots[i])], y[i + 1])) << where << " slot " << slots[i];
+}
+
+struct LinearCase {
+    int model;
+    std::array<double, 4> k;
+    std::array<double, 6> c0;
+};
+
+// Stiff both ways, coinciding constants, species a billion times below the
+// others, and equilibria far to one side, up to the batch's longest time.
+TEST(PackedCourse, LinearModelsFollowTheirExponentialAtAnyStiffness) {
+    const LinearCase cases[] = {
+        {14, {0, 0.15, 0.1, 0.005}, {0, 1, 0, 0, 0, 0}},
+        {14, {0, 1, 1e12, 1e12}, {0, 1, 0, 0, 0, 0}},
+        {14, {0, 1e12, 1e-12, 1}, {0, 1e-12, 0, 1e3, 0, 0}},
+        {14, {0, 2, 1, 1}, {0, 1, 0, 0, 0, 0}},           // k1 = k2 + k3
+        {14, {0, 1e7, 0.1, 0.005}, {0, 1, 0, 0, 0, 0}},   // the "Überlauf" of k3 = 1e7's kind
+        {14, {0, 0.1, 1e-12, 1e12}, {0, 1e3, 1e-12, 0, 0, 0}},
+        {15, {0, 1e9, 1e9, 0.1}, {0, 1, 0, 0, 0, 0}},
+        {15, {0, 1e12, 1e12, 1e12}, {0, 1, 0, 0, 0, 0}},
+        {15, {0, 1e-12, 1e12, 1e-3}, {0, 5, 0, 0, 0, 0}},
+        {15, {0, 0.15, 0.2, 0.15}, {0, 1, 0, 0, 0, 0}},
+        {15, {0, 3, 1e-12, 3}, {0, 1e-12, 0, 0, 0, 0}},
+    };
+    for (const LinearCase& c : cases) {
+        const vel::Workspace ws = modelWith(c.model, c.k, c.c0);
+        const engine_test::LinearCourse exact(c.model, c.k, c.c0);
+        vel::PackedCourse course(ws, packed(ws));
+        for (double t : {1e-13, 1e-9, 1e-4, 0.37, 1.0, 25.0, 1e3, 1e5}) {
+            std::ostringstream where;
+            where << "model " << c.model << " k " << c.k[1] << " " << c.k[2] << " " << c.k[3] << " t " << t;
+            expectState(ws, exact.At(t), course.At(t), where.str());
+        }
+    }
+}
+
+TEST(PackedCourse, NumericalModelsFollowTheirTaylorSeries) {
+    for (int model : {7, 9, 10, 13, 18}) {
+        vel::Workspace ws;
+        engine_test::standardValues(ws, model);
+        engine_test::TaylorCourse exact(model, {0, ws.kConst[1], ws.kConst[2], ws.kConst[3]},
+                                        {0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]}, 1.5L);
+        vel::PackedCourse course(ws, packed(ws));
+        for (double t : {1e-6, 0.5, 3.0, 44.4, 200.0, 1000.0})
+            expectState(ws, exact.At(t), course.At(t), "model " + std::to_string(model) + " t " + std::to_string(t));
+    }
+}
+
+// A => P of order n: 1 / A^(n-1) grows by (n - 1) k t; below the first order A
+// runs out at a finite time.
+TEST(PackedCourse, OrderNFollowsItsClosedForm) {
+    struct Case {
+        float n;
+        double k, A0, P0;
+    };
+    for (const Case& c : {Case{1.5f, 0.15, 1, 0}, Case{3, 1e12, 1e3, 0}, Case{0.25f, 1e-3, 1e-12, 2},
+                          Case{0.5f, 0.15, 1, 0}, Case{1, 1e7, 2, 0.5}, Case{2.75f, 1e-12, 1e-12, 0},
+                          Case{1.0000001f, 3, 1, 0}}) {
+        const vel::Workspace ws = modelWith(20, {0, c.k, 0, 0}, {0, c.A0, 0, 0, c.P0, 0}, c.n);
+        vel::PackedCourse course(ws, packed(ws));
+        const long double n = c.n, A0 = c.A0;
+        for (double t : {1e-12, 0.1, 13.0, 13.4, 1e3, 1e5, 1e30}) {
+            // the converted part x from ln(A / A0), so that it keeps its digits when little has reacted
+            long double lnRatio;
+            if (n == 1) {
+                lnRatio = -c.k * static_cast<long double>(t);
+            } else {
+                const long double z = (n - 1) * c.k * t * std::pow(A0, n - 1);
+                lnRatio = n < 1 && z <= -1 ? -INFINITY : -std::log1p(z) / (n - 1);
+            }
+            const long double A = A0 * std::exp(lnRatio), x = -A0 * std::expm1(lnRatio);
+            const PackedState y = course.At(t);
+            EXPECT_TRUE(sameDigits(A, y[1], 1e-12)) << "n " << c.n << " t " << t;
+            EXPECT_TRUE(sameDigits(c.P0 + x, y[2], 1e-12)) << "n " << c.n << " t " << t;
+        }
+    }
+}
+
+TEST(PackedCourse, AnswersDependOnTheTimeAloneAndTheOneCallFormAgrees) {
+    const double times[] = {500.3, 25.6, 25.6 + 1e-9, 3000, 3000 + 1e-6, 77.7, 1234.5, 1234.4, 1e-3, 99982.64};
+    for (int model : {7, 9, 10, 13, 14, 15, 18, 20}) {
+        vel::Workspace ws;
+        engine_test::standardValues(ws, model);
+        vel::PackedCourse kept(ws, packed(ws));
+        std::vector<PackedState> once(std::size(times));
+        vel::IntegratePackedState(ws, packed(ws), 0, times, once);
+        for (std::size_t i = 0; i < std::size(times); ++i) {
+            vel::PackedCourse fresh(ws, packed(ws));
+            const PackedState a = kept.At(times[i]), b = fresh.At(times[i]);
+            EXPECT_EQ(a, b) << "model " << model << " t " << times[i];
+            EXPECT_EQ(a, once[i]) << "model " << model << " t " << times[i];
+        }
+        // steps past the farthest time by a twentieth at most
+        EXPECT_LT(kept.Reached(), 1.06 * 99982.64) << model;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PackedCourse, PackedStatesHoldTheModelsSpeciesInOrder) {
+    struct Row {
+        int model;
+        std::vector<int> slots;
+    };
+    for (const Row& r : {Row{7, {1, 2, 3, 4}}, Row{9, {1, 2, 3, 4}}, Row{10, {1, 2, 3, 4}}, Row{13, {1, 2, 3, 4}},
+                         Row{14, {1, 3, 4}}, Row{15, {1, 3, 4}}, Row{18, {1, 2, 3, 4}}, Row{20, {1, 4}}, Row{2, {}},
+                         Row{19, {}}, Row{21, {}}}) {
+        const auto slots = vel::PackedSlots(r.model);
+        EXPECT_EQ(std::vector<int>(slots.begin(), slots.end()), r.slots) << r.model;
+        EXPECT_EQ(vel::PackedStateSize(r.model), static_cast<int>(r.slots.size())) << r.model;
+        EXPECT_EQ(vel::IsNumericalModel(r.model), !r.slots.empty()) << r.model;
+    }
+}
+
+// What the reactions conserve stays so to the rounding of the sums, through
+// a fast equilibrium and to the batch's longest time: A - B and A + C + P in
+// model 9 (A + B => C => P), E + ES and S + ES + P in model 10.
+TEST(PackedCourse, ConservedSumsStayToTheirRounding) {
+    struct Case {
+        int model;
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+    };
+    for (const Case& c : {Case{9, {0, 0.7, 0.3, 0}, {0, 1, 0.6, 0, 0, 0}}, Case{9, {0, 1e12, 1e-3, 0}, {0, 2, 1e3, 0, 0, 0}},
+                          Case{10, {0, 1e12, 1e12, 1}, {0, 1e-3, 5, 0, 0, 0}}, Case{10, {0, 1.5, 0.01, 0.005}, {0, 0.5, 5, 0, 0, 0}}}) {
+        const vel::Workspace ws = modelWith(c.model, c.k, c.c0);
+        vel::PackedCourse course(ws, packed(ws));
+        for (double t : {0.01, 3.0, 1e3, 1e5}) {
+            const PackedState y = course.At(t);
+            if (c.model == 9) {
+                EXPECT_NEAR(y[2] - y[1], c.c0[2] - c.c0[1], 1e-13 * c.c0[2]) << t;
+                EXPECT_NEAR(y[1] + y[3] + y[4], c.c0[1], 1e-12 * c.c0[1]) << t;
+            } else {
+                EXPECT_NEAR(y[1] + y[3], c.c0[1], 1e-12 * c.c0[1]) << t;
+                EXPECT_NEAR(y[2] + y[3] + y[4], c.c0[2], 1e-12 * c.c0[2]) << t;
+            }
+        }
+    }
+}
+
+// Rates beyond the double range have no course to follow: the overflow
+// error, as from any arithmetic fault, for the calling computation to name.
+TEST(PackedCourse, RatesBeyondTheDoubleRangeRaiseTheOverflowError) {
+    const vel::Workspace ws = modelWith(7, {0, 1e300, 1e300, 0}, {0, 1e10, 1e10, 0, 0, 0});
+    EXPECT_THROW(vel::PackedCourse(ws, packed(ws)).At(1), vel::RunError);
+}
+
+} // namespace
