@@ -158,16 +158,62 @@ inline long double shownDigitsAtRisk(const ConversionCase& c, const ConversionTr
 /** A Double as a Single box shows it, read back. */
 inline double shownSingle(double v) { return num::val(num::singleText(static_cast<float>(v))); }
 
-/** The extents of reaction the window shows at the reference's time, where
- *  the reference holds them to its digits (-1: not judged). */
-inline std::array<long double, 3> referenceExtents(const ConversionCase& c, const ConversionTruth& truth) {
-    const State& c0 = c.run.c0;
-    const State& x = truth.c;
+/** True where the test's own bounds on c(A) (model 10: c(E)) show that the
+ *  course never reaches c(A,0)(1 - U): A that no reaction forms never rises
+ *  and never falls below what its partners leave of it; the enzyme's
+ *  complex never exceeds what the most substrate could bind; A formed back
+ *  from C (models 15, 18) rises only while the back reaction outruns the
+ *  forward one, and A + C only falls; the enzyme, bound with S one to one
+ *  and set free without it, never falls below c(E,0) - c(S,0). Beyond
+ *  those, a course that has come to rest short of the concentration
+ *  (`settled`: by the end of the reference, no concentration would move by a
+ *  millionth of itself in as long again, nor c(A) by a thousandth of its
+ *  distance from the target). */
+inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& settled) {
+    {
+        const State& c = settled.c;
+        bool still = std::fabs(settled.rate[1]) * settled.t <= 1e-3L * std::fabs(c[1] - run.c0[1] * rest);
+        for (std::size_t i = 1; i <= 5; ++i) still = still && std::fabs(settled.rate[i]) * settled.t <= 1e-6L * std::fabs(c[i]);
+        if (settled.kind == ConversionTruth::NotBy && still) return true;
+    }
+    const State& c = run.c0;
+    const LD A0 = c[1], target = A0 * rest;
+    const LD k1 = run.k[1], k2 = run.k[2], k3 = run.k[3];
+    switch (run.model) {
+    case 1: case 2: case 3: case 5: case 6: case 11: case 14: case 16: case 20:
+        return U < 0;
+    case 4: case 9: case 13:
+        return U < 0 || target < std::max<LD>(0, A0 - c[2]);
+    case 7:
+        return U < 0 || target < std::max<LD>(0, A0 - 2 * c[2] - c[3]);
+    case 10: {
+        const LD total = A0 + c[3], substrate = c[2] + c[3], km = (k2 + k3) / k1;
+        const LD most = std::max(c[3], total * substrate / (substrate + km));
+        return target > total || target < total - most || target < A0 - c[2];
+    }
+    case 15:
+        return target > std::max(A0, k2 / (k1 + k2) * (A0 + c[3]));
+    case 18: {
+        // A rises only while k1 A (A - d) < k2 (A0 + C0 - A), d = A0 - B0
+        const LD d = A0 - c[2], b = k2 - k1 * d, s = k2 * (A0 + c[3]);
+        const LD root = 2 * s / (b + std::sqrt(b * b + 4 * k1 * s));
+        return target > std::max(A0, root) || target < std::max<LD>(0, d);
+    }
+    default:
+        return false;
+    }
+}
+
+/** The extents of reaction the window shows for the reference's
+ *  concentrations x (slot 0: the amount of A reacted), where the reference
+ *  holds them to its digits (-1: not judged). */
+inline std::array<long double, 3> referenceExtents(const Run& run, const State& x) {
+    const State& c0 = run.c0;
     auto gain = [&](std::size_t s) -> long double {
         const long double d = x[s] - c0[s];
         return std::fabs(d) >= 1e-3L * (std::fabs(x[s]) + c0[s]) ? d : -1;
     };
-    const int model = c.run.model;
+    const int model = run.model;
     std::array<long double, 3> k{0, -1, 0};
     if (model == 7) {
         const long double b = c0[2] - x[2];
@@ -177,11 +223,30 @@ inline std::array<long double, 3> referenceExtents(const ConversionCase& c, cons
         k[1] = gain(4);
         k[2] = gain(5);
     } else {
-        // what reacted of A, A0 U, over its coefficient in the first step
-        k[1] = c.run.c0[1] * c.U.U / (model == 3 ? 2 : 1);
+        // what reacted of A over its coefficient in the first step
+        k[1] = x[0] / (model == 3 ? 2 : 1);
         if (model == 6 || model == 9 || model == 10 || model == 13 || model == 14 || model == 15 || model == 18) k[2] = gain(4);
     }
     return k;
+}
+
+/** The outlet concentrations and extents of a run that do not show the
+ *  reference's x, each with "; " after it ("" when all do). */
+inline std::string shownOutletMisses(const ConversionCase& c, const vel::Workspace& after, const State& x) {
+    std::ostringstream why;
+    why.precision(10);
+    for (int i = 1; i <= 5; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        if (showsSpecies(c.ws, i) && !showsValue(shownSingle(after.cEnd[s]), x[s]))
+            why << "c(" << i << ") shown" << num::singleText(static_cast<float>(after.cEnd[s])) << ", reference "
+                << static_cast<double>(x[s]) << "; ";
+    }
+    const auto ksi = referenceExtents(c.run, x);
+    for (std::size_t i = 1; i <= 2; ++i)
+        if (ksi[i] != -1 && !showsValue(shownSingle(after.ksi[i]), ksi[i]))
+            why << "ksi(" << i << ") shown" << num::singleText(static_cast<float>(after.ksi[i])) << ", reference "
+                << static_cast<double>(ksi[i]) << "; ";
+    return why.str();
 }
 
 /** The verdict on what a conversion search of the batch (v = 0) or the tube
@@ -205,17 +270,7 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
             why << "t shown" << num::singleText(static_cast<float>(after.tReaktor)) << "; ";
         if (v > 0 && !showsValue(shownSingle(after.lRohr), truth.t * v))
             why << "l shown" << num::singleText(static_cast<float>(after.lRohr)) << ", reference " << static_cast<double>(truth.t * v) << "; ";
-        for (int i = 1; i <= 5; ++i) {
-            const auto s = static_cast<std::size_t>(i);
-            if (showsSpecies(c.ws, i) && !showsValue(shownSingle(after.cEnd[s]), truth.c[s]))
-                why << "c(" << i << ") shown" << num::singleText(static_cast<float>(after.cEnd[s])) << ", reference "
-                    << static_cast<double>(truth.c[s]) << "; ";
-        }
-        const auto ksi = referenceExtents(c, truth);
-        for (std::size_t i = 1; i <= 2; ++i)
-            if (ksi[i] != -1 && !showsValue(shownSingle(after.ksi[i]), ksi[i]))
-                why << "ksi(" << i << ") shown" << num::singleText(static_cast<float>(after.ksi[i])) << ", reference "
-                    << static_cast<double>(ksi[i]) << "; ";
+        why << shownOutletMisses(c, after, truth.c);
         return why.str().find(';') == std::string::npos ? "" : why.str();
     }
     case vel::CalcOutcome::Inaccurate:
@@ -229,8 +284,8 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         if (!reached || truth.t >= tMost * (1 - 1e-6L)) return "";
         return why.str() + "a time beyond the box where it fits";
     case vel::CalcOutcome::NotReachable:
-        if (!reached && conversionTime(c.run, c.U.U, c.U.rest, 1e40L).kind == ConversionTruth::NotBy) return "";
-        return why.str() + "\"nicht erreichbar\" where the course reaches it";
+        if (!reached && neverReached(c.run, c.U.U, c.U.rest, truth)) return "";
+        return why.str() + "\"nicht erreichbar\" where the course may reach it";
     default:
         return why.str() + "outcome " + std::to_string(static_cast<int>(out));
     }

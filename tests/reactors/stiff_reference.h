@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -75,16 +76,18 @@ private:
     std::vector<engine_test::Reaction> reactions_;
 };
 
-/** An 18 x 18 matrix factorised once (LU with partial pivoting) and solved
- *  for many right-hand sides, as the Newton iterations of a step need. */
+/** An n x n matrix (n <= 18) factorised once (LU with partial pivoting)
+ *  and solved for many right-hand sides, as the Newton iterations of a step
+ *  need. */
 class Factorised {
 public:
     using Matrix = std::array<std::array<LD, 18>, 18>;
-    explicit Factorised(const Matrix& m) : lu_(m) {
-        for (int i = 0; i < 18; ++i) pivot_[static_cast<std::size_t>(i)] = i;
-        for (int col = 0; col < 18; ++col) {
+    using Vector = std::array<LD, 18>;
+    Factorised(const Matrix& m, int n) : lu_(m), n_(n) {
+        for (int i = 0; i < n_; ++i) pivot_[static_cast<std::size_t>(i)] = i;
+        for (int col = 0; col < n_; ++col) {
             int p = col;
-            for (int r = col + 1; r < 18; ++r)
+            for (int r = col + 1; r < n_; ++r)
                 if (std::fabs(lu_[r][col]) > std::fabs(lu_[p][col])) p = r;
             if (lu_[p][col] == 0) {
                 ok_ = false;
@@ -92,23 +95,23 @@ public:
             }
             std::swap(lu_[p], lu_[col]);
             std::swap(pivot_[p], pivot_[col]);
-            for (int r = col + 1; r < 18; ++r) {
+            for (int r = col + 1; r < n_; ++r) {
                 lu_[r][col] /= lu_[col][col];
-                for (int c = col + 1; c < 18; ++c) lu_[r][c] -= lu_[r][col] * lu_[col][c];
+                for (int c = col + 1; c < n_; ++c) lu_[r][c] -= lu_[r][col] * lu_[col][c];
             }
         }
     }
     bool Ok() const { return ok_; }
-    std::array<LD, 18> Solve(const std::array<LD, 18>& b) const {
-        std::array<LD, 18> x{};
-        for (int i = 0; i < 18; ++i) {
+    Vector Solve(const Vector& b) const {
+        Vector x{};
+        for (int i = 0; i < n_; ++i) {
             LD s = b[static_cast<std::size_t>(pivot_[static_cast<std::size_t>(i)])];
             for (int j = 0; j < i; ++j) s -= lu_[i][j] * x[static_cast<std::size_t>(j)];
             x[static_cast<std::size_t>(i)] = s;
         }
-        for (int i = 17; i >= 0; --i) {
+        for (int i = n_ - 1; i >= 0; --i) {
             LD s = x[static_cast<std::size_t>(i)];
-            for (int j = i + 1; j < 18; ++j) s -= lu_[i][j] * x[static_cast<std::size_t>(j)];
+            for (int j = i + 1; j < n_; ++j) s -= lu_[i][j] * x[static_cast<std::size_t>(j)];
             x[static_cast<std::size_t>(i)] = s / lu_[i][i];
         }
         return x;
@@ -116,6 +119,7 @@ public:
 
 private:
     Matrix lu_;
+    int n_;
     std::array<int, 18> pivot_{};
     bool ok_ = true;
 };
@@ -125,6 +129,11 @@ class StiffCourse {
 public:
     explicit StiffCourse(const Run& r, LD tol = 1e-13L) : run_(r), kin_(r), tol_(tol), y_(r.c0) {
         for (std::size_t s = 1; s <= 5; ++s) scale_ += std::fabs(y_[s]);
+        // the slots the model's reactions touch, and the amount of A reacted
+        slots_.push_back(0);
+        for (const engine_test::Reaction& x : engine_test::reactionsOf(r.model))
+            for (std::size_t s = 1; s <= 5; ++s)
+                if (x.nu[s] != 0 && std::find(slots_.begin(), slots_.end(), s) == slots_.end()) slots_.push_back(s);
     }
 
     LD Time() const { return t_; }
@@ -167,12 +176,14 @@ public:
     State Back(LD t) const {
         State y = prev_;
         LD at = prevT_;
-        const LD h = (t_ - prevT_) / 2;
+        LD h = (t_ - prevT_) / 2;
         while (at < t) {
             const LD step = std::min(h, t - at);
             State half, twice;
-            radau(y, step / 2, half);
-            radau(half, step / 2, twice);
+            if (!radau(y, step / 2, half) || !radau(half, step / 2, twice)) {
+                h = step / 4;  // where Newton's iteration does not settle, shorter steps
+                continue;
+            }
             y = twice;
             at = step == t - at ? t : at + step;
         }
@@ -189,14 +200,15 @@ private:
         static const LD a[3][3] = {{(88 - 7 * s6) / 360, (296 - 169 * s6) / 1800, (-2 + 3 * s6) / 225},
                                    {(296 + 169 * s6) / 1800, (88 + 7 * s6) / 360, (-2 - 3 * s6) / 225},
                                    {(16 - s6) / 36, (16 + s6) / 36, 1.0L / 9}};
+        const int m = static_cast<int>(slots_.size());
         const auto J = kin_.Jacobian(y);
         Factorised::Matrix M{};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
-                for (int s = 0; s < 6; ++s)
-                    for (int t = 0; t < 6; ++t)
-                        M[i * 6 + s][j * 6 + t] = (i == j && s == t ? 1 : 0) - h * a[i][j] * J[s][t];
-        const Factorised lu(M);
+                for (int s = 0; s < m; ++s)
+                    for (int t = 0; t < m; ++t)
+                        M[i * m + s][j * m + t] = (i == j && s == t ? 1 : 0) - h * a[i][j] * J[slots_[static_cast<std::size_t>(s)]][slots_[static_cast<std::size_t>(t)]];
+        const Factorised lu(M, 3 * m);
         if (!lu.Ok()) return false;
         std::array<State, 3> Z{};
         LD last = 0;
@@ -204,28 +216,31 @@ private:
             std::array<State, 3> F;
             for (int i = 0; i < 3; ++i) {
                 State yi = y;
-                for (std::size_t s = 0; s <= 5; ++s) yi[s] += Z[static_cast<std::size_t>(i)][s];
+                for (std::size_t s : slots_) yi[s] += Z[static_cast<std::size_t>(i)][s];
                 F[static_cast<std::size_t>(i)] = kin_.Rates(yi);
             }
-            std::array<LD, 18> g{};
+            Factorised::Vector g{};
             for (int i = 0; i < 3; ++i)
-                for (std::size_t s = 0; s <= 5; ++s) {
+                for (int k = 0; k < m; ++k) {
+                    const std::size_t s = slots_[static_cast<std::size_t>(k)];
                     LD v = Z[static_cast<std::size_t>(i)][s];
                     for (int j = 0; j < 3; ++j) v -= h * a[i][j] * F[static_cast<std::size_t>(j)][s];
-                    g[static_cast<std::size_t>(i * 6) + s] = -v;
+                    g[static_cast<std::size_t>(i * m + k)] = -v;
                 }
-            const std::array<LD, 18> d = lu.Solve(g);
+            const Factorised::Vector d = lu.Solve(g);
             LD change = 0;
             for (int i = 0; i < 3; ++i)
-                for (std::size_t s = 0; s <= 5; ++s) {
-                    const LD di = d[static_cast<std::size_t>(i * 6) + s];
+                for (int k = 0; k < m; ++k) {
+                    const std::size_t s = slots_[static_cast<std::size_t>(k)];
+                    const LD di = d[static_cast<std::size_t>(i * m + k)];
                     Z[static_cast<std::size_t>(i)][s] += di;
                     change = std::max(change, std::fabs(di) / (std::fabs(y[s]) + std::fabs(Z[static_cast<std::size_t>(i)][s]) + floor()));
                 }
             if (!std::isfinite(change)) return false;
             // converged well below the error allowed, or as far as long double goes
             if (change <= 1e-3L * tol_ || (it > 3 && change <= 1e-2L * tol_ && change >= 0.5L * last)) {
-                for (std::size_t s = 0; s <= 5; ++s) out[s] = y[s] + Z[2][s];
+                out = y;
+                for (std::size_t s : slots_) out[s] = y[s] + Z[2][s];
                 return true;
             }
             if (it > 3 && change > 0.8L * last) return false;  // not converging: a smaller step
@@ -236,6 +251,7 @@ private:
 
     Run run_;
     Kinetics kin_;
+    std::vector<std::size_t> slots_;
     LD tol_;
     LD scale_ = 0;
     LD t_ = 0, prevT_ = 0, h_ = 0;
@@ -245,8 +261,8 @@ private:
 /** Where a prescribed conversion lies on the course. */
 struct ConversionTruth {
     enum Kind { Reached, NotBy } kind = NotBy;  // NotBy: not reached up to the limit asked for
-    LD t = 0;
-    State c{};
+    LD t = 0;     // the time reached, or the limit
+    State c{};    // the concentrations there
     State rate{};
 };
 
@@ -313,6 +329,183 @@ inline Distance bestDistance(const Run& run, LD U, LD rest, const State& c, bool
     return best;
 }
 
+inline State stateAt(const Run& run, LD t);
+
+/** The time at which a single reaction (and its back reaction) has used up
+ *  the amount D of A, as the integral of dD / (dD/dt). The reaction runs
+ *  towards an end: the amount at which a species it uses is gone, or its
+ *  equilibrium, a root of dD/dt = G(D), a polynomial of degree 2 at most. In
+ *  y, the amount still to go to that end, G = y (q1 + q2 y) exactly (the
+ *  factor y taken out of every term, not found as a difference), and the
+ *  concentrations are c(end) - nu y: neither keeps a difference of nearly
+ *  equal numbers where a species runs out or the equilibrium is near. The
+ *  integral over s = ln(y) of 1 / (q1 + q2 y) by adaptive Gauss-Kronrod in
+ *  long double. */
+class SingleReactionTime {
+public:
+    explicit SingleReactionTime(const Run& run) : run_(run), reactions_(engine_test::reactionsOf(run.model)) {
+        const auto& rs = reactions_;
+        const LD unit = -rs.front().nu[1];
+        for (std::size_t s = 1; s <= 5; ++s) nu_[s] = static_cast<LD>(rs.front().nu[s]) / unit;
+        // G(D) = sum over the reactions of -nu_A k prod (c0 + nu D)
+        std::array<LD, 3> p{};
+        for (const engine_test::Reaction& x : rs)
+            addProduct(p, -x.nu[1] * run.k[static_cast<std::size_t>(x.k)], x, [&](std::size_t f) {
+                return std::array<LD, 2>{run.c0[f], nu_[f]};
+            });
+        sign_ = p[0] >= 0 ? 1 : -1;
+        // the first species used up on the way
+        LD end = std::numeric_limits<LD>::infinity();
+        for (std::size_t s = 1; s <= 5; ++s) {
+            const LD n = -sign_ * nu_[s];
+            if (n > 0 && run.c0[s] / n < end) {
+                end = run.c0[s] / n;
+                limiting_ = s;
+            }
+        }
+        end_ = sign_ * end;
+        // the equilibrium before it: the root of G between 0 and that end
+        if (rs.size() == 2) {
+            const LD disc = p[1] * p[1] - 4 * p[2] * p[0];
+            if (disc >= 0) {
+                const LD q = -(p[1] + std::copysign(std::sqrt(disc), p[1])) / 2;
+                for (LD r : {p[2] != 0 ? q / p[2] : std::numeric_limits<LD>::infinity(), q != 0 ? p[0] / q : std::numeric_limits<LD>::infinity()})
+                    if (r * sign_ > 0 && std::fabs(r) < std::fabs(end_)) {
+                        end_ = r;
+                        limiting_ = 0;
+                    }
+            }
+        }
+        // G in y: every factor c0 + nu D = c(end) - nu sign y
+        for (std::size_t s = 1; s <= 5; ++s) {
+            cEnd_[s] = s == limiting_ ? 0 : run.c0[s] + nu_[s] * end_;
+            // a species used up at the same end (A + B => P from A0 = B0)
+            if (limiting_ != 0 && -sign_ * nu_[s] > 0 && run.c0[s] / (-sign_ * nu_[s]) == end) cEnd_[s] = 0;
+        }
+        std::array<LD, 3> g{};
+        for (const engine_test::Reaction& x : rs)
+            addProduct(g, -x.nu[1] * run.k[static_cast<std::size_t>(x.k)], x, [&](std::size_t f) {
+                return std::array<LD, 2>{cEnd_[f], -nu_[f] * sign_};
+            });
+        q1_ = g[1];
+        q2_ = g[2];
+    }
+    static bool Applies(int model) {
+        const auto rs = engine_test::reactionsOf(model);
+        for (const engine_test::Reaction& x : rs)
+            if (x.i == 0 || x.power) return false;  // zero and n-th order have their closed forms
+        if (rs.size() == 1) return true;
+        if (rs.size() != 2) return false;
+        for (std::size_t s = 1; s <= 5; ++s)
+            if (rs[0].nu[s] != -rs[1].nu[s]) return false;
+        return true;
+    }
+    /** The amount still to go at D = A0 U: from the side that keeps its digits. */
+    LD ToGo(LD U, LD rest) const {
+        const LD A0 = run_.c0[1];
+        if (limiting_ == 1) return A0 * rest;
+        if (limiting_ != 0) return std::fabs(run_.c0[limiting_] / (-sign_ * nu_[limiting_]) - A0 * U * sign_);
+        return std::fabs(end_ - A0 * U);
+    }
+    /** The concentrations with y still to go, having come D of the way
+     *  (slot 0: D): what the reaction uses up from the end, what it forms
+     *  from the start, so that neither is a difference of nearly equal numbers. */
+    State At(LD y, LD D) const {
+        State c{};
+        for (std::size_t s = 1; s <= 5; ++s) c[s] = factor(s, y, D);
+        c[0] = D;
+        return c;
+    }
+    /** The time to get to y still to go, having come D = A0 U of the way
+     *  (both given, each from the side that keeps its digits); NaN where the
+     *  rate vanishes or turns on the way. */
+    LD Time(LD y, LD D) const {
+        bad_ = false;
+        // u = ln(y / y(0)) runs from 0 down to b: a short way as log1p of
+        // what was gone, a long one as the log of what is left
+        const LD whole = std::fabs(end_), gone = std::fabs(D);
+        const LD b = gone < whole / 2 ? std::log1p(-gone / whole) : std::log(y / whole);
+        const LD estimate = std::fabs(integrate(0, b, 0, std::numeric_limits<LD>::infinity()));
+        const LD t = integrate(0, b, 0, 1e-16L * estimate);
+        return bad_ ? std::nan("") : t;
+    }
+
+private:
+    /** out += k (u_i + w_i y)(u_j + w_j y) of reaction x's factors. */
+    template <class Factor>
+    static void addProduct(std::array<LD, 3>& out, LD k, const engine_test::Reaction& x, Factor factor) {
+        const auto i = factor(static_cast<std::size_t>(x.i));
+        if (x.j == 0) {
+            out[0] += k * i[0];
+            out[1] += k * i[1];
+            return;
+        }
+        const auto j = factor(static_cast<std::size_t>(x.j));
+        out[0] += k * i[0] * j[0];
+        out[1] += k * (i[0] * j[1] + i[1] * j[0]);
+        out[2] += k * i[1] * j[1];
+    }
+    /** A concentration with y still to go and D come: one the reaction uses
+     *  up from its value at the end, one it forms from its start. */
+    LD factor(std::size_t f, LD y, LD D) const {
+        if (f == limiting_) return -nu_[f] * sign_ * y;
+        return nu_[f] * sign_ < 0 ? cEnd_[f] - nu_[f] * sign_ * y : run_.c0[f] + nu_[f] * D;
+    }
+    /** dt/du at u = ln(y / y(0)): y / |G|. A reaction one way is the product
+     *  of its factors (see factor), so none is a difference of nearly equal
+     *  numbers, even where another root of G lies near the start (an
+     *  autocatalysis seeded with little P) or two meet (A + B => P from
+     *  A0 = B0). With a back reaction, y (q1 + q2 y). */
+    LD slope(LD u) const {
+        const LD whole = std::fabs(end_), y = whole * std::exp(u);
+        LD r;
+        if (reactions_.size() == 1) {
+            const LD D = sign_ * whole * -std::expm1(u);
+            const engine_test::Reaction& x = reactions_.front();
+            r = -x.nu[1] * run_.k[static_cast<std::size_t>(x.k)] * factor(static_cast<std::size_t>(x.i), y, D) *
+                (x.j == 0 ? 1 : factor(static_cast<std::size_t>(x.j), y, D)) * sign_ / y;
+        } else {
+            r = sign_ * (q1_ + q2_ * y);
+        }
+        if (!(r > 0)) bad_ = true;
+        return 1 / r;
+    }
+    /** Gauss-Kronrod 7-15 on [a, b] (a > b: the amount to go falls), halved
+     *  where the two differ by more than the piece's share of `tol`, or by
+     *  more than the rounding of the sum. */
+    LD integrate(LD a, LD b, int depth, LD tol) const {
+        static const LD xk[8] = {0.991455371120812639206854697526329L, 0.949107912342758524526189684047851L,
+                                 0.864864423359769072789712788640926L, 0.741531185599394439863864773280788L,
+                                 0.586087235467691130294144845693013L, 0.405845151377397166906606412076961L,
+                                 0.207784955007898467600689403773245L, 0.0L};
+        static const LD wk[8] = {0.022935322010529224963732008058970L, 0.063092092629978553290700663189204L,
+                                 0.104790010322250183839876322541518L, 0.140653259715525918745189590510238L,
+                                 0.169004726639267902826583426598550L, 0.190350578064785409913256402421014L,
+                                 0.204432940075298892414161999234649L, 0.209482141084727828012999174891714L};
+        static const LD wg[4] = {0.129484966168869693270611432679082L, 0.279705391489276667901467771423780L,
+                                 0.381830050505118944950369775488975L, 0.417959183673469387755102040816327L};
+        const LD mid = (a + b) / 2, half = (a - b) / 2;
+        LD kron = wk[7] * slope(mid), gauss = wg[3] * slope(mid);
+        for (int i = 0; i < 7; ++i) {
+            const LD f = slope(mid - half * xk[i]) + slope(mid + half * xk[i]);
+            kron += wk[i] * f;
+            if (i % 2 == 1) gauss += wg[i / 2] * f;
+        }
+        kron *= half;
+        gauss *= half;
+        const LD miss = std::fabs(kron - gauss);
+        if (bad_ || depth > 40 || miss <= tol || miss <= 1e-17L * std::fabs(kron) || half <= 1e-17L * std::fabs(mid)) return kron;
+        return integrate(a, mid, depth + 1, tol / 2) + integrate(mid, b, depth + 1, tol / 2);
+    }
+
+    Run run_;
+    std::vector<engine_test::Reaction> reactions_;
+    State nu_{}, cEnd_{};
+    LD sign_ = 1, end_ = 0, q1_ = 0, q2_ = 0;
+    std::size_t limiting_ = 0;
+    mutable bool bad_ = false;
+};
+
 /** The first time (up to tLimit) at which c(A) reaches c(A,0)(1 - U), with
  *  the concentrations and rates there; `rest` is 1 - U exactly. */
 inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) {
@@ -333,12 +526,29 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
         const LD t = n == 0   ? A0 * U / k
                      : n == 1 ? -lnRest / k
                               : -std::pow(A0, 1 - n) * std::expm1((1 - n) * lnRest) / ((1 - n) * k);
-        if (!(t <= tLimit)) return truth;
+        if (!(t <= tLimit)) {
+            truth.t = tLimit;
+            truth.c = stateAt(run, tLimit);
+            truth.rate = kin.Rates(truth.c);
+            return truth;
+        }
         State c = run.c0;
         c[1] = target;
         c[4] = run.c0[4] + A0 * U;
         c[0] = A0 * U;
         return finish(t, c);
+    }
+    if (SingleReactionTime::Applies(run.model)) {
+        const SingleReactionTime single(run);
+        const LD y = single.ToGo(U, rest);
+        const LD t = single.Time(y, A0 * U);
+        if (t <= tLimit) {
+            State c = single.At(y, A0 * U);
+            c[1] = target;
+            return finish(t, c);
+        }
+        truth.t = tLimit;  // beyond the limit (the quadrature's own failure counts as not reached)
+        return truth;
     }
     StiffCourse course(run);
     const State start = course.Now();
@@ -368,16 +578,38 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
             }
         }
         if (crossedHere) {
-            // bisection for the first crossing inside [lo, hi]
+            // the first crossing inside [lo, hi]: regula falsi with the
+            // Illinois halving, bisection where c(A) turned inside
+            const Distance d = bestDistance(run, U, rest, course.Back(hi));
+            LD flo = d.Value(course.Back(lo)), fhi = d.Value(course.Back(hi));
+            int side = 0;
             for (int i = 0; i < 200 && hi - lo > 1e-17L * hi; ++i) {
-                const LD m = lo + (hi - lo) / 2;
-                (sideAt(course.Back(m)) != startSide ? hi : lo) = m;
+                const bool secant = (flo > 0) != (fhi > 0) && i % 4 != 3;
+                LD m = secant ? lo + (hi - lo) * flo / (flo - fhi) : lo + (hi - lo) / 2;
+                if (!(m > lo && m < hi)) m = lo + (hi - lo) / 2;
+                const State c = course.Back(m);
+                const LD fm = d.Value(c);
+                if (fm == 0) return finish(m, c);
+                if (sideAt(c) != startSide) {
+                    hi = m;
+                    fhi = fm;
+                    if (side == 1) flo /= 2;
+                    side = 1;
+                } else {
+                    lo = m;
+                    flo = fm;
+                    if (side == -1) fhi /= 2;
+                    side = -1;
+                }
             }
             return finish(hi, course.Back(hi));
         }
         before = now;
         rateBefore = rateNow;
     }
+    truth.t = course.Time();
+    truth.c = course.Now();
+    truth.rate = kin.Rates(truth.c);
     return truth;
 }
 
