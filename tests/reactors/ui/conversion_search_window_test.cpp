@@ -11,6 +11,7 @@
 #include "reactors/ui/frm_rkconti.h"
 #include "reactors/ui/reactor_window_fixture.h"
 #include "reactors/shown_digits.h"
+#include "reactors/conversion_property.h"
 #include "reactors/stiff_reference.h"
 #include "platform/numtext.h"
 
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <charconv>
@@ -331,6 +333,8 @@ TEST_F(ConversionSearchWindowTest, ConversionsThatFailedOrLostDigitsShowTheTimeO
         {1, {"1", "", "", "0", ""}, {"1", "", ""}, "0.99999998", nullptr},           // c(A) 2E-08, t .99999998
         {10, {"0.5", "5", "0", "0", ""}, {"1", "0.1", "0.1"}, "0.99",
          "Der vorgegebene Umsatz ist mit diesen Konzentrationen nicht erreichbar.\r\n(Testen Sie durch Vorgabe der Reaktionszeit)"},
+        // the model's own start values above U = 0.998 showed the bare "Berechnungsfehler aufgetreten"
+        {10, {"0.5", "5", "0", "0", ""}, {"0.15", "0.01", "0.005"}, "0.999", "nicht erreichbar"},
         {15, {"1", "", "0", "0", ""}, {"0.05", "2E04", "1E-05"}, "0.5", "zu aufwendig"},  // t about 2.8E10
     };
     const double documented[] = {8.044039, 6.853577, 5.050505E+11, 1.634933E-12, 184.2068, 0.99999998};
@@ -442,4 +446,92 @@ TEST_F(ConversionSearchWindowTest, ARefusedRunLeavesNoResultInItsBoxesNorForTheT
             EXPECT_EQ(ws.UA, 0) << m.mode;
         }
     }
+}
+
+namespace {
+
+/** The property over the windows themselves: the core property
+ *  (conversion_search_property_test.cpp) draws many more cases through the
+ *  routines the windows call; these few prove the windows read the typed
+ *  boxes, show what the search found and clear what a refusal leaves. */
+class ConversionWindowProperty : public ConversionSearchWindowTest {
+protected:
+    /** A number as a user types it: 15 significant digits. */
+    static QString typedText(double v) { return QString::fromStdString(num::doubleText(v)).trimmed(); }
+    /** A box's number, read with the point or the comma a German system shows. */
+    double shownNumber(SimWindowBase* w, int index) const {
+        std::string t = box(w, index);
+        std::replace(t.begin(), t.end(), ',', '.');
+        return num::val(t);
+    }
+    /** What the one message box said, as the outcome of the search it names. */
+    static vel::CalcOutcome outcomeOf(const std::string& text) {
+        const std::pair<const char*, vel::CalcOutcome> known[] = {
+            {"zu aufwendig", vel::CalcOutcome::TooMuchWork},
+            {"nicht genau genug", vel::CalcOutcome::Inaccurate},
+            {"nicht erreichbar", vel::CalcOutcome::NotReachable},
+            {"für U(A) =", vel::CalcOutcome::TimeOutOfRange},
+            {"Die Ergebnisse liegen", vel::CalcOutcome::ResultOutOfRange},
+        };
+        for (const auto& [piece, out] : known)
+            if (text.find(piece) != std::string::npos) return out;
+        return vel::CalcOutcome::Failed;
+    }
+};
+
+} // namespace
+
+TEST_F(ConversionWindowProperty, BatchAndTubeShowTheTimeAndOutletOfTheTypedConversionOrItsReason) {
+    testing_support::checkProperty(30, [this] {
+        const int model = *rc::gen::inRange(1, 21);
+        reactor_test::ConversionCase c = *reactor_test::conversionCase(model);
+        RC_PRE(c.Checked());
+        const bool tube = *rc::gen::arbitrary<bool>();
+        const double v = tube ? *testing_support::logUniform(1e-20, 1e20) : 0;
+        RC_LOG() << c.Describe() << (tube ? ", tube, v " + reactor_test::shortest(v) : ", batch") << "\n";
+        SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+        RC_ASSERT(w != nullptr);
+        chooseModel(model);
+        if (model == 20) {
+            enter(main->modelWindow()->txtOrdnung(), typedText(c.run.order));
+            testing_support::typeKeys(main->modelWindow()->txtOrdnung(), "\r");
+        }
+        if (tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[2]->click();
+        else static_cast<frmBatch*>(w)->optInpSelect[1]->click();
+        for (int i = 0; i < 5; ++i)
+            if (!w->inp(i)->isHidden()) enter(w, i, typedText(c.ws.c0[static_cast<std::size_t>(i + 1)]));
+        for (int i = 0; i < 3; ++i)
+            if (!w->inp(10 + i)->isHidden()) enter(w, 10 + i, typedText(c.ws.kConst[static_cast<std::size_t>(i + 1)]));
+        enter(w, 13, QString::fromStdString(c.U.text));
+        if (tube) enter(w, 16, typedText(v));
+        calculate(w, tube ? static_cast<frmRohrreaktor*>(w)->cmdCalcRohr : static_cast<frmBatch*>(w)->cmdCalcBatch);
+
+        // the reference of what the window read from its boxes
+        for (std::size_t s = 1; s <= 5; ++s) {
+            if (!reactor_test::showsSpecies(c.ws, static_cast<int>(s))) continue;
+            RC_ASSERT(std::fabs(ws.c0[s] - c.ws.c0[s]) <= 1e-14 * c.ws.c0[s]);
+            c.run.c0[s] = ws.c0[s];
+        }
+        for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = ws.kConst[i];
+        c.run.order = ws.nOrdnung;
+        const vel::CalcOutcome out = msgs.shown.empty() ? vel::CalcOutcome::Ok : outcomeOf(msgs.last().text);
+        RC_TAG(tube ? "tube" : "batch", static_cast<int>(out));
+        RC_ASSERT(msgs.shown.size() <= 1u);
+        vel::Workspace shown = ws;
+        if (out == vel::CalcOutcome::Ok) {
+            shown.tReaktor = shownNumber(w, 14);
+            for (int i = 1; i <= 5; ++i)
+                if (!w->inp(4 + i)->isHidden()) shown.cEnd[static_cast<std::size_t>(i)] = shownNumber(w, 4 + i);
+            if (tube) shown.lRohr = shownNumber(w, 15);
+        }
+        const std::string verdict = reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0);
+        if (!verdict.empty()) RC_FAIL(verdict + (out == vel::CalcOutcome::Ok ? "" : " (" + msgs.last().text + ")"));
+        if (out != vel::CalcOutcome::Ok) {
+            // a refusal leaves no time, length or outlet beside its inputs
+            for (int i : {5, 6, 7, 8, 9, 14}) RC_ASSERT(box(w, i).empty());
+            if (tube) RC_ASSERT(box(w, 15).empty());
+        }
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    });
 }
