@@ -189,7 +189,12 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
     case 10: {
         const LD total = A0 + c[3], substrate = c[2] + c[3], km = (k2 + k3) / k1;
         const LD most = std::max(c[3], total * substrate / (substrate + km));
-        return target > total || target < total - most || target < A0 - c[2];
+        // E + ES and S + ES + P keep their start values, so E = c(E,0) -
+        // c(S,0) + S + P >= c(E,0) - c(S,0) + P, and P only grows: beyond
+        // the end of the reference's course, which did not reach the target
+        // on its way, E stays above c(E,0) - c(S,0) + P(end)
+        const bool beyond = settled.kind == ConversionTruth::NotBy && target < A0 - c[2] + settled.c[4];
+        return target > total || target < total - most || target < A0 - c[2] || beyond;
     }
     case 15:
         return target > std::max(A0, k2 / (k1 + k2) * (A0 + c[3]));
@@ -257,7 +262,14 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
     const long double most = std::numeric_limits<float>::max();
     const long double tMost = v > 0 ? std::min(most, most / v) : most;
     const long double limit = numerical ? std::min<long double>(vel::kMaxNumericalTime, tMost) : tMost;
+    if (out == vel::CalcOutcome::NotReachable) {
+        // where the bounds on c(A) alone show it, without following the course
+        ConversionTruth unfollowed;
+        unfollowed.kind = ConversionTruth::Lost;
+        if (neverReached(c.run, c.U.U, c.U.rest, unfollowed)) return "";
+    }
     const ConversionTruth truth = conversionTime(c.run, c.U.U, c.U.rest, limit * (1 + 1e-6L));
+    if (truth.kind == ConversionTruth::Lost) return "the test's own integration could not follow this course";
     const bool reached = truth.kind == ConversionTruth::Reached;
     std::ostringstream why;
     why.precision(10);

@@ -124,10 +124,14 @@ private:
     bool ok_ = true;
 };
 
-/** The course of one run, stepped forward from t = 0. */
+/** The course of one run, stepped forward from t = 0. `amount`: the amount
+ *  of A reacted whose digits count (slot 0 is judged against it as well as
+ *  against itself: where A is formed as fast as it reacts, the amount stays
+ *  a small difference of large turnovers whose own digits no step can keep). */
 class StiffCourse {
 public:
-    explicit StiffCourse(const Run& r, LD tol = 1e-13L) : run_(r), kin_(r), tol_(tol), y_(r.c0) {
+    explicit StiffCourse(const Run& r, LD tol = 1e-13L, LD amount = 0)
+        : run_(r), kin_(r), tol_(tol), amount_(std::fabs(amount)), y_(r.c0) {
         for (std::size_t s = 1; s <= 5; ++s) scale_ += std::fabs(y_[s]);
         // the slots the model's reactions touch, and the amount of A reacted
         slots_.push_back(0);
@@ -140,6 +144,10 @@ public:
     const State& Now() const { return y_; }
     State RatesAt(const State& c) const { return kin_.Rates(c); }
 
+    /** More tries of a step than a course of the test may take: Step()
+     *  stands still from then on. */
+    bool Lost() const { return tries_ > kMostTries; }
+
     /** One accepted step, not beyond tEnd (> Time()). */
     void Step(LD tEnd) {
         if (h_ == 0) {
@@ -150,6 +158,7 @@ public:
             h_ = lambda > 0 ? 1e-6L / lambda : tEnd - t_;
         }
         for (;;) {
+            if (++tries_ > kMostTries) return;
             LD h = std::min(h_, tEnd - t_);
             const bool last = h == tEnd - t_;
             State big, half, twice;
@@ -157,7 +166,7 @@ public:
             LD err = 0;
             if (ok)
                 for (std::size_t s = 0; s <= 5; ++s)
-                    err = std::max(err, std::fabs(big[s] - twice[s]) / 31 / (tol_ * (std::fabs(twice[s]) + floor())));
+                    err = std::max(err, std::fabs(big[s] - twice[s]) / 31 / (tol_ * (std::fabs(twice[s]) + floor(s))));
             if (ok && err <= 1) {
                 prev_ = y_;
                 prevT_ = t_;
@@ -193,6 +202,7 @@ public:
 
 private:
     LD floor() const { return 1e-40L * scale_; }
+    LD floor(std::size_t slot) const { return slot == 0 ? amount_ + floor() : floor(); }
 
     /** One Radau IIA step of width h from y (simplified Newton). */
     bool radau(const State& y, LD h, State& out) const {
@@ -234,7 +244,7 @@ private:
                     const std::size_t s = slots_[static_cast<std::size_t>(k)];
                     const LD di = d[static_cast<std::size_t>(i * m + k)];
                     Z[static_cast<std::size_t>(i)][s] += di;
-                    change = std::max(change, std::fabs(di) / (std::fabs(y[s]) + std::fabs(Z[static_cast<std::size_t>(i)][s]) + floor()));
+                    change = std::max(change, std::fabs(di) / (std::fabs(y[s]) + std::fabs(Z[static_cast<std::size_t>(i)][s]) + floor(s)));
                 }
             if (!std::isfinite(change)) return false;
             // converged well below the error allowed, or as far as long double goes
@@ -252,7 +262,10 @@ private:
     Run run_;
     Kinetics kin_;
     std::vector<std::size_t> slots_;
+    static constexpr long kMostTries = 400000;
+    long tries_ = 0;
     LD tol_;
+    LD amount_;
     LD scale_ = 0;
     LD t_ = 0, prevT_ = 0, h_ = 0;
     State y_, prev_{};
@@ -260,7 +273,9 @@ private:
 
 /** Where a prescribed conversion lies on the course. */
 struct ConversionTruth {
-    enum Kind { Reached, NotBy } kind = NotBy;  // NotBy: not reached up to the limit asked for
+    // NotBy: not reached up to the limit asked for; Lost: the course took
+    // more steps than the test's integration allows, no verdict
+    enum Kind { Reached, NotBy, Lost } kind = NotBy;
     LD t = 0;     // the time reached, or the limit
     State c{};    // the concentrations there
     State rate{};
@@ -494,7 +509,9 @@ private:
         kron *= half;
         gauss *= half;
         const LD miss = std::fabs(kron - gauss);
-        if (bad_ || depth > 40 || miss <= tol || miss <= 1e-17L * std::fabs(kron) || half <= 1e-17L * std::fabs(mid)) return kron;
+        // deep enough for the autocatalysis, whose rate falls by orders of
+        // magnitude within the first P(0)/A(0) (down to 1e-14) of the way
+        if (bad_ || depth > 120 || miss <= tol || miss <= 1e-17L * std::fabs(kron) || half <= 1e-17L * std::fabs(mid)) return kron;
         return integrate(a, mid, depth + 1, tol / 2) + integrate(mid, b, depth + 1, tol / 2);
     }
 
@@ -550,7 +567,7 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
         truth.t = tLimit;  // beyond the limit (the quadrature's own failure counts as not reached)
         return truth;
     }
-    StiffCourse course(run);
+    StiffCourse course(run, 1e-13L, A0 * U);
     const State start = course.Now();
     const bool startSide = bestDistance(run, U, rest, start).Value(start) > 0;
     auto sideAt = [&](const State& c) { return bestDistance(run, U, rest, c).Value(c) > 0; };
@@ -558,6 +575,10 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
     State rateBefore = kin.Rates(start);
     while (course.Time() < tLimit) {
         course.Step(tLimit);
+        if (course.Lost()) {
+            truth.kind = ConversionTruth::Lost;
+            return truth;
+        }
         const State& now = course.Now();
         const State rateNow = kin.Rates(now);
         LD lo = course.StepStart(), hi = course.Time();
@@ -636,7 +657,7 @@ inline State stateAt(const Run& run, LD t) {
         return c;
     }
     StiffCourse course(run);
-    while (course.Time() < t) course.Step(t);
+    while (course.Time() < t && !course.Lost()) course.Step(t);
     return course.Now();
 }
 
