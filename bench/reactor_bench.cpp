@@ -37,7 +37,7 @@ void BM_ConversionSearch(benchmark::State& state) {
     vel::SearchEffort effort;
     for (auto _ : state) {
         ws.UA = static_cast<double>(state.range(0)) * 1e-4;
-        const vel::CalcOutcome r = vel::ConversionSearch(ws, msgs, &effort);
+        const vel::CalcOutcome r = vel::ConversionSearch(ws, msgs, static_cast<double>(10000 - state.range(0)) * 1e-4, &effort);
         if (r != vel::CalcOutcome::Ok) state.SkipWithError("search failed");
     }
     state.counters["t"] = ws.tReaktor;

@@ -157,6 +157,33 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c, std::span<do
     }
 }
 
+double BatchClosedForm::ReactedA(double t) const {
+    const double A0 = c0_[1], P0 = c0_[4];
+    const double k1 = k_[1], k2 = k_[2];
+    switch (model_) {
+    case 1: return std::min(A0, fin(k1 * t));
+    case 2: case 6: return fin(-A0 * std::expm1(-k1 * t));
+    case 11: return fin(-A0 * std::expm1(-(k1 + k2) * t));
+    case 3: {
+        const double v = fin(2 * k1 * A0 * t);
+        return fin(A0 * checkedDiv(v, 1 + v));
+    }
+    case 5: case 16: {
+        if (P0 == 0) return 0;
+        const double v = fin(k1 * t * (A0 + P0));
+        return checkedDiv(fin(-A0 * P0 * std::expm1(-v)), fin(A0 * std::exp(-v) + P0));
+    }
+    case 4: case 8: case 12: case 17: case 19: {
+        if (failed_ || (model_ == 19 && !balance_->Reacts())) return std::nan("");
+        double x = 0, toRest = 0;
+        balance_->Course(t, x, toRest);
+        return fin(-ModelReaction(model_, k1, k2).nu[1] * x);
+    }
+    default:
+        return std::nan("");
+    }
+}
+
 double SecondStepShare(double k1, double k2, double t) {
     const double a = k1 * t, b = k2 * t;
     const double hi = std::max(a, b), lo = std::min(a, b);

@@ -68,6 +68,13 @@ public:
      *  what has reacted, with its own digits however little that is. */
     ClosedFormResult At(double t, std::span<double> c, std::span<double> change = {}) const;
 
+    /** How much A has reacted at t, c(A,0) - c(A), from the law's own extent:
+     *  exact to its last digits however little has reacted, where
+     *  c(A,0) - c(A) of the concentrations keeps nothing of it below 1e-16
+     *  c(A,0). NaN where At fails (model 19) and for a model without a
+     *  closed form. */
+    double ReactedA(double t) const;
+
     /** Models 4, 8, 12, 17 and 19: the reaction and its equilibrium (none for
      *  any other model). */
     const MassActionBalance* Equilibrium() const { return balance_ ? &*balance_ : nullptr; }

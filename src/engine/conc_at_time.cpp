@@ -5,8 +5,9 @@
 #include <cmath>
 
 #include "engine/batch_closed_form.h"
-#include "engine/packed_course.h"
 #include "engine/numerical_models.h"
+#include "engine/packed_course.h"
+#include "engine/reacted_amount.h"
 #include "shared/akima_spline.h"
 #include "platform/run_error.h"
 
@@ -72,12 +73,15 @@ void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int
     }
 }
 
-void CalcKsi(Workspace& ws, std::span<double> ksi, const SpeciesArray* change) {
+void CalcKsi(Workspace& ws, std::span<double> ksi, const SpeciesArray* change, std::optional<double> reactedA) {
     const auto& c0 = ws.c0;
     const auto& cEnd = ws.cEnd;
     // what has reacted of slot s: cEnd - c0
     auto d = [&](std::size_t s) { return change ? (*change)[s] : cEnd[s] - c0[s]; };
     const int model = ws.ModelNr;
+    // what has reacted of A: as the caller knows it, else the run's own
+    // change, else read from the species that hold it to the most digits
+    auto reactedOfA = [&] { return reactedA ? *reactedA : change ? -(*change)[1] : ReactedA(model, c0, cEnd); };
     ksi[2] = 0;
     switch (model) {
     case 7:
@@ -95,13 +99,13 @@ void CalcKsi(Workspace& ws, std::span<double> ksi, const SpeciesArray* change) {
         return;
     case 20:
         // The rate law converts one A into one P whatever the order.
-        ksi[1] = -d(1);
+        ksi[1] = reactedOfA();
         return;
     default:
         break;
     }
     if (model < 1 || model > 20) return;
-    ksi[1] = checkedDiv(-d(1), -static_cast<double>(ws.StoichMatrix[1][1]));
+    ksi[1] = checkedDiv(reactedOfA(), -static_cast<double>(ws.StoichMatrix[1][1]));
     switch (model) {
     case 6: case 9: case 10: case 13: case 14: case 15: case 18:
         ksi[2] = d(4);

@@ -3,6 +3,7 @@
 // model at one time (for the chart's single-point calculator and the fitting)
 // and the extents of reaction of the last batch or tube calculation.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "shared/workspace.h"
@@ -22,8 +23,11 @@ void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int
 /** Extents of reaction ksi(1..2) (mol/L) of ws.ModelNr from ws.c0 and
  *  ws.cEnd (callers pass ws.ksi); from change = cEnd - c0 where the run
  *  gives it with its own digits (BatchRun::At), so that an extent keeps
- *  them however little has reacted. A fault (a zero coefficient of A in
- *  ws.StoichMatrix) raises vel::RunError for the caller's handler. */
-void CalcKsi(Workspace& ws, std::span<double> ksi, const SpeciesArray* change = nullptr);
+ *  them however little has reacted; `reactedA`, where the caller knows it
+ *  to more digits than the concentrations hold, is c(A,0) - c(A) (see
+ *  ReactedA). A fault (a zero coefficient of A in ws.StoichMatrix) raises
+ *  vel::RunError for the caller's handler. */
+void CalcKsi(Workspace& ws, std::span<double> ksi, const SpeciesArray* change = nullptr,
+             std::optional<double> reactedA = std::nullopt);
 
 } // namespace vel

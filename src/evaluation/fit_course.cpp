@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/runge_kutta.h"
+#include "engine/numerical_models.h"
 #include "platform/run_error.h"
 
 namespace vel {
@@ -29,7 +29,7 @@ struct Scheme {
 };
 
 /** The reactions of the numerical models 7..18 on their packed slots
- *  (runge_kutta.h): the rate laws CalcAbleitungenRK evaluates, as steps. */
+ *  (numerical_models.h): the rate laws the engine integrates, as steps. */
 Scheme schemeOf(int model) {
     switch (model) {
     case 7: // A + B => C; A + C => P

@@ -7,7 +7,7 @@
 
 #include "engine/batch_closed_form.h"
 #include "engine/conc_at_time.h"
-#include "engine/runge_kutta.h"
+#include "engine/numerical_models.h"
 #include "engine/time_course.h"
 #include "evaluation/fit_course.h"
 #include "evaluation/temperature_law.h"

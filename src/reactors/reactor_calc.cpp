@@ -133,14 +133,6 @@ CalcOutcome engineAt(Workspace& ws, plat::Messages& msgs, double t, BatchRun& ru
     return err != 0 ? CalcOutcome::Failed : CalcOutcome::Ok;
 }
 
-/** Where the search starts: the half-life of A for the autocatalytic
- *  models, whose conversion hardly moves before it, else 0.001. */
-double searchStart(const Workspace& ws, plat::Messages& msgs) {
-    if (ws.ModelNr != 5 && ws.ModelNr != 16) return 0.001;
-    const double t0 = HalfLifeOfA(ws.ModelNr, msgs, ws.c0[1], ws.c0[2], ws.c0[4], ws.kConst[1], ws.kConst[2]);
-    return t0 > 0 && std::isfinite(t0) ? t0 : 0.001;
-}
-
 } // namespace
 
 int32_t ConversionColour(double U) {
@@ -258,247 +250,23 @@ CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t, Species
     return r;
 }
 
-namespace {
-
-// The search measures how far c(A) lies from the concentration sought as
-// gap = ln(c(A) / (c(A,0)(1 - U))): its relative error, whose digits do not
-// vanish as U(A) nears 1 (U - (c0 - c(A)) / c0 keeps none of c(A) below
-// about 1e-16 c0). Both limits scale with the gap at t = 0 when that is
-// below 1, so that a small conversion keeps the digits of U(A) and of t.
-// It stops once the gap is this small (or the time cannot be told apart
-// from its neighbouring doubles) ...
-constexpr double kGapGoal = 1e-13;
-// ... and accepts a time only where the gap is this small: c(A) to the 7
-// significant digits shown (half a unit of the seventh is at least 5e-8 of
-// the value), with the rest left for the engine's own error.
-constexpr double kGapAccepted = 2e-8;
-constexpr int kMostTrials = 400;
-
-/** One trial of the search: a time, the gap there and the concentrations. */
-struct Trial {
-    double t = 0;
-    double gap = 0;
-    SpeciesArray c{};
-};
-
-class Search {
-public:
-    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double tMax)
-        : ws_(ws), msgs_(msgs), run_(run), tMax_(tMax) {}
-
-    /** The time of the conversion ws.UA into `found`. */
-    CalcOutcome Run(Trial& found);
-
-private:
-    CalcOutcome at(double t, Trial& r, bool keepBest = true);
-    CalcOutcome bracket(Trial& before, Trial& past);
-    void refine(Trial before, Trial past);
-    bool resolves(const Trial& found);
-    bool reached(double gap) const { return falling_ ? !(gap > 0) : !(gap < 0); }
-
-    Workspace& ws_;
-    plat::Messages& msgs_;
-    BatchRun& run_;
-    double tMax_;
-    double target_ = 0;
-    double scale_ = 1;
-    bool falling_ = true;
-    int trials_ = 0;
-    Trial best_;
-};
-
-CalcOutcome Search::at(double t, Trial& r, bool keepBest) {
-    ++trials_;
-    r.t = t;
-    r.c = ws_.cEnd;
-    if (const CalcOutcome o = engineAt(ws_, msgs_, t, run_, r.c, kMaxTrialTime); o != CalcOutcome::Ok) return o;
-    const double cA = r.c[1];
-    if (std::isnan(cA)) return CalcOutcome::Failed;
-    if (!(cA > 0)) {
-        r.gap = -std::numeric_limits<double>::infinity(); // all of A gone: past any c(A) > 0
-    } else {
-        const double ratio = cA / target_;
-        r.gap = std::isfinite(ratio) && ratio > 0 ? std::log(ratio) : std::log(cA) - std::log(target_);
-    }
-    if (keepBest && std::fabs(r.gap) < std::fabs(best_.gap)) best_ = r;
-    return CalcOutcome::Ok;
-}
-
-CalcOutcome Search::bracket(Trial& before, Trial& past) {
-    const bool numerical = IntegratedNumerically(ws_.ModelNr);
-    double t = searchStart(ws_, msgs_);
-    while (trials_ < kMostTrials) {
-        Trial r;
-        if (const CalcOutcome o = at(t, r); o != CalcOutcome::Ok) return o;
-        if (std::fabs(r.gap) <= kGapGoal * scale_ || reached(r.gap)) {
-            past = r;
-            return CalcOutcome::Ok;
-        }
-        // Short of the concentration sought, c(A) must have come closer:
-        // one that turns back (the enzyme of model 10) never gets there.
-        if (std::fabs(r.gap) > std::fabs(before.gap)) return CalcOutcome::Failed;
-        const double slope = (r.gap - before.gap) / (r.t - before.t);
-        before = r;
-        // Along the secant a tenth beyond the time it points to, so that a
-        // trial soon falls past the time sought; where c(A) hardly moves,
-        // ten times as far.
-        double next = 10 * r.t;
-        if (slope != 0 && std::isfinite(slope)) next = std::min(r.t - 1.1 * r.gap / slope, 100 * r.t);
-        next = std::max(next, std::nextafter(r.t, std::numeric_limits<double>::infinity()));
-        if (numerical && next > kMaxTrialTime) {
-            if (r.t >= kMaxTrialTime) return CalcOutcome::TooMuchWork;
-            next = kMaxTrialTime;
-        }
-        if (!(next <= tMax_)) {
-            if (r.t >= tMax_) return CalcOutcome::TimeOutOfRange;
-            next = tMax_;
-        }
-        t = next;
-    }
-    return CalcOutcome::Failed;
-}
-
-void Search::refine(Trial before, Trial past) {
-    // Brent's method between a time short of the concentration sought and
-    // one past it: interpolation where it shrinks the interval, bisection
-    // where it does not (or where a gap is infinite).
-    constexpr double eps = std::numeric_limits<double>::epsilon();
-    double a = before.t, fa = before.gap, b = past.t, fb = past.gap;
-    double c = a, fc = fa, d = b - a, e = d;
-    while (trials_ < kMostTrials) {
-        if (reached(fb) == reached(fc)) {
-            c = a;
-            fc = fa;
-            d = e = b - a;
-        }
-        if (std::fabs(fc) < std::fabs(fb)) {
-            a = b;
-            b = c;
-            c = a;
-            fa = fb;
-            fb = fc;
-            fc = fa;
-        }
-        const double tol = 2 * eps * std::fabs(b) + std::numeric_limits<double>::denorm_min();
-        const double xm = (c - b) / 2;
-        if (std::fabs(xm) <= tol || std::fabs(fb) <= kGapGoal * scale_) return;
-        if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb) && std::isfinite(fa) && std::isfinite(fc)) {
-            const double s = fb / fa;
-            double p, q;
-            if (a == c) {
-                p = 2 * xm * s;
-                q = 1 - s;
-            } else {
-                const double qa = fa / fc, r = fb / fc;
-                p = s * (2 * xm * qa * (qa - r) - (b - a) * (r - 1));
-                q = (qa - 1) * (r - 1) * (s - 1);
-            }
-            if (p > 0) q = -q;
-            p = std::fabs(p);
-            if (2 * p < std::min(3 * xm * q - std::fabs(tol * q), std::fabs(e * q))) {
-                e = d;
-                d = p / q;
-            } else {
-                d = xm;
-                e = d;
-            }
-        } else {
-            d = xm;
-            e = d;
-        }
-        a = b;
-        fa = fb;
-        b += std::fabs(d) > tol ? d : std::copysign(tol, xm);
-        Trial r;
-        if (at(b, r) != CalcOutcome::Ok) return; // inside the interval of two good trials: keep the best
-        fb = r.gap;
-    }
-}
-
-bool Search::resolves(const Trial& found) {
-    // A time where the engine's c(A) meets the concentration sought says
-    // nothing when c(A) has not the digits: computed as c(A,0) less the
-    // extent, its last digit lies near 1e-16 c(A,0), and near U = 1 it
-    // moves in steps of that size (and may meet a target of the same
-    // steps exactly). So c(A) must follow steps of the time that should
-    // move its gap by a fraction of the accepted one: the slope from a
-    // wider step back (where c(A) is still there), then two steps either side.
-    const double D = kGapAccepted * scale_ / 2;
-    double wide = found.t * 1e-4, slope = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        Trial w;
-        if (at(found.t - wide, w, false) != CalcOutcome::Ok) return false;
-        slope = (found.gap - w.gap) / wide;
-        if (!(slope != 0 && std::isfinite(slope))) return false;
-        // the gap bends (ln c(A)): a step that moves it by 1e-3 at most
-        if (wide * std::fabs(slope) <= 1e-3) break;
-        wide = 1e-3 / std::fabs(slope);
-    }
-    const double h = D / std::fabs(slope);
-    for (int j : {-2, -1, 1, 2}) {
-        const double t = found.t + j * h;
-        if (!(t > 0)) continue;
-        // a step below the last digit of t: t itself cannot hold the digits of c(A)
-        if (t == found.t) return false;
-        Trial p;
-        if (at(t, p, false) != CalcOutcome::Ok) return false;
-        if (!(std::fabs(p.gap - (found.gap + slope * (t - found.t))) <= D / 2)) return false;
-    }
-    return true;
-}
-
-CalcOutcome Search::Run(Trial& found) {
-    const double A0 = ws_.c0[1], U = ws_.UA;
-    target_ = A0 * (1 - U);
-    if (!(target_ > 0) || !std::isfinite(target_)) return CalcOutcome::Failed;
-    // at t = 0 c(A) is c(A,0): the gap is -ln(1 - U), positive while A is
-    // consumed, negative where a reversible model forms A (U < 0)
-    Trial before;
-    before.gap = -std::log1p(-U);
-    falling_ = before.gap > 0;
-    scale_ = std::min(1.0, std::fabs(before.gap));
-    best_.gap = std::numeric_limits<double>::infinity();
-    Trial past;
-    if (const CalcOutcome o = bracket(before, past); o != CalcOutcome::Ok) return o;
-    refine(before, past);
-    found = best_;
-    if (IntegratedNumerically(ws_.ModelNr) && found.t > kMaxNumericalTime) return CalcOutcome::TooMuchWork;
-    if (!(std::fabs(found.gap) <= kGapAccepted * scale_) || !resolves(found)) return CalcOutcome::Inaccurate;
-    return CalcOutcome::Ok;
-}
-
-} // namespace
-
-CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort, double tMax) {
-    BatchRun run(ws.ModelNr);
-    Trial found;
-    const CalcOutcome r = Search(ws, msgs, run, tMax).Run(found);
-    if (effort) effort->integrated = run.Integrated();
-    if (r != CalcOutcome::Ok) return r;
-    ws.tReaktor = found.t;
-    ws.cEnd = found.c;
-    return r;
-}
-
-double ConversionOfA(const Workspace& ws) {
-    if (ws.c0[1] == 0) return std::nan("");
-    return (ws.c0[1] - ws.cEnd[1]) / ws.c0[1];
-}
-
 CalcOutcome CompleteRun(Workspace& run, bool conversionGiven, const SpeciesArray* change) {
-    // what has reacted of A over what was fed, not 1 - c(A)/c(A,0), which
-    // keeps no digit of a conversion below 1e-16
-    if (!conversionGiven) run.UA = change && run.c0[1] != 0 ? -(*change)[1] / run.c0[1] : ConversionOfA(run);
-    CalcKsi(run, run.ksi, change);
+    // what has reacted of A: the run's own change where it gives one, else
+    // read from the species that hold it to the most digits (c(A,0) - c(A)
+    // keeps no digit of a conversion below 1e-16)
+    const double reacted = change ? -(*change)[1] : ReactedAOfRun(run);
+    if (!conversionGiven) run.UA = run.c0[1] == 0 ? std::nan("") : reacted / run.c0[1];
+    CalcKsi(run, run.ksi, change, reacted);
     bool fit = num::fitsSingle(run.UA) && num::fitsSingle(run.ksi[1]) && num::fitsSingle(run.ksi[2]);
     for (std::size_t i = 1; i <= 5; ++i) fit = fit && num::fitsSingle(run.cEnd[i]);
     return fit ? CalcOutcome::Ok : CalcOutcome::ResultOutOfRange;
 }
 
-CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven) {
+CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven, std::optional<double> rest) {
     Workspace run = ws;
     SpeciesArray change{};
-    CalcOutcome r = conversionGiven ? ConversionSearch(run, msgs) : ReactorAtTime(run, msgs, run.tReaktor, &change);
+    CalcOutcome r = conversionGiven ? ConversionSearch(run, msgs, rest.value_or(1 - run.UA))
+                                    : ReactorAtTime(run, msgs, run.tReaktor, &change);
     if (r == CalcOutcome::Ok) r = CompleteRun(run, conversionGiven, conversionGiven ? nullptr : &change);
     if (r != CalcOutcome::Ok) return r;
     ws.tReaktor = run.tReaktor;
@@ -518,7 +286,7 @@ std::string tooMuchWorkText(const Workspace& ws, bool search, double t) {
     const std::string limit = num::singleText(static_cast<float>(kMaxNumericalTime));
     std::string text;
     if (search)
-        text = "Der vorgegebene Umsatz U(A) wird erst nach sehr langer Reaktionszeit erreicht:" + std::string(kNl) +
+        text = "Der vorgegebene Umsatz U(A) wird, wenn überhaupt, erst nach sehr langer Reaktionszeit erreicht:" + std::string(kNl) +
                "die Suche wurde abgebrochen, weil die numerische Integration dieses Modells zu aufwendig würde.";
     else
         text = "Die Reaktionszeit t = " + num::singleText(static_cast<float>(t)) + " " + u +
@@ -528,8 +296,8 @@ std::string tooMuchWorkText(const Workspace& ws, bool search, double t) {
 
 std::string inaccurateSearchText() {
     return std::string("Der vorgegebene Umsatz U(A) lässt sich nicht genau genug einstellen:") + kNl +
-           "zu keiner Reaktionszeit ergibt die Rechnung c(A) = c(A,0)·(1 - U(A)) auf 7 Stellen genau." + kNl + kNl +
-           "Tipp: Geben Sie einen Umsatz vor, der weiter von 1 (bzw. vom Gleichgewicht) entfernt ist.";
+           "die Rechnung ergibt die Reaktionszeit und die Konzentrationen dazu nicht auf 7 Stellen genau." + kNl + kNl +
+           "Tipp: Geben Sie einen Umsatz vor, der weiter von 0 und von 1 (bzw. vom Gleichgewicht) entfernt ist.";
 }
 
 /** The search's time beyond its box: the batch's time, or for the tube its
@@ -564,6 +332,10 @@ Refusal RefusalOf(const Workspace& ws, CalcOutcome r, bool search, double t, boo
     case CalcOutcome::Inaccurate: return {inaccurateSearchText(), kRefusedTitle};
     case CalcOutcome::TimeOutOfRange: return {timeOutOfRangeLine(ws, tube), kNotPossibleTitle};
     case CalcOutcome::ResultOutOfRange: return {ResultOutOfRangeLine(ws), kNotPossibleTitle};
+    case CalcOutcome::NotReachable:
+        return {std::string("Der vorgegebene Umsatz ist mit diesen Konzentrationen nicht erreichbar.") + kNl +
+                    "(Testen Sie durch Vorgabe der Reaktionszeit)",
+                kNotPossibleTitle};
     default: return {};
     }
 }

@@ -9,6 +9,7 @@
 #include "shared/workspace.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vel {
@@ -97,15 +98,13 @@ enum class CalcOutcome {
     Inaccurate,  // a conversion search found no time at which c(A) has the 7 digits U(A) asks for
     TimeOutOfRange,   // the time (the tube's length) a search needs lies beyond what its box shows
     ResultOutOfRange, // a concentration, U(A) or an extent of the result lies beyond what its box shows
+    NotReachable,     // the course of c(A) never reaches the conversion prescribed
 };
 
 /** Work bound of the numerically integrated models, whose cost grows with t
  *  (intervals of 0.4 time units): the longest reaction time they are
- *  computed for, prescribed or found by a conversion search, and the
- *  farthest a trial of the search may integrate (a trial steps a little
- *  beyond the time it expects, so that the time lies between two trials). */
+ *  computed for, prescribed or found by a conversion search. */
 inline constexpr double kMaxNumericalTime = 100000;
-inline constexpr double kMaxTrialTime = 2 * kMaxNumericalTime;
 
 /** True when the model is integrated numerically (its cost grows with t). */
 bool IntegratedNumerically(int model);
@@ -122,16 +121,26 @@ struct SearchEffort {
 };
 
 /** The conversion search of the batch and the tube window (the tube takes
- *  its length from the time): the time t at which c(A) has reached
- *  c(A,0)(1 - ws.UA). It stops on the relative error of that remaining
- *  concentration, not on U(A), so that U(A) near 1 keeps the digits of c(A);
- *  a time is accepted only where c(A) has them to 7 significant digits,
- *  else the outcome is Inaccurate. On Ok ws.tReaktor is the time found and
- *  ws.cEnd the concentrations there; on any other outcome ws is unchanged.
- *  The trials share one run of the engine (BatchRun), so a search
- *  integrates about once up to the time found. The autocatalytic models 5
- *  and 16 start at the half-life of A, the others at 0.001. */
-CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* effort = nullptr,
+ *  its length from the time): the first time t at which c(A) has reached
+ *  c(A,0)(1 - ws.UA). `rest` is 1 - U(A) as the user typed it (see
+ *  num::complement): near U = 1 the Double ws.UA no longer holds it.
+ *
+ *  The search follows the course forward from a time short of every change
+ *  at the start, so that a c(A) that first moves away from the concentration
+ *  sought (A formed from C in models 15 and 18) or turns back before it
+ *  (the enzyme of model 10) is followed, not mistaken for an end. It
+ *  measures how far A has reacted in the species that carry that amount to
+ *  the most digits (what is left of A near U = 1; the products, or the
+ *  partner B, where little of A has reacted or B is nearly used up), and
+ *  accepts a time only where the shown digits of t and of every
+ *  concentration follow from the arithmetic, else the outcome is
+ *  Inaccurate. NotReachable: the course never reaches the conversion;
+ *  TooMuchWork: a numerically integrated model reaches it only beyond
+ *  kMaxNumericalTime (said as soon as the course shows it); TimeOutOfRange:
+ *  beyond tMax. On Ok ws.tReaktor is the time found and ws.cEnd the
+ *  concentrations there; on any other outcome ws is unchanged. The trials
+ *  share one run of the engine (BatchRun). */
+CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, SearchEffort* effort = nullptr,
                              double tMax = num::kSingleMax);
 
 /** The end of a batch or tube run on its own copy of the workspace: the
@@ -142,9 +151,10 @@ CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, SearchEffort* 
 CalcOutcome CompleteRun(Workspace& run, bool conversionGiven, const SpeciesArray* change = nullptr);
 
 /** The batch window's "Berechnen" after its checks: the outlet at the time
- *  given, or the time of the conversion ws.UA; then as CompleteRun. Run on
- *  a copy: tReaktor, UA, cEnd and ksi change only with a result. */
-CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven);
+ *  given, or the time of the conversion ws.UA (its complement `rest` as
+ *  typed, else 1 - ws.UA); then as CompleteRun. Run on a copy: tReaktor, UA, cEnd and ksi
+ *  change only with a result. */
+CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven, std::optional<double> rest = std::nullopt);
 
 /** The message box a batch or tube window shows for an outcome that is
  *  neither a result nor a failure of the engine ("" text for those). */
@@ -161,7 +171,13 @@ std::string ResultOutOfRangeLine(const Workspace& ws);
  *  the inputs of the run in ws. */
 Refusal RefusalOf(const Workspace& ws, CalcOutcome r, bool search, double t, bool tube);
 
-/** Conversion of A from c0 and cEnd; NaN when c0(A) is 0. */
+/** How much A has reacted in a run, c(A,0) - c(A) at ws.tReaktor: by the
+ *  integrated law of a closed-form model, else from the species of ws.cEnd
+ *  that hold it to the most digits (ReactedA): c(A,0) - c(A) keeps nothing
+ *  of a conversion below 1e-16, the products (or what B lost) keep it whole. */
+double ReactedAOfRun(const Workspace& ws);
+
+/** Conversion of A of a run, ReactedAOfRun / c(A,0); NaN when c(A,0) is 0. */
 double ConversionOfA(const Workspace& ws);
 
 /** The time unit without trailing blanks. */

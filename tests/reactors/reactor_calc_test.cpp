@@ -5,14 +5,17 @@
 #include "mainwindow/model_choice.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/conversion_reference.h"
+#include "reactors/shown_digits.h"
 #include "platform/numtext.h"
 #include "support/scripted_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -216,7 +219,7 @@ TEST(ConversionSearch, FindsFirstOrderHalfLife) {
     Reactor r(2);
     r.ws.kConst[1] = 0.1;
     r.ws.UA = 0.5;
-    ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok);
+    ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs, 1 - r.ws.UA), CalcOutcome::Ok);
     EXPECT_NEAR(r.ws.tReaktor, std::log(2.0) / 0.1, 1e-13);
     EXPECT_NEAR(r.ws.cEnd[1], 0.5, 1e-15);
 }
@@ -240,7 +243,7 @@ TEST(ConversionSearch, FindsTheTimesOfTheSearchThatIntegratedFromZeroEveryPass) 
     for (const Case& c : cases) {
         Reactor r(c.model);
         r.ws.UA = c.U;
-        ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok) << c.model << " U = " << c.U;
+        ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs, 1 - r.ws.UA), CalcOutcome::Ok) << c.model << " U = " << c.U;
         EXPECT_NEAR(r.ws.tReaktor, c.t, 1e-7 * c.t) << c.model << " U = " << c.U;
         EXPECT_TRUE(r.msgs.shown.empty());
         // the outlet is the one at the time found, not at another trial
@@ -270,48 +273,51 @@ vel::Workspace conversionTableReactor(int model) {
 TEST(ConversionSearch, EveryModelGivesTheConcentrationOfItsConversionToSevenDigits) {
     // At the time found c(A) must be c(A,0)(1 - U) to 7 significant digits,
     // by an independent solution (long double, its own rate laws), or the
-    // search says why it gives no time. U up to 1 - 1e-12 and, for the
-    // single-equilibrium models, just below their limit.
-    const double Us[] = {0.01, 0.5, 0.9, 0.999, 0.9999, 1 - 1e-9, 1 - 1e-12};
+    // search says why it gives no time. U as typed, up to 1 - 1e-12 and, for
+    // the single-equilibrium models, just below their limit; the target is
+    // taken from the typed digits, not from the Double the program reads.
+    const std::vector<std::string> Us = {"0.01", "0.5", "0.9", "0.999", "0.9999", "0.999999999", "0.999999999999"};
     int computed = 0;
     for (int model = 1; model <= 20; ++model) {
         const vel::Workspace base = conversionTableReactor(model);
-        std::vector<double> list(std::begin(Us), std::end(Us));
+        std::vector<std::string> list = Us;
         if (base.GleichgewichtsModell != 0) {
             vel::Workspace probe = base;
             probe.UA = 0.01;
-            list.push_back(vel::CheckEquilibrium(probe, ReactorKind::Batch, true).limit * (1 - 1e-6));
+            char text[32];
+            const double limit = vel::CheckEquilibrium(probe, ReactorKind::Batch, true).limit * (1 - 1e-6);
+            list.emplace_back(text, std::to_chars(text, text + sizeof text, limit).ptr);
         }
-        for (double U : list) {
+        for (const std::string& typed : list) {
+            const reactor_test::TypedConversion U = reactor_test::typedConversion(typed);
             vel::Workspace ws = base;
-            ws.UA = U;
-            const std::string row = "model " + std::to_string(model) + ", U = " + num::doubleText(U);
+            ws.UA = num::val(typed);
+            const std::string row = "model " + std::to_string(model) + ", U = " + typed;
             if (!vel::CheckEquilibrium(ws, ReactorKind::Batch, true).refusal.empty()) continue; // the window refuses first
             testing_support::ScriptedMessages msgs;
-            const CalcOutcome out = vel::ConversionSearch(ws, msgs);
+            const CalcOutcome out = vel::ConversionSearch(ws, msgs, num::complement(typed));
             EXPECT_TRUE(msgs.shown.empty()) << row;
-            const double target = ws.c0[1] * (1 - U);
+            const long double target = ws.c0[1] * U.rest;
             if (out != CalcOutcome::Ok) {
                 // the only rows without a time: the enzyme is bound up to about
                 // S/(KM + S) = 0.998 only; the integrated models 7 and 20 need
                 // more than the work bound; and zero order's c(A,0) - k t has
                 // no 7 digits left below 1e-9 c(A,0) (a relative change of t
                 // in its last bit moves c(A) there by 1e-7)
-                const bool enzyme = model == 10 && U > 0.998 && out == CalcOutcome::Failed;
-                const bool longWork = (model == 7 || model == 20) && U >= 1 - 1e-9 && out == CalcOutcome::TooMuchWork;
-                const bool digits = model == 1 && U >= 1 - 1e-9 && out == CalcOutcome::Inaccurate;
+                const bool enzyme = model == 10 && U.U > 0.998 && out == CalcOutcome::NotReachable;
+                const bool longWork = (model == 7 || model == 20) && U.rest <= 1e-9 && out == CalcOutcome::TooMuchWork;
+                const bool digits = model == 1 && U.rest <= 1e-9 && out == CalcOutcome::Inaccurate;
                 EXPECT_TRUE(enzyme || longWork || digits) << row << ": outcome " << static_cast<int>(out);
                 if (longWork) {
                     const auto at = reactor_test::referenceBatch(model, ws.kConst, ws.c0, vel::kMaxNumericalTime, ws.nOrdnung);
-                    EXPECT_GT(static_cast<double>(at[1]), target) << row << ": not reached within the work bound";
+                    EXPECT_GT(at[1], target) << row << ": not reached within the work bound";
                 }
                 continue;
             }
             ++computed;
             const auto truth = reactor_test::referenceBatch(model, ws.kConst, ws.c0, ws.tReaktor, ws.nOrdnung);
-            const double error = static_cast<double>(truth[1] / target - 1);
-            EXPECT_LE(std::fabs(error), 5e-8) << row << ", t = " << ws.tReaktor;
-            EXPECT_LE(std::fabs(ws.cEnd[1] / target - 1), 2e-8) << row << ": the engine's c(A) shown";
+            EXPECT_LE(std::fabs(static_cast<double>(truth[1] / target - 1)), 5e-8) << row << ", t = " << ws.tReaktor;
+            EXPECT_LE(std::fabs(static_cast<double>(ws.cEnd[1] / target - 1)), 2e-8) << row << ": the engine's c(A) shown";
         }
     }
     EXPECT_GE(computed, 100);
@@ -325,7 +331,7 @@ TEST(ConversionSearch, AReversibleModelRunBackwardsFindsItsNegativeConversion) {
         r.ws.kConst = {0, 0.3, 0.3, 0};
         r.ws.UA = -0.2;
         ASSERT_EQ(vel::CheckEquilibrium(r.ws, ReactorKind::Batch, true).refusal, "") << model;
-        ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok) << model;
+        ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs, 1 - r.ws.UA), CalcOutcome::Ok) << model;
         const auto truth = reactor_test::referenceBatch(model, r.ws.kConst, r.ws.c0, r.ws.tReaktor);
         EXPECT_NEAR(static_cast<double>(truth[1]), 1.2, 1.2 * 5e-8) << model;
     }
@@ -337,21 +343,21 @@ TEST(ConversionSearch, LongSearchIntegratesAboutOnceUpToTheTimeFound) {
     Reactor r(7);
     r.ws.UA = 0.9999;
     vel::SearchEffort effort;
-    ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs, &effort), CalcOutcome::Ok);
+    ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs, 1 - r.ws.UA, &effort), CalcOutcome::Ok);
     EXPECT_NEAR(r.ws.tReaktor, 99982.64, 0.01);
     EXPECT_NEAR(vel::ConversionOfA(r.ws), 0.9999, 1e-12);
     EXPECT_LT(effort.integrated, 1.15 * r.ws.tReaktor);
 }
 
-TEST(ConversionSearch, AutocatalyticModelsStartAtTheirHalfLifeWhateverTheDiagramKind) {
+TEST(ConversionSearch, AutocatalyticModelsFindTheirConversionWhateverTheDiagramKind) {
     // from t = 0.001 the conversion of 5 and 16 hardly moves; the search
-    // starts at the half-life of A of the model, not of the kind a fit left
+    // started at the half-life of A, once of the kind a fit left
     for (int model : {5, 16}) {
         for (double U : {0.1, 0.5, 0.999}) {
             Reactor r(model);
             r.ws.DiagrammTyp = -9; // as a fit leaves it
             r.ws.UA = U;
-            ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok) << model << " U = " << U;
+            ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs, 1 - r.ws.UA), CalcOutcome::Ok) << model << " U = " << U;
             EXPECT_NEAR(r.ws.cEnd[1], 1 - U, 1e-8 * (1 - U)) << model << " U = " << U;
             EXPECT_EQ(r.ws.DiagrammTyp, -9) << "the diagram kind is never touched";
             EXPECT_TRUE(r.msgs.shown.empty());
@@ -362,7 +368,7 @@ TEST(ConversionSearch, AutocatalyticModelsStartAtTheirHalfLifeWhateverTheDiagram
 TEST(ConversionSearch, NumericalModelFindsItsConversion) {
     Reactor r(7);
     r.ws.UA = 0.4;
-    ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs), CalcOutcome::Ok);
+    ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs, 1 - r.ws.UA), CalcOutcome::Ok);
     const double t = r.ws.tReaktor;
     ASSERT_EQ(vel::ReactorAtTime(r.ws, r.msgs, t), CalcOutcome::Ok);
     EXPECT_NEAR(vel::ConversionOfA(r.ws), 0.4, 1e-9);
@@ -378,7 +384,7 @@ TEST(ConversionSearch, WhatCannotBeReachedIsRefusedAndLeavesTheWorkspaceAsItWas)
         // c(A) stays c(A,0) to the last digit until t would leave the Single range
         {2, 1e-300, 0.5, CalcOutcome::TimeOutOfRange},
         // the enzyme is bound up to S/(KM + S) only: its conversion turns back below U
-        {10, 1.5, 0.9999, CalcOutcome::Failed},
+        {10, 1.5, 0.9999, CalcOutcome::NotReachable},
         // zero order: c(A) = c0 - k t moves by k times a unit of t's last digit, a
         // thousandth of 1e-12 c0: no time gives its 7 digits
         {1, 0.05, 1 - 1e-12, CalcOutcome::Inaccurate},
@@ -389,7 +395,7 @@ TEST(ConversionSearch, WhatCannotBeReachedIsRefusedAndLeavesTheWorkspaceAsItWas)
         r.ws.UA = c.U;
         r.ws.tReaktor = 12.5;
         r.ws.cEnd = {0, 7, 7, 7, 7, 7};
-        EXPECT_EQ(vel::ConversionSearch(r.ws, r.msgs), c.out) << c.model;
+        EXPECT_EQ(vel::ConversionSearch(r.ws, r.msgs, 1 - r.ws.UA), c.out) << c.model;
         EXPECT_EQ(r.ws.tReaktor, 12.5) << c.model;
         EXPECT_EQ(r.ws.cEnd, (vel::SpeciesArray{0, 7, 7, 7, 7, 7})) << c.model;
     }
@@ -409,6 +415,6 @@ TEST(WorkBound, NumericalModelsRefuseHugeTimesClosedFormsDoNot) {
     Reactor slow(7);
     slow.ws.kConst = {0, 1e-6, 1e-6, 0};
     slow.ws.UA = 0.9;
-    EXPECT_EQ(vel::ConversionSearch(slow.ws, slow.msgs), CalcOutcome::TooMuchWork);
+    EXPECT_EQ(vel::ConversionSearch(slow.ws, slow.msgs, 1 - slow.ws.UA), CalcOutcome::TooMuchWork);
     EXPECT_NE(vel::RefusalOf(slow.ws, CalcOutcome::TooMuchWork, true, 0, false).text.find("größere Zeiteinheit"), std::string::npos);
 }

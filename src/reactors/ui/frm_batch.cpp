@@ -111,6 +111,16 @@ void frmBatch::InitBatch() {
     setEnabled("cmdDiagram", kNoIndex, false);
     setEnabled("cmdShowKsi", kNoIndex, false);
     for (int i = 5; i <= 9; ++i) setText("Inp", i, plat::Prop::Text, "");
+    // the quantity the run computes, t or U(A), goes with the concentrations
+    setText("Inp", resultBox(), plat::Prop::Text, "");
+}
+
+int frmBatch::resultBox() const { return ws_.BatchInpSelect == vel::kBatchConversionGiven ? 14 : 13; }
+
+void frmBatch::dropResults() {
+    InitBatch();
+    // nor does the workspace keep one for the other reactor windows
+    (ws_.BatchInpSelect == vel::kBatchConversionGiven ? ws_.tReaktor : ws_.UA) = 0;
 }
 
 void frmBatch::optInpSelect_Click(int index) {
@@ -152,21 +162,26 @@ void frmBatch::cmdCalcBatch_Click() {
     const std::string m = vel::CheckBatchInputs(ws, mode, {boxShown(1), boxShown(11), boxShown(12)}, orderReset);
     if (orderReset) resetOrderBox();
     if (!m.empty()) {
+        dropResults();
         refuse(m, kRefusedTitle);
         return;
     }
     try {
         const vel::EquilibriumCheck eq = vel::CheckEquilibrium(ws, vel::ReactorKind::Batch, conversion);
         if (!eq.refusal.empty()) {
+            dropResults();
             refuse(eq.refusal, kRefusedTitle);
             return;
         }
         if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
     } catch (const vel::RunError& e) {
+        dropResults();
         calcFailed(e.what(), kNoResult);
         return;
     }
-    runCalculation([conversion](vel::Workspace& w, plat::Messages& m) { return vel::RunBatch(w, m, conversion); },
+    // 1 - U from the typed digits: near 1 the Double of U has lost them
+    const double rest = num::complement(text("Inp", 13, plat::Prop::Text));
+    runCalculation([conversion, rest](vel::Workspace& w, plat::Messages& m) { return vel::RunBatch(w, m, conversion, rest); },
                    [this, conversion](vel::CalcOutcome r, const std::string& error, const vel::Workspace& run) {
                        // with a result its conversion and extents
                        if (r == vel::CalcOutcome::Ok && error.empty()) {
@@ -179,7 +194,10 @@ void frmBatch::cmdCalcBatch_Click() {
 
 void frmBatch::showCalculation(vel::CalcOutcome r, const std::string& error, bool conversion) {
     auto& ws = ws_;
-    if (!calcGaveResult(r, error, conversion, ws.tReaktor, false, kNoResult)) return;
+    if (!calcGaveResult(r, error, conversion, ws.tReaktor, false, kNoResult)) {
+        dropResults();
+        return;
+    }
     for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
     showResult(conversion ? 14 : 13, conversion ? ws.tReaktor : ws.UA);
     storeResultRow();

@@ -41,5 +41,9 @@ private:
     void build();
     /** The results of a calculation that has ended (beside the event loop or at once). */
     void showCalculation(vel::CalcOutcome r, const std::string& error, bool conversion);
+    /** The box of the quantity a run computes besides the outlet: U(A), or t when U(A) is given. */
+    int resultBox() const;
+    /** After a run without result: no box shows a value an earlier run left. */
+    void dropResults();
     void storeResultRow();
 };

@@ -5,6 +5,7 @@
 #include "reactors/conti_calc.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/ui/tank_picture.h"
+#include "platform/numtext.h"
 #include "platform/run_error.h"
 
 #include <QGridLayout>
@@ -132,6 +133,22 @@ void frmRohrreaktor::InitRohr() {
     setEnabled("cmdDiagram", kNoIndex, false);
     setEnabled("cmdShowKsi", kNoIndex, false);
     for (int i = 5; i <= 9; ++i) setText("Inp", i, plat::Prop::Text, "");
+    // the two of t, l and U(A) the run computes go with the concentrations
+    for (int i : resultBoxes()) setText("Inp", i, plat::Prop::Text, "");
+}
+
+std::array<int, 2> frmRohrreaktor::resultBoxes() const {
+    switch (ws_.RohrInpSelect) {
+    case vel::kTubeLengthGiven: return {13, 14};
+    case vel::kTubeConversionGiven: return {14, 15};
+    default: return {13, 15};
+    }
+}
+
+void frmRohrreaktor::dropResults() {
+    InitRohr();
+    // nor does the workspace keep them for the other reactor windows
+    for (int i : resultBoxes()) (i == 13 ? ws_.UA : i == 14 ? ws_.tReaktor : ws_.lRohr) = 0;
 }
 
 void frmRohrreaktor::optInpSelect_Click(int index) {
@@ -186,7 +203,7 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
     const std::string m = vel::CheckTubeInputs(ws, mode, {boxShown(1), boxShown(11), boxShown(12)}, orderReset);
     if (orderReset) resetOrderBox();
     if (!m.empty()) {
-        setEnabled("cmdDiagram", kNoIndex, false);
+        dropResults();
         refuse(m, kNotPossible);
         return;
     }
@@ -194,14 +211,18 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
         const vel::EquilibriumCheck eq = vel::CheckEquilibrium(ws, vel::ReactorKind::Tube, mode == vel::kTubeConversionGiven);
         if (!eq.note.empty()) msgs.msgBox(eq.note, plat::Exclamation, "Hinweis");
         if (!eq.refusal.empty()) {
+            dropResults();
             refuse(eq.refusal, kRefusedTitle);
             return;
         }
     } catch (const vel::RunError& e) {
+        dropResults();
         calcFailed(e.what(), kNoResult);
         return;
     }
-    runCalculation([mode](vel::Workspace& w, plat::Messages& m) { return vel::RunTube(w, m, mode); },
+    // 1 - U from the typed digits: near 1 the Double of U has lost them
+    const double rest = num::complement(text("Inp", 13, plat::Prop::Text));
+    runCalculation([mode, rest](vel::Workspace& w, plat::Messages& m) { return vel::RunTube(w, m, mode, rest); },
                    [this, mode](vel::CalcOutcome r, const std::string& error, const vel::Workspace& run) {
                        // with a result its length, conversion and extents
                        if (r == vel::CalcOutcome::Ok && error.empty()) {
@@ -218,7 +239,10 @@ void frmRohrreaktor::showCalculation(vel::CalcOutcome r, const std::string& erro
     auto& msgs = ctx_.app.msgs;
     // a given length stands for its time l / v (checked finite by the run)
     const double t = mode == vel::kTubeLengthGiven ? ws.lRohr / ws.vRohr : ws.tReaktor;
-    if (!calcGaveResult(r, error, mode == vel::kTubeConversionGiven, t, true, kNoResult)) return;
+    if (!calcGaveResult(r, error, mode == vel::kTubeConversionGiven, t, true, kNoResult)) {
+        dropResults();
+        return;
+    }
     for (int i = 1; i <= 5; ++i) showResult(4 + i, ws.cEnd[static_cast<std::size_t>(i)]);
     if (mode == vel::kTubeConversionGiven) {
         showResult(14, ws.tReaktor);

@@ -5,6 +5,8 @@
 // the profile along the tube and colours the outlet arrow of its picture.
 #include "reactors/ui/reactor_window.h"
 
+#include <array>
+
 class QLabel;
 class QRadioButton;
 namespace plat {
@@ -42,5 +44,9 @@ private:
     void build();
     /** The results of a calculation that has ended (beside the event loop or at once). */
     void showCalculation(vel::CalcOutcome r, const std::string& error, int mode);
+    /** The boxes of the two quantities of t, l and U(A) a run computes. */
+    std::array<int, 2> resultBoxes() const;
+    /** After a run without result: no box shows a value an earlier run left. */
+    void dropResults();
     void storeResultRow();
 };

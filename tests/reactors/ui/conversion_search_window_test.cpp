@@ -8,7 +8,11 @@
 #include "reactors/reactor_calc.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_rohrreaktor.h"
+#include "reactors/ui/frm_rkconti.h"
 #include "reactors/ui/reactor_window_fixture.h"
+#include "reactors/shown_digits.h"
+#include "reactors/conversion_property.h"
+#include "reactors/stiff_reference.h"
 #include "platform/numtext.h"
 
 #include <QAction>
@@ -19,7 +23,11 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <charconv>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,6 +73,13 @@ protected:
         return s;
     }
 };
+
+/** A number as the test reads a typed text, without the program's reader. */
+double typed(const char* text) {
+    double v = 0;
+    std::from_chars(text, text + std::strlen(text), v);
+    return v;
+}
 
 /** Feeds of the table: B in excess where A reacts with it (so that high
  *  conversions can be reached), model 7 and the enzyme as their windows'
@@ -120,8 +135,9 @@ TEST_F(ConversionSearchWindowTest, BatchAndTubeShowTheSameDigitsForEveryModelAnd
             ++results;
             // l = t v from the time itself; c(A) shows the digits U asks for
             EXPECT_EQ(tube.length, num::singleText(static_cast<float>(2 * tube.t))) << row;
-            const double target = num::val(box(w, 0)) * (1 - num::val(U));
-            EXPECT_EQ(b.boxes[1], num::singleText(static_cast<float>(target))) << row;
+            // the target from the typed digits of U, not from the Double the program reads
+            const long double target = num::val(box(w, 0)) * reactor_test::typedConversion(U).rest;
+            EXPECT_TRUE(reactor_test::showsValue(num::val(b.boxes[1]), target)) << row << ":" << b.boxes[1];
         }
         w->findChild<QPushButton*>("cmdEsc")->click();
         QApplication::processEvents();
@@ -181,25 +197,21 @@ TEST_F(ConversionSearchWindowTest, ARefusedRunLeavesNoTimeForTheOtherWindow) {
         enter(w, 11, "0.05");
         enter(w, 13, "0.99995");
         if (tubeFirst) enter(w, 16, "1");
-        const std::string before = box(w, 14);
-        const double lBefore = ws.lRohr;
         calculate(w, tubeFirst ? static_cast<frmRohrreaktor*>(w)->cmdCalcRohr : static_cast<frmBatch*>(w)->cmdCalcBatch);
         ASSERT_EQ(msgs.shown.size(), 1u) << tubeFirst;
         EXPECT_NE(msgs.last().text.find("sehr langer Reaktionszeit"), std::string::npos) << msgs.last().text;
-        EXPECT_EQ(ws.tReaktor, num::val(before)) << tubeFirst;
-        EXPECT_EQ(ws.lRohr, lBefore) << tubeFirst;
-        EXPECT_EQ(box(w, 14), before) << tubeFirst;
+        // no time at all: neither a trial of the search nor one an earlier run left
+        EXPECT_EQ(ws.tReaktor, 0) << tubeFirst;
+        EXPECT_EQ(ws.lRohr, 0) << tubeFirst;
+        EXPECT_EQ(box(w, 14), "") << tubeFirst;
         w->findChild<QPushButton*>("cmdEsc")->click();
         QApplication::processEvents();
 
-        // the other window shows the time in its t box
-        if (tubeFirst) {
-            frmBatch* b = openBatch();
-            b->optInpSelect[0]->click();
-            EXPECT_EQ(num::val(box(b, 14)), num::val(before));
-        } else {
-            EXPECT_EQ(num::val(box(openTube(), 14)), num::val(before));
-        }
+        // so the other window shows no time, or the default start time of 60 s
+        SimWindowBase* other = tubeFirst ? static_cast<SimWindowBase*>(openBatch()) : static_cast<SimWindowBase*>(openTube());
+        if (tubeFirst) static_cast<frmBatch*>(other)->optInpSelect[0]->click();
+        else static_cast<frmRohrreaktor*>(other)->optInpSelect[0]->click();
+        EXPECT_TRUE(box(other, 14) == "" || num::val(box(other, 14)) == 60) << box(other, 14);
         QApplication::processEvents();
     }
 }
@@ -280,4 +292,246 @@ TEST_F(ConversionSearchWindowTest, ResultsBeyondWhatTheBoxesShowAreRefusedNaming
             EXPECT_EQ(ws.tReaktor, t) << "nor kept";
         }
     }
+}
+
+namespace {
+
+/** One prescribed conversion as a user typed it, and what the window must say. */
+struct Example {
+    int model;
+    std::array<const char*, 5> feeds;  // c(A..Q,0), "" for a box the model hides
+    std::array<const char*, 3> k;      // k1..k3, "" for a hidden box
+    const char* U;
+    const char* refusal;  // a piece of the refusal, or nullptr for a result
+};
+
+reactor_test::Run runOf(const Example& e) {
+    reactor_test::Run r;
+    r.model = e.model;
+    for (int i = 0; i < 5; ++i) r.c0[static_cast<std::size_t>(i + 1)] = *e.feeds[static_cast<std::size_t>(i)] ? typed(e.feeds[static_cast<std::size_t>(i)]) : 0;
+    for (int i = 0; i < 3; ++i) r.k[static_cast<std::size_t>(i + 1)] = *e.k[static_cast<std::size_t>(i)] ? typed(e.k[static_cast<std::size_t>(i)]) : 0;
+    return r;
+}
+
+} // namespace
+
+TEST_F(ConversionSearchWindowTest, ConversionsThatFailedOrLostDigitsShowTheTimeOfTheirReference) {
+    // Each row was refused ("Berechnungsfehler aufgetreten"), kept the
+    // window for minutes, or showed wrong digits: A formed from C first
+    // (15, 18: U(A) goes negative before it rises), a constant of 1E-14, B
+    // nearly used up (4: t 1.634947E-12 shown), U typed close to 1 (2: c(A)
+    // 9.999779E-13, 1: refused), the enzyme's bound share beyond what it can
+    // reach, and a time far beyond the work bound. Every shown value is
+    // compared with the test's own solution at the time where its c(A)
+    // reaches c(A,0)(1 - U) of the typed digits.
+    const Example examples[] = {
+        {15, {"1", "", "1", "0", ""}, {"1", "10", "1"}, "0.1", nullptr},             // t 8.044039
+        {18, {"1", "1", "1", "0", ""}, {"1", "10", "1"}, "0.1", nullptr},            // t 6.853577
+        {3, {"1", "", "", "0", ""}, {"1E-14", "", ""}, "0.01", nullptr},             // t 5.050505E+11
+        {4, {"592.6", "0.0005083", "", "0", ""}, {"1.476E10", "", ""}, "8.57745E-07", nullptr}, // t 1.634933E-12
+        {2, {"1", "", "", "0", ""}, {"0.15", "", ""}, "0.999999999999", nullptr},    // c(A) 1E-12, t 184.2068
+        {1, {"1", "", "", "0", ""}, {"1", "", ""}, "0.99999998", nullptr},           // c(A) 2E-08, t .99999998
+        {10, {"0.5", "5", "0", "0", ""}, {"1", "0.1", "0.1"}, "0.99",
+         "Der vorgegebene Umsatz ist mit diesen Konzentrationen nicht erreichbar.\r\n(Testen Sie durch Vorgabe der Reaktionszeit)"},
+        // the model's own start values above U = 0.998 showed the bare "Berechnungsfehler aufgetreten"
+        {10, {"0.5", "5", "0", "0", ""}, {"0.15", "0.01", "0.005"}, "0.999", "nicht erreichbar"},
+        {15, {"1", "", "0", "0", ""}, {"0.05", "2E04", "1E-05"}, "0.5", "zu aufwendig"},  // t about 2.8E10
+    };
+    const double documented[] = {8.044039, 6.853577, 5.050505E+11, 1.634933E-12, 184.2068, 0.99999998};
+    int row = 0;
+    for (const Example& e : examples) {
+        const reactor_test::Run run = runOf(e);
+        const reactor_test::TypedConversion U = reactor_test::typedConversion(e.U);
+        const auto truth = reactor_test::conversionTime(
+            run, U.U, U.rest, vel::IntegratedNumerically(e.model) ? vel::kMaxNumericalTime : std::numeric_limits<float>::max());
+        for (bool tube : {false, true}) {
+            const std::string what = (tube ? "tube, model " : "batch, model ") + std::to_string(e.model) + ", U = " + e.U;
+            SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+            chooseModel(e.model);
+            if (tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[2]->click();
+            else static_cast<frmBatch*>(w)->optInpSelect[1]->click();
+            for (int i = 0; i < 5; ++i)
+                if (*e.feeds[static_cast<std::size_t>(i)]) enter(w, i, e.feeds[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < 3; ++i)
+                if (*e.k[static_cast<std::size_t>(i)]) enter(w, 10 + i, e.k[static_cast<std::size_t>(i)]);
+            enter(w, 13, e.U);
+            if (tube) enter(w, 16, "1");
+            calculate(w, tube ? static_cast<frmRohrreaktor*>(w)->cmdCalcRohr : static_cast<frmBatch*>(w)->cmdCalcBatch);
+            if (e.refusal) {
+                ASSERT_EQ(msgs.shown.size(), 1u) << what;
+                EXPECT_NE(msgs.last().text.find(e.refusal), std::string::npos) << what << ": " << msgs.last().text;
+                EXPECT_EQ(truth.kind, reactor_test::ConversionTruth::NotBy) << what;
+                EXPECT_EQ(box(w, 14), "") << what;
+            } else {
+                ASSERT_TRUE(msgs.shown.empty()) << what << ": " << msgs.last().text;
+                ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << what;
+                EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), truth.t)) << what << ": t" << box(w, 14) << ", reference " << static_cast<double>(truth.t);
+                EXPECT_TRUE(reactor_test::showsValue(documented[row], truth.t)) << what << ": the issue's exact t";
+                for (int i = 1; i <= 5; ++i) {
+                    if (w->inp(4 + i)->isHidden()) continue;
+                    EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 4 + i)), truth.c[static_cast<std::size_t>(i)]))
+                        << what << ": c of slot " << i << box(w, 4 + i) << ", reference " << static_cast<double>(truth.c[static_cast<std::size_t>(i)]);
+                }
+                if (tube) {
+                    EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 15)), truth.t)) << what << ": l = t at v = 1";
+                }
+            }
+            w->findChild<QPushButton*>("cmdEsc")->click();
+            QApplication::processEvents();
+        }
+        ++row;
+    }
+}
+
+TEST_F(ConversionSearchWindowTest, ARefusedRunLeavesNoResultInItsBoxesNorForTheTank) {
+    // Model 14, U = 0,999: k1 = 0,1 gives t = 69.07755; k1 = 1E-5 needs
+    // t = 690775.5, beyond the work bound, and was refused with 69.07755 left
+    // in the t box, which the stirred tank then showed as its tau
+    // (1,151292 after a change to minutes).
+    frmBatch* w = openBatch();
+    chooseModel(14);
+    w->optInpSelect[1]->click();
+    enter(w, 0, "1");
+    enter(w, 10, "0,1");
+    enter(w, 13, "0,999");
+    calculate(w, w->cmdCalcBatch);
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), std::log(1000.0) / 0.1)) << box(w, 14);
+    enter(w, 10, "1E-5");
+    EXPECT_EQ(box(w, 14), "") << "typing a constant leaves no time of the old one";
+    calculate(w, w->cmdCalcBatch);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("zu aufwendig"), std::string::npos) << msgs.last().text;
+    for (int i = 5; i <= 9; ++i) EXPECT_EQ(box(w, i), "") << i;
+    EXPECT_EQ(box(w, 14), "");
+    EXPECT_EQ(ws.tReaktor, 0) << "the workspace keeps no time of these inputs";
+
+    main->modelWindow()->optZeit(1)->click();
+    QApplication::processEvents();
+    main->item("mnuKontRK")->trigger();
+    QApplication::processEvents();
+    auto* tank = registry.formAs<frmRKconti>(frmRKconti::kName);
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(num::val(tank->boxText("Inp", 16)), 0) << tank->boxText("Inp", 16);
+
+    // the same in the tube, in every mode: the boxes of what the run computes
+    frmRohrreaktor* t = openTube();
+    chooseModel(14);
+    struct Mode {
+        int mode, box;
+        const char* value;
+        std::array<int, 2> results;
+    };
+    for (const Mode& m : {Mode{0, 14, "100", {13, 15}}, Mode{1, 15, "100", {13, 14}}, Mode{2, 13, "0,999", {14, 15}}}) {
+        t->optInpSelect[m.mode]->click();
+        enter(t, 0, "1");
+        enter(t, 16, "1");
+        enter(t, 10, "0,1");
+        enter(t, m.box, m.value);
+        calculate(t, t->cmdCalcRohr);
+        ASSERT_TRUE(msgs.shown.empty()) << m.mode << ": " << msgs.last().text;
+        for (int i : m.results) EXPECT_NE(box(t, i), "") << m.mode << " " << i;
+        enter(t, 10, "1E-5");
+        enter(t, m.box, m.mode == 2 ? "0,999" : "1E6");
+        for (int i : m.results) EXPECT_EQ(box(t, i), "") << m.mode << " " << i << ": typing leaves no result";
+        calculate(t, t->cmdCalcRohr);
+        ASSERT_EQ(msgs.shown.size(), 1u) << m.mode;
+        EXPECT_NE(msgs.last().text.find("zu"), std::string::npos) << msgs.last().text;
+        for (int i : m.results) EXPECT_EQ(box(t, i), "") << m.mode << " " << i;
+        for (int i = 5; i <= 9; ++i) EXPECT_EQ(box(t, i), "") << m.mode << " " << i;
+        if (m.mode == 2) {
+            EXPECT_EQ(ws.tReaktor, 0);
+            EXPECT_EQ(ws.lRohr, 0);
+        } else {
+            EXPECT_EQ(ws.UA, 0) << m.mode;
+        }
+    }
+}
+
+namespace {
+
+/** The property over the windows themselves: the core property
+ *  (conversion_search_property_test.cpp) draws many more cases through the
+ *  routines the windows call; these few prove the windows read the typed
+ *  boxes, show what the search found and clear what a refusal leaves. */
+class ConversionWindowProperty : public ConversionSearchWindowTest {
+protected:
+    /** A number as a user types it: 15 significant digits. */
+    static QString typedText(double v) { return QString::fromStdString(num::doubleText(v)).trimmed(); }
+    /** A box's number, read with the point or the comma a German system shows. */
+    double shownNumber(SimWindowBase* w, int index) const {
+        std::string t = box(w, index);
+        std::replace(t.begin(), t.end(), ',', '.');
+        return num::val(t);
+    }
+    /** What the one message box said, as the outcome of the search it names. */
+    static vel::CalcOutcome outcomeOf(const std::string& text) {
+        const std::pair<const char*, vel::CalcOutcome> known[] = {
+            {"zu aufwendig", vel::CalcOutcome::TooMuchWork},
+            {"nicht genau genug", vel::CalcOutcome::Inaccurate},
+            {"nicht erreichbar", vel::CalcOutcome::NotReachable},
+            {"für U(A) =", vel::CalcOutcome::TimeOutOfRange},
+            {"Die Ergebnisse liegen", vel::CalcOutcome::ResultOutOfRange},
+        };
+        for (const auto& [piece, out] : known)
+            if (text.find(piece) != std::string::npos) return out;
+        return vel::CalcOutcome::Failed;
+    }
+};
+
+} // namespace
+
+TEST_F(ConversionWindowProperty, BatchAndTubeShowTheTimeAndOutletOfTheTypedConversionOrItsReason) {
+    testing_support::checkProperty(30, [this] {
+        const int model = *rc::gen::inRange(1, 21);
+        reactor_test::ConversionCase c = *reactor_test::conversionCase(model);
+        RC_PRE(c.Checked());
+        const bool tube = *rc::gen::arbitrary<bool>();
+        const double v = tube ? *testing_support::logUniform(1e-20, 1e20) : 0;
+        RC_LOG() << c.Describe() << (tube ? ", tube, v " + reactor_test::shortest(v) : ", batch") << "\n";
+        SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+        RC_ASSERT(w != nullptr);
+        chooseModel(model);
+        if (model == 20) {
+            enter(main->modelWindow()->txtOrdnung(), typedText(c.run.order));
+            testing_support::typeKeys(main->modelWindow()->txtOrdnung(), "\r");
+        }
+        if (tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[2]->click();
+        else static_cast<frmBatch*>(w)->optInpSelect[1]->click();
+        for (int i = 0; i < 5; ++i)
+            if (!w->inp(i)->isHidden()) enter(w, i, typedText(c.ws.c0[static_cast<std::size_t>(i + 1)]));
+        for (int i = 0; i < 3; ++i)
+            if (!w->inp(10 + i)->isHidden()) enter(w, 10 + i, typedText(c.ws.kConst[static_cast<std::size_t>(i + 1)]));
+        enter(w, 13, QString::fromStdString(c.U.text));
+        if (tube) enter(w, 16, typedText(v));
+        calculate(w, tube ? static_cast<frmRohrreaktor*>(w)->cmdCalcRohr : static_cast<frmBatch*>(w)->cmdCalcBatch);
+
+        // the reference of what the window read from its boxes
+        for (std::size_t s = 1; s <= 5; ++s) {
+            if (!reactor_test::showsSpecies(c.ws, static_cast<int>(s))) continue;
+            RC_ASSERT(std::fabs(ws.c0[s] - c.ws.c0[s]) <= 1e-14 * c.ws.c0[s]);
+            c.run.c0[s] = ws.c0[s];
+        }
+        for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = ws.kConst[i];
+        c.run.order = ws.nOrdnung;
+        const vel::CalcOutcome out = msgs.shown.empty() ? vel::CalcOutcome::Ok : outcomeOf(msgs.last().text);
+        RC_TAG(tube ? "tube" : "batch", static_cast<int>(out));
+        RC_ASSERT(msgs.shown.size() <= 1u);
+        vel::Workspace shown = ws;
+        if (out == vel::CalcOutcome::Ok) {
+            shown.tReaktor = shownNumber(w, 14);
+            for (int i = 1; i <= 5; ++i)
+                if (!w->inp(4 + i)->isHidden()) shown.cEnd[static_cast<std::size_t>(i)] = shownNumber(w, 4 + i);
+            if (tube) shown.lRohr = shownNumber(w, 15);
+        }
+        const std::string verdict = reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0);
+        if (!verdict.empty()) RC_FAIL(verdict + (out == vel::CalcOutcome::Ok ? "" : " (" + msgs.last().text + ")"));
+        if (out != vel::CalcOutcome::Ok) {
+            // a refusal leaves no time, length or outlet beside its inputs
+            for (int i : {5, 6, 7, 8, 9, 14}) RC_ASSERT(box(w, i).empty());
+            if (tube) RC_ASSERT(box(w, 15).empty());
+        }
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    });
 }

@@ -1,0 +1,429 @@
+// The conversion search of the batch and the tube window, and the conversion
+// of A a run shows: both read how far A has reacted in the species that
+// carry that amount to the most digits.
+#include "reactors/reactor_calc.h"
+
+#include "engine/batch_closed_form.h"
+#include "engine/batch_reactor.h"
+#include "engine/ratelaws.h"
+#include "engine/reacted_amount.h"
+#include "platform/run_error.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace vel {
+
+namespace {
+
+constexpr double kEps = std::numeric_limits<double>::epsilon();
+
+/** A linear form sum a(i) c(i) + e x + b of the concentrations c and the
+ *  amount x of A that has reacted by the law of a closed-form model, that is
+ *  0 where c(A) = c(A,0)(1 - U): its sign is that of c(A) - c(A,0)(1 - U) in
+ *  every form, its rate that of A. Its rounding error is about eps times the
+ *  magnitudes of its terms (Scale), which decides which form a search uses. */
+struct Measure {
+    std::array<double, 6> a{};
+    double e = 0;
+    double b = 0;
+    double bScale = 0;
+
+    double Value(const SpeciesArray& c, double x) const {
+        double s = b;
+        for (std::size_t i = 1; i <= 5; ++i)
+            if (a[i] != 0) s += a[i] * c[i];
+        return e != 0 ? s + e * x : s;
+    }
+    double Scale(const SpeciesArray& c, double x) const {
+        double s = bScale;
+        for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]);
+        return e != 0 ? s + std::fabs(e * x) : s;
+    }
+};
+
+/** The form that holds c(A) - c(A,0)(1 - U) to the most digits: what is left
+ *  of A when little of it is left; when little has reacted the law's own
+ *  amount of it, or the products; what is left of B when B is nearly used up. */
+Measure bestMeasure(const Workspace& ws, double U, double rest) {
+    const SpeciesArray& c0 = ws.c0;
+    const double A0 = c0[1];
+    Measure best;
+    best.a[1] = 1;
+    best.b = -A0 * rest;
+    best.bScale = A0 * rest;
+    double bestScale = 2 * A0 * rest;
+    auto consider = [&](const Measure& m, double scale) {
+        if (scale < bestScale) {
+            best = m;
+            bestScale = scale;
+        }
+    };
+    const ReactedShares r = ReactedSharesOf(ws.ModelNr);
+    // what has reacted of A, D = A0 U, from the side of U that keeps its digits
+    const double D = U > 0.5 ? A0 - A0 * rest : A0 * U;
+    Measure p;
+    p.b = D;
+    p.bScale = std::fabs(D);
+    for (std::size_t i = 2; i <= 5; ++i) {
+        p.a[i] = -r.w[i];
+        p.b += r.w[i] * c0[i];
+        p.bScale += std::fabs(r.w[i] * c0[i]);
+    }
+    if (p.a != Measure{}.a) consider(p, p.bScale + std::fabs(p.b - D) + std::fabs(D));
+    if (IsClosedFormModel(ws.ModelNr)) {
+        Measure x;
+        x.e = -1;
+        x.b = D;
+        x.bScale = std::fabs(D);
+        consider(x, 2 * std::fabs(D));
+    }
+    if (r.partnerB) {
+        Measure m;
+        m.a[2] = 1;
+        // c(B) at the target, B0 - A0 U, its difference taken where it is exact
+        m.b = -(U > 0.5 ? (c0[2] - A0) + A0 * rest : c0[2] - A0 * U);
+        m.bScale = c0[2] + A0 * std::fabs(U);
+        consider(m, m.bScale + std::fabs(m.b));
+    }
+    return best;
+}
+
+/** c(A) (model 10: c(E)) once the course has come to its end, for the
+ *  numerically integrated models, whose courses the search follows to it:
+ *  A used up, or B where it runs out first (model 7 uses one B and one C per
+ *  A; C formed from B); the enzyme all free again. */
+std::optional<double> finalA(const Workspace& ws) {
+    const SpeciesArray& c = ws.c0;
+    switch (ws.ModelNr) {
+    case 7: return std::max(0.0, c[1] - 2 * c[2] - c[3]);
+    case 9: case 13: case 18: return std::max(0.0, c[1] - c[2]);
+    case 14: case 15: case 20: return 0.0;
+    case 10: return c[1] + c[3];
+    default: return std::nullopt;
+    }
+}
+
+/** How often c(A) may turn on its way to the end: once where A is formed
+ *  from C first (models 15, 18), once for the enzyme that binds and is set
+ *  free, twice when ES is fed too (it falls apart first). */
+int mostTurns(const Workspace& ws) {
+    switch (ws.ModelNr) {
+    case 15: case 18: return 1;
+    case 10: return ws.c0[3] > 0 ? 2 : 1;
+    default: return 0;
+    }
+}
+
+// A numerical model whose course, extrapolated from where it is, would
+// reach the conversion only this many times beyond the work bound is
+// refused at once: the decay of c(A) slows as it goes in every numerical
+// model but the order n < 1 of model 20 and the second step of model 7,
+// which speed it up by far less than this.
+constexpr double kFarBeyond = 100;
+constexpr int kMostTrials = 800;
+// The shown digits of t and of every concentration: 7 significant ones, whose
+// last unit is at least 1e-7 of the value; the search accepts a time only
+// where its uncertainty moves none of them by more than a tenth of that.
+constexpr double kShownDigits = 1e-8;
+
+/** One trial: the time, the concentrations there, the measure and the rates. */
+struct Trial {
+    double t = 0;
+    SpeciesArray c{};
+    SpeciesArray rate{};
+    double reacted = 0;  // by the law of a closed-form model
+    double f = 0;
+};
+
+class Search {
+public:
+    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double U, double rest, double tMax)
+        : ws_(ws), msgs_(msgs), run_(run), U_(U), rest_(rest), tMax_(tMax),
+          numerical_(IntegratedNumerically(ws.ModelNr)) {
+        if (IsClosedFormModel(ws.ModelNr)) law_.emplace(ws.ModelNr, ws.c0, ws.kConst, ClosedFormUse::BatchKessel);
+    }
+
+    CalcOutcome Run(Trial& found);
+
+private:
+    CalcOutcome at(double t, Trial& r);
+    void rates(Trial& r) const;
+    bool crossed(double f) const { return f == 0 || (f > 0) != start_; }
+    CalcOutcome march(Trial& before, Trial& past);
+    CalcOutcome turn(const Trial& a, const Trial& b, Trial& e);
+    std::optional<CalcOutcome> end(const Trial& r) const;
+    void refine(Trial& before, Trial& past);
+    bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
+
+    Workspace& ws_;
+    plat::Messages& msgs_;
+    BatchRun& run_;
+    double U_, rest_, tMax_;
+    bool numerical_;
+    std::optional<BatchClosedForm> law_;
+    Measure m_;
+    bool start_ = true; // the sign of the measure at t = 0
+    int trials_ = 0;
+    int turns_ = 0;
+    std::optional<double> final_;
+};
+
+void Search::rates(Trial& r) const {
+    r.rate = {};
+    CalcReaktionsgeschw(ws_.ModelNr, r.rate, ws_.kConst, r.c, ws_.nOrdnung);
+}
+
+CalcOutcome Search::at(double t, Trial& r) {
+    ++trials_;
+    r.t = t;
+    r.c = ws_.cEnd;
+    if (!std::isfinite(t)) return CalcOutcome::Failed;
+    int16_t err = 0;
+    run_.At(ws_, msgs_, t, r.c, err);
+    if (err != 0) return CalcOutcome::Failed;
+    if (m_.e != 0) r.reacted = law_->ReactedA(t);
+    r.f = m_.Value(r.c, r.reacted);
+    if (std::isnan(r.f)) return CalcOutcome::Failed;
+    rates(r);
+    return CalcOutcome::Ok;
+}
+
+/** Whether the course can still reach the conversion from trial r: not when
+ *  it heads for its end, where c(A) lies on this side of the concentration
+ *  sought, and has too few turns left to come back (a way there and back
+ *  takes two). */
+std::optional<CalcOutcome> Search::end(const Trial& r) const {
+    if (!final_) return std::nullopt;
+    const double a = r.c[1], fin = *final_;
+    const double target = ws_.c0[1] * rest_;
+    const bool finalSide = fin > target;
+    const bool heads = (r.rate[1] > 0 && fin > a) || (r.rate[1] < 0 && fin < a);
+    if ((r.f > 0) == finalSide && fin != target && heads && mostTurns(ws_) - turns_ < 2) return CalcOutcome::NotReachable;
+    return std::nullopt;
+}
+
+CalcOutcome Search::turn(const Trial& a, const Trial& b, Trial& e) {
+    // c(A) turns between two trials: where its rate changes sign, by
+    // bisection down to a few digits of t beyond what its value needs there
+    double lo = a.t, hi = b.t;
+    const bool rising = a.rate[1] > 0;
+    e = std::fabs(a.f) < std::fabs(b.f) ? a : b;
+    while (hi - lo > 1e-10 * hi && trials_ < kMostTrials) {
+        Trial mid;
+        if (const CalcOutcome o = at(lo + (hi - lo) / 2, mid); o != CalcOutcome::Ok) return o;
+        if (crossed(mid.f)) {
+            e = mid;
+            return CalcOutcome::Ok;
+        }
+        if (std::fabs(mid.f) < std::fabs(e.f)) e = mid;
+        ((mid.rate[1] > 0) == rising ? lo : hi) = mid.t;
+    }
+    return CalcOutcome::Ok;
+}
+
+CalcOutcome Search::march(Trial& before, Trial& past) {
+    // the fastest relative change of any species fed: well below it nothing
+    // has moved by more than a thousandth
+    double lambda = 0;
+    for (std::size_t i = 1; i <= 5; ++i)
+        if (before.c[i] > 0) lambda = std::max(lambda, std::fabs(before.rate[i]) / before.c[i]);
+    if (!(lambda > 0)) return CalcOutcome::NotReachable; // nothing moves: the feed stays as it is
+    double t = std::max(1e-3 / lambda, std::numeric_limits<double>::min());
+    const double bound = numerical_ ? std::min(kMaxNumericalTime, tMax_) : tMax_;
+    while (trials_ < kMostTrials) {
+        t = std::min(t, bound);
+        Trial r;
+        if (const CalcOutcome o = at(t, r); o != CalcOutcome::Ok) return o;
+        if (crossed(r.f)) {
+            past = r;
+            return CalcOutcome::Ok;
+        }
+        if (before.rate[1] != 0 && r.rate[1] != 0 && (before.rate[1] > 0) != (r.rate[1] > 0)) {
+            Trial e;
+            if (const CalcOutcome o = turn(before, r, e); o != CalcOutcome::Ok) return o;
+            ++turns_;
+            if (crossed(e.f)) {
+                past = e;
+                return CalcOutcome::Ok;
+            }
+        }
+        before = r;
+        if (const auto o = end(r)) return *o;
+        if (r.t >= bound) {
+            if (numerical_ && bound == kMaxNumericalTime) return CalcOutcome::TooMuchWork;
+            return CalcOutcome::TimeOutOfRange;
+        }
+        // heading for the concentration sought: Newton's step a fifth beyond,
+        // so that a trial soon falls past it; otherwise (or farther) four times
+        // the time, so that no turn of the course is stepped over
+        double next = 4 * r.t;
+        if (r.rate[1] != 0 && (r.rate[1] > 0) != (r.f > 0)) {
+            next = std::min(next, r.t - 1.2 * r.f / r.rate[1]);
+            const double a = r.c[1], target = ws_.c0[1] * rest_;
+            if (numerical_ && a > 0 && target > 0) {
+                // the decay of c(A) as it goes now, an exponential one
+                const double ahead = std::fabs(std::log(a / target)) * a / std::fabs(r.rate[1]);
+                if (r.t + ahead > kFarBeyond * kMaxNumericalTime) return CalcOutcome::TooMuchWork;
+            }
+        }
+        t = std::max(next, std::nextafter(r.t, std::numeric_limits<double>::infinity()));
+    }
+    return CalcOutcome::Failed;
+}
+
+void Search::refine(Trial& before, Trial& past) {
+    // Brent's method between a time short of the concentration sought and
+    // one past it: interpolation where it shrinks the interval, bisection
+    // where it does not. `before` and `past` stay on their sides.
+    double a = before.t, fa = before.f, b = past.t, fb = past.f;
+    double c = a, fc = fa, d = b - a, e = d;
+    while (trials_ < kMostTrials && fb != 0) {
+        if (crossed(fb) == crossed(fc)) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const double tol = 2 * kEps * std::fabs(b) + std::numeric_limits<double>::denorm_min();
+        const double xm = (c - b) / 2;
+        if (std::fabs(xm) <= tol) return;
+        if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
+            const double s = fb / fa;
+            double p, q;
+            if (a == c) {
+                p = 2 * xm * s;
+                q = 1 - s;
+            } else {
+                const double qa = fa / fc, r = fb / fc;
+                p = s * (2 * xm * qa * (qa - r) - (b - a) * (r - 1));
+                q = (qa - 1) * (r - 1) * (s - 1);
+            }
+            if (p > 0) q = -q;
+            p = std::fabs(p);
+            if (2 * p < std::min(3 * xm * q - std::fabs(tol * q), std::fabs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = xm;
+                e = d;
+            }
+        } else {
+            d = xm;
+            e = d;
+        }
+        a = b;
+        fa = fb;
+        b += std::fabs(d) > tol ? d : std::copysign(tol, xm);
+        Trial r;
+        if (at(b, r) != CalcOutcome::Ok) return; // inside the interval of two good trials: keep them
+        fb = r.f;
+        (crossed(r.f) ? past : before) = r;
+    }
+}
+
+bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Trial& past) {
+    // How far the time may lie from the one sought: the rest of the
+    // interval, or what the rounding of the measure leaves of it, judged
+    // from the measure at four neighbouring times that should move it
+    // beyond its rounding. That uncertainty must move none of the shown
+    // digits of t and of the concentrations.
+    const double slope = found.rate[1];
+    if (!(slope != 0 && std::isfinite(slope))) return false;
+    double noise = 8 * kEps * m_.Scale(found.c, found.reacted);
+    if (numerical_) noise += 1e-12 * m_.Scale(found.c, found.reacted);
+    const double h = 64 * noise / std::fabs(slope);
+    if (h > 4 * kEps * found.t) {
+        for (int j : {-2, -1, 1, 2}) {
+            const double t = found.t + j * h;
+            if (!(t > 0)) continue;
+            Trial p;
+            if (at(t, p) != CalcOutcome::Ok) return false;
+            noise = std::max(noise, std::fabs(p.f - (found.f + slope * (t - found.t))) / 2);
+        }
+    }
+    // the time sought lies between the two trials and, as far as the
+    // rounding of the measure tells, within its distance from `found`
+    const double dt = std::min(std::fabs(past.t - before.t), std::fabs(found.f / slope)) + noise / std::fabs(slope);
+    if (!(dt <= kShownDigits * found.t)) return false;
+    // How far each concentration moves over that uncertainty (at least to
+    // the neighbouring times t can hold), from the course itself: a rate from
+    // the rate laws is a difference of terms where a species is nearly
+    // steady, and may be all rounding there.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    Trial early, late;
+    const double lo = std::min(found.t - dt, std::nextafter(found.t, 0.0));
+    const double hi = std::max(found.t + dt, std::nextafter(found.t, inf));
+    if (!(lo > 0) || at(lo, early) != CalcOutcome::Ok || at(hi, late) != CalcOutcome::Ok) return false;
+    for (std::size_t i = 1; i <= 5; ++i) {
+        const double ci = std::fabs(found.c[i]);
+        // below the Single range a box shows no digits of its own
+        if (ci < std::numeric_limits<float>::min()) continue;
+        const double moves = std::max(std::fabs(late.c[i] - found.c[i]), std::fabs(found.c[i] - early.c[i]));
+        if (!(moves <= kShownDigits * ci)) return false;
+    }
+    return true;
+}
+
+CalcOutcome Search::Run(Trial& found) {
+    const double A0 = ws_.c0[1];
+    if (!(A0 > 0) || !(rest_ > 0) || !std::isfinite(rest_) || !std::isfinite(U_)) return CalcOutcome::Failed;
+    m_ = bestMeasure(ws_, U_, rest_);
+    Trial before;
+    before.c = ws_.cEnd;
+    for (std::size_t i = 1; i <= 5; ++i) before.c[i] = ws_.c0[i];
+    before.f = m_.Value(before.c, 0);
+    rates(before);
+    // a conversion too small for c(A,0) (its amount below the Double range)
+    if (before.f == 0) return CalcOutcome::Inaccurate;
+    start_ = before.f > 0;
+    final_ = numerical_ ? finalA(ws_) : std::nullopt;
+    if (const auto o = end(before)) return *o;
+    Trial past;
+    if (const CalcOutcome o = march(before, past); o != CalcOutcome::Ok) return o;
+    if (past.f != 0) refine(before, past);
+    found = std::fabs(before.f) < std::fabs(past.f) ? before : past;
+    if (found.t == 0) found = past;
+    if (numerical_ && found.t > kMaxNumericalTime) return CalcOutcome::TooMuchWork;
+    if (found.t > tMax_) return CalcOutcome::TimeOutOfRange;
+    if (!shownDigitsHold(found, before, past)) return CalcOutcome::Inaccurate;
+    return CalcOutcome::Ok;
+}
+
+} // namespace
+
+CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, SearchEffort* effort, double tMax) {
+    BatchRun run(ws.ModelNr);
+    Trial found;
+    const CalcOutcome r = Search(ws, msgs, run, ws.UA, rest, tMax).Run(found);
+    if (effort) effort->integrated = run.Integrated();
+    if (r != CalcOutcome::Ok) return r;
+    ws.tReaktor = found.t;
+    ws.cEnd = found.c;
+    return r;
+}
+
+double ReactedAOfRun(const Workspace& ws) {
+    if (IsClosedFormModel(ws.ModelNr)) {
+        const double x = BatchClosedForm(ws.ModelNr, ws.c0, ws.kConst, ClosedFormUse::BatchKessel).ReactedA(ws.tReaktor);
+        if (std::isfinite(x)) return x;
+    }
+    return ReactedA(ws.ModelNr, ws.c0, ws.cEnd);
+}
+
+double ConversionOfA(const Workspace& ws) {
+    if (ws.c0[1] == 0) return std::nan("");
+    return ReactedAOfRun(ws) / ws.c0[1];
+}
+
+} // namespace vel

@@ -1,0 +1,306 @@
+#pragma once
+// What the conversion-search properties draw and how they judge an outcome:
+// a model with feeds, constants and a typed conversion drawn over all that
+// the batch and tube boxes accept, and the verdict on what the search gave
+// by the test's own solution of the course (stiff_reference.h).
+#include "engine/model_setup.h"
+#include "mainwindow/model_choice.h"
+#include "reactors/reactor_calc.h"
+#include "reactors/shown_digits.h"
+#include "reactors/stiff_reference.h"
+#include "platform/numtext.h"
+#include "support/property.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+
+namespace reactor_test {
+
+/** One drawn run: the workspace as the window reads it, the conversion as typed. */
+struct ConversionCase {
+    vel::Workspace ws;
+    vel::ReactorInputsShown shown;
+    TypedConversion U;
+    Run run;
+    /** The window's checks of "Berechnen" let the inputs pass. */
+    bool Checked() const {
+        vel::Workspace w = ws;
+        bool reset = false;
+        return vel::CheckBatchInputs(w, vel::kBatchConversionGiven, shown, reset).empty() &&
+               vel::CheckEquilibrium(w, vel::ReactorKind::Batch, true).refusal.empty();
+    }
+    std::string Describe() const {
+        std::ostringstream o;
+        o.precision(17);
+        o << "model " << run.model << ", c0";
+        for (int i = 1; i <= 5; ++i) o << " " << static_cast<double>(run.c0[static_cast<std::size_t>(i)]);
+        o << ", k";
+        for (int i = 1; i <= 3; ++i) o << " " << static_cast<double>(run.k[static_cast<std::size_t>(i)]);
+        if (run.model == 20) o << ", n " << static_cast<double>(run.order);
+        o << ", U " << U.text;
+        return o.str();
+    }
+};
+
+inline bool showsSpecies(const vel::Workspace& ws, int slot) {
+    return ws.SpeziesMaske.size() >= static_cast<std::size_t>(slot) && ws.SpeziesMaske[static_cast<std::size_t>(slot - 1)] != '0';
+}
+
+/** A decimal text of v as short as reads back to v. */
+inline std::string shortest(double v) {
+    char text[40];
+    return {text, std::to_chars(text, text + sizeof text, v).ptr};
+}
+
+/** A conversion drawn as a user types it: tiny, ordinary, close to 1 (1 - U
+ *  down to 1e-12, as "0.999..."), close to a limit `limit` (the equilibrium,
+ *  or the B that is fed), and below 0 where the model may form A. */
+inline rc::Gen<std::string> typedConversionText(double limit, bool negative) {
+    using testing_support::logUniform;
+    auto decimal = [](double u) {
+        // seven significant digits, written out without an exponent
+        const int lead = static_cast<int>(std::floor(std::log10(u)));
+        const long long m = std::llround(u * std::pow(10.0, 6 - lead));
+        std::string digits = std::to_string(m);
+        const int places = 6 - lead;
+        if (places <= 0) return digits;
+        if (static_cast<int>(digits.size()) <= places) digits.insert(0, static_cast<std::size_t>(places) - digits.size() + 1, '0');
+        digits.insert(digits.size() - static_cast<std::size_t>(places), ".");
+        return digits;
+    };
+    return rc::gen::weightedOneOf<std::string>({
+        {4, rc::gen::map(logUniform(1e-12, 0.5), decimal)},
+        {3, rc::gen::map(rc::gen::pair(rc::gen::inRange(1, 10000), rc::gen::inRange(1, 16)),
+                         [](std::pair<int, int> p) {
+                             // 1 - U = r 10^-e (1e-12..1), typed as the e decimals of U
+                             const std::string r = std::to_string(p.first);
+                             const int e = std::clamp(p.second, static_cast<int>(r.size()), 11 + static_cast<int>(r.size()));
+                             unsigned long long ten = 1;
+                             for (int i = 0; i < e; ++i) ten *= 10;
+                             std::string v = std::to_string(ten - static_cast<unsigned long long>(p.first));
+                             v.insert(0, static_cast<std::size_t>(e) - v.size(), '0');
+                             return "0." + v;
+                         })},
+        {3, rc::gen::map(logUniform(1e-12, 1), [limit](double d) { return shortest(limit * (1 - d)); })},
+        {negative ? 2 : 0, rc::gen::map(logUniform(1e-12, 10), [decimal](double u) { return "-" + decimal(u); })},
+    });
+}
+
+/** Draws a case of `model` (Checked() says whether the window's checks let it pass). */
+inline rc::Gen<ConversionCase> conversionCase(int model) {
+    using testing_support::logUniform;
+    return rc::gen::exec([model] {
+        ConversionCase c;
+        vel::Workspace& ws = c.ws;
+        engine_test::chooseModel(ws, model);
+        vel::SetModelFlags(ws);
+        ws.nOrdnung = static_cast<float>(*testing_support::uniform(0.25, 3));
+        engine_test::chooseModel(ws, model);  // the matrix with the order drawn
+        c.shown = {showsSpecies(ws, 2), ws.ParMaske.size() > 1 && ws.ParMaske[1] != '0',
+                   ws.ParMaske.size() > 2 && ws.ParMaske[2] != '0'};
+        ws.c0 = {};
+        for (int i = 1; i <= 5; ++i) {
+            if (!showsSpecies(ws, i)) continue;
+            // A is fed; the others now and then not at all
+            const bool fed = i == 1 || *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
+            if (fed) ws.c0[static_cast<std::size_t>(i)] = *logUniform(1e-12, 1e3);
+        }
+        ws.kConst = {0, *logUniform(1e-12, 1e12), c.shown.k2 ? *logUniform(1e-12, 1e12) : 0,
+                     c.shown.k3 ? *logUniform(1e-12, 1e12) : 0};
+        // the limit of U the checks know: the equilibrium, or the B that is fed
+        double limit = 1;
+        const bool partner = model == 4 || model == 9 || model == 10 || model == 13 || model == 18;
+        if (partner && *rc::gen::weightedElement<bool>({{1, true}, {2, false}}))
+            limit = std::min(1.0, ws.c0[2] / ws.c0[1]);
+        if (ws.GleichgewichtsModell != 0) {
+            vel::Workspace probe = ws;
+            probe.UA = 0.01;
+            const double l = vel::CheckEquilibrium(probe, vel::ReactorKind::Batch, true).limit;
+            if (std::isfinite(l) && l != 0) limit = l;
+        }
+        const bool negative = ws.Umkehrbar != 0 && (limit < 0 || ws.GleichgewichtsModell == 0);
+        c.U = typedConversion(*typedConversionText(limit, negative));
+        ws.UA = num::val(c.U.text);
+        c.run.model = model;
+        for (std::size_t i = 1; i <= 5; ++i) c.run.c0[i] = ws.c0[i];
+        for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = ws.kConst[i];
+        c.run.order = ws.nOrdnung;
+        return c;
+    });
+}
+
+/** The least uncertainty of the time of a conversion that double arithmetic
+ *  leaves, times how fast the shown values move with it: above 1e-9 the
+ *  shown digits may not follow from the arithmetic, and the search may say
+ *  "nicht genau genug". The rounding of the best form of c(A) - c(A,0)(1 - U)
+ *  (relative 1e-13 for the integrated laws, 1e-11 where the engine
+ *  integrates), and of t itself. */
+inline long double shownDigitsAtRisk(const ConversionCase& c, const ConversionTruth& truth, bool numerical) {
+    // the integrated laws have their own amount of A reacted; the integrator
+    // only the concentrations
+    const Distance d = bestDistance(c.run, c.U.U, c.U.rest, truth.c, !numerical);
+    const long double slope = std::fabs(truth.rate[1]);
+    const long double eps = numerical ? 1e-11L : 1e-13L;
+    const long double dt = std::max(eps * d.Scale(truth.c) / slope, 2.3e-16L * truth.t);
+    long double moves = 1 / truth.t;
+    for (int i = 1; i <= 5; ++i) {
+        const long double ci = std::fabs(truth.c[static_cast<std::size_t>(i)]);
+        if (showsSpecies(c.ws, i) && ci >= std::numeric_limits<float>::min())
+            moves = std::max(moves, std::fabs(truth.rate[static_cast<std::size_t>(i)]) / ci);
+    }
+    return dt * moves;
+}
+
+/** A Double as a Single box shows it, read back. */
+inline double shownSingle(double v) { return num::val(num::singleText(static_cast<float>(v))); }
+
+/** True where the test's own bounds on c(A) (model 10: c(E)) show that the
+ *  course never reaches c(A,0)(1 - U): A that no reaction forms never rises
+ *  and never falls below what its partners leave of it; the enzyme's
+ *  complex never exceeds what the most substrate could bind; A formed back
+ *  from C (models 15, 18) rises only while the back reaction outruns the
+ *  forward one, and A + C only falls; the enzyme, bound with S one to one
+ *  and set free without it, never falls below c(E,0) - c(S,0). Beyond
+ *  those, a course that has come to rest short of the concentration
+ *  (`settled`: by the end of the reference, no concentration would move by a
+ *  millionth of itself in as long again, nor c(A) by a thousandth of its
+ *  distance from the target). */
+inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& settled) {
+    {
+        const State& c = settled.c;
+        bool still = std::fabs(settled.rate[1]) * settled.t <= 1e-3L * std::fabs(c[1] - run.c0[1] * rest);
+        for (std::size_t i = 1; i <= 5; ++i) still = still && std::fabs(settled.rate[i]) * settled.t <= 1e-6L * std::fabs(c[i]);
+        if (settled.kind == ConversionTruth::NotBy && still) return true;
+    }
+    const State& c = run.c0;
+    const LD A0 = c[1], target = A0 * rest;
+    const LD k1 = run.k[1], k2 = run.k[2], k3 = run.k[3];
+    switch (run.model) {
+    case 1: case 2: case 3: case 5: case 6: case 11: case 14: case 16: case 20:
+        return U < 0;
+    case 4: case 9: case 13:
+        return U < 0 || target < std::max<LD>(0, A0 - c[2]);
+    case 7:
+        return U < 0 || target < std::max<LD>(0, A0 - 2 * c[2] - c[3]);
+    case 10: {
+        const LD total = A0 + c[3], substrate = c[2] + c[3], km = (k2 + k3) / k1;
+        const LD most = std::max(c[3], total * substrate / (substrate + km));
+        // E + ES and S + ES + P keep their start values, so E = c(E,0) -
+        // c(S,0) + S + P >= c(E,0) - c(S,0) + P, and P only grows: beyond
+        // the end of the reference's course, which did not reach the target
+        // on its way, E stays above c(E,0) - c(S,0) + P(end)
+        const bool beyond = settled.kind == ConversionTruth::NotBy && target < A0 - c[2] + settled.c[4];
+        return target > total || target < total - most || target < A0 - c[2] || beyond;
+    }
+    case 15:
+        return target > std::max(A0, k2 / (k1 + k2) * (A0 + c[3]));
+    case 18: {
+        // A rises only while k1 A (A - d) < k2 (A0 + C0 - A), d = A0 - B0
+        const LD d = A0 - c[2], b = k2 - k1 * d, s = k2 * (A0 + c[3]);
+        const LD root = 2 * s / (b + std::sqrt(b * b + 4 * k1 * s));
+        return target > std::max(A0, root) || target < std::max<LD>(0, d);
+    }
+    default:
+        return false;
+    }
+}
+
+/** The extents of reaction the window shows for the reference's
+ *  concentrations x (slot 0: the amount of A reacted), where the reference
+ *  holds them to its digits (-1: not judged). */
+inline std::array<long double, 3> referenceExtents(const Run& run, const State& x) {
+    const State& c0 = run.c0;
+    auto gain = [&](std::size_t s) -> long double {
+        const long double d = x[s] - c0[s];
+        return std::fabs(d) >= 1e-3L * (std::fabs(x[s]) + c0[s]) ? d : -1;
+    };
+    const int model = run.model;
+    std::array<long double, 3> k{0, -1, 0};
+    if (model == 7) {
+        const long double b = c0[2] - x[2];
+        k[1] = std::fabs(b) >= 1e-3L * c0[2] ? b : -1;
+        k[2] = gain(4);
+    } else if (model == 11) {
+        k[1] = gain(4);
+        k[2] = gain(5);
+    } else {
+        // what reacted of A over its coefficient in the first step
+        k[1] = x[0] / (model == 3 ? 2 : 1);
+        if (model == 6 || model == 9 || model == 10 || model == 13 || model == 14 || model == 15 || model == 18) k[2] = gain(4);
+    }
+    return k;
+}
+
+/** The outlet concentrations and extents of a run that do not show the
+ *  reference's x, each with "; " after it ("" when all do). */
+inline std::string shownOutletMisses(const ConversionCase& c, const vel::Workspace& after, const State& x) {
+    std::ostringstream why;
+    why.precision(10);
+    for (int i = 1; i <= 5; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        if (showsSpecies(c.ws, i) && !showsValue(shownSingle(after.cEnd[s]), x[s]))
+            why << "c(" << i << ") shown" << num::singleText(static_cast<float>(after.cEnd[s])) << ", reference "
+                << static_cast<double>(x[s]) << "; ";
+    }
+    const auto ksi = referenceExtents(c.run, x);
+    for (std::size_t i = 1; i <= 2; ++i)
+        if (ksi[i] != -1 && !showsValue(shownSingle(after.ksi[i]), ksi[i]))
+            why << "ksi(" << i << ") shown" << num::singleText(static_cast<float>(after.ksi[i])) << ", reference "
+                << static_cast<double>(ksi[i]) << "; ";
+    return why.str();
+}
+
+/** The verdict on what a conversion search of the batch (v = 0) or the tube
+ *  (velocity v) gave: "" when it is right. `after` is the workspace after
+ *  the run. */
+inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out, const vel::Workspace& after, double v) {
+    const bool numerical = vel::IntegratedNumerically(c.run.model);
+    const long double most = std::numeric_limits<float>::max();
+    const long double tMost = v > 0 ? std::min(most, most / v) : most;
+    const long double limit = numerical ? std::min<long double>(vel::kMaxNumericalTime, tMost) : tMost;
+    if (out == vel::CalcOutcome::NotReachable) {
+        // where the bounds on c(A) alone show it, without following the course
+        ConversionTruth unfollowed;
+        unfollowed.kind = ConversionTruth::Lost;
+        if (neverReached(c.run, c.U.U, c.U.rest, unfollowed)) return "";
+    }
+    const ConversionTruth truth = conversionTime(c.run, c.U.U, c.U.rest, limit * (1 + 1e-6L));
+    if (truth.kind == ConversionTruth::Lost) return "the test's own integration could not follow this course";
+    const bool reached = truth.kind == ConversionTruth::Reached;
+    std::ostringstream why;
+    why.precision(10);
+    if (reached) why << "reference t " << static_cast<double>(truth.t) << ": ";
+    else why << "not reached by t = " << static_cast<double>(limit) << ": ";
+    switch (out) {
+    case vel::CalcOutcome::Ok: {
+        if (!reached) return why.str() + "a time where the reference has none";
+        if (!showsValue(shownSingle(after.tReaktor), truth.t))
+            why << "t shown" << num::singleText(static_cast<float>(after.tReaktor)) << "; ";
+        if (v > 0 && !showsValue(shownSingle(after.lRohr), truth.t * v))
+            why << "l shown" << num::singleText(static_cast<float>(after.lRohr)) << ", reference " << static_cast<double>(truth.t * v) << "; ";
+        why << shownOutletMisses(c, after, truth.c);
+        return why.str().find(';') == std::string::npos ? "" : why.str();
+    }
+    case vel::CalcOutcome::Inaccurate:
+        if (reached && shownDigitsAtRisk(c, truth, numerical) > 1e-9L) return "";
+        if (reached) why << "digits at risk " << static_cast<double>(shownDigitsAtRisk(c, truth, numerical)) << ": ";
+        return why.str() + "\"nicht genau genug\" where the digits follow";
+    case vel::CalcOutcome::TooMuchWork:
+        if (numerical && (!reached || truth.t >= vel::kMaxNumericalTime * (1 - 1e-6L))) return "";
+        return why.str() + "\"zu aufwendig\" below the work bound";
+    case vel::CalcOutcome::TimeOutOfRange:
+        if (!reached || truth.t >= tMost * (1 - 1e-6L)) return "";
+        return why.str() + "a time beyond the box where it fits";
+    case vel::CalcOutcome::NotReachable:
+        if (!reached && neverReached(c.run, c.U.U, c.U.rest, truth)) return "";
+        return why.str() + "\"nicht erreichbar\" where the course may reach it";
+    default:
+        return why.str() + "outcome " + std::to_string(static_cast<int>(out));
+    }
+}
+
+} // namespace reactor_test

@@ -1,0 +1,82 @@
+#pragma once
+// What the reactor tests compare a window's boxes with: a prescribed
+// conversion as the user types it, held exactly (U and 1 - U from its
+// decimal digits, not from a Double), and the rule by which a number shown
+// in a Single box (7 significant digits) agrees with a reference.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace reactor_test {
+
+/** A conversion typed as "[-]digits[.digits][E[+-]digits]", with its value
+ *  and its complement 1 - U from the digits (exact up to one rounding of long
+ *  double each). */
+struct TypedConversion {
+    std::string text;
+    long double U = 0;
+    long double rest = 0;
+};
+
+inline long double powerOfTen(int e) {
+    long double p = 1;
+    for (int i = 0; i < std::abs(e); ++i) p *= 10;
+    return e < 0 ? 1 / p : p;
+}
+
+inline TypedConversion typedConversion(const std::string& text) {
+    TypedConversion r{text, 0, 0};
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) return r;
+    const bool neg = text[i] == '-';
+    if (neg || (i < text.size() && text[i] == '+')) ++i;
+    unsigned __int128 m = 0;
+    int places = 0;  // value = m 10^-places
+    bool frac = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            m = m * 10 + static_cast<unsigned>(c - '0');
+            if (frac) ++places;
+        } else if ((c == '.' || c == ',') && !frac) {
+            frac = true;
+        } else {
+            break;
+        }
+    }
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        int e = 0;
+        std::from_chars(text.data() + i + 1 + (text[i + 1] == '+'), text.data() + text.size(), e);
+        places -= e;
+    }
+    // 1 - U = (10^places -+ m) 10^-places, the difference of two integers
+    unsigned __int128 ten = 1;
+    bool exact = places >= 0 && places <= 38;
+    for (int k = 0; exact && k < places; ++k) ten *= 10;
+    const long double scale = powerOfTen(-places);
+    r.U = static_cast<long double>(m) * scale * (neg ? -1 : 1);
+    if (exact && !neg)
+        r.rest = (m <= ten ? static_cast<long double>(ten - m) : -static_cast<long double>(m - ten)) * scale;
+    else
+        r.rest = 1 - r.U;
+    return r;
+}
+
+/** True when `shown` (a box's Single text, read as the boxes read it) is
+ *  `ref` to the digits a Single box can hold: half a unit of its 7th
+ *  significant digit, half the spacing of Singles there (the box rounds the
+ *  value to a Single first), and 2e-8 of the value for the computation. */
+inline bool showsValue(double shown, long double ref) {
+    const long double a = std::fabs(ref);
+    if (a == 0) return shown == 0;
+    const long double unit = powerOfTen(static_cast<int>(std::floor(std::log10(a))) - 6);
+    const float f = static_cast<float>(ref);
+    const long double spacing =
+        std::max(static_cast<long double>(std::nextafter(std::fabs(f), std::numeric_limits<float>::infinity())) - std::fabs(f),
+                 static_cast<long double>(std::numeric_limits<float>::denorm_min()));
+    return std::fabs(shown - ref) <= unit / 2 + spacing / 2 + 2e-8L * a;
+}
+
+} // namespace reactor_test

@@ -1,0 +1,664 @@
+#pragma once
+// An independent batch solution for every model and every constant a box
+// accepts (1e-12..1e12, so stiff by up to 24 orders of magnitude): the rate
+// laws as the tests state them (engine/reaction_schemes.h) in long double,
+// integrated by the implicit Radau IIA method (three stages, order 5, stable
+// however fast a reaction), its step chosen by step doubling against a
+// relative error in every concentration. Zero order and the n-th order of
+// model 20 are their own closed forms. On top of it, the time at which
+// c(A) first reaches c(A,0)(1 - U), found by bisection along the course.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "engine/reaction_schemes.h"
+
+namespace reactor_test {
+
+using LD = long double;
+// slots 1..5 as in the workspace; slot 0 the amount of A that has reacted,
+// c(A,0) - c(A), integrated as a quantity of its own so that it keeps its
+// digits however little of A has reacted
+using State = std::array<LD, 6>;
+
+/** The constants of one run as the tests hand them over. */
+struct Run {
+    int model = 1;
+    std::array<LD, 4> k{};
+    State c0{};
+    LD order = 1.5L;  // model 20
+};
+
+/** dc/dt of the run's reactions at c, and their Jacobian when asked. */
+class Kinetics {
+public:
+    explicit Kinetics(const Run& r) : run_(r), reactions_(engine_test::reactionsOf(r.model)) {}
+
+    State Rates(const State& c) const {
+        State f{};
+        for (const engine_test::Reaction& x : reactions_) {
+            const LD rate = engine_test::rateOfReaction(x, run_.k[static_cast<std::size_t>(x.k)], c, run_.order);
+            for (std::size_t s = 1; s <= 5; ++s) f[s] += x.nu[s] * rate;
+            f[0] -= x.nu[1] * rate;
+        }
+        return f;
+    }
+
+    /** J(i, j) = d f(i) / d c(j), slots 0..5 (column 0 all 0). */
+    std::array<State, 6> Jacobian(const State& c) const {
+        std::array<State, 6> J{};
+        for (const engine_test::Reaction& x : reactions_) {
+            const LD k = run_.k[static_cast<std::size_t>(x.k)];
+            State d{};  // d rate / d c(j)
+            if (x.i == 0) continue;
+            const auto i = static_cast<std::size_t>(x.i), j = static_cast<std::size_t>(x.j);
+            if (x.power) {
+                if (c[i] > 0) d[i] = k * run_.order * std::pow(c[i], run_.order - 1);
+            } else if (x.j == 0) {
+                d[i] = k;
+            } else {
+                d[i] += k * c[j];
+                d[j] += k * c[i];
+            }
+            for (std::size_t t = 1; t <= 5; ++t) {
+                for (std::size_t s = 1; s <= 5; ++s) J[s][t] += x.nu[s] * d[t];
+                J[0][t] -= x.nu[1] * d[t];
+            }
+        }
+        return J;
+    }
+
+private:
+    Run run_;
+    std::vector<engine_test::Reaction> reactions_;
+};
+
+/** An n x n matrix (n <= 18) factorised once (LU with partial pivoting)
+ *  and solved for many right-hand sides, as the Newton iterations of a step
+ *  need. */
+class Factorised {
+public:
+    using Matrix = std::array<std::array<LD, 18>, 18>;
+    using Vector = std::array<LD, 18>;
+    Factorised(const Matrix& m, int n) : lu_(m), n_(n) {
+        for (int i = 0; i < n_; ++i) pivot_[static_cast<std::size_t>(i)] = i;
+        for (int col = 0; col < n_; ++col) {
+            int p = col;
+            for (int r = col + 1; r < n_; ++r)
+                if (std::fabs(lu_[r][col]) > std::fabs(lu_[p][col])) p = r;
+            if (lu_[p][col] == 0) {
+                ok_ = false;
+                return;
+            }
+            std::swap(lu_[p], lu_[col]);
+            std::swap(pivot_[p], pivot_[col]);
+            for (int r = col + 1; r < n_; ++r) {
+                lu_[r][col] /= lu_[col][col];
+                for (int c = col + 1; c < n_; ++c) lu_[r][c] -= lu_[r][col] * lu_[col][c];
+            }
+        }
+    }
+    bool Ok() const { return ok_; }
+    Vector Solve(const Vector& b) const {
+        Vector x{};
+        for (int i = 0; i < n_; ++i) {
+            LD s = b[static_cast<std::size_t>(pivot_[static_cast<std::size_t>(i)])];
+            for (int j = 0; j < i; ++j) s -= lu_[i][j] * x[static_cast<std::size_t>(j)];
+            x[static_cast<std::size_t>(i)] = s;
+        }
+        for (int i = n_ - 1; i >= 0; --i) {
+            LD s = x[static_cast<std::size_t>(i)];
+            for (int j = i + 1; j < n_; ++j) s -= lu_[i][j] * x[static_cast<std::size_t>(j)];
+            x[static_cast<std::size_t>(i)] = s / lu_[i][i];
+        }
+        return x;
+    }
+
+private:
+    Matrix lu_;
+    int n_;
+    std::array<int, 18> pivot_{};
+    bool ok_ = true;
+};
+
+/** The course of one run, stepped forward from t = 0. `amount`: the amount
+ *  of A reacted whose digits count (slot 0 is judged against it as well as
+ *  against itself: where A is formed as fast as it reacts, the amount stays
+ *  a small difference of large turnovers whose own digits no step can keep). */
+class StiffCourse {
+public:
+    explicit StiffCourse(const Run& r, LD tol = 1e-13L, LD amount = 0)
+        : run_(r), kin_(r), tol_(tol), amount_(std::fabs(amount)), y_(r.c0) {
+        for (std::size_t s = 1; s <= 5; ++s) scale_ += std::fabs(y_[s]);
+        // the slots the model's reactions touch, and the amount of A reacted
+        slots_.push_back(0);
+        for (const engine_test::Reaction& x : engine_test::reactionsOf(r.model))
+            for (std::size_t s = 1; s <= 5; ++s)
+                if (x.nu[s] != 0 && std::find(slots_.begin(), slots_.end(), s) == slots_.end()) slots_.push_back(s);
+    }
+
+    LD Time() const { return t_; }
+    const State& Now() const { return y_; }
+    State RatesAt(const State& c) const { return kin_.Rates(c); }
+
+    /** More tries of a step than a course of the test may take: Step()
+     *  stands still from then on. */
+    bool Lost() const { return tries_ > kMostTries; }
+
+    /** One accepted step, not beyond tEnd (> Time()). */
+    void Step(LD tEnd) {
+        if (h_ == 0) {
+            // the first step: a millionth of the fastest relative change
+            const State f = kin_.Rates(y_);
+            LD lambda = 0;
+            for (std::size_t s = 1; s <= 5; ++s) lambda = std::max(lambda, std::fabs(f[s]) / (std::fabs(y_[s]) + floor()));
+            h_ = lambda > 0 ? 1e-6L / lambda : tEnd - t_;
+        }
+        for (;;) {
+            if (++tries_ > kMostTries) return;
+            LD h = std::min(h_, tEnd - t_);
+            const bool last = h == tEnd - t_;
+            State big, half, twice;
+            const bool ok = radau(y_, h, big) && radau(y_, h / 2, half) && radau(half, h / 2, twice);
+            LD err = 0;
+            if (ok)
+                for (std::size_t s = 0; s <= 5; ++s)
+                    err = std::max(err, std::fabs(big[s] - twice[s]) / 31 / (tol_ * (std::fabs(twice[s]) + floor(s))));
+            if (ok && err <= 1) {
+                prev_ = y_;
+                prevT_ = t_;
+                y_ = twice;
+                t_ = last ? tEnd : t_ + h;
+                const LD grow = err > 0 ? 0.9L * std::pow(err, -1.0L / 6) : 4;
+                h_ = std::max(h_, h) * std::clamp(grow, 0.2L, 4.0L);
+                return;
+            }
+            h_ = h * (ok ? std::clamp(0.9L * std::pow(err, -1.0L / 6), 0.1L, 0.5L) : 0.25L);
+        }
+    }
+
+    /** The state at t between the start of the last step and Time(), by
+     *  steps from its start no longer than the step that was accepted. */
+    State Back(LD t) const {
+        State y = prev_;
+        LD at = prevT_;
+        LD h = (t_ - prevT_) / 2;
+        while (at < t) {
+            const LD step = std::min(h, t - at);
+            State half, twice;
+            if (!radau(y, step / 2, half) || !radau(half, step / 2, twice)) {
+                h = step / 4;  // where Newton's iteration does not settle, shorter steps
+                continue;
+            }
+            y = twice;
+            at = step == t - at ? t : at + step;
+        }
+        return y;
+    }
+    LD StepStart() const { return prevT_; }
+
+private:
+    LD floor() const { return 1e-40L * scale_; }
+    LD floor(std::size_t slot) const { return slot == 0 ? amount_ + floor() : floor(); }
+
+    /** One Radau IIA step of width h from y (simplified Newton). */
+    bool radau(const State& y, LD h, State& out) const {
+        static const LD s6 = std::sqrt(6.0L);
+        static const LD a[3][3] = {{(88 - 7 * s6) / 360, (296 - 169 * s6) / 1800, (-2 + 3 * s6) / 225},
+                                   {(296 + 169 * s6) / 1800, (88 + 7 * s6) / 360, (-2 - 3 * s6) / 225},
+                                   {(16 - s6) / 36, (16 + s6) / 36, 1.0L / 9}};
+        const int m = static_cast<int>(slots_.size());
+        const auto J = kin_.Jacobian(y);
+        Factorised::Matrix M{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int s = 0; s < m; ++s)
+                    for (int t = 0; t < m; ++t)
+                        M[i * m + s][j * m + t] = (i == j && s == t ? 1 : 0) - h * a[i][j] * J[slots_[static_cast<std::size_t>(s)]][slots_[static_cast<std::size_t>(t)]];
+        const Factorised lu(M, 3 * m);
+        if (!lu.Ok()) return false;
+        std::array<State, 3> Z{};
+        LD last = 0;
+        for (int it = 0; it < 20; ++it) {
+            std::array<State, 3> F;
+            for (int i = 0; i < 3; ++i) {
+                State yi = y;
+                for (std::size_t s : slots_) yi[s] += Z[static_cast<std::size_t>(i)][s];
+                F[static_cast<std::size_t>(i)] = kin_.Rates(yi);
+            }
+            Factorised::Vector g{};
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < m; ++k) {
+                    const std::size_t s = slots_[static_cast<std::size_t>(k)];
+                    LD v = Z[static_cast<std::size_t>(i)][s];
+                    for (int j = 0; j < 3; ++j) v -= h * a[i][j] * F[static_cast<std::size_t>(j)][s];
+                    g[static_cast<std::size_t>(i * m + k)] = -v;
+                }
+            const Factorised::Vector d = lu.Solve(g);
+            LD change = 0;
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < m; ++k) {
+                    const std::size_t s = slots_[static_cast<std::size_t>(k)];
+                    const LD di = d[static_cast<std::size_t>(i * m + k)];
+                    Z[static_cast<std::size_t>(i)][s] += di;
+                    change = std::max(change, std::fabs(di) / (std::fabs(y[s]) + std::fabs(Z[static_cast<std::size_t>(i)][s]) + floor(s)));
+                }
+            if (!std::isfinite(change)) return false;
+            // converged well below the error allowed, or as far as long double goes
+            if (change <= 1e-3L * tol_ || (it > 3 && change <= 1e-2L * tol_ && change >= 0.5L * last)) {
+                out = y;
+                for (std::size_t s : slots_) out[s] = y[s] + Z[2][s];
+                return true;
+            }
+            if (it > 3 && change > 0.8L * last) return false;  // not converging: a smaller step
+            last = change;
+        }
+        return false;
+    }
+
+    Run run_;
+    Kinetics kin_;
+    std::vector<std::size_t> slots_;
+    static constexpr long kMostTries = 400000;
+    long tries_ = 0;
+    LD tol_;
+    LD amount_;
+    LD scale_ = 0;
+    LD t_ = 0, prevT_ = 0, h_ = 0;
+    State y_, prev_{};
+};
+
+/** Where a prescribed conversion lies on the course. */
+struct ConversionTruth {
+    // NotBy: not reached up to the limit asked for; Lost: the course took
+    // more steps than the test's integration allows, no verdict
+    enum Kind { Reached, NotBy, Lost } kind = NotBy;
+    LD t = 0;     // the time reached, or the limit
+    State c{};    // the concentrations there
+    State rate{};
+};
+
+/** The test's statement of how far A has reacted in the other species (the
+ *  products' gain with its weights, and B's loss where A and B react one to
+ *  one): checked against the reaction schemes by the tests that use it. */
+struct Reacted {
+    std::array<LD, 6> w{};
+    bool partnerB = false;
+};
+inline Reacted reactedOf(int model) {
+    Reacted r;
+    switch (model) {
+    case 1: case 2: case 5: case 8: case 16: case 20: r.w[4] = 1; break;
+    case 3: r.w[4] = 2; break;
+    case 4: case 17: case 19: r.w[4] = 1; r.partnerB = true; break;
+    case 12: r.w[4] = 0.5L; r.partnerB = true; break;
+    case 11: r.w[4] = r.w[5] = 1; break;
+    case 6: case 14: case 15: r.w[3] = r.w[4] = 1; break;
+    case 9: case 13: case 18: r.w[3] = r.w[4] = 1; r.partnerB = true; break;
+    case 7: r.w[2] = -1; r.w[4] = 1; break;
+    case 10: r.w[3] = 1; break;
+    default: break;
+    }
+    return r;
+}
+
+/** c(A) - c(A,0)(1 - U) in the form that keeps its digits: its value at c,
+ *  and the magnitude of its terms (what its rounding is relative to). */
+struct Distance {
+    int form = 0;  // 0: c(A) itself, 1: the products, 2: B, 3: the amount of A reacted
+    LD A0 = 0, U = 0, rest = 0;
+    Run run;
+    LD Value(const State& c) const {
+        const Reacted r = reactedOf(run.model);
+        if (form == 0) return c[1] - A0 * rest;
+        if (form == 2) return c[2] - (run.c0[2] - A0 * U);
+        if (form == 3) return A0 * U - c[0];
+        LD gain = 0;
+        for (std::size_t s = 2; s <= 5; ++s) gain += r.w[s] * (c[s] - run.c0[s]);
+        return A0 * U - gain;
+    }
+    LD Scale(const State& c) const {
+        const Reacted r = reactedOf(run.model);
+        if (form == 0) return std::fabs(c[1]) + A0 * rest;
+        if (form == 2) return std::fabs(c[2]) + run.c0[2] + A0 * std::fabs(U);
+        if (form == 3) return std::fabs(c[0]) + A0 * std::fabs(U);
+        LD s = A0 * std::fabs(U);
+        for (std::size_t i = 2; i <= 5; ++i) s += std::fabs(r.w[i]) * (std::fabs(c[i]) + run.c0[i]);
+        return s;
+    }
+};
+
+/** The form with the smallest terms at the concentrations c; `reacted`:
+ *  the amount of A reacted is known on its own (slot 0). */
+inline Distance bestDistance(const Run& run, LD U, LD rest, const State& c, bool reacted = true) {
+    Distance best{0, run.c0[1], U, rest, run};
+    for (int form : {1, 2, 3}) {
+        if (form == 3 && !reacted) continue;
+        if (form == 2 && !reactedOf(run.model).partnerB) continue;
+        Distance d{form, run.c0[1], U, rest, run};
+        if (d.Scale(c) < best.Scale(c)) best = d;
+    }
+    return best;
+}
+
+inline State stateAt(const Run& run, LD t);
+
+/** The time at which a single reaction (and its back reaction) has used up
+ *  the amount D of A, as the integral of dD / (dD/dt). The reaction runs
+ *  towards an end: the amount at which a species it uses is gone, or its
+ *  equilibrium, a root of dD/dt = G(D), a polynomial of degree 2 at most. In
+ *  y, the amount still to go to that end, G = y (q1 + q2 y) exactly (the
+ *  factor y taken out of every term, not found as a difference), and the
+ *  concentrations are c(end) - nu y: neither keeps a difference of nearly
+ *  equal numbers where a species runs out or the equilibrium is near. The
+ *  integral over s = ln(y) of 1 / (q1 + q2 y) by adaptive Gauss-Kronrod in
+ *  long double. */
+class SingleReactionTime {
+public:
+    explicit SingleReactionTime(const Run& run) : run_(run), reactions_(engine_test::reactionsOf(run.model)) {
+        const auto& rs = reactions_;
+        const LD unit = -rs.front().nu[1];
+        for (std::size_t s = 1; s <= 5; ++s) nu_[s] = static_cast<LD>(rs.front().nu[s]) / unit;
+        // G(D) = sum over the reactions of -nu_A k prod (c0 + nu D)
+        std::array<LD, 3> p{};
+        for (const engine_test::Reaction& x : rs)
+            addProduct(p, -x.nu[1] * run.k[static_cast<std::size_t>(x.k)], x, [&](std::size_t f) {
+                return std::array<LD, 2>{run.c0[f], nu_[f]};
+            });
+        sign_ = p[0] >= 0 ? 1 : -1;
+        // the first species used up on the way
+        LD end = std::numeric_limits<LD>::infinity();
+        for (std::size_t s = 1; s <= 5; ++s) {
+            const LD n = -sign_ * nu_[s];
+            if (n > 0 && run.c0[s] / n < end) {
+                end = run.c0[s] / n;
+                limiting_ = s;
+            }
+        }
+        end_ = sign_ * end;
+        // the equilibrium before it: the root of G between 0 and that end
+        if (rs.size() == 2) {
+            const LD disc = p[1] * p[1] - 4 * p[2] * p[0];
+            if (disc >= 0) {
+                const LD q = -(p[1] + std::copysign(std::sqrt(disc), p[1])) / 2;
+                for (LD r : {p[2] != 0 ? q / p[2] : std::numeric_limits<LD>::infinity(), q != 0 ? p[0] / q : std::numeric_limits<LD>::infinity()})
+                    if (r * sign_ > 0 && std::fabs(r) < std::fabs(end_)) {
+                        end_ = r;
+                        limiting_ = 0;
+                    }
+            }
+        }
+        // G in y: every factor c0 + nu D = c(end) - nu sign y
+        for (std::size_t s = 1; s <= 5; ++s) {
+            cEnd_[s] = s == limiting_ ? 0 : run.c0[s] + nu_[s] * end_;
+            // a species used up at the same end (A + B => P from A0 = B0)
+            if (limiting_ != 0 && -sign_ * nu_[s] > 0 && run.c0[s] / (-sign_ * nu_[s]) == end) cEnd_[s] = 0;
+        }
+        std::array<LD, 3> g{};
+        for (const engine_test::Reaction& x : rs)
+            addProduct(g, -x.nu[1] * run.k[static_cast<std::size_t>(x.k)], x, [&](std::size_t f) {
+                return std::array<LD, 2>{cEnd_[f], -nu_[f] * sign_};
+            });
+        q1_ = g[1];
+        q2_ = g[2];
+    }
+    static bool Applies(int model) {
+        const auto rs = engine_test::reactionsOf(model);
+        for (const engine_test::Reaction& x : rs)
+            if (x.i == 0 || x.power) return false;  // zero and n-th order have their closed forms
+        if (rs.size() == 1) return true;
+        if (rs.size() != 2) return false;
+        for (std::size_t s = 1; s <= 5; ++s)
+            if (rs[0].nu[s] != -rs[1].nu[s]) return false;
+        return true;
+    }
+    /** The amount still to go at D = A0 U: from the side that keeps its digits. */
+    LD ToGo(LD U, LD rest) const {
+        const LD A0 = run_.c0[1];
+        if (limiting_ == 1) return A0 * rest;
+        if (limiting_ != 0) return std::fabs(run_.c0[limiting_] / (-sign_ * nu_[limiting_]) - A0 * U * sign_);
+        return std::fabs(end_ - A0 * U);
+    }
+    /** The concentrations with y still to go, having come D of the way
+     *  (slot 0: D): what the reaction uses up from the end, what it forms
+     *  from the start, so that neither is a difference of nearly equal numbers. */
+    State At(LD y, LD D) const {
+        State c{};
+        for (std::size_t s = 1; s <= 5; ++s) c[s] = factor(s, y, D);
+        c[0] = D;
+        return c;
+    }
+    /** The time to get to y still to go, having come D = A0 U of the way
+     *  (both given, each from the side that keeps its digits); NaN where the
+     *  rate vanishes or turns on the way. */
+    LD Time(LD y, LD D) const {
+        bad_ = false;
+        // u = ln(y / y(0)) runs from 0 down to b: a short way as log1p of
+        // what was gone, a long one as the log of what is left
+        const LD whole = std::fabs(end_), gone = std::fabs(D);
+        const LD b = gone < whole / 2 ? std::log1p(-gone / whole) : std::log(y / whole);
+        const LD estimate = std::fabs(integrate(0, b, 0, std::numeric_limits<LD>::infinity()));
+        const LD t = integrate(0, b, 0, 1e-16L * estimate);
+        return bad_ ? std::nan("") : t;
+    }
+
+private:
+    /** out += k (u_i + w_i y)(u_j + w_j y) of reaction x's factors. */
+    template <class Factor>
+    static void addProduct(std::array<LD, 3>& out, LD k, const engine_test::Reaction& x, Factor factor) {
+        const auto i = factor(static_cast<std::size_t>(x.i));
+        if (x.j == 0) {
+            out[0] += k * i[0];
+            out[1] += k * i[1];
+            return;
+        }
+        const auto j = factor(static_cast<std::size_t>(x.j));
+        out[0] += k * i[0] * j[0];
+        out[1] += k * (i[0] * j[1] + i[1] * j[0]);
+        out[2] += k * i[1] * j[1];
+    }
+    /** A concentration with y still to go and D come: one the reaction uses
+     *  up from its value at the end, one it forms from its start. */
+    LD factor(std::size_t f, LD y, LD D) const {
+        if (f == limiting_) return -nu_[f] * sign_ * y;
+        return nu_[f] * sign_ < 0 ? cEnd_[f] - nu_[f] * sign_ * y : run_.c0[f] + nu_[f] * D;
+    }
+    /** dt/du at u = ln(y / y(0)): y / |G|. A reaction one way is the product
+     *  of its factors (see factor), so none is a difference of nearly equal
+     *  numbers, even where another root of G lies near the start (an
+     *  autocatalysis seeded with little P) or two meet (A + B => P from
+     *  A0 = B0). With a back reaction, y (q1 + q2 y). */
+    LD slope(LD u) const {
+        const LD whole = std::fabs(end_), y = whole * std::exp(u);
+        LD r;
+        if (reactions_.size() == 1) {
+            const LD D = sign_ * whole * -std::expm1(u);
+            const engine_test::Reaction& x = reactions_.front();
+            r = -x.nu[1] * run_.k[static_cast<std::size_t>(x.k)] * factor(static_cast<std::size_t>(x.i), y, D) *
+                (x.j == 0 ? 1 : factor(static_cast<std::size_t>(x.j), y, D)) * sign_ / y;
+        } else {
+            r = sign_ * (q1_ + q2_ * y);
+        }
+        if (!(r > 0)) bad_ = true;
+        return 1 / r;
+    }
+    /** Gauss-Kronrod 7-15 on [a, b] (a > b: the amount to go falls), halved
+     *  where the two differ by more than the piece's share of `tol`, or by
+     *  more than the rounding of the sum. */
+    LD integrate(LD a, LD b, int depth, LD tol) const {
+        static const LD xk[8] = {0.991455371120812639206854697526329L, 0.949107912342758524526189684047851L,
+                                 0.864864423359769072789712788640926L, 0.741531185599394439863864773280788L,
+                                 0.586087235467691130294144845693013L, 0.405845151377397166906606412076961L,
+                                 0.207784955007898467600689403773245L, 0.0L};
+        static const LD wk[8] = {0.022935322010529224963732008058970L, 0.063092092629978553290700663189204L,
+                                 0.104790010322250183839876322541518L, 0.140653259715525918745189590510238L,
+                                 0.169004726639267902826583426598550L, 0.190350578064785409913256402421014L,
+                                 0.204432940075298892414161999234649L, 0.209482141084727828012999174891714L};
+        static const LD wg[4] = {0.129484966168869693270611432679082L, 0.279705391489276667901467771423780L,
+                                 0.381830050505118944950369775488975L, 0.417959183673469387755102040816327L};
+        const LD mid = (a + b) / 2, half = (a - b) / 2;
+        LD kron = wk[7] * slope(mid), gauss = wg[3] * slope(mid);
+        for (int i = 0; i < 7; ++i) {
+            const LD f = slope(mid - half * xk[i]) + slope(mid + half * xk[i]);
+            kron += wk[i] * f;
+            if (i % 2 == 1) gauss += wg[i / 2] * f;
+        }
+        kron *= half;
+        gauss *= half;
+        const LD miss = std::fabs(kron - gauss);
+        // deep enough for the autocatalysis, whose rate falls by orders of
+        // magnitude within the first P(0)/A(0) (down to 1e-14) of the way
+        if (bad_ || depth > 120 || miss <= tol || miss <= 1e-17L * std::fabs(kron) || half <= 1e-17L * std::fabs(mid)) return kron;
+        return integrate(a, mid, depth + 1, tol / 2) + integrate(mid, b, depth + 1, tol / 2);
+    }
+
+    Run run_;
+    std::vector<engine_test::Reaction> reactions_;
+    State nu_{}, cEnd_{};
+    LD sign_ = 1, end_ = 0, q1_ = 0, q2_ = 0;
+    std::size_t limiting_ = 0;
+    mutable bool bad_ = false;
+};
+
+/** The first time (up to tLimit) at which c(A) reaches c(A,0)(1 - U), with
+ *  the concentrations and rates there; `rest` is 1 - U exactly. */
+inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) {
+    ConversionTruth truth;
+    const LD A0 = run.c0[1], target = A0 * rest;
+    const Kinetics kin(run);
+    auto finish = [&](LD t, const State& c) {
+        truth.kind = ConversionTruth::Reached;
+        truth.t = t;
+        truth.c = c;
+        truth.rate = kin.Rates(c);
+        return truth;
+    };
+    if (run.model == 1 || run.model == 20) {
+        // closed forms: c(A) falls as A0 - k t, or as A^(1-n) = A0^(1-n) - (1-n) k t
+        const LD k = run.k[1], n = run.model == 1 ? 0 : run.order;
+        const LD lnRest = U < 0.5L ? std::log1p(-U) : std::log(rest);
+        const LD t = n == 0   ? A0 * U / k
+                     : n == 1 ? -lnRest / k
+                              : -std::pow(A0, 1 - n) * std::expm1((1 - n) * lnRest) / ((1 - n) * k);
+        if (!(t <= tLimit)) {
+            truth.t = tLimit;
+            truth.c = stateAt(run, tLimit);
+            truth.rate = kin.Rates(truth.c);
+            return truth;
+        }
+        State c = run.c0;
+        c[1] = target;
+        c[4] = run.c0[4] + A0 * U;
+        c[0] = A0 * U;
+        return finish(t, c);
+    }
+    if (SingleReactionTime::Applies(run.model)) {
+        const SingleReactionTime single(run);
+        const LD y = single.ToGo(U, rest);
+        const LD t = single.Time(y, A0 * U);
+        if (t <= tLimit) {
+            State c = single.At(y, A0 * U);
+            c[1] = target;
+            return finish(t, c);
+        }
+        truth.t = tLimit;  // beyond the limit (the quadrature's own failure counts as not reached)
+        return truth;
+    }
+    StiffCourse course(run, 1e-13L, A0 * U);
+    const State start = course.Now();
+    const bool startSide = bestDistance(run, U, rest, start).Value(start) > 0;
+    auto sideAt = [&](const State& c) { return bestDistance(run, U, rest, c).Value(c) > 0; };
+    State before = start;
+    State rateBefore = kin.Rates(start);
+    while (course.Time() < tLimit) {
+        course.Step(tLimit);
+        if (course.Lost()) {
+            truth.kind = ConversionTruth::Lost;
+            return truth;
+        }
+        const State& now = course.Now();
+        const State rateNow = kin.Rates(now);
+        LD lo = course.StepStart(), hi = course.Time();
+        bool crossedHere = sideAt(now) != startSide;
+        if (!crossedHere && (rateBefore[1] > 0) != (rateNow[1] > 0) && rateBefore[1] != 0 && rateNow[1] != 0) {
+            // c(A) turns inside the step: does it reach past the target there?
+            LD a = lo, b = hi;
+            const bool rising = rateBefore[1] > 0;
+            for (int i = 0; i < 80 && b - a > 1e-15L * b; ++i) {
+                const LD m = a + (b - a) / 2;
+                const State c = course.Back(m);
+                if (sideAt(c) != startSide) {
+                    hi = m;
+                    crossedHere = true;
+                    break;
+                }
+                ((kin.Rates(c)[1] > 0) == rising ? a : b) = m;
+            }
+        }
+        if (crossedHere) {
+            // the first crossing inside [lo, hi]: regula falsi with the
+            // Illinois halving, bisection where c(A) turned inside
+            const Distance d = bestDistance(run, U, rest, course.Back(hi));
+            LD flo = d.Value(course.Back(lo)), fhi = d.Value(course.Back(hi));
+            int side = 0;
+            for (int i = 0; i < 200 && hi - lo > 1e-17L * hi; ++i) {
+                const bool secant = (flo > 0) != (fhi > 0) && i % 4 != 3;
+                LD m = secant ? lo + (hi - lo) * flo / (flo - fhi) : lo + (hi - lo) / 2;
+                if (!(m > lo && m < hi)) m = lo + (hi - lo) / 2;
+                const State c = course.Back(m);
+                const LD fm = d.Value(c);
+                if (fm == 0) return finish(m, c);
+                if (sideAt(c) != startSide) {
+                    hi = m;
+                    fhi = fm;
+                    if (side == 1) flo /= 2;
+                    side = 1;
+                } else {
+                    lo = m;
+                    flo = fm;
+                    if (side == -1) fhi /= 2;
+                    side = -1;
+                }
+            }
+            return finish(hi, course.Back(hi));
+        }
+        before = now;
+        rateBefore = rateNow;
+    }
+    truth.t = course.Time();
+    truth.c = course.Now();
+    truth.rate = kin.Rates(truth.c);
+    return truth;
+}
+
+/** The concentrations at time t. */
+inline State stateAt(const Run& run, LD t) {
+    if (run.model == 1 || run.model == 20) {
+        const LD A0 = run.c0[1], k = run.k[1], n = run.model == 1 ? 0 : run.order;
+        LD left;  // c(A) / A0
+        if (n == 1) {
+            left = std::exp(-k * t);
+        } else {
+            const LD base = 1 - (1 - n) * k * t * std::pow(A0, n - 1);
+            left = base > 0 ? std::pow(base, 1 / (1 - n)) : 0;
+        }
+        State c = run.c0;
+        c[1] = A0 * left;
+        // the gain of P from 1 - left, without its cancellation where little reacted
+        const LD gone = n == 1 ? -std::expm1(-k * t)
+                        : 1 - (1 - n) * k * t * std::pow(A0, n - 1) > 0
+                            ? -std::expm1(std::log1p(-(1 - n) * k * t * std::pow(A0, n - 1)) / (1 - n))
+                            : 1;
+        c[4] = run.c0[4] + A0 * gone;
+        c[0] = A0 * gone;
+        return c;
+    }
+    StiffCourse course(run);
+    while (course.Time() < t && !course.Lost()) course.Step(t);
+    return course.Now();
+}
+
+} // namespace reactor_test
