@@ -302,6 +302,11 @@ void frmVerweilCalc::showEvent(QShowEvent* e) {
 }
 
 void frmVerweilCalc::closeEvent(QCloseEvent* e) {
+    if (closed_) {
+        e->accept();
+        return;
+    }
+    closed_ = true;
     vel::Workspace& ws = ctx_.app.ws;
     QWidget* f = frame();
     ws.VerweilCalcLeft = static_cast<int16_t>(plat::pixelsToTwipsX(f->x(), this));
