@@ -151,7 +151,7 @@ DiagramEntry concentrationKind(int kind, const Workspace& ws) {
     e.found = true;
     e.curves = row.curves;
     e.yTitle = row.yTitle;
-    if (ws.RohrAktiv) {
+    if (IsTubeLengthAxis(kind, ws)) {
         e.title = "Konzentrationsprofil im Rohrreaktor";
         e.xTitle = "Länge l / m";
     } else if (ws.RKcontiAktiv) {
@@ -294,6 +294,10 @@ void setRange(GrafDaten& g, float xmin, float xmax, float ymin, float ymax) {
 }
 
 } // namespace
+
+bool IsTubeLengthAxis(int kind, const Workspace& ws) {
+    return ws.RohrAktiv && kind >= 1 && kind <= 20 && !(kind == 10 && ws.MMDiagramm);
+}
 
 DiagramEntry DiagramCatalogue(int kind, const Workspace& ws) {
     if (kind >= 1 && kind <= 20) return concentrationKind(kind, ws);

@@ -395,11 +395,17 @@ void CalcCurve(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int ki
         out.error = 0;
         out.message.clear();
         chart.setStatusText("");
+        // Room for the chart's 2000 points, whatever a window left the buffer at.
+        if (buf.size() < 2001) buf.resize(2001);
         switch (kind) {
         case 500: bloodAlcohol(ws, buf, out); return;
         case 100: spline(ws, xStep, buf, out); return;
         case 110: tracer(ws, buf, out); return;
-        case 112: case 113: case 114: case 115: out.outside = 0; return;
+        case 112: case 113: case 114: case 115:
+            // The residence-time calculator has filled the buffer: its curve is labelled with its tanks.
+            chart.setCurveLabel(slot, "N = " + std::to_string(ws.NVerweil));
+            out.outside = 0;
+            return;
         case -3: case -4: case -5: case -6: case -8: case -10: case -11: case -12: case -13: case -14:
             straightLine(ws, chart, env, kind, buf, out);
             return;

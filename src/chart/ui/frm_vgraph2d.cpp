@@ -267,6 +267,13 @@ void frmVGraph2D::Form_Load() {
     wideScreen = screenWidthPx() >= 800;
     ws.AnzKurven = 0;
     ws.AktKurve = 0;
+    loadedKind_ = ws.DiagrammTyp;
+    loadedXTitle_ = ws.Graf.xTitel;
+    loadedYTitle_ = ws.Graf.yTitel;
+    // The curve buffer may still hold the last curve of another chart (or be
+    // cut to a short residence-time curve): the kinds drawn from it start
+    // empty, and the kinds computed into it find room for every point.
+    vel::redim(ws.KurvenPunkte, 2000);
     mnuSubPunktsatz->setEnabled(false);
     KurvenAufloesung = 300;
 
@@ -681,7 +688,9 @@ void frmVGraph2D::cmdDraw_Click() {
         StatusPanel1->setText(QString("   K.%1  ").arg(slot));
         if (ws.AuswModus < 6 && n != 0) --ws.KurvenZuZeichnen;
 
-        if (ws.RohrAktiv && n > 0) {
+        // Times become lengths on the tube's own diagram only: the flag stays
+        // set while other windows (residence time, evaluations) draw theirs.
+        if (vel::IsTubeLengthAxis(kind, ws) && n > 0) {
             for (int i = 1; i <= n && i < int(ws.KurvenPunkte.size()); ++i)
                 ws.KurvenPunkte[std::size_t(i)].x = float(vel::TubeLength(ws, ws.KurvenPunkte[std::size_t(i)].x));
             if (firstCurve) {

@@ -1,0 +1,227 @@
+// Going from window to window in the program with all its windows: the chart
+// one window leaves behind (or its curve buffer) never reaches the chart of
+// the next, and each chart holds only the curves of its own diagram.
+#include "chart/ui/frm_vgraph2d.h"
+#include "evaluation/ui/frm_vfitting.h"
+#include "mainwindow/model_choice.h"
+#include "mainwindow/ui/frm_vel_model.h"
+#include "reactors/ui/frm_prepare_time_diagram.h"
+#include "reactors/ui/frm_verweil_calc.h"
+#include "support/ui/menu_choice.h"
+#include "support/ui/whole_veloran.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::chooseMenuItem;
+
+class WindowToWindowTest : public ::testing::Test, protected testing_support::WholeVeloran {
+protected:
+    void SetUp() override { startVeloran(); }
+    void TearDown() override { endVeloran(); }
+
+    frmVGraph2D* chart() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
+    frmVerweilCalc* residence() const { return registry.formAs<frmVerweilCalc>(frmVerweilCalc::kName); }
+    frmPrepareTimeDiagram* concentrationTime() const {
+        return registry.formAs<frmPrepareTimeDiagram>(frmPrepareTimeDiagram::kName);
+    }
+    void chooseModel(int model) {
+        main->modelWindow()->optTyp(vel::OptionIndexOf(model))->click();
+        QApplication::processEvents();
+    }
+    void press(QPushButton* b) {
+        b->click();
+        QApplication::processEvents();
+    }
+    /** Esc on the chart, as a user closes it. */
+    void escapeChart() {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(chart(), &esc);
+        QApplication::processEvents();
+    }
+    /** The curve slots of the chart that hold points. */
+    std::vector<int> usedSlots() const {
+        std::vector<int> s;
+        for (int i = 1; i <= frmVGraph2D::kCurves; ++i)
+            if (chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, i) > 0) s.push_back(i);
+        return s;
+    }
+    /** No box of a program fault has come up. */
+    void expectNoFaultBox() const {
+        for (const auto& m : msgs.shown) {
+            EXPECT_EQ(m.text.find("kritischer Fehler"), std::string::npos) << m.title << ": " << m.text;
+            EXPECT_NE(m.title, "Programmfehler") << m.text;
+        }
+    }
+    /** The chart holds exactly one density curve E(t) of one stirred tank
+     *  (tm = 12.5), its points as the closed form exp(-t/tm)/tm gives them. */
+    void expectOneTankDensityCurve() const {
+        ASSERT_NE(chart(), nullptr);
+        const plat::Chart2D& ch = *chart()->Chart2D1;
+        EXPECT_EQ(ch.axisTitle(plat::ChartAxis::Y), "E / s^-1");
+        ASSERT_EQ(usedSlots(), std::vector<int>{1}) << "one press, one curve";
+        EXPECT_EQ(ch.seriesLabel(frmVGraph2D::kCurveGroup, 1), "K.1  N = 1") << "labelled with its own N";
+        const int n = ch.pointCount(frmVGraph2D::kCurveGroup, 1);
+        EXPECT_EQ(n, 150);
+        for (int i = 1; i <= n; ++i) {
+            const long double t = ch.x(frmVGraph2D::kCurveGroup, 1, i), tm = 12.5L;
+            EXPECT_NEAR(ch.y(frmVGraph2D::kCurveGroup, 1, i), double(std::exp(-t / tm) / tm), 1e-8) << "t = " << double(t);
+        }
+    }
+};
+
+} // namespace
+
+// The density curve leaves the curve buffer cut to its 150 points; the chart
+// closed with Esc, the concentration-time chart of model 6 then draws its
+// three curves of 201 points at the first press.
+TEST_F(WindowToWindowTest, AResidenceCurveLeavesNoShortBufferForTheNextChart) {
+    chooseMenuItem(*main, "mnuVerweilzeitVerteilung");
+    ASSERT_NE(residence(), nullptr);
+    press(residence()->cmdDiaE_RK);
+    ASSERT_NE(chart(), nullptr);
+    escapeChart();
+    ASSERT_EQ(chart(), nullptr);
+
+    chooseMenuItem(*main, "mnuctGraph");
+    chooseModel(6);
+    ASSERT_NE(concentrationTime(), nullptr);
+    press(concentrationTime()->cmdDrawctDiagram);
+    expectNoFaultBox();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(usedSlots(), (std::vector<int>{1, 2, 3})) << "c(A), c(C) and c(P) at the first press";
+    for (int s : usedSlots()) EXPECT_EQ(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, s), 201) << s;
+}
+
+// With the concentration chart of model 6 open, the density curve opens a
+// chart of its own diagram instead of joining the concentration curves.
+TEST_F(WindowToWindowTest, TheDensityCurveNeverJoinsAnOpenConcentrationChart) {
+    chooseModel(6);
+    chooseMenuItem(*main, "mnuctGraph");
+    press(concentrationTime()->cmdDrawctDiagram);
+    ASSERT_NE(chart(), nullptr);
+    ASSERT_EQ(usedSlots().size(), 3u);
+
+    chooseMenuItem(*main, "mnuVerweilzeitVerteilung");
+    press(residence()->cmdDiaE_RK);
+    expectNoFaultBox();
+    expectOneTankDensityCurve();
+}
+
+// After the fitting window has drawn its curves, a new density chart holds
+// the one curve pressed for, not the fit's last curve from the buffer.
+TEST_F(WindowToWindowTest, ANewDensityChartHoldsNoCurveOfTheFitBefore) {
+    loadProject(firstOrderData());
+    chooseModel(2);
+    chooseMenuItem(*main, "mnuctFitting");
+    auto* fit = registry.formAs<frmVFitting>(frmVFitting::kName);
+    ASSERT_NE(fit, nullptr);
+    press(fit->cmdDrawNewCurve);
+    ASSERT_NE(chart(), nullptr);
+    ASSERT_GE(usedSlots().size(), 1u) << "the fit drew its curves";
+
+    chooseMenuItem(*main, "mnuVerweilzeitVerteilung");
+    ASSERT_EQ(chart(), nullptr) << "the fit's chart went with the fitting window";
+    msgs.shown.clear();
+    press(residence()->cmdDiaE_RK);
+    expectNoFaultBox();
+    expectOneTankDensityCurve();
+}
+
+// A density and a cumulative curve are two diagrams: the F curve opens its
+// own chart, and further F curves for other N join that one.
+TEST_F(WindowToWindowTest, DensityAndCumulativeCurvesKeepToTheirOwnCharts) {
+    chooseMenuItem(*main, "mnuVerweilzeitVerteilung");
+    frmVerweilCalc* w = residence();
+    press(w->cmdDiaE_RK);
+    frmVGraph2D* densityChart = chart();
+    ASSERT_NE(densityChart, nullptr);
+    press(w->cmdDiaF_RK);
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(chart()->Chart2D1->axisTitle(plat::ChartAxis::Y), "F");
+    EXPECT_EQ(usedSlots(), std::vector<int>{1});
+    w->txtNKask->setText("3");
+    press(w->cmdDiaF_RK);
+    EXPECT_EQ(usedSlots(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, 2), "K.2  N = 3");
+    expectNoFaultBox();
+}
+
+// A fitting command that refuses (too few data for it) leaves no fitting mode
+// behind: the concentration-time window open beside it still draws its own
+// curves, not the curves of a fit per temperature.
+TEST_F(WindowToWindowTest, ARefusedFittingCommandLeavesNoFittingModeBehind) {
+    for (const char* fitting : {"mnuNonIsothermFitting(1)", "mnuctFitting"}) {
+        SCOPED_TRACE(fitting);
+        chooseModel(2);
+        chooseMenuItem(*main, "mnuctGraph");
+        ASSERT_NE(concentrationTime(), nullptr);
+        msgs.shown.clear();
+        msgs.answers.push_back(plat::AnsNo);  // not to the data editor
+        chooseMenuItem(*main, fitting);
+        ASSERT_EQ(msgs.shown.size(), 1u) << "refused: no data";
+        EXPECT_EQ(registry.form(frmVFitting::kName), nullptr);
+        ASSERT_NE(concentrationTime(), nullptr) << "the window beside stays";
+        press(concentrationTime()->cmdDrawctDiagram);
+        expectNoFaultBox();
+        ASSERT_NE(chart(), nullptr);
+        EXPECT_EQ(usedSlots(), (std::vector<int>{1, 2}));
+        EXPECT_EQ(chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, 1), "K.1  c(A) ");
+        EXPECT_EQ(chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, 2), "K.2  c(P) ");
+    }
+}
+
+// The tube reactor's window turns the times of its own curves into lengths;
+// another window's diagram drawn while it is open keeps its times: the
+// cumulative residence-time curve and the line of a first-order evaluation.
+TEST_F(WindowToWindowTest, OnlyTheTubesOwnCurvesRunOverItsLength) {
+    chooseMenuItem(*main, "mnuVerweilzeitVerteilung");
+    chooseMenuItem(*main, "mnuRohrR");
+    ASSERT_NE(registry.form("frmRohrreaktor"), nullptr);
+    main->modelWindow()->optZeit(1)->click();  // min: the tube's velocity per minute
+    QApplication::processEvents();
+    ASSERT_EQ(ws.ZeitEinheit, "min");
+    press(residence()->cmdDiaF_RK);
+    expectNoFaultBox();
+    ASSERT_NE(chart(), nullptr);
+    ASSERT_EQ(usedSlots(), std::vector<int>{1});
+    const plat::Chart2D& ch = *chart()->Chart2D1;
+    const int n = ch.pointCount(frmVGraph2D::kCurveGroup, 1);
+    EXPECT_FLOAT_EQ(float(ch.x(frmVGraph2D::kCurveGroup, 1, n)), 40.0f * 149 / 150) << "over t up to the chart's 40 min";
+    for (int i = 1; i <= n; ++i) {
+        const long double t = ch.x(frmVGraph2D::kCurveGroup, 1, i);
+        EXPECT_NEAR(ch.y(frmVGraph2D::kCurveGroup, 1, i), double(1 - std::exp(-t / 12.5L)), 1e-7) << "t = " << double(t);
+    }
+
+    // The first-order line over the time of its points, with the tube's window still open.
+    escapeChart();
+    loadProject(firstOrderData());
+    chooseMenuItem(*main, "mnuRohrR");
+    chooseModel(2);
+    msgs.shown.clear();
+    chooseMenuItem(*main, "mnuctAusw(1)");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_NE(chart(), nullptr);
+    // the range of the points' times, a twentieth beyond the last
+    double last = 0;
+    for (int i = 1; i <= ws.AnzMesspunkte; ++i) last = std::max(last, ws.ExpData[std::size_t(i)].t);
+    EXPECT_NEAR(ws.Graf.xmax, 1.05 * last, 1e-5 * last);
+    const plat::Chart2D& line = *chart()->Chart2D1;
+    const int m = line.pointCount(frmVGraph2D::kCurveGroup, 1);
+    ASSERT_GT(m, 100);
+    EXPECT_FLOAT_EQ(float(line.x(frmVGraph2D::kCurveGroup, 1, 1)), 0.0f);
+    EXPECT_NEAR(line.x(frmVGraph2D::kCurveGroup, 1, m), 1.05 * last, 1.05 * last / 100) << "the line over the time";
+}
