@@ -1,6 +1,7 @@
 #include "chart/catalogue.h"
 
 #include "platform/numtext.h"
+#include "shared/axis_ranges.h"
 
 #include <algorithm>
 #include <iterator>
@@ -286,7 +287,10 @@ bool evaluationCells(int kind, AchsenBereiche& b, Cells& c) {
 
 bool isConcentrationLike(int kind) { return kind == -9 || kind == -1 || (kind >= 1 && kind <= 20) || kind == 100; }
 
+// A new chart's range: flat data (all k equal, one time) get a range the chart can draw.
 void setRange(GrafDaten& g, float xmin, float xmax, float ymin, float ymax) {
+    KeepRangeDrawable(xmin, xmax);
+    KeepRangeDrawable(ymin, ymax);
     g.xmin = xmin;
     g.xmax = xmax;
     g.ymin = ymin;
@@ -313,6 +317,7 @@ void RestoreAxisRange(int kind, const AchsenBereiche& ranges, GrafDaten& graf, c
         if (kind == -4) {
             graf.ymin = b.LnkTMin - 1;
             graf.ymax = b.LnkTMax + 1;
+            KeepRangeDrawable(graf.ymin, graf.ymax);
         }
         return;
     }

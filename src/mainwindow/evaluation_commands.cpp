@@ -1,5 +1,6 @@
 #include "mainwindow/evaluation_commands.h"
 
+#include "chart/curve_calc.h"
 #include "shared/axis_ranges.h"
 #include "shared/exp_statistics.h"
 
@@ -29,13 +30,22 @@ namespace {
 
 void refuse(plat::Messages& msg, const std::string& text) { msg.msgBox(text, plat::Critical | plat::OkOnly, kTitle); }
 
-void handOver(Workspace& ws, EvaluationWindows& win, int kind, bool lambdaRanges) {
+/** Hands the evaluation of `kind` to the chart; refuses data that give no line,
+ *  naming the points that cannot be used. */
+bool handOver(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int kind, bool lambdaRanges) {
+    if (const std::string no = StraightLineRefusal(ws, kind); !no.empty()) {
+        const std::string& nl = ws.CrLf;
+        if (msg.msgBox(no + nl + nl + "jetzt zum Dateneditor?", plat::Critical | plat::YesNo, kTitle) == plat::AnsYes)
+            win.ShowDataEditor();
+        return false;
+    }
     win.UnloadChart();
     ws.DiagrammTyp = static_cast<int16_t>(kind);
     if (!lambdaRanges) CalcAxisRanges(ws, kind);
     else if (kind == -10) CalcLambdaRangesOrder1(ws);
     else CalcLambdaRangesOrder2(ws);
     win.GrafZentrale(kind);
+    return true;
 }
 
 } // namespace
@@ -82,8 +92,7 @@ bool mnuctAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win,
     static const int models[] = {0, 2, 3, 4};
     if (index < 1 || index > 3) return false;
     ws.ModelNr = static_cast<int16_t>(models[index]);
-    handOver(ws, win, index == 1 ? -5 : (index == 2 || ws.GleicheC0) ? -6 : -8, false);
-    return true;
+    return handOver(ws, msg, win, index == 1 ? -5 : (index == 2 || ws.GleicheC0) ? -6 : -8, false);
 }
 
 bool mnuLambdaAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
@@ -148,8 +157,7 @@ bool mnuLambdaAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& 
                        plat::Exclamation | plat::OkOnly, "Hinweis zur Auswertung der lambda-Werte, 2. Ordnung");
     }
     ws.LambdaAuswertung = kTrue;
-    handOver(ws, win, index == 1 ? -10 : -11, true);
-    return true;
+    return handOver(ws, msg, win, index == 1 ? -10 : -11, true);
 }
 
 bool mnukT_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
@@ -177,10 +185,7 @@ bool mnukT_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int
                 ++duplicates;
             }
         }
-    if (pairs - duplicates >= 2) {
-        handOver(ws, win, index == 1 ? -3 : -4, false);
-        return true;
-    }
+    if (pairs - duplicates >= 2) return handOver(ws, msg, win, index == 1 ? -3 : -4, false);
     const std::string& nl = ws.CrLf;
     if (msg.msgBox("Es sind mindestens zwei unterschiedliche Paare k - T nötig!" + nl + nl + "jetzt zum Dateneditor?",
                    plat::Critical | plat::YesNo, kTitle) == plat::AnsYes)
@@ -205,8 +210,7 @@ bool mnuSubMichMent_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows&
     }
     if (index < 0 || index > 2) return false;
     ws.ModelNr = 10;
-    handOver(ws, win, -12 - index, false);
-    return true;
+    return handOver(ws, msg, win, -12 - index, false);
 }
 
 } // namespace vel

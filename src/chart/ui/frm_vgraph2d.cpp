@@ -646,6 +646,7 @@ void frmVGraph2D::cmdDraw_Click() {
         *this, [this](const QString& t) { setStatusText(t); }, [this] { addMeasuredPoints(true); });
     long m = 0;  // label point, kept across the curves of this press
     bool stopped = false;
+    bool refused = false;  // the data give no curve: said as a refusal, not as a fault
 
     while (ws.KurvenZuZeichnen != 0) {
         int16_t full = 0;
@@ -664,6 +665,7 @@ void frmVGraph2D::cmdDraw_Click() {
             outsideFlag = out.outside;
             KurvenFehler = out.error;
             KurvenMeldung = out.message;
+            refused = out.refused;
             if (vel::isStraightLineKind(kind) && !out.error) {
                 FitWert1 = out.fit1;
                 FitWert2 = out.fit2;
@@ -702,8 +704,10 @@ void frmVGraph2D::cmdDraw_Click() {
         }
 
         if (KurvenFehler == -1) {
-            ctx_.msg.msgBox("Es ist ein kritischer Fehler aufgetreten:" + ws.CrLf + KurvenMeldung,
-                            plat::Critical | plat::OkOnly, "ABBRUCH");
+            if (refused) ctx_.msg.msgBox(KurvenMeldung, plat::Critical | plat::OkOnly, " Ausführung nicht möglich ");
+            else
+                ctx_.msg.msgBox("Es ist ein kritischer Fehler aufgetreten:" + ws.CrLf + KurvenMeldung,
+                                plat::Critical | plat::OkOnly, "ABBRUCH");
             stopped = true;
             break;
         }
