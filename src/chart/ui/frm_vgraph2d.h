@@ -124,6 +124,8 @@ public:
     /** Whether this chart was loaded for diagram `kind` with these axis
      *  captions: only such a diagram's curves may join it. */
     bool showsDiagram(int kind, const std::string& xTitle, const std::string& yTitle) const;
+    /** Whether this chart was loaded for the measured points (the fit's chart, kind -9) over this x axis. */
+    bool showsMeasuredPointsOver(const std::string& xTitle) const;
 
     /** Writes Graf's range into the axes and the range series. */
     void ApplyAxisRange();

@@ -23,6 +23,8 @@ bool frmVGraph2D::showsDiagram(int kind, const std::string& xTitle, const std::s
     return loadedKind_ == kind && loadedXTitle_ == xTitle && loadedYTitle_ == yTitle;
 }
 
+bool frmVGraph2D::showsMeasuredPointsOver(const std::string& xTitle) const { return loadedKind_ == -9 && loadedXTitle_ == xTitle; }
+
 void frmVGraph2D::prepareEditorChart() {
     const vel::Workspace& ws = ctx_.ws;
     StatusBar2->hide();

@@ -126,7 +126,9 @@ frmVGraph2D* OpenChartOf(ChartContext& ctx, int kind) {
     const vel::DiagramEntry e = vel::DiagramCatalogue(kind, ctx.ws);
     const std::string& x = e.found ? e.xTitle : ctx.ws.GrafTitel[2];
     const std::string& y = e.found ? e.yTitle : ctx.ws.GrafTitel[3];
-    return open->showsDiagram(kind, x, y) ? open : nullptr;
+    if (open->showsDiagram(kind, x, y)) return open;
+    // The fit's chart of the measured points takes the model's curves over the points' time.
+    return vel::IsMeasuringTimeAxis(kind, ctx.ws) && open->showsMeasuredPointsOver(x) ? open : nullptr;
 }
 
 std::string ChartModuleHint(const std::string& nl) {

@@ -129,8 +129,11 @@ TEST_F(WindowToWindowTest, ANewDensityChartHoldsNoCurveOfTheFitBefore) {
     chooseMenuItem(*main, "mnuctFitting");
     auto* fit = registry.formAs<frmVFitting>(frmVFitting::kName);
     ASSERT_NE(fit, nullptr);
+    frmVGraph2D* fitChart = chart();
+    ASSERT_NE(fitChart, nullptr);
     press(fit->cmdDrawNewCurve);
-    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(chart(), fitChart) << "the fit's chart of its measured points takes the model's curves";
+    EXPECT_GT(chart()->Chart2D1->pointCount(frmVGraph2D::kPointGroup, 1), 0);
     ASSERT_GE(usedSlots().size(), 1u) << "the fit drew its curves";
 
     chooseMenuItem(*main, "mnuVerweilzeitVerteilung");
