@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <optional>
 #include <span>
 
 namespace vel {
@@ -238,7 +237,7 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
     case -11: {
         if (p.lambda == 0) return lp;
         const std::string l = "lambda = " + v(p.lambda);
-        if (!(p.lambda > 0)) return undefined(l + ": ein Leitfähigkeitswert ist größer als 0");
+        if (!(p.lambda > 0)) return undefined(l + ": eine Leitfähigkeit muss größer als 0 sein");
         if (branch == -10) {
             if (l0 != 0 && lInf - l0 == 0)
                 return undefined(l + ": die Auftragung teilt durch lambda(inf) - lambda(0) = 0");

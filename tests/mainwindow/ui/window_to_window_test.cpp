@@ -228,3 +228,30 @@ TEST_F(WindowToWindowTest, OnlyTheTubesOwnCurvesRunOverItsLength) {
     EXPECT_FLOAT_EQ(float(line.x(frmVGraph2D::kCurveGroup, 1, 1)), 0.0f);
     EXPECT_NEAR(line.x(frmVGraph2D::kCurveGroup, 1, m), 1.05 * last, 1.05 * last / 100) << "the line over the time";
 }
+
+// An evaluation refused beside an open non-isothermal fit (no k-T pairs in the
+// fit's c-t-T data) leaves the fit in its mode: it still draws one curve per
+// temperature.
+TEST_F(WindowToWindowTest, ARefusedEvaluationLeavesTheFitBesideItInItsMode) {
+    loadProject(temperatureData());
+    chooseModel(2);
+    chooseMenuItem(*main, "mnuNonIsothermFitting(1)");
+    auto* fit = registry.formAs<frmVFitting>(frmVFitting::kName);
+    ASSERT_NE(fit, nullptr);
+    ASSERT_EQ(ws.AuswModus, 6);
+    msgs.shown.clear();
+    msgs.answers.push_back(plat::AnsNo);  // not to the data editor
+    chooseMenuItem(*main, "mnukT(1)");
+    ASSERT_EQ(msgs.shown.size(), 1u) << "refused: no k-T pairs";
+    EXPECT_EQ(ws.AuswModus, 6) << "the fit keeps its mode";
+    ASSERT_EQ(registry.formAs<frmVFitting>(frmVFitting::kName), fit);
+    auto* sub = qobject_cast<QMdiSubWindow*>(fit->parentWidget());
+    main->mdiArea()->setActiveSubWindow(sub);
+    press(fit->cmdDrawNewCurve);
+    expectNoFaultBox();
+    ASSERT_NE(chart(), nullptr);
+    ASSERT_EQ(usedSlots().size(), 3u) << "one curve per temperature";
+    for (int s : usedSlots())
+        EXPECT_TRUE(chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).contains("T/K = "))
+            << chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).toStdString();
+}
