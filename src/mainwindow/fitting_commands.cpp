@@ -21,8 +21,9 @@ void closeForFitting(Workspace& ws, FittingWindows& win, bool freshFittingWindow
     win.UnloadChart();
     ws.DiagrammTyp = -9;
     ws.MitExpPunkten = kTrue;
-    // The fit draws over the time of its points, whichever reactor was shown before.
-    ws.RohrAktiv = ws.RKcontiAktiv = ws.KaskadeAktiv = 0;
+    // The fit draws concentrations over the time of its points, whichever
+    // reactor or the rate window was shown before.
+    ws.RohrAktiv = ws.RKcontiAktiv = ws.KaskadeAktiv = ws.RateModus = 0;
     for (std::string_view name : {"frmPrepareTimeDiagram", "frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade"})
         win.Unload(name);
     if (freshFittingWindow) win.Unload(kFitting);

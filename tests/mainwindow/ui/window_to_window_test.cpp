@@ -255,3 +255,32 @@ TEST_F(WindowToWindowTest, ARefusedEvaluationLeavesTheFitBesideItInItsMode) {
         EXPECT_TRUE(chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).contains("T/K = "))
             << chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).toStdString();
 }
+
+// A fit opened after the rate window draws the model's concentrations beside
+// its measured concentrations, not the rates the rate window showed.
+TEST_F(WindowToWindowTest, AFitAfterTheRateWindowDrawsConcentrations) {
+    struct Fit {
+        const char* item;
+        std::string data;
+        QString label;  // how each of the fit's curves begins
+    };
+    for (const Fit& f : {Fit{"mnuctFitting", firstOrderData(), "c("}, Fit{"mnuNonIsothermFitting(1)", temperatureData(), "T/K = "}}) {
+        SCOPED_TRACE(f.item);
+        loadProject(f.data);
+        chooseModel(2);
+        chooseMenuItem(*main, "mnuvtGraph");
+        ASSERT_EQ(ws.RateModus, vel::kTrue);
+        msgs.shown.clear();
+        chooseMenuItem(*main, f.item);
+        ASSERT_NE(registry.form(frmVFitting::kName), nullptr);
+        expectNoFaultBox();
+        ASSERT_NE(chart(), nullptr);
+        ASSERT_FALSE(usedSlots().empty());
+        for (int s : usedSlots()) {
+            const QString legend = chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s);
+            EXPECT_TRUE(legend.mid(QString("K.%1  ").arg(s).size()).startsWith(f.label)) << legend.toStdString();
+        }
+        main->unloadForm(frmVFitting::kName);
+        QApplication::processEvents();
+    }
+}

@@ -440,9 +440,12 @@ private:
         }
     }
 
-    /** Labels a curve of `kind` may carry after "K.n  ". */
-    static bool labelOfKind(int kind, int slot, const QString& label, int tanks) {
+    /** Labels a curve of `kind` may carry after "K.n  "; `perTemperature`: a non-isothermal fit's chart. */
+    static bool labelOfKind(int kind, int slot, const QString& label, int tanks, bool perTemperature) {
         if (kind >= 112 && kind <= 115) return label == QString("N = %1").arg(tanks);
+        if (perTemperature) return label.startsWith("T/K = ");
+        // the fit's chart of measured concentrations holds the model's concentrations
+        if (kind == -9) return label.startsWith("c(");
         // the fitted line and the spline keep their slot's number; the fit's
         // chart of the measured points (-9) holds the model's species curves
         if ((kind < 0 && kind != -9) || kind == 100) return label == QString::number(slot);
@@ -474,6 +477,7 @@ private:
             if (c) {
                 axes_ = {c->Chart2D1->axisTitle(plat::ChartAxis::X), c->Chart2D1->axisTitle(plat::ChartAxis::Y)};
                 chartKind_ = axes_ == axesOf(-9) && ws.AuswModus != 0 ? -9 : ws.DiagrammTyp;
+                perTemperature_ = chartKind_ == -9 && ws.AuswModus >= 6;
                 const QStringList own = axesOf(chartKind_);
                 if (!xyChart_ && !own.isEmpty() && axes_ != own)
                     RC_FAIL(now_ + ": the new chart's axes " + axes_.join(" | ").toStdString() + " are not those of diagram " +
@@ -503,7 +507,7 @@ private:
             const int s = used[j];
             const QString legend = ch.seriesLabel(frmVGraph2D::kCurveGroup, s), head = QString("K.%1  ").arg(s);
             const int tanks = residence ? presses_[j].N : 0;
-            if (!legend.startsWith(head) || !labelOfKind(chartKind_, s, legend.mid(head.size()), tanks))
+            if (!legend.startsWith(head) || !labelOfKind(chartKind_, s, legend.mid(head.size()), tanks, perTemperature_))
                 RC_FAIL(now_ + ": curve " + std::to_string(s) + " \"" + legend.toStdString() + "\" is no curve of diagram " +
                         std::to_string(chartKind_));
             if (residence) checkResidenceCurve(ch, s, presses_[j]);
@@ -645,6 +649,7 @@ private:
     QPointer<frmVGraph2D> chart_;   // the chart the walk knows
     int chartKind_ = 0;             // the diagram it was opened for
     bool xyChart_ = false;          // it holds the x-y editor's points or curves
+    bool perTemperature_ = false;   // it is a non-isothermal fit's chart: one curve per temperature
     QStringList axes_;              // its axis captions when it opened
     std::vector<Press> presses_;    // the residence-time curves it must hold
     std::map<int, std::vector<double>> slots_;  // its curve slots at the end of the last step
