@@ -5,6 +5,7 @@
 #include "evaluation/ui/frm_vfitting.h"
 #include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
+#include "platform/numtext.h"
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/frm_verweil_calc.h"
 #include "support/ui/menu_choice.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -282,5 +284,66 @@ TEST_F(WindowToWindowTest, AFitAfterTheRateWindowDrawsConcentrations) {
         }
         main->unloadForm(frmVFitting::kName);
         QApplication::processEvents();
+    }
+}
+
+// The fit's boxes of c(A,0) and c(B,0) show the data's, which no one types
+// there: a model chosen beside an open fit keeps them, also when the data
+// hold none, and points that carry no fit draw no curve and no RMS but say
+// why, as the fit's opening does.
+TEST_F(WindowToWindowTest, AModelChosenBesideAnOpenFitKeepsTheDatasInitialConcentrations) {
+    struct Case {
+        const char* what;
+        std::string data;
+        const char* cA0;      // the data's c(A,0) as the box shows it
+        const char* refusal;  // why the points carry no fit; nullptr: they do
+    };
+    std::string noC0 = "kT\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n5\r\n";
+    for (int i = 0; i < 5; ++i) noC0 += "0,0,0,0,0,0,0.0" + std::to_string(i + 1) + "," + std::to_string(300 + 10 * i) + ",0,0,0,0,0\r\n";
+    std::string halfMol = "Versuch\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n5\r\n";
+    for (int i = 0; i < 5; ++i)
+        halfMol += std::to_string(10 * i) + "," + QString::number(0.5 * std::exp(-0.05 * 10 * i), 'g', 9).toStdString() + ",0,0,0,0,0,0,0,0,0,0,0\r\n";
+    std::string late = halfMol;  // the same points without the one at t = 0
+    late.replace(late.find("\r\n5\r\n"), 5, "\r\n4\r\n");
+    late.erase(late.find("\r\n0,") + 2, late.find("\r\n", late.find("\r\n0,") + 2) - late.find("\r\n0,"));
+    for (const Case& c : {Case{"k-T pairs, no c-t points", noC0, "0", "zuwenig experimentelle c-t-Daten!"},
+                          Case{"c-t points from t = 10", late, "0", "keine Anfangskonzentration c(A,0) gefunden"},
+                          Case{"c(A,0) = 0.5", halfMol, "0.5", nullptr}}) {
+        for (int model : {1, 10, 4}) {
+            SCOPED_TRACE(std::string(c.what) + ", model " + std::to_string(model));
+            loadProject(firstOrderData());
+            chooseModel(2);
+            chooseMenuItem(*main, "mnuctFitting");
+            auto* f = registry.formAs<frmVFitting>(frmVFitting::kName);
+            ASSERT_NE(f, nullptr);
+            loadProject(c.data);
+            QApplication::processEvents();
+            chooseModel(model);
+            ASSERT_EQ(registry.formAs<frmVFitting>(frmVFitting::kName), f);
+            EXPECT_EQ(f->inp(0)->text().replace(',', '.').trimmed().toStdString(), c.cA0);
+            EXPECT_EQ(f->inp(1)->text().replace(',', '.').trimmed().toStdString(), "0") << "the data hold no c(B,0)";
+            EXPECT_EQ(float(ws.c0[1]), float(num::val(c.cA0)));
+            EXPECT_EQ(ws.c0[2], 0.0);
+            msgs.shown.clear();
+            f->optManuAuto(0)->click();
+            f->cmdDrawNewCurve->click();
+            QApplication::processEvents();
+            expectNoFaultBox();
+            if (c.refusal) {
+                ASSERT_EQ(msgs.shown.size(), 1u);
+                EXPECT_EQ(msgs.last().text, c.refusal);
+                EXPECT_TRUE(f->lblFQS->text().isEmpty()) << f->lblFQS->text().toStdString();
+                EXPECT_TRUE(!chart() || !chart()->Chart2D1->subtitle().shown);
+            } else if (model == 1) {
+                EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+                EXPECT_FALSE(f->lblFQS->text().isEmpty());
+            } else {
+                // A + B and E + S without c(B,0), c(S,0): the drawing names what it lacks
+                ASSERT_EQ(msgs.shown.size(), 1u);
+                EXPECT_NE(msgs.last().text.find(model == 4 ? "c(B,0)" : "c(S,0)"), std::string::npos) << msgs.last().text;
+            }
+            main->unloadForm(frmVFitting::kName);
+            QApplication::processEvents();
+        }
     }
 }
