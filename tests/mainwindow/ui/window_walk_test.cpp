@@ -14,10 +14,10 @@
 //   evaluation is the least-squares line of the active points; the batch
 //   reactor's concentrations of model 2 are the closed form of the time or U
 //   beside them; the fitting window's c(A,0) is that of the data; each
-//   computed here.
-// Two actions wait for mending elsewhere and are left out where they would
-// fail (named where they are left out): an evaluation while a reactor window
-// is open, and loading data beside the fitting window.
+//   computed here; a fit without a result leaves no RMS, no ± and no chart
+//   line of its parameters.
+// One action waits for mending elsewhere and is left out where it would fail
+// (named where it is left out): an evaluation while a reactor window is open.
 // RapidCheck draws the sequences with a fixed seed and shrinks a failing one
 // to a short sequence that still fails.
 #include "chart/catalogue.h"
@@ -40,6 +40,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -77,7 +78,8 @@ const char* const kWindowItems[] = {"mnuctGraph",   "mnuvtGraph",   "mnuBatchR",
 const char* const kEvaluationItems[] = {"mnuctAusw(1)", "mnuctAusw(2)",      "mnuctAusw(3)",      "mnuLambdaAusw(1)",
                                         "mnukT(1)",     "mnukT(2)",          "mnuSubMichMent(0)", "mnuSubMichMent(1)",
                                         "mnuSubMichMent(2)"};
-const char* const kDataSets[] = {"first-order points", "c-t-T points", "enzyme rates", "k-T pairs with k = 0", "k-T pairs, all k equal"};
+const char* const kDataSets[] = {"first-order points",   "c-t-T points",           "enzyme rates",
+                                 "k-T pairs with k = 0", "k-T pairs, all k equal", "c(A) staying at 0.5"};
 const int kModels[] = {1, 2, 3, 4, 6, 7, 10, 14, 20};
 // What a user types into a rate constant, a time or a number of tanks.
 const char* const kTyped[] = {"0,05", "1", "0,3", "2,5", "1E-3", "0", "12", "3", "121", "-1", ""};
@@ -96,6 +98,7 @@ void showValue(const Step& s, std::ostream& os) {
     case Act::Open: os << pick(kWindowItems, s.which); break;
     case Act::Evaluate: os << pick(kEvaluationItems, s.which); break;
     case Act::Load: os << pick(kDataSets, s.which); break;
+    case Act::Fit: os << (s.value % 3 == 0 ? "ended after one step" : "to its end"); break;
     case Act::Model: os << "model " << pick(kModels, s.which); break;
     case Act::TimeUnit: os << "unit " << s.which % 5; break;
     case Act::Type: os << "window " << s.which << ", \"" << pick(kTyped, s.value) << "\""; break;
@@ -186,7 +189,7 @@ public:
             std::ostringstream name;
             showValue(steps[i], name);
             now_ = "step " + std::to_string(i + 1) + " " + name.str();
-            const std::size_t boxes = msgs.shown.size();
+            const std::size_t boxes = boxesFrom_ = msgs.shown.size();
             pressed_.reset();
             xyHandOver_ = false;
             perform(steps[i]);
@@ -215,13 +218,8 @@ private:
         case Act::Type: type(s.which, pick(kTyped, s.value)); break;
         case Act::Given: given(s.which, s.value % 2); break;
         case Act::AddCurves: addCurves(); break;
-        case Act::Load:
-            // The open fitting window keeps the c(A,0) it read when it opened:
-            // no loading beside it until it takes new data as if opened anew
-            // (the fitting window's own mending, reported).
-            if (open({"frmVFitting"}).empty()) load(s.which);
-            break;
-        case Act::Fit: fit(); break;
+        case Act::Load: load(s.which); break;
+        case Act::Fit: fit(s.value % 3 == 0); break;
         case Act::Close: close(s.which); break;
         case Act::EscChart: escChart(); break;
         case Act::Model: model(pick(kModels, s.which)); break;
@@ -333,9 +331,10 @@ private:
                 if (auto* c = sim->controlAs<QCheckBox>("chkDelDiagram"); usable(c)) c->click();
     }
     void load(int which) {
-        static const std::string sets[] = {firstOrderData(), temperatureData(), enzymeData(), kTData(true), kTData(false)};
+        static const std::string sets[] = {firstOrderData(), temperatureData(), enzymeData(),
+                                           kTData(true),     kTData(false),     constantData()};
         const std::string dataFile = dir.file("walk.VE3"), project = dir.file("walk.VC3");
-        testing_support::writeBytes(dataFile, sets[std::size_t(which) % 5]);
+        testing_support::writeBytes(dataFile, pick(sets, which));
         ws.DatFile = dataFile;
         if (!services.WriteProjectFile(project)) return;
         vel::FileOpenResult chosen;
@@ -364,10 +363,24 @@ private:
         }
         return s;
     }
-    void fit() {
+    /** c(A) that stays at 0.5: no rate constant fits it. */
+    static std::string constantData() {
+        std::string s = "Konstant\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n7\r\n";
+        for (int t = 0; t <= 30; t += 5) s += std::to_string(t) + ",0.5,0,0,0,0,0,0,0,0,0,0,0\r\n";
+        return s;
+    }
+    /** An automatic fit; `oneStep`: its iteration ends after one step, as a user's limit would. */
+    void fit(bool oneStep) {
         auto* w = qobject_cast<frmVFitting*>(pickOne(open({"frmVFitting"}), 0));
         if (!w || !usable(w->cmdAutoFitting)) return;
+        const auto before = frmVFitting::adjustFitSettings;
+        if (oneStep)
+            frmVFitting::adjustFitSettings = [](vel::FitSettings& s) {
+                s.jacobianLimit = 1;
+                s.searchEvaluationsPerParameter = 0;
+            };
         testing_support::runAutoFit(*w);
+        frmVFitting::adjustFitSettings = before;
     }
     void close(int which) {
         QList<QMdiSubWindow*> subs;
@@ -582,10 +595,23 @@ private:
                     " beside c(A,0) = " + text(0).toStdString() + ", k1 = " + text(10).toStdString() + ", t = " +
                     text(14).toStdString() + ", U = " + text(13).toStdString());
     }
-    /** The fitting window's c(A,0) is the one of the data it fits: c(A) of the first point at t = 0. */
+    /** The fitting window's c(A,0) is the one of the data it fits: c(A) of
+     *  the first point at t = 0. After a fit without a result, nothing on the
+     *  window or its chart reads as one: no RMS, no ±, no chart line. */
     void checkFitting() {
         auto* f = form<frmVFitting>("frmVFitting");
-        if (!f || !f->isVisible() || ws.AuswModus == 2) return;
+        if (!f || !f->isVisible()) return;
+        for (std::size_t i = boxesFrom_; i < msgs.shown.size(); ++i) {
+            if (msgs.shown[i].text.rfind("Das Fitting hat kein Ergebnis gefunden.", 0) != 0) continue;
+            std::string left;
+            if (!f->lblFQS->text().trimmed().isEmpty()) left += " RMS " + f->lblFQS->text().toStdString();
+            for (int j = 1; j <= 3; ++j)
+                if (!f->lblStdDev(j)->isHidden() || !f->lblPlusMinus(j)->isHidden()) left += " ± of parameter " + std::to_string(j);
+            if (auto* c = form<frmVGraph2D>(frmVGraph2D::kName); c && c->Chart2D1->subtitle().shown)
+                left += " chart line \"" + c->Chart2D1->subtitle().text.toStdString() + "\"";
+            if (!left.empty()) RC_FAIL(now_ + ": after a fit without a result the window shows" + left);
+        }
+        if (ws.AuswModus == 2) return;
         for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
             const vel::MessPunkt& p = ws.ExpData[std::size_t(i)];
             if (!(p.t < 1e-8)) continue;
@@ -644,6 +670,7 @@ private:
     }
 
     std::string now_;
+    std::size_t boxesFrom_ = 0;     // the first box this step showed
     std::optional<Press> pressed_;  // the residence-time press of this step
     bool xyHandOver_ = false;       // this step handed the x-y editor's list to the chart
     QPointer<frmVGraph2D> chart_;   // the chart the walk knows
