@@ -31,7 +31,6 @@
 #include "reactors/ui/frm_verweil_calc.h"
 #include "simwindow/ui/sim_window.h"
 #include "support/property.h"
-#include "support/ui/auto_fit.h"
 #include "support/ui/whole_veloran.h"
 
 #include <QAbstractButton>
@@ -75,6 +74,8 @@ const char* const kWindowItems[] = {"mnuctGraph",   "mnuvtGraph",   "mnuBatchR",
                                     "mnuKontRK",    "mnuKaskade",   "mnuVerweilzeitVerteilung", "mnuVerweilzeitVisual",
                                     "mnuEditXY",    "mnuEditDat",   "mnuctFitting",        "mnuROFitting",
                                     "mnuNonIsothermFitting(1)", "mnuSubTangente(1)"};
+// The fits a user opens to press "Start" in (when no fit is open).
+const char* const kFitItems[] = {"mnuctFitting", "mnuROFitting", "mnuNonIsothermFitting(1)", "mnuNonIsothermFitting(2)"};
 const char* const kEvaluationItems[] = {"mnuctAusw(1)", "mnuctAusw(2)",      "mnuctAusw(3)",      "mnuLambdaAusw(1)",
                                         "mnukT(1)",     "mnukT(2)",          "mnuSubMichMent(0)", "mnuSubMichMent(1)",
                                         "mnuSubMichMent(2)"};
@@ -98,7 +99,7 @@ void showValue(const Step& s, std::ostream& os) {
     case Act::Open: os << pick(kWindowItems, s.which); break;
     case Act::Evaluate: os << pick(kEvaluationItems, s.which); break;
     case Act::Load: os << pick(kDataSets, s.which); break;
-    case Act::Fit: os << (s.value % 3 == 0 ? "ended after one step" : "to its end"); break;
+    case Act::Fit: os << pick(kFitItems, s.which) << (s.value % 3 == 0 ? ", ended after one step" : ", to its end"); break;
     case Act::Model: os << "model " << pick(kModels, s.which); break;
     case Act::TimeUnit: os << "unit " << s.which % 5; break;
     case Act::Type: os << "window " << s.which << ", \"" << pick(kTyped, s.value) << "\""; break;
@@ -116,8 +117,8 @@ rc::Gen<Step> step() {
                                                                    {4, Act::Type},
                                                                    {1, Act::Given},
                                                                    {1, Act::AddCurves},
-                                                                   {2, Act::Load},
-                                                                   {1, Act::Fit},
+                                                                   {3, Act::Load},
+                                                                   {3, Act::Fit},
                                                                    {3, Act::Close},
                                                                    {2, Act::EscChart},
                                                                    {2, Act::Model},
@@ -150,6 +151,13 @@ long double slope(const std::vector<std::pair<long double, long double>>& p) {
     long double sxy = 0, sxx = 0;
     for (const auto& [x, y] : p) sxy += (x - mx) * (y - my), sxx += (x - mx) * (x - mx);
     return sxy / sxx;
+}
+
+/** Seconds in the time unit `u` (s, min, h, d, a of 365 days); 0 for none of them. */
+long double secondsPer(const QString& u) {
+    const std::map<QString, long double> seconds = {{"s", 1}, {"min", 60}, {"h", 3600}, {"d", 86400}, {"a", 365.0L * 86400}};
+    const auto it = seconds.find(u);
+    return it == seconds.end() ? 0 : it->second;
 }
 
 /** The number after `key` in a result text, read with either separator. */
@@ -219,7 +227,7 @@ private:
         case Act::Given: given(s.which, s.value % 2); break;
         case Act::AddCurves: addCurves(); break;
         case Act::Load: load(s.which); break;
-        case Act::Fit: fit(s.value % 3 == 0); break;
+        case Act::Fit: fit(pick(kFitItems, s.which), s.value % 3 == 0); break;
         case Act::Close: close(s.which); break;
         case Act::EscChart: escChart(); break;
         case Act::Model: model(pick(kModels, s.which)); break;
@@ -369,17 +377,24 @@ private:
         for (int t = 0; t <= 30; t += 5) s += std::to_string(t) + ",0.5,0,0,0,0,0,0,0,0,0,0,0\r\n";
         return s;
     }
-    /** An automatic fit; `oneStep`: its iteration ends after one step, as a user's limit would. */
-    void fit(bool oneStep) {
+    /** An automatic fit in the open fitting window, else in the one `item`
+     *  opens; `oneStep`: its iteration ends after one step, as a user's limit would. */
+    void fit(const char* item, bool oneStep) {
+        if (open({"frmVFitting"}).empty()) {
+            choose(item);
+            settle();
+        }
         auto* w = qobject_cast<frmVFitting*>(pickOne(open({"frmVFitting"}), 0));
-        if (!w || !usable(w->cmdAutoFitting)) return;
+        if (!w || !usable(w->optManuAuto(1))) return;
         const auto before = frmVFitting::adjustFitSettings;
         if (oneStep)
             frmVFitting::adjustFitSettings = [](vel::FitSettings& s) {
                 s.jacobianLimit = 1;
                 s.searchEvaluationsPerParameter = 0;
             };
-        testing_support::runAutoFit(*w);
+        // the press hands the fit to the background; settle() waits for its end
+        click(w->optManuAuto(1));
+        click(w->cmdAutoFitting);
         frmVFitting::adjustFitSettings = before;
     }
     void close(int which) {
@@ -489,7 +504,10 @@ private:
             presses_.clear();
             if (c) {
                 axes_ = {c->Chart2D1->axisTitle(plat::ChartAxis::X), c->Chart2D1->axisTitle(plat::ChartAxis::Y)};
-                chartKind_ = axes_ == axesOf(-9) && ws.AuswModus != 0 ? -9 : ws.DiagrammTyp;
+                // the fit's chart of its points: also where an evaluation beside
+                // the open fit has ended its mode and new points reopen it
+                const bool fitOpen = !open({"frmVFitting"}).empty();
+                chartKind_ = axes_ == axesOf(-9) && (ws.AuswModus != 0 || fitOpen) ? -9 : ws.DiagrammTyp;
                 perTemperature_ = chartKind_ == -9 && ws.AuswModus >= 6;
                 const QStringList own = axesOf(chartKind_);
                 if (!xyChart_ && !own.isEmpty() && axes_ != own)
@@ -658,9 +676,15 @@ private:
         long double shown = 0;
         if (chartKind_ == -5) {
             if (!numberAfter(text, "k = ", shown)) RC_FAIL(now_ + ": no k in " + text.toStdString());
-            const long double k = -slope(points);
+            // The points are in the time unit now chosen; the result names
+            // the unit it was computed in, which a later choice leaves.
+            const QString unit = text.mid(text.indexOf("k = ") + 4).simplified().section(' ', 1, 1);
+            const long double perShown = secondsPer(unit.mid(2)), perNow = secondsPer(QString::fromStdString(ws.ZeitEinheit).trimmed());
+            if (!unit.startsWith("1/") || !(perShown > 0) || !(perNow > 0)) RC_FAIL(now_ + ": no time unit of k in " + text.toStdString());
+            const long double k = -slope(points) * perShown / perNow;
             if (std::fabs(shown - k) > 2e-5L * std::fabs(k) + 1e-12L)
-                RC_FAIL(now_ + ": k shown " + std::to_string(double(shown)) + ", the active points give " + std::to_string(double(k)));
+                RC_FAIL(now_ + ": k shown " + std::to_string(double(shown)) + ", the active points give " + std::to_string(double(k)) +
+                        " (" + text.toStdString() + ")");
         } else {
             if (!numberAfter(text, "EA/(J/mol) = ", shown)) RC_FAIL(now_ + ": no EA in " + text.toStdString());
             const long double ea = -slope(points) * 8.3145L / 1000;
@@ -686,10 +710,13 @@ private:
 
 } // namespace walk
 
-// Sequences of up to 30 actions; about ten seconds per locale in CI.
+// Sequences of up to 30 actions, half of them after loading data; about
+// fifteen seconds per locale in CI.
 TEST(WindowWalkProperty, EveryStepLeavesEachWindowSound) {
-    testing_support::checkProperty(60, [] {
-        const auto steps = *rc::gen::resize(30, rc::gen::container<std::vector<walk::Step>>(walk::step()));
+    testing_support::checkProperty(80, [] {
+        auto steps = *rc::gen::resize(30, rc::gen::container<std::vector<walk::Step>>(walk::step()));
+        // Most users begin with their measured points: half of the walks load a data set first.
+        if (const int data = *rc::gen::inRange(-6, 6); data >= 0) steps.insert(steps.begin(), walk::Step(walk::Act::Load, data, 0));
         walk::Program program;
         program.run(steps);
     });
