@@ -781,6 +781,10 @@ void frmVFitting::cmdAutoFitting_Click() {
             if (ws.FitPar[i] <= 0 || ws.FitPar[i] > 1e4) ws.FitPar[i] = 100;
     const int n = vel::FitParameterCount(ws.ParMaske);
     if (n == 0) return;
+    if (!vel::FitPointsCarryAChart(ws)) {
+        notPossible(missingPoints());
+        return;
+    }
     if (const std::string m = vel::CheckFitParameterRange(ws); !m.empty()) {
         notPossible(m);
         return;

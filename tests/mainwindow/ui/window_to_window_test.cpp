@@ -289,8 +289,8 @@ TEST_F(WindowToWindowTest, AFitAfterTheRateWindowDrawsConcentrations) {
 
 // The fit's boxes of c(A,0) and c(B,0) show the data's, which no one types
 // there: a model chosen beside an open fit keeps them, also when the data
-// hold none, and points that carry no fit draw no curve and no RMS but say
-// why, as the fit's opening does.
+// hold none, and points that carry no fit draw no curve and no RMS and fit
+// nothing, but say why, as the fit's opening does.
 TEST_F(WindowToWindowTest, AModelChosenBesideAnOpenFitKeepsTheDatasInitialConcentrations) {
     struct Case {
         const char* what;
@@ -334,6 +334,17 @@ TEST_F(WindowToWindowTest, AModelChosenBesideAnOpenFitKeepsTheDatasInitialConcen
                 EXPECT_EQ(msgs.last().text, c.refusal);
                 EXPECT_TRUE(f->lblFQS->text().isEmpty()) << f->lblFQS->text().toStdString();
                 EXPECT_TRUE(!chart() || !chart()->Chart2D1->subtitle().shown);
+                // nor does "Start" fit them
+                const QString k1 = f->inp(10)->text();
+                msgs.shown.clear();
+                f->optManuAuto(1)->click();
+                f->cmdAutoFitting->click();
+                QApplication::processEvents();
+                EXPECT_FALSE(f->fitRunning());
+                ASSERT_EQ(msgs.shown.size(), 1u);
+                EXPECT_EQ(msgs.last().text, c.refusal);
+                EXPECT_EQ(f->inp(10)->text(), k1);
+                EXPECT_TRUE(f->lblFQS->text().isEmpty()) << f->lblFQS->text().toStdString();
             } else if (model == 1) {
                 EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
                 EXPECT_FALSE(f->lblFQS->text().isEmpty());
