@@ -1,6 +1,7 @@
 #include "chart/catalogue.h"
 
 #include "platform/numtext.h"
+#include "shared/axis_ranges.h"
 
 #include <algorithm>
 #include <iterator>
@@ -151,7 +152,7 @@ DiagramEntry concentrationKind(int kind, const Workspace& ws) {
     e.found = true;
     e.curves = row.curves;
     e.yTitle = row.yTitle;
-    if (ws.RohrAktiv) {
+    if (IsTubeLengthAxis(kind, ws)) {
         e.title = "Konzentrationsprofil im Rohrreaktor";
         e.xTitle = "Länge l / m";
     } else if (ws.RKcontiAktiv) {
@@ -286,7 +287,10 @@ bool evaluationCells(int kind, AchsenBereiche& b, Cells& c) {
 
 bool isConcentrationLike(int kind) { return kind == -9 || kind == -1 || (kind >= 1 && kind <= 20) || kind == 100; }
 
+// A new chart's range: flat data (all k equal, one time) get a range the chart can draw.
 void setRange(GrafDaten& g, float xmin, float xmax, float ymin, float ymax) {
+    KeepRangeDrawable(xmin, xmax);
+    KeepRangeDrawable(ymin, ymax);
     g.xmin = xmin;
     g.xmax = xmax;
     g.ymin = ymin;
@@ -294,6 +298,10 @@ void setRange(GrafDaten& g, float xmin, float xmax, float ymin, float ymax) {
 }
 
 } // namespace
+
+bool IsTubeLengthAxis(int kind, const Workspace& ws) {
+    return ws.RohrAktiv && kind >= 1 && kind <= 20 && !(kind == 10 && ws.MMDiagramm);
+}
 
 DiagramEntry DiagramCatalogue(int kind, const Workspace& ws) {
     if (kind >= 1 && kind <= 20) return concentrationKind(kind, ws);
@@ -309,6 +317,7 @@ void RestoreAxisRange(int kind, const AchsenBereiche& ranges, GrafDaten& graf, c
         if (kind == -4) {
             graf.ymin = b.LnkTMin - 1;
             graf.ymax = b.LnkTMax + 1;
+            KeepRangeDrawable(graf.ymin, graf.ymax);
         }
         return;
     }

@@ -27,6 +27,11 @@ void RestoreAxisRange(int kind, const AchsenBereiche& ranges, GrafDaten& graf, c
 /** Writes the range of graf back into the cells of `kind` (tube-reactor view). */
 void StoreAxisRange(int kind, AchsenBereiche& ranges, const GrafDaten& graf, const Workspace& ws);
 
+/** Whether diagram `kind` runs over the length of the tube reactor (its
+ *  concentration kinds while the tube is the reactor shown): only such a
+ *  chart turns the times of its curves into lengths. */
+bool IsTubeLengthAxis(int kind, const Workspace& ws);
+
 /** Whether the curves of diagram `kind` (> 0) run over the time of the
  *  measured points: the batch and concentration-time views of the model
  *  kinds and the spline kind 100. Only such a chart takes the measured points

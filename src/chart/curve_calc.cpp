@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <optional>
 #include <span>
 
 namespace vel {
@@ -182,86 +181,150 @@ struct RegPoint {
     double x, y;
 };
 
+/** The branch of a straight-line kind: -5 and -10 follow the lambda flag. */
+int lineBranch(const Workspace& ws, int kind) {
+    const bool lambda = (kind == -5 || kind == -10) ? ws.LambdaAuswertung != 0 : kind == -11;
+    return (kind == -5 || kind == -10) ? (lambda ? -10 : -5) : kind;
+}
+
+/** What a measured point is to a straight-line evaluation: no point of its
+ *  data at all (a row of other data), a point with its transform, or a point
+ *  whose transform is undefined, with the reason. */
+struct LinePoint {
+    enum Use { NotOfKind, Usable, Undefined } use = NotOfKind;
+    RegPoint at{};
+    std::string why;
+};
+
+bool anyConcentration(const MessPunkt& p) {
+    return std::any_of(p.c.begin() + 1, p.c.end(), [](double c) { return c > 0; });
+}
+
+LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
+    const char sep = ws.DezimalKomma ? ',' : '.';
+    const auto v = [sep](double x) { return generalNumber(static_cast<float>(x), sep); };
+    const double cA = p.c[1], cB = p.c[2], lInf = ws.LambdaInf, l0 = ws.Lambda0;
+    const double rP = p.t, cS = p.c[2];  // enzyme data: t holds r(P), c(2) holds c(S)
+    LinePoint lp;
+    auto usable = [&](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y) || !num::fitsSingle(x) || !num::fitsSingle(y)) {
+            lp.use = LinePoint::Undefined;
+            lp.why = "der Wert der Auftragung liegt außerhalb des Single-Bereichs";
+        } else {
+            lp.use = LinePoint::Usable;
+            lp.at = {x, y};
+        }
+        return lp;
+    };
+    auto undefined = [&](std::string why) {
+        lp.use = LinePoint::Undefined;
+        lp.why = std::move(why);
+        return lp;
+    };
+    switch (branch) {
+    case -5:
+    case -6:
+    case -8: {
+        if (p.t == 0 && !std::any_of(p.c.begin() + 1, p.c.end(), [](double c) { return c != 0; })) return lp;
+        const std::string a = "c(A) = " + v(cA);
+        if (branch == -5 && !(static_cast<float>(cA) > 0)) return undefined(a + ": ln c(A) ist nur für c(A) > 0 definiert");
+        if (branch == -6 && !(cA > 0)) return undefined(a + ": 1/c(A) ist nur für c(A) > 0 definiert");
+        if (branch == -8 && !(cA > 0 && cB > 0))
+            return undefined(a + ", c(B) = " + v(cB) + ": ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert");
+        return usable(p.t, branch == -5 ? std::log(cA) : branch == -6 ? 1 / cA : std::log(cA / cB));
+    }
+    case -10:
+    case -11: {
+        if (p.lambda == 0) return lp;
+        const std::string l = "lambda = " + v(p.lambda);
+        if (!(p.lambda > 0)) return undefined(l + ": eine Leitfähigkeit muss größer als 0 sein");
+        if (branch == -10) {
+            if (l0 != 0 && lInf - l0 == 0)
+                return undefined(l + ": die Auftragung teilt durch lambda(inf) - lambda(0) = 0");
+            const double arg = l0 == 0 ? lInf - p.lambda : (lInf - p.lambda) / (lInf - l0);
+            if (!(arg > 0))
+                return undefined(l + (l0 == 0 ? ": ln(lambda(inf) - lambda) ist nur für lambda < lambda(inf) = " + v(lInf) + " definiert"
+                                              : ": ln((lambda(inf) - lambda)/(lambda(inf) - lambda(0))) ist nur für einen "
+                                                "Quotienten größer als 0 definiert"));
+            return usable(p.t, std::log(arg));
+        }
+        if (lInf - p.lambda == 0) return undefined(l + ": 1/(lambda(inf) - lambda) ist für lambda = lambda(inf) nicht definiert");
+        if (l0 != 0 && ws.c0Exp[1] == 0) return undefined(l + ": die Auftragung teilt durch c(A,0) = 0");
+        return usable(p.t, l0 == 0 ? lInf / (lInf - p.lambda) : (lInf - l0) / (lInf - p.lambda) / ws.c0Exp[1]);
+    }
+    case -12:
+    case -13:
+    case -14: {
+        if (rP == 0 && cS == 0) return lp;
+        if (!(cS > 0 && rP > 0))
+            return undefined("c(S) = " + v(cS) + ", r(P) = " + v(rP) + ": die Auftragung braucht c(S) > 0 und r(P) > 0");
+        if (branch == -12) return usable(1 / cS, 1 / rP);
+        if (branch == -13) return usable(cS, cS / rP);
+        return usable(rP / cS, rP);
+    }
+    case -3:
+    case -4: {
+        // A c-t-T row (k = 0 beside its concentrations) is not a k-T pair.
+        if (p.k == 0 && (p.T == 0 || anyConcentration(p))) return lp;
+        const std::string kt = "T = " + v(p.T) + " K, k = " + v(p.k);
+        if (!(static_cast<float>(p.T) > 0)) return undefined(kt + ": 1/T ist nur für T > 0 definiert");
+        if (!(p.k > 0)) return undefined(kt + (branch == -3 ? ": ln k ist nur für k > 0 definiert" : ": ln(k/T) ist nur für k > 0 definiert"));
+        return usable(1 / p.T, branch == -3 ? std::log(p.k) : std::log(p.k / p.T));
+    }
+    default: return lp;
+    }
+}
+
+/** The name of the abscissa of a branch, for the refusal of points that all lie at one x. */
+const char* abscissaName(int branch) {
+    switch (branch) {
+    case -3: case -4: return "1/T";
+    case -12: return "1/c(S)";
+    case -13: return "c(S)";
+    case -14: return "r(P)/c(S)";
+    default: return "t";
+    }
+}
+
 void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int kind, std::vector<PunktXY>& buf,
                   CurveCalcOut& out) {
-    const bool lambda = (kind == -5 || kind == -10) ? ws.LambdaAuswertung != 0 : kind == -11;
-    const int branch = (kind == -5 || kind == -10) ? (lambda ? -10 : -5) : kind;
+    const int branch = lineBranch(ws, kind);
     const double lInf = ws.LambdaInf, l0 = ws.Lambda0;
     const double cA0exp = ws.c0Exp[1];
 
     redim(ws.RegX, 0);
     redim(ws.RegY, 0);
     redim(ws.RegW, 0);
+    // A point the line cannot use is named, not left out without a word; too
+    // few points, or all at one x, give no line and no result.
+    setCount(buf, 0);
+    if (std::string no = StraightLineRefusal(ws, kind); !no.empty()) {
+        out.error = kTrue;
+        out.refused = true;
+        out.message = std::move(no);
+        return;
+    }
     int n = 0;
     double cA0 = 0, cB0 = 0;  // kind -8: initial concentrations from the points at t = 0
 
     for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
         const MessPunkt& p = at(ws.ExpData, i);
-        const double cA = p.c[1], cB = p.c[2];
-        const double rP = p.t, cS = p.c[2];
         // The initial point is found by the same rule the evaluation command
         // uses to accept c(A,0) and c(B,0), so that both agree.
         if (branch == -8 && p.t < 1e-8) {
-            cA0 = static_cast<float>(cA);
-            cB0 = static_cast<float>(cB);
+            cA0 = static_cast<float>(p.c[1]);
+            cB0 = static_cast<float>(p.c[2]);
         }
-        auto transform = [&]() -> std::optional<RegPoint> {
-            switch (branch) {
-            case -5:
-                if (!(static_cast<float>(cA) > 0)) return std::nullopt;
-                return RegPoint{p.t, lnChecked(cA)};
-            case -10:
-                if (!(p.lambda > 0)) return std::nullopt;
-                return RegPoint{p.t, l0 == 0 ? lnChecked(lInf - p.lambda) : lnChecked(checkedDiv(lInf - p.lambda, lInf - l0))};
-            case -6:
-                if (!(cA > 0)) return std::nullopt;
-                return RegPoint{p.t, checkedDiv(1, cA)};
-            case -8:
-                if (!(cA > 0 && cB > 0)) return std::nullopt;
-                return RegPoint{p.t, lnChecked(cA / cB)};
-            case -11:
-                if (!(p.lambda > 0)) return std::nullopt;
-                if (l0 == 0) return RegPoint{p.t, checkedDiv(lInf, lInf - p.lambda)};
-                return RegPoint{p.t, checkedDiv(checkedDiv(lInf - l0, lInf - p.lambda), cA0exp)};
-            case -12:
-                if (!(cS > 0 && rP > 0)) return std::nullopt;
-                return RegPoint{1 / cS, 1 / rP};
-            case -13:
-                if (!(cS > 0 && rP > 0)) return std::nullopt;
-                return RegPoint{cS, cS / rP};
-            case -14:
-                if (!(cS > 0 && rP > 0)) return std::nullopt;
-                return RegPoint{rP / cS, rP};
-            case -3:
-            case -4:
-                // Only the pairs the command counted (T > 0 and k > 0): a point
-                // with k = 0 has no logarithm.
-                if (!(static_cast<float>(p.T) > 0 && p.k > 0)) return std::nullopt;
-                return RegPoint{1 / p.T, branch == -3 ? std::log(p.k) : std::log(p.k / p.T)};
-            default: return std::nullopt;
-            }
-        };
-        std::optional<RegPoint> rp;
-        if (p.exclude == -1) {
-            // An excluded point has weight 0: one whose transform cannot be
-            // formed, or not held by the Single columns below, is left out
-            // instead of ending the fit.
-            try {
-                rp = transform();
-                if (rp && (!num::fitsSingle(rp->x) || !num::fitsSingle(rp->y))) rp.reset();
-            } catch (const RunError&) {
-                rp.reset();
-            }
-        } else {
-            rp = transform();
-        }
-        if (!rp) continue;
+        // An excluded point whose transform cannot be formed is left out (its
+        // weight would be 0); the refusal above has named every active one.
+        const LinePoint lp = linePoint(ws, branch, p);
+        if (lp.use != LinePoint::Usable) continue;
         ++n;
         redimPreserve(ws.RegX, n);
         redimPreserve(ws.RegY, n);
         redimPreserve(ws.RegW, n);
-        ws.RegX[static_cast<std::size_t>(n)] = toSingle(rp->x);
-        ws.RegY[static_cast<std::size_t>(n)] = toSingle(rp->y);
+        ws.RegX[static_cast<std::size_t>(n)] = toSingle(lp.at.x);
+        ws.RegY[static_cast<std::size_t>(n)] = toSingle(lp.at.y);
         ws.RegW[static_cast<std::size_t>(n)] = p.exclude == -1 ? 0.0f : 1.0f;
     }
 
@@ -388,18 +451,59 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
 
 std::string generalNumber(float v, char sep) { return num::systemText(v, sep, 7); }
 
+std::string StraightLineRefusal(const Workspace& ws, int kind) {
+    if (!isStraightLineKind(kind)) return {};
+    const int branch = lineBranch(ws, kind);
+    const std::string& nl = ws.CrLf;
+    constexpr std::size_t kNamed = 8;  // points named one by one; the rest are counted
+    std::vector<std::string> unusable;
+    int active = 0;
+    bool apart = false;
+    float x0 = 0;
+    for (int i = 1; i <= ws.AnzMesspunkte && i <= ubound(ws.ExpData); ++i) {
+        const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
+        if (p.exclude == -1) continue;
+        const LinePoint lp = linePoint(ws, branch, p);
+        if (lp.use == LinePoint::Undefined) unusable.push_back("Punkt " + std::to_string(i) + ": " + lp.why);
+        if (lp.use != LinePoint::Usable) continue;
+        const float x = static_cast<float>(lp.at.x);  // as the point lists hold it
+        if (active++ == 0) x0 = x;
+        else apart = apart || x != x0;
+    }
+    if (!unusable.empty()) {
+        std::string text = unusable.size() == 1 ? "Dieser (aktive) Messpunkt lässt sich nicht auswerten:"
+                                                : "Diese (aktiven) Messpunkte lassen sich nicht auswerten:";
+        for (std::size_t j = 0; j < unusable.size() && j < kNamed; ++j) text += nl + unusable[j];
+        if (unusable.size() > kNamed) text += nl + "... und " + std::to_string(unusable.size() - kNamed) + " weitere";
+        return text + nl + nl + "Korrigieren Sie die Daten im Dateneditor oder deaktivieren Sie " +
+               (unusable.size() == 1 ? "den Punkt." : "diese Punkte.");
+    }
+    if (active < 2) return "Es gibt weniger als zwei auswertbare (aktive) Messpunkte: keine Gerade möglich.";
+    if (!apart)
+        return "Alle auswertbaren (aktiven) Messpunkte liegen bei demselben " + std::string(abscissaName(branch)) +
+               ": durch sie lässt sich keine Gerade legen.";
+    return {};
+}
+
 void CalcCurve(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int kind, int slot,
                std::vector<PunktXY>& buf, CurveCalcOut& out) {
     try {
         const float xStep = static_cast<float>((double(ws.Graf.xmax) - double(ws.Graf.xmin)) / env.resolution);
         out.error = 0;
+        out.refused = false;
         out.message.clear();
         chart.setStatusText("");
+        // Room for the chart's 2000 points, whatever a window left the buffer at.
+        if (buf.size() < 2001) buf.resize(2001);
         switch (kind) {
         case 500: bloodAlcohol(ws, buf, out); return;
         case 100: spline(ws, xStep, buf, out); return;
         case 110: tracer(ws, buf, out); return;
-        case 112: case 113: case 114: case 115: out.outside = 0; return;
+        case 112: case 113: case 114: case 115:
+            // The residence-time calculator has filled the buffer: its curve is labelled with its tanks.
+            chart.setCurveLabel(slot, "N = " + std::to_string(ws.NVerweil));
+            out.outside = 0;
+            return;
         case -3: case -4: case -5: case -6: case -8: case -10: case -11: case -12: case -13: case -14:
             straightLine(ws, chart, env, kind, buf, out);
             return;

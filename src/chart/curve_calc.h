@@ -30,6 +30,7 @@ struct CurveCalcOut {
     float rSquared = 0;       // R² of the last straight-line fit
     bool rSquaredUndefined = false;  // all active ordinates equal
     std::string message;      // failure text after a failure
+    bool refused = false;     // the failure is the data's: message names the points, no program fault
     int16_t outside = kTrue;  // the caller sets -1 before a run; cleared when a curve reaches into the window
     int16_t error = 0;        // -1 after a failure
 };
@@ -70,6 +71,12 @@ std::vector<int> PointSetsOfKind(const Workspace& ws, int kind);
 
 /** The straight-line evaluation kinds -3..-6, -8, -10..-14. */
 bool isStraightLineKind(int kind);
+
+/** Why the straight-line evaluation of `kind` cannot run on the measured
+ *  data: the active points whose transform is undefined (each named with its
+ *  number and what its transform needs), or fewer than two usable active
+ *  points, or all of them at one abscissa. Empty when the line can be fitted. */
+std::string StraightLineRefusal(const Workspace& ws, int kind);
 
 /** True when some point lies in Graf's range (borders included, Single compares). */
 bool AnyPointInside(const std::vector<PlacedPoint>& pts, const GrafDaten& g);

@@ -1,6 +1,7 @@
 #include "evaluation/xy_list.h"
 
 #include "platform/numtext.h"
+#include "shared/axis_ranges.h"
 #include "shared/general.h"
 #include "platform/run_error.h"
 
@@ -174,21 +175,6 @@ std::string conversionFailureText(const std::string& description) {
                          "oder gelöscht werden.)";
 }
 
-namespace {
-
-void widenIfEmpty(float& lo, float& hi) {
-    if (hi != lo) return;
-    if (lo != 0) {
-        lo = static_cast<float>(lo - std::fabs(0.05 * lo));
-        hi = static_cast<float>(hi + std::fabs(0.05 * hi));
-    } else {
-        lo = -1;
-        hi = 1;
-    }
-}
-
-} // namespace
-
 HandOverRange handOverRange(const std::vector<PunktXY>& active) {
     float xmin = 1e37f, xmax = -1e37f, ymin = 1e37f, ymax = -1e37f;
     for (const PunktXY& p : active) {
@@ -201,8 +187,8 @@ HandOverRange handOverRange(const std::vector<PunktXY>& active) {
     const double dx = static_cast<double>(xmax) - xmin, dy = static_cast<double>(ymax) - ymin;
     HandOverRange r{static_cast<float>(xmin - 0.05 * dx), static_cast<float>(xmax + 0.05 * dx),
                     static_cast<float>(ymin - 0.05 * dy), static_cast<float>(ymax + 0.05 * dy)};
-    widenIfEmpty(r.xmin, r.xmax);
-    widenIfEmpty(r.ymin, r.ymax);
+    vel::KeepRangeDrawable(r.xmin, r.xmax);
+    vel::KeepRangeDrawable(r.ymin, r.ymax);
     return r;
 }
 

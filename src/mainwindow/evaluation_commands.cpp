@@ -1,5 +1,6 @@
 #include "mainwindow/evaluation_commands.h"
 
+#include "chart/curve_calc.h"
 #include "shared/axis_ranges.h"
 #include "shared/exp_statistics.h"
 
@@ -29,13 +30,27 @@ namespace {
 
 void refuse(plat::Messages& msg, const std::string& text) { msg.msgBox(text, plat::Critical | plat::OkOnly, kTitle); }
 
-void handOver(Workspace& ws, EvaluationWindows& win, int kind, bool lambdaRanges) {
+/** Hands the evaluation of `kind` to the chart under `model`; refuses data that
+ *  give no line, naming the points that cannot be used, with the model as it was. */
+bool handOver(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int kind, bool lambdaRanges, int model) {
+    if (const std::string no = StraightLineRefusal(ws, kind); !no.empty()) {
+        const std::string& nl = ws.CrLf;
+        if (msg.msgBox(no + nl + nl + "jetzt zum Dateneditor?", plat::Critical | plat::YesNo, kTitle) == plat::AnsYes)
+            win.ShowDataEditor();
+        return false;
+    }
+    ws.ModelNr = static_cast<int16_t>(model);
+    // A non-isothermal fit leaves its mode set, under which the chart does not
+    // count its curves down: the straight line would fill all 24 slots. A
+    // refused evaluation leaves the mode to the fit beside it.
+    ws.AuswModus = 0;
     win.UnloadChart();
     ws.DiagrammTyp = static_cast<int16_t>(kind);
     if (!lambdaRanges) CalcAxisRanges(ws, kind);
     else if (kind == -10) CalcLambdaRangesOrder1(ws);
     else CalcLambdaRangesOrder2(ws);
     win.GrafZentrale(kind);
+    return true;
 }
 
 } // namespace
@@ -61,7 +76,6 @@ void mnuExpctAuswertung_Click(Workspace& ws) { ws.LambdaAuswertung = kFalse; }
 
 bool mnuctAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
     win.UnloadBloodAlcohol();
-    ws.AuswModus = 0;
     if (ws.Anzct - ws.AnzAus < 2) {
         askForEditor(ws, msg, win, "Es müssen mindestens 2 (aktive) exper. c-t-Datensätze vorhanden sein!");
         return false;
@@ -81,16 +95,13 @@ bool mnuctAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win,
     }
     static const int models[] = {0, 2, 3, 4};
     if (index < 1 || index > 3) return false;
-    ws.ModelNr = static_cast<int16_t>(models[index]);
-    handOver(ws, win, index == 1 ? -5 : (index == 2 || ws.GleicheC0) ? -6 : -8, false);
-    return true;
+    return handOver(ws, msg, win, index == 1 ? -5 : (index == 2 || ws.GleicheC0) ? -6 : -8, false, models[index]);
 }
 
 bool mnuLambdaAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
     const std::string& nl = ws.CrLf;
     win.UnloadBloodAlcohol();
     AnalyseExpData(ws, win.forms());
-    ws.AuswModus = 0;
     if (!ws.HatLambda) {
         askForEditor(ws, msg, win, ws.SummeLambda != 0 ? "zuwenig (aktive) experimentelle lambda-Daten!"
                                                        : "keine lambda-Daten gefunden!");
@@ -101,8 +112,8 @@ bool mnuLambdaAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& 
                         "Geben Sie Daten im Dateneditor ein (=> Neueingabe).");
         return false;
     }
+    int model = 2;
     if (index == 1) {
-        ws.ModelNr = 2;
         ws.GleicheC0 = kFalse;
     } else if (index == 2) {
         if (ws.c0Exp[1] == 0) {
@@ -112,7 +123,7 @@ bool mnuLambdaAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& 
                             "die Geschwindigkeitskonstante erhält dann die Einheit [k] = 1/( kPa s).");
             return false;
         }
-        ws.ModelNr = 3;
+        model = 3;
     } else if (index == 3) {
         if (ws.c0Exp[1] == 0 || ws.c0Exp[2] == 0) {
             refuse(msg, "Für eine lambda-Auswertung müssen in diesem Fall" + nl +
@@ -124,7 +135,7 @@ bool mnuLambdaAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& 
             refuse(msg, "Im Augenblick wird nur die Variante c(A,0) = c(B,0) unterstützt.");
             return false;
         }
-        ws.ModelNr = 4;
+        model = 4;
     } else {
         return false;
     }
@@ -148,15 +159,11 @@ bool mnuLambdaAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& 
                        plat::Exclamation | plat::OkOnly, "Hinweis zur Auswertung der lambda-Werte, 2. Ordnung");
     }
     ws.LambdaAuswertung = kTrue;
-    handOver(ws, win, index == 1 ? -10 : -11, true);
-    return true;
+    return handOver(ws, msg, win, index == 1 ? -10 : -11, true, model);
 }
 
 bool mnukT_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
     win.UnloadBloodAlcohol();
-    // A non-isothermal fit leaves its mode set, under which the chart does not
-    // count its curves down: the straight line would fill all 24 slots.
-    ws.AuswModus = 0;
     if (ws.AnzkT < 2) {
         askForEditor(ws, msg, win, "Es sind mindestens zwei (aktive) unterschiedliche k-T-Punkte nötig!");
         return false;
@@ -177,10 +184,7 @@ bool mnukT_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int
                 ++duplicates;
             }
         }
-    if (pairs - duplicates >= 2) {
-        handOver(ws, win, index == 1 ? -3 : -4, false);
-        return true;
-    }
+    if (pairs - duplicates >= 2) return handOver(ws, msg, win, index == 1 ? -3 : -4, false, ws.ModelNr);
     const std::string& nl = ws.CrLf;
     if (msg.msgBox("Es sind mindestens zwei unterschiedliche Paare k - T nötig!" + nl + nl + "jetzt zum Dateneditor?",
                    plat::Critical | plat::YesNo, kTitle) == plat::AnsYes)
@@ -191,7 +195,6 @@ bool mnukT_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int
 bool mnuSubMichMent_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
     const std::string& nl = ws.CrLf;
     win.UnloadBloodAlcohol();
-    ws.AuswModus = 0;  // as the k-T evaluations
     if (ws.ModelNr != 10 || !ws.EnzymRS) {
         msg.msgBox("Diese Auswertungsmethode ist nur sinnvoll, wenn das kinetische Modell" + nl +
                        "\"Enzymreaktion\" mit der Option \"r(P)-c(S)-Auswertung\" eingestellt ist." + nl + nl +
@@ -204,9 +207,7 @@ bool mnuSubMichMent_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows&
         return false;
     }
     if (index < 0 || index > 2) return false;
-    ws.ModelNr = 10;
-    handOver(ws, win, -12 - index, false);
-    return true;
+    return handOver(ws, msg, win, -12 - index, false, 10);
 }
 
 } // namespace vel

@@ -21,8 +21,9 @@ void closeForFitting(Workspace& ws, FittingWindows& win, bool freshFittingWindow
     win.UnloadChart();
     ws.DiagrammTyp = -9;
     ws.MitExpPunkten = kTrue;
-    // The fit draws over the time of its points, whichever reactor was shown before.
-    ws.RohrAktiv = ws.RKcontiAktiv = ws.KaskadeAktiv = 0;
+    // The fit draws concentrations over the time of its points, whichever
+    // reactor or the rate window was shown before.
+    ws.RohrAktiv = ws.RKcontiAktiv = ws.KaskadeAktiv = ws.RateModus = 0;
     for (std::string_view name : {"frmPrepareTimeDiagram", "frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade"})
         win.Unload(name);
     if (freshFittingWindow) win.Unload(kFitting);
@@ -54,6 +55,30 @@ bool askTooFew(Workspace& ws, plat::Messages& msg, FittingWindows& win, const st
 
 void refuse(plat::Messages& msg, const std::string& text) { msg.msgBox(text, plat::Critical | plat::OkOnly, kTitle); }
 
+/** The evaluation mode a fitting command sets for its checks and its window:
+ *  a command that refuses puts the mode back as it found it, since the
+ *  windows beside it (the concentration-time window) would draw as if the
+ *  fit had opened. */
+class FittingMode {
+public:
+    FittingMode(Workspace& ws, int16_t mode) : ws_(ws), before_(ws.AuswModus) { ws.AuswModus = mode; }
+    ~FittingMode() {
+        if (!opened_) ws_.AuswModus = before_;
+    }
+    FittingMode(const FittingMode&) = delete;
+    FittingMode& operator=(const FittingMode&) = delete;
+    /** The fitting window has opened in this mode: it stays. */
+    bool opened() {
+        opened_ = true;
+        return true;
+    }
+
+private:
+    Workspace& ws_;
+    int16_t before_;
+    bool opened_ = false;
+};
+
 /** The fits of concentrations start from c(A,0) of the data (their point at
  *  t = 0): without one they would fit to a value the data do not hold. */
 bool refuseWithoutC0(const Workspace& ws, plat::Messages& msg) {
@@ -67,7 +92,7 @@ bool refuseWithoutC0(const Workspace& ws, plat::Messages& msg) {
 bool mnuctFitting_Click(Workspace& ws, plat::Messages& msg, FittingWindows& win) {
     const std::string& nl = ws.CrLf;
     win.UnloadBloodAlcohol();
-    ws.AuswModus = 1;
+    FittingMode mode(ws, 1);
     AnalyseExpData(ws, win.forms());
     if (ws.ModelNr == 10 && ws.EnzymRS != 0) {
         msg.msgBox("Diese Auswertungsmethode ist nur sinnvoll, wenn für das kinetische Modell" + nl +
@@ -80,24 +105,24 @@ bool mnuctFitting_Click(Workspace& ws, plat::Messages& msg, FittingWindows& win)
     if (refuseWithoutC0(ws, msg)) return false;
     closeForFitting(ws, win, true);
     openFitting(ws, win);
-    return true;
+    return mode.opened();
 }
 
 bool mnuROFitting_Click(Workspace& ws, plat::Messages& msg, FittingWindows& win) {
     win.UnloadBloodAlcohol();
-    ws.AuswModus = 2;
+    FittingMode mode(ws, 2);
     if (ws.Anzct < 2) return askTooFew(ws, msg, win, "zuwenig experimentelle Daten!");
     if (refuseWithoutC0(ws, msg)) return false;
     closeForFitting(ws, win, false);
     openFitting(ws, win, 20);
-    return true;
+    return mode.opened();
 }
 
 bool mnuNonIsothermFitting_Click(Workspace& ws, plat::Messages& msg, FittingWindows& win, int index) {
     const std::string& nl = ws.CrLf;
     if (index != 1 && index != 2) return false;
     win.UnloadBloodAlcohol();
-    ws.AuswModus = index == 1 ? 6 : 7;
+    FittingMode mode(ws, index == 1 ? 6 : 7);
     if (ws.AnzTemp == 1)
         msg.msgBox("Ein Datensatz mit nur einer Temperatur kann hier nicht zu einem " + nl +
                        "sinnvollen Ergebnis hinsichtlich ARRHENIUS- bzw. EYRING-Parametern führen.",
@@ -117,7 +142,7 @@ bool mnuNonIsothermFitting_Click(Workspace& ws, plat::Messages& msg, FittingWind
         ws.ModelNr = 3;
     }
     openFitting(ws, win);
-    return true;
+    return mode.opened();
 }
 
 std::array<bool, 6> mnuCalcTangente_Click(const Workspace& ws) {

@@ -67,4 +67,10 @@ int tanksFromText(const std::string& text) {
 
 std::string tanksRangeText() { return "N muss zwischen 1 und " + std::to_string(kMaxTanks) + " liegen"; }
 
+std::string residenceRefusal(int N, double tm) {
+    if (N < 1) return tanksRangeText();
+    if (!(tm > 0)) return "Die mittlere Verweilzeit tm = V/V* muss größer als 0 sein";
+    return {};
+}
+
 } // namespace vel

@@ -38,4 +38,9 @@ int tanksFromText(const std::string& text);
 /** "N muss zwischen 1 und 120 liegen" */
 std::string tanksRangeText();
 
+/** Why no curve can be drawn for N tanks and the mean residence time tm:
+ *  no tank (an empty box) or a tm not above 0 (V not above 0); "" when the
+ *  curve can be drawn. */
+std::string residenceRefusal(int N, double tm);
+
 } // namespace vel

@@ -1,8 +1,11 @@
 #include "shared/axis_ranges.h"
 
 #include "shared/akima_spline.h"
+#include "platform/numtext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vel {
@@ -30,6 +33,28 @@ void widen(float& lo, float& hi) {
 int pointCount(const Workspace& ws) { return std::min<int>(ws.AnzMesspunkte, ubound(ws.ExpData)); }
 
 } // namespace
+
+void KeepRangeDrawable(float& lo, float& hi) {
+    // Apart as the range boxes show the ends and read them back, and by more
+    // than a hundred-thousandth of their size, which the axis numbers could
+    // not tell apart either.
+    const auto shown = [](float v) { return static_cast<float>(num::val(num::singleText(v))); };
+    const auto apart = [&] {
+        return std::isfinite(lo) && std::isfinite(hi) && shown(lo) < shown(hi) &&
+               double(hi) - double(lo) > 1e-5 * std::max(std::fabs(double(lo)), std::fabs(double(hi)));
+    };
+    if (apart()) return;
+    double middle = 0;
+    if (std::isfinite(lo) && std::isfinite(hi)) middle = (double(lo) + double(hi)) / 2;
+    else if (std::isfinite(lo)) middle = lo;
+    else if (std::isfinite(hi)) middle = hi;
+    const double top = std::numeric_limits<float>::max();
+    for (double half : {std::fabs(middle) / 20, 1.0}) {
+        lo = static_cast<float>(std::clamp(middle - half, -top, top));
+        hi = static_cast<float>(std::clamp(middle + half, -top, top));
+        if (apart()) return;
+    }
+}
 
 void CalcAxisRanges(Workspace& ws, int kind) {
     if (kind >= 0) return;

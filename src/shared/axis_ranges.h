@@ -17,6 +17,13 @@ void CalcAxisRanges(Workspace& ws, int kind);
  *  1..5. Returns "" when usable, "cancel" after telling the user when not. */
 std::string TestSplineData(Workspace& ws, plat::Messages& msgs, int species);
 
+/** Makes [lo, hi] a range the chart can draw: lo below hi also as the range
+ *  boxes show them (seven digits), and by more than a hundred-thousandth of
+ *  their size. A flat range (every value equal, or closer than that) or an
+ *  empty one spreads around its middle by a twentieth of it each way, around
+ *  0 to -1..1. */
+void KeepRangeDrawable(float& lo, float& hi);
+
 /** Ranges of the lambda evaluations of first (kind -10) and second order (-11).
  *  A point whose lambda gives no defined ordinate is left out of the range. */
 void CalcLambdaRangesOrder1(Workspace& ws);

@@ -199,14 +199,22 @@ TEST_F(CurveCalcTest, FirstOrderEvaluation) {
     EXPECT_EQ(chart.placements, 1);
     EXPECT_EQ(chart.placed.size(), 5u);
     EXPECT_EQ(ws.AktPunktsatz, 1);
-    // An excluded point leaves the result unchanged; so does an active point with c(A) = 0.
+    // An excluded point leaves the result unchanged.
     point(25, 0.90, 0, 0, 0, 0, -1);
-    point(40, 0.0);
     out = run(-5);
     EXPECT_EQ(chart.status, std::string("Resultat:   k = 0.05030995  1/s") + kR2 + "0.99984");
     EXPECT_EQ(ws.RegX.size(), 7u);  // six usable points, the excluded one with weight 0
     EXPECT_EQ(ws.RegW[6], 0.0f);
     EXPECT_EQ(chart.placed.size(), 5u);
+    // An active point with c(A) = 0 has no ln c(A): it is named, and no line or result follows.
+    point(40, 0.0);
+    out = run(-5);
+    EXPECT_EQ(out.error, vel::kTrue);
+    EXPECT_TRUE(out.refused);
+    EXPECT_EQ(out.message, "Dieser (aktive) Messpunkt lässt sich nicht auswerten:\r\nPunkt 7: c(A) = 0: ln c(A) ist nur für "
+                           "c(A) > 0 definiert\r\n\r\nKorrigieren Sie die Daten im Dateneditor oder deaktivieren Sie den Punkt.");
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(chart.status, "");
 }
 
 TEST_F(CurveCalcTest, ExactFirstOrderDataAndTwoPoints) {
@@ -384,14 +392,22 @@ TEST_F(CurveCalcTest, FitLineSamplingAndItsGuards) {
     vel::CurveCalcOut out = run(-5);
     EXPECT_EQ(out.error, 0);
     EXPECT_EQ(count(), 1);
-    // No usable point after an evaluation with points: the fit sees none.
+    // No usable point after an evaluation with points: no line, no result, and
+    // the earlier points do not stay in the lists.
+    const double k = ws.kConst[1];
     ws.ExpData.resize(1);
-    ws.AnzMesspunkte = 0;
     ws.AnzMesspunkte = 0;
     ws.Graf.xmin = 0, ws.Graf.xmax = 60;
     out = run(-5);
-    EXPECT_EQ(ws.kConst[1], 0.0);
+    EXPECT_TRUE(out.refused);
+    EXPECT_EQ(out.message, "Es gibt weniger als zwei auswertbare (aktive) Messpunkte: keine Gerade möglich.");
+    EXPECT_EQ(ws.kConst[1], k);
     EXPECT_EQ(ws.RegX.size(), 1u);
+    EXPECT_EQ(count(), 0);
+    // Points at one time give no line either.
+    point(3, 0.5), point(3, 0.25);
+    out = run(-5);
+    EXPECT_EQ(out.message, "Alle auswertbaren (aktiven) Messpunkte liegen bei demselben t: durch sie lässt sich keine Gerade legen.");
 }
 
 // --- measured points -----------------------------------------------------------------------

@@ -67,7 +67,7 @@ TEST_F(FittingCommandsTest, KFittingWithOnePointOffersTheEditor) {
                                    "jetzt zum Dateneditor?");
         EXPECT_EQ(msg.last().style, plat::Critical | plat::YesNo);
         EXPECT_EQ(msg.last().title, " Ausführung nicht möglich ");
-        EXPECT_EQ(ws.AuswModus, 1);
+        EXPECT_EQ(ws.AuswModus, 0) << "refused: the mode stays as the command found it";
         EXPECT_EQ(win.calls.back(), answer == plat::AnsYes ? "editor" : "unload frmBlutalkohol");
     }
 }
@@ -98,7 +98,7 @@ TEST_F(FittingCommandsTest, OrderFitNeedsTheInitialConcentrationAndSetsModel20Af
     point(5, 0.8), point(10, 0.6);
     EXPECT_FALSE(vel::mnuROFitting_Click(ws, msg, win));
     EXPECT_EQ(msg.last().text, "keine Anfangskonzentration c(A,0) gefunden");
-    EXPECT_EQ(ws.AuswModus, 2);
+    EXPECT_EQ(ws.AuswModus, 0) << "refused: the mode stays as the command found it";
     EXPECT_FALSE(win.IsLoaded("frmVFitting"));
     ws.AnzMesspunkte = 0;
     point(0, 1), point(5, 0.8), point(10, 0.6);
@@ -138,6 +138,7 @@ TEST_F(FittingCommandsTest, NonIsothermalFits) {
     EXPECT_FALSE(vel::mnuNonIsothermFitting_Click(ws, msg, win, 1));
     EXPECT_EQ(msg.last().text, "zuwenig experimentelle T-t-c-Daten!\r\nErgänzen Sie die Daten im Dateneditor\r\n"
                                "bzw. heben Sie Deaktivierungen von Datenpunkten auf.\r\n\r\n\r\njetzt zum Dateneditor?");
+    EXPECT_EQ(ws.AuswModus, 6) << "the mode of the fit that opened before";
 }
 
 TEST_F(FittingCommandsTest, SplineItemsAndTheRateCalculator) {

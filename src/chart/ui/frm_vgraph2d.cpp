@@ -267,6 +267,13 @@ void frmVGraph2D::Form_Load() {
     wideScreen = screenWidthPx() >= 800;
     ws.AnzKurven = 0;
     ws.AktKurve = 0;
+    loadedKind_ = ws.DiagrammTyp;
+    loadedXTitle_ = ws.Graf.xTitel;
+    loadedYTitle_ = ws.Graf.yTitel;
+    // The curve buffer may still hold the last curve of another chart (or be
+    // cut to a short residence-time curve): the kinds drawn from it start
+    // empty, and the kinds computed into it find room for every point.
+    vel::redim(ws.KurvenPunkte, 2000);
     mnuSubPunktsatz->setEnabled(false);
     KurvenAufloesung = 300;
 
@@ -639,6 +646,7 @@ void frmVGraph2D::cmdDraw_Click() {
         *this, [this](const QString& t) { setStatusText(t); }, [this] { addMeasuredPoints(true); });
     long m = 0;  // label point, kept across the curves of this press
     bool stopped = false;
+    bool refused = false;  // the data give no curve: said as a refusal, not as a fault
 
     while (ws.KurvenZuZeichnen != 0) {
         int16_t full = 0;
@@ -657,6 +665,7 @@ void frmVGraph2D::cmdDraw_Click() {
             outsideFlag = out.outside;
             KurvenFehler = out.error;
             KurvenMeldung = out.message;
+            refused = out.refused;
             if (vel::isStraightLineKind(kind) && !out.error) {
                 FitWert1 = out.fit1;
                 FitWert2 = out.fit2;
@@ -681,7 +690,9 @@ void frmVGraph2D::cmdDraw_Click() {
         StatusPanel1->setText(QString("   K.%1  ").arg(slot));
         if (ws.AuswModus < 6 && n != 0) --ws.KurvenZuZeichnen;
 
-        if (ws.RohrAktiv && n > 0) {
+        // Times become lengths on the tube's own diagram only: the flag stays
+        // set while other windows (residence time, evaluations) draw theirs.
+        if (vel::IsTubeLengthAxis(kind, ws) && n > 0) {
             for (int i = 1; i <= n && i < int(ws.KurvenPunkte.size()); ++i)
                 ws.KurvenPunkte[std::size_t(i)].x = float(vel::TubeLength(ws, ws.KurvenPunkte[std::size_t(i)].x));
             if (firstCurve) {
@@ -693,8 +704,10 @@ void frmVGraph2D::cmdDraw_Click() {
         }
 
         if (KurvenFehler == -1) {
-            ctx_.msg.msgBox("Es ist ein kritischer Fehler aufgetreten:" + ws.CrLf + KurvenMeldung,
-                            plat::Critical | plat::OkOnly, "ABBRUCH");
+            if (refused) ctx_.msg.msgBox(KurvenMeldung, plat::Critical | plat::OkOnly, " Ausführung nicht möglich ");
+            else
+                ctx_.msg.msgBox("Es ist ein kritischer Fehler aufgetreten:" + ws.CrLf + KurvenMeldung,
+                                plat::Critical | plat::OkOnly, "ABBRUCH");
             stopped = true;
             break;
         }

@@ -121,6 +121,11 @@ public:
     void hideParameterSwatch();
     /** The fit's result text as the subtitle, centred under the header; an empty text takes it away. */
     void setFitSubtitle(const QString& text);
+    /** Whether this chart was loaded for diagram `kind` with these axis
+     *  captions: only such a diagram's curves may join it. */
+    bool showsDiagram(int kind, const std::string& xTitle, const std::string& yTitle) const;
+    /** Whether this chart was loaded for the measured points (the fit's chart, kind -9) over this x axis. */
+    bool showsMeasuredPointsOver(const std::string& xTitle) const;
 
     /** Writes Graf's range into the axes and the range series. */
     void ApplyAxisRange();
@@ -266,6 +271,9 @@ private:
     bool loaded_ = false;
     /** Whether the x axis of this chart is the measuring time (or the points' own): the data editor's points may go on it. */
     bool pointsOnAxis_ = false;
+    /** The diagram this chart was loaded for: its kind and axis captions. */
+    int loadedKind_ = 0;
+    std::string loadedXTitle_, loadedYTitle_;
     bool statusSimple_ = true;
     QString statusText_;
 };

@@ -19,6 +19,12 @@ void frmVGraph2D::drawPendingCurves() {
     if (cmdDraw->isEnabled()) cmdDraw_Click();
 }
 
+bool frmVGraph2D::showsDiagram(int kind, const std::string& xTitle, const std::string& yTitle) const {
+    return loadedKind_ == kind && loadedXTitle_ == xTitle && loadedYTitle_ == yTitle;
+}
+
+bool frmVGraph2D::showsMeasuredPointsOver(const std::string& xTitle) const { return loadedKind_ == -9 && loadedXTitle_ == xTitle; }
+
 void frmVGraph2D::prepareEditorChart() {
     const vel::Workspace& ws = ctx_.ws;
     StatusBar2->hide();

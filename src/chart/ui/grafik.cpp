@@ -4,6 +4,7 @@
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
+#include "platform/ui/window_registry.h"
 #include "shared/workspace.h"
 
 #include <exception>
@@ -100,6 +101,10 @@ void GrafZentrale(ChartContext& ctx, int kind) {
         ws.Graf.Titel = ws.GrafTitel[1];
         ws.Graf.xTitel = ws.GrafTitel[2];
         ws.Graf.yTitel = ws.GrafTitel[3];
+        // A chart holds the curves of one diagram: an open chart of another
+        // kind or other axes closes, and this diagram opens in a chart of its own.
+        if (auto* open = ctx.windows.formAs<frmVGraph2D>(frmVGraph2D::kName); open && !OpenChartOf(ctx, kind))
+            open->cmdEscGraph_Click();
         frmVGraph2D* w = ctx.showChart ? ctx.showChart() : ShowChartWindow(ctx);
         // The read-out labels take the state of the window point (0, 0).
         if (w) w->Chart2D1_MouseMove(0, 0, 0, 0);
@@ -113,6 +118,17 @@ void GrafZentrale(ChartContext& ctx, int kind) {
                            "Versuchen Sie in diesem Fall eine manuelle Registrierung (s. Hinweise auf unserer Website).",
                        plat::Critical | plat::OkOnly, "Meldung von Sub GrafZentrale");
     }
+}
+
+frmVGraph2D* OpenChartOf(ChartContext& ctx, int kind) {
+    auto* open = ctx.windows.formAs<frmVGraph2D>(frmVGraph2D::kName);
+    if (!open) return nullptr;
+    const vel::DiagramEntry e = vel::DiagramCatalogue(kind, ctx.ws);
+    const std::string& x = e.found ? e.xTitle : ctx.ws.GrafTitel[2];
+    const std::string& y = e.found ? e.yTitle : ctx.ws.GrafTitel[3];
+    if (open->showsDiagram(kind, x, y)) return open;
+    // The fit's chart of the measured points takes the model's curves over the points' time.
+    return vel::IsMeasuringTimeAxis(kind, ctx.ws) && open->showsMeasuredPointsOver(x) ? open : nullptr;
 }
 
 std::string ChartModuleHint(const std::string& nl) {

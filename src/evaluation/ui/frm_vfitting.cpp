@@ -533,6 +533,29 @@ void frmVFitting::measuredDataChanged() {
     QTimer::singleShot(0, this, [this] { takeMeasuredData(); });
 }
 
+void frmVFitting::reinit() {
+    showDataConcentrations();
+    dropStaleResults();
+}
+
+void frmVFitting::showDataConcentrations() {
+    auto& ws = ws_;
+    ws.c0[1] = ws.c0Exp[1];
+    ws.c0[2] = ws.c0Exp[2];
+    // as the model window writes them when the window opens
+    inp(0)->setText(q(vel::boxText(ws, ws.c0[1])));
+    inp(1)->setText(q(vel::boxText(ws, ws.c0[2])));
+}
+
+std::string frmVFitting::missingPoints() const {
+    const auto& ws = ws_;
+    if (ws.AuswModus > 5)
+        return ws.NichtIsotherm == 0 ? "zuwenig experimentelle T-t-c-Daten!"
+                                     : "Für diesen Fall muss die Anfangskonzentration c(A,0) gegeben sein.";
+    if (ws.Anzct < 2) return ws.AuswModus == 2 ? "zuwenig experimentelle Daten!" : "zuwenig experimentelle c-t-Daten!";
+    return "keine Anfangskonzentration c(A,0) gefunden";
+}
+
 void frmVFitting::takeMeasuredData() {
     dataPending_ = false;
     const bool chartWanted = std::exchange(chartWanted_, false);
@@ -543,11 +566,7 @@ void frmVFitting::takeMeasuredData() {
     takenPoints_ = std::move(points);
     ctx_.app.services.AnalyseExpData();
     ctx_.app.services.SetC0FromExpData();
-    ws.c0[1] = ws.c0Exp[1];
-    ws.c0[2] = ws.c0Exp[2];
-    // as the model window writes them when the window opens
-    inp(0)->setText(q(vel::boxText(ws, ws.c0[1])));
-    inp(1)->setText(q(vel::boxText(ws, ws.c0[2])));
+    showDataConcentrations();
     showSpecies();
     hideStdDevs();
     vel::CalcAxisRanges(ws, -9);
@@ -690,7 +709,9 @@ void frmVFitting::drawCurves(bool tell) {
         ws.tMax = ws.Graf.xmax;
         setText("Inp", 14, Prop::Text, single(ws.tMax));
         vel::SetCurveMask(ws.DiagrammTyp, ws);
-        const std::string m = vel::CheckFitCurveInputs(ws);
+        // Points the fit's opening would refuse (new ones loaded beside it)
+        // give no curve to compare with: no RMS of no points.
+        const std::string m = vel::FitPointsCarryAChart(ws) ? vel::CheckFitCurveInputs(ws) : missingPoints();
         if (!m.empty()) {
             if (tell) notPossible(m);
             else clearQuality();
@@ -762,6 +783,10 @@ void frmVFitting::cmdAutoFitting_Click() {
             if (ws.FitPar[i] <= 0 || ws.FitPar[i] > 1e4) ws.FitPar[i] = 100;
     const int n = vel::FitParameterCount(ws.ParMaske);
     if (n == 0) return;
+    if (!vel::FitPointsCarryAChart(ws)) {
+        notPossible(missingPoints());
+        return;
+    }
     if (const std::string m = vel::CheckFitParameterRange(ws); !m.empty()) {
         notPossible(m);
         return;

@@ -44,8 +44,10 @@ public:
     /** The data editor or a load has changed the measured points: the
      *  window takes them up as when it opens (see takeMeasuredData). */
     void measuredDataChanged() override;
-    /** A new model or order: what belonged to the old one goes. */
-    void reinit() override { dropStaleResults(); }
+    /** A new model or order: what belonged to the old one goes; the initial
+     *  concentrations stay those of the data, which the model's defaults
+     *  would otherwise replace where the data hold none. */
+    void reinit() override;
     /** Starts the automatic fit; it runs beside the event loop and ends in fitFinished(). */
     void cmdAutoFitting_Click();
     void Slider_Change(int j, bool fine);
@@ -106,6 +108,10 @@ private:
     void showSpecies();
     /** No RMS and no chart line: none stands for the parameters shown. */
     void clearQuality();
+    /** c(A,0) and c(B,0) of the data into the model and their boxes. */
+    void showDataConcentrations();
+    /** Why the points cannot carry a fit, in the words of the fit's opening. */
+    std::string missingPoints() const;
     bool eyringMode() const;
     /** Entropy from the Eyring factor into sAkt and the caption; false (with the message) when it has none. */
     bool updateEntropy(bool wholeNumber);

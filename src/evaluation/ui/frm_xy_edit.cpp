@@ -630,6 +630,12 @@ bool frmXYEdit::XYSaveFrage() {
 }
 
 void frmXYEdit::closeEvent(QCloseEvent* e) {
+    // Closed from its frame the window hears the close twice (the frame's
+    // and the one it passes on): the question is asked once.
+    if (closed_) {
+        e->accept();
+        return;
+    }
     if (XYGeaendert && !XYPunkte.empty() && XYSaveFrage()) {
         e->ignore();
         return;
@@ -638,6 +644,7 @@ void frmXYEdit::closeEvent(QCloseEvent* e) {
     ws_.XYEditLeft = static_cast<int16_t>(plat::pixelsToTwipsX(f->x(), this));
     ws_.XYEditTop = static_cast<int16_t>(plat::pixelsToTwipsY(f->y(), this));
     ctx_.app.registry.unregisterForm(this);
+    closed_ = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) QTimer::singleShot(0, sub, [sub] { sub->close(); });
     e->accept();
 }

@@ -107,6 +107,8 @@ private:
     double EingabeX = 0, EingabeY = 0;
     int ManipTyp = 0;
     bool loaded_ = false;
+    /** The close was answered and accepted: the frame's own close that follows asks nothing more. */
+    bool closed_ = false;
     bool filling_ = false;
     /** The caption counts the rows (after a load or a removal) and follows their number. */
     bool countInCaption_ = false;

@@ -253,14 +253,25 @@ void frmVerweilCalc::optxAchse_Click(int index) {
 
 void frmVerweilCalc::drawCurve(bool densityE) {
     vel::Workspace& ws = ctx_.app.ws;
+    // No tank (an empty box) or no positive tm: there is no curve, and the
+    // reason is the input, not an overflow.
+    if (const std::string no = vel::residenceRefusal(ws.NVerweil, tMittel); !no.empty()) {
+        ctx_.app.msgs.msgBox(no, plat::Critical, kNotPossible);
+        return;
+    }
     ws.DiagrammTyp = vel::residenceKind(densityE, XAchseT);
     // The focus first: given afterwards it would bring this window back over the chart.
     if (txtNKask->isVisible()) txtNKask->setFocus();
-    if (!ctx_.app.registry.IsFormLoaded(frmVGraph2D::kName)) GrafZentrale(ctx_.chart, ws.DiagrammTyp);
-    auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
+    // The curve joins an open chart of its own diagram, with that chart's
+    // range; any other chart makes way for a new one of this kind.
+    if (!OpenChartOf(ctx_.chart, ws.DiagrammTyp)) GrafZentrale(ctx_.chart, ws.DiagrammTyp);
+    auto* chart = OpenChartOf(ctx_.chart, ws.DiagrammTyp);
     if (!chart) return;  // GrafZentrale has said why
     const vel::ResidenceCurve c = vel::residenceCurve(ws.DiagrammTyp, ws.NVerweil, tMittel, ws.Graf.xmax);
+    // The buffer keeps the chart's 2000 points after this curve's count and
+    // points: the curves other windows compute into it need them.
     ws.KurvenPunkte = c.points;
+    if (ws.KurvenPunkte.size() < 2001) ws.KurvenPunkte.resize(2001);
     if (c.failed) {
         ctx_.app.msgs.msgBox("Zahlenüberlauf" + ws.CrLf + ws.CrLf +
                                  (densityE ? "(Die berechneten Kurventeile werden aber gezeichnet.)"
@@ -302,6 +313,11 @@ void frmVerweilCalc::showEvent(QShowEvent* e) {
 }
 
 void frmVerweilCalc::closeEvent(QCloseEvent* e) {
+    if (closed_) {
+        e->accept();
+        return;
+    }
+    closed_ = true;
     vel::Workspace& ws = ctx_.app.ws;
     QWidget* f = frame();
     ws.VerweilCalcLeft = static_cast<int16_t>(plat::pixelsToTwipsX(f->x(), this));

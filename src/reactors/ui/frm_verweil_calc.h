@@ -57,6 +57,8 @@ private:
 
     SimContext& ctx_;
     bool loaded_ = false;
+    /** Closed already: the frame's close that follows changes nothing more. */
+    bool closed_ = false;
 };
 
 /** Registers the calculator with the main window's window factories. */

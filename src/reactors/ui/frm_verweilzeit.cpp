@@ -380,6 +380,11 @@ void frmVerweilzeit::chkAnimation_Click() {
 }
 
 void frmVerweilzeit::closeEvent(QCloseEvent* e) {
+    if (closed_) {
+        e->accept();
+        return;
+    }
+    closed_ = true;
     // The flow and the blades end with the window.
     flowTimer_.stop();
     stirrers_->stop();

@@ -84,6 +84,8 @@ private:
     std::unique_ptr<StirrerAnimation> stirrers_;
     int widthTwips_ = kNarrowWidth;
     bool loaded_ = false;
+    /** Closed already: the frame's close that follows changes nothing more. */
+    bool closed_ = false;
     bool inNChange_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMainWindow>
+#include <QPointer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -275,30 +276,52 @@ TEST_F(ChartWindowTest, GrafZentraleOpensEveryKindWithItsEntry) {
     }
 }
 
-TEST_F(ChartWindowTest, GrafZentraleOnAnOpenChartChangesNoTexts) {
+// An open chart of the diagram asked for stays with its texts; an open chart
+// of another diagram makes way for a chart of the new one, so that no chart
+// holds the curves of two diagrams.
+TEST_F(ChartWindowTest, GrafZentraleKeepsAnOpenChartOfItsDiagramOnly) {
     ws.DiagrammTyp = 2;
     GrafZentrale(ctx, 2);
-    frmVGraph2D* w = chart();
-    QString title = w->Chart2D1->header().text;
+    QPointer<frmVGraph2D> w = chart();
+    const QString title = w->Chart2D1->header().text;
+    w->Chart2D1->setHeader([&] {
+        plat::ChartText h = w->Chart2D1->header();
+        h.text = "vom Benutzer";
+        return h;
+    }());
+    GrafZentrale(ctx, 2);
+    EXPECT_EQ(chart(), w.data());
+    EXPECT_EQ(w->Chart2D1->header().text, "vom Benutzer") << "the open chart's texts stay";
+
     ws.DiagrammTyp = 111; // no entry: previous texts, one curve
+    GrafZentrale(ctx, 111);
+    EXPECT_EQ(QString::fromStdString(ws.Graf.Titel), title);
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_NE(chart(), w.data()) << "another diagram, another chart";
+    EXPECT_EQ(chart()->Chart2D1->header().text, title);
+    QPointer<frmVGraph2D> before = chart();
     ws.KurvenZuZeichnen = 5;
     GrafZentrale(ctx, 111);
-    EXPECT_EQ(chart(), w);
-    EXPECT_EQ(w->Chart2D1->header().text, title);
+    EXPECT_EQ(chart(), before.data());
     EXPECT_EQ(ws.KurvenZuZeichnen, 1);
-    EXPECT_EQ(QString::fromStdString(ws.Graf.Titel), title);
     ws.DiagrammTyp = 7;
     GrafZentrale(ctx, 7);
-    EXPECT_EQ(w->Chart2D1->header().text, title) << "new texts wait for the next load";
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_NE(chart(), before.data());
+    EXPECT_EQ(chart()->Chart2D1->header().text, QString::fromStdString(ws.Graf.Titel));
 }
 
-TEST_F(ChartWindowTest, AnEmptyRangeIsReportedAndTheChartStillOpens) {
+// An empty range (every point at one value) opens the chart with a range it
+// can draw around that value, not with the range page's refusal.
+TEST_F(ChartWindowTest, AnEmptyRangeOpensTheChartWithARangeItCanDraw) {
     ws.Bereiche = {}; // 0..0
     GrafZentrale(ctx, 2);
-    ASSERT_GE(msg.shown.size(), 1u);  // the drawing of the load may warn after it
-    EXPECT_EQ(msg.shown[0].text, "Untere Grenze muss kleiner als obere Grenze sein");
-    EXPECT_EQ(msg.shown[0].title, "EINGABE-FEHLER");
-    EXPECT_NE(chart(), nullptr);
+    for (const auto& m : msg.shown) EXPECT_NE(m.title, "EINGABE-FEHLER") << m.text;
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_FLOAT_EQ(ws.Graf.xmin, -1.0f);
+    EXPECT_FLOAT_EQ(ws.Graf.xmax, 1.0f);
+    EXPECT_FLOAT_EQ(ws.Graf.ymin, -1.0f);
+    EXPECT_FLOAT_EQ(ws.Graf.ymax, 1.0f);
 }
 
 TEST_F(ChartWindowTest, GrafZentraleReportsAFailedChartStart) {

@@ -1285,7 +1285,7 @@ TEST_F(FittingWindowTest, CommandsRefuseWhatTheDataCannotCarry) {
     EXPECT_EQ(msgs.last().text, "zuwenig experimentelle c-t-Daten!\r\nErgänzen Sie die Daten im Dateneditor.\r\n\r\n"
                                 "jetzt zum Dateneditor?");
     EXPECT_TRUE(registry.IsFormLoaded("frmDatedit"));
-    EXPECT_EQ(ws.AuswModus, 1);
+    EXPECT_EQ(ws.AuswModus, 0) << "refused: no fitting mode without its window";
     EXPECT_EQ(fitting(), nullptr);
     main->unloadForm("frmDatedit");
 

@@ -28,6 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -561,4 +564,43 @@ TEST_F(XYEditorTest, TabbingIntoTheListKeepsItsCurrentRow) {
     EXPECT_EQ(QApplication::focusWidget(), w->cmdLoad);
     EXPECT_EQ(w->Grid->currentIndex().row(), 32766);
     EXPECT_EQ(w->y[0]->text().trimmed(), "32767");
+}
+
+// One question, one answer: a changed list asks once whichever way the editor
+// is closed; "Nein" closes it without saving, "Ja" saves the list once.
+TEST_F(XYEditorTest, ClosingAChangedListAsksOnce) {
+    struct Way {
+        const char* name;
+        std::function<void(frmXYEdit*)> close;
+    };
+    const std::vector<Way> ways = {
+        {"Schließen <Esc>", [](frmXYEdit* w) { w->cmdEsc->click(); }},
+        {"Esc", [](frmXYEdit* w) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(w->y[0], &esc);
+         }},
+        {"the frame's close box", [](frmXYEdit* w) { qobject_cast<QMdiSubWindow*>(w->parentWidget())->close(); }},
+    };
+    for (const Way& way : ways)
+        for (int answer : {plat::AnsNo, plat::AnsYes}) {
+            SCOPED_TRACE(std::string(way.name) + (answer == plat::AnsYes ? ", Ja" : ", Nein"));
+            frmXYEdit* w = open();
+            ASSERT_NE(w, nullptr);
+            type(w, "1,5", "2");
+            ASSERT_TRUE(w->changed());
+            const std::size_t boxes = msgs.shown.size(), saves = dialogs.asked.size();
+            const std::string file = dir.filePath("asked.XY").toStdString();
+            std::filesystem::remove(file);
+            msgs.answers.push_back(answer);
+            if (answer == plat::AnsYes) dialogs.answers.push_back(plat::FileChoice{file, "asked.XY"});
+            way.close(w);
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+            EXPECT_EQ(editor(), nullptr) << "closed";
+            ASSERT_EQ(msgs.shown.size(), boxes + 1) << "asked once: " << msgs.last().text;
+            EXPECT_NE(msgs.last().text.find("Jetzt speichern?"), std::string::npos);
+            EXPECT_EQ(dialogs.asked.size(), saves + (answer == plat::AnsYes ? 1 : 0)) << "saved only when asked to";
+            EXPECT_EQ(std::filesystem::exists(file), answer == plat::AnsYes);
+            msgs.answers.clear();
+            dialogs.answers.clear();
+        }
 }

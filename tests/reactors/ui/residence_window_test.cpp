@@ -68,9 +68,9 @@ TEST_F(ResidenceWindowTest, StartValuesAndTheFirstDensityCurve) {
     EXPECT_EQ(ws.NVerweil, 3);
     EXPECT_EQ(w->frKessel->title(), "Rührkessel-Kaskade");
     main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
-    w->cmdDiaF_RK->click();
+    w->cmdDiaE_RK->click();
     QApplication::processEvents();
-    EXPECT_EQ(ws.DiagrammTyp, 114);
+    EXPECT_EQ(ws.DiagrammTyp, 112);
     EXPECT_EQ(chart()->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 2), 150);
     EXPECT_EQ(ws.Graf.xmax, 40.0f);
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), chart()->parentWidget()) << "the open chart comes to the front";
@@ -93,14 +93,29 @@ TEST_F(ResidenceWindowTest, TankCountOutsideItsRangeAndAnEmptyBox) {
     EXPECT_EQ(w->txtNKask->selectedText(), "1") << "the next key replaces it";
     EXPECT_EQ(ws.NVerweil, 1);
 
+    // An empty box is no tank, and a V not above 0 no tm: neither curve is
+    // drawn, and the refusal names the input (not an overflow).
     w->txtNKask->setText("");
     EXPECT_EQ(ws.NVerweil, 0);
-    w->cmdDiaE_RK->click();
-    EXPECT_EQ(msgs.last().text, "Zahlenüberlauf\r\n\r\n(Die berechneten Kurventeile werden aber gezeichnet.)");
+    for (QPushButton* b : {w->cmdDiaE_RK, w->cmdDiaF_RK}) {
+        b->click();
+        EXPECT_EQ(msgs.last().text, "N muss zwischen 1 und 120 liegen");
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_EQ(chart(), nullptr);
+    }
+    w->txtNKask->setText("2");
+    for (const char* v : {"0", "-1"}) {
+        w->txtVR->setText(v);
+        for (QPushButton* b : {w->cmdDiaE_RK, w->cmdDiaF_RK}) {
+            b->click();
+            EXPECT_EQ(msgs.last().text, "Die mittlere Verweilzeit tm = V/V* muss größer als 0 sein") << v;
+            EXPECT_EQ(chart(), nullptr) << v;
+        }
+    }
 
     w->txtVPunkt->setText("0");
     EXPECT_TRUE(w->txttm->text().isEmpty());
-    EXPECT_DOUBLE_EQ(w->tMittel, 12.5);
+    EXPECT_FLOAT_EQ(float(w->tMittel), -1.0f / 0.004f) << "the last tm stays while V* is not above 0";
 }
 
 TEST_F(ResidenceWindowTest, HundredAndTwentyTanksDrawWholeCurvesOverTheta) {

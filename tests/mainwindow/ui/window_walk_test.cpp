@@ -1,0 +1,723 @@
+// Random sequences of what a user does in VELORAN, one window after another:
+// open windows from the menus, draw, calculate, type into boxes, load data,
+// evaluate, fit, close windows and charts, change the model and the time unit.
+// After every step:
+// - no box reports a program fault ("kritischer Fehler", "Programmfehler");
+// - no question comes twice within one action (one question, one answer);
+// - every chart holds only curves of the diagram it was opened for: its axes
+//   are those of the diagram drawn into it, each curve carries a label of that
+//   diagram, and a residence-time chart holds exactly the curves pressed for,
+//   each equal to E(t) or F(t) of its tanks and mean residence time, computed
+//   here;
+// - the results shown belong to the inputs beside them: tm of the residence
+//   window is V / V* of its boxes; the result of a first-order or Arrhenius
+//   evaluation is the least-squares line of the active points; the batch
+//   reactor's concentrations of model 2 are the closed form of the time or U
+//   beside them; the fitting window's c(A,0) is that of the data; each
+//   computed here; a fit without a result leaves no RMS, no ± and no chart
+//   line of its parameters.
+// One action waits for mending elsewhere and is left out where it would fail
+// (named where it is left out): an evaluation while a reactor window is open.
+// RapidCheck draws the sequences with a fixed seed and shrinks a failing one
+// to a short sequence that still fails.
+#include "chart/catalogue.h"
+#include "chart/ui/frm_vgraph2d.h"
+#include "evaluation/ui/frm_vfitting.h"
+#include "evaluation/ui/frm_xy_edit.h"
+#include "mainwindow/model_choice.h"
+#include "mainwindow/ui/frm_vel_model.h"
+#include "platform/numtext.h"
+#include "reactors/ui/frm_prepare_time_diagram.h"
+#include "reactors/ui/frm_verweil_calc.h"
+#include "simwindow/ui/sim_window.h"
+#include "support/property.h"
+#include "support/ui/whole_veloran.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace walk {
+
+enum class Act { Open, Evaluate, Draw, Calculate, Type, Given, AddCurves, Load, Fit, Close, EscChart, Model, TimeUnit, XYPoint, XYClose };
+
+/** One thing a user does; `which` and `value` choose among what the action offers. */
+struct Step {
+    Act act;
+    int which;
+    int value;
+    Step(Act a, int w, int v) : act(a), which(w), value(v) {}
+};
+
+const char* const kWindowItems[] = {"mnuctGraph",   "mnuvtGraph",   "mnuBatchR",           "mnuRohrR",
+                                    "mnuKontRK",    "mnuKaskade",   "mnuVerweilzeitVerteilung", "mnuVerweilzeitVisual",
+                                    "mnuEditXY",    "mnuEditDat",   "mnuctFitting",        "mnuROFitting",
+                                    "mnuNonIsothermFitting(1)", "mnuSubTangente(1)"};
+// The fits a user opens to press "Start" in (when no fit is open).
+const char* const kFitItems[] = {"mnuctFitting", "mnuROFitting", "mnuNonIsothermFitting(1)", "mnuNonIsothermFitting(2)"};
+const char* const kEvaluationItems[] = {"mnuctAusw(1)", "mnuctAusw(2)",      "mnuctAusw(3)",      "mnuLambdaAusw(1)",
+                                        "mnukT(1)",     "mnukT(2)",          "mnuSubMichMent(0)", "mnuSubMichMent(1)",
+                                        "mnuSubMichMent(2)"};
+const char* const kDataSets[] = {"first-order points",   "c-t-T points",           "enzyme rates",
+                                 "k-T pairs with k = 0", "k-T pairs, all k equal", "c(A) staying at 0.5"};
+const int kModels[] = {1, 2, 3, 4, 6, 7, 10, 14, 20};
+// What a user types into a rate constant, a time or a number of tanks.
+const char* const kTyped[] = {"0,05", "1", "0,3", "2,5", "1E-3", "0", "12", "3", "121", "-1", ""};
+
+template <class T, std::size_t N>
+const T& pick(const T (&a)[N], int i) {
+    return a[std::size_t(i) % N];
+}
+
+void showValue(const Step& s, std::ostream& os) {
+    static const char* const names[] = {"Open",     "Evaluate", "Draw",  "Calculate", "Type",     "Given",
+                                        "AddCurves", "Load",    "Fit",   "Close",     "EscChart", "Model",
+                                        "TimeUnit", "XYPoint",  "XYClose"};
+    os << names[int(s.act)] << "(";
+    switch (s.act) {
+    case Act::Open: os << pick(kWindowItems, s.which); break;
+    case Act::Evaluate: os << pick(kEvaluationItems, s.which); break;
+    case Act::Load: os << pick(kDataSets, s.which); break;
+    case Act::Fit: os << pick(kFitItems, s.which) << (s.value % 3 == 0 ? ", ended after one step" : ", to its end"); break;
+    case Act::Model: os << "model " << pick(kModels, s.which); break;
+    case Act::TimeUnit: os << "unit " << s.which % 5; break;
+    case Act::Type: os << "window " << s.which << ", \"" << pick(kTyped, s.value) << "\""; break;
+    case Act::XYClose: os << (s.value % 3 == 0 ? "Nein" : s.value % 3 == 1 ? "Ja" : "Abbrechen"); break;
+    default: os << s.which << ", " << s.value; break;
+    }
+    os << ")";
+}
+
+rc::Gen<Step> step() {
+    return rc::gen::construct<Step>(rc::gen::weightedElement<Act>({{6, Act::Open},
+                                                                   {3, Act::Evaluate},
+                                                                   {6, Act::Draw},
+                                                                   {3, Act::Calculate},
+                                                                   {4, Act::Type},
+                                                                   {1, Act::Given},
+                                                                   {1, Act::AddCurves},
+                                                                   {3, Act::Load},
+                                                                   {3, Act::Fit},
+                                                                   {3, Act::Close},
+                                                                   {2, Act::EscChart},
+                                                                   {2, Act::Model},
+                                                                   {1, Act::TimeUnit},
+                                                                   {2, Act::XYPoint},
+                                                                   {2, Act::XYClose}}),
+                                    rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000));
+}
+
+// --- references computed here --------------------------------------------------
+
+/** E(t), E tm over t/tm, F(t) or F over t/tm (kinds 112..115) of N equal tanks of total mean residence time tm. */
+long double residenceFunction(int kind, int N, long double tm, long double x) {
+    const bool overT = kind == 112 || kind == 114;
+    const long double theta = overT ? x / tm : x, a = N * theta;  // a = t / ti
+    if (kind == 112 || kind == 113) {
+        const long double e = a == 0 ? (N == 1 ? 1.0L : 0.0L) : std::exp((N - 1) * std::log(a) - std::lgamma((long double)N) - a);
+        return overT ? e * N / tm : e * N;
+    }
+    long double sum = 0;
+    for (int i = 0; i < N; ++i) sum += a == 0 ? (i == 0 ? 1.0L : 0.0L) : std::exp(i * std::log(a) - std::lgamma(i + 1.0L) - a);
+    return 1 - sum;
+}
+
+/** Slope of the least-squares line through the points. */
+long double slope(const std::vector<std::pair<long double, long double>>& p) {
+    long double sx = 0, sy = 0;
+    for (const auto& [x, y] : p) sx += x, sy += y;
+    const long double mx = sx / p.size(), my = sy / p.size();
+    long double sxy = 0, sxx = 0;
+    for (const auto& [x, y] : p) sxy += (x - mx) * (y - my), sxx += (x - mx) * (x - mx);
+    return sxy / sxx;
+}
+
+/** Seconds in the time unit `u` (s, min, h, d, a of 365 days); 0 for none of them. */
+long double secondsPer(const QString& u) {
+    const std::map<QString, long double> seconds = {{"s", 1}, {"min", 60}, {"h", 3600}, {"d", 86400}, {"a", 365.0L * 86400}};
+    const auto it = seconds.find(u);
+    return it == seconds.end() ? 0 : it->second;
+}
+
+/** The number after `key` in a result text, read with either separator. */
+bool numberAfter(const QString& text, const QString& key, long double& v) {
+    const int at = text.indexOf(key);
+    if (at < 0) return false;
+    QString n = text.mid(at + key.size()).trimmed().section(' ', 0, 0);
+    n.replace(',', '.');
+    v = num::val(n.toStdString());
+    return !n.isEmpty();
+}
+
+/** Sends the characters as key presses; "\r" is Enter. */
+void typeKeys(QWidget* w, const QString& keys) {
+    for (QChar c : keys) {
+        const bool enter = c == '\r';
+        QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : 0, Qt::NoModifier, enter ? QString("\r") : QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+// --- the program and what the walk knows of it -----------------------------------------
+
+/** One press of a residence-time button and the curve it must give. */
+struct Press {
+    int kind, N;
+    long double tm;
+};
+
+class Program : protected testing_support::WholeVeloran {
+public:
+    Program() { startVeloran(); }
+    ~Program() { endVeloran(); }
+
+    void run(const std::vector<Step>& steps) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            std::ostringstream name;
+            showValue(steps[i], name);
+            now_ = "step " + std::to_string(i + 1) + " " + name.str();
+            const std::size_t boxes = boxesFrom_ = msgs.shown.size();
+            pressed_.reset();
+            xyHandOver_ = false;
+            perform(steps[i]);
+            settle();
+            checkBoxes(boxes);
+            checkCharts();
+            checkResults();
+        }
+    }
+
+private:
+    // --- doing --------------------------------------------------------------------
+
+    void perform(const Step& s) {
+        switch (s.act) {
+        case Act::Open: choose(pick(kWindowItems, s.which)); break;
+        case Act::Evaluate:
+            // An evaluation stores its k as k1 of the model, which the batch and
+            // tube reactors then compute with while their k1 box still shows the
+            // old value: not while one is open, until those windows read k1
+            // from their boxes (reported to their helpers).
+            if (open({"frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade"}).empty()) choose(pick(kEvaluationItems, s.which));
+            break;
+        case Act::Draw: draw(s.which); break;
+        case Act::Calculate: calculate(s.which); break;
+        case Act::Type: type(s.which, pick(kTyped, s.value)); break;
+        case Act::Given: given(s.which, s.value % 2); break;
+        case Act::AddCurves: addCurves(); break;
+        case Act::Load: load(s.which); break;
+        case Act::Fit: fit(pick(kFitItems, s.which), s.value % 3 == 0); break;
+        case Act::Close: close(s.which); break;
+        case Act::EscChart: escChart(); break;
+        case Act::Model: model(pick(kModels, s.which)); break;
+        case Act::TimeUnit: timeUnit(s.which % 5); break;
+        case Act::XYPoint: xyPoint(s.which, s.value); break;
+        case Act::XYClose: xyClose(s.value % 3); break;
+        }
+    }
+
+    /** Chooses a menu item as a user does: only when the opened menus leave it enabled. */
+    bool choose(const char* item) {
+        QAction* a = main->item(item);
+        if (!a) return false;
+        for (QMenu* m : main->findChildren<QMenu*>())
+            if (m->actions().contains(a)) emit m->aboutToShow();
+        if (!a->isEnabled() || !a->isVisible()) return false;
+        a->trigger();
+        return true;
+    }
+    static bool usable(QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+    static void click(QAbstractButton* b) {
+        if (usable(b)) b->click();
+    }
+    template <class W = QWidget>
+    W* form(const char* name) const {
+        return qobject_cast<W*>(registry.form(name));
+    }
+    SimWindowBase* simWindow(const char* name) const { return form<SimWindowBase>(name); }
+    /** The open windows among `names`, in this order. */
+    std::vector<QWidget*> open(std::initializer_list<const char*> names) const {
+        std::vector<QWidget*> w;
+        for (const char* n : names)
+            if (QWidget* f = registry.form(n); f && f->isVisible()) w.push_back(f);
+        return w;
+    }
+    /** The window a user works in next, brought to the front as a click into it does. */
+    QWidget* pickOne(const std::vector<QWidget*>& w, int which) const {
+        if (w.empty()) return nullptr;
+        QWidget* chosen = w[std::size_t(which) % w.size()];
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(chosen->parentWidget())) {
+            main->mdiArea()->setActiveSubWindow(sub);
+            QApplication::processEvents();
+        }
+        return registry.IsFormLoaded(chosen) && chosen->isVisible() ? chosen : nullptr;
+    }
+
+    void draw(int which) {
+        QWidget* w = pickOne(open({"frmPrepareTimeDiagram", "frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade",
+                                   "frmVerweilCalc", "frmVFitting", "frmXYEdit"}),
+                             which);
+        if (!w) return;
+        if (auto* r = qobject_cast<frmVerweilCalc*>(w)) return pressResidence(r, which % 2 == 0);
+        if (auto* xy = qobject_cast<frmXYEdit*>(w)) {
+            xyHandOver_ = usable(xy->cmdDrawXY) && !xy->points().empty();
+            return click(xy->cmdDrawXY);
+        }
+        if (auto* sim = qobject_cast<SimWindowBase*>(w))
+            for (const char* b : {"cmdDrawctDiagram", "cmdDiagram", "cmdDrawNewCurve"})
+                if (auto* button = sim->controlAs<QPushButton>(b)) return click(button);
+    }
+    void pressResidence(frmVerweilCalc* r, bool density) {
+        QPushButton* b = density ? r->cmdDiaE_RK : r->cmdDiaF_RK;
+        if (!usable(b)) return;
+        // The tanks and tm the press uses, read from the boxes beside the button.
+        const double n = num::val(r->txtNKask->text().toStdString());
+        const int tanks = n > 0 && n <= 120 ? int(std::nearbyint(n)) : 0;
+        const int kind = (density ? 112 : 114) + (r->optxAchse[1]->isChecked() ? 1 : 0);
+        pressed_ = Press{kind, tanks, residenceTm_};
+        b->click();
+    }
+    void calculate(int which) {
+        auto* w = qobject_cast<SimWindowBase*>(pickOne(open({"frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade"}), which));
+        if (!w) return;
+        for (const char* b : {"cmdCalcBatch", "cmdCalcRohr", "cmdCalc", "cmdStart"})
+            if (auto* button = w->controlAs<QPushButton>(b)) return click(button);
+    }
+    /** Replaces a box's text by typing, as a user does. */
+    static void typeInto(QLineEdit* box, const QString& text) {
+        if (!usable(box) || box->isReadOnly()) return;
+        box->setFocus();
+        box->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, "\b");
+        QApplication::sendEvent(box, &erase);
+        typeKeys(box, text);
+    }
+    void type(int which, const char* text) {
+        QWidget* w = pickOne(open({"frmPrepareTimeDiagram", "frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade",
+                                   "frmVerweilCalc"}),
+                             which);
+        if (!w) return;
+        if (auto* r = qobject_cast<frmVerweilCalc*>(w)) {
+            QLineEdit* boxes[] = {r->txtNKask, r->txtVR, r->txtVPunkt};
+            return typeInto(boxes[std::size_t(which / 7) % 3], text);
+        }
+        if (auto* ct = qobject_cast<frmPrepareTimeDiagram*>(w)) return typeInto(ct->kCombo(1 + (which / 7) % 2)->lineEdit(), text);
+        auto* sim = qobject_cast<SimWindowBase*>(w);
+        if (!sim) return;
+        const int boxes[] = {10, 11, 14, 0};  // k1, k2, the time, c(A,0)
+        typeInto(sim->inp(boxes[std::size_t(which / 7) % 4]), text);
+    }
+    /** The batch or tube reactor computed from the time (0) or from the conversion (1). */
+    void given(int which, int option) {
+        if (auto* w = qobject_cast<SimWindowBase*>(pickOne(open({"frmBatch", "frmRohrreaktor"}), which)))
+            click(w->controlAs<QRadioButton>("optInpSelect", option));
+    }
+    void addCurves() {
+        for (QWidget* w : open({"frmPrepareTimeDiagram", "frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade"}))
+            if (auto* sim = qobject_cast<SimWindowBase*>(w))
+                if (auto* c = sim->controlAs<QCheckBox>("chkDelDiagram"); usable(c)) c->click();
+    }
+    void load(int which) {
+        static const std::string sets[] = {firstOrderData(), temperatureData(), enzymeData(),
+                                           kTData(true),     kTData(false),     constantData()};
+        const std::string dataFile = dir.file("walk.VE3"), project = dir.file("walk.VC3");
+        testing_support::writeBytes(dataFile, pick(sets, which));
+        ws.DatFile = dataFile;
+        if (!services.WriteProjectFile(project)) return;
+        vel::FileOpenResult chosen;
+        chosen.cancelled = false;
+        chosen.fullPath = project;
+        chosen.fileName = "walk.VC3";
+        chosen.folder = dir.path().string();
+        openDialog.answers.push_back(chosen);
+        choose("mnuLoadProject");
+        openDialog.answers.clear();
+    }
+    static std::string enzymeData() {
+        std::string s = "Enzym\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n6\r\n";
+        for (int i = 1; i <= 6; ++i) {
+            const double S = 0.02 * i, r = 0.01 * S / (0.05 + S);
+            s += QString("%1,0,%2,0,0,0,0,0,0,0,0,0,0\r\n").arg(r, 0, 'g', 9).arg(S, 0, 'g', 9).toStdString();
+        }
+        return s;
+    }
+    /** k-T pairs of EA = 30 kJ/mol, the third with k = 0 (`withZero`), or all with one k. */
+    static std::string kTData(bool withZero) {
+        std::string s = "kT\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n5\r\n";
+        for (int i = 0; i < 5; ++i) {
+            const double T = 300 + 10 * i, k = withZero ? (i == 2 ? 0 : 1e6 * std::exp(-30000 / (8.3145 * T))) : 0.02;
+            s += QString("0,0,0,0,0,0,%1,%2,0,0,0,0,0\r\n").arg(k, 0, 'g', 9).arg(T).toStdString();
+        }
+        return s;
+    }
+    /** c(A) that stays at 0.5: no rate constant fits it. */
+    static std::string constantData() {
+        std::string s = "Konstant\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n7\r\n";
+        for (int t = 0; t <= 30; t += 5) s += std::to_string(t) + ",0.5,0,0,0,0,0,0,0,0,0,0,0\r\n";
+        return s;
+    }
+    /** An automatic fit in the open fitting window, else in the one `item`
+     *  opens; `oneStep`: its iteration ends after one step, as a user's limit would. */
+    void fit(const char* item, bool oneStep) {
+        if (open({"frmVFitting"}).empty()) {
+            choose(item);
+            settle();
+        }
+        auto* w = qobject_cast<frmVFitting*>(pickOne(open({"frmVFitting"}), 0));
+        if (!w || !usable(w->optManuAuto(1))) return;
+        const auto before = frmVFitting::adjustFitSettings;
+        if (oneStep)
+            frmVFitting::adjustFitSettings = [](vel::FitSettings& s) {
+                s.jacobianLimit = 1;
+                s.searchEvaluationsPerParameter = 0;
+            };
+        // the press hands the fit to the background; settle() waits for its end
+        click(w->optManuAuto(1));
+        click(w->cmdAutoFitting);
+        frmVFitting::adjustFitSettings = before;
+    }
+    void close(int which) {
+        QList<QMdiSubWindow*> subs;
+        for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+            if (s->isVisible()) subs << s;
+        if (subs.isEmpty()) return;
+        subs[which % subs.size()]->close();
+    }
+    void escChart() {
+        if (auto* c = form<frmVGraph2D>(frmVGraph2D::kName); c && c->isVisible()) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(c, &esc);
+        }
+    }
+    frmVelModel* shownModelWindow() {
+        frmVelModel* m = main->modelWindow();
+        if (!m || !m->isVisible()) {
+            choose("mnuModel");
+            m = main->modelWindow();
+        }
+        return m && m->isVisible() ? m : nullptr;
+    }
+    void model(int number) {
+        if (frmVelModel* m = shownModelWindow()) click(m->optTyp(vel::OptionIndexOf(number)));
+    }
+    void timeUnit(int index) {
+        if (frmVelModel* m = shownModelWindow()) click(m->optZeit(index));
+    }
+    void xyPoint(int which, int value) {
+        auto* xy = qobject_cast<frmXYEdit*>(pickOne(open({"frmXYEdit"}), 0));
+        if (!xy) return;
+        typeInto(xy->y[0], QString::number(which % 50) + "\r");
+        typeInto(xy->y[1], QString::number(value % 40 - 7) + ",5\r");
+    }
+    void xyClose(int answer) {
+        auto* xy = qobject_cast<frmXYEdit*>(pickOne(open({"frmXYEdit"}), 0));
+        if (!xy) return;
+        msgs.answers.push_back(answer == 0 ? plat::AnsNo : answer == 1 ? plat::AnsYes : plat::AnsCancel);
+        click(xy->cmdEsc);
+        settle();
+        msgs.answers.clear();
+    }
+
+    /** Lets the program finish what the step started: events, closings, calculations beside the windows. */
+    void settle() {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+            bool busy = false;
+            for (SimWindowBase* w : main->findChildren<SimWindowBase*>()) busy = busy || w->calculating();
+            if (!busy) return;
+            if (t.elapsed() > 60000) RC_FAIL(now_ + ": a calculation has not ended after a minute");
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
+    // --- checking -----------------------------------------------------------------
+
+    void checkBoxes(std::size_t from) {
+        std::set<std::string> questions;
+        for (std::size_t i = from; i < msgs.shown.size(); ++i) {
+            const testing_support::ShownBox& b = msgs.shown[i];
+            const std::string box = now_ + ": box \"" + b.title + "\": " + b.text;
+            if (b.text.find("kritischer Fehler") != std::string::npos || b.title == "Programmfehler" || b.title == "ABBRUCH")
+                RC_FAIL(box);
+            const int buttons = plat::buttonsOf(b.style);
+            const bool question = buttons == plat::YesNo || buttons == plat::YesNoCancel || buttons == plat::OkCancel;
+            if (question && !questions.insert(b.title + "|" + b.text).second) RC_FAIL(now_ + ": asked twice: " + b.text);
+        }
+    }
+
+    /** Labels a curve of `kind` may carry after "K.n  "; `perTemperature`: a non-isothermal fit's chart. */
+    static bool labelOfKind(int kind, int slot, const QString& label, int tanks, bool perTemperature) {
+        if (kind >= 112 && kind <= 115) return label == QString("N = %1").arg(tanks);
+        if (perTemperature) return label.startsWith("T/K = ");
+        // the fit's chart of measured concentrations holds the model's concentrations
+        if (kind == -9) return label.startsWith("c(");
+        // the fitted line and the spline keep their slot's number; the fit's
+        // chart of the measured points (-9) holds the model's species curves
+        if ((kind < 0 && kind != -9) || kind == 100) return label == QString::number(slot);
+        static const QStringList species = {"c(A) ", "c(B) ", "c(C) ", "c(P) ", "c(Q) ", "r(A) ", "r(B) ", "r(C) ", "r(P) ",
+                                            "r(Q) ", "c(E) ", "c(S) ", "c(ES) ", "r(E) ", "r(S) ", "r(ES) ", ""};
+        return species.contains(label) || label.startsWith("T/K = ");
+    }
+
+    /** The axis captions of diagram `kind` as the catalogue gives them now; empty for a kind without entry. */
+    QStringList axesOf(int kind) const {
+        const vel::DiagramEntry e = vel::DiagramCatalogue(kind, ws);
+        return e.found ? QStringList{QString::fromStdString(e.xTitle), QString::fromStdString(e.yTitle)} : QStringList{};
+    }
+    /** Whether curves of diagram `kind` belong into the chart the walk knows: its own diagram's, or
+     *  the fit's model curves (kinds 1..20 of a batch view) in its chart of the measured points (-9). */
+    bool belongs(int kind) const {
+        if (kind == chartKind_) return axesOf(kind).isEmpty() || axesOf(kind) == axes_;
+        const bool batchView = !ws.RohrAktiv && !ws.RKcontiAktiv && !ws.KaskadeAktiv && !ws.MMDiagramm;
+        return chartKind_ == -9 && kind >= 1 && kind <= 20 && batchView && axesOf(kind).value(0) == axes_.value(0);
+    }
+
+    void checkCharts() {
+        auto* c = form<frmVGraph2D>(frmVGraph2D::kName);
+        if (c != chart_.data()) {
+            // A new chart: it shows the diagram just drawn, or the fit's measured points.
+            chart_ = c;
+            xyChart_ = xyHandOver_;
+            presses_.clear();
+            if (c) {
+                axes_ = {c->Chart2D1->axisTitle(plat::ChartAxis::X), c->Chart2D1->axisTitle(plat::ChartAxis::Y)};
+                // the fit's chart of its points: also where an evaluation beside
+                // the open fit has ended its mode and new points reopen it
+                const bool fitOpen = !open({"frmVFitting"}).empty();
+                chartKind_ = axes_ == axesOf(-9) && (ws.AuswModus != 0 || fitOpen) ? -9 : ws.DiagrammTyp;
+                perTemperature_ = chartKind_ == -9 && ws.AuswModus >= 6;
+                const QStringList own = axesOf(chartKind_);
+                if (!xyChart_ && !own.isEmpty() && axes_ != own)
+                    RC_FAIL(now_ + ": the new chart's axes " + axes_.join(" | ").toStdString() + " are not those of diagram " +
+                            std::to_string(chartKind_) + ", " + own.join(" | ").toStdString());
+            }
+        } else if (c && !xyHandOver_ && changedSlots(*c) && !belongs(ws.DiagrammTyp)) {
+            RC_FAIL(now_ + ": curves of diagram " + std::to_string(ws.DiagrammTyp) + " joined the chart of diagram " +
+                    std::to_string(chartKind_) + " (" + axes_.join(" | ").toStdString() + ")");
+        }
+        xyChart_ = xyChart_ || xyHandOver_;
+        if (!c) {
+            slots_.clear();
+            return;
+        }
+        if (pressed_ && pressed_->kind == chartKind_ && pressed_->N >= 1 && pressed_->tm > 0) presses_.push_back(*pressed_);
+        snapshot(*c);
+        if (xyChart_) return;  // the x-y editor's points and curves are the user's own
+        const plat::Chart2D& ch = *c->Chart2D1;
+        std::vector<int> used;
+        for (int s = 1; s <= frmVGraph2D::kCurves; ++s)
+            if (ch.pointCount(frmVGraph2D::kCurveGroup, s) > 0) used.push_back(s);
+        const bool residence = chartKind_ >= 112 && chartKind_ <= 115;
+        if (residence && used.size() != presses_.size())
+            RC_FAIL(now_ + ": the residence-time chart holds " + std::to_string(used.size()) + " curves for " +
+                    std::to_string(presses_.size()) + " presses");
+        for (std::size_t j = 0; j < used.size(); ++j) {
+            const int s = used[j];
+            const QString legend = ch.seriesLabel(frmVGraph2D::kCurveGroup, s), head = QString("K.%1  ").arg(s);
+            const int tanks = residence ? presses_[j].N : 0;
+            if (!legend.startsWith(head) || !labelOfKind(chartKind_, s, legend.mid(head.size()), tanks, perTemperature_))
+                RC_FAIL(now_ + ": curve " + std::to_string(s) + " \"" + legend.toStdString() + "\" is no curve of diagram " +
+                        std::to_string(chartKind_));
+            if (residence) checkResidenceCurve(ch, s, presses_[j]);
+        }
+    }
+    /** Whether a curve slot changed since the last step (and remembers them all). */
+    bool changedSlots(const frmVGraph2D& c) const {
+        const plat::Chart2D& ch = *c.Chart2D1;
+        for (int s = 1; s <= frmVGraph2D::kCurves; ++s) {
+            const int n = ch.pointCount(frmVGraph2D::kCurveGroup, s);
+            const auto it = slots_.find(s);
+            const std::vector<double> now = n == 0 ? std::vector<double>{}
+                                                   : std::vector<double>{double(n), ch.x(1, s, 1), ch.y(1, s, 1), ch.x(1, s, n), ch.y(1, s, n)};
+            if ((it == slots_.end() ? std::vector<double>{} : it->second) != now) return true;
+        }
+        return false;
+    }
+    void snapshot(const frmVGraph2D& c) {
+        slots_.clear();
+        const plat::Chart2D& ch = *c.Chart2D1;
+        for (int s = 1; s <= frmVGraph2D::kCurves; ++s)
+            if (const int n = ch.pointCount(frmVGraph2D::kCurveGroup, s); n > 0)
+                slots_[s] = {double(n), ch.x(1, s, 1), ch.y(1, s, 1), ch.x(1, s, n), ch.y(1, s, n)};
+    }
+    void checkResidenceCurve(const plat::Chart2D& ch, int s, const Press& p) {
+        const int n = ch.pointCount(frmVGraph2D::kCurveGroup, s);
+        if (n > 151) RC_FAIL(now_ + ": a residence-time curve of " + std::to_string(n) + " points");
+        for (int i = 1; i <= n; ++i) {
+            const double x = ch.x(frmVGraph2D::kCurveGroup, s, i), y = ch.y(frmVGraph2D::kCurveGroup, s, i);
+            const long double ref = residenceFunction(p.kind, p.N, p.tm, x);
+            if (std::fabs(y - double(ref)) > 1e-5 * std::fabs(double(ref)) + 1e-9)
+                RC_FAIL(now_ + ": curve " + std::to_string(s) + " (N = " + std::to_string(p.N) + ", tm = " +
+                        std::to_string(double(p.tm)) + ") shows " + std::to_string(y) + " at x = " + std::to_string(x) +
+                        ", the function gives " + std::to_string(double(ref)));
+        }
+    }
+
+    void checkResults() {
+        checkResidenceTm();
+        checkStraightLine();
+        checkBatch();
+        checkFitting();
+    }
+    /** Model 2 (A => P, first order) in the batch reactor: concentrations
+     *  shown are those of the time and U beside them, computed in either
+     *  direction: from t (U = 1 - e^(-k t)) or from U (t = -ln(1 - U) / k). */
+    void checkBatch() {
+        auto* b = simWindow("frmBatch");
+        if (!b || !b->isVisible() || ws.ModelNr != 2) return;
+        const auto text = [b](int i) { return b->inp(i)->text().trimmed(); };
+        const auto value = [&](int i) { return (long double)num::val(text(i).toStdString()); };
+        // Without concentrations there is no result: what the time (U) box
+        // shows then (its start value, what a refused search leaves) waits for
+        // the reactor windows' own mending (reported).
+        if (text(5).isEmpty()) return;
+        // Each box holds seven digits: a shown input may be off by 6e-7 of
+        // itself, which the exponential carries on in proportion to k t.
+        constexpr long double kDigits = 6e-7L;
+        const auto near = [](long double shown, long double ref, long double carried) {
+            return !std::isfinite(double(ref)) || std::fabs(ref) < 1e-30L ||
+                   std::fabs(shown - ref) <= 4 * kDigits * std::fabs(ref) + carried;
+        };
+        const long double c0 = value(0), k = value(10), t = value(14), U = value(13), kt = k * t;
+        const long double left = std::exp(-kt), dkt = 2 * kDigits * kt;  // e^(-k t) and what the digits of k and t carry
+        const bool fromT = near(U, -std::expm1(-kt), left * dkt) && near(value(5), c0 * left, c0 * left * dkt) &&
+                           (text(8).isEmpty() || near(value(8), -c0 * std::expm1(-kt), c0 * left * dkt));
+        const long double dU = kDigits * U;
+        const bool fromU = near(t, -std::log1p(-U) / k, dU / ((1 - U) * k)) && near(value(5), c0 * (1 - U), c0 * dU) &&
+                           (text(8).isEmpty() || near(value(8), c0 * U, c0 * dU));
+        if (!fromT && !fromU)
+            RC_FAIL(now_ + ": the batch reactor shows c(A) = " + text(5).toStdString() + ", c(P) = " + text(8).toStdString() +
+                    " beside c(A,0) = " + text(0).toStdString() + ", k1 = " + text(10).toStdString() + ", t = " +
+                    text(14).toStdString() + ", U = " + text(13).toStdString());
+    }
+    /** The fitting window's c(A,0) is the one of the data it fits: c(A) of
+     *  the first point at t = 0. After a fit without a result, nothing on the
+     *  window or its chart reads as one: no RMS, no ±, no chart line. */
+    void checkFitting() {
+        auto* f = form<frmVFitting>("frmVFitting");
+        if (!f || !f->isVisible()) return;
+        for (std::size_t i = boxesFrom_; i < msgs.shown.size(); ++i) {
+            if (msgs.shown[i].text.rfind("Das Fitting hat kein Ergebnis gefunden.", 0) != 0) continue;
+            std::string left;
+            if (!f->lblFQS->text().trimmed().isEmpty()) left += " RMS " + f->lblFQS->text().toStdString();
+            for (int j = 1; j <= 3; ++j)
+                if (!f->lblStdDev(j)->isHidden() || !f->lblPlusMinus(j)->isHidden()) left += " ± of parameter " + std::to_string(j);
+            if (auto* c = form<frmVGraph2D>(frmVGraph2D::kName); c && c->Chart2D1->subtitle().shown)
+                left += " chart line \"" + c->Chart2D1->subtitle().text.toStdString() + "\"";
+            if (!left.empty()) RC_FAIL(now_ + ": after a fit without a result the window shows" + left);
+        }
+        if (ws.AuswModus == 2) return;
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& p = ws.ExpData[std::size_t(i)];
+            if (!(p.t < 1e-8)) continue;
+            const float c0 = float(p.c[1]);
+            if (float(num::val(f->inp(0)->text().toStdString())) != c0)
+                RC_FAIL(now_ + ": the fitting window shows c(A,0) = " + f->inp(0)->text().toStdString() + " for data with c(A,0) = " +
+                        num::singleText(c0));
+            return;
+        }
+    }
+    /** tm of the residence window is V / V* of its boxes; the last valid one stays while V* is not positive. */
+    void checkResidenceTm() {
+        auto* r = form<frmVerweilCalc>(frmVerweilCalc::kName);
+        if (r != residence_.data()) {
+            residence_ = r;
+            residenceTm_ = 12.5L;  // the start values V = 0.05, V* = 0.004
+        }
+        if (!r) return;
+        const float v = float(num::val(r->txtVR->text().toStdString())), vp = float(num::val(r->txtVPunkt->text().toStdString()));
+        if (!(vp > 0) || !std::isfinite(v / vp)) {
+            if (!r->txttm->text().isEmpty()) RC_FAIL(now_ + ": tm shown beside V* = " + r->txtVPunkt->text().toStdString());
+            return;
+        }
+        residenceTm_ = v / vp;
+        const double shown = num::val(r->txttm->text().toStdString());
+        if (std::fabs(shown - double(residenceTm_)) > 1e-6 * std::fabs(double(residenceTm_)))
+            RC_FAIL(now_ + ": tm " + r->txttm->text().toStdString() + " beside V = " + r->txtVR->text().toStdString() +
+                    ", V* = " + r->txtVPunkt->text().toStdString());
+    }
+    /** The first-order k and the Arrhenius EA shown are those of the least-squares line of the active points. */
+    void checkStraightLine() {
+        auto* c = form<frmVGraph2D>(frmVGraph2D::kName);
+        if (!c || c != chart_.data() || (chartKind_ != -5 && chartKind_ != -3) || ws.LambdaAuswertung) return;
+        const QString text = c->statusText();
+        if (!text.startsWith("Resultat:")) return;
+        std::vector<std::pair<long double, long double>> points;
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& p = ws.ExpData[std::size_t(i)];
+            if (p.exclude == -1) continue;
+            if (chartKind_ == -5 && float(p.c[1]) > 0) points.emplace_back(p.t, std::log((long double)p.c[1]));
+            if (chartKind_ == -3 && p.k > 0 && float(p.T) > 0) points.emplace_back(1.0L / p.T, std::log((long double)p.k));
+        }
+        if (points.size() < 2) RC_FAIL(now_ + ": a result from fewer than two points: " + text.toStdString());
+        long double shown = 0;
+        if (chartKind_ == -5) {
+            if (!numberAfter(text, "k = ", shown)) RC_FAIL(now_ + ": no k in " + text.toStdString());
+            // The points are in the time unit now chosen; the result names
+            // the unit it was computed in, which a later choice leaves.
+            const QString unit = text.mid(text.indexOf("k = ") + 4).simplified().section(' ', 1, 1);
+            const long double perShown = secondsPer(unit.mid(2)), perNow = secondsPer(QString::fromStdString(ws.ZeitEinheit).trimmed());
+            if (!unit.startsWith("1/") || !(perShown > 0) || !(perNow > 0)) RC_FAIL(now_ + ": no time unit of k in " + text.toStdString());
+            const long double k = -slope(points) * perShown / perNow;
+            if (std::fabs(shown - k) > 2e-5L * std::fabs(k) + 1e-12L)
+                RC_FAIL(now_ + ": k shown " + std::to_string(double(shown)) + ", the active points give " + std::to_string(double(k)) +
+                        " (" + text.toStdString() + ")");
+        } else {
+            if (!numberAfter(text, "EA/(J/mol) = ", shown)) RC_FAIL(now_ + ": no EA in " + text.toStdString());
+            const long double ea = -slope(points) * 8.3145L / 1000;
+            if (std::fabs(shown - ea) > 0.0051L)
+                RC_FAIL(now_ + ": EA shown " + std::to_string(double(shown)) + " E3, the active points give " + std::to_string(double(ea)));
+        }
+    }
+
+    std::string now_;
+    std::size_t boxesFrom_ = 0;     // the first box this step showed
+    std::optional<Press> pressed_;  // the residence-time press of this step
+    bool xyHandOver_ = false;       // this step handed the x-y editor's list to the chart
+    QPointer<frmVGraph2D> chart_;   // the chart the walk knows
+    int chartKind_ = 0;             // the diagram it was opened for
+    bool xyChart_ = false;          // it holds the x-y editor's points or curves
+    bool perTemperature_ = false;   // it is a non-isothermal fit's chart: one curve per temperature
+    QStringList axes_;              // its axis captions when it opened
+    std::vector<Press> presses_;    // the residence-time curves it must hold
+    std::map<int, std::vector<double>> slots_;  // its curve slots at the end of the last step
+    QPointer<frmVerweilCalc> residence_;
+    long double residenceTm_ = 12.5L;
+};
+
+} // namespace walk
+
+// Sequences of up to 30 actions, half of them after loading data; about
+// fifteen seconds per locale in CI.
+TEST(WindowWalkProperty, EveryStepLeavesEachWindowSound) {
+    testing_support::checkProperty(80, [] {
+        auto steps = *rc::gen::resize(30, rc::gen::container<std::vector<walk::Step>>(walk::step()));
+        // Most users begin with their measured points: half of the walks load a data set first.
+        if (const int data = *rc::gen::inRange(-6, 6); data >= 0) steps.insert(steps.begin(), walk::Step(walk::Act::Load, data, 0));
+        walk::Program program;
+        program.run(steps);
+    });
+}
