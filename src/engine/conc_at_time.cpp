@@ -88,10 +88,18 @@ void CalcKsi(Workspace& ws, std::span<double> ksi, const SpeciesArray* change, s
         // B takes part only in reaction 1, P only in reaction 2: with the
         // changes given, each extent keeps its own digits (the second is not
         // what B and C changed less each other, whose rounding may be as
-        // large as it); from the outlet alone P may have a large feed, and C
-        // counted from its feed value is the closer.
+        // large as it). From the outlet alone the second extent is what P
+        // gained or what B lost less what C gained, whichever is read from
+        // the smaller concentrations (a large feed of P, or of B and C,
+        // leaves its rounding in the difference).
         ksi[1] = -d(2);
-        ksi[2] = change ? d(4) : ksi[1] - d(3);
+        if (change) {
+            ksi[2] = d(4);
+        } else {
+            const double viaP = std::fabs(c0[4]) + std::fabs(cEnd[4]);
+            const double viaC = std::fabs(c0[2]) + std::fabs(cEnd[2]) + std::fabs(c0[3]) + std::fabs(cEnd[3]);
+            ksi[2] = viaP <= viaC ? d(4) : ksi[1] - d(3);
+        }
         return;
     case 11:
         ksi[1] = d(4);

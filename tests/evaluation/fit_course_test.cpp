@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/runge_kutta.h"
+#include "engine/numerical_models.h"
 #include "engine/taylor_reference.h"
 #include "support/fit_reference.h"
 

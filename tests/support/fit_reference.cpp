@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "chart/catalogue.h"
-#include "engine/runge_kutta.h"
+#include "engine/numerical_models.h"
 #include "engine/taylor_reference.h"
 #include "evaluation/fitting.h"
 #include "platform/numtext.h"
