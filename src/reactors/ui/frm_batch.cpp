@@ -152,7 +152,7 @@ void frmBatch::cmdCalcBatch_Click() {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
     if (calculating()) return;
-    for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
+    takeShownFeedAndConstants();
     ws.tReaktor = shownValue(14);
     ws.UA = shownValue(13);
     const int mode = ws.BatchInpSelect;

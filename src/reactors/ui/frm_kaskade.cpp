@@ -510,7 +510,7 @@ void frmKaskade::cmdStart_Click() {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
     if (sequenceRunning()) return;
-    for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
+    takeShownFeedAndConstants();
     readContiQuantities(VKessel, false); // the conversion is the cascade's result
     const int mode = ws.ContiModus;
 

@@ -192,7 +192,7 @@ void frmRKconti::chkAnimation_Click() {
 void frmRKconti::cmdCalc_Click() {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
-    for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
+    takeShownFeedAndConstants();
     for (int i = 1; i <= 5; ++i) ws.cEnd[static_cast<std::size_t>(i)] = shownValue(4 + i);
     readContiQuantities(VReaktor);
     const int mode = ws.ContiModus;

@@ -192,7 +192,7 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
     if (calculating()) return;
-    for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
+    takeShownFeedAndConstants();
     ws.vRohr = shownValue(16);
     ws.tReaktor = shownValue(14);
     ws.UA = shownValue(13);

@@ -185,6 +185,16 @@ void ReactorWindowBase::resultDone() {
     }
 }
 
+void ReactorWindowBase::takeShownFeedAndConstants() {
+    for (int i = 1; i <= 5; ++i) ws_.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
+    // an empty box keeps the stored constant: a value its box cannot show
+    // (beyond the Single range after a change of the time unit) is named by
+    // the checks; one the user erased was stored as 0 when erased
+    for (int i = 1; i <= 3; ++i)
+        if (boxShown(9 + i) && !inp(9 + i)->text().trimmed().isEmpty())
+            ws_.kConst[static_cast<std::size_t>(i)] = shownValue(9 + i);
+}
+
 bool ReactorWindowBase::boxShown(int index) const {
     const QLineEdit* e = inp(index);
     return e && !e->isHidden();
@@ -321,8 +331,7 @@ bool ReactorWindowBase::calcGaveResult(vel::CalcOutcome r, const std::string& er
 
 void ReactorWindowBase::drawReactorDiagram() {
     auto& ws = ws_;
-    for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
-    for (int i = 1; i <= 3; ++i) ws.kConst[static_cast<std::size_t>(i)] = shownValue(9 + i);
+    takeShownFeedAndConstants();
     ws.AnzIntervalle = 200;
     const bool ok = runEngine([&ws](int16_t& err) { vel::CalcZeitverlauf(ws, ws.ModelNr, ws.tReaktor, err); });
     if (ws.KurvenZufuegen == 0 && ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);

@@ -71,6 +71,11 @@ protected:
     void showResult(int index, double value);
     /** The number a box shows, read as every box is read (num::val: a decimal comma or point). */
     double shownValue(int index) const;
+    /** The feed c(i,0) and the rate constants of the shown boxes, as the
+     *  boxes show them, into the workspace: a run computes with what stands
+     *  beside it, also where another window (an evaluation storing its k)
+     *  changed the workspace's constants meanwhile. */
+    void takeShownFeedAndConstants();
     /** Input problems: one critical box with the window's title. */
     void refuse(const std::string& message, const std::string& title);
     /** After the input checks: the order reset written back, and a message

@@ -8,6 +8,7 @@
 #include "platform/numtext.h"
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/frm_verweil_calc.h"
+#include "reactors/ui/sim_windows.h"
 #include "support/ui/menu_choice.h"
 #include "support/ui/whole_veloran.h"
 
@@ -356,5 +357,42 @@ TEST_F(WindowToWindowTest, AModelChosenBesideAnOpenFitKeepsTheDatasInitialConcen
             main->unloadForm(frmVFitting::kName);
             QApplication::processEvents();
         }
+    }
+}
+
+// An evaluation stores its k as k1 of the model. A reactor window open beside
+// it keeps showing the k1 it had, and a run computes with the k1 its box shows:
+// the result belongs to the inputs beside it (first order, c(A) = c(A,0)
+// e^(-k1 t) in the batch and the tube).
+TEST_F(WindowToWindowTest, AReactorWindowComputesWithTheConstantsItShows) {
+    loadProject(firstOrderData());
+    chooseModel(2);
+    for (const char* name : {"frmBatch", "frmRohrreaktor"}) {
+        SCOPED_TRACE(name);
+        chooseMenuItem(*main, std::string(name) == "frmBatch" ? "mnuBatchR" : "mnuRohrR");
+        auto* w = registry.formAs<SimWindowBase>(name);
+        ASSERT_NE(w, nullptr);
+        // k1 typed as a user does, then the evaluation stores its own
+        QLineEdit* k1 = w->inp(10);
+        k1->setFocus();
+        k1->selectAll();
+        for (QChar c : QString("0,15")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(k1, &key);
+        }
+        ASSERT_FLOAT_EQ(float(ws.kConst[1]), 0.15f);
+        const QString shownK = k1->text();
+        chooseMenuItem(*main, "mnuctAusw(1)");
+        ASSERT_NE(float(ws.kConst[1]), 0.15f) << "the evaluation stored another k1";
+        ASSERT_EQ(k1->text(), shownK);
+        msgs.shown.clear();
+        for (const char* b : {"cmdCalcBatch", "cmdCalcRohr"})
+            if (auto* button = w->controlAs<QPushButton>(b)) press(button);
+        for (int i = 0; i < 500 && w->inp(5)->text().trimmed().isEmpty(); ++i) QApplication::processEvents();
+        ASSERT_FALSE(w->inp(5)->text().trimmed().isEmpty()) << (msgs.shown.empty() ? "" : msgs.last().text);
+        const auto value = [w](int i) { return (long double)num::val(w->inp(i)->text().toStdString()); };
+        const long double k = value(10), t = value(14), c0 = value(0), cA = c0 * std::exp(-k * t);
+        EXPECT_NEAR(double(value(5)), double(cA), double(1e-6L * cA))
+            << "k1 " << k1->text().toStdString() << ", t " << w->inp(14)->text().toStdString();
     }
 }

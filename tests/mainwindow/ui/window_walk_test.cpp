@@ -16,8 +16,6 @@
 //   beside them; the fitting window's c(A,0) is that of the data; each
 //   computed here; a fit without a result leaves no RMS, no ± and no chart
 //   line of its parameters.
-// One action waits for mending elsewhere and is left out where it would fail
-// (named where it is left out): an evaluation while a reactor window is open.
 // RapidCheck draws the sequences with a fixed seed and shrinks a failing one
 // to a short sequence that still fails.
 #include "chart/catalogue.h"
@@ -214,13 +212,7 @@ private:
     void perform(const Step& s) {
         switch (s.act) {
         case Act::Open: choose(pick(kWindowItems, s.which)); break;
-        case Act::Evaluate:
-            // An evaluation stores its k as k1 of the model, which the batch and
-            // tube reactors then compute with while their k1 box still shows the
-            // old value: not while one is open, until those windows read k1
-            // from their boxes (reported to their helpers).
-            if (open({"frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade"}).empty()) choose(pick(kEvaluationItems, s.which));
-            break;
+        case Act::Evaluate: choose(pick(kEvaluationItems, s.which)); break;
         case Act::Draw: draw(s.which); break;
         case Act::Calculate: calculate(s.which); break;
         case Act::Type: type(s.which, pick(kTyped, s.value)); break;
