@@ -6,8 +6,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh" bench
-"$root/scripts/build.sh"
+# the benchmarks only, not every test
+"$root/scripts/build.sh" veloran_bench
 build="${BUILD_DIR:-$root/build}"
-cmake --build "$build" --target veloran_bench
+# Debian's own interpreter, the one python3-scipy and python3-matplotlib are
+# installed for (a python3 earlier on PATH may lack them).
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
-  python3 "$root/bench/peers/compare.py" "$build/bin/veloran_bench" "$@"
+  "$py" "$root/bench/peers/compare.py" "$build/bin/veloran_bench" "$@"
