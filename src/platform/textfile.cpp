@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <system_error>
 
@@ -46,7 +47,11 @@ std::string megabytes(std::uintmax_t bytes, bool up) {
 
 } // namespace
 
-std::string readFileBytes(const std::string& path, const FileLimit& limit) {
+namespace {
+
+/** The file at `path` opened for reading, its size checked against `limit`
+ *  before anything is read. */
+std::ifstream openWithin(const std::string& path, const FileLimit& limit, std::size_t& size) {
     std::error_code ec;
     const fs::path p(path);
     // A folder on the way that may not be searched is no missing file.
@@ -59,18 +64,72 @@ std::string readFileBytes(const std::string& path, const FileLimit& limit) {
     if (!in) raise(RunErrorCode::PermissionDenied);
     // The size of the file opened, not of the name looked at before.
     in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    const std::streamoff bytes = in.tellg();
     in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) raise(RunErrorCode::PathFileAccess);
-    if (static_cast<std::uintmax_t>(size) > limit.bytes)
+    if (bytes < 0 || !in) raise(RunErrorCode::PathFileAccess);
+    if (static_cast<std::uintmax_t>(bytes) > limit.bytes)
         throw FileTooLargeError(RunErrorCode::PathFileAccess, "Die Datei ist zu groß für " + std::string(limit.kind) + " (" +
-                                                         megabytes(static_cast<std::uintmax_t>(size), true) + ", höchstens " +
+                                                         megabytes(static_cast<std::uintmax_t>(bytes), true) + ", höchstens " +
                                                          megabytes(limit.bytes, false) + ").");
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
+    size = static_cast<std::size_t>(bytes);
+    return in;
+}
+
+/** Hands on the whole lines of `text` from `start` and returns where the
+ *  first line not handed on begins. Unless the text is `complete`, a CR at
+ *  its end waits for the next bytes, which may hold the LF of the same line end. */
+std::size_t handOnLines(std::string_view text, std::size_t start, bool complete,
+                        const std::function<void(std::string_view)>& take) {
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            if (!complete) return start;
+            take(text.substr(start));
+            return text.size();
+        }
+        if (text[end] == '\r' && end + 1 == text.size() && !complete) return start;
+        take(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return start;
+}
+
+} // namespace
+
+std::string readFileBytes(const std::string& path, const FileLimit& limit) {
+    std::size_t size = 0;
+    std::ifstream in = openWithin(path, limit, size);
+    std::string bytes(size, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
     // A file that shrank while it was read is read as far as it goes.
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) raise(RunErrorCode::PathFileAccess);
+    return bytes;
+}
+
+void forEachLine(std::string_view text, const std::function<void(std::string_view)>& take) {
+    handOnLines(text, 0, true, take);
+}
+
+std::string readFileLines(const std::string& path, const FileLimit& limit,
+                          const std::function<void(std::string_view)>& take, std::size_t blockBytes) {
+    std::size_t size = 0;
+    std::ifstream in = openWithin(path, limit, size);
+    std::string bytes;
+    bytes.reserve(size);  // grown within its room, never moved: the lines handed on stay where they are
+    std::size_t start = 0;
+    bool complete = size == 0;
+    while (!complete) {
+        const std::size_t had = bytes.size();
+        const std::size_t want = std::min(std::max<std::size_t>(blockBytes, 1), size - had);
+        bytes.resize(had + want);
+        in.read(bytes.data() + had, static_cast<std::streamsize>(want));
+        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) raise(RunErrorCode::PathFileAccess);
+        // A file that shrank while it was read is read as far as it goes.
+        complete = bytes.size() == size || bytes.size() < had + want;
+        start = handOnLines(bytes, start, complete, take);
+    }
     return bytes;
 }
 

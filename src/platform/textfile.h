@@ -7,6 +7,7 @@
 #include "platform/run_error.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,18 @@ public:
  *  than `limit.bytes`, refused before it is read (FileTooLargeError, "Die Datei
  *  ist zu groß für eine Datendatei ..."). The callers add the file's name. */
 std::string readFileBytes(const std::string& path, const FileLimit& limit);
+
+/** Hands each line of `text` to `take`, without its line end (CR LF, CR or
+ *  LF); a line end at the very end starts no further line. */
+void forEachLine(std::string_view text, const std::function<void(std::string_view)>& take);
+
+/** Reads the file at `path` block by block (`blockBytes` at a time) and hands
+ *  each line to `take` as soon as it is whole, as forEachLine does; a reader
+ *  that has seen enough throws from `take`, and nothing further of the file
+ *  is read. Refuses what readFileBytes refuses, before anything is read.
+ *  Returns every byte read (the whole file, unless it shrank meanwhile). */
+std::string readFileLines(const std::string& path, const FileLimit& limit,
+                          const std::function<void(std::string_view)>& take, std::size_t blockBytes = 1u << 20);
 
 /** Reads items and lines from the bytes of one file. */
 class TextReader {
