@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 class QCPAxis;
@@ -36,6 +37,7 @@ class QRubberBand;
 namespace plat {
 
 class ChartDecor;
+struct ChartFileContents;
 
 /** A y of this value marks a point without data. */
 inline constexpr double kChartHole = 1e308;
@@ -411,6 +413,14 @@ public:
     bool loadFile(const QString& path, QString* error, const AxisRangeCheck& check, const FileLimits& limits);
     /** The same within the default limits. */
     bool loadFile(const QString& path, QString* error = nullptr, const AxisRangeCheck& check = {});
+    /** A chart file read and checked in full as loadFile reads it, into no
+     *  chart: it touches no window, so it may run in a thread of its own
+     *  (`check` is called there). Null on any error, which `error` names as
+     *  loadFile does. */
+    static std::shared_ptr<const ChartFileContents> readFile(const QString& path, QString* error, const AxisRangeCheck& check,
+                                                             const FileLimits& limits);
+    /** Puts a file readFile has read into the chart, as loadFile does. */
+    void applyFile(const ChartFileContents& contents);
 
     // --- pictures and printing ---------------------------------------------------------
     /** The chart as a bitmap of its own size. */
