@@ -427,6 +427,12 @@ public:
     QImage toImage();
     /** Draws the chart as vectors, scaled into `target` (device pixels). */
     void render(QPainter* painter, const QRectF& target);
+    /** How far, in chart pixels, a curve drawn as vectors may pass from a point
+     *  it leaves out (points on one pixel or on one line with their
+     *  neighbours): a tenth of a pixel, invisible also ten times enlarged. 0
+     *  draws every point. */
+    static constexpr double kPictureLineTolerance = 0.1;
+    void setPictureLineTolerance(double pixels) { pictureLineTolerance_ = pixels; }
     /** Bitmap (format 1) or vector picture (3; also 2 and 4) on the clipboard. The
      *  vector one goes as PDF with a bitmap beside it for programs that take no PDF. */
     bool copyPicture(int format);
@@ -525,6 +531,7 @@ private:
     QMargins plotMargins_{-1, -1, -1, -1};
     bool repaint_ = true;
     bool dirty_ = true;
+    double pictureLineTolerance_ = kPictureLineTolerance;
     int replots_ = 0;
 
     struct Ranges {
