@@ -5,7 +5,6 @@
 #include <QApplication>
 
 #include <exception>
-#include <memory>
 
 namespace plat {
 
@@ -20,10 +19,10 @@ bool BackgroundWork::start(std::function<void()> work, std::function<void(const 
     if (running_) return false;
     running_ = true;
     done_ = std::move(done);
-    // The text of what ended the work, written by the thread before it hands back.
-    auto failure = std::make_shared<std::string>();
+    failure_ = std::make_shared<std::string>();
+    const unsigned generation = ++generation_;
     try {
-        worker_ = startThread([this, failure, work = std::move(work)] {
+        worker_ = startThread([this, failure = failure_, work = std::move(work), generation] {
             // nothing may leave the thread: an error ends the work, named
             try {
                 work();
@@ -33,11 +32,12 @@ bool BackgroundWork::start(std::function<void()> work, std::function<void(const 
             } catch (...) {
                 *failure = "unbekannter Fehler";
             }
-            QMetaObject::invokeMethod(this, [this, failure] { finish(*failure); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this, generation] { finish(generation); }, Qt::QueuedConnection);
         });
     } catch (const std::exception& e) {
         // No thread (the system has none to spare): the work failed before it began.
-        finish(std::string("Es konnte kein Thread dafür gestartet werden: ") + e.what());
+        *failure_ = std::string("Es konnte kein Thread dafür gestartet werden: ") + e.what();
+        finish(generation);
         return true;
     }
     focus_ = QApplication::focusWidget(); // disabling the window takes the focus away
@@ -46,7 +46,13 @@ bool BackgroundWork::start(std::function<void()> work, std::function<void(const 
     return true;
 }
 
-void BackgroundWork::finish(const std::string& failure) {
+void BackgroundWork::finishNow() {
+    if (running_) finish(generation_);
+}
+
+void BackgroundWork::finish(unsigned generation) {
+    // the queued call of a work finished at once comes too late
+    if (generation != generation_ || !running_) return;
     if (worker_.joinable()) worker_.join();
     if (blocked_) {
         window_->window()->setEnabled(true);
@@ -54,6 +60,7 @@ void BackgroundWork::finish(const std::string& failure) {
         if (focus_) focus_->setFocus();
     }
     running_ = false;
+    const std::string failure = *failure_;
     const auto done = std::move(done_);
     done_ = nullptr;
     if (done) done(failure);

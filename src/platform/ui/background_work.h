@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -29,17 +30,22 @@ public:
      *  runs, start() does nothing and returns false. */
     bool start(std::function<void()> work, std::function<void(const std::string& failure)> done);
     bool running() const { return running_; }
+    /** Waits for a running work and runs its `done` at once (a window that
+     *  closes hands its work over so). */
+    void finishNow();
 
 signals:
     /** A work has ended and its `done` has run. */
     void finished();
 
 private:
-    void finish(const std::string& failure);
+    void finish(unsigned generation);
 
     QWidget* window_;
     std::thread worker_;
     std::function<void(const std::string&)> done_;
+    std::shared_ptr<std::string> failure_; // written by the thread before it hands back
+    unsigned generation_ = 0;
     bool running_ = false;
     bool blocked_ = false;
     QPointer<QWidget> focus_;

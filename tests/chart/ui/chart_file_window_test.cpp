@@ -9,6 +9,7 @@
 #include "support/refused_threads.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/ui/chart_window_fixture.h"
+#include "support/ui/paint_counter.h"
 
 #include <QAction>
 #include <QDir>
@@ -313,22 +314,6 @@ struct ScreenPointer : plat::CursorControl {
     void set(int p) override { pointer = p; }
 };
 
-/** Counts the paint events a window and its controls get. */
-struct PaintCounter : QObject {
-    explicit PaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-    int paints = 0;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() &&
-            (o == window_ || window_->isAncestorOf(static_cast<QWidget*>(o))))
-            ++paints;
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
-
 /** Every series (points, style, display, legend text) and label of two charts alike. */
 void expectSameContents(const plat::Chart2D& got, const plat::Chart2D& want) {
     for (int g = 1; g <= plat::Chart2D::kGroups; ++g) {
@@ -379,7 +364,7 @@ TEST_F(ChartFileWindowTest, AChartFileIsReadBesideTheEventLoop) {
     ASSERT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 0);
 
     testing_support::GatedThreads gate;
-    std::optional<PaintCounter> painted(std::in_place, w);
+    std::optional<testing_support::PaintCounter> painted(std::in_place, w);
     int ticks = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
@@ -390,7 +375,7 @@ TEST_F(ChartFileWindowTest, AChartFileIsReadBesideTheEventLoop) {
     EXPECT_FALSE(w->window()->isEnabled()) << "no input while the file is read";
     EXPECT_EQ(pointer.current(), plat::PtrHourglass);
     ch.update();
-    while (ticks < 3 || painted->paints == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (ticks < 3 || painted->paints() == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_TRUE(w->chartFileLoading());
     EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 0) << "the chart stays as it was until the file is read";
 
