@@ -114,20 +114,13 @@ bool isValidUtf8(std::string_view t) {
     return true;
 }
 
-namespace {
 
-bool hasHighByte(std::string_view t) {
-    for (char c : t)
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    return false;
-}
+std::string decodeFileText(std::string_view bytes) { return decodeFileText(std::string(bytes)); }
 
-} // namespace
-
-std::string decodeFileText(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
-    // Pure ASCII reads the same in either.
-    if (!hasHighByte(bytes) || isValidUtf8(bytes)) return std::string(bytes);
+std::string decodeFileText(std::string&& bytes) {
+    // Kept in its own memory where it stays as it is (pure ASCII reads the same either way).
+    if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF") return std::move(bytes.erase(0, 3));
+    if (isValidUtf8(bytes)) return std::move(bytes);
     return cp1252ToUtf8(bytes);
 }
 

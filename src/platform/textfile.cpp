@@ -4,6 +4,7 @@
 #include "platform/numtext.h"
 #include "platform/run_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +36,8 @@ RunErrorCode codeOf(const std::error_code& ec, RunErrorCode otherwise) {
 } // namespace
 
 TextReader::TextReader(std::string_view bytes) : data_(decodeFileText(bytes)) {}
+
+TextReader::TextReader(std::string&& bytes) : data_(decodeFileText(std::move(bytes))) {}
 
 namespace {
 
@@ -177,31 +180,32 @@ std::string TextReader::lineInput() {
     return text;
 }
 
-std::string TextReader::rawItem() {
+std::string_view TextReader::rawItem() {
     itemLine_ = line_;
     endedAtComma_ = false;
     if (eof()) raise(RunErrorCode::InputPastEnd);
     skipBlanks();
-    std::string text;
-    if (pos_ < data_.size() && data_[pos_] == '"') {
+    std::string_view text;
+    const std::string_view data = data_;
+    if (pos_ < data.size() && data[pos_] == '"') {
         const std::size_t start = ++pos_;
-        while (pos_ < data_.size() && data_[pos_] != '"') {
+        while (pos_ < data.size() && data[pos_] != '"') {
             // A quoted item may run over line ends: count them.
-            if (data_[pos_] == '\n' || (data_[pos_] == '\r' && (pos_ + 1 >= data_.size() || data_[pos_ + 1] != '\n')))
+            if (data[pos_] == '\n' || (data[pos_] == '\r' && (pos_ + 1 >= data.size() || data[pos_ + 1] != '\n')))
                 ++line_;
             ++pos_;
         }
-        text = data_.substr(start, pos_ - start);
-        if (pos_ < data_.size()) ++pos_;
+        text = data.substr(start, pos_ - start);
+        if (pos_ < data.size()) ++pos_;
         // Whatever follows the closing quote up to the delimiter is dropped.
-        while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
+        while (pos_ < data.size() && data[pos_] != ',' && !isLineEnd(data[pos_])) ++pos_;
     } else {
         const std::size_t start = pos_;
-        while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
-        text = data_.substr(start, pos_ - start);
-        while (!text.empty() && isBlank(text.back())) text.pop_back();
+        while (pos_ < data.size() && data[pos_] != ',' && !isLineEnd(data[pos_])) ++pos_;
+        text = data.substr(start, pos_ - start);
+        while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     }
-    if (pos_ < data_.size() && data_[pos_] == ',') {
+    if (pos_ < data.size() && data[pos_] == ',') {
         ++pos_;
         endedAtComma_ = true;
     } else {
@@ -210,7 +214,18 @@ std::string TextReader::rawItem() {
     return text;
 }
 
-std::string TextReader::item() { return rawItem(); }
+std::string TextReader::item() { return std::string(rawItem()); }
+
+bool TextReader::skipBlankLines() {
+    while (true) {
+        std::size_t i = pos_;
+        while (i < data_.size() && isBlank(data_[i])) ++i;
+        if (i >= data_.size()) return true;
+        if (!isLineEnd(data_[i])) return false;
+        pos_ = i;
+        skipLineEnd();
+    }
+}
 
 bool isNumberItem(std::string_view s) {
     std::size_t i = 0;
@@ -233,12 +248,15 @@ bool isNumberItem(std::string_view s) {
 }
 
 double TextReader::doubleItem() {
-    std::string text = rawItem();
+    const std::string_view text = rawItem();
     if (text.empty()) return 0;
     if (!isNumberItem(text)) raise(RunErrorCode::TypeMismatch);
-    for (char& c : text)
-        if (c == 'D' || c == 'd') c = 'E';
-    return fin(num::val(text));
+    // The exponent letter D of old files reads as E.
+    const auto d = std::find_if(text.begin(), text.end(), [](char c) { return c == 'D' || c == 'd'; });
+    if (d == text.end()) return fin(num::val(text));
+    std::string withE(text);
+    withE[std::size_t(d - text.begin())] = 'E';
+    return fin(num::val(withE));
 }
 
 float TextReader::singleItem() { return toSingle(doubleItem()); }

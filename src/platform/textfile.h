@@ -52,6 +52,8 @@ public:
     /** The bytes of a file as they are on disk (code page 1252, or UTF-8 with
      *  or without its byte-order mark: see decodeFileText). */
     explicit TextReader(std::string_view bytes);
+    /** The same, reading in the memory of `bytes` where decoding changes nothing. */
+    explicit TextReader(std::string&& bytes);
     /** Reads the whole file; a missing file, a folder or a locked file is an
      *  error, and so is one larger than `limit` allows (see readFileBytes). */
     static TextReader fromFile(const std::string& path, const FileLimit& limit);
@@ -84,9 +86,13 @@ public:
     void refuseBlankLine();
     /** True when only blanks and line ends are left. */
     bool onlyBlanksLeft() const;
+    /** Reads on over lines that hold nothing but blanks; true when nothing
+     *  else is left, false when a line with more follows (read next). */
+    bool skipBlankLines();
 
 private:
-    std::string rawItem();
+    /** The next item as it stands in the text (valid until the text is read on). */
+    std::string_view rawItem();
     void skipLineEnd();
     void skipBlanks();
     std::string data_;  // UTF-8
