@@ -1,0 +1,283 @@
+// Large files and pictures through the windows that load and write them,
+// offscreen: chart files of 10 MB, 30 MB and at the chart window's limits, an
+// x-y file and a protocol just under 16 MB, SVG and PDF of a chart of 24 curves
+// of 8000 points. Each is timed from the command until the window shows the
+// result; the BM_Stall... twins run the same command from the event loop with a
+// timer firing every millisecond and report the longest time the loop stood
+// still (counter stall_ms).
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "evaluation/ui/frm_xy_edit.h"
+#include "evaluation/xy_list.h"
+#include "mainwindow/ui/core_services.h"
+#include "platform/textfile.h"
+#include "platform/ui/qt_help.h"
+#include "platform/ui/registry_forms.h"
+#include "reactors/protocol_file.h"
+#include "reactors/ui/frm_protokoll.h"
+
+#include "file_fixtures.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace {
+
+using bench::ChartWindow;
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+std::string inFolder(const std::string& name) { return QDir(folder().path()).filePath(QString::fromStdString(name)).toStdString(); }
+
+/** The chart file of about `mb` MB, made once. */
+std::string chartFile(int mb) {
+    static std::map<int, std::string> made;
+    auto& path = made[mb];
+    if (path.empty()) {
+        path = inFolder("chart" + std::to_string(mb) + ".oc2");
+        bench::writeChartFile(path, mb);
+    }
+    return path;
+}
+
+/** Whether the chart window has ended its load (it runs beside the event loop
+ *  where the window can; before, the menu handler ended with it). */
+bool chartLoadEnded(ChartWindow& w) { return !w.window->chartFileLoading(); }
+
+void loadChartFile(ChartWindow& w) {
+    w.window->mnuLoadOC2_Click();
+    while (!chartLoadEnded(w)) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+}
+
+void BM_ChartFileLoad(benchmark::State& state) {
+    const int mb = int(state.range(0));
+    ChartWindow w;
+    w.files.path = chartFile(mb);
+    for (auto _ : state) loadChartFile(w);
+    if (w.msg.shown > 0) state.SkipWithError(w.msg.last.c_str());
+    state.counters["MB"] = double(std::filesystem::file_size(w.files.path)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ChartFileLoad)->Arg(10)->Arg(30)->Arg(59)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StallChartFileLoad(benchmark::State& state) {
+    const int mb = int(state.range(0));
+    ChartWindow w;
+    w.files.path = chartFile(mb);
+    double longest = 0;
+    for (auto _ : state)
+        longest = std::max(longest, bench::longestStallMs([&] { w.window->mnuLoadOC2_Click(); },
+                                                          [&] { return chartLoadEnded(w); }));
+    if (w.msg.shown > 0) state.SkipWithError(w.msg.last.c_str());
+    state.counters["stall_ms"] = longest;
+}
+BENCHMARK(BM_StallChartFileLoad)->Arg(10)->Arg(30)->Arg(59)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// --- the x-y editor -------------------------------------------------------------------
+
+struct NoOpen : vel::FileOpenDialog {
+    vel::FileOpenResult ShowFileOpenDialog(const vel::FileOpenRequest&) override { return {}; }
+};
+struct NoComment : vel::CommentInput {
+    void askProjectComment(vel::Workspace&) override {}
+};
+struct NoCursor : plat::CursorControl {
+    int current() const override { return 0; }
+    void set(int) override {}
+};
+struct NoHelp : plat::Help {
+    void showTopic(int) override {}
+};
+
+/** What the windows of the measured data and the reactors need of the program. */
+struct Program {
+    bench::App application;
+    vel::Workspace ws;
+    bench::QuietMessages msgs;
+    plat::WindowRegistry registry;
+    plat::RegistryForms forms{registry};
+    bench::OnePath files;
+    NoOpen openDialog;
+    NoComment comment;
+    vel::CoreSharedServices services{ws, msgs, forms, files, openDialog, comment};
+    NoCursor cursor;
+    vel::Hourglass hourglass{cursor};
+    NoHelp help;
+    plat::QtProgramStarter starter;
+    AppContext app{ws, registry, hourglass, msgs, services, help, starter};
+    ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}, &files};
+    SimContext sim{app, chart, files};
+};
+
+/** The x-y editor shown on its own. */
+struct XYEditor : Program {
+    frmXYEdit window{sim};
+
+    XYEditor() {
+        window.resize(700, 900);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+/** Just under 16 MB: 32,767 points whose lines carry further columns (as an
+ *  *.LRG file does), or 1.1 million short points, far more than the editor holds. */
+std::string xyFile(bool accepted) {
+    static std::map<bool, std::string> made;
+    auto& path = made[accepted];
+    if (!path.empty()) return path;
+    path = inFolder(accepted ? "voll.LRG" : "zuviel.XY");
+    std::string text = "Punkte\r\n";
+    const std::size_t target = (16u << 20) - 4096;
+    if (accepted) {
+        const std::string rest(target / vel::xy::kMaxPoints - 40, '7');
+        for (int i = 0; i < vel::xy::kMaxPoints; ++i)
+            text += std::to_string(i * 0.001) + ";" + std::to_string(std::sin(i * 0.01)) + ";" + rest + "\r\n";
+    } else {
+        for (int i = 0; text.size() + 32 < target; ++i) text += std::to_string(i) + ";0.25\r\n";
+    }
+    vel::writeFileReplacing(path, text);
+    return path;
+}
+
+void loadXY(XYEditor& e) {
+    e.window.cmdLoad->click();
+    QApplication::processEvents();
+}
+
+void BM_XYFileJustUnder16MB(benchmark::State& state) {
+    const bool accepted = state.range(0) == 1;
+    XYEditor e;
+    e.files.path = xyFile(accepted);
+    for (auto _ : state) loadXY(e);
+    state.SetLabel(accepted ? "32767 points, loaded" : "1.1 million points, refused");
+    if (accepted != (e.msgs.shown == 0)) state.SkipWithError("loaded where it should be refused, or the reverse");
+}
+BENCHMARK(BM_XYFileJustUnder16MB)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StallXYFileJustUnder16MB(benchmark::State& state) {
+    const bool accepted = state.range(0) == 1;
+    XYEditor e;
+    e.files.path = xyFile(accepted);
+    double longest = 0;
+    for (auto _ : state)
+        longest = std::max(longest, bench::longestStallMs([&] { e.window.cmdLoad->click(); }, [] { return true; }));
+    state.SetLabel(accepted ? "32767 points, loaded" : "1.1 million points, refused");
+    state.counters["stall_ms"] = longest;
+}
+BENCHMARK(BM_StallXYFileJustUnder16MB)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// --- the protocol window's "File schließen / neues File öffnen" -------------------------------
+
+/** A protocol file just under 16 MB: the preamble and rows of 22 numbers. */
+std::string protocolFile() {
+    static std::string path;
+    if (!path.empty()) return path;
+    path = inFolder("26010101.CSV");
+    std::string text = "VELORAN: Kinetics of chemical reactions\r\nRecord from 01-01-2026\r\n\r\n";
+    for (std::string_view n : vel::kProtColumnNames) text += std::string(n) + ";";
+    text += "\r\n";
+    const std::size_t target = (16u << 20) - 4096;
+    for (int row = 0; text.size() + 400 < target; ++row) {
+        for (int c = 0; c < 22; ++c) text += std::to_string(row * 0.5 + c) + "E-03;";
+        text += "\r\n";
+    }
+    vel::writeFileReplacing(path, text);
+    return path;
+}
+
+/** The protocol window, its file just written: the press copies it to the clipboard. */
+struct ProtocolWindow : Program {
+    std::unique_ptr<frmProtokoll> window;
+    const std::string file = protocolFile();
+    ProtocolWindow() {
+        ws.ProgramFolder = folder().path().toStdString();
+        window = std::make_unique<frmProtokoll>(sim);
+        window->today = [] { return QDate(2026, 1, 1); };
+        window->show();
+        QApplication::processEvents();
+    }
+    void start() {
+        ws.ProtFileName = file;
+        ws.ProtOffen = 0;
+        window->cmdOpenNew_Click();
+    }
+    void copy() {
+        start();
+        while (window->copying()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+    }
+};
+
+void BM_ProtocolJustUnder16MB(benchmark::State& state) {
+    ProtocolWindow p;
+    for (auto _ : state) p.copy();
+    if (QApplication::clipboard()->text().size() < (15 << 20)) state.SkipWithError("not copied");
+}
+BENCHMARK(BM_ProtocolJustUnder16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StallProtocolJustUnder16MB(benchmark::State& state) {
+    ProtocolWindow p;
+    double longest = 0;
+    for (auto _ : state)
+        longest = std::max(longest, bench::longestStallMs([&] { p.start(); }, [&] { return !p.window->copying(); }));
+    state.counters["stall_ms"] = longest;
+}
+BENCHMARK(BM_StallProtocolJustUnder16MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// --- pictures of 24 curves of 8000 points through the design dialog ------------------------------
+
+struct PictureChart {
+    ChartWindow w;
+    PictureChart() { bench::fillCurves(w.chart(), 24, 8000); }
+    /** "Ausführen" on the picture page with the list's entry `format`. */
+    void write(const QString& format, const std::string& path) {
+        w.files.path = path;
+        w.window->mnuBild_Click(2);
+        frmVGraph2D_Gestaltung& d = *w.window->objGestaltung;
+        d.cmbGraphFormat->setCurrentIndex(d.cmbGraphFormat->findText(format));
+        d.cmbGraphFormat_Click();
+        d.cmdPrint->click();
+    }
+    bool ended() const { return true; }
+};
+
+const char* pictureFormat(int i) { return i == 0 ? "Vektor-Grafik (.SVG)" : "Vektor-Grafik (.PDF)"; }
+
+void BM_ChartPicture24x8000(benchmark::State& state) {
+    PictureChart p;
+    const std::string path = inFolder(state.range(0) == 0 ? "bild.svg" : "bild.pdf");
+    for (auto _ : state) {
+        p.write(pictureFormat(int(state.range(0))), path);
+        while (!p.ended()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.SetLabel(state.range(0) == 0 ? "SVG" : "PDF");
+    state.counters["KB"] = double(std::filesystem::file_size(path)) / 1024.0;
+    if (p.w.msg.shown > 0) state.SkipWithError(p.w.msg.last.c_str());
+}
+BENCHMARK(BM_ChartPicture24x8000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StallChartPicture24x8000(benchmark::State& state) {
+    PictureChart p;
+    const std::string path = inFolder(state.range(0) == 0 ? "bild.svg" : "bild.pdf");
+    double longest = 0;
+    for (auto _ : state)
+        longest = std::max(longest, bench::longestStallMs([&] { p.write(pictureFormat(int(state.range(0))), path); },
+                                                          [&] { return p.ended(); }));
+    state.SetLabel(state.range(0) == 0 ? "SVG" : "PDF");
+    state.counters["stall_ms"] = longest;
+}
+BENCHMARK(BM_StallChartPicture24x8000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
