@@ -3,12 +3,10 @@
 // window's own button and until the window has drawn itself again.
 #include "evaluation/ui/frm_xy_edit.h"
 #include "evaluation/xy_file.h"
-#include "mainwindow/ui/core_services.h"
-#include "platform/ui/qt_help.h"
-#include "platform/ui/registry_forms.h"
 #include "platform/textfile.h"
 
 #include "offscreen_app.h"
+#include "window_app.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,33 +22,6 @@ namespace {
 
 QApplication& app() { return bench::offscreenApp(); }
 
-struct Silent : plat::Messages {
-    int msgBox(const std::string&, int, const std::string&) override { return plat::AnsNo; }
-    void beep() override {}
-};
-
-struct OneFile : plat::FileDialogs {
-    std::string path;
-    std::optional<plat::FileChoice> saveFile(const plat::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<plat::FileChoice> openFile(const plat::FileDialogRequest&) override {
-        return plat::FileChoice{path, "limit.XY"};
-    }
-};
-
-struct NoOpen : vel::FileOpenDialog {
-    vel::FileOpenResult ShowFileOpenDialog(const vel::FileOpenRequest&) override { return {}; }
-};
-struct NoComment : vel::CommentInput {
-    void askProjectComment(vel::Workspace&) override {}
-};
-struct NoCursor : plat::CursorControl {
-    int current() const override { return 0; }
-    void set(int) override {}
-};
-struct NoHelp : plat::Help {
-    void showTopic(int) override {}
-};
-
 /** 32767 points, x falling and y scattered, so that either sort has work to do. */
 vel::xy::XYList limitList() {
     vel::xy::XYList list(static_cast<std::size_t>(vel::xy::kMaxPoints));
@@ -60,28 +31,13 @@ vel::xy::XYList limitList() {
 }
 
 /** The editor shown on its own, with a file of 32767 points to load. */
-struct Editor {
+struct Editor : bench::WindowApp {
     QTemporaryDir dir;
-    vel::Workspace ws;
-    Silent msgs;
-    plat::WindowRegistry registry;
-    plat::RegistryForms forms{registry};
-    OneFile files;
-    NoOpen openDialog;
-    NoComment comment;
-    vel::CoreSharedServices services{ws, msgs, forms, files, openDialog, comment};
-    NoCursor cursor;
-    vel::Hourglass hourglass{cursor};
-    NoHelp help;
-    plat::QtProgramStarter starter;
-    AppContext app{ws, registry, hourglass, msgs, services, help, starter};
-    ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}, &files};
-    SimContext sim{app, chart, files};
     frmXYEdit window{sim};
 
     Editor() {
-        files.path = QDir(dir.path()).filePath("limit.XY").toStdString();
-        vel::writeFileReplacing(files.path, vel::xy::xyFileBytes("32767 Punkte", limitList()));
+        dialogs.path = QDir(dir.path()).filePath("limit.XY").toStdString();
+        vel::writeFileReplacing(dialogs.path, vel::xy::xyFileBytes("32767 Punkte", limitList()));
         window.resize(700, 900);
         window.show();
         QApplication::processEvents();

@@ -172,6 +172,16 @@ std::string FitParameterName(const Workspace& ws, int j) {
     return "k" + std::to_string(j);
 }
 
+bool FitPointsCarryAChart(const Workspace& ws) {
+    if (ws.Anzct < 2) return false;
+    if (ws.AuswModus > 5) return ws.NichtIsotherm != 0 && (ws.AuswModus == 6 || ws.c0Exp[1] != 0); // 2A => P from c(A,0)
+    return !(ws.c0Exp[1] < 1e-8f);
+}
+
+bool FitKeepsReachedValues(const FitRun& run) {
+    return run.outcome == FitOutcome::StoppedShort && run.endS < run.startS;
+}
+
 std::string FitFailureText(const Workspace& ws, const FitRun& run, const std::optional<FitVector>& betterStart,
                            char decimalSep) {
     // One sentence a line: the message box wraps them to its width.
@@ -196,9 +206,6 @@ std::string FitFailureText(const Workspace& ws, const FitRun& run, const std::op
         if (run.iterationLimit) t += "Maximale Iterationszahl erreicht." + nl;
         t += "Das Fitting hat vor dem Minimum angehalten: Eine Änderung eines Parameters in seiner letzten "
              "angezeigten Stelle verkleinert die Summe der Fehlerquadrate noch." + nl;
-        if (run.iterationLimit)
-            t += "- Wiederholen Sie das Fitting und/oder verbessern Sie die" + nl +
-                 "  Startwerte durch Annäherung der Kurve(n) an die Messwerte." + nl;
         break;
     case FitOutcome::NotMoved:
         t += "Die Parameter wurden nicht verändert: Bei diesen Startwerten hängen die Modellwerte praktisch nicht von "
@@ -212,6 +219,10 @@ std::string FitFailureText(const Workspace& ws, const FitRun& run, const std::op
              "nicht fest." + nl;
         break;
     }
+    if (FitKeepsReachedValues(run))
+        return t + nl + "Die erreichten Werte stehen in den Eingabefeldern: \"Start\" setzt das Fitting von dort fort." +
+               nl + nl + "- Wiederholen Sie das Fitting und/oder verbessern Sie die" + nl +
+               "  Startwerte durch Annäherung der Kurve(n) an die Messwerte." + nl;
     t += nl + "Die Startwerte bleiben erhalten." + nl + nl;
     if (betterStart) {
         std::string values;

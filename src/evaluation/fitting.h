@@ -78,11 +78,24 @@ std::string StdDevText(double se, char decimalSep);
  *  "n" (mode 2), "A" and "EA", or "Eyring-Faktor" and "h#" (modes 6/7). */
 std::string FitParameterName(const Workspace& ws, int j);
 
+/** Whether the measured points (as AnalyseExpData counted them) carry the
+ *  fitting window's chart, as the fitting menus ask before they open it: two
+ *  points with a concentration and c(A,0) from a point at t = 0; for the
+ *  temperature fits, points at several temperatures (and c(A,0) for 2A => P). */
+bool FitPointsCarryAChart(const Workspace& ws);
+
+/** Whether a fit without a result leaves the values it reached in the
+ *  boxes: a limit (of the iteration or of the search after it) ended it short
+ *  of the minimum at a sum of squares below the start's, so pressing "Start"
+ *  again goes on from there instead of running the same course. */
+bool FitKeepsReachedValues(const FitRun& run);
+
 /** The message of an automatic fit that ended without a result (any outcome
  *  but Fitted and RunError): what went wrong (for a parameter that ended at
  *  a bound, which one and where, from the states of `run`), that the start
  *  values stay, and the start from which the fit succeeds, or how to find
- *  one. Lines joined by CrLf; numbers with the system's separator. */
+ *  one; for a fit that keeps the values it reached, that "Start" goes on from
+ *  them. Lines joined by CrLf; numbers with the system's separator. */
 std::string FitFailureText(const Workspace& ws, const FitRun& run, const std::optional<FitVector>& betterStart,
                            char decimalSep);
 

@@ -205,6 +205,29 @@ TEST(FittingRules, TheBasisOfAFitsResultsChangesWithEveryInputOfTheFit) {
     EXPECT_FALSE(vel::FitBasisOf(ws, vel::SpeciesChoice{false, true, false, false, true}) == before) << "species";
 }
 
+// The fitting window shows a chart of the points only where its opening
+// would: two points with a concentration, with c(A,0); for the temperature
+// fits, points at several temperatures (and c(A,0) for 2A => P).
+TEST(FittingRules, ThePointsCarryTheFitsChartAsItsOpeningAsks) {
+    struct Case {
+        int mode, anzct, nichtIsotherm;
+        float cA0;
+        bool carries;
+    } cases[] = {
+        {1, 2, 0, 1.0f, true},   {1, 1, 0, 1.0f, false}, {1, 0, 0, 0.0f, false}, {1, 5, 0, 0.0f, false},
+        {2, 3, 0, 0.5f, true},   {2, 3, 0, 1e-9f, false}, {6, 21, -1, 1.0f, true}, {6, 21, 0, 1.0f, false},
+        {7, 1, -1, 1.0f, false}, {7, 4, -1, 1.0f, true}, {7, 4, -1, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        Workspace ws;
+        ws.AuswModus = static_cast<uint8_t>(c.mode);
+        ws.Anzct = static_cast<int16_t>(c.anzct);
+        ws.NichtIsotherm = static_cast<int16_t>(c.nichtIsotherm);
+        ws.c0Exp[1] = c.cA0;
+        EXPECT_EQ(vel::FitPointsCarryAChart(ws), c.carries) << c.mode << " " << c.anzct << " " << c.nichtIsotherm << " " << c.cA0;
+    }
+}
+
 TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
     Workspace ws;
     ws.AuswModus = 2;
@@ -253,19 +276,46 @@ TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
                        "Die Startwerte bleiben erhalten.\r\n\r\n"
                        "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die "
                        "Messwerte annähern).\r\n");
-    // a limit that ended the iteration is named with the advice for it
-    vel::FitRun limited = endedAs(vel::FitOutcome::StoppedShort);
-    limited.iterationLimit = true;
-    EXPECT_EQ(vel::FitFailureText(ws, limited, std::nullopt, '.'),
-              "Das Fitting hat kein Ergebnis gefunden.\r\n"
-              "Maximale Iterationszahl erreicht.\r\n"
-              "Das Fitting hat vor dem Minimum angehalten: Eine Änderung eines Parameters in seiner letzten "
-              "angezeigten Stelle verkleinert die Summe der Fehlerquadrate noch.\r\n"
-              "- Wiederholen Sie das Fitting und/oder verbessern Sie die\r\n"
-              "  Startwerte durch Annäherung der Kurve(n) an die Messwerte.\r\n\r\n"
-              "Die Startwerte bleiben erhalten.\r\n\r\n"
-              "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus an die "
-              "Messwerte annähern).\r\n");
+    // A limit that ended the fit is named; past the start, the values
+    // reached stay and "Start" goes on from them (repeating from the start
+    // would run the same course).
+    const std::string stopped = "Das Fitting hat vor dem Minimum angehalten: Eine Änderung eines Parameters in seiner "
+                                "letzten angezeigten Stelle verkleinert die Summe der Fehlerquadrate noch.\r\n\r\n";
+    const std::string goesOn = "Die erreichten Werte stehen in den Eingabefeldern: \"Start\" setzt das Fitting von dort "
+                               "fort.\r\n\r\n"
+                               "- Wiederholen Sie das Fitting und/oder verbessern Sie die\r\n"
+                               "  Startwerte durch Annäherung der Kurve(n) an die Messwerte.\r\n";
+    const std::string startStays = "Die Startwerte bleiben erhalten.\r\n\r\n"
+                                   "- Versuchen Sie Startwerte in der erwarteten Größenordnung (Kurve im manuellen Modus "
+                                   "an die Messwerte annähern).\r\n";
+    struct Limited {
+        bool iterationLimit;
+        double startS, endS;
+        std::string text;
+    } limits[] = {
+        {true, 2.0, 1.0, "Maximale Iterationszahl erreicht.\r\n" + stopped + goesOn},
+        {false, 2.0, 1.0, stopped + goesOn},
+        {true, 2.0, 2.0, "Maximale Iterationszahl erreicht.\r\n" + stopped + startStays},
+    };
+    for (const Limited& l : limits) {
+        vel::FitRun limited = endedAs(vel::FitOutcome::StoppedShort);
+        limited.iterationLimit = l.iterationLimit;
+        limited.startS = l.startS;
+        limited.endS = l.endS;
+        EXPECT_EQ(vel::FitFailureText(ws, limited, std::nullopt, '.'), "Das Fitting hat kein Ergebnis gefunden.\r\n" + l.text)
+            << l.iterationLimit << " " << l.endS;
+        EXPECT_EQ(vel::FitKeepsReachedValues(limited), l.endS < l.startS);
+    }
+    // only a fit a limit stopped short keeps what it reached: at a bound, not
+    // moved or without standard errors the start stays
+    for (vel::FitOutcome o : {vel::FitOutcome::Fitted, vel::FitOutcome::NotMoved, vel::FitOutcome::NotImproved,
+                              vel::FitOutcome::NoStdErrors, vel::FitOutcome::RunError, vel::FitOutcome::AtBound}) {
+        vel::FitRun run = endedAs(o);
+        run.startS = 2.0;
+        run.endS = 1.0;
+        run.iterationLimit = true;
+        EXPECT_FALSE(vel::FitKeepsReachedValues(run)) << static_cast<int>(o);
+    }
 
     // the names the boxes of each mode and law stand for
     struct Case {

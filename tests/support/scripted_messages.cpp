@@ -16,6 +16,7 @@ int ScriptedMessages::defaultAnswer(int style) {
 
 int ScriptedMessages::msgBox(const std::string& text, int style, const std::string& title) {
     shown.push_back({text, style, title});
+    if (whileShown) whileShown(shown.back());
     if (answers.empty()) return defaultAnswer(style);
     int a = answers.front();
     answers.pop_front();

@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     std::vector<ShownBox> shown;
     std::deque<int> answers;
     int beeps = 0;
+    /** Called while a box stands, before it is answered: what the windows show beside it. */
+    std::function<void(const ShownBox&)> whileShown;
 
     int msgBox(const std::string& text, int style, const std::string& title) override;
     void beep() override { ++beeps; }

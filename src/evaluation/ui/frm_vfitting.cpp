@@ -8,13 +8,15 @@
 #include "evaluation/temperature_law.h"
 #include "evaluation/ui/frm_arrhenius_rechner.h"
 #include "platform/recorded_messages.h"
-#include "platform/thread_start.h"
 #include "platform/twips.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
 #include "shared/axis_ranges.h"
+#include "shared/model_setup.h"
 #include "platform/numtext.h"
+#include "reactors/ui/background_calc.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -25,17 +27,19 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <utility>
 
 using plat::kNoIndex;
 using plat::Prop;
@@ -51,9 +55,6 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string single(double v) { return num::singleText(static_cast<float>(v)); }
 bool maskHas(const std::string& m, int k) { return static_cast<int>(m.size()) >= k && m[static_cast<std::size_t>(k - 1)] == '1'; }
 
-// the boxes a fit running beside the event loop would show, shown afterwards
-using plat::RecordedMessages;
-
 } // namespace
 
 /** One automatic fit on a copy of the workspace, so that the window can
@@ -64,10 +65,10 @@ struct frmVFitting::FitJob {
     vel::FitVector start{}, p{}, se{};
     int16_t fehler = 0;
     vel::SpeciesChoice species{};
-    std::array<int16_t, 4> fixed{};
-    RecordedMessages msgs;
+    vel::FitSettings settings;
+    plat::RecordedMessages msgs; // the boxes the fit asked for, shown when it has ended
     vel::FitRun run;
-    std::optional<vel::FitVector> betterStart; // when the fit found no result
+    std::optional<vel::FitVector> betterStart; // when the fit found no result and kept nothing
 };
 
 frmVFitting::frmVFitting(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws.VFittingTop, ctx.app.ws.VFittingLeft) {
@@ -77,12 +78,9 @@ frmVFitting::frmVFitting(SimContext& ctx) : SimWindowBase(ctx, kName, ctx.app.ws
     Form_Load();
 }
 
-frmVFitting::~frmVFitting() {
-    if (worker_.joinable()) {
-        worker_.join(); // a fit always ends: its evaluations are limited
-        window()->setEnabled(true);
-    }
-}
+frmVFitting::~frmVFitting() = default; // a running fit ends first: its evaluations are limited
+
+bool frmVFitting::fitRunning() const { return calc_ && calc_->running(); }
 
 bool frmVFitting::eventFilter(QObject* obj, QEvent* ev) {
     // Enter in a parameter box presses the default button "Input bestätigen
@@ -361,18 +359,13 @@ void frmVFitting::Form_Load() {
     ws.c0[2] = ws.c0Exp[2];
     inp(0)->setText(q(single(ws.c0[1])));
     inp(1)->setText(q(single(ws.c0[2])));
+    takenPoints_ = vel::FitBasisOf(ws, {}).data;
     SliderReset = false;
     vel::SetCurveMask(ws.ModelNr, ws);
     static const char* const kEnzyme[] = {"", "c(E)", "c(S)", "c(ES)", "c(P)", "c(Q)"};
     static const char* const kPlain[] = {"", "c(A)", "c(B)", "c(C)", "c(P)", "c(Q)"};
-    for (int j = 1; j <= 5; ++j) {
-        QCheckBox* c = chkConcFQS(j);
-        c->setText(ws.ModelNr == 10 ? kEnzyme[j] : kPlain[j]);
-        c->setVisible(maskHas(ws.SpeziesMaske, j));
-        const bool on = ws.ExpSpezies[static_cast<std::size_t>(j)] != 0;
-        c->setEnabled(on);
-        if (on) c->setChecked(true);
-    }
+    for (int j = 1; j <= 5; ++j) chkConcFQS(j)->setText(ws.ModelNr == 10 ? kEnzyme[j] : kPlain[j]);
+    showSpecies();
     if (ws.AuswModus < 6) {
         if (ws.AuswModus == 2) {
             ws.FitPar[1] = ws.kConst[1];
@@ -506,11 +499,78 @@ void frmVFitting::dropStaleResults() {
     if (!fittedFor_ && !drawnFor_) return;
     const vel::FitBasis now = basis();
     if (fittedFor_ && !(*fittedFor_ == now)) hideStdDevs();
-    if (drawnFor_ && !(*drawnFor_ == now)) {
-        drawnFor_.reset();
-        lblFQS->clear();
-        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->setFitSubtitle({});
+    if (drawnFor_ && !(*drawnFor_ == now)) clearQuality();
+}
+
+void frmVFitting::clearQuality() {
+    drawnFor_.reset();
+    lblFQS->clear();
+    if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->setFitSubtitle({});
+}
+
+void frmVFitting::showSpecies() {
+    for (int j = 1; j <= 5; ++j) {
+        QCheckBox* c = chkConcFQS(j);
+        c->setVisible(maskHas(ws_.SpeziesMaske, j));
+        // a species without points is not taken (nor was it at the opening)
+        const bool on = ws_.ExpSpezies[static_cast<std::size_t>(j)] != 0;
+        c->setEnabled(on);
+        c->setChecked(on);
     }
+}
+
+void frmVFitting::measuredDataChanged() {
+    dropStaleResults();
+    // a load closes the chart before the points are taken up (as a model
+    // choice does): it opens again on them
+    chartWanted_ = chartWanted_ || ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName) != nullptr;
+    // One change of the editor may tell several times, and it tells before
+    // it has ended: the points are taken up once, when it has.
+    if (dataPending_) return;
+    dataPending_ = true;
+    QTimer::singleShot(0, this, [this] { takeMeasuredData(); });
+}
+
+void frmVFitting::takeMeasuredData() {
+    dataPending_ = false;
+    const bool chartWanted = std::exchange(chartWanted_, false);
+    auto& ws = ws_;
+    // the editor also tells when it only showed the points (at its opening)
+    std::vector<vel::FitBasis::Point> points = vel::FitBasisOf(ws, {}).data;
+    if (points == takenPoints_) return;
+    takenPoints_ = std::move(points);
+    ctx_.app.services.AnalyseExpData();
+    ctx_.app.services.SetC0FromExpData();
+    ws.c0[1] = ws.c0Exp[1];
+    ws.c0[2] = ws.c0Exp[2];
+    // as the model window writes them when the window opens
+    inp(0)->setText(q(vel::boxText(ws, ws.c0[1])));
+    inp(1)->setText(q(vel::boxText(ws, ws.c0[2])));
+    showSpecies();
+    hideStdDevs();
+    vel::CalcAxisRanges(ws, -9);
+    vel::RestoreAxisRange(-9, ws.Bereiche, ws.Graf, ws);
+    clearQuality();
+    // Without a chart (the user had closed it) the next drawing opens it on these ranges.
+    if (!chartWanted || !ctx_.unloadForm) return;
+    QMdiArea* area = subWindow() ? subWindow()->mdiArea() : nullptr;
+    const QPointer<QMdiSubWindow> active = area ? area->activeSubWindow() : nullptr;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    ctx_.unloadForm(frmVGraph2D::kName);
+    if (!vel::FitPointsCarryAChart(ws)) {
+        // Too few points yet (the editor's list emptied for new ones): no
+        // chart of the old ones stays, and the new ones open it when they can.
+        chartWanted_ = true;
+        return;
+    }
+    // The chart opens anew on the points and their ranges, as at the fit's
+    // opening, and comes to the front; the window that had the input (the
+    // editor, while the user types) keeps it.
+    ws.DiagrammTyp = -9;
+    GrafZentrale(ctx_.chart, ws.DiagrammTyp);
+    drawCurves(false);
+    if (area && active && area->activeSubWindow() != active) area->setActiveSubWindow(active);
+    if (focus) focus->setFocus();
 }
 
 bool frmVFitting::updateEntropy(bool wholeNumber) {
@@ -619,7 +679,9 @@ void frmVFitting::Slider_Change(int j, bool fine) {
 
 // ---------------------------------------------------------------- drawing
 
-void frmVFitting::cmdDrawNewCurve_Click() {
+void frmVFitting::cmdDrawNewCurve_Click() { drawCurves(true); }
+
+void frmVFitting::drawCurves(bool tell) {
     auto& ws = ws_;
     try {
         ws.DiagrammTyp = ws.ModelNr;
@@ -628,7 +690,8 @@ void frmVFitting::cmdDrawNewCurve_Click() {
         vel::SetCurveMask(ws.DiagrammTyp, ws);
         const std::string m = vel::CheckFitCurveInputs(ws);
         if (!m.empty()) {
-            notPossible(m);
+            if (tell) notPossible(m);
+            else clearQuality();
             return;
         }
         hideStdDevs();
@@ -709,72 +772,73 @@ void frmVFitting::cmdAutoFitting_Click() {
         return;
     }
     // The copy first: when it fails, nothing has changed yet.
-    auto job = std::make_unique<FitJob>();
+    auto job = std::make_shared<FitJob>();
     job->ws = ws;
     job->n = n;
     job->start = job->p = ws.FitPar;
     job->species = species;
-    job->fixed = ParFixiert;
-    FitJob* running = job.get();
-    fitBusy_.emplace(ctx_.app.hourglass);
-    cmdAutoFitting->setText("warte...");
-    // The fit runs on a copy of the workspace beside the event loop: the
-    // windows repaint, and the program takes no input until it has ended.
-    window()->setEnabled(false);
-    job_ = std::move(job);
-    try {
-        worker_ = plat::startThread([this, job = running] {
-            // Nothing may leave the thread: what the fit did not catch ends it as failed.
-            try {
-                vel::KineticFitProblem problem(job->ws, job->species);
-                const vel::FitSettings settings = vel::FitSettings::forMode(job->ws.AuswModus, job->fixed);
-                job->run = vel::MarquardtNashFitting(job->n, job->p, job->se, job->fehler, problem, settings, job->msgs);
-                const vel::FitOutcome o = job->run.outcome;
-                if (o != vel::FitOutcome::Fitted && o != vel::FitOutcome::RunError)
-                    job->betterStart = vel::SuggestFitStart(job->n, job->start, problem, settings);
-            } catch (const std::exception& e) {
-                job->run.outcome = vel::FitOutcome::RunError;
-                job->msgs.msgBox(std::string("Fehler aufgetreten: ") + "\r\n" + e.what(), plat::Critical,
-                                 "Parameter-Fitting");
-            }
-            QMetaObject::invokeMethod(this, [this] { finishFit(); }, Qt::QueuedConnection);
-        });
-    } catch (const std::exception& e) {
-        // No thread (the system has none to spare): the fit failed before it
-        // began, and the windows are given back as they were.
-        running->run.outcome = vel::FitOutcome::RunError;
-        running->msgs.msgBox(std::string("Das Fitting konnte nicht gestartet werden: ") + e.what(), plat::Critical,
-                             "Parameter-Fitting");
-        finishFit();
+    job->settings = vel::FitSettings::forMode(ws.AuswModus, ParFixiert);
+    if (adjustFitSettings) adjustFitSettings(job->settings);
+    if (!calc_) {
+        calc_ = std::make_unique<BackgroundCalc>(ctx_.app.hourglass);
+        connect(calc_.get(), &BackgroundCalc::finished, this, &SimWindowBase::calculationFinished);
     }
+    cmdAutoFitting->setText("warte...");
+    calc_->run(
+        [job] {
+            vel::KineticFitProblem problem(job->ws, job->species);
+            job->run = vel::MarquardtNashFitting(job->n, job->p, job->se, job->fehler, problem, job->settings, job->msgs);
+            const vel::FitOutcome o = job->run.outcome;
+            if (o != vel::FitOutcome::Fitted && o != vel::FitOutcome::RunError && !vel::FitKeepsReachedValues(job->run))
+                job->betterStart = vel::SuggestFitStart(job->n, job->start, problem, job->settings);
+        },
+        [this, job](const BackgroundCalc::Ending& e) {
+            if (!e.error.empty()) {
+                // what the fit did not catch ended it, or it never began
+                job->run.outcome = vel::FitOutcome::RunError;
+                job->msgs.msgBox(e.started ? "Fehler aufgetreten: \r\n" + e.error
+                                           : "Das Fitting konnte nicht gestartet werden: " + e.error,
+                                 plat::Critical, "Parameter-Fitting");
+            }
+            finishFit(*job);
+        });
 }
 
-void frmVFitting::finishFit() {
-    if (worker_.joinable()) worker_.join();
-    std::unique_ptr<FitJob> job = std::move(job_);
-    window()->setEnabled(true);
-    // The button and the pointer come back also when showing the result fails.
-    const auto restore = qScopeGuard([this] {
-        cmdAutoFitting->setText("Start\nAuto-Fitting");
-        fitBusy_.reset();
-    });
-    if (!job) return;
+void frmVFitting::finishFit(FitJob& job) {
     auto& ws = ws_;
-    auto& msgs = ctx_.app.msgs;
-    for (const auto& b : job->msgs.boxes) msgs.msgBox(b.text, b.style, b.title);
-    if (job->run.outcome != vel::FitOutcome::Fitted) {
-        // No result: the start values stay in the boxes and the workspace,
-        // and no standard deviation is shown. A run-time error has said so.
+    // first, so that it comes back also when showing the result fails
+    cmdAutoFitting->setText("Start\nAuto-Fitting");
+    const bool fitted = job.run.outcome == vel::FitOutcome::Fitted;
+    if (fitted || vel::FitKeepsReachedValues(job.run)) applyFitParameters(job.p);
+    if (!fitted) {
+        // Nothing may read as a result: no ±, and no RMS or chart line, also
+        // not those of the values a limit left (Start goes on from them). A
+        // fit that kept nothing leaves the start values in the boxes.
         hideStdDevs();
-        if (job->run.outcome != vel::FitOutcome::RunError)
-            msgs.msgBox(vel::FitFailureText(ws, job->run, job->betterStart, plat::systemDecimalSeparator()),
-                        plat::Exclamation, "Parameter-Fitting");
-        cmdAutoFitting->setText("Start\nAuto-Fitting");
-        fitBusy_.reset();
+        clearQuality();
+        job.msgs.replay(ctx_.app.msgs);
+        if (job.run.outcome != vel::FitOutcome::RunError)
+            ctx_.app.msgs.msgBox(vel::FitFailureText(ws, job.run, job.betterStart, plat::systemDecimalSeparator()),
+                                 plat::Exclamation, "Parameter-Fitting");
         emit fitFinished();
         return;
     }
-    ws.FitPar = job->p;
+    job.msgs.replay(ctx_.app.msgs);
+    for (int i = 1; i <= 3; ++i) {
+        if (i > 1 && !maskHas(ws.ParMaske, i)) continue;
+        // a parameter without a standard error shows none
+        const double se = job.se[static_cast<std::size_t>(i)];
+        lblPlusMinus(i)->setVisible(se >= 0);
+        lblStdDev(i)->setText(se >= 0 ? q(vel::StdDevText(se, plat::systemDecimalSeparator())) : QString());
+        lblStdDev(i)->setVisible(se >= 0);
+    }
+    fittedFor_ = basis();
+    emit fitFinished();
+}
+
+void frmVFitting::applyFitParameters(const vel::FitVector& reached) {
+    auto& ws = ws_;
+    ws.FitPar = reached;
     const vel::FitVector& p = ws.FitPar;
     if (ws.AuswModus < 6) {
         if (ws.AuswModus == 2) {
@@ -790,23 +854,12 @@ void frmVFitting::finishFit() {
         ws.ArrhA = p[1];
         ws.EA = p[2];
     }
-    const vel::FitVector fitted = p;
-    inp(10)->setText(q(single(fitted[1])));
-    if (maskHas(ws.ParMaske, 2)) inp(11)->setText(q(single(fitted[2])));
-    if (maskHas(ws.ParMaske, 3)) inp(12)->setText(q(single(fitted[3])));
+    // each box's write takes its shown digits into FitPar
+    const vel::FitVector shown = p;
+    inp(10)->setText(q(single(shown[1])));
+    if (maskHas(ws.ParMaske, 2)) inp(11)->setText(q(single(shown[2])));
+    if (maskHas(ws.ParMaske, 3)) inp(12)->setText(q(single(shown[3])));
     cmdDrawNewCurve_Click();
-    for (int i = 1; i <= 3; ++i) {
-        if (i > 1 && !maskHas(ws.ParMaske, i)) continue;
-        // a parameter without a standard error shows none
-        const double se = job->se[static_cast<std::size_t>(i)];
-        lblPlusMinus(i)->setVisible(se >= 0);
-        lblStdDev(i)->setText(se >= 0 ? q(vel::StdDevText(se, plat::systemDecimalSeparator())) : QString());
-        lblStdDev(i)->setVisible(se >= 0);
-    }
-    fittedFor_ = basis();
-    cmdAutoFitting->setText("Start\nAuto-Fitting");
-    fitBusy_.reset();
-    emit fitFinished();
 }
 
 // ---------------------------------------------------------------- closing

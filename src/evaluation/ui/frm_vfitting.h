@@ -12,10 +12,12 @@
 #include "simwindow/ui/sim_window.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
+#include <vector>
 
+class BackgroundCalc;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -39,7 +41,9 @@ public:
     /** Checks the parameters, simulates and draws the model curve(s). */
     void cmdDrawNewCurve_Click();
     void drawDiagram() override { cmdDrawNewCurve_Click(); }
-    void measuredDataChanged() override { dropStaleResults(); }
+    /** The data editor or a load has changed the measured points: the
+     *  window takes them up as when it opens (see takeMeasuredData). */
+    void measuredDataChanged() override;
     /** A new model or order: what belonged to the old one goes. */
     void reinit() override { dropStaleResults(); }
     /** Starts the automatic fit; it runs beside the event loop and ends in fitFinished(). */
@@ -49,7 +53,12 @@ public:
     void cmdClose_Click();
 
     /** True while an automatic fit is running. */
-    bool fitRunning() const { return worker_.joinable(); }
+    bool fitRunning() const;
+    bool calculating() const override { return fitRunning(); }
+
+    /** Changes the settings of the next automatic fits; tests lower their
+     *  limits with it to see how the window ends a fit a limit ended. */
+    static inline std::function<void(vel::FitSettings&)> adjustFitSettings;
 
     QSlider* slider(int j, bool fine) const { return (fine ? fein_ : grob_)[static_cast<std::size_t>(j)]; }
     QCheckBox* chkFixed(int j) const { return chkFixed_[static_cast<std::size_t>(j)]; }
@@ -80,7 +89,23 @@ protected:
 private:
     struct FitJob;
     void build();
-    void finishFit();
+    /** Shows what an automatic fit found: its parameters when it fitted or
+     *  when a limit ended it past the start, and with them its ± only when it fitted. */
+    void finishFit(FitJob& job);
+    /** The parameters a fit reached into the model, the boxes and the curve. */
+    void applyFitParameters(const vel::FitVector& p);
+    /** Checks the parameters and draws the model curve(s) with the RMS; a
+     *  refusal is shown only when `tell`, else the chart just keeps no curve. */
+    void drawCurves(bool tell);
+    /** The measured points as they stand now: c(A,0) and c(B,0), the species
+     *  they hold, the chart's axes, points and curve(s), as at the window's
+     *  opening; the ± of a fit of other points go. The window that had the
+     *  input keeps it. */
+    void takeMeasuredData();
+    /** Shows, enables and ticks the species check boxes as the points have them. */
+    void showSpecies();
+    /** No RMS and no chart line: none stands for the parameters shown. */
+    void clearQuality();
     bool eyringMode() const;
     /** Entropy from the Eyring factor into sAkt and the caption; false (with the message) when it has none. */
     bool updateEntropy(bool wholeNumber);
@@ -110,8 +135,8 @@ private:
     bool loaded_ = false;
     bool sliding_ = false;
     bool sized_ = false;
-    std::thread worker_;
-    std::unique_ptr<FitJob> job_;
-    /** The busy pointer from the start of an automatic fit until its result is shown. */
-    std::optional<vel::BusyScope> fitBusy_;
+    bool dataPending_ = false; // the new points are taken up once the change has ended
+    bool chartWanted_ = false; // a chart was open when they changed
+    std::vector<vel::FitBasis::Point> takenPoints_; // the points the window shows
+    std::unique_ptr<BackgroundCalc> calc_;
 };

@@ -561,6 +561,8 @@ void MDIVEL::loadProjectData(const std::string& projectPath, const std::string& 
     ctx_.services.AnalyseExpData();
     ws.LastSessionGeladen = lastSession ? vel::kTrue : vel::toFlag(vel::SameFileName(dataFile, ws.LastSessionFile));
     ctx_.services.SetC0FromExpData();
+    // a fit left open (the menu's load keeps it) takes the new points up
+    if (auto* v = dynamic_cast<plat::MeasuredDataView*>(ctx_.registry.form(plat::frmVFitting))) v->measuredDataChanged();
 }
 
 void MDIVEL::mnuLoadLastSession_Click() {

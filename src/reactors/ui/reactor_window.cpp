@@ -124,7 +124,7 @@ bool ReactorWindowBase::calculating() const { return calc_ && calc_->running(); 
 void ReactorWindowBase::runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
                                    std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done) {
     if (!calc_) {
-        calc_ = std::make_unique<BackgroundCalc>(this, ctx_.app.hourglass);
+        calc_ = std::make_unique<BackgroundCalc>(ctx_.app.hourglass);
         connect(calc_.get(), &BackgroundCalc::finished, this, &SimWindowBase::calculationFinished);
     }
     calc_->start(ws_, std::move(calc), [this, done = std::move(done)](BackgroundCalc::Job& job) {

@@ -22,6 +22,7 @@
 #include "support/kinked_minimum.h"
 #include "support/refused_threads.h"
 #include "support/ui/auto_fit.h"
+#include "support/ui/beside_the_loop.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -128,6 +130,25 @@ protected:
 };
 
 const QRegularExpression kStdDevPattern("^\\d[.,]\\d E[+-]\\d+$"); // the system decimal separator
+
+/** What of a fit's result the window and its chart show: every member is
+ *  empty after a fit without a result. */
+struct NothingOfAResult {
+    QString rms, chartLine;
+    bool deviations = false;
+    bool operator==(const NothingOfAResult&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const NothingOfAResult& n) {
+    return o << "RMS \"" << n.rms.toStdString() << "\", chart line \"" << n.chartLine.toStdString() << "\", ± "
+             << (n.deviations ? "shown" : "hidden");
+}
+NothingOfAResult nothingOfAResult(const frmVFitting* w, const frmVGraph2D* chart) {
+    NothingOfAResult n;
+    n.rms = w->lblFQS->text();
+    if (chart && chart->Chart2D1->subtitle().shown) n.chartLine = chart->Chart2D1->subtitle().text;
+    for (int j = 1; j <= 3; ++j) n.deviations = n.deviations || !w->lblStdDev(j)->isHidden() || !w->lblPlusMinus(j)->isHidden();
+    return n;
+}
 
 TEST_F(FittingWindowTest, OrderAndRateConstantOfSecondOrderData) {
     std::vector<std::array<double, 3>> pts;
@@ -292,7 +313,7 @@ TEST_F(FittingWindowTest, AFitWhoseThreadCannotStartLeavesTheWindowsAsTheyWere) 
     EXPECT_EQ(hourglass.count(), 0);
     EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
     EXPECT_EQ(w->inp(10)->text(), start) << "no result";
-    EXPECT_TRUE(w->lblStdDev(1)->isHidden());
+    EXPECT_EQ(nothingOfAResult(w, chart()), NothingOfAResult{});
 
     msgs.shown.clear();
     autoFit();
@@ -846,8 +867,11 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult)
             QApplication::sendEvent(w->inp(10), &press);
         }
         ASSERT_EQ(ws.FitPar[1], c.start);
-        const QString typed = w->inp(10)->text(), rms = w->lblFQS->text();
+        const QString typed = w->inp(10)->text();
+        std::optional<NothingOfAResult> beside;
+        msgs.whileShown = [&](const testing_support::ShownBox&) { beside = nothingOfAResult(w, chart()); };
         autoFit();
+        msgs.whileShown = nullptr;
         if (c.fitted) {
             ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
             EXPECT_NEAR(box(10), 0.0997802, 1e-7);
@@ -868,9 +892,9 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult)
         EXPECT_EQ(w->inp(10)->text(), typed);
         EXPECT_EQ(ws.FitPar[1], c.start);
         EXPECT_EQ(ws.kConst[1], c.start);
-        EXPECT_EQ(w->lblFQS->text(), rms);
-        EXPECT_TRUE(w->lblStdDev(1)->isHidden());
-        EXPECT_TRUE(w->lblPlusMinus(1)->isHidden());
+        ASSERT_TRUE(beside);
+        EXPECT_EQ(*beside, NothingOfAResult{}) << "beside the message";
+        EXPECT_EQ(nothingOfAResult(w, chart()), NothingOfAResult{});
         if (c.start == 5)
             if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_no_result.png");
     }
@@ -878,7 +902,9 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult)
 
 // A parameter that ends at a bound of its range was not fitted: the window
 // says so as for every fit without a result, keeps the start values and
-// shows no ± and no RMS of the bound.
+// shows nothing that reads as the fit's result: no ±, and neither the RMS nor
+// the chart's parameter line of the start curve (constant data: RMS 0,2691
+// stood beside "Das Fitting hat kein Ergebnis gefunden").
 TEST_F(FittingWindowTest, FitsThatEndAtABoundGiveAMessageNotAResult) {
     const std::vector<std::array<double, 3>> firstOrder = {{{0, 1, 0}},      {{5, 0.779, 0}},  {{10, 0.607, 0}}, {{20, 0.368, 0}},
                                                            {{30, 0.223, 0}}, {{45, 0.105, 0}}, {{60, 0.050, 0}}};
@@ -903,10 +929,13 @@ TEST_F(FittingWindowTest, FitsThatEndAtABoundGiveAMessageNotAResult) {
         ASSERT_NE(w, nullptr);
         w->optManuAuto(1)->click();
         if (c.typed) typeInto(w->inp(10), c.typed);
-        const QString box = w->inp(10)->text(), rms = w->lblFQS->text();
+        const QString box = w->inp(10)->text();
         const double start = ws.FitPar[1];
         msgs.shown.clear();
+        std::optional<NothingOfAResult> beside;
+        msgs.whileShown = [&](const testing_support::ShownBox&) { beside = nothingOfAResult(w, chart()); };
         autoFit();
+        msgs.whileShown = nullptr;
         ASSERT_EQ(msgs.shown.size(), 1u);
         EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
         EXPECT_EQ(msgs.last().style, plat::Exclamation);
@@ -917,9 +946,14 @@ TEST_F(FittingWindowTest, FitsThatEndAtABoundGiveAMessageNotAResult) {
         EXPECT_EQ(w->inp(10)->text(), box);
         EXPECT_EQ(ws.FitPar[1], start);
         EXPECT_EQ(ws.kConst[1], start);
-        EXPECT_EQ(w->lblFQS->text(), rms);
-        EXPECT_TRUE(w->lblStdDev(1)->isHidden());
-        EXPECT_TRUE(w->lblPlusMinus(1)->isHidden());
+        ASSERT_TRUE(beside);
+        EXPECT_EQ(*beside, NothingOfAResult{}) << "beside the message";
+        EXPECT_EQ(nothingOfAResult(w, chart()), NothingOfAResult{});
+        // drawn by hand again, the start's curve has its RMS and line
+        w->optManuAuto(0)->click();
+        w->cmdDrawNewCurve->click();
+        EXPECT_FALSE(w->lblFQS->text().isEmpty());
+        EXPECT_TRUE(chart()->Chart2D1->subtitle().shown);
         w->cmdClose_Click();
     }
 }
@@ -967,6 +1001,154 @@ TEST_F(FittingWindowTest, AnEyringFitThatEndsAtTheBoundOfHSaysSo) {
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     EXPECT_FALSE(w->lblStdDev(2)->isHidden());
     EXPECT_GT(ws.hAkt, 20000);
+}
+
+/** The k of first-order data c(A) = exp(-k t) with the least sum of squares,
+ *  by bisection on the derivative of the sum (it falls, then rises, over
+ *  these data's range). */
+long double firstOrderMinimum(const std::vector<std::array<double, 3>>& pts) {
+    auto slope = [&pts](long double k) {
+        long double d = 0;
+        for (const auto& p : pts) {
+            const long double e = std::exp(-k * p[0]);
+            d += -2 * (e - p[1]) * p[0] * e;
+        }
+        return d;
+    };
+    long double lo = 0.01L, hi = 1.0L;
+    for (int i = 0; i < 200; ++i) {
+        const long double mid = (lo + hi) / 2;
+        (slope(mid) < 0 ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+long double firstOrderSum(const std::vector<std::array<double, 3>>& pts, long double k) {
+    long double S = 0;
+    for (const auto& p : pts) S += std::pow(std::exp(-k * p[0]) - p[1], 2);
+    return S;
+}
+
+/** Limits of the automatic fit lowered for one fit, as a long or stalled fit meets them. */
+class FitLimits {
+public:
+    explicit FitLimits(std::function<void(vel::FitSettings&)> lower) { frmVFitting::adjustFitSettings = std::move(lower); }
+    ~FitLimits() { frmVFitting::adjustFitSettings = nullptr; }
+    FitLimits(const FitLimits&) = delete;
+    FitLimits& operator=(const FitLimits&) = delete;
+};
+
+// A fit a limit ended short of its minimum keeps what it reached: the boxes,
+// the model and the curve take the values, whose sum of squares is below the
+// start's, but no ±, RMS or chart line poses as a result, and the message
+// says that "Start" goes on from there; pressing it does, to the minimum
+// (found here by bisection). A limit met before any step leaves the start.
+TEST_F(FittingWindowTest, AFitALimitEndedKeepsWhatItReachedAndStartGoesOn) {
+    const std::string goesOn = "Die erreichten Werte stehen in den Eingabefeldern: \"Start\" setzt das Fitting von dort fort.";
+    const std::string startStays = "Die Startwerte bleiben erhalten.";
+    struct Case {
+        const char* limit;
+        std::function<void(vel::FitSettings&)> lower;
+        bool keeps;             // the values reached are kept
+        bool iterationLimit;    // the message names the iteration limit
+    } cases[] = {
+        {"the iteration after one step, and the search at once",
+         [](vel::FitSettings& s) {
+             s.jacobianLimit = 1;
+             s.searchEvaluationsPerParameter = 0;
+         },
+         true, true},
+        {"the search after the iteration",
+         [](vel::FitSettings& s) { s.searchEvaluationsPerParameter = 0; }, true, false},
+        {"no evaluation beyond the start", [](vel::FitSettings& s) { s.evaluationsPerParameter = 0; }, false, false},
+    };
+    const long double kMin = firstOrderMinimum(kFirstOrder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        frmVFitting* w = openFirstOrderFit(kFirstOrder);
+        ASSERT_NE(w, nullptr);
+        w->optManuAuto(1)->click();
+        typeInto(w->inp(10), "0,15");
+        const QString start = w->inp(10)->text();
+        msgs.shown.clear();
+        std::optional<NothingOfAResult> beside;
+        msgs.whileShown = [&](const testing_support::ShownBox&) { beside = nothingOfAResult(w, chart()); };
+        {
+            FitLimits limits(c.lower);
+            autoFit();
+        }
+        msgs.whileShown = nullptr;
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        const std::string& text = msgs.last().text;
+        EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
+        EXPECT_EQ(text.rfind("Das Fitting hat kein Ergebnis gefunden.\r\n", 0), 0u) << text;
+        EXPECT_EQ(text.find("Maximale Iterationszahl erreicht.") != std::string::npos, c.iterationLimit) << text;
+        EXPECT_EQ(text.find(goesOn) != std::string::npos, c.keeps) << text;
+        EXPECT_EQ(text.find(startStays) != std::string::npos, !c.keeps) << text;
+        // no ±, RMS or chart line, also while the message stands
+        ASSERT_TRUE(beside);
+        EXPECT_EQ(*beside, NothingOfAResult{});
+        EXPECT_EQ(nothingOfAResult(w, chart()), NothingOfAResult{});
+        const double k = ws.FitPar[1];
+        EXPECT_EQ(ws.kConst[1], k);
+        if (!c.keeps) {
+            EXPECT_EQ(w->inp(10)->text(), start);
+            EXPECT_EQ(k, 0.15);
+            continue;
+        }
+        EXPECT_EQ(w->inp(10)->text().toStdString(), num::singleText(float(k)));
+        EXPECT_NE(k, 0.15);
+        EXPECT_LT(firstOrderSum(kFirstOrder, k), firstOrderSum(kFirstOrder, 0.15)) << k;
+        // the curve is that of the values kept
+        plat::Chart2D& ch = *chart()->Chart2D1;
+        const int last = ch.pointCount(frmVGraph2D::kCurveGroup, 1);
+        ASSERT_GT(last, 1);
+        const double t = ch.x(frmVGraph2D::kCurveGroup, 1, last);
+        EXPECT_NEAR(ch.y(frmVGraph2D::kCurveGroup, 1, last), std::exp(-k * t), 1e-6 * std::exp(-k * t) + 1e-12) << t;
+
+        // "Start" goes on from the values kept, to the minimum
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(w->inp(10)->text().toStdString(), num::singleText(static_cast<float>(kMin)));
+        EXPECT_TRUE(deviationsShown(w));
+        EXPECT_FALSE(w->lblFQS->text().isEmpty());
+        w->cmdClose_Click();
+    }
+}
+
+// An automatic fit runs beside the event loop: the press returns at once, the
+// windows are not greyed (no window repaints for it), keep painting under the
+// busy pointer and take no click and no key until the result is shown.
+TEST_F(FittingWindowTest, AnAutomaticFitRunsBesideTheLoopAndTakesNoInputUntilItsResult) {
+    frmVFitting* w = openFirstOrderFit(kFirstOrder);
+    ASSERT_NE(w, nullptr);
+    w->optManuAuto(1)->click();
+    testing_support::BesideTheLoop beside;
+    bool done = false;
+    QObject::connect(w, &frmVFitting::fitFinished, w, [&done] { done = true; });
+    msgs.shown.clear();
+    w->cmdAutoFitting->click();
+    EXPECT_TRUE(w->fitRunning()) << "the press returns before the result";
+    EXPECT_FALSE(done);
+    EXPECT_EQ(w->cmdAutoFitting->text(), "warte...");
+    EXPECT_EQ(hourglass.count(), 1) << "the busy pointer";
+    EXPECT_TRUE(main->isEnabled()) << "nothing greyed";
+    EXPECT_TRUE(w->cmdClose->isEnabled());
+    EXPECT_FALSE(testing_support::takesClick(w->cmdClose)) << "no click until the result";
+    EXPECT_FALSE(testing_support::takesKey(w->inp(10))) << "no key until the result";
+    EXPECT_EQ(fitting(), w);
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_FALSE(w->fitRunning());
+    EXPECT_EQ(hourglass.count(), 0);
+    EXPECT_EQ(w->inp(10)->text().toStdString(), num::singleText(static_cast<float>(firstOrderMinimum(kFirstOrder))));
+    EXPECT_TRUE(deviationsShown(w));
+    EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
+    EXPECT_TRUE(testing_support::takesKey(w->inp(10))) << "the input comes back with the result";
 }
 
 // The order fit stops where the shown digits no longer change: k and n are

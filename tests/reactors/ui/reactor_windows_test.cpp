@@ -16,6 +16,7 @@
 #include "support/crlf_lines.h"
 #include "support/refused_threads.h"
 #include "support/temp_dir.h"
+#include "support/ui/beside_the_loop.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 #include "reactors/ui/reactor_window_fixture.h"
@@ -217,13 +218,9 @@ TEST_F(ReactorWindowTest, ConversionSearchShowsTheOutletAtTheTimeFound) {
 
 TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
     // model 7, c0 2/1, k 0.15/0.05: U = 0.9999 needs t = 99982.64, which was
-    // refused after a second of frozen window; every calculation that does
-    // not end at once now runs beside the event loop
-    struct LongPath {
-        LongPath() : before(BackgroundCalc::quickLimit) { BackgroundCalc::quickLimit = std::chrono::milliseconds(0); }
-        ~LongPath() { BackgroundCalc::quickLimit = before; }
-        std::chrono::milliseconds before;
-    } longPath;
+    // refused after a second of frozen window; every calculation now runs
+    // beside the event loop, and the press returns at once
+    testing_support::BesideTheLoop beside;
     struct PaintCounter : QObject {
         SimWindowBase* w;
         int whileCalculating = 0;
@@ -258,7 +255,9 @@ TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
 
         EXPECT_TRUE(w->calculating()) << tube;
         EXPECT_EQ(hourglass.count(), 1) << "the busy pointer";
-        EXPECT_FALSE(main->isEnabled()) << "no input until the results are back";
+        EXPECT_TRUE(main->isEnabled()) << "nothing greyed: no window repaints for the calculation";
+        EXPECT_FALSE(testing_support::takesClick(w->findChild<QPushButton*>("cmdEsc"))) << "no click until the results are back";
+        EXPECT_FALSE(testing_support::takesKey(w->inp(13))) << "no key until the results are back";
         EXPECT_EQ(box(w, 5), "") << "no result before the end";
         grab(w, tube ? "tube_searching" : "batch_searching");
         w->update();

@@ -2,13 +2,9 @@
 // VELORAN's application objects on the program's real routines, with the
 // dialogs, help, comment box and busy cursor scripted: what a window test
 // needs to run the main window as the program does.
-#include "chart/ui/frm_vgraph2d.h"
-#include "shared/ui/app_context.h"
-#include "mainwindow/ui/core_services.h"
-#include "platform/ui/qt_help.h"
-#include "platform/ui/window_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/ui/app_objects.h"
 
 #include <string>
 #include <vector>
@@ -32,26 +28,6 @@ struct RecordingHelp : plat::Help {
     void closeAll() override {}
 };
 
-struct NoCursor : plat::CursorControl {
-    int current() const override { return 0; }
-    void set(int) override {}
-};
-
-struct RealApp {
-    vel::Workspace ws;
-    ScriptedMessages msgs;
-    plat::WindowRegistry registry;
-    plat::RegistryForms forms{registry};
-    ScriptedFileDialogs dialogs;
-    ScriptedFileOpen openDialog;
-    RecordingComment comment;
-    vel::CoreSharedServices services{ws, msgs, forms, dialogs, openDialog, comment};
-    NoCursor cursor;
-    vel::Hourglass hourglass{cursor};
-    RecordingHelp help;
-    plat::QtProgramStarter starter;
-    AppContext ctx{ws, registry, hourglass, msgs, services, help, starter};
-    ChartContext chartCtx{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}, &dialogs};
-};
+struct RealApp : AppObjects<ScriptedMessages, ScriptedFileDialogs, ScriptedFileOpen, RecordingComment, RecordingHelp> {};
 
 } // namespace testing_support

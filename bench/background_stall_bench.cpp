@@ -1,0 +1,149 @@
+// The event loop while a window hands a long calculation to the background:
+// the batch window's conversion search of model 7 up to U = 0.9999 (about a
+// tenth of a second of integration) and the fitting window's automatic fit,
+// each pressed through the window's own button, offscreen, with a timer of
+// 1 ms beside it. The counter stall_ms is the longest the loop went without
+// turning, from the press to the shown result, over all runs; the time per
+// run is the press until the result is shown.
+#include "evaluation/ui/evaluation_windows.h"
+#include "evaluation/ui/frm_vfitting.h"
+#include "mainwindow/model_choice.h"
+#include "mainwindow/ui/evaluation_menu.h"
+#include "mainwindow/ui/fitting_menu.h"
+#include "mainwindow/ui/frm_vel_model.h"
+#include "mainwindow/ui/mdi_vel.h"
+#include "reactors/ui/frm_batch.h"
+#include "reactors/ui/sim_windows.h"
+
+#include "offscreen_app.h"
+#include "window_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+/** VELORAN's main window with the simulation and evaluation windows. */
+struct Program : bench::WindowApp {
+    QTemporaryDir dir;
+    MDIVEL main{ctx};
+
+    Program() {
+        main.resize(1600, 1000);
+        main.show();
+        InstallSimulationWindows(main, sim);
+        InstallEvaluationCommands(main, chartCtx);
+        InstallEvaluationWindows(main, sim);
+        InstallFittingCommands(main, chartCtx);
+        main.startUp(dir.path().toStdString(), {});
+        QApplication::processEvents();
+    }
+    ~Program() { QDir::setCurrent(QDir::tempPath()); }
+    void chooseModel(int model) {
+        main.modelWindow()->optTyp(vel::OptionIndexOf(model))->click();
+        QApplication::processEvents();
+    }
+    /** The window the menu item opens; none (and the benchmark skipped) when it opens none. */
+    template <class W>
+    W* open(benchmark::State& state, const char* item) {
+        main.item(item)->trigger();
+        QApplication::processEvents();
+        W* w = registry.formAs<W>(W::kName);
+        if (!w) state.SkipWithError("the menu item opened no window");
+        return w;
+    }
+};
+
+/** Presses `button` and runs the event loop until `ended` says so (checked
+ *  at each tick); returns the longest time in ms the loop did not turn
+ *  meanwhile, as a timer of 1 ms sees it. */
+double longestStall(QPushButton* button, const std::function<bool()>& ended) {
+    QElapsedTimer clock;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QEventLoop loop;
+    qint64 last = 0, longest = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (ended()) loop.quit();
+    });
+    tick.start();
+    clock.start();
+    button->click();
+    loop.exec(); // the first tick after the result ends it
+    tick.stop();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return static_cast<double>(longest) / 1e6;
+}
+
+/** Each run of the benchmark: `prepare` (not timed), then a press of `button`
+ *  until `window` has shown the calculation's results. */
+void pressEach(benchmark::State& state, SimWindowBase* window, QPushButton* button, const std::function<void()>& prepare) {
+    bool finished = false;
+    QObject::connect(window, &SimWindowBase::calculationFinished, window, [&finished] { finished = true; });
+    double stall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        finished = false;
+        state.ResumeTiming();
+        stall = std::max(stall, longestStall(button, [&finished] { return finished; }));
+    }
+    state.counters["stall_ms"] = stall;
+}
+
+void BM_BatchSearchPressStall(benchmark::State& state) {
+    bench::offscreenApp();
+    Program p;
+    auto* w = p.open<frmBatch>(state, "mnuBatchR");
+    if (!w) return;
+    p.chooseModel(7);
+    w->optInpSelect[1]->click();
+    const std::pair<int, const char*> inputs[] = {{0, "2"}, {1, "1"}, {10, "0.15"}, {11, "0.05"}, {13, "0.9999"}};
+    for (const auto& [box, text] : inputs) w->inp(box)->setText(text);
+    pressEach(state, w, w->cmdCalcBatch, [] {});
+    if (w->inp(14)->text().trimmed() != "99982.64") state.SkipWithError("the search found no result");
+}
+BENCHMARK(BM_BatchSearchPressStall)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_FitPressStall(benchmark::State& state) {
+    bench::offscreenApp();
+    Program p;
+    // first-order points of k = 0.05, fitted from k1 = 0.15
+    const int n = 30;
+    vel::redim(p.ws.ExpData, n);
+    p.ws.AnzMesspunkte = n;
+    for (int i = 1; i <= n; ++i) {
+        p.ws.ExpData[static_cast<std::size_t>(i)].t = 2.0 * (i - 1);
+        p.ws.ExpData[static_cast<std::size_t>(i)].c[1] = std::exp(-0.05 * 2.0 * (i - 1));
+    }
+    p.services.AnalyseExpData();
+    p.services.SetC0FromExpData();
+    p.chooseModel(2);
+    auto* w = p.open<frmVFitting>(state, "mnuctFitting");
+    if (!w) return;
+    w->optManuAuto(1)->click();
+    pressEach(state, w, w->cmdAutoFitting, [w] { w->inp(10)->setText("0.15"); });
+    if (std::fabs(p.ws.kConst[1] - 0.05) > 1e-6) state.SkipWithError("not fitted");
+}
+BENCHMARK(BM_FitPressStall)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
