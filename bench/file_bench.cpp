@@ -4,18 +4,22 @@
 // of 8000 points. Each is timed from the command until the window shows the
 // result; the BM_Stall... twins run the same command from the event loop with a
 // timer firing every millisecond and report the longest time the loop stood
-// still (counter stall_ms).
+// still (counter stall_ms). Beside them, the readers of data files and of
+// VELORAN's and Dosmo's project files at their size limits, on files they take
+// and on files of the kinds that cost a reader most.
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "evaluation/ui/frm_xy_edit.h"
 #include "evaluation/xy_list.h"
-#include "mainwindow/ui/core_services.h"
+#include "labcalc/dosmo_project.h"
+#include "labcalc/dosmo_state.h"
 #include "platform/textfile.h"
-#include "platform/ui/qt_help.h"
-#include "platform/ui/registry_forms.h"
 #include "reactors/protocol_file.h"
 #include "reactors/ui/frm_protokoll.h"
+#include "shared/data_file.h"
+#include "shared/project_file.h"
 
 #include "file_fixtures.h"
+#include "window_app.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -86,38 +90,12 @@ BENCHMARK(BM_StallChartFileLoad)->Arg(10)->Arg(30)->Arg(59)->Unit(benchmark::kMi
 
 // --- the x-y editor -------------------------------------------------------------------
 
-struct NoOpen : vel::FileOpenDialog {
-    vel::FileOpenResult ShowFileOpenDialog(const vel::FileOpenRequest&) override { return {}; }
-};
-struct NoComment : vel::CommentInput {
-    void askProjectComment(vel::Workspace&) override {}
-};
-struct NoCursor : plat::CursorControl {
-    int current() const override { return 0; }
-    void set(int) override {}
-};
-struct NoHelp : plat::Help {
-    void showTopic(int) override {}
-};
-
-/** What the windows of the measured data and the reactors need of the program. */
-struct Program {
-    bench::App application;
-    vel::Workspace ws;
-    bench::QuietMessages msgs;
-    plat::WindowRegistry registry;
-    plat::RegistryForms forms{registry};
-    bench::OnePath files;
-    NoOpen openDialog;
-    NoComment comment;
-    vel::CoreSharedServices services{ws, msgs, forms, files, openDialog, comment};
-    NoCursor cursor;
-    vel::Hourglass hourglass{cursor};
-    NoHelp help;
-    plat::QtProgramStarter starter;
-    AppContext app{ws, registry, hourglass, msgs, services, help, starter};
-    ChartContext chart{ws, msgs, registry, nullptr, &hourglass, 0, 0, {}, {}, &files};
-    SimContext sim{app, chart, files};
+/** What the windows of the measured data and the reactors need of the program,
+ *  every box counted. */
+struct Program : bench::App,
+                 testing_support::AppObjects<bench::QuietMessages, bench::ChosenFile, bench::NoOpen, bench::NoComment,
+                                             bench::NoHelp> {
+    SimContext sim{ctx, chartCtx, dialogs};
 };
 
 /** The x-y editor shown on its own. */
@@ -159,7 +137,7 @@ void loadXY(XYEditor& e) {
 void BM_XYFileJustUnder16MB(benchmark::State& state) {
     const bool accepted = state.range(0) == 1;
     XYEditor e;
-    e.files.path = xyFile(accepted);
+    e.dialogs.path = xyFile(accepted);
     for (auto _ : state) loadXY(e);
     state.SetLabel(accepted ? "32767 points, loaded" : "1.1 million points, refused");
     if (accepted != (e.msgs.shown == 0)) state.SkipWithError("loaded where it should be refused, or the reverse");
@@ -169,7 +147,7 @@ BENCHMARK(BM_XYFileJustUnder16MB)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)
 void BM_StallXYFileJustUnder16MB(benchmark::State& state) {
     const bool accepted = state.range(0) == 1;
     XYEditor e;
-    e.files.path = xyFile(accepted);
+    e.dialogs.path = xyFile(accepted);
     double longest = 0;
     for (auto _ : state)
         longest = std::max(longest, bench::longestStallMs([&] { e.window.cmdLoad->click(); }, [] { return true; }));
@@ -235,6 +213,82 @@ void BM_StallProtocolJustUnder16MB(benchmark::State& state) {
     state.counters["stall_ms"] = longest;
 }
 BENCHMARK(BM_StallProtocolJustUnder16MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// --- the other readers at their limits ------------------------------------------------------------
+
+/** A data file just under 16 MB: 32,767 points whose items are padded with blanks. */
+std::string dataFileAtTheLimit() {
+    static std::string path;
+    if (!path.empty()) return path;
+    path = inFolder("voll.VE3");
+    std::string text = "Messreihe\r\ns\r\nt,c1,c2,c3,c4,c5,k,T,Lambda,LambdaInf,res3,res4,aus\r\n32767\r\n";
+    const std::string pad((16u << 20) / 32767 / 13 - 22, ' ');
+    for (int i = 0; i < 32767; ++i) {
+        for (int c = 0; c < 12; ++c) text += std::to_string(i * 0.5 + c) + pad + ",";
+        text += "0\r\n";
+    }
+    vel::writeFileReplacing(path, text);
+    return path;
+}
+
+/** Text of `bytes` bytes that no reader takes, of the kinds that cost a reader
+ *  most: one long line, blank lines, empty items, quoted items over CR. */
+std::string unreadable(int kind, std::size_t bytes) {
+    std::string t;
+    const std::string_view unit[] = {"x", "\r\n", ",,", "\"a\"\r"};
+    while (t.size() + unit[kind].size() < bytes) t += unit[kind];
+    return t;
+}
+const char* unreadableLabel(int kind) {
+    static const char* labels[] = {"one long line", "blank lines", "empty items", "quoted items over CR"};
+    return labels[kind];
+}
+
+void BM_DataFileJustUnder16MB(benchmark::State& state) {
+    const std::string path = dataFileAtTheLimit();
+    bench::QuietMessages msgs;
+    for (auto _ : state) {
+        vel::Workspace ws;
+        vel::LoadExpFile(ws, path, false, msgs);
+    }
+    if (msgs.shown > 0) state.SkipWithError(msgs.last.c_str());
+}
+BENCHMARK(BM_DataFileJustUnder16MB)->Unit(benchmark::kMillisecond);
+
+/** A data file announcing 32,767 points followed by just under 16 MB it cannot read. */
+void BM_DataFileUnreadable16MB(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const std::string path = inFolder("kaputt" + std::to_string(kind) + ".VE3");
+    vel::writeFileReplacing(path, "k\r\ns\r\nh\r\n32767\r\n" + unreadable(kind, (16u << 20) - 64));
+    bench::QuietMessages msgs;
+    for (auto _ : state) {
+        vel::Workspace ws;
+        vel::LoadExpFile(ws, path, false, msgs);
+    }
+    state.SetLabel(unreadableLabel(kind));
+}
+BENCHMARK(BM_DataFileUnreadable16MB)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+/** VELORAN's project and Dosmo's project files of just under 1 MB that cannot be read. */
+void BM_ProjectFileUnreadable1MB(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const bool dosmoFile = state.range(1) == 1;
+    const std::string path = inFolder("kaputt" + std::to_string(kind) + (dosmoFile ? ".DS2" : ".VC3"));
+    vel::writeFileReplacing(path, unreadable(kind, (1u << 20) - 16));
+    bench::QuietMessages msgs;
+    for (auto _ : state) {
+        if (dosmoFile) {
+            dosmo::DosmoState s;
+            dosmo::ladeProjekt(s, path, msgs);
+        } else {
+            vel::Workspace ws;
+            std::string dataName;
+            vel::ReadProjectFile(ws, path, dataName, msgs);
+        }
+    }
+    state.SetLabel(std::string(dosmoFile ? "Dosmo, " : "VELORAN, ") + unreadableLabel(kind));
+}
+BENCHMARK(BM_ProjectFileUnreadable1MB)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // --- pictures of 24 curves of 8000 points through the design dialog ------------------------------
 

@@ -112,6 +112,18 @@ protected:
     testing_support::ScriptedFileDialogs files;
 };
 
+/** Hides the curves' name tags and the legend. */
+void hideTagsAndLegend(plat::Chart2D& ch) {
+    for (int n = 1; n <= ch.labelCount(); ++n) {
+        plat::ChartLabel tag = ch.label(n);
+        tag.shown = false;
+        ch.setLabel(n, tag);
+    }
+    plat::LegendStyle l = ch.legend();
+    l.shown = false;
+    ch.setLegend(l);
+}
+
 } // namespace
 
 // A model's curves zoomed so that they leave the range at the top and bottom,
@@ -157,14 +169,7 @@ TEST_F(PictureLookTest, VectorPicturesLookLikeThePng) {
     h.textColor = QColor(255, 0, 0);
     h.location = QPoint(ch.width() / 2, 2);
     ch.setHeader(h);
-    for (int n = 1; n <= ch.labelCount(); ++n) { // the curves' name tags would cover numbers
-        plat::ChartLabel tag = ch.label(n);
-        tag.shown = false;
-        ch.setLabel(n, tag);
-    }
-    plat::LegendStyle l = ch.legend();
-    l.shown = false;
-    ch.setLegend(l);
+    hideTagsAndLegend(ch); // the curves' name tags would cover numbers
     ch.replotNow();
     const QRect plot = ch.plotRect();
     const QSize size = ch.size();
@@ -302,14 +307,7 @@ TEST_F(PictureLookTest, ACurveOfThousandsOfPointsLooksTheSameWithThePointsItNeed
     ch.setRepaint(false);
     ch.setAxisRange(ChartAxis::X, 0, 100);
     ch.setAxisRange(ChartAxis::Y, 0, 1.1);
-    for (int n = 1; n <= ch.labelCount(); ++n) { // the curves' name tags would hide the curves' ends
-        plat::ChartLabel tag = ch.label(n);
-        tag.shown = false;
-        ch.setLabel(n, tag);
-    }
-    plat::LegendStyle l = ch.legend();
-    l.shown = false;
-    ch.setLegend(l);
+    hideTagsAndLegend(ch); // the curves' name tags would hide the curves' ends
     // 24 curves of 4000 points (seven on a pixel), each in a band of its own: waves and decays,
     // dashed ones, a noisy one, one with a spike of one point, one that turns
     // back, one that leaves the range at the top.
