@@ -75,18 +75,72 @@ void BM_ChartFileLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartFileLoad)->Arg(10)->Arg(30)->Arg(59)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Until the loaded chart is drawn: its first redraw stands in the event loop.
 void BM_StallChartFileLoad(benchmark::State& state) {
     const int mb = int(state.range(0));
     ChartWindow w;
     w.files.path = chartFile(mb);
     double longest = 0;
-    for (auto _ : state)
-        longest = std::max(longest, bench::longestStallMs([&] { w.window->mnuLoadOC2_Click(); },
-                                                          [&] { return chartLoadEnded(w); }));
+    for (auto _ : state) {
+        const int replots = w.chart().replotCount();
+        longest = std::max(longest, bench::longestStallMs([&] { w.window->mnuLoadOC2_Click(); }, [&] {
+            return chartLoadEnded(w) && w.chart().replotCount() > replots && !w.chart().replotPending();
+        }));
+    }
     if (w.msg.shown > 0) state.SkipWithError(w.msg.last.c_str());
     state.counters["stall_ms"] = longest;
 }
 BENCHMARK(BM_StallChartFileLoad)->Arg(10)->Arg(30)->Arg(59)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/** How the loaded file's point sets are shown in the redraw rows. */
+enum class PointSets { Hidden, Symbols, Lines };
+
+/** The chart window with the file near the limit loaded, its point sets shown as
+ *  `how` asks; `everyPoint` (1) draws every point on the screen, as the chart
+ *  did before it left out the points that change no pixel. */
+void showLargestChart(ChartWindow& w, PointSets how, bool everyPoint) {
+    w.files.path = chartFile(59);
+    loadChartFile(w);
+    plat::Chart2D& ch = w.chart();
+    ch.setEveryPointOnScreen(everyPoint);
+    for (int s = 1; s <= ch.seriesCount(2); ++s) {
+        plat::SeriesStyle st = ch.style(2, s);
+        st.pattern = how == PointSets::Lines ? plat::LinePattern::Solid : plat::LinePattern::None;
+        st.shape = how == PointSets::Symbols ? plat::SymbolShape::Dot : plat::SymbolShape::None;
+        ch.setStyle(2, s, st);
+        ch.setDisplay(2, s, how == PointSets::Hidden ? plat::SeriesDisplay::Hidden : plat::SeriesDisplay::Shown);
+    }
+    ch.replotNow();
+}
+
+// One redraw of the chart near the file limit (24 curves and 12 point sets of
+// 32,768 points), as any resize or repaint runs it on the GUI thread.
+void BM_ChartFileRedraw(benchmark::State& state) {
+    ChartWindow w;
+    showLargestChart(w, PointSets(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) w.chart().replotNow();
+    if (w.msg.shown > 0) state.SkipWithError(w.msg.last.c_str());
+    state.counters["points"] = double(w.chart().pointCount(1, 1));
+}
+BENCHMARK(BM_ChartFileRedraw)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same redraw from the event loop, after a resize of the chart window.
+void BM_StallChartFileRedraw(benchmark::State& state) {
+    ChartWindow w;
+    showLargestChart(w, PointSets(state.range(0)), state.range(1) != 0);
+    QApplication::processEvents();
+    double longest = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const int replots = w.chart().replotCount();
+        const QSize size = w.window->size() + QSize(++step % 2 ? 7 : -7, 0);
+        longest = std::max(longest, bench::longestStallMs([&] { w.window->resize(size); }, [&] {
+            return w.chart().replotCount() > replots && !w.chart().replotPending();
+        }));
+    }
+    state.counters["stall_ms"] = longest;
+}
+BENCHMARK(BM_StallChartFileRedraw)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // --- the x-y editor -------------------------------------------------------------------
 

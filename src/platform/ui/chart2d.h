@@ -358,6 +358,8 @@ public:
 
     /** Number of redraws so far (tests check batching with it). */
     int replotCount() const { return replots_; }
+    /** Whether a change waits for its redraw. */
+    bool replotPending() const { return dirty_; }
 
     // --- action map and drag zoom ------------------------------------------------
     void removeAllActions();
@@ -433,6 +435,9 @@ public:
      *  draws every point. */
     static constexpr double kPictureLineTolerance = 0.1;
     void setPictureLineTolerance(double pixels) { pictureLineTolerance_ = pixels; }
+    /** On the screen, curves draw only the points that change their pixels;
+     *  `true` draws every point there too (to compare the two drawings). */
+    void setEveryPointOnScreen(bool on);
     /** Bitmap (format 1) or vector picture (3; also 2 and 4) on the clipboard. The
      *  vector one goes as PDF with a bitmap beside it for programs that take no PDF. */
     bool copyPicture(int format);
@@ -532,6 +537,7 @@ private:
     bool repaint_ = true;
     bool dirty_ = true;
     double pictureLineTolerance_ = kPictureLineTolerance;
+    bool everyPointOnScreen_ = false;
     int replots_ = 0;
 
     struct Ranges {
