@@ -10,8 +10,10 @@ inline QApplication& offscreenApp() {
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: torn down among the other statics at exit, after the
+    // windows' input devices, it would crash the run after its results.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 } // namespace bench

@@ -126,6 +126,12 @@ bool readAndSave(const QString& input) {
     return true;
 }
 
+/** "importieren (*.OC2)": the window reads the file beside the event loop; the run waits for it. */
+void importChartFile(frmVGraph2D& w) {
+    w.mnuLoadOC2_Click();
+    while (w.chartFileLoading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 /** The chart window's commands on the file it loads. */
 void everydayCommands(const QString& input) {
     Program& p = *program;
@@ -137,7 +143,7 @@ void everydayCommands(const QString& input) {
     w.mnuSaveOC2_Click();
     p.files.path = input.toStdString();
     p.msg.shown = 0;
-    w.mnuLoadOC2_Click();
+    importChartFile(w);
     if (p.msg.shown != 0) {
         if (p.msg.shown != 1 || p.msg.last.find("input.vch") == std::string::npos) finding(p.msg);
         p.files.path = p.path("after.vch").toStdString();
@@ -166,7 +172,7 @@ void everydayCommands(const QString& input) {
     p.files.path = p.path("window.vch").toStdString();
     w.mnuSaveOC2_Click();
     p.msg.shown = 0;
-    w.mnuLoadOC2_Click();
+    importChartFile(w);
     if (p.msg.shown != 0) finding(p.msg);  // the window cannot read what it wrote
     w.mnuDelAll->trigger();
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vel::xy {
@@ -40,6 +42,19 @@ std::vector<std::string_view> fields(std::string_view line, char sep) {
     return out;
 }
 
+/** The first two fields of a line as fields() splits it (the rest is not
+ *  looked at); nullopt when the line has no separator. */
+std::optional<std::pair<std::string_view, std::string_view>> firstTwoFields(std::string_view line, char sep) {
+    if (sep == ' ') line = trimBlanks(line);
+    const std::size_t first = line.find(sep);
+    if (first == std::string_view::npos) return std::nullopt;
+    std::size_t start = first + 1;
+    if (sep == ' ')
+        while (start < line.size() && isBlank(line[start])) ++start;
+    const std::string_view second = line.substr(start);
+    return std::pair{line.substr(0, first), second.substr(0, second.find(sep))};
+}
+
 float fieldValue(std::string_view field, int lineNo) {
     const double v = num::val(field);
     if (!num::fitsSingle(v))
@@ -62,32 +77,59 @@ char detectSeparator(std::string_view line) {
     return sep;
 }
 
-XYFileContents parseXYFile(std::string_view bytes) {
-    // Code page 1252 as the program writes it, or UTF-8 as other programs do.
-    const std::string text = decodeFileText(bytes);
-    const std::vector<std::string_view> lines = splitTextLines(text);
-    XYFileContents out;
-    if (lines.empty()) return out;
-    out.comment = std::string(lines[0]);
-    // The separator is judged from the first data line that holds anything.
-    char sep = '\0';
-    for (std::size_t i = 1; i < lines.size() && sep == '\0'; ++i)
-        if (!onlyBlanks(lines[i])) {
-            sep = detectSeparator(lines[i]);
-            if (sep == '\0')
-                throw XYFileError("Kein Trennzeichen zwischen x und y (Tabulator, \";\", \",\" oder Leerzeichen)",
-                                  static_cast<int>(i) + 1);
+namespace {
+
+// Line ends and separators are the same bytes in code page 1252 and in UTF-8,
+// and a number is read from ASCII only: the points are read from the bytes
+// line by line as they come, so that a file of more points than the list holds
+// is refused at the first point too many, unread beyond it. Only the comment
+// is decoded, once the whole file is known.
+class XYLines {
+public:
+    void take(std::string_view line) {
+        if (++lineNo_ == 1) {
+            comment_ = line;
+            return;
         }
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (onlyBlanks(lines[i])) continue;
-        const int lineNo = static_cast<int>(i) + 1;
-        const std::vector<std::string_view> f = fields(lines[i], sep);
-        if (f.size() < 2)
-            throw XYFileError("Kein Trennzeichen zwischen x und y", lineNo);
-        if (static_cast<int>(out.points.size()) >= kMaxPoints) throw XYFileError(tooManyPointsText(), lineNo);
-        out.points.push_back(PunktXY{fieldValue(f[0], lineNo), fieldValue(f[1], lineNo), 0.0f});
+        if (onlyBlanks(line)) return;
+        // The separator is judged from the first data line that holds anything.
+        if (sep_ == '\0') {
+            sep_ = detectSeparator(line);
+            if (sep_ == '\0')
+                throw XYFileError("Kein Trennzeichen zwischen x und y (Tabulator, \";\", \",\" oder Leerzeichen)", lineNo_);
+        }
+        const std::optional<std::pair<std::string_view, std::string_view>> xy = firstTwoFields(line, sep_);
+        if (!xy) throw XYFileError("Kein Trennzeichen zwischen x und y", lineNo_);
+        if (static_cast<int>(out_.points.size()) >= kMaxPoints) throw XYFileError(tooManyPointsText(), lineNo_);
+        out_.points.push_back(PunktXY{fieldValue(xy->first, lineNo_), fieldValue(xy->second, lineNo_), 0.0f});
     }
-    return out;
+    /** The contents, with the comment in the code page decodeFileText finds in `bytes`, the whole file. */
+    XYFileContents finish(std::string_view bytes) {
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") out_.comment = comment_.substr(3);
+        else if (isValidUtf8(bytes)) out_.comment = comment_;
+        else out_.comment = cp1252ToUtf8(comment_);
+        return std::move(out_);
+    }
+
+private:
+    int lineNo_ = 0;
+    std::string comment_;
+    char sep_ = '\0';
+    XYFileContents out_;
+};
+
+} // namespace
+
+XYFileContents parseXYFile(std::string_view bytes) {
+    XYLines lines;
+    forEachLine(bytes, [&lines](std::string_view line) { lines.take(line); });
+    return lines.finish(bytes);
+}
+
+XYFileContents readXYFile(const std::string& path, std::size_t blockBytes) {
+    XYLines lines;
+    const std::string bytes = readFileLines(path, kXYFileLimit, [&lines](std::string_view line) { lines.take(line); }, blockBytes);
+    return lines.finish(bytes);
 }
 
 std::string xyFileBytes(std::string_view comment, const XYList& list) {

@@ -46,6 +46,13 @@ struct XYFileContents {
  *  line alone gives no points. */
 XYFileContents parseXYFile(std::string_view bytes);
 
+/** Reads the x-y file at `path` as parseXYFile reads its bytes, block by block
+ *  (`blockBytes` at a time): a file of more points than the list holds is read
+ *  no further than its first point too many. Throws vel::RunError when the
+ *  file cannot be read or is larger than kXYFileLimit (refused unread), and
+ *  XYFileError as parseXYFile. */
+XYFileContents readXYFile(const std::string& path, std::size_t blockBytes = 1u << 20);
+
 /** The bytes of a file holding the comment (line breaks in it become blanks)
  *  and the active points of the list. */
 std::string xyFileBytes(std::string_view comment, const XYList& list);

@@ -38,11 +38,16 @@ char toByte(char32_t c) {
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) out += ch;
-        else if (b < 0xA0) appendUtf8(out, kHigh[b - 0x80]);
-        else appendUtf8(out, b);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // A run of ASCII goes over as it is.
+        std::size_t end = i;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+        out.append(bytes.substr(i, end - i));
+        if (end == bytes.size()) break;
+        const auto b = static_cast<unsigned char>(bytes[end]);
+        appendUtf8(out, b < 0xA0 ? kHigh[b - 0x80] : char32_t(b));
+        i = end + 1;
     }
     return out;
 }
@@ -109,19 +114,13 @@ bool isValidUtf8(std::string_view t) {
     return true;
 }
 
-namespace {
 
-bool hasHighByte(std::string_view t) {
-    for (char c : t)
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    return false;
-}
+std::string decodeFileText(std::string_view bytes) { return decodeFileText(std::string(bytes)); }
 
-} // namespace
-
-std::string decodeFileText(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
-    if (hasHighByte(bytes) && isValidUtf8(bytes)) return std::string(bytes);
+std::string decodeFileText(std::string&& bytes) {
+    // Kept in its own memory where it stays as it is (pure ASCII reads the same either way).
+    if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF") return std::move(bytes.erase(0, 3));
+    if (isValidUtf8(bytes)) return std::move(bytes);
     return cp1252ToUtf8(bytes);
 }
 

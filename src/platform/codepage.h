@@ -22,6 +22,8 @@ bool isValidUtf8(std::string_view bytes);
  *  mark, or is valid UTF-8 with characters beyond ASCII (as other programs
  *  write), is taken as UTF-8 (without the mark); any other as code page 1252. */
 std::string decodeFileText(std::string_view bytes);
+/** The same, in the memory of `bytes` where no character changes. */
+std::string decodeFileText(std::string&& bytes);
 
 /** True when every character of the UTF-8 text has a byte in code page 1252,
  *  so that writing it loses nothing. */

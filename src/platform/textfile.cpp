@@ -4,12 +4,14 @@
 #include "platform/numtext.h"
 #include "platform/run_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <system_error>
 
@@ -36,6 +38,8 @@ RunErrorCode codeOf(const std::error_code& ec, RunErrorCode otherwise) {
 
 TextReader::TextReader(std::string_view bytes) : data_(decodeFileText(bytes)) {}
 
+TextReader::TextReader(std::string&& bytes) : data_(decodeFileText(std::move(bytes))) {}
+
 namespace {
 
 // Whole megabytes: a size rounded up, a limit down, so that a file only just
@@ -47,7 +51,11 @@ std::string megabytes(std::uintmax_t bytes, bool up) {
 
 } // namespace
 
-std::string readFileBytes(const std::string& path, const FileLimit& limit) {
+namespace {
+
+/** The file at `path` opened for reading, its size checked against `limit`
+ *  before anything is read. */
+std::ifstream openWithin(const std::string& path, const FileLimit& limit, std::size_t& size) {
     std::error_code ec;
     const fs::path p(path);
     // A folder on the way that may not be searched is no missing file.
@@ -60,18 +68,72 @@ std::string readFileBytes(const std::string& path, const FileLimit& limit) {
     if (!in) raise(RunErrorCode::PermissionDenied);
     // The size of the file opened, not of the name looked at before.
     in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    const std::streamoff bytes = in.tellg();
     in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) raise(RunErrorCode::PathFileAccess);
-    if (static_cast<std::uintmax_t>(size) > limit.bytes)
+    if (bytes < 0 || !in) raise(RunErrorCode::PathFileAccess);
+    if (static_cast<std::uintmax_t>(bytes) > limit.bytes)
         throw FileTooLargeError(RunErrorCode::PathFileAccess, "Die Datei ist zu groß für " + std::string(limit.kind) + " (" +
-                                                         megabytes(static_cast<std::uintmax_t>(size), true) + ", höchstens " +
+                                                         megabytes(static_cast<std::uintmax_t>(bytes), true) + ", höchstens " +
                                                          megabytes(limit.bytes, false) + ").");
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
+    size = static_cast<std::size_t>(bytes);
+    return in;
+}
+
+/** Hands on the whole lines of `text` from `start` and returns where the
+ *  first line not handed on begins. Unless the text is `complete`, a CR at
+ *  its end waits for the next bytes, which may hold the LF of the same line end. */
+std::size_t handOnLines(std::string_view text, std::size_t start, bool complete,
+                        const std::function<void(std::string_view)>& take) {
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            if (!complete) return start;
+            take(text.substr(start));
+            return text.size();
+        }
+        if (text[end] == '\r' && end + 1 == text.size() && !complete) return start;
+        take(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return start;
+}
+
+} // namespace
+
+std::string readFileBytes(const std::string& path, const FileLimit& limit) {
+    std::size_t size = 0;
+    std::ifstream in = openWithin(path, limit, size);
+    std::string bytes(size, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
     // A file that shrank while it was read is read as far as it goes.
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) raise(RunErrorCode::PathFileAccess);
+    return bytes;
+}
+
+void forEachLine(std::string_view text, const std::function<void(std::string_view)>& take) {
+    handOnLines(text, 0, true, take);
+}
+
+std::string readFileLines(const std::string& path, const FileLimit& limit,
+                          const std::function<void(std::string_view)>& take, std::size_t blockBytes) {
+    std::size_t size = 0;
+    std::ifstream in = openWithin(path, limit, size);
+    std::string bytes;
+    bytes.reserve(size);  // grown within its room, never moved: the lines handed on stay where they are
+    std::size_t start = 0;
+    bool complete = size == 0;
+    while (!complete) {
+        const std::size_t had = bytes.size();
+        const std::size_t want = std::min(std::max<std::size_t>(blockBytes, 1), size - had);
+        bytes.resize(had + want);
+        in.read(bytes.data() + had, static_cast<std::streamsize>(want));
+        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) raise(RunErrorCode::PathFileAccess);
+        // A file that shrank while it was read is read as far as it goes.
+        complete = bytes.size() == size || bytes.size() < had + want;
+        start = handOnLines(bytes, start, complete, take);
+    }
     return bytes;
 }
 
@@ -119,31 +181,32 @@ std::string TextReader::lineInput() {
     return text;
 }
 
-std::string TextReader::rawItem() {
+std::string_view TextReader::rawItem() {
     itemLine_ = line_;
     endedAtComma_ = false;
     if (eof()) raise(RunErrorCode::InputPastEnd);
     skipBlanks();
-    std::string text;
-    if (pos_ < data_.size() && data_[pos_] == '"') {
+    std::string_view text;
+    const std::string_view data = data_;
+    if (pos_ < data.size() && data[pos_] == '"') {
         const std::size_t start = ++pos_;
-        while (pos_ < data_.size() && data_[pos_] != '"') {
+        while (pos_ < data.size() && data[pos_] != '"') {
             // A quoted item may run over line ends: count them.
-            if (data_[pos_] == '\n' || (data_[pos_] == '\r' && (pos_ + 1 >= data_.size() || data_[pos_ + 1] != '\n')))
+            if (data[pos_] == '\n' || (data[pos_] == '\r' && (pos_ + 1 >= data.size() || data[pos_ + 1] != '\n')))
                 ++line_;
             ++pos_;
         }
-        text = data_.substr(start, pos_ - start);
-        if (pos_ < data_.size()) ++pos_;
+        text = data.substr(start, pos_ - start);
+        if (pos_ < data.size()) ++pos_;
         // Whatever follows the closing quote up to the delimiter is dropped.
-        while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
+        while (pos_ < data.size() && data[pos_] != ',' && !isLineEnd(data[pos_])) ++pos_;
     } else {
         const std::size_t start = pos_;
-        while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
-        text = data_.substr(start, pos_ - start);
-        while (!text.empty() && isBlank(text.back())) text.pop_back();
+        while (pos_ < data.size() && data[pos_] != ',' && !isLineEnd(data[pos_])) ++pos_;
+        text = data.substr(start, pos_ - start);
+        while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     }
-    if (pos_ < data_.size() && data_[pos_] == ',') {
+    if (pos_ < data.size() && data[pos_] == ',') {
         ++pos_;
         endedAtComma_ = true;
     } else {
@@ -152,7 +215,18 @@ std::string TextReader::rawItem() {
     return text;
 }
 
-std::string TextReader::item() { return rawItem(); }
+std::string TextReader::item() { return std::string(rawItem()); }
+
+bool TextReader::skipBlankLines() {
+    while (true) {
+        std::size_t i = pos_;
+        while (i < data_.size() && isBlank(data_[i])) ++i;
+        if (i >= data_.size()) return true;
+        if (!isLineEnd(data_[i])) return false;
+        pos_ = i;
+        skipLineEnd();
+    }
+}
 
 bool isNumberItem(std::string_view s) {
     std::size_t i = 0;
@@ -175,12 +249,15 @@ bool isNumberItem(std::string_view s) {
 }
 
 double TextReader::doubleItem() {
-    std::string text = rawItem();
+    const std::string_view text = rawItem();
     if (text.empty()) return 0;
     if (!isNumberItem(text)) raise(RunErrorCode::TypeMismatch);
-    for (char& c : text)
-        if (c == 'D' || c == 'd') c = 'E';
-    return fin(num::val(text));
+    // The exponent letter D of old files reads as E.
+    const auto d = std::find_if(text.begin(), text.end(), [](char c) { return c == 'D' || c == 'd'; });
+    if (d == text.end()) return fin(num::val(text));
+    std::string withE(text);
+    withE[std::size_t(d - text.begin())] = 'E';
+    return fin(num::val(withE));
 }
 
 float TextReader::singleItem() { return toSingle(doubleItem()); }

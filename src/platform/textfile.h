@@ -7,6 +7,7 @@
 #include "platform/run_error.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,12 +34,26 @@ public:
  *  ist zu groß für eine Datendatei ..."). The callers add the file's name. */
 std::string readFileBytes(const std::string& path, const FileLimit& limit);
 
+/** Hands each line of `text` to `take`, without its line end (CR LF, CR or
+ *  LF); a line end at the very end starts no further line. */
+void forEachLine(std::string_view text, const std::function<void(std::string_view)>& take);
+
+/** Reads the file at `path` block by block (`blockBytes` at a time) and hands
+ *  each line to `take` as soon as it is whole, as forEachLine does; a reader
+ *  that has seen enough throws from `take`, and nothing further of the file
+ *  is read. Refuses what readFileBytes refuses, before anything is read.
+ *  Returns every byte read (the whole file, unless it shrank meanwhile). */
+std::string readFileLines(const std::string& path, const FileLimit& limit,
+                          const std::function<void(std::string_view)>& take, std::size_t blockBytes = 1u << 20);
+
 /** Reads items and lines from the bytes of one file. */
 class TextReader {
 public:
     /** The bytes of a file as they are on disk (code page 1252, or UTF-8 with
      *  or without its byte-order mark: see decodeFileText). */
     explicit TextReader(std::string_view bytes);
+    /** The same, reading in the memory of `bytes` where decoding changes nothing. */
+    explicit TextReader(std::string&& bytes);
     /** Reads the whole file; a missing file, a folder or a locked file is an
      *  error, and so is one larger than `limit` allows (see readFileBytes). */
     static TextReader fromFile(const std::string& path, const FileLimit& limit);
@@ -71,9 +86,13 @@ public:
     void refuseBlankLine();
     /** True when only blanks and line ends are left. */
     bool onlyBlanksLeft() const;
+    /** Reads on over lines that hold nothing but blanks; true when nothing
+     *  else is left, false when a line with more follows (read next). */
+    bool skipBlankLines();
 
 private:
-    std::string rawItem();
+    /** The next item as it stands in the text (valid until the text is read on). */
+    std::string_view rawItem();
     void skipLineEnd();
     void skipBlanks();
     std::string data_;  // UTF-8

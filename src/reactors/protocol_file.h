@@ -57,9 +57,9 @@ std::string ProtFileBytes(const Workspace& ws, int ownerKind, int year, int mont
  *  file when it cannot be written; ProtFileName and the rows stay then. */
 void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep);
 
-/** The written file read back line by line, each line ended by CR LF, every
- *  separator `sep` turned into a tab: the clipboard copy. Throws vel::RunError
- *  when the file cannot be read. */
+/** The written file read back line by line (a line ends at CR LF, CR or LF),
+ *  each line ended by CR LF, every separator `sep` in a line turned into a
+ *  tab: the clipboard copy. Throws vel::RunError when the file cannot be read. */
 std::string ProtClipboardText(const std::string& path, const std::string& sep);
 
 /** The clipboard copy of a protocol file's bytes (see ProtClipboardText). */

@@ -50,8 +50,7 @@ ExpFileContents parseExpFile(TextReader& in) {
         f.points.push_back(p);
     }
     // More than the count announced: the count is wrong, and the data with it.
-    while (!in.onlyBlanksLeft() && in.atBlankLine()) in.lineInput();
-    if (!in.onlyBlanksLeft()) {
+    if (!in.skipBlankLines()) {
         in.item();  // names the line of what follows
         raise(RunErrorCode::TypeMismatch);
     }

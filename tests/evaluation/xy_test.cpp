@@ -1,12 +1,25 @@
 // The x-y editor's list operations and its files.
 #include "evaluation/xy_file.h"
 #include "evaluation/xy_list.h"
+#include "platform/textfile.h"
+#include "support/property.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
+#include <functional>
+#include <tuple>
+#include <vector>
 #include <optional>
 #include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace vel;
 using namespace vel::xy;
@@ -89,10 +102,163 @@ TEST(XYFile, RefusesWhatItCannotTakeWithTheLine) {
             EXPECT_EQ(e.line(), c.line) << c.bytes;
         }
     }
-    std::string big = "k\r\n";
-    for (int i = 0; i <= kMaxPoints; ++i) big += "1;2\r\n";
-    EXPECT_THROW((void)parseXYFile(big), XYFileError);
 }
+
+// The list's limit: a file of as many points as the list holds loads, one
+// point more is refused at the line of that point (blank lines count as
+// lines), with the list's limit in the text.
+TEST(XYFile, OnePointMoreThanTheListHoldsIsRefusedAtItsLine) {
+    std::string full = "k\r\n\r\n";
+    for (int i = 0; i < kMaxPoints; ++i) full += "1;2\r\n";
+    EXPECT_EQ(parseXYFile(full).points.size(), std::size_t(kMaxPoints));
+    const struct {
+        std::string more;
+        int line;
+    } cases[] = {{"3;4\r\n", kMaxPoints + 3}, {"\r\n \r\n3 ; 4", kMaxPoints + 5}};
+    for (const auto& c : cases) {
+        try {
+            (void)parseXYFile(full + c.more);
+            ADD_FAILURE() << "one point too many taken";
+        } catch (const XYFileError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_NE(std::string(e.what()).find("höchstens 32767"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A file of more points than the list holds is read no further than its first
+// point too many: the bytes after it lie on memory that may not be read, and
+// a reader that looks at them ends the process.
+TEST(XYFileDeathTest, AFileOfTooManyPointsIsReadNoFurtherThanThePointTooMany) {
+    std::string text = "k\r\n";
+    for (int i = 0; i <= kMaxPoints; ++i) text += "1;2\r\n";
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t room = (text.size() + page - 1) / page * page;
+    EXPECT_EXIT(
+        {
+            // The text ends where a page that may not be read begins; the file goes on into it.
+            char* map = static_cast<char*>(::mmap(nullptr, room + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+            if (map == MAP_FAILED || ::mprotect(map + room, page, PROT_NONE) != 0) std::_Exit(2);
+            char* start = map + room - text.size();
+            std::copy(text.begin(), text.end(), start);
+            try {
+                (void)parseXYFile(std::string_view(start, text.size() + page));
+            } catch (const XYFileError& e) {
+                std::_Exit(e.line() == kMaxPoints + 2 ? 0 : 3);
+            }
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+/** A number as a file may hold it, and the Single it stands for. */
+struct NumberText {
+    std::string text;
+    float value;
+};
+
+/** One data line of a drawn file: blank, a point (x, y and perhaps further
+ *  columns), or a line the reader refuses. */
+struct DrawnLine {
+    enum Kind { Blank, Point, NoSeparator, BeyondSingle } kind = Point;
+    NumberText x, y;
+    bool moreColumns = false;
+    std::string blanks, end;
+};
+
+/** The contents a drawn file must give, or its refusal, in the reader's words. */
+std::string expected(const std::string& comment, const std::vector<DrawnLine>& lines) {
+    std::string s = "comment " + comment;
+    bool first = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const DrawnLine& l = lines[i];
+        const std::string at = "refused at " + std::to_string(i + 2) + ": ";
+        if (l.kind == DrawnLine::Blank) continue;
+        if (l.kind == DrawnLine::NoSeparator)
+            return at + (first ? "Kein Trennzeichen zwischen x und y (Tabulator, \";\", \",\" oder Leerzeichen)"
+                               : "Kein Trennzeichen zwischen x und y");
+        if (l.kind == DrawnLine::BeyondSingle) return at + "Überlauf";
+        first = false;
+        s += " " + std::to_string(l.x.value) + "/" + std::to_string(l.y.value);
+    }
+    return s;
+}
+
+/** What a reading gives: the comment and points, or the refusal's line and text. */
+std::string outcome(const std::function<XYFileContents()>& read) {
+    try {
+        const XYFileContents f = read();
+        std::string s = "comment " + f.comment;
+        for (const PunktXY& p : f.points) s += " " + std::to_string(p.x) + "/" + std::to_string(p.y);
+        return s;
+    } catch (const XYFileError& e) {
+        return "refused at " + std::to_string(e.line()) + ": " + e.what();
+    }
+}
+
+} // namespace
+
+// Files drawn with every separator, blank lines, further columns, every line
+// end (CR LF, CR, LF, none at the end), comments in code page 1252, in UTF-8
+// and with the byte-order mark, and lines the reader refuses: read at once and
+// read block by block (blocks of 1 to 64 bytes, so that line ends, CR LF pairs
+// and numbers fall across their borders), each gives the points, comment or
+// refusal the drawn lines stand for.
+VELORAN_PROP(XYFileProperty, EveryDrawnFileReadsAsItsLinesSay, 300, [] {
+    const char sep = *rc::gen::element(';', '\t', ',', ' ');
+    // Decimal commas stand only beside a separator that is no comma and no blank.
+    std::vector<NumberText> numbers = {{"1", 1.0f},         {"-2.5", -2.5f}, {".5E+01", 5.0f}, {"-.2500000E+00", -0.25f},
+                                       {"3.4E38", 3.4e38f}, {"0", 0.0f},     {"1e-3", 1e-3f}};
+    if (sep == ';' || sep == '\t') numbers.push_back({"3,25", 3.25f});
+    const std::vector<std::pair<std::string, std::string>> comments = {
+        {"Messreihe", "Messreihe"},
+        {"Gl\xFC" "ck", "Gl\xC3\xBC" "ck"},                       // code page 1252
+        {"Gl\xC3\xBC" "ck", "Gl\xC3\xBC" "ck"},                   // UTF-8
+        {"\xEF\xBB\xBFGl\xC3\xBC" "ck", "Gl\xC3\xBC" "ck"},       // UTF-8 with its mark
+    };
+    const auto [comment, shown] = *rc::gen::elementOf(comments);
+    const int n = *rc::gen::inRange(0, 40);
+    std::vector<DrawnLine> lines(static_cast<std::size_t>(n));
+    for (DrawnLine& l : lines) {
+        l.kind = *rc::gen::inRange(0, 100) < 15 ? DrawnLine::Blank : DrawnLine::Point;
+        l.x = *rc::gen::elementOf(numbers);
+        l.y = *rc::gen::elementOf(numbers);
+        l.moreColumns = *rc::gen::arbitrary<bool>();
+        l.blanks = *rc::gen::element<std::string>("", " ", "  ");
+        l.end = *rc::gen::element<std::string>("\r\n", "\r", "\n");
+    }
+    // A line the reader refuses, last, so that its number counts every line end before it.
+    if (const auto last = *rc::gen::element(DrawnLine::Point, DrawnLine::NoSeparator, DrawnLine::BeyondSingle);
+        last != DrawnLine::Point && !lines.empty())
+        lines.back().kind = last;
+    const bool lastEnded = *rc::gen::arbitrary<bool>();
+    const std::string s(1, sep);
+    std::string text = comment + "\r\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        DrawnLine& l = lines[i];
+        std::string line;
+        switch (l.kind) {
+        case DrawnLine::Blank: line = l.blanks; break;
+        case DrawnLine::Point: line = l.blanks + l.x.text + s + l.y.text + (l.moreColumns ? s + "7" + s + "x" : ""); break;
+        case DrawnLine::NoSeparator: line = "12"; break;
+        case DrawnLine::BeyondSingle: line = l.x.text + s + "-1E39"; break;
+        }
+        // An empty line's LF after a CR would end the line before it, as CR LF.
+        if (line.empty() && text.back() == '\r' && l.end == "\n") l.end = "\r";
+        text += line;
+        if (i + 1 < lines.size() || lastEnded) text += l.end;
+    }
+    const std::string want = expected(shown, lines);
+    RC_ASSERT(outcome([&] { return parseXYFile(text); }) == want);
+    testing_support::TempDir dir;
+    const std::string path = dir.file("punkte.XY");
+    testing_support::writeBytes(path, text);
+    const std::size_t block = *rc::gen::inRange<std::size_t>(1, 65);
+    RC_ASSERT(outcome([&] { return readXYFile(path, block); }) == want);
+});
+
 
 TEST(XYList, SortingKeepsEqualKeysInOrderAndSwaps) {
     XYList l = pts({{2, 1}, {1, 5}, {2, 0}});

@@ -4,6 +4,7 @@
 #include "reactors/reactor_calc.h"
 #include "platform/run_error.h"
 #include "support/crlf_lines.h"
+#include "support/property.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -179,3 +182,28 @@ TEST(ProtFile, AFileFarTooLargeIsRefusedBeforeItIsRead) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
 }
+
+// Protocols drawn with every separator, empty lines, every line end (CR LF,
+// CR, LF, none at the end) and a letter of code page 1252: the clipboard copy
+// has each line, its separators turned into tabs, ended by CR LF, in UTF-8.
+VELORAN_PROP(ProtFileProperty, TheClipboardCopyHoldsEveryLineWithTabs, 300, [] {
+    const std::string sep = *rc::gen::element<std::string>(";", ",", "\t");
+    const auto piece = rc::gen::element<std::string>("0.3678795", "-1.5E-03", "c_end(A)", " ", ";", ",", "\t", "\xE4", "");
+    const int n = *rc::gen::inRange(0, 30);
+    std::string bytes, want;
+    for (int i = 0; i < n; ++i) {
+        std::string line, shown;
+        for (const std::string& p : *rc::gen::container<std::vector<std::string>>(piece)) {
+            line += p;
+            shown += p == sep ? "\t" : p == "\xE4" ? "\xC3\xA4" : p;
+        }
+        std::string end = *rc::gen::element<std::string>("\r\n", "\r", "\n");
+        // An empty line's LF after a CR would end the line before it, as CR LF.
+        if (line.empty() && !bytes.empty() && bytes.back() == '\r' && end == "\n") end = "\r";
+        // The last line may go without its end, unless it is empty (then it is no line).
+        const bool unended = i + 1 == n && !line.empty() && *rc::gen::arbitrary<bool>();
+        bytes += line + (unended ? "" : end);
+        want += shown + "\r\n";
+    }
+    RC_ASSERT(vel::ProtClipboardTextOf(bytes, sep) == want);
+});

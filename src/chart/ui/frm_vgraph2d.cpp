@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/twips.h"
 #include "platform/ui/asking_window.h"
+#include "platform/ui/background_work.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/qt_cursor.h"
 #include "platform/ui/rgb_colour.h"
@@ -80,7 +81,7 @@ frmVGraph2D* ShowChartWindow(ChartContext& ctx) {
     return w;
 }
 
-frmVGraph2D::frmVGraph2D(ChartContext& ctx) : ctx_(ctx) {
+frmVGraph2D::frmVGraph2D(ChartContext& ctx) : ctx_(ctx), fileLoad_(std::make_unique<plat::BackgroundWork>(this)) {
     setObjectName(kName);
     setWindowTitle("Diagramm-Grafik");
     buildControls();

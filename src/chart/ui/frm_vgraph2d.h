@@ -34,8 +34,10 @@ namespace vel {
 struct Workspace;
 struct PunktXY;
 class Hourglass;
+class BusyScope;
 }
 namespace plat {
+class BackgroundWork;
 class FileDialogs;
 class Messages;
 class WindowRegistry;
@@ -190,7 +192,11 @@ public:
 
     // Chart files, pictures and printing (menu "  &Bild ...").
     void mnuSaveOC2_Click();
+    /** Asks for a chart file and reads it beside the event loop; the chart
+     *  takes it once it has been read whole (see chartFileLoading). */
     void mnuLoadOC2_Click();
+    /** A chart file is being read; the program takes no input meanwhile. */
+    bool chartFileLoading() const;
     /** The curve of the design dialog's selected curve tab as an x-y file ("Kurve in File .XY speichern"). */
     void SaveCurveAsXY();
     /** Prepares the picture page for target 1 clipboard, 2 picture file, 3 printer and shows it. */
@@ -244,6 +250,8 @@ private:
     void addPointSetSeries();
     void addSlotLabels();
     void wireOutput();
+    /** Puts a chart file that has been read into the chart and the window's slots. */
+    void showChartFile(const plat::ChartFileContents& contents, const std::string& path);
     void wireDesignMenu();
     void wireDeleting();
     void wireMarkers();
@@ -268,6 +276,9 @@ private:
     int marginBeforeSubtitle_ = -2;
 
     ChartContext& ctx_;
+    /** The chart file being read, and the busy pointer while it is. */
+    std::unique_ptr<plat::BackgroundWork> fileLoad_;
+    std::unique_ptr<vel::BusyScope> loadBusy_;
     bool loaded_ = false;
     /** Whether the x axis of this chart is the measuring time (or the points' own): the data editor's points may go on it. */
     bool pointsOnAxis_ = false;

@@ -10,12 +10,14 @@
 #include "evaluation/xy_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/ui/background_work.h"
 #include "platform/ui/chart_repaint_pause.h"
 #include "shared/general.h"
 #include "platform/textfile.h"
 #include "shared/workspace.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -80,12 +82,14 @@ void frmVGraph2D::mnuSaveOC2_Click() {
         ctx_.msg.msgBox(error.toStdString(), plat::Critical | plat::OkOnly, kFailedTitle);
 }
 
+// A chart file of many megabytes takes a while to read: it is read and
+// checked in a thread of its own under the busy pointer, while the windows keep
+// painting and the program takes no input; only then does it go into the
+// chart. A file that cannot be read leaves the chart as it was.
 void frmVGraph2D::mnuLoadOC2_Click() {
     vel::Workspace& ws = ctx_.ws;
-    plat::Chart2D& ch = *Chart2D1;
     objGestaltung->FormGST_Hide(true);
-    RepaintPause pause(ch);
-    if (!ctx_.files) return;
+    if (!ctx_.files || chartFileLoading()) return;
     const std::optional<plat::FileChoice> chosen =
         ctx_.files->openFile(chartFileRequest("Laden einer abgespeicherten Diagrammvorlage", ws));
     if (!chosen) return;
@@ -96,12 +100,38 @@ void frmVGraph2D::mnuLoadOC2_Click() {
         if (refused.empty()) return QString();
         return QString(a == plat::ChartAxis::X ? "X-Achse: " : "Y-Achse: ") + QString::fromStdString(refused);
     };
-    QString error;
-    if (!ch.loadFile(QString::fromStdString(chosen->path), &error, rangeCheck, chartFileLimits())) {
-        ctx_.msg.msgBox(error.toStdString(), plat::Critical | plat::OkOnly, kFailedTitle);
-        return;
-    }
-    ws.OC2Dir = vel::FolderOf(chosen->path);
+    struct Reading {
+        QString path, error;
+        std::shared_ptr<const plat::ChartFileContents> contents;
+    };
+    auto reading = std::make_shared<Reading>();
+    reading->path = QString::fromStdString(chosen->path);
+    loadBusy_ = std::make_unique<vel::BusyScope>(ctx_.hourglass);
+    fileLoad_->start(
+        [reading, rangeCheck] {
+            reading->contents = plat::Chart2D::readFile(reading->path, &reading->error, rangeCheck, chartFileLimits());
+        },
+        [this, reading](const std::string& failure) {
+            loadBusy_.reset();
+            if (!failure.empty())
+                reading->error = QStringLiteral("Die Diagrammdatei \"%1\" kann nicht geladen werden: %2")
+                                     .arg(QFileInfo(reading->path).fileName(), QString::fromStdString(failure));
+            if (!reading->contents) {
+                ctx_.msg.msgBox(reading->error.toStdString(), plat::Critical | plat::OkOnly, kFailedTitle);
+                return;
+            }
+            showChartFile(*reading->contents, reading->path.toStdString());
+        });
+}
+
+bool frmVGraph2D::chartFileLoading() const { return fileLoad_->running(); }
+
+void frmVGraph2D::showChartFile(const plat::ChartFileContents& contents, const std::string& path) {
+    vel::Workspace& ws = ctx_.ws;
+    plat::Chart2D& ch = *Chart2D1;
+    RepaintPause pause(ch);
+    ch.applyFile(contents);
+    ws.OC2Dir = vel::FolderOf(path);
     // A file of another chart (or a damaged one) may hold fewer series or
     // labels than the window's slots: every later command needs all of them.
     addCurveGroupSeries();

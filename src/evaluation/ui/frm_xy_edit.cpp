@@ -552,7 +552,7 @@ bool frmXYEdit::loadXY() {
     const std::optional<plat::FileChoice> c = ctx_.dialogs.openFile(r);
     if (!c || c->path.empty()) return false;
     try {
-        xy::XYFileContents got = xy::parseXYFile(vel::readFileBytes(c->path, xy::kXYFileLimit));
+        xy::XYFileContents got = xy::readXYFile(c->path);
         XYPunkte = std::move(got.points);
         txtComment->setText(qs(got.comment));
     } catch (const xy::XYFileError& e) {

@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QRubberBand>
 
+#include "platform/ui/chart2d_screen.h"
 #include "platform/ui/screen.h"
 
 #include <algorithm>
@@ -508,7 +509,9 @@ void Chart2D::setSeriesCount(int g, int count) {
     }
     while (int(grp.series.size()) < count) {
         Series s;
-        s.curve = new QCPCurve(plot_->xAxis, plot_->yAxis);
+        auto* curve = new ScreenCurve(plot_->xAxis, plot_->yAxis);
+        curve->setEveryPointOnScreen(everyPointOnScreen_);
+        s.curve = curve;
         s.curve->setAntialiased(false);
         s.curve->setAntialiasedScatters(true);
         // Point sets are drawn above the curves.
@@ -631,6 +634,13 @@ void Chart2D::syncData() {
             s.dataDirty = false;
         }
     }
+}
+
+void Chart2D::setEveryPointOnScreen(bool on) {
+    everyPointOnScreen_ = on;
+    for (auto& grp : groups_)
+        for (auto& s : grp.series) static_cast<ScreenCurve*>(s.curve)->setEveryPointOnScreen(on);
+    changed();
 }
 
 // --- series labels ------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 class QCPAxis;
@@ -36,6 +37,7 @@ class QRubberBand;
 namespace plat {
 
 class ChartDecor;
+struct ChartFileContents;
 
 /** A y of this value marks a point without data. */
 inline constexpr double kChartHole = 1e308;
@@ -356,6 +358,8 @@ public:
 
     /** Number of redraws so far (tests check batching with it). */
     int replotCount() const { return replots_; }
+    /** Whether a change waits for its redraw. */
+    bool replotPending() const { return dirty_; }
 
     // --- action map and drag zoom ------------------------------------------------
     void removeAllActions();
@@ -411,12 +415,29 @@ public:
     bool loadFile(const QString& path, QString* error, const AxisRangeCheck& check, const FileLimits& limits);
     /** The same within the default limits. */
     bool loadFile(const QString& path, QString* error = nullptr, const AxisRangeCheck& check = {});
+    /** A chart file read and checked in full as loadFile reads it, into no
+     *  chart: it touches no window, so it may run in a thread of its own
+     *  (`check` is called there). Null on any error, which `error` names as
+     *  loadFile does. */
+    static std::shared_ptr<const ChartFileContents> readFile(const QString& path, QString* error, const AxisRangeCheck& check,
+                                                             const FileLimits& limits);
+    /** Puts a file readFile has read into the chart, as loadFile does. */
+    void applyFile(const ChartFileContents& contents);
 
     // --- pictures and printing ---------------------------------------------------------
     /** The chart as a bitmap of its own size. */
     QImage toImage();
     /** Draws the chart as vectors, scaled into `target` (device pixels). */
     void render(QPainter* painter, const QRectF& target);
+    /** How far, in chart pixels, a curve drawn as vectors may pass from a point
+     *  it leaves out (points on one pixel or on one line with their
+     *  neighbours): a tenth of a pixel, invisible also ten times enlarged. 0
+     *  draws every point. */
+    static constexpr double kPictureLineTolerance = 0.1;
+    void setPictureLineTolerance(double pixels) { pictureLineTolerance_ = pixels; }
+    /** On the screen, curves draw only the points that change their pixels;
+     *  `true` draws every point there too (to compare the two drawings). */
+    void setEveryPointOnScreen(bool on);
     /** Bitmap (format 1) or vector picture (3; also 2 and 4) on the clipboard. The
      *  vector one goes as PDF with a bitmap beside it for programs that take no PDF. */
     bool copyPicture(int format);
@@ -515,6 +536,8 @@ private:
     QMargins plotMargins_{-1, -1, -1, -1};
     bool repaint_ = true;
     bool dirty_ = true;
+    double pictureLineTolerance_ = kPictureLineTolerance;
+    bool everyPointOnScreen_ = false;
     int replots_ = 0;
 
     struct Ranges {

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -645,7 +646,19 @@ bool Chart2D::loadFile(const QString& path, QString* error, const AxisRangeCheck
     return loadFile(path, error, check, FileLimits{});
 }
 
+struct ChartFileContents {
+    FileChart chart;
+};
+
 bool Chart2D::loadFile(const QString& path, QString* error, const AxisRangeCheck& check, const FileLimits& limits) {
+    const std::shared_ptr<const ChartFileContents> read = readFile(path, error, check, limits);
+    if (!read) return false;
+    applyFile(*read);
+    return true;
+}
+
+std::shared_ptr<const ChartFileContents> Chart2D::readFile(const QString& path, QString* error, const AxisRangeCheck& check,
+                                                           const FileLimits& limits) {
     const QString name = QFileInfo(path).fileName();
     // A regular file only (a pipe would block, a device never end), and no
     // larger than a chart within the limits can be: refused before it is read.
@@ -654,16 +667,20 @@ bool Chart2D::loadFile(const QString& path, QString* error, const AxisRangeCheck
         bytes = vel::readFileBytes(path.toStdString(), vel::FileLimit{fileBytesBound(limits), "eine Diagrammdatei"});
     } catch (const vel::RunError& e) {
         if (error) *error = QStringLiteral("Die Diagrammdatei \"%1\" kann nicht geladen werden: %2").arg(name, QString::fromUtf8(e.what()));
-        return false;
+        return nullptr;
     }
-    FileChart f;
+    auto read = std::make_shared<ChartFileContents>();
     try {
-        f = parse(bytes, check, limits);
+        read->chart = parse(bytes, check, limits);
     } catch (const FileError& e) {
         if (error) *error = QStringLiteral("Die Datei \"%1\" ist keine lesbare Diagrammdatei (%2).").arg(name, e.what);
-        return false;
+        return nullptr;
     }
+    return read;
+}
 
+void Chart2D::applyFile(const ChartFileContents& contents) {
+    const FileChart& f = contents.chart;
     const bool wasOn = repaint_;
     setRepaint(false);
     zoomDragging_ = false;
@@ -716,7 +733,6 @@ bool Chart2D::loadFile(const QString& path, QString* error, const AxisRangeCheck
     labels_ = f.labels;
     changed();
     setRepaint(wasOn);
-    return true;
 }
 
 } // namespace plat

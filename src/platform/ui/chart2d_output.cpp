@@ -33,17 +33,18 @@ QImage Chart2D::toImage() {
 
 // Drawn at the chart's own size into a scaled painter, so that header, footer,
 // legend and labels keep their pixel places relative to the plot; width-0 pens
-// become one chart pixel wide instead of one device pixel. The drawing goes
+// become one chart pixel wide instead of one device pixel; a curve keeps the
+// points its look needs at this size and ten times larger. The drawing goes
 // through a device of the chart's size and resolution: texts keep their screen
 // size on any page, and the plot's clip holds in pictures that keep none (SVG).
 void Chart2D::render(QPainter* painter, const QRectF& target) {
     if (width() <= 0 || height() <= 0 || target.isEmpty()) return;
-    replotNow();
+    if (dirty_) replotNow(); // lays the chart out as shown
     painter->save();
     painter->translate(target.topLeft());
     painter->scale(target.width() / width(), target.height() / height());
     {
-        ForwardingDevice device(painter, size(), ForwardingDevice::layoutDpi());
+        ForwardingDevice device(painter, size(), ForwardingDevice::layoutDpi(), pictureLineTolerance_);
         QCPPainter chartPainter;
         if (chartPainter.begin(&device)) {
             chartPainter.setMode(QCPPainter::pmVectorized);

@@ -54,29 +54,106 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
     return true;
 }
 
-/** The pieces of a polyline inside r. */
-std::vector<QPolygonF> clipPolyline(const QPolygonF& line, const QRectF& r) {
-    std::vector<QPolygonF> pieces;
-    bool joined = false; // the last piece ends where the next segment starts
+/** A run of a polyline inside a clip: within a safe rectangle or near its
+ *  edge, and how far along the whole polyline it begins. */
+struct Run {
+    QPolygonF points;
+    bool within = true;
+    double start = 0;
+};
+
+/** The parts of a polyline inside `clip`, in runs within `safe` (a rectangle
+ *  inside the clip) and runs outside it; every run where the polyline is cut. */
+std::vector<Run> runsOf(const QPolygonF& line, const QRectF& clip, const std::optional<QRectF>& safe) {
+    std::vector<Run> runs;
+    auto add = [&runs](QPointF from, QPointF to, bool within, double start) {
+        if (from == to) return;
+        if (runs.empty() || runs.back().within != within || runs.back().points.back() != from)
+            runs.push_back(Run{QPolygonF() << from, within, start});
+        runs.back().points << to;
+    };
+    double length = 0; // along the polyline to the start of the segment
     for (int i = 0; i + 1 < line.size(); ++i) {
-        QPointF a = line[i], b = line[i + 1];
-        if (!clipSegment(a, b, r)) {
-            joined = false;
-            continue;
+        const QPointF a = line[i], b = line[i + 1];
+        QPointF c = a, d = b;
+        if (clipSegment(c, d, clip)) {
+            auto at = [&](QPointF p) { return length + std::hypot(p.x() - a.x(), p.y() - a.y()); };
+            QPointF e = c, f = d;
+            if (!safe) {
+                add(c, d, true, at(c));
+            } else if (clipSegment(e, f, *safe)) {
+                add(c, e, false, at(c));
+                add(e, f, true, at(e));
+                add(f, d, false, at(f));
+            } else {
+                add(c, d, false, at(c));
+            }
         }
-        if (!joined || a != line[i]) pieces.emplace_back() << a;
-        pieces.back() << b;
-        joined = b == line[i + 1];
+        length += std::hypot(b.x() - a.x(), b.y() - a.y());
     }
-    return pieces;
+    return runs;
 }
+
+double cross(QPointF a, QPointF b) { return a.x() * b.y() - a.y() * b.x(); }
 
 } // namespace
 
+// Each run from a kept point (the anchor) goes on while a segment from the
+// anchor can still pass within the tolerance of every point of the run: the
+// directions it may take form a cone, narrowed by each point farther away
+// than the tolerance to those passing within it, and the run's end must lie
+// no nearer to the anchor than the points it passes (so that they lie within
+// the segment, not beyond its end). Points within the tolerance of the anchor
+// need no direction.
+std::vector<int> keptPoints(const QPointF* points, int count, double tolerance) {
+    std::vector<int> keep;
+    if (count <= 0) return keep;
+    bool finite = true;
+    for (int i = 0; i < count && finite; ++i) finite = std::isfinite(points[i].x()) && std::isfinite(points[i].y());
+    if (!(tolerance > 0) || !finite) {
+        keep.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) keep[std::size_t(i)] = i;
+        return keep;
+    }
+    keep.push_back(0);
+    int anchor = 0;
+    while (anchor < count - 1) {
+        const QPointF a = points[anchor];
+        bool cone = false;
+        QPointF lo, hi; // the cone's edges, unit directions, hi counterclockwise of lo
+        double reach = 0;
+        int last = anchor, j = anchor + 1;
+        for (; j < count; ++j) {
+            const QPointF d = points[j] - a;
+            const double r = std::hypot(d.x(), d.y());
+            if (r <= tolerance) {
+                if (!cone) last = j;
+                continue;
+            }
+            const QPointF u = d / r;
+            if (cone && (cross(lo, u) < 0 || cross(u, hi) < 0 || r < reach)) break;
+            // The directions that pass within the tolerance of this point: u turned either way.
+            const double sine = tolerance / r, cosine = std::sqrt(1 - sine * sine);
+            const QPointF cw(u.x() * cosine + u.y() * sine, u.y() * cosine - u.x() * sine);
+            const QPointF ccw(u.x() * cosine - u.y() * sine, u.y() * cosine + u.x() * sine);
+            if (!cone || cross(lo, cw) > 0) lo = cw;
+            if (!cone || cross(ccw, hi) > 0) hi = ccw;
+            cone = true;
+            reach = r;
+            last = j;
+        }
+        // The run ends at its farthest point, the next anchor (the last point ends the last run).
+        anchor = last;
+        keep.push_back(anchor);
+    }
+    return keep;
+}
+
 class ForwardingEngine : public QPaintEngine {
 public:
-    ForwardingEngine(QPainter* target, int dpi)
-        : QPaintEngine(QPaintEngine::AllFeatures), target_(target), dpi_(dpi), base_(target->transform()) {}
+    ForwardingEngine(QPainter* target, int dpi, double lineTolerance)
+        : QPaintEngine(QPaintEngine::AllFeatures), target_(target), dpi_(dpi), lineTolerance_(lineTolerance),
+          base_(target->transform()) {}
 
     bool begin(QPaintDevice*) override { return target_->isActive(); }
     bool end() override {
@@ -125,8 +202,18 @@ public:
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         if (count <= 0) return;
-        QPolygonF polygon(count);
-        std::copy(points, points + count, polygon.begin());
+        QPolygonF polygon;
+        if (mode == PolylineMode && count > 2 && lineTolerance_ > 0) {
+            // Judged in this device's pixels, whatever the painter's transformation.
+            std::vector<QPointF> pixels(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) pixels[std::size_t(i)] = matrix_.map(points[i]);
+            const std::vector<int> kept = keptPoints(pixels.data(), count, lineTolerance_);
+            polygon.reserve(int(kept.size()));
+            for (int i : kept) polygon << points[i];
+        } else {
+            polygon.resize(count);
+            std::copy(points, points + count, polygon.begin());
+        }
         QPainterPath path;
         path.addPolygon(polygon);
         if (mode != PolylineMode) path.closeSubpath();
@@ -217,34 +304,36 @@ private:
         target_->save();
         target_->setBrush(Qt::NoBrush);
         if (!rect) {
-            strokeWithin(path, clip);
+            strokeWithin(path, clip, pen);
         } else {
             const bool thin = pen.isCosmetic() || pen.widthF() * std::sqrt(std::abs(matrix_.determinant())) <= 1;
-            auto onEdge = [&](QPointF p) {
-                return p.x() == rect->left() || p.x() == rect->right() || p.y() == rect->top() || p.y() == rect->bottom();
-            };
-            auto segment = [](QPointF a, QPointF b) {
-                QPainterPath seg(a);
-                seg.lineTo(b);
-                return seg;
-            };
+            // Where a wide line comes nearer to the clip's edge than its pen
+            // reaches, it is drawn as its outline within the clip. Each run
+            // goes on with the dashes where the run before it left them.
+            const double reach = thin ? 0 : penReach();
+            const std::optional<QRectF> safe =
+                thin ? std::nullopt : std::optional<QRectF>(rect->adjusted(reach, reach, -reach, -reach));
+            const double dashUnit = pen.widthF() > 0 ? pen.widthF() : 1;
             for (const QPolygonF& line : path.toSubpathPolygons()) {
-                for (const QPolygonF& piece : clipPolyline(line, *rect)) {
-                    const int n = int(piece.size());
-                    const bool cutStart = !thin && onEdge(piece.front()), cutEnd = !thin && onEdge(piece.back());
-                    const int from = cutStart ? 1 : 0, to = cutEnd ? n - 2 : n - 1;
-                    if (to > from) target_->drawPolyline(piece.mid(from, to - from + 1));
-                    if (cutStart) strokeWithin(segment(piece[0], piece[1]), clip);
-                    if (cutEnd && (n > 2 || !cutStart)) strokeWithin(segment(piece[n - 2], piece[n - 1]), clip);
+                for (const Run& run : runsOf(line, *rect, safe)) {
+                    QPen runPen = pen;
+                    if (pen.style() != Qt::SolidLine) runPen.setDashOffset(pen.dashOffset() + run.start / dashUnit);
+                    if (run.within) {
+                        target_->setPen(runPen);
+                        target_->drawPolyline(run.points);
+                    } else {
+                        QPainterPath near;
+                        near.addPolygon(run.points);
+                        strokeWithin(near, clip, runPen);
+                    }
                 }
             }
         }
         target_->restore();
     }
 
-    /** The outline of the current pen along a path, within the clip. */
-    void strokeWithin(const QPainterPath& path, const QPainterPath& clip) {
-        const QPen pen = state->pen();
+    /** The outline of a pen along a path, within the clip. */
+    void strokeWithin(const QPainterPath& path, const QPainterPath& clip, const QPen& pen) {
         QPainterPathStroker stroker(pen);
         if (pen.widthF() <= 0) stroker.setWidth(1);
         target_->save();
@@ -271,13 +360,14 @@ private:
 
     QPainter* target_;
     int dpi_;
+    double lineTolerance_;
     QTransform base_, matrix_;
     bool clipEnabled_ = false;
     QPainterPath clip_;
 };
 
-ForwardingDevice::ForwardingDevice(QPainter* target, QSize size, int dpi)
-    : engine_(std::make_unique<ForwardingEngine>(target, dpi)), size_(size), dpi_(dpi) {}
+ForwardingDevice::ForwardingDevice(QPainter* target, QSize size, int dpi, double lineTolerance)
+    : engine_(std::make_unique<ForwardingEngine>(target, dpi, lineTolerance)), size_(size), dpi_(dpi) {}
 
 ForwardingDevice::~ForwardingDevice() = default;
 

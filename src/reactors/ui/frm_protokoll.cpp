@@ -1,9 +1,11 @@
 #include "reactors/ui/frm_protokoll.h"
 
 #include "platform/sim_form.h"
+#include "platform/ui/background_work.h"
 #include "platform/ui/screen.h"
 #include "reactors/protocol_file.h"
 #include "platform/run_error.h"
+#include "shared/general.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -17,6 +19,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <filesystem>
+#include <memory>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,7 +39,7 @@ QWidget* frameOf(QWidget* w) {
 
 } // namespace
 
-frmProtokoll::frmProtokoll(SimContext& ctx) : QWidget(), ctx_(ctx) {
+frmProtokoll::frmProtokoll(SimContext& ctx) : QWidget(), ctx_(ctx), fileCopy_(std::make_unique<plat::BackgroundWork>(this)) {
     setObjectName(kName);
     setWindowTitle("  Ergebnis-Protokoll schreiben");
     setProperty("plat.fixedChildFrame", true);
@@ -168,9 +173,12 @@ void frmProtokoll::noNameLeft(const std::string& folder) {
     ctx_.app.msgs.msgBox(vel::NoProtNameLeftText(folder), plat::Exclamation, kTitle);
 }
 
+// A full table makes a file of megabytes, and its copy in the clipboard as
+// many again: the file is written and read back beside the event loop, from a
+// copy of the workspace, under the busy pointer; the window takes the
+// outcome when both are done.
 void frmProtokoll::cmdOpenNew_Click() {
     auto& ws = ctx_.app.ws;
-    auto& msgs = ctx_.app.msgs;
     const QDate d = today();
     const std::string folder = vel::ProtFolder(ws);
     if (ws.ProtFileName.empty()) {
@@ -182,40 +190,74 @@ void frmProtokoll::cmdOpenNew_Click() {
         }
         ws.ProtFileName = folder + name;
     }
-    if (ws.ProtOffen != 0) {
-        try {
-            vel::WriteProtFile(ws, ws.ProtOwnerKind, d.year(), d.month(), d.day(), decimalSep());
-        } catch (const vel::RunError& e) {
-            // nothing recorded is lost: the rows stay for the next attempt
-            msgs.msgBox("Die Protokoll-Datei konnte nicht geschrieben werden:" + ws.CrLf + e.what(), plat::Critical, kTitle);
+    struct Copy {
+        vel::Workspace ws;
+        std::string writeError, readError;
+        QString text;
+    };
+    auto copy = std::make_shared<Copy>();
+    copy->ws = ws;
+    const int ownerKind = ws.ProtOwnerKind;
+    const char sep = decimalSep();
+    copyBusy_ = std::make_unique<vel::BusyScope>(ctx_.app.hourglass);
+    fileCopy_->start(
+        [copy, ownerKind, d, sep] {
+            vel::Workspace& w = copy->ws;
+            if (w.ProtOffen != 0) {
+                try {
+                    vel::WriteProtFile(w, ownerKind, d.year(), d.month(), d.day(), sep);
+                } catch (const vel::RunError& e) {
+                    copy->writeError = e.what();
+                    return;
+                }
+            }
+            const std::string path = vel::ProtFilePath(w);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec)
+                std::filesystem::remove(path, ec);
+            try {
+                copy->text = q(vel::ProtClipboardText(path, w.ListSep));
+            } catch (const vel::RunError& e) {
+                copy->readError = e.what();
+            }
+        },
+        [this, copy, d](const std::string& failure) {
+            auto& ws = ctx_.app.ws;
+            auto& msgs = ctx_.app.msgs;
+            copyBusy_.reset();
+            if (!failure.empty() && copy->writeError.empty() && copy->readError.empty()) copy->writeError = failure;
+            if (!copy->writeError.empty()) {
+                // nothing recorded is lost: the rows stay for the next attempt
+                msgs.msgBox("Die Protokoll-Datei konnte nicht geschrieben werden:" + ws.CrLf + copy->writeError, plat::Critical,
+                            kTitle);
+                showName();
+                return;
+            }
+            ws.ProtFileName = copy->ws.ProtFileName; // the full path once written
+            if (copy->readError.empty()) {
+                QGuiApplication::clipboard()->clear();
+                QGuiApplication::clipboard()->setText(copy->text);
+            } else {
+                msgs.msgBox("Die Protokoll-Datei konnte nicht für das Clipboard gelesen werden:" + ws.CrLf + copy->readError,
+                            plat::Exclamation, kTitle);
+            }
+            const std::string next = vel::FreeProtName(vel::ProtFolder(ws), d.year(), d.month(), d.day());
+            if (next.empty()) noNameLeft(vel::ProtFolder(ws));
+            ws.ProtFileName = next.empty() ? std::string() : vel::ProtFolder(ws) + next;
+            vel::ClearProtocolTable(ws);
+            cmdOpenNew->setEnabled(false);
             showName();
-            return;
-        }
-    }
-    const std::string path = vel::ProtFilePath(ws);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec)
-        std::filesystem::remove(path, ec);
-    try {
-        const std::string text = vel::ProtClipboardText(path, ws.ListSep);
-        QGuiApplication::clipboard()->clear();
-        QGuiApplication::clipboard()->setText(q(text));
-    } catch (const vel::RunError& e) {
-        msgs.msgBox("Die Protokoll-Datei konnte nicht für das Clipboard gelesen werden:" + ws.CrLf + e.what(), plat::Exclamation,
-                    kTitle);
-    }
-    const std::string next = vel::FreeProtName(vel::ProtFolder(ws), d.year(), d.month(), d.day());
-    if (next.empty()) noNameLeft(vel::ProtFolder(ws));
-    ws.ProtFileName = next.empty() ? std::string() : vel::ProtFolder(ws) + next;
-    vel::ClearProtocolTable(ws);
-    cmdOpenNew->setEnabled(false);
-    showName();
+        });
 }
+
+bool frmProtokoll::copying() const { return fileCopy_->running(); }
 
 void frmProtokoll::Form_QueryUnload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (cmdOpenNew->isEnabled()) cmdOpenNew_Click();
+    // A window that closes writes its file before it goes.
+    if (cmdOpenNew->isEnabled() && !copying()) cmdOpenNew_Click();
+    fileCopy_->finishNow();
     if (auto* owner = dynamic_cast<plat::SimForm*>(owner_.data())) owner->setEnabled("cmdProtocol", plat::kNoIndex, true);
 }
 

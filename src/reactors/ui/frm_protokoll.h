@@ -9,6 +9,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+namespace plat {
+class BackgroundWork;
+}
+namespace vel {
+class BusyScope;
+}
 
 class QComboBox;
 class QLabel;
@@ -22,7 +30,11 @@ public:
     ~frmProtokoll() override;
 
     void cmdRecordResult_Click();
+    /** Writes the recorded rows and copies the file to the clipboard, beside
+     *  the event loop (see copying), then offers the next name. */
     void cmdOpenNew_Click();
+    /** The file is being written and copied; the program takes no input meanwhile. */
+    bool copying() const;
     void cmbSep_Click(int index);
     /** Writes pending rows, then gives the owner its protocol button back. */
     void Form_QueryUnload();
@@ -47,6 +59,8 @@ private:
     char decimalSep() const;
 
     SimContext& ctx_;
+    std::unique_ptr<plat::BackgroundWork> fileCopy_;
+    std::unique_ptr<vel::BusyScope> copyBusy_;
     QPointer<QWidget> owner_;
     int ownerKind_ = 0;
     bool placed_ = false;

@@ -1,10 +1,15 @@
 // Chart files through the chart window's menu: a file with fewer series or
-// labels than the window's slots loads, and every later command works on it.
+// labels than the window's slots loads, and every later command works on it;
+// what the window cannot hold is refused; a file is read beside the event loop.
 #include "chart/ui/frm_vgraph2d.h"
 #include "engine/time_course.h"
+#include "shared/general.h"
 #include "shared/workspace.h"
+#include "support/gated_threads.h"
+#include "support/refused_threads.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/ui/chart_window_fixture.h"
+#include "support/ui/paint_counter.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,10 +17,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -51,6 +58,7 @@ protected:
         f.close();
         answer(path(name));
         w->mnuLoadOC2_Click();
+        testing_support::awaitChartFile(*w);
     }
     void setExternPoints(std::vector<std::pair<float, float>> pts) {
         ws.ExternPunkte.assign(pts.size() + 1, vel::PunktXY{});
@@ -160,6 +168,7 @@ TEST_F(ChartFileWindowTest, AFileWithFewerSeriesOrLabelsLoadsAndEveryCommandWork
         w->mnuSaveOC2_Click();
         answer(path("wieder.oc2"));
         w->mnuLoadOC2_Click();
+        testing_support::awaitChartFile(*w);
         EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
     }
 }
@@ -291,6 +300,108 @@ TEST_F(ChartFileWindowTest, WhatTheWindowCannotHoldIsRefusedBeforeItIsRead) {
         msg.shown.clear();
         answer(path(name));
         w->mnuLoadOC2_Click();
+        testing_support::awaitChartFile(*w);
         refused(name, reason, false);
     }
+}
+
+namespace {
+
+/** The pointer the busy scopes set, as the screen would show it. */
+struct ScreenPointer : plat::CursorControl {
+    int pointer = plat::PtrDefault;
+    int current() const override { return pointer; }
+    void set(int p) override { pointer = p; }
+};
+
+/** Every series (points, style, display, legend text) and label of two charts alike. */
+void expectSameContents(const plat::Chart2D& got, const plat::Chart2D& want) {
+    for (int g = 1; g <= plat::Chart2D::kGroups; ++g) {
+        ASSERT_EQ(got.seriesCount(g), want.seriesCount(g)) << "group " << g;
+        for (int s = 1; s <= want.seriesCount(g); ++s) {
+            SCOPED_TRACE(testing::Message() << "group " << g << ", series " << s);
+            ASSERT_EQ(got.pointCount(g, s), want.pointCount(g, s));
+            for (int p = 1; p <= want.pointCount(g, s); ++p) {
+                ASSERT_EQ(got.x(g, s, p), want.x(g, s, p)) << "point " << p;
+                ASSERT_EQ(got.y(g, s, p), want.y(g, s, p)) << "point " << p;
+            }
+            EXPECT_TRUE(got.style(g, s) == want.style(g, s));
+            EXPECT_EQ(got.display(g, s), want.display(g, s));
+            EXPECT_EQ(got.seriesLabel(g, s), want.seriesLabel(g, s));
+        }
+    }
+    ASSERT_EQ(got.labelCount(), want.labelCount());
+    for (int n = 1; n <= want.labelCount(); ++n) {
+        EXPECT_EQ(got.label(n).text, want.label(n).text) << "label " << n;
+        EXPECT_EQ(got.label(n).shown, want.label(n).shown) << "label " << n;
+    }
+    EXPECT_EQ(got.header().text, want.header().text);
+}
+
+} // namespace
+
+// A chart file is read beside the event loop: while it is read, the menu's
+// handler has long returned, the chart stays as it was, the windows keep
+// painting (a timer of the window fires, the chart paints), the busy pointer
+// shows and the program takes no input. Then the chart holds what the same
+// file read at once gives, and the window takes input again.
+TEST_F(ChartFileWindowTest, AChartFileIsReadBesideTheEventLoop) {
+    ScreenPointer pointer;
+    vel::Hourglass hourglass(pointer);
+    ctx.hourglass = &hourglass;
+    ASSERT_NE(drawModel(6, 0.4, 20, 1.1f), nullptr);
+    setExternPoints({{1, 0.5f}, {2, 0.25f}, {3, 0.125f}});
+    w->cmdExternPoints->click();
+    plat::ChartText h = w->Chart2D1->header();
+    h.text = "Versuch 7";
+    w->Chart2D1->setHeader(h);
+    savedChart();
+    plat::Chart2D atOnce;
+    QString error;
+    ASSERT_TRUE(atOnce.loadFile(path("ganz.oc2"), &error)) << error.toStdString();
+    w->mnuDelAll->trigger();
+    plat::Chart2D& ch = *w->Chart2D1;
+    ASSERT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 0);
+
+    testing_support::GatedThreads gate;
+    std::optional<testing_support::PaintCounter> painted(std::in_place, w);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(1);
+    answer(path("ganz.oc2"));
+    w->mnuLoadOC2_Click();
+    ASSERT_TRUE(w->chartFileLoading());
+    EXPECT_FALSE(w->window()->isEnabled()) << "no input while the file is read";
+    EXPECT_EQ(pointer.current(), plat::PtrHourglass);
+    ch.update();
+    while (ticks < 3 || painted->paints() == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(w->chartFileLoading());
+    EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 0) << "the chart stays as it was until the file is read";
+
+    gate.open();
+    testing_support::awaitChartFile(*w);
+    painted.reset();
+    EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
+    EXPECT_TRUE(w->window()->isEnabled());
+    EXPECT_EQ(pointer.current(), plat::PtrDefault);
+    expectSameContents(ch, atOnce);
+    ctx.hourglass = nullptr;
+}
+
+// When the system starts no thread to read the file, the load is refused with
+// the file named and the reason, and the chart and the window are as they were.
+TEST_F(ChartFileWindowTest, WithoutAThreadTheLoadIsRefusedAndTheChartStays) {
+    savedChart();
+    setExternPoints({{1, 0.5f}, {2, 0.25f}});
+    w->cmdManuKurve->click();
+    testing_support::RefusedThreads none;
+    answer(path("ganz.oc2"));
+    w->mnuLoadOC2_Click();
+    testing_support::awaitChartFile(*w);
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_NE(msg.last().text.find("ganz.oc2"), std::string::npos) << msg.last().text;
+    EXPECT_NE(msg.last().text.find("Thread"), std::string::npos) << msg.last().text;
+    EXPECT_EQ(w->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 1), 2);
+    EXPECT_TRUE(w->window()->isEnabled());
 }

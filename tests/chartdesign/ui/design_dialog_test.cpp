@@ -10,6 +10,7 @@
 #include "shared/workspace.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/ui/chart_window_fixture.h"
 #include "support/ui/controls_whole.h"
 #include "support/ui/mdi_shell.h"
 #include "support/ui/side_by_side.h"
@@ -467,6 +468,7 @@ TEST_F(DesignDialogTest, AChartFileBringsBackCurvesPointsTextsAndRange) {
     ws.OC2Dir = "elsewhere/";
     answerFile(path("versuch.oc2"));
     w->mnuLoadOC2_Click();
+    testing_support::awaitChartFile(*w);
     EXPECT_EQ(files.asked.back().title, "Laden einer abgespeicherten Diagrammvorlage");
     EXPECT_TRUE(msg.shown.empty());
     EXPECT_EQ(ch.pointCount(1, 4), 3);
@@ -534,6 +536,7 @@ TEST_F(DesignDialogTest, AnImportedChartShowsOnEveryPage) {
 
     answerFile(path("vorlage.oc2"));
     w->mnuLoadOC2_Click();
+    testing_support::awaitChartFile(*w);
     ASSERT_TRUE(msg.shown.empty());
     // Page 1.
     EXPECT_FALSE(dlg->chkDiaFrame->isChecked());
@@ -606,6 +609,7 @@ TEST_F(DesignDialogTest, ChartFileFailuresAreToldAndChangeNothing) {
 
     answerFile(path("alt.oc2"));
     w->mnuLoadOC2_Click();
+    testing_support::awaitChartFile(*w);
     ASSERT_EQ(msg.shown.size(), 1u);
     EXPECT_EQ(msg.last().style & 0x70, plat::Critical);
     EXPECT_NE(msg.last().text.find("alt.oc2"), std::string::npos);

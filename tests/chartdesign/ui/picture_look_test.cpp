@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numbers>
+#include <random>
 #include <vector>
 
 using plat::ChartAxis;
@@ -109,11 +112,24 @@ protected:
     testing_support::ScriptedFileDialogs files;
 };
 
+/** Hides the curves' name tags and the legend. */
+void hideTagsAndLegend(plat::Chart2D& ch) {
+    for (int n = 1; n <= ch.labelCount(); ++n) {
+        plat::ChartLabel tag = ch.label(n);
+        tag.shown = false;
+        ch.setLabel(n, tag);
+    }
+    plat::LegendStyle l = ch.legend();
+    l.shown = false;
+    ch.setLegend(l);
+}
+
 } // namespace
 
 // A model's curves zoomed so that they leave the range at the top and bottom,
-// with large texts in colours of their own: the axes' numbers and titles blue,
-// the header red, the curves magenta.
+// and a wide curve of dense points along the bottom edge, with large texts in
+// colours of their own: the axes' numbers and titles blue, the header red, the
+// curves magenta.
 TEST_F(PictureLookTest, VectorPicturesLookLikeThePng) {
     frmVGraph2D* w = drawModel(4, 0.1, 60, 1.1f);
     ASSERT_NE(w, nullptr);
@@ -133,6 +149,19 @@ TEST_F(PictureLookTest, VectorPicturesLookLikeThePng) {
         st.lineWidth = 3;
         ch.setStyle(1, s, st);
     }
+    // A wide curve of dense points along the bottom of the range, in and out at the sides.
+    std::vector<double> xs, ys;
+    for (int i = 0; i <= 4000; ++i) {
+        xs.push_back(45.0 * i / 4000);
+        ys.push_back(0.2 + 0.0004 * (1 + std::sin(i * 0.01)));
+    }
+    plat::SeriesStyle wide = ch.style(1, 20);
+    wide.pattern = plat::LinePattern::Solid;
+    wide.lineColor = QColor(255, 0, 255);
+    wide.lineWidth = 7;
+    ch.setStyle(1, 20, wide);
+    ch.setData(1, 20, xs, ys);
+    ch.setDisplay(1, 20, plat::SeriesDisplay::Shown);
     plat::ChartText h = ch.header();
     h.text = "Kinetik";
     h.shown = true;
@@ -140,14 +169,7 @@ TEST_F(PictureLookTest, VectorPicturesLookLikeThePng) {
     h.textColor = QColor(255, 0, 0);
     h.location = QPoint(ch.width() / 2, 2);
     ch.setHeader(h);
-    for (int n = 1; n <= ch.labelCount(); ++n) { // the curves' name tags would cover numbers
-        plat::ChartLabel tag = ch.label(n);
-        tag.shown = false;
-        ch.setLabel(n, tag);
-    }
-    plat::LegendStyle l = ch.legend();
-    l.shown = false;
-    ch.setLegend(l);
+    hideTagsAndLegend(ch); // the curves' name tags would cover numbers
     ch.replotNow();
     const QRect plot = ch.plotRect();
     const QSize size = ch.size();
@@ -221,4 +243,127 @@ TEST_F(PictureLookTest, VectorPicturesLookLikeThePng) {
         sameHeights(yNumbers, got, "y numbers");
         EXPECT_EQ(inkOutside(pic.pixels, frame, curveInk), 0);
     }
+}
+
+namespace {
+
+/** Pixels of `a` whose colour `b` has nowhere within one pixel of the same place. */
+int unmatched(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            bool found = false;
+            for (int v = std::max(y - 1, 0); v <= std::min(y + 1, b.height() - 1) && !found; ++v) {
+                const auto* other = reinterpret_cast<const QRgb*>(b.constScanLine(v));
+                for (int u = std::max(x - 1, 0); u <= std::min(x + 1, b.width() - 1) && !found; ++u) found = other[u] == row[x];
+            }
+            n += !found;
+        }
+    }
+    return n;
+}
+
+/** The largest difference of a colour channel between two pictures of one
+ *  size, each averaged over 3 x 3 pixels (the edges of lines drawn with
+ *  antialiasing vary with the smallest move). */
+int averagedDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 1; y + 1 < std::min(a.height(), b.height()); ++y)
+        for (int x = 1; x + 1 < std::min(a.width(), b.width()); ++x) {
+            int sum[2][3] = {};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int i = 0; i < 2; ++i) {
+                        const QRgb p = (i == 0 ? a : b).pixel(x + dx, y + dy);
+                        sum[i][0] += qRed(p), sum[i][1] += qGreen(p), sum[i][2] += qBlue(p);
+                    }
+            for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(sum[0][c] - sum[1][c]) / 9);
+        }
+    return largest;
+}
+
+
+QImage pdfToPixelsWithoutAntialiasing(const QString& file, int dpi, QString* problem) {
+    QProcess run;
+    run.start(QStandardPaths::findExecutable("pdftoppm"),
+              {"-aa", "no", "-aaVector", "no", "-r", QString::number(dpi), "-png", "-singlefile", file, file + "-seite"});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0) {
+        *problem = "pdftoppm failed: " + QString::fromLocal8Bit(run.readAllStandardError());
+        return QImage();
+    }
+    return QImage(file + "-seite.png").convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+// Vector pictures write a curve with the points its look needs: 24 curves of
+// 4000 points through "Ausführen", turned back into pixels, look as the same
+// pictures with every point written, in a tenth of the bytes.
+TEST_F(PictureLookTest, ACurveOfThousandsOfPointsLooksTheSameWithThePointsItNeeds) {
+    frmVGraph2D* w = drawModel(2, 0.1, 60, 1.1f);
+    ASSERT_NE(w, nullptr);
+    plat::Chart2D& ch = *w->Chart2D1;
+    ch.setRepaint(false);
+    ch.setAxisRange(ChartAxis::X, 0, 100);
+    ch.setAxisRange(ChartAxis::Y, 0, 1.1);
+    hideTagsAndLegend(ch); // the curves' name tags would hide the curves' ends
+    // 24 curves of 4000 points (seven on a pixel), each in a band of its own: waves and decays,
+    // dashed ones, a noisy one, one with a spike of one point, one that turns
+    // back, one that leaves the range at the top.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    for (int s = 1; s <= frmVGraph2D::kCurves; ++s) {
+        constexpr int kPoints = 4000;
+        std::vector<double> xs(kPoints), ys(kPoints);
+        const double base = (s - 0.5) * 1.1 / 24;
+        for (int i = 0; i < kPoints; ++i) {
+            const double t = i / (kPoints - 1.0);
+            double x = 100 * t, y = base + (s % 2 ? 0.012 * std::sin(2 * std::numbers::pi * (1 + s % 5) * t) : 0.02 * std::exp(-s * t));
+            if (s == 3) y = base + 0.008 * noise(rng);
+            if (s == 5 && i == kPoints / 2) y = base + 0.03;
+            if (s == 7 && t > 0.7) x = 100 * (1.4 - t), y += 0.01;
+            if (s == 24) y = 1.08 + 0.05 * std::sin(2 * std::numbers::pi * 3 * t);
+            xs[std::size_t(i)] = x;
+            ys[std::size_t(i)] = y;
+        }
+        plat::SeriesStyle st = ch.style(1, s);
+        st.pattern = s % 4 == 0 ? plat::LinePattern::ShortDash : plat::LinePattern::Solid;
+        st.lineWidth = 1 + s % 3;
+        st.lineColor = QColor::fromHsv(s * 15 % 360, 255, 200);
+        ch.setStyle(1, s, st);
+        ch.setData(1, s, xs, ys);
+        ch.setDisplay(1, s, plat::SeriesDisplay::Shown);
+    }
+    ch.setRepaint(true);
+    ch.replotNow();
+    const QSize size = ch.size();
+
+    writePicture(w, "Vektor-Grafik (.SVG)", path("bild.svg"));
+    writePicture(w, "Vektor-Grafik (.PDF)", path("bild.pdf"));
+    ch.setPictureLineTolerance(0);
+    writePicture(w, "Vektor-Grafik (.SVG)", path("jeder_punkt.svg"));
+    writePicture(w, "Vektor-Grafik (.PDF)", path("jeder_punkt.pdf"));
+    ch.setPictureLineTolerance(plat::Chart2D::kPictureLineTolerance);
+    EXPECT_TRUE(msg.shown.empty());
+
+    // Without antialiasing, at the picture's size and three times larger, each
+    // pixel of one has its colour within one pixel in the other, but for a few
+    // in ten thousand where a curve runs along a dotted grid line.
+    for (int dpi : {96, 288}) {
+        SCOPED_TRACE(dpi);
+        QString problem;
+        const QImage few = pdfToPixelsWithoutAntialiasing(path("bild.pdf"), dpi, &problem),
+                     every = pdfToPixelsWithoutAntialiasing(path("jeder_punkt.pdf"), dpi, &problem);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        ASSERT_EQ(few.size(), every.size());
+        const int allowed = few.width() * few.height() / 5000;
+        EXPECT_LE(unmatched(few, every), allowed);
+        EXPECT_LE(unmatched(every, few), allowed);
+    }
+    // The SVG as Qt draws it, with antialiasing.
+    EXPECT_LE(averagedDifference(svgToPixels(path("bild.svg"), size), svgToPixels(path("jeder_punkt.svg"), size)), 64);
+    // A tenth of the bytes, or less.
+    EXPECT_LT(QFileInfo(path("bild.svg")).size() * 10, QFileInfo(path("jeder_punkt.svg")).size());
+    EXPECT_LT(QFileInfo(path("bild.pdf")).size() * 10, QFileInfo(path("jeder_punkt.pdf")).size());
 }

@@ -415,6 +415,31 @@ TEST_F(DataEditorWindowTest, LoadingTakesTheFilesUnitAndAppendingConverts) {
     EXPECT_EQ(ws.ExpGeaendert, -1);
 }
 
+// What follows the announced points is read once: a file whose points are
+// followed by 300,000 blank lines (as a broken export leaves them) loads, and
+// one with a stray line after them is refused at that line; either at once.
+TEST_F(DataEditorWindowTest, BlankLinesAfterThePointsAreReadOnce) {
+    const std::string points = dataFile("punkte.VE3", "s", {pt(0, 1), pt(2, 0.5)});
+    std::string lines;
+    for (std::size_t i = 0; i < 300000; ++i) lines += " \r\n";
+    const std::string trailing = testing_support::readBytes(points) + lines;
+    testing_support::writeBytes(dir.file("leer.VE3"), trailing);
+    testing_support::writeBytes(dir.file("rest.VE3"), trailing + "  3,0.25\r\n");
+    frmDatedit* ed = openWith({pt(1, 1)});
+    ws.ExpGeaendert = 0;
+    chooseFile(dir.file("leer.VE3"));
+    ed->button("cmdLoadFile")->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(ws.AnzMesspunkte, 2);
+
+    chooseFile(dir.file("rest.VE3"));
+    ed->button("cmdLoadFile")->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, "Meldung von LoadExpFile");
+    EXPECT_NE(msgs.last().text.find("Zeile: " + std::to_string(6 + 300000 + 1)), std::string::npos) << msgs.last().text;
+    EXPECT_EQ(ws.AnzMesspunkte, 2) << "the data set stays";
+}
+
 TEST_F(DataEditorWindowTest, AppendingBeyondTheProgramsLimitIsRefusedBeforeReading) {
     const std::string two = dataFile("zwei.VE3", "s", {pt(1, 1), pt(2, 0.5)});
     frmDatedit* ed = openWith(std::vector<vel::MessPunkt>(32766, pt(1, 1)));

@@ -441,6 +441,35 @@ TEST_F(XYEditorTest, AFileFarTooLargeIsRefusedBeforeItIsRead) {
     EXPECT_EQ(w->points()[0].y, 2.0f);
 }
 
+// The list's limit through "Daten laden": a file of 32,767 points whose lines
+// carry further columns (as an *.LRG file does) loads whole; one of a point
+// more, followed by lines that could not be read at all, is refused at the
+// point too many with the file, its line and the limit, and the list stays.
+TEST_F(XYEditorTest, AFileOfMorePointsThanTheListHoldsIsRefusedAtThePointTooMany) {
+    frmXYEdit* w = open();
+    std::string full = "Messreihe\r\n";
+    for (int i = 1; i <= vel::xy::kMaxPoints; ++i) full += std::to_string(i) + ";0.5;7;8;Spalte\r\n";
+    const std::string fits = dir.filePath("voll.LRG").toStdString(), over = dir.filePath("zuviel.XY").toStdString();
+    testing_support::writeBytes(fits, full);
+    testing_support::writeBytes(over, full + "1;2\r\n" + std::string(100000, '#'));
+    dialogs.answers.push_back(plat::FileChoice{fits, "voll.LRG"});
+    w->cmdLoad->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_EQ(int(w->points().size()), vel::xy::kMaxPoints);
+    EXPECT_EQ(w->points().back().x, float(vel::xy::kMaxPoints));
+    EXPECT_EQ(w->windowTitle().toStdString(), "geladen: " + fits + " (32767 Datenzeilen)");
+
+    dialogs.answers.push_back(plat::FileChoice{over, "zuviel.XY"});
+    w->cmdLoad->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    const std::string& text = msgs.last().text;
+    EXPECT_NE(text.find("höchstens 32767 Punkte"), std::string::npos) << text;
+    EXPECT_NE(text.find(over), std::string::npos) << text;
+    EXPECT_NE(text.find("Zeile 32769"), std::string::npos) << text;
+    ASSERT_EQ(int(w->points().size()), vel::xy::kMaxPoints) << "the list stays as it was";
+    EXPECT_EQ(w->points().back().x, float(vel::xy::kMaxPoints));
+}
+
 namespace {
 
 /** n rows "i TAB i/2" ended by CR LF, as a spreadsheet copies them. */

@@ -97,7 +97,7 @@ TEST_F(ContiWindowTest, StirredTankModesPictureAndProtocolRow) {
     ASSERT_NE(p, nullptr);
     p->cmdRecordResult->click();
     const std::string file = vel::ProtFilePath(ws);
-    p->cmdOpenNew->click();
+    testing_support::openNewProtocolFile(*p);
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     const auto lines = testing_support::crlfLines(testing_support::readBytes(file));
     ASSERT_GE(lines.size(), 9u);

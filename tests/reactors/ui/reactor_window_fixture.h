@@ -5,6 +5,7 @@
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "reactors/ui/frm_batch.h"
+#include "reactors/ui/frm_protokoll.h"
 #include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/sim_windows.h"
 #include "simwindow/ui/sim_window.h"
@@ -12,6 +13,7 @@
 #include "support/ui/real_app.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -24,6 +26,14 @@
 #include <memory>
 
 namespace testing_support {
+
+/** Presses the protocol's "File schließen / neues File öffnen" and runs the
+ *  event loop until the file is written and copied (it is, beside the loop). */
+inline void openNewProtocolFile(frmProtokoll& p) {
+    p.cmdOpenNew->click();
+    while (p.copying()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+}
 
 /** Sends the characters as key presses; "\r" is Enter. */
 inline void typeKeys(QWidget* w, const QString& keys) {

@@ -107,7 +107,7 @@ TEST_F(ReactorWindowTest, BatchRunIsRecordedInTheProtocolFileAndClipboard) {
     EXPECT_TRUE(p->cmdOpenNew->isEnabled());
     const std::string written = protocolFile();
     grab(p, "protocol");
-    p->cmdOpenNew->click();
+    testing_support::openNewProtocolFile(*p);
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
 
     const auto lines = crlfLines(testing_support::readBytes(written));

@@ -28,6 +28,13 @@ private:
     QMdiArea* mdi_;
 };
 
+/** Runs the event loop until the chart window has ended the chart-file load
+ *  its menu began (it reads beside the event loop). */
+inline void awaitChartFile(frmVGraph2D& w) {
+    while (w.chartFileLoading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+}
+
 class ChartWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,40 @@
+// The chart's curves on the screen: a chart file holds up to 32,768 points in
+// each of its series, far more than a chart has pixels. On the screen a line
+// keeps only the points that change its pixels, and tens of thousands of
+// symbols are copied from one drawn symbol; pictures and prints (vector
+// painters) still get every point drawn.
+#pragma once
+
+#include <QPointF>
+#include <QVector>
+
+#include <qcustomplot.h>
+
+namespace plat {
+
+/** The polyline that lights the same pixels as `line` on a pixel screen: of
+ *  each run of consecutive points in one pixel column, the first, the highest,
+ *  the lowest and the last, in their order. Gaps (points with a NaN coordinate)
+ *  stay where they are. */
+QVector<QPointF> screenPolyline(const QVector<QPointF>& line);
+
+/** A chart curve that draws its many points on the screen in little time. */
+class ScreenCurve : public QCPCurve {
+public:
+    using QCPCurve::QCPCurve;
+
+    /** Whether screens, too, get every point (to compare the two drawings). */
+    void setEveryPointOnScreen(bool on) { everyPoint_ = on; }
+
+protected:
+    void drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const override;
+    void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
+                         const QCPScatterStyle& style) const override;
+
+private:
+    bool thinned(const QCPPainter* painter) const;
+    void stampScatters(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style) const;
+    bool everyPoint_ = false;
+};
+
+} // namespace plat

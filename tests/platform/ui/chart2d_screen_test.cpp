@@ -1,0 +1,183 @@
+// Charts of tens of thousands of points: on the screen the chart draws only the
+// points that change its pixels. Each drawing here is compared with the same
+// chart drawn with every point; a pixel may differ only where rounding moves an
+// edge by a pixel (its colour stands within one pixel of it in the other
+// drawing), never where a line or a symbol is missing or added.
+#include "platform/ui/chart2d.h"
+#include "platform/ui/chart2d_screen.h"
+#include "support/ui/chart_layout.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+/** Whether `colour` is found in `image` within one pixel of (x, y). */
+bool nearby(const QImage& image, int x, int y, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int u = x + dx, v = y + dy;
+            if (u >= 0 && v >= 0 && u < image.width() && v < image.height() && image.pixel(u, v) == colour) return true;
+        }
+    return false;
+}
+
+/** The pixels of `a` whose colour `b` has not within one pixel and that start
+ *  a square of 2 x 2 or a run of three such pixels (across or down), with the
+ *  first one's place. Where symbols overlap, an edge moved by rounding can leave
+ *  a pixel or two of a colour not found next to them; a missing or added line
+ *  or symbol leaves a run or a patch of them. */
+int unmatched(const QImage& a, const QImage& b, QPoint* first) {
+    const int w = a.width(), h = a.height();
+    std::vector<char> alone(std::size_t(w) * std::size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            alone[std::size_t(y) * std::size_t(w) + std::size_t(x)] = la[x] != lb[x] && !nearby(b, x, y, la[x]);
+    }
+    auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && alone[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(x, y) && ((at(x + 1, y) && at(x, y + 1) && at(x + 1, y + 1)) || (at(x + 1, y) && at(x + 2, y)) ||
+                             (at(x, y + 1) && at(x, y + 2))))
+                if (count++ == 0) *first = QPoint(x, y);
+    return count;
+}
+
+struct LargeChart {
+    const char* what;
+    std::function<void(Chart2D&, std::mt19937&)> fill;
+};
+
+void series(Chart2D& chart, int g, int s, const std::vector<double>& xs, const std::vector<double>& ys, SeriesStyle st) {
+    chart.setStyle(g, s, st);
+    chart.setData(g, s, xs, ys);
+    chart.setDisplay(g, s, SeriesDisplay::Shown);
+}
+
+/** `n` points with x rising through the plot and y at random: dozens to each pixel column. */
+void scattered(int n, std::mt19937& rng, std::vector<double>& xs, std::vector<double>& ys) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    xs.resize(std::size_t(n));
+    ys.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        xs[std::size_t(i)] = 10.0 * (i + 0.5 * unit(rng)) / n;
+        ys[std::size_t(i)] = 0.3 + 9.4 * unit(rng);
+    }
+}
+
+SeriesStyle lineStyle(QColor c, int width) {
+    SeriesStyle st;
+    st.lineColor = c;
+    st.lineWidth = width;
+    return st;
+}
+
+SeriesStyle symbolStyle(SymbolShape shape, int size, QColor c) {
+    SeriesStyle st;
+    st.pattern = LinePattern::None;
+    st.shape = shape;
+    st.symbolSize = size;
+    st.symbolColor = c;
+    return st;
+}
+
+const LargeChart kCharts[] = {
+    {"a curve of 32,768 points at random heights, thin and wide",
+     [](Chart2D& chart, std::mt19937& rng) {
+         std::vector<double> xs, ys;
+         scattered(32768, rng, xs, ys);
+         series(chart, 1, 1, xs, ys, lineStyle(Qt::blue, 1));
+         scattered(3000, rng, xs, ys);
+         series(chart, 1, 2, xs, ys, lineStyle(Qt::red, 3));
+     }},
+    {"smooth curves with gaps, and one running back and forth (a loop)",
+     [](Chart2D& chart, std::mt19937&) {
+         std::vector<double> xs(30000), ys(30000), cx(30000), cy(30000);
+         for (int i = 0; i < 30000; ++i) {
+             xs[std::size_t(i)] = 10.0 * i / 29999;
+             ys[std::size_t(i)] = i % 5000 < 50 ? kChartHole : 5 + 4 * std::sin(xs[std::size_t(i)] * 3) * std::exp(-0.1 * xs[std::size_t(i)]);
+             const double t = 40 * M_PI * i / 29999;
+             cx[std::size_t(i)] = 5 + 3 * std::cos(t) + 0.5 * std::cos(7.3 * t);
+             cy[std::size_t(i)] = 5 + 3 * std::sin(1.01 * t);
+         }
+         series(chart, 1, 3, xs, ys, lineStyle(Qt::darkGreen, 2));
+         series(chart, 1, 4, cx, cy, lineStyle(Qt::black, 1));
+     }},
+    {"point sets of every kind of symbol, some sizes, one colour seen through",
+     [](Chart2D& chart, std::mt19937& rng) {
+         const struct {
+             SymbolShape shape;
+             int size;
+             QColor colour;
+         } sets[] = {{SymbolShape::Dot, 5, Qt::red},          {SymbolShape::Box, 7, Qt::blue},
+                     {SymbolShape::Cross, 9, Qt::black},      {SymbolShape::Circle, 6, Qt::darkGreen},
+                     {SymbolShape::Star, 11, Qt::magenta},    {SymbolShape::OpenTriangle, 8, Qt::darkCyan},
+                     {SymbolShape::InvertedTriangle, 4, Qt::darkYellow},
+                     {SymbolShape::OpenDiamond, 10, QColor(0, 0, 255, 110)},
+                     {SymbolShape::Dot, 1, Qt::darkRed}};
+         int s = 1;
+         for (const auto& set : sets) {
+             std::vector<double> xs, ys;
+             scattered(3000, rng, xs, ys);
+             series(chart, 2, s++, xs, ys, symbolStyle(set.shape, set.size, set.colour));
+         }
+     }},
+    {"symbols on a line, and symbols on top of each other",
+     [](Chart2D& chart, std::mt19937& rng) {
+         std::vector<double> xs, ys;
+         scattered(25000, rng, xs, ys);
+         SeriesStyle st = symbolStyle(SymbolShape::Box, 5, Qt::blue);
+         st.lineColor = Qt::gray;
+         series(chart, 2, 1, xs, ys, st);
+         std::vector<double> same(4000, 5.0), rising(4000);
+         for (int i = 0; i < 4000; ++i) rising[std::size_t(i)] = 2 + i * 1e-4;
+         series(chart, 2, 2, rising, same, symbolStyle(SymbolShape::Dot, 9, Qt::red));
+     }},
+};
+
+} // namespace
+
+// Drawn the fast way and with every point, at the chart window's size and at
+// a larger one (only the symbols, the slowest to draw with every point): the
+// two drawings agree up to edges that rounding moves.
+// (Leaving out one set of symbols in the fast drawing fails this test.)
+TEST(ChartScreenTest, LargeChartsLookAsDrawnWithEveryPoint) {
+    for (const LargeChart& c : kCharts) {
+        const bool symbolSets = &c == &kCharts[2];
+        for (const QSize size : {QSize(600, 400), QSize(1000, 700)}) {
+            if (size.width() > 600 && !symbolSets) continue;
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(size.width());
+            Chart2D chart;
+            testing_support::layOutLikeChartWindow(chart);
+            chart.resize(size);
+            std::mt19937 rng(7);
+            c.fill(chart, rng);
+            chart.replotNow();
+            const QImage fast = chart.grab().toImage();
+            chart.setEveryPointOnScreen(true);
+            chart.replotNow();
+            const QImage every = chart.grab().toImage();
+            ASSERT_EQ(fast.size(), every.size());
+            // Something is drawn at all: the plot is not left blank in either.
+            ASSERT_NE(every, QImage(every.size(), every.format()));
+            QPoint where;
+            // Symbols drawn by the ten thousand over each other: a few such spots
+            // where their edges cross; a missing set or curve leaves thousands.
+            const int spots = fast.width() * fast.height() / 2000;
+            EXPECT_LE(unmatched(fast, every, &where), spots) << "fast drawing, first at " << where.x() << "," << where.y();
+            EXPECT_LE(unmatched(every, fast, &where), spots) << "every point, first at " << where.x() << "," << where.y();
+        }
+    }
+}

@@ -1,0 +1,109 @@
+// The result protocol's "File schließen / neues File öffnen": the file is
+// written and copied to the clipboard beside the event loop.
+#include "reactors/protocol_file.h"
+#include "reactors/ui/frm_protokoll.h"
+#include "reactors/ui/reactor_window_fixture.h"
+#include "support/crlf_lines.h"
+#include "support/gated_threads.h"
+#include "support/refused_threads.h"
+#include "support/ui/paint_counter.h"
+#include "support/ui/system_decimal.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+class ProtocolWindowTest : public testing_support::ReactorWindowFixture {
+protected:
+    /** A batch run of model 2 recorded twice in the protocol window. */
+    frmProtokoll* twoRowsRecorded() {
+        frmBatch* w = openBatch();
+        chooseModel(2);
+        w->optInpSelect[0]->click();
+        enter(w, 0, "1");
+        enter(w, 10, "0.1");
+        enter(w, 14, "10");
+        w->cmdCalcBatch->click();
+        w->findChild<QPushButton*>("cmdProtocol")->click();
+        frmProtokoll* p = registry.formAs<frmProtokoll>(frmProtokoll::kName);
+        p->cmdRecordResult->click();
+        p->cmdRecordResult->click();
+        EXPECT_EQ(ws.AnzProtZeilen, 2);
+        return p;
+    }
+};
+
+} // namespace
+
+// While the file is written and read back, the handler has long returned: the
+// window keeps painting (a timer fires, the window paints), the busy pointer
+// shows, the program takes no input, and nothing has changed yet. Then the
+// file holds both rows, the clipboard their copy with tabs, the table is empty
+// and the window offers the next name.
+TEST_F(ProtocolWindowTest, TheFileIsWrittenAndCopiedBesideTheEventLoop) {
+    frmProtokoll* p = twoRowsRecorded();
+    ASSERT_NE(p, nullptr);
+    const std::string file = vel::ProtFilePath(ws);
+    QApplication::clipboard()->setText("vorher");
+    testing_support::GatedThreads gate;
+    std::optional<testing_support::PaintCounter> painted(std::in_place, p);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(1);
+    p->cmdOpenNew->click();
+    ASSERT_TRUE(p->copying());
+    EXPECT_FALSE(p->window()->isEnabled()) << "no input meanwhile";
+    EXPECT_GT(hourglass.count(), 0);
+    p->update();
+    while (ticks < 3 || painted->paints() == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(p->copying());
+    EXPECT_EQ(QApplication::clipboard()->text(), "vorher");
+    EXPECT_EQ(ws.AnzProtZeilen, 2);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    gate.open();
+    while (p->copying()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    painted.reset();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_TRUE(p->window()->isEnabled());
+    EXPECT_EQ(hourglass.count(), 0);
+    const auto lines = testing_support::crlfLines(testing_support::readBytes(file));
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[9], testing_support::sysDec("1;0;0.3678795;0.6321205;0.1;0.6321;10;0.6321205;"));
+    const auto clip = testing_support::crlfLines(QApplication::clipboard()->text().toStdString());
+    ASSERT_GE(clip.size(), 10u);
+    EXPECT_EQ(clip[9], testing_support::sysDec("1\t0\t0.3678795\t0.6321205\t0.1\t0.6321\t10\t0.6321205\t"));
+    EXPECT_EQ(ws.AnzProtZeilen, 0);
+    EXPECT_FALSE(p->cmdOpenNew->isEnabled());
+    EXPECT_NE(vel::ProtFilePath(ws), file) << "a new name for the next file";
+}
+
+// When the system starts no thread for it, nothing is written: the message
+// says so, and the rows stay for the next attempt.
+TEST_F(ProtocolWindowTest, WithoutAThreadTheRowsStayForTheNextAttempt) {
+    frmProtokoll* p = twoRowsRecorded();
+    ASSERT_NE(p, nullptr);
+    const std::string file = vel::ProtFilePath(ws);
+    {
+        testing_support::RefusedThreads none;
+        testing_support::openNewProtocolFile(*p);
+    }
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find("nicht geschrieben"), std::string::npos) << msgs.last().text;
+    EXPECT_NE(msgs.last().text.find("Thread"), std::string::npos) << msgs.last().text;
+    EXPECT_EQ(ws.AnzProtZeilen, 2);
+    EXPECT_TRUE(p->cmdOpenNew->isEnabled());
+    EXPECT_TRUE(p->window()->isEnabled());
+    EXPECT_EQ(vel::ProtFilePath(ws), file);
+    testing_support::openNewProtocolFile(*p);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(ws.AnzProtZeilen, 0);
+}
