@@ -81,7 +81,7 @@ frmVGraph2D* ShowChartWindow(ChartContext& ctx) {
     return w;
 }
 
-frmVGraph2D::frmVGraph2D(ChartContext& ctx) : ctx_(ctx), fileLoad_(std::make_unique<plat::BackgroundWork>(this)) {
+frmVGraph2D::frmVGraph2D(ChartContext& ctx) : ctx_(ctx), fileLoad_(std::make_unique<plat::BackgroundWork>()) {
     setObjectName(kName);
     setWindowTitle("Diagramm-Grafik");
     buildControls();

@@ -111,8 +111,9 @@ void frmVGraph2D::mnuLoadOC2_Click() {
         [reading, rangeCheck] {
             reading->contents = plat::Chart2D::readFile(reading->path, &reading->error, rangeCheck, chartFileLimits());
         },
-        [this, reading](const std::string& failure) {
+        [this, reading](const plat::BackgroundWork::Ending& ending) {
             loadBusy_.reset();
+            const std::string failure = ending.failure();
             if (!failure.empty())
                 reading->error = QStringLiteral("Die Diagrammdatei \"%1\" kann nicht geladen werden: %2")
                                      .arg(QFileInfo(reading->path).fileName(), QString::fromStdString(failure));

@@ -3,46 +3,104 @@
 #include "platform/thread_start.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QInputEvent>
 
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
 namespace plat {
 
-BackgroundWork::BackgroundWork(QWidget* window) : window_(window) {}
+/** Takes the program's input away while a work runs beside the event loop:
+ *  the windows keep painting and keep their focus, but no click, key or
+ *  shortcut reaches them. Disabling the main window instead would grey and
+ *  repaint every window twice for each work, however short. */
+class BackgroundWork::InputBlock : public QObject {
+public:
+    InputBlock() { qApp->installEventFilter(this); }
+    ~InputBlock() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove: return false; // the pointer passing by changes nothing
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: return true;
+        default:
+            // the mouse, the wheel, keys (and their shortcuts), tablets, touch, context menus
+            return dynamic_cast<QInputEvent*>(e) != nullptr;
+        }
+    }
+};
+
+struct BackgroundWork::Shared {
+    Ending ending;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool ready = false;
+};
+
+std::string BackgroundWork::Ending::failure() const {
+    if (started) return error;
+    return "Es konnte kein Thread dafür gestartet werden: " + error;
+}
+
+BackgroundWork::BackgroundWork() = default;
 
 BackgroundWork::~BackgroundWork() {
     if (worker_.joinable()) worker_.join();
-    if (blocked_ && window_) window_->window()->setEnabled(true);
 }
 
-bool BackgroundWork::start(std::function<void()> work, std::function<void(const std::string& failure)> done) {
+bool BackgroundWork::start(Work work, Done done) {
     if (running_) return false;
     running_ = true;
     done_ = std::move(done);
-    failure_ = std::make_shared<std::string>();
+    shared_ = std::make_shared<Shared>();
     const unsigned generation = ++generation_;
     try {
-        worker_ = startThread([this, failure = failure_, work = std::move(work), generation] {
+        worker_ = startThread([this, shared = shared_, work = std::move(work), generation] {
             // nothing may leave the thread: an error ends the work, named
             try {
                 work();
             } catch (const std::exception& e) {
-                *failure = e.what();
-                if (failure->empty()) *failure = "unbekannter Fehler";
+                shared->ending.error = e.what();
+                if (shared->ending.error.empty()) shared->ending.error = "unbekannter Fehler";
             } catch (...) {
-                *failure = "unbekannter Fehler";
+                shared->ending.error = "unbekannter Fehler";
             }
+            {
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                shared->ready = true;
+            }
+            shared->ended.notify_all();
             QMetaObject::invokeMethod(this, [this, generation] { finish(generation); }, Qt::QueuedConnection);
         });
     } catch (const std::exception& e) {
-        // No thread (the system has none to spare): the work failed before it began.
-        *failure_ = std::string("Es konnte kein Thread dafür gestartet werden: ") + e.what();
+        // No thread (the system has none to spare): the work failed before it
+        // began, and the program is given back as it was.
+        shared_->ending.started = false;
+        shared_->ending.error = e.what();
         finish(generation);
         return true;
     }
-    focus_ = QApplication::focusWidget(); // disabling the window takes the focus away
-    window_->window()->setEnabled(false);
-    blocked_ = true;
+    block_ = std::make_unique<InputBlock>();
+    return true;
+}
+
+bool BackgroundWork::finishWithin(std::chrono::milliseconds limit) {
+    if (!running_) return false;
+    {
+        std::unique_lock<std::mutex> lock(shared_->mutex);
+        if (!shared_->ended.wait_for(lock, limit, [this] { return shared_->ready; })) return false;
+    }
+    finish(generation_);
     return true;
 }
 
@@ -54,16 +112,12 @@ void BackgroundWork::finish(unsigned generation) {
     // the queued call of a work finished at once comes too late
     if (generation != generation_ || !running_) return;
     if (worker_.joinable()) worker_.join();
-    if (blocked_) {
-        window_->window()->setEnabled(true);
-        blocked_ = false;
-        if (focus_) focus_->setFocus();
-    }
+    block_.reset();
     running_ = false;
-    const std::string failure = *failure_;
-    const auto done = std::move(done_);
+    const Ending ending = shared_->ending;
+    const Done done = std::move(done_);
     done_ = nullptr;
-    if (done) done(failure);
+    if (done) done(ending);
     emit finished();
 }
 

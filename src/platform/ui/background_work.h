@@ -1,13 +1,14 @@
 #pragma once
-// Work beside the event loop: a long read (a chart file of many megabytes)
-// runs in a thread of its own, so that the windows keep painting. Until it has
-// ended and its result is shown, the top-level window of the window that
-// started it takes no input; the result comes back on the GUI thread. The
-// caller keeps its busy pointer from start() until `done` runs.
+// Work beside the event loop (a reactor run or search, an automatic fit, a
+// chart file of many megabytes, a protocol written): it runs in a thread of
+// its own on data of its own, so that the windows keep painting. The press
+// that starts it returns at once; until it has ended and its result is shown
+// the program takes no input (mouse, keys, shortcuts), and the result comes
+// back on the GUI thread, from the event loop. The caller keeps its busy
+// pointer from start() until `done` runs.
 #include <QObject>
-#include <QPointer>
-#include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,18 +19,31 @@ namespace plat {
 class BackgroundWork : public QObject {
     Q_OBJECT
 public:
-    /** `window` starts the work; its top-level window takes no input meanwhile. */
-    explicit BackgroundWork(QWidget* window);
+    /** How a work ended: `error` is empty when it ran to its end, else the
+     *  text of what ended it; `started` is false when no thread could be
+     *  started for it (then it never ran, and `error` says why). */
+    struct Ending {
+        bool started = true;
+        std::string error;
+        /** Empty when the work ran through, else what ended it, in words. */
+        std::string failure() const;
+    };
+    using Work = std::function<void()>;
+    using Done = std::function<void(const Ending&)>;
+
+    BackgroundWork();
     /** Waits for a running work (every work given here is bounded); its `done` does not run. */
     ~BackgroundWork() override;
 
     /** Runs `work` in a thread of its own, then `done` on the GUI thread with
-     *  what ended the work: empty when it ran through, else the text of the
-     *  exception it threw, or why no thread could be started for it (then at
-     *  once, and the window is as it was). Only one work at a time: while one
-     *  runs, start() does nothing and returns false. */
-    bool start(std::function<void()> work, std::function<void(const std::string& failure)> done);
+     *  its ending; at once (inside this call) only when no thread could be
+     *  started, and then the program is as it was. Only one work at a time:
+     *  while one runs, start() does nothing and returns false. */
+    bool start(Work work, Done done);
     bool running() const { return running_; }
+    /** Waits up to `limit` for a running work; when it has ended, runs its
+     *  `done` at once and returns true. */
+    bool finishWithin(std::chrono::milliseconds limit);
     /** Waits for a running work and runs its `done` at once (a window that
      *  closes hands its work over so). */
     void finishNow();
@@ -39,16 +53,16 @@ signals:
     void finished();
 
 private:
+    class InputBlock;
+    struct Shared;
     void finish(unsigned generation);
 
-    QWidget* window_;
     std::thread worker_;
-    std::function<void(const std::string&)> done_;
-    std::shared_ptr<std::string> failure_; // written by the thread before it hands back
+    Done done_;
+    std::shared_ptr<Shared> shared_; // the ending, written by the thread before it hands back
+    std::unique_ptr<InputBlock> block_;
     unsigned generation_ = 0;
     bool running_ = false;
-    bool blocked_ = false;
-    QPointer<QWidget> focus_;
 };
 
 } // namespace plat

@@ -1,11 +1,9 @@
 #pragma once
 // A long calculation beside the event loop (a reactor run or search, an
-// automatic fit): it runs in a thread of its own on data of its own, so the
-// windows keep painting while it runs. The press that starts it returns at
-// once; until the results are shown the program keeps the busy pointer and
-// takes no input (mouse, keys, shortcuts), and the results come back to the
-// window that asked, from the event loop.
+// automatic fit), run as a plat::BackgroundWork; until the results are shown
+// the program keeps the busy pointer.
 #include "platform/recorded_messages.h"
+#include "platform/ui/background_work.h"
 #include "reactors/reactor_calc.h"
 #include "shared/general.h"
 #include "shared/workspace.h"
@@ -13,24 +11,15 @@
 #include <QObject>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 class BackgroundCalc : public QObject {
     Q_OBJECT
 public:
-    /** How a piece of work ended: `error` is empty when it ran to its end,
-     *  else the text of what ended it; `started` is false when no thread
-     *  could be started for it (then it never ran). */
-    struct Ending {
-        bool started = true;
-        std::string error;
-    };
+    /** How a piece of work ended (see plat::BackgroundWork::Ending). */
+    using Ending = plat::BackgroundWork::Ending;
     /** Runs in the thread; it shares what it computes with its `Given`. */
     using Work = std::function<void()>;
     /** Runs on the window's thread once the work has ended. */
@@ -41,9 +30,10 @@ public:
 
     /** Starts `work` in a thread of its own and returns. `given` receives its
      *  ending from the event loop; at once (inside this call) only when no
-     *  thread could be started, and then the program is as it was. */
+     *  thread could be started, and then the program is as it was. One
+     *  calculation at a time: while one runs, run() does nothing. */
     void run(Work work, Given given);
-    bool running() const { return given_ != nullptr; }
+    bool running() const { return work_.running(); }
 
     /** A reactor calculation: its workspace copy, the boxes it asked for,
      *  its outcome, and the text of a run-time error that ended it. */
@@ -71,17 +61,7 @@ signals:
     void finished();
 
 private:
-    class InputBlock;
-    void finish(unsigned generation);
-
     vel::Hourglass& hourglass_;
     std::optional<vel::BusyScope> busy_; // from the start until the work has ended
-    std::unique_ptr<InputBlock> block_;  // while the event loop runs beside the work
-    std::thread worker_;
-    Given given_;
-    std::shared_ptr<Ending> ending_;
-    unsigned generation_ = 0;
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool ready_ = false;
+    plat::BackgroundWork work_;
 };

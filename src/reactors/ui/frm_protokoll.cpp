@@ -39,7 +39,7 @@ QWidget* frameOf(QWidget* w) {
 
 } // namespace
 
-frmProtokoll::frmProtokoll(SimContext& ctx) : QWidget(), ctx_(ctx), fileCopy_(std::make_unique<plat::BackgroundWork>(this)) {
+frmProtokoll::frmProtokoll(SimContext& ctx) : QWidget(), ctx_(ctx), fileCopy_(std::make_unique<plat::BackgroundWork>()) {
     setObjectName(kName);
     setWindowTitle("  Ergebnis-Protokoll schreiben");
     setProperty("plat.fixedChildFrame", true);
@@ -221,7 +221,8 @@ void frmProtokoll::cmdOpenNew_Click() {
                 copy->readError = e.what();
             }
         },
-        [this, copy, d](const std::string& failure) {
+        [this, copy, d](const plat::BackgroundWork::Ending& ending) {
+            const std::string failure = ending.failure();
             auto& ws = ctx_.app.ws;
             auto& msgs = ctx_.app.msgs;
             copyBusy_.reset();

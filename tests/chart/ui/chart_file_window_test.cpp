@@ -10,6 +10,7 @@
 #include "support/scripted_file_dialogs.h"
 #include "support/ui/chart_window_fixture.h"
 #include "support/ui/paint_counter.h"
+#include "support/ui/takes_input.h"
 
 #include <QAction>
 #include <QDir>
@@ -372,7 +373,8 @@ TEST_F(ChartFileWindowTest, AChartFileIsReadBesideTheEventLoop) {
     answer(path("ganz.oc2"));
     w->mnuLoadOC2_Click();
     ASSERT_TRUE(w->chartFileLoading());
-    EXPECT_FALSE(w->window()->isEnabled()) << "no input while the file is read";
+    EXPECT_FALSE(testing_support::takesClick(w->cmdExternPoints)) << "no input while the file is read";
+    EXPECT_TRUE(w->window()->isEnabled()) << "nothing greyed: no window repaints for the load";
     EXPECT_EQ(pointer.current(), plat::PtrHourglass);
     ch.update();
     while (ticks < 3 || painted->paints() == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);

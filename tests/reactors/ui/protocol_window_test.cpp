@@ -8,6 +8,7 @@
 #include "support/refused_threads.h"
 #include "support/ui/paint_counter.h"
 #include "support/ui/system_decimal.h"
+#include "support/ui/takes_input.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,7 +61,8 @@ TEST_F(ProtocolWindowTest, TheFileIsWrittenAndCopiedBesideTheEventLoop) {
     tick.start(1);
     p->cmdOpenNew->click();
     ASSERT_TRUE(p->copying());
-    EXPECT_FALSE(p->window()->isEnabled()) << "no input meanwhile";
+    EXPECT_FALSE(testing_support::takesClick(p->cmdHelp)) << "no input meanwhile";
+    EXPECT_TRUE(p->window()->isEnabled()) << "nothing greyed";
     EXPECT_GT(hourglass.count(), 0);
     p->update();
     while (ticks < 3 || painted->paints() == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
