@@ -350,7 +350,9 @@ TEST_F(ChartFileWindowTest, AChartFileIsReadBesideTheEventLoop) {
     ScreenPointer pointer;
     vel::Hourglass hourglass(pointer);
     ctx.hourglass = &hourglass;
-    ASSERT_NE(drawModel(6, 0.4, 20, 1.1f), nullptr);
+    // the model's chart takes the place of the empty one the test opened
+    w = drawModel(6, 0.4, 20, 1.1f);
+    ASSERT_NE(w, nullptr);
     setExternPoints({{1, 0.5f}, {2, 0.25f}, {3, 0.125f}});
     w->cmdExternPoints->click();
     plat::ChartText h = w->Chart2D1->header();

@@ -13,6 +13,7 @@
 #include "reactors/ui/frm_rohrreaktor.h"
 #include "reactors/ui/sim_windows.h"
 #include "platform/numtext.h"
+#include "support/gated_threads.h"
 #include "support/crlf_lines.h"
 #include "support/refused_threads.h"
 #include "support/temp_dir.h"
@@ -38,6 +39,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -250,6 +252,10 @@ TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
         bool finished = false;
         QObject::connect(w, &SimWindowBase::calculationFinished, w, [&finished] { finished = true; });
         msgs.shown.clear();
+        // the search ends within a few milliseconds, often before the
+        // platform's next frame: its thread waits at a gate until the
+        // window has been seen painting
+        auto gate = std::make_unique<testing_support::GatedThreads>();
         if (tube) static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
         else static_cast<frmBatch*>(w)->cmdCalcBatch->click();
 
@@ -260,10 +266,9 @@ TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
         EXPECT_FALSE(testing_support::takesKey(w->inp(13))) << "no key until the results are back";
         EXPECT_EQ(box(w, 5), "") << "no result before the end";
         grab(w, tube ? "tube_searching" : "batch_searching");
-        // the search now ends within a few milliseconds, often before the
-        // platform's next frame: the window is asked to paint while the run
-        // is still its own (its result comes back only through the loop)
-        w->repaint();
+        w->update();
+        for (int i = 0; i < 10 && paints.whileCalculating == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        gate.reset();
         QElapsedTimer clock;
         clock.start();
         while (!finished && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
