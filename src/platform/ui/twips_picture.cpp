@@ -4,7 +4,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
@@ -19,8 +22,14 @@ int floodFill(QImage& image, QPoint seed, QRgb border, QRgb fill) {
     auto at = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(image.scanLine(y))[x]; };
     if ((at(seed.x(), seed.y()) | 0xff000000u) == border) return 0;
     // Scan-line fill with a visited map, so a region already in the fill
-    // colour is still walked to its border as the system's fill does.
-    std::vector<char> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    // colour is still walked to its border as the system's fill does. The map
+    // is kept from fill to fill (the animations fill many times a second) and
+    // only the spans marked are cleared again.
+    thread_local std::vector<char> seen;
+    thread_local std::vector<std::array<int, 3>> spans; // y, first x, last x + 1
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (seen.size() < pixels) seen.assign(pixels, 0);
+    spans.clear();
     auto open = [&](int x, int y) {
         return !seen[static_cast<std::size_t>(y) * w + x] && (at(x, y) | 0xff000000u) != border;
     };
@@ -32,6 +41,7 @@ int floodFill(QImage& image, QPoint seed, QRgb border, QRgb fill) {
         int y = p.y(), x = p.x();
         if (!open(x, y)) continue;
         while (x > 0 && open(x - 1, y)) --x;
+        const int first = x;
         bool above = false, below = false;
         for (; x < w && open(x, y); ++x) {
             seen[static_cast<std::size_t>(y) * w + x] = 1;
@@ -48,7 +58,10 @@ int floodFill(QImage& image, QPoint seed, QRgb border, QRgb fill) {
                 below = o;
             }
         }
+        spans.push_back({y, first, x});
     }
+    for (const auto& [y, x0, x1] : spans)
+        std::fill_n(seen.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * w + x0), x1 - x0, 0);
     return filled;
 }
 

@@ -58,3 +58,15 @@ TEST(FloodFill, PictureConvertsWindowTwipsAndKeepsItsImage) {
     pic.clear();
     EXPECT_EQ(pic.pixelAt(600, 600), pic.backColor());
 }
+
+TEST(FloodFill, EachFillStartsAfreshWhateverPicturesCameBefore) {
+    // pictures of other sizes filled in between leave nothing of their fills behind
+    QImage wide(300, 7, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    for (int round = 0; round < 3; ++round) {
+        QImage img = framed();
+        EXPECT_EQ(plat::floodFill(img, {9, 9}, kBlack, kFill), 8 * 8) << round;
+        EXPECT_EQ(plat::floodFill(img, {0, 0}, kBlack, kFill), 20 * 20 - 10 * 10) << round;
+        EXPECT_EQ(plat::floodFill(wide, {150, 3}, kBlack, kFill), 300 * 7) << round;
+    }
+}
