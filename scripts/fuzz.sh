@@ -12,7 +12,7 @@ shift || true
 out="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 if [ ! -f "$out/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF -DVELORAN_FUZZ=ON >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF -DVELORAN_FUZZ=ON >/dev/null
 fi
 cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" --target fuzzers
 targets=("$@")

@@ -11,7 +11,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build/CMakeCache.txt" ]; then
   # Debug: the instrumented test files compile several times faster at -O0
   # (the program's own code keeps -O1, see CMakeLists.txt).
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DCMAKE_CXX_COMPILER=g++ -DVELORAN_SANITIZE=ON "${launcher[@]}"
 fi
 # Only the tests: the programs and benchmarks add nothing to this run.
