@@ -260,20 +260,22 @@ FitBasis FitBasisOf(const Workspace& ws, const SpeciesChoice& species) {
     return b;
 }
 
-std::string FitHeaderText(const Workspace& ws) {
+std::string FitHeaderText(const Workspace& ws, char decimalSep) {
     const std::string& nl = ws.CrLf;
+    // the chart's separator and a digit before it, as its axes and status bar
+    const auto v = [decimalSep](double x) { return num::systemText(static_cast<float>(x), decimalSep); };
     const std::string head = "kinet. Modell: " + ws.ModelText[static_cast<std::size_t>(ws.ModelNr)] + nl;
-    std::string t = head + "k1 =" + single(ws.kConst[1]);
+    std::string t = head + "k1 = " + v(ws.kConst[1]);
     if (maskHas(ws.ParMaske, 2)) {
-        if (ws.AuswModus == 2) t += ", n =" + single(ws.nOrdnung);
-        else if (ws.AuswModus == 1) t += ", k2 =" + single(ws.kConst[2]);
+        if (ws.AuswModus == 2) t += ", n = " + v(ws.nOrdnung);
+        else if (ws.AuswModus == 1) t += ", k2 = " + v(ws.kConst[2]);
         else if (ws.AuswModus > 5) {
-            t = head + (eyring(ws) ? " Eyring s# = " + single(ws.sAkt) + " J/(mol K)" + ", Eyring h# =" + single(ws.hAkt) +
+            t = head + (eyring(ws) ? " Eyring s# = " + v(ws.sAkt) + " J/(mol K)" + ", Eyring h# = " + v(ws.hAkt) +
                                          " J/mol "
-                                   : "Arrhenius-A = " + single(ws.ArrhA) + ", EA =" + single(ws.EA) + " J/mol");
+                                   : "Arrhenius-A = " + v(ws.ArrhA) + ", EA = " + v(ws.EA) + " J/mol");
         }
     }
-    if (maskHas(ws.ParMaske, 3)) t += ", k3 =" + single(ws.kConst[3]);
+    if (maskHas(ws.ParMaske, 3)) t += ", k3 = " + v(ws.kConst[3]);
     return t;
 }
 

@@ -121,8 +121,10 @@ struct FitBasis {
 };
 FitBasis FitBasisOf(const Workspace& ws, const SpeciesChoice& species);
 
-/** The parameter line of the chart below its header (lines joined by CrLf). */
-std::string FitHeaderText(const Workspace& ws);
+/** The parameter line of the chart below its header (lines joined by CrLf),
+ *  its numbers as the chart writes its own: `decimalSep` (the system's) and
+ *  a digit before it ("k1 = 0,0498"). */
+std::string FitHeaderText(const Workspace& ws, char decimalSep);
 
 /** Captions of the window for the current mode and law (Form_Activate);
  *  `set` is false for the captions a mode leaves as they are. */

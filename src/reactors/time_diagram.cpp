@@ -34,6 +34,10 @@ void constantLines(const Workspace& ws, const CtInputsShown& shown, std::string&
 
 } // namespace
 
+int16_t ModelDiagramKind(const Workspace& ws) {
+    return static_cast<int16_t>(ws.RateModus != 0 ? ws.ModelNr + 50 : ws.ModelNr);
+}
+
 std::string CheckDrawInputs(Workspace& ws, const CtInputsShown& shown, bool& orderReset) {
     const std::string& nl = ws.CrLf;
     const auto& c0 = ws.c0;

@@ -5,6 +5,7 @@
 #include "shared/workspace.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace vel {
@@ -16,6 +17,11 @@ struct CtInputsShown {
     bool k2 = false;    // kCombo(2)
     bool k3 = false;    // kCombo(3)
 };
+
+/** The diagram kind of the model's own curves, whatever kind an evaluation
+ *  left in DiagrammTyp: its concentration kind ModelNr (1..20), or its rate
+ *  kind ModelNr + 50 while the rate window is shown (RateModus). */
+int16_t ModelDiagramKind(const Workspace& ws);
 
 /** Checks of "c-t-Diagramm zeichnen" on the values already read into the
  *  workspace: one "- " line per problem, each ending in CR LF; "" when all

@@ -143,17 +143,22 @@ TEST(FittingRules, ChartLineNamesTheParametersOfTheMode) {
     ws.ParMaske = "110";
     ws.kConst[1] = 0.05;
     ws.nOrdnung = 2;
-    EXPECT_EQ("kinet. Modell: " + ws.ModelText[20] + "\r\nk1 = .05, n = 2", vel::FitHeaderText(ws));
+    EXPECT_EQ("kinet. Modell: " + ws.ModelText[20] + "\r\nk1 = 0.05, n = 2", vel::FitHeaderText(ws, '.'));
+    EXPECT_EQ("kinet. Modell: " + ws.ModelText[20] + "\r\nk1 = 0,05, n = 2", vel::FitHeaderText(ws, ','));
     ws.ModelNr = 2;
     ws.AuswModus = 6;
     ws.ArrhA = 1e6;
     ws.EA = 30000;
-    EXPECT_EQ("kinet. Modell: " + ws.ModelText[2] + "\r\nArrhenius-A =  1000000, EA = 30000 J/mol", vel::FitHeaderText(ws));
+    EXPECT_EQ("kinet. Modell: " + ws.ModelText[2] + "\r\nArrhenius-A = 1000000, EA = 30000 J/mol", vel::FitHeaderText(ws, ','));
     ws.kTGesetz = 2;
     ws.sAkt = -50.5;
     ws.hAkt = 40000;
-    EXPECT_EQ("kinet. Modell: " + ws.ModelText[2] + "\r\n Eyring s# = -50.5 J/(mol K), Eyring h# = 40000 J/mol ",
-              vel::FitHeaderText(ws));
+    EXPECT_EQ("kinet. Modell: " + ws.ModelText[2] + "\r\n Eyring s# = -50,5 J/(mol K), Eyring h# = 40000 J/mol ",
+              vel::FitHeaderText(ws, ','));
+    ws.AuswModus = 1;
+    ws.ParMaske = "111";
+    ws.kConst = {0, 0.04980363, 1.5e-7, 2};
+    EXPECT_EQ("kinet. Modell: " + ws.ModelText[2] + "\r\nk1 = 0,04980363, k2 = 1,5E-07, k3 = 2", vel::FitHeaderText(ws, ','));
 }
 
 vel::FitRun endedAs(vel::FitOutcome outcome, std::array<int, 4> state = {0, 1, 1, 1}) {

@@ -52,7 +52,6 @@ constexpr const char* kYellow = "background-color: rgb(255, 255, 192);";
 constexpr const char* kNoEntropy = " s# /J/(mol K) ";
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string single(double v) { return num::singleText(static_cast<float>(v)); }
 // The labels beside the boxes write the boxes' point: one separator per window.
 constexpr char kShownSep = '.';
 bool maskHas(const std::string& m, int k) { return static_cast<int>(m.size()) >= k && m[static_cast<std::size_t>(k - 1)] == '1'; }
@@ -359,8 +358,8 @@ void frmVFitting::Form_Load() {
     hideStdDevs();
     ws.c0[1] = ws.c0Exp[1];
     ws.c0[2] = ws.c0Exp[2];
-    inp(0)->setText(q(single(ws.c0[1])));
-    inp(1)->setText(q(single(ws.c0[2])));
+    inp(0)->setText(q(vel::boxText(ws_, ws.c0[1])));
+    inp(1)->setText(q(vel::boxText(ws_, ws.c0[2])));
     takenPoints_ = vel::FitBasisOf(ws, {}).data;
     SliderReset = false;
     vel::SetCurveMask(ws.ModelNr, ws);
@@ -426,7 +425,7 @@ void frmVFitting::Form_Activate() {
         ws.sAkt = s;
         for (int i = 10; i <= 11; ++i) {
             QSignalBlocker block(inp(i));
-            inp(i)->setText(q(single(par[static_cast<std::size_t>(i - 9)])));
+            inp(i)->setText(q(vel::boxText(ws_, par[static_cast<std::size_t>(i - 9)])));
             // the boxes' values are the law's parameters, whatever another window wrote meanwhile
             vel::ApplyFitParameter(ws, i - 9);
         }
@@ -463,7 +462,7 @@ void frmVFitting::Form_Activate() {
     }
     if (ws.AuswModus > 5) {
         // the box and FitPar(2) follow the law's second parameter
-        inp(11)->setText(q(single(eyringMode() ? ws.hAkt : ws.EA)));
+        inp(11)->setText(q(vel::boxText(ws_, eyringMode() ? ws.hAkt : ws.EA)));
         const int law = ws.kTGesetz == 2 ? 2 : 1;
         QSignalBlocker b2(optkTFunktion(law));
         optkTFunktion(law)->setChecked(true);
@@ -684,7 +683,7 @@ void frmVFitting::Slider_Change(int j, bool fine) {
     const auto jj = static_cast<std::size_t>(j);
     ws.FitPar[jj] = vel::SliderStep(ws.FitPar[jj], s->value(), fine);
     sliding_ = true; // the entropy follows below, with the slider's format
-    inp(9 + j)->setText(q(single(ws.FitPar[jj])));
+    inp(9 + j)->setText(q(vel::boxText(ws_, ws.FitPar[jj])));
     sliding_ = false;
     vel::ApplyFitParameter(ws, j);
     if (j == 1 && eyringMode() && !updateEntropy(!fine)) return;
@@ -707,7 +706,7 @@ void frmVFitting::drawCurves(bool tell) {
     try {
         ws.DiagrammTyp = ws.ModelNr;
         ws.tMax = ws.Graf.xmax;
-        setText("Inp", 14, Prop::Text, single(ws.tMax));
+        setText("Inp", 14, Prop::Text, vel::boxText(ws_, ws.tMax));
         vel::SetCurveMask(ws.DiagrammTyp, ws);
         // Points the fit's opening would refuse (new ones loaded beside it)
         // give no curve to compare with: no RMS of no points.
@@ -769,7 +768,7 @@ void frmVFitting::ShowFQSAndHeader() {
     const float rms = vel::FitRms(S, vel::DisplayedFitPoints(ws, species));
     lblFQS->setText(q(vel::RmsText(rms, kShownSep)));
     if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName))
-        chart->setFitSubtitle(q(vel::FitHeaderText(ws)).replace("\r\n", "\n"));
+        chart->setFitSubtitle(q(vel::FitHeaderText(ws, plat::systemDecimalSeparator())).replace("\r\n", "\n"));
     drawnFor_ = basis();
 }
 
@@ -883,9 +882,9 @@ void frmVFitting::applyFitParameters(const vel::FitVector& reached) {
     }
     // each box's write takes its shown digits into FitPar
     const vel::FitVector shown = p;
-    inp(10)->setText(q(single(shown[1])));
-    if (maskHas(ws.ParMaske, 2)) inp(11)->setText(q(single(shown[2])));
-    if (maskHas(ws.ParMaske, 3)) inp(12)->setText(q(single(shown[3])));
+    inp(10)->setText(q(vel::boxText(ws_, shown[1])));
+    if (maskHas(ws.ParMaske, 2)) inp(11)->setText(q(vel::boxText(ws_, shown[2])));
+    if (maskHas(ws.ParMaske, 3)) inp(12)->setText(q(vel::boxText(ws_, shown[3])));
     cmdDrawNewCurve_Click();
 }
 

@@ -54,6 +54,11 @@ MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx
     setWindowIcon(plat::pngIcon({":/icons/veloran_64.png", ":/icons/veloran_32.png"}));
     mdi_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdi_);
+    // A maximised window stays the only one maximised: the window activated
+    // beside it (the invisible focus window of "Hauptmenü", a window without
+    // a maximise button, one chosen in the Fenster menu) keeps its own size in
+    // front, instead of covering the workspace with no button to restore it.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
 
     mainMenu_ = menuBar();
     mainMenu_->setObjectName("MainMenu");

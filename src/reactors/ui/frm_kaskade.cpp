@@ -598,6 +598,7 @@ void frmKaskade::cmdStart_Click() {
 void frmKaskade::cmdDiagram_Click() {
     auto& ws = ws_;
     ws.KaskadeTauAchse = 0;
+    takeShownFeedAndConstants();
     readContiQuantities(VKessel);
     if (!runEngineOrSay([&](int16_t& flag) { vel::CalcCascadeStageDiagram(ws, cStufe_, ws.NKaskade, flag); },
                         "Meldung von Sub cmdDiagram"))
@@ -610,6 +611,7 @@ void frmKaskade::cmdDiagram_Click() {
 void frmKaskade::cmdDiagram2_Click() {
     auto& ws = ws_;
     ws.KaskadeTauAchse = vel::kTrue;
+    takeShownFeedAndConstants();
     readContiQuantities(VKessel);
     // The sweep's stages are its own: those shown (and drawn by "Diagramm
     // c(N)") stay those of the run.

@@ -353,6 +353,8 @@ void frmPrepareTimeDiagram::cmdDrawctDiagram_Click() {
     auto& ws = ws_;
     auto& msgs = ctx_.app.msgs;
     try {
+        // the window's own diagram, not the kind an evaluation left behind
+        ws.DiagrammTyp = vel::ModelDiagramKind(ws);
         chkMitPunkten->setEnabled(ws.MMDiagramm == 0);
         if (ws.MMDiagramm != 0) {
             chkMitPunkten->setChecked(false);

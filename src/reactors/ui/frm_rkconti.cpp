@@ -263,6 +263,7 @@ void frmRKconti::storeResultRow() {
 
 void frmRKconti::cmdDiagram_Click() {
     auto& ws = ws_;
+    takeShownFeedAndConstants();
     readContiQuantities(VReaktor);
     if (!runEngineOrSay([&ws](int16_t& flag) { vel::CalcRKcontiDiagram(ws, ws.ModelNr, ws.tReaktor, flag); },
                         "Meldung von Sub cmdDiagram"))

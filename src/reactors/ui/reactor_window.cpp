@@ -12,6 +12,7 @@
 #include "reactors/reactor_calc.h"
 #include "reactors/ui/background_calc.h"
 #include "reactors/sim_family.h"
+#include "reactors/time_diagram.h"
 #include "shared/axis_ranges.h"
 #include "shared/general.h"
 #include "platform/numtext.h"
@@ -346,6 +347,8 @@ void ReactorWindowBase::drawReactorDiagram() {
 
 void ReactorWindowBase::handCurvesToChart() {
     auto& ws = ws_;
+    // the window's own diagram, not the kind an evaluation left behind
+    ws.DiagrammTyp = vel::ModelDiagramKind(ws);
     if (ws.KurvenZufuegen == 0) {
         if (ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
         vel::CalcAxisRanges(ws, ws.DiagrammTyp);

@@ -158,8 +158,9 @@ protected:
                         const NoResultMessages& how);
     /** "Diagramm": the course of the model from 0 to tReaktor to the chart. */
     void drawReactorDiagram();
-    /** The curves of the diagram kind DiagrammTyp to the chart: added to the
-     *  open chart while KurvenZufuegen is set, else in a new chart window. */
+    /** The curves of the model's own diagram kind (DiagrammTyp set to it) to
+     *  the chart: added to the open chart while KurvenZufuegen is set, else
+     *  in a new chart window. */
     void handCurvesToChart();
     /** Marks the current mean residence time tReaktor in the open chart. */
     void markResidenceTime();

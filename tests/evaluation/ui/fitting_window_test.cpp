@@ -196,7 +196,7 @@ TEST_F(FittingWindowTest, OrderAndRateConstantOfSecondOrderData) {
     EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
     EXPECT_TRUE(ch.subtitle().shown);
     // k1 = 0.05 to the digits the fit resolves (the course under it is exact)
-    const QString k1Line = QString::fromStdString("kinet. Modell: " + ws.ModelText[20] + "\nk1 = .");
+    const QString k1Line = QString::fromStdString("kinet. Modell: " + ws.ModelText[20] + "\nk1 = 0") + QChar(plat::systemDecimalSeparator());
     EXPECT_TRUE(ch.subtitle().text.startsWith(k1Line + "05") || ch.subtitle().text.startsWith(k1Line + "04999"))
         << ch.subtitle().text.toStdString();
     EXPECT_TRUE(ch.subtitle().text.contains(", n = 1.99") || ch.subtitle().text.contains(", n = 2")) << ch.subtitle().text.toStdString();
@@ -283,7 +283,7 @@ TEST_F(FittingWindowTest, FirstOrderRateConstantWithItsStandardDeviationBesideTh
     EXPECT_TRUE(w->inp(11)->isHidden());
     autoFit();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(w->inp(10)->text(), " .0437");
+    EXPECT_EQ(w->inp(10)->text(), "0.0437");
     EXPECT_FUZZY(k, ws.kConst[1], 1e-6);
     EXPECT_TRUE(kStdDevPattern.match(w->lblStdDev(1)->text()).hasMatch()) << w->lblStdDev(1)->text().toStdString();
 
@@ -330,7 +330,7 @@ TEST_F(FittingWindowTest, AFitWhoseThreadCannotStartLeavesTheWindowsAsTheyWere) 
     msgs.shown.clear();
     autoFit();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(w->inp(10)->text(), " .0437");
+    EXPECT_EQ(w->inp(10)->text(), "0.0437");
     auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->close());
@@ -367,7 +367,7 @@ TEST_F(FittingWindowTest, SlidersAndTypedValues) {
     EXPECT_EQ(ws.kConst[1], 0.06);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(w->inp(10), &enter);
-    EXPECT_TRUE(chart()->Chart2D1->subtitle().text.endsWith("k1 = .06")) << chart()->Chart2D1->subtitle().text.toStdString();
+    EXPECT_TRUE(chart()->Chart2D1->subtitle().text.endsWith(testing_support::sysDecQ("k1 = 0.06"))) << chart()->Chart2D1->subtitle().text.toStdString();
     w->inp(10)->setText("0");
     EXPECT_EQ(ws.FitPar[1], 1e-8);
     EXPECT_EQ(ws.kConst[1], 1e-8);
@@ -460,7 +460,7 @@ TEST_F(FittingWindowTest, OnAGermanSystemAnActivationKeepsTypedAndFittedConstant
         activateAgain(chart(), w);
         EXPECT_FLOAT_EQ(float(ws.kConst[1]), float(c.k)) << c.typed;
         EXPECT_FLOAT_EQ(float(ws.FitPar[1]), float(c.k)) << c.typed;
-        EXPECT_TRUE(chart()->Chart2D1->subtitle().text.endsWith(QString::fromStdString("k1 =" + num::singleText(float(c.k)))))
+        EXPECT_TRUE(chart()->Chart2D1->subtitle().text.endsWith(QString::fromStdString("k1 = " + num::systemText(float(c.k), plat::systemDecimalSeparator()))))
             << c.typed << ": " << chart()->Chart2D1->subtitle().text.toStdString();
     }
     // one coarse slider step from the typed value, not from what was left of it
@@ -574,7 +574,7 @@ TEST_F(FittingWindowTest, DeviationsRmsAndChartLineStandOnlyBesideTheParametersT
             ASSERT_TRUE(shownRms(w));
             const double expected = std::string(c.change) == "species taken" ? 0.0 : firstOrderRms(kFirstOrder, *c.kAfter);
             EXPECT_FUZZY_ABS(expected, *shownRms(w), 1e-3, 1e-9);
-            EXPECT_TRUE(subtitle().endsWith(QString::fromStdString("k1 =" + num::singleText(float(ws.kConst[1])))))
+            EXPECT_TRUE(subtitle().endsWith(QString::fromStdString("k1 = " + num::systemText(float(ws.kConst[1]), plat::systemDecimalSeparator()))))
                 << subtitle().toStdString();
             continue;
         }
@@ -590,7 +590,7 @@ TEST_F(FittingWindowTest, DeviationsRmsAndChartLineStandOnlyBesideTheParametersT
         QApplication::sendEvent(w->inp(10), &enter);
         ASSERT_TRUE(shownRms(w));
         EXPECT_FUZZY(firstOrderRms(kFirstOrder, 0.07), *shownRms(w), 1e-3);
-        EXPECT_TRUE(subtitle().endsWith("k1 = .07")) << subtitle().toStdString();
+        EXPECT_TRUE(subtitle().endsWith(testing_support::sysDecQ("k1 = 0.07"))) << subtitle().toStdString();
         EXPECT_FALSE(deviationsShown(w));
     }
 }
@@ -1073,7 +1073,7 @@ std::string shownFirstOrderMinimum(const std::vector<std::array<double, 3>>& pts
         const double v = testing_support::nextShownValue(near, dir);
         if (firstOrderSum(pts, v) < firstOrderSum(pts, best)) best = v;
     }
-    return num::singleText(static_cast<float>(best));
+    return num::systemText(static_cast<float>(best), '.'); // as the boxes write it
 }
 
 /** Limits of the automatic fit lowered for one fit, as a long or stalled fit meets them. */
@@ -1142,7 +1142,7 @@ TEST_F(FittingWindowTest, AFitALimitEndedKeepsWhatItReachedAndStartGoesOn) {
             EXPECT_EQ(k, 0.15);
             continue;
         }
-        EXPECT_EQ(w->inp(10)->text().toStdString(), num::singleText(float(k)));
+        EXPECT_EQ(w->inp(10)->text().toStdString(), num::systemText(float(k), '.'));
         EXPECT_NE(k, 0.15);
         EXPECT_LT(firstOrderSum(kFirstOrder, k), firstOrderSum(kFirstOrder, 0.15)) << k;
         // the curve is that of the values kept
@@ -1251,8 +1251,8 @@ TEST_F(FittingWindowTest, AFitOfSeveralSpeciesEndsAtTheMinimumOfTheWindowsObject
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     // the minimum lies on a kink at .1501561, .050080666: of the shown values
     // beside it, .05008066 comes lower than .05008067
-    EXPECT_EQ(w->inp(10)->text(), " .1501561");
-    EXPECT_EQ(w->inp(11)->text(), " .05008066");
+    EXPECT_EQ(w->inp(10)->text(), "0.1501561");
+    EXPECT_EQ(w->inp(11)->text(), "0.05008066");
     for (int j = 1; j <= 2; ++j) EXPECT_FALSE(w->lblStdDev(j)->isHidden());
     if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_three_species.png");
 

@@ -194,7 +194,7 @@ TEST_F(FitBesideDataEditorTest, EditedPointsTakeTheFitsResultsAwayAndLeaveItsMod
     EXPECT_TRUE(w->lblStdDev(1)->isHidden());
     EXPECT_TRUE(w->lblPlusMinus(1)->isHidden());
     expectShownRms(shownRms(), temperatureRms(num::val(a.toStdString()), num::val(ea.toStdString())));
-    EXPECT_TRUE(subtitle().contains("Arrhenius-A = " + a + ", EA =" + ea)) << subtitle().toStdString();
+    EXPECT_TRUE(subtitle().contains("Arrhenius-A = " + a + ", EA = " + ea)) << subtitle().toStdString();
     EXPECT_EQ(activeWindow(), editor()) << "the editor keeps the input";
     editor()->button("cmdApply")->click();
 
@@ -212,7 +212,7 @@ TEST_F(FitBesideDataEditorTest, EditedPointsTakeTheFitsResultsAwayAndLeaveItsMod
     w->cmdDrawNewCurve->click();
     EXPECT_EQ(ws.AnzKurven, 3);
     expectShownRms(shownRms(), temperatureRms(num::val(a.toStdString()), num::val(ea.toStdString())));
-    EXPECT_TRUE(subtitle().contains("Arrhenius-A = " + a + ", EA =" + ea)) << subtitle().toStdString();
+    EXPECT_TRUE(subtitle().contains("Arrhenius-A = " + a + ", EA = " + ea)) << subtitle().toStdString();
 }
 
 

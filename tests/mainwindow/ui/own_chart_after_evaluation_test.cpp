@@ -1,0 +1,178 @@
+// A simulation window's chart after an evaluation: a straight-line
+// evaluation sets its own diagram kind for its chart and leaves it; the
+// reactor windows and the concentration-time window open beside it draw
+// their own diagram of their own run all the same, as before the evaluation.
+#include "chart/ui/frm_vgraph2d.h"
+#include "mainwindow/model_choice.h"
+#include "mainwindow/ui/frm_vel_model.h"
+#include "platform/ui/chart2d.h"
+#include "reactors/ui/frm_batch.h"
+#include "reactors/ui/frm_kaskade.h"
+#include "reactors/ui/frm_prepare_time_diagram.h"
+#include "reactors/ui/frm_rkconti.h"
+#include "reactors/ui/frm_rohrreaktor.h"
+#include "support/ui/menu_choice.h"
+#include "support/ui/whole_veloran.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::chooseMenuItem;
+
+/** What the user sees of a chart: header, axes and every curve point by point. */
+struct ChartView {
+    std::string header, xTitle, yTitle;
+    std::vector<std::string> legends;
+    std::vector<std::vector<std::pair<double, double>>> curves;
+    bool operator==(const ChartView&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const ChartView& v) {
+    o << "\"" << v.header << "\", x \"" << v.xTitle << "\", y \"" << v.yTitle << "\", " << v.curves.size() << " curves:";
+    for (const auto& l : v.legends) o << " \"" << l << "\"";
+    return o;
+}
+
+/** A window that draws its own diagram: how it is opened, run and drawn. */
+struct Drawer {
+    const char* menu;
+    const char* name;
+    const char* draw; // its diagram button
+};
+
+class OwnChartAfterEvaluationTest : public ::testing::Test, protected testing_support::WholeVeloran {
+protected:
+    void SetUp() override {
+        startVeloran();
+        loadProject(firstOrderData());
+        msgs.shown.clear(); // the project's status
+    }
+    void TearDown() override { endVeloran(); }
+
+    frmVGraph2D* chart() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
+    void chooseModel(int model) {
+        main->modelWindow()->optTyp(vel::OptionIndexOf(model))->click();
+        QApplication::processEvents();
+    }
+    static void enter(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        for (QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &key);
+        }
+    }
+    static void finish(SimWindowBase* w) {
+        while (w->calculating()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (auto* k = qobject_cast<frmKaskade*>(w))
+            for (int i = 0; i < 50 && k->sequenceRunning(); ++i) k->sequenceStep();
+        QApplication::processEvents();
+    }
+    /** The window's run with its own inputs ("Berechnen"; the cascade's "Start"). */
+    void calculate(SimWindowBase* w) {
+        if (auto* b = qobject_cast<frmBatch*>(w)) {
+            b->optInpSelect[0]->click();
+            enter(w->inp(14), "10");
+            b->cmdCalcBatch->click();
+        } else if (auto* t = qobject_cast<frmRohrreaktor*>(w)) {
+            t->optInpSelect[0]->click();
+            enter(w->inp(14), "10");
+            enter(w->inp(16), "1");
+            t->cmdCalcRohr->click();
+        } else if (auto* s = qobject_cast<frmRKconti*>(w)) {
+            s->optCalcConti[3]->click();
+            enter(w->inp(16), "10");
+            s->cmdCalc->click();
+        } else if (auto* k = qobject_cast<frmKaskade*>(w)) {
+            k->optCalcKask[2]->click();
+            enter(w->inp(14), "0.1");
+            enter(w->inp(15), "0.05");
+            enter(k->txtNKask, "4");
+            finish(k); // the stages drawn anew first
+            k->cmdStart->click();
+        }
+        finish(w);
+    }
+    ChartView view() const {
+        ChartView v;
+        if (!chart()) return v;
+        const plat::Chart2D& ch = *chart()->Chart2D1;
+        v.header = ch.header().text.toStdString();
+        v.xTitle = ch.axisTitle(plat::ChartAxis::X).toStdString();
+        v.yTitle = ch.axisTitle(plat::ChartAxis::Y).toStdString();
+        for (int s = 1; s <= frmVGraph2D::kCurves; ++s) {
+            const int n = ch.pointCount(frmVGraph2D::kCurveGroup, s);
+            if (n == 0) continue;
+            v.legends.push_back(ch.seriesLabel(frmVGraph2D::kCurveGroup, s).toStdString());
+            auto& c = v.curves.emplace_back();
+            for (int i = 1; i <= n; ++i) c.emplace_back(ch.x(frmVGraph2D::kCurveGroup, s, i), ch.y(frmVGraph2D::kCurveGroup, s, i));
+        }
+        return v;
+    }
+    /** Runs the window and presses its diagram button: what the chart then shows. */
+    ChartView runAndDraw(SimWindowBase* w, const Drawer& d) {
+        calculate(w);
+        auto* draw = w->controlAs<QPushButton>(d.draw);
+        EXPECT_NE(draw, nullptr) << d.draw;
+        if (!draw) return {};
+        EXPECT_TRUE(draw->isEnabled()) << d.draw << (msgs.shown.empty() ? "" : ": " + msgs.last().text);
+        draw->click();
+        QApplication::processEvents();
+        return view();
+    }
+    void closeChart() {
+        main->unloadForm(frmVGraph2D::kName);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// Every reactor window's diagram button (both of the cascade) and the
+// concentration-time window's, after each straight-line evaluation (whose
+// chart is closed first, or left open), draw what they drew before it: the
+// batch's c-t curves, not "Versuchsdaten-Auswertung nach 1. Ordnung".
+TEST_F(OwnChartAfterEvaluationTest, ADiagramButtonDrawsItsOwnWindowsDiagramAfterAnEvaluation) {
+    const Drawer drawers[] = {{"mnuBatchR", frmBatch::kName, "cmdDiagram"},
+                              {"mnuRohrR", frmRohrreaktor::kName, "cmdDiagram"},
+                              {"mnuKontRK", frmRKconti::kName, "cmdDiagram"},
+                              {"mnuKaskade", frmKaskade::kName, "cmdDiagram"},
+                              {"mnuKaskade", frmKaskade::kName, "cmdDiagram2"},
+                              {"mnuctGraph", frmPrepareTimeDiagram::kName, "cmdDrawctDiagram"}};
+    const char* const evaluations[] = {"mnuctAusw(1)", "mnukT(1)", "mnuLambdaAusw(1)", "mnukT(2)"};
+    for (const Drawer& d : drawers) {
+        chooseModel(2);
+        chooseMenuItem(*main, d.menu);
+        auto* w = registry.formAs<SimWindowBase>(d.name);
+        ASSERT_NE(w, nullptr) << d.menu;
+        msgs.shown.clear();
+        const ChartView own = runAndDraw(w, d);
+        ASSERT_TRUE(msgs.shown.empty()) << d.menu << " " << d.draw << ": " << msgs.last().text;
+        ASSERT_FALSE(own.curves.empty()) << d.menu << " " << d.draw << ": " << own;
+        int n = 0;
+        for (const char* evaluation : evaluations) {
+            SCOPED_TRACE(std::string(d.menu) + " " + d.draw + " after " + evaluation);
+            closeChart();
+            chooseMenuItem(*main, evaluation);
+            ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+            ASSERT_NE(chart(), nullptr) << "the evaluation's chart";
+            ASSERT_NE(view().header, own.header);
+            ASSERT_EQ(registry.formAs<SimWindowBase>(d.name), w) << "the window stays open beside the evaluation";
+            if (++n % 2 == 1) closeChart(); // closed with its x, or left open
+            const ChartView after = runAndDraw(w, d);
+            EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+            EXPECT_EQ(after, own) << "after:  " << after << "\nbefore: " << own;
+        }
+        closeChart();
+    }
+}
