@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +83,10 @@ protected:
         }
     }
 
+    /** The main window's picture, when VELORAN_GRAB_DIR names a folder. */
+    void grab(const char* file) const {
+        if (const char* d = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString("%1/%2.png").arg(d, file));
+    }
     /** Chooses the window captioned `title` in the Fenster menu. */
     void chooseInWindowMenu(const QString& title) {
         QMenu* fenster = main->findChild<QMenu*>("mnuFenster");
@@ -114,12 +119,14 @@ TEST_F(MaximisedWindowsTest, MainMenuOfAMaximisedChartLeavesTheWindowsVisible) {
     QApplication::processEvents();
     EXPECT_FALSE(menus->showingChildMenu()) << "the main menus are back";
     expectReachable(before, "Hauptmenü");
+    grab("maximised_chart_main_menu");
     EXPECT_TRUE(subOf(chart())->isMaximized()) << "the chart stays as the user left it";
 
     auto* ct = registry.formAs<frmPrepareTimeDiagram>(frmPrepareTimeDiagram::kName);
     chooseInWindowMenu(ct->windowTitle().trimmed());
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), subOf(ct));
     expectReachable(before, "Fenster menu");
+    grab("maximised_chart_window_menu");
     EXPECT_FALSE(subOf(ct)->isMaximized()) << "the window keeps its own size";
 }
 
@@ -150,6 +157,7 @@ TEST_F(MaximisedWindowsTest, WindowsOpenedBesideAMaximisedChartKeepTheirSize) {
         EXPECT_TRUE(opened->isVisible());
         EXPECT_EQ(main->mdiArea()->activeSubWindow(), subOf(opened)) << "in front";
         expectReachable(before, c.what);
+        if (std::string(c.opens) == "frmXYEdit") grab("maximised_chart_xy_editor");
         for (const char* name : {"frmXYEdit", "frmArrheniusRechner"})
             if (QWidget* w = registry.form(name)) {
                 subOf(w)->close();

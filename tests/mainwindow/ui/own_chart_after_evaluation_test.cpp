@@ -3,6 +3,7 @@
 // reactor windows and the concentration-time window open beside it draw
 // their own diagram of their own run all the same, as before the evaluation.
 #include "chart/ui/frm_vgraph2d.h"
+#include "evaluation/ui/frm_calc_tangente.h"
 #include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "platform/ui/chart2d.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -174,5 +176,43 @@ TEST_F(OwnChartAfterEvaluationTest, ADiagramButtonDrawsItsOwnWindowsDiagramAfter
             EXPECT_EQ(after, own) << "after:  " << after << "\nbefore: " << own;
         }
         closeChart();
+    }
+}
+
+// The smoothing slider of the rate-from-spline calculator redraws the chart of
+// its spline; an evaluation's chart opened since keeps its own line and points.
+TEST_F(OwnChartAfterEvaluationTest, TheSplineSliderRedrawsOnlyTheSplinesChart) {
+    chooseModel(2);
+    chooseMenuItem(*main, "mnuSubTangente(1)");
+    auto* calc = registry.formAs<frmCalcTangente>(frmCalcTangente::kName);
+    ASSERT_NE(calc, nullptr);
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    const ChartView spline = view();
+    ASSERT_FALSE(spline.curves.empty());
+    calc->SliderGlaettung->setValue(calc->SliderGlaettung->value() + 40);
+    QApplication::processEvents();
+    const ChartView smoothed = view();
+    EXPECT_EQ(smoothed.header, spline.header);
+    EXPECT_NE(smoothed.curves, spline.curves) << "the spline follows its smoothing";
+
+    for (const char* evaluation : {"mnuctAusw(1)", "mnukT(1)"}) {
+        SCOPED_TRACE(evaluation);
+        chooseMenuItem(*main, evaluation);
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        ASSERT_EQ(registry.formAs<frmCalcTangente>(frmCalcTangente::kName), calc) << "the calculator stays open";
+        const ChartView line = view();
+        ASSERT_NE(line.header, spline.header);
+        const auto measured = [this] {
+            int n = 0;
+            for (int set = 1; set <= 12; ++set) n += chart()->Chart2D1->pointCount(frmVGraph2D::kPointGroup, set);
+            return n;
+        };
+        const int points = measured();
+        ASSERT_GT(points, 0);
+        calc->SliderGlaettung->setValue(calc->SliderGlaettung->value() + 40);
+        QApplication::processEvents();
+        EXPECT_EQ(view(), line) << view();
+        EXPECT_EQ(measured(), points) << "the measured points stay";
+        EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
     }
 }
