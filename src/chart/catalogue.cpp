@@ -1,10 +1,14 @@
 #include "chart/catalogue.h"
 
+#include "chart/curve_calc.h"
 #include "platform/numtext.h"
 #include "shared/axis_ranges.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 #include <iterator>
+#include <limits>
 
 namespace vel {
 
@@ -367,6 +371,75 @@ void StoreAxisRange(int kind, AchsenBereiche& ranges, const GrafDaten& graf, con
     } else if (kind == 500) {
         store({&b.ZeitMin, &b.ZeitMax, &b.KonzMin, &b.KonzMax});
     }
+}
+
+namespace {
+
+/** The span of some values, as Singles. */
+struct Span {
+    float lo = std::numeric_limits<float>::infinity();
+    float hi = -std::numeric_limits<float>::infinity();
+    void take(double v) {
+        if (std::isnan(v)) return;
+        const double top = std::numeric_limits<float>::max();
+        const float f = static_cast<float>(std::clamp(v, -top, top));
+        lo = std::min(lo, f);
+        hi = std::max(hi, f);
+    }
+    bool empty() const { return lo > hi; }
+};
+
+/** Cells [lo, hi] widened to hold the span: the span a twentieth wider each
+ *  way (within the Single range), together with the cells where they form a
+ *  range (the defaults of an axis no value reached do not). False when the
+ *  range the chart would show, [shownLo, shownHi], already holds the span. */
+bool widenToHold(float& lo, float& hi, float shownLo, float shownHi, const Span& s) {
+    if (s.empty() || (shownLo <= s.lo && s.hi <= shownHi)) return false;
+    const double top = std::numeric_limits<float>::max();
+    const double d = (double(s.hi) - double(s.lo)) / 20;
+    float nlo = static_cast<float>(std::max(double(s.lo) - d, -top));
+    float nhi = static_cast<float>(std::min(double(s.hi) + d, top));
+    if (std::isfinite(lo) && std::isfinite(hi) && lo < hi) {
+        nlo = std::min(nlo, lo);
+        nhi = std::max(nhi, hi);
+    }
+    lo = nlo;
+    hi = nhi;
+    return true;
+}
+
+} // namespace
+
+void HoldDrawnInRange(Workspace& ws, int kind) {
+    Cells c{};
+    if (!evaluationCells(kind, ws.Bereiche, c)) return;
+    std::vector<PlacedPoint> pts;
+    double a = 0, b = 0;
+    bool line = false;
+    const int16_t pointSet = ws.AktPunktsatz;  // placing the points here chooses no set of the chart
+    try {
+        pts = ExpPointsOfKind(ws, kind);
+        line = StraightLineOf(ws, kind, a, b);
+    } catch (const std::exception&) {
+        // the chart reports what its drawing finds; the range stays as computed
+    }
+    ws.AktPunktsatz = pointSet;
+    Span x, y;
+    for (const PlacedPoint& p : pts) {
+        x.take(p.x);
+        y.take(p.y);
+    }
+    GrafDaten g;
+    RestoreAxisRange(kind, ws.Bereiche, g, ws);
+    if (widenToHold(*c.xmin, *c.xmax, g.xmin, g.xmax, x)) RestoreAxisRange(kind, ws.Bereiche, g, ws);
+    if (line) {
+        // The line runs across the whole x range, its last sample up to a
+        // step (a 120th of the range) beyond it: held a little further each way.
+        const double reach = (double(g.xmax) - double(g.xmin)) / 100;
+        y.take(a + b * (double(g.xmin) - reach));
+        y.take(a + b * (double(g.xmax) + reach));
+    }
+    widenToHold(*c.ymin, *c.ymax, g.ymin, g.ymax, y);
 }
 
 bool IsMeasuringTimeAxis(int kind, const Workspace& ws) {

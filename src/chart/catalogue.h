@@ -27,6 +27,12 @@ void RestoreAxisRange(int kind, const AchsenBereiche& ranges, GrafDaten& graf, c
 /** Writes the range of graf back into the cells of `kind` (tube-reactor view). */
 void StoreAxisRange(int kind, AchsenBereiche& ranges, const GrafDaten& graf, const Workspace& ws);
 
+/** Widens the cells of evaluation `kind` (< 0) in ws.Bereiche, where the range
+ *  they give would not hold them, to hold every measured point the chart of
+ *  the kind places and, for a straight-line evaluation, its line at both ends
+ *  of the x range, whatever their magnitude. A range that holds them stays. */
+void HoldDrawnInRange(Workspace& ws, int kind);
+
 /** Whether diagram `kind` runs over the length of the tube reactor (its
  *  concentration kinds while the tube is the reactor shown): only such a
  *  chart turns the times of its curves into lengths. */

@@ -39,13 +39,6 @@ void setCount(std::vector<PunktXY>& buf, double n) {
     buf[0].x = toSingle(n);
 }
 
-/** Natural logarithm; a non-positive argument is an invalid procedure call,
- *  which the evaluation reports, not a NaN drawn as a point. */
-double lnChecked(double v) {
-    if (!(v > 0)) raise(RunErrorCode::InvalidCall);
-    return std::log(v);
-}
-
 bool inY(double y, const GrafDaten& g) {
     const float fy = static_cast<float>(y);
     return g.ymin <= fy && fy <= g.ymax;
@@ -189,11 +182,13 @@ int lineBranch(const Workspace& ws, int kind) {
 
 /** What a measured point is to a straight-line evaluation: no point of its
  *  data at all (a row of other data), a point with its transform, or a point
- *  whose transform is undefined, with the reason. */
+ *  whose transform is undefined, with the reason and the values it has. */
 struct LinePoint {
     enum Use { NotOfKind, Usable, Undefined } use = NotOfKind;
     RegPoint at{};
-    std::string why;
+    std::string reason;
+    std::string values;
+    std::string why() const { return reason + " (" + values + ")"; }
 };
 
 bool anyConcentration(const MessPunkt& p) {
@@ -202,23 +197,24 @@ bool anyConcentration(const MessPunkt& p) {
 
 LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
     const char sep = ws.DezimalKomma ? ',' : '.';
-    const auto v = [sep](double x) { return generalNumber(static_cast<float>(x), sep); };
+    // the values as the data hold them: a c(A) below the smallest Single is not shown as 0
+    const auto v = [sep](double x) { return num::systemText(x, sep, 7); };
     const double cA = p.c[1], cB = p.c[2], lInf = ws.LambdaInf, l0 = ws.Lambda0;
     const double rP = p.t, cS = p.c[2];  // enzyme data: t holds r(P), c(2) holds c(S)
     LinePoint lp;
     auto usable = [&](double x, double y) {
         if (!std::isfinite(x) || !std::isfinite(y) || !num::fitsSingle(x) || !num::fitsSingle(y)) {
             lp.use = LinePoint::Undefined;
-            lp.why = "der Wert der Auftragung liegt außerhalb des Single-Bereichs";
+            lp.reason = "der Wert der Auftragung liegt außerhalb des Single-Bereichs";
         } else {
             lp.use = LinePoint::Usable;
             lp.at = {x, y};
         }
         return lp;
     };
-    auto undefined = [&](std::string why) {
+    auto undefined = [&](std::string reason) {
         lp.use = LinePoint::Undefined;
-        lp.why = std::move(why);
+        lp.reason = std::move(reason);
         return lp;
     };
     switch (branch) {
@@ -226,38 +222,38 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
     case -6:
     case -8: {
         if (p.t == 0 && !std::any_of(p.c.begin() + 1, p.c.end(), [](double c) { return c != 0; })) return lp;
-        const std::string a = "c(A) = " + v(cA);
-        if (branch == -5 && !(static_cast<float>(cA) > 0)) return undefined(a + ": ln c(A) ist nur für c(A) > 0 definiert");
-        if (branch == -6 && !(cA > 0)) return undefined(a + ": 1/c(A) ist nur für c(A) > 0 definiert");
+        lp.values = "c(A) = " + v(cA);
+        if (branch == -5 && !(static_cast<float>(cA) > 0)) return undefined("ln c(A) ist nur für c(A) > 0 definiert");
+        if (branch == -6 && !(cA > 0)) return undefined("1/c(A) ist nur für c(A) > 0 definiert");
+        if (branch == -8) lp.values += ", c(B) = " + v(cB);
         if (branch == -8 && !(cA > 0 && cB > 0))
-            return undefined(a + ", c(B) = " + v(cB) + ": ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert");
+            return undefined("ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert");
         return usable(p.t, branch == -5 ? std::log(cA) : branch == -6 ? 1 / cA : std::log(cA / cB));
     }
     case -10:
     case -11: {
         if (p.lambda == 0) return lp;
-        const std::string l = "lambda = " + v(p.lambda);
-        if (!(p.lambda > 0)) return undefined(l + ": eine Leitfähigkeit muss größer als 0 sein");
+        lp.values = "lambda = " + v(p.lambda);
+        if (!(p.lambda > 0)) return undefined("eine Leitfähigkeit muss größer als 0 sein");
         if (branch == -10) {
-            if (l0 != 0 && lInf - l0 == 0)
-                return undefined(l + ": die Auftragung teilt durch lambda(inf) - lambda(0) = 0");
+            if (l0 != 0 && lInf - l0 == 0) return undefined("die Auftragung teilt durch lambda(inf) - lambda(0) = 0");
             const double arg = l0 == 0 ? lInf - p.lambda : (lInf - p.lambda) / (lInf - l0);
             if (!(arg > 0))
-                return undefined(l + (l0 == 0 ? ": ln(lambda(inf) - lambda) ist nur für lambda < lambda(inf) = " + v(lInf) + " definiert"
-                                              : ": ln((lambda(inf) - lambda)/(lambda(inf) - lambda(0))) ist nur für einen "
-                                                "Quotienten größer als 0 definiert"));
+                return undefined(l0 == 0 ? "ln(lambda(inf) - lambda) ist nur für lambda < lambda(inf) = " + v(lInf) + " definiert"
+                                         : "ln((lambda(inf) - lambda)/(lambda(inf) - lambda(0))) ist nur für einen "
+                                           "Quotienten größer als 0 definiert");
             return usable(p.t, std::log(arg));
         }
-        if (lInf - p.lambda == 0) return undefined(l + ": 1/(lambda(inf) - lambda) ist für lambda = lambda(inf) nicht definiert");
-        if (l0 != 0 && ws.c0Exp[1] == 0) return undefined(l + ": die Auftragung teilt durch c(A,0) = 0");
+        if (lInf - p.lambda == 0) return undefined("1/(lambda(inf) - lambda) ist für lambda = lambda(inf) nicht definiert");
+        if (l0 != 0 && ws.c0Exp[1] == 0) return undefined("die Auftragung teilt durch c(A,0) = 0");
         return usable(p.t, l0 == 0 ? lInf / (lInf - p.lambda) : (lInf - l0) / (lInf - p.lambda) / ws.c0Exp[1]);
     }
     case -12:
     case -13:
     case -14: {
         if (rP == 0 && cS == 0) return lp;
-        if (!(cS > 0 && rP > 0))
-            return undefined("c(S) = " + v(cS) + ", r(P) = " + v(rP) + ": die Auftragung braucht c(S) > 0 und r(P) > 0");
+        lp.values = "c(S) = " + v(cS) + ", r(P) = " + v(rP);
+        if (!(cS > 0 && rP > 0)) return undefined("die Auftragung braucht c(S) > 0 und r(P) > 0");
         if (branch == -12) return usable(1 / cS, 1 / rP);
         if (branch == -13) return usable(cS, cS / rP);
         return usable(rP / cS, rP);
@@ -266,9 +262,9 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
     case -4: {
         // A c-t-T row (k = 0 beside its concentrations) is not a k-T pair.
         if (p.k == 0 && (p.T == 0 || anyConcentration(p))) return lp;
-        const std::string kt = "T = " + v(p.T) + " K, k = " + v(p.k);
-        if (!(static_cast<float>(p.T) > 0)) return undefined(kt + ": 1/T ist nur für T > 0 definiert");
-        if (!(p.k > 0)) return undefined(kt + (branch == -3 ? ": ln k ist nur für k > 0 definiert" : ": ln(k/T) ist nur für k > 0 definiert"));
+        lp.values = "T = " + v(p.T) + " K, k = " + v(p.k);
+        if (!(static_cast<float>(p.T) > 0)) return undefined("1/T ist nur für T > 0 definiert");
+        if (!(p.k > 0)) return undefined(branch == -3 ? "ln k ist nur für k > 0 definiert" : "ln(k/T) ist nur für k > 0 definiert");
         return usable(1 / p.T, branch == -3 ? std::log(p.k) : std::log(p.k / p.T));
     }
     default: return lp;
@@ -286,6 +282,77 @@ const char* abscissaName(int branch) {
     }
 }
 
+/** The points of the line: every usable point at indexes 1..n, an excluded
+ *  one with weight 0 (it stays in the lists but does not move the line). An
+ *  excluded point whose transform cannot be formed is left out: its weight
+ *  would be 0. */
+void collectLinePoints(const Workspace& ws, int branch, std::vector<float>& x, std::vector<float>& y,
+                       std::vector<float>& w) {
+    redim(x, 0);
+    redim(y, 0);
+    redim(w, 0);
+    for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+        const MessPunkt& p = at(ws.ExpData, i);
+        const LinePoint lp = linePoint(ws, branch, p);
+        if (lp.use != LinePoint::Usable) continue;
+        x.push_back(toSingle(lp.at.x));
+        y.push_back(toSingle(lp.at.y));
+        w.push_back(p.exclude == -1 ? 0.0f : 1.0f);
+    }
+}
+
+struct LineFit {
+    double a = 0, b = 0;   // y = a + b x
+    float r2 = 0;
+    bool r2Undefined = false;  // all active ordinates equal
+};
+
+/** Fits y = a + b x by weighted least squares through the point lists. */
+LineFit fitLine(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& w) {
+    LineFit f;
+    int active = 0;
+    bool allEqual = true, distinctX = false;
+    float y0 = 0, x0 = 0;
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        if (w[i] == 0) continue;
+        if (active == 0) {
+            y0 = y[i];
+            x0 = x[i];
+        } else {
+            allEqual = allEqual && y[i] == y0;
+            distinctX = distinctX || x[i] != x0;
+        }
+        ++active;
+    }
+    if (active > 2 && allEqual && distinctX) {
+        // A horizontal line: well defined, only R² has no value.
+        f.a = y0;
+        f.r2Undefined = true;
+        return f;
+    }
+    Array2D<double> A(3, 3);
+    std::vector<double> basis(6);
+    float stdErr = 0, relRms = 0;
+    bool singular = false;
+    PolyRegression(x, y, w, 2, 2, 0, A, basis, stdErr, relRms, f.r2, singular);
+    if (singular) f.r2 = 0;
+    f.a = A(1, 3);
+    f.b = A(2, 3);
+    return f;
+}
+
+/** "Punkt N nicht verwendet: ..." for every active point whose transform is undefined. */
+std::vector<std::string> leftOutPoints(const Workspace& ws, int branch) {
+    std::vector<std::string> notes;
+    for (int i = 1; i <= ws.AnzMesspunkte && i <= ubound(ws.ExpData); ++i) {
+        const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
+        if (p.exclude == -1) continue;
+        const LinePoint lp = linePoint(ws, branch, p);
+        if (lp.use == LinePoint::Undefined) notes.push_back("Punkt " + std::to_string(i) + " nicht verwendet: " + lp.why());
+    }
+    return notes;
+}
+
 void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int kind, std::vector<PunktXY>& buf,
                   CurveCalcOut& out) {
     const int branch = lineBranch(ws, kind);
@@ -295,8 +362,9 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
     redim(ws.RegX, 0);
     redim(ws.RegY, 0);
     redim(ws.RegW, 0);
-    // A point the line cannot use is named, not left out without a word; too
-    // few points, or all at one x, give no line and no result.
+    // The line is fitted through the points whose transform is defined; each
+    // active point it leaves out is named beside the result. Fewer than two
+    // such points, or all at one x, give no line and no result.
     setCount(buf, 0);
     if (std::string no = StraightLineRefusal(ws, kind); !no.empty()) {
         out.error = kTrue;
@@ -304,66 +372,22 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
         out.message = std::move(no);
         return;
     }
-    int n = 0;
     double cA0 = 0, cB0 = 0;  // kind -8: initial concentrations from the points at t = 0
-
-    for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
-        const MessPunkt& p = at(ws.ExpData, i);
-        // The initial point is found by the same rule the evaluation command
-        // uses to accept c(A,0) and c(B,0), so that both agree.
-        if (branch == -8 && p.t < 1e-8) {
-            cA0 = static_cast<float>(p.c[1]);
-            cB0 = static_cast<float>(p.c[2]);
-        }
-        // An excluded point whose transform cannot be formed is left out (its
-        // weight would be 0); the refusal above has named every active one.
-        const LinePoint lp = linePoint(ws, branch, p);
-        if (lp.use != LinePoint::Usable) continue;
-        ++n;
-        redimPreserve(ws.RegX, n);
-        redimPreserve(ws.RegY, n);
-        redimPreserve(ws.RegW, n);
-        ws.RegX[static_cast<std::size_t>(n)] = toSingle(lp.at.x);
-        ws.RegY[static_cast<std::size_t>(n)] = toSingle(lp.at.y);
-        ws.RegW[static_cast<std::size_t>(n)] = p.exclude == -1 ? 0.0f : 1.0f;
-    }
-
-    // Fit y = a + b x.
-    double a = 0, b = 0;
-    float r2 = 0;
-    out.rSquaredUndefined = false;
-    {
-        int active = 0;
-        bool allEqual = true, distinctX = false;
-        float y0 = 0, x0 = 0;
-        for (int i = 1; i <= n; ++i) {
-            if (ws.RegW[static_cast<std::size_t>(i)] == 0) continue;
-            const float xi = ws.RegX[static_cast<std::size_t>(i)], yi = ws.RegY[static_cast<std::size_t>(i)];
-            if (active == 0) {
-                y0 = yi;
-                x0 = xi;
-            } else {
-                allEqual = allEqual && yi == y0;
-                distinctX = distinctX || xi != x0;
+    // The initial point is found by the same rule the evaluation command uses
+    // to accept c(A,0) and c(B,0), so that both agree.
+    if (branch == -8)
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+            const MessPunkt& p = at(ws.ExpData, i);
+            if (p.t < 1e-8) {
+                cA0 = static_cast<float>(p.c[1]);
+                cB0 = static_cast<float>(p.c[2]);
             }
-            ++active;
         }
-        if (active > 2 && allEqual && distinctX) {
-            // A horizontal line: well defined, only R² has no value.
-            a = y0;
-            b = 0;
-            out.rSquaredUndefined = true;
-        } else {
-            Array2D<double> A(3, 3);
-            std::vector<double> basis(6);
-            float stdErr = 0, relRms = 0;
-            bool singular = false;
-            PolyRegression(ws.RegX, ws.RegY, ws.RegW, 2, 2, 0, A, basis, stdErr, relRms, r2, singular);
-            if (singular) r2 = 0;
-            a = A(1, 3);
-            b = A(2, 3);
-        }
-    }
+    collectLinePoints(ws, branch, ws.RegX, ws.RegY, ws.RegW);
+    const LineFit fit = fitLine(ws.RegX, ws.RegY, ws.RegW);
+    const double a = fit.a, b = fit.b;
+    const float r2 = fit.r2;
+    out.rSquaredUndefined = fit.r2Undefined;
     out.rSquared = r2;
 
     // Rate constants.
@@ -444,6 +468,9 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
     }
     if (out.rSquaredUndefined) text += r2Label + "nicht definiert";
     else if (r2 > 0) text += r2Label + num::formatSingle(r2, "0.00000", sep);
+    // Beside the result: every active point the line leaves out, with its reason.
+    out.leftOut = leftOutPoints(ws, branch);
+    for (std::size_t i = 0; i < out.leftOut.size(); ++i) text += (i == 0 ? "   " : ";  ") + out.leftOut[i];
     chart.setStatusText(text);
 }
 
@@ -455,8 +482,6 @@ std::string StraightLineRefusal(const Workspace& ws, int kind) {
     if (!isStraightLineKind(kind)) return {};
     const int branch = lineBranch(ws, kind);
     const std::string& nl = ws.CrLf;
-    constexpr std::size_t kNamed = 8;  // points named one by one; the rest are counted
-    std::vector<std::string> unusable;
     int active = 0;
     bool apart = false;
     float x0 = 0;
@@ -464,25 +489,36 @@ std::string StraightLineRefusal(const Workspace& ws, int kind) {
         const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
         if (p.exclude == -1) continue;
         const LinePoint lp = linePoint(ws, branch, p);
-        if (lp.use == LinePoint::Undefined) unusable.push_back("Punkt " + std::to_string(i) + ": " + lp.why);
         if (lp.use != LinePoint::Usable) continue;
         const float x = static_cast<float>(lp.at.x);  // as the point lists hold it
         if (active++ == 0) x0 = x;
         else apart = apart || x != x0;
     }
-    if (!unusable.empty()) {
-        std::string text = unusable.size() == 1 ? "Dieser (aktive) Messpunkt lässt sich nicht auswerten:"
-                                                : "Diese (aktiven) Messpunkte lassen sich nicht auswerten:";
-        for (std::size_t j = 0; j < unusable.size() && j < kNamed; ++j) text += nl + unusable[j];
-        if (unusable.size() > kNamed) text += nl + "... und " + std::to_string(unusable.size() - kNamed) + " weitere";
-        return text + nl + nl + "Korrigieren Sie die Daten im Dateneditor oder deaktivieren Sie " +
-               (unusable.size() == 1 ? "den Punkt." : "diese Punkte.");
-    }
-    if (active < 2) return "Es gibt weniger als zwei auswertbare (aktive) Messpunkte: keine Gerade möglich.";
-    if (!apart)
-        return "Alle auswertbaren (aktiven) Messpunkte liegen bei demselben " + std::string(abscissaName(branch)) +
+    std::string text;
+    if (active < 2) text = "Es gibt weniger als zwei auswertbare (aktive) Messpunkte: keine Gerade möglich.";
+    else if (!apart)
+        text = "Alle auswertbaren (aktiven) Messpunkte liegen bei demselben " + std::string(abscissaName(branch)) +
                ": durch sie lässt sich keine Gerade legen.";
-    return {};
+    else return {};
+    // The points left out are named, so that the user sees what to correct.
+    constexpr std::size_t kNamed = 8;  // points named one by one; the rest are counted
+    const std::vector<std::string> leftOut = leftOutPoints(ws, branch);
+    for (std::size_t j = 0; j < leftOut.size() && j < kNamed; ++j) text += nl + leftOut[j];
+    if (leftOut.size() > kNamed) text += nl + "... und " + std::to_string(leftOut.size() - kNamed) + " weitere";
+    if (!leftOut.empty())
+        text += nl + nl + "Korrigieren Sie die Daten im Dateneditor oder deaktivieren Sie " +
+                (leftOut.size() == 1 ? "den Punkt." : "diese Punkte.");
+    return text;
+}
+
+bool StraightLineOf(const Workspace& ws, int kind, double& a, double& b) {
+    if (!StraightLineRefusal(ws, kind).empty() || !isStraightLineKind(kind)) return false;
+    std::vector<float> x, y, w;
+    collectLinePoints(ws, lineBranch(ws, kind), x, y, w);
+    const LineFit f = fitLine(x, y, w);
+    a = f.a;
+    b = f.b;
+    return true;
 }
 
 void CalcCurve(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int kind, int slot,
@@ -492,6 +528,7 @@ void CalcCurve(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int ki
         out.error = 0;
         out.refused = false;
         out.message.clear();
+        out.leftOut.clear();
         chart.setStatusText("");
         // Room for the chart's 2000 points, whatever a window left the buffer at.
         if (buf.size() < 2001) buf.resize(2001);
@@ -533,7 +570,6 @@ std::vector<PlacedPoint> ExpPointsOfKind(Workspace& ws, int kind) {
     if (kind == -9) SetCurveMask(ws.ModelNr, ws);
     const std::string& mask = ws.SpeziesMaske;
     auto maskOn = [&](int j) { return int(mask.size()) >= j && mask[static_cast<std::size_t>(j - 1)] == '1'; };
-    const double lInf = ws.LambdaInf, l0 = ws.Lambda0;
     const int n = ws.AnzMesspunkte;
     for (int i = 1; i <= n; ++i) {
         const MessPunkt& p = at(ws.ExpData, i);
@@ -545,7 +581,12 @@ std::vector<PlacedPoint> ExpPointsOfKind(Workspace& ws, int kind) {
                 if (kind < 0 && kind != -1 && kind != -9) ws.AktPunktsatz = static_cast<int16_t>(set);
             }
         };
-        const double cA = p.c[1], cB = p.c[2];
+        if (isStraightLineKind(kind)) {
+            // exactly the points the line is fitted through: one it leaves out is not drawn either
+            const LinePoint lp = linePoint(ws, lineBranch(ws, kind), p);
+            if (lp.use == LinePoint::Usable) place(PointSetsOfKind(ws, kind).front(), lp.at.x, lp.at.y);
+            continue;
+        }
         if ((kind >= 1 && kind <= 20) || kind == -9) {
             for (int j = 1; j <= 5; ++j)
                 if (maskOn(j) && ws.ExpSpezies[static_cast<std::size_t>(j)]) place(j, t, p.c[static_cast<std::size_t>(j)]);
@@ -562,26 +603,7 @@ std::vector<PlacedPoint> ExpPointsOfKind(Workspace& ws, int kind) {
             break;
         }
         case -2: if (p.T > 0) place(6, p.T, p.k); break;
-        case -3: if (p.T > 0 && p.k > 0) place(6, 1 / p.T, std::log(p.k)); break;
-        case -4: if (p.T > 0 && p.k > 0) place(6, 1 / p.T, std::log(p.k / p.T)); break;
-        case -5: if (cA > 0 && ws.ExpSpezies[1]) place(1, t, std::log(cA)); break;
-        case -6: if (cA > 0 && ws.ExpSpezies[1]) place(1, t, 1 / cA); break;
-        case -8:
-            if (ws.ExpSpezies[1] && ws.ExpSpezies[2] && cA > 0 && cB > 0) place(1, t, std::log(cA / cB));
-            break;
-        case -10:
-            if (p.lambda > 0)
-                place(1, t, l0 != 0 ? lnChecked(checkedDiv(lInf - p.lambda, lInf - l0)) : lnChecked(lInf - p.lambda));
-            break;
-        case -11:
-            if (p.lambda > 0)
-                place(1, t, l0 != 0 ? checkedDiv(checkedDiv(lInf - l0, lInf - p.lambda), ws.c0Exp[1])
-                                    : checkedDiv(lInf, lInf - p.lambda));
-            break;
-        case -12: if (cB > 0 && p.t > 0) place(6, 1 / cB, 1 / p.t); break;
-        case -13: if (cB > 0 && p.t > 0) place(6, cB, cB / p.t); break;
-        case -14: if (cB > 0 && p.t > 0) place(6, p.t / cB, p.t); break;
-        case -15: if (cB > 0) place(6, cB, p.t); break;
+        case -15: if (p.c[2] > 0) place(6, p.c[2], p.t); break;
         default: break;
         }
     }

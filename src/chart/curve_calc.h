@@ -30,6 +30,7 @@ struct CurveCalcOut {
     float rSquared = 0;       // R² of the last straight-line fit
     bool rSquaredUndefined = false;  // all active ordinates equal
     std::string message;      // failure text after a failure
+    std::vector<std::string> leftOut;  // straight lines: the active points left out, each named with its reason
     bool refused = false;     // the failure is the data's: message names the points, no program fault
     int16_t outside = kTrue;  // the caller sets -1 before a run; cleared when a curve reaches into the window
     int16_t error = 0;        // -1 after a failure
@@ -73,10 +74,15 @@ std::vector<int> PointSetsOfKind(const Workspace& ws, int kind);
 bool isStraightLineKind(int kind);
 
 /** Why the straight-line evaluation of `kind` cannot run on the measured
- *  data: the active points whose transform is undefined (each named with its
- *  number and what its transform needs), or fewer than two usable active
- *  points, or all of them at one abscissa. Empty when the line can be fitted. */
+ *  data: fewer than two active points whose transform is defined, or all of
+ *  them at one abscissa; the active points left out are named with what their
+ *  transform needs. Empty when the line can be fitted (through the points the
+ *  transform takes; the others are named beside the result). */
 std::string StraightLineRefusal(const Workspace& ws, int kind);
+
+/** The line y = a + b x that the straight-line evaluation of `kind` fits to
+ *  the measured data; false when it fits none (see StraightLineRefusal). */
+bool StraightLineOf(const Workspace& ws, int kind, double& a, double& b);
 
 /** True when some point lies in Graf's range (borders included, Single compares). */
 bool AnyPointInside(const std::vector<PlacedPoint>& pts, const GrafDaten& g);

@@ -1,5 +1,6 @@
 #include "mainwindow/evaluation_commands.h"
 
+#include "chart/catalogue.h"
 #include "chart/curve_calc.h"
 #include "shared/axis_ranges.h"
 #include "shared/exp_statistics.h"
@@ -49,6 +50,7 @@ bool handOver(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int ki
     if (!lambdaRanges) CalcAxisRanges(ws, kind);
     else if (kind == -10) CalcLambdaRangesOrder1(ws);
     else CalcLambdaRangesOrder2(ws);
+    HoldDrawnInRange(ws, kind);
     win.GrafZentrale(kind);
     return true;
 }

@@ -1,7 +1,13 @@
 // The diagram-kind catalogue, starting ranges and curve masks.
 #include "chart/catalogue.h"
+#include "chart/curve_calc.h"
+#include "shared/axis_ranges.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
 
 using namespace vel;
 
@@ -270,5 +276,57 @@ TEST(OffersMeasuredPoints, OnlyOnTheirOwnTimeOrTheirOwnAxes) {
         Workspace ws;
         r.set(ws);
         EXPECT_EQ(OffersMeasuredPoints(r.kind, ws), r.offered) << r.view;
+    }
+}
+
+namespace {
+
+Workspace withKT(std::initializer_list<std::pair<double, double>> kT) {
+    Workspace ws;
+    ws.ExpData.resize(1);
+    for (const auto& [k, T] : kT) {
+        MessPunkt p;
+        p.k = k, p.T = T;
+        ws.ExpData.push_back(p);
+    }
+    ws.AnzMesspunkte = static_cast<int16_t>(ws.ExpData.size() - 1);
+    return ws;
+}
+
+} // namespace
+
+// A range computed from the data that holds what the chart draws stays as it
+// is; one that misses the points (k far below the range's thresholds) grows
+// to hold them and the line at both ends of the x range.
+TEST(AxisRanges, HoldWhatTheEvaluationDraws) {
+    Workspace ws = withKT({{1.1e-3, 300}, {2.7e-3, 310}, {6.2e-3, 320}, {1.35e-2, 330}});
+    CalcAxisRanges(ws, -4);  // Eyring's chart opens one wider each way than its cells: it holds the line
+    const AchsenBereiche before = ws.Bereiche;
+    HoldDrawnInRange(ws, -4);
+    EXPECT_EQ(ws.Bereiche.LnkTMin, before.LnkTMin);
+    EXPECT_EQ(ws.Bereiche.LnkTMax, before.LnkTMax);
+    EXPECT_EQ(ws.Bereiche.InvTMin, before.InvTMin);
+    EXPECT_EQ(ws.Bereiche.InvTMax, before.InvTMax);
+
+    ws = withKT({{6.7e-27, 300}, {1.2e-25, 310}, {1.8e-24, 320}, {3.7e-22, 330}});
+    for (int kind : {-3, -4}) {
+        SCOPED_TRACE(kind);
+        CalcAxisRanges(ws, kind);
+        HoldDrawnInRange(ws, kind);
+        GrafDaten g;
+        RestoreAxisRange(kind, ws.Bereiche, g, ws);
+        double a = 0, b = 0;
+        ASSERT_TRUE(StraightLineOf(ws, kind, a, b));
+        for (std::size_t i = 1; i < ws.ExpData.size(); ++i) {
+            const MessPunkt& p = ws.ExpData[i];
+            const float x = float(1 / p.T), y = float(kind == -3 ? std::log(p.k) : std::log(p.k / p.T));
+            EXPECT_TRUE(g.xmin <= x && x <= g.xmax) << x;
+            EXPECT_TRUE(g.ymin <= y && y <= g.ymax) << y << " in " << g.ymin << ".." << g.ymax;
+        }
+        for (const double x : {double(g.xmin), double(g.xmax)}) {
+            EXPECT_LE(g.ymin, a + b * x);
+            EXPECT_LE(a + b * x, g.ymax);
+        }
+        EXPECT_LT(g.ymax - g.ymin, 20) << "a range around the points, not from 0";
     }
 }

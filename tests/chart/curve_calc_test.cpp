@@ -206,13 +206,25 @@ TEST_F(CurveCalcTest, FirstOrderEvaluation) {
     EXPECT_EQ(ws.RegX.size(), 7u);  // six usable points, the excluded one with weight 0
     EXPECT_EQ(ws.RegW[6], 0.0f);
     EXPECT_EQ(chart.placed.size(), 5u);
-    // An active point with c(A) = 0 has no ln c(A): it is named, and no line or result follows.
+    // An active point with c(A) = 0 has no ln c(A): the line and the result
+    // are those of the other points, and the point is named beside them.
     point(40, 0.0);
+    out = run(-5);
+    ASSERT_EQ(out.error, 0) << out.message;
+    EXPECT_EQ(chart.status, std::string("Resultat:   k = 0.05030995  1/s") + kR2 +
+                                "0.99984   Punkt 7 nicht verwendet: ln c(A) ist nur für c(A) > 0 definiert (c(A) = 0)");
+    EXPECT_EQ(out.leftOut, std::vector<std::string>{"Punkt 7 nicht verwendet: ln c(A) ist nur für c(A) > 0 definiert (c(A) = 0)"});
+    EXPECT_EQ(chart.placed.size(), 5u);
+    // With one usable active point left there is no line: refused, naming the others.
+    for (int i = 2; i <= 5; ++i) ws.ExpData[std::size_t(i)].c[1] = -1;
     out = run(-5);
     EXPECT_EQ(out.error, vel::kTrue);
     EXPECT_TRUE(out.refused);
-    EXPECT_EQ(out.message, "Dieser (aktive) Messpunkt lässt sich nicht auswerten:\r\nPunkt 7: c(A) = 0: ln c(A) ist nur für "
-                           "c(A) > 0 definiert\r\n\r\nKorrigieren Sie die Daten im Dateneditor oder deaktivieren Sie den Punkt.");
+    EXPECT_EQ(out.message.rfind("Es gibt weniger als zwei auswertbare (aktive) Messpunkte: keine Gerade möglich.\r\n"
+                                "Punkt 2 nicht verwendet: ln c(A) ist nur für c(A) > 0 definiert (c(A) = -1)\r\n", 0),
+              0u)
+        << out.message;
+    EXPECT_NE(out.message.find("Punkt 7 nicht verwendet"), std::string::npos);
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(chart.status, "");
 }
@@ -321,10 +333,16 @@ TEST_F(CurveCalcTest, ConductivityEvaluations) {
     out = run(-10);
     EXPECT_EQ(out.error, 0) << out.message;
     EXPECT_NEAR(ws.kConst[1], 0.1, 1e-5);
-    // The same point active: the logarithm fault ends the calculation.
+    // The same point active: left out of the line as well, and named beside its result.
     ws.ExpData.back().exclude = 0;
     out = run(-10);
-    EXPECT_EQ(out.error, vel::kTrue);
+    ASSERT_EQ(out.error, 0) << out.message;
+    EXPECT_NEAR(ws.kConst[1], 0.1, 1e-5);
+    EXPECT_NE(chart.status.find("   Punkt 4 nicht verwendet: ln(lambda(inf) - lambda) ist nur für lambda < lambda(inf) = 10 "
+                                "definiert (lambda = 10)"),
+              std::string::npos)
+        << chart.status;
+    EXPECT_EQ(chart.placed.size(), 3u) << "the point without transform is not drawn";
     // Second order: model 3 halves k, model 4 does not.
     ws.ExpData.resize(1);
     ws.AnzMesspunkte = 0;

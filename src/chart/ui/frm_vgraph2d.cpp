@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStringList>
 #include <QToolButton>
 
 #include <cmath>
@@ -667,6 +668,10 @@ void frmVGraph2D::cmdDraw_Click() {
             KurvenFehler = out.error;
             KurvenMeldung = out.message;
             refused = out.refused;
+            // the points a straight line leaves out, one a line, where the status line is too short for them
+            QStringList leftOut;
+            for (const std::string& note : out.leftOut) leftOut << QString::fromStdString(note);
+            StatusSimple->setToolTip(leftOut.join('\n'));
             if (vel::isStraightLineKind(kind) && !out.error) {
                 FitWert1 = out.fit1;
                 FitWert2 = out.fit2;

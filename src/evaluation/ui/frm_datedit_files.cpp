@@ -3,6 +3,7 @@
 #include "evaluation/ui/exp_data_grid.h"
 #include "evaluation/ui/frm_datedit.h"
 
+#include "chart/catalogue.h"
 #include "chart/ui/grafik.h"
 #include "shared/ui/window_host.h"
 #include "platform/ui/screen.h"
@@ -169,6 +170,7 @@ void frmDatedit::drawPoints(int kind) {
     }
     ws.DiagrammTyp = static_cast<int16_t>(kind);
     vel::CalcAxisRanges(ws, kind);
+    vel::HoldDrawnInRange(ws, kind);
     GrafZentrale(ctx_.chart, kind);
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/mdi_vel.h"
 #include "shared/data_file.h"
 #include "shared/exp_statistics.h"
+#include "support/property.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 #include "platform/numtext.h"
@@ -13,14 +14,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +58,31 @@ protected:
         services.SetC0FromExpData();  // as the program's load: c(A,0) and c(B,0) of the point at t = 0
     }
     frmVGraph2D* chartWindow() const { return registry.formAs<frmVGraph2D>(frmVGraph2D::kName); }
+    /** Closes the chart as its Esc button does, and lets it go at once (many cases run in one test). */
+    void closeChart() {
+        if (frmVGraph2D* w = chartWindow()) w->cmdEscGraph_Click();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    /** Chooses the evaluation as a user does (its model's menus, the submenus
+     *  opened on the way) and returns the chart's status text ("" without chart);
+     *  a box asking for the data editor is answered No. */
+    template <class E>
+    std::string evaluate(const E& e) {
+        ws.ModelNr = static_cast<int16_t>(e.model);
+        ws.EnzymRS = e.model == 10 ? vel::kTrue : 0;
+        main->setEvalMenus(vel::EvalMenusOf(e.model));
+        msgs.shown.clear();
+        msgs.answers.assign(4, plat::AnsNo);
+        QAction* item = main->item(e.item);
+        for (QMenu* m : main->findChildren<QMenu*>())
+            if (m->actions().contains(item)) emit m->aboutToShow();
+        if (!item->isEnabled()) return "(item disabled)";
+        item->trigger();
+        QApplication::processEvents();
+        msgs.answers.clear();
+        return chartWindow() ? chartWindow()->statusText().toStdString() : std::string();
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<MDIVEL> main;
@@ -198,80 +230,243 @@ std::vector<Row> enzymeRows() {
     return rows;
 }
 
-struct BadPoint {
-    int model;  // the model whose menus offer the item
-    const char* item;
-    std::vector<Row> rows;
-    int point;          // the number of the point the evaluation cannot use
-    const char* reason; // what its transform needs
-};
-
 std::vector<Row> with(std::vector<Row> rows, int point, const std::function<void(Row&)>& change) {
     change(rows[std::size_t(point - 1)]);
     return rows;
 }
 
+/** An evaluation item with the model whose menus offer it and the diagram kind it draws. */
+struct Evaluation {
+    const char* item;
+    int model;
+    int kind;
+};
+
+constexpr Evaluation kEvaluations[] = {
+    {"mnuctAusw(1)", 2, -5},      {"mnuctAusw(2)", 3, -6},      {"mnuctAusw(3)", 4, -8},
+    {"mnuLambdaAusw(1)", 2, -10}, {"mnuLambdaAusw(2)", 3, -11}, {"mnukT(1)", 2, -3},
+    {"mnukT(2)", 2, -4},          {"mnuSubMichMent(0)", 10, -12}, {"mnuSubMichMent(1)", 10, -13},
+    {"mnuSubMichMent(2)", 10, -14},
+};
+
+const Evaluation& evaluationOf(const std::string& item) {
+    for (const Evaluation& e : kEvaluations)
+        if (item == e.item) return e;
+    throw std::logic_error("no evaluation item " + item);
+}
+
+/** The straight line of an evaluation worked out here from the measured
+ *  points as loaded, by the transforms of the linearised plots: which active
+ *  points have a defined transform, and the least-squares line through them
+ *  (each transformed value held as a Single, as the point lists hold it). */
+struct Reference {
+    std::vector<int> leftOut;   // numbers of the active points whose transform is undefined
+    int used = 0;               // active points with a defined transform
+    bool apart = false;         // not all of them at one x
+    double a = 0, b = 0;        // y = a + b x
+    std::vector<std::pair<std::string, double>> shown;  // the result values: the text before each, its value
+};
+
+Reference referenceOf(const vel::Workspace& ws, int kind) {
+    Reference r;
+    const double lInf = ws.LambdaInf, l0 = ws.Lambda0;
+    double sx = 0, sy = 0;
+    std::vector<std::pair<double, double>> pts;
+    double cA0 = 0, cB0 = 0;
+    for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+        const vel::MessPunkt& p = ws.ExpData[std::size_t(i)];
+        if (kind == -8 && p.t < 1e-8) cA0 = float(p.c[1]), cB0 = float(p.c[2]);
+        if (p.exclude == -1) continue;
+        const double cA = p.c[1], cB = p.c[2], r_ = p.t, cS = p.c[2];
+        bool ok = false;
+        double x = 0, y = 0;
+        switch (kind) {
+        case -5: ok = float(cA) > 0, x = p.t, y = ok ? std::log(cA) : 0; break;
+        case -6: ok = cA > 0, x = p.t, y = ok ? 1 / cA : 0; break;
+        case -8: ok = cA > 0 && cB > 0, x = p.t, y = ok ? std::log(cA / cB) : 0; break;
+        case -10: {
+            const double arg = (lInf - p.lambda) / (lInf - l0);
+            ok = p.lambda > 0 && arg > 0, x = p.t, y = ok ? std::log(arg) : 0;
+            break;
+        }
+        case -11: ok = p.lambda > 0 && lInf - p.lambda != 0, x = p.t, y = ok ? (lInf - l0) / (lInf - p.lambda) / ws.c0Exp[1] : 0; break;
+        case -12: ok = cS > 0 && r_ > 0, x = ok ? 1 / cS : 0, y = ok ? 1 / r_ : 0; break;
+        case -13: ok = cS > 0 && r_ > 0, x = cS, y = ok ? cS / r_ : 0; break;
+        case -14: ok = cS > 0 && r_ > 0, x = ok ? r_ / cS : 0, y = r_; break;
+        case -3: ok = float(p.T) > 0 && p.k > 0, x = ok ? 1 / p.T : 0, y = ok ? std::log(p.k) : 0; break;
+        case -4: ok = float(p.T) > 0 && p.k > 0, x = ok ? 1 / p.T : 0, y = ok ? std::log(p.k / p.T) : 0; break;
+        default: break;
+        }
+        ok = ok && num::fitsSingle(x) && num::fitsSingle(y);
+        if (!ok) {
+            r.leftOut.push_back(i);
+            continue;
+        }
+        pts.emplace_back(float(x), float(y));
+        sx += float(x), sy += float(y);
+    }
+    r.used = int(pts.size());
+    for (const auto& p : pts) r.apart = r.apart || p.first != pts.front().first;
+    if (r.used < 2 || !r.apart) return r;
+    const double mx = sx / r.used, my = sy / r.used;
+    double sxx = 0, sxy = 0;
+    for (const auto& [x, y] : pts) sxx += (x - mx) * (x - mx), sxy += (x - mx) * (y - my);
+    r.b = sxy / sxx;
+    r.a = my - r.b * mx;
+    const double a = r.a, b = r.b, R = 8.3145;
+    switch (kind) {
+    case -5: case -10: r.shown = {{"k = ", -b}}; break;
+    case -6: r.shown = {{"k = ", b / 2}}; break;  // 2A => P
+    case -8: r.shown = {{"k = ", b / (cA0 - cB0)}}; break;
+    case -11: r.shown = {{"k = ", b / 2}}; break;  // 2A => P, lambda(0) given
+    case -12: r.shown = {{"KM = ", b / a}, {"r(P)max = ", 1 / a}}; break;
+    case -13: r.shown = {{"KM = ", a / b}, {"r(P)max = ", 1 / b}}; break;
+    case -14: r.shown = {{"KM = ", -b}, {"r(P)max = ", a}}; break;
+    case -3: r.shown = {{"EA/(J/mol) = ", -b * R / 1000}, {";  A = ", std::exp(a)}}; break;
+    case -4: r.shown = {{"h#/(J/mol) = ", -b * R}, {"s#/(J/mol*K) = ", (a - 23.7599692) * R}}; break;
+    default: break;
+    }
+    return r;
+}
+
+/** The number that follows `label` in `text`, read with either separator. */
+double shownNumber(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos) return std::nan("");
+    std::string n;
+    for (std::size_t i = at + label.size(); i < text.size(); ++i) {
+        const char c = text[i];
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ',' || c == '-' || c == '+' || c == 'E')) break;
+        n += c == ',' ? '.' : c;
+    }
+    while (!n.empty() && n.back() == '.') n.pop_back();  // the comma after a value
+    return n.empty() ? std::nan("") : std::strtod(n.c_str(), nullptr);
+}
+
+/** The decimals a result's pattern shows (its last digit), 0 for the general form. */
+double shownStep(const std::string& label) {
+    if (label.rfind("EA", 0) == 0 || label.rfind("s#", 0) == 0) return 0.01;
+    if (label.rfind("h#", 0) == 0) return 1;
+    return 0;
+}
+
+/** The points named in the status text as left out. */
+std::vector<int> namedLeftOut(const std::string& text) {
+    std::vector<int> named;
+    const std::string tail = " nicht verwendet: ";
+    for (std::size_t at = text.find("Punkt "); at != std::string::npos; at = text.find("Punkt ", at + 1)) {
+        std::size_t end = at + 6;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (text.compare(end, tail.size(), tail) == 0) named.push_back(std::stoi(text.substr(at + 6, end - at - 6)));
+    }
+    return named;
+}
+
+/** What a chart shows outside its own axis ranges: its measured points (the
+ *  count of them into `points`) and
+ *  the samples of its line up to the end of the x axis (the line's last sample
+ *  may lie one step beyond it, where the chart clips it). Empty when all is inside. */
+std::string outsideItsRange(const frmVGraph2D& w, int* points = nullptr) {
+    const plat::Chart2D& ch = *w.Chart2D1;
+    const double x0 = ch.axisMin(plat::ChartAxis::X), x1 = ch.axisMax(plat::ChartAxis::X);
+    const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y);
+    const std::string range = " outside x " + std::to_string(x0) + ".." + std::to_string(x1) + ", y " +
+                              QString::number(y0, 'g', 9).toStdString() + ".." + QString::number(y1, 'g', 9).toStdString();
+    int n = 0;
+    for (int set = 1; set <= frmVGraph2D::kPointSets; ++set)
+        for (int i = 1; i <= ch.pointCount(frmVGraph2D::kPointGroup, set); ++i) {
+            const double x = ch.x(frmVGraph2D::kPointGroup, set, i), y = ch.y(frmVGraph2D::kPointGroup, set, i);
+            if (y == plat::kChartHole) continue;  // the place of a point not drawn
+            ++n;
+            if (!(x0 <= x && x <= x1 && y0 <= y && y <= y1))
+                return "point " + std::to_string(i) + " (" + QString::number(x, 'g', 9).toStdString() + ", " +
+                       QString::number(y, 'g', 9).toStdString() + ")" + range;
+        }
+    if (points) *points = n;
+    const int samples = ch.pointCount(frmVGraph2D::kCurveGroup, 1);
+    if (samples < 2) return "no line";
+    for (int i = 1; i <= samples; ++i) {
+        const double x = ch.x(frmVGraph2D::kCurveGroup, 1, i), y = ch.y(frmVGraph2D::kCurveGroup, 1, i);
+        if (x > x1) break;
+        if (!(x0 <= x && y0 <= y && y <= y1))
+            return "line at (" + QString::number(x, 'g', 9).toStdString() + ", " + QString::number(y, 'g', 9).toStdString() +
+                   ")" + range;
+    }
+    return {};
+}
+
 } // namespace
 
 // Every straight-line evaluation over data with an active point whose
-// transform is undefined: no line and no result as if the point were absent,
-// but the point named with what its transform needs.
-TEST_F(EvaluationMenuTest, APointTheLineCannotUseIsNamedAndNoResultIsShown) {
-    const std::vector<BadPoint> cases = {
-        {2, "mnuctAusw(1)", with(firstOrderRows(), 4, [](Row& r) { r.cA = 0; }), 4, "ln c(A) ist nur für c(A) > 0 definiert"},
-        {2, "mnuctAusw(1)", with(firstOrderRows(), 6, [](Row& r) { r.cA = -0.01; }), 6, "ln c(A) ist nur für c(A) > 0 definiert"},
-        {3, "mnuctAusw(2)", with(firstOrderRows(), 3, [](Row& r) { r.cA = -0.2; }), 3, "1/c(A) ist nur für c(A) > 0 definiert"},
-        {4, "mnuctAusw(3)", with(firstOrderRows(), 5, [](Row& r) { r.cB = 0; }), 5,
-         "ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert"},
-        {2, "mnuLambdaAusw(1)", with(firstOrderRows(), 5, [](Row& r) { r.lambda = 3.5; }), 5,
-         "ln((lambda(inf) - lambda)/(lambda(inf) - lambda(0))) ist nur für einen Quotienten größer als 0 definiert"},
-        {3, "mnuLambdaAusw(2)", with(firstOrderRows(), 4, [](Row& r) { r.lambda = 3; }), 4,
-         "1/(lambda(inf) - lambda) ist für lambda = lambda(inf) nicht definiert"},
-        {2, "mnukT(1)", with(arrheniusRows(), 3, [](Row& r) { r.k = 0; }), 3, "ln k ist nur für k > 0 definiert"},
-        {2, "mnukT(2)", with(arrheniusRows(), 2, [](Row& r) { r.k = -1e-3; }), 2, "ln(k/T) ist nur für k > 0 definiert"},
-        {2, "mnukT(1)", with(arrheniusRows(), 6, [](Row& r) { r.T = -5; }), 6, "1/T ist nur für T > 0 definiert"},
-        {10, "mnuSubMichMent(0)", with(enzymeRows(), 2, [](Row& r) { r.t = 0; }), 2, "die Auftragung braucht c(S) > 0 und r(P) > 0"},
-        {10, "mnuSubMichMent(1)", with(enzymeRows(), 4, [](Row& r) { r.t = -0.1; }), 4, "die Auftragung braucht c(S) > 0 und r(P) > 0"},
-        {10, "mnuSubMichMent(2)", with(enzymeRows(), 5, [](Row& r) { r.cB = -1; }), 5, "die Auftragung braucht c(S) > 0 und r(P) > 0"},
+// transform is undefined: the line and its result from the other points, and
+// the point named beside the result with what its transform needs.
+TEST_F(EvaluationMenuTest, APointTheLineCannotUseIsNamedBesideTheResultOfTheOthers) {
+    struct Case {
+        const char* item;
+        std::vector<Row> rows;
+        int point;           // the number of the point the evaluation cannot use
+        const char* reason;  // what its transform needs
     };
-    for (const BadPoint& c : cases) {
+    const std::vector<Case> cases = {
+        {"mnuctAusw(1)", with(firstOrderRows(), 4, [](Row& r) { r.cA = 0; }), 4, "ln c(A) ist nur für c(A) > 0 definiert (c(A) = 0)"},
+        {"mnuctAusw(1)", with(firstOrderRows(), 6, [](Row& r) { r.cA = -0.01; }), 6, "ln c(A) ist nur für c(A) > 0 definiert (c(A) = -0.01)"},
+        {"mnuctAusw(1)", with(firstOrderRows(), 3, [](Row& r) { r.cA = 1e-46; }), 3, "ln c(A) ist nur für c(A) > 0 definiert (c(A) = 1E-46)"},
+        {"mnuctAusw(2)", with(firstOrderRows(), 3, [](Row& r) { r.cA = -0.2; }), 3, "1/c(A) ist nur für c(A) > 0 definiert"},
+        {"mnuctAusw(2)", with(firstOrderRows(), 5, [](Row& r) { r.cA = 1e-46; }), 5, "der Wert der Auftragung liegt außerhalb des Single-Bereichs"},
+        {"mnuctAusw(3)", with(firstOrderRows(), 5, [](Row& r) { r.cB = 0; }), 5,
+         "ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert"},
+        {"mnuLambdaAusw(1)", with(firstOrderRows(), 5, [](Row& r) { r.lambda = 3.5; }), 5,
+         "ln((lambda(inf) - lambda)/(lambda(inf) - lambda(0))) ist nur für einen Quotienten größer als 0 definiert"},
+        {"mnuLambdaAusw(2)", with(firstOrderRows(), 4, [](Row& r) { r.lambda = 3; }), 4,
+         "1/(lambda(inf) - lambda) ist für lambda = lambda(inf) nicht definiert"},
+        {"mnukT(1)", with(arrheniusRows(), 3, [](Row& r) { r.k = 0; }), 3, "ln k ist nur für k > 0 definiert"},
+        {"mnukT(2)", with(arrheniusRows(), 2, [](Row& r) { r.k = -1e-3; }), 2, "ln(k/T) ist nur für k > 0 definiert"},
+        {"mnukT(1)", with(arrheniusRows(), 6, [](Row& r) { r.T = -5; }), 6, "1/T ist nur für T > 0 definiert"},
+        {"mnukT(1)", with(arrheniusRows(), 4, [](Row& r) { r.T = 0; }), 4, "1/T ist nur für T > 0 definiert"},
+        {"mnuSubMichMent(0)", with(enzymeRows(), 2, [](Row& r) { r.t = 0; }), 2, "die Auftragung braucht c(S) > 0 und r(P) > 0"},
+        {"mnuSubMichMent(1)", with(enzymeRows(), 4, [](Row& r) { r.t = -0.1; }), 4, "die Auftragung braucht c(S) > 0 und r(P) > 0"},
+        {"mnuSubMichMent(2)", with(enzymeRows(), 5, [](Row& r) { r.cB = -1; }), 5, "die Auftragung braucht c(S) > 0 und r(P) > 0"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + ", point " + std::to_string(c.point));
         load(dataFile(c.rows));
-        // the model as its choice leaves it: its evaluation items enabled
-        ws.ModelNr = static_cast<int16_t>(c.model);
-        ws.EnzymRS = c.model == 10 ? vel::kTrue : 0;
-        main->setEvalMenus(vel::EvalMenusOf(c.model));
-        msgs.shown.clear();
-        msgs.answers.push_back(plat::AnsNo);
-        QAction* item = main->item(c.item);
-        for (QMenu* m : main->findChildren<QMenu*>())
-            if (m->actions().contains(item)) emit m->aboutToShow();
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
-        QApplication::processEvents();
-        EXPECT_EQ(chartWindow(), nullptr) << "no line, no result";
-        ASSERT_EQ(msgs.shown.size(), 1u);
-        const std::string& text = msgs.last().text;
-        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
-        EXPECT_NE(text.find("Punkt " + std::to_string(c.point) + ": "), std::string::npos) << text;
-        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
-        EXPECT_EQ(text.find("Punkt ", text.find("Punkt ") + 1), std::string::npos) << "only the point that cannot be used: " << text;
-        EXPECT_NE(text.find("jetzt zum Dateneditor?"), std::string::npos) << text;
-
-        // Deactivated, the point no longer stands in the way.
-        ws.ExpData[std::size_t(c.point)].exclude = -1;
-        vel::AnalyseExpData(ws, nullptr);
-        msgs.shown.clear();
-        for (QMenu* m : main->findChildren<QMenu*>())
-            if (m->actions().contains(item)) emit m->aboutToShow();
-        item->trigger();
-        QApplication::processEvents();
-        EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
-        ASSERT_NE(chartWindow(), nullptr);
-        EXPECT_EQ(chartWindow()->statusText().left(9), "Resultat:");
-        chartWindow()->cmdEscGraph_Click();
-        QApplication::processEvents();
+        const Evaluation& e = evaluationOf(c.item);
+        const std::string text = evaluate(e);
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().title << ": " << msgs.last().text;
+        ASSERT_NE(chartWindow(), nullptr) << "the line of the other points";
+        EXPECT_EQ(text.rfind("Resultat:", 0), 0u) << text;
+        const std::string note = "Punkt " + std::to_string(c.point) + " nicht verwendet: " + testing_support::sysDec(c.reason);
+        EXPECT_NE(text.find(note), std::string::npos) << text;
+        EXPECT_EQ(namedLeftOut(text), std::vector<int>{c.point}) << text;
+        EXPECT_NE(chartWindow()->StatusSimple->toolTip().toStdString().find(note), std::string::npos);
+        const Reference ref = referenceOf(ws, e.kind);
+        for (const auto& [label, value] : ref.shown)
+            EXPECT_NEAR(shownNumber(text, label), value, 1e-5 * std::fabs(value) + shownStep(label) / 2) << label << " in " << text;
+        int points = 0;
+        EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
+        EXPECT_EQ(points, ref.used) << "the points of the line, the one left out not among them";
+        closeChart();
     }
+}
+
+// Only when fewer than two points remain, or all of them at one x, is there no
+// line: the evaluation is refused, naming the points it left out.
+TEST_F(EvaluationMenuTest, WithFewerThanTwoUsablePointsTheEvaluationIsRefusedNamingThem) {
+    // Temperatures below the smallest Single: k-T pairs for the menu's own
+    // count, but without a 1/T the line could take.
+    std::vector<Row> rows = arrheniusRows();
+    rows.resize(3);
+    rows[1].T = 1e-46;
+    rows[2].T = 2e-46;
+    load(dataFile(rows));
+    const std::string text = evaluate(evaluationOf("mnukT(1)"));
+    EXPECT_EQ(chartWindow(), nullptr);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    const std::string& box = msgs.last().text;
+    EXPECT_NE(box.find("weniger als zwei auswertbare (aktive) Messpunkte"), std::string::npos) << box;
+    EXPECT_EQ(namedLeftOut(box), (std::vector<int>{2, 3})) << box;
+    EXPECT_NE(box.find("jetzt zum Dateneditor?"), std::string::npos) << box;
 }
 
 // Flat data have a line: all k equal give EA = 0 with R^2 undefined, and the
@@ -320,7 +515,206 @@ TEST_F(EvaluationMenuTest, FlatDataGiveTheirLineInADrawableRange) {
         const double y = ch.y(frmVGraph2D::kCurveGroup, 1, 1);
         EXPECT_LT(ymin, y);
         EXPECT_LT(y, ymax);
-        chartWindow()->cmdEscGraph_Click();
-        QApplication::processEvents();
+        closeChart();
+    }
+}
+
+namespace {
+
+/** How the data of a property's cases are drawn. */
+struct DataDraw {
+    double lowest, highest;  // the magnitude of the values, drawn log-uniformly between
+    double decades;          // at most this many decades between the values of one data set
+    int badWeight;           // the weight (of 10) of a point whose transform is undefined
+};
+
+/** Draws a data set for the evaluation: smooth data of its kind with one per
+ *  cent noise, the first point always usable (it carries c(A,0), c(B,0) and
+ *  lambda(0)), other points turned undefined for the transform now and then,
+ *  usable ones excluded now and then. */
+std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
+    using testing_support::logUniform;
+    using testing_support::uniform;
+    const int n = *rc::gen::inRange(3, 11);
+    const double mag = *logUniform(d.lowest, d.highest);
+    const double dec = *uniform(0.3, d.decades);
+    const double ln10 = std::log(10.0);
+    std::vector<Row> rows(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Row& r = rows[std::size_t(i)];
+        const double u = double(i) / (n - 1), noise = 1 + 0.01 * *uniform(-1, 1);
+        r.t = 10.0 * i;
+        switch (e.kind) {
+        case -5: r.cA = mag * std::exp(-dec * ln10 * u) * noise; break;
+        case -6: r.cA = std::clamp(mag, 1e-6, 1e3) / (1 + (std::pow(10, dec) - 1) * u) * noise; break;
+        case -8: {
+            const double cA0 = std::clamp(mag, 1e-6, 1e3);
+            r.cA = cA0 * std::exp(-dec * ln10 * u) * noise;
+            r.cB = cA0 * 3 * std::exp(-0.3 * dec * ln10 * u);
+            break;
+        }
+        case -10: case -11: {
+            const double lInf = std::clamp(mag, 1e-6, 1e30), l0 = 0.2 * lInf;
+            const double part = e.kind == -10 ? std::exp(-std::min(dec, 3.0) * ln10 * u) : 1 / (1 + (std::pow(10, std::min(dec, 3.0)) - 1) * u);
+            r.lambda = lInf - (lInf - l0) * (i == 0 ? 1 : part * noise);
+            if (i == 0) r.lambdaInf = lInf, r.cA = 0.5;  // c(A,0) for the second order
+            break;
+        }
+        case -3: case -4: {
+            // k from mag at 450 K down by dec decades at 250 K
+            const double T = 250 + 200 * u + (i % 2) * 0.37;
+            r.T = T;
+            r.k = std::clamp(mag, 1e-30, 1e10) * std::exp(-dec * ln10 * (1 / T - 1 / 450.37) / (1 / 250.0 - 1 / 450.37)) * noise;
+            break;
+        }
+        default: {  // enzyme data: t holds r(P), c(B) holds c(S)
+            const double km = mag, rmax = std::sqrt(mag) * 10, cS = km * std::pow(10, dec * (u - 0.5));
+            r.t = rmax * cS / (km + cS) * noise;
+            r.cB = cS;
+            break;
+        }
+        }
+        if (i == 0) continue;
+        const int bad = *rc::gen::weightedElement<int>({{10 - d.badWeight, 0}, {d.badWeight, 1}});
+        const int how = *rc::gen::inRange(0, 3);
+        if (bad) {
+            switch (e.kind) {
+            case -5: case -6: r.cA = how == 0 ? 0 : how == 1 ? -r.cA : 1e-46; break;
+            case -8: (how == 0 ? r.cA : r.cB) = how == 2 ? -0.1 : 0; break;
+            case -10: case -11: {
+                const double lInf = rows[0].lambdaInf;
+                // a negative lambda small enough that the lambdas still sum above 0, as the menu asks
+                r.lambda = how == 0 ? lInf : how == 1 ? -0.1 * rows[0].lambda : (e.kind == -10 ? 1.5 * lInf : lInf);
+                break;
+            }
+            case -3: case -4:
+                if (how == 0) r.k = 0;
+                else if (how == 1) r.k = -r.k;
+                else r.T = *rc::gen::element(0.0, -r.T, 1e-46);
+                break;
+            default:
+                if (how == 0) r.t = *rc::gen::element(0.0, -r.t);
+                else r.cB = how == 1 ? 0 : -r.cB;
+                break;
+            }
+        } else if (*rc::gen::weightedElement<int>({{9, 0}, {1, 1}})) {
+            r.exclude = -1;
+        }
+    }
+    return rows;
+}
+
+class EvaluationLineProperty : public EvaluationMenuTest {
+protected:
+    struct Drawn {
+        const Evaluation& e;
+        Reference ref;     // the line worked out here
+        std::string text;  // the chart's status text
+    };
+    /** One case: an evaluation and its data drawn, loaded and evaluated (a
+     *  chart that a failed case left open closed first). */
+    Drawn evaluateDrawn(const DataDraw& d) {
+        closeChart();
+        const Evaluation& e = kEvaluations[*rc::gen::inRange<std::size_t>(0, std::size(kEvaluations))];
+        load(dataFile(drawRows(e, d)));
+        Reference ref = referenceOf(ws, e.kind);
+        std::string text = evaluate(e);
+        RC_TAG(e.item);
+        return {e, std::move(ref), std::move(text)};
+    }
+};
+
+} // namespace
+
+// Random data sets of every straight-line evaluation with random undefined
+// points: the shown results are those of the least-squares line through the
+// active points whose transform is defined, the points named as left out are
+// exactly the others, and only fewer than two usable points give no line.
+TEST_F(EvaluationLineProperty, TheLineOfTheUsablePointsAndEveryOtherPointNamed) {
+    testing_support::checkProperty(50, [this] {
+        const auto [e, ref, text] = evaluateDrawn({1e-3, 1e3, 4, 3});
+        if (ref.used < 2 || !ref.apart) {
+            RC_ASSERT(chartWindow() == nullptr);
+            RC_ASSERT(!msgs.shown.empty());
+            return;
+        }
+        if (!msgs.shown.empty()) RC_FAIL(msgs.last().title + ": " + msgs.last().text);
+        RC_ASSERT(chartWindow() != nullptr);
+        RC_ASSERT(text.rfind("Resultat:", 0) == 0u);
+        RC_ASSERT(namedLeftOut(text) == ref.leftOut);
+        for (const auto& [label, value] : ref.shown) {
+            const double shown = shownNumber(text, label);
+            RC_ASSERT(std::fabs(shown - value) <= 1e-5 * std::fabs(value) + shownStep(label) / 2);
+        }
+        closeChart();
+    });
+}
+
+// The charts of the evaluations hold what they draw, whatever the magnitude of
+// the values and however many decades they span: every measured point and the
+// line up to both ends of the x axis lie inside the axis ranges, and no box
+// warns of points or a curve outside.
+TEST_F(EvaluationLineProperty, EveryChartHoldsItsPointsAndItsLineAtAnyMagnitude) {
+    testing_support::checkProperty(50, [this] {
+        const Reference ref = evaluateDrawn({1e-30, 1e30, 12, 1}).ref;
+        RC_PRE(ref.used >= 2 && ref.apart);
+        if (!msgs.shown.empty()) RC_FAIL(msgs.last().title + ": " + msgs.last().text);
+        RC_ASSERT(chartWindow() != nullptr);
+        int points = 0;
+        const std::string outside = outsideItsRange(*chartWindow(), &points);
+        if (!outside.empty()) RC_FAIL(outside);
+        RC_ASSERT(points == ref.used);
+        // the line's ends, as fitted, inside the y range
+        const plat::Chart2D& ch = *chartWindow()->Chart2D1;
+        const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y);
+        for (const double x : {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X)}) {
+            const double y = ref.a + ref.b * x, slack = 1e-6 * (y1 - y0);
+            RC_ASSERT(y0 - slack <= y && y <= y1 + slack);
+        }
+        closeChart();
+    });
+}
+
+// The charts of the issue's kind: k-T data with k far below 1E-8, c(A) near
+// 1E-30 and their like for every evaluation open at a range that holds them.
+TEST_F(EvaluationMenuTest, ChartsOfVerySmallAndVeryLargeValuesHoldTheirPointsAndLine) {
+    const auto kT = [](std::vector<double> ks, double dT = 10) {
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < ks.size(); ++i) rows.push_back({0, 0, 0, ks[i], 300 + dT * double(i)});
+        return rows;
+    };
+    const auto scaled = [](std::vector<Row> rows, double cA, double cS, double lambda, double r) {
+        for (Row& row : rows) row.cA *= cA, row.cB *= cS, row.lambda *= lambda, row.lambdaInf *= lambda, row.t *= r;
+        return rows;
+    };
+    struct Case {
+        const char* item;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        {"mnukT(1)", kT({6.7e-27, 1.2e-25, 1.8e-24, 3.7e-22})},
+        {"mnukT(2)", kT({6.7e-27, 1.2e-25, 1.8e-24, 3.7e-22})},
+        {"mnukT(1)", kT({1e+20, 2e+20, 4e+20, 8e+20})},
+        {"mnukT(1)", kT({1e-30, 1e-20, 1e-10, 1}, 600)},  // over thirty decades
+        {"mnuctAusw(1)", scaled(firstOrderRows(), 1e-30, 1, 1, 1)},
+        {"mnuctAusw(1)", scaled(firstOrderRows(), 1e+30, 1, 1, 1)},
+        {"mnuctAusw(2)", scaled(firstOrderRows(), 1e-7, 1, 1, 1)},
+        {"mnuctAusw(3)", scaled(firstOrderRows(), 1e-7, 1e-7, 1, 1)},
+        {"mnuLambdaAusw(1)", scaled(firstOrderRows(), 1, 1, 1e-5, 1)},
+        {"mnuLambdaAusw(2)", scaled(firstOrderRows(), 1e-7, 1, 1e+20, 1)},
+        {"mnuSubMichMent(0)", scaled(enzymeRows(), 1, 1e-20, 1, 1e-25)},
+        {"mnuSubMichMent(1)", scaled(enzymeRows(), 1, 1e+20, 1, 1e+15)},
+        {"mnuSubMichMent(2)", scaled(enzymeRows(), 1, 1e-25, 1, 1e-25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item + (" " + std::to_string(c.rows.front().k) + " " + std::to_string(c.rows.front().cA)));
+        load(dataFile(c.rows));
+        evaluate(evaluationOf(c.item));
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().title << ": " << msgs.last().text;
+        ASSERT_NE(chartWindow(), nullptr);
+        int points = 0;
+        EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
+        EXPECT_EQ(points, int(c.rows.size()));
+        closeChart();
     }
 }
