@@ -41,7 +41,10 @@ void CalcRKcontiDiagram(Workspace& ws, int16_t model, double tm, int16_t& flag) 
     ensureCurvePoints(ws, 200);
     ws.AnzIntervalle = 200;
     const double tmax = 2 * tm;
-    ws.tSim[0] = 1e-6;
+    // tau = 0 has no steady state: the sweep starts just above it, by a share
+    // of its span (1E-6 at tm = 10), so that in hours, days or years it
+    // neither starts late nor runs past the range that ends at 2 tm
+    ws.tSim[0] = tmax > 0 ? tmax / 2e7 : 1e-6;
 
     auto& b = ws.Bereiche;
     b.ZeitMin = 0;
@@ -130,7 +133,7 @@ void CalcCascadeTimeDiagram(Workspace& ws, int16_t model, double tm, Array2D<dou
 
     ws.AnzIntervalle = 200;
     const double tmax = 2 * tm;
-    ws.tSim[0] = 1e-8;
+    ws.tSim[0] = tmax > 0 ? tmax / 2e9 : 1e-8;  // as the stirred tank's sweep: 1E-8 at tm = 10, in any unit
     for (int i = 1; i <= 5; ++i)
         inlets(1, i) = ws.c0[i];
 

@@ -5,6 +5,7 @@
 #include "platform/run_error.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -342,9 +344,69 @@ bool fitsPath(std::string_view name) {
     return true;
 }
 
-void writeFileReplacing(const std::string& path, const std::string& bytes) {
+namespace {
+
+constexpr std::string_view kTempPrefix = ".vel", kTempSuffix = ".tmp";
+
+/** A name this writer gives its temporary files: ".vel", 1 to 6 digits, ".tmp". */
+bool isOwnTemporaryName(std::string_view name) {
+    if (name.size() < kTempPrefix.size() + kTempSuffix.size() + 1 || !name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix))
+        return false;
+    const std::string_view digits = name.substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
+    return digits.size() <= 6 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/** Removes what a save killed mid-write left in `folder`: only our own
+ *  temporary files, only this user's, only those untouched for a long while
+ *  and held by no writer (a live writer keeps its file locked). */
+void removeStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    const auto now = std::chrono::system_clock::now();
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path p = it->path();
+        if (!isOwnTemporaryName(p.filename().string())) continue;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            now - std::chrono::system_clock::from_time_t(st.st_mtime) > kStaleTemporaryAge && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // still the file examined, not one that took its name meanwhile
+            struct stat again {};
+            if (::lstat(p.c_str(), &again) == 0 && again.st_dev == st.st_dev && again.st_ino == st.st_ino) ::unlink(p.c_str());
+        }
+        ::close(fd);
+    }
+}
+
+/** Moves the complete temporary file to `target`; with `replace` false only
+ *  when no file stands there (returns false then, the temporary stays). */
+bool moveInPlace(const fs::path& temp, const fs::path& target, bool replace, int& err) {
+    if (replace) {
+        if (::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+        return true;
+    }
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        err = errno;
+        return true;
+    }
+    // A file system without that rename: a new link fails as well on a name that is taken.
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    err = errno;
+    return true;
+}
+
+/** Writes `bytes` through a temporary file in the target's folder; see
+ *  writeFileReplacing and writeFileNew. */
+bool writeThroughTemporary(const std::string& path, const std::string& bytes, bool replace) {
     if (path.empty() || fs::path(path).filename().empty()) raise(RunErrorCode::PathFileAccess);
-    const fs::path target = resolveLinks(fs::path(path));
+    const fs::path target = replace ? resolveLinks(fs::path(path)) : fs::path(path);
     std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) raise(RunErrorCode::PathNotFound);
@@ -352,30 +414,36 @@ void writeFileReplacing(const std::string& path, const std::string& bytes) {
 
     // A file marked read-only is not replaced (also not by an administrator).
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // (a link under the new name counts as taken, wherever it leads)
+    const bool exists = (replace ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0;
+    if (!replace && exists) return false;
     if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
         raise(RunErrorCode::PermissionDenied);
 
+    removeStaleTemporaries(folder);
     // A short temporary name, so that a name near the length limit can be saved.
     std::random_device rd;
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-        temp = folder / (".vel" + std::to_string(rd() % 1000000) + ".tmp");
+        temp = folder / (std::string(kTempPrefix) + std::to_string(rd() % 1000000) + std::string(kTempSuffix));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // never reuse a file
         if (fd < 0 && errno != EEXIST) raise(writeErrorCode(errno));
     }
     if (fd < 0) raise(RunErrorCode::PathFileAccess);
+    ::flock(fd, LOCK_EX);  // tells another program's clean-up that it is being written
     int err = 0;
     if (!writeAll(fd, bytes)) err = errno;
     // On the disk before it replaces the old file, so a crash cannot leave an empty file.
     if (!err && ::fsync(fd) != 0) err = errno;
     if (exists && !err) ::fchmod(fd, old.st_mode & 07777);  // keep the permissions of the replaced file
+    bool placed = true;
+    if (!err) placed = moveInPlace(temp, target, replace, err);
     if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err) {
+    if (err || !placed) {
         ::unlink(temp.c_str());
-        raise(writeErrorCode(err));
+        if (err) raise(writeErrorCode(err));
+        return false;
     }
     // The new name itself on the disk.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -383,6 +451,13 @@ void writeFileReplacing(const std::string& path, const std::string& bytes) {
         ::fsync(dir);
         ::close(dir);
     }
+    return true;
 }
+
+} // namespace
+
+void writeFileReplacing(const std::string& path, const std::string& bytes) { writeThroughTemporary(path, bytes, true); }
+
+bool writeFileNew(const std::string& path, const std::string& bytes) { return writeThroughTemporary(path, bytes, false); }
 
 } // namespace vel

@@ -6,6 +6,7 @@
 // locale. Every fault throws vel::RunError with the system's description.
 #include "platform/run_error.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -146,6 +147,16 @@ auto parseFile(const std::string& path, const FileLimit& limit, Parse&& parse) {
  *  replaces the old file only when complete, so a failed save leaves the old
  *  file whole. Throws vel::RunError on failure (the temporary file is removed). */
 void writeFileReplacing(const std::string& path, const std::string& bytes);
+
+/** Writes `bytes` to `path` as writeFileReplacing does, but only when no file
+ *  (nor link) has that name: one that took it meanwhile is never replaced.
+ *  Returns false, having written nothing, when the name is taken. */
+bool writeFileNew(const std::string& path, const std::string& bytes);
+
+/** How long a temporary file of the writers above (".vel" digits ".tmp")
+ *  stays untouched before a save into its folder removes it as left behind
+ *  by a save that was killed; one a live writer holds is never removed. */
+inline constexpr std::chrono::hours kStaleTemporaryAge{1};
 
 /** True when `name` can name a file on this system: a path no longer than
  *  the system opens (PATH_MAX bytes with its end) whose folder entries each

@@ -53,4 +53,15 @@ protected:
     ~StoppableWindow() = default;
 };
 
+/** A window that writes a file beside the event loop (the protocol): the
+ *  exit lets it finish first, so that it asks nothing about rows being written. */
+class WritingWindow {
+public:
+    /** Waits for a file being written and takes its outcome at once. */
+    virtual void finishWriting() = 0;
+
+protected:
+    ~WritingWindow() = default;
+};
+
 } // namespace plat

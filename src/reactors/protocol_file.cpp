@@ -135,15 +135,32 @@ std::string ProtFileBytes(const Workspace& ws, int ownerKind, int year, int mont
     return w.bytes();
 }
 
-void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep) {
-    const std::string path = ProtFilePath(ws);
+std::string WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep) {
+    std::string path = ProtFilePath(ws);
+    const std::string chosen = path;
+    const std::string folder = ProtFolder(ws);
     const std::string bytes = ProtFileBytes(ws, ownerKind, year, month, day, decimalSep);
-    try {
-        writeFileReplacing(path, bytes);
-    } catch (const RunError& e) {
-        throw RunError(e.code(), std::string(e.what()) + ": " + path);
+    // Another program (a second VELORAN in the same folder) may have taken the
+    // name since it was chosen: its file stays, ours takes the next free name.
+    for (int attempt = 0;; ++attempt) {
+        bool written = false;
+        try {
+            written = writeFileNew(path, bytes);
+        } catch (const RunError& e) {
+            throw RunError(e.code(), std::string(e.what()) + ": " + path);
+        }
+        if (written) break;
+        const std::string next = attempt < kMaxProtNamesPerDay ? FreeProtName(folder, year, month, day) : std::string();
+        if (next.empty()) throw RunError(RunErrorCode::PathFileAccess, NoProtNameLeftText(folder));
+        path = withSlash(folder) + next;
     }
     ws.ProtFileName = path;
+    return path == chosen ? std::string() : chosen;
+}
+
+std::string ProtNameTakenText(const std::string& chosen, const std::string& written) {
+    return "Unter dem Namen " + chosen + " steht inzwischen eine andere Datei (z. B. von einem zweiten VELORAN); sie bleibt unverändert." +
+           "\r\nDas Protokoll steht in der Datei " + written + ".";
 }
 
 std::string ProtClipboardText(const std::string& path, const std::string& sep) {

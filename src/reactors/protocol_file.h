@@ -52,10 +52,17 @@ std::string ProtFileText(const Workspace& ws, int ownerKind, int year, int month
 /** The bytes WriteProtFile writes: the protocol text in the files' code page. */
 std::string ProtFileBytes(const Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep);
 
-/** Writes the protocol text to ProtFilePath() through the replacing writer
- *  and makes ws.ProtFileName that full path. Throws vel::RunError naming the
- *  file when it cannot be written; ProtFileName and the rows stay then. */
-void WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep);
+/** Writes the protocol text to ProtFilePath() and makes ws.ProtFileName the
+ *  full path written. A file that took that name since it was chosen is never
+ *  replaced: the text goes to the next free name of the day, and the chosen
+ *  path is returned (else ""). Throws vel::RunError naming the file when it
+ *  cannot be written, or when no name of the day is left; ProtFileName and
+ *  the rows stay then. */
+std::string WriteProtFile(Workspace& ws, int ownerKind, int year, int month, int day, char decimalSep);
+
+/** What the user is told when the protocol went to `written` because a file
+ *  took the name `chosen` meanwhile. */
+std::string ProtNameTakenText(const std::string& chosen, const std::string& written);
 
 /** The written file read back line by line (a line ends at CR LF, CR or LF),
  *  each line ended by CR LF, every separator `sep` in a line turned into a

@@ -116,18 +116,25 @@ ProjectContents parseProjectFile(TextReader& in) {
     p.dataName = StripPath(name);
     p.model = in.integerItem();
     p.modelLine = in.line();
-    for (int i = 1; i <= 3; ++i) p.k[static_cast<std::size_t>(i)] = in.doubleItem();
+    // Rate constants, concentrations and times go into Single boxes: a value
+    // beyond a Single would show as nothing there, so it is refused with its line.
+    const auto single = [&in] {
+        const double v = in.doubleItem();
+        toSingle(v);
+        return v;
+    };
+    for (int i = 1; i <= 3; ++i) p.k[static_cast<std::size_t>(i)] = single();
     in.item();  // the open window, not restored
     p.c0Count = in.integerItem();
     refuseOutside(p.c0Count, 0, 5, "Anzahl der Anfangskonzentrationen");
-    for (int i = 1; i <= p.c0Count; ++i) p.c0[static_cast<std::size_t>(i)] = in.doubleItem();
+    for (int i = 1; i <= p.c0Count; ++i) p.c0[static_cast<std::size_t>(i)] = single();
     p.specialScalingNr = in.integerItem();
     refuseOutside(p.specialScalingNr, 0, 5, "Stoff der Skalierung");
     p.specialScaling = in.integerItem() == -1 ? kTrue : kFalse;
     p.fitAutomatik = in.integerItem();
     for (int i = 0; i < 3; ++i) in.integerItem();
-    p.tMax = in.doubleItem();
-    p.tReaktor = in.doubleItem();
+    p.tMax = single();
+    p.tReaktor = single();
     in.singleItem();
     in.singleItem();
     p.unit = in.item();

@@ -173,3 +173,24 @@ TEST_F(ReactorDiagram, CascadeTimeSweepOfTheSearchModels) {
 }
 
 } // namespace
+
+// In any time unit the sweeps start just above tau = 0 and end at 2 tm, the end
+// of their range: with tm of a minute in years (1.9E-6 a) a fixed start of
+// 1E-6 (1E-8 for the cascade) shifted them by a quarter (a 400th) of the range.
+TEST_F(ReactorDiagram, SweepsSpanTheirRangeInEveryTimeUnit) {
+    for (const double tm : {10.0, 1.0 / 60, 1.0 / 1440, 60.0 / (365.0 * 86400)}) {
+        const double tmax = 2 * tm;
+        firstOrder(0.1, {0, 1, 0, 0, 0, 0});
+        CalcRKcontiDiagram(ws, 2, tm, flag);
+        EXPECT_GT(ws.tSim[0], 0) << tm;
+        EXPECT_LE(ws.tSim[0], 1e-7 * tmax) << tm;
+        EXPECT_LE(ws.tSim[200], tmax * (1 + 1e-7)) << tm;
+        EXPECT_LE(ws.tSim[200], ws.Bereiche.ZeitMax * (1 + 1e-6)) << tm;
+        ws.NKaskade = 2;
+        vel::Array2D<double> stage;
+        CalcCascadeTimeDiagram(ws, 2, tm, stage, flag);
+        EXPECT_GT(ws.tSim[0], 0) << tm;
+        EXPECT_LE(ws.tSim[0], 1e-9 * tmax) << tm;
+        EXPECT_LE(ws.tSim[200], tmax * (1 + 1e-9)) << tm;
+    }
+}

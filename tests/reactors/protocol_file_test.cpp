@@ -207,3 +207,61 @@ VELORAN_PROP(ProtFileProperty, TheClipboardCopyHoldsEveryLineWithTabs, 300, [] {
     }
     RC_ASSERT(vel::ProtClipboardTextOf(bytes, sep) == want);
 });
+
+// Two programs in one folder on one day choose the same first free name when
+// logging starts. Each writes later: the one that writes second finds the
+// name taken and takes the next free one, and an outside file that took a
+// name meanwhile (here far larger than a protocol) is never replaced.
+TEST(ProtFile, ANameTakenSinceItWasChosenIsNeverReplaced) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    vel::Workspace first = batchRun(), second = batchRun();
+    for (vel::Workspace* ws : {&first, &second}) {
+        ws->ProgramFolder = folder;
+        ws->ProtFileName = vel::FreeProtName(folder, 2026, 12, 15);
+        vel::RecordResultRows(*ws, 0);
+    }
+    second.ProtTab(vel::kColT, 1) = 20;  // the second program's row differs
+    ASSERT_EQ(first.ProtFileName, "26121501.CSV");
+    ASSERT_EQ(second.ProtFileName, "26121501.CSV");
+    // an outside file takes the next name meanwhile
+    const std::string outside(1u << 20, 'o');
+    testing_support::writeBytes(dir.file("26121502.CSV"), outside);
+
+    EXPECT_EQ(vel::WriteProtFile(first, 3, 2026, 12, 15, '.'), "") << "its own name was free";
+    EXPECT_EQ(first.ProtFileName, dir.file("26121501.CSV"));
+    EXPECT_EQ(vel::WriteProtFile(second, 3, 2026, 12, 15, '.'), dir.file("26121501.CSV"));
+    EXPECT_EQ(second.ProtFileName, dir.file("26121503.CSV")) << "the next free name, past the outside file";
+
+    const auto lines1 = crlfLines(testing_support::readBytes(dir.file("26121501.CSV")));
+    const auto lines3 = crlfLines(testing_support::readBytes(dir.file("26121503.CSV")));
+    ASSERT_GE(lines1.size(), 9u);
+    ASSERT_GE(lines3.size(), 9u);
+    EXPECT_EQ(split(lines1[8], ";")[6], "10");
+    EXPECT_EQ(split(lines3[8], ";")[6], "20");
+    EXPECT_EQ(testing_support::readBytes(dir.file("26121502.CSV")), outside);
+    EXPECT_EQ(vel::ProtNameTakenText(dir.file("26121501.CSV"), second.ProtFileName),
+              "Unter dem Namen " + dir.file("26121501.CSV") +
+                  " steht inzwischen eine andere Datei (z. B. von einem zweiten VELORAN); sie bleibt unverändert.\r\n"
+                  "Das Protokoll steht in der Datei " + dir.file("26121503.CSV") + ".");
+
+    // with every name of the day taken nothing is written and the rows stay
+    for (int n = 4; n <= vel::kMaxProtNamesPerDay; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "261215%02d.CSV", n);
+        testing_support::writeBytes(dir.file(name), "");
+    }
+    vel::Workspace third = batchRun();
+    third.ProgramFolder = folder;
+    third.ProtFileName = "26121501.CSV";
+    vel::RecordResultRows(third, 0);
+    try {
+        vel::WriteProtFile(third, 3, 2026, 12, 15, '.');
+        FAIL() << "written over a taken name";
+    } catch (const vel::RunError& e) {
+        EXPECT_EQ(std::string(e.what()), vel::NoProtNameLeftText(vel::ProtFolder(third)));
+    }
+    EXPECT_EQ(third.AnzProtZeilen, 1);
+    EXPECT_EQ(third.ProtFileName, "26121501.CSV");
+    EXPECT_EQ(split(crlfLines(testing_support::readBytes(dir.file("26121501.CSV")))[8], ";")[6], "10");
+}

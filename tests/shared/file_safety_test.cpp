@@ -14,8 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace vel;
 using namespace testing_support;
@@ -323,4 +328,65 @@ TEST_F(FileSafety, SessionKeepsTheDataFileWithItsFolder) {
     writeBytes(project, projectFileBytes(ws, NoWindows{}, "01.01.2026"));
     ASSERT_TRUE(ReadProjectFile(ws, project, name, msgs));
     EXPECT_EQ(name, "irgendwo.VE3");
+}
+
+// A save killed mid-write (kill -9) leaves its hidden temporary file behind.
+// The next save into that folder removes such files: only names of our own
+// pattern, only this user's regular files, only those untouched for longer
+// than kStaleTemporaryAge, and none a live writer holds.
+TEST(ReplacingWriter, RemovesOnlyItsOwnStaleTemporaries) {
+    TempDir dir;
+    const auto old = fs::file_time_type::clock::now() - kStaleTemporaryAge - std::chrono::minutes(5);
+    const auto place = [&](const std::string& name, bool stale) {
+        writeBytes(dir.file(name), std::string(1000, 'x'));
+        if (stale) fs::last_write_time(dir.file(name), old);
+    };
+    const struct {
+        const char* name;
+        bool stale, removed;
+    } cases[] = {
+        {".vel0.tmp", true, true},          {".vel123456.tmp", true, true},   {".vel42.tmp", false, false},  // too young
+        {".vel1234567.tmp", true, false},   {".vel12a.tmp", true, false},     {".vel.tmp", true, false},
+        {"vel123.tmp", true, false},        {".vel123.tmp.bak", true, false}, {".VEL123.TMP", true, false},
+        {"Messung.VE3", true, false},
+    };
+    for (const auto& c : cases) place(c.name, c.stale);
+    // one held by a writer that is still at work
+    place(".vel777.tmp", true);
+    const int held = ::open(dir.file(".vel777.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // a link and a folder of our pattern are not ours to remove
+    fs::create_symlink("Messung.VE3", dir.file(".vel555.tmp"));
+    fs::create_directory(dir.file(".vel556.tmp"));
+
+    writeFileReplacing(dir.file("neu.VE3"), "neu");
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir.file(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(dir.file(".vel777.tmp"))) << "held by a live writer";
+    EXPECT_TRUE(fs::is_symlink(dir.file(".vel555.tmp")));
+    EXPECT_TRUE(fs::is_directory(dir.file(".vel556.tmp")));
+    ::close(held);
+    // the writer's own temporary is gone once the file stands
+    EXPECT_EQ(readBytes(dir.file("neu.VE3")), "neu");
+    int temporaries = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) temporaries += e.path().filename().string().ends_with(".tmp");
+    EXPECT_EQ(temporaries, 8) << ".vel42, .vel1234567, .vel12a, .vel, vel123, .vel777, .vel555, .vel556 (and no new one)";
+}
+
+// The writer that never replaces: a name taken by a file, a link or even an
+// empty file keeps it, and nothing of ours is left beside it.
+TEST(ReplacingWriter, AWriterOfNewFilesNeverReplaces) {
+    TempDir dir;
+    EXPECT_TRUE(writeFileNew(dir.file("a.CSV"), "erstes"));
+    EXPECT_EQ(readBytes(dir.file("a.CSV")), "erstes");
+    EXPECT_FALSE(writeFileNew(dir.file("a.CSV"), "zweites"));
+    EXPECT_EQ(readBytes(dir.file("a.CSV")), "erstes");
+    writeBytes(dir.file("leer.CSV"), "");
+    EXPECT_FALSE(writeFileNew(dir.file("leer.CSV"), "zweites"));
+    EXPECT_EQ(readBytes(dir.file("leer.CSV")), "");
+    fs::create_symlink("nirgends.CSV", dir.file("verweis.CSV"));
+    EXPECT_FALSE(writeFileNew(dir.file("verweis.CSV"), "zweites"));
+    EXPECT_FALSE(fs::exists(dir.file("nirgends.CSV")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3) << "no temporary left";
+    EXPECT_THROW(writeFileNew(dir.file("fehlt/a.CSV"), "x"), RunError);
 }

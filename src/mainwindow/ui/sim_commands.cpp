@@ -144,6 +144,8 @@ void MDIVEL::Blutalkohol_Click() {
 
 bool MDIVEL::askWritePendingProtocol() {
     auto& ws = ctx_.ws;
+    // Rows the protocol window is writing now are in its file once it ends: not asked for.
+    if (auto* writing = dynamic_cast<plat::WritingWindow*>(ctx_.registry.form("frmProtokoll"))) writing->finishWriting();
     if (ws.ProtOffen == 0 || ws.AnzProtZeilen <= 0) return true;
     const std::string& nl = ws.CrLf;
     const int answer = ctx_.msgs.msgBox("Es gibt protokollierte Ergebnisse, die noch nicht in die Protokoll-Datei geschrieben wurden." +
@@ -151,6 +153,8 @@ bool MDIVEL::askWritePendingProtocol() {
                                         plat::Question | plat::YesNoCancel, "Ergebnis-Protokoll");
     if (answer == plat::AnsCancel) return false;
     if (answer != plat::AnsYes) return true;
+    // written meanwhile (while the question waited): no second file of its header alone
+    if (ws.ProtOffen == 0 || ws.AnzProtZeilen <= 0) return true;
     const QDate d = QDate::currentDate();
     if (ws.ProtFileName.empty()) {
         const std::string name = vel::FreeProtName(vel::ProtFolder(ws), d.year(), d.month(), d.day());
@@ -161,7 +165,8 @@ bool MDIVEL::askWritePendingProtocol() {
         ws.ProtFileName = vel::ProtFolder(ws) + name;
     }
     try {
-        vel::WriteProtFile(ws, ws.ProtOwnerKind, d.year(), d.month(), d.day(), ws.DezimalKomma != 0 ? ',' : '.');
+        const std::string taken = vel::WriteProtFile(ws, ws.ProtOwnerKind, d.year(), d.month(), d.day(), ws.DezimalKomma != 0 ? ',' : '.');
+        if (!taken.empty()) ctx_.msgs.msgBox(vel::ProtNameTakenText(taken, ws.ProtFileName), plat::Exclamation, "Ergebnis-Protokoll");
     } catch (const vel::RunError& e) {
         ctx_.msgs.msgBox("Die Protokoll-Datei konnte nicht geschrieben werden:" + nl + e.what(), plat::Critical, "Ergebnis-Protokoll");
         return false;

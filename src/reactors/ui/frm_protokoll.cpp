@@ -20,11 +20,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include <filesystem>
-#include <memory>
-
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -193,6 +191,7 @@ void frmProtokoll::cmdOpenNew_Click() {
     struct Copy {
         vel::Workspace ws;
         std::string writeError, readError;
+        std::string taken;  // the chosen name another file took meanwhile
         QString text;
     };
     auto copy = std::make_shared<Copy>();
@@ -203,9 +202,9 @@ void frmProtokoll::cmdOpenNew_Click() {
     fileCopy_->start(
         [copy, ownerKind, d, sep] {
             vel::Workspace& w = copy->ws;
-            if (w.ProtOffen != 0) {
+            if (w.ProtOffen != 0 && w.AnzProtZeilen > 0) {
                 try {
-                    vel::WriteProtFile(w, ownerKind, d.year(), d.month(), d.day(), sep);
+                    copy->taken = vel::WriteProtFile(w, ownerKind, d.year(), d.month(), d.day(), sep);
                 } catch (const vel::RunError& e) {
                     copy->writeError = e.what();
                     return;
@@ -235,6 +234,8 @@ void frmProtokoll::cmdOpenNew_Click() {
                 return;
             }
             ws.ProtFileName = copy->ws.ProtFileName; // the full path once written
+            if (!copy->taken.empty())
+                msgs.msgBox(vel::ProtNameTakenText(copy->taken, ws.ProtFileName), plat::Exclamation, kTitle);
             if (copy->readError.empty()) {
                 QGuiApplication::clipboard()->clear();
                 QGuiApplication::clipboard()->setText(copy->text);
@@ -252,6 +253,8 @@ void frmProtokoll::cmdOpenNew_Click() {
 }
 
 bool frmProtokoll::copying() const { return fileCopy_->running(); }
+
+void frmProtokoll::finishWriting() { fileCopy_->finishNow(); }
 
 void frmProtokoll::Form_QueryUnload() {
     if (unloaded_) return;

@@ -2,6 +2,7 @@
 // The result protocol: appends the result rows of the reactor window that
 // opened it to the protocol table, and writes the table as a CSV file (an
 // automatic name of the day) and to the clipboard with tabs.
+#include "platform/window_commands.h"
 #include "simwindow/ui/sim_context.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-class frmProtokoll : public QWidget {
+class frmProtokoll : public QWidget, public plat::WritingWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmProtokoll";
@@ -35,6 +36,7 @@ public:
     void cmdOpenNew_Click();
     /** The file is being written and copied; the program takes no input meanwhile. */
     bool copying() const;
+    void finishWriting() override;
     void cmbSep_Click(int index);
     /** Writes pending rows, then gives the owner its protocol button back. */
     void Form_QueryUnload();

@@ -9,6 +9,8 @@
 #include "shared/general.h"
 #include "platform/numtext.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -280,7 +282,11 @@ void frmVerweilCalc::drawCurve(bool densityE) {
     } else if (densityE && c.points.size() > 1) {
         const vel::PunktXY& last = c.points.back();
         const vel::GrafDaten& g = ws.Graf;
-        if (!(g.xmin < last.x && last.x < g.xmax && g.ymin < last.y && last.y < g.ymax))
+        // The chart keeps its range: a curve whose peak (a short tm) lies above
+        // it is said as well. (It runs over the range's x by construction.)
+        const bool someOutside = std::any_of(c.points.begin(), c.points.end(),
+                                             [&g](const vel::PunktXY& p) { return !(g.ymin <= p.y && p.y <= g.ymax); });
+        if (someOutside || !(g.xmin < last.x && last.x < g.xmax && g.ymin < last.y && last.y < g.ymax))
             ctx_.app.msgs.msgBox("Kurve befindet sich außerhalb des Diagramms." + ws.CrLf +
                                      "Vergrößern Sie die Diagramm-Koordinaten" + ws.CrLf +
                                      "(Button \"Koordinaten\" im Grafik-Menü oder Rechts-Klick auf Diagramm).",

@@ -3,6 +3,7 @@
 // project, the command line and the session written at exit.
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "platform/textfile.h"
 #include "shared/general.h"
 #include "support/file_size_limit.h"
 #include "support/ui/real_app.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -317,4 +320,77 @@ TEST_F(ProjectCommandsTest, ReadOnlyProgramFolderKeepsTheSessionInTheUserFolder)
         if (value.isNull()) qunsetenv(name);
         else qputenv(name, value);
     }
+}
+
+// A project whose rate constant, concentration or time lies beyond a Single
+// (its box would show nothing) is refused as the data-file reader refuses
+// such a value: with the file and the line; what was loaded stays as it was.
+TEST_F(ProjectCommandsTest, AValueBeyondASingleIsRefusedWithFileAndLine) {
+    const std::string data = projects() + "/Messung.VE3";
+    write(data, kData);
+    start();
+    main->modelWindow()->optTyp(7)->click();
+    ws.DatFile = data;
+    const std::string project = projects() + "/versuch.VC3", other = projects() + "/anders.VC3";
+    dialogs.answers.push_back(plat::FileChoice{project, "versuch.VC3"});
+    main->item("mnuSaveProject")->trigger();
+    std::vector<std::string> lines;
+    const std::string good = readAll(project);
+    for (std::size_t a = 0, e; (e = good.find("\r\n", a)) != std::string::npos; a = e + 2) lines.push_back(good.substr(a, e - a));
+    ASSERT_EQ(lines.size(), 20u);
+    openDialog.answers.push_back({false, project, "versuch.VC3", projects()});
+    main->toolButton(6)->trigger();
+    ASSERT_EQ(ws.AnzMesspunkte, 3);
+    const auto k = ws.kConst;
+    const auto c0 = ws.c0;
+    const double tMax = ws.tMax, tReaktor = ws.tReaktor;
+
+    const struct {
+        int line;
+        std::string text;
+    } cases[] = {{5, "3.5E+38,0,0"}, {5, "0.1,0,-3.5E+38"}, {8, "3.5E+38"}, {12, "-1E+39"}, {16, "1E+300"}, {17, "3.4028236E+38"}};
+    for (const auto& c : cases) {
+        std::string bytes;
+        for (std::size_t i = 0; i < lines.size(); ++i) bytes += (int(i) + 1 == c.line ? c.text : lines[i]) + "\r\n";
+        write(other, bytes);
+        msgs.shown.clear();
+        openDialog.answers.push_back({false, other, "anders.VC3", projects()});
+        main->toolButton(6)->trigger();
+        ASSERT_EQ(msgs.shown.size(), 1u) << c.text;
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_EQ(msgs.last().text, "Überlauf\r\nDatei: " + other + "\r\nZeile: " + std::to_string(c.line));
+        EXPECT_EQ(ws.ModelNr, 7);
+        EXPECT_EQ(ws.kConst, k);
+        EXPECT_EQ(ws.c0, c0);
+        EXPECT_EQ(ws.tMax, tMax);
+        EXPECT_EQ(ws.tReaktor, tReaktor);
+        EXPECT_EQ(ws.AnzMesspunkte, 3);
+        EXPECT_EQ(ws.DatFile, data);
+    }
+    // the largest Single is a value a box shows
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) bytes += (i == 4 ? std::string("3.402823E+38,0,0") : lines[i]) + "\r\n";
+    write(other, bytes);
+    openDialog.answers.push_back({false, other, "anders.VC3", projects()});
+    main->toolButton(6)->trigger();
+    EXPECT_EQ(ws.kConst[1], 3.402823E+38);
+}
+
+// Saves killed mid-write leave hidden temporary files in the folder; the
+// session written at the exit removes the stale ones of our own and leaves
+// every other file.
+TEST_F(ProjectCommandsTest, TheSessionAtExitRemovesTemporariesLeftByKilledSaves) {
+    start();
+    const auto old = std::filesystem::file_time_type::clock::now() - vel::kStaleTemporaryAge - std::chrono::hours(1);
+    for (const char* name : {".vel4711.tmp", ".vel815.tmp", ".vel99.tmp.txt", "meine.tmp"}) {
+        write(prog() + "/" + name, std::string(4096, 'x'));
+        std::filesystem::last_write_time(prog() + "/" + name, old);
+    }
+    write(prog() + "/.vel12.tmp", "eben begonnen");
+    EXPECT_TRUE(main->mnuExit_Click());
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(ws.LastSessionFile)));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(prog() + "/.vel4711.tmp")));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(prog() + "/.vel815.tmp")));
+    for (const char* name : {".vel99.tmp.txt", "meine.tmp", ".vel12.tmp"})
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(prog() + "/" + name))) << name;
 }

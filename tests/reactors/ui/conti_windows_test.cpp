@@ -688,3 +688,37 @@ TEST_F(ContiWindowTest, QuotientsNoBoxCanShowAreRefusedNamingTheirInputs) {
     EXPECT_EQ(k->boxText("cA", 1), "");
     EXPECT_FALSE(k->enabled("cmdDiagram"));
 }
+
+// The stirred tank's sweep starts just above tau = 0 and ends at twice the
+// residence time, where the chart's range ends, in every time unit: in days or
+// years its fixed start of 1E-6 made the curves start late and run past the
+// range.
+TEST_F(ContiWindowTest, TheTankSweepStaysInItsRangeInEveryTimeUnit) {
+    const struct {
+        int unit;
+        const char* tau;
+    } cases[] = {{0, "10"}, {2, "0.003"}, {3, "1E-3"}, {4, "2E-6"}};
+    for (const auto& c : cases) {
+        main->modelWindow()->optZeit(c.unit)->click();
+        frmRKconti* w = openTank();
+        ASSERT_NE(w, nullptr);
+        chooseModel(2);
+        enter(w, 0, "1");
+        enter(w, 10, "0.1");
+        enter(w, 16, c.tau);
+        w->cmdCalc->click();
+        msgs.shown.clear();
+        button(w, "cmdDiagram")->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        frmVGraph2D* ch = chart();
+        ASSERT_NE(ch, nullptr);
+        const plat::Chart2D& g = *ch->Chart2D1;
+        const double x0 = g.axisMin(plat::ChartAxis::X), x1 = g.axisMax(plat::ChartAxis::X);
+        const int n = g.pointCount(frmVGraph2D::kCurveGroup, 1);
+        ASSERT_EQ(n, 201) << c.tau;
+        EXPECT_LT(g.x(1, 1, 1) - x0, 1e-6 * (x1 - x0)) << "unit " << c.unit;
+        EXPECT_NEAR(g.y(1, 1, 1), 1, 1e-5) << "the inlet concentration at tau = 0, unit " << c.unit;
+        for (int i = 1; i <= n; ++i) ASSERT_LE(g.x(1, 1, i), x1 + 1e-6 * (x1 - x0)) << "unit " << c.unit << ", point " << i;
+    }
+}

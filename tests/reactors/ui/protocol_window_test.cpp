@@ -109,3 +109,54 @@ TEST_F(ProtocolWindowTest, WithoutAThreadTheRowsStayForTheNextAttempt) {
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(ws.AnzProtZeilen, 0);
 }
+
+// A second program took the protocol's name since it was chosen (its file is
+// far larger than ours): it stays whole, the rows go to the next free name,
+// and the window says which; the next offered name is free again.
+TEST_F(ProtocolWindowTest, AFileThatTookTheNameMeanwhileStaysAndTheWindowNamesTheNewOne) {
+    frmProtokoll* p = twoRowsRecorded();
+    ASSERT_NE(p, nullptr);
+    const std::string chosen = vel::ProtFilePath(ws);
+    const std::string outside(16u << 20, 'o');
+    testing_support::writeBytes(chosen, outside);
+    testing_support::openNewProtocolFile(*p);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, "Ergebnis-Protokoll");
+    const std::string next = chosen.substr(0, chosen.size() - 6) + "02.CSV";
+    EXPECT_EQ(msgs.last().text, vel::ProtNameTakenText(chosen, next));
+    EXPECT_EQ(testing_support::readBytes(chosen), outside);
+    const auto lines = testing_support::crlfLines(testing_support::readBytes(next));
+    ASSERT_GE(lines.size(), 11u);
+    EXPECT_EQ(lines[9], testing_support::sysDec("1;0;0.3678795;0.6321205;0.1;0.6321;10;0.6321205;"));
+    const auto clip = testing_support::crlfLines(QApplication::clipboard()->text().toStdString());
+    ASSERT_GE(clip.size(), 10u) << "the clipboard holds the file written";
+    EXPECT_EQ(clip[9], testing_support::sysDec("1\t0\t0.3678795\t0.6321205\t0.1\t0.6321\t10\t0.6321205\t"));
+    EXPECT_EQ(ws.AnzProtZeilen, 0);
+    EXPECT_FALSE(std::filesystem::exists(vel::ProtFilePath(ws))) << "a free name for the next file";
+}
+
+// Quitting while the protocol is being written: its rows are in its file, so
+// nothing is asked about them and no second file of the header alone appears.
+TEST_F(ProtocolWindowTest, QuittingWhileTheFileIsWrittenAsksNothingAndWritesOneFile) {
+    frmProtokoll* p = twoRowsRecorded();
+    ASSERT_NE(p, nullptr);
+    const std::string file = vel::ProtFilePath(ws);
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    {
+        testing_support::GatedThreads gate;
+        p->cmdOpenNew->click();
+        ASSERT_TRUE(p->copying());
+        gate.open();
+        msgs.answers = {plat::AnsYes};  // were the question asked
+        EXPECT_TRUE(main->mnuExit_Click());
+    }
+    for (const auto& b : msgs.shown) EXPECT_EQ(b.text.find("noch nicht in die Protokoll-Datei"), std::string::npos) << b.text;
+    std::vector<std::string> protocols;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().extension() == ".CSV") protocols.push_back(e.path().string());
+    ASSERT_EQ(protocols.size(), 1u) << "one protocol, no file of its header alone";
+    EXPECT_EQ(protocols[0], file);
+    const auto lines = testing_support::crlfLines(testing_support::readBytes(file));
+    ASSERT_GE(lines.size(), 11u);
+    for (int row : {8, 9}) EXPECT_EQ(lines[row], testing_support::sysDec("1;0;0.3678795;0.6321205;0.1;0.6321;10;0.6321205;")) << row;
+}

@@ -170,3 +170,23 @@ TEST_F(ResidenceWindowTest, CurvesForOneTwoAndFiveTanksShareOneChart) {
 }
 
 } // namespace
+
+// The chart keeps the range of its first curve. A short residence time puts
+// the peak of E(t) far above it while the curve's end lies inside: the warning
+// says so, as it does when the end lies outside; a curve inside says nothing.
+TEST_F(ResidenceWindowTest, ACurveWhosePeakLiesAboveTheRangeIsSaid) {
+    frmVerweilCalc* w = open();
+    ASSERT_NE(w, nullptr);
+    w->cmdDiaE_RK->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    w->txtVPunkt->setText("0.05");  // tm = 1 s: E(0) = 1 / s above the range up to 0.11
+    EXPECT_EQ(w->txttm->text().trimmed(), "1");
+    w->cmdDiaE_RK->click();
+    QApplication::processEvents();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().title, "Warnung");
+    EXPECT_EQ(msgs.last().text.rfind("Kurve befindet sich außerhalb des Diagramms.", 0), 0u) << msgs.last().text;
+    const plat::Chart2D& g = *chart()->Chart2D1;
+    EXPECT_GT(g.y(frmVGraph2D::kCurveGroup, 2, 1), g.axisMax(plat::ChartAxis::Y)) << "drawn, with its range kept";
+}
