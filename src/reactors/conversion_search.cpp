@@ -344,20 +344,45 @@ void Search::refine(Trial& before, Trial& past) {
     }
 }
 
+/** How much each species changes per amount of A reacted, for the species
+ *  that follow from that amount alone (NaN for the others): A itself; B
+ *  where it reacts with A one to one; every species of a model with one
+ *  reaction (and its back reaction). */
+SpeciesArray pinnedShares(const Workspace& ws) {
+    SpeciesArray per;
+    per.fill(std::numeric_limits<double>::quiet_NaN());
+    const int model = ws.ModelNr;
+    per[1] = -1;
+    if (ReactedSharesOf(model).partnerB) per[2] = -1;
+    if (model == 20) {  // A => P whatever the order
+        per[4] = 1;
+    } else if (IsClosedFormModel(model) && model != 6 && model != 11 && ws.StoichMatrix[1][1] != 0) {
+        const double a = ws.StoichMatrix[1][1];
+        for (std::size_t i = 2; i <= 5; ++i)
+            if (ws.StoichMatrix[i][1] != 0) per[i] = ws.StoichMatrix[i][1] / -a;
+    }
+    return per;
+}
+
 void Search::pin(Trial& found) const {
-    // At the conversion c(A) is c(A,0)(1 - U) by definition, and B (where it
-    // reacts one to one with A) has lost just as much: from the typed digits,
-    // taken where they are exact (1 - U as typed near U = 1). The time's last
-    // bit would move both where little of them is left (zero order close to
-    // U = 1: c(A) = c(A,0) - k t).
+    // At the conversion c(A) is c(A,0)(1 - U) by definition, and the species
+    // that follow from the amount reacted alone have changed by their share
+    // of it: from the typed digits, each from the side where they are exact
+    // (1 - U as typed near U = 1; B0 - A0 + A0 (1 - U) where B is nearly
+    // used up). The time's last bit would move them where little of them is
+    // left (zero order close to U = 1: c(A) = c(A,0) - k t).
     const SpeciesArray& c0 = ws_.c0;
     const double A0 = c0[1];
     const double reacted = U_ > 0.5 ? A0 - A0 * rest_ : A0 * U_;
+    const SpeciesArray per = pinnedShares(ws_);
     found.c[1] = A0 * rest_;
     found.change[1] = -reacted;
-    if (ReactedSharesOf(ws_.ModelNr).partnerB) {
-        found.c[2] = U_ > 0.5 ? (c0[2] - A0) + A0 * rest_ : c0[2] - A0 * U_;
-        found.change[2] = -reacted;
+    for (std::size_t i = 2; i <= 5; ++i) {
+        if (std::isnan(per[i])) continue;
+        const double whole = c0[i] + per[i] * A0;  // once all A had reacted
+        const bool fromEnd = std::fabs(whole) + std::fabs(per[i] * A0 * rest_) < std::fabs(c0[i]) + std::fabs(per[i] * reacted);
+        found.c[i] = fromEnd ? whole - per[i] * A0 * rest_ : c0[i] + per[i] * reacted;
+        found.change[i] = per[i] * reacted;
     }
 }
 
@@ -388,17 +413,16 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     // How far each concentration moves over that uncertainty (at least to
     // the neighbouring times t can hold), from the course itself: a rate from
     // the rate laws is a difference of terms where a species is nearly
-    // steady, and may be all rounding there. c(A), and c(B) where it reacts
-    // one to one with A, follow from the amount reacted (pinned()), not
-    // from the time.
+    // steady, and may be all rounding there. The species pin() sets follow
+    // from the amount reacted, not from the time.
     constexpr double inf = std::numeric_limits<double>::infinity();
     Trial early, late;
     const double lo = std::min(found.t - dt, std::nextafter(found.t, 0.0));
     const double hi = std::max(found.t + dt, std::nextafter(found.t, inf));
     if (!(lo > 0) || at(lo, early) != CalcOutcome::Ok || at(hi, late) != CalcOutcome::Ok) return false;
-    const bool partnerB = ReactedSharesOf(ws_.ModelNr).partnerB;
+    const SpeciesArray per = pinnedShares(ws_);
     for (std::size_t i = 1; i <= 5; ++i) {
-        if (i == 1 || (i == 2 && partnerB)) continue;
+        if (!std::isnan(per[i])) continue;
         const double ci = std::fabs(found.c[i]);
         // below the Single range a box shows no digits of its own
         if (ci < std::numeric_limits<float>::min()) continue;

@@ -174,7 +174,7 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
         if (window == 0) static_cast<frmBatch*>(w)->cmdCalcBatch->click();
         else static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
         QApplication::processEvents();
-        if (vel::IsNumericalModel(d.model) && d.model != 20 && ws.tReaktor > vel::kMaxNumericalTime) {
+        if (vel::IsNumericalModel(d.model) && d.model != 20 && t > vel::kMaxNumericalTime) {  // the time typed, or the length at v = 1
             RC_ASSERT(msgs.shown.size() == 1u);
             RC_ASSERT(msgs.last().text.find("zu lang") != std::string::npos);
         } else {
