@@ -519,14 +519,14 @@ CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode, std::optional
     // up to the time whose length its box can still show
     SpeciesArray change{};
     const CalcOutcome r = search ? ConversionSearch(run, msgs, rest.value_or(1 - run.UA), nullptr,
-                                                    std::min(num::kSingleMax, num::kSingleMax / run.vRohr))
+                                                    std::min(num::kSingleMax, num::kSingleMax / run.vRohr), &change)
                                  : ReactorAtTime(run, msgs, run.tReaktor, &change);
     if (r != CalcOutcome::Ok) return r;
     if (search) {
         run.lRohr = fin(TubeLength(run, run.tReaktor));
         if (!num::fitsSingle(run.lRohr)) return CalcOutcome::TimeOutOfRange;
     }
-    if (const CalcOutcome shown = CompleteRun(run, search, search ? nullptr : &change); shown != CalcOutcome::Ok) return shown;
+    if (const CalcOutcome shown = CompleteRun(run, search, &change); shown != CalcOutcome::Ok) return shown;
     ws.tReaktor = run.tReaktor;
     ws.lRohr = run.lRohr;
     ws.UA = run.UA;

@@ -22,7 +22,8 @@ namespace {
 constexpr double kEps = std::numeric_limits<double>::epsilon();
 
 /** A linear form sum a(i) c(i) + e x + b of the concentrations c and the
- *  amount x of A that has reacted by the law of a closed-form model, that is
+ *  amount x of A that has reacted (by the law of a closed-form model, or
+ *  summed step by step along the engine's course), that is
  *  0 where c(A) = c(A,0)(1 - U): its sign is that of c(A) - c(A,0)(1 - U) in
  *  every form, its rate that of A. Its rounding error is about eps times the
  *  magnitudes of its terms (Scale), which decides which form a search uses. */
@@ -74,7 +75,8 @@ Measure bestMeasure(const Workspace& ws, double U, double rest) {
         p.bScale += std::fabs(r.w[i] * c0[i]);
     }
     if (p.a != Measure{}.a) consider(p, p.bScale + std::fabs(p.b - D) + std::fabs(D));
-    if (IsClosedFormModel(ws.ModelNr)) {
+    {
+        // the amount reacted itself, however little (every model has it)
         Measure x;
         x.e = -1;
         x.b = D;
@@ -130,12 +132,19 @@ constexpr int kMostTrials = 800;
 // where its uncertainty moves none of them by more than a tenth of that.
 constexpr double kShownDigits = 1e-8;
 
+/** True where a Single box shows a and b alike: every value between them
+ *  then shows the same digits, however far apart they are. */
+bool sameShown(double a, double b) {
+    return std::isfinite(a) && std::isfinite(b) && num::singleText(static_cast<float>(a)) == num::singleText(static_cast<float>(b));
+}
+
 /** One trial: the time, the concentrations there, the measure and the rates. */
 struct Trial {
     double t = 0;
     SpeciesArray c{};
+    SpeciesArray change{};  // c - c0 with its own digits
     SpeciesArray rate{};
-    double reacted = 0;  // by the law of a closed-form model
+    double reacted = 0;  // c(A,0) - c(A) with its own digits
     double f = 0;
 };
 
@@ -143,7 +152,7 @@ class Search {
 public:
     Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double U, double rest, double tMax)
         : ws_(ws), msgs_(msgs), run_(run), U_(U), rest_(rest), tMax_(tMax),
-          numerical_(IntegratedNumerically(ws.ModelNr)) {
+          numerical_(IntegratedNumerically(ws.ModelNr)), bounded_(WorkBounded(ws.ModelNr)) {
         if (IsClosedFormModel(ws.ModelNr)) law_.emplace(ws.ModelNr, ws.c0, ws.kConst, ClosedFormUse::BatchKessel);
     }
 
@@ -158,12 +167,14 @@ private:
     std::optional<CalcOutcome> end(const Trial& r) const;
     void refine(Trial& before, Trial& past);
     bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
+    void pin(Trial& found) const;
 
     Workspace& ws_;
     plat::Messages& msgs_;
     BatchRun& run_;
     double U_, rest_, tMax_;
     bool numerical_;
+    bool bounded_;  // the engine steps the course: the work bound holds
     std::optional<BatchClosedForm> law_;
     Measure m_;
     bool start_ = true; // the sign of the measure at t = 0
@@ -181,11 +192,12 @@ CalcOutcome Search::at(double t, Trial& r) {
     ++trials_;
     r.t = t;
     r.c = ws_.cEnd;
+    r.change = {};
     if (!std::isfinite(t)) return CalcOutcome::Failed;
     int16_t err = 0;
-    run_.At(ws_, msgs_, t, r.c, err);
+    run_.At(ws_, msgs_, t, r.c, err, r.change);
     if (err != 0) return CalcOutcome::Failed;
-    if (m_.e != 0) r.reacted = law_->ReactedA(t);
+    r.reacted = law_ ? law_->ReactedA(t) : -r.change[1];
     r.f = m_.Value(r.c, r.reacted);
     if (std::isnan(r.f)) return CalcOutcome::Failed;
     rates(r);
@@ -233,7 +245,7 @@ CalcOutcome Search::march(Trial& before, Trial& past) {
         if (before.c[i] > 0) lambda = std::max(lambda, std::fabs(before.rate[i]) / before.c[i]);
     if (!(lambda > 0)) return CalcOutcome::NotReachable; // nothing moves: the feed stays as it is
     double t = std::max(1e-3 / lambda, std::numeric_limits<double>::min());
-    const double bound = numerical_ ? std::min(kMaxNumericalTime, tMax_) : tMax_;
+    const double bound = bounded_ ? std::min(kMaxNumericalTime, tMax_) : tMax_;
     while (trials_ < kMostTrials) {
         t = std::min(t, bound);
         Trial r;
@@ -254,7 +266,7 @@ CalcOutcome Search::march(Trial& before, Trial& past) {
         before = r;
         if (const auto o = end(r)) return *o;
         if (r.t >= bound) {
-            if (numerical_ && bound == kMaxNumericalTime) return CalcOutcome::TooMuchWork;
+            if (bounded_ && bound == kMaxNumericalTime) return CalcOutcome::TooMuchWork;
             return CalcOutcome::TimeOutOfRange;
         }
         // heading for the concentration sought: Newton's step a fifth beyond,
@@ -264,7 +276,7 @@ CalcOutcome Search::march(Trial& before, Trial& past) {
         if (r.rate[1] != 0 && (r.rate[1] > 0) != (r.f > 0)) {
             next = std::min(next, r.t - 1.2 * r.f / r.rate[1]);
             const double a = r.c[1], target = ws_.c0[1] * rest_;
-            if (numerical_ && a > 0 && target > 0) {
+            if (bounded_ && a > 0 && target > 0) {
                 // the decay of c(A) as it goes now, an exponential one
                 const double ahead = std::fabs(std::log(a / target)) * a / std::fabs(r.rate[1]);
                 if (r.t + ahead > kFarBeyond * kMaxNumericalTime) return CalcOutcome::TooMuchWork;
@@ -332,6 +344,48 @@ void Search::refine(Trial& before, Trial& past) {
     }
 }
 
+/** How much each species changes per amount of A reacted, for the species
+ *  that follow from that amount alone (NaN for the others): A itself; B
+ *  where it reacts with A one to one; every species of a model with one
+ *  reaction (and its back reaction). */
+SpeciesArray pinnedShares(const Workspace& ws) {
+    SpeciesArray per;
+    per.fill(std::numeric_limits<double>::quiet_NaN());
+    const int model = ws.ModelNr;
+    per[1] = -1;
+    if (ReactedSharesOf(model).partnerB) per[2] = -1;
+    if (model == 20) {  // A => P whatever the order
+        per[4] = 1;
+    } else if (IsClosedFormModel(model) && model != 6 && model != 11 && ws.StoichMatrix[1][1] != 0) {
+        const double a = ws.StoichMatrix[1][1];
+        for (std::size_t i = 2; i <= 5; ++i)
+            if (ws.StoichMatrix[i][1] != 0) per[i] = ws.StoichMatrix[i][1] / -a;
+    }
+    return per;
+}
+
+void Search::pin(Trial& found) const {
+    // At the conversion c(A) is c(A,0)(1 - U) by definition, and the species
+    // that follow from the amount reacted alone have changed by their share
+    // of it: from the typed digits, each from the side where they are exact
+    // (1 - U as typed near U = 1; B0 - A0 + A0 (1 - U) where B is nearly
+    // used up). The time's last bit would move them where little of them is
+    // left (zero order close to U = 1: c(A) = c(A,0) - k t).
+    const SpeciesArray& c0 = ws_.c0;
+    const double A0 = c0[1];
+    const double reacted = U_ > 0.5 ? A0 - A0 * rest_ : A0 * U_;
+    const SpeciesArray per = pinnedShares(ws_);
+    found.c[1] = A0 * rest_;
+    found.change[1] = -reacted;
+    for (std::size_t i = 2; i <= 5; ++i) {
+        if (std::isnan(per[i])) continue;
+        const double whole = c0[i] + per[i] * A0;  // once all A had reacted
+        const bool fromEnd = std::fabs(whole) + std::fabs(per[i] * A0 * rest_) < std::fabs(c0[i]) + std::fabs(per[i] * reacted);
+        found.c[i] = fromEnd ? whole - per[i] * A0 * rest_ : c0[i] + per[i] * reacted;
+        found.change[i] = per[i] * reacted;
+    }
+}
+
 bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Trial& past) {
     // How far the time may lie from the one sought: the rest of the
     // interval, or what the rounding of the measure leaves of it, judged
@@ -355,22 +409,25 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     // the time sought lies between the two trials and, as far as the
     // rounding of the measure tells, within its distance from `found`
     const double dt = std::min(std::fabs(past.t - before.t), std::fabs(found.f / slope)) + noise / std::fabs(slope);
-    if (!(dt <= kShownDigits * found.t)) return false;
+    if (!(dt <= kShownDigits * found.t) && !sameShown(found.t - dt, found.t + dt)) return false;
     // How far each concentration moves over that uncertainty (at least to
     // the neighbouring times t can hold), from the course itself: a rate from
     // the rate laws is a difference of terms where a species is nearly
-    // steady, and may be all rounding there.
+    // steady, and may be all rounding there. The species pin() sets follow
+    // from the amount reacted, not from the time.
     constexpr double inf = std::numeric_limits<double>::infinity();
     Trial early, late;
     const double lo = std::min(found.t - dt, std::nextafter(found.t, 0.0));
     const double hi = std::max(found.t + dt, std::nextafter(found.t, inf));
     if (!(lo > 0) || at(lo, early) != CalcOutcome::Ok || at(hi, late) != CalcOutcome::Ok) return false;
+    const SpeciesArray per = pinnedShares(ws_);
     for (std::size_t i = 1; i <= 5; ++i) {
+        if (!std::isnan(per[i])) continue;
         const double ci = std::fabs(found.c[i]);
         // below the Single range a box shows no digits of its own
         if (ci < std::numeric_limits<float>::min()) continue;
         const double moves = std::max(std::fabs(late.c[i] - found.c[i]), std::fabs(found.c[i] - early.c[i]));
-        if (!(moves <= kShownDigits * ci)) return false;
+        if (!(moves <= kShownDigits * ci) && !sameShown(found.c[i] - moves, found.c[i] + moves)) return false;
     }
     return true;
 }
@@ -394,15 +451,17 @@ CalcOutcome Search::Run(Trial& found) {
     if (past.f != 0) refine(before, past);
     found = std::fabs(before.f) < std::fabs(past.f) ? before : past;
     if (found.t == 0) found = past;
-    if (numerical_ && found.t > kMaxNumericalTime) return CalcOutcome::TooMuchWork;
+    if (bounded_ && found.t > kMaxNumericalTime) return CalcOutcome::TooMuchWork;
     if (found.t > tMax_) return CalcOutcome::TimeOutOfRange;
     if (!shownDigitsHold(found, before, past)) return CalcOutcome::Inaccurate;
+    pin(found);
     return CalcOutcome::Ok;
 }
 
 } // namespace
 
-CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, SearchEffort* effort, double tMax) {
+CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, SearchEffort* effort, double tMax,
+                             SpeciesArray* change) {
     BatchRun run(ws.ModelNr);
     Trial found;
     const CalcOutcome r = Search(ws, msgs, run, ws.UA, rest, tMax).Run(found);
@@ -410,6 +469,7 @@ CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, S
     if (r != CalcOutcome::Ok) return r;
     ws.tReaktor = found.t;
     ws.cEnd = found.c;
+    if (change) *change = found.change;
     return r;
 }
 

@@ -127,7 +127,7 @@ void checkQuantity(double v, const char* invalid, const char* input, std::string
 CalcOutcome engineAt(Workspace& ws, plat::Messages& msgs, double t, BatchRun& run, std::span<double> c,
                      double limit = kMaxNumericalTime, std::span<double> change = {}) {
     if (!std::isfinite(t)) return CalcOutcome::Failed;
-    if (IntegratedNumerically(ws.ModelNr) && t > limit) return CalcOutcome::TooMuchWork;
+    if (WorkBounded(ws.ModelNr) && t > limit) return CalcOutcome::TooMuchWork;
     int16_t err = 0;
     run.At(ws, msgs, t, c, err, change);
     return err != 0 ? CalcOutcome::Failed : CalcOutcome::Ok;
@@ -145,6 +145,8 @@ int32_t ConversionColour(double U) {
 }
 
 bool IntegratedNumerically(int model) { return model >= 1 && model <= 20 && !IsClosedFormModel(model); }
+
+bool WorkBounded(int model) { return IntegratedNumerically(model) && model != 20; }
 
 std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& shown, bool& orderReset) {
     std::string m;
@@ -265,9 +267,9 @@ CalcOutcome CompleteRun(Workspace& run, bool conversionGiven, const SpeciesArray
 CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven, std::optional<double> rest) {
     Workspace run = ws;
     SpeciesArray change{};
-    CalcOutcome r = conversionGiven ? ConversionSearch(run, msgs, rest.value_or(1 - run.UA))
+    CalcOutcome r = conversionGiven ? ConversionSearch(run, msgs, rest.value_or(1 - run.UA), nullptr, num::kSingleMax, &change)
                                     : ReactorAtTime(run, msgs, run.tReaktor, &change);
-    if (r == CalcOutcome::Ok) r = CompleteRun(run, conversionGiven, conversionGiven ? nullptr : &change);
+    if (r == CalcOutcome::Ok) r = CompleteRun(run, conversionGiven, &change);
     if (r != CalcOutcome::Ok) return r;
     ws.tReaktor = run.tReaktor;
     ws.UA = run.UA;

@@ -106,8 +106,13 @@ enum class CalcOutcome {
  *  computed for, prescribed or found by a conversion search. */
 inline constexpr double kMaxNumericalTime = 100000;
 
-/** True when the model is integrated numerically (its cost grows with t). */
+/** True when the model has no integrated rate law of its own (the engine's
+ *  course: packed_course.h). */
 bool IntegratedNumerically(int model);
+
+/** True when the engine steps the model's course, whose cost grows with t:
+ *  the numerical models but model 20, whose course is exact at any time. */
+bool WorkBounded(int model);
 
 /** Concentrations of ws.ModelNr at t into ws.cEnd (CalcBatchKessel) within
  *  the work bound; ws.cEnd changes only when the outcome is Ok. change
@@ -138,10 +143,13 @@ struct SearchEffort {
  *  TooMuchWork: a numerically integrated model reaches it only beyond
  *  kMaxNumericalTime (said as soon as the course shows it); TimeOutOfRange:
  *  beyond tMax. On Ok ws.tReaktor is the time found and ws.cEnd the
- *  concentrations there; on any other outcome ws is unchanged. The trials
- *  share one run of the engine (BatchRun). */
+ *  concentrations there (c(A) itself c(A,0)(1 - U), and c(B) where B reacts
+ *  one to one with A, from the amount reacted rather than from the time, whose
+ *  last bit may move them), and change (when given) cEnd - c0 with its own
+ *  digits; on any other outcome ws is unchanged. The trials share one run of
+ *  the engine (BatchRun). */
 CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, SearchEffort* effort = nullptr,
-                             double tMax = num::kSingleMax);
+                             double tMax = num::kSingleMax, SpeciesArray* change = nullptr);
 
 /** The end of a batch or tube run on its own copy of the workspace: the
  *  conversion of A (unless it was prescribed) and the extents, from change

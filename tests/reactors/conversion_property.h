@@ -17,6 +17,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace reactor_test {
 
@@ -74,7 +75,7 @@ inline rc::Gen<std::string> typedConversionText(double limit, bool negative) {
     };
     return rc::gen::weightedOneOf<std::string>({
         {4, rc::gen::map(logUniform(1e-12, 0.5), decimal)},
-        {3, rc::gen::map(rc::gen::pair(rc::gen::inRange(1, 10000), rc::gen::inRange(1, 16)),
+        {3, rc::gen::map(rc::gen::pair(testing_support::anyOf(1, 10000), testing_support::anyOf(1, 16)),
                          [](std::pair<int, int> p) {
                              // 1 - U = r 10^-e (1e-12..1), typed as the e decimals of U
                              const std::string r = std::to_string(p.first);
@@ -88,6 +89,14 @@ inline rc::Gen<std::string> typedConversionText(double limit, bool negative) {
         {3, rc::gen::map(logUniform(1e-12, 1), [limit](double d) { return shortest(limit * (1 - d)); })},
         {negative ? 2 : 0, rc::gen::map(logUniform(1e-12, 10), [decimal](double u) { return "-" + decimal(u); })},
     });
+}
+
+/** A feed or a constant as typed: mostly from 1e-12 up to `usual`, now and
+ *  then anywhere a box accepts (up to the Single's 3.4e38). */
+inline rc::Gen<double> boxValue(double usual) {
+    using testing_support::logUniform;
+    return rc::gen::weightedOneOf<double>({{7, logUniform(1e-12, usual)},
+                                           {1, logUniform(1e-12, static_cast<double>(std::numeric_limits<float>::max()))}});
 }
 
 /** Draws a case of `model` (Checked() says whether the window's checks let it pass). */
@@ -107,10 +116,9 @@ inline rc::Gen<ConversionCase> conversionCase(int model) {
             if (!showsSpecies(ws, i)) continue;
             // A is fed; the others now and then not at all
             const bool fed = i == 1 || *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
-            if (fed) ws.c0[static_cast<std::size_t>(i)] = *logUniform(1e-12, 1e3);
+            if (fed) ws.c0[static_cast<std::size_t>(i)] = *boxValue(1e3);
         }
-        ws.kConst = {0, *logUniform(1e-12, 1e12), c.shown.k2 ? *logUniform(1e-12, 1e12) : 0,
-                     c.shown.k3 ? *logUniform(1e-12, 1e12) : 0};
+        ws.kConst = {0, *boxValue(1e12), c.shown.k2 ? *boxValue(1e12) : 0, c.shown.k3 ? *boxValue(1e12) : 0};
         // the limit of U the checks know: the equilibrium, or the B that is fed
         double limit = 1;
         const bool partner = model == 4 || model == 9 || model == 10 || model == 13 || model == 18;
@@ -133,30 +141,94 @@ inline rc::Gen<ConversionCase> conversionCase(int model) {
     });
 }
 
-/** The least uncertainty of the time of a conversion that double arithmetic
- *  leaves, times how fast the shown values move with it: above 1e-9 the
- *  shown digits may not follow from the arithmetic, and the search may say
- *  "nicht genau genug". The rounding of the best form of c(A) - c(A,0)(1 - U)
- *  (relative 1e-13 for the integrated laws, 1e-11 where the engine
- *  integrates), and of t itself. */
-inline long double shownDigitsAtRisk(const ConversionCase& c, const ConversionTruth& truth, bool numerical) {
-    // the integrated laws have their own amount of A reacted; the integrator
-    // only the concentrations
-    const Distance d = bestDistance(c.run, c.U.U, c.U.rest, truth.c, !numerical);
-    const long double slope = std::fabs(truth.rate[1]);
-    const long double eps = numerical ? 1e-11L : 1e-13L;
-    const long double dt = std::max(eps * d.Scale(truth.c) / slope, 2.3e-16L * truth.t);
-    long double moves = 1 / truth.t;
-    for (int i = 1; i <= 5; ++i) {
-        const long double ci = std::fabs(truth.c[static_cast<std::size_t>(i)]);
-        if (showsSpecies(c.ws, i) && ci >= std::numeric_limits<float>::min())
-            moves = std::max(moves, std::fabs(truth.rate[static_cast<std::size_t>(i)]) / ci);
+/** Half a unit of the 7th significant digit of v (0 for 0). */
+inline long double halfSeventhDigit(long double v) {
+    const long double a = std::fabs(v);
+    return a == 0 ? 0 : powerOfTen(static_cast<int>(std::floor(std::log10(a))) - 6) / 2;
+}
+
+/** How far the typed inputs leave the shown values open: the inputs each
+ *  moved within the rounding of the type the program keeps it in (a feed,
+ *  and U or 1 - U, whichever is smaller, as a Double: 2^-53 of itself; a
+ *  constant and the order as a Single: 2^-24), the moves of t and of every
+ *  shown concentration added up over the inputs, in units of half their
+ *  7th digit, the most of them. From the test's own solution: a Single's
+ *  rounding is taken as it is; a Double's, too fine for the reference to
+ *  resolve, as a move of 1e-12 scaled back (the shown values follow such
+ *  small moves linearly). Infinite where a moved input leaves the conversion
+ *  unreached; NaN where the reference loses a moved course. */
+inline long double inputSpread(const ConversionCase& c, const ConversionTruth& truth, long double tLimit) {
+    const Run& run = c.run;
+    struct Move {
+        Run run;
+        LD U, rest;
+        LD scale;  // the rounding over the move taken
+    };
+    std::vector<Move> moves;
+    constexpr LD single = 1.0L / (1 << 24), dbl = 1.0L / (1ULL << 53), probe = 1e-12L;
+    for (LD sign : {1.0L, -1.0L}) {
+        for (std::size_t i = 1; i <= 5; ++i)
+            if (run.c0[i] != 0) {
+                Move m{run, c.U.U, c.U.rest, dbl / probe};
+                m.run.c0[i] *= 1 + sign * probe;
+                moves.push_back(m);
+            }
+        for (std::size_t i = 1; i <= 3; ++i)
+            if (run.k[i] != 0) {
+                Move m{run, c.U.U, c.U.rest, 1};
+                m.run.k[i] *= 1 + sign * single;
+                moves.push_back(m);
+            }
+        if (run.model == 20) {
+            Move m{run, c.U.U, c.U.rest, 1};
+            m.run.order *= 1 + sign * single;
+            moves.push_back(m);
+        }
+        const LD d = sign * probe * std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
+        moves.push_back(Move{run, c.U.U + d, c.U.rest - d, dbl / probe});
     }
-    return dt * moves;
+    std::array<LD, 6> spread{};  // slot 0: t
+    for (const Move& m : moves) {
+        const ConversionTruth moved = conversionTime(m.run, m.U, m.rest, tLimit);
+        if (moved.kind == ConversionTruth::Lost) return std::nan("");
+        if (moved.kind != ConversionTruth::Reached) return std::numeric_limits<LD>::infinity();
+        spread[0] += std::fabs(moved.t - truth.t) * m.scale;
+        for (std::size_t i = 1; i <= 5; ++i) spread[i] += std::fabs(moved.c[i] - truth.c[i]) * m.scale;
+    }
+    LD most = spread[0] / halfSeventhDigit(truth.t);
+    for (int i = 1; i <= 5; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        if (showsSpecies(c.ws, i) && std::fabs(truth.c[s]) >= std::numeric_limits<float>::min())
+            most = std::max(most, spread[s] / halfSeventhDigit(truth.c[s]));
+    }
+    return most;
+}
+
+/** An outcome's name, for the tags that count them. */
+inline const char* outcomeName(vel::CalcOutcome out) {
+    switch (out) {
+    case vel::CalcOutcome::Ok: return "result";
+    case vel::CalcOutcome::Failed: return "failed";
+    case vel::CalcOutcome::TooMuchWork: return "zu aufwendig";
+    case vel::CalcOutcome::Inaccurate: return "nicht genau genug";
+    case vel::CalcOutcome::TimeOutOfRange: return "t out of range";
+    case vel::CalcOutcome::ResultOutOfRange: return "results out of range";
+    case vel::CalcOutcome::NotReachable: return "nicht erreichbar";
+    }
+    return "?";
 }
 
 /** A Double as a Single box shows it, read back. */
 inline double shownSingle(double v) { return num::val(num::singleText(static_cast<float>(v))); }
+
+/** Models 15 and 18 (A (+ B) <=> C => P): the most c(A) can reach. C goes
+ *  on to P at k3 C, and no more P forms than A and C hold together, so the
+ *  integral of C over all time is at most (A0 + C0) / k3, and A formed back
+ *  from it at most k2 times that: c(A) <= A0 + k2 (A0 + C0) / k3. */
+inline LD formedBack(const Run& run) {
+    const LD A0 = run.c0[1], C0 = run.c0[3];
+    return run.k[3] > 0 ? A0 + run.k[2] * (A0 + C0) / run.k[3] : std::numeric_limits<LD>::infinity();
+}
 
 /** True where the test's own bounds on c(A) (model 10: c(E)) show that the
  *  course never reaches c(A,0)(1 - U): A that no reaction forms never rises
@@ -197,12 +269,12 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         return target > total || target < total - most || target < A0 - c[2] || beyond;
     }
     case 15:
-        return target > std::max(A0, k2 / (k1 + k2) * (A0 + c[3]));
+        return target > std::min(std::max(A0, k2 / (k1 + k2) * (A0 + c[3])), formedBack(run));
     case 18: {
         // A rises only while k1 A (A - d) < k2 (A0 + C0 - A), d = A0 - B0
         const LD d = A0 - c[2], b = k2 - k1 * d, s = k2 * (A0 + c[3]);
         const LD root = 2 * s / (b + std::sqrt(b * b + 4 * k1 * s));
-        return target > std::max(A0, root) || target < std::max<LD>(0, d);
+        return target > std::min(std::max(A0, root), formedBack(run)) || target < std::max<LD>(0, d);
     }
     default:
         return false;
@@ -258,7 +330,9 @@ inline std::string shownOutletMisses(const ConversionCase& c, const vel::Workspa
  *  (velocity v) gave: "" when it is right. `after` is the workspace after
  *  the run. */
 inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out, const vel::Workspace& after, double v) {
-    const bool numerical = vel::IntegratedNumerically(c.run.model);
+    // the engine steps every course without an integrated law but the exact
+    // one of model 20 (A => P of order n), which has no work bound
+    const bool numerical = vel::IntegratedNumerically(c.run.model) && c.run.model != 20;
     const long double most = std::numeric_limits<float>::max();
     const long double tMost = v > 0 ? std::min(most, most / v) : most;
     const long double limit = numerical ? std::min<long double>(vel::kMaxNumericalTime, tMost) : tMost;
@@ -285,10 +359,25 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         why << shownOutletMisses(c, after, truth.c);
         return why.str().find(';') == std::string::npos ? "" : why.str();
     }
-    case vel::CalcOutcome::Inaccurate:
-        if (reached && shownDigitsAtRisk(c, truth, numerical) > 1e-9L) return "";
-        if (reached) why << "digits at risk " << static_cast<double>(shownDigitsAtRisk(c, truth, numerical)) << ": ";
-        return why.str() + "\"nicht genau genug\" where the digits follow";
+    case vel::CalcOutcome::Inaccurate: {
+        // right only where the typed inputs leave a shown digit open
+        if (!reached) return why.str() + "\"nicht genau genug\" where the reference has no time";
+        const long double spread = inputSpread(c, truth, limit * (1 + 1e-6L));
+        if (spread > 1) return "";
+        why << "inputs move the shown values by " << static_cast<double>(spread) << " of half their 7th digit: ";
+        return why.str() + "\"nicht genau genug\" where the typed digits decide them";
+    }
+    case vel::CalcOutcome::ResultOutOfRange: {
+        // right where a shown value of the reference lies beyond a Single box
+        if (!reached) return why.str() + "results out of range where the reference has no time";
+        bool beyond = false;
+        for (int i = 1; i <= 5; ++i)
+            beyond = beyond || (showsSpecies(c.ws, i) && std::fabs(truth.c[static_cast<std::size_t>(i)]) > most * (1 - 1e-6L));
+        const auto ksi = referenceExtents(c.run, truth.c);
+        for (std::size_t i = 1; i <= 2; ++i) beyond = beyond || (ksi[i] != -1 && std::fabs(ksi[i]) > most * (1 - 1e-6L));
+        if (beyond) return "";
+        return why.str() + "results out of range where they fit";
+    }
     case vel::CalcOutcome::TooMuchWork:
         if (numerical && (!reached || truth.t >= vel::kMaxNumericalTime * (1 - 1e-6L))) return "";
         return why.str() + "\"zu aufwendig\" below the work bound";

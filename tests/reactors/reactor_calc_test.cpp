@@ -246,10 +246,14 @@ TEST(ConversionSearch, FindsTheTimesOfTheSearchThatIntegratedFromZeroEveryPass) 
         ASSERT_EQ(vel::ConversionSearch(r.ws, r.msgs, 1 - r.ws.UA), CalcOutcome::Ok) << c.model << " U = " << c.U;
         EXPECT_NEAR(r.ws.tReaktor, c.t, 1e-7 * c.t) << c.model << " U = " << c.U;
         EXPECT_TRUE(r.msgs.shown.empty());
-        // the outlet is the one at the time found, not at another trial
+        // the outlet is the one at the time found, not at another trial (c(A),
+        // and c(B) where it reacts with A, from the amount reacted: to the
+        // last bits of the time)
         vel::Workspace at = r.ws;
         ASSERT_EQ(vel::ReactorAtTime(at, r.msgs, r.ws.tReaktor), CalcOutcome::Ok);
-        EXPECT_EQ(r.ws.cEnd, at.cEnd) << c.model << " U = " << c.U;
+        for (std::size_t i = 1; i <= 5; ++i)
+            EXPECT_NEAR(r.ws.cEnd[i], at.cEnd[i], 1e-13 * std::fabs(at.cEnd[i])) << c.model << " U = " << c.U << " slot " << i;
+        EXPECT_EQ(r.ws.cEnd[1], r.ws.c0[1] * (1 - c.U)) << c.model << " U = " << c.U;
     }
 }
 
@@ -300,14 +304,11 @@ TEST(ConversionSearch, EveryModelGivesTheConcentrationOfItsConversionToSevenDigi
             const long double target = ws.c0[1] * U.rest;
             if (out != CalcOutcome::Ok) {
                 // the only rows without a time: the enzyme is bound up to about
-                // S/(KM + S) = 0.998 only; the integrated models 7 and 20 need
-                // more than the work bound; and zero order's c(A,0) - k t has
-                // no 7 digits left below 1e-9 c(A,0) (a relative change of t
-                // in its last bit moves c(A) there by 1e-7)
+                // S/(KM + S) = 0.998 only; the integrated model 7 needs more
+                // than the work bound (model 20 takes its exact course)
                 const bool enzyme = model == 10 && U.U > 0.998 && out == CalcOutcome::NotReachable;
-                const bool longWork = (model == 7 || model == 20) && U.rest <= 1e-9 && out == CalcOutcome::TooMuchWork;
-                const bool digits = model == 1 && U.rest <= 1e-9 && out == CalcOutcome::Inaccurate;
-                EXPECT_TRUE(enzyme || longWork || digits) << row << ": outcome " << static_cast<int>(out);
+                const bool longWork = model == 7 && U.rest <= 1e-9 && out == CalcOutcome::TooMuchWork;
+                EXPECT_TRUE(enzyme || longWork) << row << ": outcome " << static_cast<int>(out);
                 if (longWork) {
                     const auto at = reactor_test::referenceBatch(model, ws.kConst, ws.c0, vel::kMaxNumericalTime, ws.nOrdnung);
                     EXPECT_GT(at[1], target) << row << ": not reached within the work bound";
@@ -315,8 +316,14 @@ TEST(ConversionSearch, EveryModelGivesTheConcentrationOfItsConversionToSevenDigi
                 continue;
             }
             ++computed;
+            // zero order below 1e-9 c(A,0): c(A,0) - k t moves by more than
+            // 5e-8 of itself with the last bit of t; there the time itself
+            // is judged, c(A,0) U / k
             const auto truth = reactor_test::referenceBatch(model, ws.kConst, ws.c0, ws.tReaktor, ws.nOrdnung);
-            EXPECT_LE(std::fabs(static_cast<double>(truth[1] / target - 1)), 5e-8) << row << ", t = " << ws.tReaktor;
+            if (model == 1 && U.rest <= 1e-9)
+                EXPECT_LE(std::fabs(static_cast<double>(ws.tReaktor / (ws.c0[1] * U.U / ws.kConst[1]) - 1)), 5e-8) << row;
+            else
+                EXPECT_LE(std::fabs(static_cast<double>(truth[1] / target - 1)), 5e-8) << row << ", t = " << ws.tReaktor;
             EXPECT_LE(std::fabs(static_cast<double>(ws.cEnd[1] / target - 1)), 2e-8) << row << ": the engine's c(A) shown";
         }
     }
@@ -385,9 +392,6 @@ TEST(ConversionSearch, WhatCannotBeReachedIsRefusedAndLeavesTheWorkspaceAsItWas)
         {2, 1e-300, 0.5, CalcOutcome::TimeOutOfRange},
         // the enzyme is bound up to S/(KM + S) only: its conversion turns back below U
         {10, 1.5, 0.9999, CalcOutcome::NotReachable},
-        // zero order: c(A) = c0 - k t moves by k times a unit of t's last digit, a
-        // thousandth of 1e-12 c0: no time gives its 7 digits
-        {1, 0.05, 1 - 1e-12, CalcOutcome::Inaccurate},
     };
     for (const Case& c : cases) {
         Reactor r(c.model);

@@ -132,7 +132,10 @@ class StiffCourse {
 public:
     explicit StiffCourse(const Run& r, LD tol = 1e-13L, LD amount = 0)
         : run_(r), kin_(r), tol_(tol), amount_(std::fabs(amount)), y_(r.c0) {
-        for (std::size_t s = 1; s <= 5; ++s) scale_ += std::fabs(y_[s]);
+        // the least feed: a feed of 1e25 beside one of 1e-12 leaves the
+        // small one's digits to be judged far below 1e-40 of the large one
+        for (std::size_t s = 1; s <= 5; ++s)
+            if (y_[s] != 0 && (scale_ == 0 || std::fabs(y_[s]) < scale_)) scale_ = std::fabs(y_[s]);
         // the slots the model's reactions touch, and the amount of A reacted
         slots_.push_back(0);
         for (const engine_test::Reaction& x : engine_test::reactionsOf(r.model))
@@ -142,6 +145,8 @@ public:
 
     LD Time() const { return t_; }
     const State& Now() const { return y_; }
+    /** The largest amount of A reacted (either sign) the steps have passed. */
+    LD Swing() const { return swing_; }
     State RatesAt(const State& c) const { return kin_.Rates(c); }
 
     /** More tries of a step than a course of the test may take: Step()
@@ -171,6 +176,7 @@ public:
                 prev_ = y_;
                 prevT_ = t_;
                 y_ = twice;
+                swing_ = std::max(swing_, std::fabs(y_[0]));
                 t_ = last ? tEnd : t_ + h;
                 const LD grow = err > 0 ? 0.9L * std::pow(err, -1.0L / 6) : 4;
                 h_ = std::max(h_, h) * std::clamp(grow, 0.2L, 4.0L);
@@ -267,7 +273,7 @@ private:
     LD tol_;
     LD amount_;
     LD scale_ = 0;
-    LD t_ = 0, prevT_ = 0, h_ = 0;
+    LD t_ = 0, prevT_ = 0, h_ = 0, swing_ = 0;
     State y_, prev_{};
 };
 
@@ -311,6 +317,9 @@ struct Distance {
     int form = 0;  // 0: c(A) itself, 1: the products, 2: B, 3: the amount of A reacted
     LD A0 = 0, U = 0, rest = 0;
     Run run;
+    // the largest amount reacted on the way (A formed back from C first
+    // takes it far below zero): its rounding stays in the amount after
+    LD swing = 0;
     LD Value(const State& c) const {
         const Reacted r = reactedOf(run.model);
         if (form == 0) return c[1] - A0 * rest;
@@ -324,7 +333,7 @@ struct Distance {
         const Reacted r = reactedOf(run.model);
         if (form == 0) return std::fabs(c[1]) + A0 * rest;
         if (form == 2) return std::fabs(c[2]) + run.c0[2] + A0 * std::fabs(U);
-        if (form == 3) return std::fabs(c[0]) + A0 * std::fabs(U);
+        if (form == 3) return std::fabs(c[0]) + A0 * std::fabs(U) + swing;
         LD s = A0 * std::fabs(U);
         for (std::size_t i = 2; i <= 5; ++i) s += std::fabs(r.w[i]) * (std::fabs(c[i]) + run.c0[i]);
         return s;
@@ -333,12 +342,12 @@ struct Distance {
 
 /** The form with the smallest terms at the concentrations c; `reacted`:
  *  the amount of A reacted is known on its own (slot 0). */
-inline Distance bestDistance(const Run& run, LD U, LD rest, const State& c, bool reacted = true) {
+inline Distance bestDistance(const Run& run, LD U, LD rest, const State& c, bool reacted = true, LD swing = 0) {
     Distance best{0, run.c0[1], U, rest, run};
     for (int form : {1, 2, 3}) {
         if (form == 3 && !reacted) continue;
         if (form == 2 && !reactedOf(run.model).partnerB) continue;
-        Distance d{form, run.c0[1], U, rest, run};
+        Distance d{form, run.c0[1], U, rest, run, swing};
         if (d.Scale(c) < best.Scale(c)) best = d;
     }
     return best;
@@ -436,6 +445,7 @@ public:
      *  rate vanishes or turns on the way. */
     LD Time(LD y, LD D) const {
         bad_ = false;
+        if (const auto t = twoFactorTime(y, D)) return *t;
         // u = ln(y / y(0)) runs from 0 down to b: a short way as log1p of
         // what was gone, a long one as the log of what is left
         const LD whole = std::fabs(end_), gone = std::fabs(D);
@@ -446,6 +456,27 @@ public:
     }
 
 private:
+    /** A reaction one way of two different factors, rate K (p + q D)(r + s D):
+     *  its time in closed form, ln of the ratio of each factor to its start
+     *  (the factor from `factor`, log1p where it has moved little) over
+     *  K (p s - q r), where that denominator is no difference of nearly
+     *  equal terms. The autocatalysis seeded with 1e-50 of its feed falls by
+     *  more orders within its first steps than a quadrature resolves. */
+    std::optional<LD> twoFactorTime(LD y, LD D) const {
+        if (reactions_.size() != 1) return std::nullopt;
+        const engine_test::Reaction& x = reactions_.front();
+        if (x.j == 0 || x.power || x.i == x.j) return std::nullopt;
+        const auto fi = static_cast<std::size_t>(x.i), fj = static_cast<std::size_t>(x.j);
+        const LD p = run_.c0[fi], q = nu_[fi], r = run_.c0[fj], s = nu_[fj];
+        const LD det = p * s - q * r;
+        if (!(std::fabs(det) > 1e-3L * (std::fabs(p * s) + std::fabs(q * r)))) return std::nullopt;
+        auto lnRatio = [&](std::size_t f, LD u, LD w) {
+            return std::fabs(w * D) < std::fabs(u) / 2 ? std::log1p(w * D / u) : std::log(factor(f, y, D) / u);
+        };
+        const LD t = (lnRatio(fj, r, s) - lnRatio(fi, p, q)) / (-x.nu[1] * run_.k[static_cast<std::size_t>(x.k)] * det);
+        if (!(t > 0) || !std::isfinite(t)) return std::numeric_limits<LD>::quiet_NaN();
+        return t;
+    }
     /** out += k (u_i + w_i y)(u_j + w_j y) of reaction x's factors. */
     template <class Factor>
     static void addProduct(std::array<LD, 3>& out, LD k, const engine_test::Reaction& x, Factor factor) {
@@ -570,7 +601,7 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
     StiffCourse course(run, 1e-13L, A0 * U);
     const State start = course.Now();
     const bool startSide = bestDistance(run, U, rest, start).Value(start) > 0;
-    auto sideAt = [&](const State& c) { return bestDistance(run, U, rest, c).Value(c) > 0; };
+    auto sideAt = [&](const State& c) { return bestDistance(run, U, rest, c, true, course.Swing()).Value(c) > 0; };
     State before = start;
     State rateBefore = kin.Rates(start);
     while (course.Time() < tLimit) {
@@ -601,7 +632,7 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
         if (crossedHere) {
             // the first crossing inside [lo, hi]: regula falsi with the
             // Illinois halving, bisection where c(A) turned inside
-            const Distance d = bestDistance(run, U, rest, course.Back(hi));
+            const Distance d = bestDistance(run, U, rest, course.Back(hi), true, course.Swing());
             LD flo = d.Value(course.Back(lo)), fhi = d.Value(course.Back(hi));
             int side = 0;
             for (int i = 0; i < 200 && hi - lo > 1e-17L * hi; ++i) {

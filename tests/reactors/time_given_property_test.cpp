@@ -57,7 +57,7 @@ testing::AssertionResult runRight(const vel::Workspace& run, const LongSpecies& 
 // 0: the batch window, 1: the tube with its time given, 2: with its length given
 VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExtents, 150, [] {
     const KineticsDraw d = *engine_test::drawKinetics();
-    const int window = *rc::gen::inRange(0, 3);
+    const int window = *testing_support::anyOf(0, 3);
     vel::Workspace ws;
     d.Into(ws);
     vel::SetModelFlags(ws);
@@ -88,7 +88,7 @@ VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExten
     const vel::CalcOutcome r = window == 0 ? vel::RunBatch(run, msgs, false)
                                            : vel::RunTube(run, msgs, window == 1 ? vel::kTubeTimeGiven : vel::kTubeLengthGiven);
     const double t = window == 2 ? ws.lRohr / ws.vRohr : ws.tReaktor;
-    if (vel::IsNumericalModel(d.model) && t > vel::kMaxNumericalTime) {
+    if (vel::IsNumericalModel(d.model) && d.model != 20 && t > vel::kMaxNumericalTime) {
         // the documented bound of the integrated models, with its hint
         RC_ASSERT(r == vel::CalcOutcome::TooMuchWork);
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -12,9 +13,19 @@ namespace {
 rc::Gen<std::int64_t> unitSteps() {
     return rc::gen::resize(rc::kNominalSize, rc::gen::inRange<std::int64_t>(0, (std::int64_t{1} << 53) + 1));
 }
+
+/** RC_PARAMS as the caller set it, read before propertySeed names its seed there. */
+const std::optional<std::string>& callersParams() {
+    static const std::optional<std::string> params = [] {
+        const char* s = std::getenv("RC_PARAMS");
+        return s ? std::optional<std::string>(s) : std::nullopt;
+    }();
+    return params;
+}
 } // namespace
 
 std::uint64_t propertySeed() {
+    callersParams();
     std::uint64_t seed = 20261215;
     if (const char* s = std::getenv("VELORAN_PROP_SEED"); s && *s) seed = std::strtoull(s, nullptr, 10);
     // RapidCheck reads RC_PARAMS once and prints the seed it names: name ours
@@ -29,6 +40,21 @@ int propertyCases(int cases) {
     if (!(scale > 0)) scale = 1.0;
     return std::max(1, static_cast<int>(std::lround(cases * scale)));
 }
+
+rc::detail::TestParams propertyParams(int cases) {
+    rc::detail::Configuration ours;
+    callersParams();
+    ours.testParams.seed = propertySeed();
+    ours.testParams.maxSuccess = propertyCases(cases);
+    ours.testParams.maxSize = 100;
+    ours.testParams.maxDiscardRatio = 20;
+    const std::optional<std::string>& given = callersParams();
+    if (!given) return ours.testParams;
+    // a key the caller names wins; the others stay ours (throws on a typo)
+    return rc::detail::configFromString(*given, ours).testParams;
+}
+
+rc::Gen<int> anyOf(int lo, int hi) { return rc::gen::resize(rc::kNominalSize, rc::gen::inRange(lo, hi)); }
 
 rc::Gen<double> logUniform(double lo, double hi) {
     const double a = std::log(lo), b = std::log(hi);

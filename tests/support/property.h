@@ -4,13 +4,16 @@
 // shows again on the next run. A longer sweep with another seed:
 //   VELORAN_PROP_SEED=7 VELORAN_PROP_SCALE=20 build/bin/test_reactors
 // (scripts/sweep.sh runs every property so; it finds them by their suite's
-// name, which ends in "Property"). RapidCheck shrinks a failing case
-// to a small one and prints it; keep that case as a fixed regression test.
+// name, which ends in "Property"). RC_PARAMS works as RapidCheck has it
+// (seed=, max_success=, reproduce=...) and wins over both. RapidCheck
+// shrinks a failing case to a small one and prints it; keep that case as a
+// fixed regression test. A passing property prints how its tags fell.
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
 
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -22,6 +25,10 @@ std::uint64_t propertySeed();
 /** The count a property with `cases` cases in CI runs now: scaled by
     VELORAN_PROP_SCALE (a factor, default 1; smaller under the sanitizers). */
 int propertyCases(int cases);
+/** The parameters of a property with `cases` cases: the run's seed and
+    count, then whatever RC_PARAMS names as the caller set it (seed=,
+    max_success=, max_size=, max_discard_ratio=, noshrink=) over them. */
+rc::detail::TestParams propertyParams(int cases);
 
 /** Runs the property with the run's seed and `cases` successful cases; fails
     the current GoogleTest with RapidCheck's report (the shrunk inputs). */
@@ -31,17 +38,12 @@ void checkProperty(int cases, Testable&& testable) {
     rc::detail::TestMetadata metadata;
     metadata.id = std::string(info->test_suite_name()) + "/" + info->name();
     metadata.description = info->name();
-    rc::detail::TestParams params;
-    params.seed = propertySeed();
-    params.maxSuccess = propertyCases(cases);
-    params.maxSize = 100;
-    params.maxDiscardRatio = 20;
+    const rc::detail::TestParams params = propertyParams(cases);
     const auto result = rc::detail::checkTestable(std::forward<Testable>(testable), metadata, params);
-    if (!result.template is<rc::detail::SuccessResult>()) {
-        std::ostringstream text;
-        rc::detail::printResultMessage(result, text);
-        ADD_FAILURE() << text.str() << "\n(seed " << params.seed << ")";
-    }
+    std::ostringstream text;
+    rc::detail::printResultMessage(result, text);
+    if (!result.template is<rc::detail::SuccessResult>()) ADD_FAILURE() << text.str() << "\n(seed " << params.seed << ")";
+    else std::cout << text.str() << "\n";  // the count, and how the tags (RC_TAG) fell
 }
 
 /** A value drawn log-uniformly over [lo, hi] (both > 0), with the ends
@@ -49,6 +51,11 @@ void checkProperty(int cases, Testable&& testable) {
 rc::Gen<double> logUniform(double lo, double hi);
 /** A value drawn uniformly over [lo, hi], ends included now and then. */
 rc::Gen<double> uniform(double lo, double hi);
+/** An integer drawn uniformly from [lo, hi) whatever the case's size (a
+    model, a mode, a window): rc::gen::inRange narrows its range for the
+    small first cases, so that the upper values of a short run are never
+    drawn. Shrinks towards lo. */
+rc::Gen<int> anyOf(int lo, int hi);
 
 } // namespace testing_support
 

@@ -59,6 +59,28 @@ protected:
         for (int i = 0; i < 5; ++i)
             if (!w->inp(i)->isHidden()) enter(w, i, feeds[static_cast<std::size_t>(i)]);
     }
+    /** Opens the batch or the tube (v = 1) with U(A) given, types the feeds
+     *  and constants ("" leaves a box as it is), the order of model 20 when
+     *  given, and U, and presses the window's calculation button. */
+    SimWindowBase* searchConversion(bool tube, int model, const std::array<const char*, 5>& feeds,
+                                    const std::array<const char*, 3>& k, const char* U, const char* order = "") {
+        SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
+        chooseModel(model);
+        if (*order) {
+            enter(main->modelWindow()->txtOrdnung(), order);
+            testing_support::typeKeys(main->modelWindow()->txtOrdnung(), "\r");
+        }
+        if (tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[2]->click();
+        else static_cast<frmBatch*>(w)->optInpSelect[1]->click();
+        for (int i = 0; i < 5; ++i)
+            if (*feeds[static_cast<std::size_t>(i)]) enter(w, i, feeds[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 3; ++i)
+            if (*k[static_cast<std::size_t>(i)]) enter(w, 10 + i, k[static_cast<std::size_t>(i)]);
+        enter(w, 13, U);
+        if (tube) enter(w, 16, "1");
+        calculate(w, tube ? static_cast<frmRohrreaktor*>(w)->cmdCalcRohr : static_cast<frmBatch*>(w)->cmdCalcBatch);
+        return w;
+    }
     Shown read(SimWindowBase* w, bool tube) {
         Shown s;
         if (!msgs.shown.empty()) {
@@ -346,17 +368,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsThatFailedOrLostDigitsShowTheTimeO
             run, U.U, U.rest, vel::IntegratedNumerically(e.model) ? vel::kMaxNumericalTime : std::numeric_limits<float>::max());
         for (bool tube : {false, true}) {
             const std::string what = (tube ? "tube, model " : "batch, model ") + std::to_string(e.model) + ", U = " + e.U;
-            SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
-            chooseModel(e.model);
-            if (tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[2]->click();
-            else static_cast<frmBatch*>(w)->optInpSelect[1]->click();
-            for (int i = 0; i < 5; ++i)
-                if (*e.feeds[static_cast<std::size_t>(i)]) enter(w, i, e.feeds[static_cast<std::size_t>(i)]);
-            for (int i = 0; i < 3; ++i)
-                if (*e.k[static_cast<std::size_t>(i)]) enter(w, 10 + i, e.k[static_cast<std::size_t>(i)]);
-            enter(w, 13, e.U);
-            if (tube) enter(w, 16, "1");
-            calculate(w, tube ? static_cast<frmRohrreaktor*>(w)->cmdCalcRohr : static_cast<frmBatch*>(w)->cmdCalcBatch);
+            SimWindowBase* w = searchConversion(tube, e.model, e.feeds, e.k, e.U);
             if (e.refusal) {
                 ASSERT_EQ(msgs.shown.size(), 1u) << what;
                 EXPECT_NE(msgs.last().text.find(e.refusal), std::string::npos) << what << ": " << msgs.last().text;
@@ -380,6 +392,79 @@ TEST_F(ConversionSearchWindowTest, ConversionsThatFailedOrLostDigitsShowTheTimeO
             QApplication::processEvents();
         }
         ++row;
+    }
+}
+
+TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbers) {
+    // Each row was refused as "nicht genau genug" (or "zu aufwendig", or
+    // unreachable where the test could not tell) although the typed digits
+    // decide every shown digit: zero order close to U = 1 (t = c(A,0) U / k,
+    // c(A) = c(A,0)(1 - U)), model 7 at small U, model 20 beyond t = 1e5 on
+    // its exact course. Model 18's U = -1E-12 is not reachable (A rises by
+    // 2E-29 at most); model 8 at 1e-8 below U_eq = 3/7 may be refused, since
+    // the Single rounding of k moves U_eq by more. Each window's outcome is
+    // judged by the test's own solution, a refusal by the test's own
+    // sensitivity of the shown values to the typed inputs.
+    struct Row {
+        int model;
+        std::array<const char*, 5> feeds;  // "" for a box the model hides
+        std::array<const char*, 3> k;
+        const char* order;  // model 20
+        const char* U;
+        bool shows;          // a result must show
+        long double t;       // the time the row documents (0: none)
+    };
+    const Row rows[] = {
+        {1, {"1", "", "", "0", ""}, {"0.15", "", ""}, "", "0,99999999", true, 1.0L / 0.15L * 0.99999999L},
+        {1, {"1", "", "", "0", ""}, {"0.15", "", ""}, "", "0,999999999999", true, 0},
+        {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "1E-03", true, 0.006668893L},
+        {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "3E-04", true, 0},
+        {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "1E-04", true, 0},
+        {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "1E-05", true, 0},
+        {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "2E-06", true, 0},
+        {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "1E-07", true, 0},
+        {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "1E-09", true, 0},
+        {7, {"1", "1", "0", "0", ""}, {"0.15", "0.1", ""}, "", "1E-06", true, 0},
+        {20, {"4.0684977E-09", "", "", "0", ""}, {"13.73194", "", ""}, "2.72662", "0.99527", true, 1.339612E+17L},
+        {18, {"1E-12", "1E-12", "1E-12", "0", ""}, {"0.0714", "2.78E-09", "1.27E08"}, "", "-1E-12", false, 0},
+        {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "", "0,4285714", false, 0},
+    };
+    for (const Row& e : rows) {
+        for (bool tube : {false, true}) {
+            const std::string what = (tube ? "tube, model " : "batch, model ") + std::to_string(e.model) + ", U = " + e.U;
+            SimWindowBase* w = searchConversion(tube, e.model, e.feeds, e.k, e.U, e.order);
+
+            // the case as the window read it, judged by the test's own solution
+            reactor_test::ConversionCase c;
+            c.ws = ws;
+            c.U = reactor_test::typedConversion(e.U);
+            c.run.model = e.model;
+            for (std::size_t s = 1; s <= 5; ++s) c.run.c0[s] = ws.c0[s];
+            for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = ws.kConst[i];
+            c.run.order = ws.nOrdnung;
+            ASSERT_LE(msgs.shown.size(), 1u) << what;
+            const std::string said = msgs.shown.empty() ? "" : msgs.last().text;
+            vel::CalcOutcome out = vel::CalcOutcome::Ok;
+            if (said.find("nicht genau genug") != std::string::npos) out = vel::CalcOutcome::Inaccurate;
+            else if (said.find("nicht erreichbar") != std::string::npos) out = vel::CalcOutcome::NotReachable;
+            else if (!said.empty()) out = vel::CalcOutcome::Failed;
+            vel::Workspace shown = ws;
+            if (out == vel::CalcOutcome::Ok) {
+                shown.tReaktor = num::val(box(w, 14));
+                for (int i = 1; i <= 5; ++i)
+                    if (!w->inp(4 + i)->isHidden()) shown.cEnd[static_cast<std::size_t>(i)] = num::val(box(w, 4 + i));
+                if (tube) shown.lRohr = num::val(box(w, 15));
+            }
+            EXPECT_EQ(reactor_test::judgeConversion(c, out, shown, tube ? 1.0 : 0.0), "") << what << ": " << said;
+            if (e.shows) {
+                EXPECT_EQ(said, "") << what;
+                if (e.t != 0) EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14);
+            }
+            if (e.model == 1 && e.shows) EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), c.run.c0[1] * c.U.rest)) << what << box(w, 5);
+            if (e.model == 18) EXPECT_EQ(out, vel::CalcOutcome::NotReachable) << what << ": " << said;
+            w->findChild<QPushButton*>("cmdEsc")->click();
+            QApplication::processEvents();
+        }
     }
 }
 
@@ -483,7 +568,7 @@ protected:
 
 TEST_F(ConversionWindowProperty, BatchAndTubeShowTheTimeAndOutletOfTheTypedConversionOrItsReason) {
     testing_support::checkProperty(30, [this] {
-        const int model = *rc::gen::inRange(1, 21);
+        const int model = *testing_support::anyOf(1, 21);
         reactor_test::ConversionCase c = *reactor_test::conversionCase(model);
         RC_PRE(c.Checked());
         const bool tube = *rc::gen::arbitrary<bool>();

@@ -156,7 +156,7 @@ TEST_F(TimeGivenWindowProperty, TheValueTableShowsTheExactCourse) {
 TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
     testing_support::checkProperty(30, [this] {
         const KineticsDraw d = *engine_test::drawKinetics();
-        const int window = *rc::gen::inRange(0, 3);  // batch, tube with t, tube with l
+        const int window = *testing_support::anyOf(0, 3);  // batch, tube with t, tube with l
         const double t = *engine_test::drawTime(1e-9, 1e9);
         RC_LOG() << d.Text() << std::setprecision(17) << ", window " << window << ", t " << t << "\n";
         SimWindowBase* w = window == 0 ? static_cast<SimWindowBase*>(openBatch()) : static_cast<SimWindowBase*>(openTube());
@@ -174,7 +174,7 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
         if (window == 0) static_cast<frmBatch*>(w)->cmdCalcBatch->click();
         else static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
         QApplication::processEvents();
-        if (vel::IsNumericalModel(d.model) && ws.tReaktor > vel::kMaxNumericalTime) {
+        if (vel::IsNumericalModel(d.model) && d.model != 20 && t > vel::kMaxNumericalTime) {  // the time typed, or the length at v = 1
             RC_ASSERT(msgs.shown.size() == 1u);
             RC_ASSERT(msgs.last().text.find("zu lang") != std::string::npos);
         } else {
