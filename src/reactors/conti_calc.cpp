@@ -197,16 +197,18 @@ std::vector<double> roundingReach(const ContiInputs& base, const std::vector<Typ
 }
 
 /** Whether the typed digits leave a shown value v open: its reach (relative)
- *  beyond half a unit of its seventh digit, with a margin of a quarter for
- *  the estimate. Below that the numbers that round to the typed Doubles
- *  give the same seven digits, or the two neighbours at a rounding
- *  boundary. */
+ *  beyond a unit of its seventh digit, twice the half unit that leaves it
+ *  open, as a margin for the estimate (whose own arithmetic may add to
+ *  it). Below that the numbers that round to the typed Doubles give the
+ *  same seven digits, or the two neighbours at a rounding boundary. */
 bool undecided(double v, double reach) {
     if (!(reach < std::numeric_limits<double>::infinity())) return true;
     if (v == 0 || reach == 0) return false;
     const double a = std::fabs(v);
+    // a box shows 0 for it, however far it moves within its reach
+    if (a * (1 + reach) < std::numeric_limits<float>::denorm_min() / 2) return false;
     const double halfUnit = 0.5 * std::pow(10.0, std::floor(std::log10(a)) - 6);
-    return reach * a > 1.25 * halfUnit;
+    return reach * a > 2 * halfUnit;
 }
 
 /** The refusal of results the typed digits do not decide to 7 places:

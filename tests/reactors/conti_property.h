@@ -100,10 +100,15 @@ inline std::string singleShown(R v) {
 }
 
 /** True when `shown` is what a Single box shows for the reference value
- *  `ref` known to the relative accuracy `tol`: the text of ref, or of a
- *  value within tol of it (where ref lies next to a rounding boundary). */
+ *  `ref` known to the relative accuracy `tol`: the text of a value within
+ *  tol of ref (the texts rise with the value: any text from that of the
+ *  lower end to that of the upper). */
 inline bool showsValue(const std::string& shown, R ref, R tol) {
-    return shown == singleShown(ref) || shown == singleShown(ref * (1 - tol)) || shown == singleShown(ref * (1 + tol));
+    const std::string lo = singleShown(ref * (1 - tol)), hi = singleShown(ref * (1 + tol));
+    if (shown == singleShown(ref) || shown == lo || shown == hi) return true;
+    if (lo == "beyond" || hi == "beyond" || shown == "beyond") return false;
+    const R v = meant(shown), a = meant(lo), b = meant(hi);
+    return v >= std::min(a, b) && v <= std::max(a, b);
 }
 
 /** The decimal text of 1 - w for a complement w = m 10^-e (m < 10^e), as
@@ -345,6 +350,7 @@ Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
     for (std::size_t r = 0; r < at.size(); ++r)
         for (std::size_t j = 0; j < n; ++j) {
             const R rel = moved[r * n + j], v = at[r][j];
+            if (std::fabs(v) * (1 + rel) < R(FLT_TRUE_MIN) / 2) continue;  // a box shows 0 however it moves
             reach.relative = std::max(reach.relative, rel);
             if (rel > 0) reach.open = std::max(reach.open, v == 0 ? rel : rel * std::fabs(v) / halfUnitOfSeventh(v));
         }
@@ -380,7 +386,10 @@ inline std::vector<Expected> expectedOf(const Meant& m, int mode) {
         e.V = mode == 1 ? m.VStrom * tau : m.V;
         e.VStrom = mode == 0 ? m.V / tau : m.VStrom;
         e.out = tankAtTau(m.in, tau);
-        // what the conversion fixes, as it fixes it
+        // what the conversion fixes, as it fixes it: with one reaction the
+        // whole outlet (the residence time may hardly decide it)
+        Conc fixed{};
+        if (outletOfConversion(m.in, m.U, m.rest, fixed)) e.out.c = fixed;
         e.out.c[1] = m.in.in[1] * m.rest;
         e.out.reacted = m.in.in[1] * m.U;
         if (!(m.in.model == 7 || m.in.model == 11)) e.out.ksi[1] = m.in.model == 3 ? e.out.reacted / 2 : e.out.reacted;
