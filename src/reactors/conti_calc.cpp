@@ -207,7 +207,10 @@ bool undecided(double v, double reach) {
     const double a = std::fabs(v);
     // a box shows 0 for it, however far it moves within its reach
     if (a * (1 + reach) < std::numeric_limits<float>::denorm_min() / 2) return false;
-    const double halfUnit = 0.5 * std::pow(10.0, std::floor(std::log10(a)) - 6);
+    // below the normal Singles a box holds fewer digits: its last one is
+    // the spacing of the Singles there
+    const double halfUnit = std::max(0.5 * std::pow(10.0, std::floor(std::log10(a)) - 6),
+                                     static_cast<double>(std::numeric_limits<float>::denorm_min()) / 2);
     return reach * a > 2 * halfUnit;
 }
 

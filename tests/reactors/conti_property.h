@@ -130,8 +130,11 @@ inline std::string conversionCloseToOne(long long m, int e) {
 constexpr R kTol = 1e-9L;
 
 /** Half a unit of the seventh significant digit of v (what a Single box
- *  shows), absolute. */
-inline R halfUnitOfSeventh(R v) { return 0.5L * std::pow(10.0L, std::floor(std::log10(std::fabs(v))) - 6); }
+ *  shows), absolute; below the normal Singles, where a box holds fewer
+ *  digits, half the spacing of the Singles there. */
+inline R halfUnitOfSeventh(R v) {
+    return std::max(0.5L * std::pow(10.0L, std::floor(std::log10(std::fabs(v))) - 6), R(FLT_TRUE_MIN) / 2);
+}
 
 
 /** What a user typed into the boxes of the stirred tank or the cascade. */
@@ -451,6 +454,30 @@ inline bool beyondBoxes(const std::vector<R>& values) {
     return false;
 }
 
+/** The closest of the refusals judged right: the smallest move of the
+ *  seventh digit (over half its unit) that justified one, and its inputs;
+ *  printed with the tally (VELORAN_PROP_TALLY). */
+struct ClosestRefusal {
+    R open = std::numeric_limits<R>::infinity();
+    std::string what;
+    R last = 0;  // the move of the refusal judged last
+    ~ClosestRefusal() {
+        if (std::getenv("VELORAN_PROP_TALLY") && !what.empty())
+            std::fprintf(stderr, "closest justified refusal: %.3g half units of the seventh digit: %s\n",
+                         static_cast<double>(open), what.c_str());
+    }
+    void judged(const std::string& inputs) {
+        if (last < open) {
+            open = last;
+            what = inputs;
+        }
+    }
+};
+inline ClosestRefusal& closestRefusal() {
+    static ClosestRefusal closest;
+    return closest;
+}
+
 /** The refusal of digits the typed numbers do not decide. */
 inline bool saysNotExact(const Outcome& o) { return o.said.find("nicht genau genug") != std::string::npos; }
 
@@ -476,6 +503,7 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
         return "refused as beyond the boxes: " + o.said;
     }
     const Reach r = reach();
+    closestRefusal().last = r.open;
     if (r.open > 1) return {};
     std::ostringstream s;
     s << "refused a result that exists (the typed digits move its values by " << static_cast<double>(r.open)
@@ -500,7 +528,9 @@ inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& 
     if (!o.result) {
         std::vector<std::vector<R>> values;
         for (const Expected& e : expected) values.push_back(valuesOf(e));
-        return judgeRefusal(o, !expected.empty(), values, reach);
+        std::string wrong = judgeRefusal(o, !expected.empty(), values, reach);
+        if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("tank " + t.describe());
+        return wrong;
     }
     if (expected.empty()) return "a steady state shown where none exists";
     std::string why;
@@ -612,7 +642,11 @@ inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeT
             t, [&t](const Meant& m) { return std::vector<std::vector<R>>{valuesOf(expectedCascade(m, t.mode, t.N))}; },
             t.N);
     };
-    if (!o.result) return judgeRefusal(o, true, {valuesOf(e)}, reach);  // every stage has its steady state
+    if (!o.result) {
+        std::string wrong = judgeRefusal(o, true, {valuesOf(e)}, reach);  // every stage has its steady state
+        if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("cascade " + t.describe());
+        return wrong;
+    }
     const std::string bad = differences(t, shown, e, kTol);
     if (bad.empty()) return {};
     const R r = reach().relative;
