@@ -103,16 +103,19 @@ struct ContiInputs {
     double nudge = 1;
 };
 
+/** A typed number as a change of the inputs by a factor. */
+using TypedMove = std::function<void(ContiInputs&, double)>;
+
 /** Each number the user typed for a run of `mode`, as a change of the
  *  inputs by a factor: the feeds and rate constants given, the conversion
- *  and its rest, and the two quantities of the mode. Numbers in a ratio of
- *  a power of two (one typed twice, c(A,0) = 2 c(B,0), k1 = 4 k2) carry the
- *  same rounding, so they move as one: a coincidence the user typed stays
- *  one. */
-std::vector<std::function<void(ContiInputs&, double)>> typedNumbers(const ContiInputs& at, int mode) {
+ *  and its rest, and the two quantities of the mode (each held as a
+ *  Double). Numbers in a ratio of a power of two (one typed twice, c(A,0) =
+ *  2 c(B,0), k1 = 4 k2) carry the same rounding, so they move as one: a
+ *  coincidence the user typed stays one. */
+std::vector<TypedMove> typedNumbers(const ContiInputs& at, int mode) {
     struct Number {
         double value;
-        std::function<void(ContiInputs&, double)> move;
+        TypedMove move;
     };
     std::vector<Number> numbers;
     const Workspace& ws = at.ws;
@@ -138,7 +141,7 @@ std::vector<std::function<void(ContiInputs&, double)>> typedNumbers(const ContiI
     if (mode == 3 || mode == 4)
         numbers.push_back({ws.tReaktor, [](ContiInputs& in, double f) { in.ws.tReaktor *= f; }});
 
-    std::vector<std::pair<double, std::vector<std::function<void(ContiInputs&, double)>>>> groups;
+    std::vector<std::pair<double, std::vector<TypedMove>>> groups;
     for (Number& n : numbers) {
         if (n.value == 0 || !std::isfinite(n.value)) continue;
         int e = 0;
@@ -147,7 +150,7 @@ std::vector<std::function<void(ContiInputs&, double)>> typedNumbers(const ContiI
         if (g == groups.end()) g = groups.insert(groups.end(), {mantissa, {}});
         g->second.push_back(std::move(n.move));
     }
-    std::vector<std::function<void(ContiInputs&, double)>> moves;
+    std::vector<TypedMove> moves;
     for (auto& g : groups)
         moves.push_back([members = std::move(g.second)](ContiInputs& in, double f) {
             for (const auto& m : members) m(in, f);
@@ -155,24 +158,23 @@ std::vector<std::function<void(ContiInputs&, double)>> typedNumbers(const ContiI
     return moves;
 }
 
-/** How much of each shown value the digits of the typed numbers decide: a
- *  number read from its text is off by up to 2^-53 of itself, and where the
- *  inputs lie close to an equilibrium or to a species used up, a result
- *  magnifies that many times over. Measured by moving each input by a probe
- *  (small enough for the response to be linear, large against the rounding
- *  of the calculation itself) and scaling each value's response down to
- *  2^-53; summed over the inputs. A move that gives no result is tried
- *  again a thousand times smaller (the inputs may lie that close to where
- *  the steady state ends); one that still gives none makes every value
- *  undecided (infinity). */
+/** How far the digits of the typed numbers leave each shown value open,
+ *  relative to it: a number read from its text is off by up to 2^-53 of
+ *  itself, and where the inputs lie close to an equilibrium or to a species
+ *  used up, a result magnifies that many times over. Measured by moving each
+ *  input by a probe (small enough for the response to be linear, large
+ *  against the rounding of the calculation itself) and scaling each value's
+ *  response down to 2^-53; summed over the inputs. A move that gives
+ *  no result is tried again a thousand times smaller (the inputs may lie
+ *  that close to where the steady state ends); one that still gives none
+ *  makes every value undecided (infinity). */
 constexpr double kProbes[] = {0x1p-33, 0x1p-43};
-constexpr double kInaccurate = 5e-10;  // a bound well inside the seventh digit
 
 template <class Run>
-std::vector<double> roundingReach(const ContiInputs& base, const std::vector<std::function<void(ContiInputs&, double)>>& moves,
+std::vector<double> roundingReach(const ContiInputs& base, const std::vector<TypedMove>& moves,
                                   const std::vector<double>& shown, Run&& run) {
     std::vector<double> reach(shown.size(), 0.0);
-    for (const auto& move : moves) {
+    for (const TypedMove& move : moves) {
         std::optional<std::vector<double>> again;
         double probe = 0;
         for (double p : kProbes) {
@@ -192,6 +194,24 @@ std::vector<double> roundingReach(const ContiInputs& base, const std::vector<std
         }
     }
     return reach;
+}
+
+/** Whether the typed digits leave a shown value v open: its reach (relative)
+ *  beyond a unit of its seventh digit, twice the half unit that leaves it
+ *  open, as a margin for the estimate (whose own arithmetic may add to
+ *  it). Below that the numbers that round to the typed Doubles give the
+ *  same seven digits, or the two neighbours at a rounding boundary. */
+bool undecided(double v, double reach) {
+    if (!(reach < std::numeric_limits<double>::infinity())) return true;
+    if (v == 0 || reach == 0) return false;
+    const double a = std::fabs(v);
+    // a box shows 0 for it, however far it moves within its reach
+    if (a * (1 + reach) < std::numeric_limits<float>::denorm_min() / 2) return false;
+    // below the normal Singles a box holds fewer digits: its last one is
+    // the spacing of the Singles there
+    const double halfUnit = std::max(0.5 * std::pow(10.0, std::floor(std::log10(a)) - 6),
+                                     static_cast<double>(std::numeric_limits<float>::denorm_min()) / 2);
+    return reach * a > 2 * halfUnit;
 }
 
 /** The refusal of results the typed digits do not decide to 7 places:
@@ -216,17 +236,17 @@ std::string inaccurateText(const Workspace& ws, int mode, const ContiQuantities&
            "Tipp: Geben Sie Werte vor, die weiter vom Gleichgewicht bzw. vom vollständigen Verbrauch eines Stoffes entfernt sind.";
 }
 
-/** The refusal for the values whose reach passes kInaccurate ("" when
+/** The refusal for the shown values the typed digits leave open ("" when
  *  none): the first of them are the computed `boxes`, the rest the results. */
 std::string inaccurateRefusal(const Workspace& ws, int mode, const ContiQuantities& q, const std::vector<int>& boxes,
-                              const std::vector<double>& reach) {
-    std::vector<int> undecided;
+                              const std::vector<double>& shown, const std::vector<double>& reach) {
+    std::vector<int> open;
     for (std::size_t j = 0; j < boxes.size(); ++j)
-        if (!(reach[j] <= kInaccurate)) undecided.push_back(boxes[j]);
+        if (undecided(shown[j], reach[j])) open.push_back(boxes[j]);
     bool results = false;
-    for (std::size_t j = boxes.size(); j < reach.size(); ++j) results = results || !(reach[j] <= kInaccurate);
-    if (undecided.empty() && !results) return {};
-    return inaccurateText(ws, mode, q, undecided, results);
+    for (std::size_t j = boxes.size(); j < reach.size(); ++j) results = results || undecided(shown[j], reach[j]);
+    if (open.empty() && !results) return {};
+    return inaccurateText(ws, mode, q, open, results);
 }
 
 } // namespace
@@ -355,12 +375,13 @@ TankRun RunTank(const Workspace& input, plat::Messages& msgs, int mode, double V
     if (run.refusal.empty()) {
         // and so is a result whose seventh digit the typed digits do not decide
         Quiet quiet;
-        const std::vector<double> reach = roundingReach(in, typedNumbers(in, mode), shownOf(run, mode), [&](const ContiInputs& moved) {
+        const std::vector<double> shown = shownOf(run, mode);
+        const std::vector<double> reach = roundingReach(in, typedNumbers(in, mode), shown, [&](const ContiInputs& moved) {
             const TankRun again = tankEngine(moved, quiet, mode);
             return again.ending == TankRun::Ok ? std::optional(shownOf(again, mode)) : std::nullopt;
         });
         const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
-        run.refusal = inaccurateRefusal(input, mode, run.q, {boxes.computed.begin(), boxes.computed.end()}, reach);
+        run.refusal = inaccurateRefusal(input, mode, run.q, {boxes.computed.begin(), boxes.computed.end()}, shown, reach);
     }
     if (!run.refusal.empty()) run.ending = TankRun::Unshown;
     return run;
@@ -477,7 +498,7 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
     // inlet, and a stage near an equilibrium magnifies what is left.
     ContiInputs typed{ws, VKessel};
     typed.ws.VStrom = VStrom;
-    std::vector<std::function<void(ContiInputs&, double)>> moves = typedNumbers(typed, mode);
+    std::vector<TypedMove> moves = typedNumbers(typed, mode);
     for (int k = 2; k <= N; ++k)
         for (int j = 1; j <= 5; ++j)
             if (w.cKaskade(k, j) != 0)
@@ -486,17 +507,17 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
                     in.nudgeSpecies = j;
                     in.nudge = f;
                 });
-    const std::vector<double> reach =
-        roundingReach(typed, moves, cascadeShown(N, mode, q, stage, U), [&](const ContiInputs& moved) {
-            Workspace again = moved.ws;
-            double v = moved.V, f = moved.ws.VStrom;
-            Array2D<double> s;
-            std::vector<double> u;
-            if (cascadeStages(again, N, mode, v, f, s, u, &moved).failed()) return std::optional<std::vector<double>>();
-            return std::optional(cascadeShown(N, mode, {u[static_cast<std::size_t>(N)], v, f, again.tReaktor}, s, u));
-        });
+    const std::vector<double> shown = cascadeShown(N, mode, q, stage, U);
+    const std::vector<double> reach = roundingReach(typed, moves, shown, [&](const ContiInputs& moved) {
+        Workspace again = moved.ws;
+        double v = moved.V, f = moved.ws.VStrom;
+        Array2D<double> s;
+        std::vector<double> u;
+        if (cascadeStages(again, N, mode, v, f, s, u, &moved).failed()) return std::optional<std::vector<double>>();
+        return std::optional(cascadeShown(N, mode, {u[static_cast<std::size_t>(N)], v, f, again.tReaktor}, s, u));
+    });
     const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
-    run.beyond = inaccurateRefusal(w, mode, q, {boxes.computed.begin(), boxes.computed.end()}, reach);
+    run.beyond = inaccurateRefusal(w, mode, q, {boxes.computed.begin(), boxes.computed.end()}, shown, reach);
     if (run.failed()) return run;
     ws.tReaktor = w.tReaktor;
     ws.cKaskade = w.cKaskade;

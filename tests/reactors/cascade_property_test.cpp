@@ -21,6 +21,7 @@ void checkCascade(const Typed& t) {
     const RunShown<CascadeTexts> r = runCascadeCore(t);
     RC_ASSERT(r.checks == std::string());
     RC_ASSERT(!r.notReachable);  // the engine shows no box for it: every stage has a steady state
+    outcomeTally().add("cascade", t.mode, t.model, r.outcome);
     const std::string wrong = judgeCascade(t, r.outcome, r.texts);
     if (!wrong.empty()) RC_FAIL(wrong);
 }

@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -68,6 +70,16 @@ inline std::string typed(double v, int digits) {
 /** The value a typed text means, in long double. */
 inline R meant(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
 
+/** A value drawn by `draw` (which may call *gen as often as it likes) at
+ *  RapidCheck's full size whatever the case's size: gen::inRange, elementOf
+ *  and weightedOneOf narrow their range for the first, small cases, so a
+ *  model, a mode or a branch would only come up late, or with the fixed
+ *  seed's count never. */
+template <class Draw>
+auto sizeFree(Draw&& draw) {
+    return *rc::gen::resize(rc::kNominalSize, rc::gen::exec(std::forward<Draw>(draw)));
+}
+
 /** A drawn number as typed, with 3, 7 or 15 significant digits. */
 inline rc::Gen<std::string> typedNumber(double lo, double hi) {
     return rc::gen::apply([](double v, int d) { return typed(v, d); }, testing_support::logUniform(lo, hi),
@@ -88,10 +100,15 @@ inline std::string singleShown(R v) {
 }
 
 /** True when `shown` is what a Single box shows for the reference value
- *  `ref` known to the relative accuracy `tol`: the text of ref, or of a
- *  value within tol of it (where ref lies next to a rounding boundary). */
+ *  `ref` known to the relative accuracy `tol`: the text of a value within
+ *  tol of ref (the texts rise with the value: any text from that of the
+ *  lower end to that of the upper). */
 inline bool showsValue(const std::string& shown, R ref, R tol) {
-    return shown == singleShown(ref) || shown == singleShown(ref * (1 - tol)) || shown == singleShown(ref * (1 + tol));
+    const std::string lo = singleShown(ref * (1 - tol)), hi = singleShown(ref * (1 + tol));
+    if (shown == singleShown(ref) || shown == lo || shown == hi) return true;
+    if (lo == "beyond" || hi == "beyond" || shown == "beyond") return false;
+    const R v = meant(shown), a = meant(lo), b = meant(hi);
+    return v >= std::min(a, b) && v <= std::max(a, b);
 }
 
 /** The decimal text of 1 - w for a complement w = m 10^-e (m < 10^e), as
@@ -112,10 +129,13 @@ inline std::string conversionCloseToOne(long long m, int e) {
  *  below it, the double arithmetic of a well-posed result within it. */
 constexpr R kTol = 1e-9L;
 
-/** Where the typed digits leave a shown value open by more than this, a
- *  refusal that says so ("nicht genau genug") is right, and a value shown
- *  must agree within it. */
-constexpr R kUndecided = 1e-10L;
+/** Half a unit of the seventh significant digit of v (what a Single box
+ *  shows), absolute; below the normal Singles, where a box holds fewer
+ *  digits, half the spacing of the Singles there. */
+inline R halfUnitOfSeventh(R v) {
+    return std::max(0.5L * std::pow(10.0L, std::floor(std::log10(std::fabs(v))) - 6), R(FLT_TRUE_MIN) / 2);
+}
+
 
 /** What a user typed into the boxes of the stirred tank or the cascade. */
 struct Typed {
@@ -137,51 +157,70 @@ struct Typed {
     }
 };
 
+/** A concentration or rate constant as typed: mostly within `lo`..`hi`,
+ *  now and then anywhere a box takes (1E-37 to 3.4E+38). */
+inline rc::Gen<std::string> typedAnywhere(double lo, double hi) {
+    return rc::gen::weightedOneOf<std::string>({{4, typedNumber(lo, hi)}, {1, typedNumber(1e-37, 3.4e38)}});
+}
+
 /** Feeds and constants of a model as a user types them, with the
  *  coincidences the formulas single out (c(A,0) = c(B,0), c(A,0) = 2 c(B,0),
- *  k1 = k2, k1 = 2 k2, k1 = 4 k2). */
+ *  k1 = k2, k1 = 2 k2, k1 = 4 k2), and feeds up to 1e12 apart. */
 inline void drawFeedsAndConstants(Typed& t) {
     const int m = t.model;
-    t.feed[1] = *typedNumber(1e-12, 1e3);
+    t.feed[1] = *typedAnywhere(1e-12, 1e3);
+    // another feed beside c(A,0): anywhere, or within a factor 1e12 of it
+    auto beside = [&t] {
+        const double a = static_cast<double>(meant(t.feed[1]));
+        return *rc::gen::weightedOneOf<std::string>(
+            {{2, typedAnywhere(1e-12, 1e3)},
+             {1, rc::gen::map(rc::gen::pair(testing_support::uniform(-12, 12), rc::gen::element(3, 7, 15)),
+                              [a](const std::pair<double, int>& p) {
+                                  const double v = a * std::pow(10.0, p.first);
+                                  return typed(std::clamp(v, 1e-37, 3.4e38), p.second);
+                              })}});
+    };
     if (shows(m, 2)) {
         switch (*rc::gen::inRange(0, 8)) {
         case 0: t.feed[2] = t.feed[1]; break;
         case 1:
             t.feed[2] = typed(static_cast<double>(meant(t.feed[1])), 7);
-            t.feed[1] = typed(2 * static_cast<double>(meant(t.feed[2])), 8);
+            t.feed[1] = typed(std::min(2 * static_cast<double>(meant(t.feed[2])), 3.4e38), 8);
             break;
-        default: t.feed[2] = *typedNumber(1e-12, 1e3);
+        default: t.feed[2] = beside();
         }
     }
     for (int s : {3, 4, 5})
-        if (shows(m, s)) t.feed[s] = *rc::gen::inRange(0, 2) == 0 ? std::string("0") : *typedNumber(1e-12, 1e3);
-    if ((m == 5 || m == 16) && t.feed[4] == "0") t.feed[4] = *typedNumber(1e-12, 1e3);
-    t.k[1] = *typedNumber(1e-12, 1e12);
+        if (shows(m, s)) t.feed[s] = *rc::gen::inRange(0, 2) == 0 ? std::string("0") : beside();
+    if ((m == 5 || m == 16) && t.feed[4] == "0") t.feed[4] = beside();
+    t.k[1] = *typedAnywhere(1e-12, 1e12);
     if (constantsOf(m) >= 2) {
         switch (*rc::gen::inRange(0, 10)) {
         case 0: t.k[2] = t.k[1]; break;
         case 1: t.k[2] = typed(static_cast<double>(meant(t.k[1])) / (m == 12 ? 4 : 2), 17); break;
-        default: t.k[2] = *typedNumber(1e-12, 1e12);
+        default: t.k[2] = *typedAnywhere(1e-12, 1e12);
         }
     }
-    if (constantsOf(m) >= 3) t.k[3] = *typedNumber(1e-12, 1e12);
+    if (constantsOf(m) >= 3) t.k[3] = *typedAnywhere(1e-12, 1e12);
     if (m == 20) t.order = typed(*testing_support::uniform(0.25, 3.0), 3);
 }
 
-inline rc::Gen<int> contiModel() { return rc::gen::elementOf(contiModels()); }
-
 /** A case as typed: a model, a mode from `modes`, the feeds and constants,
- *  and the three quantities (the cascade: 2 to 7 tanks too). */
+ *  and the three quantities (the cascade: 2 to 7 tanks too); every model,
+ *  mode and stage count alike likely from the first case on. */
 inline Typed drawTyped(std::initializer_list<int> modes, bool cascade) {
-    Typed t;
-    t.model = *contiModel();
-    t.mode = *rc::gen::elementOf(std::vector<int>(modes));
-    if (cascade) t.N = *rc::gen::inRange(2, 8);
-    drawFeedsAndConstants(t);
-    t.V = *typedQuantity();
-    t.VStrom = *typedQuantity();
-    t.tau = *typedQuantity();
-    return t;
+    const std::vector<int> modeList(modes);
+    return sizeFree([modeList, cascade] {
+        Typed t;
+        t.model = *rc::gen::elementOf(contiModels());
+        t.mode = *rc::gen::elementOf(modeList);
+        if (cascade) t.N = *rc::gen::inRange(2, 8);
+        drawFeedsAndConstants(t);
+        t.V = *typedQuantity();
+        t.VStrom = *typedQuantity();
+        t.tau = *typedQuantity();
+        return t;
+    });
 }
 
 inline TankInputs referenceInputs(const Typed& t) {
@@ -232,65 +271,93 @@ inline Meant meantOf(const Typed& t) {
     return {referenceInputs(t), meant(t.U), restOfTyped(t.U), meant(t.V), meant(t.VStrom), meant(t.tau)};
 }
 
-/** How far the typed digits decide the shown values: each typed number
- *  moved by a small part of itself, every value's response scaled to the
- *  2^-53 by which a number read into a Double is off, summed over the
- *  numbers; the largest over the values (infinity where a move changes how
- *  many steady states there are). Numbers in a ratio of a power of two
- *  round alike and move together; the conversion moves with its rest, by as
- *  much as the smaller of the two is off. `shownOf` gives the values of
- *  each steady state of the inputs. */
+/** How far the typed digits decide the shown values: `relative`, the
+ *  largest of each value's move relative to itself; `open`, the largest of
+ *  each value's move over half a unit of its seventh digit (above 1: the
+ *  typed digits leave that digit open). Infinite where a move changes how
+ *  many steady states there are. */
+struct Reach {
+    R relative = 0, open = 0;
+};
+
+/** Each typed number moved within the rounding of the type the program
+ *  holds it in (the windows read every box, rate constants included, into
+ *  a Double), every value's response summed over the numbers. Measured with a small probe and scaled down to that rounding;
+ *  numbers in a ratio of a power of two round alike and move together; the
+ *  conversion moves with its rest, by as much as the smaller of the two is
+ *  off. `shownOf` gives the values of each steady state of the inputs.
+ *  With `stages`, each inlet of the cascade's stages 2.. moves by the 2^-53
+ *  of the Double in which the program carries it from the stage before. */
 template <class Shown>
-R digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
+Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
     constexpr R probe = 1e-12L;
+    constexpr R asDouble = 0x1p-53L;
     const Meant base = meantOf(t);
     const std::vector<std::vector<R>> at = shownOf(base);
-    std::vector<std::pair<R, std::function<void(Meant&, R)>>> numbers;
-    for (int s = 1; s <= 5; ++s) numbers.push_back({base.in.in[s], [s](Meant& m, R f) { m.in.in[s] *= f; }});
-    for (int i = 1; i <= 3; ++i) numbers.push_back({base.in.k[i], [i](Meant& m, R f) { m.in.k[i] *= f; }});
-    if (t.mode == 0 || t.mode == 2 || t.mode == 3) numbers.push_back({base.V, [](Meant& m, R f) { m.V *= f; }});
-    if (t.mode == 1 || t.mode == 2 || t.mode == 4) numbers.push_back({base.VStrom, [](Meant& m, R f) { m.VStrom *= f; }});
-    if (t.mode >= 3) numbers.push_back({base.tau, [](Meant& m, R f) { m.tau *= f; }});
+    struct Number {
+        R value, rounding;
+        std::function<void(Meant&, R)> move;
+    };
+    std::vector<Number> numbers;
+    for (int s = 1; s <= 5; ++s) numbers.push_back({base.in.in[s], asDouble, [s](Meant& m, R f) { m.in.in[s] *= f; }});
+    for (int i = 1; i <= 3; ++i)
+        numbers.push_back({base.in.k[i], asDouble, [i](Meant& m, R f) { m.in.k[i] *= f; }});
+    if (t.mode == 0 || t.mode == 2 || t.mode == 3) numbers.push_back({base.V, asDouble, [](Meant& m, R f) { m.V *= f; }});
+    if (t.mode == 1 || t.mode == 2 || t.mode == 4)
+        numbers.push_back({base.VStrom, asDouble, [](Meant& m, R f) { m.VStrom *= f; }});
+    if (t.mode >= 3) numbers.push_back({base.tau, asDouble, [](Meant& m, R f) { m.tau *= f; }});
     if (t.mode <= 1) {
         const R scale = std::min(std::fabs(base.U), std::fabs(base.rest)) / std::fabs(base.U);
-        numbers.push_back({base.U, [scale](Meant& m, R f) {
+        numbers.push_back({base.U, asDouble, [scale](Meant& m, R f) {
                                const R by = m.U * (f - 1) * scale;
                                m.rest -= by;
                                m.U += by;
                            }});
     }
-    std::map<R, std::vector<std::function<void(Meant&, R)>>> groups;
-    for (auto& [value, move] : numbers) {
-        if (value == 0) continue;
+    std::map<R, std::pair<R, std::vector<std::function<void(Meant&, R)>>>> groups;
+    for (Number& n : numbers) {
+        if (n.value == 0) continue;
         int e = 0;
-        groups[std::frexp(std::fabs(value), &e)].push_back(move);
+        auto& g = groups[std::frexp(std::fabs(n.value), &e)];
+        g.first = std::max(g.first, n.rounding);
+        g.second.push_back(n.move);
     }
-    std::vector<std::vector<std::function<void(Meant&, R)>>> moves;
-    for (auto& [mantissa, members] : groups) moves.push_back(members);
-    // and each stage inlet the cascade carries on as a Double
+    std::vector<std::pair<R, std::vector<std::function<void(Meant&, R)>>>> moves;
+    for (auto& [mantissa, group] : groups) moves.push_back(group);
     for (int k = 2; k <= stages; ++k)
         for (int j = 1; j <= 5; ++j)
-            moves.push_back({[k, j](Meant& m, R f) {
-                m.nudgeStage = k;
-                m.nudgeSpecies = j;
-                m.nudge = f;
-            }});
-    std::vector<R> reach(at.empty() ? 0 : at[0].size(), 0);
-    for (const auto& members : moves) {
-        Meant moved = base;
-        for (const auto& move : members) move(moved, 1 + probe);
-        const std::vector<std::vector<R>> again = shownOf(moved);
-        if (again.size() != at.size()) return std::numeric_limits<R>::infinity();
+            moves.push_back({asDouble, {[k, j](Meant& m, R f) {
+                                 m.nudgeStage = k;
+                                 m.nudgeSpecies = j;
+                                 m.nudge = f;
+                             }}});
+    const std::size_t n = at.empty() ? 0 : at[0].size();
+    std::vector<R> moved(n * at.size(), 0);  // each value's move, relative to itself
+    for (const auto& group : moves) {
+        Meant m = base;
+        for (const auto& move : group.second) move(m, 1 + probe);
+        const std::vector<std::vector<R>> again = shownOf(m);
+        if (again.size() != at.size()) {
+            const R inf = std::numeric_limits<R>::infinity();
+            return {inf, inf};
+        }
         for (std::size_t r = 0; r < at.size(); ++r)
-            for (std::size_t j = 0; j < at[r].size(); ++j) {
+            for (std::size_t j = 0; j < n; ++j) {
                 const R v = at[r][j], w = again[r][j];
                 if (v != w)
-                    reach[j] += v == 0 ? std::numeric_limits<R>::infinity() : std::fabs((w - v) / v) * (0x1p-53L / probe);
+                    moved[r * n + j] += v == 0 ? std::numeric_limits<R>::infinity()
+                                               : std::fabs((w - v) / v) * (group.first / probe);
             }
     }
-    R worst = 0;
-    for (R r : reach) worst = std::max(worst, r);
-    return worst;
+    Reach reach;
+    for (std::size_t r = 0; r < at.size(); ++r)
+        for (std::size_t j = 0; j < n; ++j) {
+            const R rel = moved[r * n + j], v = at[r][j];
+            if (std::fabs(v) * (1 + rel) < R(FLT_TRUE_MIN) / 2) continue;  // a box shows 0 however it moves
+            reach.relative = std::max(reach.relative, rel);
+            if (rel > 0) reach.open = std::max(reach.open, v == 0 ? rel : rel * std::fabs(v) / halfUnitOfSeventh(v));
+        }
+    return reach;
 }
 
 // ---- the stirred tank
@@ -322,7 +389,10 @@ inline std::vector<Expected> expectedOf(const Meant& m, int mode) {
         e.V = mode == 1 ? m.VStrom * tau : m.V;
         e.VStrom = mode == 0 ? m.V / tau : m.VStrom;
         e.out = tankAtTau(m.in, tau);
-        // what the conversion fixes, as it fixes it
+        // what the conversion fixes, as it fixes it: with one reaction the
+        // whole outlet (the residence time may hardly decide it)
+        Conc fixed{};
+        if (outletOfConversion(m.in, m.U, m.rest, fixed)) e.out.c = fixed;
         e.out.c[1] = m.in.in[1] * m.rest;
         e.out.reacted = m.in.in[1] * m.U;
         if (!(m.in.model == 7 || m.in.model == 11)) e.out.ksi[1] = m.in.model == 3 ? e.out.reacted / 2 : e.out.reacted;
@@ -384,23 +454,60 @@ inline bool beyondBoxes(const std::vector<R>& values) {
     return false;
 }
 
+/** The closest of the refusals judged right: the smallest move of the
+ *  seventh digit (over half its unit) that justified one, and its inputs;
+ *  printed with the tally (VELORAN_PROP_TALLY). */
+struct ClosestRefusal {
+    R open = std::numeric_limits<R>::infinity();
+    std::string what;
+    R last = 0;  // the move of the refusal judged last
+    ~ClosestRefusal() {
+        if (std::getenv("VELORAN_PROP_TALLY") && !what.empty())
+            std::fprintf(stderr, "closest justified refusal: %.3g half units of the seventh digit: %s\n",
+                         static_cast<double>(open), what.c_str());
+    }
+    void judged(const std::string& inputs) {
+        if (last < open) {
+            open = last;
+            what = inputs;
+        }
+    }
+};
+inline ClosestRefusal& closestRefusal() {
+    static ClosestRefusal closest;
+    return closest;
+}
+
+/** The refusal of digits the typed numbers do not decide. */
+inline bool saysNotExact(const Outcome& o) { return o.said.find("nicht genau genug") != std::string::npos; }
+
 /** Judges a refusal: "" when it names a reason that holds for the inputs
  *  (`exists`: they have a result; `values`: its values; `reach`: how far
- *  the typed digits decide them). */
-template <class Reach>
-std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::vector<R>>& values, Reach&& reach) {
+ *  the typed digits decide them). "Nicht genau genug" holds only where the
+ *  typed numbers, each moved within the rounding of its type, move a value
+ *  by more than half a unit of its seventh digit: never where the test
+ *  finds no steady state at all (the program then found one the reference
+ *  does not know). */
+template <class ReachOf>
+std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::vector<R>>& values, ReachOf&& reach) {
     if (o.calcError) return "\"Berechnungsfehler aufgetreten\" names no reason";
     if (o.said.empty()) return "no result and no reason";
-    if (!exists) return {};  // not reachable: the equilibrium limit, or the engine's own box
+    if (!exists) {
+        // not reachable: the equilibrium limit, or the engine's own box
+        if (saysNotExact(o)) return "refused as not exact enough where the reference finds no steady state: " + o.said;
+        return {};
+    }
     if (o.said.find("außerhalb des Zahlenbereichs") != std::string::npos) {
         for (const auto& v : values)
             if (beyondBoxes(v)) return {};
         return "refused as beyond the boxes: " + o.said;
     }
-    const R r = reach();
-    if (r > kUndecided) return {};
+    const Reach r = reach();
+    closestRefusal().last = r.open;
+    if (r.open > 1) return {};
     std::ostringstream s;
-    s << "refused a result that exists (the typed digits decide it to " << static_cast<double>(r) << "): " << o.said;
+    s << "refused a result that exists (the typed digits move its values by " << static_cast<double>(r.open)
+      << " of half a unit of their seventh digit): " << o.said;
     return s.str();
 }
 
@@ -421,7 +528,9 @@ inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& 
     if (!o.result) {
         std::vector<std::vector<R>> values;
         for (const Expected& e : expected) values.push_back(valuesOf(e));
-        return judgeRefusal(o, !expected.empty(), values, reach);
+        std::string wrong = judgeRefusal(o, !expected.empty(), values, reach);
+        if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("tank " + t.describe());
+        return wrong;
     }
     if (expected.empty()) return "a steady state shown where none exists";
     std::string why;
@@ -430,7 +539,7 @@ inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& 
         if (bad.empty()) return {};
         why += bad;
     }
-    const R r = reach();
+    const R r = reach().relative;
     for (const Expected& e : expected)
         if (differences(t, shown, e, kTol + 4 * r).empty()) return {};
     std::ostringstream s;
@@ -456,28 +565,17 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
     e.U.resize(static_cast<std::size_t>(N) + 1);
     TankInputs in = m.in;
     in.conserved7 = detail::exactSum(m.in.in[1], -2 * m.in.in[2], -m.in.in[3]);  // the feed's, at every stage
-    // A and B go together, mole for mole, in these: what B lost is what A lost
-    const int md = m.in.model;
-    const bool withB =
-        m.in.in[2] > 0 && (md == 4 || md == 9 || md == 10 || md == 12 || md == 13 || md == 17 || md == 18 || md == 19);
-    const R cA0 = m.in.in[1], cB0 = m.in.in[2];
-    R logLeft = 0, moved = 0;  // what is left of A, as the sum of the stages' own shares
+    // the overall conversion from what the stages left of A where that is
+    // less than half the feed, else from what they took (each stage's own,
+    // summed): neither loses the digits of its end
+    const R cA0 = m.in.in[1];
+    R reacted = 0;
     for (int k = 1; k <= N; ++k) {
         if (m.nudgeStage == k) in.in[m.nudgeSpecies] *= m.nudge;
         const TankOutlet o = tankAtTau(in, tau);
         e.stage[static_cast<std::size_t>(k)] = o.c;
-        // the stage's share left, from what is left where that is small,
-        // else from what reacted (no A in: all of it went before)
-        if (in.in[1] > 0) logLeft += o.c[1] < in.in[1] / 2 ? std::log(o.c[1] / in.in[1]) : std::log1p(-o.reacted / in.in[1]);
-        moved += std::fabs(o.reacted);
-        // of the three forms of the overall conversion the one whose
-        // roundings reach least: the shares, the feed less the outlet, B's loss
-        R U = -std::expm1(logLeft), reach = moved + std::fabs(U) * cA0;
-        if (std::fabs(cA0 - o.c[1]) + k * o.c[1] < reach) {
-            reach = std::fabs(cA0 - o.c[1]) + k * o.c[1];
-            U = (cA0 - o.c[1]) / cA0;
-        }
-        if (withB && std::fabs(cB0 - o.c[2]) + k * o.c[2] < reach) U = (cB0 - o.c[2]) / cA0;
+        reacted += o.reacted;
+        const R U = o.c[1] < cA0 / 2 ? (cA0 - o.c[1]) / cA0 : reacted / cA0;
         e.U[static_cast<std::size_t>(k)] = U;
         in.in = o.c;
     }
@@ -544,14 +642,53 @@ inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeT
             t, [&t](const Meant& m) { return std::vector<std::vector<R>>{valuesOf(expectedCascade(m, t.mode, t.N))}; },
             t.N);
     };
-    if (!o.result) return judgeRefusal(o, true, {valuesOf(e)}, reach);  // every stage has its steady state
+    if (!o.result) {
+        std::string wrong = judgeRefusal(o, true, {valuesOf(e)}, reach);  // every stage has its steady state
+        if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("cascade " + t.describe());
+        return wrong;
+    }
     const std::string bad = differences(t, shown, e, kTol);
     if (bad.empty()) return {};
-    const R r = reach();
+    const R r = reach().relative;
     if (differences(t, shown, e, kTol + 4 * r).empty()) return {};
     std::ostringstream s;
     s << bad << " (the typed digits decide the values to " << static_cast<double>(r) << ")";
     return s.str();
+}
+
+// ---- how often the runs end in which way
+
+/** The model family a run is counted under. */
+inline const char* familyOf(int model) {
+    switch (model) {
+    case 6: case 7: case 9: case 11: return "two reactions (6 7 9 11)";
+    case 10: case 13: case 14: case 15: case 18: return "enzyme, reversible step (10 13 14 15 18)";
+    case 8: case 12: case 17: case 19: return "one equilibrium (8 12 17 19)";
+    default: return "one reaction (1-5 16 20)";
+    }
+}
+
+/** Counts of how the runs ended (result, "nicht genau genug", other
+ *  refusal) by window, mode and model family; with VELORAN_PROP_TALLY set
+ *  the table is printed as the test binary ends. */
+struct OutcomeTally {
+    std::map<std::string, std::array<long, 3>> counts;
+    void add(const std::string& window, int mode, int model, const Outcome& o) {
+        auto& c = counts[window + " mode " + std::to_string(mode) + ", " + familyOf(model)];
+        ++c[o.result ? 0 : saysNotExact(o) ? 1 : 2];
+    }
+    ~OutcomeTally() {
+        if (!std::getenv("VELORAN_PROP_TALLY")) return;
+        for (const auto& [key, c] : counts) {
+            const long all = c[0] + c[1] + c[2];
+            std::fprintf(stderr, "tally %s: %ld runs, %ld shown, %ld not exact (%.2f %%), %ld other refusals\n", key.c_str(),
+                         all, c[0], c[1], all ? 100.0 * static_cast<double>(c[1]) / static_cast<double>(all) : 0.0, c[2]);
+        }
+    }
+};
+inline OutcomeTally& outcomeTally() {
+    static OutcomeTally tally;
+    return tally;
 }
 
 // ---- the calculations as the windows' "Start" runs them

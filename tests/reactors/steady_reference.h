@@ -2,7 +2,7 @@
 // An independent steady state of one ideal stirred tank (or one stage of a
 // cascade) for the property tests: the balances c = c_in + tau sum nu r(c) of
 // each model's reaction scheme as the tests state it, solved in long double by
-// bisection in the one concentration (or extent) that the balances leave
+// regula falsi in the one concentration (or extent) that the balances leave
 // open, written so that each concentration comes from a sum of terms of one
 // sign: a concentration that nearly vanishes keeps its own digits. The
 // conversion-given direction inverts it in tau.
@@ -45,29 +45,61 @@ struct TankOutlet {
 
 namespace detail {
 
-/** The root of a function that changes sign once on [lo, hi] (f(lo) and
- *  f(hi) of opposite signs): bisection to neighbouring numbers, halving the
- *  logarithm while the bracket spans more than a factor 4 above 0, so that a
- *  root of 1e-300 is as quick as one of 1. */
+/** The root of a function that changes sign once on [lo, hi] (0 <= lo <
+ *  hi): regula falsi with the Illinois weighting (the end kept twice in a
+ *  row counts half), on log x while the bracket spans more than a factor 4
+ *  and on x after that, every third step a plain halving so that it ends
+ *  however the function bends; from lo = 0 a positive lower end first, a
+ *  factor 1e-40 down at a time. Ends on neighbouring numbers. */
 template <typename F>
 R bisect(F&& f, R lo, R hi) {
-    const R top = f(hi);
-    if (top == 0) return hi;
-    const bool rising = top > 0;
-    for (int i = 0; i < 20000; ++i) {
-        R mid;
-        if (lo == 0)
-            mid = hi > std::numeric_limits<R>::min() * 1e6L ? hi * 1e-6L : hi / 2;
-        else if (hi > 4 * lo)
-            mid = std::sqrt(lo) * std::sqrt(hi);
-        else
-            mid = lo + (hi - lo) / 2;
-        if (!(mid > lo && mid < hi)) break;
-        const R v = f(mid);
-        if (v == 0) return mid;
-        ((v > 0) == rising ? hi : lo) = mid;
+    R fhi = f(hi);
+    if (fhi == 0) return hi;
+    const auto side = [](R v) { return v > 0; };
+    R flo;
+    if (lo == 0) {
+        for (;;) {
+            const R down = hi * 1e-40L;
+            if (!(down > std::numeric_limits<R>::min())) return hi / 2;  // the root below what a number holds
+            const R fd = f(down);
+            if (fd == 0) return down;
+            if (side(fd) != side(fhi)) {
+                lo = down;
+                flo = fd;
+                break;
+            }
+            hi = down;
+            fhi = fd;
+        }
+    } else {
+        flo = f(lo);
+        if (flo == 0) return lo;
     }
-    return lo + (hi - lo) / 2;
+    int kept = 0;  // > 0: lo kept so often in a row, < 0: hi
+    for (int i = 0; i < 4000; ++i) {
+        const bool logs = hi > 4 * lo;
+        const R ulo = logs ? std::log(lo) : lo, uhi = logs ? std::log(hi) : hi;
+        R wlo = flo, whi = fhi;
+        if (kept >= 2) wlo /= R(1 << std::min(kept - 1, 30));
+        if (kept <= -2) whi /= R(1 << std::min(-kept - 1, 30));
+        R u = i % 3 == 2 ? ulo + (uhi - ulo) / 2 : (ulo * whi - uhi * wlo) / (whi - wlo);
+        if (!(u > ulo && u < uhi)) u = ulo + (uhi - ulo) / 2;
+        R x = logs ? std::exp(u) : u;
+        if (!(x > lo && x < hi)) x = lo + (hi - lo) / 2;
+        if (!(x > lo && x < hi)) break;
+        const R fx = f(x);
+        if (fx == 0) return x;
+        if (side(fx) == side(flo)) {
+            lo = x;
+            flo = fx;
+            kept = kept < 0 ? kept - 1 : -1;  // hi kept
+        } else {
+            hi = x;
+            fhi = fx;
+            kept = kept > 0 ? kept + 1 : 1;  // lo kept
+        }
+    }
+    return std::fabs(flo) < std::fabs(fhi) ? lo : hi;
 }
 
 /** One reaction (rate kf F - kb B, F and B products of at most two slots or
@@ -440,6 +472,27 @@ inline R balanceDefect(const TankInputs& t, const TankOutlet& o, R tau) {
 /** The conversion 1 - c(A)/c_in(A) of an outlet, from what reacted. */
 inline R conversionOf(const TankInputs& t, const TankOutlet& o) { return o.reacted / t.in[1]; }
 
+/** One reaction (models 2..5, 8, 12, 16, 17, 19, 20): the outlet a
+ *  conversion U (rest = 1 - U) fixes, every slot from the extent c_in(A) U
+ *  / -nu(A); false where a slot would fall below 0 (or the model has more
+ *  than one reaction). */
+inline bool outletOfConversion(const TankInputs& t, R U, R rest, Conc& c) {
+    const Conc& in = t.in;
+    const detail::OneReaction r = detail::single(t.model, t.k, t.order);
+    if (!(r.kf > 0)) return false;
+    const R x = in[1] * U / -r.nu[1];
+    for (int s = 1; s <= 5; ++s) {
+        // a reactant close to full conversion as (c_in - n c_in(A)) +
+        // n c_in(A) (1 - U): B fed just as much as A takes keeps its digits
+        const R n = r.nu[s] / r.nu[1];
+        c[s] = n > 0 && U > 0.5L ? (in[s] - n * in[1]) + n * in[1] * rest : in[s] + r.nu[s] * x;
+    }
+    c[1] = in[1] * rest;
+    for (int s = 1; s <= 5; ++s)
+        if (c[s] < 0) return false;
+    return true;
+}
+
 /** Every residence time tau > 0 at which the tank leaves c(A) = c_in(A) (1 - U),
  *  given as `rest` = 1 - U (and U): empty when none does. One reaction:
  *  tau = extent / rate at the outlet the conversion fixes. Two: the
@@ -456,15 +509,7 @@ inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest) {
     if (r.kf > 0) {
         const R x = in[1] * U / -r.nu[1];
         Conc c{};
-        for (int s = 1; s <= 5; ++s) {
-            // a reactant close to full conversion as (c_in - n c_in(A)) +
-            // n c_in(A) (1 - U): B fed just as much as A takes keeps its digits
-            const R n = r.nu[s] / r.nu[1];
-            c[s] = n > 0 && U > 0.5L ? (in[s] - n * in[1]) + n * in[1] * rest : in[s] + r.nu[s] * x;
-        }
-        c[1] = target;
-        for (int s = 1; s <= 5; ++s)
-            if (c[s] < 0) return roots;
+        if (!outletOfConversion(t, U, rest, c)) return roots;
         const R rate = r.rate(c);
         if (x != 0 && rate != 0 && x / rate > 0) roots.push_back(x / rate);
         return roots;
@@ -483,9 +528,12 @@ inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest) {
         const TankOutlet o = tankAtTau(t, tau);
         return by == 0 ? in[1] * U - o.reacted : by == 1 ? o.c[1] - target : o.c[2] - leftB;
     };
-    const R lo = 1e-60L, hi = 1e60L;
+    // from far below the shortest residence time the boxes can ask for (a
+    // conversion of 1E-12 with constants and feeds of 3.4E+38) to far above
+    // the longest
+    const R lo = 1e-130L, hi = 1e130L;
     R prevTau = lo, prev = miss(lo);
-    constexpr int kGrid = 480;
+    constexpr int kGrid = 1040;
     for (int i = 1; i <= kGrid; ++i) {
         const R tau = lo * std::pow(hi / lo, R(i) / kGrid);
         const R now = miss(tau);

@@ -23,8 +23,53 @@ void checkTank(const Typed& t) {
     RC_LOG() << t.describe() << "\n";
     const RunShown<TankTexts> r = runTankCore(t);
     RC_ASSERT(r.checks == std::string());
+    outcomeTally().add("tank", t.mode, t.model, r.outcome);
     const std::string wrong = judgeTank(t, r.outcome, r.texts);
     if (!wrong.empty()) RC_FAIL(wrong);
+}
+
+/** Models in which B goes with A, mole for mole: B fed short of A limits
+ *  the conversion to c(B,0) / c(A,0). */
+bool bGoesWithA(int model) {
+    switch (model) {
+    case 4: case 9: case 10: case 12: case 13: case 17: case 18: case 19: return true;
+    default: return false;
+    }
+}
+
+/** A conversion as typed for the inputs of t: anywhere, from 1e-12 up,
+ *  within 1e-12 of 1, up to 1e-12 below the equilibrium's or below what B
+ *  fed short of A allows, or below 0 (reversible models). */
+std::string drawConversion(const Typed& t) {
+    return sizeFree([&t]() -> std::string {
+        const int digits = *rc::gen::element(3, 7, 15);
+        switch (*rc::gen::inRange(0, reversibleModel(t.model) ? 6 : 5)) {
+        case 0: return typed(*uniform(1e-3, 0.999), digits);
+        case 1: return typed(*logUniform(1e-12, 0.5), digits);
+        case 2: {
+            // typed close to 1: 1 - U = m 10^-e with up to six digits in m
+            const int e = *rc::gen::inRange(2, 18);
+            const auto power = [](int p) { return static_cast<long long>(std::llround(std::pow(10.0, p))); };
+            const long long lowest = e > 12 ? power(e - 12) : 1;  // 1 - U not below 1e-12
+            const long long m = *rc::gen::inRange<long long>(lowest, std::min<long long>(999999, power(e) - 1) + 1);
+            return conversionCloseToOne(m, e);
+        }
+        case 3: {
+            // close to the conversion at equilibrium (single-equilibrium models:
+            // the longest residence time's), from either side of 0
+            const TankInputs in = referenceInputs(t);
+            const R Ueq = conversionOf(in, tankAtTau(in, 1e60L));
+            return typed(static_cast<double>(Ueq * (1 - *logUniform(1e-12, 0.1))), 15);
+        }
+        case 4: {
+            // close to what B fed short of A allows
+            const R limit = meant(t.feed[2]) / meant(t.feed[1]);
+            if (!bGoesWithA(t.model) || !(limit < 1)) return typed(*logUniform(1e-12, 0.5), digits);
+            return typed(static_cast<double>(limit * (1 - *logUniform(1e-12, 0.1))), 15);
+        }
+        default: return typed(-*logUniform(1e-12, 10), digits);
+        }
+    });
 }
 
 } // namespace
@@ -33,29 +78,7 @@ VELORAN_PROP(TankProperty, ResidenceTimeGivenShowsTheSteadyState, 500, [] { chec
 
 VELORAN_PROP(TankProperty, ConversionGivenShowsTheResidenceTimeThatReachesIt, 500, [] {
     Typed t = drawTyped({0, 1}, false);
-    switch (*rc::gen::inRange(0, reversibleModel(t.model) ? 5 : 3)) {
-    case 0: t.U = typed(*uniform(1e-3, 0.999), *rc::gen::element(3, 7, 15)); break;
-    case 1: t.U = typed(*logUniform(1e-12, 0.5), *rc::gen::element(3, 7, 15)); break;
-    case 2: {
-        // typed close to 1: 1 - U = m 10^-e with up to six digits in m
-        const int e = *rc::gen::inRange(2, 18);
-        const auto power = [](int p) { return static_cast<long long>(std::llround(std::pow(10.0, p))); };
-        const long long lowest = e > 12 ? power(e - 12) : 1;  // 1 - U not below 1e-12
-        const long long m = *rc::gen::inRange<long long>(lowest, std::min<long long>(999999, power(e) - 1) + 1);
-        t.U = conversionCloseToOne(m, e);
-        break;
-    }
-    case 3: {
-        // close to the conversion at equilibrium (single-equilibrium models:
-        // the longest residence time's), from either side of 0
-        const TankInputs in = referenceInputs(t);
-        const R Ueq = conversionOf(in, tankAtTau(in, 1e60L));
-        const R gap = *logUniform(1e-12, 0.1);
-        t.U = typed(static_cast<double>(Ueq * (1 - gap)), 15);
-        break;
-    }
-    default: t.U = typed(-*logUniform(1e-12, 10), *rc::gen::element(3, 7, 15)); break;
-    }
+    t.U = drawConversion(t);
     if (num::val(t.U) == 0) return;
     checkTank(t);
 });

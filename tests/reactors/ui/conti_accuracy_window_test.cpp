@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -231,6 +232,67 @@ TEST_F(ContiAccuracyTest, DigitsTheTypedNumbersDoNotDecideAreRefused) {
     EXPECT_EQ(judgeTank(farther, o, texts), "");
 }
 
+// Where the typed numbers decide every digit, the windows show them, even
+// where the steady state magnifies the rounding of the numbers held as
+// Doubles many times over; a refusal stays only where the inputs, each moved
+// within the rounding of its type (a rate constant a Single), move a shown
+// value by more than half a unit of its seventh digit. Each row's reference
+// is the test's own steady state (judgeTank, judgeCascade).
+TEST_F(ContiAccuracyTest, ResultsTheTypedDigitsDecideAreShown) {
+    frmRKconti* tank = openTank();
+    ASSERT_NE(tank, nullptr);
+    struct Row {
+        Typed t;
+        bool shown;
+        std::vector<std::pair<int, const char*>> exact;  // boxes and their texts
+    };
+    const Row rows[] = {
+        // zero order: t = c(A,0) U / k, c(A) = c(A,0) (1 - U), U typed with a comma
+        {tankCase(1, 0, {"", "1", "0", "0", "0", "0"}, {"", "0.15", "0", "0"}, "0,99999999", "1", "0", "0"),
+         true,
+         {{vel::kBoxTau, " 6.666667"}, {5, " 1E-08"}}},
+        {tankCase(7, 0, {"", "1", "1", "0", "0", "0"}, {"", "0.15", "0.2", "0"}, "1E-06", "1", "0", "0"), true, {}},
+        {tankCase(7, 0, {"", "1", "1", "0", "0", "0"}, {"", "0.15", "0.1", "0"}, "1E-06", "1", "0", "0"), true, {}},
+        // the outlet magnifies the Doubles' rounding, not beyond the seventh digit
+        {tankCase(8, 0, {"", "9.204981", "0", "0", "17.76957", "0"}, {"", "7.56", "0.0467245", "0"}, ".981999754914438",
+                  "5.20734790445797E-11", "0", "0"),
+         true,
+         {{vel::kBoxVStrom, " 1.921436E-18"}, {vel::kBoxTau, " 2.710134E+07"}}},
+        // 3E-08 below U(eq) = 3/7: t = 42857140 of the typed digits, which the
+        // rounding of the Doubles they are held in moves by 2E-09 of itself
+        {tankCase(8, 0, {"", "1", "0", "0", "0", "0"}, {"", "0.15", "0.2", "0"}, "0,4285714", "1", "0", "0"),
+         true,
+         {{vel::kBoxTau, " 4.285714E+07"}, {5, " .5714286"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.t.describe());
+        // the reference reads the conversion as typed, whichever separator
+        Typed meantAs = row.t;
+        std::replace(meantAs.U.begin(), meantAs.U.end(), ',', '.');
+        TankTexts texts;
+        const Outcome o = runTank(tank, row.t, texts);
+        ASSERT_EQ(o.result, row.shown) << (msgs.shown.empty() ? "" : msgs.last().text);
+        if (!row.shown) {
+            EXPECT_TRUE(saysNotExact(o)) << o.said;
+        }
+        for (auto [box, text] : row.exact) EXPECT_EQ(shown(tank, "Inp", box), text) << "Inp(" << box << ")";
+        EXPECT_EQ(judgeTank(meantAs, o, texts), "");
+    }
+
+    frmKaskade* cascade = openCascade();
+    ASSERT_NE(cascade, nullptr);
+    // k tau 1.7E+26 per tank: A and B fall to 1.66E-12 and then 9.877231E-20
+    Typed four = tankCase(4, 3, {"", "467.6142", "467.6142", "0", "0", "0"}, {"", "1E-12", "0", "0"}, "0", "7.526271E+33",
+                          "0", "3.4E+38");
+    four.N = 2;
+    CascadeTexts texts;
+    const Outcome o = runCascade(cascade, four, texts);
+    ASSERT_TRUE(o.result) << (msgs.shown.empty() ? "" : msgs.last().text);
+    EXPECT_EQ(shown(cascade, "cA", 6), " 9.877231E-20");
+    EXPECT_EQ(shown(cascade, "cA", 7), " 9.877231E-20");
+    EXPECT_EQ(judgeCascade(four, o, texts), "");
+}
+
 // Random inputs typed into the two windows as a user would, Start pressed,
 // the boxes read: each against the reference, or a refusal with a reason
 // that holds.
@@ -240,7 +302,7 @@ TEST_F(ContiWindowProperty, WindowsShowTheSteadyStatesOfRandomInputs) {
     ASSERT_NE(tank, nullptr);
     testing_support::checkProperty(12, [&] {
         Typed t = drawTyped({0, 1, 2, 3, 4}, false);
-        t.U = t.mode <= 1 ? typed(*testing_support::logUniform(1e-9, 0.999), 7) : "0";
+        t.U = t.mode <= 1 ? sizeFree([] { return typed(*testing_support::logUniform(1e-9, 0.999), 7); }) : "0";
         RC_LOG() << t.describe() << "\n";
         TankTexts texts;
         const Outcome o = runTank(tank, t, texts);
