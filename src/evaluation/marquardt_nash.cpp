@@ -33,6 +33,9 @@ constexpr double kFirstRadius = 1e-3;   // first trust region, relative to the p
 constexpr double kLastRadius = 1.0 / 16; // the last, in units of the last shown digit
 constexpr double kCloserRegion = 1e-3;   // the region after one whose model minimum lowers nothing
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
+constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
+constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
+constexpr double kLargestDamping = 1e8;  // beyond, a scaled step is too short to lower S
 
 /** Boxes of a trial fit go nowhere. */
 class QuietMessages : public plat::Messages {
@@ -393,6 +396,11 @@ public:
         evalLimit_ = settings_.searchEvaluationsPerParameter * n_;
         bool atMinimum = false;
         FitVector lastRounded{}; // the shown values the last round began its descent from
+        // The damping of the iteration adds the same to every diagonal element
+        // of JᵀJ, whatever the parameters' scales: where one moves the model far
+        // more than another (A beside EA), it takes no step, or creeps along a
+        // valley of correlated parameters. Scaled steps go on to the minimum.
+        if (scaledSteps(p, S)) ++run_.steps;
         for (int round = 0; round < kSearchRounds && !atMinimum && !overLimit(); ++round) {
             FitVector q = p;
             double Sq = S;
@@ -414,7 +422,7 @@ public:
                         if (state_[j] != kParMasked) q[j] = std::clamp(shownValue(p[j]), lower_[j], upper_[j]);
                     Sq = q == p ? S : trial(q);
                     const FitVector rounded = q;
-                    const bool descended = descendOnShownValues(q, Sq);
+                    const bool descended = descendOnShownCombinations(q, Sq);
                     if (!(Sq < S) && !descended) break; // out of evaluations, and p is still the lowest
                     p = q;
                     S = Sq;
@@ -542,6 +550,138 @@ private:
             }
         }
         return true;
+    }
+
+    /** From q (shown values, S = Sq): moves to the next shown values of
+     *  single parameters (descendOnShownValues), then of any combination of
+     *  them, each up or down, while one lowers S: along a valley of correlated
+     *  parameters a change of one alone lowers nothing while a change of both
+     *  does. True when no such move lowers S; false when the evaluations ran
+     *  out (q and Sq the lowest point found). */
+    bool descendOnShownCombinations(FitVector& q, double& Sq) {
+        std::array<int, 3> idx{};
+        int k = 0;
+        for (int j = 1; j <= n_; ++j)
+            if (state_[j] != kParMasked) idx[static_cast<std::size_t>(k++)] = j;
+        int combinations = 1;
+        for (int c = 0; c < k; ++c) combinations *= 3;
+        for (;;) {
+            if (!descendOnShownValues(q, Sq)) return false;
+            bool lowered = false;
+            for (int code = 0; code < combinations && !lowered; ++code) {
+                FitVector r = q;
+                int moved = 0;
+                bool inside = true;
+                for (int c = 0, rest = code; c < k; ++c, rest /= 3) {
+                    const int dir = rest % 3 - 1;
+                    if (dir == 0) continue;
+                    const int j = idx[static_cast<std::size_t>(c)];
+                    r[j] = nextShownValue(q[j], dir);
+                    if (r[j] == q[j] || r[j] < lower_[j] || r[j] > upper_[j]) inside = false;
+                    ++moved;
+                }
+                if (moved < 2 || !inside) continue; // single moves are descendOnShownValues'
+                const double Sr = trial(r);
+                if (overLimit()) return false;
+                if (Sr < Sq) {
+                    q = r;
+                    Sq = Sr;
+                    lowered = true;
+                }
+            }
+            if (!lowered) return true;
+        }
+    }
+
+    /** Levenberg-Marquardt steps from p (S = S(p)) on the fitted parameters
+     *  that are free, each scaled by the length of its column of the
+     *  Jacobian, so that the step does not depend on the parameters' units.
+     *  Each accepted step lowers S; they end where none does. True when p
+     *  moved. */
+    bool scaledSteps(FitVector& p, double& S) {
+        std::array<int, 3> idx{};
+        int k = 0;
+        for (int j = 1; j <= n_; ++j)
+            if (state_[j] == kParFree) idx[static_cast<std::size_t>(k++)] = j;
+        if (k == 0) return false;
+        bool moved = false;
+        double mu = 0.0; // the damping, relative to the scaled JᵀJ: Gauss-Newton first
+        for (int jacobian = 0; jacobian < kScaledJacobians && !overLimit(); ++jacobian) {
+            double A[3][3] = {}, g[3] = {}, d[3] = {};
+            problem_.derivativeRows(n_, p, [&](double r, const FitVector& D) {
+                for (int a = 0; a < k; ++a) {
+                    const double Da = D[idx[static_cast<std::size_t>(a)]];
+                    g[a] = fin(g[a] + r * Da);
+                    for (int b = 0; b <= a; ++b) A[a][b] = fin(A[a][b] + Da * D[idx[static_cast<std::size_t>(b)]]);
+                }
+            });
+            *evals_ += k + 1;
+            bool any = false;
+            for (int a = 0; a < k; ++a) {
+                d[a] = std::sqrt(A[a][a]);
+                any = any || d[a] > 0.0;
+            }
+            if (!any) break; // the model does not depend on the parameters here
+            bool accepted = false;
+            while (!accepted && mu < kLargestDamping && !overLimit()) {
+                // (Â + mu (1 + diag)) z = -ĝ, Â = JᵀJ scaled to a unit diagonal, δ = z / d
+                double L[3][3] = {}, z[3] = {};
+                bool solved = true;
+                for (int a = 0; a < k && solved; ++a) {
+                    for (int b = 0; b <= a; ++b) {
+                        double v = d[a] > 0.0 && d[b] > 0.0 ? A[a][b] / (d[a] * d[b]) : (a == b ? 1.0 : 0.0);
+                        if (a == b) v += mu * (1.0 + v);
+                        for (int c = 0; c < b; ++c) v -= L[a][c] * L[b][c];
+                        if (a == b) {
+                            if (!(v > 1e-14)) solved = false; // singular but for rounding
+                            else L[a][a] = std::sqrt(v);
+                        } else {
+                            L[a][b] = v / L[b][b];
+                        }
+                    }
+                }
+                if (!solved) {
+                    mu = mu == 0.0 ? 1e-8 : mu * kIncrease;
+                    continue;
+                }
+                for (int a = 0; a < k; ++a) { // forward
+                    double v = d[a] > 0.0 ? -g[a] / d[a] : 0.0;
+                    for (int c = 0; c < a; ++c) v -= L[a][c] * z[c];
+                    z[a] = v / L[a][a];
+                }
+                for (int a = k - 1; a >= 0; --a) { // back
+                    double v = z[a];
+                    for (int c = a + 1; c < k; ++c) v -= L[c][a] * z[c];
+                    z[a] = v / L[a][a];
+                }
+                FitVector q = p;
+                bool changes = false;
+                for (int a = 0; a < k; ++a) {
+                    const int j = idx[static_cast<std::size_t>(a)];
+                    const double step = d[a] > 0.0 ? z[a] / d[a] : 0.0;
+                    if (!std::isfinite(step)) solved = false;
+                    else q[j] = std::clamp(p[j] + step, lower_[j], upper_[j]);
+                    changes = changes || q[j] != p[j];
+                }
+                if (!solved) {
+                    mu = mu == 0.0 ? 1e-8 : mu * kIncrease;
+                    continue;
+                }
+                if (!changes) return moved; // the step is below the parameters' last bits
+                const double Sq = trial(q);
+                if (Sq < S) {
+                    p = q;
+                    S = Sq;
+                    moved = accepted = true;
+                    mu *= kDecrease * kDecrease;
+                    if (mu < 1e-10) mu = 0.0;
+                } else {
+                    mu = mu == 0.0 ? 1e-8 : mu * kIncrease;
+                }
+            }
+            if (!accepted) break;
+        }
+        return moved;
     }
 
     /** From p along each fitted parameter in turn: where a change by one unit
@@ -693,9 +833,11 @@ private:
 
 } // namespace
 
-FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
-                            FitProblem& problem, const FitSettings& settings,
-                            plat::Messages& messages) {
+namespace {
+
+/** One fit from p: the iteration and the search after it. */
+FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& problem, const FitSettings& settings,
+               plat::Messages& messages) {
     FitRun run;
     fehler = 0;
     for (int i = 1; i <= n; ++i) se[i] = kNoError;
@@ -750,6 +892,79 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                         "Meldung von Sub MarquardtNashFitting");
     }
     return run;
+}
+
+/** S at q, infinite where it cannot be computed. */
+double sumOfSquaresOrInf(FitProblem& problem, FitVector q) {
+    try {
+        return problem.sumOfSquares(q);
+    } catch (const RunError&) {
+        return std::numeric_limits<double>::infinity();
+    }
+}
+
+/** The lowest S of a grid within a factor 10 of `start`: each fitted
+ *  parameter in turn over its grid (the others at their best so far), then
+ *  all of them scaled together (where every model value has reached its end,
+ *  the constants' ratios still tell, and only together do they bring back
+ *  the course), twice over; `start` itself when none is lower. Where the
+ *  model values do not depend on the parameters at the start (every
+ *  exponential underflowed), they do somewhere within that factor. */
+FitVector lowestNear(int n, const FitVector& start, FitProblem& problem, const FitSettings& settings, double& bestS) {
+    FitVector best = start;
+    bestS = sumOfSquaresOrInf(problem, best);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int j = 0; j <= n; ++j) { // j = 0: all together
+            if (j > 0 && settings.fixed[j] != 0) continue;
+            const FitVector centre = best;
+            for (int i = -kNearSteps; i <= kNearSteps; ++i) {
+                if (i == 0) continue;
+                const double f = std::pow(10.0, static_cast<double>(i) / kNearSteps);
+                FitVector q = centre;
+                for (int l = 1; l <= n; ++l)
+                    if (settings.fixed[l] == 0 && (l == j || j == 0))
+                        q[l] = std::clamp((j == 0 ? centre[l] : start[l]) * f, settings.lower[l], settings.upper[l]);
+                if (q == centre) continue;
+                const double S = sumOfSquaresOrInf(problem, q);
+                if (S < bestS) {
+                    bestS = S;
+                    best = q;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
+                            FitProblem& problem, const FitSettings& settings,
+                            plat::Messages& messages) {
+    const FitVector start = p;
+    FitRun run = fitFrom(n, p, se, fehler, problem, settings, messages);
+    if (run.outcome == FitOutcome::Fitted || run.outcome == FitOutcome::RunError) return run;
+    // From a start within a factor 10 of the minimum the fit finds it: where
+    // the iteration could not, it goes on from the lowest point near where
+    // it stopped (or near the start, where it did not get lower).
+    double nearS = 0.0;
+    FitVector near = run.endS < run.startS ? p : start;
+    for (int j = 1; j <= n; ++j) near[j] = std::clamp(near[j], settings.lower[j], settings.upper[j]);
+    near = lowestNear(n, near, problem, settings, nearS);
+    if (!(nearS < run.startS) || !(nearS < run.endS)) return run;
+    FitVector q = near, seq{};
+    int16_t fehlerq = 0;
+    QuietMessages quiet;
+    FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
+    if (again.outcome != FitOutcome::Fitted) return run;
+    again.evaluations += run.evaluations + 4 * kNearSteps * (n + 1) + 1;
+    again.jacobians += run.jacobians;
+    again.searchEvaluations += run.searchEvaluations;
+    again.startS = run.startS;
+    p = q;
+    se = seq;
+    fehler = fehlerq;
+    return again;
 }
 
 std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,

@@ -154,13 +154,15 @@ TEST(KineticFit, ThreeConstantsOfTheNumericalModel14) {
 }
 
 TEST(KineticFit, StartsFromWhichTheFitCannotMoveAreNoResult) {
-    // first-order data of k = 0.1: from 5 or 10 every model value after t = 0
-    // is below 1e-10 and no derivative survives; from 0.15 or 1.5 it fits
+    // first-order data of k = 0.1: from 100 or 1000, and within a factor 10
+    // of them, every model value after t = 0 is below 1e-21 and no derivative
+    // survives; from 5 or 10 too, but within a factor 10 of them the model
+    // depends on k; from 0.15 or 1.5 it fits at once
     struct Case {
         double start;
         vel::FitOutcome outcome;
-    } cases[] = {{5, vel::FitOutcome::NotMoved}, {10, vel::FitOutcome::NotMoved}, {0.15, vel::FitOutcome::Fitted},
-                 {1.5, vel::FitOutcome::Fitted}};
+    } cases[] = {{100, vel::FitOutcome::NotMoved}, {1000, vel::FitOutcome::NotMoved}, {5, vel::FitOutcome::Fitted},
+                 {10, vel::FitOutcome::Fitted},    {0.15, vel::FitOutcome::Fitted},  {1.5, vel::FitOutcome::Fitted}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         KineticFit f(2, 1);
@@ -193,13 +195,20 @@ void measureAtThreeTemperatures(KineticFit& f) {
 TEST(KineticFit, EyringFromStartsWhereEveryModelValueUnderflows) {
     // first-order decay at three temperatures (A = 1e6, EA = 30 kJ/mol, t up
     // to 1): the Eyring factor 1 or 100 with h# = 1 or 100 makes k about
-    // 3e2 to 3e4, and exp(-k t) is 0 or nearly so after t = 0
+    // 3e2 to 3e4, and exp(-k t) is 0 or nearly so after t = 0. Within a
+    // factor 10 of 1 the model depends on the parameters (the fit finds its
+    // minimum from there); within a factor 10 of 100 it does not.
     for (double start : {1.0, 100.0}) {
         SCOPED_TRACE(start);
         KineticFit f(2, 6);
         f.ws.kTGesetz = 2;
         measureAtThreeTemperatures(f);
         f.fit(2, {0, start, start, 0}, SpeciesChoice{});
+        if (start == 1.0) {
+            EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
+            EXPECT_LT(f.S, 1e-8);
+            continue;
+        }
         EXPECT_EQ(static_cast<int>(vel::FitOutcome::NotMoved), static_cast<int>(f.run.outcome));
         vel::KineticFitProblem prob(f.ws, SpeciesChoice{});
         const vel::FitSettings settings = vel::FitSettings::forMode(6, {});

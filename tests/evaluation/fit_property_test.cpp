@@ -41,12 +41,12 @@ FitResult fitFrom(const FitCase& c, const FitVector& start) {
     return r;
 }
 
-/** The start the window takes: in the temperature fits a value not in (0, 1e4] becomes 100. */
+/** The start the window takes: in the temperature fits a value not above 0 becomes 100. */
 FitVector windowStart(const FitCase& c) {
     FitVector s = c.start;
     if (c.ws.AuswModus > 5)
         for (std::size_t j = 1; j <= 2; ++j)
-            if (s[j] <= 0 || s[j] > 1e4) s[j] = 100;
+            if (s[j] <= 0) s[j] = 100;
     return s;
 }
 

@@ -362,8 +362,11 @@ TEST(MarquardtNash, OutcomeSaysWhetherTheNumbersAreAFittedResult) {
         {"from a good start", decay, 1, {0, 0.15, 0, 0}, {}, FitOutcome::Fitted},
         {"from its own result", decay, 1, {0, 0.049953428695197, 0, 0}, {}, FitOutcome::Fitted},
         {"all fixed", decay, 2, {0, 0.07, 0.5, 0}, FitSettings::forMode(1, {0, -1, -1, 0}), FitOutcome::Fitted},
-        // exp(-5 t) is below 1e-21 for every t > 0: no derivative survives
-        {"every model value vanishes", decay, 1, {0, 5, 0, 0}, {}, FitOutcome::NotMoved},
+        // exp(-k t) of k within a factor 10 of 50 is below 1e-21 for every
+        // t > 0: no derivative survives
+        {"every model value vanishes", decay, 1, {0, 50, 0, 0}, {}, FitOutcome::NotMoved},
+        // from 5 too, but within a factor 10 of it the model depends on k
+        {"the model depends on k near the start", decay, 1, {0, 5, 0, 0}, {}, FitOutcome::Fitted},
         {"a parameter without influence", unused, 2, {0, 1, 1, 0}, {}, FitOutcome::NoStdErrors},
         {"a limit before the first step, no search", overshoot, 1, {0, 0.1, 0, 0}, oneEvaluation, FitOutcome::StoppedShort},
         {"no evaluation beyond the start", overshoot, 1, {0, 0.1, 0, 0}, noEvaluation, FitOutcome::NotImproved},

@@ -1,9 +1,14 @@
 #include "support/fit_reference.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "chart/catalogue.h"
@@ -24,6 +29,18 @@ using LD = long double;
 constexpr LD kR = 8.3145L; // the gas constant of the temperature laws, J/(mol K)
 /** Beyond this many lifetimes of its fastest step a course is stiff for the reference. */
 constexpr LD kReferenceLifetimes = 2e4L;
+/** The search for a lower point where a fit ended without a result: how
+ *  stiff a course it looks at, and how many evaluations each start gets. */
+constexpr LD kSearchLifetimes = 2e3L;
+constexpr int kSearchEvaluations = 150;
+
+/** A whole number drawn uniformly from [lo, hi), whatever the size of the
+ *  case: inRange alone narrows its range for the first, small cases, and
+ *  the CI's count of cases would never reach its upper part. */
+template <typename T>
+T anyIn(T lo, T hi) {
+    return *rc::gen::resize(rc::kNominalSize, rc::gen::inRange<T>(lo, hi));
+}
 
 /** Rounded to `digits` significant digits, as a number typed into a table. */
 double typed(double v, int digits) {
@@ -124,6 +141,60 @@ bool invert(std::vector<std::vector<LD>>& a) {
     return true;
 }
 
+/** Nelder and Mead's simplex on f from x, with edges `edge`, for at most
+ *  `limit` evaluations: the lowest point found. */
+std::vector<LD> simplexOnLogs(const std::function<LD(const std::vector<LD>&)>& f, const std::vector<LD>& x0, LD edge,
+                              int limit) {
+    const std::size_t n = x0.size();
+    std::vector<std::vector<LD>> x(n + 1, x0);
+    std::vector<LD> fx(n + 1);
+    for (std::size_t i = 1; i <= n; ++i) x[i][i - 1] += edge;
+    for (std::size_t i = 0; i <= n; ++i) fx[i] = f(x[i]);
+    int evals = static_cast<int>(n + 1);
+    auto blend = [n](const std::vector<LD>& a, const std::vector<LD>& b, LD t) {
+        std::vector<LD> r(n);
+        for (std::size_t k = 0; k < n; ++k) r[k] = a[k] + t * (b[k] - a[k]);
+        return r;
+    };
+    while (evals < limit) {
+        std::vector<std::size_t> o(n + 1);
+        std::iota(o.begin(), o.end(), 0);
+        std::sort(o.begin(), o.end(), [&fx](std::size_t a, std::size_t b) { return fx[a] < fx[b]; });
+        const std::size_t worst = o[n];
+        std::vector<LD> centre(n, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t k = 0; k < n; ++k) centre[k] += x[o[i]][k] / n;
+        const std::vector<LD> refl = blend(centre, x[worst], -1);
+        const LD fr = f(refl);
+        ++evals;
+        if (fr < fx[o[0]]) {
+            const std::vector<LD> ext = blend(centre, x[worst], -2);
+            const LD fe = f(ext);
+            ++evals;
+            x[worst] = fe < fr ? ext : refl;
+            fx[worst] = std::min(fe, fr);
+        } else if (fr < fx[o[n - 1]]) {
+            x[worst] = refl;
+            fx[worst] = fr;
+        } else {
+            const std::vector<LD> in = blend(centre, x[worst], 0.5L);
+            const LD fi = f(in);
+            ++evals;
+            if (fi < fx[worst]) {
+                x[worst] = in;
+                fx[worst] = fi;
+            } else { // shrink towards the best
+                for (std::size_t i = 1; i <= n; ++i) {
+                    x[o[i]] = blend(x[o[0]], x[o[i]], 0.5L);
+                    fx[o[i]] = f(x[o[i]]);
+                    ++evals;
+                }
+            }
+        }
+    }
+    return x[static_cast<std::size_t>(std::min_element(fx.begin(), fx.end()) - fx.begin())];
+}
+
 } // namespace
 
 std::string FitCase::describe() const {
@@ -154,7 +225,7 @@ FitCase drawFitCase() {
     FitCase c;
     vel::Workspace& ws = c.ws;
     const int kind = *rc::gen::weightedElement<int>({{14, 1}, {2, 2}, {4, 6}});
-    std::mt19937_64 random(*rc::gen::inRange<std::uint64_t>(0, 1ull << 62));
+    std::mt19937_64 random(anyIn<std::uint64_t>(0, 1ull << 62));
     std::normal_distribution<double> gauss(0.0, 1.0);
     const auto mask = [&ws](int j) { return static_cast<int>(ws.SpeziesMaske.size()) >= j && ws.SpeziesMaske[static_cast<std::size_t>(j - 1)] == '1'; };
 
@@ -166,7 +237,7 @@ FitCase drawFitCase() {
         vel::SetCurveMask(ws.ModelNr, ws);
         c.n = vel::FitParameterCount(ws.ParMaske);
         const double EA = typed(*logUniform(5e3, 1.5e5), 4);
-        const int temperatures = *rc::gen::inRange(2, 6);
+        const int temperatures = anyIn(2, 6);
         const double Tlow = typed(*uniform(250, 400), 4), dT = typed(*uniform(5, 40), 3);
         const double Tmid = Tlow + dT * (temperatures - 1) / 2.0;
         const double kMid = *logUniform(1e-4, 1e2);
@@ -179,7 +250,7 @@ FitCase drawFitCase() {
         ws.c0Exp[1] = static_cast<float>(c0);
         c.noise = *rc::gen::weightedElement<int>({{1, 0}, {7, 1}}) ? *logUniform(1e-7, 3e-2) : 0.0;
         const double tEnd = typed(*logUniform(0.5, 5) / kMid, 3);
-        const int each = *rc::gen::inRange(3, 8);
+        const int each = anyIn(3, 8);
         for (int i = 0; i < temperatures; ++i) {
             const double T = Tlow + dT * i;
             const LD k = rateAt(ws, A, EA, T);
@@ -190,12 +261,14 @@ FitCase drawFitCase() {
                 addPoint(ws, t, {0, noisy, 0, 0, 0, 0}, T);
             }
         }
-        // what a user types; the window starts a value not in (0, 1e4] from 100
-        for (int j = 1; j <= 2; ++j) c.start[static_cast<std::size_t>(j)] = typed(*logUniform(1e-3, 1e4), 3);
+        // what a user types: near the truth, now and then anywhere
+        const bool anywhere = *rc::gen::weightedElement<int>({{5, 0}, {1, 1}});
+        for (std::size_t j = 1; j <= 2; ++j)
+            c.start[j] = typed(anywhere ? *logUniform(1e-3, 1e5) : c.truth[j] * *logUniform(0.1, 10), 3);
         return c;
     }
 
-    const int model = kind == 2 ? 20 : *rc::gen::inRange(1, 21);
+    const int model = kind == 2 ? 20 : anyIn(1, 21);
     ws.ModelNr = static_cast<int16_t>(model);
     ws.AuswModus = static_cast<uint8_t>(kind);
     ws.NumModell = vel::toFlag(vel::IsNumericalModel(model));
@@ -226,7 +299,7 @@ FitCase drawFitCase() {
     const double rate = c.truth[1] * std::pow(scale, orders[1] - 1);
 
     // the points: c(A,0) at t = 0, then 3..14 more over 0.3..10 of the time scale
-    const int m = *rc::gen::inRange(4, 16);
+    const int m = anyIn(4, 16);
     const double tEnd = *logUniform(0.3, 10) / rate;
     std::vector<double> times;
     for (int i = 0; i < m; ++i) times.push_back(typed(tEnd * i / (m - 1), 4));
@@ -242,7 +315,7 @@ FitCase drawFitCase() {
         addPoint(ws, times[static_cast<std::size_t>(i)], v);
     }
     if (m > 5 && *rc::gen::weightedElement<int>({{9, 0}, {1, 1}}))
-        ws.ExpData[static_cast<std::size_t>(*rc::gen::inRange(2, m + 1))].exclude = vel::kTrue;
+        ws.ExpData[static_cast<std::size_t>(anyIn(2, m + 1))].exclude = vel::kTrue;
     ws.c0Exp[1] = static_cast<float>(c0);
     ws.tMax = times.back();
 
@@ -250,7 +323,7 @@ FitCase drawFitCase() {
     std::vector<int> shown;
     for (int j = 1; j <= 5; ++j)
         if (mask(j)) shown.push_back(j);
-    const int pick = *rc::gen::inRange(1, 1 << shown.size());
+    const int pick = anyIn(1, 1 << shown.size());
     for (std::size_t b = 0; b < shown.size(); ++b)
         if ((pick >> b) & 1) c.species[static_cast<std::size_t>(shown[b])] = true;
 
@@ -262,7 +335,7 @@ FitCase drawFitCase() {
         else c.start[jj] = typed(anywhere ? *logUniform(1e-7, 1e5) : c.truth[jj] * *logUniform(0.1, 10), 4);
     }
     if (c.n >= 2 && *rc::gen::weightedElement<int>({{6, 0}, {1, 1}})) {
-        const int j = *rc::gen::inRange(1, c.n + 1);
+        const int j = anyIn(1, c.n + 1);
         c.fixed[static_cast<std::size_t>(j)] = -1;
         c.start[static_cast<std::size_t>(j)] = c.truth[static_cast<std::size_t>(j)];
     }
@@ -448,17 +521,30 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     }
     const LD modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
     const LD tolerance = 1e-12L * S + 2 * modelDigits * scale * ticked * sumR;
+    // every combination of the free parameters, each one unit of its last
+    // shown digit up, down or kept: along a valley of correlated parameters
+    // a move of one alone lowers nothing where a move of both does
+    std::vector<std::size_t> free;
+    std::vector<double> at, lo, hi;
     for (int j = 1; j <= c.n; ++j) {
         const auto jj = static_cast<std::size_t>(j);
         if (c.fixed[jj] != 0) continue;
-        for (int dir : {-1, 1}) {
-            vel::FitVector q = shown;
-            q[jj] = nextShownValue(shown[jj], dir);
-            if (q[jj] < bounds.lower[jj] || q[jj] > bounds.upper[jj] || q[jj] == shown[jj]) continue;
-            const LD Sq = ref.objective(q);
-            if (Sq < S - tolerance)
-                faults << "parameter " << j << " shown " << num::singleText(float(shown[jj])) << " (S " << double(S)
-                       << "), but at " << q[jj] << " S is " << double(Sq) << " (" << double((S - Sq) / S) << " lower)\n";
+        free.push_back(jj);
+        at.push_back(shown[jj]);
+        lo.push_back(bounds.lower[jj]);
+        hi.push_back(bounds.upper[jj]);
+    }
+    for (const std::vector<double>& moved : ShownNeighbours(at, lo, hi)) {
+        vel::FitVector q = shown;
+        for (std::size_t f = 0; f < free.size(); ++f) q[free[f]] = moved[f];
+        const LD Sq = ref.objective(q);
+        if (Sq < S - tolerance) {
+            faults << "shown";
+            for (std::size_t jj : free) faults << ' ' << shown[jj];
+            faults << " (S " << double(S) << "), but at";
+            for (std::size_t jj : free) faults << ' ' << q[jj];
+            faults << " S is " << double(Sq) << " (" << double((S - Sq) / S) << " lower)\n";
+            break;
         }
     }
     // the standard errors of the values shown, to the two digits shown; where
@@ -493,18 +579,103 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     return faults.str();
 }
 
+std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const vel::FitVector& reached,
+                           bool startNamed) {
+    const FitReference ref(c);
+    if (ref.lifetimes(reached) > kReferenceLifetimes || ref.lifetimes(c.truth) > kReferenceLifetimes) {
+        RC_TAG("stiff course: not checked");
+        return {};
+    }
+    const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
+    std::vector<std::size_t> free;
+    for (int j = 1; j <= c.n; ++j)
+        if (c.fixed[static_cast<std::size_t>(j)] == 0) free.push_back(static_cast<std::size_t>(j));
+    if (free.empty()) return {};
+    const auto inside = [&](const vel::FitVector& p) {
+        for (std::size_t j : free)
+            if (!(p[j] >= bounds.lower[j] && p[j] <= bounds.upper[j])) return false;
+        return true;
+    };
+    const auto at = [&](const SearchPoint& x) {
+        vel::FitVector p = reached;
+        for (std::size_t f = 0; f < free.size(); ++f) p[free[f]] = static_cast<double>(x[f]);
+        return p;
+    };
+    // the objective, huge outside the bounds and where the reference's
+    // series would need too many steps
+    const auto objective = [&](const std::vector<LD>& logs) {
+        SearchPoint x;
+        for (LD l : logs) x.push_back(std::exp(l));
+        const vel::FitVector p = at(x);
+        if (!inside(p) || ref.lifetimes(p) > kSearchLifetimes) return std::numeric_limits<LD>::infinity();
+        return ref.objective(p);
+    };
+    const LD reachedS = ref.objective(reached);
+    vel::FitVector best = reached;
+    LD bestS = reachedS;
+    for (const vel::FitVector& from : {c.truth, start}) {
+        std::vector<LD> x;
+        for (std::size_t j : free) x.push_back(std::log(std::clamp(from[j], bounds.lower[j], bounds.upper[j])));
+        for (LD edge : {0.5L, 0.01L}) x = simplexOnLogs(objective, x, edge, kSearchEvaluations);
+        SearchPoint y;
+        for (LD l : x) y.push_back(std::exp(l));
+        const vel::FitVector p = at(y);
+        if (!inside(p)) continue;
+        const LD S = ref.objective(p);
+        if (S < bestS) {
+            bestS = S;
+            best = p;
+        }
+    }
+    std::ostringstream faults;
+    faults.precision(10);
+    // a minimum the data do not determine (a standard error above its
+    // value, or none) cannot be told from its neighbours
+    const LongFit se = ref.standardErrors(best);
+    for (std::size_t j : free)
+        if (!(se[j] >= 0) || se[j] > std::fabs(best[j])) return {};
+    // clearly lower: beyond what the program's objective resolves
+    const LD scale = c.ws.AuswModus == 6 ? 1.0L : c.ws.c0[1];
+    const LD modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
+    // where the fit stopped, the data may not tell the parameters apart
+    // (every model value underflowed, say): the fit can say so there
+    const LongFit seReached = ref.standardErrors(reached);
+    bool apart = true;
+    for (std::size_t j : free) apart = apart && seReached[j] >= 0 && seReached[j] <= std::fabs(reached[j]);
+    if (!startNamed && apart && bestS < reachedS * (1 - 1e-9L) - modelDigits * scale * c.ws.AnzMesspunkte) {
+        faults << "no result, but S " << double(bestS) << " at";
+        for (std::size_t j : free) faults << ' ' << best[j];
+        faults << " is below " << double(reachedS) << " where the fit stopped, at";
+        for (std::size_t j : free) faults << ' ' << reached[j];
+        faults << "\n";
+    }
+    bool near = true;
+    for (std::size_t j : free) near = near && start[j] >= best[j] / 10 && start[j] <= best[j] * 10;
+    bool offBounds = true;
+    for (std::size_t j : free) offBounds = offBounds && best[j] > bounds.lower[j] * 1.001 && best[j] < bounds.upper[j] / 1.001;
+    if (near && offBounds) {
+        faults << "no result from a start within a factor 10 of the minimum at";
+        for (std::size_t j : free) faults << ' ' << best[j];
+        faults << "\n";
+    }
+    return faults.str();
+}
+
 void ExpectShownMinimum(const KinkedObjective& objective, const SearchPoint& shown, const SearchPoint& minimum,
                         double units) {
     const LD S = objective(shown);
+    std::vector<double> at, lo, hi;
     for (std::size_t j = 0; j < shown.size(); ++j) {
         const double v = static_cast<double>(shown[j]);
         EXPECT_EQ(v, shownValue(v)) << "parameter " << j + 1;
         EXPECT_NEAR(double(minimum[j]), v, units * lastShownUnit(v)) << "parameter " << j + 1;
-        for (int dir : {-1, 1}) {
-            SearchPoint q = shown;
-            q[j] = nextShownValue(v, dir);
-            EXPECT_GE(objective(q), S * (1 - 1e-12L)) << "parameter " << j + 1 << " " << dir;
-        }
+        at.push_back(v);
+        lo.push_back(0);
+        hi.push_back(std::numeric_limits<double>::max());
+    }
+    for (const std::vector<double>& moved : ShownNeighbours(at, lo, hi)) {
+        const SearchPoint q(moved.begin(), moved.end());
+        EXPECT_GE(objective(q), S * (1 - 1e-12L)) << ::testing::PrintToString(moved);
     }
 }
 
@@ -530,26 +701,62 @@ LD orderNRemaining(LD A0, LD k, LD n, LD t) {
     return logU >= 0 ? 0.0L : A0 * std::exp(std::log1p(-std::exp(logU)) / (1 - n));
 }
 
-double shownValue(double v) { return num::val(num::singleText(static_cast<float>(v))); }
+namespace {
+
+/** The seven digits d.dddddd·10^e of |v|, as printf rounds them. */
+int decimalExponent(double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6e", std::fabs(v));
+    return std::atoi(std::strchr(text, 'e') + 1);
+}
+
+/** The double nearest to v rounded to seven significant digits. */
+double sevenDigits(long double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6Le", v);
+    return std::strtod(text, nullptr);
+}
+
+} // namespace
+
+double shownValue(double v) { return sevenDigits(static_cast<float>(v)); }
 
 double lastShownUnit(double v) {
-    // the decade of the decimal v stands for: 10^e as the double nearest to it
-    const double a = std::fabs(v);
-    auto decade = [](int e) { return static_cast<double>(std::pow(10.0L, e)); };
-    int e = static_cast<int>(std::floor(std::log10(a)));
-    if (decade(e + 1) <= a) ++e;
-    if (decade(e) > a) --e;
-    return decade(e - 6);
+    char text[16];
+    std::snprintf(text, sizeof text, "1e%d", decimalExponent(v) - 6);
+    return std::strtod(text, nullptr);
 }
 
 double nextShownValue(double v, int dir) {
     // below a power of ten the next value down has a digit more
-    const double unit = lastShownUnit(dir > 0 ? v : std::nextafter(v, 0.0));
+    const long double unit = lastShownUnit(dir > 0 ? v : std::nextafter(v, 0.0));
     for (int steps = 1; steps <= 4; ++steps) {
-        const double w = shownValue(v + dir * steps * unit);
-        if (w != v) return w;
+        const double w = sevenDigits(static_cast<long double>(v) + dir * steps * unit);
+        if (w != v && shownValue(w) == w) return w;
     }
     return v;
+}
+
+std::vector<std::vector<double>> ShownNeighbours(const std::vector<double>& shown, const std::vector<double>& lower,
+                                                 const std::vector<double>& upper) {
+    const std::size_t n = shown.size();
+    std::size_t combinations = 1;
+    for (std::size_t j = 0; j < n; ++j) combinations *= 3;
+    std::vector<std::vector<double>> out;
+    for (std::size_t code = 0; code < combinations; ++code) {
+        std::vector<double> q = shown;
+        bool moved = false, inside = true;
+        std::size_t rest = code;
+        for (std::size_t j = 0; j < n; ++j, rest /= 3) {
+            const int dir = static_cast<int>(rest % 3) - 1;
+            if (dir == 0) continue;
+            q[j] = nextShownValue(shown[j], dir);
+            inside = inside && q[j] != shown[j] && q[j] >= lower[j] && q[j] <= upper[j];
+            moved = true;
+        }
+        if (moved && inside) out.push_back(q);
+    }
+    return out;
 }
 
 } // namespace testing_support

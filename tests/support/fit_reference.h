@@ -42,7 +42,8 @@ struct FitCase {
  *  1e-3..1e3, the times over 0.3..10 of the reaction's own time scale, 4 to
  *  15 points rounded to six digits as typed, a scatter of 0 or 1e-7..3e-2 of
  *  c(A,0), start values within a factor 10 of the truth (now and then
- *  anywhere in the range) and now and then one parameter fixed. */
+ *  anywhere in the range) and now and then one parameter fixed. Models and
+ *  counts are drawn uniformly whatever the size of the case. */
 FitCase drawFitCase();
 
 /** The fit's objective of a case, and what the window shows, in long double
@@ -81,14 +82,25 @@ private:
 
 /** What a fit that ended as a result shows, checked: `shown` the values its
  *  boxes show, `stdDevs` the texts of the standard deviations beside them
- *  ("0.0 E+##", either separator; empty where none is shown). Every fitted
- *  parameter must be the minimum of the objective to its shown digits (no
- *  change by one unit of its last digit lowers S beyond what the program's
- *  objective resolves), with the standard error of the values shown. The
+ *  ("0.0 E+##", either separator; empty where none is shown). The fitted
+ *  parameters must be the minimum of the objective to their shown digits (no
+ *  change of them by one unit of their last digit, in any combination, lowers
+ *  S beyond what the program's objective resolves), with the standard errors
+ *  of the values shown. The
  *  faults found, one a line; empty when there is none. A course the fit
  *  made stiff is not checked (RC_TAG): the reference would need a step per
  *  lifetime of its fastest reaction. */
 std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs);
+
+/** What a fit that ended without a result may say so for, checked: the
+ *  test's own minimum of the objective, searched from the truth and from the
+ *  start within the fit's bounds, must not lie clearly below `reached` (where
+ *  the fit stopped) where the data tell the parameters apart at both, unless
+ *  `startNamed` (the message names a start from which the fit finds it); and
+ *  a fit started within a factor 10 of that minimum must end with a result.
+ *  The faults found; empty when there is none. */
+std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const vel::FitVector& reached,
+                           bool startNamed);
 
 /** The value of a label's "0.0 E+##" or "0.0000 E+##" (either separator),
  *  and one unit of its last digit. */
@@ -96,8 +108,8 @@ void ShownNumber(const std::string& text, double& value, double& unit);
 
 /** Expects the values shown (what the boxes show) within `units` units of
  *  their last digit of the independent minimum (a sharp kink of S leaves
- *  them beside it, where they come lowest), and no change of one of them by
- *  one unit of its last digit lowering the objective. */
+ *  them beside it, where they come lowest), and no change of them, in any
+ *  combination, by one unit of their last digit lowering the objective. */
 void ExpectShownMinimum(const KinkedObjective& objective, const SearchPoint& shown, const SearchPoint& minimum,
                         double units);
 
@@ -107,7 +119,8 @@ void ExpectShownMinimum(const KinkedObjective& objective, const SearchPoint& sho
  *  order leaves even the long double's range. */
 long double orderNRemaining(long double A0, long double k, long double n, long double t);
 
-/** The value a box shows for v: its Single's seven digits, read back. */
+/** The value a box shows for v: its Single's seven significant digits, as
+ *  printf rounds them, read back. */
 double shownValue(double v);
 /** One unit of the last of the seven digits a box shows for the value v. */
 double lastShownUnit(double v);
@@ -115,5 +128,10 @@ double lastShownUnit(double v);
  *  by one unit of the last shown digit of the values between (below a power
  *  of ten the decade below; further where two Singles show alike). */
 double nextShownValue(double v, int dir);
+/** Every point around the shown values `shown` whose coordinates are the
+ *  same or the next shown value up or down (3^n - 1 at most), within
+ *  [lower, upper]. */
+std::vector<std::vector<double>> ShownNeighbours(const std::vector<double>& shown, const std::vector<double>& lower,
+                                                 const std::vector<double>& upper);
 
 } // namespace testing_support

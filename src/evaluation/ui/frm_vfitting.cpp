@@ -777,9 +777,12 @@ void frmVFitting::ShowFQSAndHeader() {
 void frmVFitting::cmdAutoFitting_Click() {
     auto& ws = ws_;
     if (fitRunning()) return;
+    // A start the laws cannot take becomes 100; a typed one stays, however
+    // large (an activation energy is tens of kJ/mol, and its start decides
+    // whether the model depends on the parameters at all)
     if (ws.AuswModus > 5)
         for (std::size_t i = 1; i <= 2; ++i)
-            if (ws.FitPar[i] <= 0 || ws.FitPar[i] > 1e4) ws.FitPar[i] = 100;
+            if (ws.FitPar[i] <= 0) ws.FitPar[i] = 100;
     const int n = vel::FitParameterCount(ws.ParMaske);
     if (n == 0) return;
     if (!vel::FitPointsCarryAChart(ws)) {

@@ -750,23 +750,8 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
     EXPECT_FALSE(w->lblAktEntropie->isHidden());
     EXPECT_EQ(w->frak(1)->title(), "mol. Aktivierungs-Entropie s#");
     // from these starts k = T exp(-1/(R T)) is about 300/s and every model
-    // value after t = 0 underflows: no result, the start values stay
-    autoFit();
-    ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
-    EXPECT_NE(msgs.last().text.find("Die Parameter wurden nicht verändert"), std::string::npos) << msgs.last().text;
-    EXPECT_NE(msgs.last().text.find(testing_support::sysDec("- Mit den Startwerten Eyring-Faktor = 0.1; h# = 1000 gelingt")),
-              std::string::npos)
-        << msgs.last().text;
-    EXPECT_EQ(ws.EyringFaktor, 1);
-    EXPECT_EQ(ws.hAkt, 1);
-    EXPECT_EQ(box(10), 1);
-    EXPECT_TRUE(w->lblStdDev(1)->isHidden());
-    EXPECT_TRUE(w->lblPlusMinus(1)->isHidden());
-    // the start the message names leads to the result
-    msgs.shown.clear();
-    w->inp(10)->setText("0.1");
-    w->inp(11)->setText("1000");
+    // value after t = 0 underflows; within a factor 10 of them it does not,
+    // and the fit goes on from there to the result
     autoFit();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().title << ": " << msgs.last().text;
     EXPECT_GT(ws.hAkt, 20000);
@@ -785,6 +770,52 @@ TEST_F(FittingWindowTest, NonIsothermalFirstOrderRecoversArrheniusParameters) {
     ws.KurvenPunkte[0].x = 0;
     chart()->cmdDraw_Click();
     EXPECT_EQ(ws.KurvenZuZeichnen, 0);
+}
+
+// Temperature fits started near their minimum find it: the typed start
+// values are the fit's (an activation energy above 1E04 is no reason to start
+// from 100, where every model value underflows), and the steps do not depend
+// on how far A and EA differ in scale. The minimum is the test's own, of the
+// objective written out here in long double.
+TEST_F(FittingWindowTest, TemperatureFitsStartedNearTheirMinimumFindIt) {
+    const double t297[] = {0, 470.4, 940.8, 1411, 1882, 2352, 2822};
+    const double c297[] = {1, 0.61301, 0.368217, 0.218534, 0.136306, 0.0817363, 0.0504988};
+    const double t367[] = {0, 57.08, 114.2, 171.3, 228.3, 285.4, 342.5};
+    const double c367[] = {1, 0.602515, 0.365377, 0.22193, 0.13553, 0.0824299, 0.0494746};
+    std::vector<std::array<double, 3>> pts;
+    for (int i = 0; i < 7; ++i) pts.push_back({t297[i], c297[i], 297.1});
+    for (int i = 0; i < 7; ++i) pts.push_back({t367[i], c367[i], 366.9});
+    testing_support::KinkedObjective objective;
+    objective.deviations = [&pts](const testing_support::SearchPoint& x) {
+        std::vector<long double> d;
+        for (const auto& p : pts) d.push_back(std::exp(-x[0] * std::exp(-x[1] / (8.3145L * p[2])) * p[0]) - p[1]);
+        return d;
+    };
+    for (std::size_t i = 1; i <= pts.size(); ++i) objective.point.push_back(static_cast<int>(i));
+    const auto minimum = testing_support::KinkedMinimum(objective, {71.8L, 27474.0L});
+    data(pts);
+    trigger("mnuNonIsothermFitting(1)");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    w->optManuAuto(1)->click();
+    struct Start {
+        const char *A, *EA;
+    } starts[] = {{"53.9", "2.71E04"}, {"53,9", "2,71E+04"}, {"718", "2747"}, {"7.18", "274740"}};
+    for (const Start& s : starts) {
+        SCOPED_TRACE(std::string(s.A) + " / " + s.EA);
+        typeInto(w->inp(10), s.A);
+        typeInto(w->inp(11), s.EA);
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_FALSE(w->lblStdDev(1)->isHidden());
+        EXPECT_FALSE(w->lblStdDev(2)->isHidden());
+        const testing_support::SearchPoint shown{num::val(w->inp(10)->text().replace(',', '.').toStdString()),
+                                                 num::val(w->inp(11)->text().replace(',', '.').toStdString())};
+        // A and EA trade off closely: held at EA's shown digits, A lies some
+        // ten units of its last digit from the minimum's (71.78377)
+        testing_support::ExpectShownMinimum(objective, shown, minimum, 20);
+    }
 }
 
 // Arrhenius and Eyring: a change of the law takes the other law's ±, RMS and
@@ -876,8 +907,10 @@ TEST_F(FittingWindowTest, ATemperatureWithoutAFiniteRateConstantDrawsNoCurveAndN
 }
 
 TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult) {
-    // first-order data of k = 0.1: from k1 = 5 or 10 every model value after
-    // t = 0 is below 1e-10 and the fit cannot move; from 0.15 or 1.5 it fits
+    // first-order data of k = 0.1: from k1 = 100 or 1000, and within a factor
+    // 10 of them, every model value after t = 0 is below 1e-21 and the fit
+    // cannot move; from 5 (where it cannot move either, but near it can),
+    // 0.15 or 1.5 it fits
     data({{{0, 1.000, 0}}, {{5, 0.610, 0}}, {{10, 0.365, 0}}, {{20, 0.138, 0}}, {{30, 0.050, 0}}, {{40, 0.018, 0}},
           {{60, 0.0025, 0}}});
     ws.ModelNr = 2;
@@ -890,7 +923,7 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult)
         const char* typed;
         double start;
         bool fitted;
-    } cases[] = {{"5", 5, false}, {"10", 10, false}, {"0.15", 0.15, true}, {"1,5", 1.5, true}};
+    } cases[] = {{"100", 100, false}, {"1000", 1000, false}, {"5", 5, true}, {"0.15", 0.15, true}, {"1,5", 1.5, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         msgs.shown.clear();
@@ -929,7 +962,7 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult)
         ASSERT_TRUE(beside);
         EXPECT_EQ(*beside, NothingOfAResult{}) << "beside the message";
         EXPECT_EQ(nothingOfAResult(w, chart()), NothingOfAResult{});
-        if (c.start == 5)
+        if (c.start == 100)
             if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/fitting_no_result.png");
     }
 }
