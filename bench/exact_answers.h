@@ -15,10 +15,49 @@
 #include <cstdlib>
 #include <fstream>
 #include <span>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "../tests/reactors/stiff_reference.h"
+#include "shared/workspace.h"
+
 namespace bench_exact {
+
+/** The reference's statement of the run ws describes. */
+inline reactor_test::Run runOf(const vel::Workspace& ws) {
+    reactor_test::Run run;
+    run.model = ws.ModelNr;
+    run.order = ws.nOrdnung;
+    for (std::size_t i = 1; i <= 3; ++i) run.k[i] = ws.kConst[i];
+    for (std::size_t s = 1; s <= 5; ++s) run.c0[s] = ws.c0[s];
+    return run;
+}
+
+/** The reference's course, its integration tightened below its default so
+ *  that its own error stays below the engine's. */
+inline reactor_test::StiffCourse courseOf(const vel::Workspace& ws) { return reactor_test::StiffCourse(runOf(ws), 1e-15L); }
+
+/** The exact state at t. */
+inline reactor_test::State exactState(const vel::Workspace& ws, reactor_test::LD t) {
+    if (ws.ModelNr == 1 || ws.ModelNr == 20) return reactor_test::stateAt(runOf(ws), t);
+    reactor_test::StiffCourse course = courseOf(ws);
+    while (course.Time() < t && !course.Lost()) course.Step(t);
+    return course.Now();
+}
+
+/** The exact time of the conversion U(A) in units of 1e-4. */
+inline reactor_test::LD exactSearch(const vel::Workspace& ws, long U, reactor_test::LD limit) {
+    const reactor_test::LD u = static_cast<reactor_test::LD>(U) * 1e-4L;
+    return reactor_test::conversionTime(runOf(ws), u, 1 - u, limit).t;
+}
+
+/** The exact answers, computed once per benchmark (the reference takes a
+ *  while). */
+inline std::vector<long double>& exactOf(const std::string& name) {
+    static std::map<std::string, std::vector<long double>> known;
+    return known[name];
+}
 
 /** Values below this (mol/L, s) are left out of the error: the peers keep
  *  concentrations to an absolute 1e-40 only. */

@@ -6,10 +6,7 @@
 // Each reports its achieved error (exact_answers.h).
 #include <benchmark/benchmark.h>
 
-#include <map>
-
 #include "../tests/engine/model_setup.h"
-#include "../tests/reactors/stiff_reference.h"
 #include "engine/time_course.h"
 #include "exact_answers.h"
 #include "mainwindow/model_choice.h"
@@ -17,7 +14,6 @@
 
 namespace {
 
-using reactor_test::LD;
 
 struct Silent : plat::Messages {
     int msgBox(const std::string&, int, const std::string&) override { return plat::AnsOk; }
@@ -33,20 +29,7 @@ vel::Workspace stiffModel(int model) {
     return ws;
 }
 
-reactor_test::Run runOf(const vel::Workspace& ws) {
-    reactor_test::Run run;
-    run.model = ws.ModelNr;
-    for (std::size_t i = 1; i <= 3; ++i) run.k[i] = ws.kConst[i];
-    for (std::size_t s = 1; s <= 5; ++s) run.c0[s] = ws.c0[s];
-    return run;
-}
-
-/** The exact answers, computed once per benchmark (the reference takes
- *  seconds). */
-std::vector<long double>& exactOf(const std::string& name) {
-    static std::map<std::string, std::vector<long double>> known;
-    return known[name];
-}
+using bench_exact::exactOf;
 
 /** The times of the course's table, as the course steps them. */
 std::vector<double> courseTimes(double tEnd) {
@@ -75,7 +58,7 @@ void BM_StiffCourse(benchmark::State& state) {
     const std::vector<double> times = courseTimes(ws.tMax);
     std::vector<long double>& exact = exactOf(name);
     if (exact.empty()) {
-        reactor_test::StiffCourse course(runOf(ws), 1e-15L);
+        reactor_test::StiffCourse course = bench_exact::courseOf(ws);
         for (double t : times) {
             while (course.Time() < t && !course.Lost()) course.Step(t);
             for (std::size_t s = 1; s <= 4; ++s) exact.push_back(course.Now()[s]);
@@ -99,7 +82,7 @@ void BM_StiffBatchRun(benchmark::State& state) {
     const std::string name = bench_exact::nameOf("BM_StiffBatchRun", state, 1);
     std::vector<long double>& exact = exactOf(name);
     if (exact.empty()) {
-        const reactor_test::State c = reactor_test::stateAt(runOf(ws), vel::kMaxNumericalTime);
+        const reactor_test::State c = bench_exact::exactState(ws, vel::kMaxNumericalTime);
         exact.assign(c.begin() + 1, c.begin() + 5);
     }
     bench_exact::report(state, name, std::span<const double>(ws.cEnd).subspan(1, 4), exact);
@@ -117,10 +100,7 @@ void BM_StiffSearch(benchmark::State& state) {
     }
     const std::string name = bench_exact::nameOf("BM_StiffSearch", state, 2);
     std::vector<long double>& exact = exactOf(name);
-    if (exact.empty()) {
-        const LD U = static_cast<LD>(state.range(1)) * 1e-4L;
-        exact.push_back(reactor_test::conversionTime(runOf(ws), U, 1 - U, vel::kMaxNumericalTime).t);
-    }
+    if (exact.empty()) exact.push_back(bench_exact::exactSearch(ws, state.range(1), vel::kMaxNumericalTime));
     const double t = ws.tReaktor;
     bench_exact::report(state, name, std::span<const double>(&t, 1), exact);
 }

@@ -12,9 +12,10 @@ misses the exact answer by ten and more times the engine's error and at
 1e-13 comes nearest to it (compare.py prints both errors).
 
 The conversion searches by the fastest way to the same time that scipy
-offers: odeint on a grid of times to the first that passes the conversion,
-then brentq on odeint from the grid point below, to the last digit of t
-(solve_ivp with an event steps in Python and is four to five times slower).
+offers: odeint on a grid of times to the first that passes the conversion
+(and on a finer one between it and the one below), then brentq on odeint
+from the grid point below, to the last digit of t (solve_ivp with an event
+steps in Python and is four to five times slower).
 Model 20's batch run by its closed form, as the engine takes it.
 """
 import math
@@ -109,9 +110,13 @@ def course(model, t_max=1000.0, k=None, rtol=RTOL):
 
 def first_time(f, y0, target, rtol, t_limit=MAX_TIME):
     """The first time c(A) reaches target: odeint on a grid to the first
-    point past it, then brentq on odeint from the point below."""
-    grid = np.concatenate(([0.0], np.geomspace(1e-3, t_limit, 61)))
+    point past it, again on a finer grid between that point and the one
+    below, then brentq on odeint from the finer grid's point below."""
+    grid = np.concatenate(([0.0], np.geomspace(1e-3, t_limit, 31)))
     ys = odeint(f, y0, grid, rtol=rtol, atol=ATOL, mxstep=10**7)
+    i = int(np.argmax(ys[:, 0] <= target))
+    grid = np.linspace(grid[i - 1], grid[i], 31)
+    ys = odeint(f, ys[i - 1], grid, rtol=rtol, atol=ATOL, mxstep=10**7)
     i = int(np.argmax(ys[:, 0] <= target))
     a, ya = grid[i - 1], ys[i - 1]
 
@@ -137,7 +142,7 @@ def stiff_batch_run(model):
 
 
 PEERS = {f"BM_LongestBatchRun/{m}": batch_run(m) for m in (7, 9, 10, 13, 14, 15, 18, 20)}
-PEERS.update({f"BM_TimeCourseLong/{m}": course(m) for m in (10, 14)})
+PEERS.update({f"BM_TimeCourseLong/{m}": course(m) for m in (7, 9, 10, 13, 14, 15, 18)})
 PEERS.update({f"BM_ConversionSearch/{u}": conversion_search(u * 1e-4) for u in (5000, 9990, 9999)})
 for m in (9, 18):
     for t_max in (100, 1000):
