@@ -1,10 +1,13 @@
 // Batch time course of every model at its standard constants (t(max) = 100 s),
 // the numerically integrated ones also over t(max) = 1000 s, and a stiff case:
-// model 14 with k1/k2 = 1e4.
+// model 14 with k1/k2 = 1e4. The long ones report their achieved error
+// (exact_answers.h).
 #include <benchmark/benchmark.h>
 
 #include "../tests/engine/model_setup.h"
+#include "engine/numerical_models.h"
 #include "engine/time_course.h"
+#include "exact_answers.h"
 
 namespace {
 
@@ -26,7 +29,30 @@ void runCourse(benchmark::State& state, double tEnd) {
 void BM_TimeCourse(benchmark::State& state) { runCourse(state, 0); }
 BENCHMARK(BM_TimeCourse)->DenseRange(1, 20)->Unit(benchmark::kMicrosecond);
 
-void BM_TimeCourseLong(benchmark::State& state) { runCourse(state, 1000); }
+void BM_TimeCourseLong(benchmark::State& state) {
+    runCourse(state, 1000);
+    vel::Workspace ws;
+    const int model = static_cast<int>(state.range(0));
+    engine_test::standardValues(ws, model);
+    int16_t err = 0;
+    vel::CalcZeitverlauf(ws, model, 1000, err);
+    if (err != 0) return;
+    // the table row by row, the model's species in the order of its packed state
+    const std::array<const std::vector<double>*, 6> conc{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
+    const auto slots = vel::PackedSlots(model);
+    const std::string name = bench_exact::nameOf("BM_TimeCourseLong", state, 1);
+    std::vector<long double>& exact = bench_exact::exactOf(name);
+    std::vector<double> got;
+    reactor_test::StiffCourse course = bench_exact::courseOf(ws);
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(ws.AnzIntervalle) + 1 && i < ws.tSim.size(); ++i) {
+        if (model != 20 && exact.size() < got.size() + slots.size()) {
+            while (course.Time() < ws.tSim[i] && !course.Lost()) course.Step(ws.tSim[i]);
+            for (int s : slots) exact.push_back(course.Now()[static_cast<std::size_t>(s)]);
+        }
+        for (int s : slots) got.push_back((*conc[static_cast<std::size_t>(s)])[i]);
+    }
+    if (model != 20) bench_exact::report(state, name, got, exact);
+}
 BENCHMARK(BM_TimeCourseLong)->Arg(7)->Arg(9)->Arg(10)->Arg(13)->Arg(14)->Arg(15)->Arg(18)->Arg(20)
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,14 +1,19 @@
 // The batch and tube windows' longest runs: every numerically integrated
 // model at the largest reaction time the windows accept, and the conversion
 // searches of model 7 (c0 2/1, k 0.15/0.05) up to U = 0.9999, which needs
-// t = 99982.64, nearly that largest time.
+// t = 99982.64, nearly that largest time. Each reports its achieved error
+// (exact_answers.h).
 #include <benchmark/benchmark.h>
 
 #include "../tests/engine/model_setup.h"
+#include "engine/numerical_models.h"
+#include "exact_answers.h"
 #include "mainwindow/model_choice.h"
 #include "reactors/reactor_calc.h"
 
 namespace {
+
+using bench_exact::exactOf;
 
 struct Silent : plat::Messages {
     int msgBox(const std::string&, int, const std::string&) override { return plat::AnsOk; }
@@ -24,6 +29,17 @@ void BM_LongestBatchRun(benchmark::State& state) {
         if (vel::ReactorAtTime(ws, msgs, vel::kMaxNumericalTime) != vel::CalcOutcome::Ok) state.SkipWithError("run failed");
         benchmark::DoNotOptimize(ws.cEnd.data());
     }
+    // the model's species in the order of its packed state
+    const std::string name = bench_exact::nameOf("BM_LongestBatchRun", state, 1);
+    std::vector<long double>& exact = exactOf(name);
+    const auto slots = vel::PackedSlots(model);
+    if (exact.empty()) {
+        const reactor_test::State c = bench_exact::exactState(ws, vel::kMaxNumericalTime);
+        for (int s : slots) exact.push_back(c[static_cast<std::size_t>(s)]);
+    }
+    std::vector<double> got;
+    for (int s : slots) got.push_back(ws.cEnd[static_cast<std::size_t>(s)]);
+    bench_exact::report(state, name, got, exact);
 }
 BENCHMARK(BM_LongestBatchRun)->Arg(7)->Arg(9)->Arg(10)->Arg(13)->Arg(14)->Arg(15)->Arg(18)->Arg(20)
     ->Unit(benchmark::kMillisecond);
@@ -42,6 +58,11 @@ void BM_ConversionSearch(benchmark::State& state) {
     }
     state.counters["t"] = ws.tReaktor;
     state.counters["integrated"] = effort.integrated;
+    const std::string name = bench_exact::nameOf("BM_ConversionSearch", state, 1);
+    std::vector<long double>& exact = exactOf(name);
+    if (exact.empty()) exact.push_back(bench_exact::exactSearch(ws, state.range(0), vel::kMaxNumericalTime));
+    const double t = ws.tReaktor;
+    bench_exact::report(state, name, std::span<const double>(&t, 1), exact);
 }
 BENCHMARK(BM_ConversionSearch)->Arg(5000)->Arg(9990)->Arg(9999)->Unit(benchmark::kMillisecond);
 

@@ -346,6 +346,18 @@ double workOf(int j) {
     return w;
 }
 
+/** The column count a tolerance asks for (Hairer and Wanner's rule for
+ *  SEULEX): the count a course starts with, and the fewest it goes on with.
+ *  Near a fast equilibrium the errors of the lower columns no longer fall
+ *  with the power of the step the order control assumes but about in
+ *  proportion to it; judged by them, the control would settle at a column
+ *  below this and at steps a thousand times shorter than the higher columns
+ *  take (a fast reaction of 1e4 beside a slow one: thousands of steps for a
+ *  course that takes a hundred). */
+int leastColumns(double tolerance) {
+    return std::clamp(static_cast<int>(-std::log10(tolerance) * 0.6 + 1.5), 3, kMaxColumns - 1);
+}
+
 /** How a step ended: accepted with the new state, or not; with the step and
  *  column count to try next. */
 struct StepOutcome {
@@ -458,7 +470,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         if (j > 3 && work[j - 2] < 0.8 * work[j - 1]) next = j - 2;
         if (work[j] < 0.9 * work[next]) next = j;
     }
-    next = std::clamp(next, 3, kMaxColumns - 1);
+    next = std::clamp(next, leastColumns(tolerance), kMaxColumns - 1);
     const double h = next <= j ? hOpt[std::max(next, 2)] : hOpt[j] * workOf(next) / workOf(j);
     out.columns = next;
     out.h = grow ? h : std::min(h, H);
@@ -521,7 +533,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
     for (double v : start_) fed += std::fabs(v);
     const double fastest = std::max({k1_, k2_, k3_}) * std::max(1.0, fed);
     if (fastest > 1 && std::isfinite(fastest)) floor_ = kFloor / fastest;
-    p.columns = std::clamp(static_cast<int>(-std::log10(tolerance) * 0.6 + 1.5), 3, kMaxColumns - 1);
+    p.columns = leastColumns(tolerance);
     if (m_ > 0 && model_ != 20) {
         // The first step from the fastest relative change of a species (one
         // at zero judged against a thousandth of the total).

@@ -11,6 +11,7 @@
 #include "engine/batch_reactor.h"
 #include "engine/conc_at_time.h"
 #include "engine/time_course.h"
+#include "exact_course.h"
 #include "model_setup.h"
 #include "support/scripted_messages.h"
 #include "shown_digits.h"
@@ -87,6 +88,45 @@ TEST(NumericalCourse, EveryRowAndEveryTimeBetweenToSevenDigits) {
                 expectShownRight(ws, y, c, t);
             }
         }
+}
+
+// A fast second reaction (model 9, k 0.15 / 1e4) and a fast equilibrium
+// before a slow reaction (model 18, k 1e4 / 1e4 / 0.1): the steps grow to
+// the slow reaction's time scale, and every row keeps its seven digits, as
+// does the batch reactor out to the longest time it integrates to.
+TEST(NumericalCourse, StiffCoursesToSevenDigits) {
+    struct Case {
+        int model;
+        std::array<double, 4> k;
+    };
+    for (const Case& c : {Case{9, {0, 0.15, 1e4, 0}}, Case{18, {0, 1e4, 1e4, 0.1}}}) {
+        vel::Workspace ws;
+        engine_test::standardValues(ws, c.model);
+        ws.kConst = c.k;
+        for (double tMax : kEndTimes) {
+            SCOPED_TRACE("model " + std::to_string(c.model) + ", t(max) " + std::to_string(tMax));
+            int16_t err = 99;
+            vel::CalcZeitverlauf(ws, c.model, tMax, err);
+            ASSERT_EQ(err, 0);
+            const std::array<const std::vector<double>*, 5> conc{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP};
+            engine_test::ExactCourse exact(c.model, c.k, ws.c0, 1.5L, ws.tSim[200]);
+            for (std::size_t i = 0; i <= 200; ++i) {
+                const LongSpecies y = exact.At(ws.tSim[i]);
+                for (std::size_t s = 1; s <= 4; ++s)
+                    EXPECT_TRUE(seventhDigit(y[s], (*conc[s])[i])) << "row " << i << " slot " << s;
+            }
+        }
+        testing_support::ScriptedMessages msgs;
+        vel::BatchRun run(c.model);
+        engine_test::ExactCourse exact(c.model, c.k, ws.c0, 1.5L, 1e5);
+        for (double t : {0.37, 623.1, 1e5}) {
+            vel::SpeciesArray got{};
+            int16_t err = 99;
+            run.At(ws, msgs, t, got, err);
+            ASSERT_EQ(err, 0);
+            expectShownRight(ws, exact.At(t), got, t);
+        }
+    }
 }
 
 // The batch reactor on both of its grids: t / 150 up to t = 150, intervals of
