@@ -486,6 +486,43 @@ TEST_F(DataEditorWindowTest, DrawingPutsTheActivePointsOfTheKindIntoTheChart) {
     EXPECT_EQ(msgs.last().style & plat::Critical, plat::Critical);
 }
 
+// The k-T and r(P)-c(S) points the editor draws lie inside the chart's range
+// whatever their magnitude and sign: no box warns of points outside it.
+TEST_F(DataEditorWindowTest, DrawnPointsOfAnyMagnitudeLieInsideTheChart) {
+    const auto allInside = [this] {
+        const plat::Chart2D& ch = *chart()->Chart2D1;
+        int n = 0;
+        for (int i = 1; i <= ch.pointCount(2, 6); ++i) {
+            const double x = ch.x(2, 6, i), y = ch.y(2, 6, i);
+            if (y == plat::kChartHole) continue;
+            ++n;
+            EXPECT_TRUE(ch.axisMin(plat::ChartAxis::X) <= x && x <= ch.axisMax(plat::ChartAxis::X)) << x;
+            EXPECT_TRUE(ch.axisMin(plat::ChartAxis::Y) <= y && y <= ch.axisMax(plat::ChartAxis::Y)) << y;
+        }
+        return n;
+    };
+    frmDatedit* ed = openWith({pt(0, 0, 300, 6.7e-27), pt(0, 0, 310, -1e-21), pt(0, 0, 320, 3.7e-22)});
+    ed->button("cmdApply")->click();
+    ed->cmdDraw_Tk_Click();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(allInside(), 3);
+
+    // r(P)-c(S): the rate stands in the time column, c(S) in column cB
+    ws.ModelNr = 10;
+    ws.EnzymRS = -1;
+    const double rates[] = {2e-30, -1e-29, 5e-30};
+    for (int i = 1; i <= 3; ++i) {
+        vel::MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
+        p.t = rates[i - 1], p.k = p.T = 0, p.c[2] = 1e-25 * i;
+    }
+    msgs.shown.clear();
+    ed->cmdDraw_rcS_Click();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(allInside(), 3);
+}
+
 TEST_F(DataEditorWindowTest, EveryChangeMakesTheExitOfferToSave) {
     const std::string file = dataFile("basis.VE3", "s", {pt(0, 1), pt(10, 0.5), pt(20, 0.25)});
     const std::string more = dataFile("mehr.VE3", "s", {pt(30, 0.1)});
