@@ -516,8 +516,10 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
 inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& shown) {
     const Meant m = meantOf(t);
     const std::vector<Expected> expected = expectedOf(m, t.mode);
-    if (t.mode >= 2 && !(balanceDefect(m.in, expected[0].out, expected[0].tau) < 1e-13L))
-        return "the reference misses its own balance";
+    // the reference checks itself: every steady state it found meets the
+    // balances of the model's rate laws
+    for (const Expected& e : expected)
+        if (!(balanceDefect(m.in, e.out, e.tau) < 1e-13L)) return "the reference misses its own balance";
     auto reach = [&t] {
         return digitsReach(t, [&t](const Meant& moved) {
             std::vector<std::vector<R>> all;
