@@ -167,3 +167,35 @@ TEST_F(MaximisedWindowsTest, WindowsOpenedBesideAMaximisedChartKeepTheirSize) {
         QApplication::processEvents();
     }
 }
+
+// A window without a maximise button offers no way to maximise it in its
+// system menu (the X-Y editor and the concentration-time window among them);
+// the chart, which has the button, offers it there too.
+TEST_F(MaximisedWindowsTest, AWindowWithoutAMaximiseButtonCannotBeMaximised) {
+    const auto offersMaximise = [](QMdiSubWindow* sub) {
+        bool offered = false;
+        for (QAction* a : sub->systemMenu()->actions())
+            if (a->text().remove('&').contains("Maxim", Qt::CaseInsensitive)) offered = offered || (a->isVisible() && a->isEnabled());
+        return offered;
+    };
+    chooseMenuItem(*main, "mnuctGraph");
+    auto* ct = registry.formAs<frmPrepareTimeDiagram>(frmPrepareTimeDiagram::kName);
+    ASSERT_NE(ct, nullptr);
+    ct->cmdDrawctDiagram->click();
+    QApplication::processEvents();
+    ASSERT_NE(chart(), nullptr);
+    ASSERT_NE(subOf(chart())->systemMenu(), nullptr);
+    EXPECT_TRUE(offersMaximise(subOf(chart())));
+    chooseMenuItem(*main, "mnuEditXY");
+    for (const char* name : {"frmXYEdit", frmPrepareTimeDiagram::kName}) {
+        SCOPED_TRACE(name);
+        QMdiSubWindow* sub = subOf(registry.form(name));
+        ASSERT_NE(sub, nullptr);
+        ASSERT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+        main->mdiArea()->setActiveSubWindow(sub);
+        QApplication::processEvents();
+        ASSERT_NE(sub->systemMenu(), nullptr);
+        EXPECT_FALSE(offersMaximise(sub));
+        EXPECT_FALSE(sub->isMaximized());
+    }
+}
