@@ -693,7 +693,9 @@ void frmVFitting::Slider_Change(int j, bool fine) {
     sliding_ = false;
     vel::ApplyFitParameter(ws, j);
     if (j == 1 && eyringMode() && !updateEntropy(!fine)) return;
-    if (ws.DiagrammTyp > 0) cmdDrawNewCurve_Click();
+    // The fit's curves follow once its chart is set up (-9 until then), also
+    // where an evaluation beside it has left the kind of its own chart.
+    if (ws.DiagrammTyp != -9) cmdDrawNewCurve_Click();
     if (!(j == 1 && fine)) hideStdDevs();
     // Springing back runs this handler once more, which the flag ends; a
     // slider already at 0 springs nowhere and must not swallow the next move.

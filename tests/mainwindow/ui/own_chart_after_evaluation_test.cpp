@@ -276,3 +276,30 @@ TEST_F(OwnChartAfterEvaluationTest, TheFitDrawsItsOwnCurvesAfterAnEvaluation) {
         QApplication::processEvents();
     }
 }
+
+// A slider of the fitting window redraws the fit's curves also after an
+// evaluation beside it left its own diagram kind: the fit's curves come back
+// (as after its chart was closed) with the moved parameter.
+TEST_F(OwnChartAfterEvaluationTest, AFitSliderRedrawsTheFitAfterAnEvaluation) {
+    chooseModel(2);
+    chooseMenuItem(*main, "mnuctFitting");
+    auto* fit = registry.formAs<frmVFitting>(frmVFitting::kName);
+    ASSERT_NE(fit, nullptr) << (msgs.shown.empty() ? "" : msgs.last().text);
+    fit->slider(1, true)->setValue(100);
+    QApplication::processEvents();
+    const ChartView own = view();
+    ASSERT_FALSE(own.curves.empty());
+    chooseMenuItem(*main, "mnuctAusw(1)");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    const std::string evaluation = view().header;
+    ASSERT_NE(evaluation, own.header) << "the evaluation's chart";
+    const double k1 = ws.FitPar[1];
+    fit->slider(1, true)->setValue(100);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(float(ws.FitPar[1]), float(k1 * 1.1)) << "one fine step";
+    const ChartView moved = view();
+    EXPECT_NE(moved.header, evaluation) << moved;
+    EXPECT_EQ(moved.xTitle, own.xTitle);
+    EXPECT_EQ(moved.legends, own.legends);
+    EXPECT_NE(moved.curves, own.curves) << "drawn with the moved k1";
+}
