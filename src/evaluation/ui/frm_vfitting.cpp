@@ -354,6 +354,7 @@ void frmVFitting::showEvent(QShowEvent* e) {
 
 void frmVFitting::Form_Load() {
     auto& ws = ws_;
+    takeOwnMode();
     ws.AnzIntervalle = 80;
     hideStdDevs();
     ws.c0[1] = ws.c0Exp[1];
@@ -410,6 +411,10 @@ void frmVFitting::optManuAuto_Click(int index) {
 
 void frmVFitting::Form_Activate() {
     auto& ws = ws_;
+    // The window's own mode while it writes its boxes; an evaluation's chart
+    // beside it keeps the mode it was drawn under.
+    const uint8_t workspaceMode = ws.AuswModus;
+    takeOwnMode();
     // The shared time-unit routine writes k1..k3 into the parameter boxes; in
     // the temperature fits the boxes hold A (or the Eyring factor) and EA (or
     // h#), which an activation keeps.
@@ -478,6 +483,7 @@ void frmVFitting::Form_Activate() {
     }
     for (int j = 1; j <= 3; ++j) lblStdDev(j)->setToolTip(QString(" Standardabweichung des Parameters %1").arg(j));
     dropStaleResults();
+    if (workspaceMode == 0) ws.AuswModus = 0;
 }
 
 // ---------------------------------------------------------------- small handlers
@@ -687,7 +693,9 @@ void frmVFitting::Slider_Change(int j, bool fine) {
     sliding_ = false;
     vel::ApplyFitParameter(ws, j);
     if (j == 1 && eyringMode() && !updateEntropy(!fine)) return;
-    if (ws.DiagrammTyp > 0) cmdDrawNewCurve_Click();
+    // The fit's curves follow once its chart is set up (-9 until then), also
+    // where an evaluation beside it has left the kind of its own chart.
+    if (ws.DiagrammTyp != -9) cmdDrawNewCurve_Click();
     if (!(j == 1 && fine)) hideStdDevs();
     // Springing back runs this handler once more, which the flag ends; a
     // slider already at 0 springs nowhere and must not swallow the next move.
@@ -701,8 +709,20 @@ void frmVFitting::Slider_Change(int j, bool fine) {
 
 void frmVFitting::cmdDrawNewCurve_Click() { drawCurves(true); }
 
+void frmVFitting::takeOwnMode() {
+    if (ws_.AuswModus != 0) mode_ = ws_.AuswModus;
+    else ws_.AuswModus = mode_;
+}
+
+void frmVFitting::takeShownParameters() {
+    for (int j = 1; j <= 3; ++j)
+        if (j == 1 || maskHas(ws_.ParMaske, j)) vel::ApplyFitParameter(ws_, j);
+}
+
 void frmVFitting::drawCurves(bool tell) {
     auto& ws = ws_;
+    takeOwnMode();
+    takeShownParameters();
     try {
         ws.DiagrammTyp = ws.ModelNr;
         ws.tMax = ws.Graf.xmax;
@@ -777,6 +797,8 @@ void frmVFitting::ShowFQSAndHeader() {
 void frmVFitting::cmdAutoFitting_Click() {
     auto& ws = ws_;
     if (fitRunning()) return;
+    takeOwnMode();
+    takeShownParameters();
     // A start the laws cannot take becomes 100; a typed one stays, however
     // large (an activation energy is tens of kJ/mol, and its start decides
     // whether the model depends on the parameters at all)

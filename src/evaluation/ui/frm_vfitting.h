@@ -12,6 +12,7 @@
 #include "simwindow/ui/sim_window.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -127,6 +128,14 @@ private:
     vel::SpeciesChoice speciesChoice() const;
     void notPossible(const std::string& text);
     void activateCalculator();
+    /** The fit's mode (AuswModus) back into the workspace: a straight-line
+     *  evaluation beside the window clears it for its own chart; the fitting
+     *  commands set it before they show the window, and no mode of 0 is one
+     *  of the window's. */
+    void takeOwnMode();
+    /** The parameters the boxes show (FitPar) into the model's constants
+     *  before a drawing or a fit: an evaluation stores its k meanwhile. */
+    void takeShownParameters();
 
     std::array<QSlider*, 4> grob_{}, fein_{};
     std::array<QCheckBox*, 4> chkFixed_{};
@@ -143,6 +152,7 @@ private:
     bool sized_ = false;
     bool dataPending_ = false; // the new points are taken up once the change has ended
     bool chartWanted_ = false; // a chart was open when they changed
+    uint8_t mode_ = 0;         // the fit's mode, as its command set it
     std::vector<vel::FitBasis::Point> takenPoints_; // the points the window shows
     std::unique_ptr<BackgroundCalc> calc_;
 };

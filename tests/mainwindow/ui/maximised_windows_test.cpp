@@ -35,14 +35,18 @@ protected:
     QMdiSubWindow* phantom() const { return subOf(registry.form("frmPhantomV")); }
     static std::string nameOf(const QMdiSubWindow* s) { return s->widget() ? s->widget()->objectName().toStdString() : "?"; }
 
-    /** The concentration-time chart drawn and maximised, as a user does with its maximise button. */
-    void maximisedChart() {
+    /** The concentration-time window and its chart drawn. */
+    void drawnChart() {
         chooseMenuItem(*main, "mnuctGraph");
         auto* ct = registry.formAs<frmPrepareTimeDiagram>(frmPrepareTimeDiagram::kName);
         ASSERT_NE(ct, nullptr);
         ct->cmdDrawctDiagram->click();
         QApplication::processEvents();
         ASSERT_NE(chart(), nullptr);
+    }
+    /** The concentration-time chart drawn and maximised, as a user does with its maximise button. */
+    void maximisedChart() {
+        ASSERT_NO_FATAL_FAILURE(drawnChart());
         QMdiSubWindow* c = subOf(chart());
         ASSERT_NE(c, nullptr);
         ASSERT_TRUE(c->windowFlags() & Qt::WindowMaximizeButtonHint) << "the chart can be maximised";
@@ -108,7 +112,7 @@ protected:
 // windows visible; the Fenster menu then brings the concentration-time
 // window to the front, at its own size.
 TEST_F(MaximisedWindowsTest, MainMenuOfAMaximisedChartLeavesTheWindowsVisible) {
-    maximisedChart();
+    ASSERT_NO_FATAL_FAILURE(maximisedChart());
     const std::vector<QMdiSubWindow*> before = shown();
     ASSERT_GE(before.size(), 3u) << "model window, concentration-time window and chart";
     auto* menus = plat::MdiMenuSwitch::of(main->mdiArea());
@@ -147,7 +151,7 @@ TEST_F(MaximisedWindowsTest, WindowsOpenedBesideAMaximisedChartKeepTheirSize) {
     };
     for (const Command& c : commands) {
         SCOPED_TRACE(c.what);
-        maximisedChart();
+        ASSERT_NO_FATAL_FAILURE(maximisedChart());
         const std::vector<QMdiSubWindow*> before = shown();
         c.run();
         QApplication::processEvents();
@@ -165,5 +169,32 @@ TEST_F(MaximisedWindowsTest, WindowsOpenedBesideAMaximisedChartKeepTheirSize) {
             }
         main->unloadForm(frmVGraph2D::kName);
         QApplication::processEvents();
+    }
+}
+
+// A window without a maximise button offers no way to maximise it in its
+// system menu (the X-Y editor and the concentration-time window among them);
+// the chart, which has the button, offers it there too.
+TEST_F(MaximisedWindowsTest, AWindowWithoutAMaximiseButtonCannotBeMaximised) {
+    const auto offersMaximise = [](QMdiSubWindow* sub) {
+        bool offered = false;
+        for (QAction* a : sub->systemMenu()->actions())
+            if (a->text().remove('&').contains("Maxim", Qt::CaseInsensitive)) offered = offered || (a->isVisible() && a->isEnabled());
+        return offered;
+    };
+    ASSERT_NO_FATAL_FAILURE(drawnChart());
+    ASSERT_NE(subOf(chart())->systemMenu(), nullptr);
+    EXPECT_TRUE(offersMaximise(subOf(chart())));
+    chooseMenuItem(*main, "mnuEditXY");
+    for (const char* name : {"frmXYEdit", frmPrepareTimeDiagram::kName}) {
+        SCOPED_TRACE(name);
+        QMdiSubWindow* sub = subOf(registry.form(name));
+        ASSERT_NE(sub, nullptr);
+        ASSERT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+        main->mdiArea()->setActiveSubWindow(sub);
+        QApplication::processEvents();
+        ASSERT_NE(sub->systemMenu(), nullptr);
+        EXPECT_FALSE(offersMaximise(sub));
+        EXPECT_FALSE(sub->isMaximized());
     }
 }

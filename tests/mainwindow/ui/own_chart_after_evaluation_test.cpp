@@ -4,6 +4,7 @@
 // their own diagram of their own run all the same, as before the evaluation.
 #include "chart/ui/frm_vgraph2d.h"
 #include "evaluation/ui/frm_calc_tangente.h"
+#include "evaluation/ui/frm_vfitting.h"
 #include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "platform/ui/chart2d.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -42,6 +45,8 @@ struct ChartView {
 std::ostream& operator<<(std::ostream& o, const ChartView& v) {
     o << "\"" << v.header << "\", x \"" << v.xTitle << "\", y \"" << v.yTitle << "\", " << v.curves.size() << " curves:";
     for (const auto& l : v.legends) o << " \"" << l << "\"";
+    for (const auto& c : v.curves)
+        if (!c.empty()) o << "; " << c.size() << " points to (" << c.back().first << ", " << c.back().second << ")";
     return o;
 }
 
@@ -215,4 +220,86 @@ TEST_F(OwnChartAfterEvaluationTest, TheSplineSliderRedrawsOnlyTheSplinesChart) {
         EXPECT_EQ(measured(), points) << "the measured points stay";
         EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
     }
+}
+
+// The fitting window's "Zeichne Kurve" after an evaluation beside it draws
+// the fit's own curves in its own mode, as after its chart was closed: the
+// model's curves over the fit's points, per temperature in a temperature fit.
+TEST_F(OwnChartAfterEvaluationTest, TheFitDrawsItsOwnCurvesAfterAnEvaluation) {
+    struct Fit {
+        const char* item;
+        std::string data;
+    };
+    for (const Fit& f : {Fit{"mnuctFitting", firstOrderData()}, Fit{"mnuNonIsothermFitting(1)", temperatureData()}}) {
+        SCOPED_TRACE(f.item);
+        loadProject(f.data);
+        chooseModel(2);
+        msgs.shown.clear();
+        chooseMenuItem(*main, f.item);
+        auto* fit = registry.formAs<frmVFitting>(frmVFitting::kName);
+        ASSERT_NE(fit, nullptr) << (msgs.shown.empty() ? "" : msgs.last().text);
+        const uint8_t mode = ws.AuswModus;
+        closeChart();
+        fit->cmdDrawNewCurve->click();
+        QApplication::processEvents();
+        const ChartView own = view();
+        ASSERT_FALSE(own.curves.empty());
+        for (int n = 0; n < 2; ++n) {
+            chooseMenuItem(*main, "mnuctAusw(1)");
+            ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+            ASSERT_NE(view().header, own.header) << "the evaluation's chart";
+            EXPECT_EQ(view().curves.size(), 1u) << "its one line: " << view();
+            ASSERT_EQ(registry.formAs<frmVFitting>(frmVFitting::kName), fit);
+            // the fit's window in front again, then its drawing
+            main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(fit->parentWidget()));
+            QApplication::processEvents();
+            EXPECT_EQ(ws.AuswModus, 0) << "the evaluation's chart keeps its mode";
+            if (n == 1) closeChart(); // closed with its x, or left open
+            fit->cmdDrawNewCurve->click();
+            QApplication::processEvents();
+            const ChartView after = view();
+            EXPECT_EQ(ws.AuswModus, mode) << "the fit's mode";
+            // its own diagram: the chart, axes and curves of the fit ...
+            EXPECT_EQ(after.header, own.header);
+            EXPECT_EQ(after.xTitle, own.xTitle);
+            EXPECT_EQ(after.yTitle, own.yTitle);
+            EXPECT_EQ(after.legends, own.legends);
+            // ... drawn with the parameters its boxes show (an activation
+            // shows the k1 the evaluation stored; A and EA stay the fit's)
+            closeChart();
+            fit->cmdDrawNewCurve->click();
+            QApplication::processEvents();
+            EXPECT_EQ(after, view()) << "after the evaluation: " << after << "\nwithout it: " << view();
+            if (mode > 5) EXPECT_EQ(after, own) << "after:  " << after << "\nbefore: " << own;
+        }
+        main->unloadForm(frmVFitting::kName);
+        QApplication::processEvents();
+    }
+}
+
+// A slider of the fitting window redraws the fit's curves also after an
+// evaluation beside it left its own diagram kind: the fit's curves come back
+// (as after its chart was closed) with the moved parameter.
+TEST_F(OwnChartAfterEvaluationTest, AFitSliderRedrawsTheFitAfterAnEvaluation) {
+    chooseModel(2);
+    chooseMenuItem(*main, "mnuctFitting");
+    auto* fit = registry.formAs<frmVFitting>(frmVFitting::kName);
+    ASSERT_NE(fit, nullptr) << (msgs.shown.empty() ? "" : msgs.last().text);
+    fit->slider(1, true)->setValue(100);
+    QApplication::processEvents();
+    const ChartView own = view();
+    ASSERT_FALSE(own.curves.empty());
+    chooseMenuItem(*main, "mnuctAusw(1)");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    const std::string evaluation = view().header;
+    ASSERT_NE(evaluation, own.header) << "the evaluation's chart";
+    const double k1 = ws.FitPar[1];
+    fit->slider(1, true)->setValue(100);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(float(ws.FitPar[1]), float(k1 * 1.1)) << "one fine step";
+    const ChartView moved = view();
+    EXPECT_NE(moved.header, evaluation) << moved;
+    EXPECT_EQ(moved.xTitle, own.xTitle);
+    EXPECT_EQ(moved.legends, own.legends);
+    EXPECT_NE(moved.curves, own.curves) << "drawn with the moved k1";
 }
