@@ -30,6 +30,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 using plat::kNoIndex;
 
 namespace {
@@ -351,8 +353,15 @@ void ReactorWindowBase::handCurvesToChart() {
         vel::CalcAxisRanges(ws, ws.DiagrammTyp);
         // After a fit a chart over the measuring time shows the points in
         // their own range, whatever chart has used the range cells since.
-        if (ws.AuswModus != 0 && ws.MitExpPunkten && ws.AnzMesspunkte > 0 && vel::IsMeasuringTimeAxis(ws.DiagrammTyp, ws))
+        if (ws.AuswModus != 0 && ws.MitExpPunkten && ws.AnzMesspunkte > 0 && vel::IsMeasuringTimeAxis(ws.DiagrammTyp, ws)) {
+            // ... and the run's own curves in theirs: a run longer or higher than the measurements is not cut off
+            const vel::AchsenBereiche run = ws.Bereiche;
             vel::CalcAxisRanges(ws, -9);
+            vel::AchsenBereiche& b = ws.Bereiche;
+            b.ZeitMin = std::min(b.ZeitMin, run.ZeitMin), b.ZeitMax = std::max(b.ZeitMax, run.ZeitMax);
+            b.KonzMin = std::min(b.KonzMin, run.KonzMin), b.KonzMax = std::max(b.KonzMax, run.KonzMax);
+            b.RateMin = std::min(b.RateMin, run.RateMin), b.RateMax = std::max(b.RateMax, run.RateMax);
+        }
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
     } else {
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);

@@ -217,3 +217,43 @@ TEST_F(MeasuredPointsChartTest, AFitAfterTheTubeDrawsOverTheTime) {
 }
 
 } // namespace
+
+// After a fit the batch reactor's chart over the time shows the measured
+// points in their range; a run longer than the measurements (400 s beside
+// points up to 190 s) is drawn whole as well: every point of its curves and
+// every measured point lie inside the chart's range.
+TEST_F(MeasuredPointsChartTest, ABatchRunLongerThanTheMeasurementsIsDrawnWhole) {
+    fitOpened();
+    trigger("mnuBatchR");
+    auto* w = form<frmBatch>();
+    ASSERT_NE(w, nullptr);
+    w->optInpSelect[0]->click();
+    enter(w->inp(0), "1");
+    enter(w->inp(10), "0.1");
+    enter(w->inp(14), "400");
+    w->cmdCalcBatch->click();
+    main->unloadForm(frmVGraph2D::kName);
+    msgs.shown.clear();
+    button(w, "cmdDiagram")->click();
+    QApplication::processEvents();
+    ASSERT_NE(chart(), nullptr);
+    for (const auto& box : msgs.shown) ADD_FAILURE() << box.text;
+    const plat::Chart2D& g = *chart()->Chart2D1;
+    EXPECT_GT(measuredPointsShown(), 0);
+    const double x0 = g.axisMin(plat::ChartAxis::X), x1 = g.axisMax(plat::ChartAxis::X);
+    const double y0 = g.axisMin(plat::ChartAxis::Y), y1 = g.axisMax(plat::ChartAxis::Y);
+    int curves = 0;
+    for (const auto& [group, count] : {std::pair{frmVGraph2D::kCurveGroup, 24}, std::pair{frmVGraph2D::kPointGroup, 5}})
+        for (int s = 1; s <= count; ++s) {
+            curves += group == frmVGraph2D::kCurveGroup && g.pointCount(group, s) > 0;
+            for (int i = 1; i <= g.pointCount(group, s); ++i) {
+                const double x = g.x(group, s, i), y = g.y(group, s, i);
+                if (y == plat::kChartHole) continue;
+                EXPECT_TRUE(x >= x0 && x <= x1 && y >= y0 && y <= y1)
+                    << "group " << group << " series " << s << " point (" << x << ", " << y << ") outside " << x0 << ".." << x1
+                    << ", " << y0 << ".." << y1;
+            }
+        }
+    EXPECT_GT(curves, 0);
+    EXPECT_GE(x1, 400);
+}
