@@ -351,10 +351,11 @@ void ReactorWindowBase::handCurvesToChart() {
     if (ws.KurvenZufuegen == 0) {
         if (ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
         vel::CalcAxisRanges(ws, ws.DiagrammTyp);
-        // After a fit a chart over the measuring time shows the points in
-        // their own range, whatever chart has used the range cells since.
-        if (ws.AuswModus != 0 && ws.MitExpPunkten && ws.AnzMesspunkte > 0 && vel::IsMeasuringTimeAxis(ws.DiagrammTyp, ws)) {
-            // ... and the run's own curves in theirs: a run longer or higher than the measurements is not cut off
+        // A chart over the measuring time that shows the measured points
+        // holds them in their own range, whatever chart has used the range
+        // cells since, and the run's curves in theirs: neither the points
+        // beyond the run nor a run beyond the points are cut off.
+        if (ws.MitExpPunkten && ws.AnzMesspunkte > 0 && vel::IsMeasuringTimeAxis(ws.DiagrammTyp, ws)) {
             const vel::AchsenBereiche run = ws.Bereiche;
             vel::CalcAxisRanges(ws, -9);
             vel::AchsenBereiche& b = ws.Bereiche;

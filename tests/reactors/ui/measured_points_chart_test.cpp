@@ -218,19 +218,26 @@ TEST_F(MeasuredPointsChartTest, AFitAfterTheTubeDrawsOverTheTime) {
 
 } // namespace
 
-// After a fit the batch reactor's chart over the time shows the measured
-// points in their range; a run longer than the measurements (400 s beside
-// points up to 190 s) is drawn whole as well: every point of its curves and
-// every measured point lie inside the chart's range.
-TEST_F(MeasuredPointsChartTest, ABatchRunLongerThanTheMeasurementsIsDrawnWhole) {
+// The batch reactor's chart over the time shows the measured points in their
+// range and its run in its own: a run longer than the measurements (400 s
+// beside points up to 190 s, after a fit) and a run shorter than them (60 s,
+// without a fit) are drawn whole, and so are the points: every point of its
+// curves and every measured point lie inside the chart's range.
+TEST_F(MeasuredPointsChartTest, TheBatchChartHoldsItsRunAndTheMeasuredPoints) {
     fitOpened();
+    for (const char* t : {"400", "60"}) {
+    if (std::string(t) == "60") {
+        main->unloadForm("frmVFitting");
+        ws.AuswModus = 0;
+        ws.MitExpPunkten = vel::kTrue;  // the c-t window's "mit Messpunkten"
+    }
     trigger("mnuBatchR");
     auto* w = form<frmBatch>();
     ASSERT_NE(w, nullptr);
     w->optInpSelect[0]->click();
     enter(w->inp(0), "1");
     enter(w->inp(10), "0.1");
-    enter(w->inp(14), "400");
+    enter(w->inp(14), t);
     w->cmdCalcBatch->click();
     main->unloadForm(frmVGraph2D::kName);
     msgs.shown.clear();
@@ -255,5 +262,26 @@ TEST_F(MeasuredPointsChartTest, ABatchRunLongerThanTheMeasurementsIsDrawnWhole) 
             }
         }
     EXPECT_GT(curves, 0);
-    EXPECT_GE(x1, 400);
+    EXPECT_GE(x1, std::max(std::stod(t), 190.0));
+    }
+}
+
+// A negative measured concentration (a blank subtracted) lies inside the
+// range of the fit's chart of the measured points, as every other point does.
+TEST_F(MeasuredPointsChartTest, ANegativeMeasuredConcentrationIsInsideTheFitsChart) {
+    measuredData();
+    ws.ExpData[6].c[1] = -0.1;
+    services.AnalyseExpData();
+    ws.ModelNr = 2;
+    trigger("mnuctFitting");
+    ASSERT_NE(chart(), nullptr);
+    const plat::Chart2D& g = *chart()->Chart2D1;
+    ASSERT_GT(measuredPointsShown(), 0);
+    const double y0 = g.axisMin(plat::ChartAxis::Y), y1 = g.axisMax(plat::ChartAxis::Y);
+    for (int set = 1; set <= 5; ++set)
+        for (int i = 1; i <= g.pointCount(frmVGraph2D::kPointGroup, set); ++i) {
+            const double y = g.y(frmVGraph2D::kPointGroup, set, i);
+            if (y != plat::kChartHole) EXPECT_TRUE(y >= y0 && y <= y1) << y << " outside " << y0 << ".." << y1;
+        }
+    EXPECT_LT(y0, -0.1);
 }
