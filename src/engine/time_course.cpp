@@ -153,10 +153,23 @@ float withMargin(float value, float other, float sign) {
     return toSingle(value + sign * 0.02 * std::fabs(static_cast<double>(value) - other));
 }
 
+void axisRangesOfRun(Workspace& ws, double tEnd);
+
 void axisRanges(Workspace& ws, double tEnd) {
-    // A fit keeps the range of its points, except on the tube's length axis,
-    // which is not the time they were measured at.
-    if (ws.AuswModus != 0 && !ws.RohrAktiv) return;
+    // A fit keeps the range of its points (except on the tube's length axis,
+    // which is not the time they were measured at), widened where the run's
+    // curves reach beyond it: a run longer than the measurements is not cut off.
+    const bool fitRange = ws.AuswModus != 0 && !ws.RohrAktiv;
+    const AchsenBereiche kept = ws.Bereiche;
+    axisRangesOfRun(ws, tEnd);
+    if (!fitRange) return;
+    auto& b = ws.Bereiche;
+    b.ZeitMin = std::min(b.ZeitMin, kept.ZeitMin), b.ZeitMax = std::max(b.ZeitMax, kept.ZeitMax);
+    b.KonzMin = std::min(b.KonzMin, kept.KonzMin), b.KonzMax = std::max(b.KonzMax, kept.KonzMax);
+    b.RateMin = std::min(b.RateMin, kept.RateMin), b.RateMax = std::max(b.RateMax, kept.RateMax);
+}
+
+void axisRangesOfRun(Workspace& ws, double tEnd) {
     auto& b = ws.Bereiche;
     b.ZeitMin = 0;
     b.ZeitMax = toSingle(tEnd);

@@ -81,7 +81,8 @@ void CalcAxisRanges(Workspace& ws, int kind) {
         const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
         const double t = p.t, T = p.T, k = p.k, c1 = p.c[1], c2 = p.c[2];
         takeMax(b.ZeitMax, t);
-        for (int s = 1; s <= 5; ++s) takeMax(b.KonzMax, p.c[static_cast<std::size_t>(s)]);
+        // a negative measured concentration (a blank subtracted) is a point the chart shows as well
+        for (int s = 1; s <= 5; ++s) takeBoth(b.KonzMin, b.KonzMax, p.c[static_cast<std::size_t>(s)]);
         takeMax(b.TempMax, T);
         if (T > 0) takeMin(b.TempMin, T);
         if (ws.AuswModus == 6) b.KonzMax = 1;
@@ -114,6 +115,7 @@ void CalcAxisRanges(Workspace& ws, int kind) {
 
     b.ZeitMax += (b.ZeitMax - b.ZeitMin) / 20;
     b.KonzMax += (b.KonzMax - b.KonzMin) / 20;
+    if (b.KonzMin < 0) b.KonzMin -= (b.KonzMax - b.KonzMin) / 20;
     float d = (b.LncAMax - b.LncAMin) / 20;
     b.LncAMax += d;
     b.LncAMin -= d;

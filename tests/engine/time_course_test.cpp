@@ -142,11 +142,24 @@ TEST(TimeCourse, AxisRanges) {
     EXPECT_FLOAT_EQ(c.ws.Bereiche.KonzMax, 0.505f);
     EXPECT_FLOAT_EQ(c.ws.Bereiche.KonzMin, 0.49495f);
 
-    c.ws.AuswModus = 1;  // a fit keeps the cells
+    // A fit keeps the range of its points where it holds the run ...
+    c.ws.AuswModus = 1;
     c.ws.Bereiche = {};
+    c.ws.Bereiche.ZeitMax = 100;
+    c.ws.Bereiche.KonzMin = -1;
+    c.ws.Bereiche.KonzMax = 2;
     c.run(10);
-    EXPECT_EQ(c.ws.Bereiche.KonzMax, 0);
-    EXPECT_EQ(c.ws.Bereiche.ZeitMax, 0);
+    EXPECT_EQ(c.ws.Bereiche.ZeitMax, 100);
+    EXPECT_EQ(c.ws.Bereiche.KonzMin, -1);
+    EXPECT_EQ(c.ws.Bereiche.KonzMax, 2);
+    // ... and is widened where the run reaches beyond it
+    c.ws.Bereiche = {};
+    c.ws.Bereiche.ZeitMax = 5;
+    c.ws.Bereiche.KonzMax = 0.1f;
+    c.run(10);
+    EXPECT_EQ(c.ws.Bereiche.ZeitMax, 10);
+    EXPECT_FLOAT_EQ(c.ws.Bereiche.KonzMax, 0.505f);
+    EXPECT_EQ(c.ws.Bereiche.KonzMin, 0) << "the kept lower end, below the run's own";
 }
 
 TEST(TimeCourse, MichaelisMentenDiagram) {

@@ -31,6 +31,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 using plat::kNoIndex;
 
 namespace {
@@ -352,10 +354,18 @@ void ReactorWindowBase::handCurvesToChart() {
     if (ws.KurvenZufuegen == 0) {
         if (ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
         vel::CalcAxisRanges(ws, ws.DiagrammTyp);
-        // After a fit a chart over the measuring time shows the points in
-        // their own range, whatever chart has used the range cells since.
-        if (ws.AuswModus != 0 && ws.MitExpPunkten && ws.AnzMesspunkte > 0 && vel::IsMeasuringTimeAxis(ws.DiagrammTyp, ws))
+        // A chart over the measuring time that shows the measured points
+        // holds them in their own range, whatever chart has used the range
+        // cells since, and the run's curves in theirs: neither the points
+        // beyond the run nor a run beyond the points are cut off.
+        if (ws.MitExpPunkten && ws.AnzMesspunkte > 0 && vel::IsMeasuringTimeAxis(ws.DiagrammTyp, ws)) {
+            const vel::AchsenBereiche run = ws.Bereiche;
             vel::CalcAxisRanges(ws, -9);
+            vel::AchsenBereiche& b = ws.Bereiche;
+            b.ZeitMin = std::min(b.ZeitMin, run.ZeitMin), b.ZeitMax = std::max(b.ZeitMax, run.ZeitMax);
+            b.KonzMin = std::min(b.KonzMin, run.KonzMin), b.KonzMax = std::max(b.KonzMax, run.KonzMax);
+            b.RateMin = std::min(b.RateMin, run.RateMin), b.RateMax = std::max(b.RateMax, run.RateMax);
+        }
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
     } else {
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);

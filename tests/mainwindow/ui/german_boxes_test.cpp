@@ -627,8 +627,9 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
         {"residence time: V", residence, [](QWidget* w) { return as<frmVerweilCalc>(w)->txtVR; }, "0,25", 0.25, "1.5",
          1.5, drawE, [](QWidget* w) { return double(as<frmVerweilCalc>(w)->VGesamt); }, tm,
          [](double v) { return float(v) / 0.004f; }, "1E40", {}, "das Gesamt-Volumen V"},
-        {"residence time: V*", residence, [](QWidget* w) { return as<frmVerweilCalc>(w)->txtVPunkt; }, "0,025", 0.025,
-         "0.5", 0.5, drawE, [](QWidget* w) { return double(as<frmVerweilCalc>(w)->VPunkt); }, tm,
+        // (tm of 20 s and 10 s: the curve's peak stays inside the chart's kept range, and no warning comes)
+        {"residence time: V*", residence, [](QWidget* w) { return as<frmVerweilCalc>(w)->txtVPunkt; }, "0,0025", 0.0025,
+         "0.005", 0.005, drawE, [](QWidget* w) { return double(as<frmVerweilCalc>(w)->VPunkt); }, tm,
          [](double v) { return 0.05f / float(v); }, "1E40", {}, "den Durchsatz V*"},
         {"residence time: N", residence, [](QWidget* w) { return as<frmVerweilCalc>(w)->txtNKask; }, "2,7", 3, "3.7", 4,
          drawE, [this](QWidget*) { return double(ws.NVerweil); }, {}, {}, "1E40", {}, "N muss", Kept::resetTo(1)},

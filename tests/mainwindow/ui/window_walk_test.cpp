@@ -16,6 +16,16 @@
 //   beside them; the fitting window's c(A,0) is that of the data; each
 //   computed here; a fit without a result leaves no RMS, no ± and no chart
 //   line of its parameters.
+// - a reactor window's "Diagramm" opens a chart of its own diagram (its
+//   model's c-t or r-t), whatever an evaluation or a fit drew before;
+// - every point a chart draws lies inside its axis ranges, also on data with
+//   undefined and extreme points (values near 1E-30 and 1E30, zeros,
+//   negatives); a first-order or Arrhenius evaluation of data with at least
+//   two points its transform takes shows a result;
+// - maximising, restoring, "Hauptmenü" and the Fenster menu leave every
+//   window visible and reachable (no empty pane maximised over them);
+// - a second program writing its protocol into the same folder replaces no
+//   protocol file, and no protocol file holds its header alone.
 // RapidCheck draws the sequences with a fixed seed and shrinks a failing one
 // to a short sequence that still fails.
 #include "chart/catalogue.h"
@@ -25,7 +35,10 @@
 #include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "platform/numtext.h"
+#include "reactors/protocol_file.h"
+#include "reactors/reactor_calc.h"
 #include "reactors/ui/frm_prepare_time_diagram.h"
+#include "reactors/ui/frm_protokoll.h"
 #include "reactors/ui/frm_verweil_calc.h"
 #include "simwindow/ui/sim_window.h"
 #include "support/property.h"
@@ -35,6 +48,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,7 +61,9 @@
 #include <QRadioButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -58,7 +74,10 @@
 
 namespace walk {
 
-enum class Act { Open, Evaluate, Draw, Calculate, Type, Given, AddCurves, Load, Fit, Close, EscChart, Model, TimeUnit, XYPoint, XYClose };
+enum class Act {
+    Open, Evaluate, Draw, Calculate, Type, Given, AddCurves, Load, Fit, Close, EscChart, Model, TimeUnit, XYPoint, XYClose,
+    Window, ReactorDiagram, Protocol, SecondWriter, EvaluateData
+};
 
 /** One thing a user does; `which` and `value` choose among what the action offers. */
 struct Step {
@@ -78,7 +97,15 @@ const char* const kEvaluationItems[] = {"mnuctAusw(1)", "mnuctAusw(2)",      "mn
                                         "mnukT(1)",     "mnukT(2)",          "mnuSubMichMent(0)", "mnuSubMichMent(1)",
                                         "mnuSubMichMent(2)"};
 const char* const kDataSets[] = {"first-order points",   "c-t-T points",           "enzyme rates",
-                                 "k-T pairs with k = 0", "k-T pairs, all k equal", "c(A) staying at 0.5"};
+                                 "k-T pairs with k = 0", "k-T pairs, all k equal", "c(A) staying at 0.5",
+                                 "c(A) near 1E-30",      "c(A) with a 0 and a negative",
+                                 "k-T pairs with k near 1E-25", "k-T pairs with a T = 0",
+                                 "enzyme rates with r = 0 and a c(S) < 0", "c(A) near 1E30"};
+// Data with undefined and extreme points and the evaluation a user runs on them.
+const std::pair<int, const char*> kHardEvaluations[] = {{6, "mnuctAusw(1)"}, {7, "mnuctAusw(1)"}, {8, "mnukT(1)"},
+                                                       {8, "mnukT(2)"},     {9, "mnukT(1)"},     {10, "mnuSubMichMent(0)"},
+                                                       {10, "mnuSubMichMent(1)"}, {10, "mnuSubMichMent(2)"}, {11, "mnuctAusw(1)"}};
+const char* const kWindowCommands[] = {"maximise", "restore", "chart Hauptmenü", "Fenster menu"};
 const int kModels[] = {1, 2, 3, 4, 6, 7, 10, 14, 20};
 // What a user types into a rate constant, a time or a number of tanks.
 const char* const kTyped[] = {"0,05", "1", "0,3", "2,5", "1E-3", "0", "12", "3", "121", "-1", ""};
@@ -91,7 +118,8 @@ const T& pick(const T (&a)[N], int i) {
 void showValue(const Step& s, std::ostream& os) {
     static const char* const names[] = {"Open",     "Evaluate", "Draw",  "Calculate", "Type",     "Given",
                                         "AddCurves", "Load",    "Fit",   "Close",     "EscChart", "Model",
-                                        "TimeUnit", "XYPoint",  "XYClose"};
+                                        "TimeUnit", "XYPoint",  "XYClose",   "Window",   "ReactorDiagram",
+                                        "Protocol", "SecondWriter", "EvaluateData"};
     os << names[int(s.act)] << "(";
     switch (s.act) {
     case Act::Open: os << pick(kWindowItems, s.which); break;
@@ -102,6 +130,10 @@ void showValue(const Step& s, std::ostream& os) {
     case Act::TimeUnit: os << "unit " << s.which % 5; break;
     case Act::Type: os << "window " << s.which << ", \"" << pick(kTyped, s.value) << "\""; break;
     case Act::XYClose: os << (s.value % 3 == 0 ? "Nein" : s.value % 3 == 1 ? "Ja" : "Abbrechen"); break;
+    case Act::Window: os << pick(kWindowCommands, s.which) << ", " << s.value; break;
+    case Act::EvaluateData:
+        os << pick(kDataSets, pick(kHardEvaluations, s.which).first) << ", " << pick(kHardEvaluations, s.which).second;
+        break;
     default: os << s.which << ", " << s.value; break;
     }
     os << ")";
@@ -122,7 +154,12 @@ rc::Gen<Step> step() {
                                                                    {2, Act::Model},
                                                                    {1, Act::TimeUnit},
                                                                    {2, Act::XYPoint},
-                                                                   {2, Act::XYClose}}),
+                                                                   {2, Act::XYClose},
+                                                                   {3, Act::Window},
+                                                                   {3, Act::ReactorDiagram},
+                                                                   {1, Act::Protocol},
+                                                                   {1, Act::SecondWriter},
+                                                                   {2, Act::EvaluateData}}),
                                     rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000));
 }
 
@@ -187,7 +224,15 @@ struct Press {
 
 class Program : protected testing_support::WholeVeloran {
 public:
-    Program() { startVeloran(); }
+    Program() {
+        startVeloran();
+        // A second program started in the same folder on the same day: it
+        // chose the same first free protocol name.
+        other_.ProgramFolder = vel::ProtFolder(ws);
+        other_.ModelNr = 2;
+        other_.SpeziesMaske = "10010";
+        other_.ProtFileName = freeProtName();
+    }
     ~Program() { endVeloran(); }
 
     void run(const std::vector<Step>& steps) {
@@ -198,11 +243,18 @@ public:
             const std::size_t boxes = boxesFrom_ = msgs.shown.size();
             pressed_.reset();
             xyHandOver_ = false;
+            ownKinds_.clear();
+            evaluated_ = steps[i].act == Act::Evaluate || steps[i].act == Act::EvaluateData;
+            expectedLine_ = 0;
+            const auto before = visibleWindows();
             perform(steps[i]);
             settle();
             checkBoxes(boxes);
             checkCharts();
+            checkPointsInRange();
             checkResults();
+            checkWorkspace(before, steps[i].act == Act::Window);
+            checkProtocols();
         }
     }
 
@@ -226,6 +278,18 @@ private:
         case Act::TimeUnit: timeUnit(s.which % 5); break;
         case Act::XYPoint: xyPoint(s.which, s.value); break;
         case Act::XYClose: xyClose(s.value % 3); break;
+        case Act::Window: windowCommand(s.which % 4, s.value); break;
+        case Act::ReactorDiagram: reactorDiagram(s.which); break;
+        case Act::Protocol: protocol(s.which); break;
+        case Act::SecondWriter: secondWriter(s.value); break;
+        case Act::EvaluateData:
+            load(pick(kHardEvaluations, s.which).first);
+            settle();
+            if (choose(pick(kHardEvaluations, s.which).second)) {
+                const std::string item = pick(kHardEvaluations, s.which).second;
+                expectedLine_ = item == "mnuctAusw(1)" ? -5 : item == "mnukT(1)" ? -3 : 0;
+            }
+            break;
         }
     }
 
@@ -278,7 +342,98 @@ private:
         }
         if (auto* sim = qobject_cast<SimWindowBase*>(w))
             for (const char* b : {"cmdDrawctDiagram", "cmdDiagram", "cmdDrawNewCurve"})
-                if (auto* button = sim->controlAs<QPushButton>(b)) return click(button);
+                if (auto* button = sim->controlAs<QPushButton>(b)) {
+                    if (std::string(b) == "cmdDiagram") expectOwnDiagram(sim);
+                    return click(button);
+                }
+    }
+    /** The batch and tube reactor draw their model's c-t (or r-t) diagram. */
+    void expectOwnDiagram(QWidget* w) {
+        if (w->objectName() == "frmBatch" || w->objectName() == "frmRohrreaktor") ownKinds_ = {ws.ModelNr, ws.ModelNr + 50};
+    }
+    /** Berechnen, then Diagramm, in a batch or tube reactor window. */
+    void reactorDiagram(int which) {
+        if (open({"frmBatch", "frmRohrreaktor"}).empty()) {
+            choose(which % 2 == 0 ? "mnuBatchR" : "mnuRohrR");
+            settle();
+        }
+        auto* w = qobject_cast<SimWindowBase*>(pickOne(open({"frmBatch", "frmRohrreaktor"}), which));
+        if (!w) return;
+        for (const char* b : {"cmdCalcBatch", "cmdCalcRohr"})
+            if (auto* button = w->controlAs<QPushButton>(b)) click(button);
+        settle();
+        if (!registry.IsFormLoaded(w) || !w->isVisible()) return;
+        if (auto* d = w->controlAs<QPushButton>("cmdDiagram"); usable(d)) {
+            expectOwnDiagram(w);
+            d->click();
+        }
+    }
+    /** Maximise or restore a window, the chart's "Hauptmenü", or a window chosen in the Fenster menu. */
+    void windowCommand(int command, int value) {
+        QMdiArea* area = main->mdiArea();
+        const auto shown = visibleWindows();
+        switch (command) {
+        case 0:
+            if (!shown.empty()) shown[std::size_t(value) % shown.size()]->showMaximized();
+            break;
+        case 1:
+            if (QMdiSubWindow* a = area->activeSubWindow(); a && a->isMaximized()) a->showNormal();
+            break;
+        case 2:
+            if (auto* c = form<frmVGraph2D>(frmVGraph2D::kName); c && c->isVisible()) c->mnuHaupt->trigger();
+            break;
+        default:
+            if (QMenu* m = main->menu("mnuFenster")) {
+                emit m->aboutToShow();
+                const QList<QAction*> items = m->actions();
+                if (!items.isEmpty()) items[value % items.size()]->trigger();
+            }
+            break;
+        }
+    }
+    /** Records the result of a reactor window's run in the protocol and writes its file. */
+    void protocol(int which) {
+        if (open({"frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade"}).empty()) {
+            choose(which % 2 == 0 ? "mnuBatchR" : "mnuKontRK");
+            settle();
+        }
+        auto* w = qobject_cast<SimWindowBase*>(pickOne(open({"frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade"}), which));
+        if (!w) return;
+        for (const char* b : {"cmdCalcBatch", "cmdCalcRohr", "cmdCalc", "cmdStart"})
+            if (auto* button = w->controlAs<QPushButton>(b)) {
+                click(button);
+                break;
+            }
+        settle();
+        if (!registry.IsFormLoaded(w)) return;
+        if (auto* b = w->controlAs<QPushButton>("cmdProtocol"); usable(b)) b->click();
+        settle();
+        auto* p = form<frmProtokoll>(frmProtokoll::kName);
+        if (!p || !p->isVisible()) return;
+        click(p->cmdRecordResult);
+        click(p->cmdOpenNew);
+        while (p && p->copying()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    /** The first free protocol name of today in the folder both programs share. */
+    std::string freeProtName() const {
+        const QDate d = QDate::currentDate();
+        return vel::FreeProtName(vel::ProtFolder(ws), d.year(), d.month(), d.day());
+    }
+    /** The second program records a batch result and writes its protocol under the name it chose. */
+    void secondWriter(int value) {
+        if (other_.ProtFileName.empty()) return;
+        vel::ClearResultRow(other_);
+        other_.ErgZeilen(vel::kColBegin, 0) = 1;
+        other_.ErgZeilen(vel::kColT, 0) = float(value + 1);
+        vel::RecordResultRows(other_, 0);
+        const QDate d = QDate::currentDate();
+        try {
+            vel::WriteProtFile(other_, 3, d.year(), d.month(), d.day(), '.');
+        } catch (const vel::RunError& e) {
+            RC_FAIL(now_ + ": the second program could not write its protocol: " + e.what());
+        }
+        vel::ClearProtocolTable(other_);
+        other_.ProtFileName = freeProtName();
     }
     void pressResidence(frmVerweilCalc* r, bool density) {
         QPushButton* b = density ? r->cmdDiaE_RK : r->cmdDiaF_RK;
@@ -331,8 +486,10 @@ private:
                 if (auto* c = sim->controlAs<QCheckBox>("chkDelDiagram"); usable(c)) c->click();
     }
     void load(int which) {
-        static const std::string sets[] = {firstOrderData(), temperatureData(), enzymeData(),
-                                           kTData(true),     kTData(false),     constantData()};
+        static const std::string sets[] = {firstOrderData(),          temperatureData(),          enzymeData(),
+                                           kTData(true),              kTData(false),              constantData(),
+                                           scaledFirstOrderData(1e-30), undefinedFirstOrderData(), tinyKData(),
+                                           zeroTData(),               undefinedEnzymeData(),      scaledFirstOrderData(1e30)};
         const std::string dataFile = dir.file("walk.VE3"), project = dir.file("walk.VC3");
         testing_support::writeBytes(dataFile, pick(sets, which));
         ws.DatFile = dataFile;
@@ -345,6 +502,49 @@ private:
         openDialog.answers.push_back(chosen);
         choose("mnuLoadProject");
         openDialog.answers.clear();
+    }
+    /** Ten first-order points of c(A,0) = `c0`: near 1E-30 or 1E30 the evaluation must still show them all. */
+    static std::string scaledFirstOrderData(double c0) {
+        std::string s = "Versuch\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n10\r\n";
+        for (int i = 0; i < 10; ++i)
+            s += QString("%1,%2,0,0,0,0,0,300,0,0,0,0,0\r\n").arg(10 * i).arg(c0 * std::exp(-0.5 * i), 0, 'g', 9).toStdString();
+        return s;
+    }
+    /** First-order points whose third c(A) is 0 and sixth negative: ln c(A) cannot take them. */
+    static std::string undefinedFirstOrderData() {
+        std::string s = "Versuch\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n10\r\n";
+        for (int i = 0; i < 10; ++i) {
+            const double a = i == 2 ? 0 : i == 5 ? -0.1 : std::exp(-0.05 * 10 * i);
+            s += QString("%1,%2,0,0,0,0,0,300,0,0,0,0,0\r\n").arg(10 * i).arg(a, 0, 'g', 9).toStdString();
+        }
+        return s;
+    }
+    /** k-T pairs of EA = 300 kJ/mol and A = 1.141936E+26: k from 7E-27 to 4E-22 (ln k -60 to -49). */
+    static std::string tinyKData() {
+        std::string s = "kT\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n4\r\n";
+        for (int i = 0; i < 4; ++i) {
+            const double T = 300 + 10 * i, k = 1.141936e26 * std::exp(-300000 / (8.3145 * T));
+            s += QString("0,0,0,0,0,0,%1,%2,0,0,0,0,0\r\n").arg(k, 0, 'g', 9).arg(T).toStdString();
+        }
+        return s;
+    }
+    /** k-T pairs of EA = 30 kJ/mol, the second at T = 0. */
+    static std::string zeroTData() {
+        std::string s = "kT\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n5\r\n";
+        for (int i = 0; i < 5; ++i) {
+            const double T = i == 1 ? 0 : 300 + 10 * i, k = 1e6 * std::exp(-30000 / (8.3145 * (300 + 10 * i)));
+            s += QString("0,0,0,0,0,0,%1,%2,0,0,0,0,0\r\n").arg(k, 0, 'g', 9).arg(T).toStdString();
+        }
+        return s;
+    }
+    /** Enzyme rates, the second r = 0 and the fourth c(S) negative. */
+    static std::string undefinedEnzymeData() {
+        std::string s = "Enzym\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n6\r\n";
+        for (int i = 1; i <= 6; ++i) {
+            const double S = i == 4 ? -0.02 : 0.02 * i, r = i == 2 ? 0 : 0.01 * S / (0.05 + S);
+            s += QString("%1,0,%2,0,0,0,0,0,0,0,0,0,0\r\n").arg(r, 0, 'g', 9).arg(S, 0, 'g', 9).toStdString();
+        }
+        return s;
     }
     static std::string enzymeData() {
         std::string s = "Enzym\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n6\r\n";
@@ -493,6 +693,7 @@ private:
             // A new chart: it shows the diagram just drawn, or the fit's measured points.
             chart_ = c;
             xyChart_ = xyHandOver_;
+            warned_.clear();
             presses_.clear();
             if (c) {
                 axes_ = {c->Chart2D1->axisTitle(plat::ChartAxis::X), c->Chart2D1->axisTitle(plat::ChartAxis::Y)};
@@ -505,6 +706,11 @@ private:
                 if (!xyChart_ && !own.isEmpty() && axes_ != own)
                     RC_FAIL(now_ + ": the new chart's axes " + axes_.join(" | ").toStdString() + " are not those of diagram " +
                             std::to_string(chartKind_) + ", " + own.join(" | ").toStdString());
+                // a reactor window's Diagramm shows its own diagram, not the last evaluation's or fit's
+                if (!ownKinds_.empty() && std::none_of(ownKinds_.begin(), ownKinds_.end(), [&](int k) { return axesOf(k) == axes_; }))
+                    RC_FAIL(now_ + ": the reactor's Diagramm opened a chart of " + axes_.join(" | ").toStdString() +
+                            " (diagram " + std::to_string(ws.DiagrammTyp) + "), not its model's diagram " +
+                            std::to_string(ownKinds_.front()));
             }
         } else if (c && !xyHandOver_ && changedSlots(*c) && !belongs(ws.DiagrammTyp)) {
             RC_FAIL(now_ + ": curves of diagram " + std::to_string(ws.DiagrammTyp) + " joined the chart of diagram " +
@@ -568,7 +774,105 @@ private:
         }
     }
 
+    /** Every point of a shown curve or point set lies inside the chart's axis ranges. */
+    void checkPointsInRange() {
+        auto* c = form<frmVGraph2D>(frmVGraph2D::kName);
+        if (!c || !c->isVisible()) return;
+        const plat::Chart2D& ch = *c->Chart2D1;
+        const double x0 = ch.axisMin(plat::ChartAxis::X), x1 = ch.axisMax(plat::ChartAxis::X);
+        const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y);
+        // Within a ten-thousandth of the width a point is still drawn on the
+        // edge pixel: the stirred tank's sweep, which must avoid tau = 0, ends
+        // a twenty-millionth of its span beyond 2 tm, where its range ends.
+        const double dx = 1e-4 * std::fabs(x1 - x0), dy = 1e-4 * std::fabs(y1 - y0);
+        // A residence-time chart keeps the range of its first curve: a later
+        // curve may leave it, but not without the warning that says so.
+        bool said = false;
+        for (std::size_t i = boxesFrom_; i < msgs.shown.size(); ++i)
+            said = said || msgs.shown[i].text.rfind("Kurve befindet sich außerhalb des Diagramms.", 0) == 0;
+        const bool residence = chartKind_ >= 112 && chartKind_ <= 115;
+        for (const auto& [group, count] : {std::pair{frmVGraph2D::kCurveGroup, int(frmVGraph2D::kCurves)},
+                                          std::pair{frmVGraph2D::kPointGroup, int(frmVGraph2D::kPointSets)}})
+            for (int s = 1; s <= count && s <= ch.seriesCount(group); ++s) {
+                if (ch.display(group, s) != plat::SeriesDisplay::Shown) continue;
+                if (residence && group == frmVGraph2D::kCurveGroup && (warned_.count(s) || said)) {
+                    warned_.insert(s);
+                    continue;
+                }
+                for (int i = 1; i <= ch.pointCount(group, s); ++i) {
+                    const double x = ch.x(group, s, i), y = ch.y(group, s, i);
+                    if (y == plat::kChartHole) continue;
+                    if (!(x >= x0 - dx && x <= x1 + dx && y >= y0 - dy && y <= y1 + dy))
+                        RC_FAIL(now_ + ": " + (group == frmVGraph2D::kCurveGroup ? "curve " : "point set ") + std::to_string(s) +
+                                " draws (" + std::to_string(x) + ", " + std::to_string(y) + ") outside x " + std::to_string(x0) +
+                                ".." + std::to_string(x1) + ", y " + std::to_string(y0) + ".." + std::to_string(y1) + " of " +
+                                axes_.join(" | ").toStdString());
+                }
+            }
+    }
+    /** The workspace's windows that a user sees (the invisible "Hauptfenster" is none of them). */
+    std::vector<QPointer<QMdiSubWindow>> visibleWindows() const {
+        std::vector<QPointer<QMdiSubWindow>> w;
+        QWidget* phantom = registry.form("frmPhantomV");
+        for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+            if (s->isVisible() && s->widget() != phantom) w.emplace_back(s);
+        return w;
+    }
+    /** No empty pane lies maximised over the windows; a window command hides none. */
+    void checkWorkspace(const std::vector<QPointer<QMdiSubWindow>>& before, bool windowCommand) {
+        QWidget* phantom = registry.form("frmPhantomV");
+        for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+            if (s->widget() == phantom && s->isMaximized())
+                RC_FAIL(now_ + ": the empty \"Hauptfenster\" lies maximised over the workspace");
+        if (!windowCommand) return;
+        const auto now = visibleWindows();
+        for (const auto& s : before)
+            if (s && std::find(now.begin(), now.end(), s) == now.end())
+                RC_FAIL(now_ + ": the window \"" + s->windowTitle().trimmed().toStdString() + "\" is no longer visible");
+    }
+    /** No protocol file is replaced by another writer, and none holds its header alone. */
+    void checkProtocols() {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(vel::ProtFolder(ws), ec)) {
+            if (e.path().extension() != ".CSV") continue;
+            const std::string path = e.path().string(), bytes = testing_support::readBytes(path);
+            const auto known = protocols_.find(path);
+            if (known != protocols_.end() && known->second != bytes)
+                RC_FAIL(now_ + ": the protocol file " + path + " was replaced");
+            if (known == protocols_.end()) {
+                // 7 lines before the column names, then at least one row
+                if (std::count(bytes.begin(), bytes.end(), '\n') < 9) RC_FAIL(now_ + ": the protocol file " + path + " holds no row");
+                protocols_[path] = bytes;
+            }
+        }
+    }
+
+    /** The points of the measured data that the line of diagram -5 (ln c(A) over t) or -3 (ln k over 1/T) takes. */
+    std::vector<std::pair<long double, long double>> linePoints(int kind) const {
+        std::vector<std::pair<long double, long double>> points;
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& p = ws.ExpData[std::size_t(i)];
+            if (p.exclude == -1) continue;
+            if (kind == -5 && float(p.c[1]) > 0) points.emplace_back(p.t, std::log((long double)p.c[1]));
+            if (kind == -3 && p.k > 0 && float(p.T) > 0) points.emplace_back(1.0L / p.T, std::log((long double)p.k));
+        }
+        return points;
+    }
+    /** A first-order or Arrhenius evaluation of data with points its transform cannot take computes its line
+     *  from the others: with two of them at different x a chart of the evaluation shows a result. */
+    void checkLineFromTheRest() {
+        if (expectedLine_ == 0) return;
+        std::set<long double> xs;
+        for (const auto& pt : linePoints(expectedLine_)) xs.insert(pt.first);
+        if (xs.size() < 2) return;
+        auto* c = form<frmVGraph2D>(frmVGraph2D::kName);
+        if (!c || !c->isVisible() || chartKind_ != expectedLine_ || !c->statusText().startsWith("Resultat:"))
+            RC_FAIL(now_ + ": no result from " + std::to_string(xs.size()) + " points the evaluation takes" +
+                    (msgs.shown.size() > boxesFrom_ ? " (\"" + msgs.shown.back().text + "\")" : std::string()));
+    }
+
     void checkResults() {
+        checkLineFromTheRest();
         checkResidenceTm();
         checkStraightLine();
         checkBatch();
@@ -656,13 +960,15 @@ private:
         auto* c = form<frmVGraph2D>(frmVGraph2D::kName);
         if (!c || c != chart_.data() || (chartKind_ != -5 && chartKind_ != -3) || ws.LambdaAuswertung) return;
         const QString text = c->statusText();
-        if (!text.startsWith("Resultat:")) return;
-        std::vector<std::pair<long double, long double>> points;
-        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
-            const vel::MessPunkt& p = ws.ExpData[std::size_t(i)];
-            if (p.exclude == -1) continue;
-            if (chartKind_ == -5 && float(p.c[1]) > 0) points.emplace_back(p.t, std::log((long double)p.c[1]));
-            if (chartKind_ == -3 && p.k > 0 && float(p.T) > 0) points.emplace_back(1.0L / p.T, std::log((long double)p.k));
+        const auto points = linePoints(chartKind_);
+        if (!text.startsWith("Resultat:")) {
+            // the line is computed from the points its transform takes: a point it cannot take drops only itself
+            std::set<long double> xs;
+            for (const auto& pt : points) xs.insert(pt.first);
+            if (evaluated_ && xs.size() >= 2)
+                RC_FAIL(now_ + ": no result from " + std::to_string(points.size()) + " points the evaluation takes (\"" +
+                        text.toStdString() + "\")");
+            return;
         }
         if (points.size() < 2) RC_FAIL(now_ + ": a result from fewer than two points: " + text.toStdString());
         long double shown = 0;
@@ -686,6 +992,12 @@ private:
     }
 
     std::string now_;
+    std::vector<int> ownKinds_;     // the diagrams the reactor window pressed in this step may open
+    std::set<int> warned_;          // residence-time curves said to leave the chart's range
+    bool evaluated_ = false;        // this step chose an evaluation from the menu
+    int expectedLine_ = 0;          // the line (-5 or -3) this step's evaluation of hard data must show
+    vel::Workspace other_;          // the second program writing its protocol into the same folder
+    std::map<std::string, std::string> protocols_;  // every protocol file seen, as first seen
     std::size_t boxesFrom_ = 0;     // the first box this step showed
     std::optional<Press> pressed_;  // the residence-time press of this step
     bool xyHandOver_ = false;       // this step handed the x-y editor's list to the chart
@@ -703,12 +1015,12 @@ private:
 } // namespace walk
 
 // Sequences of up to 30 actions, half of them after loading data; about
-// fifteen seconds per locale in CI.
+// twenty seconds per locale in CI.
 TEST(WindowWalkProperty, EveryStepLeavesEachWindowSound) {
     testing_support::checkProperty(80, [] {
         auto steps = *rc::gen::resize(30, rc::gen::container<std::vector<walk::Step>>(walk::step()));
         // Most users begin with their measured points: half of the walks load a data set first.
-        if (const int data = *rc::gen::inRange(-6, 6); data >= 0) steps.insert(steps.begin(), walk::Step(walk::Act::Load, data, 0));
+        if (const int data = *rc::gen::inRange(-12, 12); data >= 0) steps.insert(steps.begin(), walk::Step(walk::Act::Load, data, 0));
         walk::Program program;
         program.run(steps);
     });

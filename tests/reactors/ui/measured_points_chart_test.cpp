@@ -217,3 +217,71 @@ TEST_F(MeasuredPointsChartTest, AFitAfterTheTubeDrawsOverTheTime) {
 }
 
 } // namespace
+
+// The batch reactor's chart over the time shows the measured points in their
+// range and its run in its own: a run longer than the measurements (400 s
+// beside points up to 190 s, after a fit) and a run shorter than them (60 s,
+// without a fit) are drawn whole, and so are the points: every point of its
+// curves and every measured point lie inside the chart's range.
+TEST_F(MeasuredPointsChartTest, TheBatchChartHoldsItsRunAndTheMeasuredPoints) {
+    fitOpened();
+    for (const char* t : {"400", "60"}) {
+    if (std::string(t) == "60") {
+        main->unloadForm("frmVFitting");
+        ws.AuswModus = 0;
+        ws.MitExpPunkten = vel::kTrue;  // the c-t window's "mit Messpunkten"
+    }
+    trigger("mnuBatchR");
+    auto* w = form<frmBatch>();
+    ASSERT_NE(w, nullptr);
+    w->optInpSelect[0]->click();
+    enter(w->inp(0), "1");
+    enter(w->inp(10), "0.1");
+    enter(w->inp(14), t);
+    w->cmdCalcBatch->click();
+    main->unloadForm(frmVGraph2D::kName);
+    msgs.shown.clear();
+    button(w, "cmdDiagram")->click();
+    QApplication::processEvents();
+    ASSERT_NE(chart(), nullptr);
+    for (const auto& box : msgs.shown) ADD_FAILURE() << box.text;
+    const plat::Chart2D& g = *chart()->Chart2D1;
+    EXPECT_GT(measuredPointsShown(), 0);
+    const double x0 = g.axisMin(plat::ChartAxis::X), x1 = g.axisMax(plat::ChartAxis::X);
+    const double y0 = g.axisMin(plat::ChartAxis::Y), y1 = g.axisMax(plat::ChartAxis::Y);
+    int curves = 0;
+    for (const auto& [group, count] : {std::pair{frmVGraph2D::kCurveGroup, 24}, std::pair{frmVGraph2D::kPointGroup, 5}})
+        for (int s = 1; s <= count; ++s) {
+            curves += group == frmVGraph2D::kCurveGroup && g.pointCount(group, s) > 0;
+            for (int i = 1; i <= g.pointCount(group, s); ++i) {
+                const double x = g.x(group, s, i), y = g.y(group, s, i);
+                if (y == plat::kChartHole) continue;
+                EXPECT_TRUE(x >= x0 && x <= x1 && y >= y0 && y <= y1)
+                    << "group " << group << " series " << s << " point (" << x << ", " << y << ") outside " << x0 << ".." << x1
+                    << ", " << y0 << ".." << y1;
+            }
+        }
+    EXPECT_GT(curves, 0);
+    EXPECT_GE(x1, std::max(std::stod(t), 190.0));
+    }
+}
+
+// A negative measured concentration (a blank subtracted) lies inside the
+// range of the fit's chart of the measured points, as every other point does.
+TEST_F(MeasuredPointsChartTest, ANegativeMeasuredConcentrationIsInsideTheFitsChart) {
+    measuredData();
+    ws.ExpData[6].c[1] = -0.1;
+    services.AnalyseExpData();
+    ws.ModelNr = 2;
+    trigger("mnuctFitting");
+    ASSERT_NE(chart(), nullptr);
+    const plat::Chart2D& g = *chart()->Chart2D1;
+    ASSERT_GT(measuredPointsShown(), 0);
+    const double y0 = g.axisMin(plat::ChartAxis::Y), y1 = g.axisMax(plat::ChartAxis::Y);
+    for (int set = 1; set <= 5; ++set)
+        for (int i = 1; i <= g.pointCount(frmVGraph2D::kPointGroup, set); ++i) {
+            const double y = g.y(frmVGraph2D::kPointGroup, set, i);
+            if (y != plat::kChartHole) EXPECT_TRUE(y >= y0 && y <= y1) << y << " outside " << y0 << ".." << y1;
+        }
+    EXPECT_LT(y0, -0.1);
+}
