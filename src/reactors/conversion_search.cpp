@@ -76,12 +76,17 @@ Measure bestMeasure(const Workspace& ws, double U, double rest) {
     }
     if (p.a != Measure{}.a) consider(p, p.bScale + std::fabs(p.b - D) + std::fabs(D));
     {
-        // the amount reacted itself, however little (every model has it)
+        // The amount reacted itself, however little (every model has it).
+        // Where A (the enzyme) is formed from a feed of C (ES) first, the
+        // amount summed along the course swings below zero by up to that
+        // feed and keeps its rounding.
+        const int model = ws.ModelNr;
+        const double swing = (model == 10 || model == 15 || model == 18) && IntegratedNumerically(model) ? c0[3] : 0;
         Measure x;
         x.e = -1;
         x.b = D;
-        x.bScale = std::fabs(D);
-        consider(x, 2 * std::fabs(D));
+        x.bScale = std::fabs(D) + swing;
+        consider(x, 2 * std::fabs(D) + swing);
     }
     if (r.partnerB) {
         Measure m;
