@@ -49,7 +49,7 @@ struct Measure {
 /** The form that holds c(A) - c(A,0)(1 - U) to the most digits: what is left
  *  of A when little of it is left; when little has reacted the law's own
  *  amount of it, or the products; what is left of B when B is nearly used up. */
-Measure bestMeasure(const Workspace& ws, double U, double rest) {
+Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst) {
     const SpeciesArray& c0 = ws.c0;
     const double A0 = c0[1];
     Measure best;
@@ -76,12 +76,17 @@ Measure bestMeasure(const Workspace& ws, double U, double rest) {
     }
     if (p.a != Measure{}.a) consider(p, p.bScale + std::fabs(p.b - D) + std::fabs(D));
     {
-        // the amount reacted itself, however little (every model has it)
+        // The amount reacted itself, however little (every model has it).
+        // Where A (the enzyme) is formed from a feed of C (ES) first, the
+        // amount summed along the course swings below zero by up to that
+        // feed and keeps its rounding (the search checks the swing it saw).
+        const int model = ws.ModelNr;
+        const double swing = risesFirst && (model == 10 || model == 15 || model == 18) ? c0[3] : 0;
         Measure x;
         x.e = -1;
         x.b = D;
-        x.bScale = std::fabs(D);
-        consider(x, 2 * std::fabs(D));
+        x.bScale = std::fabs(D) + swing;
+        consider(x, 2 * std::fabs(D) + swing);
     }
     if (r.partnerB) {
         Measure m;
@@ -180,6 +185,7 @@ private:
     bool start_ = true; // the sign of the measure at t = 0
     int trials_ = 0;
     int turns_ = 0;
+    double swing_ = 0;  // the most the amount reacted went against U, as the trials met it
     std::optional<double> final_;
 };
 
@@ -198,6 +204,8 @@ CalcOutcome Search::at(double t, Trial& r) {
     run_.At(ws_, msgs_, t, r.c, err, r.change);
     if (err != 0) return CalcOutcome::Failed;
     r.reacted = law_ ? law_->ReactedA(t) : -r.change[1];
+    // how far the amount went against the conversion sought (A formed first)
+    swing_ = std::max(swing_, U_ > 0 ? -r.reacted : r.reacted);
     r.f = m_.Value(r.c, r.reacted);
     if (std::isnan(r.f)) return CalcOutcome::Failed;
     rates(r);
@@ -395,7 +403,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     const double slope = found.rate[1];
     if (!(slope != 0 && std::isfinite(slope))) return false;
     double noise = 8 * kEps * m_.Scale(found.c, found.reacted);
-    if (numerical_) noise += 1e-12 * m_.Scale(found.c, found.reacted);
+    if (numerical_) noise += 1e-12 * (m_.Scale(found.c, found.reacted) + (m_.e != 0 ? swing_ : 0));
     const double h = 64 * noise / std::fabs(slope);
     if (h > 4 * kEps * found.t) {
         for (int j : {-2, -1, 1, 2}) {
@@ -435,12 +443,12 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
 CalcOutcome Search::Run(Trial& found) {
     const double A0 = ws_.c0[1];
     if (!(A0 > 0) || !(rest_ > 0) || !std::isfinite(rest_) || !std::isfinite(U_)) return CalcOutcome::Failed;
-    m_ = bestMeasure(ws_, U_, rest_);
     Trial before;
     before.c = ws_.cEnd;
     for (std::size_t i = 1; i <= 5; ++i) before.c[i] = ws_.c0[i];
-    before.f = m_.Value(before.c, 0);
     rates(before);
+    m_ = bestMeasure(ws_, U_, rest_, numerical_ && before.rate[1] > 0);
+    before.f = m_.Value(before.c, 0);
     // a conversion too small for c(A,0) (its amount below the Double range)
     if (before.f == 0) return CalcOutcome::Inaccurate;
     start_ = before.f > 0;

@@ -564,6 +564,9 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
         truth.kind = ConversionTruth::Reached;
         truth.t = t;
         truth.c = c;
+        // at the conversion A0 U has reacted, by definition: the integrated
+        // amount may carry the rounding of a swing far below zero before
+        truth.c[0] = A0 * U;
         truth.rate = kin.Rates(c);
         return truth;
     };
