@@ -84,6 +84,8 @@ public:
 
 private:
     void applyParameters(const FitVector& p);
+    /** The change the model sees when parameter j moves from pj by h. */
+    double stepTaken(int j, double pj, double h) const;
     void simulate(const FitVector& p);
     bool isTemperatureMode() const { return ws_.AuswModus > 5; }
     /** The model's deviations c(j) - c_measured(j) at pt for the ticked
