@@ -126,6 +126,11 @@ int KineticFitProblem::deviationsAt(const MessPunkt& pt, std::array<double, 5>& 
 void KineticFitProblem::modelValues(const FitVector& p) {
     applyParameters(p);
     const auto m = static_cast<std::size_t>(pointCount());
+    // the values depend on the parameters alone (the data, c0 and the
+    // species stay as they are during a fit): the Jacobian at a point the
+    // iteration has just accepted takes its values from that evaluation
+    if (valuesFor_ && *valuesFor_ == p && values_.size() == m + 1) return;
+    valuesFor_.reset();
     times_.assign(m + 1, 0.0);
     values_.assign(m + 1, SpeciesArray{});
     errors_.assign(m + 1, int16_t{0});
@@ -135,8 +140,10 @@ void KineticFitProblem::modelValues(const FitVector& p) {
     for (std::size_t i = 1; i <= m; ++i) times_[i] = ws_.ExpData[i].t;
     if (engine_.concentrationsAt &&
         engine_.concentrationsAt(ws_, ws_.ModelNr, std::span(times_).subspan(1), std::span(values_).subspan(1),
-                                 std::span(errors_).subspan(1)))
+                                 std::span(errors_).subspan(1))) {
+        valuesFor_ = p;
         return;
+    }
     if (ws_.NumModell != 0) simulate(p);
     for (std::size_t i = 1; i <= m; ++i)
         if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -106,6 +107,7 @@ private:
     std::vector<double> times_;        // the time of every point (element 0 unused)
     std::vector<SpeciesArray> values_; // the model's values at them
     std::vector<int16_t> errors_;
+    std::optional<FitVector> valuesFor_; // the parameters values_ belong to, where they came in one go
     std::vector<double> base_;   // work rows of derivativeRows
     std::vector<FitVector> rows_;
 };

@@ -319,13 +319,16 @@ public:
         // the damping alone kept the step short, or no step can be solved for,
         // the model does not respond to the parameters there.
         stationary_ = !singular;
+        withinDigits_ = !singular;
         if (stationary_) {
             for (int i = 1; i <= n_; ++i) delta_[i] = -v_[i];
             CholeskyBackSolve(n_, state_, a_, delta_);
-            for (int i = 1; i <= n_; ++i)
-                if (state_[i] == kParFree &&
-                    !(std::fabs(delta_[i]) <= kStationaryStep * std::max(std::fabs(X_[i]), lower_[i])))
+            for (int i = 1; i <= n_; ++i) {
+                if (state_[i] != kParFree) continue;
+                if (!(std::fabs(delta_[i]) <= kStationaryStep * std::max(std::fabs(X_[i]), lower_[i])))
                     stationary_ = false;
+                if (!(std::fabs(delta_[i]) <= kLastRadius * lastShownDigit(X_[i]))) withinDigits_ = false;
+            }
         }
     }
     bool stationary() const { return stationary_; }
@@ -403,7 +406,9 @@ public:
         // of JᵀJ, whatever the parameters' scales: where one moves the model far
         // more than another (A beside EA), it takes no step, or creeps along a
         // valley of correlated parameters. Scaled steps go on to the minimum.
-        if (scaledSteps(p, S)) ++run_.steps;
+        // (Where the iteration converged and its undamped step stays within
+        // the last shown digits, it stands at the minimum already.)
+        if (!(iterationConverged_ && withinDigits_) && scaledSteps(p, S)) ++run_.steps;
         for (int round = 0; round < kSearchRounds && !atMinimum && !overLimit(); ++round) {
             FitVector q = p;
             double Sq = S;
@@ -846,6 +851,7 @@ private:
     FitVector X_{}, delta_{}, v_{};
     double S0_ = 0.0;
     bool stationary_ = false;
+    bool withinDigits_ = false; // the undamped step of the converged iteration is below its last shown digits
     bool iterationConverged_ = false;
     FitVector accepted_{};
     double acceptedS_ = 0.0;
