@@ -86,6 +86,9 @@ void runFit(benchmark::State& state, vel::Workspace& ws, int n, const vel::FitVe
     state.counters["search"] = searchEvaluations;
     // the result, to compare with the peer's
     for (int j = 1; j <= n; ++j) state.counters["k" + std::to_string(j)] = result[static_cast<std::size_t>(j)];
+    // the objective there, to compare with the peer's
+    vel::KineticFitProblem prob(ws, species);
+    state.counters["S"] = prob.sumOfSquares(result);
 }
 
 // Model 2 on 30 measured points (t = 0, 2, .., 58) of k = 0.05 off by up to
@@ -100,6 +103,20 @@ void BM_FitModel2(benchmark::State& state) {
     runFit(state, ws, 1, {0, 0.15, 0, 0}, {false, true});
 }
 BENCHMARK(BM_FitModel2)->Unit(benchmark::kMicrosecond);
+
+// Model 2 on n measured points (t = 0 .. 60) of k = 0.05 off by up to 0.003,
+// k from 0.15: the cost of a fit as the points grow.
+void BM_FitModel2Points(benchmark::State& state) {
+    vel::Workspace ws = modelWorkspace(2, false);
+    const auto n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        const double t = 60.0 * i / (n - 1), off = i > 0 ? 0.003 * std::sin(1.7 * i + 0.3) : 0.0;
+        addPoint(ws, t, {0, std::exp(-0.05 * t) + off, 0, 0, 0, 0});
+    }
+    ws.tMax = 60;
+    runFit(state, ws, 1, {0, 0.15, 0, 0}, {false, true});
+}
+BENCHMARK(BM_FitModel2Points)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Model 11 (A => P; A => Q) on A, P and Q of 30 points (t = 0 .. 29) of its
 // closed form with k = (0.1, 0.03), from the standard values (0.15, 0.05).

@@ -2,11 +2,10 @@
 point the sum of the absolute deviations of the ticked species, squared and
 summed), the same start values. curve_fit where one species is fitted,
 least_squares where the residual of a point sums several, both by MINPACK's
-Levenberg-Marquardt (their fastest method) with their default tolerances,
-which hold the seven digits the fitting window shows on the smooth fits (2,
-11, 14 on 30 points); on the kinked objective of several species with
-scatter they stop before its minimum (the seventh digit differs), where ours
-goes on to it. The numerically integrated models by odeint at rtol = atol =
+Levenberg-Marquardt (their fastest method), with tolerances at the rounding
+of a double (and least_squares started once more from where it stopped), so
+that they end at the minimum ours ends at: at their default tolerances they
+stop some percent above it on the kinked objectives. The numerically integrated models by odeint at rtol = atol =
 1e-12, as tight as the engine's 1e-12 per interval.
 
     python3 fit.py   prints each peer's parameters beside the benchmark name
@@ -15,7 +14,7 @@ import math
 
 import numpy as np
 from scipy.integrate import odeint
-from scipy.optimize import curve_fit, least_squares
+from scipy.optimize import curve_fit, least_squares, minimize
 
 
 # ------------------------------------------------------------ the models
@@ -99,6 +98,31 @@ T14N, C14N = measure_noisy(exact_model14, [0.3, 0.05, 0.02])
 A, C, P, Q = 0, 2, 3, 4
 
 
+def polished(residuals, start):
+    """least_squares by MINPACK's Levenberg-Marquardt to the minimum: at the
+    default tolerances it stops some percent above it on the kinked
+    objectives (6-7 % on model 14's three species), so the tolerances go to
+    the rounding of a double, and Nelder and Mead's simplex (which needs no
+    derivative at a kink) goes on from where it stopped, as ours goes on
+    until the last shown digits hold."""
+    x = least_squares(residuals, start, method="lm", ftol=1e-15, xtol=1e-15, gtol=1e-15).x
+    r = minimize(lambda k: float((residuals(k) ** 2).sum()), x, method="Nelder-Mead",
+                 options={"xatol": 1e-10, "fatol": 1e-20, "maxfev": 4000})
+    return r.x
+
+
+def model2_points(n):
+    """n points (t = 0 .. 60) of exp(-0.05 t) off by up to 0.003 (BM_FitModel2Points)."""
+    t = 60.0 * np.arange(n) / (n - 1)
+    c = np.exp(-0.05 * t) + np.array([0.003 * math.sin(1.7 * i + 0.3) if i > 0 else 0.0 for i in range(n)])
+    return t, c
+
+
+def fit_model2_points(n):
+    t, c = model2_points(n)
+    return lambda: curve_fit(lambda tt, k: np.exp(-k * tt), t, c, p0=[0.15], xtol=1e-15, ftol=1e-15, gtol=1e-15)[0]
+
+
 def fit_plain_decay():
     return curve_fit(lambda t, k: np.exp(-k * t), T_DECAY, C_DECAY, p0=[0.15])[0]
 
@@ -108,23 +132,23 @@ def fit_model2():
 
 
 def fit_model11():
-    return least_squares(kinked_residuals(model11, T11, C11, (A, P, Q)), [0.15, 0.05], method="lm").x
+    return polished(kinked_residuals(model11, T11, C11, (A, P, Q)), [0.15, 0.05])
 
 
 def fit_model14():
-    return least_squares(kinked_residuals(model14, T14, C14, (A, C, P)), [0.2, 0.05, 0.01], method="lm").x
+    return polished(kinked_residuals(model14, T14, C14, (A, C, P)), [0.2, 0.05, 0.01])
 
 
 def fit_model11_three_species():
-    return least_squares(kinked_residuals(model11, T11N, C11N, (A, P, Q)), [0.15, 0.05], method="lm").x
+    return polished(kinked_residuals(model11, T11N, C11N, (A, P, Q)), [0.15, 0.05])
 
 
 def fit_model7_three_species():
-    return least_squares(kinked_residuals(model7, T7N, C7N, (A, C, P)), [0.15, 0.05], method="lm").x
+    return polished(kinked_residuals(model7, T7N, C7N, (A, C, P)), [0.15, 0.05])
 
 
 def fit_model14_three_species():
-    return least_squares(kinked_residuals(model14, T14N, C14N, (A, C, P)), [0.15, 0.1, 0.005], method="lm").x
+    return polished(kinked_residuals(model14, T14N, C14N, (A, C, P)), [0.15, 0.1, 0.005])
 
 
 PEERS = {
@@ -136,6 +160,8 @@ PEERS = {
     "BM_FitModel7ThreeSpecies": fit_model7_three_species,
     "BM_FitModel14ThreeSpecies": fit_model14_three_species,
 }
+for _n in (10, 30, 100, 300, 1000):
+    PEERS[f"BM_FitModel2Points/{_n}"] = fit_model2_points(_n)
 
 if __name__ == "__main__":
     for name, fn in PEERS.items():

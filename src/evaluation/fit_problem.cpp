@@ -93,6 +93,12 @@ int CountFitPoints(const Workspace& ws, const SpeciesChoice& species) {
 KineticFitProblem::KineticFitProblem(Workspace& ws, FitEngine engine, const SpeciesChoice& species)
     : ws_(ws), engine_(std::move(engine)), species_(species) {}
 
+double KineticFitProblem::stepTaken(int j, double pj, double h) const {
+    // the order goes to the model as a Single: the step is what that makes of it
+    if (ws_.AuswModus == 2 && j == 2) return static_cast<double>(toSingle(pj + h)) - static_cast<double>(toSingle(pj));
+    return h;
+}
+
 void KineticFitProblem::applyParameters(const FitVector& p) {
     for (int j = 1; j <= 3; ++j) ws_.kConst[j] = p[j];
     if (ws_.AuswModus == 2) ws_.nOrdnung = toSingle(p[2]);
@@ -120,6 +126,11 @@ int KineticFitProblem::deviationsAt(const MessPunkt& pt, std::array<double, 5>& 
 void KineticFitProblem::modelValues(const FitVector& p) {
     applyParameters(p);
     const auto m = static_cast<std::size_t>(pointCount());
+    // the values depend on the parameters alone (the data, c0 and the
+    // species stay as they are during a fit): the Jacobian at a point the
+    // iteration has just accepted takes its values from that evaluation
+    if (valuesFor_ && *valuesFor_ == p && values_.size() == m + 1) return;
+    valuesFor_.reset();
     times_.assign(m + 1, 0.0);
     values_.assign(m + 1, SpeciesArray{});
     errors_.assign(m + 1, int16_t{0});
@@ -129,8 +140,10 @@ void KineticFitProblem::modelValues(const FitVector& p) {
     for (std::size_t i = 1; i <= m; ++i) times_[i] = ws_.ExpData[i].t;
     if (engine_.concentrationsAt &&
         engine_.concentrationsAt(ws_, ws_.ModelNr, std::span(times_).subspan(1), std::span(values_).subspan(1),
-                                 std::span(errors_).subspan(1)))
+                                 std::span(errors_).subspan(1))) {
+        valuesFor_ = p;
         return;
+    }
     if (ws_.NumModell != 0) simulate(p);
     for (std::size_t i = 1; i <= m; ++i)
         if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);
@@ -235,10 +248,10 @@ int KineticFitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
     std::array<std::vector<SpeciesArray>, 4> shifted;
     FitVector h{};
     for (int j = 1; j <= n; ++j) {
-        h[j] = derivativeStep(p[j]);
         const double saved = p[j];
-        p[j] = saved + h[j];
+        p[j] = saved + derivativeStep(saved);
         modelValues(p);
+        h[j] = stepTaken(j, saved, derivativeStep(saved));
         shifted[static_cast<std::size_t>(j)] = values_;
         for (std::size_t i = 0; i < failed.size(); ++i) failed[i] = static_cast<int16_t>(failed[i] | errors_[i]);
         p[j] = saved;
@@ -251,7 +264,8 @@ int KineticFitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
         for (int s = 1; s <= 5; ++s) {
             if (!species_[s]) continue;
             FitVector D{};
-            for (int j = 1; j <= n; ++j) D[j] = fin((shifted[static_cast<std::size_t>(j)][ii][s] - base[ii][s]) / h[j]);
+            for (int j = 1; j <= n; ++j)
+                D[j] = h[j] != 0.0 ? fin((shifted[static_cast<std::size_t>(j)][ii][s] - base[ii][s]) / h[j]) : 0.0;
             row(fin(base[ii][s] - pt.c[s]), D);
             ++observations;
         }
@@ -290,9 +304,10 @@ void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) 
         const double saved = p[j];
         p[j] = saved + h;
         modelValues(p);
+        const double moved = stepTaken(j, saved, h);
         for (int i = 1; i <= m; ++i) {
             const auto ii = static_cast<std::size_t>(i);
-            rows_[ii][j] = fin((residualFromValues(i) - base_[ii]) / h);
+            rows_[ii][j] = moved != 0.0 ? fin((residualFromValues(i) - base_[ii]) / moved) : 0.0;
         }
         p[j] = saved;
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -84,6 +85,8 @@ public:
 
 private:
     void applyParameters(const FitVector& p);
+    /** The change the model sees when parameter j moves from pj by h. */
+    double stepTaken(int j, double pj, double h) const;
     void simulate(const FitVector& p);
     bool isTemperatureMode() const { return ws_.AuswModus > 5; }
     /** The model's deviations c(j) - c_measured(j) at pt for the ticked
@@ -104,6 +107,7 @@ private:
     std::vector<double> times_;        // the time of every point (element 0 unused)
     std::vector<SpeciesArray> values_; // the model's values at them
     std::vector<int16_t> errors_;
+    std::optional<FitVector> valuesFor_; // the parameters values_ belong to, where they came in one go
     std::vector<double> base_;   // work rows of derivativeRows
     std::vector<FitVector> rows_;
 };

@@ -34,7 +34,8 @@ constexpr double kLastRadius = 1.0 / 16; // the last, in units of the last shown
 constexpr double kCloserRegion = 1e-3;   // the region after one whose model minimum lowers nothing
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
 constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
-constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
+constexpr int kScaledJacobians = 40;
+constexpr double kLargestLogStep = 5.0;  // a scaled step changes no parameter by more than e^5     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kLargestDamping = 1e8;  // beyond, a scaled step is too short to lower S
 
 /** Boxes of a trial fit go nowhere. */
@@ -147,6 +148,8 @@ void FitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
 FitSettings FitSettings::forMode(int auswModus, const std::array<int16_t, 4>& parFixiert) {
     FitSettings s;
     s.fixed = parFixiert;
+    // the order and the activation energy enter exponents: they move as they are
+    if (auswModus == 2 || auswModus > 5) s.logScale[2] = false;
     if (auswModus > 5) {
         s.upper[1] = 1e18;
         s.jacobianLimit = 250;
@@ -316,13 +319,16 @@ public:
         // the damping alone kept the step short, or no step can be solved for,
         // the model does not respond to the parameters there.
         stationary_ = !singular;
+        withinDigits_ = !singular;
         if (stationary_) {
             for (int i = 1; i <= n_; ++i) delta_[i] = -v_[i];
             CholeskyBackSolve(n_, state_, a_, delta_);
-            for (int i = 1; i <= n_; ++i)
-                if (state_[i] == kParFree &&
-                    !(std::fabs(delta_[i]) <= kStationaryStep * std::max(std::fabs(X_[i]), lower_[i])))
+            for (int i = 1; i <= n_; ++i) {
+                if (state_[i] != kParFree) continue;
+                if (!(std::fabs(delta_[i]) <= kStationaryStep * std::max(std::fabs(X_[i]), lower_[i])))
                     stationary_ = false;
+                if (!(std::fabs(delta_[i]) <= kLastRadius * lastShownDigit(X_[i]))) withinDigits_ = false;
+            }
         }
     }
     bool stationary() const { return stationary_; }
@@ -400,7 +406,9 @@ public:
         // of JᵀJ, whatever the parameters' scales: where one moves the model far
         // more than another (A beside EA), it takes no step, or creeps along a
         // valley of correlated parameters. Scaled steps go on to the minimum.
-        if (scaledSteps(p, S)) ++run_.steps;
+        // (Where the iteration converged and its undamped step stays within
+        // the last shown digits, it stands at the minimum already.)
+        if (!(iterationConverged_ && withinDigits_) && scaledSteps(p, S)) ++run_.steps;
         for (int round = 0; round < kSearchRounds && !atMinimum && !overLimit(); ++round) {
             FitVector q = p;
             double Sq = S;
@@ -569,21 +577,23 @@ private:
             if (!descendOnShownValues(q, Sq)) return false;
             bool lowered = false;
             for (int code = 0; code < combinations && !lowered; ++code) {
-                FitVector r = q;
-                int moved = 0;
-                bool inside = true;
-                for (int c = 0, rest = code; c < k; ++c, rest /= 3) {
-                    const int dir = rest % 3 - 1;
-                    if (dir == 0) continue;
-                    const int j = idx[static_cast<std::size_t>(c)];
-                    r[j] = nextShownValue(q[j], dir);
-                    if (r[j] == q[j] || r[j] < lower_[j] || r[j] > upper_[j]) inside = false;
-                    ++moved;
-                }
-                if (moved < 2 || !inside) continue; // single moves are descendOnShownValues'
-                const double Sr = trial(r);
-                if (overLimit()) return false;
-                if (Sr < Sq) {
+                // the move, repeated while it lowers S
+                for (;;) {
+                    FitVector r = q;
+                    int moved = 0;
+                    bool inside = true;
+                    for (int c = 0, rest = code; c < k; ++c, rest /= 3) {
+                        const int dir = rest % 3 - 1;
+                        if (dir == 0) continue;
+                        const int j = idx[static_cast<std::size_t>(c)];
+                        r[j] = nextShownValue(q[j], dir);
+                        if (r[j] == q[j] || r[j] < lower_[j] || r[j] > upper_[j]) inside = false;
+                        ++moved;
+                    }
+                    if (moved < 2 || !inside) break; // single moves are descendOnShownValues'
+                    const double Sr = trial(r);
+                    if (overLimit()) return false;
+                    if (!(Sr < Sq)) break;
                     q = r;
                     Sq = Sr;
                     lowered = true;
@@ -593,9 +603,14 @@ private:
         }
     }
 
+    /** dp(j)/dx of the coordinate x the scaled steps take for parameter j. */
+    double along(int j, const FitVector& p) const { return settings_.logScale[j] ? p[j] : 1.0; }
+
     /** Levenberg-Marquardt steps from p (S = S(p)) on the fitted parameters
-     *  that are free, each scaled by the length of its column of the
-     *  Jacobian, so that the step does not depend on the parameters' units.
+     *  that are free, rate constants and factors by their logarithms (their
+     *  valley with the order or the activation energy is straight there),
+     *  each scaled by the length of its column of the Jacobian, so that the
+     *  step does not depend on the parameters' units.
      *  Each accepted step lowers S; they end where none does. True when p
      *  moved. */
     bool scaledSteps(FitVector& p, double& S) {
@@ -610,9 +625,13 @@ private:
             double A[3][3] = {}, g[3] = {}, d[3] = {};
             problem_.derivativeRows(n_, p, [&](double r, const FitVector& D) {
                 for (int a = 0; a < k; ++a) {
-                    const double Da = D[idx[static_cast<std::size_t>(a)]];
+                    const int j = idx[static_cast<std::size_t>(a)];
+                    const double Da = D[j] * along(j, p); // by ln p(j), or p(j)
                     g[a] = fin(g[a] + r * Da);
-                    for (int b = 0; b <= a; ++b) A[a][b] = fin(A[a][b] + Da * D[idx[static_cast<std::size_t>(b)]]);
+                    for (int b = 0; b <= a; ++b) {
+                        const int l = idx[static_cast<std::size_t>(b)];
+                        A[a][b] = fin(A[a][b] + Da * D[l] * along(l, p));
+                    }
                 }
             });
             *evals_ += k + 1;
@@ -658,16 +677,19 @@ private:
                 bool changes = false;
                 for (int a = 0; a < k; ++a) {
                     const int j = idx[static_cast<std::size_t>(a)];
-                    const double step = d[a] > 0.0 ? z[a] / d[a] : 0.0;
-                    if (!std::isfinite(step)) solved = false;
-                    else q[j] = std::clamp(p[j] + step, lower_[j], upper_[j]);
+                    const double step = d[a] > 0.0 ? z[a] / d[a] : 0.0; // of ln p(j), or p(j)
+                    if (!std::isfinite(step) || (settings_.logScale[j] && std::fabs(step) > kLargestLogStep)) solved = false;
+                    else q[j] = std::clamp(settings_.logScale[j] ? p[j] * std::exp(step) : p[j] + step, lower_[j], upper_[j]);
                     changes = changes || q[j] != p[j];
                 }
                 if (!solved) {
                     mu = mu == 0.0 ? 1e-8 : mu * kIncrease;
                     continue;
                 }
-                if (!changes) return moved; // the step is below the parameters' last bits
+                if (!changes) { // the step is below the parameters' last bits
+                    iterationConverged_ = true;
+                    return moved;
+                }
                 const double Sq = trial(q);
                 if (Sq < S) {
                     p = q;
@@ -679,7 +701,10 @@ private:
                     mu = mu == 0.0 ? 1e-8 : mu * kIncrease;
                 }
             }
-            if (!accepted) break;
+            if (!accepted) { // no step lowers S, however short
+                if (!overLimit()) iterationConverged_ = true;
+                break;
+            }
         }
         return moved;
     }
@@ -826,6 +851,7 @@ private:
     FitVector X_{}, delta_{}, v_{};
     double S0_ = 0.0;
     bool stationary_ = false;
+    bool withinDigits_ = false; // the undamped step of the converged iteration is below its last shown digits
     bool iterationConverged_ = false;
     FitVector accepted_{};
     double acceptedS_ = 0.0;
@@ -945,26 +971,34 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     FitRun run = fitFrom(n, p, se, fehler, problem, settings, messages);
     if (run.outcome == FitOutcome::Fitted || run.outcome == FitOutcome::RunError) return run;
     // From a start within a factor 10 of the minimum the fit finds it: where
-    // the iteration could not, it goes on from the lowest point near where
-    // it stopped (or near the start, where it did not get lower).
-    double nearS = 0.0;
-    FitVector near = run.endS < run.startS ? p : start;
-    for (int j = 1; j <= n; ++j) near[j] = std::clamp(near[j], settings.lower[j], settings.upper[j]);
-    near = lowestNear(n, near, problem, settings, nearS);
-    if (!(nearS < run.startS) || !(nearS < run.endS)) return run;
-    FitVector q = near, seq{};
-    int16_t fehlerq = 0;
-    QuietMessages quiet;
-    FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
-    if (again.outcome != FitOutcome::Fitted) return run;
-    again.evaluations += run.evaluations + 4 * kNearSteps * (n + 1) + 1;
-    again.jacobians += run.jacobians;
-    again.searchEvaluations += run.searchEvaluations;
-    again.startS = run.startS;
-    p = q;
-    se = seq;
-    fehler = fehlerq;
-    return again;
+    // the iteration could not, it goes on from the lowest point near where it
+    // stopped, else from the lowest point near the start.
+    const FitVector reached = p;
+    int scanned = 0;
+    for (const FitVector* from : {&reached, &start}) {
+        if (from == &reached && !(run.endS < run.startS)) continue;
+        FitVector near = *from;
+        for (int j = 1; j <= n; ++j) near[j] = std::clamp(near[j], settings.lower[j], settings.upper[j]);
+        double nearS = 0.0;
+        near = lowestNear(n, near, problem, settings, nearS);
+        scanned += 4 * kNearSteps * (n + 1) + 1;
+        if (!(nearS < run.startS) || !(nearS < run.endS)) continue;
+        FitVector q = near, seq{};
+        int16_t fehlerq = 0;
+        QuietMessages quiet;
+        FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
+        scanned += again.evaluations;
+        if (again.outcome != FitOutcome::Fitted) continue;
+        again.evaluations = scanned + run.evaluations;
+        again.jacobians += run.jacobians;
+        again.searchEvaluations += run.searchEvaluations;
+        again.startS = run.startS;
+        p = q;
+        se = seq;
+        fehler = fehlerq;
+        return again;
+    }
+    return run;
 }
 
 std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,

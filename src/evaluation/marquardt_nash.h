@@ -88,6 +88,9 @@ struct FitSettings {
     /** Evaluations of the search that goes on until the last shown digits
      *  hold, all its rounds together: this · n. */
     int searchEvaluationsPerParameter = 500;
+    /** Whether the steps after the iteration move a parameter by its
+     *  logarithm (a rate constant) or as it is (an order, an energy). */
+    std::array<bool, 4> logScale{false, true, true, true};
 
     /** The bounds and limits of fitting mode AuswModus (above 5: the
      *  temperature fits, with p(1) up to 1e18 and doubled limits). */

@@ -507,6 +507,28 @@ TEST(KineticFit, CasesTheFitPropertyFound) {
          {{0, 166.2, 0, 0, 0}, {992300, 22.8418, 0, 71.6791, 71.6791}, {1985000, 3.13676, 0, 81.5316, 81.5316},
           {2977000, 0.431362, 0, 82.8843, 82.8843}},
          SpeciesChoice{false, false, false, false, true}, {0, 1e-7, 1e-7, 0}, vel::FitOutcome::Fitted},
+        // every point after t = 0 at equilibrium from the start: only the
+        // constants' ratio moved, and the course comes back with both scaled
+        {"A <=> P at equilibrium from the start", 1, 8, 2, 0.003743,
+         {{0, 0.003743, 0, 0, 0},
+          {14400, 0.0030815, 0, 0, 0},
+          {28790, 0.00308087, 0, 0, 0},
+          {43190, 0.00307332, 0, 0, 0},
+          {57590, 0.00308964, 0, 0, 0},
+          {71980, 0.00306389, 0, 0, 0}},
+         SpeciesChoice{false, true}, {0, 0.00137, 0.0006921, 0}, vel::FitOutcome::Fitted},
+        // k and n trade off along a curved valley (k c0^(n-1) nearly fixed):
+        // the iteration's limit ended it at 15425.61 / 2.010762
+        {"order fit along its valley from a factor 4", 2, 20, 2, 0.0136,
+         {{0, 0.0136, 0, 0, 0},
+          {0.0002207, 0.0130379, 0, 0.000562057, 0},
+          {0.0004414, 0.0125147, 0, 0.00108534, 0},
+          {0.0006621, 0.0120265, 0, 0.00157353, 0},
+          {0.0008828, 0.0115702, 0, 0.00202982, 0},
+          {0.001104, 0.0111419, 0, 0.00245808, 0},
+          {0.001324, 0.0107423, 0, 0.00285766, 0},
+          {0.001545, 0.0103651, 0, 0.00323491, 0}},
+         SpeciesChoice{false, true, false, false, true}, {0, 17690, 1.35, 0}, vel::FitOutcome::Fitted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

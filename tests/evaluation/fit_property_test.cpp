@@ -88,9 +88,12 @@ std::string reasonOf(FitOutcome o) {
 
 // Every fit the window offers, from the data of a model with random true
 // parameters and scatter: what it shows as a result is the minimum of the
-// objective to its shown digits, with the standard errors of what it shows;
-// otherwise it says that it found none, and why. A start the message names
-// leads to a result as well.
+// objective to its shown digits (no move of them, in any combination, lowers
+// it), with the standard errors of what it shows; otherwise it says that it
+// found none, and why, never from a start within a factor 10 of the minimum,
+// and only where the test finds no lower point than where it stopped (or the
+// data do not tell the parameters apart) or the message names a start from
+// which the fit finds it: that start leads to a result.
 VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200, [] {
     const FitCase c = testing_support::drawFitCase();
     // the window refuses a fit with no more points than parameters
@@ -116,6 +119,8 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     const auto better = vel::SuggestFitStart(c.n, start, problem, vel::FitSettings::forMode(c.ws.AuswModus, c.fixed));
     const std::string text = vel::FitFailureText(c.ws, r.run, better, '.');
     if (text.find(reasonOf(r.run.outcome)) == std::string::npos) RC_FAIL("no reason in: " + text);
+    const std::string missed = testing_support::NoResultFaults(c, start, r.p, better.has_value());
+    if (!missed.empty()) RC_FAIL(std::string(outcomeName(r.run.outcome)) + ": " + missed + c.describe());
     if (!better) return;
     // the start the message names leads to a result
     FitResult again = fitFrom(c, *better);

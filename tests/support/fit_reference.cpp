@@ -442,12 +442,15 @@ LongFit FitReference::standardErrors(const vel::FitVector& p) const {
             }
             continue;
         }
-        // the step of the method, taken in double as the fit takes it
+        // the step of the method, taken in double as the fit takes it; the
+        // order goes to the model as a Single, which moves by what that
+        // makes of the step
         const double h = vel::derivativeStep(p[j]);
         vel::FitVector q = p;
         q[j] = p[j] + h;
+        const LD moved = ws.AuswModus == 2 && j == 2 ? LD(static_cast<float>(q[j])) - LD(static_cast<float>(p[j])) : LD(h);
         const std::vector<LD> rq = observations(q);
-        for (std::size_t i = 0; i < m; ++i) D[c][i] = (rq[i] - r[i]) / h;
+        for (std::size_t i = 0; i < m; ++i) D[c][i] = moved != 0 ? (rq[i] - r[i]) / moved : 0;
     }
     std::vector<std::vector<LD>> a(free.size(), std::vector<LD>(free.size(), 0));
     for (std::size_t x = 0; x < free.size(); ++x)
