@@ -370,18 +370,21 @@ struct StepOutcome {
 
 /** One step of length H from y0 (f0 its rates) with `columns` columns in
  *  view: the tableau grows column by column until its error estimate meets
- *  the tolerance at one of columns - 1 .. columns + 1, or shows it will not.
+ *  the tolerance at one of columns - 1 .. columns + 1, or shows it will not;
+ *  `fromBelow`: at the first column that meets it (a step shorter than the
+ *  control asked for, to a time that was asked for, needs fewer).
  *  The step and column count to go on with follow the work per unit of time
  *  of the columns computed (the order control of Deuflhard, as Hairer and
  *  Wanner's SEULEX has it). `grow`: false after a rejected step. */
 StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const PackedState& f0, double H,
-                             int columns, double tolerance, bool grow) {
+                             int columns, double tolerance, bool grow, bool fromBelow = false) {
     const int m = q.m;
     StepMatrix matrix(q, y0, f0, H);
     std::array<PackedState, kMaxColumns> row{}, previous{};
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;
-    const int last = std::min(columns + 1, kMaxColumns);
+    if (fromBelow) columns = 3;
+    const int last = fromBelow ? kMaxColumns : std::min(columns + 1, kMaxColumns);
     int j = 1;
     auto reject = [&](double h, int c) {
         out.accepted = false;
@@ -604,11 +607,15 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
         const double rest = t - at;
         const bool toEnd = h >= rest;
         const double step = toEnd ? rest : h;
+        // a last step cut short at t: as many columns as it needs, and the
+        // step and column count of the control carried on past t as they
+        // were (what a shorter step needs says nothing of the next)
+        const bool cut = toEnd && step < h;
         rates(q, y, f);
-        const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow);
+        const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow, cut);
         if (!s.accepted) {
             h = std::max(s.h, leastStep(at));
-            columns = s.columns;
+            if (!cut) columns = s.columns;
             grow = false;
             ++rejected;
             continue;
@@ -616,10 +623,10 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
         y = s.y;
         for (int i = 1; i <= q.m; ++i) change[static_cast<std::size_t>(i)] += s.change[static_cast<std::size_t>(i)];
         at = toEnd ? t : at + step;
-        // a last step cut short at t says little of the step to go on
-        // with, unless it asks for a shorter one still
-        columns = s.columns;
-        if (!toEnd || s.h < step) h = std::max(s.h, leastStep(at));
+        if (!cut) {
+            columns = s.columns;
+            h = std::max(s.h, leastStep(at));
+        }
         grow = true;
         rejected = 0;
     }
@@ -631,7 +638,7 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
 PackedState PackedCourse::from(const Point& p, double t, PackedState& change) const {
     // From the kept state below t on, by the same steps (a last one ending
     // at t); the step taken from it went past t, so this one is shorter.
-    double h = t - p.t;
+    double h = p.taken;
     int columns = p.columns;
     change = p.change;
     return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_}, p.y, p.t, t, h, columns, tolerance_, change);
