@@ -183,8 +183,13 @@ std::string xyFile(bool accepted) {
     return path;
 }
 
+/** Whether the editor has ended its load (it reads beside the event loop;
+ *  before, the button's handler ended with it). */
+bool xyLoadEnded(XYEditor& e) { return !e.window.xyLoading(); }
+
 void loadXY(XYEditor& e) {
     e.window.cmdLoad->click();
+    while (!xyLoadEnded(e)) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
 }
 
@@ -204,7 +209,7 @@ void BM_StallXYFileJustUnder16MB(benchmark::State& state) {
     e.dialogs.path = xyFile(accepted);
     double longest = 0;
     for (auto _ : state)
-        longest = std::max(longest, bench::longestStallMs([&] { e.window.cmdLoad->click(); }, [] { return true; }));
+        longest = std::max(longest, bench::longestStallMs([&] { e.window.cmdLoad->click(); }, [&] { return xyLoadEnded(e); }));
     state.SetLabel(accepted ? "32767 points, loaded" : "1.1 million points, refused");
     state.counters["stall_ms"] = longest;
 }

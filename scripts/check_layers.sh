@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The rooms of src/ stand in layers: a room includes only itself and the rooms
 # below it, and no core room includes a window room (the core builds without
-# Qt). This reads every #include of src/ in every form ("room/file.h",
+# Qt). This reads every #include of every C++ file of src/ (headers, inline
+# parts, sources of every ending) in every form ("room/file.h",
 # <room/file.h>, "../room/file.h", "file.h" and "ui/file.h" beside the file),
 # finds the file it names as the compiler does (beside the including file, then
 # below src/), and names each file and include that reaches a room above its
@@ -43,8 +44,20 @@ if [[ ! -d $src ]]; then
   exit 2
 fi
 
-find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print | LC_ALL=C sort |
-  awk -v src="$src" -v order="$(printf '%s\n' "${order[@]}")" \
+# Every kind of C++ file: headers, inline and template parts, sources, modules.
+kinds=(-name '*.h' -o -name '*.hh' -o -name '*.hpp' -o -name '*.hxx' -o -name '*.h++' -o -name '*.inl'
+       -o -name '*.ipp' -o -name '*.tpp' -o -name '*.txx' -o -name '*.cc' -o -name '*.cpp' -o -name '*.cxx'
+       -o -name '*.c++' -o -name '*.C' -o -name '*.c' -o -name '*.ixx' -o -name '*.cppm')
+
+# First every file of the tree ("F" and its path below src/), so that an
+# include is looked up in a list and no file is opened twice (a file that
+# includes itself would close its own stream and be read from its first line
+# again, forever); then the C++ files to read ("C" and their path).
+{
+  find "$src" \( -type f -o -type l \) -printf 'F\t%P\n'
+  find "$src" -type f \( "${kinds[@]}" \) -print | LC_ALL=C sort | sed 's/^/C\t/'
+} |
+  awk -F '\t' -v src="$src" -v order="$(printf '%s\n' "${order[@]}")" \
       -v folders="$(find "$src" -mindepth 1 -maxdepth 1 -type d -printf '%f\n')" '
     BEGIN {
       k = split(folders, names, "\n")
@@ -77,11 +90,7 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print | LC_ALL=C sort |
       for (i = 1; i <= k; ++i) path = path (i > 1 ? "/" : "") out[i]
       return path
     }
-    function exists(rel,    t, r) {
-      r = (getline t < (src "/" rel))
-      close(src "/" rel)
-      return r >= 0
-    }
+    function exists(rel) { return rel in known }
     function inside(rel) { return rel != "" && rel !~ /^\.\.(\/|$)/ }
     # The file below src/ an include names, as the compiler finds it: a quoted
     # name beside the including file first, then (either form) below src/;
@@ -97,8 +106,9 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print | LC_ALL=C sort |
       split(below, top, "/")
       return inside(below) && (top[1] in ours) && below ~ /\// ? below : ""
     }
+    $1 == "F" { known[substr($0, 3)] = 1; next }
     {
-      file = $0
+      file = substr($0, 3)
       rel = substr(file, length(src) + 2)
       from = room(rel)
       dir = rel

@@ -3,8 +3,9 @@
 // model up to an end time, left in the workspace's curve arrays (tSim,
 // cSimA..cSimQ, rSimA..rSimQ, points 0..AnzIntervalle) with the axis ranges of
 // the chart. Closed-form models on 200 equal intervals; the numerical models
-// by Runge-Kutta with step doubling, with their half-value crossings
-// (tHalbA/tHalbB) and an Akima spline of every species for CalcConcAtTime;
+// through the engine's integrator (PackedCourse, packed_course.h) in one run
+// over the same grid, with their half-value crossings (tHalbA/tHalbB) and an
+// Akima spline of every species for CalcConcAtTime;
 // model 10 in its Michaelis-Menten mode; the blood-alcohol curve (model 500).
 #include <cstdint>
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace vel {
@@ -48,7 +47,7 @@ void KeepRangeDrawable(float& lo, float& hi) {
     if (std::isfinite(lo) && std::isfinite(hi)) middle = (double(lo) + double(hi)) / 2;
     else if (std::isfinite(lo)) middle = lo;
     else if (std::isfinite(hi)) middle = hi;
-    const double top = std::numeric_limits<float>::max();
+    const double top = num::kSingleMax;
     for (double half : {std::fabs(middle) / 20, 1.0}) {
         lo = static_cast<float>(std::clamp(middle - half, -top, top));
         hi = static_cast<float>(std::clamp(middle + half, -top, top));

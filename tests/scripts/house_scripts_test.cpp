@@ -1,7 +1,7 @@
 // The house scripts on scratch trees of their own: the layer check refuses an
-// include that reaches up, in every form an include can take, and a core room
-// that includes a window room; the start command builds the two programs and
-// not the tests.
+// include that reaches up, in every form an include can take and from every
+// kind of C++ file, and a core room that includes a window room, and it ends
+// on every tree; the start command builds the two programs and not the tests.
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,10 @@ struct ScratchTree {
         fs::create_directories((src / file).parent_path());
         writeBytes((src / file).string(), text);
     }
-    Shell check() const { return run("bash " + inQuotes(kScripts + "/check_layers.sh") + " " + inQuotes(src)); }
+    /** The layer check on the tree; one that runs a minute is ended (status 124). */
+    Shell check() const {
+        return run("timeout 60 bash " + inQuotes(kScripts + "/check_layers.sh") + " " + inQuotes(src));
+    }
 };
 
 } // namespace
@@ -101,6 +104,37 @@ TEST(LayerCheck, RefusesEveryFormOfAnIncludeThatLooksUp) {
         const std::string where = (tree.src / c.file).string() + ":2: includes ";
         EXPECT_NE(r.output.find(where), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    }
+}
+
+// Whatever the includes of a file are, the check reads each file once and ends.
+TEST(LayerCheck, EndsOnAFileThatIncludesItselfAndOnACircleOfIncludes) {
+    ScratchTree tree;
+    tree.put("reactors/calc.h", "#pragma once\n#include \"calc.h\"\n#include \"reactors/calc.h\"\n");
+    tree.put("shared/a.h", "#pragma once\n#include \"b.h\"\n");
+    tree.put("shared/b.h", "#pragma once\n#include \"shared/c.h\"\n");
+    tree.put("shared/c.h", "#pragma once\n#include \"../shared/a.h\"\n");
+    Shell r = tree.check();
+    EXPECT_EQ(r.status, 0) << r.output;
+
+    // and still names what looks up, after the circle
+    tree.put("shared/c.h", "#pragma once\n#include \"a.h\"\n#include \"reactors/calc.h\"\n");
+    r = tree.check();
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find((tree.src / "shared/c.h").string() + ":3: includes reactors/calc.h"), std::string::npos)
+        << r.output;
+}
+
+TEST(LayerCheck, ReadsEveryKindOfCppFile) {
+    for (const char* kind : {".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".tpp", ".cc", ".cpp", ".cxx", ".c++"}) {
+        SCOPED_TRACE(kind);
+        ScratchTree tree;
+        const std::string file = std::string("shared/up") + kind;
+        tree.put(file, "#include <reactors/calc.h>\n");
+        const Shell r = tree.check();
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find((tree.src / file).string() + ":1: includes reactors/calc.h"), std::string::npos)
+            << r.output;
     }
 }
 

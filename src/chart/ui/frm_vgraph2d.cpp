@@ -964,7 +964,10 @@ void frmVGraph2D::Form_Resize() {
     if (chartH > 0) l.location.setY(int(roundEven(areaH / 4.0)));
     ch.setLegend(l);
     objGestaltung->showLegendPlace();
-    ch.setRepaint(wasOn);
+    // One redraw for the resize and the layout above, from the event loop:
+    // a frame dragged on the screen sends resizes faster than a chart of
+    // many points redraws, and only the last of them waiting is drawn.
+    ch.setRepaint(wasOn, true);
 }
 
 void frmVGraph2D::closeEvent(QCloseEvent* e) {

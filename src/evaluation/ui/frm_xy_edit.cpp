@@ -4,6 +4,7 @@
 #include "evaluation/ui/exp_data_grid.h"
 #include "evaluation/ui/xy_list_model.h"
 #include "evaluation/xy_file.h"
+#include "reactors/ui/background_calc.h"
 #include "shared/ui/window_host.h"
 #include "platform/ui/mdi_frames.h"
 #include "platform/ui/numeric_keys.h"
@@ -542,7 +543,14 @@ void frmXYEdit::cmdChangeXY_Click() {
 
 // ---------------------------------------------------------------- files
 
-bool frmXYEdit::loadXY() {
+// An x-y file may hold up to 16 MB: it is read in a thread of its own under
+// the busy pointer, while the windows keep painting and the program takes no
+// input; only then do its points replace the list. A file that cannot be read
+// leaves the list as it was.
+void frmXYEdit::cmdLoad_Click() {
+    if (xyLoading()) return;
+    // A changed list is offered for saving before another replaces it.
+    if (XYGeaendert && !XYPunkte.empty() && XYSaveFrage()) return;
     plat::FileDialogRequest r;
     r.title = "(Kurven)punkte vom File laden";
     r.filter = "x-y-Daten (*.XY)|*.XY|(*.LRG)|*.LRG";
@@ -550,37 +558,47 @@ bool frmXYEdit::loadXY() {
     r.initialDir = ws_.XYDir;
     r.fileName = ws_.XYFile;
     const std::optional<plat::FileChoice> c = ctx_.dialogs.openFile(r);
-    if (!c || c->path.empty()) return false;
-    try {
-        xy::XYFileContents got = xy::readXYFile(c->path);
-        XYPunkte = std::move(got.points);
-        txtComment->setText(qs(got.comment));
-    } catch (const xy::XYFileError& e) {
-        ctx_.app.msgs.msgBox(std::string(e.what()) + ws_.CrLf + "Datei " + c->path +
-                                 (e.line() > 0 ? ", Zeile " + std::to_string(e.line()) : std::string()),
-                             plat::Critical, "Message from Sub LadeXY");
-        return false;
-    } catch (const vel::RunError& e) {
-        ctx_.app.msgs.msgBox(std::string(e.what()) + ws_.CrLf + "Datei " + c->path, plat::Critical,
-                             "Message from Sub LadeXY");
-        return false;
-    }
-    ws_.XYFile = c->path;
-    ws_.XYDir = vel::FolderOf(c->path);
-    setCount();
-    return true;
+    if (!c || c->path.empty()) return;
+    struct Reading {
+        std::string path, error;
+        std::optional<xy::XYFileContents> got;
+    };
+    auto reading = std::make_shared<Reading>();
+    reading->path = c->path;
+    if (!load_) load_ = std::make_unique<BackgroundCalc>(ctx_.app.hourglass);
+    load_->run(
+        [reading, nl = ws_.CrLf] {
+            try {
+                reading->got = xy::readXYFile(reading->path);
+            } catch (const xy::XYFileError& e) {
+                reading->error = std::string(e.what()) + nl + "Datei " + reading->path +
+                                 (e.line() > 0 ? ", Zeile " + std::to_string(e.line()) : std::string());
+            } catch (const vel::RunError& e) {
+                reading->error = std::string(e.what()) + nl + "Datei " + reading->path;
+            }
+        },
+        [this, reading](const BackgroundCalc::Ending& ending) {
+            const std::string failure = ending.failure();
+            if (!failure.empty()) reading->error = failure + ws_.CrLf + "Datei " + reading->path;
+            if (!reading->got || !reading->error.empty()) {
+                ctx_.app.msgs.msgBox(reading->error, plat::Critical, "Message from Sub LadeXY");
+                return;
+            }
+            XYPunkte = std::move(reading->got->points);
+            txtComment->setText(qs(reading->got->comment));
+            ws_.XYFile = reading->path;
+            ws_.XYDir = vel::FolderOf(reading->path);
+            setCount();
+            showLoadedCaption();
+            FillXYGrid();
+            optInputMode_Click(1);
+            lblZeile->setText("Zeile 1");
+            XYGeaendert = false;
+            emit xyLoaded();
+        });
 }
 
-void frmXYEdit::cmdLoad_Click() {
-    // A changed list is offered for saving before another replaces it.
-    if (XYGeaendert && !XYPunkte.empty() && XYSaveFrage()) return;
-    if (!loadXY()) return;
-    showLoadedCaption();
-    FillXYGrid();
-    optInputMode_Click(1);
-    lblZeile->setText("Zeile 1");
-    XYGeaendert = false;
-}
+bool frmXYEdit::xyLoading() const { return load_ && load_->running(); }
 
 bool frmXYEdit::saveXY() {
     if (XYPunkte.empty()) {

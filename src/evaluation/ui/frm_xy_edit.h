@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class BackgroundCalc;
 class ExpCellDelegate;
 class ExpDataGrid;
 class XYListModel;
@@ -41,7 +43,12 @@ public:
     void XSort_Click();
     void YSort_Click();
     void cmdChangeXY_Click();
+    /** Reads the chosen x-y file beside the event loop; its points replace the
+     *  list once it has been read (xyLoaded), a file that cannot be read is
+     *  named and changes nothing. */
     void cmdLoad_Click();
+    /** Whether an x-y file is being read. */
+    bool xyLoading() const;
     void cmdSave_Click();
     /** The closing question; true when the user cancelled (or a save did not happen). */
     bool XYSaveFrage();
@@ -70,6 +77,10 @@ public:
         *cmdCloseManip, *XSort, *YSort, *cmdAus, *cmdErase, *cmdPrint, *cmdHelp, *cmdEsc, *cmdDrawXY,
         *cmdClipboard, *cmdEraseSelected;
 
+signals:
+    /** A file's points have replaced the list. */
+    void xyLoaded();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -92,12 +103,12 @@ private:
     /** A number text of the program's form with the window's decimal sign. */
     QString shown(const std::string& number) const;
     QWidget* frame() const;
-    bool loadXY();
     bool saveXY();
 
     SimContext& ctx_;
     vel::Workspace& ws_;
     std::function<void(const QPoint&)> popupMenu_;
+    std::unique_ptr<BackgroundCalc> load_; // reads x-y files beside the event loop
     vel::xy::XYList XYPunkte;
     XYListModel* model_ = nullptr;
     ExpCellDelegate* delegate_ = nullptr;

@@ -58,29 +58,53 @@ BackgroundWork::~BackgroundWork() {
     if (worker_.joinable()) worker_.join();
 }
 
+/** Hands a work's ending back to the GUI thread, once: when the work has run,
+ *  or when the thread that was to run it is gone without running it (a start
+ *  that failed after the starter returned), so that nobody waits for it in vain. */
+struct BackgroundWork::Handback {
+    BackgroundWork* owner;
+    std::shared_ptr<Shared> shared;
+    unsigned generation;
+    bool ran = false;
+
+    Handback(BackgroundWork* o, std::shared_ptr<Shared> s, unsigned g) : owner(o), shared(std::move(s)), generation(g) {}
+    Handback(const Handback&) = delete;
+    Handback& operator=(const Handback&) = delete;
+    ~Handback() {
+        if (!ran) {
+            shared->ending.started = false;
+            shared->ending.error = "Der Thread endete, bevor die Arbeit begann.";
+        }
+        {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->ready = true;
+        }
+        shared->ended.notify_all();
+        QMetaObject::invokeMethod(owner, [owner = owner, generation = generation] { owner->finish(generation); },
+                                  Qt::QueuedConnection);
+    }
+};
+
 bool BackgroundWork::start(Work work, Done done) {
     if (running_) return false;
     running_ = true;
     done_ = std::move(done);
     shared_ = std::make_shared<Shared>();
     const unsigned generation = ++generation_;
+    auto handback = std::make_shared<Handback>(this, shared_, generation);
     try {
-        worker_ = startThread([this, shared = shared_, work = std::move(work), generation] {
+        worker_ = startThread([handback = std::move(handback), work = std::move(work)]() mutable {
+            handback->ran = true;
             // nothing may leave the thread: an error ends the work, named
             try {
                 work();
             } catch (const std::exception& e) {
-                shared->ending.error = e.what();
-                if (shared->ending.error.empty()) shared->ending.error = "unbekannter Fehler";
+                handback->shared->ending.error = e.what();
+                if (handback->shared->ending.error.empty()) handback->shared->ending.error = "unbekannter Fehler";
             } catch (...) {
-                shared->ending.error = "unbekannter Fehler";
+                handback->shared->ending.error = "unbekannter Fehler";
             }
-            {
-                std::lock_guard<std::mutex> lock(shared->mutex);
-                shared->ready = true;
-            }
-            shared->ended.notify_all();
-            QMetaObject::invokeMethod(this, [this, generation] { finish(generation); }, Qt::QueuedConnection);
+            handback.reset(); // the ending goes back now (the last holder of it)
         });
     } catch (const std::exception& e) {
         // No thread (the system has none to spare): the work failed before it

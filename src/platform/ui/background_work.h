@@ -55,6 +55,7 @@ signals:
 private:
     class InputBlock;
     struct Shared;
+    struct Handback;
     void finish(unsigned generation);
 
     std::thread worker_;

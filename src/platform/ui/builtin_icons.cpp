@@ -1,8 +1,12 @@
 #include "platform/ui/builtin_icons.h"
 
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QString>
+
+#include <vector>
 
 namespace plat {
 
@@ -37,17 +41,74 @@ QIcon pngIcon(std::initializer_list<const char*> resources) {
     return icon;
 }
 
+namespace {
+
+/** An icon of PNG files, one per size, each read when a pixmap of about its
+ *  size is first asked for: a toolbar shows one size of each icon, and reading
+ *  all of them (128 pixels among them) before the first paint delays it. The
+ *  size chosen for a request is the one an icon holding every size would
+ *  choose (the smallest at least as large, else the largest), and the pixmap
+ *  is made from it as that icon makes it. */
+class LazyPngIconEngine : public QIconEngine {
+public:
+    struct File {
+        int size;
+        QString resource;
+        QIcon read; // null until asked for
+    };
+    explicit LazyPngIconEngine(std::vector<File> files) : files_(std::move(files)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const QSize wanted = (QSizeF(rect.size()) * dpr).toSize();
+        painter->drawPixmap(rect, fileFor(wanted).pixmap(wanted, mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return fileFor(size).pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return fileFor(size).actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const File& f : files_) sizes.append(QSize(f.size, f.size));
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new LazyPngIconEngine(*this); }
+    QString key() const override { return QStringLiteral("LazyPngIconEngine"); }
+
+private:
+    QIcon& fileFor(const QSize& size) {
+        File* best = nullptr;
+        const long long area = (long long)size.width() * size.height();
+        for (File& f : files_) {
+            const long long a = (long long)f.size * f.size;
+            const long long bestArea = best ? (long long)best->size * best->size : 0;
+            if (!best || (bestArea < area ? a > bestArea : (a >= area && a < bestArea))) best = &f;
+        }
+        if (best->read.isNull()) addPng(best->read, best->resource);
+        return best->read;
+    }
+    std::vector<File> files_;
+};
+
+} // namespace
+
 QIcon builtInIcon(QStyle::StandardPixmap sp, const QStyle& style) {
     for (const QtImage& q : kQtImages) {
         if (q.sp != sp) continue;
-        QIcon icon;
+        std::vector<LazyPngIconEngine::File> files;
         bool all = true;
-        for (int size : q.sizes)
-            all = addPng(icon, QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-                                   .arg(QLatin1String(q.name))
-                                   .arg(size)) &&
-                  all;
-        if (all) return icon;
+        for (int size : q.sizes) {
+            const QString resource = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                         .arg(QLatin1String(q.name))
+                                         .arg(size);
+            QImageReader reader(resource, "png");
+            reader.setAutoDetectImageFormat(false);
+            all = reader.canRead() && all; // its signature only
+            files.push_back({size, resource, QIcon()});
+        }
+        if (all) return QIcon(new LazyPngIconEngine(std::move(files)));
         break;
     }
     return style.standardIcon(sp);

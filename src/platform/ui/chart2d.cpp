@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QRubberBand>
 
 #include "platform/ui/chart2d_screen.h"
@@ -277,9 +278,22 @@ Chart2D::~Chart2D() = default;
 
 // --- repaint ------------------------------------------------------------------
 
-void Chart2D::setRepaint(bool on) {
+void Chart2D::setRepaint(bool on, bool queued) {
     repaint_ = on;
-    if (on && dirty_) plot_->replot(QCustomPlot::rpQueuedRefresh);
+    if (!on || !dirty_) return;
+    if (queued) queueReplot();
+    else plot_->replot(QCustomPlot::rpQueuedRefresh);
+}
+
+// One redraw from the event loop for every change before it; none when a
+// redraw came first (a paint, replotNow), so that no change is drawn twice.
+void Chart2D::queueReplot() {
+    if (replotQueued_) return;
+    replotQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        replotQueued_ = false;
+        if (dirty_ && repaint_) plot_->replot(QCustomPlot::rpQueuedRefresh);
+    });
 }
 
 void Chart2D::replotNow() { plot_->replot(QCustomPlot::rpQueuedRefresh); }
@@ -299,7 +313,7 @@ void Chart2D::resizeEvent(QResizeEvent* event) {
 
 void Chart2D::changed() {
     dirty_ = true;
-    if (repaint_) plot_->replot(QCustomPlot::rpQueuedReplot);
+    if (repaint_) queueReplot();
 }
 
 namespace {
@@ -350,6 +364,10 @@ bool Chart2D::eventFilter(QObject* watched, QEvent* event) {
             // A grab or expose while a queued replot is pending shows the current state.
             if (dirty_ && repaint_) plot_->replot(QCustomPlot::rpQueuedRefresh);
             break;
+        case QEvent::Resize:
+            // The plot follows the chart (fitPlot), whose resize queues the one
+            // redraw: the plot's own handler would redraw at once, a second time.
+            return true;
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(event);
             QPoint px = me->position().toPoint();
@@ -621,16 +639,24 @@ void Chart2D::applyStyle(Series& s) {
 }
 
 // Holes go to the plot as NaN, which it treats as a gap.
+QSharedPointer<QCPCurveDataContainer> curvePoints(const std::vector<double>& xs, const std::vector<double>& ys) {
+    QVector<QCPCurveData> data;
+    data.reserve(qsizetype(xs.size()));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (size_t i = 0; i < xs.size(); ++i) {
+        const double y = i < ys.size() ? ys[i] : kChartHole;
+        data.append(QCPCurveData(double(i), xs[i], isHole(y) ? nan : y));
+    }
+    auto points = QSharedPointer<QCPCurveDataContainer>::create();
+    points->set(data, true);
+    return points;
+}
+
 void Chart2D::syncData() {
     for (auto& grp : groups_) {
         for (auto& s : grp.series) {
             if (!s.dataDirty) continue;
-            QVector<QCPCurveData> data;
-            data.reserve(int(s.xs.size()));
-            const double nan = std::numeric_limits<double>::quiet_NaN();
-            for (size_t i = 0; i < s.xs.size(); ++i)
-                data.append(QCPCurveData(double(i), s.xs[i], isHole(s.ys[i]) ? nan : s.ys[i]));
-            s.curve->data()->set(data, true);
+            s.curve->setData(curvePoints(s.xs, s.ys));
             s.dataDirty = false;
         }
     }

@@ -193,8 +193,10 @@ public:
     ~Chart2D() override;
 
     // --- repaint ---------------------------------------------------------
-    /** False suspends repainting for a run of changes; true redraws once. */
-    void setRepaint(bool on);
+    /** False suspends repainting for a run of changes; true redraws once:
+     *  at once, or (queued) from the event loop, together with whatever else
+     *  changes before it runs (a window's resize and its own layout). */
+    void setRepaint(bool on, bool queued = false);
     bool repaintOn() const { return repaint_; }
     /** Draws now whatever changed (tests, pictures, benchmarks). */
     void replotNow();
@@ -502,6 +504,7 @@ private:
     void layoutAreas();
     void fitPlot();
     void changed();
+    void queueReplot();
     /** Runs the bindings of an event; true when one ran. */
     bool dispatch(int message, int held, int keyCode, const QPoint& px);
     QCPAxis* qcpAxis(ChartAxis a) const;
@@ -536,6 +539,7 @@ private:
     QMargins plotMargins_{-1, -1, -1, -1};
     bool repaint_ = true;
     bool dirty_ = true;
+    bool replotQueued_ = false; // a redraw from the event loop is on its way
     double pictureLineTolerance_ = kPictureLineTolerance;
     bool everyPointOnScreen_ = false;
     int replots_ = 0;

@@ -31,6 +31,7 @@
 // (without scale records) read with grid and number spacing equal to the tick
 // spacing; version 2 files with the numbers of every axis written across.
 #include "platform/ui/chart2d.h"
+#include "platform/ui/chart2d_screen.h"
 
 #include "platform/run_error.h"
 #include "platform/textfile.h"
@@ -39,6 +40,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -648,6 +650,8 @@ bool Chart2D::loadFile(const QString& path, QString* error, const AxisRangeCheck
 
 struct ChartFileContents {
     FileChart chart;
+    /** The points of each saved series as the plot takes them, by group. */
+    std::array<std::vector<QSharedPointer<QCPCurveDataContainer>>, Chart2D::kGroups> points;
 };
 
 bool Chart2D::loadFile(const QString& path, QString* error, const AxisRangeCheck& check, const FileLimits& limits) {
@@ -675,6 +679,11 @@ std::shared_ptr<const ChartFileContents> Chart2D::readFile(const QString& path, 
     } catch (const FileError& e) {
         if (error) *error = QStringLiteral("Die Datei \"%1\" ist keine lesbare Diagrammdatei (%2).").arg(name, e.what);
         return nullptr;
+    }
+    for (int g = 0; g < kGroups; ++g) {
+        const FileGroup& fg = read->chart.groups[std::size_t(g)];
+        if (!fg.dataSaved) continue;
+        for (const FileSeries& fs : fg.series) read->points[std::size_t(g)].push_back(curvePoints(fs.xs, fs.ys));
     }
     return read;
 }
@@ -723,7 +732,14 @@ void Chart2D::applyFile(const ChartFileContents& contents) {
         setSeriesCount(g, int(fg.series.size()));
         for (int s = 1; s <= int(fg.series.size()); ++s) {
             const FileSeries& fs = fg.series[s - 1];
-            if (fg.dataSaved) setData(g, s, fs.xs, fs.ys);
+            if (fg.dataSaved) {
+                setData(g, s, fs.xs, fs.ys);
+                const auto& points = contents.points[std::size_t(g - 1)];
+                if (std::size_t(s) <= points.size()) {
+                    series(g, s).curve->setData(points[std::size_t(s - 1)]);
+                    series(g, s).dataDirty = false;
+                }
+            }
             setDisplay(g, s, fs.display);
             setStyle(g, s, fs.style);
         }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -74,14 +78,17 @@ namespace {
 
 constexpr int kPhases = 16;
 constexpr int kStampedFrom = 2000; // fewer symbols are drawn one by one
+constexpr int kBandsFrom = 20000;  // fewer symbols are copied on one thread
+constexpr int kMostBands = 8;
 
-// The pixels of one drawn symbol, as runs along its rows.
+// The pixels of one drawn symbol, as runs along its rows, all in one array.
 struct Stamp {
     struct Run {
-        int row, column;
-        std::vector<QRgb> pixels;
+        int row, column, first, count; // pixels[first .. first + count)
     };
     std::vector<Run> runs;
+    std::vector<QRgb> pixels;
+    int top = 0, bottom = -1; // rows covered, relative to the symbol's pixel
     bool made = false;
 };
 
@@ -115,9 +122,12 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
                     ++c;
                     continue;
                 }
-                Stamp::Run run{r - reach, c - reach, {}};
-                for (; c < side && qAlpha(line[c]) != 0; ++c) run.pixels.push_back(line[c]);
-                stamp.runs.push_back(std::move(run));
+                Stamp::Run run{r - reach, c - reach, int(stamp.pixels.size()), 0};
+                for (; c < side && qAlpha(line[c]) != 0; ++c) stamp.pixels.push_back(line[c]);
+                run.count = int(stamp.pixels.size()) - run.first;
+                if (stamp.runs.empty()) stamp.top = run.row;
+                stamp.bottom = run.row;
+                stamp.runs.push_back(run);
             }
         }
         stamp.made = true;
@@ -126,11 +136,17 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
     // time would cost its memory's first touch.
     static thread_local QImage layer;
     if (layer.size() != area.size()) layer = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
     const int width = layer.width(), height = layer.height();
     uchar* const bits = layer.bits(); // once: each scanLine() would check for a shared copy
     const qsizetype stride = layer.bytesPerLine();
     const double lo = -reach - 1.0, hiX = width + reach + 1.0, hiY = height + reach + 1.0;
+    // Where each symbol goes, and its drawn symbol (made here, on this thread).
+    struct Place {
+        int cx, cy;
+        const Stamp* stamp;
+    };
+    std::vector<Place> places;
+    places.reserve(std::size_t(points.size()));
     for (const QPointF& p : points) {
         if (isGap(p)) continue;
         const double x = p.x() - area.left(), y = p.y() - area.top();
@@ -140,16 +156,43 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
         const int px = int(qx - (long long)cx * kPhases), py = int(qy - (long long)cy * kPhases);
         Stamp& stamp = stamps[std::size_t(py * kPhases + px)];
         if (!stamp.made) make(stamp, px, py);
-        for (const Stamp::Run& run : stamp.runs) {
-            const int row = cy + run.row;
-            if (row < 0 || row >= height) continue;
-            const int n = int(run.pixels.size());
-            const int c0 = std::max(0, -(cx + run.column)), c1 = std::min(n, width - (cx + run.column));
-            if (c0 >= c1) continue;
-            auto* dst = reinterpret_cast<QRgb*>(bits + row * stride) + cx + run.column;
-            for (int c = c0; c < c1; ++c) dst[c] = run.pixels[std::size_t(c)];
-        }
+        places.push_back({cx, cy, &stamp});
     }
+    // The copies into rows from..to of the layer, in the symbols' order, so
+    // that a later symbol covers an earlier one as drawn one by one. Bands of
+    // rows are cleared and copied side by side: each pixel still gets its
+    // symbols in order.
+    auto copyRows = [&](int from, int to) {
+        if (to > from) std::memset(bits + from * stride, 0, std::size_t(to - from) * std::size_t(stride)); // transparent
+        for (const Place& at : places) {
+            const Stamp& stamp = *at.stamp;
+            if (at.cy + stamp.bottom < from || at.cy + stamp.top >= to) continue;
+            const QRgb* const pixels = stamp.pixels.data();
+            for (const Stamp::Run& run : stamp.runs) {
+                const int row = at.cy + run.row;
+                if (row < from || row >= to) continue;
+                const int left = at.cx + run.column;
+                const int c0 = std::max(0, -left), c1 = std::min(run.count, width - left);
+                if (c0 >= c1) continue;
+                auto* dst = reinterpret_cast<QRgb*>(bits + row * stride) + left;
+                std::memcpy(dst + c0, pixels + run.first + c0, std::size_t(c1 - c0) * sizeof(QRgb));
+            }
+        }
+    };
+    const int bands = places.size() >= std::size_t(kBandsFrom)
+                          ? std::clamp(int(std::thread::hardware_concurrency()), 1, kMostBands)
+                          : 1;
+    std::vector<std::thread> helpers;
+    try {
+        for (int b = 1; b < bands; ++b)
+            helpers.emplace_back(copyRows, int(std::int64_t(height) * b / bands), int(std::int64_t(height) * (b + 1) / bands));
+    } catch (const std::system_error&) {
+        // no thread to spare: the bands not started are copied here
+        const int started = int(helpers.size()) + 1;
+        copyRows(int(std::int64_t(height) * started / bands), height);
+    }
+    copyRows(0, int(std::int64_t(height) / bands));
+    for (std::thread& t : helpers) t.join();
     painter->drawImage(area.topLeft(), layer);
 }
 

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <QPointF>
+#include <QSharedPointer>
 #include <QVector>
+
+#include <vector>
 
 #include <qcustomplot.h>
 
@@ -17,6 +20,11 @@ namespace plat {
  *  the lowest and the last, in their order. Gaps (points with a NaN coordinate)
  *  stay where they are. */
 QVector<QPointF> screenPolyline(const QVector<QPointF>& line);
+
+/** The points of a series as the plot draws them (holes as gaps): made
+ *  where the series is read, so that a chart file's many points cost the
+ *  screen's thread nothing more. */
+QSharedPointer<QCPCurveDataContainer> curvePoints(const std::vector<double>& xs, const std::vector<double>& ys);
 
 /** A chart curve that draws its many points on the screen in little time. */
 class ScreenCurve : public QCPCurve {

@@ -9,6 +9,7 @@
 #include "support/refused_threads.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/ui/chart_window_fixture.h"
+#include "support/ui/loop_until.h"
 #include "support/ui/paint_counter.h"
 #include "support/ui/takes_input.h"
 
@@ -368,10 +369,6 @@ TEST_F(ChartFileWindowTest, AChartFileIsReadBesideTheEventLoop) {
 
     testing_support::GatedThreads gate;
     std::optional<testing_support::PaintCounter> painted(std::in_place, w);
-    int ticks = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
-    tick.start(1);
     answer(path("ganz.oc2"));
     w->mnuLoadOC2_Click();
     ASSERT_TRUE(w->chartFileLoading());
@@ -379,7 +376,8 @@ TEST_F(ChartFileWindowTest, AChartFileIsReadBesideTheEventLoop) {
     EXPECT_TRUE(w->window()->isEnabled()) << "nothing greyed: no window repaints for the load";
     EXPECT_EQ(pointer.current(), plat::PtrHourglass);
     ch.update();
-    while (ticks < 3 || painted->paints() == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(testing_support::loopRunsAndPaints(*painted))
+        << "the windows paint while the file is read";
     EXPECT_TRUE(w->chartFileLoading());
     EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 0) << "the chart stays as it was until the file is read";
 

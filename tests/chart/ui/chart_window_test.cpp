@@ -10,6 +10,7 @@
 #include "platform/ui/window_registry.h"
 #include "shared/workspace.h"
 #include "support/scripted_messages.h"
+#include "support/ui/loop_until.h"
 #include "support/ui/mdi_shell.h"
 
 #include <QApplication>
@@ -216,6 +217,26 @@ TEST_F(ChartWindowTest, ResizeLaysOutChartAreaAndLegend) {
     w->Form_Resize();
     EXPECT_EQ(ch.width(), 0);
     EXPECT_EQ(ch.height(), 0);
+}
+
+// A resize of the chart window redraws the chart once, from the event loop,
+// laid out for the new size; resizes that come faster than the loop runs (a
+// frame dragged on the screen) are drawn together, once.
+TEST_F(ChartWindowTest, AResizeRedrawsTheChartOnce) {
+    frmVGraph2D* w = ShowChartWindow(ctx);
+    plat::Chart2D& ch = *w->Chart2D1;
+    ASSERT_TRUE(testing_support::loopUntil([&ch] { return !ch.replotPending(); }));
+    for (int resizes : {1, 5}) {
+        SCOPED_TRACE(resizes);
+        const int before = ch.replotCount();
+        for (int i = 1; i <= resizes; ++i) w->parentWidget()->resize(QSize(700, 500) + QSize(10 * i, 7 * i));
+        EXPECT_EQ(ch.replotCount(), before) << "not inside the resize";
+        ASSERT_TRUE(testing_support::loopUntil([&ch] { return !ch.replotPending(); }));
+        QApplication::processEvents(); // and nothing more queued behind it
+        EXPECT_EQ(ch.replotCount(), before + 1);
+        EXPECT_EQ(ch.chartArea().width(), std::lrint(w->width() * 0.84));
+        EXPECT_EQ(ch.width(), w->width());
+    }
 }
 
 TEST_F(ChartWindowTest, NarrowScreenTakesSmallerFonts) {

@@ -24,6 +24,7 @@
 #include "support/refused_threads.h"
 #include "support/ui/auto_fit.h"
 #include "support/ui/beside_the_loop.h"
+#include "support/ui/loop_until.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 
@@ -297,43 +298,59 @@ TEST_F(FittingWindowTest, FirstOrderRateConstantWithItsStandardDeviationBesideTh
 
 }
 
-// When the system starts no thread for the fit, "Start Auto-Fitting" says so
-// and gives the windows back as they were before the press: the main window
-// enabled, no busy pointer, the button's caption back, no result and no
-// deviation; the next press fits and the window closes.
+// When the system starts no thread for the fit, or the thread it started ends
+// before the fit began, "Start Auto-Fitting" says so at once and gives the
+// windows back as they were before the press: the main window enabled, no busy
+// pointer, the button's caption back, no result and no deviation; the next
+// press fits and the window closes.
 TEST_F(FittingWindowTest, AFitWhoseThreadCannotStartLeavesTheWindowsAsTheyWere) {
+    using When = testing_support::RefusedThreads::When;
+    const struct {
+        When when;
+        std::string reason;
+    } cases[] = {
+        {When::AtTheStart, std::make_error_code(std::errc::resource_unavailable_try_again).message()},
+        {When::Late, "Der Thread endete, bevor die Arbeit begann."},
+    };
     const double k = 0.0437;
     std::vector<std::array<double, 3>> pts;
     for (int t = 0; t <= 50; t += 5) pts.push_back({double(t), std::exp(-k * t), 0});
-    frmVFitting* w = openFirstOrderFit(pts);
-    ASSERT_NE(w, nullptr);
-    w->optManuAuto(1)->click();
-    const QString start = w->inp(10)->text();
-    msgs.shown.clear();
-    {
-        testing_support::RefusedThreads none;
-        w->cmdAutoFitting->click();
-    }
-    ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_NE(msgs.last().text.find("Das Fitting konnte nicht gestartet werden"), std::string::npos) << msgs.last().text;
-    EXPECT_NE(msgs.last().text.find(std::make_error_code(std::errc::resource_unavailable_try_again).message()),
-              std::string::npos)
-        << msgs.last().text;
-    EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
-    EXPECT_FALSE(w->fitRunning());
-    EXPECT_TRUE(main->isEnabled());
-    EXPECT_EQ(hourglass.count(), 0);
-    EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
-    EXPECT_EQ(w->inp(10)->text(), start) << "no result";
-    EXPECT_EQ(nothingOfAResult(w, chart()), NothingOfAResult{});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        frmVFitting* w = openFirstOrderFit(pts);
+        ASSERT_NE(w, nullptr);
+        w->optManuAuto(1)->click();
+        const QString start = w->inp(10)->text();
+        msgs.shown.clear();
+        {
+            testing_support::RefusedThreads none(c.when);
+            // the press returns at once and the test waits a bounded time for
+            // the fit's end: one that never comes back fails here, no hang
+            testing_support::BesideTheLoop besideTheLoop;
+            w->cmdAutoFitting->click();
+            testing_support::loopUntil([w] { return !w->fitRunning(); });
+        }
+        ASSERT_FALSE(w->fitRunning()) << "the fit did not come back";
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_NE(msgs.last().text.find("Das Fitting konnte nicht gestartet werden"), std::string::npos)
+            << msgs.last().text;
+        EXPECT_NE(msgs.last().text.find(c.reason), std::string::npos) << msgs.last().text;
+        EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(hourglass.count(), 0);
+        EXPECT_EQ(w->cmdAutoFitting->text(), "Start\nAuto-Fitting");
+        EXPECT_EQ(w->inp(10)->text(), start) << "no result";
+        EXPECT_EQ(nothingOfAResult(w, chart()), NothingOfAResult{});
 
-    msgs.shown.clear();
-    autoFit();
-    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(w->inp(10)->text(), "0.0437");
-    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-    ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->close());
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(w->inp(10)->text(), "0.0437");
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->close());
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(FittingWindowTest, SlidersAndTypedValues) {

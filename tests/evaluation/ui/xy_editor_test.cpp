@@ -6,7 +6,13 @@
 #include "evaluation/ui/frm_xy_edit.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "reactors/ui/sim_windows.h"
+#include "support/gated_threads.h"
+#include "support/refused_threads.h"
 #include "support/temp_dir.h"
+#include "support/ui/beside_the_loop.h"
+#include "support/ui/loop_until.h"
+#include "support/ui/paint_counter.h"
+#include "support/ui/takes_input.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 #include "support/ui/tab_order.h"
@@ -25,10 +31,12 @@
 #include <QRadioButton>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -468,6 +476,82 @@ TEST_F(XYEditorTest, AFileOfMorePointsThanTheListHoldsIsRefusedAtThePointTooMany
     EXPECT_NE(text.find("Zeile 32769"), std::string::npos) << text;
     ASSERT_EQ(int(w->points().size()), vel::xy::kMaxPoints) << "the list stays as it was";
     EXPECT_EQ(w->points().back().x, float(vel::xy::kMaxPoints));
+}
+
+// An x-y file is read beside the event loop: while it is read the press has
+// long returned, the list stays as it was, the window keeps painting, the busy
+// pointer shows and the program takes no input. Then the file's points replace
+// the list; a file that cannot be read is named and the list stays.
+TEST_F(XYEditorTest, AnXYFileIsReadBesideTheEventLoop) {
+    frmXYEdit* w = open();
+    type(w, "1", "2");
+    const std::string good = dir.filePath("drei.XY").toStdString(), bad = dir.filePath("kaputt.XY").toStdString();
+    testing_support::writeBytes(good, "Reihe\r\n1;0.5\r\n2;0.25\r\n3;0.125\r\n");
+    testing_support::writeBytes(bad, "Reihe\r\n1;0.5\r\n77\r\n");
+    testing_support::BesideTheLoop besideTheLoop;
+    int loaded = 0;
+    QObject::connect(w, &frmXYEdit::xyLoaded, w, [&loaded] { ++loaded; });
+    {
+        testing_support::GatedThreads gate;
+        std::optional<testing_support::PaintCounter> painted(std::in_place, w);
+        msgs.answers.push_back(plat::AnsNo); // not saving the typed list first
+        dialogs.answers.push_back(plat::FileChoice{good, "drei.XY"});
+        w->cmdLoad->click();
+        ASSERT_TRUE(w->xyLoading());
+        EXPECT_EQ(hourglass.count(), 1);
+        EXPECT_FALSE(testing_support::takesKey(w->txtComment)) << "no input while the file is read";
+        w->update();
+        EXPECT_TRUE(testing_support::loopRunsAndPaints(*painted))
+            << "the window paints while the file is read";
+        EXPECT_TRUE(w->xyLoading());
+        EXPECT_EQ(w->points().size(), 1u) << "the list stays as it was until the file is read";
+        EXPECT_EQ(loaded, 0);
+        gate.open();
+        ASSERT_TRUE(testing_support::loopUntil([w] { return !w->xyLoading(); }));
+    }
+    EXPECT_TRUE(msgs.shown.size() == 1u) << "the one question before the load";
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(hourglass.count(), 0);
+    ASSERT_EQ(w->points().size(), 3u);
+    EXPECT_EQ(w->points()[2].y, 0.125f);
+    EXPECT_EQ(w->txtComment->text(), "Reihe");
+    EXPECT_EQ(w->windowTitle(), QString("geladen: %1 (3 Datenzeilen)").arg(QString::fromStdString(good)));
+    EXPECT_TRUE(testing_support::takesKey(w->txtComment)) << "input again";
+
+    msgs.shown.clear();
+    dialogs.answers.push_back(plat::FileChoice{bad, "kaputt.XY"});
+    w->cmdLoad->click();
+    ASSERT_TRUE(testing_support::loopUntil([w] { return !w->xyLoading(); }));
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.last().text.find(bad), std::string::npos) << msgs.last().text;
+    EXPECT_NE(msgs.last().text.find("Zeile 3"), std::string::npos) << msgs.last().text;
+    EXPECT_EQ(loaded, 1);
+    ASSERT_EQ(w->points().size(), 3u) << "the list stays as it was";
+    EXPECT_EQ(w->txtComment->text(), "Reihe");
+}
+
+// When the system starts no thread to read the file, the load is refused with
+// the file named and the reason, and the list stays.
+TEST_F(XYEditorTest, WithoutAThreadTheLoadIsRefusedAndTheListStays) {
+    frmXYEdit* w = open();
+    type(w, "1", "2");
+    const std::string good = dir.filePath("drei.XY").toStdString();
+    testing_support::writeBytes(good, "Reihe\r\n1;0.5\r\n2;0.25\r\n3;0.125\r\n");
+    for (auto when : {testing_support::RefusedThreads::When::AtTheStart, testing_support::RefusedThreads::When::Late}) {
+        testing_support::BesideTheLoop besideTheLoop;
+        testing_support::RefusedThreads none(when);
+        msgs.shown.clear();
+        msgs.answers.push_back(plat::AnsNo);
+        dialogs.answers.push_back(plat::FileChoice{good, "drei.XY"});
+        w->cmdLoad->click();
+        ASSERT_TRUE(testing_support::loopUntil([w] { return !w->xyLoading(); }));
+        ASSERT_EQ(msgs.shown.size(), 2u);
+        EXPECT_NE(msgs.last().text.find(good), std::string::npos) << msgs.last().text;
+        EXPECT_NE(msgs.last().text.find("Thread"), std::string::npos) << msgs.last().text;
+        ASSERT_EQ(w->points().size(), 1u);
+        EXPECT_EQ(w->points()[0].y, 2.0f);
+        EXPECT_EQ(hourglass.count(), 0);
+    }
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "reactors/ui/reactor_window_fixture.h"
 #include "reactors/ui/sim_windows.h"
 #include "support/ui/menu_choice.h"
+#include "support/ui/loop_until.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,7 +78,7 @@ protected:
     frmVGraph2D* chart() const { return form<frmVGraph2D>(); }
     static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
     static void finish(SimWindowBase* w) {
-        while (w->calculating()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!testing_support::loopUntil([w] { return !w->calculating(); })) ADD_FAILURE() << "the calculation did not end";
     }
 
     /** Opens the reactor, chooses `model` unless it is 0, runs it and draws its diagram. */

@@ -5,6 +5,7 @@
 #include "shared/general.h"
 #include "support/gated_threads.h"
 #include "support/ui/beside_the_loop.h"
+#include "support/ui/loop_until.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ Ended runToItsEnd(BackgroundCalc& calc, const std::function<void()>& work) {
         ended.ending = e;
         ++ended.calls;
     });
-    while (calc.running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!testing_support::loopUntil([&calc] { return !calc.running(); })) ADD_FAILURE() << "the work did not come back";
     return ended;
 }
 
@@ -91,7 +92,7 @@ TEST(BackgroundCalcTest, OneCalculationAtATime) {
         EXPECT_EQ(hourglass.count(), 1) << "one busy pointer";
         EXPECT_FALSE(testing_support::takesKey(&box)) << "no key while it runs";
         gate.open();
-        while (calc.running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_TRUE(testing_support::loopUntil([&calc] { return !calc.running(); }));
     }
     QApplication::processEvents();
     EXPECT_EQ(firstRan, 1);

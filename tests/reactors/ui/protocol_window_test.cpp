@@ -6,6 +6,7 @@
 #include "support/crlf_lines.h"
 #include "support/gated_threads.h"
 #include "support/refused_threads.h"
+#include "support/ui/loop_until.h"
 #include "support/ui/paint_counter.h"
 #include "support/ui/system_decimal.h"
 #include "support/ui/takes_input.h"
@@ -55,24 +56,21 @@ TEST_F(ProtocolWindowTest, TheFileIsWrittenAndCopiedBesideTheEventLoop) {
     QApplication::clipboard()->setText("vorher");
     testing_support::GatedThreads gate;
     std::optional<testing_support::PaintCounter> painted(std::in_place, p);
-    int ticks = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
-    tick.start(1);
     p->cmdOpenNew->click();
     ASSERT_TRUE(p->copying());
     EXPECT_FALSE(testing_support::takesClick(p->cmdHelp)) << "no input meanwhile";
     EXPECT_TRUE(p->window()->isEnabled()) << "nothing greyed";
     EXPECT_GT(hourglass.count(), 0);
     p->update();
-    while (ticks < 3 || painted->paints() == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(testing_support::loopRunsAndPaints(*painted))
+        << "the windows paint while the file is copied";
     EXPECT_TRUE(p->copying());
     EXPECT_EQ(QApplication::clipboard()->text(), "vorher");
     EXPECT_EQ(ws.AnzProtZeilen, 2);
     EXPECT_FALSE(std::filesystem::exists(file));
 
     gate.open();
-    while (p->copying()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(testing_support::loopUntil([&] { return !p->copying(); })) << "the copy did not end";
     painted.reset();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     EXPECT_TRUE(p->window()->isEnabled());

@@ -10,6 +10,7 @@
 #include "reactors/ui/sim_windows.h"
 #include "simwindow/ui/sim_window.h"
 #include "support/temp_dir.h"
+#include "support/ui/loop_until.h"
 #include "support/ui/real_app.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ namespace testing_support {
  *  event loop until the file is written and copied (it is, beside the loop). */
 inline void openNewProtocolFile(frmProtokoll& p) {
     p.cmdOpenNew->click();
-    while (p.copying()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!loopUntil([&p] { return !p.copying(); })) ADD_FAILURE() << "the protocol copy did not end";
     QApplication::processEvents();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/window_registry.h"
 #include "shared/workspace.h"
 #include "support/scripted_messages.h"
+#include "support/ui/loop_until.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -31,7 +32,7 @@ private:
 /** Runs the event loop until the chart window has ended the chart-file load
  *  its menu began (it reads beside the event loop). */
 inline void awaitChartFile(frmVGraph2D& w) {
-    while (w.chartFileLoading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!loopUntil([&w] { return !w.chartFileLoading(); })) ADD_FAILURE() << "the chart file load did not end";
     QApplication::processEvents();
 }
 

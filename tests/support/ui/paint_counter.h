@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
+
+#include "support/ui/loop_until.h"
 
 namespace testing_support {
 
@@ -26,5 +29,16 @@ private:
     QWidget* window_;
     int paints_ = 0;
 };
+
+/** Runs the event loop, for a bounded time, until a timer of 1 ms has fired
+ *  three times and the window has painted: whether the loop and the window
+ *  go on while a work runs beside the loop. */
+inline bool loopRunsAndPaints(const PaintCounter& painted) {
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(1);
+    return loopUntil([&] { return ticks >= 3 && painted.paints() > 0; });
+}
 
 } // namespace testing_support
