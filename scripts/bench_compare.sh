@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures VELORAN's benchmarks beside scipy and matplotlib doing the same work,
-# in one run on this machine, and prints the ratios (peer time / ours):
+# in one run on this machine, and prints the ratios (peer time / ours) and,
+# where accuracy matters, the achieved error of both:
 #   scripts/bench_compare.sh [REGEX]
 # Installs the peers from Debian (python3-scipy, python3-matplotlib) when missing.
 set -euo pipefail
