@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -78,8 +75,6 @@ namespace {
 
 constexpr int kPhases = 16;
 constexpr int kStampedFrom = 2000; // fewer symbols are drawn one by one
-constexpr int kBandsFrom = 20000;  // fewer symbols are copied on one thread
-constexpr int kMostBands = 8;
 
 // The pixels of one drawn symbol, as runs along its rows, all in one array.
 struct Stamp {
@@ -140,7 +135,7 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
     uchar* const bits = layer.bits(); // once: each scanLine() would check for a shared copy
     const qsizetype stride = layer.bytesPerLine();
     const double lo = -reach - 1.0, hiX = width + reach + 1.0, hiY = height + reach + 1.0;
-    // Where each symbol goes, and its drawn symbol (made here, on this thread).
+    // Where each symbol goes, and its drawn symbol.
     struct Place {
         int cx, cy;
         const Stamp* stamp;
@@ -158,41 +153,25 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
         if (!stamp.made) make(stamp, px, py);
         places.push_back({cx, cy, &stamp});
     }
-    // The copies into rows from..to of the layer, in the symbols' order, so
-    // that a later symbol covers an earlier one as drawn one by one. Bands of
-    // rows are cleared and copied side by side: each pixel still gets its
-    // symbols in order.
-    auto copyRows = [&](int from, int to) {
-        if (to > from) std::memset(bits + from * stride, 0, std::size_t(to - from) * std::size_t(stride)); // transparent
-        for (const Place& at : places) {
-            const Stamp& stamp = *at.stamp;
-            if (at.cy + stamp.bottom < from || at.cy + stamp.top >= to) continue;
-            const QRgb* const pixels = stamp.pixels.data();
-            for (const Stamp::Run& run : stamp.runs) {
-                const int row = at.cy + run.row;
-                if (row < from || row >= to) continue;
-                const int left = at.cx + run.column;
-                const int c0 = std::max(0, -left), c1 = std::min(run.count, width - left);
-                if (c0 >= c1) continue;
-                auto* dst = reinterpret_cast<QRgb*>(bits + row * stride) + left;
-                std::memcpy(dst + c0, pixels + run.first + c0, std::size_t(c1 - c0) * sizeof(QRgb));
-            }
+    // The copies, in the symbols' order, so that a later symbol covers an
+    // earlier one as drawn one by one. (Bands of rows copied on threads of
+    // their own cost more than they save as soon as the machine is busy.)
+    std::memset(bits, 0, std::size_t(height) * std::size_t(stride)); // transparent
+    for (const Place& at : places) {
+        const Stamp& stamp = *at.stamp;
+        if (at.cy + stamp.bottom < 0 || at.cy + stamp.top >= height) continue;
+        const QRgb* const pixels = stamp.pixels.data();
+        for (const Stamp::Run& run : stamp.runs) {
+            const int row = at.cy + run.row;
+            if (row < 0 || row >= height) continue;
+            const int left = at.cx + run.column;
+            const int c0 = std::max(0, -left), c1 = std::min(run.count, width - left);
+            if (c0 >= c1) continue;
+            QRgb* const dst = reinterpret_cast<QRgb*>(bits + row * stride) + left;
+            const QRgb* const src = pixels + run.first;
+            for (int c = c0; c < c1; ++c) dst[c] = src[c]; // a few pixels: no call for them
         }
-    };
-    const int bands = places.size() >= std::size_t(kBandsFrom)
-                          ? std::clamp(int(std::thread::hardware_concurrency()), 1, kMostBands)
-                          : 1;
-    std::vector<std::thread> helpers;
-    try {
-        for (int b = 1; b < bands; ++b)
-            helpers.emplace_back(copyRows, int(std::int64_t(height) * b / bands), int(std::int64_t(height) * (b + 1) / bands));
-    } catch (const std::system_error&) {
-        // no thread to spare: the bands not started are copied here
-        const int started = int(helpers.size()) + 1;
-        copyRows(int(std::int64_t(height) * started / bands), height);
     }
-    copyRows(0, int(std::int64_t(height) / bands));
-    for (std::thread& t : helpers) t.join();
     painter->drawImage(area.topLeft(), layer);
 }
 
