@@ -483,14 +483,15 @@ CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow,
 }
 
 /** How far the inlet of slot j of stage k leaves each shown value open,
- *  relative to it, where the cascade carries that inlet to the relative
- *  `spread`: the response to a move of what it holds beyond its Double
- *  counts at that spread; the response to a move of its Double alone, the
- *  sum kept (what a stage takes from the Double only, not from the sum), at
- *  the Double's rounding or that spread, the larger. */
+ *  relative to it, where the cascade carries that inlet as its Double and
+ *  `beyond` it (relative to it), to the relative `spread`: the
+ *  response to a move of the sum counts at that spread; the response to a
+ *  move of its Double alone, the sum kept (what a stage takes from the
+ *  Double only, not from the sum), at what the Double misses of the sum,
+ *  and that spread. An inlet carried exactly leaves nothing open. */
 template <class Run>
-std::vector<double> carriedReach(const ContiInputs& base, int k, int j, double spread, const std::vector<double>& shown,
-                                 Run&& run) {
+std::vector<double> carriedReach(const ContiInputs& base, int k, int j, double beyond, double spread,
+                                 const std::vector<double>& shown, Run&& run) {
     constexpr double kLowProbe = 0x1p-60;  // within what a low part holds
     std::vector<double> reach(shown.size(), 0.0);
     ContiInputs whole = base, low = base;
@@ -506,20 +507,21 @@ std::vector<double> carriedReach(const ContiInputs& base, int k, int j, double s
         if ((byWhole = run(whole))) break;
     }
     if (byWhole) byLow = run(low);
+    const double bySplit = std::fabs(beyond) + spread;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const double v = shown[i];
         if (!byWhole || !byLow) {
             reach[i] = std::numeric_limits<double>::infinity();
             continue;
         }
-        if ((*byWhole)[i] == v && (*byLow)[i] == v) continue;
+        const bool split = (*byWhole)[i] != v && bySplit > 0, moved = (*byLow)[i] != v && spread > 0;
+        if (!split && !moved) continue;
         if (v == 0) {
             reach[i] = std::numeric_limits<double>::infinity();
             continue;
         }
         const double rSplit = ((*byWhole)[i] - v) / v / probe, rLow = ((*byLow)[i] - v) / v / kLowProbe;
-        // an inlet off by more than its Double's rounding is off in the Double too
-        reach[i] = std::fabs(rSplit) * std::max(spread, 0x1p-53) + std::fabs(rLow) * std::max(spread, 0x1p-106);
+        reach[i] = std::fabs(rSplit) * bySplit + std::fabs(rLow) * spread;
     }
     return reach;
 }
@@ -585,7 +587,8 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
             if (TiedAB(w.ModelNr) && j <= 2 && w.cKaskade(k, 3 - j) != 0 &&
                 carried.spread(k, 3 - j) / std::fabs(w.cKaskade(k, 3 - j)) < carried.spread(k, j) / std::fabs(in))
                 continue;
-            const std::vector<double> part = carriedReach(typed, k, j, carried.spread(k, j) / std::fabs(in), shown, rerun);
+            const std::vector<double> part =
+                carriedReach(typed, k, j, carried.low(k, j) / in, carried.spread(k, j) / std::fabs(in), shown, rerun);
             for (std::size_t i = 0; i < reach.size(); ++i) reach[i] += part[i];
         }
     const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
