@@ -37,13 +37,14 @@ Quad balancePoly(const MassActionReaction& r, const std::array<Lin, 6>& lin, Lin
 /** G in the concentration of slot s, turned so that it rises through the
  *  rest. Its value at 0 is then -kb B or -kf F where that slot is empty (less
  *  the outflow of what the feed brings), never above 0. */
-Quad slotPoly(const MassActionReaction& r, const SpeciesArray& c, double drain, int s) {
+Quad slotPoly(const MassActionReaction& r, const SpeciesArray& c, const SpeciesArray& low, double drain, int s) {
     const auto us = static_cast<std::size_t>(s);
     const double ns = r.nu[us];
     std::array<Lin, 6> lin{};
     for (std::size_t j = 1; j <= 5; ++j) {
         const double w = r.nu[j] / ns;
-        lin[j] = j == us ? Lin{0, 1} : Lin{c[j] - w * c[us], w};
+        // two inlets fed alike differ by what their low parts hold
+        lin[j] = j == us ? Lin{0, 1} : Lin{(c[j] - w * c[us]) + (low[j] - w * low[us]), w};
     }
     const Quad g = balancePoly(r, lin, {-c[us] / ns, 1 / ns}, drain);
     return ns > 0 ? Quad{-g.a, -g.b, -g.c} : g;
@@ -96,8 +97,11 @@ double UpwardRoot(double alpha, double beta, double gamma, double disc) {
 
 double ExpFraction(double u) { return u == 0 ? 1 : -std::expm1(-u) / u; }
 
-MassActionBalance::MassActionBalance(const MassActionReaction& r, const SpeciesArray& c, double drain)
+MassActionBalance::MassActionBalance(const MassActionReaction& r, const SpeciesArray& c, double drain,
+                                     const SpeciesArray* low)
     : r_(r), c_(c) {
+    const SpeciesArray none{};
+    const SpeciesArray& lows = low ? *low : none;
     std::array<Lin, 6> lin{};
     for (std::size_t j = 1; j <= 5; ++j)
         lin[j] = {c[j], r.nu[j]};
@@ -116,7 +120,7 @@ MassActionBalance::MassActionBalance(const MassActionReaction& r, const SpeciesA
     if (s == 0) {
         disc_ = g.b * g.b - 4 * g.a * g.c;
     } else {
-        const Quad h = slotPoly(r, c, drain, s);
+        const Quad h = slotPoly(r, c, lows, drain, s);
         const double ns = r.nu[static_cast<std::size_t>(s)];
         disc_ = (h.b * h.b - 4 * h.a * h.c) * ns * ns;
     }
@@ -129,7 +133,7 @@ MassActionBalance::MassActionBalance(const MassActionReaction& r, const SpeciesA
     for (std::size_t j = 1; j <= 5; ++j) {
         restConc_[j] = c[j] + r.nu[j] * rest_;
         if (!falls(static_cast<int>(j))) continue;
-        const Quad h = slotPoly(r, c, drain, static_cast<int>(j));
+        const Quad h = slotPoly(r, c, lows, drain, static_cast<int>(j));
         const double z = UpwardRoot(h.a, h.b, h.c, disc_ / (r.nu[j] * r.nu[j]));
         if (z >= 0) restConc_[j] = z;
     }

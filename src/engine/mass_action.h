@@ -49,8 +49,11 @@ double ExpFraction(double u);
 class MassActionBalance {
 public:
     /** c: the feed of a tank or the start of a batch; drain: 1/tau of a
-     *  tank, 0 for a batch. */
-    MassActionBalance(const MassActionReaction& r, const SpeciesArray& c, double drain);
+     *  tank, 0 for a batch; low: what a cascade stage's inlet holds beyond
+     *  the Doubles of c (null: nothing), taken into the differences of two
+     *  inlets, where it decides the digits. */
+    MassActionBalance(const MassActionReaction& r, const SpeciesArray& c, double drain,
+                      const SpeciesArray* low = nullptr);
 
     /** The discriminant of G; Valid() when it is a number not below 0. */
     double Disc() const { return disc_; }

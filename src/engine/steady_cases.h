@@ -10,6 +10,7 @@
 #include <span>
 
 #include "engine/mass_action.h"
+#include "engine/steady_state.h"
 #include "platform/messages.h"
 #include "platform/run_error.h"
 #include "shared/workspace.h"
@@ -71,6 +72,10 @@ struct Tank {
     /** A stage's cascade feed: a sum of concentrations that no reaction
      *  changes has its value there, not the one the rounded inlet gives. */
     const SpeciesArray* feed = nullptr;
+    /** What a stage's inlet holds beyond the Doubles of `in` (the cascade
+     *  carries each stage's change apart from its inlet): taken where two
+     *  inlets nearly cancel. */
+    SpeciesArray inLow{};
     double restOf(double U) const { return std::isnan(rest) ? 1 - U : rest; }
     /** c - n c_in(A) U: what is left of a reactant of which n react with
      *  each A converted. Close to full conversion as (c - n c_in(A)) + n
@@ -109,7 +114,7 @@ inline double dv(double a, double b) { return checkedDiv(a, b); }
 /** The first step A + B <=> C of models 9, 13, 10 and 18 in the tank or
  *  stage; kb the backward constant as C is seen by it (0: none). */
 inline MassActionBalance firstStep(const Tank& t, double kb) {
-    return MassActionBalance(FirstStepReaction(t.k[1], kb), t.in, dv(1, t.tau));
+    return MassActionBalance(FirstStepReaction(t.k[1], kb), t.in, dv(1, t.tau), &t.inLow);
 }
 
 /** The root of f on [lo, hi] (0 <= lo < hi) where f changes sign once, to
@@ -171,7 +176,8 @@ void tankSteadyState(Workspace& ws, plat::Messages* msg, int16_t model, int16_t 
  *  keeps the workspace's own); ws supplies the rate constants and the order. */
 void cascadeStage(Workspace& ws, const Array2D<double>& inlets, std::array<double, 4>& ksi, double& stageU,
                   int16_t n, int16_t model, int16_t mode, double cA0, std::span<double> U, double& V,
-                  double& VStrom, double tau, Array2D<double>& stage, int16_t& notReachable, int16_t& error);
+                  double& VStrom, double tau, Array2D<double>& stage, int16_t& notReachable, int16_t& error,
+                  StageCarry* carry = nullptr);
 
 // ---- U-given cases (stirred tank modes 0 and 1); they write t.tau
 

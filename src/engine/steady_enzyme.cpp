@@ -86,7 +86,8 @@ CaseEnd tauGivenEnzyme(int model, Tank& t) {
         // a feed near the equilibrium of A <=> C keeps the digits of what C
         // draws off
         const double kc3 = k2 * c3;
-        const double near = std::fma(k1, c1, -kc3) - std::fma(k2, c3, -kc3);
+        const double near =
+            (std::fma(k1, c1, -kc3) - std::fma(k2, c3, -kc3)) + (k1 * t.inLow[1] - k2 * t.inLow[3]);
         t.ksi[1] = t.reacted = dv(fin(a * c * c1 + tau * near), d);
         t.ksi[2] = fin(c * cC);
         t.out[4] = t.ksi[2] + c4;

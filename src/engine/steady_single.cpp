@@ -90,7 +90,7 @@ CaseEnd tauGivenSingle(int model, Tank& t) {
     // One reaction of mass action: its steady state with every falling
     // concentration from its own quadratic (no feed minus extent).
     const MassActionReaction reaction = ModelReaction(model, k1, t.k[2]);
-    const MassActionBalance b(reaction, t.in, dv(1, tau));
+    const MassActionBalance b(reaction, t.in, dv(1, tau), &t.inLow);
     if (!(b.Disc() > 0)) {
         t.error = kTrue;
         return CaseEnd::Stop;

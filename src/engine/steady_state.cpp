@@ -181,9 +181,72 @@ void CalcRKcontiSteadyState(Workspace& ws, plat::Messages& msg, int16_t model, i
 
 namespace steady {
 
+namespace {
+
+/** What a stage changes of each slot, by the extents the cases write; false
+ *  for a model not listed (model 7 takes A - 2 B - C from the cascade's
+ *  feed, not from its inlet, and is carried as Doubles). */
+bool stageChange(int model, const std::array<double, 4>& ksi, SpeciesArray& d) {
+    const double x = ksi[1], y = ksi[2];
+    d = {};
+    switch (model) {
+    case 1: case 2: case 5: case 8: case 20: d[1] = -x; d[4] = x; return true;
+    case 3: d[1] = -2 * x; d[4] = x; return true;
+    case 4: case 17: d[1] = d[2] = -x; d[4] = x; return true;
+    case 12: d[1] = d[2] = -x; d[4] = 2 * x; return true;
+    case 16: d[1] = -x; d[4] = d[5] = x; return true;
+    case 19: d[1] = d[2] = -x; d[4] = d[5] = x; return true;
+    case 6: case 14: case 15: d[1] = -x; d[3] = x - y; d[4] = y; return true;
+    case 9: case 13: case 18: d[1] = d[2] = -x; d[3] = x - y; d[4] = y; return true;
+    case 11: d[1] = -x - y; d[4] = x; d[5] = y; return true;
+    default: return false;
+    }
+}
+
+/** The outlet of stage n as its inlet (with its low part) plus what the
+ *  stage changed: where that sum agrees with the outlet the case formed, to
+ *  a few units of its last place, the outlet is the sum rounded and its low
+ *  part goes on with it; elsewhere (a slot the extents do not decide as
+ *  closely) the outlet stays as formed and is carried as a Double. */
+void carryChange(int model, const Tank& t, int16_t n, StageCarry& carry) {
+    SpeciesArray d{};
+    const bool known = stageChange(model, t.ksi, d);
+    for (int i = 1; i <= 5; ++i) {
+        const double out = t.out[i];
+        const Wide sum = Wide(t.in[i]) + Wide(t.inLow[i]) + Wide(d[i]);
+        const Wide off = sum - Wide(out);
+        const bool agrees = known && std::isfinite(off.value()) && std::fabs(off.value()) <= 0x1p-50 * std::fabs(out);
+        if (agrees) {
+            const Wide whole = Wide(out) + off;
+            t.out[i] = whole.hi;
+            carry.low(n + 1, i) = whole.lo;
+            // the change to its own rounding; the sums of small parts to theirs
+            carry.spread(n + 1, i) =
+                carry.spread(n, i) + 0x1p-51 * (std::fabs(d[i]) + std::fabs(t.inLow[i]) + std::fabs(off.value()));
+        } else {
+            carry.low(n + 1, i) = 0;
+            carry.spread(n + 1, i) = 0x1p-53 * std::fabs(out);
+        }
+    }
+    // Where A and B react only with each other, mole for mole, B - A is the
+    // feed's at every stage: the one known less closely follows from the
+    // other, so that the two inlets of the next stage differ as they must
+    if (!TiedAB(model) || !t.feed) return;
+    const int from = carry.spread(n + 1, 1) <= carry.spread(n + 1, 2) ? 1 : 2, to = 3 - from;
+    const Wide diff = Wide((*t.feed)[to]) - Wide((*t.feed)[from]);
+    const Wide whole = Wide(t.out[from]) + Wide(carry.low(n + 1, from)) + diff;
+    if (!(whole.value() >= 0)) return;
+    t.out[to] = whole.hi;
+    carry.low(n + 1, to) = whole.lo;
+    carry.spread(n + 1, to) = carry.spread(n + 1, from);
+}
+
+} // namespace
+
 void cascadeStage(Workspace& ws, const Array2D<double>& inlets, std::array<double, 4>& ksi, double& stageU,
                   int16_t n, int16_t model, int16_t mode, double cA0, std::span<double> U, double& V,
-                  double& VStrom, double tau, Array2D<double>& stage, int16_t& notReachable, int16_t& error) {
+                  double& VStrom, double tau, Array2D<double>& stage, int16_t& notReachable, int16_t& error,
+                  StageCarry* carry) {
     notReachable = kFalse;
     error = kFalse;
     for (int j = 1; j <= 3; ++j)
@@ -218,7 +281,12 @@ void cascadeStage(Workspace& ws, const Array2D<double>& inlets, std::array<doubl
 
     Tank t{in, out, ksi, ws.kConst, ws.nOrdnung, tau, true, notReachable, error};
     t.feed = &ws.c0;
+    const bool carried = carry && carry->low.inBounds(n + 1, 5) && carry->spread.inBounds(n + 1, 5);
+    if (carried)
+        for (int i = 1; i <= 5; ++i)
+            t.inLow[i] = carry->low(n, i);
     if (!solveTauGiven(model, t)) return;
+    if (carried) carryChange(model, t, n, *carry);
     // A stage that no A reaches (the stage before left less than a Double
     // holds) has no conversion of its own; the overall one is complete.
     stageU = in[1] == 0 ? 0 : conversionOf(t);
@@ -230,9 +298,16 @@ void cascadeStage(Workspace& ws, const Array2D<double>& inlets, std::array<doubl
 
 void CalcCascade(Workspace& ws, int16_t n, int16_t model, int16_t mode, double cA0, std::span<double> U,
                  double& V, double& VStrom, double tau, Array2D<double>& stage, int16_t& notReachable,
-                 int16_t& error) {
+                 int16_t& error, StageCarry* carry) {
     steady::cascadeStage(ws, ws.cKaskade, ws.ksi, ws.UA, n, model, mode, cA0, U, V, VStrom, tau, stage,
-                         notReachable, error);
+                         notReachable, error, carry);
+}
+
+bool TiedAB(int model) {
+    switch (model) {
+    case 4: case 9: case 12: case 13: case 17: case 18: case 19: return true;
+    default: return false;
+    }
 }
 
 } // namespace vel

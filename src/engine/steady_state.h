@@ -37,15 +37,34 @@ void CalcRKcontiSteadyState(Workspace& ws, plat::Messages& msg, int16_t model, i
                             std::array<double, 4>& ksi, int16_t& notReachable, int16_t& error,
                             double rest = std::numeric_limits<double>::quiet_NaN());
 
+/** What a cascade carries from stage to stage beyond the Doubles of its
+ *  inlets (rows 1..N+1, slots 1..5): each stage's change, taken from its
+ *  extents, apart from the inlet it is added to, so that a small change of
+ *  a large inlet is not lost. `low` is what the inlet holds beyond
+ *  cKaskade, `spread` how far that sum may be off (what the extents' own
+ *  rounding leaves open, summed over the stages before). Row 1 (the feed)
+ *  is zero; CalcCascade reads row n and writes row n + 1. */
+struct StageCarry {
+    Array2D<double> low, spread;
+};
+
+/** Whether A and B of the model react only with each other, mole for
+ *  mole, so that B - A stays the feed's: the cascade carries the one known
+ *  less closely as the other plus that difference (the spread of both is
+ *  the other's). */
+bool TiedAB(int model);
+
 /** Stage n of a cascade (modes 2, 3 and 4 only; tau is the mean residence
  *  time of one stage, a copy: mode 2 replaces it by V / V* for this call).
  *  The inlet is ws.cKaskade row n; the outlet goes to row n of stage (slots
  *  1..5; slots the model does not use keep what the row held), the extents to
  *  ws.ksi, the stage conversion to ws.UA, the overall conversion
  *  (cA0 - c_out(A)) / cA0 to U[n]. Rows or entries missing in cKaskade, stage
- *  or U raise the subscript error. */
+ *  or U raise the subscript error. With `carry`, the inlet is cKaskade row n
+ *  plus carry->low row n, and the outlet's own low part and spread go to
+ *  row n + 1 (the outlet in stage is that sum rounded). */
 void CalcCascade(Workspace& ws, int16_t n, int16_t model, int16_t mode, double cA0,
                  std::span<double> U, double& V, double& VStrom, double tau, Array2D<double>& stage,
-                 int16_t& notReachable, int16_t& error);
+                 int16_t& notReachable, int16_t& error, StageCarry* carry = nullptr);
 
 } // namespace vel

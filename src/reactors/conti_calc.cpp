@@ -101,6 +101,10 @@ struct ContiInputs {
      *  by `nudge`: the stage before rounded it to a Double. */
     int nudgeStage = 0, nudgeSpecies = 0;
     double nudge = 1;
+    /** The nudge moves only what the inlet holds beyond its Double; else
+     *  it moves the Double and takes as much from that part (the inlet kept,
+     *  only split otherwise). */
+    bool nudgeLow = false;
 };
 
 /** A typed number as a change of the inputs by a factor. */
@@ -413,17 +417,20 @@ namespace {
  *  tReaktor; mode 2 sets it from V and the flow): the outlets into stage, the
  *  overall conversions into U, V or the flow as the mode derives them. */
 CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow, Array2D<double>& stage,
-                         std::vector<double>& U, const ContiInputs* nudged = nullptr) {
+                         std::vector<double>& U, StageCarry& carry, const ContiInputs* nudged = nullptr) {
     if (mode == 2) w.tReaktor = N * V / flow;
     CascadeRun run;
     stage.redim(N + 1, 5);
     w.cKaskade.redim(N + 1, 5);
+    carry.low.redim(N + 1, 5);
+    carry.spread.redim(N + 1, 5);
     U.assign(static_cast<std::size_t>(N) + 1, 0.0);
     const double tau = w.tReaktor / N;
     for (int j = 1; j <= 5; ++j) w.cKaskade(1, j) = w.c0[static_cast<std::size_t>(j)];
     const double cA0 = w.c0[1], cB0 = w.c0[2];
     // The overall conversion after each stage from whichever form loses
-    // least (each with its rounding's reach): the feed less the outlet; the
+    // least (each with its rounding's reach): the feed less the outlet, with
+    // what the stages carried beyond its Double or without; the
     // stages' own shares, summed as logarithms (a small conversion keeps its
     // digits); or, where A reacts only with B and mole for mole, what B has
     // lost (A formed in one stage and taken in the next cancels in the
@@ -434,10 +441,23 @@ CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow,
     double logLeft = 0, moved = 0;  // moved: what the stages took or gave of A, summed unsigned
     for (int k = 1; k <= N; ++k) {
         int16_t notReachable = 0, error = 0;
-        if (nudged && nudged->nudgeStage == k) w.cKaskade(k, nudged->nudgeSpecies) *= nudged->nudge;
+        if (nudged && nudged->nudgeStage == k) {
+            const int j = nudged->nudgeSpecies;
+            if (nudged->nudgeLow) {
+                const double by = w.cKaskade(k, j) * (nudged->nudge - 1);
+                carry.low(k, j) += by;
+                // B - A as the feed has it: the two move as one
+                if (TiedAB(w.ModelNr) && j <= 2) carry.low(k, 3 - j) += by;
+            } else {
+                // the inlet split otherwise: its Double moved, the sum kept
+                const double was = w.cKaskade(k, j);
+                w.cKaskade(k, j) *= nudged->nudge;
+                carry.low(k, j) -= w.cKaskade(k, j) - was;
+            }
+        }
         try {
             CalcCascade(w, static_cast<int16_t>(k), w.ModelNr, static_cast<int16_t>(mode), cA0, U, V, flow, tau, stage,
-                        notReachable, error);
+                        notReachable, error, &carry);
         } catch (const RunError&) {
             error = kTrue;
         }
@@ -450,12 +470,60 @@ CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow,
             best = moved + std::fabs(byShares) * cA0;
             U[at] = byShares;
         }
+        if (const double spread = carry.spread(k + 1, 1) * 0x1p53; spread < best) {
+            best = spread;
+            U[at] = (cA0 - static_cast<long double>(stage(k, 1)) - carry.low(k + 1, 1)) / cA0;
+        }
         if (withB && std::fabs(cB0 - stage(k, 2)) + k * stage(k, 2) < best) U[at] = (cB0 - stage(k, 2)) / cA0;
         run.notReachable = run.notReachable || notReachable != 0;
         run.error = run.error || error != 0;
         for (int j = 1; j <= 5; ++j) w.cKaskade(k + 1, j) = stage(k, j);
     }
     return run;
+}
+
+/** How far the inlet of slot j of stage k leaves each shown value open,
+ *  relative to it, where the cascade carries that inlet as its Double and
+ *  `beyond` it (relative to it), to the relative `spread`: the
+ *  response to a move of the sum counts at that spread; the response to a
+ *  move of its Double alone, the sum kept (what a stage takes from the
+ *  Double only, not from the sum), at what the Double misses of the sum,
+ *  and that spread. An inlet carried exactly leaves nothing open. */
+template <class Run>
+std::vector<double> carriedReach(const ContiInputs& base, int k, int j, double beyond, double spread,
+                                 const std::vector<double>& shown, Run&& run) {
+    constexpr double kLowProbe = 0x1p-60;  // within what a low part holds
+    std::vector<double> reach(shown.size(), 0.0);
+    ContiInputs whole = base, low = base;
+    whole.nudgeStage = low.nudgeStage = k;
+    whole.nudgeSpecies = low.nudgeSpecies = j;
+    low.nudgeLow = true;
+    low.nudge = 1 + kLowProbe;
+    std::optional<std::vector<double>> byWhole, byLow;
+    double probe = 0;
+    for (double p : kProbes) {
+        whole.nudge = 1 + p;
+        probe = std::fabs((1 + p) - 1);
+        if ((byWhole = run(whole))) break;
+    }
+    if (byWhole) byLow = run(low);
+    const double bySplit = std::fabs(beyond) + spread;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const double v = shown[i];
+        if (!byWhole || !byLow) {
+            reach[i] = std::numeric_limits<double>::infinity();
+            continue;
+        }
+        const bool split = (*byWhole)[i] != v && bySplit > 0, moved = (*byLow)[i] != v && spread > 0;
+        if (!split && !moved) continue;
+        if (v == 0) {
+            reach[i] = std::numeric_limits<double>::infinity();
+            continue;
+        }
+        const double rSplit = ((*byWhole)[i] - v) / v / probe, rLow = ((*byLow)[i] - v) / v / kLowProbe;
+        reach[i] = std::fabs(rSplit) * bySplit + std::fabs(rLow) * spread;
+    }
+    return reach;
 }
 
 /** The computed quantities of the mode, then every stage's outlet and
@@ -480,7 +548,8 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
     // extents, conversion and flow or volume in the workspace
     Workspace w = ws;
     double V = VKessel, flow = VStrom;
-    CascadeRun run = cascadeStages(w, N, mode, V, flow, stage, U);
+    StageCarry carried;
+    CascadeRun run = cascadeStages(w, N, mode, V, flow, stage, U, carried);
     if (run.failed()) return run;
     std::vector<double> results;
     for (int k = 1; k <= N; ++k) {
@@ -493,29 +562,35 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
     run.beyond = ContiRangeLines(w, mode, q, results);
     if (run.failed()) return run;
     // A stage whose seventh digit the typed digits do not decide is refused
-    // too, and so is one that the rounding of the stages' inlets decides: a
-    // small change the stage before made is lost in the Double of a large
-    // inlet, and a stage near an equilibrium magnifies what is left.
+    // too, and so is one that what the stages carry from one to the next
+    // does not decide: each inlet is its Double plus what the stages before
+    // changed beyond it, known to the spread of those changes; where a stage
+    // takes only the Double, the Double's rounding counts.
     ContiInputs typed{ws, VKessel};
     typed.ws.VStrom = VStrom;
-    std::vector<TypedMove> moves = typedNumbers(typed, mode);
-    for (int k = 2; k <= N; ++k)
-        for (int j = 1; j <= 5; ++j)
-            if (w.cKaskade(k, j) != 0)
-                moves.push_back([k, j](ContiInputs& in, double f) {
-                    in.nudgeStage = k;
-                    in.nudgeSpecies = j;
-                    in.nudge = f;
-                });
-    const std::vector<double> shown = cascadeShown(N, mode, q, stage, U);
-    const std::vector<double> reach = roundingReach(typed, moves, shown, [&](const ContiInputs& moved) {
+    auto rerun = [&](const ContiInputs& moved) {
         Workspace again = moved.ws;
         double v = moved.V, f = moved.ws.VStrom;
         Array2D<double> s;
         std::vector<double> u;
-        if (cascadeStages(again, N, mode, v, f, s, u, &moved).failed()) return std::optional<std::vector<double>>();
+        StageCarry c;
+        if (cascadeStages(again, N, mode, v, f, s, u, c, &moved).failed()) return std::optional<std::vector<double>>();
         return std::optional(cascadeShown(N, mode, {u[static_cast<std::size_t>(N)], v, f, again.tReaktor}, s, u));
-    });
+    };
+    const std::vector<double> shown = cascadeShown(N, mode, q, stage, U);
+    std::vector<double> reach = roundingReach(typed, typedNumbers(typed, mode), shown, rerun);
+    for (int k = 2; k <= N; ++k)
+        for (int j = 1; j <= 5; ++j) {
+            const double in = w.cKaskade(k, j);
+            if (in == 0) continue;
+            // tied A and B: one of them, the one known more closely, moves both
+            if (TiedAB(w.ModelNr) && j <= 2 && w.cKaskade(k, 3 - j) != 0 &&
+                carried.spread(k, 3 - j) / std::fabs(w.cKaskade(k, 3 - j)) < carried.spread(k, j) / std::fabs(in))
+                continue;
+            const std::vector<double> part =
+                carriedReach(typed, k, j, carried.low(k, j) / in, carried.spread(k, j) / std::fabs(in), shown, rerun);
+            for (std::size_t i = 0; i < reach.size(); ++i) reach[i] += part[i];
+        }
     const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
     run.beyond = inaccurateRefusal(w, mode, q, {boxes.computed.begin(), boxes.computed.end()}, shown, reach);
     if (run.failed()) return run;

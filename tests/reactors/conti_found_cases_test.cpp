@@ -2,8 +2,8 @@
 // each kept as it shrank: typed as a user would, run as "Start" runs them,
 // and judged against the steady state the test solves itself. Each says
 // what it must now give: its values, a refusal as "nicht genau genug" (the
-// typed digits, or the Doubles the cascade carries from stage to stage, do
-// not decide the seventh digit), or no steady state with the engine's reason.
+// typed digits do not decide the seventh digit), or no steady state with the
+// engine's reason.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,9 +81,9 @@ const std::vector<Found>& found() {
         {"cascade, model 18: A formed, then taken: the overall conversion from what B lost", true, 18, 2, 5,
          {"", "1e+03", "1.24e-12", "1000", "0", "0"}, {"", "0.451853237798465", "3.42e+07", "0.8590489"}, "0", "2.64e+03",
          "5.39039458980912e-08", "1e-12", "1.5", Gives::Values},
-        {"cascade, model 15: the feed at the equilibrium of A <=> C, the second stage's share lost in a Double", true, 15, 3, 2,
+        {"cascade, model 15: the feed at the equilibrium of A <=> C, the second stage's share carried whole", true, 15, 3, 2,
          {"", "1e+03", "0", "1e+03", "0", "0"}, {"", "1e-12", "1e-12", "1e-12"}, "0", "1e-12", "1e-12", "1.08420217248551e-07",
-         "1.5", Gives::NotExactEnough},
+         "1.5", Gives::Values},
     };
     return cases;
 }

@@ -639,11 +639,13 @@ inline std::string differences(const Typed& t, const CascadeTexts& shown, const 
 
 inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeTexts& shown) {
     const CascadeExpected e = expectedCascade(meantOf(t), t.mode, t.N);
-    auto reach = [&t] {
-        return digitsReach(
-            t, [&t](const Meant& m) { return std::vector<std::vector<R>>{valuesOf(expectedCascade(m, t.mode, t.N))}; },
-            t.N);
-    };
+    auto values = [&t](const Meant& m) { return std::vector<std::vector<R>>{valuesOf(expectedCascade(m, t.mode, t.N))}; };
+    // a refusal by the typed numbers only: what the program carries from
+    // stage to stage is its own arithmetic, which must keep the digits.
+    // Models 7 and 10 it still carries as Doubles (their cases take no
+    // change apart from the inlet): theirs by the Doubles' rounding too.
+    const bool asDoubles = t.model == 7 || t.model == 10;
+    auto reach = [&t, &values, asDoubles] { return digitsReach(t, values, asDoubles ? t.N : 0); };
     if (!o.result) {
         std::string wrong = judgeRefusal(o, true, {valuesOf(e)}, reach);  // every stage has its steady state
         if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("cascade " + t.describe());
@@ -651,7 +653,9 @@ inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeT
     }
     const std::string bad = differences(t, shown, e, kTol);
     if (bad.empty()) return {};
-    const R r = reach().relative;
+    // a shown value to what the typed numbers decide, and the Doubles in
+    // which the program carries an inlet whose change it cannot take apart
+    const R r = digitsReach(t, values, t.N).relative;
     if (differences(t, shown, e, kTol + 4 * r).empty()) return {};
     std::ostringstream s;
     s << bad << " (the typed digits decide the values to " << static_cast<double>(r) << ")";

@@ -293,6 +293,60 @@ TEST_F(ContiAccuracyTest, ResultsTheTypedDigitsDecideAreShown) {
     EXPECT_EQ(judgeCascade(four, o, texts), "");
 }
 
+// What each stage changes is carried apart from its inlet, so a small change
+// of a large inlet (a feed at the equilibrium of A <=> C, A and B fed alike
+// and nearly used up) reaches the next stage whole: the cascade shows these
+// values, each against the test's own stages, where it said "nicht genau
+// genug" although the typed numbers decide every digit.
+TEST_F(ContiAccuracyTest, CascadeCarriesWhatEachStageChanged) {
+    frmKaskade* cascade = openCascade();
+    ASSERT_NE(cascade, nullptr);
+    struct Row {
+        int model, mode, N;
+        std::array<std::string, 6> feed;
+        std::array<std::string, 4> k;
+        std::string V, VStrom, tau;
+    };
+    const Row rows[] = {
+        {4, 4, 7, {"", "0.440841617839935", "0.440841617839935", "0", "27203.2966084074", "0"}, {"", "3.32e+09", "0", "0"}, "0",
+         "7.47992852773951e-26", "2.473041e+13"},
+        {9, 2, 4, {"", "8.645182e+15", "8.645182e+15", "0", "0", "0"}, {"", "1.664735e-09", "8.3236750000000002e-10", "0"},
+         "1.79e+09", "3.59e-07", "0"},
+        {13, 4, 6, {"", "0.9557212", "0.9557212", "0", "0", "0"}, {"", "1.817353e-11", "4e-11", "75"}, "0",
+         "0.0889168779720176", "3.4e+38"},
+        {18, 2, 6, {"", "1.588341e-10", "1.588341e-10", "0", "0", "0"}, {"", "8.361884e+32", "1.3694534563797e-07", "1832532.64834821"},
+         "1.33e-10", "3.43511277259946e-13", "0"},
+        {15, 2, 2, {"", "1e+03", "0", "1000", "264580.4", "0"}, {"", "1.816701e-12", "1.816701e-12", "1.09336327227563e-18"},
+         "1.09e-06", "8.01e+09", "0"},
+        // the first stage takes 5.4E-17 of C, which doubles what A loses in the second
+        {15, 3, 2, {"", "1e+03", "0", "1e+03", "0", "0"}, {"", "1e-12", "1e-12", "1e-12"}, "1e-12", "0",
+         "1.08420217248551e-07"},
+    };
+    for (const Row& row : rows) {
+        Typed t = tankCase(row.model, row.mode, row.feed, row.k, "0", row.V, row.VStrom, row.tau);
+        t.N = row.N;
+        SCOPED_TRACE(t.describe());
+        CascadeTexts texts;
+        const Outcome o = runCascade(cascade, t, texts);
+        EXPECT_TRUE(o.result) << (msgs.shown.empty() ? "" : msgs.last().text);
+        EXPECT_EQ(judgeCascade(t, o, texts), "");
+    }
+    // A <=> C => P is linear: each stage moves the inlet by d with (1 + tau K) d
+    // = -tau K c_in, K = [[k1, -k2], [-k1, k2 + k3]] on (A, C); summed from the
+    // feed as changes, whose own digits a long double keeps
+    const R k = 1e-12L, tau = 1.08420217248551e-07L / 2, feed = 1000;
+    R dA = 0, dC = 0;
+    for (int stage = 1; stage <= 2; ++stage) {
+        // tau K c_in, the feed's part first (k1 = k2: A <=> C at rest there)
+        const R ra = tau * (k * dA - k * dC), rc = tau * (-k * dA + 2 * k * dC) + tau * k * feed;
+        const R a11 = 1 + tau * k, a12 = -tau * k, a21 = -tau * k, a22 = 1 + 2 * tau * k, det = a11 * a22 - a12 * a21;
+        dA += (-ra * a22 + rc * a12) / det;
+        dC += (-rc * a11 + ra * a21) / det;
+    }
+    EXPECT_EQ(shown(cascade, "Inp", vel::kBoxU), singleShown(-dA / feed));
+    EXPECT_EQ(singleShown(-dA / feed), " 8.816208E-39");
+}
+
 // Random inputs typed into the two windows as a user would, Start pressed,
 // the boxes read: each against the reference, or a refusal with a reason
 // that holds.
