@@ -262,11 +262,15 @@ TEST_F(CurveCalcTest, SecondOrderWithDifferentInitialConcentrations) {
     vel::CurveCalcOut out = run(-8);
     EXPECT_EQ(out.error, 0) << out.message;
     EXPECT_NEAR(ws.kConst[1], 2.0, 1e-4);
-    // No initial point at all: the division fault.
+    // No initial point at all: no k, refused with what it lacks (no fault of the program).
     ws.ExpData[1].t = 0.5;
     out = run(-8);
     EXPECT_EQ(out.error, vel::kTrue);
-    EXPECT_EQ(out.message, "Division durch Null\r\nMessage from CalcCurve");
+    EXPECT_TRUE(out.refused);
+    EXPECT_NE(out.message.find("Die Zahl für k liegt außerhalb des Zahlenbereichs (k = Steigung/(c(A,0) - c(B,0)), und "
+                               "c(A,0) - c(B,0) ist 0)."),
+              std::string::npos)
+        << out.message;
 }
 
 TEST_F(CurveCalcTest, ArrheniusAndEyring) {
