@@ -421,15 +421,14 @@ LineResult lineResultOf(const Workspace& ws, int branch, int model, double a, do
     LineResult r;
     const char sep = ws.DezimalKomma ? ',' : '.';
     const double lInf = ws.LambdaInf, l0 = ws.Lambda0;
-    double cA0 = 0, cB0 = 0;  // kind -8: c(A,0) and c(B,0) of the initial point
-    // found by the rule of the data's c(A,0) and c(B,0) that the command
-    // accepted: the first point at t < 1E-8
+    double cA0 = 0, cB0 = 0;  // kind -8: initial concentrations from the points at t = 0
+    // The initial point is found by the same rule the evaluation command uses
+    // to accept c(A,0) and c(B,0) (t below 1E-8); of several, the last counts.
     for (int i = 1; branch == -8 && i <= ws.AnzMesspunkte && i <= ubound(ws.ExpData); ++i) {
         const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
         if (p.t < 1e-8) {
             cA0 = static_cast<float>(p.c[1]);
             cB0 = static_cast<float>(p.c[2]);
-            break;
         }
     }
     const double cA0exp = ws.c0Exp[1];

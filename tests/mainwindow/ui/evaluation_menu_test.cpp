@@ -273,10 +273,9 @@ Reference referenceOf(const vel::Workspace& ws, int kind) {
     double sx = 0, sy = 0;
     std::vector<std::pair<double, double>> pts;
     double cA0 = 0, cB0 = 0;
-    bool initial = false;  // c(A,0) and c(B,0) are those of the first point at t < 1E-8
     for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
         const vel::MessPunkt& p = ws.ExpData[std::size_t(i)];
-        if (kind == -8 && p.t < 1e-8 && !initial) cA0 = float(p.c[1]), cB0 = float(p.c[2]), initial = true;
+        if (kind == -8 && p.t < 1e-8) cA0 = float(p.c[1]), cB0 = float(p.c[2]);
         if (p.exclude == -1) continue;
         const double cA = p.c[1], cB = p.c[2], r_ = p.t, cS = p.c[2];
         bool ok = false;
@@ -767,6 +766,8 @@ TEST_F(EvaluationMenuTest, AResultBeyondASingleIsRefusedNamingIt) {
         {"mnuctAusw(1)", fast({1, 1e-20, 1e-40}), "k"},
         {"mnuctAusw(2)", fast({1, 1e-37, 5e-38}), "k"},
         {"mnuctAusw(3)", fast({1, 1e-20, 1e-40}, {2, 2, 2}), "k"},
+        // the command's c(A,0) <> c(B,0) from the first point at t < 1E-8, the line's from the last: c(A) = c(B)
+        {"mnuctAusw(3)", {{0, 1, 2}, {1e-9, 1, 1}, {10, 0.5, 1.5}, {20, 0.25, 1.25}}, "k"},
         {"mnuLambdaAusw(1)", fastLambda({1, 3 - 2 * std::exp(-10.0), 3 - 2 * std::exp(-20.0)}), "k"},
         {"mnuLambdaAusw(2)", fastLambda({1, 3 - 4e-3, 3 - 2e-3}), "k"},
         // r(P) proportional to c(S): the intercept of Lineweaver-Burk, the slope of Hanes-Woolf 0
@@ -799,15 +800,12 @@ TEST_F(EvaluationMenuTest, AResultBeyondASingleIsRefusedNamingIt) {
 // Data with two usable points reach the line whatever else they hold: the
 // menu's own counts do not refuse them first (a negative lambda that brings
 // the sum of the lambdas to 0 or below; excluded rows of other data, which
-// hold no c-t or r(P)-c(S) pair), and of two points at t < 1E-8 the line
-// takes c(A,0) and c(B,0) from the one the command accepted.
+// hold no c-t or r(P)-c(S) pair).
 TEST_F(EvaluationMenuTest, DataWithTwoUsablePointsReachTheLine) {
     const auto withExcludedKT = [](std::vector<Row> rows, int count) {
         for (int i = 0; i < count; ++i) rows.push_back({0, 0, 0, 1e-3 * (i + 1), 300.0 + 10 * i, 0, 0, -1});
         return rows;
     };
-    std::vector<Row> twoInitial = firstOrderRows();
-    twoInitial.insert(twoInitial.begin() + 1, Row{1e-9, twoInitial[0].cA, twoInitial[0].cA});
     struct Case {
         const char* item;
         std::vector<Row> rows;
@@ -819,7 +817,6 @@ TEST_F(EvaluationMenuTest, DataWithTwoUsablePointsReachTheLine) {
         {"mnuctAusw(1)", withExcludedKT(firstOrderRows(), 5), {}},
         {"mnuctAusw(2)", withExcludedKT(firstOrderRows(), 5), {}},
         {"mnuSubMichMent(1)", withExcludedKT(enzymeRows(), 4), {}},
-        {"mnuctAusw(3)", twoInitial, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -836,6 +833,37 @@ TEST_F(EvaluationMenuTest, DataWithTwoUsablePointsReachTheLine) {
         const Reference ref = referenceOf(ws, e.kind);
         for (const auto& [label, value] : ref.shown)
             EXPECT_NEAR(shownNumber(text, label), value, 1e-5 * std::fabs(value)) << label << " in " << text;
+        closeChart();
+    }
+}
+
+// Points near the end of the Single range with a result it holds: their sums
+// of squares overflow a Single, their line does not; the result is shown and
+// the chart holds the points and the line.
+TEST_F(EvaluationMenuTest, PointsNearTheEndOfTheSingleRangeGiveTheirLine) {
+    struct Case {
+        const char* item;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        // 1/c(A) from 1 to 3E38 within 2 s: k = 7.5E+37
+        {"mnuctAusw(2)", {{0, 1}, {1, 1 / 1.5e38}, {2, 1 / 3e38}}},
+        // c(S)/r(P) = (KM + c(S))/r(P)max rising to 3E38: KM = 1E+08, r(P)max = 1E-30
+        {"mnuSubMichMent(1)", {{1e-30 / 3, 0, 0.5e8}, {1e-30 / 2, 0, 1e8}, {1e-30 * 2 / 3, 0, 2e8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        load(dataFile(c.rows));
+        const std::string text = evaluate(evaluationOf(c.item));
+        if (!msgs.shown.empty() || !chartWindow()) {
+            ADD_FAILURE() << (msgs.shown.empty() ? "no chart" : msgs.last().title + ": " + msgs.last().text);
+            closeChart();
+            continue;
+        }
+        EXPECT_EQ(text.rfind("Resultat:", 0), 0u) << text;
+        int points = 0;
+        EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
+        EXPECT_EQ(points, int(c.rows.size()));
         closeChart();
     }
 }
