@@ -155,11 +155,17 @@ void SampleFitLine(double a, double b, const GrafDaten& g, std::vector<PunktXY>&
     const double end = g.xmax + step;
     int count = 0;
     auto sample = [&] {
-        const double y = a + b * x;
+        double sx = x, y = a + b * x;
+        if (!num::fitsSingle(y) && b != 0) {
+            // beyond the Single range (a range widened far past the points):
+            // the sample where the line leaves it, so the line drawn stays on it
+            y = std::copysign(num::kSingleMax, y);
+            sx = (y - a) / b;
+        }
         const float fy = toSingle(y);
         if (fy > g.ymin && fy < g.ymax) out.outside = 0;
         ++count;
-        put(buf, count, x, y);
+        put(buf, count, sx, y);
     };
     if (!(step != 0) || !std::isfinite(step)) {
         sample();  // a range without width: the one x, instead of never advancing

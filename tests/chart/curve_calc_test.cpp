@@ -273,6 +273,28 @@ TEST_F(CurveCalcTest, SecondOrderWithDifferentInitialConcentrations) {
         << out.message;
 }
 
+// A chart whose x range reaches far beyond the points (widened by hand): the
+// line is drawn up to where it leaves the Single range, on the line itself,
+// instead of ending the drawing with an overflow.
+TEST_F(CurveCalcTest, ALineLeavingTheSingleRangeEndsAtItsEdge) {
+    const double t[] = {0, 1, 2}, c[] = {1.0, 0.01, 0.001};
+    for (int i = 0; i < 3; ++i) point(t[i], c[i]);
+    for (const float xmax : {1e37f, 3e38f}) {
+        SCOPED_TRACE(xmax);
+        ws.Graf.xmin = -xmax, ws.Graf.xmax = xmax;  // 1/c(A) = 1 + 500 t reaches beyond 3.4E38 at both ends
+        const vel::CurveCalcOut out = run(-6);
+        ASSERT_EQ(out.error, 0) << out.message;
+        ASSERT_GE(count(), 2);
+        const double a = out.fit1, b = out.fit2;
+        for (int i = 1; i <= count(); ++i) {
+            const vel::PunktXY& p = ws.KurvenPunkte[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << i;
+            // on the line, to Single precision of its terms
+            EXPECT_NEAR(p.y, a + b * double(p.x), 1e-6 * (std::fabs(a) + std::fabs(b * double(p.x)))) << i;
+        }
+    }
+}
+
 TEST_F(CurveCalcTest, ArrheniusAndEyring) {
     const double T[] = {300, 310, 320, 330}, k[] = {1.1e-3, 2.7e-3, 6.2e-3, 1.35e-2};
     for (int i = 0; i < 4; ++i) point(0, 0, 0, T[i], k[i]);
