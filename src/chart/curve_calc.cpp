@@ -2,6 +2,7 @@
 
 #include "chart/catalogue.h"
 #include "shared/akima_spline.h"
+#include "shared/general.h"
 #include "shared/numerics.h"
 #include "platform/numtext.h"
 #include "shared/regression.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <span>
 
 namespace vel {
@@ -153,11 +155,17 @@ void SampleFitLine(double a, double b, const GrafDaten& g, std::vector<PunktXY>&
     const double end = g.xmax + step;
     int count = 0;
     auto sample = [&] {
-        const double y = a + b * x;
+        double sx = x, y = a + b * x;
+        if (!num::fitsSingle(y) && b != 0) {
+            // beyond the Single range (a range widened far past the points):
+            // the sample where the line leaves it, so the line drawn stays on it
+            y = std::copysign(num::kSingleMax, y);
+            sx = (y - a) / b;
+        }
         const float fy = toSingle(y);
         if (fy > g.ymin && fy < g.ymax) out.outside = 0;
         ++count;
-        put(buf, count, x, y);
+        put(buf, count, sx, y);
     };
     if (!(step != 0) || !std::isfinite(step)) {
         sample();  // a range without width: the one x, instead of never advancing
@@ -307,6 +315,28 @@ struct LineFit {
     bool r2Undefined = false;  // all active ordinates equal
 };
 
+/** The weighted least-squares line from sums about the means; a, b or R²
+ *  that leave the Double range come out inf or NaN (and are refused then). */
+LineFit centredLine(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& w) {
+    double sw = 0, mx = 0, my = 0;
+    for (std::size_t i = 1; i < x.size(); ++i) sw += w[i];
+    for (std::size_t i = 1; i < x.size(); ++i) mx += w[i] / sw * x[i], my += w[i] / sw * y[i];
+    double sxx = 0, sxy = 0, syy = 0;
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        const double dx = x[i] - mx, dy = y[i] - my;
+        sxx += w[i] * dx * dx;
+        sxy += w[i] * dx * dy;
+        syy += w[i] * dy * dy;
+    }
+    LineFit f;
+    f.b = sxy / sxx;
+    f.a = my - f.b * mx;
+    const double r2 = f.b * sxy / syy;  // explained over total sum of squares
+    // as the regression: no R² of two points
+    f.r2 = sw > 2 && std::isfinite(r2) ? static_cast<float>(std::clamp(r2, 0.0, 1.0)) : 0.0f;
+    return f;
+}
+
 /** Fits y = a + b x by weighted least squares through the point lists. */
 LineFit fitLine(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& w) {
     LineFit f;
@@ -334,7 +364,14 @@ LineFit fitLine(const std::vector<float>& x, const std::vector<float>& y, const 
     std::vector<double> basis(6);
     float stdErr = 0, relRms = 0;
     bool singular = false;
-    PolyRegression(x, y, w, 2, 2, 0, A, basis, stdErr, relRms, f.r2, singular);
+    try {
+        PolyRegression(x, y, w, 2, 2, 0, A, basis, stdErr, relRms, f.r2, singular);
+    } catch (const RunError&) {
+        // Values near the ends of the Single range overflow the regression's
+        // sums of squares (its standard error is a Single), not the line:
+        // that is taken from centred sums, which stay within the Double range.
+        return centredLine(x, y, w);
+    }
     if (singular) f.r2 = 0;
     f.a = A(1, 3);
     f.b = A(2, 3);
@@ -353,11 +390,138 @@ std::vector<std::string> leftOutPoints(const Workspace& ws, int branch) {
     return notes;
 }
 
+/** One value of a line's result, as its refusal names it when a Single
+ *  cannot show it. */
+struct ResultValue {
+    std::string name;  // "für ..." of the refusal
+    double value;      // inf or NaN where the line gives none
+    bool general;      // shown with seven significant digits: one below the smallest Single loses them
+    std::string why;   // how a value without a number is formed and what fails
+    std::string text;  // the value's text where a Double cannot hold it (A = e^a)
+};
+
+/** The result of a straight line y = a + b x of `branch` (the values the
+ *  status line shows) under `model`. Plain arithmetic: a value the line
+ *  cannot give is inf or NaN, each checked by resultRefusal. */
+struct LineResult {
+    double k = 0;
+    double lambda0 = 0;      // -10 without lambda(0): the extrapolated lambda(0)
+    float km = 0, rmax = 0;  // Michaelis-Menten
+    double ea = 0;           // Arrhenius, kJ/mol
+    double h = 0, s = 0;     // Eyring: h# in kJ/mol, s# in J/(mol K)
+    std::vector<ResultValue> shown;
+};
+
+/** e^a as the program writes a number, also where a Double cannot hold it. */
+std::string expText(double a, char sep) {
+    const double d = a / std::log(10.0);
+    double e = std::floor(d);
+    double m = std::pow(10.0, d - e);
+    if (num::systemText(m, sep, 7).rfind("10", 0) == 0) m = 1, e += 1;
+    const long ex = std::lrint(e);
+    const std::string digits = std::to_string(ex < 0 ? -ex : ex);
+    return num::systemText(m, sep, 7) + (ex < 0 ? "E-" : "E+") + (digits.size() < 2 ? "0" : "") + digits;
+}
+
+LineResult lineResultOf(const Workspace& ws, int branch, int model, double a, double b) {
+    LineResult r;
+    const char sep = ws.DezimalKomma ? ',' : '.';
+    const double lInf = ws.LambdaInf, l0 = ws.Lambda0;
+    double cA0 = 0, cB0 = 0;  // kind -8: initial concentrations from the points at t = 0
+    // The initial point is found by the same rule the evaluation command uses
+    // to accept c(A,0) and c(B,0) (t below 1E-8); of several, the last counts.
+    for (int i = 1; branch == -8 && i <= ws.AnzMesspunkte && i <= ubound(ws.ExpData); ++i) {
+        const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
+        if (p.t < 1e-8) {
+            cA0 = static_cast<float>(p.c[1]);
+            cB0 = static_cast<float>(p.c[2]);
+        }
+    }
+    const double cA0exp = ws.c0Exp[1];
+    auto add = [&](std::string name, double v, bool general, std::string why = {}) {
+        r.shown.push_back({std::move(name), v, general, std::move(why), {}});
+    };
+    switch (branch) {
+    case -5: case -10: r.k = -b; break;
+    case -6: r.k = ws.GleicheC0 ? b : b / 2; break;
+    case -8: r.k = b / (cA0 - cB0); break;
+    case -11:
+        r.k = l0 == 0 ? b / (cA0exp * a) : b;
+        if (model == 3) r.k /= 2;
+        break;
+    default: break;
+    }
+    switch (branch) {
+    case -5: case -6: case -10: add("k", r.k, true); break;
+    case -8: add("k", r.k, true, cA0 == cB0 ? "k = Steigung/(c(A,0) - c(B,0)), und c(A,0) - c(B,0) ist 0" : ""); break;
+    case -11:
+        add("k", r.k, true, l0 == 0 && cA0exp * a == 0 ? "k = Steigung/(c(A,0)*Achsenabschnitt), und c(A,0)*Achsenabschnitt ist 0" : "");
+        break;
+    case -12: case -13: {
+        // Lineweaver-Burk: r(P)max = 1/intercept; Hanes-Woolf: r(P)max = 1/slope
+        const double by = branch == -12 ? a : b, other = branch == -12 ? b : a;
+        const char* const what = branch == -12 ? "der Achsenabschnitt" : "die Steigung";
+        const double rmax = 1 / by;
+        const double km = num::fitsSingle(rmax) ? double(static_cast<float>(rmax)) * other : other / by;
+        const std::string zero = by == 0 ? std::string(", und ") + what + " der Geraden ist 0" : std::string();
+        add("KM", km, true, zero.empty() ? zero : std::string("KM = ") + (branch == -12 ? "Steigung/Achsenabschnitt" : "Achsenabschnitt/Steigung") + zero);
+        add("r(P)max", rmax, true, zero.empty() ? zero : std::string("r(P)max = 1/") + (branch == -12 ? "Achsenabschnitt" : "Steigung") + zero);
+        break;
+    }
+    case -14:
+        add("KM", -b, true);
+        add("r(P)max", a, true);
+        break;
+    case -3:
+        r.ea = -b * kGasConstant / 1000;
+        add("EA", r.ea * 1000, false);
+        add("den präexponentiellen Faktor A", std::exp(a), true);
+        r.shown.back().text = expText(a, sep);
+        break;
+    case -4:
+        r.h = -b * kGasConstant / 1000;
+        r.s = (a - kLnKBoverH) * kGasConstant;
+        add("h#", r.h * 1000, false);
+        add("s#", r.s, false);
+        break;
+    default: break;
+    }
+    if (branch == -10 && l0 == 0) {
+        r.lambda0 = lInf - std::exp(a);
+        add("lambda(0), extrapol.", r.lambda0, true);
+        if (std::isinf(std::exp(a))) r.shown.back().text = "-" + expText(a, sep);
+    }
+    for (const ResultValue& v : r.shown) {
+        if (v.name == "KM" && num::fitsSingle(v.value)) r.km = static_cast<float>(v.value);
+        if (v.name == "r(P)max" && num::fitsSingle(v.value)) r.rmax = static_cast<float>(v.value);
+    }
+    return r;
+}
+
+/** Why the result of a line cannot be shown: a value beyond the Single range
+ *  (or, shown to seven digits, below its smallest normal number), or one the
+ *  line does not give at all. Empty when every value can be shown. */
+std::string resultRefusal(const Workspace& ws, const LineResult& r) {
+    const char sep = ws.DezimalKomma ? ',' : '.';
+    const std::string& nl = ws.CrLf;
+    std::string lines;
+    for (const ResultValue& v : r.shown) {
+        const double m = std::fabs(v.value);
+        const bool lost = v.general && m != 0 && m < std::numeric_limits<float>::min();
+        if (num::fitsSingle(v.value) && !lost) continue;
+        const bool number = std::isfinite(v.value) && (v.value != 0 || v.text.empty());
+        std::string line = OutOfRangeText(number ? num::systemText(v.value, sep, 7) : v.text, v.name);
+        if (!number && v.text.empty() && !v.why.empty()) line.insert(line.size() - 1, " (" + v.why + ")");
+        lines += "- " + line + nl;
+    }
+    if (lines.empty()) return {};
+    return "Die Gerade durch die Messpunkte gibt kein darstellbares Resultat:" + nl + lines;
+}
+
 void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int kind, std::vector<PunktXY>& buf,
                   CurveCalcOut& out) {
     const int branch = lineBranch(ws, kind);
-    const double lInf = ws.LambdaInf, l0 = ws.Lambda0;
-    const double cA0exp = ws.c0Exp[1];
+    const double l0 = ws.Lambda0;
 
     redim(ws.RegX, 0);
     redim(ws.RegY, 0);
@@ -372,39 +536,17 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
         out.message = std::move(no);
         return;
     }
-    double cA0 = 0, cB0 = 0;  // kind -8: initial concentrations from the points at t = 0
-    // The initial point is found by the same rule the evaluation command uses
-    // to accept c(A,0) and c(B,0), so that both agree.
-    if (branch == -8)
-        for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
-            const MessPunkt& p = at(ws.ExpData, i);
-            if (p.t < 1e-8) {
-                cA0 = static_cast<float>(p.c[1]);
-                cB0 = static_cast<float>(p.c[2]);
-            }
-        }
     collectLinePoints(ws, branch, ws.RegX, ws.RegY, ws.RegW);
     const LineFit fit = fitLine(ws.RegX, ws.RegY, ws.RegW);
     const double a = fit.a, b = fit.b;
     const float r2 = fit.r2;
     out.rSquaredUndefined = fit.r2Undefined;
     out.rSquared = r2;
+    // StraightLineRefusal has checked that a Single shows every value of it
+    const LineResult res = lineResultOf(ws, branch, ws.ModelNr, a, b);
 
-    // Rate constants.
-    double k = 0;
-    switch (branch) {
-    case -5: case -10: k = -b; break;
-    case -6: k = ws.GleicheC0 ? b : b / 2; break;
-    case -8: k = checkedDiv(b, cA0 - cB0); break;
-    case -11:
-        k = b;
-        if (l0 == 0) k = checkedDiv(b, cA0exp * a);
-        if (ws.ModelNr == 3) k /= 2;
-        break;
-    default: break;
-    }
     const bool hasK = branch == -5 || branch == -10 || branch == -6 || branch == -8 || branch == -11;
-    if (hasK) ws.kConst[1] = k;
+    if (hasK) ws.kConst[1] = res.k;
 
     SampleFitLine(a, b, ws.Graf, buf, out);
     chart.addMeasuredPoints();
@@ -418,8 +560,7 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
     case -5:
     case -10:
         text = "Resultat:   k = " + kText + "  1/" + unit;
-        if (branch == -10 && l0 == 0)
-            text += ", lambda(0), extrapol. = " + num::singleText(toSingle(lInf - std::exp(a)));
+        if (branch == -10 && l0 == 0) text += ", lambda(0), extrapol. = " + num::singleText(toSingle(res.lambda0));
         r2Label = kR2Long;
         break;
     case -6:
@@ -430,37 +571,23 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
     case -11: text = "Resultat:   k = " + kText + "  L/(" + unit + " mol),  "; break;
     case -12:
     case -13:
-    case -14: {
-        float km = 0, rmax = 0;
-        if (branch == -12 && a != 0) {
-            rmax = toSingle(1 / a);
-            km = toSingle(rmax * b);
-        } else if (branch == -13 && b != 0) {
-            rmax = toSingle(1 / b);
-            km = toSingle(rmax * a);
-        } else if (branch == -14) {
-            km = toSingle(-b);
-            rmax = toSingle(a);
-        }
-        text = "Resultat: KM = " + generalNumber(km, sep) + " mol/L,  r(P)max = " + generalNumber(rmax, sep) +
+    case -14:
+        text = "Resultat: KM = " + generalNumber(res.km, sep) + " mol/L,  r(P)max = " + generalNumber(res.rmax, sep) +
                " mol/(L " + unit + "),  ";
         break;
-    }
     case -3: {
-        const double ea = -b * kGasConstant / 1000;
-        out.fit2 = ea;
-        const float pre = toSingle(fin(std::exp(a)));
-        text = "Resultat: EA/(J/mol) = " + num::format(ea, "####0.00 E3", sep) + ";  A = " + generalNumber(pre, sep) + ",  ";
+        out.fit2 = res.ea;
+        const float pre = toSingle(std::exp(a));
+        text = "Resultat: EA/(J/mol) = " + num::format(res.ea, "####0.00 E3", sep) + ";  A = " + generalNumber(pre, sep) +
+               ",  ";
         r2Label = " R^2 = ";
         break;
     }
     case -4: {
-        const double h = -b * kGasConstant / 1000;
-        const double s = (a - kLnKBoverH) * kGasConstant;
-        out.fit2 = h;
-        out.fit1 = s;
-        text = "Resultat: h#/(J/mol) = " + num::format(h * 1000, "#######0", sep) + ";  s#/(J/mol*K) = " +
-               num::format(s, "####0.00", sep) + ", Achtung: s# ist nur korrekt, wenn für k gilt [t] = s, ";
+        out.fit2 = res.h;
+        out.fit1 = res.s;
+        text = "Resultat: h#/(J/mol) = " + num::format(res.h * 1000, "#######0", sep) + ";  s#/(J/mol*K) = " +
+               num::format(res.s, "####0.00", sep) + ", Achtung: s# ist nur korrekt, wenn für k gilt [t] = s, ";
         r2Label = " R^2 = ";
         break;
     }
@@ -478,7 +605,7 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
 
 std::string generalNumber(float v, char sep) { return num::systemText(v, sep, 7); }
 
-std::string StraightLineRefusal(const Workspace& ws, int kind) {
+std::string StraightLineRefusal(const Workspace& ws, int kind, int model) {
     if (!isStraightLineKind(kind)) return {};
     const int branch = lineBranch(ws, kind);
     const std::string& nl = ws.CrLf;
@@ -499,7 +626,13 @@ std::string StraightLineRefusal(const Workspace& ws, int kind) {
     else if (!apart)
         text = "Alle auswertbaren (aktiven) Messpunkte liegen bei demselben " + std::string(abscissaName(branch)) +
                ": durch sie lässt sich keine Gerade legen.";
-    else return {};
+    else {
+        // The line exists; its result must be one a Single shows.
+        std::vector<float> x, y, w;
+        collectLinePoints(ws, branch, x, y, w);
+        const LineFit f = fitLine(x, y, w);
+        return resultRefusal(ws, lineResultOf(ws, branch, model < 0 ? ws.ModelNr : model, f.a, f.b));
+    }
     // The points left out are named, so that the user sees what to correct.
     constexpr std::size_t kNamed = 8;  // points named one by one; the rest are counted
     const std::vector<std::string> leftOut = leftOutPoints(ws, branch);

@@ -75,10 +75,12 @@ bool isStraightLineKind(int kind);
 
 /** Why the straight-line evaluation of `kind` cannot run on the measured
  *  data: fewer than two active points whose transform is defined, or all of
- *  them at one abscissa; the active points left out are named with what their
- *  transform needs. Empty when the line can be fitted (through the points the
- *  transform takes; the others are named beside the result). */
-std::string StraightLineRefusal(const Workspace& ws, int kind);
+ *  them at one abscissa (the active points left out are named with what their
+ *  transform needs), or a line whose result a Single cannot show (each such
+ *  value named). Empty when the line can be fitted (through the points the
+ *  transform takes; the others are named beside the result) and shown.
+ *  `model`: the model the evaluation runs under, -1 for ws.ModelNr. */
+std::string StraightLineRefusal(const Workspace& ws, int kind, int model = -1);
 
 /** The line y = a + b x that the straight-line evaluation of `kind` fits to
  *  the measured data; false when it fits none (see StraightLineRefusal). */

@@ -31,10 +31,27 @@ namespace {
 
 void refuse(plat::Messages& msg, const std::string& text) { msg.msgBox(text, plat::Critical | plat::OkOnly, kTitle); }
 
+/** The active (not excluded) measured points that `is` holds for. The
+ *  statistics count excluded points of every kind, so their difference would
+ *  subtract excluded rows of other data (k-T pairs, say) from the c-t points. */
+template <class Pred>
+int activePoints(const Workspace& ws, Pred is) {
+    int n = 0;
+    for (int i = 1; i <= ws.AnzMesspunkte && i <= ubound(ws.ExpData); ++i) {
+        const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
+        if (p.exclude != -1 && is(p)) ++n;
+    }
+    return n;
+}
+
+bool hasConcentration(const MessPunkt& p) {
+    return std::any_of(p.c.begin() + 1, p.c.end(), [](double c) { return c > 0; });
+}
+
 /** Hands the evaluation of `kind` to the chart under `model`; refuses data that
  *  give no line, naming the points that cannot be used, with the model as it was. */
 bool handOver(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int kind, bool lambdaRanges, int model) {
-    if (const std::string no = StraightLineRefusal(ws, kind); !no.empty()) {
+    if (const std::string no = StraightLineRefusal(ws, kind, model); !no.empty()) {
         const std::string& nl = ws.CrLf;
         if (msg.msgBox(no + nl + nl + "jetzt zum Dateneditor?", plat::Critical | plat::YesNo, kTitle) == plat::AnsYes)
             win.ShowDataEditor();
@@ -78,7 +95,7 @@ void mnuExpctAuswertung_Click(Workspace& ws) { ws.LambdaAuswertung = kFalse; }
 
 bool mnuctAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& win, int index) {
     win.UnloadBloodAlcohol();
-    if (ws.Anzct - ws.AnzAus < 2) {
+    if (activePoints(ws, hasConcentration) < 2) {
         askForEditor(ws, msg, win, "Es müssen mindestens 2 (aktive) exper. c-t-Datensätze vorhanden sein!");
         return false;
     }
@@ -104,7 +121,9 @@ bool mnuLambdaAusw_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows& 
     const std::string& nl = ws.CrLf;
     win.UnloadBloodAlcohol();
     AnalyseExpData(ws, win.forms());
-    if (!ws.HatLambda) {
+    // the sum of the lambdas is no count: a negative lambda (left out by the
+    // line) may bring it to 0 beside positive ones
+    if (!ws.HatLambda && !(ws.LambdaInf > 0 && activePoints(ws, [](const MessPunkt& p) { return p.lambda > 0; }) > 0)) {
         askForEditor(ws, msg, win, ws.SummeLambda != 0 ? "zuwenig (aktive) experimentelle lambda-Daten!"
                                                        : "keine lambda-Daten gefunden!");
         return false;
@@ -204,7 +223,7 @@ bool mnuSubMichMent_Click(Workspace& ws, plat::Messages& msg, EvaluationWindows&
                    plat::Exclamation | plat::OkOnly, "Warnung");
         return false;
     }
-    if (ws.AnzrS - ws.AnzAus < 2) {
+    if (activePoints(ws, [](const MessPunkt& p) { return p.c[1] == 0 && p.t > 0 && p.c[2] > 0; }) < 2) {
         askForEditor(ws, msg, win, "Es sind mindestens zwei (aktive) r(P)-c(S)-Wertepaare nötig!", true);
         return false;
     }

@@ -262,11 +262,37 @@ TEST_F(CurveCalcTest, SecondOrderWithDifferentInitialConcentrations) {
     vel::CurveCalcOut out = run(-8);
     EXPECT_EQ(out.error, 0) << out.message;
     EXPECT_NEAR(ws.kConst[1], 2.0, 1e-4);
-    // No initial point at all: the division fault.
+    // No initial point at all: no k, refused with what it lacks (no fault of the program).
     ws.ExpData[1].t = 0.5;
     out = run(-8);
     EXPECT_EQ(out.error, vel::kTrue);
-    EXPECT_EQ(out.message, "Division durch Null\r\nMessage from CalcCurve");
+    EXPECT_TRUE(out.refused);
+    EXPECT_NE(out.message.find("Die Zahl für k liegt außerhalb des Zahlenbereichs (k = Steigung/(c(A,0) - c(B,0)), und "
+                               "c(A,0) - c(B,0) ist 0)."),
+              std::string::npos)
+        << out.message;
+}
+
+// A chart whose x range reaches far beyond the points (widened by hand): the
+// line is drawn up to where it leaves the Single range, on the line itself,
+// instead of ending the drawing with an overflow.
+TEST_F(CurveCalcTest, ALineLeavingTheSingleRangeEndsAtItsEdge) {
+    const double t[] = {0, 1, 2}, c[] = {1.0, 0.01, 0.001};
+    for (int i = 0; i < 3; ++i) point(t[i], c[i]);
+    for (const float xmax : {1e37f, 3e38f}) {
+        SCOPED_TRACE(xmax);
+        ws.Graf.xmin = -xmax, ws.Graf.xmax = xmax;  // 1/c(A) = 1 + 500 t reaches beyond 3.4E38 at both ends
+        const vel::CurveCalcOut out = run(-6);
+        ASSERT_EQ(out.error, 0) << out.message;
+        ASSERT_GE(count(), 2);
+        const double a = out.fit1, b = out.fit2;
+        for (int i = 1; i <= count(); ++i) {
+            const vel::PunktXY& p = ws.KurvenPunkte[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << i;
+            // on the line, to Single precision of its terms
+            EXPECT_NEAR(p.y, a + b * double(p.x), 1e-6 * (std::fabs(a) + std::fabs(b * double(p.x)))) << i;
+        }
+    }
 }
 
 TEST_F(CurveCalcTest, ArrheniusAndEyring) {

@@ -79,6 +79,7 @@ TEST_F(EvaluationCommandsTest, SecondOrderKindsFollowTheInitialConcentrations) {
     EXPECT_EQ(ws.DiagrammTyp, -6);
     EXPECT_EQ(ws.GleicheC0, vel::kTrue);
     ws.c0Exp[2] = 0.2f;
+    ws.ExpData[1].c[2] = 0.2;  // the data's c(B,0) too: the line divides by c(A,0) - c(B,0) of its points
     EXPECT_TRUE(vel::mnuctAusw_Click(ws, msg, win, 3));
     EXPECT_EQ(ws.DiagrammTyp, -8);
     EXPECT_EQ(ws.ModelNr, 4);

@@ -718,3 +718,152 @@ TEST_F(EvaluationMenuTest, ChartsOfVerySmallAndVeryLargeValuesHoldTheirPointsAnd
         closeChart();
     }
 }
+
+// A line whose result a Single cannot hold (A = e^a beyond 3.4E38 or below the
+// smallest Single, KM and r(P)max of an intercept or slope near 0, a k of a
+// slope over a tiny time span): the evaluation is refused with what could not
+// be computed, instead of a critical error; no chart, no result, no k left
+// behind, and the next evaluation runs.
+TEST_F(EvaluationMenuTest, AResultBeyondASingleIsRefusedNamingIt) {
+    const auto kT = [](std::vector<double> Ts, std::vector<double> ks) {
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < ks.size(); ++i) rows.push_back({0, 0, 0, ks[i], Ts[i]});
+        return rows;
+    };
+    const auto arrhenius = [&](double A, double EA) {
+        std::vector<double> Ts, ks;
+        for (int i = 0; i <= 4; ++i) Ts.push_back(300 + 10.0 * i), ks.push_back(A * std::exp(-EA / (8.3145 * Ts.back())));
+        return kT(Ts, ks);
+    };
+    const auto enzyme = [](std::vector<double> cS, std::vector<double> r) {
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < cS.size(); ++i) rows.push_back({r[i], 0, cS[i]});
+        return rows;
+    };
+    // c(A) falling by many decades within 2E-38 s
+    const auto fast = [](std::vector<double> cA, std::vector<double> cB = {}) {
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < cA.size(); ++i) rows.push_back({1e-38 * double(i), cA[i], cB.empty() ? 0 : cB[i]});
+        return rows;
+    };
+    // lambda rising towards lambda(inf) = 3 from lambda(0) = 1 within 2E-38 s
+    const auto fastLambda = [](std::vector<double> lambda) {
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < lambda.size(); ++i)
+            rows.push_back({1e-38 * double(i), i == 0 ? 0.5 : 0, 0, 0, 0, lambda[i], i == 0 ? 3.0 : 0.0});
+        return rows;
+    };
+    struct Case {
+        const char* item;
+        std::vector<Row> rows;
+        const char* named;  // what the refusal names as not computable
+    };
+    const std::vector<Case> cases = {
+        {"mnukT(1)", arrhenius(1e45, 250000), "den präexponentiellen Faktor A"},
+        {"mnukT(1)", arrhenius(1e-50, -250000), "den präexponentiellen Faktor A"},
+        {"mnukT(1)", kT({3e37, 3.00001e37, 3.00002e37}, {1, 2, 4}), "EA"},
+        {"mnukT(2)", kT({3e37, 3.00001e37, 3.00002e37}, {1, 2, 4}), "h#"},
+        {"mnuctAusw(1)", fast({1, 1e-20, 1e-40}), "k"},
+        {"mnuctAusw(2)", fast({1, 1e-37, 5e-38}), "k"},
+        {"mnuctAusw(3)", fast({1, 1e-20, 1e-40}, {2, 2, 2}), "k"},
+        // the command's c(A,0) <> c(B,0) from the first point at t < 1E-8, the line's from the last: c(A) = c(B)
+        {"mnuctAusw(3)", {{0, 1, 2}, {1e-9, 1, 1}, {10, 0.5, 1.5}, {20, 0.25, 1.25}}, "k"},
+        {"mnuLambdaAusw(1)", fastLambda({1, 3 - 2 * std::exp(-10.0), 3 - 2 * std::exp(-20.0)}), "k"},
+        {"mnuLambdaAusw(2)", fastLambda({1, 3 - 4e-3, 3 - 2e-3}), "k"},
+        // r(P) proportional to c(S): the intercept of Lineweaver-Burk, the slope of Hanes-Woolf 0
+        {"mnuSubMichMent(0)", enzyme({1e30, 2e30, 4e30}, {0.5e30, 1e30, 2e30}), "r(P)max"},
+        {"mnuSubMichMent(1)", enzyme({0.2, 0.4, 0.8}, {0.1, 0.2, 0.4}), "r(P)max"},
+        {"mnuSubMichMent(2)", enzyme({2e37, 3e38 / 0.500001}, {1e37, 3e38}), "KM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + ": " + c.named);
+        load(dataFile(c.rows));
+        ws.kConst[1] = 0.125;  // the k before: not replaced by a refused evaluation
+        const std::string text = evaluate(evaluationOf(c.item));
+        EXPECT_EQ(chartWindow(), nullptr) << text;
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ") << msgs.last().text;
+        const std::string& box = msgs.last().text;
+        EXPECT_EQ(box.find("kritischer Fehler"), std::string::npos) << box;
+        EXPECT_NE(box.find("für " + std::string(c.named) + " liegt außerhalb des Zahlenbereichs"), std::string::npos) << box;
+        EXPECT_EQ(box.find("inf\""), std::string::npos) << box;  // no number shown as inf or nan
+        EXPECT_EQ(box.find("nan\""), std::string::npos) << box;
+        EXPECT_EQ(ws.kConst[1], 0.125);
+        closeChart();
+    }
+    // the window stays usable: the next evaluation draws its line
+    load(dataFile(firstOrderRows()));
+    EXPECT_EQ(evaluate(evaluationOf("mnuctAusw(1)")).rfind("Resultat:", 0), 0u);
+    EXPECT_TRUE(msgs.shown.empty());
+}
+
+// Data with two usable points reach the line whatever else they hold: the
+// menu's own counts do not refuse them first (a negative lambda that brings
+// the sum of the lambdas to 0 or below; excluded rows of other data, which
+// hold no c-t or r(P)-c(S) pair).
+TEST_F(EvaluationMenuTest, DataWithTwoUsablePointsReachTheLine) {
+    const auto withExcludedKT = [](std::vector<Row> rows, int count) {
+        for (int i = 0; i < count; ++i) rows.push_back({0, 0, 0, 1e-3 * (i + 1), 300.0 + 10 * i, 0, 0, -1});
+        return rows;
+    };
+    struct Case {
+        const char* item;
+        std::vector<Row> rows;
+        std::vector<int> leftOut;
+    };
+    const std::vector<Case> cases = {
+        {"mnuLambdaAusw(1)", with(firstOrderRows(), 6, [](Row& r) { r.lambda = -50; }), {6}},
+        {"mnuLambdaAusw(2)", with(firstOrderRows(), 3, [](Row& r) { r.lambda = -50; }), {3}},
+        {"mnuctAusw(1)", withExcludedKT(firstOrderRows(), 5), {}},
+        {"mnuctAusw(2)", withExcludedKT(firstOrderRows(), 5), {}},
+        {"mnuSubMichMent(1)", withExcludedKT(enzymeRows(), 4), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        load(dataFile(c.rows));
+        const Evaluation& e = evaluationOf(c.item);
+        const std::string text = evaluate(e);
+        if (!msgs.shown.empty() || !chartWindow()) {
+            ADD_FAILURE() << (msgs.shown.empty() ? "no chart" : msgs.last().title + ": " + msgs.last().text);
+            closeChart();
+            continue;
+        }
+        EXPECT_EQ(text.rfind("Resultat:", 0), 0u) << text;
+        EXPECT_EQ(namedLeftOut(text), c.leftOut) << text;
+        const Reference ref = referenceOf(ws, e.kind);
+        for (const auto& [label, value] : ref.shown)
+            EXPECT_NEAR(shownNumber(text, label), value, 1e-5 * std::fabs(value)) << label << " in " << text;
+        closeChart();
+    }
+}
+
+// Points near the end of the Single range with a result it holds: their sums
+// of squares overflow a Single, their line does not; the result is shown and
+// the chart holds the points and the line.
+TEST_F(EvaluationMenuTest, PointsNearTheEndOfTheSingleRangeGiveTheirLine) {
+    struct Case {
+        const char* item;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        // 1/c(A) from 1 to 3E38 within 2 s: k = 7.5E+37
+        {"mnuctAusw(2)", {{0, 1}, {1, 1 / 1.5e38}, {2, 1 / 3e38}}},
+        // c(S)/r(P) = (KM + c(S))/r(P)max rising to 3E38: KM = 1E+08, r(P)max = 1E-30
+        {"mnuSubMichMent(1)", {{1e-30 / 3, 0, 0.5e8}, {1e-30 / 2, 0, 1e8}, {1e-30 * 2 / 3, 0, 2e8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        load(dataFile(c.rows));
+        const std::string text = evaluate(evaluationOf(c.item));
+        if (!msgs.shown.empty() || !chartWindow()) {
+            ADD_FAILURE() << (msgs.shown.empty() ? "no chart" : msgs.last().title + ": " + msgs.last().text);
+            closeChart();
+            continue;
+        }
+        EXPECT_EQ(text.rfind("Resultat:", 0), 0u) << text;
+        int points = 0;
+        EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
+        EXPECT_EQ(points, int(c.rows.size()));
+        closeChart();
+    }
+}
