@@ -729,6 +729,11 @@ private:
         for (int s = 1; s <= frmVGraph2D::kCurves; ++s)
             if (ch.pointCount(frmVGraph2D::kCurveGroup, s) > 0) used.push_back(s);
         const bool residence = chartKind_ >= 112 && chartKind_ <= 115;
+        // A straight-line evaluation samples its line in 120 steps across the
+        // x range and one step on where the steps' rounding leaves room: the
+        // chart clips that last piece at the axis's end.
+        const bool evaluationLine = chartKind_ <= -3 && chartKind_ >= -14 && chartKind_ != -9;
+        const double lineReach = evaluationLine ? std::fabs(x1 - x0) / 120 * (1 + 1e-6) : 0;
         if (residence && used.size() != presses_.size())
             RC_FAIL(now_ + ": the residence-time chart holds " + std::to_string(used.size()) + " curves for " +
                     std::to_string(presses_.size()) + " presses");
@@ -802,7 +807,8 @@ private:
                 for (int i = 1; i <= ch.pointCount(group, s); ++i) {
                     const double x = ch.x(group, s, i), y = ch.y(group, s, i);
                     if (y == plat::kChartHole) continue;
-                    if (!(x >= x0 - dx && x <= x1 + dx && y >= y0 - dy && y <= y1 + dy))
+                    const double reach = group == frmVGraph2D::kCurveGroup ? lineReach : 0;
+                    if (!(x >= x0 - dx && x <= x1 + dx + reach && y >= y0 - dy && y <= y1 + dy))
                         RC_FAIL(now_ + ": " + (group == frmVGraph2D::kCurveGroup ? "curve " : "point set ") + std::to_string(s) +
                                 " draws (" + std::to_string(x) + ", " + std::to_string(y) + ") outside x " + std::to_string(x0) +
                                 ".." + std::to_string(x1) + ", y " + std::to_string(y0) + ".." + std::to_string(y1) + " of " +
