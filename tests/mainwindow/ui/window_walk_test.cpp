@@ -729,11 +729,6 @@ private:
         for (int s = 1; s <= frmVGraph2D::kCurves; ++s)
             if (ch.pointCount(frmVGraph2D::kCurveGroup, s) > 0) used.push_back(s);
         const bool residence = chartKind_ >= 112 && chartKind_ <= 115;
-        // A straight-line evaluation samples its line in 120 steps across the
-        // x range and one step on where the steps' rounding leaves room: the
-        // chart clips that last piece at the axis's end.
-        const bool evaluationLine = chartKind_ <= -3 && chartKind_ >= -14 && chartKind_ != -9;
-        const double lineReach = evaluationLine ? std::fabs(x1 - x0) / 120 * (1 + 1e-6) : 0;
         if (residence && used.size() != presses_.size())
             RC_FAIL(now_ + ": the residence-time chart holds " + std::to_string(used.size()) + " curves for " +
                     std::to_string(presses_.size()) + " presses");
@@ -796,6 +791,11 @@ private:
         for (std::size_t i = boxesFrom_; i < msgs.shown.size(); ++i)
             said = said || msgs.shown[i].text.rfind("Kurve befindet sich außerhalb des Diagramms.", 0) == 0;
         const bool residence = chartKind_ >= 112 && chartKind_ <= 115;
+        // A straight-line evaluation samples its line in 120 steps across the
+        // x range and one step on where the steps' rounding leaves room: the
+        // chart clips that last piece at the axis's end.
+        const bool evaluationLine = chartKind_ <= -3 && chartKind_ >= -14 && chartKind_ != -9;
+        const double lineReach = evaluationLine ? std::fabs(x1 - x0) / 120 * (1 + 1e-6) : 0;
         for (const auto& [group, count] : {std::pair{frmVGraph2D::kCurveGroup, int(frmVGraph2D::kCurves)},
                                           std::pair{frmVGraph2D::kPointGroup, int(frmVGraph2D::kPointSets)}})
             for (int s = 1; s <= count && s <= ch.seriesCount(group); ++s) {
