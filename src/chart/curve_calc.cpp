@@ -419,7 +419,7 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
     case -10:
         text = "Resultat:   k = " + kText + "  1/" + unit;
         if (branch == -10 && l0 == 0)
-            text += ", lambda(0), extrapol. = " + num::singleText(toSingle(lInf - std::exp(a)));
+            text += ", lambda(0), extrapol. = " + generalNumber(toSingle(lInf - std::exp(a)), sep);
         r2Label = kR2Long;
         break;
     case -6:
