@@ -560,7 +560,8 @@ void straightLine(Workspace& ws, CurveChart& chart, const CurveCalcEnv& env, int
     case -5:
     case -10:
         text = "Resultat:   k = " + kText + "  1/" + unit;
-        if (branch == -10 && l0 == 0) text += ", lambda(0), extrapol. = " + num::singleText(toSingle(res.lambda0));
+        if (branch == -10 && l0 == 0)
+            text += ", lambda(0), extrapol. = " + generalNumber(toSingle(res.lambda0), sep);
         r2Label = kR2Long;
         break;
     case -6:

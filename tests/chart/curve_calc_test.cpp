@@ -4,6 +4,7 @@
 #include "chart/curve_calc.h"
 
 #include "chart/catalogue.h"
+#include "platform/numtext.h"
 #include "shared/workspace.h"
 #include "support/fuzzy.h"
 
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -353,7 +355,27 @@ TEST_F(CurveCalcTest, ConductivityEvaluations) {
     ASSERT_EQ(out.error, 0) << out.message;
     EXPECT_NEAR(ws.kConst[1], 0.1, 1e-5);
     EXPECT_EQ(chart.status.substr(0, 16), "Resultat:   k = ");
-    EXPECT_NE(chart.status.find("  1/s, lambda(0), extrapol. =  2    Bestimmt"), std::string::npos) << chart.status;
+    EXPECT_NE(chart.status.find("  1/s, lambda(0), extrapol. = 2    Bestimmt"), std::string::npos) << chart.status;
+    {
+        // lambda(0) = 2.5 on a system of the decimal comma: the line's one separator, a digit before it
+        ws.ExpData.resize(1);
+        ws.AnzMesspunkte = 0;
+        for (double t : {1.0, 2.0, 4.0}) point(t, 0, 0, 0, 0, static_cast<float>(10 - 7.5 * std::exp(-0.1 * t)));
+        env.decimalSep = ',';
+        out = run(-10);
+        ASSERT_EQ(out.error, 0) << out.message;
+        const std::string label = "lambda(0), extrapol. = ";
+        const std::size_t at = chart.status.find(label);
+        ASSERT_NE(at, std::string::npos) << chart.status;
+        const std::string number = chart.status.substr(at + label.size(), chart.status.find(' ', at + label.size()) - at - label.size());
+        EXPECT_EQ(number.substr(0, 2), "2,") << chart.status;
+        EXPECT_NEAR(num::val(number), 2.5, 1e-5) << number;
+        EXPECT_FALSE(std::regex_search(chart.status, std::regex(R"(\d\.\d)"))) << "one separator: " << chart.status;
+        env.decimalSep = '.';
+        ws.ExpData.resize(1);
+        ws.AnzMesspunkte = 0;
+        for (double t : {1.0, 2.0, 4.0}) point(t, 0, 0, 0, 0, static_cast<float>(10 - 8 * std::exp(-0.1 * t)));
+    }
     // An excluded point at lambda(inf) cannot be transformed: it is left out, the fit goes on.
     point(8, 0, 0, 0, 0, 10, -1);
     out = run(-10);

@@ -7,7 +7,7 @@
 #include "reactors/conti_calc.h"
 #include "reactors/ui/stirrer_animation.h"
 #include "reactors/ui/tank_picture.h"
-#include "platform/numtext.h"
+#include "shared/model_setup.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -534,7 +534,7 @@ void frmKaskade::cmdStart_Click() {
             for (int j = 1; j <= 5; ++j) {
                 // a stage beyond the Single range is refused below; meanwhile never "inf"
                 const double c = cStufe_(k, j);
-                setText("cA", 5 * (k - 1) + j, plat::Prop::Text, num::fitsSingle(c) ? num::singleText(static_cast<float>(c)) : "");
+                setText("cA", 5 * (k - 1) + j, plat::Prop::Text, vel::boxText(ws_, c));
             }
             setCaption("lblUA", k, vel::StageConversionText(UStufe_[static_cast<std::size_t>(k)], sep));
         }

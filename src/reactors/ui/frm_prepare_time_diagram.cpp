@@ -9,6 +9,7 @@
 #include "reactors/ui/frm_sim_tabelle.h"
 #include "shared/axis_ranges.h"
 #include "platform/numtext.h"
+#include "shared/model_setup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,7 +233,7 @@ void frmPrepareTimeDiagram::Form_Load() {
     ws.RohrAktiv = ws.KaskadeAktiv = ws.RKcontiAktiv = 0;
     ws.MitExpPunkten = vel::toFlag(chkMitPunkten->isChecked());
     chkMitPunkten->setEnabled(ws.RateModus == 0);
-    txtS0max->setText(q(num::singleText(ws.cSMax)));
+    txtS0max->setText(q(vel::boxText(ws, ws.cSMax)));
     if (ws.SpecialScalingNr == 0) {
         ws.SpecialScaling = 0;
         ws.SpecialScalingNr = 1;
@@ -273,7 +274,7 @@ void frmPrepareTimeDiagram::Form_Activate() {
             if (ws.ExpSpezies[static_cast<std::size_t>(i)] != 0 && vel::MaskHas(ws.SpeziesMaske, i)) measured = true;
         chkMitPunkten->setEnabled(measured);
     }
-    txtS0max->setText(q(num::singleText(ws.cSMax)));
+    txtS0max->setText(q(vel::boxText(ws, ws.cSMax)));
 }
 
 void frmPrepareTimeDiagram::InitSimulation() {
@@ -333,7 +334,7 @@ void frmPrepareTimeDiagram::addHistory() {
         const double v = i == 0 ? ws.tMax : ws.kConst[static_cast<std::size_t>(i)];
         std::vector<std::string> list;
         for (int k = 0; k < c->count(); ++k) list.push_back(c->itemText(k).toStdString());
-        vel::AddHistoryEntry(list, num::singleText(static_cast<float>(v)));
+        vel::AddHistoryEntry(list, vel::boxText(ws, v));
         // the list changes, the text of the box stays
         const QString keep = c->currentText();
         QSignalBlocker block(c);

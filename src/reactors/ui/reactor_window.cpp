@@ -16,6 +16,7 @@
 #include "shared/axis_ranges.h"
 #include "shared/general.h"
 #include "platform/numtext.h"
+#include "shared/model_setup.h"
 #include "platform/run_error.h"
 
 #include <QCheckBox>
@@ -99,12 +100,12 @@ QPushButton* ReactorWindowBase::makeProtocolButton() {
 
 void ReactorWindowBase::cmdShowKsi_Click() {
     setVisible("fraKsi", kNoIndex, true);
-    setCaption("lblTextKsi_1", kNoIndex, "ksi(1)/(mol/L) = " + num::singleText(static_cast<float>(ws_.ksi[1])));
+    setCaption("lblTextKsi_1", kNoIndex, "ksi(1)/(mol/L) = " + vel::boxText(ws_, ws_.ksi[1]));
     if (ws_.EineReaktion != 0) {
         setVisible("lblTextKsi_2", kNoIndex, false);
     } else {
         setVisible("lblTextKsi_2", kNoIndex, true);
-        setCaption("lblTextKsi_2", kNoIndex, "ksi(2)/(mol/L) = " + num::singleText(static_cast<float>(ws_.ksi[2])));
+        setCaption("lblTextKsi_2", kNoIndex, "ksi(2)/(mol/L) = " + vel::boxText(ws_, ws_.ksi[2]));
     }
 }
 
@@ -146,9 +147,10 @@ void ReactorWindowBase::showResult(int index, double value) {
     // the program's own write, never an edit: a key pressed in a locked box
     // may have left the flag set
     InputTyped = 0;
+    // as every other writer of a box writes it (a digit before the point);
     // a stored value no Single holds (a time a unit change carried past the
     // range) is not shown as "inf"
-    setText("Inp", index, plat::Prop::Text, num::fitsSingle(value) ? num::singleText(static_cast<float>(value)) : "");
+    setText("Inp", index, plat::Prop::Text, vel::boxText(ws_, value));
 }
 
 double ReactorWindowBase::shownValue(int index) const { return num::val(text("Inp", index, plat::Prop::Text)); }

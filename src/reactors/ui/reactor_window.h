@@ -67,7 +67,8 @@ protected:
      *  results beyond those two). */
     void runCalculation(std::function<vel::CalcOutcome(vel::Workspace&, plat::Messages&)> calc,
                         std::function<void(vel::CalcOutcome, const std::string&, const vel::Workspace&)> done);
-    /** Writes a result as Single text into Inp(index); nothing beyond the Single range. */
+    /** Writes a result into Inp(index) as every box is written (vel::boxText:
+     *  "0.15", a digit before the point); nothing beyond the Single range. */
     void showResult(int index, double value);
     /** The number a box shows, read as every box is read (num::val: a decimal comma or point). */
     double shownValue(int index) const;

@@ -54,10 +54,7 @@ protected:
         SCOPED_TRACE(after);
         frmVFitting* f = fitting();
         ASSERT_NE(f, nullptr);
-        static const QRegularExpression noLeadingDigit(R"((^|[^\d])[.,]\d)");
-        for (int i = 0; i <= 16; ++i)
-            if (QLineEdit* box = f->inp(i); box && box->isVisibleTo(f))
-                EXPECT_FALSE(noLeadingDigit.match(box->text()).hasMatch()) << "Inp(" << i << ") \"" << box->text().toStdString() << "\"";
+        testing_support::expectLeadingDigitInBoxes(f, "fitting window");
         testing_support::expectOneSeparator(f, "fitting window");
     }
     /** The chart's parameter line and status bar write the chart's separator

@@ -127,9 +127,9 @@ TEST_F(ContiAccuracyTest, SearchesThatGaveUpFindTheSteadyState) {
     };
     const Case cases[] = {
         {tankCase(7, 3, {"", "2", "1", "0", "0", "0"}, {"", "0.1", "0.05", "0"}, "0", "0.1", "0", "1E-12"),
-         {{vel::kBoxU, " 1E-13"}, {7, " 2E-13"}, {8, " 2E-26"}}},
+         {{vel::kBoxU, "1E-13"}, {7, "2E-13"}, {8, "2E-26"}}},
         {tankCase(20, 3, {"", "1E-08", "0", "0", "0", "0"}, {"", "1", "0", "0"}, "0", "0.1", "0", "1", "1"),
-         {{vel::kBoxU, " .5"}, {5, " 5E-09"}, {8, " 5E-09"}}},
+         {{vel::kBoxU, "0.5"}, {5, "5E-09"}, {8, "5E-09"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t.describe());
@@ -154,7 +154,7 @@ TEST_F(ContiAccuracyTest, SearchesThatGaveUpFindTheSteadyState) {
         EXPECT_EQ(judgeCascade(t, o, texts), "");
     }
     // n = 1, tau 1/2 per tank: c(A) = 1E-08 / 1.5^2
-    EXPECT_EQ(shown(cascade, "cA", 6), " 4.444444E-09");
+    EXPECT_EQ(shown(cascade, "cA", 6), "4.444444E-09");
 }
 
 // 1 - U of a conversion typed close to 1 comes from the typed digits: the
@@ -170,12 +170,12 @@ TEST_F(ContiAccuracyTest, AConversionTypedCloseToOneKeepsItsDigits) {
     const Case cases[] = {
         // first order: c(A) = 1E-12, t = U / (k (1 - U))
         {tankCase(2, 0, {"", "1", "0", "0", "0", "0"}, {"", "0.15", "0", "0"}, "0.999999999999", "0.1", "0", "0"),
-         " 1E-12", " 6.666667E+12"},
+         "1E-12", "6.666667E+12"},
         // zero order: t = U c(A,0) / k
-        {tankCase(1, 1, {"", "1", "0", "0", "0", "0"}, {"", "1", "0", "0"}, "0.99999998", "0", "2", "0"), " 2E-08", " 1"},
+        {tankCase(1, 1, {"", "1", "0", "0", "0", "0"}, {"", "1", "0", "0"}, "0.99999998", "0", "2", "0"), "2E-08", "1"},
         // B fed as much as A takes: c(B) = c(A) = 1E-12 of the typed digits
         {tankCase(4, 0, {"", "1", "1", "0", "0", "0"}, {"", "0.5", "0", "0"}, "0.999999999999", "1", "0", "0"),
-         " 1E-12", " 2E+24"},
+         "1E-12", "2E+24"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t.describe());
@@ -250,19 +250,19 @@ TEST_F(ContiAccuracyTest, ResultsTheTypedDigitsDecideAreShown) {
         // zero order: t = c(A,0) U / k, c(A) = c(A,0) (1 - U), U typed with a comma
         {tankCase(1, 0, {"", "1", "0", "0", "0", "0"}, {"", "0.15", "0", "0"}, "0,99999999", "1", "0", "0"),
          true,
-         {{vel::kBoxTau, " 6.666667"}, {5, " 1E-08"}}},
+         {{vel::kBoxTau, "6.666667"}, {5, "1E-08"}}},
         {tankCase(7, 0, {"", "1", "1", "0", "0", "0"}, {"", "0.15", "0.2", "0"}, "1E-06", "1", "0", "0"), true, {}},
         {tankCase(7, 0, {"", "1", "1", "0", "0", "0"}, {"", "0.15", "0.1", "0"}, "1E-06", "1", "0", "0"), true, {}},
         // the outlet magnifies the Doubles' rounding, not beyond the seventh digit
         {tankCase(8, 0, {"", "9.204981", "0", "0", "17.76957", "0"}, {"", "7.56", "0.0467245", "0"}, ".981999754914438",
                   "5.20734790445797E-11", "0", "0"),
          true,
-         {{vel::kBoxVStrom, " 1.921436E-18"}, {vel::kBoxTau, " 2.710134E+07"}}},
+         {{vel::kBoxVStrom, "1.921436E-18"}, {vel::kBoxTau, "2.710134E+07"}}},
         // 3E-08 below U(eq) = 3/7: t = 42857140 of the typed digits, which the
         // rounding of the Doubles they are held in moves by 2E-09 of itself
         {tankCase(8, 0, {"", "1", "0", "0", "0", "0"}, {"", "0.15", "0.2", "0"}, "0,4285714", "1", "0", "0"),
          true,
-         {{vel::kBoxTau, " 4.285714E+07"}, {5, " .5714286"}}},
+         {{vel::kBoxTau, "4.285714E+07"}, {5, "0.5714286"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.t.describe());
@@ -288,8 +288,8 @@ TEST_F(ContiAccuracyTest, ResultsTheTypedDigitsDecideAreShown) {
     CascadeTexts texts;
     const Outcome o = runCascade(cascade, four, texts);
     ASSERT_TRUE(o.result) << (msgs.shown.empty() ? "" : msgs.last().text);
-    EXPECT_EQ(shown(cascade, "cA", 6), " 9.877231E-20");
-    EXPECT_EQ(shown(cascade, "cA", 7), " 9.877231E-20");
+    EXPECT_EQ(shown(cascade, "cA", 6), "9.877231E-20");
+    EXPECT_EQ(shown(cascade, "cA", 7), "9.877231E-20");
     EXPECT_EQ(judgeCascade(four, o, texts), "");
 }
 

@@ -60,8 +60,8 @@ TEST_F(ContiWindowTest, StirredTankModesPictureAndProtocolRow) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Kontinuierlicher Rührreaktor, isotherm");
     EXPECT_TRUE(w->optCalcConti[3]->isChecked());
-    EXPECT_EQ(box(w, 13), " .9");
-    EXPECT_EQ(box(w, 14), " .1");
+    EXPECT_EQ(box(w, 13), "0.9");
+    EXPECT_EQ(box(w, 14), "0.1");
     EXPECT_TRUE(w->inp(13)->isReadOnly());
     EXPECT_FALSE(w->inp(16)->isReadOnly());
     w->cmdCalc->click();
@@ -78,10 +78,10 @@ TEST_F(ContiWindowTest, StirredTankModesPictureAndProtocolRow) {
     msgs.shown.clear();
     w->cmdCalc->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 15), " .01");
-    EXPECT_EQ(box(w, 13), " .5");
-    EXPECT_EQ(box(w, 5), " .5");
-    EXPECT_EQ(box(w, 8), " .5");
+    EXPECT_EQ(box(w, 15), "0.01");
+    EXPECT_EQ(box(w, 13), "0.5");
+    EXPECT_EQ(box(w, 5), "0.5");
+    EXPECT_EQ(box(w, 8), "0.5");
     EXPECT_TRUE(w->enabled("cmdDiagram"));
     // liquid and outflow coloured by the conversion, the feed yellow
     EXPECT_EQ(w->picture->pixelAt(1020, 3900), QColor(128, 255, 128));
@@ -111,8 +111,8 @@ TEST_F(ContiWindowTest, StirredTankModesPictureAndProtocolRow) {
     EXPECT_FALSE(w->enabled("cmdDiagram"));
     w->cmdCalc->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 16), " 90");
-    EXPECT_EQ(box(w, 15), " .001111111");
+    EXPECT_EQ(box(w, 16), "90");
+    EXPECT_EQ(box(w, 15), "0.001111111");
 }
 
 TEST_F(ContiWindowTest, StirredTankEquilibriumLimits) {
@@ -134,7 +134,7 @@ TEST_F(ContiWindowTest, StirredTankEquilibriumLimits) {
     msgs.shown.clear();
     w->cmdCalc->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 5), " .4");
+    EXPECT_EQ(box(w, 5), "0.4");
 
     chooseModel(17);
     enter(w, 0, "1");
@@ -223,7 +223,7 @@ TEST_F(ContiWindowTest, StirredTankDiagramOverTheResidenceTime) {
     EXPECT_DOUBLE_EQ(marker.x, 10);
     // the result shown stays the workspace's: extents and flow of the run, not of the sweep's end
     button(w, "cmdShowKsi")->click();
-    EXPECT_EQ(w->caption("lblTextKsi_1"), "ksi(1)/(mol/L) =  .5");
+    EXPECT_EQ(w->caption("lblTextKsi_1"), "ksi(1)/(mol/L) = 0.5");
     EXPECT_DOUBLE_EQ(ws.VStrom, 0.01);
 }
 
@@ -263,7 +263,7 @@ TEST_F(ContiWindowTest, AFaultInACalculationIsToldAndGivesThePointerBack) {
     ws.SpecialScalingNr = 9;
     button(t, "cmdDiagram")->click();
     expectFault("Meldung von Sub cmdDiagram");
-    EXPECT_EQ(box(t, 13), " .8124198") << "the result stays";
+    EXPECT_EQ(box(t, 13), "0.8124198") << "the result stays";
 
     frmKaskade* k = openCascade();
     enter(k, 0, "1");
@@ -296,14 +296,14 @@ TEST_F(ContiWindowTest, CascadeModeTwoStageCountAndProtocolRows) {
     EXPECT_EQ(ws.NKaskade, 4);
     w->cmdStart->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 16), " 8");
+    EXPECT_EQ(box(w, 16), "8");
     EXPECT_EQ(w->lblZeitProKessel->text(), "Verweilzeit pro Kessel: 2 s");
     const std::regex conversion("U\\(A\\) = 0[.,]\\d{2,4}"); // the system's separator
     for (int k = 1; k <= 4; ++k) {
         EXPECT_TRUE(std::regex_match(w->caption("lblUA", k), conversion)) << w->caption("lblUA", k);
-        EXPECT_EQ(w->boxText("cA", 5 * k - 4), num::singleText(static_cast<float>(ws.cKaskade(k + 1, 1)))) << k;
+        EXPECT_EQ(w->boxText("cA", 5 * k - 4), num::systemText(static_cast<float>(ws.cKaskade(k + 1, 1)), '.', 7)) << k;
     }
-    EXPECT_EQ(box(w, 13), num::singleText(static_cast<float>(w->UStufe()[4])));
+    EXPECT_EQ(box(w, 13), num::systemText(static_cast<float>(w->UStufe()[4]), '.', 7));
     finish(w);
 
     ASSERT_TRUE(w->enabled("cmdProtocol"));
@@ -384,10 +384,10 @@ TEST_F(ContiWindowTest, CascadeColoursItsTanksStageByStage) {
     const double x2 = reactors::tankCentre(2);
     w->cmdStart->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 15), " .1");
-    EXPECT_EQ(box(w, 13), " .875");
-    EXPECT_EQ(w->boxText("cA", 1), " .5");
-    EXPECT_EQ(w->boxText("cA", 6), " .25");
+    EXPECT_EQ(box(w, 15), "0.1");
+    EXPECT_EQ(box(w, 13), "0.875");
+    EXPECT_EQ(w->boxText("cA", 1), "0.5");
+    EXPECT_EQ(w->boxText("cA", 6), "0.25");
     EXPECT_EQ(w->caption("lblUA", 2), "U(A) = 0.75"); // the point, as the boxes beside it
     // one tank after another, the window closed to input meanwhile
     ASSERT_TRUE(w->sequenceRunning());
@@ -492,10 +492,10 @@ TEST_F(ContiWindowTest, EqualForwardAndBackConstantsShowEveryDigit) {
     for (auto [index, text] : {std::pair{0, "1"}, {1, "1"}, {10, "1"}, {11, "1"}, {16, "0.75"}}) enter(w, index, text);
     w->cmdCalc->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 5), " .7");
-    EXPECT_EQ(box(w, 6), " .7");
-    EXPECT_EQ(box(w, 8), " .3");
-    EXPECT_EQ(box(w, 9), " .3");
+    EXPECT_EQ(box(w, 5), "0.7");
+    EXPECT_EQ(box(w, 6), "0.7");
+    EXPECT_EQ(box(w, 8), "0.3");
+    EXPECT_EQ(box(w, 9), "0.3");
     EXPECT_EQ(ws.kConst[2], 1) << "k2 stays as typed";
 
     // two stages of tau/2 = 0.375 each: x1 = 3/14, then x2 = 6/49, so the
@@ -508,9 +508,9 @@ TEST_F(ContiWindowTest, EqualForwardAndBackConstantsShowEveryDigit) {
     k->cmdStart->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
     finish(k);
-    EXPECT_EQ(k->boxText("cA", 6), num::singleText(65.0f / 98));
-    EXPECT_EQ(k->boxText("cA", 9), num::singleText(33.0f / 98));
-    EXPECT_EQ(k->boxText("cA", 1), num::singleText(11.0f / 14));
+    EXPECT_EQ(k->boxText("cA", 6), num::systemText(65.0f / 98, '.', 7));
+    EXPECT_EQ(k->boxText("cA", 9), num::systemText(33.0f / 98, '.', 7));
+    EXPECT_EQ(k->boxText("cA", 1), num::systemText(11.0f / 14, '.', 7));
 }
 
 TEST_F(ContiWindowTest, StirredTankWithAVanishingConstantKeepsItsOutletPossible) {
@@ -526,9 +526,9 @@ TEST_F(ContiWindowTest, StirredTankWithAVanishingConstantKeepsItsOutletPossible)
         msgs.shown.clear();
         w->cmdCalc->click();
         ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-        EXPECT_EQ(box(w, 13), num::singleText(static_cast<float>(x / 2)));
-        EXPECT_EQ(box(w, 5), num::singleText(static_cast<float>(2 - x)));
-        EXPECT_EQ(box(w, 7), num::singleText(static_cast<float>(x)));
+        EXPECT_EQ(box(w, 13), num::systemText(static_cast<float>(x / 2), '.', 7));
+        EXPECT_EQ(box(w, 5), num::systemText(static_cast<float>(2 - x), '.', 7));
+        EXPECT_EQ(box(w, 7), num::systemText(static_cast<float>(x), '.', 7));
         EXPECT_GT(num::val(box(w, 8)), 0);
         EXPECT_LT(num::val(box(w, 8)), 1e-14);
     }
@@ -564,7 +564,7 @@ TEST_F(ContiWindowTest, CascadeStageSearchesShowFinalDigits) {
         return (lo + hi) / 2;
     };
     run(20, {{0, "1"}, {10, "0.15"}, {14, "1"}, {16, "4"}}, "7");  // order 1.5
-    EXPECT_EQ(w->boxText("cA", 5 * 4 + 1), " .6913199") << "c(A) of stage 5";
+    EXPECT_EQ(w->boxText("cA", 5 * 4 + 1), "0.6913199") << "c(A) of stage 5";
     {
         // A => P at the rate k c(A)^1.5: c(in) - c = tau k c^1.5 in each stage
         long double c = 1;
@@ -573,10 +573,10 @@ TEST_F(ContiWindowTest, CascadeStageSearchesShowFinalDigits) {
             const long double in = c;
             c = bisect([&](long double x) { return in - x - tau * k * std::pow(x, 1.5L); }, in);
         }
-        EXPECT_EQ(w->boxText("cA", 5 * 4 + 1), num::singleText(static_cast<float>(c))) << double(c);
+        EXPECT_EQ(w->boxText("cA", 5 * 4 + 1), num::systemText(static_cast<float>(c), '.', 7)) << double(c);
     }
     run(7, {{0, "1"}, {1, "1"}, {10, "0.15"}, {11, "0.2"}, {14, "1"}, {16, "4"}}, "5");
-    EXPECT_EQ(w->boxText("cA", 5 * 3 + 4), " .07398936") << "c(P) of stage 4";
+    EXPECT_EQ(w->boxText("cA", 5 * 3 + 4), "0.07398936") << "c(P) of stage 4";
     {
         // A + B => C (k1), A + C => P (k2): for the outlet c(A) of a stage, B
         // and C follow from their balances, and what is left of A's falls as
@@ -591,7 +591,7 @@ TEST_F(ContiWindowTest, CascadeStageSearchesShowFinalDigits) {
             const long double nb = bOf(x), nc = cOf(x);
             a = x, b = nb, c = nc;
         }
-        EXPECT_EQ(w->boxText("cA", 5 * 3 + 4), num::singleText(static_cast<float>(p))) << double(p);
+        EXPECT_EQ(w->boxText("cA", 5 * 3 + 4), num::systemText(static_cast<float>(p), '.', 7)) << double(p);
     }
 }
 

@@ -156,7 +156,7 @@ TEST_F(ConversionSearchWindowTest, BatchAndTubeShowTheSameDigitsForEveryModelAnd
             if (!tube.refusal.empty()) continue;
             ++results;
             // l = t v from the time itself; c(A) shows the digits U asks for
-            EXPECT_EQ(tube.length, num::singleText(static_cast<float>(2 * tube.t))) << row;
+            EXPECT_EQ(tube.length, num::systemText(static_cast<float>(2 * tube.t), '.', 7)) << row;
             // the target from the typed digits of U, not from the Double the program reads
             const long double target = num::val(box(w, 0)) * reactor_test::typedConversion(U).rest;
             EXPECT_TRUE(reactor_test::showsValue(num::val(b.boxes[1]), target)) << row << ":" << b.boxes[1];
@@ -178,10 +178,10 @@ TEST_F(ConversionSearchWindowTest, TheExamplesThatDifferedNowAgree) {
         std::string t, cA;
     };
     const Case cases[] = {
-        {5, {"1", "0", "0", "0.01", "0"}, "0.15", "", "0.01", " 4.641568", " .99"},
-        {16, {"1", "0", "0", "0.01", "0"}, "0.15", "", "0.01", " 4.641568", " .99"},
-        {1, {"1", "0", "0", "0", "0"}, "0.05", "", "0.999", " 19.98", " .001"},
-        {19, {"1", "1", "0", "0", "0"}, "0.15", "1E-10", "0.01", " .06734007", " .99"},
+        {5, {"1", "0", "0", "0.01", "0"}, "0.15", "", "0.01", "4.641568", "0.99"},
+        {16, {"1", "0", "0", "0.01", "0"}, "0.15", "", "0.01", "4.641568", "0.99"},
+        {1, {"1", "0", "0", "0", "0"}, "0.05", "", "0.999", "19.98", "0.001"},
+        {19, {"1", "1", "0", "0", "0"}, "0.15", "1E-10", "0.01", "0.06734007", "0.99"},
     };
     for (const Case& c : cases) {
         for (bool tube : {false, true}) {

@@ -80,9 +80,9 @@ TEST_F(ReactorWindowTest, BatchRunIsRecordedInTheProtocolFileAndClipboard) {
     enter(w, 14, "10");
     w->cmdCalcBatch->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 5), " .3678795");
-    EXPECT_EQ(box(w, 8), " .6321205");
-    EXPECT_EQ(box(w, 13), " .6321205");
+    EXPECT_EQ(box(w, 5), "0.3678795");
+    EXPECT_EQ(box(w, 8), "0.6321205");
+    EXPECT_EQ(box(w, 13), "0.6321205");
     EXPECT_TRUE(w->enabled("cmdDiagram"));
     EXPECT_TRUE(w->enabled("cmdShowKsi"));
     EXPECT_EQ(w->picture->pixelAt(1200, 3400), plat::colorOfRgb(vel::ConversionColour(0.6321205)));
@@ -94,7 +94,7 @@ TEST_F(ReactorWindowTest, BatchRunIsRecordedInTheProtocolFileAndClipboard) {
 
     w->findChild<QPushButton*>("cmdShowKsi")->click();
     EXPECT_TRUE(w->visible("fraKsi"));
-    EXPECT_EQ(w->caption("lblTextKsi_1"), "ksi(1)/(mol/L) =  .6321205");
+    EXPECT_EQ(w->caption("lblTextKsi_1"), "ksi(1)/(mol/L) = 0.6321205");
     EXPECT_FALSE(w->visible("lblTextKsi_2")) << "one reaction";
     grab(w, "batch");
 
@@ -142,7 +142,7 @@ TEST_F(ReactorWindowTest, BatchConversionSearchAndRefusals) {
     enter(w, 13, "0.5");
     w->cmdCalcBatch->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 14), " 6.931472");
+    EXPECT_EQ(box(w, 14), "6.931472");
 
     struct Case {
         int model;
@@ -183,12 +183,12 @@ TEST_F(ReactorWindowTest, ConversionSearchShowsTheOutletAtTheTimeFound) {
         std::string t, cA, cP;
     };
     const Case cases[] = {
-        {true, 1, "", "0.05", " 10", " .5", " .5"},
-        {true, 2, "", "0.1", " 6.931472", " .5", " .5"},
-        {false, 5, "0.002", "0.15", " 41.37458", " .5", " .502"},
-        {false, 16, "0.002", "0.15", " 41.37458", " .5", " .502"},
-        {true, 5, "0.002", "0.15", " 41.37458", " .5", " .502"},
-        {true, 16, "0.002", "0.15", " 41.37458", " .5", " .502"},
+        {true, 1, "", "0.05", "10", "0.5", "0.5"},
+        {true, 2, "", "0.1", "6.931472", "0.5", "0.5"},
+        {false, 5, "0.002", "0.15", "41.37458", "0.5", "0.502"},
+        {false, 16, "0.002", "0.15", "41.37458", "0.5", "0.502"},
+        {true, 5, "0.002", "0.15", "41.37458", "0.5", "0.502"},
+        {true, 16, "0.002", "0.15", "41.37458", "0.5", "0.502"},
     };
     for (const Case& c : cases) {
         const std::string what = (c.tube ? "tube " : "batch ") + std::to_string(c.model);
@@ -209,7 +209,7 @@ TEST_F(ReactorWindowTest, ConversionSearchShowsTheOutletAtTheTimeFound) {
         EXPECT_EQ(box(w, 5), c.cA) << what;
         EXPECT_EQ(box(w, 8), c.cP) << what;
         w->findChild<QPushButton*>("cmdShowKsi")->click();
-        EXPECT_EQ(w->caption("lblTextKsi_1"), "ksi(1)/(mol/L) =  .5") << what;
+        EXPECT_EQ(w->caption("lblTextKsi_1"), "ksi(1)/(mol/L) = 0.5") << what;
         // the protocol row takes what the boxes show
         EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColEnd, 0), 0.5f) << what;
         EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColKsi, 0), 0.5f) << what;
@@ -281,7 +281,7 @@ TEST_F(ReactorWindowTest, LongSearchKeepsTheWindowPaintingUnderTheBusyPointer) {
         EXPECT_TRUE(main->isEnabled());
         EXPECT_TRUE(w->inp(13)->hasFocus()) << "the focus comes back with the input";
         EXPECT_EQ(hourglass.count(), 0);
-        EXPECT_EQ(box(w, 14), " 99982.64") << tube;
+        EXPECT_EQ(box(w, 14), "99982.64") << tube;
         EXPECT_NEAR(num::val(box(w, 5)), 2e-4, 1e-10) << tube;
         EXPECT_TRUE(w->enabled("cmdProtocol"));
         grab(w, tube ? "tube_long_search" : "batch_long_search");
@@ -325,7 +325,7 @@ TEST_F(ReactorWindowTest, ACalculationWhoseThreadCannotStartLeavesTheWindowAsItW
         msgs.shown.clear();
         calc->click();
         ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-        EXPECT_EQ(box(w, 13), " .6321205");
+        EXPECT_EQ(box(w, 13), "0.6321205");
         auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->close());
@@ -410,8 +410,8 @@ TEST_F(ReactorWindowTest, TubeModesPictureAndDiagram) {
     enter(w, 16, "2");
     w->cmdCalcRohr->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 15), " 20");
-    EXPECT_EQ(box(w, 13), " .6321205");
+    EXPECT_EQ(box(w, 15), "20");
+    EXPECT_EQ(box(w, 13), "0.6321205");
     EXPECT_EQ(w->picture->pixelAt(1550, 3900), plat::colorOfRgb(vel::ConversionColour(0.6321205)));
     EXPECT_TRUE(w->enabled("cmdProtocol"));
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColL, 0), 20);
@@ -420,12 +420,12 @@ TEST_F(ReactorWindowTest, TubeModesPictureAndDiagram) {
 
     // the length prescribed: t = l / v, the row carries all three
     w->optInpSelect[1]->click();
-    EXPECT_EQ(box(w, 5), " .3678795") << "switching the prescribed quantity keeps the results";
+    EXPECT_EQ(box(w, 5), "0.3678795") << "switching the prescribed quantity keeps the results";
     enter(w, 15, "20");
     EXPECT_DOUBLE_EQ(ws.lRohr, 20) << "a typed value is taken at once";
     w->cmdCalcRohr->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 14), " 10");
+    EXPECT_EQ(box(w, 14), "10");
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColT, 0), 10);
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColU, 0), 0.6321205f);
     EXPECT_FLOAT_EQ(ws.ErgZeilen(vel::kColCascade, 0), 0);
@@ -435,8 +435,8 @@ TEST_F(ReactorWindowTest, TubeModesPictureAndDiagram) {
     EXPECT_EQ(box(w, 5), "") << "typing clears them";
     w->cmdCalcRohr->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 14), " 6.931472");
-    EXPECT_EQ(box(w, 15), " 13.86294");
+    EXPECT_EQ(box(w, 14), "6.931472");
+    EXPECT_EQ(box(w, 15), "13.86294");
     EXPECT_EQ(w->picture->pixelAt(1550, 3900), QColor(128, 255, 128));
     grab(w, "tube");
 
@@ -591,9 +591,9 @@ TEST_F(ReactorWindowTest, ConsecutiveReactionWithEqualConstantsShowsEveryDigit) 
     for (auto [index, text] : {std::pair{0, "1"}, {10, "0.15"}, {11, "0.15"}, {14, "10"}}) enter(w, index, text);
     w->cmdCalcBatch->click();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_EQ(box(w, 5), num::singleText(static_cast<float>(std::exp(-1.5))));
-    EXPECT_EQ(box(w, 7), " .3346952");
-    EXPECT_EQ(box(w, 8), num::singleText(static_cast<float>(1 - 2.5 * std::exp(-1.5))));
+    EXPECT_EQ(box(w, 5), num::systemText(static_cast<float>(std::exp(-1.5)), '.', 7));
+    EXPECT_EQ(box(w, 7), "0.3346952");
+    EXPECT_EQ(box(w, 8), num::systemText(static_cast<float>(1 - 2.5 * std::exp(-1.5)), '.', 7));
 }
 
 TEST_F(ReactorWindowTest, BatchShowsEveryDigitWhereConstantsOrConcentrationsMeet) {
@@ -607,10 +607,10 @@ TEST_F(ReactorWindowTest, BatchShowsEveryDigitWhereConstantsOrConcentrationsMeet
         std::string cA, cB, cP;
     };
     const Case cases[] = {
-        {12, "1", "0.8", "0.1", "0.4000000000004", "0.1", "3", " .6231956", " .4231956", " .8536088"},
-        {12, "1", "0.8", "0.1", "0.3999999999996", "0.1", "3", " .6231956", " .4231956", " .8536088"},
-        {12, "1", "0.8", "0", "0.4", "0.1", "10", " .5558874", " .3558874", " .8882253"},
-        {4, "1", "0.999999999999", "0", "0.3", "", "5", " .4", " .4", " .6"},
+        {12, "1", "0.8", "0.1", "0.4000000000004", "0.1", "3", "0.6231956", "0.4231956", "0.8536088"},
+        {12, "1", "0.8", "0.1", "0.3999999999996", "0.1", "3", "0.6231956", "0.4231956", "0.8536088"},
+        {12, "1", "0.8", "0", "0.4", "0.1", "10", "0.5558874", "0.3558874", "0.8882253"},
+        {4, "1", "0.999999999999", "0", "0.3", "", "5", "0.4", "0.4", "0.6"},
     };
     frmBatch* w = openBatch();
     for (const Case& c : cases) {

@@ -558,12 +558,12 @@ TEST_F(TimeDiagramWindowTest, ComboBoxesRememberTheLastEightValues) {
     for (int i = 0; i < 9; ++i) w->cmdDrawctDiagram->click();
     QComboBox* t = w->kCombo(0);
     ASSERT_EQ(t->count(), 8);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(t->itemText(i), " 100");
-    EXPECT_EQ(w->kCombo(1)->itemText(7), " .1");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(t->itemText(i), "100");
+    EXPECT_EQ(w->kCombo(1)->itemText(7), "0.1");
     enter(t->lineEdit(), "50");
     w->cmdDrawctDiagram->click();
     EXPECT_EQ(t->count(), 8);
-    EXPECT_EQ(t->itemText(7), " 50");
+    EXPECT_EQ(t->itemText(7), "50");
     EXPECT_EQ(t->currentText(), "50");
     // picking an older value takes it at once
     t->setCurrentIndex(0);

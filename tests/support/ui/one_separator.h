@@ -1,6 +1,7 @@
 #pragma once
 // One decimal separator per window: every number a window shows in its
-// boxes, labels, lists and grids is written with the same decimal sign.
+// boxes, labels, lists and grids is written with the same decimal sign, and
+// every box writes a digit before it.
 // Looked at on a German system, where the system's separator is the comma
 // and the program's own number form the point.
 #include <QAbstractItemView>
@@ -72,6 +73,19 @@ inline void expectOneSeparator(const QWidget* root, const std::string& what) {
     EXPECT_TRUE(both.empty()) << what << ": texts with both separators:" << both;
     EXPECT_TRUE(points.empty() || commas.empty())
         << what << ": one window shows two decimal separators; with a point:" << points << "\nwith a comma:" << commas;
+}
+
+/** Every number box `root` shows writes a digit before its decimal sign
+ *  ("0.15", "-0.5"; never " .15" or "-.5"), whichever writer filled it; the
+ *  boxes that break the rule are named. */
+inline void expectLeadingDigitInBoxes(const QWidget* root, const std::string& what) {
+    static const QRegularExpression noLeadingDigit(R"((^|[^\d])[.,]\d)");
+    std::string bare;
+    for (const QLineEdit* e : root->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(root) && e->echoMode() == QLineEdit::Normal && noLeadingDigit.match(e->text()).hasMatch())
+            bare += "\n  " + (e->objectName().isEmpty() && e->parentWidget() ? e->parentWidget() : e)->objectName().toStdString() +
+                    " \"" + e->text().toStdString() + "\"";
+    EXPECT_TRUE(bare.empty()) << what << ": boxes without a digit before the decimal sign:" << bare;
 }
 
 } // namespace testing_support
