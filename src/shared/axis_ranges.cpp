@@ -84,8 +84,6 @@ void CalcAxisRanges(Workspace& ws, int kind) {
         for (int s = 1; s <= 5; ++s) takeBoth(b.KonzMin, b.KonzMax, p.c[static_cast<std::size_t>(s)]);
         takeMax(b.TempMax, T);
         if (T > 0) takeMin(b.TempMin, T);
-        if (ws.AuswModus == 6) b.KonzMax = 1;
-        if (ws.AuswModus == 7) b.KonzMax = cA0;
         takeMax(b.kMax, k);
         if (T > 1e-8) takeBoth(b.InvTMin, b.InvTMax, 1 / T);
         if (k > 1e-8) {
@@ -112,6 +110,13 @@ void CalcAxisRanges(Workspace& ws, int kind) {
         }
     }
 
+    // The temperature fits draw fractions of c(A,0) (first order) or courses
+    // from c(A,0) (second order): that scale, widened to measured points that
+    // lie beyond it, so the chart holds what it draws
+    if (pointCount(ws) > 0) {
+        if (ws.AuswModus == 6) b.KonzMax = std::max(b.KonzMax, std::max(1.0f, cA0));
+        if (ws.AuswModus == 7) b.KonzMax = std::max(b.KonzMax, cA0);
+    }
     b.ZeitMax += (b.ZeitMax - b.ZeitMin) / 20;
     b.KonzMax += (b.KonzMax - b.KonzMin) / 20;
     if (b.KonzMin < 0) b.KonzMin -= (b.KonzMax - b.KonzMin) / 20;

@@ -266,6 +266,29 @@ TEST(CalcAxisRanges, EvaluationRanges) {
     EXPECT_GE(b.InvTMin, 0);
 }
 
+// The temperature fits keep the scale of their curves (fractions up to 1,
+// courses from c(A,0)), and a measured point beyond it widens the range too.
+TEST(CalcAxisRanges, TemperatureFitsHoldTheirCurvesAndPoints) {
+    struct Case {
+        int mode;
+        float cA0, cMax, want;
+    } const cases[] = {
+        {6, 1, 0.5f, 1.05f},           // fractions: the scale of 1
+        {6, 1, 1.02f, 1.071f},         // a noisy first point above 1
+        {6, 1e30f, 1e30f, 1.05e30f},   // concentrations, not fractions
+        {7, 2, 1.5f, 2.1f},            // the course from c(A,0)
+        {7, 2, 3, 3.15f},              // a point above c(A,0)
+    };
+    for (const Case& c : cases) {
+        Workspace ws;
+        setPoints(ws, {pt(1, c.cMax, 300), pt(2, c.cMax / 2, 350)});
+        ws.c0Exp[1] = c.cA0;
+        ws.AuswModus = static_cast<uint8_t>(c.mode);
+        CalcAxisRanges(ws, -1);
+        EXPECT_NEAR(ws.Bereiche.KonzMax, c.want, 1e-6 * c.want) << c.mode << " " << c.cA0 << " " << c.cMax;
+    }
+}
+
 TEST(CalcAxisRanges, SplineAndLambdaRanges) {
     Workspace ws;
     ScriptedMessages msgs;

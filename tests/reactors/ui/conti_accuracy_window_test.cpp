@@ -343,8 +343,8 @@ TEST_F(ContiAccuracyTest, CascadeCarriesWhatEachStageChanged) {
         dA += (-ra * a22 + rc * a12) / det;
         dC += (-rc * a11 + ra * a21) / det;
     }
-    EXPECT_EQ(shown(cascade, "Inp", vel::kBoxU), singleShown(-dA / feed));
-    EXPECT_EQ(singleShown(-dA / feed), " 8.816208E-39");
+    EXPECT_EQ(shown(cascade, "Inp", vel::kBoxU), num::systemText(static_cast<float>(-dA / feed), '.', 7));
+    EXPECT_EQ(shown(cascade, "Inp", vel::kBoxU), "8.816208E-39");
 }
 
 // Random inputs typed into the two windows as a user would, Start pressed,
