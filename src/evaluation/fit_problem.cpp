@@ -135,12 +135,13 @@ void KineticFitProblem::modelValues(const FitVector& p) {
     // iteration has just accepted takes its values from that evaluation
     if (valuesFor_ && *valuesFor_ == p && values_.size() == m + 1) return;
     valuesFor_.reset();
-    times_.assign(m + 1, 0.0);
-    values_.assign(m + 1, SpeciesArray{});
+    times_.resize(m + 1);
+    // concentrationsAt writes the same slots at every call, and a slot no
+    // one writes stays 0: the values are cleared only where they are new
+    // or come another way
+    if (values_.size() != m + 1) values_.assign(m + 1, SpeciesArray{});
     errors_.assign(m + 1, int16_t{0});
-    bool any = false;
-    for (int j = 1; j <= 5; ++j) any = any || species_[j];
-    if (!any) return; // no point adds anything
+    if (tickedCount_ == 0) return; // no point adds anything
     for (std::size_t i = 1; i <= m; ++i) times_[i] = ws_.ExpData[i].t;
     if (engine_.concentrationsAt &&
         engine_.concentrationsAt(ws_, ws_.ModelNr, std::span(times_).subspan(1), std::span(values_).subspan(1),
@@ -148,6 +149,7 @@ void KineticFitProblem::modelValues(const FitVector& p) {
         valuesFor_ = p;
         return;
     }
+    std::fill(values_.begin(), values_.end(), SpeciesArray{});
     if (ws_.NumModell != 0) simulate(p);
     for (std::size_t i = 1; i <= m; ++i)
         if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);
