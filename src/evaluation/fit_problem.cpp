@@ -155,7 +155,7 @@ void KineticFitProblem::modelValues(const FitVector& p) {
         if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);
 }
 
-double KineticFitProblem::residualFromValues(int i) const {
+inline double KineticFitProblem::residualFromValues(int i) const {
     const auto ii = static_cast<std::size_t>(i);
     const MessPunkt& pt = ws_.ExpData[ii];
     if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
