@@ -157,6 +157,18 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c, std::span<do
     }
 }
 
+ClosedFormResult BatchClosedForm::AtSlots(double t, std::span<double> c, const std::array<bool, 6>& wanted) const {
+    // Model 2's A alone: one exponential instead of two. Where A is a finite
+    // number, so is P (A0 e^-kt bounds A0 (e^-kt - 1) from above, and
+    // P0 + A0 keeps within the Double range), so At would not fail on P
+    // where this succeeds; A comes from At's own expression.
+    if (model_ == 2 && wanted[1] && !wanted[4]) {
+        c[1] = fin(c0_[1] * std::exp(-k_[1] * t));
+        return ClosedFormResult::Ok;
+    }
+    return At(t, c);
+}
+
 double BatchClosedForm::ReactedA(double t) const {
     const double A0 = c0_[1], P0 = c0_[4];
     const double k1 = k_[1], k2 = k_[2];

@@ -13,6 +13,7 @@
 //
 // Faults (a negative square root in models 12 and 17, a division by zero, a
 // result beyond the Double range) raise vel::RunError.
+#include <array>
 #include <optional>
 #include <span>
 
@@ -67,6 +68,11 @@ public:
      *  (when given, slots 1..5) receives c(t) - c0 of the same slots from
      *  what has reacted, with its own digits however little that is. */
     ClosedFormResult At(double t, std::span<double> c, std::span<double> change = {}) const;
+
+    /** The same numbers as At in the slots `wanted` marks (1..5) of c; other
+     *  slots of the model may be written as well. A fit that compares a few
+     *  species skips the others' exponentials. */
+    ClosedFormResult AtSlots(double t, std::span<double> c, const std::array<bool, 6>& wanted) const;
 
     /** How much A has reacted at t, c(A,0) - c(A), from the law's own extent:
      *  exact to its last digits however little has reacted, where

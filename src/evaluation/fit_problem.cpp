@@ -21,10 +21,11 @@ namespace {
  *  evaluated at each, or the numerical model's course computed straight to
  *  each time (fit_course.h). False where the course's own arrays answer:
  *  times before 0 (the splines' extrapolation) and the Michaelis-Menten
- *  diagram mode. A numerical course that cannot be computed raises its
+ *  diagram mode. A closed form computes the species `wanted` only where
+ *  that spares work. A numerical course that cannot be computed raises its
  *  RunError: it has a value at no point. */
 bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> times, std::span<SpeciesArray> c,
-                           std::span<int16_t> err) {
+                           std::span<int16_t> err, const SpeciesChoice& wanted) {
     const std::size_t n = std::min(times.size(), std::min(c.size(), err.size()));
     if (IsClosedFormModel(model)) {
         std::fill(err.begin(), err.begin() + static_cast<std::ptrdiff_t>(n), int16_t{0});
@@ -32,7 +33,7 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
             const BatchClosedForm form(model, ws.c0, ws.kConst, ClosedFormUse::ConcAtTime);
             for (std::size_t i = 0; i < n; ++i) {
                 try {
-                    if (form.At(times[i], c[i]) == ClosedFormResult::Failed) err[i] = -1;
+                    if (form.AtSlots(times[i], c[i], wanted) == ClosedFormResult::Failed) err[i] = -1;
                 } catch (const RunError&) {
                     err[i] = -1;
                 }
@@ -91,7 +92,10 @@ int CountFitPoints(const Workspace& ws, const SpeciesChoice& species) {
 }
 
 KineticFitProblem::KineticFitProblem(Workspace& ws, FitEngine engine, const SpeciesChoice& species)
-    : ws_(ws), engine_(std::move(engine)), species_(species) {}
+    : ws_(ws), engine_(std::move(engine)), species_(species) {
+    for (int j = 1; j <= 5; ++j)
+        if (species_[j]) ticked_[static_cast<std::size_t>(tickedCount_++)] = j;
+}
 
 double KineticFitProblem::stepTaken(int j, double pj, double h) const {
     // the order goes to the model as a Single: the step is what that makes of it
@@ -131,32 +135,37 @@ void KineticFitProblem::modelValues(const FitVector& p) {
     // iteration has just accepted takes its values from that evaluation
     if (valuesFor_ && *valuesFor_ == p && values_.size() == m + 1) return;
     valuesFor_.reset();
-    times_.assign(m + 1, 0.0);
-    values_.assign(m + 1, SpeciesArray{});
+    times_.resize(m + 1);
+    // concentrationsAt writes the same slots at every call, and a slot no
+    // one writes stays 0: the values are cleared only where they are new
+    // or come another way
+    if (values_.size() != m + 1) values_.assign(m + 1, SpeciesArray{});
     errors_.assign(m + 1, int16_t{0});
-    bool any = false;
-    for (int j = 1; j <= 5; ++j) any = any || species_[j];
-    if (!any) return; // no point adds anything
+    if (tickedCount_ == 0) return; // no point adds anything
     for (std::size_t i = 1; i <= m; ++i) times_[i] = ws_.ExpData[i].t;
     if (engine_.concentrationsAt &&
         engine_.concentrationsAt(ws_, ws_.ModelNr, std::span(times_).subspan(1), std::span(values_).subspan(1),
-                                 std::span(errors_).subspan(1))) {
+                                 std::span(errors_).subspan(1), species_)) {
         valuesFor_ = p;
         return;
     }
+    std::fill(values_.begin(), values_.end(), SpeciesArray{});
     if (ws_.NumModell != 0) simulate(p);
     for (std::size_t i = 1; i <= m; ++i)
         if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);
 }
 
-double KineticFitProblem::residualFromValues(int i) const {
+inline double KineticFitProblem::residualFromValues(int i) const {
     const auto ii = static_cast<std::size_t>(i);
     const MessPunkt& pt = ws_.ExpData[ii];
-    if (pt.exclude != 0) return 0.0;
-    std::array<double, 5> d{};
-    const int n = deviationsFrom(pt, values_[ii], errors_[ii], d);
+    if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
+    // the sum of deviationsFrom's terms, in the same order, without copying them
+    const SpeciesArray& c = values_[ii];
     double r = 0.0;
-    for (int j = 0; j < n; ++j) r = fin(r + std::fabs(d[static_cast<std::size_t>(j)]));
+    for (int k = 0; k < tickedCount_; ++k) {
+        const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
+        r = fin(r + std::fabs(c[j] - pt.c[j]));
+    }
     return r;
 }
 
@@ -191,7 +200,8 @@ double KineticFitProblem::sumOfSquares(FitVector& p) {
     if (isTemperatureMode()) return FitProblem::sumOfSquares(p);
     modelValues(p);
     double s = 0.0;
-    for (int i = 1; i <= pointCount(); ++i) {
+    const int m = pointCount();
+    for (int i = 1; i <= m; ++i) {
         const double r = residualFromValues(i);
         s = fin(s + r * r);
     }

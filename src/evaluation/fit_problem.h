@@ -15,6 +15,10 @@
 
 namespace vel {
 
+/** The species the window's check boxes chkConcFQS(1..5) choose: true where
+ *  a box is visible and ticked (element 0 unused). */
+using SpeciesChoice = std::array<bool, 6>;
+
 /** The two engine routines the fit calls, so that the problem can be run on
  *  the engine or on a stand-in. Both report a run-time error through err = -1. */
 struct FitEngine {
@@ -25,11 +29,12 @@ struct FitEngine {
     std::function<void(Workspace&, int model, double t, SpeciesArray& c, int16_t& err)> calcConcAtTime;
     /** The concentrations c(1..5) at each of `times` (any order) for the
      *  current constants in one go, err(i) = -1 where the model has no value
-     *  at times(i); the slots of the model's species are written. False for
-     *  a case it does not take (nothing written): then the course is
+     *  at times(i); the slots of the model's species are written (at least
+     *  those `wanted` marks: the others' values may be skipped). False for a
+     *  case it does not take (nothing written): then the course is
      *  simulated and calcConcAtTime asked at each time. May be empty. */
     std::function<bool(Workspace&, int model, std::span<const double> times, std::span<SpeciesArray> c,
-                       std::span<int16_t> err)>
+                       std::span<int16_t> err, const SpeciesChoice& wanted)>
         concentrationsAt;
 };
 
@@ -38,10 +43,6 @@ struct FitEngine {
  *  integrated models, from the course integrated straight to each measured
  *  time, not through the 200 intervals of a drawn course. */
 FitEngine kineticsEngine();
-
-/** The species the window's check boxes chkConcFQS(1..5) choose: true where
- *  a box is visible and ticked (element 0 unused). */
-using SpeciesChoice = std::array<bool, 6>;
 
 /** Points that enter the sum of squares in fitting mode ws.AuswModus: active
  *  points (with T > 0 in the temperature fits), none when no species is
@@ -108,6 +109,8 @@ private:
     std::vector<SpeciesArray> values_; // the model's values at them
     std::vector<int16_t> errors_;
     std::optional<FitVector> valuesFor_; // the parameters values_ belong to, where they came in one go
+    std::array<int, 5> ticked_{};        // the ticked slots, ascending
+    int tickedCount_ = 0;
     std::vector<double> base_;   // work rows of derivativeRows
     std::vector<FitVector> rows_;
 };

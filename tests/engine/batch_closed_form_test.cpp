@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/run_error.h"
+#include "property_draws.h"
 #include "reference_kinetics.h"
 #include "support/fuzzy.h"
 
@@ -159,4 +161,47 @@ TEST(BatchClosedForm, SecondStepShareIsTheShareOfAInP) {
         const long double ref = share(c.k1, c.k2, c.t);
         EXPECT_NEAR(got, static_cast<double>(ref), 1e-13 * static_cast<double>(ref)) << c.k1 << " " << c.k2 << " " << c.t;
     }
+}
+
+// A fit that compares a few species asks for those slots alone: they get
+// the very numbers At gives them, and the evaluation fails (or raises) exactly
+// where At's does, over every closed-form model (mostly model 2, which skips P's), every choice of species and
+// times far before and after the start.
+TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
+    testing_support::checkProperty(400, [] {
+        const auto draw = *engine_test::drawKinetics({1, 2, 2, 2, 2, 2, 3, 4, 5, 6, 8, 11, 12, 16, 17, 19});
+        const double t = (*rc::gen::inRange(0, 4) == 0 ? -1.0 : 1.0) * *engine_test::drawTime(0, 1e300);
+        std::array<bool, 6> wanted{};
+        for (std::size_t s = 1; s <= 5; ++s) wanted[s] = *rc::gen::inRange(0, 2) == 1;
+        SpeciesArray c0{};
+        for (std::size_t s = 0; s < 6; ++s) c0[s] = draw.c0[s];
+        struct Outcome {
+            bool raised = false;
+            ClosedFormResult result = ClosedFormResult::Ok;
+            SpeciesArray c{};
+        };
+        auto evaluate = [&](bool slots) {
+            Outcome o;
+            o.c.fill(-99);
+            try {
+                const BatchClosedForm form(draw.model, c0, draw.k, ClosedFormUse::ConcAtTime);
+                o.result = slots ? form.AtSlots(t, o.c, wanted) : form.At(t, o.c);
+            } catch (const vel::RunError&) {
+                o.raised = true;
+            }
+            return o;
+        };
+        const Outcome all = evaluate(false), some = evaluate(true);
+        RC_TAG(draw.model == 2 ? "model 2" : "another model", all.raised ? "raised" : "a number");
+        RC_LOG() << draw.Text() << ", t " << t << "\n";
+        RC_ASSERT(some.raised == all.raised);
+        if (all.raised) return;
+        RC_ASSERT(some.result == all.result);
+        if (all.result == ClosedFormResult::Failed) return;
+        for (std::size_t s = 1; s <= 5; ++s) {
+            if (!wanted[s]) continue;
+            RC_ASSERT(std::signbit(some.c[s]) == std::signbit(all.c[s]));
+            RC_ASSERT(some.c[s] == all.c[s]);
+        }
+    });
 }
