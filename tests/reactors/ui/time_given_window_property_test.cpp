@@ -198,20 +198,19 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
             };
             std::string fault = wrong();
             if (!fault.empty() && exact.CanRecheck()) {
-                const long double uLong = -exact.Change()[1] / c0[1];
                 y = exact.Recheck(ws.tReaktor);
                 fault = wrong();
-                // a conversion below what both references carry (their steps
-                // add up c(A)'s change at 1e-19 and 1e-34 of the feeds): where
-                // they disagree on it, the shown U(A) lies between them (the
-                // table test below has such cases against their closed forms)
-                const long double uQuad = -exact.Change()[1] / c0[1];
-                if (fault.rfind("U(A)", 0) == 0 && std::fabs(uQuad - uLong) > 1e-6L * std::fabs(uQuad)) {
+                // the quadruple reference adds up c(A)'s change step by step,
+                // to about 1e-30 of the feeds: within ten times that it cannot
+                // tell U(A) (the table test below shows such U(A) against
+                // their closed forms)
+                long double feeds = 0;
+                for (std::size_t s = 1; s <= 5; ++s) feeds += std::fabs(static_cast<long double>(c0[s]));
+                if (fault.rfind("U(A)", 0) == 0) {
                     std::string text = box(w, 13);
                     for (char& ch : text)
                         if (ch == ',') ch = '.';
-                    const double shown = num::val(text);
-                    if (shown >= std::min(uLong, uQuad) && shown <= std::max(uLong, uQuad)) fault.clear();
+                    if (std::fabs(num::val(text) + exact.Change()[1] / c0[1]) <= 1e-29L * feeds / c0[1]) fault.clear();
                 }
             }
             if (!fault.empty()) RC_FAIL(fault);
