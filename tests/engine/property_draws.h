@@ -53,13 +53,13 @@ inline rc::Gen<KineticsDraw> drawKinetics(std::vector<int> models = {}) {
     return rc::gen::exec([models] {
         using testing_support::logUniform;
         KineticsDraw d;
-        d.model = *rc::gen::elementOf(models);
+        d.model = models[static_cast<std::size_t>(*testing_support::anyOf(0, static_cast<int>(models.size())))];
         vel::Workspace ws;
         chooseModel(ws, d.model);
         // the constants the model shows, now and then equal to another
         for (std::size_t i = 1; i <= 3; ++i)
             if (ws.ParMaske.size() >= i && ws.ParMaske[i - 1] == '1') d.k[i] = *logUniform(kLeastConstant, kMostConstant);
-        const int same = *rc::gen::inRange(0, 8);
+        const int same = *testing_support::anyOf(0, 8);
         if (same == 1 && d.k[2] > 0) d.k[2] = d.k[1];
         if (same == 2 && d.k[3] > 0) d.k[3] = d.k[2];
         if (same == 3 && d.k[3] > 0) d.k[3] = d.k[1];
@@ -68,17 +68,17 @@ inline rc::Gen<KineticsDraw> drawKinetics(std::vector<int> models = {}) {
         d.c0[1] = *logUniform(kLeastFeed, kMostFeed);
         if (shows(2)) d.c0[2] = *logUniform(kLeastFeed, kMostFeed);
         for (std::size_t s = 3; s <= 5; ++s)
-            if (shows(s) && *rc::gen::inRange(0, 3) == 0) d.c0[s] = *logUniform(kLeastFeed, kMostFeed);
+            if (shows(s) && *testing_support::anyOf(0, 3) == 0) d.c0[s] = *logUniform(kLeastFeed, kMostFeed);
         // a seed of the product for the autocatalysis
         if ((d.model == 5 || d.model == 16) && !(d.c0[4] > 0)) d.c0[4] = *logUniform(kLeastFeed, kMostFeed);
-        const int feedsMeet = *rc::gen::inRange(0, 8);
+        const int feedsMeet = *testing_support::anyOf(0, 8);
         if (feedsMeet == 1 && shows(2)) d.c0[2] = d.c0[1];
         if (feedsMeet == 2 && d.model == 7) {
             d.c0[1] = 2 * d.c0[2];
             d.c0[3] = 0;
         }
         if (d.model == 20) {
-            const int n = *rc::gen::inRange(0, 6);
+            const int n = *testing_support::anyOf(0, 6);
             d.order = n == 0 ? 1.0f : n == 1 ? 0.5f : n == 2 ? 2.0f : n == 3 ? 0.25f : n == 4 ? 3.0f
                                                                     : static_cast<float>(*testing_support::uniform(0.25, 3));
         }
@@ -90,7 +90,7 @@ inline rc::Gen<KineticsDraw> drawKinetics(std::vector<int> models = {}) {
  *  beyond to the box's limits (lo..hi). */
 inline rc::Gen<double> drawTime(double lo, double hi) {
     return rc::gen::exec([lo, hi] {
-        const int tail = *rc::gen::inRange(0, 10);
+        const int tail = *testing_support::anyOf(0, 10);
         if (tail == 0) return *testing_support::logUniform(lo, hi);
         return *testing_support::logUniform(std::max(lo, 1e-15), std::min(hi, 1e15));
     });

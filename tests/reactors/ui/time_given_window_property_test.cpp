@@ -182,13 +182,38 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
             std::array<double, 4> k{0, ws.kConst[1], ws.kConst[2], ws.kConst[3]};
             std::array<double, 6> c0{0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]};
             engine_test::ExactCourse exact(ws.ModelNr, k, c0, ws.nOrdnung, ws.tReaktor);
-            const LongSpecies y = exact.At(ws.tReaktor);
-            for (int s = 1; s <= 5; ++s) {
-                if (!shows(ws, static_cast<std::size_t>(s))) continue;
-                if (auto right = shownRight(box(w, 4 + s), y[static_cast<std::size_t>(s)]); !right)
-                    RC_FAIL("c_end slot " + std::to_string(s) + ": " + right.message());
+            LongSpecies y = exact.At(ws.tReaktor);
+            // the outlet and U(A) against the reference; where the long double
+            // one cannot tell (a change below 1e-19 of the feeds), against the
+            // quadruple one
+            auto wrong = [&]() -> std::string {
+                for (int s = 1; s <= 5; ++s) {
+                    if (!shows(ws, static_cast<std::size_t>(s))) continue;
+                    if (auto right = shownRight(box(w, 4 + s), y[static_cast<std::size_t>(s)]); !right)
+                        return "c_end slot " + std::to_string(s) + ": " + right.message();
+                }
+                if (auto right = shownRight(box(w, 13), -exact.Change()[1] / c0[1]); !right)
+                    return std::string("U(A): ") + right.message();
+                return {};
+            };
+            std::string fault = wrong();
+            if (!fault.empty() && exact.CanRecheck()) {
+                y = exact.Recheck(ws.tReaktor);
+                fault = wrong();
+                // the quadruple reference adds up c(A)'s change step by step,
+                // to about 1e-30 of the feeds: within ten times that it cannot
+                // tell U(A) (the table test below shows such U(A) against
+                // their closed forms)
+                long double feeds = 0;
+                for (std::size_t s = 1; s <= 5; ++s) feeds += std::fabs(static_cast<long double>(c0[s]));
+                if (fault.rfind("U(A)", 0) == 0) {
+                    std::string text = box(w, 13);
+                    for (char& ch : text)
+                        if (ch == ',') ch = '.';
+                    if (std::fabs(num::val(text) + exact.Change()[1] / c0[1]) <= 1e-29L * feeds / c0[1]) fault.clear();
+                }
             }
-            if (auto right = shownRight(box(w, 13), -exact.Change()[1] / c0[1]); !right) RC_FAIL(std::string("U(A): ") + right.message());
+            if (!fault.empty()) RC_FAIL(fault);
         }
         w->findChild<QPushButton*>("cmdEsc")->click();
         QApplication::processEvents();
@@ -243,6 +268,46 @@ TEST_F(StiffBatchWindow, ATinyConversionBesideAFastExchangeKeepsItsDigits) {
         for (int s = 1; s <= 5; ++s)
             if (shows(ws, static_cast<std::size_t>(s)))
                 EXPECT_TRUE(shownRight(box(w, 4 + s), y[static_cast<std::size_t>(s)])) << "model " << c.model << " slot " << s;
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
+
+// A conversion of 1e-29 and less: its digits come from the rates, not from
+// c(A,0) - c(A). Exact from the closed forms at a conversion so small that A
+// and B (E and S) stay at their feeds to 1e-28: model 9 (A + B => C => P, A
+// = B), U = k1 B t / (1 + k1 B t); model 10 (E + S <=> ES => P + E), the
+// complex ES = k1 E S (1 - exp(-(k2 + k3) t)) / (k2 + k3) and U = ES / E.
+TEST_F(StiffBatchWindow, AConversionFarBelowTheFeedsDigitsKeepsItsOwn) {
+    struct Case {
+        int model;
+        std::array<double, 4> k;
+        double t;
+    };
+    for (const Case& c : {Case{9, {0, 1e-12, 156336851.79921496, 0}, 1.2792889053238884e-05},
+                          Case{10, {0, 1e-12, 1.56e8, 1e-12}, 1.28e-05}, Case{10, {0, 1e-12, 156336851.79921496, 1e-12}, 1.28e-05},
+                          Case{9, {0, 1e-12, 1, 0}, 1e-3}}) {
+        frmBatch* w = openBatch();
+        chooseModel(c.model);
+        w->optInpSelect[0]->click();
+        for (int s : {0, 1, 3}) enter(w, s, "1E-12");
+        enter(w, 2, c.model == 9 ? "1E-12" : "0");  // C, or no complex ES at the start
+        for (int i = 1; i <= 3; ++i)
+            if (w->inp(9 + i)->isVisibleTo(w)) enter(w, 9 + i, typed(c.k[static_cast<std::size_t>(i)]));
+        enter(w, 14, typed(c.t));
+        msgs.shown.clear();
+        w->cmdCalcBatch->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const long double k1 = ws.kConst[1], k2 = ws.kConst[2], k3 = ws.kConst[3], a = ws.c0[1], b = ws.c0[2], t = c.t;
+        long double u;
+        if (c.model == 9) {
+            u = k1 * b * t / (1 + k1 * b * t);
+        } else {
+            const long double q = k2 + k3;
+            u = k1 * a * b * -std::expm1(-q * t) / q / a;
+        }
+        EXPECT_TRUE(shownRight(box(w, 13), u)) << "model " << c.model << ", k2 " << c.k[2];
         w->findChild<QPushButton*>("cmdEsc")->click();
         QApplication::processEvents();
     }
