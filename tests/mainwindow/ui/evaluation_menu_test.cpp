@@ -675,7 +675,7 @@ TEST_F(EvaluationLineProperty, EveryChartHoldsItsPointsAndItsLineAtAnyMagnitude)
     });
 }
 
-// The charts of the kind: k-T data with k far below 1E-8, c(A) near
+// Charts of very small and very large values: k-T data with k far below 1E-8, c(A) near
 // 1E-30 and their like for every evaluation open at a range that holds them.
 TEST_F(EvaluationMenuTest, ChartsOfVerySmallAndVeryLargeValuesHoldTheirPointsAndLine) {
     const auto kT = [](std::vector<double> ks, double dT = 10) {
