@@ -23,8 +23,6 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-std::string single(double v) { return num::singleText(static_cast<float>(v)); }
-
 } // namespace
 
 int FitParameterCount(std::string_view parMaske) {

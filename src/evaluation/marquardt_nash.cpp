@@ -34,8 +34,8 @@ constexpr double kLastRadius = 1.0 / 16; // the last, in units of the last shown
 constexpr double kCloserRegion = 1e-3;   // the region after one whose model minimum lowers nothing
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
 constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
-constexpr int kScaledJacobians = 40;
-constexpr double kLargestLogStep = 5.0;  // a scaled step changes no parameter by more than e^5     // Jacobians of the scaled steps that go on from the iteration
+constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
+constexpr double kLargestLogStep = 5.0;  // a scaled step changes no parameter by more than e^5
 constexpr double kLargestDamping = 1e8;  // beyond, a scaled step is too short to lower S
 
 /** Boxes of a trial fit go nowhere. */
@@ -621,6 +621,7 @@ private:
         if (k == 0) return false;
         bool moved = false;
         double mu = 0.0; // the damping, relative to the scaled JᵀJ: Gauss-Newton first
+        const auto dampMore = [&mu] { mu = mu == 0.0 ? 1e-8 : mu * kIncrease; }; // a shorter step next
         for (int jacobian = 0; jacobian < kScaledJacobians && !overLimit(); ++jacobian) {
             double A[3][3] = {}, g[3] = {}, d[3] = {};
             problem_.derivativeRows(n_, p, [&](double r, const FitVector& D) {
@@ -660,7 +661,7 @@ private:
                     }
                 }
                 if (!solved) {
-                    mu = mu == 0.0 ? 1e-8 : mu * kIncrease;
+                    dampMore();
                     continue;
                 }
                 for (int a = 0; a < k; ++a) { // forward
@@ -683,7 +684,7 @@ private:
                     changes = changes || q[j] != p[j];
                 }
                 if (!solved) {
-                    mu = mu == 0.0 ? 1e-8 : mu * kIncrease;
+                    dampMore();
                     continue;
                 }
                 if (!changes) { // the step is below the parameters' last bits
@@ -698,7 +699,7 @@ private:
                     mu *= kDecrease * kDecrease;
                     if (mu < 1e-10) mu = 0.0;
                 } else {
-                    mu = mu == 0.0 ? 1e-8 : mu * kIncrease;
+                    dampMore();
                 }
             }
             if (!accepted) { // no step lowers S, however short
@@ -1003,13 +1004,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
 
 std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,
                                          const FitSettings& settings) {
-    auto sumOfSquares = [&problem](FitVector q) {
-        try {
-            return problem.sumOfSquares(q);
-        } catch (const RunError&) {
-            return std::numeric_limits<double>::infinity();
-        }
-    };
+    auto sumOfSquares = [&problem](const FitVector& q) { return sumOfSquaresOrInf(problem, q); };
     FitVector best = start;
     double bestS = sumOfSquares(best);
     const double startS = bestS;

@@ -107,7 +107,8 @@ TEST(FittingRules, SumOfSquaresAndRmsCountOnlyTheActivePointsOfTheChosenSpecies)
     vel::FitEngine engine{{}, [](Workspace&, int, double t, vel::SpeciesArray& c, int16_t& err) {
                               err = t == 2.0 ? -1 : 0; // this point's model value fails
                               c[1] = 0.6;
-                          }};
+                          },
+                          {}};
     const vel::SpeciesChoice a{false, true};
     EXPECT_NEAR(0.01, vel::CalcFQS(ws, a, engine), 1e-15);
     EXPECT_EQ(2, vel::DisplayedFitPoints(ws, a));
