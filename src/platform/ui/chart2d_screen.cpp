@@ -135,13 +135,10 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
     uchar* const bits = layer.bits(); // once: each scanLine() would check for a shared copy
     const qsizetype stride = layer.bytesPerLine();
     const double lo = -reach - 1.0, hiX = width + reach + 1.0, hiY = height + reach + 1.0;
-    // Where each symbol goes, and its drawn symbol.
-    struct Place {
-        int cx, cy;
-        const Stamp* stamp;
-    };
-    std::vector<Place> places;
-    places.reserve(std::size_t(points.size()));
+    // Each symbol copied where it goes, in the symbols' order, so that a later
+    // symbol covers an earlier one as drawn one by one. (Bands of rows copied on
+    // threads of their own cost more than they save as soon as the machine is busy.)
+    std::memset(bits, 0, std::size_t(height) * std::size_t(stride)); // transparent
     for (const QPointF& p : points) {
         if (isGap(p)) continue;
         const double x = p.x() - area.left(), y = p.y() - area.top();
@@ -151,20 +148,12 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
         const int px = int(qx - (long long)cx * kPhases), py = int(qy - (long long)cy * kPhases);
         Stamp& stamp = stamps[std::size_t(py * kPhases + px)];
         if (!stamp.made) make(stamp, px, py);
-        places.push_back({cx, cy, &stamp});
-    }
-    // The copies, in the symbols' order, so that a later symbol covers an
-    // earlier one as drawn one by one. (Bands of rows copied on threads of
-    // their own cost more than they save as soon as the machine is busy.)
-    std::memset(bits, 0, std::size_t(height) * std::size_t(stride)); // transparent
-    for (const Place& at : places) {
-        const Stamp& stamp = *at.stamp;
-        if (at.cy + stamp.bottom < 0 || at.cy + stamp.top >= height) continue;
+        if (cy + stamp.bottom < 0 || cy + stamp.top >= height) continue;
         const QRgb* const pixels = stamp.pixels.data();
         for (const Stamp::Run& run : stamp.runs) {
-            const int row = at.cy + run.row;
+            const int row = cy + run.row;
             if (row < 0 || row >= height) continue;
-            const int left = at.cx + run.column;
+            const int left = cx + run.column;
             const int c0 = std::max(0, -left), c1 = std::min(run.count, width - left);
             if (c0 >= c1) continue;
             QRgb* const dst = reinterpret_cast<QRgb*>(bits + row * stride) + left;
