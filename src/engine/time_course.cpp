@@ -162,11 +162,7 @@ void axisRanges(Workspace& ws, double tEnd) {
     const bool fitRange = ws.AuswModus != 0 && !ws.RohrAktiv;
     const AchsenBereiche kept = ws.Bereiche;
     axisRangesOfRun(ws, tEnd);
-    if (!fitRange) return;
-    auto& b = ws.Bereiche;
-    b.ZeitMin = std::min(b.ZeitMin, kept.ZeitMin), b.ZeitMax = std::max(b.ZeitMax, kept.ZeitMax);
-    b.KonzMin = std::min(b.KonzMin, kept.KonzMin), b.KonzMax = std::max(b.KonzMax, kept.KonzMax);
-    b.RateMin = std::min(b.RateMin, kept.RateMin), b.RateMax = std::max(b.RateMax, kept.RateMax);
+    if (fitRange) HoldCourseRanges(ws.Bereiche, kept);
 }
 
 void axisRangesOfRun(Workspace& ws, double tEnd) {
@@ -258,6 +254,12 @@ void CalcZeitverlauf(Workspace& ws, int model, double tEnd, int16_t& err) {
     } catch (const RunError&) {
         err = -1;
     }
+}
+
+void HoldCourseRanges(AchsenBereiche& b, const AchsenBereiche& other) {
+    b.ZeitMin = std::min(b.ZeitMin, other.ZeitMin), b.ZeitMax = std::max(b.ZeitMax, other.ZeitMax);
+    b.KonzMin = std::min(b.KonzMin, other.KonzMin), b.KonzMax = std::max(b.KonzMax, other.KonzMax);
+    b.RateMin = std::min(b.RateMin, other.RateMin), b.RateMax = std::max(b.RateMax, other.RateMax);
 }
 
 } // namespace vel

@@ -25,4 +25,8 @@ void CalcZeitverlauf(Workspace& ws, int model, double tEnd, int16_t& err);
  *  as a Single; 0 when |y2 - y1| is not above 0. */
 float FuLinInterpol(double yStar, double x1, double y1, double x2, double y2);
 
+/** Widens the time, concentration and rate ranges of b to hold those of
+ *  `other` as well (a run's curves and measured points on one chart). */
+void HoldCourseRanges(AchsenBereiche& b, const AchsenBereiche& other);
+
 } // namespace vel

@@ -174,24 +174,33 @@ std::vector<TypedMove> typedNumbers(const ContiInputs& at, int mode) {
  *  makes every value undecided (infinity). */
 constexpr double kProbes[] = {0x1p-33, 0x1p-43};
 
+/** The shown values after `move` by the first of kProbes that gives a
+ *  result (`probe` set to it); none when none does. */
+template <class Run>
+std::optional<std::vector<double>> probedRun(const ContiInputs& base, const TypedMove& move, Run& run, double& probe) {
+    for (double p : kProbes) {
+        ContiInputs moved = base;
+        move(moved, 1 + p);
+        probe = p;
+        if (auto again = run(moved)) return again;
+    }
+    return std::nullopt;
+}
+
+/** Every shown value undecided. */
+std::vector<double> allUndecided(const std::vector<double>& shown) {
+    return std::vector<double>(shown.size(), std::numeric_limits<double>::infinity());
+}
+
 template <class Run>
 std::vector<double> roundingReach(const ContiInputs& base, const std::vector<TypedMove>& moves,
                                   const std::vector<double>& shown, Run&& run) {
     std::vector<double> reach(shown.size(), 0.0);
     for (const TypedMove& move : moves) {
-        std::optional<std::vector<double>> again;
         double probe = 0;
-        for (double p : kProbes) {
-            ContiInputs moved = base;
-            move(moved, 1 + p);
-            probe = p;
-            if ((again = run(moved))) break;
-        }
+        const std::optional<std::vector<double>> again = probedRun(base, move, run, probe);
+        if (!again) return allUndecided(shown);  // no later move lowers a reach
         for (std::size_t j = 0; j < shown.size(); ++j) {
-            if (!again) {
-                reach[j] = std::numeric_limits<double>::infinity();
-                continue;
-            }
             const double v = shown[j], w = (*again)[j];
             if (v == w) continue;
             reach[j] += v == 0 ? std::numeric_limits<double>::infinity() : std::fabs((w - v) / v) * (0x1p-53 / probe);
@@ -494,26 +503,24 @@ std::vector<double> carriedReach(const ContiInputs& base, int k, int j, double b
                                  const std::vector<double>& shown, Run&& run) {
     constexpr double kLowProbe = 0x1p-60;  // within what a low part holds
     std::vector<double> reach(shown.size(), 0.0);
-    ContiInputs whole = base, low = base;
-    whole.nudgeStage = low.nudgeStage = k;
-    whole.nudgeSpecies = low.nudgeSpecies = j;
+    ContiInputs low = base;
+    low.nudgeStage = k;
+    low.nudgeSpecies = j;
     low.nudgeLow = true;
     low.nudge = 1 + kLowProbe;
-    std::optional<std::vector<double>> byWhole, byLow;
     double probe = 0;
-    for (double p : kProbes) {
-        whole.nudge = 1 + p;
-        probe = std::fabs((1 + p) - 1);
-        if ((byWhole = run(whole))) break;
-    }
-    if (byWhole) byLow = run(low);
+    const TypedMove nudgeWhole = [k, j](ContiInputs& in, double f) {
+        in.nudgeStage = k;
+        in.nudgeSpecies = j;
+        in.nudge = f;
+    };
+    const std::optional<std::vector<double>> byWhole = probedRun(base, nudgeWhole, run, probe);
+    if (!byWhole) return allUndecided(shown);
+    const std::optional<std::vector<double>> byLow = run(low);
+    if (!byLow) return allUndecided(shown);
     const double bySplit = std::fabs(beyond) + spread;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const double v = shown[i];
-        if (!byWhole || !byLow) {
-            reach[i] = std::numeric_limits<double>::infinity();
-            continue;
-        }
         const bool split = (*byWhole)[i] != v && bySplit > 0, moved = (*byLow)[i] != v && spread > 0;
         if (!split && !moved) continue;
         if (v == 0) {

@@ -13,6 +13,7 @@
 #include "reactors/ui/background_calc.h"
 #include "reactors/sim_family.h"
 #include "reactors/time_diagram.h"
+#include "engine/time_course.h"
 #include "shared/axis_ranges.h"
 #include "shared/general.h"
 #include "platform/numtext.h"
@@ -29,8 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-
-#include <algorithm>
 
 #include <algorithm>
 
@@ -363,10 +362,7 @@ void ReactorWindowBase::handCurvesToChart() {
         if (ws.MitExpPunkten && ws.AnzMesspunkte > 0 && vel::IsMeasuringTimeAxis(ws.DiagrammTyp, ws)) {
             const vel::AchsenBereiche run = ws.Bereiche;
             vel::CalcAxisRanges(ws, -9);
-            vel::AchsenBereiche& b = ws.Bereiche;
-            b.ZeitMin = std::min(b.ZeitMin, run.ZeitMin), b.ZeitMax = std::max(b.ZeitMax, run.ZeitMax);
-            b.KonzMin = std::min(b.KonzMin, run.KonzMin), b.KonzMax = std::max(b.KonzMax, run.KonzMax);
-            b.RateMin = std::min(b.RateMin, run.RateMin), b.RateMax = std::max(b.RateMax, run.RateMax);
+            vel::HoldCourseRanges(ws.Bereiche, run);
         }
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
     } else {
