@@ -126,8 +126,10 @@ CaseEnd tauGiven7(Tank& t) {
     // the roundings of every stage before into it
     const SpeciesArray& f = t.feed ? *t.feed : t.in;
     const Wide K = Wide(f[1]) - Wide(2 * f[2]) - Wide(f[3]);
-    const Tank7 m{t.in[1], t.in[2], t.in[3], fin(t.tau * t.k[1]), fin(t.tau * t.k[2]),
-                  exactDifference(t.in[1], t.in[2]), K};
+    // the inlets' difference with what a stage's inlets hold beyond their
+    // Doubles: where A and B are both nearly used up it decides the outlet
+    const Wide AB = exactDifference(t.in[1], t.in[2]) + (Wide(t.inLow[1]) - Wide(t.inLow[2]));
+    const Tank7 m{t.in[1], t.in[2], t.in[3], fin(t.tau * t.k[1]), fin(t.tau * t.k[2]), AB, K};
     const double a = m.cA > 0 ? bracketedRoot([&m](double v) { return -m.remainder(v); }, 0, m.cA) : 0;
     double b, c;
     m.outlet(a, b, c);

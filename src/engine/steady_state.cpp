@@ -183,62 +183,101 @@ namespace steady {
 
 namespace {
 
-/** What a stage changes of each slot, by the extents the cases write; false
- *  for a model not listed (model 7 takes A - 2 B - C from the cascade's
- *  feed, not from its inlet, and is carried as Doubles). */
-bool stageChange(int model, const std::array<double, 4>& ksi, SpeciesArray& d) {
+/** What a stage changes of each slot, by the extents the cases write, and
+ *  the size of the terms each change sums (what its rounding scales
+ *  with); false for a model not listed. Model 10 as its stage balances it:
+ *  the enzyme taken by the first step is not given back to slot 1. */
+bool stageChange(int model, const std::array<double, 4>& ksi, SpeciesArray& d, SpeciesArray& size) {
     const double x = ksi[1], y = ksi[2];
     d = {};
+    bool known = true;
     switch (model) {
-    case 1: case 2: case 5: case 8: case 20: d[1] = -x; d[4] = x; return true;
-    case 3: d[1] = -2 * x; d[4] = x; return true;
-    case 4: case 17: d[1] = d[2] = -x; d[4] = x; return true;
-    case 12: d[1] = d[2] = -x; d[4] = 2 * x; return true;
-    case 16: d[1] = -x; d[4] = d[5] = x; return true;
-    case 19: d[1] = d[2] = -x; d[4] = d[5] = x; return true;
-    case 6: case 14: case 15: d[1] = -x; d[3] = x - y; d[4] = y; return true;
-    case 9: case 13: case 18: d[1] = d[2] = -x; d[3] = x - y; d[4] = y; return true;
-    case 11: d[1] = -x - y; d[4] = x; d[5] = y; return true;
-    default: return false;
+    case 1: case 2: case 5: case 8: case 20: d[1] = -x; d[4] = x; break;
+    case 3: d[1] = -2 * x; d[4] = x; break;
+    case 4: case 17: d[1] = d[2] = -x; d[4] = x; break;
+    case 12: d[1] = d[2] = -x; d[4] = 2 * x; break;
+    case 16: d[1] = -x; d[4] = d[5] = x; break;
+    case 19: d[1] = d[2] = -x; d[4] = d[5] = x; break;
+    case 6: case 14: case 15: d[1] = -x; d[3] = x - y; d[4] = y; break;
+    case 9: case 10: case 13: case 18: d[1] = d[2] = -x; d[3] = x - y; d[4] = y; break;
+    case 7: d[1] = -x - y; d[2] = -x; d[3] = x - y; d[4] = y; break;
+    case 11: d[1] = -x - y; d[4] = x; d[5] = y; break;
+    default: known = false;
     }
+    for (int i = 1; i <= 5; ++i) size[i] = std::fabs(d[i]);
+    // a change of two extents that nearly cancel is known to their size
+    if (known && (model == 6 || model == 7 || model == 9 || model == 10 || model == 13 || model == 14 || model == 15 ||
+                  model == 18))
+        size[3] = std::fabs(x) + std::fabs(y);
+    return known;
 }
 
 /** The outlet of stage n as its inlet (with its low part) plus what the
  *  stage changed: where that sum agrees with the outlet the case formed, to
- *  a few units of its last place, the outlet is the sum rounded and its low
- *  part goes on with it; elsewhere (a slot the extents do not decide as
- *  closely) the outlet stays as formed and is carried as a Double. */
+ *  a few units of its last place, and the change is known more closely than
+ *  the outlet's last place, the outlet is the sum rounded and its low part
+ *  goes on with it; elsewhere (a slot the extents do not decide as closely,
+ *  or one that a stage changes as much as it holds) the outlet stays as
+ *  formed and is carried as a Double. */
 void carryChange(int model, const Tank& t, int16_t n, StageCarry& carry) {
-    SpeciesArray d{};
-    const bool known = stageChange(model, t.ksi, d);
+    SpeciesArray d{}, size{};
+    const bool known = stageChange(model, t.ksi, d, size);
     for (int i = 1; i <= 5; ++i) {
         const double out = t.out[i];
         const Wide sum = Wide(t.in[i]) + Wide(t.inLow[i]) + Wide(d[i]);
         const Wide off = sum - Wide(out);
         const bool agrees = known && std::isfinite(off.value()) && std::fabs(off.value()) <= 0x1p-50 * std::fabs(out);
-        if (agrees) {
+        // the change to its own rounding; the sums of small parts to theirs
+        const double grows = 0x1p-51 * (size[i] + std::fabs(t.inLow[i]) + std::fabs(off.value()));
+        if (agrees && grows < 0x1p-53 * std::fabs(out)) {
             const Wide whole = Wide(out) + off;
             t.out[i] = whole.hi;
             carry.low(n + 1, i) = whole.lo;
-            // the change to its own rounding; the sums of small parts to theirs
-            carry.spread(n + 1, i) =
-                carry.spread(n, i) + 0x1p-51 * (std::fabs(d[i]) + std::fabs(t.inLow[i]) + std::fabs(off.value()));
+            carry.spread(n + 1, i) = carry.spread(n, i) + grows;
         } else {
             carry.low(n + 1, i) = 0;
             carry.spread(n + 1, i) = 0x1p-53 * std::fabs(out);
         }
     }
     // Where A and B react only with each other, mole for mole, B - A is the
-    // feed's at every stage: the one known less closely follows from the
-    // other, so that the two inlets of the next stage differ as they must
-    if (!TiedAB(model) || !t.feed) return;
+    // feed's at every stage; in model 7 each stage adds its second extent
+    // to it (A + C => P takes A alone). The one known less closely follows
+    // from the other and that difference, so that the two inlets of the
+    // next stage differ as they must, however close both come to 0.
+    const auto next = static_cast<std::size_t>(n + 1);
+    const bool rows = carry.tie.size() > next && carry.follower.size() > next;
+    if (rows) carry.follower[next] = 0;
+    if (!TiedDifference(model) || !t.feed) return;
     const int from = carry.spread(n + 1, 1) <= carry.spread(n + 1, 2) ? 1 : 2, to = 3 - from;
-    const Wide diff = Wide((*t.feed)[to]) - Wide((*t.feed)[from]);
+    Wide diff = Wide((*t.feed)[to]) - Wide((*t.feed)[from]);
+    double off = 0;  // how far diff may be off
+    double terms = std::fabs(t.out[from]) + diff.magnitude();  // what the sums' own rounding scales with
+    if (!TiedAB(model)) {
+        // the inlet's difference whole (its low parts in it), plus the change
+        const double y = to == 2 ? t.ksi[2] : -t.ksi[2];
+        diff = (Wide(t.in[to]) + Wide(t.inLow[to])) - (Wide(t.in[from]) + Wide(t.inLow[from])) + Wide(y);
+        // the feed's difference is as typed; one carried tied is off by its
+        // own spread, one of untied inlets by both of theirs
+        double before = carry.spread(n, 1) + carry.spread(n, 2);
+        if (n == 1) before = 0;
+        else if (rows && carry.follower[static_cast<std::size_t>(n)] != 0) before = carry.tie[static_cast<std::size_t>(n)];
+        off = before + 0x1p-51 * std::fabs(y);
+        terms += std::fabs(t.in[to]) + std::fabs(t.in[from]);
+    }
+    // a difference that the change nearly cancels, or a slot that holds
+    // more digits than the sums of two Doubles keep beside the other, is
+    // known more closely by itself
+    off += 0x1p-100 * terms;
+    if (!(off < carry.spread(n + 1, to))) return;
     const Wide whole = Wide(t.out[from]) + Wide(carry.low(n + 1, from)) + diff;
     if (!(whole.value() >= 0)) return;
     t.out[to] = whole.hi;
     carry.low(n + 1, to) = whole.lo;
     carry.spread(n + 1, to) = carry.spread(n + 1, from);
+    if (rows) {
+        carry.follower[next] = to;
+        carry.tie[next] = off;
+    }
 }
 
 } // namespace
@@ -305,9 +344,11 @@ void CalcCascade(Workspace& ws, int16_t n, int16_t model, int16_t mode, double c
 
 bool TiedAB(int model) {
     switch (model) {
-    case 4: case 9: case 12: case 13: case 17: case 18: case 19: return true;
+    case 4: case 9: case 10: case 12: case 13: case 17: case 18: case 19: return true;
     default: return false;
     }
 }
+
+bool TiedDifference(int model) { return TiedAB(model) || model == 7; }
 
 } // namespace vel

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "platform/messages.h"
 #include "shared/workspace.h"
@@ -46,6 +47,12 @@ void CalcRKcontiSteadyState(Workspace& ws, plat::Messages& msg, int16_t model, i
  *  is zero; CalcCascade reads row n and writes row n + 1. */
 struct StageCarry {
     Array2D<double> low, spread;
+    /** Per row: the slot (1 or 2) that the cascade carried as the other
+     *  plus their difference (see TiedDifference), 0 where A and B were not
+     *  tied; and how far that difference may be off beyond the other's
+     *  spread (0 where it is the feed's). Row 1, the feed: none. */
+    std::vector<int> follower;
+    std::vector<double> tie;
 };
 
 /** Whether A and B of the model react only with each other, mole for
@@ -53,6 +60,11 @@ struct StageCarry {
  *  less closely as the other plus that difference (the spread of both is
  *  the other's). */
 bool TiedAB(int model);
+
+/** Whether the cascade carries B - A of the model as its own quantity:
+ *  the models of TiedAB (the feed's), and model 7, where A + C => P takes
+ *  A without B, so that each stage adds its second extent to it. */
+bool TiedDifference(int model);
 
 /** Stage n of a cascade (modes 2, 3 and 4 only; tau is the mean residence
  *  time of one stage, a copy: mode 2 replaces it by V / V* for this call).

@@ -105,6 +105,8 @@ struct ContiInputs {
      *  it moves the Double and takes as much from that part (the inlet kept,
      *  only split otherwise). */
     bool nudgeLow = false;
+    /** The low nudge moves this slot alone, not the one tied to it. */
+    bool nudgeAlone = false;
 };
 
 /** A typed number as a change of the inputs by a factor. */
@@ -433,6 +435,8 @@ CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow,
     w.cKaskade.redim(N + 1, 5);
     carry.low.redim(N + 1, 5);
     carry.spread.redim(N + 1, 5);
+    carry.follower.assign(static_cast<std::size_t>(N) + 2, 0);
+    carry.tie.assign(static_cast<std::size_t>(N) + 2, 0.0);
     U.assign(static_cast<std::size_t>(N) + 1, 0.0);
     const double tau = w.tReaktor / N;
     for (int j = 1; j <= 5; ++j) w.cKaskade(1, j) = w.c0[static_cast<std::size_t>(j)];
@@ -456,7 +460,7 @@ CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow,
                 const double by = w.cKaskade(k, j) * (nudged->nudge - 1);
                 carry.low(k, j) += by;
                 // B - A as the feed has it: the two move as one
-                if (TiedAB(w.ModelNr) && j <= 2) carry.low(k, 3 - j) += by;
+                if (TiedDifference(w.ModelNr) && j <= 2 && !nudged->nudgeAlone) carry.low(k, 3 - j) += by;
             } else {
                 // the inlet split otherwise: its Double moved, the sum kept
                 const double was = w.cKaskade(k, j);
@@ -500,13 +504,14 @@ CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow,
  *  and that spread. An inlet carried exactly leaves nothing open. */
 template <class Run>
 std::vector<double> carriedReach(const ContiInputs& base, int k, int j, double beyond, double spread,
-                                 const std::vector<double>& shown, Run&& run) {
+                                 const std::vector<double>& shown, Run&& run, bool alone = false) {
     constexpr double kLowProbe = 0x1p-60;  // within what a low part holds
     std::vector<double> reach(shown.size(), 0.0);
     ContiInputs low = base;
     low.nudgeStage = k;
     low.nudgeSpecies = j;
     low.nudgeLow = true;
+    low.nudgeAlone = alone;
     low.nudge = 1 + kLowProbe;
     double probe = 0;
     const TypedMove nudgeWhole = [k, j](ContiInputs& in, double f) {
@@ -590,12 +595,14 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
         for (int j = 1; j <= 5; ++j) {
             const double in = w.cKaskade(k, j);
             if (in == 0) continue;
-            // tied A and B: one of them, the one known more closely, moves both
-            if (TiedAB(w.ModelNr) && j <= 2 && w.cKaskade(k, 3 - j) != 0 &&
-                carried.spread(k, 3 - j) / std::fabs(w.cKaskade(k, 3 - j)) < carried.spread(k, j) / std::fabs(in))
-                continue;
+            // tied A and B: one of them, the one known more closely, moves
+            // both; the other alone by what their difference may be off
+            const double tie = carried.tie[static_cast<std::size_t>(k)];
+            const bool follows = carried.follower[static_cast<std::size_t>(k)] == j && w.cKaskade(k, 3 - j) != 0;
+            if (follows && tie == 0) continue;
             const std::vector<double> part =
-                carriedReach(typed, k, j, carried.low(k, j) / in, carried.spread(k, j) / std::fabs(in), shown, rerun);
+                carriedReach(typed, k, j, carried.low(k, j) / in, (follows ? tie : carried.spread(k, j)) / std::fabs(in),
+                             shown, rerun, follows);
             for (std::size_t i = 0; i < reach.size(); ++i) reach[i] += part[i];
         }
     const ContiModeBoxes boxes = ContiModeBoxesOf(mode);

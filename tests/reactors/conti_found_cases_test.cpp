@@ -84,6 +84,20 @@ const std::vector<Found>& found() {
         {"cascade, model 15: the feed at the equilibrium of A <=> C, the second stage's share carried whole", true, 15, 3, 2,
          {"", "1e+03", "0", "1e+03", "0", "0"}, {"", "1e-12", "1e-12", "1e-12"}, "0", "1e-12", "1e-12", "1.08420217248551e-07",
          "1.5", Gives::Values},
+        {"cascade, model 7: A and B fed alike, all but used up in each stage: what the stages change of A - B carried whole",
+         true, 7, 3, 3, {"", "1000", "1000", "1e-12", "0", "0"}, {"", "1.742693e+38", "1e-12", "0"}, "0", "5.86e-05",
+         "4312.183", "1.38000536876221e-08", "1.5", Gives::Values},
+        {"cascade, model 7: A and B fed alike, used up in every stage (the second of its kind)", true, 7, 2, 6,
+         {"", "6.00998226531776e-11", "6.00998226531776e-11", "0", "0", "0"}, {"", "13714846.9787", "1e-37", "0"}, "0",
+         "1.24e+26", "0.02346218", "4.67486e-12", "1.5", Gives::Values},
+        {"cascade, model 7: a change of 1e-36 of its inlet kept by A, not lost in B - A", true, 7, 2, 4,
+         {"", "6.5441342437801e-09", "3.097265e-08", "5.16509578675868e-14", "6544.134", "0"},
+         {"", "2.1732204866644e-28", "9.830923e-06", "0"}, "0", "1e-12", "332727.681403318", "7.31220848959356e-19", "1.5",
+         Gives::Values},
+        {"cascade, model 7: C held steady by a fast A + C => P, carried as formed, not as the inlet plus two nearly equal "
+         "extents",
+         true, 7, 2, 5, {"", "1.66194012980332e-07", "14.8", "0", "0.09319688", "0"}, {"", "426", "5.75660645598617e+30", "0"},
+         "0", "0.000417346369467061", "1.45e-07", "15.3685845132796", "1.5", Gives::Values},
     };
     return cases;
 }

@@ -641,11 +641,8 @@ inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeT
     const CascadeExpected e = expectedCascade(meantOf(t), t.mode, t.N);
     auto values = [&t](const Meant& m) { return std::vector<std::vector<R>>{valuesOf(expectedCascade(m, t.mode, t.N))}; };
     // a refusal by the typed numbers only: what the program carries from
-    // stage to stage is its own arithmetic, which must keep the digits.
-    // Models 7 and 10 it still carries as Doubles (their cases take no
-    // change apart from the inlet): theirs by the Doubles' rounding too.
-    const bool asDoubles = t.model == 7 || t.model == 10;
-    auto reach = [&t, &values, asDoubles] { return digitsReach(t, values, asDoubles ? t.N : 0); };
+    // stage to stage is its own arithmetic, which must keep the digits
+    auto reach = [&t, &values] { return digitsReach(t, values, 0); };
     if (!o.result) {
         std::string wrong = judgeRefusal(o, true, {valuesOf(e)}, reach);  // every stage has its steady state
         if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("cascade " + t.describe());
