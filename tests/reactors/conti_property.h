@@ -569,15 +569,20 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
     in.conserved7 = detail::exactSum(m.in.in[1], -2 * m.in.in[2], -m.in.in[3]);  // the feed's, at every stage
     // the overall conversion from what the stages left of A where that is
     // less than half the feed, else from what they took (each stage's own,
-    // summed): neither loses the digits of its end
+    // summed): neither loses the digits of its end. Where the stages took
+    // and gave back more A than the feed and the outlet hold (A formed in
+    // one stage, taken in the next), the sum of their shares is known less
+    // closely than the feed less the outlet.
     const R cA0 = m.in.in[1];
-    R reacted = 0;
+    R reacted = 0, moved = 0;
     for (int k = 1; k <= N; ++k) {
         if (m.nudgeStage == k) in.in[m.nudgeSpecies] *= m.nudge;
         const TankOutlet o = tankAtTau(in, tau);
         e.stage[static_cast<std::size_t>(k)] = o.c;
         reacted += o.reacted;
-        const R U = o.c[1] < cA0 / 2 ? (cA0 - o.c[1]) / cA0 : reacted / cA0;
+        moved += std::fabs(o.reacted);
+        const bool direct = o.c[1] < cA0 / 2 || cA0 + std::fabs(o.c[1]) < moved;
+        const R U = direct ? (cA0 - o.c[1]) / cA0 : reacted / cA0;
         e.U[static_cast<std::size_t>(k)] = U;
         in.in = o.c;
     }
