@@ -535,7 +535,7 @@ struct DataDraw {
 std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
     using testing_support::logUniform;
     using testing_support::uniform;
-    const int n = *rc::gen::inRange(3, 11);
+    const int n = *testing_support::anyOf(3, 11);
     const double mag = *logUniform(d.lowest, d.highest);
     const double dec = *uniform(0.3, d.decades);
     const double ln10 = std::log(10.0);
@@ -576,7 +576,7 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
         }
         if (i == 0) continue;
         const int bad = *rc::gen::weightedElement<int>({{10 - d.badWeight, 0}, {d.badWeight, 1}});
-        const int how = *rc::gen::inRange(0, 3);
+        const int how = *testing_support::anyOf(0, 3);
         if (bad) {
             switch (e.kind) {
             case -5: case -6: r.cA = how == 0 ? 0 : how == 1 ? -r.cA : 1e-46; break;
@@ -615,7 +615,7 @@ protected:
      *  chart that a failed case left open closed first). */
     Drawn evaluateDrawn(const DataDraw& d) {
         closeChart();
-        const Evaluation& e = kEvaluations[*rc::gen::inRange<std::size_t>(0, std::size(kEvaluations))];
+        const Evaluation& e = kEvaluations[static_cast<std::size_t>(*testing_support::anyOf(0, int(std::size(kEvaluations))))];
         load(dataFile(drawRows(e, d)));
         Reference ref = referenceOf(ws, e.kind);
         std::string text = evaluate(e);

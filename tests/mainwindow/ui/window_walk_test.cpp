@@ -160,7 +160,7 @@ rc::Gen<Step> step() {
                                                                    {1, Act::Protocol},
                                                                    {1, Act::SecondWriter},
                                                                    {2, Act::EvaluateData}}),
-                                    rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000));
+                                    testing_support::anyOf(0, 1000), testing_support::anyOf(0, 1000));
 }
 
 // --- references computed here --------------------------------------------------
@@ -1024,9 +1024,9 @@ private:
 // twenty seconds per locale in CI.
 TEST(WindowWalkProperty, EveryStepLeavesEachWindowSound) {
     testing_support::checkProperty(80, [] {
-        auto steps = *rc::gen::resize(30, rc::gen::container<std::vector<walk::Step>>(walk::step()));
+        auto steps = *rc::gen::container<std::vector<walk::Step>>(static_cast<std::size_t>(*testing_support::anyOf(0, 31)), walk::step());
         // Most users begin with their measured points: half of the walks load a data set first.
-        if (const int data = *rc::gen::inRange(-12, 12); data >= 0) steps.insert(steps.begin(), walk::Step(walk::Act::Load, data, 0));
+        if (const int data = *testing_support::anyOf(-12, 12); data >= 0) steps.insert(steps.begin(), walk::Step(walk::Act::Load, data, 0));
         walk::Program program;
         program.run(steps);
     });
