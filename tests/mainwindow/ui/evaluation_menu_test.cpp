@@ -632,7 +632,7 @@ protected:
 // exactly the others, and only fewer than two usable points give no line.
 TEST_F(EvaluationLineProperty, TheLineOfTheUsablePointsAndEveryOtherPointNamed) {
     testing_support::checkProperty(50, [this] {
-        const auto [e, ref, text] = evaluateDrawn({1e-3, 1e3, 4, 3});
+        const auto [e, ref, text] = evaluateDrawn({1e-30, 1e30, 4, 3});
         if (ref.used < 2 || !ref.apart) {
             RC_ASSERT(chartWindow() == nullptr);
             RC_ASSERT(!msgs.shown.empty());
@@ -656,7 +656,7 @@ TEST_F(EvaluationLineProperty, TheLineOfTheUsablePointsAndEveryOtherPointNamed) 
 // warns of points or a curve outside.
 TEST_F(EvaluationLineProperty, EveryChartHoldsItsPointsAndItsLineAtAnyMagnitude) {
     testing_support::checkProperty(50, [this] {
-        const Reference ref = evaluateDrawn({1e-30, 1e30, 12, 1}).ref;
+        const Reference ref = evaluateDrawn({1e-37, 1e32, 12, 1}).ref;
         RC_PRE(ref.used >= 2 && ref.apart);
         if (!msgs.shown.empty()) RC_FAIL(msgs.last().title + ": " + msgs.last().text);
         RC_ASSERT(chartWindow() != nullptr);

@@ -270,7 +270,7 @@ TEST_F(OwnChartAfterEvaluationTest, TheFitDrawsItsOwnCurvesAfterAnEvaluation) {
             fit->cmdDrawNewCurve->click();
             QApplication::processEvents();
             EXPECT_EQ(after, view()) << "after the evaluation: " << after << "\nwithout it: " << view();
-            if (mode > 5) EXPECT_EQ(after, own) << "after:  " << after << "\nbefore: " << own;
+            if (mode > 5) { EXPECT_EQ(after, own) << "after:  " << after << "\nbefore: " << own; }
         }
         main->unloadForm(frmVFitting::kName);
         QApplication::processEvents();
