@@ -544,11 +544,14 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
         Row& r = rows[std::size_t(i)];
         const double u = double(i) / (n - 1), noise = 1 + 0.01 * *uniform(-1, 1);
         r.t = 10.0 * i;
+        // The clamps keep the cases the menu evaluates: a c(A,0) or lambda(inf)
+        // below 1E-8 is refused by design, and k above 1E10 at 450 K can give an
+        // Arrhenius A beyond a Single (refused as such).
         switch (e.kind) {
         case -5: r.cA = mag * std::exp(-dec * ln10 * u) * noise; break;
-        case -6: r.cA = std::clamp(mag, 1e-6, 1e3) / (1 + (std::pow(10, dec) - 1) * u) * noise; break;
+        case -6: r.cA = std::clamp(mag, 1e-6, 1e30) / (1 + (std::pow(10, dec) - 1) * u) * noise; break;
         case -8: {
-            const double cA0 = std::clamp(mag, 1e-6, 1e3);
+            const double cA0 = std::clamp(mag, 1e-6, 1e30);
             r.cA = cA0 * std::exp(-dec * ln10 * u) * noise;
             r.cB = cA0 * 3 * std::exp(-0.3 * dec * ln10 * u);
             break;
@@ -564,7 +567,7 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
             // k from mag at 450 K down by dec decades at 250 K
             const double T = 250 + 200 * u + (i % 2) * 0.37;
             r.T = T;
-            r.k = std::clamp(mag, 1e-30, 1e10) * std::exp(-dec * ln10 * (1 / T - 1 / 450.37) / (1 / 250.0 - 1 / 450.37)) * noise;
+            r.k = std::clamp(mag, 1e-37, 1e10) * std::exp(-dec * ln10 * (1 / T - 1 / 450.37) / (1 / 250.0 - 1 / 450.37)) * noise;
             break;
         }
         default: {  // enzyme data: t holds r(P), c(B) holds c(S)
