@@ -152,7 +152,9 @@ double CalcFQS(Workspace& ws, const SpeciesChoice& species, const FitEngine& eng
 
 float FitRms(double S, int points) {
     if (points <= 1) return 0.0f;
-    return std::sqrt(static_cast<float>(S) / static_cast<float>(points));
+    // the root in Double: a sum of squares of values beyond 1e19 (or below
+    // 1e-19) leaves the range of a Single although its root is well inside
+    return static_cast<float>(std::sqrt(S / points));
 }
 
 std::string RmsText(float rms, char decimalSep) {

@@ -175,7 +175,28 @@ std::string TestSplineData(Workspace& ws, plat::Messages& msgs, int species) {
         takeMax(b.KonzMax, ws.ExpData[static_cast<std::size_t>(i)].c[static_cast<std::size_t>(species)]);
     }
     b.ZeitMax += (b.ZeitMax - b.ZeitMin) / 20;
+    // The spline drawn dips below the lowest point beside a measured 0 and
+    // rises above the highest where it overshoots: the range holds the curve
+    // (sampled as densely as the chart draws it), not only the points.
+    for (int i = 1; i <= n; ++i) takeMin(b.KonzMin, ws.ExpData[static_cast<std::size_t>(i)].c[static_cast<std::size_t>(species)]);
+    if (n >= 3) {  // fewer points make no spline (the chart says so)
+        const int m = n + 5;
+        std::vector<double> sx(static_cast<std::size_t>(m));
+        Array2D<double> sy(5, m), k1(5, m), k2(5, m), k3(5, m), k4(5, m);
+        for (int i = 1; i <= n; ++i) {
+            sx[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i)];
+            sy(species, i) = y(species, i);
+        }
+        BuildAkimaSpline(species, n, ws.SplineGlaettung, sx, sy, k1, k2, k3, k4);
+        constexpr int kSamples = 4000;
+        for (int j = 0; j <= kSamples; ++j) {
+            const double t = b.ZeitMin + (static_cast<double>(b.ZeitMax) - b.ZeitMin) * j / kSamples;
+            const double v = EvalAkimaSpline(0, species, t, n, sx, k1, k2, k3, k4);
+            if (std::isfinite(v)) takeBoth(b.KonzMin, b.KonzMax, v);
+        }
+    }
     b.KonzMax += (b.KonzMax - b.KonzMin) / 20;
+    if (b.KonzMin < 0) b.KonzMin -= (b.KonzMax - b.KonzMin) / 20;
     return "";
 }
 

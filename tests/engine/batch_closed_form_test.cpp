@@ -170,9 +170,9 @@ TEST(BatchClosedForm, SecondStepShareIsTheShareOfAInP) {
 TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
     testing_support::checkProperty(400, [] {
         const auto draw = *engine_test::drawKinetics({1, 2, 2, 2, 2, 2, 3, 4, 5, 6, 8, 11, 12, 16, 17, 19});
-        const double t = (*rc::gen::inRange(0, 4) == 0 ? -1.0 : 1.0) * *engine_test::drawTime(0, 1e300);
+        const double t = (*testing_support::anyOf(0, 4) == 0 ? -1.0 : 1.0) * *engine_test::drawTime(0, 1e300);
         std::array<bool, 6> wanted{};
-        for (std::size_t s = 1; s <= 5; ++s) wanted[s] = *rc::gen::inRange(0, 2) == 1;
+        for (std::size_t s = 1; s <= 5; ++s) wanted[s] = *testing_support::anyOf(0, 2) == 1;
         SpeciesArray c0{};
         for (std::size_t s = 0; s < 6; ++s) c0[s] = draw.c0[s];
         struct Outcome {

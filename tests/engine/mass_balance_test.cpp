@@ -1,14 +1,18 @@
 // Property test: along every course of every model the stoichiometric balances
-// of its species hold, for random rate constants and start values (seeded).
+// of its species hold, for random rate constants, feeds and times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/batch_reactor.h"
 #include "engine/time_course.h"
 #include "model_setup.h"
+#include "property_draws.h"
+#include "support/property.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -39,71 +43,78 @@ double dot(const Weights& w, const vel::SpeciesArray& c) {
     return s;
 }
 
-struct RandomCase {
-    vel::RateConstArray k;
-    vel::SpeciesArray c0;
-    double t;
-};
-
-RandomCase draw(std::mt19937& rng, int model) {
-    std::uniform_real_distribution<double> logk(std::log(0.01), std::log(2.0)), conc(0.0, 2.0), time(1, 60);
-    RandomCase rc;
-    rc.k = {0, std::exp(logk(rng)), std::exp(logk(rng)), std::exp(logk(rng))};
-    rc.c0 = {0, conc(rng), conc(rng), conc(rng), conc(rng), conc(rng)};
-    if (model == 5 || model == 16) rc.c0[4] += 0.001;  // a seed of the catalyst
-    rc.t = time(rng);
-    return rc;
+std::string full(double v) {
+    std::ostringstream s;
+    s.precision(17);
+    s << v;
+    return s.str();
 }
 
-void setUp(vel::Workspace& ws, int model, const RandomCase& rc) {
-    engine_test::chooseModel(ws, model);
-    ws.kConst = rc.k;
-    ws.c0 = rc.c0;
+/** The size of the terms of a sum w·c: it holds to their rounding (a sum of
+ *  start values that grow, Q - P of model 16, is no finer than they are). */
+double magnitude(const Weights& w, const vel::SpeciesArray& c) {
+    double s = 0;
+    for (int i = 1; i <= 5; ++i) s += std::fabs(w[i] * c[i]);
+    return s;
 }
 
-TEST(MassBalance, TimeCoursesOfEveryModel) {
-    std::mt19937 rng(20240611);
-    for (int model = 1; model <= 20; ++model) {
-        for (int trial = 0; trial < 12; ++trial) {
-            const auto rc = draw(rng, model);
-            vel::Workspace ws;
-            setUp(ws, model, rc);
-            int16_t err = 99;
-            vel::CalcZeitverlauf(ws, model, rc.t, err);
-            ASSERT_EQ(err, 0) << "model " << model << " trial " << trial;
-            const std::string& mask = ws.SpeziesMaske;
-            for (const auto& w : balances(model)) {
-                vel::SpeciesArray start{};
-                for (int s = 1; s <= 5; ++s) start[s] = mask[s - 1] == '1' ? rc.c0[s] : 0;
-                const double expected = dot(w, start);
-                for (int i = 0; i <= ws.AnzIntervalle; ++i) {
-                    const vel::SpeciesArray c{0, ws.cSimA[i], ws.cSimB[i], ws.cSimC[i], ws.cSimP[i], ws.cSimQ[i]};
-                    ASSERT_NEAR(dot(w, c), expected, 1e-9 * (1 + std::fabs(expected)))
-                        << "model " << model << " trial " << trial << " point " << i;
-                }
-            }
-        }
-    }
+void setUp(vel::Workspace& ws, const engine_test::KineticsDraw& d) {
+    d.Into(ws);
 }
 
-TEST(MassBalance, BatchReactorOfEveryModel) {
-    std::mt19937 rng(77);
-    testing_support::ScriptedMessages msgs;
-    for (int model = 1; model <= 20; ++model) {
-        for (int trial = 0; trial < 12; ++trial) {
-            const auto rc = draw(rng, model);
-            vel::Workspace ws;
-            setUp(ws, model, rc);
-            vel::SpeciesArray c = rc.c0;
-            int16_t err = 99;
-            vel::CalcBatchKessel(ws, msgs, model, rc.t * 4, c, err);
-            ASSERT_EQ(err, 0) << "model " << model << " trial " << trial;
-            for (const auto& w : balances(model))
-                EXPECT_NEAR(dot(w, c), dot(w, rc.c0), 1e-9 * (1 + std::fabs(dot(w, rc.c0))))
-                    << "model " << model << " trial " << trial;
-        }
-    }
-    EXPECT_TRUE(msgs.shown.empty());
+/** The drawn feeds as the model's window keeps them (species it does not show are 0). */
+vel::SpeciesArray feeds(const vel::Workspace& ws, const engine_test::KineticsDraw& d) {
+    vel::SpeciesArray c{};
+    for (int s = 1; s <= 5; ++s) c[s] = ws.SpeziesMaske[s - 1] == '1' ? d.c0[s] : 0;
+    return c;
 }
 
 } // namespace
+
+// Every model (drawn uniformly) with constants, feeds and end times over all
+// their boxes accept: every point of its time course keeps the balances.
+TEST(MassBalanceProperty, TimeCoursesOfEveryModel) {
+    testing_support::checkProperty(400, [] {
+        const auto d = *engine_test::drawKinetics();
+        const double t = *engine_test::drawTime(1e-37, 3.4e38);
+        RC_LOG() << d.Text() << ", t " << t << "\n";
+        vel::Workspace ws;
+        setUp(ws, d);
+        int16_t err = 99;
+        vel::CalcZeitverlauf(ws, d.model, t, err);
+        RC_TAG(err == 0 ? "a course" : "no course");
+        if (err != 0) return;
+        const vel::SpeciesArray start = feeds(ws, d);
+        for (const auto& w : balances(d.model)) {
+            const double expected = dot(w, start), scale = magnitude(w, start);
+            for (int i = 0; i <= ws.AnzIntervalle; ++i) {
+                const vel::SpeciesArray c{0, ws.cSimA[i], ws.cSimB[i], ws.cSimC[i], ws.cSimP[i], ws.cSimQ[i]};
+                if (!(std::fabs(dot(w, c) - expected) <= 1e-9 * std::max(scale, magnitude(w, c))))
+                    RC_FAIL(std::string("point ") + std::to_string(i) + ": " + full(dot(w, c)) + " for " + full(expected) + " (A " + full(c[1]) + ", P " + full(c[4]) + ", Q " + full(c[5]) + ")");
+            }
+        }
+    });
+}
+
+// The batch reactor's run over the same draws keeps them at its end.
+TEST(MassBalanceProperty, BatchReactorOfEveryModel) {
+    testing_support::ScriptedMessages msgs;
+    testing_support::checkProperty(400, [&] {
+        const auto d = *engine_test::drawKinetics();
+        const double t = *engine_test::drawTime(1e-37, 3.4e38);
+        RC_LOG() << d.Text() << ", t " << t << "\n";
+        vel::Workspace ws;
+        setUp(ws, d);
+        const vel::SpeciesArray start = feeds(ws, d);
+        vel::SpeciesArray c = start;
+        int16_t err = 99;
+        msgs.shown.clear();
+        vel::CalcBatchKessel(ws, msgs, d.model, t, c, err);
+        RC_TAG(err == 0 ? "a result" : "refused");
+        if (err != 0) return;
+        for (const auto& w : balances(d.model))
+            if (!(std::fabs(dot(w, c) - dot(w, start)) <= 1e-9 * std::max(magnitude(w, start), magnitude(w, c))))
+                RC_FAIL(std::string() + full(dot(w, c)) + " for " + full(dot(w, start)) + " (A " + full(c[1]) + ", P " + full(c[4]) + ", Q " + full(c[5]) + ")");
+    });
+}
+

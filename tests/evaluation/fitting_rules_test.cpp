@@ -95,6 +95,8 @@ TEST(FittingRules, DisplayTexts) {
     EXPECT_EQ("0.5000", vel::RmsText(0.5f, '.'));
     EXPECT_EQ("0.0000 E+0", vel::RmsText(vel::FitRms(0.04, 1), '.'));
     EXPECT_FLOAT_EQ(0.1f, vel::FitRms(0.04, 4));
+    // sums of squares beyond a Single, of values far above 1 or far below it
+    for (const double rms : {3e19, 1e30, 1e-20, 1e-30}) EXPECT_FLOAT_EQ(static_cast<float>(rms), vel::FitRms(4 * rms * rms, 4)) << rms;
 }
 
 TEST(FittingRules, SumOfSquaresAndRmsCountOnlyTheActivePointsOfTheChosenSpecies) {

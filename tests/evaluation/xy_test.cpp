@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -166,7 +167,15 @@ struct DrawnLine {
     NumberText x, y;
     bool moreColumns = false;
     std::string blanks, end;
+    std::string beyond = "-1E39";  // the number of a line beyond a Single
 };
+
+/** A Single written so that it reads back as itself (std::to_string's six
+ *  decimals would take every small number for 0). */
+std::string exact(float v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 
 /** The contents a drawn file must give, or its refusal, in the reader's words. */
 std::string expected(const std::string& comment, const std::vector<DrawnLine>& lines) {
@@ -181,7 +190,7 @@ std::string expected(const std::string& comment, const std::vector<DrawnLine>& l
                                : "Kein Trennzeichen zwischen x und y");
         if (l.kind == DrawnLine::BeyondSingle) return at + "Überlauf";
         first = false;
-        s += " " + std::to_string(l.x.value) + "/" + std::to_string(l.y.value);
+        s += " " + exact(l.x.value) + "/" + exact(l.y.value);
     }
     return s;
 }
@@ -191,11 +200,33 @@ std::string outcome(const std::function<XYFileContents()>& read) {
     try {
         const XYFileContents f = read();
         std::string s = "comment " + f.comment;
-        for (const PunktXY& p : f.points) s += " " + std::to_string(p.x) + "/" + std::to_string(p.y);
+        for (const PunktXY& p : f.points) s += " " + exact(p.x) + "/" + exact(p.y);
         return s;
     } catch (const XYFileError& e) {
         return "refused at " + std::to_string(e.line()) + ": " + e.what();
     }
+}
+
+/** A number drawn over everything a Single holds (1E-45 to 3.402823E+38,
+ *  log-uniform, either sign) with 1 to 9 significant digits, in exponent or
+ *  plain form, "E" or "e", and with a decimal comma where `commaOk`; its
+ *  Single is the text read straight into a float here. */
+NumberText drawnNumber(bool commaOk) {
+    const double magnitude = *testing_support::logUniform(1e-45, 3.402823e38);
+    const double v = *testing_support::anyOf(0, 2) == 0 ? magnitude : -magnitude;
+    const int digits = *rc::gen::element(1, 3, 7, 9);
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr;
+    NumberText n{std::string(buf, end), 0.0f};
+    const auto read = std::from_chars(n.text.data(), n.text.data() + n.text.size(), n.value);
+    RC_ASSERT(read.ec == std::errc());
+    if (*testing_support::anyOf(0, 2) == 0)
+        for (char& c : n.text)
+            if (c == 'e') c = 'E';
+    if (commaOk && *testing_support::anyOf(0, 2) == 0)
+        for (char& c : n.text)
+            if (c == '.') c = ',';
+    return n;
 }
 
 } // namespace
@@ -219,20 +250,27 @@ VELORAN_PROP(XYFileProperty, EveryDrawnFileReadsAsItsLinesSay, 300, [] {
         {"\xEF\xBB\xBFGl\xC3\xBC" "ck", "Gl\xC3\xBC" "ck"},       // UTF-8 with its mark
     };
     const auto [comment, shown] = *rc::gen::elementOf(comments);
-    const int n = *rc::gen::inRange(0, 40);
+    const bool commaOk = sep == ';' || sep == '\t';
+    const auto number = [&] { return *testing_support::anyOf(0, 2) == 0 ? *rc::gen::elementOf(numbers) : drawnNumber(commaOk); };
+    const int n = *testing_support::anyOf(0, 40);
     std::vector<DrawnLine> lines(static_cast<std::size_t>(n));
     for (DrawnLine& l : lines) {
-        l.kind = *rc::gen::inRange(0, 100) < 15 ? DrawnLine::Blank : DrawnLine::Point;
-        l.x = *rc::gen::elementOf(numbers);
-        l.y = *rc::gen::elementOf(numbers);
+        l.kind = *testing_support::anyOf(0, 100) < 15 ? DrawnLine::Blank : DrawnLine::Point;
+        l.x = number();
+        l.y = number();
         l.moreColumns = *rc::gen::arbitrary<bool>();
         l.blanks = *rc::gen::element<std::string>("", " ", "  ");
         l.end = *rc::gen::element<std::string>("\r\n", "\r", "\n");
     }
     // A line the reader refuses, last, so that its number counts every line end before it.
     if (const auto last = *rc::gen::element(DrawnLine::Point, DrawnLine::NoSeparator, DrawnLine::BeyondSingle);
-        last != DrawnLine::Point && !lines.empty())
+        last != DrawnLine::Point && !lines.empty()) {
         lines.back().kind = last;
+        // just beyond the largest Single up to the largest Double, either sign
+        char buf[64];
+        const double v = *testing_support::logUniform(3.41e38, 1.7e308) * (*testing_support::anyOf(0, 2) == 0 ? 1 : -1);
+        lines.back().beyond = std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7).ptr);
+    }
     const bool lastEnded = *rc::gen::arbitrary<bool>();
     const std::string s(1, sep);
     std::string text = comment + "\r\n";
@@ -243,7 +281,7 @@ VELORAN_PROP(XYFileProperty, EveryDrawnFileReadsAsItsLinesSay, 300, [] {
         case DrawnLine::Blank: line = l.blanks; break;
         case DrawnLine::Point: line = l.blanks + l.x.text + s + l.y.text + (l.moreColumns ? s + "7" + s + "x" : ""); break;
         case DrawnLine::NoSeparator: line = "12"; break;
-        case DrawnLine::BeyondSingle: line = l.x.text + s + "-1E39"; break;
+        case DrawnLine::BeyondSingle: line = l.x.text + s + l.beyond; break;
         }
         // An empty line's LF after a CR would end the line before it, as CR LF.
         if (line.empty() && text.back() == '\r' && l.end == "\n") l.end = "\r";
@@ -255,7 +293,7 @@ VELORAN_PROP(XYFileProperty, EveryDrawnFileReadsAsItsLinesSay, 300, [] {
     testing_support::TempDir dir;
     const std::string path = dir.file("punkte.XY");
     testing_support::writeBytes(path, text);
-    const std::size_t block = *rc::gen::inRange<std::size_t>(1, 65);
+    const auto block = static_cast<std::size_t>(*testing_support::anyOf(1, 65));
     RC_ASSERT(outcome([&] { return readXYFile(path, block); }) == want);
 });
 

@@ -189,11 +189,11 @@ TEST(ProtFile, AFileFarTooLargeIsRefusedBeforeItIsRead) {
 VELORAN_PROP(ProtFileProperty, TheClipboardCopyHoldsEveryLineWithTabs, 300, [] {
     const std::string sep = *rc::gen::element<std::string>(";", ",", "\t");
     const auto piece = rc::gen::element<std::string>("0.3678795", "-1.5E-03", "c_end(A)", " ", ";", ",", "\t", "\xE4", "");
-    const int n = *rc::gen::inRange(0, 30);
+    const int n = *testing_support::anyOf(0, 30);
     std::string bytes, want;
     for (int i = 0; i < n; ++i) {
         std::string line, shown;
-        for (const std::string& p : *rc::gen::container<std::vector<std::string>>(piece)) {
+        for (const std::string& p : *rc::gen::container<std::vector<std::string>>(static_cast<std::size_t>(*testing_support::anyOf(0, 16)), piece)) {
             line += p;
             shown += p == sep ? "\t" : p == "\xE4" ? "\xC3\xA4" : p;
         }

@@ -535,7 +535,7 @@ struct DataDraw {
 std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
     using testing_support::logUniform;
     using testing_support::uniform;
-    const int n = *rc::gen::inRange(3, 11);
+    const int n = *testing_support::anyOf(3, 11);
     const double mag = *logUniform(d.lowest, d.highest);
     const double dec = *uniform(0.3, d.decades);
     const double ln10 = std::log(10.0);
@@ -544,11 +544,14 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
         Row& r = rows[std::size_t(i)];
         const double u = double(i) / (n - 1), noise = 1 + 0.01 * *uniform(-1, 1);
         r.t = 10.0 * i;
+        // The clamps keep the cases the menu evaluates: a c(A,0) or lambda(inf)
+        // below 1E-8 is refused by design, and k above 1E10 at 450 K can give an
+        // Arrhenius A beyond a Single (refused as such).
         switch (e.kind) {
         case -5: r.cA = mag * std::exp(-dec * ln10 * u) * noise; break;
-        case -6: r.cA = std::clamp(mag, 1e-6, 1e3) / (1 + (std::pow(10, dec) - 1) * u) * noise; break;
+        case -6: r.cA = std::clamp(mag, 1e-6, 1e30) / (1 + (std::pow(10, dec) - 1) * u) * noise; break;
         case -8: {
-            const double cA0 = std::clamp(mag, 1e-6, 1e3);
+            const double cA0 = std::clamp(mag, 1e-6, 1e30);
             r.cA = cA0 * std::exp(-dec * ln10 * u) * noise;
             r.cB = cA0 * 3 * std::exp(-0.3 * dec * ln10 * u);
             break;
@@ -564,7 +567,7 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
             // k from mag at 450 K down by dec decades at 250 K
             const double T = 250 + 200 * u + (i % 2) * 0.37;
             r.T = T;
-            r.k = std::clamp(mag, 1e-30, 1e10) * std::exp(-dec * ln10 * (1 / T - 1 / 450.37) / (1 / 250.0 - 1 / 450.37)) * noise;
+            r.k = std::clamp(mag, 1e-37, 1e10) * std::exp(-dec * ln10 * (1 / T - 1 / 450.37) / (1 / 250.0 - 1 / 450.37)) * noise;
             break;
         }
         default: {  // enzyme data: t holds r(P), c(B) holds c(S)
@@ -576,7 +579,7 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
         }
         if (i == 0) continue;
         const int bad = *rc::gen::weightedElement<int>({{10 - d.badWeight, 0}, {d.badWeight, 1}});
-        const int how = *rc::gen::inRange(0, 3);
+        const int how = *testing_support::anyOf(0, 3);
         if (bad) {
             switch (e.kind) {
             case -5: case -6: r.cA = how == 0 ? 0 : how == 1 ? -r.cA : 1e-46; break;
@@ -615,7 +618,7 @@ protected:
      *  chart that a failed case left open closed first). */
     Drawn evaluateDrawn(const DataDraw& d) {
         closeChart();
-        const Evaluation& e = kEvaluations[*rc::gen::inRange<std::size_t>(0, std::size(kEvaluations))];
+        const Evaluation& e = kEvaluations[static_cast<std::size_t>(*testing_support::anyOf(0, int(std::size(kEvaluations))))];
         load(dataFile(drawRows(e, d)));
         Reference ref = referenceOf(ws, e.kind);
         std::string text = evaluate(e);
@@ -632,7 +635,7 @@ protected:
 // exactly the others, and only fewer than two usable points give no line.
 TEST_F(EvaluationLineProperty, TheLineOfTheUsablePointsAndEveryOtherPointNamed) {
     testing_support::checkProperty(50, [this] {
-        const auto [e, ref, text] = evaluateDrawn({1e-3, 1e3, 4, 3});
+        const auto [e, ref, text] = evaluateDrawn({1e-30, 1e30, 4, 3});
         if (ref.used < 2 || !ref.apart) {
             RC_ASSERT(chartWindow() == nullptr);
             RC_ASSERT(!msgs.shown.empty());
@@ -656,7 +659,7 @@ TEST_F(EvaluationLineProperty, TheLineOfTheUsablePointsAndEveryOtherPointNamed) 
 // warns of points or a curve outside.
 TEST_F(EvaluationLineProperty, EveryChartHoldsItsPointsAndItsLineAtAnyMagnitude) {
     testing_support::checkProperty(50, [this] {
-        const Reference ref = evaluateDrawn({1e-30, 1e30, 12, 1}).ref;
+        const Reference ref = evaluateDrawn({1e-37, 1e32, 12, 1}).ref;
         RC_PRE(ref.used >= 2 && ref.apart);
         if (!msgs.shown.empty()) RC_FAIL(msgs.last().title + ": " + msgs.last().text);
         RC_ASSERT(chartWindow() != nullptr);

@@ -504,9 +504,9 @@ public:
 // open fit as its opening would show them, every shown value checked here;
 // a c(A,0) below 1E-8, which the fit's opening refuses, leaves no chart.
 VELORAN_PROP(FitBesideDataEditorProperty, TheOpenFitTakesAnyPointsAsIfOpenedAnew, 6, [] {
-    const int n = *rc::gen::inRange(2, 12);
-    const double c0 = *testing_support::logUniform(1e-9, 1e3);
-    const double tMax = *testing_support::logUniform(1e-3, 1e5);
+    const int n = *testing_support::anyOf(2, 12);
+    const double c0 = *testing_support::logUniform(1e-12, 1e36);
+    const double tMax = *testing_support::logUniform(1e-12, 1e36);
     const bool project = *rc::gen::arbitrary<bool>();
     std::vector<double> at;
     for (int i = 1; i < n; ++i) at.push_back(tMax * *testing_support::uniform(1e-3, 1));

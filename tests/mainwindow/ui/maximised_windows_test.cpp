@@ -76,11 +76,12 @@ protected:
         const QList<QMdiSubWindow*> open = main->mdiArea()->subWindowList();
         for (QMdiSubWindow* sub : open) {
             if (sub == phantom()) continue;
-            if (!(sub->windowFlags() & Qt::WindowMaximizeButtonHint))
+            if (!(sub->windowFlags() & Qt::WindowMaximizeButtonHint)) {
                 EXPECT_FALSE(sub->isMaximized()) << nameOf(sub) << " has no maximise button, so no restore button either";
+            }
         }
         for (QMdiSubWindow* sub : before)
-            if (open.contains(sub)) EXPECT_TRUE(sub->isVisible()) << nameOf(sub) << " hidden";
+            if (open.contains(sub)) { EXPECT_TRUE(sub->isVisible()) << nameOf(sub) << " hidden"; }
         if (QMdiSubWindow* a = main->mdiArea()->activeSubWindow(); a && a != phantom()) {
             EXPECT_TRUE(a->isVisible()) << nameOf(a);
             EXPECT_GT(a->widget()->width(), 0) << nameOf(a);

@@ -222,6 +222,42 @@ TEST_F(OwnChartAfterEvaluationTest, TheSplineSliderRedrawsOnlyTheSplinesChart) {
     }
 }
 
+// The spline's chart holds its curve and its points: measured values of 0 (the
+// spline dips below it beside them), a negative one, a spline that overshoots
+// its highest point.
+TEST_F(OwnChartAfterEvaluationTest, TheSplinesChartHoldsItsCurveAndPoints) {
+    const std::vector<std::vector<double>> sets = {
+        {1, 0.61, 0, 0.22, 0.14, 0.08, 0.05, 0.03, 0.02, 0.01},
+        {1, 0.61, 0, 0.22, 0.14, -0.1, 0.05, 0.03, 0.02, 0.01},
+        {0, 0, 1, 1, 0, 0, 1, 1, 0, 0},
+        {0.2, 0.9, 1, 0.1, 0, 0, 0.5, 0.5, 0.01, 0},
+    };
+    for (const std::vector<double>& c : sets) {
+        std::string data = "Versuch\r\ns\r\nt, cA, cB, cC, cP, cQ, k, T, lambda, lambda_inf, res3, res4, exclude(0|-1)\r\n10\r\n";
+        for (std::size_t i = 0; i < c.size(); ++i)
+            data += QString("%1,%2,0,0,0,0,0,300,0,0,0,0,0\r\n").arg(10 * i).arg(c[i], 0, 'g', 9).toStdString();
+        closeChart();
+        loadProject(data);
+        chooseModel(2);
+        msgs.shown.clear();
+        chooseMenuItem(*main, "mnuSubTangente(1)");
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        ASSERT_NE(chart(), nullptr);
+        const plat::Chart2D& ch = *chart()->Chart2D1;
+        const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y);
+        for (const int group : {int(frmVGraph2D::kCurveGroup), int(frmVGraph2D::kPointGroup)})
+            for (int s = 1; s <= ch.seriesCount(group); ++s) {
+                if (ch.display(group, s) != plat::SeriesDisplay::Shown) continue;
+                for (int i = 1; i <= ch.pointCount(group, s); ++i) {
+                    const double y = ch.y(group, s, i);
+                    if (y == plat::kChartHole) continue;
+                    EXPECT_TRUE(y >= y0 && y <= y1) << "series " << group << "/" << s << " at t " << ch.x(group, s, i) << ": "
+                                                    << y << " outside " << y0 << ".." << y1 << " (set " << c[2] << ", " << c[5] << ")";
+                }
+            }
+    }
+}
+
 // The fitting window's "Zeichne Kurve" after an evaluation beside it draws
 // the fit's own curves in its own mode, as after its chart was closed: the
 // model's curves over the fit's points, per temperature in a temperature fit.
@@ -270,7 +306,7 @@ TEST_F(OwnChartAfterEvaluationTest, TheFitDrawsItsOwnCurvesAfterAnEvaluation) {
             fit->cmdDrawNewCurve->click();
             QApplication::processEvents();
             EXPECT_EQ(after, view()) << "after the evaluation: " << after << "\nwithout it: " << view();
-            if (mode > 5) EXPECT_EQ(after, own) << "after:  " << after << "\nbefore: " << own;
+            if (mode > 5) { EXPECT_EQ(after, own) << "after:  " << after << "\nbefore: " << own; }
         }
         main->unloadForm(frmVFitting::kName);
         QApplication::processEvents();

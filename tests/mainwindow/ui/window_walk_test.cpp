@@ -160,7 +160,7 @@ rc::Gen<Step> step() {
                                                                    {1, Act::Protocol},
                                                                    {1, Act::SecondWriter},
                                                                    {2, Act::EvaluateData}}),
-                                    rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000));
+                                    testing_support::anyOf(0, 1000), testing_support::anyOf(0, 1000));
 }
 
 // --- references computed here --------------------------------------------------
@@ -338,7 +338,13 @@ private:
         if (auto* r = qobject_cast<frmVerweilCalc*>(w)) return pressResidence(r, which % 2 == 0);
         if (auto* xy = qobject_cast<frmXYEdit*>(w)) {
             xyHandOver_ = usable(xy->cmdDrawXY) && !xy->points().empty();
-            return click(xy->cmdDrawXY);
+            const auto before = seriesOfChart();
+            click(xy->cmdDrawXY);
+            // the user's own points and curves go where they are: a chart that
+            // is open keeps its range (as for every hand-over of the editor)
+            for (const auto& [slot, points] : seriesOfChart())
+                if (auto b = before.find(slot); b == before.end() || b->second != points) handedOver_[slot] = points;
+            return;
         }
         if (auto* sim = qobject_cast<SimWindowBase*>(w))
             for (const char* b : {"cmdDrawctDiagram", "cmdDiagram", "cmdDrawNewCurve"})
@@ -774,7 +780,25 @@ private:
         }
     }
 
-    /** Every point of a shown curve or point set lies inside the chart's axis ranges. */
+    /** The points of every curve and point set of the open chart, by group and slot. */
+    std::map<std::pair<int, int>, std::vector<double>> seriesOfChart() const {
+        std::map<std::pair<int, int>, std::vector<double>> all;
+        auto* c = form<frmVGraph2D>(frmVGraph2D::kName);
+        if (!c) return all;
+        const plat::Chart2D& ch = *c->Chart2D1;
+        for (const int group : {int(frmVGraph2D::kCurveGroup), int(frmVGraph2D::kPointGroup)})
+            for (int s = 1; s <= ch.seriesCount(group); ++s) {
+                std::vector<double>& points = all[{group, s}];
+                for (int i = 1; i <= ch.pointCount(group, s); ++i) {
+                    points.push_back(ch.x(group, s, i));
+                    points.push_back(ch.y(group, s, i));
+                }
+            }
+        return all;
+    }
+
+    /** Every point of a shown curve or point set lies inside the chart's axis
+     *  ranges (but those the x-y editor handed over, while they stand as it left them). */
     void checkPointsInRange() {
         auto* c = form<frmVGraph2D>(frmVGraph2D::kName);
         if (!c || !c->isVisible()) return;
@@ -800,6 +824,10 @@ private:
                                           std::pair{frmVGraph2D::kPointGroup, int(frmVGraph2D::kPointSets)}})
             for (int s = 1; s <= count && s <= ch.seriesCount(group); ++s) {
                 if (ch.display(group, s) != plat::SeriesDisplay::Shown) continue;
+                if (const auto h = handedOver_.find({int(group), s}); h != handedOver_.end()) {
+                    if (seriesOfChart()[{int(group), s}] == h->second) continue;
+                    handedOver_.erase(h);
+                }
                 if (residence && group == frmVGraph2D::kCurveGroup && (warned_.count(s) || said)) {
                     warned_.insert(s);
                     continue;
@@ -999,6 +1027,7 @@ private:
 
     std::string now_;
     std::vector<int> ownKinds_;     // the diagrams the reactor window pressed in this step may open
+    std::map<std::pair<int, int>, std::vector<double>> handedOver_;  // the editor's sets as it handed them over
     std::set<int> warned_;          // residence-time curves said to leave the chart's range
     bool evaluated_ = false;        // this step chose an evaluation from the menu
     int expectedLine_ = 0;          // the line (-5 or -3) this step's evaluation of hard data must show
@@ -1024,9 +1053,9 @@ private:
 // twenty seconds per locale in CI.
 TEST(WindowWalkProperty, EveryStepLeavesEachWindowSound) {
     testing_support::checkProperty(80, [] {
-        auto steps = *rc::gen::resize(30, rc::gen::container<std::vector<walk::Step>>(walk::step()));
+        auto steps = *rc::gen::container<std::vector<walk::Step>>(static_cast<std::size_t>(*testing_support::anyOf(0, 31)), walk::step());
         // Most users begin with their measured points: half of the walks load a data set first.
-        if (const int data = *rc::gen::inRange(-12, 12); data >= 0) steps.insert(steps.begin(), walk::Step(walk::Act::Load, data, 0));
+        if (const int data = *testing_support::anyOf(-12, 12); data >= 0) steps.insert(steps.begin(), walk::Step(walk::Act::Load, data, 0));
         walk::Program program;
         program.run(steps);
     });

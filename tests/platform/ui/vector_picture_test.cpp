@@ -25,21 +25,27 @@ long double distanceToSegment(QPointF p, QPointF a, QPointF b) {
  *  of chart pixels. */
 rc::Gen<std::vector<QPointF>> polylines() {
     return rc::gen::exec([] {
-        const int n = *rc::gen::inRange(0, 400);
-        const int kind = *rc::gen::inRange(0, 5);
+        using testing_support::anyOf;
+        const int n = *anyOf(0, 400);
+        const int kind = *anyOf(0, 5);
         const double scale = *testing_support::logUniform(1e-3, 1e3);
         std::vector<QPointF> p;
-        double x = *rc::gen::inRange(-500, 500), y = *rc::gen::inRange(-500, 500);
+        // mostly on the page, now and then far off it (a curve drawn zoomed in)
+        const auto origin = [&] {
+            if (*anyOf(0, 4) != 0) return double(*anyOf(-500, 500));
+            return *testing_support::logUniform(1, 1e7) * (*anyOf(0, 2) == 0 ? 1 : -1);
+        };
+        double x = origin(), y = origin();
         for (int i = 0; i < n; ++i) {
             switch (kind) {
             case 0: p.emplace_back(x + scale * i, y + 40 * std::sin(scale * i * 0.05)); break;
             case 1:
-                x += scale * *rc::gen::inRange(-100, 101) / 100.0;
-                y += scale * *rc::gen::inRange(-100, 101) / 100.0;
+                x += scale * *anyOf(-100, 101) / 100.0;
+                y += scale * *anyOf(-100, 101) / 100.0;
                 p.emplace_back(x, y);
                 break;
-            case 2: p.emplace_back(x + scale * *rc::gen::inRange(-50, 51), y + 0.5 * scale * *rc::gen::inRange(-50, 51)); break;
-            case 3: p.emplace_back(x + scale * (i / 10) + 1e-3 * *rc::gen::inRange(0, 10), y); break;
+            case 2: p.emplace_back(x + scale * *anyOf(-50, 51), y + 0.5 * scale * *anyOf(-50, 51)); break;
+            case 3: p.emplace_back(x + scale * (i / 10) + 1e-3 * *anyOf(0, 10), y); break;
             default: p.emplace_back(x + scale * i, y + (i == n / 2 ? 10 * scale : 0)); break;
             }
         }

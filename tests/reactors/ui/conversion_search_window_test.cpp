@@ -458,10 +458,10 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
             EXPECT_EQ(reactor_test::judgeConversion(c, out, shown, tube ? 1.0 : 0.0), "") << what << ": " << said;
             if (e.shows) {
                 EXPECT_EQ(said, "") << what;
-                if (e.t != 0) EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14);
+                if (e.t != 0) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14); }
             }
-            if (e.model == 1 && e.shows) EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), c.run.c0[1] * c.U.rest)) << what << box(w, 5);
-            if (e.model == 18) EXPECT_EQ(out, vel::CalcOutcome::NotReachable) << what << ": " << said;
+            if (e.model == 1 && e.shows) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), c.run.c0[1] * c.U.rest)) << what << box(w, 5); }
+            if (e.model == 18) { EXPECT_EQ(out, vel::CalcOutcome::NotReachable) << what << ": " << said; }
             w->findChild<QPushButton*>("cmdEsc")->click();
             QApplication::processEvents();
         }

@@ -281,7 +281,7 @@ TEST_F(MeasuredPointsChartTest, ANegativeMeasuredConcentrationIsInsideTheFitsCha
     for (int set = 1; set <= 5; ++set)
         for (int i = 1; i <= g.pointCount(frmVGraph2D::kPointGroup, set); ++i) {
             const double y = g.y(frmVGraph2D::kPointGroup, set, i);
-            if (y != plat::kChartHole) EXPECT_TRUE(y >= y0 && y <= y1) << y << " outside " << y0 << ".." << y1;
+            if (y != plat::kChartHole) { EXPECT_TRUE(y >= y0 && y <= y1) << y << " outside " << y0 << ".." << y1; }
         }
     EXPECT_LT(y0, -0.1);
 }

@@ -266,8 +266,9 @@ TEST_F(StiffBatchWindow, ATinyConversionBesideAFastExchangeKeepsItsDigits) {
         const LongSpecies y = exact.At(1);
         EXPECT_TRUE(shownRight(box(w, 13), -exact.Change()[1] / c.c0[1])) << "model " << c.model;
         for (int s = 1; s <= 5; ++s)
-            if (shows(ws, static_cast<std::size_t>(s)))
+            if (shows(ws, static_cast<std::size_t>(s))) {
                 EXPECT_TRUE(shownRight(box(w, 4 + s), y[static_cast<std::size_t>(s)])) << "model " << c.model << " slot " << s;
+            }
         w->findChild<QPushButton*>("cmdEsc")->click();
         QApplication::processEvents();
     }
