@@ -3,9 +3,10 @@
 # virtual X server (Debian package xvfb). A measuring tool, not a test.
 #   scripts/startup_time.sh [program] [runs] [peer]
 #     default: build/bin/veloran, 10 runs
-#   peer: a second program (e.g. an empty Qt window built the same way that
-#   prints the same "first-paint-ms" line); its runs alternate with the
-#   program's, so both see the same machine load.
+#   peer: a second program printing the same "first-paint-ms" line, e.g.
+#   build/bin/empty_window (an empty Qt window of the main window's size,
+#   built beside VELORAN); its runs alternate with the program's, so both
+#   see the same machine load.
 # Prints each run and the median in milliseconds.
 set -eu
 prog=${1:-build/bin/veloran}
