@@ -7,7 +7,8 @@
 #   build/bin/empty_window (an empty Qt window of the main window's size,
 #   built beside VELORAN); its runs alternate with the program's, so both
 #   see the same machine load.
-# Prints each run and the median in milliseconds.
+# Prints each run and the median in milliseconds (with a peer: both medians
+# and their difference).
 set -eu
 prog=${1:-build/bin/veloran}
 runs=${2:-10}
@@ -54,4 +55,8 @@ while [ "$i" -lt "$runs" ]; do
     fi
 done
 echo "Median: $(median "$times") ms ($prog, $runs Läufe)"
-[ -z "$peer" ] || echo "Median Vergleich: $(median "$peer_times") ms ($peer)"
+if [ -n "$peer" ]; then
+    echo "Median Vergleich: $(median "$peer_times") ms ($peer)"
+    m=$(median "$times"); pm=$(median "$peer_times")
+    [ -z "$m" ] || [ -z "$pm" ] || echo "Abstand der Mediane: $((m - pm)) ms"
+fi
