@@ -3,10 +3,12 @@
 # virtual X server (Debian package xvfb). A measuring tool, not a test.
 #   scripts/startup_time.sh [program] [runs] [peer]
 #     default: build/bin/veloran, 10 runs
-#   peer: a second program (e.g. an empty Qt window built the same way that
-#   prints the same "first-paint-ms" line); its runs alternate with the
-#   program's, so both see the same machine load.
-# Prints each run and the median in milliseconds.
+#   peer: a second program printing the same "first-paint-ms" line, e.g.
+#   build/bin/empty_window (an empty Qt window of the main window's size,
+#   built beside VELORAN); its runs alternate with the program's, so both
+#   see the same machine load.
+# Prints each run and the median in milliseconds (with a peer: both medians
+# and their difference).
 set -eu
 prog=${1:-build/bin/veloran}
 runs=${2:-10}
@@ -53,4 +55,8 @@ while [ "$i" -lt "$runs" ]; do
     fi
 done
 echo "Median: $(median "$times") ms ($prog, $runs Läufe)"
-[ -z "$peer" ] || echo "Median Vergleich: $(median "$peer_times") ms ($peer)"
+if [ -n "$peer" ]; then
+    echo "Median Vergleich: $(median "$peer_times") ms ($peer)"
+    m=$(median "$times"); pm=$(median "$peer_times")
+    [ -z "$m" ] || [ -z "$pm" ] || echo "Abstand der Mediane: $((m - pm)) ms"
+fi

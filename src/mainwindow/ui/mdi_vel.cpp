@@ -60,6 +60,10 @@ MDIVEL::MDIVEL(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx
     // front, instead of covering the workspace with no button to restore it.
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
 
+    // The menus stand in the window, never in a desktop's global menu bar. Said
+    // before the menu bar exists, so that it does not first ask the session
+    // bus whether there is a global one (a blocking call, before the first paint).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     mainMenu_ = menuBar();
     mainMenu_->setObjectName("MainMenu");
     mainMenu_->setNativeMenuBar(false);

@@ -201,6 +201,9 @@ TEST_F(MainWindowTest, FreshStartShowsModelTwoInSecondsAndNoStatus) {
     EXPECT_EQ(ws.LastSessionFile, folder() + "/VelLastSession.VC3");
     EXPECT_EQ(services.calls.front(), "SetDefaultRateConstants");
     EXPECT_EQ(main->cmdErstnutzer()->text(), "Was tun?  Erste Schritte");
+    // the menus stand in the window; no desktop's global menu bar is looked for
+    EXPECT_FALSE(main->mainMenuBar()->isNativeMenuBar());
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
     // VELORAN's own icon, on the main window and on its children's frames
     const QIcon icon = main->windowIcon();
     ASSERT_FALSE(icon.isNull());
