@@ -244,36 +244,55 @@ private:
     LD floor() const { return 1e-40L * scale_; }
     LD floor(std::size_t slot) const { return slot == 0 ? amount_ + floor() : floor(); }
 
-    /** One Radau IIA step of width h from y (simplified Newton). */
-    bool radau(const State& y, LD h, State& out) const {
+    /** One Radau IIA step of width h from y. */
+    bool radau(const State& y, LD h, State& out) const { return radau(y, h, out, false) || radau(y, h, out, true); }
+
+    /** One Radau IIA step of width h from y (simplified Newton), Newton's
+     *  systems solved in one of two ways. `reactions` false: the full matrix
+     *  I - h (a x J); it leaves a species died away to 0 with the rounding
+     *  of its large partners' steps (1e-30 against a floor of 1e-52), so
+     *  that Newton's iteration never settles there. True:
+     *  with J = N G (N: the changes per net reaction, G: their rates'
+     *  gradients) through the small matrix of the reactions, I - h (a x G N)
+     *  (the Woodbury identity), where a back reaction and its forward one are
+     *  one net reaction (G N holds -(k1 + k2), not k1 and -k2): the full
+     *  matrix of a fast equilibrium (hk = 1e26) loses the slow directions'
+     *  1 and is singular in long double; a species died away meets only
+     *  the reactions that touch it. The full matrix is tried first: the
+     *  small one leaves a species used up by one fast reaction with the
+     *  rounding of g - hk g / (1 + hk). */
+    bool radau(const State& y, LD h, State& out, bool reactions) const {
         static const LD s6 = std::sqrt(6.0L);
         static const LD a[3][3] = {{(88 - 7 * s6) / 360, (296 - 169 * s6) / 1800, (-2 + 3 * s6) / 225},
                                    {(296 + 169 * s6) / 1800, (88 + 7 * s6) / 360, (-2 - 3 * s6) / 225},
                                    {(16 - s6) / 36, (16 + s6) / 36, 1.0L / 9}};
-        // Newton's matrix I - h (a x J) with J = N G (N: the changes per net
-        // reaction, G: their rates' gradients) is solved through the small
-        // matrix of the reactions, I - h (a x G N) (the Woodbury identity):
-        // a fast reaction then meets only itself there, and a back reaction
-        // its forward one as one net reaction (G N holds -(k1 + k2), not
-        // k1 and -k2), so that the slow directions' 1 is never lost beside
-        // hk = 1e26 (the full matrix of a fast equilibrium is singular in
-        // long double), nor a species died away to 0 left with the rounding
-        // of its partners' steps.
         const int m = static_cast<int>(slots_.size());
         const auto& nets = kin_.Nets();
         const int r = static_cast<int>(nets.size());
         std::vector<State> G(nets.size());
         for (std::size_t q = 0; q < nets.size(); ++q) G[q] = kin_.Gradient(nets[q], y);
         Factorised::Matrix M{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                for (int q = 0; q < r; ++q)
-                    for (int p = 0; p < r; ++p) {
-                        LD gn = 0;  // (G N)(q, p)
-                        for (std::size_t s = 1; s <= 5; ++s) gn += G[static_cast<std::size_t>(q)][s] * nets[static_cast<std::size_t>(p)].nu[s];
-                        M[i * r + q][j * r + p] = (i == j && q == p ? 1 : 0) - h * a[i][j] * gn;
-                    }
-        const Factorised lu(M, 3 * r);
+        if (reactions) {
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    for (int q = 0; q < r; ++q)
+                        for (int p = 0; p < r; ++p) {
+                            LD gn = 0;  // (G N)(q, p)
+                            for (std::size_t s = 1; s <= 5; ++s) gn += G[static_cast<std::size_t>(q)][s] * nets[static_cast<std::size_t>(p)].nu[s];
+                            M[i * r + q][j * r + p] = (i == j && q == p ? 1 : 0) - h * a[i][j] * gn;
+                        }
+        } else {
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    for (int k = 0; k < m; ++k)
+                        for (int l = 0; l < m; ++l) {
+                            const std::size_t s = slots_[static_cast<std::size_t>(k)], t = slots_[static_cast<std::size_t>(l)];
+                            LD J = 0;  // d f(s) / d c(t)
+                            for (std::size_t q = 0; q < nets.size(); ++q) J += nets[q].nu[s] * G[q][t];
+                            M[i * m + k][j * m + l] = (i == j && k == l ? 1 : 0) - h * a[i][j] * J;
+                        }
+        }
+        const Factorised lu(M, 3 * (reactions ? r : m));
         if (!lu.Ok()) return false;
         std::array<State, 3> Z{};
         LD last = 0;
@@ -291,23 +310,38 @@ private:
                     for (int j = 0; j < 3; ++j) v -= h * a[i][j] * F[static_cast<std::size_t>(j)][s];
                     g[static_cast<std::size_t>(i)][s] = -v;
                 }
-            // z = (I - h (a x G N))^-1 (G g), then the step g + h (a x N) z
-            Factorised::Vector w{};
-            for (int i = 0; i < 3; ++i)
-                for (int q = 0; q < r; ++q)
-                    for (std::size_t s = 1; s <= 5; ++s)
-                        w[static_cast<std::size_t>(i * r + q)] += G[static_cast<std::size_t>(q)][s] * g[static_cast<std::size_t>(i)][s];
-            const Factorised::Vector z = lu.Solve(w);
-            std::array<State, 3> d = g;
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j)
+            std::array<State, 3> d{};
+            Factorised::Vector b{};
+            if (reactions) {
+                // z = (I - h (a x G N))^-1 (G g), then the step g + h (a x N) z
+                for (int i = 0; i < 3; ++i)
                     for (int q = 0; q < r; ++q)
-                        for (std::size_t s : slots_)
-                            d[static_cast<std::size_t>(i)][s] += h * a[i][j] * nets[static_cast<std::size_t>(q)].nu[s] * z[static_cast<std::size_t>(j * r + q)];
+                        for (std::size_t s = 1; s <= 5; ++s)
+                            b[static_cast<std::size_t>(i * r + q)] += G[static_cast<std::size_t>(q)][s] * g[static_cast<std::size_t>(i)][s];
+                const Factorised::Vector z = lu.Solve(b);
+                d = g;
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j)
+                        for (int q = 0; q < r; ++q)
+                            for (std::size_t s : slots_)
+                                d[static_cast<std::size_t>(i)][s] +=
+                                    h * a[i][j] * nets[static_cast<std::size_t>(q)].nu[s] * z[static_cast<std::size_t>(j * r + q)];
+            } else {
+                for (int i = 0; i < 3; ++i)
+                    for (int k = 0; k < m; ++k) {
+                        const std::size_t s = slots_[static_cast<std::size_t>(k)];
+                        b[static_cast<std::size_t>(i * m + k)] = g[static_cast<std::size_t>(i)][s];
+                    }
+                const Factorised::Vector x = lu.Solve(b);
+                for (int i = 0; i < 3; ++i)
+                    for (int k = 0; k < m; ++k) {
+                        const std::size_t s = slots_[static_cast<std::size_t>(k)];
+                        d[static_cast<std::size_t>(i)][s] = x[static_cast<std::size_t>(i * m + k)];
+                    }
+            }
             LD change = 0;
             for (int i = 0; i < 3; ++i)
-                for (int k = 0; k < m; ++k) {
-                    const std::size_t s = slots_[static_cast<std::size_t>(k)];
+                for (std::size_t s : slots_) {
                     const LD di = d[static_cast<std::size_t>(i)][s];
                     Z[static_cast<std::size_t>(i)][s] += di;
                     change = std::max(change, std::fabs(di) / (std::fabs(y[s]) + std::fabs(Z[static_cast<std::size_t>(i)][s]) + floor(s)));
