@@ -182,7 +182,7 @@ private:
     std::optional<CalcOutcome> end(const Trial& r) const;
     void refine(Trial& before, Trial& past);
     bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
-    void pin(Trial& found) const;
+    void pin(Trial& found, bool secondStep = false) const;
 
     Workspace& ws_;
     plat::Messages& msgs_;
@@ -197,6 +197,11 @@ private:
     int turns_ = 0;
     double swing_ = 0;  // the most the amount reacted went against U, as the trials met it
     std::optional<double> final_;
+    // species shown from the amount reacted and the second step's P rather
+    // than from the course at the time found, where only so the time's
+    // uncertainty leaves their digits (the substrate an enzyme has nearly
+    // all bound)
+    std::array<bool, 6> bySecondStep_{};
 };
 
 void Search::rates(Trial& r) const {
@@ -417,7 +422,7 @@ bool pinnedHere(const Pinned& p, std::size_t i, const SpeciesArray& c0, double D
     return 4 * kEps * terms <= kShownDigits * value;
 }
 
-void Search::pin(Trial& found) const {
+void Search::pin(Trial& found, bool secondStep) const {
     // At the conversion c(A) is c(A,0)(1 - U) by definition, and the species
     // that follow from the amount reacted (with the second step's P) have
     // changed by their share of it: from the typed digits, each from the
@@ -435,7 +440,7 @@ void Search::pin(Trial& found) const {
     c[1] = A0 * rest_;
     change[1] = -reacted;
     for (std::size_t i = 2; i <= 5; ++i) {
-        if (!pinnedHere(p, i, c0, reacted, found)) continue;
+        if (!pinnedHere(p, i, c0, reacted, found) || (p.perX[i] != 0 && !secondStep && !bySecondStep_[i])) continue;
         if (p.perX[i] != 0) {
             change[i] = per[i] * reacted + p.perX[i] * x;
             c[i] = c0[i] + change[i];
@@ -485,16 +490,29 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     const double lo = std::min(found.t - dt, std::nextafter(found.t, 0.0));
     const double hi = std::max(found.t + dt, std::nextafter(found.t, inf));
     if (!(lo > 0) || at(lo, early) != CalcOutcome::Ok || at(hi, late) != CalcOutcome::Ok) return false;
-    Trial shown = found;
-    pin(shown);
-    pin(early);
-    pin(late);
-    for (std::size_t i = 1; i <= 5; ++i) {
-        const double ci = std::fabs(shown.c[i]);
+    auto holds = [](std::size_t i, const Trial& at, const Trial& e, const Trial& l) {
+        const double ci = std::fabs(at.c[i]);
         // below the Single range a box shows no digits of its own
-        if (ci < std::numeric_limits<float>::min()) continue;
-        const double moves = std::max(std::fabs(late.c[i] - shown.c[i]), std::fabs(shown.c[i] - early.c[i]));
-        if (!(moves <= kShownDigits * ci) && !sameShown(shown.c[i] - moves, shown.c[i] + moves)) return false;
+        if (ci < std::numeric_limits<float>::min()) return true;
+        const double moves = std::max(std::fabs(l.c[i] - at.c[i]), std::fabs(at.c[i] - e.c[i]));
+        return moves <= kShownDigits * ci || sameShown(at.c[i] - moves, at.c[i] + moves);
+    };
+    Trial shown = found, shownEarly = early, shownLate = late;
+    pin(shown);
+    pin(shownEarly);
+    pin(shownLate);
+    Trial second = found, secondEarly = early, secondLate = late;
+    pin(second, true);
+    pin(secondEarly, true);
+    pin(secondLate, true);
+    const Pinned p = pinnedShares(ws_);
+    for (std::size_t i = 1; i <= 5; ++i) {
+        if (holds(i, shown, shownEarly, shownLate)) continue;
+        if (p.perX[i] != 0 && holds(i, second, secondEarly, secondLate)) {
+            bySecondStep_[i] = true;
+            continue;
+        }
+        return false;
     }
     return true;
 }
