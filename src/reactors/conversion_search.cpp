@@ -46,6 +46,9 @@ struct Measure {
     }
 };
 
+/** D, the amount of A reacted at the conversion, from the side of U that keeps its digits. */
+double reactedAt(double A0, double U, double rest) { return U > 0.5 ? A0 - A0 * rest : A0 * U; }
+
 /** The form that holds c(A) - c(A,0)(1 - U) to the most digits: what is left
  *  of A when little of it is left; when little has reacted the law's own
  *  amount of it, or the products; what is left of B when B is nearly used up. */
@@ -64,8 +67,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         }
     };
     const ReactedShares r = ReactedSharesOf(ws.ModelNr);
-    // what has reacted of A, D = A0 U, from the side of U that keeps its digits
-    const double D = U > 0.5 ? A0 - A0 * rest : A0 * U;
+    const double D = reactedAt(A0, U, rest);
     Measure p;
     p.b = D;
     p.bScale = std::fabs(D);
@@ -77,11 +79,19 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
     if (p.a != Measure{}.a) consider(p, p.bScale + std::fabs(p.b - D) + std::fabs(D));
     {
         // The amount reacted itself, however little (every model has it).
-        // Where A (the enzyme) is formed from a feed of C (ES) first, the
-        // amount summed along the course swings below zero by up to that
-        // feed and keeps its rounding (the search checks the swing it saw).
+        // Where A (the enzyme) is formed from a feed of C (ES) first, away
+        // from a conversion above zero, the amount summed along the course
+        // swings below zero and keeps its rounding (the search checks the
+        // swing it saw): by up to that feed, and in models 15 and 18, where
+        // C also goes on to P at k3 C, by no more than k2 times the most C
+        // can hold over time, (A0 + C0) / k3. Towards a conversion below
+        // zero it is no swing: the course meets the target on its way there.
         const int model = ws.ModelNr;
-        const double swing = risesFirst && (model == 10 || model == 15 || model == 18) ? c0[3] : 0;
+        double swing = risesFirst && U > 0 && (model == 10 || model == 15 || model == 18) ? c0[3] : 0;
+        if (swing > 0 && model != 10 && ws.kConst[3] > 0) {
+            const double formed = static_cast<double>(ws.kConst[2]) * (A0 + c0[3]) / ws.kConst[3];
+            if (formed < swing) swing = formed;
+        }
         Measure x;
         x.e = -1;
         x.b = D;
@@ -172,7 +182,7 @@ private:
     std::optional<CalcOutcome> end(const Trial& r) const;
     void refine(Trial& before, Trial& past);
     bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
-    void pin(Trial& found) const;
+    void pin(Trial& found, bool secondStep = false) const;
 
     Workspace& ws_;
     plat::Messages& msgs_;
@@ -187,6 +197,11 @@ private:
     int turns_ = 0;
     double swing_ = 0;  // the most the amount reacted went against U, as the trials met it
     std::optional<double> final_;
+    // species shown from the amount reacted and the second step's P rather
+    // than from the course at the time found, where only so the time's
+    // uncertainty leaves their digits (the substrate an enzyme has nearly
+    // all bound)
+    std::array<bool, 6> bySecondStep_{};
 };
 
 void Search::rates(Trial& r) const {
@@ -352,46 +367,92 @@ void Search::refine(Trial& before, Trial& past) {
     }
 }
 
-/** How much each species changes per amount of A reacted, for the species
- *  that follow from that amount alone (NaN for the others): A itself; B
- *  where it reacts with A one to one; every species of a model with one
- *  reaction (and its back reaction). */
-SpeciesArray pinnedShares(const Workspace& ws) {
-    SpeciesArray per;
+/** The species that follow from the amount of A reacted, D, and from what
+ *  the second step of a model with two formed P, x = P - P0 (the course
+ *  keeps that change with its own digits): c = c0 + perD D + perX x. NaN in
+ *  perD for a species that follows from neither alone. */
+struct Pinned {
+    SpeciesArray perD;
+    SpeciesArray perX{};
+};
+constexpr std::size_t kSecondStep = 4;  // P, formed by the second step alone
+
+Pinned pinnedShares(const Workspace& ws) {
+    Pinned p;
+    SpeciesArray& per = p.perD;
     per.fill(std::numeric_limits<double>::quiet_NaN());
     const int model = ws.ModelNr;
     per[1] = -1;
     if (ReactedSharesOf(model).partnerB) per[2] = -1;
-    if (model == 20) {  // A => P whatever the order
-        per[4] = 1;
-    } else if (IsClosedFormModel(model) && model != 6 && model != 11 && ws.StoichMatrix[1][1] != 0) {
+    auto second = [&](std::size_t i, double d, double x) {
+        per[i] = d;
+        p.perX[i] = x;
+    };
+    switch (model) {
+    case 20: per[4] = 1; return p;  // A => P whatever the order
+    case 6: case 9: case 13: case 14: case 15: case 18:
+        second(3, 1, -1);  // A (+ B) <=> C => P: C holds what reacted and has not gone on
+        return p;
+    case 10:  // E + S <=> ES => E + P: ES holds the enzyme gone, S what it bound
+        second(3, 1, 0);
+        second(2, -1, -1);
+        return p;
+    case 7:  // A + B => C; A + C => P: A reacts once per P with C, once per C with B
+        second(2, -1, 1);
+        second(3, 1, -2);
+        return p;
+    case 11: second(5, 1, -1); return p;  // A => P; A => Q
+    default: break;
+    }
+    if (IsClosedFormModel(model) && ws.StoichMatrix[1][1] != 0) {
         const double a = ws.StoichMatrix[1][1];
         for (std::size_t i = 2; i <= 5; ++i)
             if (ws.StoichMatrix[i][1] != 0) per[i] = ws.StoichMatrix[i][1] / -a;
     }
-    return per;
+    return p;
 }
 
-void Search::pin(Trial& found) const {
+/** Whether species i is written from the amount reacted (and the second
+ *  step's P) at `found`: where that sum keeps more digits than its value shows. */
+bool pinnedHere(const Pinned& p, std::size_t i, const SpeciesArray& c0, double D, const Trial& found) {
+    if (std::isnan(p.perD[i])) return false;
+    if (p.perX[i] == 0) return true;
+    const double terms = std::fabs(c0[i]) + std::fabs(p.perD[i] * D) + std::fabs(p.perX[i] * found.change[kSecondStep]);
+    const double value = std::fabs(c0[i] + p.perD[i] * D + p.perX[i] * found.change[kSecondStep]);
+    return 4 * kEps * terms <= kShownDigits * value;
+}
+
+void Search::pin(Trial& found, bool secondStep) const {
     // At the conversion c(A) is c(A,0)(1 - U) by definition, and the species
-    // that follow from the amount reacted alone have changed by their share
-    // of it: from the typed digits, each from the side where they are exact
-    // (1 - U as typed near U = 1; B0 - A0 + A0 (1 - U) where B is nearly
-    // used up). The time's last bit would move them where little of them is
-    // left (zero order close to U = 1: c(A) = c(A,0) - k t).
+    // that follow from the amount reacted (with the second step's P) have
+    // changed by their share of it: from the typed digits, each from the
+    // side where they are exact (1 - U as typed near U = 1; B0 - A0 + A0
+    // (1 - U) where B is nearly used up). The time's last bit would move
+    // them where little of them is left (zero order close to U = 1: c(A) =
+    // c(A,0) - k t; the substrate an enzyme has nearly all bound).
     const SpeciesArray& c0 = ws_.c0;
     const double A0 = c0[1];
-    const double reacted = U_ > 0.5 ? A0 - A0 * rest_ : A0 * U_;
-    const SpeciesArray per = pinnedShares(ws_);
-    found.c[1] = A0 * rest_;
-    found.change[1] = -reacted;
+    const double reacted = reactedAt(A0, U_, rest_);
+    const Pinned p = pinnedShares(ws_);
+    const SpeciesArray& per = p.perD;
+    const double x = found.change[kSecondStep];
+    SpeciesArray c = found.c, change = found.change;
+    c[1] = A0 * rest_;
+    change[1] = -reacted;
     for (std::size_t i = 2; i <= 5; ++i) {
-        if (std::isnan(per[i])) continue;
+        if (!pinnedHere(p, i, c0, reacted, found) || (p.perX[i] != 0 && !secondStep && !bySecondStep_[i])) continue;
+        if (p.perX[i] != 0) {
+            change[i] = per[i] * reacted + p.perX[i] * x;
+            c[i] = c0[i] + change[i];
+            continue;
+        }
         const double whole = c0[i] + per[i] * A0;  // once all A had reacted
         const bool fromEnd = std::fabs(whole) + std::fabs(per[i] * A0 * rest_) < std::fabs(c0[i]) + std::fabs(per[i] * reacted);
-        found.c[i] = fromEnd ? whole - per[i] * A0 * rest_ : c0[i] + per[i] * reacted;
-        found.change[i] = per[i] * reacted;
+        c[i] = fromEnd ? whole - per[i] * A0 * rest_ : c0[i] + per[i] * reacted;
+        change[i] = per[i] * reacted;
     }
+    found.c = c;
+    found.change = change;
 }
 
 bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Trial& past) {
@@ -422,20 +483,36 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     // the neighbouring times t can hold), from the course itself: a rate from
     // the rate laws is a difference of terms where a species is nearly
     // steady, and may be all rounding there. The species pin() sets follow
-    // from the amount reacted, not from the time.
+    // from the amount reacted, not from the time, and from the second
+    // step's P as it moves over that time.
     constexpr double inf = std::numeric_limits<double>::infinity();
     Trial early, late;
     const double lo = std::min(found.t - dt, std::nextafter(found.t, 0.0));
     const double hi = std::max(found.t + dt, std::nextafter(found.t, inf));
     if (!(lo > 0) || at(lo, early) != CalcOutcome::Ok || at(hi, late) != CalcOutcome::Ok) return false;
-    const SpeciesArray per = pinnedShares(ws_);
-    for (std::size_t i = 1; i <= 5; ++i) {
-        if (!std::isnan(per[i])) continue;
-        const double ci = std::fabs(found.c[i]);
+    auto holds = [](std::size_t i, const Trial& at, const Trial& e, const Trial& l) {
+        const double ci = std::fabs(at.c[i]);
         // below the Single range a box shows no digits of its own
-        if (ci < std::numeric_limits<float>::min()) continue;
-        const double moves = std::max(std::fabs(late.c[i] - found.c[i]), std::fabs(found.c[i] - early.c[i]));
-        if (!(moves <= kShownDigits * ci) && !sameShown(found.c[i] - moves, found.c[i] + moves)) return false;
+        if (ci < std::numeric_limits<float>::min()) return true;
+        const double moves = std::max(std::fabs(l.c[i] - at.c[i]), std::fabs(at.c[i] - e.c[i]));
+        return moves <= kShownDigits * ci || sameShown(at.c[i] - moves, at.c[i] + moves);
+    };
+    Trial shown = found, shownEarly = early, shownLate = late;
+    pin(shown);
+    pin(shownEarly);
+    pin(shownLate);
+    Trial second = found, secondEarly = early, secondLate = late;
+    pin(second, true);
+    pin(secondEarly, true);
+    pin(secondLate, true);
+    const Pinned p = pinnedShares(ws_);
+    for (std::size_t i = 1; i <= 5; ++i) {
+        if (holds(i, shown, shownEarly, shownLate)) continue;
+        if (p.perX[i] != 0 && holds(i, second, secondEarly, secondLate)) {
+            bySecondStep_[i] = true;
+            continue;
+        }
+        return false;
     }
     return true;
 }

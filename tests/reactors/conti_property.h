@@ -21,6 +21,7 @@
 #include "mainwindow/model_choice.h"
 #include "platform/numtext.h"
 #include "reactors/conti_calc.h"
+#include "reactors/model_family.h"
 #include "reactors/steady_reference.h"
 #include "support/property.h"
 #include "support/scripted_messages.h"
@@ -68,7 +69,7 @@ inline std::string typed(double v, int digits) {
 }
 
 /** The value a typed text means, in long double. */
-inline R meant(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+inline R meant(const std::string& text) { return typedValue(text); }
 
 /** A value drawn by `draw` (which may call *gen as often as it likes) at
  *  RapidCheck's full size whatever the case's size: gen::inRange, elementOf
@@ -665,16 +666,6 @@ inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeT
 }
 
 // ---- how often the runs end in which way
-
-/** The model family a run is counted under. */
-inline const char* familyOf(int model) {
-    switch (model) {
-    case 6: case 7: case 9: case 11: return "two reactions (6 7 9 11)";
-    case 10: case 13: case 14: case 15: case 18: return "enzyme, reversible step (10 13 14 15 18)";
-    case 8: case 12: case 17: case 19: return "one equilibrium (8 12 17 19)";
-    default: return "one reaction (1-5 16 20)";
-    }
-}
 
 /** Counts of how the runs ended (result, "nicht genau genug", other
  *  refusal) by window, mode and model family; with VELORAN_PROP_TALLY set

@@ -6,6 +6,7 @@
 #include "engine/model_setup.h"
 #include "mainwindow/model_choice.h"
 #include "reactors/reactor_calc.h"
+#include "reactors/model_family.h"
 #include "reactors/shown_digits.h"
 #include "reactors/stiff_reference.h"
 #include "platform/numtext.h"
@@ -14,7 +15,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,6 +220,45 @@ inline const char* outcomeName(vel::CalcOutcome out) {
     case vel::CalcOutcome::NotReachable: return "nicht erreichbar";
     }
     return "?";
+}
+
+/** How the runs of a window ended (result, "nicht genau genug", other
+ *  refusal) by model family, and the wrong outcomes. With
+ *  VELORAN_PROP_TALLY set a property goes on past a wrong outcome (each is
+ *  printed, and the test fails at its end on their count), and the table
+ *  is printed as the test binary ends. */
+struct ConversionTally {
+    std::map<std::string, std::array<long, 3>> counts;
+    std::map<std::string, long> wrong;
+    static bool On() { return std::getenv("VELORAN_PROP_TALLY") != nullptr; }
+    void Add(const std::string& window, int model, vel::CalcOutcome out) {
+        auto& c = counts[window + ", " + familyOf(model)];
+        ++c[out == vel::CalcOutcome::Ok ? 0 : out == vel::CalcOutcome::Inaccurate ? 1 : 2];
+    }
+    ~ConversionTally() {
+        if (!On()) return;
+        for (const auto& [key, c] : counts) {
+            const long all = c[0] + c[1] + c[2];
+            std::fprintf(stderr, "tally %s: %ld runs, %ld shown, %ld not exact (%.2f %%), %ld other refusals\n", key.c_str(),
+                         all, c[0], c[1], all ? 100.0 * static_cast<double>(c[1]) / static_cast<double>(all) : 0.0, c[2]);
+        }
+        for (const auto& [window, n] : wrong) std::fprintf(stderr, "wrong outcomes %s: %ld\n", window.c_str(), n);
+    }
+};
+inline ConversionTally& conversionTally() {
+    static ConversionTally tally;
+    return tally;
+}
+
+/** Counts a run of `window`; a wrong one (verdict not "") fails the case,
+ *  or with the tally on is printed and counted. */
+inline void countConversion(const std::string& window, int model, vel::CalcOutcome out, const std::string& verdict,
+                            const std::string& inputs) {
+    conversionTally().Add(window, model, out);
+    if (verdict.empty()) return;
+    if (!ConversionTally::On()) RC_FAIL(inputs + ": " + verdict);
+    ++conversionTally().wrong[window];
+    std::fprintf(stderr, "wrong %s: %s: %s\n", window.c_str(), inputs.c_str(), verdict.c_str());
 }
 
 /** A Double as a Single box shows it, read back. */

@@ -7,7 +7,7 @@
 // c(A) reaches c(A,0)(1 - U) of the typed digits; a refusal must name its
 // true reason, "nicht genau genug" only where the typed inputs, moved within
 // their rounding, move a shown digit (RapidCheck's tags count the outcomes
-// per model).
+// per model; VELORAN_PROP_TALLY prints them by model family).
 #include "reactors/conti_calc.h"
 #include "reactors/conversion_property.h"
 #include "support/scripted_messages.h"
@@ -18,7 +18,8 @@ namespace {
 
 using reactor_test::ConversionCase;
 
-VELORAN_PROP(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason, 300, [] {
+TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
+    testing_support::checkProperty(300, [] {
     const int model = *testing_support::anyOf(1, 21);
     const ConversionCase c = *reactor_test::conversionCase(model);
     RC_PRE(c.Checked());
@@ -26,12 +27,14 @@ VELORAN_PROP(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionO
     testing_support::ScriptedMessages msgs;
     const vel::CalcOutcome out = vel::RunBatch(ws, msgs, true, num::complement(c.U.text));
     RC_TAG(model, reactor_test::outcomeName(out));
-    const std::string verdict = reactor_test::judgeConversion(c, out, ws, 0);
-    if (!verdict.empty()) RC_FAIL(c.Describe() + ": " + verdict);
+    reactor_test::countConversion("batch", model, out, reactor_test::judgeConversion(c, out, ws, 0), c.Describe());
     if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
-});
+    });
+    EXPECT_EQ(reactor_test::conversionTally().wrong["batch"], 0);
+}
 
-VELORAN_PROP(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrItsReason, 150, [] {
+TEST(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrItsReason) {
+    testing_support::checkProperty(150, [] {
     const int model = *testing_support::anyOf(1, 21);
     const ConversionCase c = *reactor_test::conversionCase(model);
     RC_PRE(c.Checked());
@@ -40,8 +43,10 @@ VELORAN_PROP(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConver
     testing_support::ScriptedMessages msgs;
     const vel::CalcOutcome out = vel::RunTube(ws, msgs, vel::kTubeConversionGiven, num::complement(c.U.text));
     RC_TAG(model, reactor_test::outcomeName(out));
-    const std::string verdict = reactor_test::judgeConversion(c, out, ws, ws.vRohr);
-    if (!verdict.empty()) RC_FAIL(c.Describe() + ", v " + reactor_test::shortest(ws.vRohr) + ": " + verdict);
-});
+    reactor_test::countConversion("tube", model, out, reactor_test::judgeConversion(c, out, ws, ws.vRohr),
+                                  c.Describe() + ", v " + reactor_test::shortest(ws.vRohr));
+    });
+    EXPECT_EQ(reactor_test::conversionTally().wrong["tube"], 0);
+}
 
 } // namespace

@@ -47,33 +47,67 @@ public:
         return f;
     }
 
-    /** J(i, j) = d f(i) / d c(j), slots 0..5 (column 0 all 0). */
-    std::array<State, 6> Jacobian(const State& c) const {
-        std::array<State, 6> J{};
-        for (const engine_test::Reaction& x : reactions_) {
-            const LD k = run_.k[static_cast<std::size_t>(x.k)];
-            State d{};  // d rate / d c(j)
-            if (x.i == 0) continue;
-            const auto i = static_cast<std::size_t>(x.i), j = static_cast<std::size_t>(x.j);
-            if (x.power) {
-                if (c[i] > 0) d[i] = k * run_.order * std::pow(c[i], run_.order - 1);
-            } else if (x.j == 0) {
-                d[i] = k;
-            } else {
-                d[i] += k * c[j];
-                d[j] += k * c[i];
-            }
-            for (std::size_t t = 1; t <= 5; ++t) {
-                for (std::size_t s = 1; s <= 5; ++s) J[s][t] += x.nu[s] * d[t];
-                J[0][t] -= x.nu[1] * d[t];
-            }
+    /** A reaction with its back reaction, if the model has one, as one net
+     *  reaction: its change of every slot per unit of it (slot 0: of the
+     *  amount of A reacted), and which of the run's reactions go forward and
+     *  back (-1: none). */
+    struct Net {
+        State nu{};
+        int forward = 0, back = -1;
+    };
+    const std::vector<Net>& Nets() const { return nets_; }
+
+    /** d (net rate) / d c(j), slots 0..5 (slot 0 all 0). */
+    State Gradient(const Net& n, const State& c) const {
+        State g = gradient(reactions_[static_cast<std::size_t>(n.forward)], c);
+        if (n.back >= 0) {
+            const State b = gradient(reactions_[static_cast<std::size_t>(n.back)], c);
+            for (std::size_t s = 1; s <= 5; ++s) g[s] -= b[s];
         }
-        return J;
+        return g;
     }
 
 private:
+    State gradient(const engine_test::Reaction& x, const State& c) const {
+        State d{};
+        if (x.i == 0) return d;
+        const LD k = run_.k[static_cast<std::size_t>(x.k)];
+        const auto i = static_cast<std::size_t>(x.i), j = static_cast<std::size_t>(x.j);
+        if (x.power) {
+            if (c[i] > 0) d[i] = k * run_.order * std::pow(c[i], run_.order - 1);
+        } else if (x.j == 0) {
+            d[i] = k;
+        } else {
+            d[i] += k * c[j];
+            d[j] += k * c[i];
+        }
+        return d;
+    }
+    static std::vector<Net> netsOf(const std::vector<engine_test::Reaction>& rs) {
+        std::vector<Net> nets;
+        std::vector<bool> used(rs.size());
+        for (std::size_t r = 0; r < rs.size(); ++r) {
+            if (used[r]) continue;
+            Net n;
+            n.forward = static_cast<int>(r);
+            for (std::size_t s = 1; s <= 5; ++s) n.nu[s] = rs[r].nu[s];
+            n.nu[0] = -rs[r].nu[1];
+            for (std::size_t b = r + 1; b < rs.size() && n.back < 0; ++b) {
+                bool reverse = !used[b];
+                for (std::size_t s = 1; s <= 5; ++s) reverse = reverse && rs[b].nu[s] == -rs[r].nu[s];
+                if (reverse) {
+                    n.back = static_cast<int>(b);
+                    used[b] = true;
+                }
+            }
+            nets.push_back(n);
+        }
+        return nets;
+    }
+
     Run run_;
     std::vector<engine_test::Reaction> reactions_;
+    std::vector<Net> nets_ = netsOf(reactions_);
 };
 
 /** An n x n matrix (n <= 18) factorised once (LU with partial pivoting)
@@ -210,21 +244,55 @@ private:
     LD floor() const { return 1e-40L * scale_; }
     LD floor(std::size_t slot) const { return slot == 0 ? amount_ + floor() : floor(); }
 
-    /** One Radau IIA step of width h from y (simplified Newton). */
-    bool radau(const State& y, LD h, State& out) const {
+    /** One Radau IIA step of width h from y. */
+    bool radau(const State& y, LD h, State& out) const { return radau(y, h, out, false) || radau(y, h, out, true); }
+
+    /** One Radau IIA step of width h from y (simplified Newton), Newton's
+     *  systems solved in one of two ways. `reactions` false: the full matrix
+     *  I - h (a x J); it leaves a species died away to 0 with the rounding
+     *  of its large partners' steps (1e-30 against a floor of 1e-52), so
+     *  that Newton's iteration never settles there. True:
+     *  with J = N G (N: the changes per net reaction, G: their rates'
+     *  gradients) through the small matrix of the reactions, I - h (a x G N)
+     *  (the Woodbury identity), where a back reaction and its forward one are
+     *  one net reaction (G N holds -(k1 + k2), not k1 and -k2): the full
+     *  matrix of a fast equilibrium (hk = 1e26) loses the slow directions'
+     *  1 and is singular in long double; a species died away meets only
+     *  the reactions that touch it. The full matrix is tried first: the
+     *  small one leaves a species used up by one fast reaction with the
+     *  rounding of g - hk g / (1 + hk). */
+    bool radau(const State& y, LD h, State& out, bool reactions) const {
         static const LD s6 = std::sqrt(6.0L);
         static const LD a[3][3] = {{(88 - 7 * s6) / 360, (296 - 169 * s6) / 1800, (-2 + 3 * s6) / 225},
                                    {(296 + 169 * s6) / 1800, (88 + 7 * s6) / 360, (-2 - 3 * s6) / 225},
                                    {(16 - s6) / 36, (16 + s6) / 36, 1.0L / 9}};
         const int m = static_cast<int>(slots_.size());
-        const auto J = kin_.Jacobian(y);
+        const auto& nets = kin_.Nets();
+        const int r = static_cast<int>(nets.size());
+        std::vector<State> G(nets.size());
+        for (std::size_t q = 0; q < nets.size(); ++q) G[q] = kin_.Gradient(nets[q], y);
         Factorised::Matrix M{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                for (int s = 0; s < m; ++s)
-                    for (int t = 0; t < m; ++t)
-                        M[i * m + s][j * m + t] = (i == j && s == t ? 1 : 0) - h * a[i][j] * J[slots_[static_cast<std::size_t>(s)]][slots_[static_cast<std::size_t>(t)]];
-        const Factorised lu(M, 3 * m);
+        if (reactions) {
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    for (int q = 0; q < r; ++q)
+                        for (int p = 0; p < r; ++p) {
+                            LD gn = 0;  // (G N)(q, p)
+                            for (std::size_t s = 1; s <= 5; ++s) gn += G[static_cast<std::size_t>(q)][s] * nets[static_cast<std::size_t>(p)].nu[s];
+                            M[i * r + q][j * r + p] = (i == j && q == p ? 1 : 0) - h * a[i][j] * gn;
+                        }
+        } else {
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    for (int k = 0; k < m; ++k)
+                        for (int l = 0; l < m; ++l) {
+                            const std::size_t s = slots_[static_cast<std::size_t>(k)], t = slots_[static_cast<std::size_t>(l)];
+                            LD J = 0;  // d f(s) / d c(t)
+                            for (std::size_t q = 0; q < nets.size(); ++q) J += nets[q].nu[s] * G[q][t];
+                            M[i * m + k][j * m + l] = (i == j && k == l ? 1 : 0) - h * a[i][j] * J;
+                        }
+        }
+        const Factorised lu(M, 3 * (reactions ? r : m));
         if (!lu.Ok()) return false;
         std::array<State, 3> Z{};
         LD last = 0;
@@ -235,20 +303,46 @@ private:
                 for (std::size_t s : slots_) yi[s] += Z[static_cast<std::size_t>(i)][s];
                 F[static_cast<std::size_t>(i)] = kin_.Rates(yi);
             }
-            Factorised::Vector g{};
+            std::array<State, 3> g{};
             for (int i = 0; i < 3; ++i)
-                for (int k = 0; k < m; ++k) {
-                    const std::size_t s = slots_[static_cast<std::size_t>(k)];
+                for (std::size_t s : slots_) {
                     LD v = Z[static_cast<std::size_t>(i)][s];
                     for (int j = 0; j < 3; ++j) v -= h * a[i][j] * F[static_cast<std::size_t>(j)][s];
-                    g[static_cast<std::size_t>(i * m + k)] = -v;
+                    g[static_cast<std::size_t>(i)][s] = -v;
                 }
-            const Factorised::Vector d = lu.Solve(g);
+            std::array<State, 3> d{};
+            Factorised::Vector b{};
+            if (reactions) {
+                // z = (I - h (a x G N))^-1 (G g), then the step g + h (a x N) z
+                for (int i = 0; i < 3; ++i)
+                    for (int q = 0; q < r; ++q)
+                        for (std::size_t s = 1; s <= 5; ++s)
+                            b[static_cast<std::size_t>(i * r + q)] += G[static_cast<std::size_t>(q)][s] * g[static_cast<std::size_t>(i)][s];
+                const Factorised::Vector z = lu.Solve(b);
+                d = g;
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j)
+                        for (int q = 0; q < r; ++q)
+                            for (std::size_t s : slots_)
+                                d[static_cast<std::size_t>(i)][s] +=
+                                    h * a[i][j] * nets[static_cast<std::size_t>(q)].nu[s] * z[static_cast<std::size_t>(j * r + q)];
+            } else {
+                for (int i = 0; i < 3; ++i)
+                    for (int k = 0; k < m; ++k) {
+                        const std::size_t s = slots_[static_cast<std::size_t>(k)];
+                        b[static_cast<std::size_t>(i * m + k)] = g[static_cast<std::size_t>(i)][s];
+                    }
+                const Factorised::Vector x = lu.Solve(b);
+                for (int i = 0; i < 3; ++i)
+                    for (int k = 0; k < m; ++k) {
+                        const std::size_t s = slots_[static_cast<std::size_t>(k)];
+                        d[static_cast<std::size_t>(i)][s] = x[static_cast<std::size_t>(i * m + k)];
+                    }
+            }
             LD change = 0;
             for (int i = 0; i < 3; ++i)
-                for (int k = 0; k < m; ++k) {
-                    const std::size_t s = slots_[static_cast<std::size_t>(k)];
-                    const LD di = d[static_cast<std::size_t>(i * m + k)];
+                for (std::size_t s : slots_) {
+                    const LD di = d[static_cast<std::size_t>(i)][s];
                     Z[static_cast<std::size_t>(i)][s] += di;
                     change = std::max(change, std::fabs(di) / (std::fabs(y[s]) + std::fabs(Z[static_cast<std::size_t>(i)][s]) + floor(s)));
                 }

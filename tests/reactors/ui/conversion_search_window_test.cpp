@@ -402,7 +402,9 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
     // c(A) = c(A,0)(1 - U)), model 7 at small U, model 20 beyond t = 1e5 on
     // its exact course. Model 18's U = -1E-12 is not reachable (A rises by
     // 2E-29 at most); model 8 at 1e-8 below U_eq = 3/7 may be refused, since
-    // the Single rounding of k moves U_eq by more. Each window's outcome is
+    // the Single rounding of k moves U_eq by more; the enzyme (model 10) and
+    // A formed back from C (model 15) at conversions their typed digits decide,
+    // model 7 with constants up to 1E37. Each window's outcome is
     // judged by the test's own solution, a refusal by the test's own
     // sensitivity of the shown values to the typed inputs.
     struct Row {
@@ -428,6 +430,24 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {20, {"4.0684977E-09", "", "", "0", ""}, {"13.73194", "", ""}, "2.72662", "0.99527", true, 1.339612E+17L},
         {18, {"1E-12", "1E-12", "1E-12", "0", ""}, {"0.0714", "2.78E-09", "1.27E08"}, "", "-1E-12", false, 0},
         {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "", "0,4285714", false, 0},
+        // the enzyme's substrate nearly all bound: c(S) = S0 - A0 U - P + P0
+        // from the typed digits, not from the course at t
+        {10, {"2.5016501575104004", "1.5123560081313103E-07", "1.1414758520604629E-11", "0.012165690424724922", ""},
+         {"177893704.89450657", "5.0213262934234661", "6.096830020107057E-09"}, "", "6.04541356097051E-08", true, 0},
+        {10, {"1.44E37", "5.21E-3", "1.14E-4", "1000", ""}, {"0.0263", "1E12", "1.25E-5"}, "", "3.6E-40", true, 0},
+        // A formed first towards a conversion below zero: no swing of the amount reacted
+        {10, {"4.282690072962819E-09", "1000", "0.09292187708068976", "506.32739011123192", ""},
+         {"300442722.67048031", "1112059.6495346006", "1E12"}, "", "-0.00000003135080", true, 0},
+        {15, {"19.054059829386272", "", "0.052536509710547331", "0.066200294074359192", ""},
+         {"4.2031632627248945E-05", "0.3540488040812621", "1041.8304179614329"}, "", "-0.00000003294940", true, 0},
+        // A formed from C at most k2 (A0 + C0) / k3 = 7.5E-08 before it falls
+        {15, {"289.55504895766234", "", "23844832002632.117", "0", ""}, {"12893304562083.334", "1E12", "3.1725411235490504E32"}, "",
+         "0.0000002698858", true, 0},
+        // rate constants up to 1.4E37 beside feeds of 1E-12: the test's own
+        // course follows them (the one beyond t = 1e5 is "zu aufwendig")
+        {7, {"1000", "6.0207193000194277E-11", "1000", "1.2040295685868218E-06", ""}, {"1.3590753530893552E37", "1E12", ""}, "",
+         "0.000000001269485", true, 0},
+        {7, {"6.9490677785714468", "1E-12", "1000", "0", ""}, {"1709.963141844433", "1.2017177567766943E-12", ""}, "", "0.9213", false, 0},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
@@ -447,6 +467,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
             vel::CalcOutcome out = vel::CalcOutcome::Ok;
             if (said.find("nicht genau genug") != std::string::npos) out = vel::CalcOutcome::Inaccurate;
             else if (said.find("nicht erreichbar") != std::string::npos) out = vel::CalcOutcome::NotReachable;
+            else if (said.find("zu aufwendig") != std::string::npos) out = vel::CalcOutcome::TooMuchWork;
             else if (!said.empty()) out = vel::CalcOutcome::Failed;
             vel::Workspace shown = ws;
             if (out == vel::CalcOutcome::Ok) {
