@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/reaction_schemes.h"
+#include "support/read_number.h"
 
 namespace reactor_test {
 
@@ -558,7 +559,7 @@ inline R restOfTyped(const std::string& text) {
     if (s.rfind("0.", 0) == 0) digits = s.substr(2);
     else if (s.rfind(".", 0) == 0) digits = s.substr(1);
     const bool plain = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
-    if (!plain) return 1 - std::strtold(s.c_str(), nullptr);
+    if (!plain) return 1 - testing_support::readNumber<R>(s);
     // 1 - 0.d1..dn = ((99..9 - d1..dn) + 1) 10^-n: each digit's complement, then the 1 carried in
     std::string rest = digits;
     for (char& d : rest) d = static_cast<char>('9' - (d - '0'));
@@ -566,7 +567,7 @@ inline R restOfTyped(const std::string& text) {
     while (i > 0 && rest[i - 1] == '9') rest[--i] = '0';
     if (i == 0) return 1;  // 0.00..0
     ++rest[i - 1];
-    return std::strtold(("0." + rest).c_str(), nullptr);
+    return testing_support::readNumber<R>("0." + rest);
 }
 
 } // namespace reactor_test
