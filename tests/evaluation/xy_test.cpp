@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -168,6 +169,13 @@ struct DrawnLine {
     std::string blanks, end;
 };
 
+/** A Single as its shortest text that reads back to it: every bit compared,
+ *  in any locale. */
+std::string floatText(float v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
 /** The contents a drawn file must give, or its refusal, in the reader's words. */
 std::string expected(const std::string& comment, const std::vector<DrawnLine>& lines) {
     std::string s = "comment " + comment;
@@ -181,7 +189,7 @@ std::string expected(const std::string& comment, const std::vector<DrawnLine>& l
                                : "Kein Trennzeichen zwischen x und y");
         if (l.kind == DrawnLine::BeyondSingle) return at + "Überlauf";
         first = false;
-        s += " " + std::to_string(l.x.value) + "/" + std::to_string(l.y.value);
+        s += " " + floatText(l.x.value) + "/" + floatText(l.y.value);
     }
     return s;
 }
@@ -191,7 +199,7 @@ std::string outcome(const std::function<XYFileContents()>& read) {
     try {
         const XYFileContents f = read();
         std::string s = "comment " + f.comment;
-        for (const PunktXY& p : f.points) s += " " + std::to_string(p.x) + "/" + std::to_string(p.y);
+        for (const PunktXY& p : f.points) s += " " + floatText(p.x) + "/" + floatText(p.y);
         return s;
     } catch (const XYFileError& e) {
         return "refused at " + std::to_string(e.line()) + ": " + e.what();
