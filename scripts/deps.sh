@@ -18,6 +18,8 @@ packages=(
   # pdftoppm: the tests turn PDF pictures back into pixels.
   poppler-utils
   clang libclang-rt-14-dev
+  # The German locale the tests run once more in (test.sh), made below.
+  locales
 )
 # The peers of the benchmarks (scripts/bench_compare.sh), only when asked for:
 #   deps.sh bench
@@ -28,11 +30,20 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get update -qq
   $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Without a generated de_DE.UTF-8 the C runtime silently stays "C" in the
+# German test run and its decimal comma goes untested.
+german() { locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; }
+if ! german; then
+  echo "Generating the locale de_DE.UTF-8"
+  # localedef ends with 1 when it only warned: whether the locale is there decides
+  $sudo_cmd localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true
+  german || { echo "deps.sh: the locale de_DE.UTF-8 could not be generated" >&2; exit 1; }
 fi

@@ -170,9 +170,9 @@ struct DrawnLine {
     std::string beyond = "-1E39";  // the number of a line beyond a Single
 };
 
-/** A Single written so that it reads back as itself (std::to_string's six
- *  decimals would take every small number for 0). */
-std::string exact(float v) {
+/** A Single as its shortest text that reads back to it: every bit compared,
+ *  in any locale. */
+std::string floatText(float v) {
     char buf[32];
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
@@ -190,7 +190,7 @@ std::string expected(const std::string& comment, const std::vector<DrawnLine>& l
                                : "Kein Trennzeichen zwischen x und y");
         if (l.kind == DrawnLine::BeyondSingle) return at + "Überlauf";
         first = false;
-        s += " " + exact(l.x.value) + "/" + exact(l.y.value);
+        s += " " + floatText(l.x.value) + "/" + floatText(l.y.value);
     }
     return s;
 }
@@ -200,7 +200,7 @@ std::string outcome(const std::function<XYFileContents()>& read) {
     try {
         const XYFileContents f = read();
         std::string s = "comment " + f.comment;
-        for (const PunktXY& p : f.points) s += " " + exact(p.x) + "/" + exact(p.y);
+        for (const PunktXY& p : f.points) s += " " + floatText(p.x) + "/" + floatText(p.y);
         return s;
     } catch (const XYFileError& e) {
         return "refused at " + std::to_string(e.line()) + ": " + e.what();

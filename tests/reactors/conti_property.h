@@ -69,7 +69,7 @@ inline std::string typed(double v, int digits) {
 }
 
 /** The value a typed text means, in long double. */
-inline R meant(const std::string& text) { return typedValue(text); }
+inline R meant(const std::string& text) { return testing_support::readNumber<R>(text); }
 
 /** A value drawn by `draw` (which may call *gen as often as it likes) at
  *  RapidCheck's full size whatever the case's size: gen::inRange, elementOf

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/reaction_schemes.h"
+#include "support/read_number.h"
 
 namespace reactor_test {
 
@@ -549,17 +550,6 @@ inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest) {
     return roots;
 }
 
-/** A typed number in long double, whatever the locale the test runs under
- *  (strtold reads "0.1" as 0 under de_DE once Qt has set the locale):
- *  leading blanks and a '+' skipped, a decimal comma read as the point. */
-inline R typedValue(std::string text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '+')) text.erase(text.begin());
-    std::replace(text.begin(), text.end(), ',', '.');
-    R v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-}
-
 /** 1 - U from the digits of a typed conversion ("0.999999999999" gives
  *  1E-12 exactly): the complement of each digit, taken in decimal. Other
  *  texts (a sign, an exponent) as 1 - their value in long double. */
@@ -570,7 +560,7 @@ inline R restOfTyped(const std::string& text) {
     if (s.rfind("0.", 0) == 0) digits = s.substr(2);
     else if (s.rfind(".", 0) == 0) digits = s.substr(1);
     const bool plain = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
-    if (!plain) return 1 - typedValue(s);
+    if (!plain) return 1 - testing_support::readNumber<R>(s);
     // 1 - 0.d1..dn = ((99..9 - d1..dn) + 1) 10^-n: each digit's complement, then the 1 carried in
     std::string rest = digits;
     for (char& d : rest) d = static_cast<char>('9' - (d - '0'));
@@ -578,7 +568,7 @@ inline R restOfTyped(const std::string& text) {
     while (i > 0 && rest[i - 1] == '9') rest[--i] = '0';
     if (i == 0) return 1;  // 0.00..0
     ++rest[i - 1];
-    return typedValue("0." + rest);
+    return testing_support::readNumber<R>("0." + rest);
 }
 
 } // namespace reactor_test

@@ -8,6 +8,7 @@
 #include "reactors/time_diagram.h"
 #include "shared/workspace.h"
 #include "support/crlf_lines.h"
+#include "support/read_number.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +125,8 @@ TEST(ValueTable, RateModeHeadersAreCutAndTwoLinesSeparateTheData) {
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "");
     const auto at10 = cellsOf(lines[4 + 20]);
-    EXPECT_NEAR(std::stod(rtrim(at10[1])), -0.1 * std::exp(-1.0), 1e-7);
-    EXPECT_NEAR(std::stod(rtrim(at10[4])), 0.1 * std::exp(-1.0), 1e-7);
+    EXPECT_NEAR(testing_support::readNumber(rtrim(at10[1])), -0.1 * std::exp(-1.0), 1e-7);
+    EXPECT_NEAR(testing_support::readNumber(rtrim(at10[4])), 0.1 * std::exp(-1.0), 1e-7);
 }
 
 TEST(ValueTable, HeaderColumnsFollowTheModel) {
@@ -171,7 +172,7 @@ TEST(ValueTable, MichaelisMentenTableListsTheNormalisedRate) {
     const auto last = cellsOf(lines.back());
     EXPECT_EQ(last[1], std::string(14, ' '));
     const double x = 0.15 / ws.KM;
-    EXPECT_NEAR(std::stod(rtrim(last[4])), x / (1 + x), 1e-6);
+    EXPECT_NEAR(testing_support::readNumber(rtrim(last[4])), x / (1 + x), 1e-6);
     ws.MMNormiert = vel::kTrue;
     EXPECT_EQ(vel::TableHeaderCells(ws)[0], "c(S))/KM (norm");
 }

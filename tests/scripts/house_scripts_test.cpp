@@ -1,7 +1,8 @@
 // The house scripts on scratch trees of their own: the layer check refuses an
 // include that reaches up, in every form an include can take and from every
 // kind of C++ file, and a core room that includes a window room, and it ends
-// on every tree; the start command builds the two programs and not the tests.
+// on every tree; the start command builds the two programs and not the tests;
+// the dependency script generates the German locale the tests run in.
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,7 @@ TEST(StartCommand, BuildsTheProgramsAndNotTheTests) {
     };
     tool(bin / "cmake", "echo \"cmake $*\" >> " + inQuotes(log));
     tool(bin / "dpkg-query", "printf 'install ok installed'");  // every package is there
+    tool(bin / "locale", "printf 'C\\nde_DE.utf8\\n'");           // and the German locale
     tool(build / "bin" / "veloran", "echo \"veloran $*\" >> " + inQuotes(log));
     const std::string env = "PATH=" + inQuotes(bin) + ":\"$PATH\" BUILD_DIR=" + inQuotes(build) + " QT_QPA_PLATFORM=offscreen ";
 
@@ -176,4 +178,35 @@ TEST(StartCommand, BuildsTheProgramsAndNotTheTests) {
     calls = readBytes(log.string());
     EXPECT_NE(calls.find("cmake --build " + build.string() + " -j"), std::string::npos) << calls;
     EXPECT_EQ(calls.find("--target"), std::string::npos) << calls;
+}
+
+// The German test run needs the locale de_DE.UTF-8: the dependency script
+// generates it where it is missing, once. Stand-ins list the locales and
+// record what is generated.
+TEST(DependencyScript, GeneratesTheGermanLocaleOnce) {
+    TempDir dir;
+    const fs::path bin = dir.path() / "tools", made = dir.path() / "made", log = dir.path() / "calls.txt";
+    fs::create_directories(bin);
+    auto tool = [](const fs::path& p, const std::string& body) {
+        writeBytes(p.string(), "#!/bin/sh\n" + body + "\n");
+        fs::permissions(p, fs::perms::owner_all);
+    };
+    tool(bin / "dpkg-query", "printf 'install ok installed'");
+    tool(bin / "sudo", "\"$@\"");
+    tool(bin / "locale", "printf 'C\\nPOSIX\\n'; [ -e " + inQuotes(made) + " ] && printf 'de_DE.utf8\\n'; exit 0");
+    tool(bin / "localedef", "echo \"localedef $*\" >> " + inQuotes(log) + "; touch " + inQuotes(made));
+    const std::string deps = "PATH=" + inQuotes(bin) + ":\"$PATH\" bash " + inQuotes(kScripts + "/deps.sh");
+
+    const Shell first = run(deps);
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(readBytes(log.string()), "localedef -i de_DE -f UTF-8 de_DE.UTF-8\n");
+    const Shell again = run(deps);
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(readBytes(log.string()), "localedef -i de_DE -f UTF-8 de_DE.UTF-8\n") << "generated once";
+
+    tool(bin / "localedef", "exit 4");  // fails and makes nothing
+    fs::remove(made);
+    const Shell failed = run(deps);
+    EXPECT_NE(failed.status, 0) << failed.output;
+    EXPECT_NE(failed.output.find("de_DE.UTF-8 could not be generated"), std::string::npos) << failed.output;
 }

@@ -1,6 +1,7 @@
 #include "support/fit_reference.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <cmath>
 #include <numeric>
@@ -18,6 +19,7 @@
 #include "platform/numtext.h"
 #include "shared/numerics.h"
 #include "support/property.h"
+#include "support/read_number.h"
 
 #include <gtest/gtest.h>
 
@@ -706,28 +708,32 @@ LD orderNRemaining(LD A0, LD k, LD n, LD t) {
 
 namespace {
 
-/** The seven digits d.dddddd·10^e of |v|, as printf rounds them. */
-int decimalExponent(double v) {
+/** v to seven significant digits, d.dddddde[+-]x (locale-free, as printf rounds). */
+template <class T>
+std::string sevenDigitText(T v) {
     char text[48];
-    std::snprintf(text, sizeof text, "%.6e", std::fabs(v));
-    return std::atoi(std::strchr(text, 'e') + 1);
+    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 6);
+    return std::string(text, r.ptr);
+}
+
+/** The exponent e of the seven digits d.dddddd·10^e of |v|. */
+int decimalExponent(double v) {
+    const std::string text = sevenDigitText(std::fabs(v));
+    int e = 0;
+    const std::size_t at = text.find('e') + 1;
+    std::from_chars(text.data() + at + (text[at] == '+'), text.data() + text.size(), e);
+    return e;
 }
 
 /** The double nearest to v rounded to seven significant digits. */
-double sevenDigits(long double v) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.6Le", v);
-    return std::strtod(text, nullptr);
-}
+double sevenDigits(long double v) { return testing_support::readNumber(sevenDigitText(v)); }
 
 } // namespace
 
 double shownValue(double v) { return sevenDigits(static_cast<float>(v)); }
 
 double lastShownUnit(double v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "1e%d", decimalExponent(v) - 6);
-    return std::strtod(text, nullptr);
+    return testing_support::readNumber("1e" + std::to_string(decimalExponent(v) - 6));
 }
 
 double nextShownValue(double v, int dir) {

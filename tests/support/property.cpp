@@ -1,4 +1,5 @@
 #include "support/property.h"
+#include "support/read_number.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,7 +37,7 @@ std::uint64_t propertySeed() {
 
 int propertyCases(int cases) {
     double scale = 1.0;
-    if (const char* s = std::getenv("VELORAN_PROP_SCALE"); s && *s) scale = std::strtod(s, nullptr);
+    if (const char* s = std::getenv("VELORAN_PROP_SCALE"); s && *s) scale = testing_support::readNumber(s);
     if (!(scale > 0)) scale = 1.0;
     return std::max(1, static_cast<int>(std::lround(cases * scale)));
 }

@@ -7,6 +7,7 @@
 #include "shared/data_file.h"
 #include "shared/exp_statistics.h"
 #include "support/property.h"
+#include "support/read_number.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 #include "platform/numtext.h"
@@ -340,7 +341,7 @@ double shownNumber(const std::string& text, const std::string& label) {
         n += c == ',' ? '.' : c;
     }
     while (!n.empty() && n.back() == '.') n.pop_back();  // the comma after a value
-    return n.empty() ? std::nan("") : std::strtod(n.c_str(), nullptr);
+    return testing_support::readNumber(n);
 }
 
 /** The decimals a result's pattern shows (its last digit), 0 for the general form. */

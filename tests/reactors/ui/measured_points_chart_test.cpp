@@ -15,6 +15,7 @@
 #include "reactors/ui/reactor_window_fixture.h"
 #include "reactors/ui/sim_windows.h"
 #include "evaluation/ui/evaluation_windows.h"
+#include "support/read_number.h"
 
 #include <QAction>
 #include <QApplication>
@@ -262,7 +263,7 @@ TEST_F(MeasuredPointsChartTest, TheBatchChartHoldsItsRunAndTheMeasuredPoints) {
             }
         }
     EXPECT_GT(curves, 0);
-    EXPECT_GE(x1, std::max(std::stod(t), 190.0));
+    EXPECT_GE(x1, std::max(testing_support::readNumber(t), 190.0));
     }
 }
 
