@@ -88,7 +88,6 @@ struct Stamp {
     // column k - reach (symbols up to 64 pixels across).
     std::vector<std::uint64_t> rowBits;
     int top = 0, bottom = -1; // rows covered, relative to the symbol's pixel
-    bool made = false;
 };
 
 // Where one symbol goes: its pixel and which of the drawn symbols it copies.
@@ -109,6 +108,7 @@ struct ScreenCurve::Stamps {
     bool antialiased;
     int reach;
     std::vector<Stamp> each = std::vector<Stamp>(kPhases * kPhases);
+    bool made = false;
     // Whether every pixel of every symbol drawn so far has one colour: then it
     // does not matter which of two overlapping symbols is copied last.
     bool oneColour = true;
@@ -120,19 +120,33 @@ struct ScreenCurve::Stamps {
                hints == painter->renderHints() && antialiased == painter->antialiasing();
     }
 
-    void make(Stamp& stamp, int px, int py, const QCPScatterStyle& style, const QPen& fallbackPen) {
-        const int side = 2 * reach + 2;
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    // All places within a pixel at once, each in a cell of one picture (one
+    // painter instead of one per place; a cell apart, no symbol reaches into
+    // the next cell's part).
+    void make(const QCPScatterStyle& style, const QPen& fallbackPen) {
+        const int side = 2 * reach + 2, pitch = 2 * side;
+        QImage image(kPhases * pitch, kPhases * pitch, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QCPPainter sp(&image);
             sp.setRenderHints(hints);
             sp.setAntialiasing(antialiased);
             style.applyTo(&sp, fallbackPen);
-            style.drawShape(&sp, QPointF(reach + double(px) / kPhases, reach + double(py) / kPhases));
+            for (int py = 0; py < kPhases; ++py)
+                for (int px = 0; px < kPhases; ++px)
+                    style.drawShape(&sp, QPointF(px * pitch + reach + double(px) / kPhases,
+                                                 py * pitch + reach + double(py) / kPhases));
         }
+        for (int py = 0; py < kPhases; ++py)
+            for (int px = 0; px < kPhases; ++px) cut(each[std::size_t(py * kPhases + px)], image, px * pitch, py * pitch);
+        made = true;
+    }
+
+    // The stamp of the cell at (x0, y0) of the picture.
+    void cut(Stamp& stamp, const QImage& image, int x0, int y0) {
+        const int side = 2 * reach + 2;
         for (int r = 0; r < side; ++r) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(r));
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y0 + r)) + x0;
             for (int c = 0; c < side;) {
                 if (qAlpha(line[c]) == 0) {
                     ++c;
@@ -156,7 +170,6 @@ struct ScreenCurve::Stamps {
                 for (int c = run.column; c < run.column + run.count; ++c)
                     stamp.rowBits[std::size_t(run.row - stamp.top)] |= std::uint64_t(1) << (c + reach);
         }
-        stamp.made = true;
     }
 };
 
@@ -196,8 +209,8 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
         const int cx = int(std::floor(double(qx) / kPhases)), cy = int(std::floor(double(qy) / kPhases));
         const int px = int(qx - (long long)cx * kPhases), py = int(qy - (long long)cy * kPhases);
         const int index = py * kPhases + px;
-        Stamp& stamp = stamps.each[std::size_t(index)];
-        if (!stamp.made) stamps.make(stamp, px, py, style, pen());
+        if (!stamps.made) stamps.make(style, pen());
+        const Stamp& stamp = stamps.each[std::size_t(index)];
         if (stamp.runs.empty() || cy + stamp.bottom < 0 || cy + stamp.top >= height) continue;
         places.push_back(Place{cx, cy, index});
         top = std::min(top, cy + stamp.top);
