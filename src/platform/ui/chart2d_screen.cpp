@@ -57,6 +57,30 @@ bool ScreenCurve::thinned(const QCPPainter* painter) const {
     return !everyPoint_ && !painter->modes().testFlag(QCPPainter::pmVectorized);
 }
 
+// As the plot draws a curve, less the work a chart never needs: the chart
+// selects nothing and fills no curve, so a set of symbols without a line
+// needs no line's points (the plot computes them for the fill all the same).
+void ScreenCurve::draw(QCPPainter* painter) {
+    if (selected() || brush().style() != Qt::NoBrush) {
+        QCPCurve::draw(painter);
+        return;
+    }
+    if (mDataContainer->isEmpty()) return;
+    const QCPDataRange all(0, mDataContainer->size());
+    if (mLineStyle != lsNone) {
+        QVector<QPointF> lines;
+        getCurveLines(&lines, all, mPen.widthF());
+        painter->setPen(mPen);
+        painter->setBrush(Qt::NoBrush);
+        drawCurveLine(painter, lines);
+    }
+    if (!mScatterStyle.isNone()) {
+        QVector<QPointF> scatters;
+        getScatters(&scatters, all, mScatterStyle.size());
+        drawScatterPlot(painter, scatters, mScatterStyle);
+    }
+}
+
 void ScreenCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {
     // A dashed line's dashes run along its length, which the points left out
     // would shorten: it keeps them.
@@ -74,7 +98,8 @@ void ScreenCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lin
 // to a pixel's centre.
 namespace {
 
-constexpr int kPhases = 16;
+constexpr int kPhaseBits = 4; // places split by shifts
+constexpr int kPhases = 1 << kPhaseBits; // 16
 constexpr int kStampedFrom = 2000; // fewer symbols are drawn one by one
 
 // The pixels of one drawn symbol, as runs along its rows, all in one array.
@@ -206,8 +231,8 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
         const double x = p.x() - area.left(), y = p.y() - area.top();
         if (!(x > lo && x < hiX && y > lo && y < hiY)) continue;
         const auto qx = (long long)std::floor(x * kPhases + 0.5), qy = (long long)std::floor(y * kPhases + 0.5);
-        const int cx = int(std::floor(double(qx) / kPhases)), cy = int(std::floor(double(qy) / kPhases));
-        const int px = int(qx - (long long)cx * kPhases), py = int(qy - (long long)cy * kPhases);
+        // the whole pixel and the sixteenth within it (a shift rounds down also below 0)
+        const int cx = int(qx >> kPhaseBits), cy = int(qy >> kPhaseBits), px = int(qx & (kPhases - 1)), py = int(qy & (kPhases - 1));
         const int index = py * kPhases + px;
         if (!stamps.made) stamps.make(style, pen());
         const Stamp& stamp = stamps.each[std::size_t(index)];

@@ -37,6 +37,7 @@ public:
     void setEveryPointOnScreen(bool on) { everyPoint_ = on; }
 
 protected:
+    void draw(QCPPainter* painter) override;
     void drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const override;
     void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
                          const QCPScatterStyle& style) const override;
