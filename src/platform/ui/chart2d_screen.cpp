@@ -145,25 +145,28 @@ struct ScreenCurve::Stamps {
                hints == painter->renderHints() && antialiased == painter->antialiasing();
     }
 
-    // All places within a pixel at once, each in a cell of one picture (one
-    // painter instead of one per place; a cell apart, no symbol reaches into
-    // the next cell's part).
+    // All places within a pixel: symbols of usual sizes each in a cell of one
+    // picture (one painter instead of one per place; a cell apart, no symbol
+    // reaches into the next cell's part), large ones (a file may ask for 1000
+    // pixels) each in a picture of its own, one after the other.
     void make(const QCPScatterStyle& style, const QPen& fallbackPen) {
         const int side = 2 * reach + 2, pitch = 2 * side;
-        QImage image(kPhases * pitch, kPhases * pitch, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QCPPainter sp(&image);
-            sp.setRenderHints(hints);
-            sp.setAntialiasing(antialiased);
-            style.applyTo(&sp, fallbackPen);
-            for (int py = 0; py < kPhases; ++py)
-                for (int px = 0; px < kPhases; ++px)
-                    style.drawShape(&sp, QPointF(px * pitch + reach + double(px) / kPhases,
-                                                 py * pitch + reach + double(py) / kPhases));
+        const int cells = kPhases * pitch <= 1024 ? kPhases : 1, batch = cells * cells;
+        QImage image(cells * pitch, cells * pitch, QImage::Format_ARGB32_Premultiplied);
+        auto cell = [&](int i) { return QPoint(i % kPhases % cells * pitch, i / kPhases % cells * pitch); };
+        for (int first = 0; first < kPhases * kPhases; first += batch) {
+            image.fill(Qt::transparent);
+            {
+                QCPPainter sp(&image);
+                sp.setRenderHints(hints);
+                sp.setAntialiasing(antialiased);
+                style.applyTo(&sp, fallbackPen);
+                for (int i = first; i < first + batch; ++i)
+                    style.drawShape(&sp, QPointF(cell(i).x() + reach + double(i % kPhases) / kPhases,
+                                                 cell(i).y() + reach + double(i / kPhases) / kPhases));
+            }
+            for (int i = first; i < first + batch; ++i) cut(each[std::size_t(i)], image, cell(i).x(), cell(i).y());
         }
-        for (int py = 0; py < kPhases; ++py)
-            for (int px = 0; px < kPhases; ++px) cut(each[std::size_t(py * kPhases + px)], image, px * pitch, py * pitch);
         made = true;
     }
 

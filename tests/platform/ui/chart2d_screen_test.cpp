@@ -189,8 +189,8 @@ TEST(ChartScreenTest, LargeChartsLookAsDrawnWithEveryPoint) {
 }
 
 // The symbols copied at a redraw are those of the set's look now: after a
-// resize, and after the set takes another colour, shape or size, the fast
-// drawing agrees with the one of every point.
+// resize, and after the set takes another colour, shape or size (also one far
+// larger than the chart), the fast drawing agrees with the one of every point.
 // (Symbols kept from the first look fail this test.)
 TEST(ChartScreenTest, RedrawsAfterAResizeOrANewLookLookAsDrawnWithEveryPoint) {
     Chart2D chart;
@@ -208,6 +208,7 @@ TEST(ChartScreenTest, RedrawsAfterAResizeOrANewLookLookAsDrawnWithEveryPoint) {
         {"another colour", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::Dot, 5, Qt::blue)); }},
         {"another shape", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::OpenDiamond, 5, Qt::blue)); }},
         {"another size", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::OpenDiamond, 9, Qt::blue)); }},
+        {"a size a chart file may ask for", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::OpenDiamond, 600, Qt::blue)); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
