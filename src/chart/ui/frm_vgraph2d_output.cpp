@@ -130,7 +130,9 @@ bool frmVGraph2D::chartFileLoading() const { return fileLoad_->running(); }
 void frmVGraph2D::showChartFile(const plat::ChartFileContents& contents, const std::string& path) {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
-    RepaintPause pause(ch);
+    // Drawn from the event loop: a file of many points takes a while to draw,
+    // and its first picture needs no wait on the rest of the window.
+    RepaintPause pause(ch, true);
     ch.applyFile(contents);
     ws.OC2Dir = vel::FolderOf(path);
     // A file of another chart (or a damaged one) may hold fewer series or

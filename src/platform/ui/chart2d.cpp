@@ -662,6 +662,15 @@ void Chart2D::syncData() {
     }
 }
 
+std::vector<QPointF> Chart2D::plottedPoints(int g, int s) const {
+    std::vector<QPointF> out;
+    const QSharedPointer<QCPCurveDataContainer> points = series(g, s).curve->data();
+    out.reserve(std::size_t(points->size()));
+    for (const QCPCurveData& d : *points)
+        if (!std::isnan(d.value)) out.emplace_back(d.key, d.value);
+    return out;
+}
+
 void Chart2D::setEveryPointOnScreen(bool on) {
     everyPointOnScreen_ = on;
     for (auto& grp : groups_)

@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QMargins>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -357,6 +358,10 @@ public:
      *  area are skipped. */
     NearestPoint nearestPoint(int group, const QPoint& px) const;
     QPointF toPixel(double x, double y) const;
+
+    /** The points the plot holds to draw for a series, in order, holes left
+     *  out (as handed to the plot, which may lag the series until a redraw). */
+    std::vector<QPointF> plottedPoints(int group, int series) const;
 
     /** Number of redraws so far (tests check batching with it). */
     int replotCount() const { return replots_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +57,30 @@ bool ScreenCurve::thinned(const QCPPainter* painter) const {
     return !everyPoint_ && !painter->modes().testFlag(QCPPainter::pmVectorized);
 }
 
+// As the plot draws a curve, less the work a chart never needs: the chart
+// selects nothing and fills no curve, so a set of symbols without a line
+// needs no line's points (the plot computes them for the fill all the same).
+void ScreenCurve::draw(QCPPainter* painter) {
+    if (selected() || brush().style() != Qt::NoBrush) {
+        QCPCurve::draw(painter);
+        return;
+    }
+    if (mDataContainer->isEmpty()) return;
+    const QCPDataRange all(0, mDataContainer->size());
+    if (mLineStyle != lsNone) {
+        QVector<QPointF> lines;
+        getCurveLines(&lines, all, mPen.widthF());
+        painter->setPen(mPen);
+        painter->setBrush(Qt::NoBrush);
+        drawCurveLine(painter, lines);
+    }
+    if (!mScatterStyle.isNone()) {
+        QVector<QPointF> scatters;
+        getScatters(&scatters, all, mScatterStyle.size());
+        drawScatterPlot(painter, scatters, mScatterStyle);
+    }
+}
+
 void ScreenCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {
     // A dashed line's dashes run along its length, which the points left out
     // would shorten: it keeps them.
@@ -73,7 +98,8 @@ void ScreenCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lin
 // to a pixel's centre.
 namespace {
 
-constexpr int kPhases = 16;
+constexpr int kPhaseBits = 4; // places split by shifts
+constexpr int kPhases = 1 << kPhaseBits; // 16
 constexpr int kStampedFrom = 2000; // fewer symbols are drawn one by one
 
 // The pixels of one drawn symbol, as runs along its rows, all in one array.
@@ -83,11 +109,99 @@ struct Stamp {
     };
     std::vector<Run> runs;
     std::vector<QRgb> pixels;
+    // The same pixels as bits, a word per row from `top`: bit k stands for
+    // column k - reach (symbols up to 64 pixels across).
+    std::vector<std::uint64_t> rowBits;
     int top = 0, bottom = -1; // rows covered, relative to the symbol's pixel
-    bool made = false;
+};
+
+// Where one symbol goes: its pixel and which of the drawn symbols it copies.
+struct Place {
+    int column, row, stamp;
 };
 
 } // namespace
+
+// The drawn symbols of one look, kept from one redraw to the next: a resize
+// draws the same symbols at other places.
+struct ScreenCurve::Stamps {
+    QCPScatterStyle::ScatterShape shape;
+    double size;
+    QPen pen;
+    QBrush brush;
+    QPainter::RenderHints hints;
+    bool antialiased;
+    int reach;
+    std::vector<Stamp> each = std::vector<Stamp>(kPhases * kPhases);
+    bool made = false;
+    // Whether every pixel of every symbol drawn so far has one colour: then it
+    // does not matter which of two overlapping symbols is copied last.
+    bool oneColour = true;
+    QRgb colour = 0;
+    bool colourSeen = false;
+
+    bool drawnFor(const QCPScatterStyle& style, const QPen& symbolPen, const QCPPainter* painter) const {
+        return shape == style.shape() && size == style.size() && pen == symbolPen && brush == style.brush() &&
+               hints == painter->renderHints() && antialiased == painter->antialiasing();
+    }
+
+    // All places within a pixel: symbols of usual sizes each in a cell of one
+    // picture (one painter instead of one per place; a cell apart, no symbol
+    // reaches into the next cell's part), large ones (a file may ask for 1000
+    // pixels) each in a picture of its own, one after the other.
+    void make(const QCPScatterStyle& style, const QPen& fallbackPen) {
+        const int side = 2 * reach + 2, pitch = 2 * side;
+        const int cells = kPhases * pitch <= 1024 ? kPhases : 1, batch = cells * cells;
+        QImage image(cells * pitch, cells * pitch, QImage::Format_ARGB32_Premultiplied);
+        auto cell = [&](int i) { return QPoint(i % kPhases % cells * pitch, i / kPhases % cells * pitch); };
+        for (int first = 0; first < kPhases * kPhases; first += batch) {
+            image.fill(Qt::transparent);
+            {
+                QCPPainter sp(&image);
+                sp.setRenderHints(hints);
+                sp.setAntialiasing(antialiased);
+                style.applyTo(&sp, fallbackPen);
+                for (int i = first; i < first + batch; ++i)
+                    style.drawShape(&sp, QPointF(cell(i).x() + reach + double(i % kPhases) / kPhases,
+                                                 cell(i).y() + reach + double(i / kPhases) / kPhases));
+            }
+            for (int i = first; i < first + batch; ++i) cut(each[std::size_t(i)], image, cell(i).x(), cell(i).y());
+        }
+        made = true;
+    }
+
+    // The stamp of the cell at (x0, y0) of the picture.
+    void cut(Stamp& stamp, const QImage& image, int x0, int y0) {
+        const int side = 2 * reach + 2;
+        for (int r = 0; r < side; ++r) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y0 + r)) + x0;
+            for (int c = 0; c < side;) {
+                if (qAlpha(line[c]) == 0) {
+                    ++c;
+                    continue;
+                }
+                Stamp::Run run{r - reach, c - reach, int(stamp.pixels.size()), 0};
+                for (; c < side && qAlpha(line[c]) != 0; ++c) {
+                    if (!colourSeen) colour = line[c], colourSeen = true;
+                    if (line[c] != colour) oneColour = false;
+                    stamp.pixels.push_back(line[c]);
+                }
+                run.count = int(stamp.pixels.size()) - run.first;
+                if (stamp.runs.empty()) stamp.top = run.row;
+                stamp.bottom = run.row;
+                stamp.runs.push_back(run);
+            }
+        }
+        if (side <= 64) {
+            stamp.rowBits.assign(std::size_t(std::max(0, stamp.bottom - stamp.top + 1)), 0);
+            for (const Stamp::Run& run : stamp.runs)
+                for (int c = run.column; c < run.column + run.count; ++c)
+                    stamp.rowBits[std::size_t(run.row - stamp.top)] |= std::uint64_t(1) << (c + reach);
+        }
+    }
+};
+
+ScreenCurve::~ScreenCurve() = default;
 
 void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& points,
                                 const QCPScatterStyle& style) const {
@@ -97,71 +211,105 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
                            ? painter->clipBoundingRect().toAlignedRect() & painter->transform().inverted().mapRect(device)
                            : painter->transform().inverted().mapRect(device);
     if (area.isEmpty()) return;
-    const int reach = int(std::ceil(style.size() / 2 + std::max(1.0, style.pen().widthF()))) + 2;
-    const int side = 2 * reach + 2;
-    std::vector<Stamp> stamps(kPhases * kPhases);
-    auto make = [&](Stamp& stamp, int px, int py) {
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QCPPainter sp(&image);
-            sp.setRenderHints(painter->renderHints());
-            sp.setAntialiasing(painter->antialiasing());
-            style.applyTo(&sp, pen());
-            style.drawShape(&sp, QPointF(reach + double(px) / kPhases, reach + double(py) / kPhases));
-        }
-        for (int r = 0; r < side; ++r) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(r));
-            for (int c = 0; c < side;) {
-                if (qAlpha(line[c]) == 0) {
-                    ++c;
-                    continue;
-                }
-                Stamp::Run run{r - reach, c - reach, int(stamp.pixels.size()), 0};
-                for (; c < side && qAlpha(line[c]) != 0; ++c) stamp.pixels.push_back(line[c]);
-                run.count = int(stamp.pixels.size()) - run.first;
-                if (stamp.runs.empty()) stamp.top = run.row;
-                stamp.bottom = run.row;
-                stamp.runs.push_back(run);
-            }
-        }
-        stamp.made = true;
-    };
-    // One layer for every curve (all draw on the GUI thread): a fresh one each
-    // time would cost its memory's first touch.
+    const QPen symbolPen = style.isPenDefined() ? style.pen() : pen();
+    if (!stamps_ || !stamps_->drawnFor(style, symbolPen, painter)) {
+        stamps_ = std::make_shared<Stamps>(Stamps{style.shape(), style.size(), symbolPen, style.brush(),
+                                                  painter->renderHints(), painter->antialiasing(),
+                                                  int(std::ceil(style.size() / 2 + std::max(1.0, symbolPen.widthF()))) + 2});
+    }
+    Stamps& stamps = *stamps_;
+    const int reach = stamps.reach;
+    // One layer and one list of places for every curve (all draw on the GUI
+    // thread): fresh ones each time would cost their memory's first touch.
     static thread_local QImage layer;
+    static thread_local std::vector<Place> places;
     if (layer.size() != area.size()) layer = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     const int width = layer.width(), height = layer.height();
-    uchar* const bits = layer.bits(); // once: each scanLine() would check for a shared copy
-    const qsizetype stride = layer.bytesPerLine();
     const double lo = -reach - 1.0, hiX = width + reach + 1.0, hiY = height + reach + 1.0;
-    // Each symbol copied where it goes, in the symbols' order, so that a later
-    // symbol covers an earlier one as drawn one by one. (Bands of rows copied on
-    // threads of their own cost more than they save as soon as the machine is busy.)
-    std::memset(bits, 0, std::size_t(height) * std::size_t(stride)); // transparent
+    // Where each symbol goes, and the part of the layer the symbols cover.
+    places.clear();
+    int top = height, bottom = -1, left = width, right = -1;
     for (const QPointF& p : points) {
         if (isGap(p)) continue;
         const double x = p.x() - area.left(), y = p.y() - area.top();
         if (!(x > lo && x < hiX && y > lo && y < hiY)) continue;
         const auto qx = (long long)std::floor(x * kPhases + 0.5), qy = (long long)std::floor(y * kPhases + 0.5);
-        const int cx = int(std::floor(double(qx) / kPhases)), cy = int(std::floor(double(qy) / kPhases));
-        const int px = int(qx - (long long)cx * kPhases), py = int(qy - (long long)cy * kPhases);
-        Stamp& stamp = stamps[std::size_t(py * kPhases + px)];
-        if (!stamp.made) make(stamp, px, py);
-        if (cy + stamp.bottom < 0 || cy + stamp.top >= height) continue;
-        const QRgb* const pixels = stamp.pixels.data();
-        for (const Stamp::Run& run : stamp.runs) {
-            const int row = cy + run.row;
-            if (row < 0 || row >= height) continue;
-            const int left = cx + run.column;
-            const int c0 = std::max(0, -left), c1 = std::min(run.count, width - left);
-            if (c0 >= c1) continue;
-            QRgb* const dst = reinterpret_cast<QRgb*>(bits + row * stride) + left;
-            const QRgb* const src = pixels + run.first;
-            for (int c = c0; c < c1; ++c) dst[c] = src[c]; // a few pixels: no call for them
+        // the whole pixel and the sixteenth within it (a shift rounds down also below 0)
+        const int cx = int(qx >> kPhaseBits), cy = int(qy >> kPhaseBits), px = int(qx & (kPhases - 1)), py = int(qy & (kPhases - 1));
+        const int index = py * kPhases + px;
+        if (!stamps.made) stamps.make(style, pen());
+        const Stamp& stamp = stamps.each[std::size_t(index)];
+        if (stamp.runs.empty() || cy + stamp.bottom < 0 || cy + stamp.top >= height) continue;
+        places.push_back(Place{cx, cy, index});
+        top = std::min(top, cy + stamp.top);
+        bottom = std::max(bottom, cy + stamp.bottom);
+        left = std::min(left, cx - reach);
+        right = std::max(right, cx + reach + 1);
+    }
+    top = std::max(top, 0), left = std::max(left, 0);
+    bottom = std::min(bottom, height - 1), right = std::min(right, width - 1);
+    if (places.empty() || top > bottom || left > right) return;
+    uchar* const bits = layer.bits(); // once: each scanLine() would check for a shared copy
+    const qsizetype stride = layer.bytesPerLine();
+    for (int row = top; row <= bottom; ++row) // transparent
+        std::memset(bits + row * stride + left * qsizetype(sizeof(QRgb)), 0, std::size_t(right - left + 1) * sizeof(QRgb));
+    if (stamps.oneColour && 2 * reach + 2 <= 64) {
+        // Symbols of one colour: which of two overlapping ones comes last does
+        // not matter, so the pixels they cover are gathered as bits first (a
+        // word or two per row of a symbol, in a mask that stays in the cache)
+        // and filled with the colour once each.
+        const int wordsPerRow = (width + 63) / 64 + 3; // a word to each side for symbols across the edges
+        static thread_local std::vector<std::uint64_t> mask;
+        mask.assign(std::size_t(height) * std::size_t(wordsPerRow), 0);
+        for (const Place& place : places) {
+            const Stamp& stamp = stamps.each[std::size_t(place.stamp)];
+            const int first = place.column - reach + 64; // bit of the stamp's column 0
+            const int word = first >> 6, shift = first & 63;
+            for (int r = 0; r < int(stamp.rowBits.size()); ++r) {
+                const int row = place.row + stamp.top + r;
+                if (row < 0 || row >= height) continue;
+                const std::uint64_t b = stamp.rowBits[std::size_t(r)];
+                std::uint64_t* const line = mask.data() + std::size_t(row) * std::size_t(wordsPerRow) + word;
+                line[0] |= b << shift;
+                if (shift != 0) line[1] |= b >> (64 - shift);
+            }
+        }
+        const QRgb colour = stamps.colour;
+        for (int row = top; row <= bottom; ++row) {
+            const std::uint64_t* const line = mask.data() + std::size_t(row) * std::size_t(wordsPerRow);
+            QRgb* const dst = reinterpret_cast<QRgb*>(bits + row * stride);
+            for (int w = 0; w < wordsPerRow; ++w) {
+                // each run of set bits at once: the symbols cover most of a crowded plot
+                for (std::uint64_t b = line[w]; b != 0;) {
+                    const int start = __builtin_ctzll(b);
+                    const std::uint64_t rest = ~(b >> start);
+                    const int count = rest == 0 ? 64 - start : __builtin_ctzll(rest);
+                    b = count + start >= 64 ? 0 : b & (~std::uint64_t(0) << (start + count));
+                    const int c0 = std::max(0, w * 64 + start - 64), c1 = std::min(width, w * 64 + start + count - 64);
+                    for (int c = c0; c < c1; ++c) dst[c] = colour;
+                }
+            }
+        }
+    } else {
+        // Each symbol copied where it goes, in the symbols' order, so that a
+        // later symbol covers an earlier one as drawn one by one.
+        for (const Place& place : places) {
+            const Stamp& stamp = stamps.each[std::size_t(place.stamp)];
+            const QRgb* const pixels = stamp.pixels.data();
+            for (const Stamp::Run& run : stamp.runs) {
+                const int row = place.row + run.row;
+                if (row < 0 || row >= height) continue;
+                const int start = place.column + run.column;
+                const int c0 = std::max(0, -start), c1 = std::min(run.count, width - start);
+                if (c0 >= c1) continue;
+                QRgb* const dst = reinterpret_cast<QRgb*>(bits + row * stride) + start;
+                const QRgb* const src = pixels + run.first;
+                for (int c = c0; c < c1; ++c) dst[c] = src[c]; // a few pixels: no call for them
+            }
         }
     }
-    painter->drawImage(area.topLeft(), layer);
+    painter->drawImage(QPoint(area.left() + left, area.top() + top), layer,
+                       QRect(left, top, right - left + 1, bottom - top + 1));
 }
 
 void ScreenCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
@@ -176,7 +324,9 @@ void ScreenCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& p
     const bool opaque = style.pen().color().alpha() == 255 &&
                         (style.brush().style() == Qt::NoBrush || style.brush().color().alpha() == 255) &&
                         !painter->testRenderHint(QPainter::Antialiasing);
-    if (thinned(painter) && wholePixels && opaque && points.size() >= kStampedFrom && !style.isNone())
+    // Shapes of their own (a path, a picture) are drawn as they come.
+    const bool drawnShape = style.shape() != QCPScatterStyle::ssCustom && style.shape() != QCPScatterStyle::ssPixmap;
+    if (thinned(painter) && wholePixels && opaque && points.size() >= kStampedFrom && !style.isNone() && drawnShape)
         stampScatters(painter, points, style);
     else
         QCPCurve::drawScatterPlot(painter, points, style);

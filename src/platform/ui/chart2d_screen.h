@@ -9,6 +9,7 @@
 #include <QSharedPointer>
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
 #include <qcustomplot.h>
@@ -30,11 +31,13 @@ QSharedPointer<QCPCurveDataContainer> curvePoints(const std::vector<double>& xs,
 class ScreenCurve : public QCPCurve {
 public:
     using QCPCurve::QCPCurve;
+    ~ScreenCurve() override;
 
     /** Whether screens, too, get every point (to compare the two drawings). */
     void setEveryPointOnScreen(bool on) { everyPoint_ = on; }
 
 protected:
+    void draw(QCPPainter* painter) override;
     void drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const override;
     void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
                          const QCPScatterStyle& style) const override;
@@ -43,6 +46,8 @@ private:
     bool thinned(const QCPPainter* painter) const;
     void stampScatters(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style) const;
     bool everyPoint_ = false;
+    struct Stamps;
+    mutable std::shared_ptr<Stamps> stamps_; // the symbols as last drawn
 };
 
 } // namespace plat

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -23,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -406,4 +410,96 @@ TEST_F(ChartFileWindowTest, WithoutAThreadTheLoadIsRefusedAndTheChartStays) {
     EXPECT_NE(msg.last().text.find("Thread"), std::string::npos) << msg.last().text;
     EXPECT_EQ(w->Chart2D1->pointCount(frmVGraph2D::kCurveGroup, 1), 2);
     EXPECT_TRUE(w->window()->isEnabled());
+}
+
+namespace {
+
+/** Whether a pixel of `image` has the colour (drawn without smoothing, a
+ *  line or symbol shows its colour exactly). */
+bool shows(const QImage& image, const QColor& colour) {
+    const QRgb want = colour.rgb() & 0xffffff;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xffffff) == want) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A chart of many points, every curve and point set full and in a colour of
+// its own (sets of symbols that the chart copies rather than draws one by
+// one), saved and loaded again: once the file is taken the chart is drawn
+// once, the plot holds each series' points once and in order, none left out,
+// and every curve and set is seen in the picture; after resizes of the window
+// too.
+TEST_F(ChartFileWindowTest, AChartOfManyPointsShowsEverySetAfterLoadAndResize) {
+    plat::Chart2D& ch = *w->Chart2D1;
+    constexpr int kPoints = 2500;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    struct Drawn {
+        int group, series;
+        QColor colour;
+        std::vector<QPointF> points;
+    };
+    std::vector<Drawn> drawn;
+    ch.setRepaint(false);
+    for (int g : {frmVGraph2D::kCurveGroup, frmVGraph2D::kPointGroup}) {
+        const int count = g == frmVGraph2D::kCurveGroup ? frmVGraph2D::kCurves : frmVGraph2D::kPointSets;
+        for (int s = 1; s <= count; ++s) {
+            // curves as lines apart from each other above the point sets, each set in a band of its own
+            Drawn d{g, s, QColor::fromHsv((g == frmVGraph2D::kCurveGroup ? 0 : 245) + 10 * (s - 1), 255, 190), {}};
+            std::vector<double> xs(kPoints), ys(kPoints);
+            for (int i = 0; i < kPoints; ++i) {
+                xs[std::size_t(i)] = g == 1 ? 10.0 * i / (kPoints - 1) : 10.0 * (i + 0.5 * unit(rng)) / kPoints;
+                ys[std::size_t(i)] = g == 1 ? 1.1 + 0.8 * s / count + 0.005 * std::sin(xs[std::size_t(i)])
+                                            : (s - 1 + 0.1 + 0.8 * unit(rng)) / count;
+                d.points.emplace_back(xs[std::size_t(i)], ys[std::size_t(i)]);
+            }
+            plat::SeriesStyle st = ch.style(g, s);
+            if (g == frmVGraph2D::kCurveGroup) {
+                st.pattern = plat::LinePattern::Solid;
+                st.lineColor = d.colour;
+            } else {
+                st.shape = plat::SymbolShape::Dot;
+                st.symbolSize = 3;
+                st.symbolColor = d.colour;
+            }
+            ch.setStyle(g, s, st);
+            ch.setData(g, s, xs, ys);
+            ch.setDisplay(g, s, plat::SeriesDisplay::Shown);
+            drawn.push_back(std::move(d));
+        }
+    }
+    ch.setAxisRange(plat::ChartAxis::X, 0, 10);
+    ch.setAxisRange(plat::ChartAxis::Y, 0, 2);
+    ch.setRepaint(true);
+    savedChart();
+    w->mnuDelAll->trigger();
+    ASSERT_TRUE(testing_support::loopUntil([&ch] { return !ch.replotPending(); }));
+    ASSERT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 1), 0);
+
+    auto expectEverySetShown = [&] {
+        ASSERT_TRUE(testing_support::loopUntil([&ch] { return !ch.replotPending(); }));
+        const QImage picture = ch.grab().toImage();
+        for (const Drawn& d : drawn) {
+            SCOPED_TRACE(testing::Message() << "group " << d.group << ", series " << d.series);
+            EXPECT_EQ(ch.plottedPoints(d.group, d.series), d.points);
+            EXPECT_TRUE(shows(picture, d.colour)) << "its colour is nowhere in the picture";
+        }
+    };
+    const int replots = ch.replotCount();
+    answer(path("ganz.oc2"));
+    w->mnuLoadOC2_Click();
+    testing_support::awaitChartFile(*w);
+    EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
+    expectEverySetShown();
+    EXPECT_EQ(ch.replotCount(), replots + 1) << "the loaded chart is drawn once";
+    for (const QSize size : {QSize(900, 700), QSize(907, 640)}) {
+        SCOPED_TRACE(size.width());
+        w->parentWidget()->resize(size);
+        expectEverySetShown();
+    }
 }

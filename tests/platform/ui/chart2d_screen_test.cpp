@@ -146,6 +146,25 @@ const LargeChart kCharts[] = {
      }},
 };
 
+/** The chart drawn the fast way, then with every point: the two agree up to
+ *  edges that rounding moves. */
+void expectDrawnAsWithEveryPoint(Chart2D& chart) {
+    chart.replotNow();
+    const QImage fast = chart.grab().toImage();
+    chart.setEveryPointOnScreen(true);
+    chart.replotNow();
+    const QImage every = chart.grab().toImage();
+    ASSERT_EQ(fast.size(), every.size());
+    // Something is drawn at all: the plot is not left blank in either.
+    ASSERT_NE(every, QImage(every.size(), every.format()));
+    QPoint where;
+    // Symbols drawn by the ten thousand over each other: a few such spots
+    // where their edges cross; a missing set or curve leaves thousands.
+    const int spots = fast.width() * fast.height() / 2000;
+    EXPECT_LE(unmatched(fast, every, &where), spots) << "fast drawing, first at " << where.x() << "," << where.y();
+    EXPECT_LE(unmatched(every, fast, &where), spots) << "every point, first at " << where.x() << "," << where.y();
+}
+
 } // namespace
 
 // Drawn the fast way and with every point, at the chart window's size and at
@@ -164,20 +183,37 @@ TEST(ChartScreenTest, LargeChartsLookAsDrawnWithEveryPoint) {
             chart.resize(size);
             std::mt19937 rng(7);
             c.fill(chart, rng);
-            chart.replotNow();
-            const QImage fast = chart.grab().toImage();
-            chart.setEveryPointOnScreen(true);
-            chart.replotNow();
-            const QImage every = chart.grab().toImage();
-            ASSERT_EQ(fast.size(), every.size());
-            // Something is drawn at all: the plot is not left blank in either.
-            ASSERT_NE(every, QImage(every.size(), every.format()));
-            QPoint where;
-            // Symbols drawn by the ten thousand over each other: a few such spots
-            // where their edges cross; a missing set or curve leaves thousands.
-            const int spots = fast.width() * fast.height() / 2000;
-            EXPECT_LE(unmatched(fast, every, &where), spots) << "fast drawing, first at " << where.x() << "," << where.y();
-            EXPECT_LE(unmatched(every, fast, &where), spots) << "every point, first at " << where.x() << "," << where.y();
+            expectDrawnAsWithEveryPoint(chart);
         }
+    }
+}
+
+// The symbols copied at a redraw are those of the set's look now: after a
+// resize, and after the set takes another colour, shape or size (also one far
+// larger than the chart), the fast drawing agrees with the one of every point.
+// (Symbols kept from the first look fail this test.)
+TEST(ChartScreenTest, RedrawsAfterAResizeOrANewLookLookAsDrawnWithEveryPoint) {
+    Chart2D chart;
+    testing_support::layOutLikeChartWindow(chart);
+    std::mt19937 rng(3);
+    std::vector<double> xs, ys;
+    scattered(4000, rng, xs, ys);
+    series(chart, 2, 1, xs, ys, symbolStyle(SymbolShape::Dot, 5, Qt::red));
+    chart.replotNow();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"resized", [&] { chart.resize(650, 430); }},
+        {"another colour", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::Dot, 5, Qt::blue)); }},
+        {"another shape", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::OpenDiamond, 5, Qt::blue)); }},
+        {"another size", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::OpenDiamond, 9, Qt::blue)); }},
+        {"a size a chart file may ask for", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::OpenDiamond, 600, Qt::blue)); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        chart.setEveryPointOnScreen(false);
+        step.change();
+        expectDrawnAsWithEveryPoint(chart);
     }
 }
