@@ -73,7 +73,8 @@ FitEngine kineticsEngine() {
             [](Workspace& ws, int model, double t, SpeciesArray& c, int16_t& err) {
                 CalcConcAtTime(ws, model, t, c, err);
             },
-            concentrationsAtTimes};
+            concentrationsAtTimes,
+            ClosedFormSlopesByK1};
 }
 
 int CountFitPoints(const Workspace& ws, const SpeciesChoice& species) {
@@ -159,14 +160,49 @@ inline double KineticFitProblem::residualFromValues(int i) const {
     const auto ii = static_cast<std::size_t>(i);
     const MessPunkt& pt = ws_.ExpData[ii];
     if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
-    // the sum of deviationsFrom's terms, in the same order, without copying them
+    // the sum of deviationsFrom's terms, in the same order, without copying
+    // them; a sum of terms of one sign that leaves the Double range on the
+    // way stays out of it, so it is checked once
     const SpeciesArray& c = values_[ii];
     double r = 0.0;
     for (int k = 0; k < tickedCount_; ++k) {
         const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
-        r = fin(r + std::fabs(c[j] - pt.c[j]));
+        r += std::fabs(c[j] - pt.c[j]);
     }
-    return r;
+    return fin(r);
+}
+
+double KineticFitProblem::residualSlope(int i) const {
+    const auto ii = static_cast<std::size_t>(i);
+    const MessPunkt& pt = ws_.ExpData[ii];
+    if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
+    const SpeciesArray& c = values_[ii];
+    const SpeciesArray& dc = slopes_[ii];
+    double d = 0.0;
+    for (int k = 0; k < tickedCount_; ++k) {
+        const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
+        const double dev = c[j] - pt.c[j];
+        d += dev < 0 ? -dc[j] : dev > 0 ? dc[j] : std::fabs(dc[j]);
+    }
+    return fin(d); // once out of the Double range, a sum stays out
+}
+
+bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
+    if (!engine_.slopesAt || ws_.AuswModus != 1) return false;
+    modelValues(p);
+    const auto m = static_cast<std::size_t>(pointCount());
+    // only values that came in one go from the closed forms have slopes
+    if (!valuesFor_ || tickedCount_ == 0) return false;
+    slopes_.resize(m + 1);
+    if (!engine_.slopesAt(ws_.ModelNr, std::span<const double>(times_).subspan(1),
+                          std::span<const SpeciesArray>(values_).subspan(1), std::span(slopes_).subspan(1), species_))
+        return false;
+    FitVector D{};
+    for (std::size_t i = 1; i <= m; ++i) {
+        D[1] = residualSlope(static_cast<int>(i));
+        row(residualFromValues(static_cast<int>(i)), D);
+    }
+    return true;
 }
 
 double KineticFitProblem::residual(int i, FitVector& p) {
@@ -203,9 +239,9 @@ double KineticFitProblem::sumOfSquares(FitVector& p) {
     const int m = pointCount();
     for (int i = 1; i <= m; ++i) {
         const double r = residualFromValues(i);
-        s = fin(s + r * r);
+        s += r * r; // squares: once out of the Double range, the sum stays out
     }
-    return s;
+    return fin(s);
 }
 
 void KineticFitProblem::residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) {
@@ -302,6 +338,8 @@ void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) 
         FitProblem::derivativeRows(n, p, row);
         return;
     }
+    // k1 alone of a closed form: its slopes come with the values
+    if (n == 1 && slopeRows(p, row)) return;
     // The model's values depend on the parameters only, so evaluating them
     // once per column gives the residuals that evaluating each one would.
     const int m = pointCount();

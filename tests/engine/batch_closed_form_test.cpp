@@ -165,11 +165,13 @@ TEST(BatchClosedForm, SecondStepShareIsTheShareOfAInP) {
 
 // A fit that compares a few species asks for those slots alone: they get
 // the very numbers At gives them, and the evaluation fails (or raises) exactly
-// where At's does, over every closed-form model (mostly model 2, which skips P's), every choice of species and
+// where At's does, over every closed-form model (mostly models 2, 6 and 11, which skip unwanted species), every choice of species and
 // times far before and after the start.
 TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
-    testing_support::checkProperty(400, [] {
-        const auto draw = *engine_test::drawKinetics({1, 2, 2, 2, 2, 2, 3, 4, 5, 6, 8, 11, 12, 16, 17, 19});
+    testing_support::checkProperty(600, [] {
+        // the models with a shortcut drawn most often
+        const auto draw = *engine_test::drawKinetics({1, 2, 2, 2, 2, 2, 3, 4, 5, 6, 6, 6, 6, 6, 8, 11, 11, 11, 11, 11, 12,
+                                                      16, 17, 19});
         const double t = (*rc::gen::inRange(0, 4) == 0 ? -1.0 : 1.0) * *engine_test::drawTime(0, 1e300);
         std::array<bool, 6> wanted{};
         for (std::size_t s = 1; s <= 5; ++s) wanted[s] = *rc::gen::inRange(0, 2) == 1;
@@ -192,7 +194,8 @@ TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
             return o;
         };
         const Outcome all = evaluate(false), some = evaluate(true);
-        RC_TAG(draw.model == 2 ? "model 2" : "another model", all.raised ? "raised" : "a number");
+        RC_TAG(draw.model == 2 || draw.model == 6 || draw.model == 11 ? "model 2, 6 or 11" : "another model",
+               all.raised ? "raised" : "a number");
         RC_LOG() << draw.Text() << ", t " << t << "\n";
         RC_ASSERT(some.raised == all.raised);
         if (all.raised) return;
