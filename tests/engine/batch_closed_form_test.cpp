@@ -208,3 +208,44 @@ TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
         }
     });
 }
+
+namespace {
+
+// A fit of k1 alone takes model 2's Jacobian from its values: the slopes
+// dc/dk1 against a central difference of the law taken in long double in
+// the test, of A and P, at times far before and after the start; where a
+// slope leaves the Double range there is none, and no other model has one.
+TEST(BatchClosedFormProperty, SlopesByK1AreTheDerivativesOfTheLaw) {
+    testing_support::checkProperty(300, [] {
+        const auto draw = *engine_test::drawKinetics({2, 2, 2, 1, 3, 6, 11});
+        const double t = *engine_test::drawTime(0, 1e6);
+        SpeciesArray c0{};
+        for (std::size_t s = 0; s < 6; ++s) c0[s] = draw.c0[s];
+        const std::array<bool, 6> wanted{false, true, false, false, true, false};
+        SpeciesArray c{}, slope{};
+        try {
+            BatchClosedForm(draw.model, c0, draw.k, ClosedFormUse::ConcAtTime).At(t, c);
+        } catch (const vel::RunError&) {
+            RC_DISCARD("no values");
+        }
+        const double times[] = {t};
+        const bool has = vel::ClosedFormSlopesByK1(draw.model, times, std::span(&c, 1), std::span(&slope, 1), wanted);
+        RC_LOG() << draw.Text() << ", t " << t << "\n";
+        if (draw.model != 2) {
+            RC_ASSERT(!has);
+            return;
+        }
+        using LD = long double;
+        // a step of 3e-5 in k·t: truncation 1.5e-10, rounding 1e-15 of the slope
+        const LD k = draw.k[1], A0 = c0[1], h = t > 0 ? 3e-5L / LD(t) : 1.0L;
+        const LD dA = (A0 * std::exp(-(k + h) * LD(t)) - A0 * std::exp(-(k - h) * LD(t))) / (2 * h);
+        RC_ASSERT(has == std::isfinite(double(dA)));
+        if (!has) return;
+        // and the slope and c(A) each within a rounding, however small they are
+        const LD tol = 1e-9L * std::fabs(dA) + LD(t) * A0 * 1e-320L + 1e-323L;
+        RC_ASSERT(std::fabs(slope[1] - dA) <= tol);
+        RC_ASSERT(std::fabs(slope[4] + dA) <= tol);
+    });
+}
+
+} // namespace
