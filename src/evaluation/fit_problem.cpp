@@ -172,18 +172,21 @@ inline double KineticFitProblem::residualFromValues(int i) const {
     return fin(r);
 }
 
-double KineticFitProblem::residualSlope(int i) const {
+double KineticFitProblem::residualSlope(int i, double& r) const {
+    r = 0.0;
     const auto ii = static_cast<std::size_t>(i);
     const MessPunkt& pt = ws_.ExpData[ii];
     if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
     const SpeciesArray& c = values_[ii];
     const SpeciesArray& dc = slopes_[ii];
     double d = 0.0;
-    for (int k = 0; k < tickedCount_; ++k) {
+    for (int k = 0; k < tickedCount_; ++k) { // residualFromValues' sum, and its slope
         const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
         const double dev = c[j] - pt.c[j];
+        r += std::fabs(dev);
         d += dev < 0 ? -dc[j] : dev > 0 ? dc[j] : std::fabs(dc[j]);
     }
+    fin(r);
     return fin(d); // once out of the Double range, a sum stays out
 }
 
@@ -199,8 +202,9 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
         return false;
     FitVector D{};
     for (std::size_t i = 1; i <= m; ++i) {
-        D[1] = residualSlope(static_cast<int>(i));
-        row(residualFromValues(static_cast<int>(i)), D);
+        double r = 0.0;
+        D[1] = residualSlope(static_cast<int>(i), r);
+        row(r, D);
     }
     return true;
 }

@@ -89,7 +89,9 @@ public:
      *  first-order temperature fit) the residual of point i is computed from. */
     double residualRounding(int i) const override;
     /** In the concentration modes the model's values at every point once per
-     *  column of the Jacobian; the same numbers as evaluating every residual. */
+     *  column of the Jacobian; the same numbers as evaluating every residual.
+     *  k1 alone of a model whose closed form has its slopes (model 2): the
+     *  exact slopes, from the values at p, without a second evaluation. */
     void derivativeRows(int n, FitVector& p, const RowSink& row) override;
 
 private:
@@ -111,8 +113,8 @@ private:
     double residualFromValues(int i) const;
     /** Its slope by k1 from values_ and slopes_: each deviation's slope with
      *  the deviation's sign (a deviation of 0 rises either way, as forward
-     *  differences see it). */
-    double residualSlope(int i) const;
+     *  differences see it); r the residual, as residualFromValues gives it. */
+    double residualSlope(int i, double& r) const;
     /** Rows of the Jacobian of k1 alone from the engine's slopes at p; false
      *  where the engine has none. */
     bool slopeRows(FitVector& p, const RowSink& row);

@@ -522,13 +522,13 @@ private:
         std::fill(v_.begin(), v_.end(), 0.0);
         problem_.derivativeRows(n_, p, [&](double r, const FitVector& D) {
             for (int k = 1; k <= n_; ++k) {
-                v_[k] = fin(v_[k] + r * D[k]);
-                for (int l = 1; l <= k; ++l) {
-                    const int q = packedIndex(k, l);
-                    a_[q] = fin(a_[q] + D[l] * D[k]);
-                }
+                v_[k] += r * D[k];
+                for (int l = 1; l <= k; ++l) a_[packedIndex(k, l)] += D[l] * D[k];
             }
         });
+        // a sum that left the Double range on the way stays out of it (inf or NaN)
+        for (int q = 1; q <= nn2_; ++q) fin(a_[q]);
+        for (int k = 1; k <= n_; ++k) fin(v_[k]);
     }
 
     /** After the decomposition of the undamped JᵀJ: every fitted column of the
