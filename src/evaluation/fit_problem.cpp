@@ -191,7 +191,9 @@ double KineticFitProblem::residualSlope(int i, double& r) const {
 }
 
 bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
-    if (!engine_.slopesAt || ws_.AuswModus != 1) return false;
+    // one species: where several are summed, S has kinks that the
+    // differences of the search see and the slopes do not
+    if (!engine_.slopesAt || ws_.AuswModus != 1 || tickedCount_ != 1) return false;
     modelValues(p);
     const auto m = static_cast<std::size_t>(pointCount());
     // only values that came in one go from the closed forms have slopes
@@ -291,7 +293,11 @@ bool KineticFitProblem::hasKinks() const {
 }
 
 int KineticFitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
-    if (!hasKinks()) return FitProblem::errorRows(n, p, row);
+    if (!hasKinks()) {
+        // the standard errors from the method's forward differences, slopes or not
+        differenceRows(n, p, row);
+        return activePointCount();
+    }
     modelValues(p);
     const std::vector<SpeciesArray> base = values_;
     std::vector<int16_t> failed = errors_;
@@ -338,12 +344,16 @@ double KineticFitProblem::residualRounding(int i) const {
 }
 
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
+    // k1 alone of a closed form: its slopes come with the values
+    if (n == 1 && slopeRows(p, row)) return;
+    differenceRows(n, p, row);
+}
+
+void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row) {
     if (isTemperatureMode()) {
         FitProblem::derivativeRows(n, p, row);
         return;
     }
-    // k1 alone of a closed form: its slopes come with the values
-    if (n == 1 && slopeRows(p, row)) return;
     // The model's values depend on the parameters only, so evaluating them
     // once per column gives the residuals that evaluating each one would.
     const int m = pointCount();

@@ -90,8 +90,9 @@ public:
     double residualRounding(int i) const override;
     /** In the concentration modes the model's values at every point once per
      *  column of the Jacobian; the same numbers as evaluating every residual.
-     *  k1 alone of a model whose closed form has its slopes (model 2): the
-     *  exact slopes, from the values at p, without a second evaluation. */
+     *  k1 alone on one species of a model whose closed form has its slopes
+     *  (model 2): the exact slopes, from the values at p, without a second
+     *  evaluation (the standard errors still come from differenceRows). */
     void derivativeRows(int n, FitVector& p, const RowSink& row) override;
 
 private:
@@ -115,9 +116,11 @@ private:
      *  the deviation's sign (a deviation of 0 rises either way, as forward
      *  differences see it); r the residual, as residualFromValues gives it. */
     double residualSlope(int i, double& r) const;
-    /** Rows of the Jacobian of k1 alone from the engine's slopes at p; false
-     *  where the engine has none. */
+    /** Rows of the Jacobian of k1 alone on one species from the engine's
+     *  slopes at p; false where the engine has none. */
     bool slopeRows(FitVector& p, const RowSink& row);
+    /** The rows by the method's forward differences. */
+    void differenceRows(int n, FitVector& p, const RowSink& row);
 
     Workspace& ws_;
     FitEngine engine_;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -340,7 +341,11 @@ double shownNumber(const std::string& text, const std::string& label) {
         n += c == ',' ? '.' : c;
     }
     while (!n.empty() && n.back() == '.') n.pop_back();  // the comma after a value
-    return n.empty() ? std::nan("") : std::strtod(n.c_str(), nullptr);
+    // from_chars reads the point whatever the locale (strtod would stop at it on a German system)
+    if (!n.empty() && n.front() == '+') n.erase(0, 1);
+    double v = std::nan("");
+    std::from_chars(n.data(), n.data() + n.size(), v);
+    return v;
 }
 
 /** The decimals a result's pattern shows (its last digit), 0 for the general form. */
