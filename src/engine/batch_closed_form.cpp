@@ -54,6 +54,29 @@ BatchClosedForm::BatchClosedForm(int model, const SpeciesArray& c0, const RateCo
     }
 }
 
+namespace {
+
+/** What is left of A0 at t under first-order decay with the constant k. */
+double LeftOf(double A0, double k, double t) { return fin(A0 * std::exp(-k * t)); }
+
+/** A => C => P: the C formed from A by t. */
+double FormedInSeries(double A0, double k1, double k2, double t) {
+    return k1 * A0 * ExpDifferenceQuotient(k1, k2, t);
+}
+
+/** A => C => P: c(C) at t from the C formed and what is left of C0. */
+double SeriesMiddle(double C0, double k2, double t, double formedC) {
+    return fin(formedC + C0 * std::exp(-k2 * t));
+}
+
+/** A => P, A => Q: the share of A0 the constant k took by t, the other
+ *  constant `other`, f = 1 - e^-(k + other) t. */
+double ParallelShare(double A0, double k, double other, double f) {
+    return checkedDiv(fin(k * A0 * f), k + other);
+}
+
+} // namespace
+
 ClosedFormResult BatchClosedForm::At(double t, std::span<double> c, std::span<double> change) const {
     const double A0 = c0_[1], C0 = c0_[3], P0 = c0_[4], Q0 = c0_[5];
     const double k1 = k_[1], k2 = k_[2];
@@ -81,7 +104,7 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c, std::span<do
     }
     case 2: {
         const double x = -A0 * std::expm1(-k1 * t);
-        c[1] = fin(A0 * std::exp(-k1 * t));
+        c[1] = LeftOf(A0, k1, t);
         c[4] = fin(P0 + x);
         d = {0, -x, 0, 0, x, 0};
         return done(ClosedFormResult::Ok);
@@ -114,10 +137,10 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c, std::span<do
     }
     case 6: {
         const double decayC = C0 * std::expm1(-k2 * t);  // C0 e^-k2t - C0
-        const double formedC = k1 * A0 * ExpDifferenceQuotient(k1, k2, t);
+        const double formedC = FormedInSeries(A0, k1, k2, t);
         const double formedP = -decayC + A0 * SecondStepShare(k1, k2, t);
-        c[1] = fin(A0 * std::exp(-k1 * t));
-        c[3] = fin(formedC + C0 * std::exp(-k2 * t));
+        c[1] = LeftOf(A0, k1, t);
+        c[3] = SeriesMiddle(C0, k2, t, formedC);
         c[4] = fin(P0 + formedP);
         d = {0, A0 * std::expm1(-k1 * t), 0, formedC + decayC, formedP, 0};
         return done(ClosedFormResult::Ok);
@@ -125,8 +148,8 @@ ClosedFormResult BatchClosedForm::At(double t, std::span<double> c, std::span<do
     case 11: {
         const double s = k1 + k2;
         const double f = -std::expm1(-s * t);  // 1 - e, its digits kept at small s t
-        const double toP = checkedDiv(fin(k1 * A0 * f), s), toQ = checkedDiv(fin(k2 * A0 * f), s);
-        c[1] = fin(A0 * std::exp(-s * t));
+        const double toP = ParallelShare(A0, k1, k2, f), toQ = ParallelShare(A0, k2, k1, f);
+        c[1] = LeftOf(A0, s, t);
         c[4] = fin(P0 + toP);
         c[5] = fin(Q0 + toQ);
         d = {0, -A0 * f, 0, 0, toP, toQ};
@@ -163,7 +186,31 @@ ClosedFormResult BatchClosedForm::AtSlots(double t, std::span<double> c, const s
     // P0 + A0 keeps within the Double range), so At would not fail on P
     // where this succeeds; A comes from At's own expression.
     if (model_ == 2 && wanted[1] && !wanted[4]) {
-        c[1] = fin(c0_[1] * std::exp(-k_[1] * t));
+        c[1] = LeftOf(c0_[1], k_[1], t);
+        return ClosedFormResult::Ok;
+    }
+    // Models 6 and 11 skip the species not wanted only where none of the
+    // terms skipped can leave the Double range (At would fail on it): every
+    // number finite and not negative, feeds and k·c(A,0) far below the
+    // largest Double, t from 0 on, k·t below 1e150.
+    const double A0 = c0_[1], C0 = c0_[3], P0 = c0_[4], Q0 = c0_[5];
+    const double k1 = k_[1], k2 = k_[2];
+    const auto tame = [](double v, double most) { return v >= 0 && v <= most; };
+    constexpr double kFar = 1e300;
+    const bool safe = tame(t, kFar) && tame(A0, kFar) && tame(P0, kFar) && tame(k1, kFar) && tame(k2, kFar) &&
+                      tame(k1 * A0, kFar) && tame(k2 * A0, kFar);
+    if (model_ == 6 && !wanted[4] && safe && tame(C0, kFar) && tame(k1 * t, 1e150) && tame(k2 * t, 1e150)) {
+        if (wanted[1]) c[1] = LeftOf(A0, k1, t);
+        if (wanted[3]) c[3] = SeriesMiddle(C0, k2, t, FormedInSeries(A0, k1, k2, t));
+        return ClosedFormResult::Ok;
+    }
+    if (model_ == 11 && safe && tame(Q0, kFar) && k1 + k2 > 0) {
+        if (wanted[1]) c[1] = LeftOf(A0, k1 + k2, t);
+        if (wanted[4] || wanted[5]) {
+            const double f = -std::expm1(-(k1 + k2) * t);
+            c[4] = fin(P0 + ParallelShare(A0, k1, k2, f));
+            c[5] = fin(Q0 + ParallelShare(A0, k2, k1, f));
+        }
         return ClosedFormResult::Ok;
     }
     return At(t, c);
@@ -194,6 +241,20 @@ double BatchClosedForm::ReactedA(double t) const {
     default:
         return std::nan("");
     }
+}
+
+bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<const SpeciesArray> c,
+                          std::span<SpeciesArray> slope, const std::array<bool, 6>& wanted) {
+    if (model != 2) return false;
+    const std::size_t n = std::min(times.size(), std::min(c.size(), slope.size()));
+    for (std::size_t i = 0; i < n; ++i) {
+        // A = A0 e^-kt, P = P0 + A0 (1 - e^-kt)
+        const double dA = -times[i] * c[i][1];
+        if (!std::isfinite(dA)) return false;
+        slope[i][1] = wanted[1] ? dA : 0.0;
+        slope[i][4] = wanted[4] ? -dA : 0.0;
+    }
+    return true;
 }
 
 double SecondStepShare(double k1, double k2, double t) {

@@ -56,6 +56,14 @@ double ExpDifferenceQuotient(double k1, double k2, double t);
  *  or where one constant is small. */
 double SecondStepShare(double k1, double k2, double t);
 
+/** dc/dk1 of the closed form of `model` at each of `times` in the slots
+ *  `wanted` marks, from the concentrations c the form gave there, where the
+ *  law has it without another evaluation (model 2: -t c(A) for A, t c(A)
+ *  for P). False for any other model and where a slope leaves the Double
+ *  range. */
+bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<const SpeciesArray> c,
+                          std::span<SpeciesArray> slope, const std::array<bool, 6>& wanted);
+
 /** One model with its initial concentrations and rate constants; the
  *  equilibrium of models 4, 8, 12, 17 and 19 is computed once on construction. */
 class BatchClosedForm {

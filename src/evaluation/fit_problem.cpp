@@ -73,7 +73,8 @@ FitEngine kineticsEngine() {
             [](Workspace& ws, int model, double t, SpeciesArray& c, int16_t& err) {
                 CalcConcAtTime(ws, model, t, c, err);
             },
-            concentrationsAtTimes};
+            concentrationsAtTimes,
+            ClosedFormSlopesByK1};
 }
 
 int CountFitPoints(const Workspace& ws, const SpeciesChoice& species) {
@@ -159,14 +160,55 @@ inline double KineticFitProblem::residualFromValues(int i) const {
     const auto ii = static_cast<std::size_t>(i);
     const MessPunkt& pt = ws_.ExpData[ii];
     if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
-    // the sum of deviationsFrom's terms, in the same order, without copying them
+    // the sum of deviationsFrom's terms, in the same order, without copying
+    // them; a sum of terms of one sign that leaves the Double range on the
+    // way stays out of it, so it is checked once
     const SpeciesArray& c = values_[ii];
     double r = 0.0;
     for (int k = 0; k < tickedCount_; ++k) {
         const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
-        r = fin(r + std::fabs(c[j] - pt.c[j]));
+        r += std::fabs(c[j] - pt.c[j]);
     }
-    return r;
+    return fin(r);
+}
+
+double KineticFitProblem::residualSlope(int i, double& r) const {
+    r = 0.0;
+    const auto ii = static_cast<std::size_t>(i);
+    const MessPunkt& pt = ws_.ExpData[ii];
+    if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
+    const SpeciesArray& c = values_[ii];
+    const SpeciesArray& dc = slopes_[ii];
+    double d = 0.0;
+    for (int k = 0; k < tickedCount_; ++k) { // residualFromValues' sum, and its slope
+        const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
+        const double dev = c[j] - pt.c[j];
+        r += std::fabs(dev);
+        d += dev < 0 ? -dc[j] : dev > 0 ? dc[j] : std::fabs(dc[j]);
+    }
+    fin(r);
+    return fin(d); // once out of the Double range, a sum stays out
+}
+
+bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
+    // one species: where several are summed, S has kinks that the
+    // differences of the search see and the slopes do not
+    if (!engine_.slopesAt || ws_.AuswModus != 1 || tickedCount_ != 1) return false;
+    modelValues(p);
+    const auto m = static_cast<std::size_t>(pointCount());
+    // only values that came in one go from the closed forms have slopes
+    if (!valuesFor_ || tickedCount_ == 0) return false;
+    slopes_.resize(m + 1);
+    if (!engine_.slopesAt(ws_.ModelNr, std::span<const double>(times_).subspan(1),
+                          std::span<const SpeciesArray>(values_).subspan(1), std::span(slopes_).subspan(1), species_))
+        return false;
+    FitVector D{};
+    for (std::size_t i = 1; i <= m; ++i) {
+        double r = 0.0;
+        D[1] = residualSlope(static_cast<int>(i), r);
+        row(r, D);
+    }
+    return true;
 }
 
 double KineticFitProblem::residual(int i, FitVector& p) {
@@ -203,9 +245,9 @@ double KineticFitProblem::sumOfSquares(FitVector& p) {
     const int m = pointCount();
     for (int i = 1; i <= m; ++i) {
         const double r = residualFromValues(i);
-        s = fin(s + r * r);
+        s += r * r; // squares: once out of the Double range, the sum stays out
     }
-    return s;
+    return fin(s);
 }
 
 void KineticFitProblem::residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) {
@@ -251,7 +293,11 @@ bool KineticFitProblem::hasKinks() const {
 }
 
 int KineticFitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
-    if (!hasKinks()) return FitProblem::errorRows(n, p, row);
+    if (!hasKinks()) {
+        // the standard errors from the method's forward differences, slopes or not
+        differenceRows(n, p, row);
+        return activePointCount();
+    }
     modelValues(p);
     const std::vector<SpeciesArray> base = values_;
     std::vector<int16_t> failed = errors_;
@@ -298,6 +344,12 @@ double KineticFitProblem::residualRounding(int i) const {
 }
 
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
+    // k1 alone of a closed form: its slopes come with the values
+    if (n == 1 && slopeRows(p, row)) return;
+    differenceRows(n, p, row);
+}
+
+void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row) {
     if (isTemperatureMode()) {
         FitProblem::derivativeRows(n, p, row);
         return;

@@ -36,6 +36,14 @@ struct FitEngine {
     std::function<bool(Workspace&, int model, std::span<const double> times, std::span<SpeciesArray> c,
                        std::span<int16_t> err, const SpeciesChoice& wanted)>
         concentrationsAt;
+    /** The slopes dc/dk1 at each of `times`, in the slots `wanted` marks,
+     *  from the values c that concentrationsAt gave there, where the model
+     *  has them in closed form: a Jacobian of k1 alone without a second
+     *  evaluation. False where it has none (nothing written): then forward
+     *  differences. May be empty. */
+    std::function<bool(int model, std::span<const double> times, std::span<const SpeciesArray> c,
+                       std::span<SpeciesArray> slope, const SpeciesChoice& wanted)>
+        slopesAt;
 };
 
 /** The kinetics engine's own routines. A fit takes its model values from
@@ -81,7 +89,10 @@ public:
      *  first-order temperature fit) the residual of point i is computed from. */
     double residualRounding(int i) const override;
     /** In the concentration modes the model's values at every point once per
-     *  column of the Jacobian; the same numbers as evaluating every residual. */
+     *  column of the Jacobian; the same numbers as evaluating every residual.
+     *  k1 alone on one species of a model whose closed form has its slopes
+     *  (model 2): the exact slopes, from the values at p, without a second
+     *  evaluation (the standard errors still come from differenceRows). */
     void derivativeRows(int n, FitVector& p, const RowSink& row) override;
 
 private:
@@ -101,6 +112,15 @@ private:
     void modelValues(const FitVector& p);
     /** The residual of point i from values_. */
     double residualFromValues(int i) const;
+    /** Its slope by k1 from values_ and slopes_: each deviation's slope with
+     *  the deviation's sign (a deviation of 0 rises either way, as forward
+     *  differences see it); r the residual, as residualFromValues gives it. */
+    double residualSlope(int i, double& r) const;
+    /** Rows of the Jacobian of k1 alone on one species from the engine's
+     *  slopes at p; false where the engine has none. */
+    bool slopeRows(FitVector& p, const RowSink& row);
+    /** The rows by the method's forward differences. */
+    void differenceRows(int n, FitVector& p, const RowSink& row);
 
     Workspace& ws_;
     FitEngine engine_;
@@ -111,6 +131,7 @@ private:
     std::optional<FitVector> valuesFor_; // the parameters values_ belong to, where they came in one go
     std::array<int, 5> ticked_{};        // the ticked slots, ascending
     int tickedCount_ = 0;
+    std::vector<SpeciesArray> slopes_; // their slopes by k1, where the engine has them
     std::vector<double> base_;   // work rows of derivativeRows
     std::vector<FitVector> rows_;
 };

@@ -228,6 +228,15 @@ public:
                         v_[i] = 0.0;
                 }
             }
+            // Where the undamped step stays within a fraction of the last shown
+            // digits, the steps that follow move nothing the boxes show: the
+            // search on the shown values takes over from here.
+            if (undampedStepWithinDigits(p)) {
+                iterationConverged_ = true;
+                return End::Converged;
+            }
+            FitVector rejected{}; // the last trial point with this Jacobian that lowered nothing
+            bool anyRejected = false;
 
             for (bool accepted = false; !accepted;) { // damped steps with this Jacobian
                 for (int j = 1; j <= n_; ++j) {
@@ -268,9 +277,11 @@ public:
                         iterationConverged_ = true;
                         return End::Converged;
                     }
-                    S = evaluate(p);
+                    // a longer step cut back to the same bound reaches the same point again
+                    const bool again = anyRejected && p == rejected;
+                    if (!again) S = evaluate(p);
                     if (overLimit()) return End::Limit;
-                    if (S < S0_) {
+                    if (!again && S < S0_) {
                         ++run_.steps;
                         accepted_ = p;
                         acceptedS_ = S;
@@ -282,6 +293,8 @@ public:
                         accepted = true;
                         continue;
                     }
+                    rejected = p;
+                    anyRejected = true;
                 }
                 lambda = fin(lambda * kIncrease);
                 if (!(lambda > 0.0)) lambda = kEps;
@@ -293,6 +306,22 @@ public:
     const FitVector& lastAccepted(double& S) const {
         S = acceptedS_;
         return accepted_;
+    }
+
+    /** The undamped step from p (c and v of its Jacobian) moves no free
+     *  parameter by more than a sixteenth of its last shown digit. */
+    bool undampedStepWithinDigits(const FitVector& p) {
+        std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
+        if (CholeskyDecompPacked(n_, a_, state_)) return false;
+        for (int i = 1; i <= n_; ++i) delta_[i] = -v_[i];
+        CholeskyBackSolve(n_, state_, a_, delta_);
+        bool anyFree = false;
+        for (int i = 1; i <= n_; ++i) {
+            if (state_[i] != kParFree) continue;
+            anyFree = true;
+            if (!(std::fabs(delta_[i]) <= kLastRadius * lastShownDigit(p[i]))) return false;
+        }
+        return anyFree;
     }
 
     /** Step 17: standard errors from the undamped JᵀJ of the last Jacobian;
@@ -363,6 +392,12 @@ public:
      *  has converged: running out of evaluations here only ends the probing.
      *  p becomes X as the probes left it; returns its S. */
     double probe(FitVector& p) {
+        // within the last shown digits of the minimum, the search on the shown
+        // values that follows decides them
+        if (withinDigits_) {
+            p = X_;
+            return S0_;
+        }
         double endS = S0_;
         bool probing = true;
         for (int k = 1; k <= n_ && probing; ++k) {
@@ -418,8 +453,11 @@ public:
                 S = Sq;
                 ++run_.steps;
             }
+            // a smooth S whose undamped step ends within the last shown digits
+            // needs no search along the parameters before the digits' own
+            const bool settled = round == 0 && iterationConverged_ && withinDigits_ && !problem_.hasKinks();
             if (!stepped) {
-                if (alongEachParameter(p, S, q, Sq)) {
+                if (!settled && alongEachParameter(p, S, q, Sq)) {
                     p = q;
                     S = Sq;
                     ++run_.steps;
@@ -484,13 +522,13 @@ private:
         std::fill(v_.begin(), v_.end(), 0.0);
         problem_.derivativeRows(n_, p, [&](double r, const FitVector& D) {
             for (int k = 1; k <= n_; ++k) {
-                v_[k] = fin(v_[k] + r * D[k]);
-                for (int l = 1; l <= k; ++l) {
-                    const int q = packedIndex(k, l);
-                    a_[q] = fin(a_[q] + D[l] * D[k]);
-                }
+                v_[k] += r * D[k];
+                for (int l = 1; l <= k; ++l) a_[packedIndex(k, l)] += D[l] * D[k];
             }
         });
+        // a sum that left the Double range on the way stays out of it (inf or NaN)
+        for (int q = 1; q <= nn2_; ++q) fin(a_[q]);
+        for (int k = 1; k <= n_; ++k) fin(v_[k]);
     }
 
     /** After the decomposition of the undamped JᵀJ: every fitted column of the
@@ -503,7 +541,10 @@ private:
      *  standard errors from it would be that rounding. */
     bool separable() const {
         double rounding = 0.0;
-        for (int i = 1; i <= problem_.pointCount(); ++i) rounding += std::pow(problem_.residualRounding(i), 2);
+        for (int i = 1; i <= problem_.pointCount(); ++i) {
+            const double r = problem_.residualRounding(i);
+            rounding += r * r;
+        }
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
             const int q = j * (j + 1) / 2; // the factor's diagonal: the part of column j not in the others' span

@@ -1,8 +1,9 @@
 #pragma once
 // Nonlinear least squares by Marquardt's method in Nash's compact form:
 // damped normal equations (lambda, phi), packed Cholesky solution, fixed
-// bounds and masks on up to three parameters, standard errors and a final
-// probe of each parameter on both sides.
+// bounds and masks on up to three parameters, standard errors and, where the
+// iteration stopped short of the last shown digits, a final probe of each
+// parameter on both sides.
 //
 // The minimiser knows nothing of kinetics or windows: it works on a
 // FitProblem (the residuals of m points for a parameter vector) and reports
@@ -74,7 +75,8 @@ public:
 
     /** Hands residual and derivatives of points 1..m, in order, to `row`;
      *  by default from derivatives(). A problem may compute them another way
-     *  as long as the numbers are the same. */
+     *  as long as the numbers are the same, or the exact slopes where its
+     *  model has them in closed form. */
     virtual void derivativeRows(int n, FitVector& p, const RowSink& row);
 };
 
@@ -133,8 +135,10 @@ struct FitRun {
  *  the residuals). A run-time error is shown in a box titled "Meldung von Sub
  *  MarquardtNashFitting", every se = -9999, fehler = 0 and p stays as it stood.
  *
- *  The damped iteration stops when no parameter moves any more, or at its
- *  limits. It stalls short of the minimum where S has a kink (the fitting
+ *  The damped iteration stops when no parameter moves any more, or its
+ *  undamped step stays within a sixteenth of every fitted parameter's last
+ *  shown digit (the steps after it would move no digit the boxes show), or
+ *  at its limits. It stalls short of the minimum where S has a kink (the fitting
  *  window's sum over several species has one wherever a deviation changes
  *  sign) or where its derivatives are rough, so the fit goes on from there:
  *  trust-region steps on a model that keeps the kinks (where S has them, or

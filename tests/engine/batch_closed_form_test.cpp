@@ -165,11 +165,13 @@ TEST(BatchClosedForm, SecondStepShareIsTheShareOfAInP) {
 
 // A fit that compares a few species asks for those slots alone: they get
 // the very numbers At gives them, and the evaluation fails (or raises) exactly
-// where At's does, over every closed-form model (mostly model 2, which skips P's), every choice of species and
+// where At's does, over every closed-form model (mostly models 2, 6 and 11, which skip unwanted species), every choice of species and
 // times far before and after the start.
 TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
-    testing_support::checkProperty(400, [] {
-        const auto draw = *engine_test::drawKinetics({1, 2, 2, 2, 2, 2, 3, 4, 5, 6, 8, 11, 12, 16, 17, 19});
+    testing_support::checkProperty(600, [] {
+        // the models with a shortcut drawn most often
+        const auto draw = *engine_test::drawKinetics({1, 2, 2, 2, 2, 2, 3, 4, 5, 6, 6, 6, 6, 6, 8, 11, 11, 11, 11, 11, 12,
+                                                      16, 17, 19});
         const double t = (*testing_support::anyOf(0, 4) == 0 ? -1.0 : 1.0) * *engine_test::drawTime(0, 1e300);
         std::array<bool, 6> wanted{};
         for (std::size_t s = 1; s <= 5; ++s) wanted[s] = *testing_support::anyOf(0, 2) == 1;
@@ -192,7 +194,8 @@ TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
             return o;
         };
         const Outcome all = evaluate(false), some = evaluate(true);
-        RC_TAG(draw.model == 2 ? "model 2" : "another model", all.raised ? "raised" : "a number");
+        RC_TAG(draw.model == 2 || draw.model == 6 || draw.model == 11 ? "model 2, 6 or 11" : "another model",
+               all.raised ? "raised" : "a number");
         RC_LOG() << draw.Text() << ", t " << t << "\n";
         RC_ASSERT(some.raised == all.raised);
         if (all.raised) return;
@@ -205,3 +208,44 @@ TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
         }
     });
 }
+
+namespace {
+
+// A fit of k1 alone takes model 2's Jacobian from its values: the slopes
+// dc/dk1 against a central difference of the law taken in long double in
+// the test, of A and P, at times far before and after the start; where a
+// slope leaves the Double range there is none, and no other model has one.
+TEST(BatchClosedFormProperty, SlopesByK1AreTheDerivativesOfTheLaw) {
+    testing_support::checkProperty(300, [] {
+        const auto draw = *engine_test::drawKinetics({2, 2, 2, 1, 3, 6, 11});
+        const double t = *engine_test::drawTime(0, 1e6);
+        SpeciesArray c0{};
+        for (std::size_t s = 0; s < 6; ++s) c0[s] = draw.c0[s];
+        const std::array<bool, 6> wanted{false, true, false, false, true, false};
+        SpeciesArray c{}, slope{};
+        try {
+            BatchClosedForm(draw.model, c0, draw.k, ClosedFormUse::ConcAtTime).At(t, c);
+        } catch (const vel::RunError&) {
+            RC_DISCARD("no values");
+        }
+        const double times[] = {t};
+        const bool has = vel::ClosedFormSlopesByK1(draw.model, times, std::span(&c, 1), std::span(&slope, 1), wanted);
+        RC_LOG() << draw.Text() << ", t " << t << "\n";
+        if (draw.model != 2) {
+            RC_ASSERT(!has);
+            return;
+        }
+        using LD = long double;
+        // a step of 3e-5 in k·t: truncation 1.5e-10, rounding 1e-15 of the slope
+        const LD k = draw.k[1], A0 = c0[1], h = t > 0 ? 3e-5L / LD(t) : 1.0L;
+        const LD dA = (A0 * std::exp(-(k + h) * LD(t)) - A0 * std::exp(-(k - h) * LD(t))) / (2 * h);
+        RC_ASSERT(has == std::isfinite(double(dA)));
+        if (!has) return;
+        // and the slope and c(A) each within a rounding, however small they are
+        const LD tol = 1e-9L * std::fabs(dA) + LD(t) * A0 * 1e-320L + 1e-323L;
+        RC_ASSERT(std::fabs(slope[1] - dA) <= tol);
+        RC_ASSERT(std::fabs(slope[4] + dA) <= tol);
+    });
+}
+
+} // namespace

@@ -52,6 +52,7 @@ struct LinearEngine {
                     const double k = ws.NumModell != 0 ? simulatedK1 : ws.kConst[1];
                     for (int j = 1; j <= 5; ++j) c[j] = j * k * t;
                 },
+                {},
                 {}};
     }
 };

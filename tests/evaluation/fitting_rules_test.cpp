@@ -110,6 +110,7 @@ TEST(FittingRules, SumOfSquaresAndRmsCountOnlyTheActivePointsOfTheChosenSpecies)
                               err = t == 2.0 ? -1 : 0; // this point's model value fails
                               c[1] = 0.6;
                           },
+                          {},
                           {}};
     const vel::SpeciesChoice a{false, true};
     EXPECT_NEAR(0.01, vel::CalcFQS(ws, a, engine), 1e-15);

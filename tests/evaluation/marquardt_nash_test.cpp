@@ -286,16 +286,22 @@ TEST(MarquardtNash, LimitsEndTheIterationAndTheSearchGoesOnToTheMinimum) {
 }
 
 TEST(MarquardtNash, ProbingBeyondTheEvaluationLimitLeavesAConvergedFitSuccessful) {
+    // The decay data on a time scale of 1e12: the constant, near 5e-14, stops
+    // moving by the convergence test's absolute 1e-15 while its last shown
+    // digits are still open, so the probes run (within them they are left
+    // to the search on the shown values).
     auto prob = decayData();
+    prob.r = [](int i, const FitVector& p) { return std::exp(-p[1] * 1e12 * kT[i - 1]) - kC[i - 1]; };
+    FitSettings s;
+    s.lower[1] = 1e-20;
     Fit free;
-    free.p = {0, 0.15, 0, 0};
-    fit(free, 1, prob);
+    free.p = {0, 0.15e-12, 0, 0};
+    fit(free, 1, prob, s);
     ASSERT_EQ(0, free.fehler);
     // the same fit with a limit that the last probe exceeds
-    FitSettings s;
     s.evaluationsPerParameter = free.run.evaluations - 1;
     Fit f;
-    f.p = {0, 0.15, 0, 0};
+    f.p = {0, 0.15e-12, 0, 0};
     fit(f, 1, prob, s);
     EXPECT_EQ(0, f.fehler);
     EXPECT_TRUE(f.run.converged);
