@@ -30,6 +30,16 @@ using PackedState = std::array<double, 5>;
  *  are differences of their terms. */
 inline constexpr double kCourseTolerance = 1e-12;
 
+/** What has reacted since the start, per slot of the packed state: the sum
+ *  of the steps' changes, and the largest magnitude that sum has had. The
+ *  error control judges each step's change against it, so that a change far
+ *  below its concentration (1e-15 of A beside 1e-3, say) keeps its own
+ *  digits. */
+struct PackedReacted {
+    PackedState sum{}, peak{};
+    void Add(const PackedState& d, int m);
+};
+
 /** The course of one numerical model from a start state. At(t) gives the
  *  state at any time t from the start on; the answer depends on t alone,
  *  not on the calls before (to the last bit), so a search may ask in any
@@ -72,7 +82,7 @@ private:
     struct Point {
         double t = 0;
         PackedState y{};
-        PackedState change{};  // the packed state less the start, step by step
+        PackedReacted reacted;
         double h = 0;
         int columns = 0;
         double taken = 0;
