@@ -3,7 +3,10 @@
 // 14, 15, 18, 20): the packed state of a model (numerical_models.h lists its
 // slots) from a start time to any later time, each concentration to about
 // twelve significant digits of its own, however small, and whatever the
-// constants (stiff ones included).
+// constants (stiff ones included); what has reacted of each, too, however
+// far below its concentration, as far as the rounding of the terms of its
+// rate leaves it digits (a change beside a fast equilibrium has those of
+// the equilibrium's terms).
 //
 // Models 7..18 are stepped by extrapolation of the linearly implicit Euler
 // method (order and step chosen per step from the error estimate of the
