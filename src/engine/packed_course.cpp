@@ -737,16 +737,13 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
 
 } // namespace
 
-PackedState PackedCourse::from(const Point& p, double t, PackedState& change) const {
+PackedState PackedCourse::from(const Point& p, double t, PackedReacted& reacted) const {
     // From the kept state below t on, by the same steps (a last one ending
     // at t); the step taken from it went past t, so this one is shorter.
     double h = p.taken;
     int columns = p.columns;
-    PackedReacted reacted = p.reacted;
-    const PackedState y =
-        integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_}, p.y, p.t, t, h, columns, tolerance_, reacted);
-    change = reacted.sum;
-    return y;
+    reacted = p.reacted;
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_}, p.y, p.t, t, h, columns, tolerance_, reacted);
 }
 
 PackedState PackedCourse::At(double t, PackedState* change) {
@@ -763,15 +760,24 @@ PackedState PackedCourse::At(double t, PackedState* change) {
     const auto above = std::upper_bound(points_.begin(), points_.end(), t,
                                         [](double v, const Point& p) { return v < p.t; });
     const Point& p = *(above - 1);
-    PackedState inner{}, y{};
+    PackedReacted reacted;
+    PackedState y{};
     if (p.t == t) {
-        inner = p.reacted.sum;
+        reacted = p.reacted;
         y = p.y;
     } else {
-        y = from(p, t, inner);
+        y = from(p, t, reacted);
     }
-    d = inner;
-    return outward(model_, y);
+    y = outward(model_, y);
+    // A change summed from increments carries the rounding of the largest it
+    // has been: where a species rose far above both its start and its end (a
+    // fast equilibrium's share of a large feed, drained again), the
+    // difference of the two holds more of its digits.
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(m_); ++i) {
+        const double ends = std::fabs(y[i]) + std::fabs(start_[i]);
+        d[i] = kColumnRounding * reacted.peak[i] > tolerance_ * ends ? y[i] - start_[i] : reacted.sum[i];
+    }
+    return y;
 }
 
 void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0, std::span<const double> times,

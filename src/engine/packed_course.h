@@ -91,7 +91,7 @@ private:
         double taken = 0;
     };
     void advance();
-    PackedState from(const Point& p, double t, PackedState& change) const;
+    PackedState from(const Point& p, double t, PackedReacted& reacted) const;
 
     int model_ = 0, m_ = 0;
     double k1_ = 0, k2_ = 0, k3_ = 0, order_ = 1;

@@ -10,6 +10,7 @@
 
 #include "engine/exact_course.h"
 #include "engine/numerical_models.h"
+#include "engine/linear_reference.h"
 #include "engine/property_draws.h"
 #include "engine/taylor_reference.h"
 #include "mainwindow/model_choice.h"
@@ -115,7 +116,8 @@ VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExten
 
 /** The batch run of d at t against the Taylor series of its course, which
  *  carries what has reacted with its own digits however far below the
- *  concentrations that lies. */
+ *  concentrations that lies; a model of first-order steps against its
+ *  exponential (the series loses digits of a stiff one's deep tail). */
 testing::AssertionResult batchAgainstSeries(const KineticsDraw& d, double t) {
     vel::Workspace ws;
     d.Into(ws);
@@ -125,6 +127,11 @@ testing::AssertionResult batchAgainstSeries(const KineticsDraw& d, double t) {
     vel::Workspace run = ws;
     if (vel::RunBatch(run, msgs, false) != vel::CalcOutcome::Ok)
         return testing::AssertionFailure() << "no result" << (msgs.shown.empty() ? "" : ": " + msgs.last().text);
+    if (engine_test::IsLinearModel(d.model)) {
+        LongSpecies change{};
+        const LongSpecies y = engine_test::LinearCourse(d.model, d.k, d.c0).At(t, &change);
+        return runRight(run, y, change);
+    }
     engine_test::TaylorCourse series(d.model, d.k, d.c0, d.order);
     const LongSpecies y = series.At(t);
     return runRight(run, y, series.Change());
@@ -134,12 +141,16 @@ testing::AssertionResult batchAgainstSeries(const KineticsDraw& d, double t) {
 
 // What has reacted far below the concentrations it is read beside (1e-15 of
 // a feed of 1e-3, a slow reaction's extent beside a fast one's, a product
-// formed beside a large feed of it): U(A) and both extents keep their seven
-// digits, for every integrated model. Times from a tiny part of the fastest
+// formed beside a large feed of it, a feed of 1e12 beside ones of 1e-12):
+// U(A) and both extents keep their seven digits, for every integrated model. Times from a tiny part of the fastest
 // time scale up to where the Taylor series of the course (the reference)
 // reaches.
 VELORAN_PROP(TimeGivenProperty, WhatHasReactedFarBelowTheConcentrationsKeepsItsDigits, 60, [] {
-    const KineticsDraw d = *engine_test::drawKinetics({7, 9, 10, 13, 14, 15, 18});
+    KineticsDraw d = *engine_test::drawKinetics({7, 9, 10, 13, 14, 15, 18});
+    // now and then one feed far beyond the others (up to 1e12)
+    const int huge = *testing_support::anyOf(0, 12);
+    if (huge >= 1 && huge <= 4 && d.c0[static_cast<std::size_t>(huge)] > 0)
+        d.c0[static_cast<std::size_t>(huge)] = *testing_support::logUniform(1e3, 1e12);
     long double feeds = 0, rate = 0;  // the fastest rate per concentration
     for (std::size_t s = 1; s <= 5; ++s) feeds += d.c0[s];
     for (const engine_test::Reaction& x : engine_test::reactionsOf(d.model)) {
@@ -156,7 +167,9 @@ VELORAN_PROP(TimeGivenProperty, WhatHasReactedFarBelowTheConcentrationsKeepsItsD
 // The cases the sweeps found, each a change far below the concentrations:
 // model 7 with B's loss 1e-41 beside a second reaction 1e11 times faster and
 // 1e-15 beside a feed of 4 of C; model 10 with P formed at 1e-30 beside 1e3
-// of it while the complex dissociates 2000 times over.
+// of it while the complex dissociates 2000 times over; model 15 with a feed
+// of 1.3e6 of C whose fast equilibrium lifts A to 2e4 before both drain to
+// 4e-4 (what A gained, summed step by step, kept the rounding of 2e4).
 TEST(TimeGivenBatch, WhatHasReactedFarBelowTheConcentrationsKeepsItsDigits) {
     struct Case {
         int model;
@@ -174,6 +187,8 @@ TEST(TimeGivenBatch, WhatHasReactedFarBelowTheConcentrationsKeepsItsDigits) {
              Case{10, {0, 1.000000000000001e-12, 219780.75691460259, 1.000000000000001e-12},
                   {0, 9.9999999999999998e-13, 1.000000000000001e-12, 9.9999999999999998e-13, 1000, 0},
                   9.0999777600053177e-09 / 1.0000000000000004e-06},
+             Case{15, {0, 13894.564544667261, 251.4720048972161, 251.4720048972161},
+                  {0, 9.9999999999999998e-13, 0, 1256999.9954323724, 6.2747858464717931e-08, 0}, 0.071970589418996964},
          }) {
         KineticsDraw d;
         d.model = c.model;
