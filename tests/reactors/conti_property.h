@@ -68,7 +68,7 @@ inline std::string typed(double v, int digits) {
 }
 
 /** The value a typed text means, in long double. */
-inline R meant(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+inline R meant(const std::string& text) { return textValue(text); }
 
 /** A value drawn by `draw` (which may call *gen as often as it likes) at
  *  RapidCheck's full size whatever the case's size: gen::inRange, elementOf

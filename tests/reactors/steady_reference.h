@@ -13,6 +13,7 @@
 // <=> C => P on E, S, ES, P: its second step does not give E back.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -548,6 +549,16 @@ inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest) {
     return roots;
 }
 
+/** The long double a number text means, whatever the locale (strtold
+ *  reads "0.1" as 0 on a German system). */
+inline R textValue(std::string s) {
+    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+    if (!s.empty() && s.front() == '+') s.erase(s.begin());
+    R v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
 /** 1 - U from the digits of a typed conversion ("0.999999999999" gives
  *  1E-12 exactly): the complement of each digit, taken in decimal. Other
  *  texts (a sign, an exponent) as 1 - their value in long double. */
@@ -558,7 +569,7 @@ inline R restOfTyped(const std::string& text) {
     if (s.rfind("0.", 0) == 0) digits = s.substr(2);
     else if (s.rfind(".", 0) == 0) digits = s.substr(1);
     const bool plain = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
-    if (!plain) return 1 - std::strtold(s.c_str(), nullptr);
+    if (!plain) return 1 - textValue(s);
     // 1 - 0.d1..dn = ((99..9 - d1..dn) + 1) 10^-n: each digit's complement, then the 1 carried in
     std::string rest = digits;
     for (char& d : rest) d = static_cast<char>('9' - (d - '0'));
@@ -566,7 +577,7 @@ inline R restOfTyped(const std::string& text) {
     while (i > 0 && rest[i - 1] == '9') rest[--i] = '0';
     if (i == 0) return 1;  // 0.00..0
     ++rest[i - 1];
-    return std::strtold(("0." + rest).c_str(), nullptr);
+    return textValue("0." + rest);
 }
 
 } // namespace reactor_test
