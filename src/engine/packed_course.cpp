@@ -51,6 +51,11 @@ struct Kinetics {
 // says which of A and B is s (1: A); it holds for a whole step, so that
 // the step's course stays smooth where u crosses zero, and turns after it.
 
+/** A column of the extrapolation tableau: the increments of the packed
+ *  slots 1..4 over a step and, in slot 5, model 7's change of B (see
+ *  extrapolatedStep). */
+using Column = std::array<double, 6>;
+
 /** c(A) and c(B) of model 7's state. */
 double model7A(const PackedState& y) { return y[0] > 0 ? y[1] : y[1] - y[2]; }
 double model7B(const PackedState& y) { return y[0] > 0 ? y[1] + y[2] : y[1]; }
@@ -128,6 +133,55 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
     default:
         break;
     }
+}
+
+/** The sum of the magnitudes of the terms of each slot's rate (slot 5:
+ *  model 7's first reaction, the change of B). The increment of a slot whose
+ *  rate is the difference of large terms (a fast equilibrium) has no digits
+ *  beyond their rounding: the error control asks no more of it. */
+Column grossRates(const Kinetics& q, const PackedState& y) {
+    const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
+    Column g{};
+    switch (q.model) {
+    case 7: {
+        const double r1 = std::fabs(k1 * model7A(y) * model7B(y)), r2 = std::fabs(k2 * model7A(y) * y[3]);
+        g = {0, y[0] > 0 ? r1 + r2 : r1, r2, r1 + r2, r2, r1};
+        break;
+    }
+    case 9: {
+        const double r1 = std::fabs(k1 * y[1] * y[2]), r2 = std::fabs(k2 * y[3]);
+        g = {0, r1, r1, r1 + r2, r2, 0};
+        break;
+    }
+    case 10: {
+        const double on = std::fabs(k1 * y[1] * y[2]), off = std::fabs(k2 * y[3]), r3 = std::fabs(k3 * y[3]);
+        g = {0, on + off + r3, on + off, on + off + r3, r3, 0};
+        break;
+    }
+    case 13: {
+        const double r1 = std::fabs(k1 * y[1] * y[2]), pair = std::fabs(k2 * y[3]) + std::fabs(k3 * y[4]);
+        g = {0, r1, r1, r1 + pair, pair, 0};
+        break;
+    }
+    case 14: {
+        const double r1 = std::fabs(k1 * y[1]), pair = std::fabs(k2 * y[2]) + std::fabs(k3 * y[3]);
+        g = {0, r1, r1 + pair, pair, 0, 0};
+        break;
+    }
+    case 15: {
+        const double pair = std::fabs(k1 * y[1]) + std::fabs(k2 * y[2]), r3 = std::fabs(k3 * y[2]);
+        g = {0, pair, pair + r3, r3, 0, 0};
+        break;
+    }
+    case 18: {
+        const double pair = std::fabs(k1 * y[1] * y[2]) + std::fabs(k2 * y[3]), r3 = std::fabs(k3 * y[3]);
+        g = {0, pair, pair, pair + r3, r3, 0};
+        break;
+    }
+    default:
+        break;
+    }
+    return g;
 }
 
 /** The matrix I - h J of one step, J the Jacobian at the step's start, and
@@ -358,6 +412,24 @@ int leastColumns(double tolerance) {
     return std::clamp(static_cast<int>(-std::log10(tolerance) * 0.6 + 1.5), 3, kMaxColumns - 1);
 }
 
+/** The slot of what has reacted that a tableau slot moves: model 7's s is A
+ *  or B as slot 0 says, u moves as P does (both by the second reaction
+ *  alone), slot 5 is B's change. */
+std::size_t reactedSlot(const Kinetics& q, const PackedState& y0, int i) {
+    if (q.model != 7) return static_cast<std::size_t>(i);
+    switch (i) {
+    case 1: return y0[0] > 0 ? 1 : 2;
+    case 2: return 4;
+    case 5: return 2;
+    default: return static_cast<std::size_t>(i);
+    }
+}
+
+/** How far the extrapolated columns' rounding reaches, relative to the
+ *  terms of a slot's rate over the step: a change judged against itself is
+ *  asked for no more digits than those terms leave it. */
+constexpr double kColumnRounding = 512 * std::numeric_limits<double>::epsilon();
+
 /** How a step ended: accepted with the new state, or not; with the step and
  *  column count to try next. */
 struct StepOutcome {
@@ -377,10 +449,22 @@ struct StepOutcome {
  *  of the columns computed (the order control of Deuflhard, as Hairer and
  *  Wanner's SEULEX has it). `grow`: false after a rejected step. */
 StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const PackedState& f0, double H,
-                             int columns, double tolerance, bool grow, bool fromBelow = false) {
+                             int columns, double tolerance, bool grow, const PackedReacted& reacted, bool fromBelow = false) {
     const int m = q.m;
+    // model 7 carries B's change in slot 5 of the tableau: from s and u it
+    // would be the difference of what A lost and u gained, which a fast
+    // second reaction makes far larger than it
+    const int slots = q.model == 7 ? 5 : m;
     StepMatrix matrix(q, y0, f0, H);
-    std::array<PackedState, kMaxColumns> row{}, previous{};
+    const Column gross = grossRates(q, y0);
+    // model 7: the first reaction's rate k1 A B by s and u, at the step's start
+    double r1s = 0, r1u = 0;
+    if (q.model == 7) {
+        const double A = model7A(y0), B = model7B(y0);
+        r1s = q.k1 * (A + B);
+        r1u = y0[0] > 0 ? q.k1 * A : -q.k1 * B;
+    }
+    std::array<Column, kMaxColumns> row{}, previous{};
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;
     if (fromBelow) columns = 3;
@@ -399,30 +483,40 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         const int steps = kSteps[static_cast<std::size_t>(j)];
         const double h = H / steps;
         matrix.Factor(h);
-        PackedState y = y0, f = f0, d{};
+        PackedState y = y0, f = f0;
+        Column d{};
         for (int s = 0; s < steps; ++s) {
             if (s > 0) rates(q, y, f);
+            const double r1 = q.model == 7 ? q.k1 * model7A(y) * model7B(y) : 0;
             for (int i = 1; i <= m; ++i) f[i] *= h;
             matrix.Solve(f);
             for (int i = 1; i <= m; ++i) {
                 d[i] += f[i];
                 y[i] = y0[i] + d[i];
             }
+            // B's change as the linearly implicit step of B' = -k1 A B takes it
+            if (q.model == 7) d[5] -= h * (r1 + r1s * f[1] + r1u * f[2]);
         }
         bool finite = true;
-        for (int i = 1; i <= m; ++i) finite = finite && std::isfinite(d[i]);
+        for (int i = 1; i <= slots; ++i) finite = finite && std::isfinite(d[i]);
         if (!finite) return reject(H / 4, columns);
         row[0] = d;
         for (int l = 1; l < j; ++l) {
             const double ratio = static_cast<double>(steps) / kSteps[static_cast<std::size_t>(j - l)] - 1;
-            for (int i = 1; i <= m; ++i) row[l][i] = row[l - 1][i] + (row[l - 1][i] - previous[l - 1][i]) / ratio;
+            for (int i = 1; i <= slots; ++i) row[l][i] = row[l - 1][i] + (row[l - 1][i] - previous[l - 1][i]) / ratio;
         }
         if (j >= 2) {
             // the difference of the two last entries estimates the error of
-            // the lower one; each slot is judged by its own value
+            // the lower one; each slot is judged by its own value, or by what
+            // has reacted of it where that is less, as far as the rounding of
+            // the terms of its rate lets a step carry that
             double err = 0;
-            for (int i = 1; i <= m; ++i) {
-                const double v = y0[i] + row[j - 1][i], scale = q.floor + tolerance * std::fabs(v);
+            for (int i = 1; i <= slots; ++i) {
+                const double v = std::fabs(i == 5 ? model7B(y0) + row[j - 1][5] : y0[i] + row[j - 1][i]);
+                const std::size_t r = reactedSlot(q, y0, i);
+                const double carried = std::min(v, std::max(reacted.peak[r], std::fabs(reacted.sum[r] + row[j - 1][i])));
+                const double scale =
+                    q.floor + std::max(tolerance * carried, kColumnRounding * std::min(v, H * gross[static_cast<std::size_t>(i)]));
                 const double e = std::fabs(row[j - 1][i] - row[j - 2][i]) / scale;
                 err = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(err, e);
             }
@@ -452,9 +546,10 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             y[2] = -(y[1] + y[3] + q.excessOfA);
             d[2] = -(d[1] + d[3]);
         }
-        // the changes of A and B from those of s and u, as the step took them
+        // the changes of A and B from those of s and u, as the step took them;
+        // B's beside s = A from its own column
         const bool sWasA = y0[0] > 0;
-        const double dA = sWasA ? d[1] : d[1] - d[2], dB = sWasA ? d[1] + d[2] : d[1];
+        const double dA = sWasA ? d[1] : d[1] - d[2], dB = sWasA ? row[j - 1][5] : d[1];
         d[1] = dA;
         d[2] = dB;
         // u crossed zero: s is now the other of A and B
@@ -523,6 +618,13 @@ PackedState orderNCourse(double k, double n, const PackedState& y0, double tau, 
 
 } // namespace
 
+void PackedReacted::Add(const PackedState& d, int m) {
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(m); ++i) {
+        sum[i] += d[i];
+        peak[i] = std::max(peak[i], std::fabs(sum[i]));
+    }
+}
+
 PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0, double tolerance)
     : model_(ws.ModelNr), m_(PackedStateSize(ws.ModelNr)), k1_(ws.kConst[1]), k2_(ws.kConst[2]),
       k3_(ws.kConst[3]), order_(static_cast<double>(ws.nOrdnung)), tolerance_(tolerance) {
@@ -574,13 +676,13 @@ void PackedCourse::advance() {
         // a step that no longer moves the time, or endless rejection: no
         // course in range gets there
         if (attempt > 200) raise(RunErrorCode::Overflow);
-        const StepOutcome s = extrapolatedStep(q, p.y, f, h, columns, tolerance_, grow);
+        const StepOutcome s = extrapolatedStep(q, p.y, f, h, columns, tolerance_, grow, p.reacted);
         if (s.accepted) {
             Point next;
             next.t = p.t + h;
             next.y = s.y;
-            next.change = p.change;
-            for (int i = 1; i <= m_; ++i) next.change[static_cast<std::size_t>(i)] += s.change[static_cast<std::size_t>(i)];
+            next.reacted = p.reacted;
+            next.reacted.Add(s.change, m_);
             next.h = s.h;
             next.columns = s.columns;
             p.taken = h;
@@ -598,7 +700,7 @@ namespace {
 /** From state y at `at` to exactly t, by steps of the error control that
  *  start with h and `columns` (both carried on for the next call). */
 PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, double& h, int& columns,
-                        double tolerance, PackedState& change) {
+                        double tolerance, PackedReacted& reacted) {
     PackedState f{};
     bool grow = true;
     int rejected = 0;  // in a row
@@ -612,7 +714,7 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
         // were (what a shorter step needs says nothing of the next)
         const bool cut = toEnd && step < h;
         rates(q, y, f);
-        const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow, cut);
+        const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow, reacted, cut);
         if (!s.accepted) {
             h = std::max(s.h, leastStep(at));
             if (!cut) columns = s.columns;
@@ -621,7 +723,7 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
             continue;
         }
         y = s.y;
-        for (int i = 1; i <= q.m; ++i) change[static_cast<std::size_t>(i)] += s.change[static_cast<std::size_t>(i)];
+        reacted.Add(s.change, q.m);
         at = toEnd ? t : at + step;
         if (!cut) {
             columns = s.columns;
@@ -635,13 +737,13 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
 
 } // namespace
 
-PackedState PackedCourse::from(const Point& p, double t, PackedState& change) const {
+PackedState PackedCourse::from(const Point& p, double t, PackedReacted& reacted) const {
     // From the kept state below t on, by the same steps (a last one ending
     // at t); the step taken from it went past t, so this one is shorter.
     double h = p.taken;
     int columns = p.columns;
-    change = p.change;
-    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_}, p.y, p.t, t, h, columns, tolerance_, change);
+    reacted = p.reacted;
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_}, p.y, p.t, t, h, columns, tolerance_, reacted);
 }
 
 PackedState PackedCourse::At(double t, PackedState* change) {
@@ -658,15 +760,24 @@ PackedState PackedCourse::At(double t, PackedState* change) {
     const auto above = std::upper_bound(points_.begin(), points_.end(), t,
                                         [](double v, const Point& p) { return v < p.t; });
     const Point& p = *(above - 1);
-    PackedState inner{}, y{};
+    PackedReacted reacted;
+    PackedState y{};
     if (p.t == t) {
-        inner = p.change;
+        reacted = p.reacted;
         y = p.y;
     } else {
-        y = from(p, t, inner);
+        y = from(p, t, reacted);
     }
-    d = inner;
-    return outward(model_, y);
+    y = outward(model_, y);
+    // A change summed from increments carries the rounding of the largest it
+    // has been: where a species rose far above both its start and its end (a
+    // fast equilibrium's share of a large feed, drained again), the
+    // difference of the two holds more of its digits.
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(m_); ++i) {
+        const double ends = std::fabs(y[i]) + std::fabs(start_[i]);
+        d[i] = kColumnRounding * reacted.peak[i] > tolerance_ * ends ? y[i] - start_[i] : reacted.sum[i];
+    }
+    return y;
 }
 
 void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0, std::span<const double> times,
@@ -682,14 +793,15 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         return;
     }
     const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
-    PackedState y = start.y, change{};
+    PackedState y = start.y;
+    PackedReacted reacted;
     double at = start.t, h = start.h;
     int columns = start.columns;
     for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
         const double t = times[i];
         if (!std::isfinite(t)) raise(RunErrorCode::Overflow);
         if (t > at) {
-            y = integrateTo(q, y, at, t, h, columns, tolerance_, change);
+            y = integrateTo(q, y, at, t, h, columns, tolerance_, reacted);
             at = t;
             asked_ = std::max(asked_, t);
         }

@@ -3,7 +3,10 @@
 // 14, 15, 18, 20): the packed state of a model (numerical_models.h lists its
 // slots) from a start time to any later time, each concentration to about
 // twelve significant digits of its own, however small, and whatever the
-// constants (stiff ones included).
+// constants (stiff ones included); what has reacted of each, too, however
+// far below its concentration, as far as the rounding of the terms of its
+// rate leaves it digits (a change beside a fast equilibrium has those of
+// the equilibrium's terms).
 //
 // Models 7..18 are stepped by extrapolation of the linearly implicit Euler
 // method (order and step chosen per step from the error estimate of the
@@ -29,6 +32,16 @@ using PackedState = std::array<double, 5>;
  *  that seven digits stay right after thousands of steps and in rates that
  *  are differences of their terms. */
 inline constexpr double kCourseTolerance = 1e-12;
+
+/** What has reacted since the start, per slot of the packed state: the sum
+ *  of the steps' changes, and the largest magnitude that sum has had. The
+ *  error control judges each step's change against it, so that a change far
+ *  below its concentration (1e-15 of A beside 1e-3, say) keeps its own
+ *  digits. */
+struct PackedReacted {
+    PackedState sum{}, peak{};
+    void Add(const PackedState& d, int m);
+};
 
 /** The course of one numerical model from a start state. At(t) gives the
  *  state at any time t from the start on; the answer depends on t alone,
@@ -72,13 +85,13 @@ private:
     struct Point {
         double t = 0;
         PackedState y{};
-        PackedState change{};  // the packed state less the start, step by step
+        PackedReacted reacted;
         double h = 0;
         int columns = 0;
         double taken = 0;
     };
     void advance();
-    PackedState from(const Point& p, double t, PackedState& change) const;
+    PackedState from(const Point& p, double t, PackedReacted& reacted) const;
 
     int model_ = 0, m_ = 0;
     double k1_ = 0, k2_ = 0, k3_ = 0, order_ = 1;

@@ -36,6 +36,7 @@ public:
             q = std::max(q, kx);
             rate = std::max(rate, x.j == 0 ? kx : kx * 2 * scale_);
         }
+        rate_ = rate;
         if (IsLinearModel(model) && q * tEnd <= 1e24L) {
             linear_.emplace(model, k, c0);
         } else if (rate * tEnd <= 2000) {
@@ -89,6 +90,23 @@ public:
         return c;
     }
 
+    /** The implicit references judge each step by the concentrations: a
+     *  change far below them (1e-30 beside a feed of 1e3) is beyond them,
+     *  while the Taylor series carries it with its own digits. True where
+     *  that series is a second opinion at t: its steps cover ten times the
+     *  reach it is chosen for first (asked only where the others disagree
+     *  with the engine, so its longer work stays rare). */
+    bool CanSeries(long double t) const { return !taylor_ && !linear_ && model_ != 1 && model_ != 20 && rate_ * t <= 2e4L; }
+
+    /** The concentrations at t from the Taylor series, from the start;
+     *  Change() then gives its change. */
+    LongSpecies Series(long double t) {
+        TaylorCourse series(model_, k_, c0_, order_);
+        const LongSpecies c = series.At(t);
+        change_ = series.Change();
+        return c;
+    }
+
 private:
     LongSpecies zerothOrder(long double t) {
         LongSpecies c{};
@@ -127,6 +145,7 @@ private:
     std::array<double, 6> c0_;
     long double order_;
     long double scale_ = 0;
+    long double rate_ = 0;  // the fastest rate per concentration
     LongSpecies change_{};
     std::optional<LinearCourse> linear_;
     std::unique_ptr<TaylorCourse> taylor_;

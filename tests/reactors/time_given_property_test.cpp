@@ -5,11 +5,14 @@
 // the refusal the window gives, and only where it names a true reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iomanip>
 
 #include "engine/exact_course.h"
 #include "engine/numerical_models.h"
+#include "engine/linear_reference.h"
 #include "engine/property_draws.h"
+#include "engine/taylor_reference.h"
 #include "mainwindow/model_choice.h"
 #include "reactors/conti_calc.h"
 #include "reactors/reactor_calc.h"
@@ -104,10 +107,96 @@ VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExten
         const LongSpecies q = exact.Recheck(t);
         right = runRight(run, q, exact.Change());
     }
+    if (!right && exact.CanSeries(t)) {
+        const LongSpecies q = exact.Series(t);
+        right = runRight(run, q, exact.Change());
+    }
     if (!right) RC_FAIL(right.message());
 });
 
+/** The batch run of d at t against the Taylor series of its course, which
+ *  carries what has reacted with its own digits however far below the
+ *  concentrations that lies; a model of first-order steps against its
+ *  exponential (the series loses digits of a stiff one's deep tail). */
+testing::AssertionResult batchAgainstSeries(const KineticsDraw& d, double t) {
+    vel::Workspace ws;
+    d.Into(ws);
+    vel::SetModelFlags(ws);
+    ws.tReaktor = t;
+    testing_support::ScriptedMessages msgs;
+    vel::Workspace run = ws;
+    if (vel::RunBatch(run, msgs, false) != vel::CalcOutcome::Ok)
+        return testing::AssertionFailure() << "no result" << (msgs.shown.empty() ? "" : ": " + msgs.last().text);
+    if (engine_test::IsLinearModel(d.model)) {
+        LongSpecies change{};
+        const LongSpecies y = engine_test::LinearCourse(d.model, d.k, d.c0).At(t, &change);
+        return runRight(run, y, change);
+    }
+    engine_test::TaylorCourse series(d.model, d.k, d.c0, d.order);
+    const LongSpecies y = series.At(t);
+    return runRight(run, y, series.Change());
+}
+
 } // namespace
+
+// What has reacted far below the concentrations it is read beside (1e-15 of
+// a feed of 1e-3, a slow reaction's extent beside a fast one's, a product
+// formed beside a large feed of it, a feed of 1e12 beside ones of 1e-12):
+// U(A) and both extents keep their seven digits, for every integrated model. Times from a tiny part of the fastest
+// time scale up to where the Taylor series of the course (the reference)
+// reaches.
+VELORAN_PROP(TimeGivenProperty, WhatHasReactedFarBelowTheConcentrationsKeepsItsDigits, 60, [] {
+    KineticsDraw d = *engine_test::drawKinetics({7, 9, 10, 13, 14, 15, 18});
+    // now and then one feed far beyond the others (up to 1e12)
+    const int huge = *testing_support::anyOf(0, 12);
+    if (huge >= 1 && huge <= 4 && d.c0[static_cast<std::size_t>(huge)] > 0)
+        d.c0[static_cast<std::size_t>(huge)] = *testing_support::logUniform(1e3, 1e12);
+    long double feeds = 0, rate = 0;  // the fastest rate per concentration
+    for (std::size_t s = 1; s <= 5; ++s) feeds += d.c0[s];
+    for (const engine_test::Reaction& x : engine_test::reactionsOf(d.model)) {
+        const long double k = d.k[static_cast<std::size_t>(x.k)];
+        rate = std::max(rate, x.j == 0 ? k : k * 2 * feeds);
+    }
+    const double reach = *testing_support::logUniform(1e-20, 1e3);
+    const double t = std::clamp(static_cast<double>(reach / rate), 1e-30, vel::kMaxNumericalTime);
+    RC_LOG() << d.Text() << std::setprecision(17) << ", t " << t << "\n";
+    RC_TAG(d.model);
+    if (auto right = batchAgainstSeries(d, t); !right) RC_FAIL(right.message());
+});
+
+// The cases the sweeps found, each a change far below the concentrations:
+// model 7 with B's loss 1e-41 beside a second reaction 1e11 times faster and
+// 1e-15 beside a feed of 4 of C; model 10 with P formed at 1e-30 beside 1e3
+// of it while the complex dissociates 2000 times over; model 15 with a feed
+// of 1.3e6 of C whose fast equilibrium lifts A to 2e4 before both drain to
+// 4e-4 (what A gained, summed step by step, kept the rounding of 2e4).
+TEST(TimeGivenBatch, WhatHasReactedFarBelowTheConcentrationsKeepsItsDigits) {
+    struct Case {
+        int model;
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+        double t;
+    };
+    for (const Case& c : {
+             Case{7, {0, 1.000000000000001e-12, 14.272928170303178, 0},
+                  {0, 2.5131504452726936e-11, 6.424653261616685e-11, 1.5657719418532294e-12, 1.000000000000001e-12, 0},
+                  1.1237962918789009e-14 / 1.0000000000000004e-06},
+             Case{7, {0, 9.9999999999999998e-13, 2.2535615276342678e-09, 0},
+                  {0, 0.0043911376845827618, 0.0043911376845827774, 4.0999096261573689, 1.000000000000001e-12, 0},
+                  143.65030285404248 / 0.31303940846232037},
+             Case{10, {0, 1.000000000000001e-12, 219780.75691460259, 1.000000000000001e-12},
+                  {0, 9.9999999999999998e-13, 1.000000000000001e-12, 9.9999999999999998e-13, 1000, 0},
+                  9.0999777600053177e-09 / 1.0000000000000004e-06},
+             Case{15, {0, 13894.564544667261, 251.4720048972161, 251.4720048972161},
+                  {0, 9.9999999999999998e-13, 0, 1256999.9954323724, 6.2747858464717931e-08, 0}, 0.071970589418996964},
+         }) {
+        KineticsDraw d;
+        d.model = c.model;
+        d.k = c.k;
+        d.c0 = c.c0;
+        EXPECT_TRUE(batchAgainstSeries(d, c.t)) << d.Text() << ", t " << c.t;
+    }
+}
 
 // Model 7 (A + B => C; A + C => P) with little reacted: the second extent
 // is what P has gained, 1e-34 here, not the difference of what B and C have
