@@ -340,7 +340,7 @@ double shownNumber(const std::string& text, const std::string& label) {
         n += c == ',' ? '.' : c;
     }
     while (!n.empty() && n.back() == '.') n.pop_back();  // the comma after a value
-    return n.empty() ? std::nan("") : std::strtod(n.c_str(), nullptr);
+    return n.empty() ? std::nan("") : num::val(n); // strtod would read the system locale's separator
 }
 
 /** The decimals a result's pattern shows (its last digit), 0 for the general form. */
