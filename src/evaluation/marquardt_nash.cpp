@@ -37,6 +37,7 @@ constexpr int kNearSteps = 24;           // grid steps per decade of the search 
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kLargestLogStep = 5.0;  // a scaled step changes no parameter by more than e^5
 constexpr double kLargestDamping = 1e8;  // beyond, a scaled step is too short to lower S
+constexpr double kLargestRelativeDamping = 1e30; // of a column beside the strongest, so that nothing overflows
 
 /** Boxes of a trial fit go nowhere. */
 class QuietMessages : public plat::Messages {
@@ -437,6 +438,7 @@ public:
         evalLimit_ = settings_.searchEvaluationsPerParameter * n_;
         bool atMinimum = false;
         FitVector lastRounded{}; // the shown values the last round began its descent from
+        FitVector lastDescended{}; // and those it ended at
         // The damping of the iteration adds the same to every diagonal element
         // of JᵀJ, whatever the parameters' scales: where one moves the model far
         // more than another (A beside EA), it takes no step, or creeps along a
@@ -457,10 +459,18 @@ public:
             // needs no search along the parameters before the digits' own
             const bool settled = round == 0 && iterationConverged_ && withinDigits_ && !problem_.hasKinks();
             if (!stepped) {
-                if (!settled && alongEachParameter(p, S, q, Sq)) {
+                if (!settled && alongTheValley(p, S, q, Sq)) {
                     p = q;
                     S = Sq;
                     ++run_.steps;
+                    if (scaledSteps(p, S)) ++run_.steps;
+                } else if (!settled && alongEachParameter(p, S, q, Sq)) {
+                    p = q;
+                    S = Sq;
+                    ++run_.steps;
+                    // the search crawls along a curved valley: scaled steps
+                    // from where it went, with a fresh Jacobian, go down it
+                    if (scaledSteps(p, S)) ++run_.steps;
                 } else if (!overLimit()) {
                     // p holds to its shown digits: now the digits themselves
                     q = p;
@@ -474,9 +484,11 @@ public:
                     S = Sq;
                     // Where the digits moved far, the search had not reached the
                     // minimum: it goes on from there; where it comes back to the
-                    // same digits, they lie beside a sharp kink of S, along which
-                    // the shown values reach the lowest point they can.
-                    atMinimum = descended && (!movesShownDigits(rounded, p, 2) || rounded == lastRounded);
+                    // same digits, they lie beside a sharp kink of S, or along a
+                    // narrow valley, and the shown values reach the lowest point
+                    // they can (from other digits, the same).
+                    atMinimum = descended && (!movesShownDigits(rounded, p, 2) || rounded == lastRounded || p == lastDescended);
+                    lastDescended = p;
                     lastRounded = rounded;
                     if (atMinimum || overLimit()) break;
                 }
@@ -656,10 +668,11 @@ private:
      *  moved. */
     bool scaledSteps(FitVector& p, double& S) {
         std::array<int, 3> idx{};
-        int k = 0;
+        int fitted = 0;
         for (int j = 1; j <= n_; ++j)
-            if (state_[j] == kParFree) idx[static_cast<std::size_t>(k++)] = j;
-        if (k == 0) return false;
+            if (state_[j] != kParMasked) idx[static_cast<std::size_t>(fitted++)] = j;
+        if (fitted == 0) return false;
+        int k = fitted;
         bool moved = false;
         double mu = 0.0; // the damping, relative to the scaled JᵀJ: Gauss-Newton first
         const auto dampMore = [&mu] { mu = mu == 0.0 ? 1e-8 : mu * kIncrease; }; // a shorter step next
@@ -677,12 +690,14 @@ private:
                 }
             });
             *evals_ += k + 1;
+            k = inwardFromBounds(idx, k, A, g);
             bool any = false;
             for (int a = 0; a < k; ++a) {
                 d[a] = std::sqrt(A[a][a]);
                 any = any || d[a] > 0.0;
             }
             if (!any) break; // the model does not depend on the parameters here
+            const std::array<double, 3> damping = evenDamping(idx, k, p, d);
             bool accepted = false;
             while (!accepted && mu < kLargestDamping && !overLimit()) {
                 // (Â + mu (1 + diag)) z = -ĝ, Â = JᵀJ scaled to a unit diagonal, δ = z / d
@@ -691,7 +706,7 @@ private:
                 for (int a = 0; a < k && solved; ++a) {
                     for (int b = 0; b <= a; ++b) {
                         double v = d[a] > 0.0 && d[b] > 0.0 ? A[a][b] / (d[a] * d[b]) : (a == b ? 1.0 : 0.0);
-                        if (a == b) v += mu * (1.0 + v);
+                        if (a == b) v += mu * damping[static_cast<std::size_t>(a)];
                         for (int c = 0; c < b; ++c) v -= L[a][c] * L[b][c];
                         if (a == b) {
                             if (!(v > 1e-14)) solved = false; // singular but for rounding
@@ -734,10 +749,16 @@ private:
                 }
                 const double Sq = trial(q);
                 if (Sq < S) {
+                    // the damping falls (at most threefold) where S fell as its
+                    // linear model promised, and rises (at most twofold) where
+                    // it fell far less: along a curved valley the steps keep
+                    // a length that lowers S, instead of swinging between a
+                    // step that overshoots and one damped too much (Nielsen)
+                    const double ratio = (S - Sq) / predictedFall(A, g, d, z, k);
                     p = q;
                     S = Sq;
                     moved = accepted = true;
-                    mu *= kDecrease * kDecrease;
+                    mu *= std::max(1.0 / 3, 1.0 - std::pow(2.0 * ratio - 1.0, 3));
                     if (mu < 1e-10) mu = 0.0;
                 } else {
                     dampMore();
@@ -747,8 +768,70 @@ private:
                 if (!overLimit()) iterationConverged_ = true;
                 break;
             }
+            k = fitted;
+            for (int j = 1, a = 0; j <= n_; ++j)
+                if (state_[j] != kParMasked) idx[static_cast<std::size_t>(a++)] = j;
         }
         return moved;
+    }
+
+    /** The damping of each scaled parameter (its column of the Jacobian of
+     *  length d): the same on every relative change (of a logarithm, or of
+     *  the parameter against its value), as large as the strongest column's
+     *  curvature. Marquardt's damping by each column's own length would
+     *  make the relative steps of a parameter the data hardly fix the
+     *  largest: along such a direction S falls a little and the step runs
+     *  off to a bound, far from the minimum; damped evenly, that parameter
+     *  moves once the others fit. */
+    std::array<double, 3> evenDamping(const std::array<int, 3>& idx, int k, const FitVector& p, const double (&d)[3]) const {
+        std::array<double, 3> relative{}, damping{1.0, 1.0, 1.0};
+        double strongest = 0.0;
+        for (int a = 0; a < k; ++a) {
+            const int j = idx[static_cast<std::size_t>(a)];
+            const auto aa = static_cast<std::size_t>(a);
+            relative[aa] = d[a] * (settings_.logScale[j] ? 1.0 : std::max(std::fabs(p[j]), lower_[j]));
+            strongest = std::max(strongest, relative[aa]);
+        }
+        for (std::size_t a = 0; a < static_cast<std::size_t>(k); ++a)
+            if (relative[a] > 0.0) damping[a] = std::min(kLargestRelativeDamping, std::pow(strongest / relative[a], 2));
+        return damping;
+    }
+
+    /** How much S falls on the linear model of the residuals for the scaled
+     *  step z (δ = z / d) with JᵀJ A (lower triangle) and Jᵀr g. */
+    static double predictedFall(const double (&A)[3][3], const double (&g)[3], const double (&d)[3], const double (&z)[3],
+                                int k) {
+        double fall = 0.0;
+        for (int a = 0; a < k; ++a) {
+            if (!(d[a] > 0.0)) continue;
+            fall -= 2.0 * g[a] / d[a] * z[a];
+            for (int b = 0; b < k; ++b)
+                if (d[b] > 0.0) fall -= z[a] * (a >= b ? A[a][b] : A[b][a]) / (d[a] * d[b]) * z[b];
+        }
+        return fall;
+    }
+
+    /** Of the fitted parameters idx[0..k) with the scaled JᵀJ A and gradient
+     *  g of S/2 at p: the free ones, and those held at a bound from which S
+     *  falls inward, which are free again (a step that ended there is no
+     *  reason to stay: its column vanishes there only for the unscaled
+     *  steps). A and g are taken to them; returns how many. */
+    int inwardFromBounds(std::array<int, 3>& idx, int k, double (&A)[3][3], double (&g)[3]) {
+        std::array<int, 3> keep{};
+        int kept = 0;
+        for (int a = 0; a < k; ++a) {
+            const int j = idx[static_cast<std::size_t>(a)];
+            const bool inward = (state_[j] == kParAtLower && g[a] < 0.0) || (state_[j] == kParAtUpper && g[a] > 0.0);
+            if (inward) state_[j] = kParFree;
+            if (state_[j] == kParFree) keep[static_cast<std::size_t>(kept++)] = a;
+        }
+        for (int a = 0; a < kept; ++a) {
+            const int from = keep[static_cast<std::size_t>(a)];
+            idx[static_cast<std::size_t>(a)] = idx[static_cast<std::size_t>(from)];
+            g[a] = g[from];
+            for (int b = 0; b <= a; ++b) A[a][b] = A[from][keep[static_cast<std::size_t>(b)]];
+        }
+        return kept;
     }
 
     /** From p along each fitted parameter in turn: where a change by one unit
@@ -760,22 +843,130 @@ private:
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] == kParMasked) continue;
             const double unit = lastShownDigit(q[j]);
-            for (double sign : {-1.0, 1.0}) {
-                bool lowered = false;
-                for (double step = unit;; step *= 2.0) {
-                    FitVector r = q;
-                    r[j] = std::clamp(q[j] + sign * step, lower_[j], upper_[j]);
-                    if (r[j] == q[j]) break;
-                    const double Sr = trial(r);
-                    if (overLimit() || !clearlyLower(Sr, Sq)) break;
-                    q = r;
-                    Sq = Sr;
-                    lowered = true;
-                }
-                if (lowered) break;
-            }
+            downWhileLower(q, Sq, [&](const FitVector& from, double sign, double size) {
+                FitVector r = from;
+                r[j] = std::clamp(from[j] + sign * size * unit, lower_[j], upper_[j]);
+                return r;
+            });
         }
         return Sq < S;
+    }
+
+    /** From q (S = Sq) the moves move(q, sign, size), size 1, 2, 4, ...,
+     *  downwards (sign -1) while each lowers S clearly, else upwards: q and
+     *  Sq become the point reached. True when that lowered S. */
+    template <typename Move>
+    bool downWhileLower(FitVector& q, double& Sq, const Move& move) {
+        for (double sign : {-1.0, 1.0}) {
+            bool lowered = false;
+            for (double size = 1.0;; size *= 2.0) {
+                FitVector r = move(q, sign, size);
+                if (r == q) break;
+                const double Sr = trial(r);
+                if (overLimit() || !clearlyLower(Sr, Sq)) break;
+                q = r;
+                Sq = Sr;
+                lowered = true;
+            }
+            if (lowered) return true;
+        }
+        return false;
+    }
+
+    /** From p (S = S(p)) along the valley of S: the direction in which the
+     *  scaled JᵀJ has its smallest eigenvalue, where the correlated
+     *  parameters move together and S changes least. Along it the search
+     *  takes the move that changes a parameter by one unit of its last
+     *  shown digit, doubled while S keeps falling clearly; the way back too.
+     *  Where the valley is narrow, a change of one parameter alone lowers S
+     *  by a unit or two only, and the damped steps' derivatives are too
+     *  rough to follow it. q and Sq become the point reached; true when it
+     *  is lower. */
+    bool alongTheValley(FitVector& p, double S, FitVector& q, double& Sq) {
+        q = p;
+        Sq = S;
+        std::array<int, 3> idx{};
+        int k = 0;
+        for (int j = 1; j <= n_; ++j)
+            if (state_[j] == kParFree) idx[static_cast<std::size_t>(k++)] = j;
+        if (k < 2) return false; // along one parameter alone: alongEachParameter
+        double A[3][3] = {};
+        problem_.derivativeRows(n_, p, [&](double, const FitVector& D) {
+            for (int a = 0; a < k; ++a)
+                for (int b = 0; b <= a; ++b) {
+                    const int j = idx[static_cast<std::size_t>(a)], l = idx[static_cast<std::size_t>(b)];
+                    A[a][b] = fin(A[a][b] + D[j] * along(j, p) * D[l] * along(l, p));
+                }
+        });
+        *evals_ += k + 1;
+        double d[3] = {};
+        for (int a = 0; a < k; ++a) {
+            d[a] = std::sqrt(A[a][a]);
+            if (!(d[a] > 0.0)) return false;
+        }
+        double M[3][3] = {};
+        for (int a = 0; a < k; ++a)
+            for (int b = 0; b < k; ++b) M[a][b] = (a >= b ? A[a][b] : A[b][a]) / (d[a] * d[b]);
+        const std::array<double, 3> z = smallestEigenvector(M, k);
+        // the change of each coordinate (ln p, or p) per unit of the move,
+        // and the move that changes some parameter by one unit of its last digit
+        double w[3] = {}, widest = 0.0;
+        for (int a = 0; a < k; ++a) {
+            const int j = idx[static_cast<std::size_t>(a)];
+            w[a] = z[static_cast<std::size_t>(a)] / d[a];
+            widest = std::max(widest, std::fabs(w[a] * along(j, p)) / lastShownDigit(p[j]));
+        }
+        if (!(widest > 0.0) || !std::isfinite(widest)) return false;
+        downWhileLower(q, Sq, [&](const FitVector&, double sign, double size) {
+            FitVector r = p;
+            for (int a = 0; a < k; ++a) {
+                const int j = idx[static_cast<std::size_t>(a)];
+                const double step = sign * size / widest * w[a];
+                r[j] = std::clamp(settings_.logScale[j] ? p[j] * std::exp(step) : p[j] + step, lower_[j], upper_[j]);
+            }
+            return r;
+        });
+        return Sq < S;
+    }
+
+    /** The unit eigenvector of the symmetric k×k matrix M (k <= 3) that
+     *  belongs to its smallest eigenvalue, by Jacobi's rotations. */
+    static std::array<double, 3> smallestEigenvector(double (&M)[3][3], int k) {
+        double V[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int sweep = 0; sweep < 50; ++sweep) {
+            double off = 0.0;
+            for (int a = 0; a < k; ++a)
+                for (int b = a + 1; b < k; ++b) off += M[a][b] * M[a][b];
+            if (!(off > 1e-300)) break;
+            for (int a = 0; a < k; ++a)
+                for (int b = a + 1; b < k; ++b) {
+                    if (M[a][b] == 0.0) continue;
+                    const double theta = (M[b][b] - M[a][a]) / (2.0 * M[a][b]);
+                    const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                    const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+                    for (int r = 0; r < k; ++r) { // columns a, b
+                        const double ma = M[r][a], mb = M[r][b];
+                        M[r][a] = c * ma - s * mb;
+                        M[r][b] = s * ma + c * mb;
+                    }
+                    for (int r = 0; r < k; ++r) { // rows a, b
+                        const double ma = M[a][r], mb = M[b][r];
+                        M[a][r] = c * ma - s * mb;
+                        M[b][r] = s * ma + c * mb;
+                    }
+                    for (int r = 0; r < k; ++r) {
+                        const double va = V[r][a], vb = V[r][b];
+                        V[r][a] = c * va - s * vb;
+                        V[r][b] = s * va + c * vb;
+                    }
+                }
+        }
+        int smallest = 0;
+        for (int a = 1; a < k; ++a)
+            if (M[a][a] < M[smallest][smallest]) smallest = a;
+        std::array<double, 3> z{};
+        for (int a = 0; a < k; ++a) z[static_cast<std::size_t>(a)] = V[a][smallest];
+        return z;
     }
 
     /** The terms of the residuals at q and their slopes by each fitted
@@ -903,9 +1094,10 @@ private:
 
 namespace {
 
-/** One fit from p: the iteration and the search after it. */
+/** One fit from p: the iteration and the search after it (or, `scaledOnly`,
+ *  the search alone, whose steps move rate constants by their logarithms). */
 FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& problem, const FitSettings& settings,
-               plat::Messages& messages) {
+               plat::Messages& messages, bool scaledOnly = false) {
     FitRun run;
     fehler = 0;
     for (int i = 1; i <= n; ++i) se[i] = kNoError;
@@ -924,12 +1116,12 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         }
         double endS = S;
         bool neverMoved = false; // the iteration took no step although its start is no minimum
-        if (fit.iterate(p, S, run.jacobians) == NashFit::End::Converged) {
+        if (!scaledOnly && fit.iterate(p, S, run.jacobians) == NashFit::End::Converged) {
             run.converged = true;
             fit.standardErrors(se);
             neverMoved = run.steps == 0 && !fit.stationary();
             endS = fit.probe(p);
-        } else {
+        } else if (!scaledOnly) {
             // A limit ended the iteration: the search goes on from the last
             // point it accepted, and only a minimum reached there is a result.
             fehler = -1;
@@ -1013,32 +1205,46 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     FitRun run = fitFrom(n, p, se, fehler, problem, settings, messages);
     if (run.outcome == FitOutcome::Fitted || run.outcome == FitOutcome::RunError) return run;
     // From a start within a factor 10 of the minimum the fit finds it: where
-    // the iteration could not, it goes on from the lowest point near where it
-    // stopped, else from the lowest point near the start.
-    const FitVector reached = p;
-    int scanned = 0;
-    for (const FitVector* from : {&reached, &start}) {
-        if (from == &reached && !(run.endS < run.startS)) continue;
-        FitVector near = *from;
-        for (int j = 1; j <= n; ++j) near[j] = std::clamp(near[j], settings.lower[j], settings.upper[j]);
-        double nearS = 0.0;
-        near = lowestNear(n, near, problem, settings, nearS);
-        scanned += 4 * kNearSteps * (n + 1) + 1;
-        if (!(nearS < run.startS) || !(nearS < run.endS)) continue;
-        FitVector q = near, seq{};
+    // the iteration could not, the fit is run again, quietly, and the first
+    // that ends as Fitted is the result.
+    int spent = 0; // evaluations of the runs and grids that found none
+    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly) {
+        FitVector q = from, seq{};
         int16_t fehlerq = 0;
         QuietMessages quiet;
-        FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
-        scanned += again.evaluations;
-        if (again.outcome != FitOutcome::Fitted) continue;
-        again.evaluations = scanned + run.evaluations;
+        FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
+        if (again.outcome != FitOutcome::Fitted) {
+            spent += again.evaluations + again.searchEvaluations;
+            return false;
+        }
+        again.evaluations += spent + run.evaluations;
         again.jacobians += run.jacobians;
         again.searchEvaluations += run.searchEvaluations;
         again.startS = run.startS;
         p = q;
         se = seq;
         fehler = fehlerq;
-        return again;
+        run = again;
+        return true;
+    };
+    // The iteration's first steps are unscaled: from constants far below
+    // their minimum one step can take a small constant to its lower bound,
+    // where its column of the Jacobian vanishes and the fit stays. Steps that
+    // move rate constants by their logarithms come near a bound only
+    // gradually, and go on to the minimum from the start itself.
+    if (fittedFrom(start, true)) return run;
+    // Else from the lowest point of a grid near where the iteration stopped,
+    // then near the start.
+    const FitVector reached = p;
+    for (const FitVector* from : {&reached, &start}) {
+        if (from == &reached && !(run.endS < run.startS)) continue;
+        FitVector near = *from;
+        for (int j = 1; j <= n; ++j) near[j] = std::clamp(near[j], settings.lower[j], settings.upper[j]);
+        double nearS = 0.0;
+        near = lowestNear(n, near, problem, settings, nearS);
+        spent += 4 * kNearSteps * (n + 1) + 1;
+        if (!(nearS < run.startS) || !(nearS < run.endS)) continue;
+        if (fittedFrom(near, false) || fittedFrom(near, true)) return run;
     }
     return run;
 }

@@ -153,7 +153,13 @@ struct FitRun {
  *  search runs out of rounds or evaluations first it is StoppedShort and
  *  fehler = -1 if a limit had ended the iteration, else 0.
  *  p is the lowest point found; a parameter that ends at a bound makes the
- *  outcome AtBound. */
+ *  outcome AtBound.
+ *  A fit that does not end as Fitted is run again without messages, and the
+ *  first run that does is the result: from the start with the search alone
+ *  (its steps move rate constants by their logarithms, so a constant the
+ *  data hardly fix does not land on its bound in one step), then from the
+ *  lowest point of a grid within a factor 10 of where it stopped and of the
+ *  start. */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             FitProblem& problem, const FitSettings& settings,
                             plat::Messages& messages);

@@ -86,6 +86,38 @@ std::string reasonOf(FitOutcome o) {
     }
 }
 
+// Rate-constant fits of three constants started within a factor 10 of their
+// minimum end with a result there: the iteration's first unscaled steps took
+// a constant the data hardly fix to its lower bound ("Grenze seines
+// Bereichs"), or the steps ran off along it and stopped short. The data are
+// the models' courses from known constants, computed by the test's own
+// reference; the result is checked against its objective (no move of the
+// shown values by one unit of their last digit, in any combination, lowers it).
+TEST(FitRobustness, RateConstantFitsStartedWithinAFactor10OfTheirMinimumEndThere) {
+    struct Row {
+        const char* what;
+        int model, ticked;
+        FitVector k;
+        double cA0, cB0, step;
+        int points;
+        FitVector start;
+    } rows[] = {
+        {"model 18 on C", 18, 3, {0, 2.616, 2.626e-4, 0.01223}, 0.001063, 0.0003297, 40.69, 6, {0, 0.2616, 2.626e-5, 0.001828}},
+        {"model 18 on C, fast", 18, 3, {0, 10000, 2.646, 487.3}, 0.002802, 0.002579, 0.004038, 6, {0, 1000, 0.9187, 142.3}},
+        {"model 13 on C", 13, 3, {0, 10000, 484.9, 60.4}, 0.1812, 0.1255, 2.154e-5, 11, {0, 3791, 1466, 29.83}},
+        {"model 13 on P", 13, 4, {0, 0.01937, 0.007612, 0.0005464}, 0.2305, 0.1715, 18.91, 11, {0, 0.05412, 0.035, 0.001423}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const FitCase c = testing_support::CourseFitCase(row.model, row.k, row.cA0, row.cB0, row.step, row.points, row.ticked, row.start);
+        const FitResult r = fitFrom(c, c.start);
+        EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+        if (r.run.outcome == FitOutcome::Fitted) {
+            EXPECT_EQ("", resultFaultsOf(c, r));
+        }
+    }
+}
+
 // Every fit the window offers, from the data of a model with random true
 // parameters and scatter: what it shows as a result is the minimum of the
 // objective to its shown digits (no move of them, in any combination, lowers

@@ -223,6 +223,37 @@ std::string FitCase::describe() const {
     return s.str();
 }
 
+FitCase CourseFitCase(int model, const vel::FitVector& k, double cA0, double cB0, double step, int points, int ticked,
+                      const vel::FitVector& start) {
+    FitCase c;
+    vel::Workspace& ws = c.ws;
+    ws.AuswModus = 1;
+    ws.ModelNr = static_cast<int16_t>(model);
+    ws.NumModell = vel::toFlag(vel::IsNumericalModel(model));
+    vel::SetCurveMask(model, ws);
+    c.n = vel::FitParameterCount(ws.ParMaske);
+    ws.c0 = {0, cA0, cB0, 0, 0, 0};
+    ws.c0Exp[1] = static_cast<float>(cA0);
+    std::vector<double> times;
+    for (int i = 0; i < points; ++i) times.push_back(typed(step * i, 4));
+    const auto exact = modelCourse(model, {0, k[1], k[2], k[3]}, ws.c0, 1.0L, times);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        vel::SpeciesArray v{};
+        for (std::size_t j = 1; j <= 5; ++j) {
+            const bool shown = static_cast<int>(ws.SpeziesMaske.size()) >= static_cast<int>(j) && ws.SpeziesMaske[j - 1] == '1';
+            if (i == 0) v[j] = ws.c0[j];
+            else if (shown) v[j] = typed(double(exact[i][j]), 6);
+        }
+        addPoint(ws, times[i], v);
+    }
+    ws.tMax = times.back();
+    c.species[static_cast<std::size_t>(ticked)] = true;
+    c.truth = k;
+    c.start = start;
+    ws.kConst = start;
+    return c;
+}
+
 FitCase drawFitCase() {
     FitCase c;
     vel::Workspace& ws = c.ws;
@@ -647,14 +678,21 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     const LongFit seReached = ref.standardErrors(reached);
     bool apart = true;
     for (std::size_t j : free) apart = apart && seReached[j] >= 0 && seReached[j] <= std::fabs(reached[j]);
-    if (!startNamed && apart && bestS < reachedS * (1 - 1e-9L) - modelDigits * scale * c.ws.AnzMesspunkte) {
+    const bool lower = bestS < reachedS * (1 - 1e-9L) - modelDigits * scale * c.ws.AnzMesspunkte;
+    if (!startNamed && apart && lower) {
         faults << "no result, but S " << double(bestS) << " at";
         for (std::size_t j : free) faults << ' ' << best[j];
         faults << " is below " << double(reachedS) << " where the fit stopped, at";
         for (std::size_t j : free) faults << ' ' << reached[j];
         faults << "\n";
     }
-    bool near = true;
+    // where the fit stopped as low as the test's search comes, yet several
+    // standard errors away, the objective is flat between the two (a sum of
+    // species' deviations keeps its value while the model lies between their
+    // measured values): the data do not tell the parameters apart there
+    bool flat = false;
+    for (std::size_t j : free) flat = flat || std::fabs(reached[j] - best[j]) > 3 * se[j];
+    bool near = lower || !flat;
     for (std::size_t j : free) near = near && start[j] >= best[j] / 10 && start[j] <= best[j] * 10;
     bool offBounds = true;
     for (std::size_t j : free) offBounds = offBounds && best[j] > bounds.lower[j] * 1.001 && best[j] < bounds.upper[j] / 1.001;

@@ -46,6 +46,14 @@ struct FitCase {
  *  counts are drawn uniformly whatever the size of the case. */
 FitCase drawFitCase();
 
+/** A rate-constant fit (mode 1) of `model` on the species `ticked` alone:
+ *  the points the model's course from c(A,0) = cA0, c(B,0) = cB0 with the
+ *  constants k at the times 0, step, 2·step, ... (to four digits), every
+ *  species of the model to six digits as typed, computed by the reference's
+ *  series; k is the truth, `start` the start values. */
+FitCase CourseFitCase(int model, const vel::FitVector& k, double cA0, double cB0, double step, int points, int ticked,
+                      const vel::FitVector& start);
+
 /** The fit's objective of a case, and what the window shows, in long double
  *  apart from the program. */
 class FitReference {
@@ -97,8 +105,10 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
  *  start within the fit's bounds, must not lie clearly below `reached` (where
  *  the fit stopped) where the data tell the parameters apart at both, unless
  *  `startNamed` (the message names a start from which the fit finds it); and
- *  a fit started within a factor 10 of that minimum must end with a result.
- *  The faults found; empty when there is none. */
+ *  a fit started within a factor 10 of that minimum must end with a result
+ *  (unless it stopped as low, several standard errors away: S is flat
+ *  between, and the data do not tell the parameters apart). The faults
+ *  found; empty when there is none. */
 std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const vel::FitVector& reached,
                            bool startNamed);
 

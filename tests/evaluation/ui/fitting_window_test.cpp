@@ -7,6 +7,7 @@
 #include "evaluation/ui/frm_calc_tangente.h"
 #include "evaluation/ui/frm_vfitting.h"
 #include "evaluation/fitting.h"
+#include "mainwindow/model_choice.h"
 #include "mainwindow/ui/evaluation_menu.h"
 #include "platform/ui/locale_numbers.h"
 #include "mainwindow/ui/fitting_menu.h"
@@ -832,6 +833,66 @@ TEST_F(FittingWindowTest, TemperatureFitsStartedNearTheirMinimumFindIt) {
         // A and EA trade off closely: held at EA's shown digits, A lies some
         // ten units of its last digit from the minimum's (71.78377)
         testing_support::ExpectShownMinimum(objective, shown, minimum, 20);
+    }
+}
+
+// Rate-constant fits of three constants started within a factor 10 of
+// their minimum find it: the first unscaled steps took a constant the data
+// hardly fix to its lower bound, where the fit stayed ("Grenze seines
+// Bereichs"), or the steps ran off along such a constant. The data are the
+// models' own courses from known constants, computed by the test's
+// reference and typed to six digits; the shown result is checked against
+// the objective computed in the test: no move of the shown values by one
+// unit of their last digit, in any combination, lowers it.
+TEST_F(FittingWindowTest, RateConstantFitsStartedWithinAFactor10OfTheirMinimumFindIt) {
+    struct Row {
+        const char* what;
+        int model, ticked;
+        vel::FitVector k;
+        double cA0, cB0, step;
+        int points;
+        const char* start[3];
+    } rows[] = {
+        {"model 18 on C", 18, 3, {0, 2.616, 2.626e-4, 0.01223}, 0.001063, 0.0003297, 40.69, 6, {"0.2616", "2.626E-05", "0.001828"}},
+        {"model 13 on C", 13, 3, {0, 10000, 484.9, 60.4}, 0.1812, 0.1255, 2.154e-05, 11, {"3791", "1466", "29.83"}},
+        {"model 13 on P", 13, 4, {0, 0.01937, 0.007612, 0.0005464}, 0.2305, 0.1715, 18.91, 11, {"0.05412", "0.035", "0.001423"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const testing_support::FitCase course =
+            testing_support::CourseFitCase(row.model, row.k, row.cA0, row.cB0, row.step, row.points, row.ticked, {});
+        std::vector<std::array<double, 3>> pts;
+        for (int i = 1; i <= course.ws.AnzMesspunkte; ++i)
+            pts.push_back({course.ws.ExpData[std::size_t(i)].t, course.ws.ExpData[std::size_t(i)].c[1], 0});
+        data(pts, [&course](vel::MessPunkt& p, int i) { p.c = course.ws.ExpData[std::size_t(i)].c; });
+        ws.ModelNr = static_cast<int16_t>(row.model);
+        vel::SetModelFlags(ws);
+        trigger("mnuctFitting");
+        frmVFitting* w = fitting();
+        ASSERT_NE(w, nullptr);
+        w->optManuAuto(1)->click();
+        for (int j = 1; j <= 5; ++j) w->chkConcFQS(j)->setChecked(j == row.ticked);
+        for (int j = 0; j < 3; ++j) typeInto(w->inp(10 + j), row.start[j]);
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        // the fit as the window ran it: its workspace and ticked species
+        testing_support::FitCase c;
+        c.ws = ws;
+        c.n = 3;
+        for (int j = 1; j <= 5; ++j) c.species[std::size_t(j)] = !w->chkConcFQS(j)->isHidden() && w->chkConcFQS(j)->isChecked();
+        EXPECT_TRUE(c.species[std::size_t(row.ticked)]);
+        vel::FitVector shown{};
+        std::array<std::string, 4> stdDevs{};
+        for (int j = 1; j <= 3; ++j) {
+            shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
+            EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
+            stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
+        }
+        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+        w->cmdClose->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
     }
 }
 
