@@ -32,7 +32,8 @@ constexpr long kMostSteps = 400000;
 struct Kinetics {
     int model = 0, m = 0;
     double k1 = 0, k2 = 0, k3 = 0;
-    /** Model 7: A - 2 B - C, which both reactions keep. */
+    /** Model 7: A - 2 B - C, which both reactions keep; models 9, 13 and
+     *  18: A - B, which A + B <=> C keeps. */
     double excessOfA = 0;
     /** Below this a concentration keeps only its size (see kFloor). */
     double floor = kFloor;
@@ -539,6 +540,15 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         out.y[i] = v < 0 && !(q.model == 7 && i == 2) ? 0.0 : normalOrZero(v);
         out.change[i] = out.y[i] == 0 ? -y0[i] : row[j - 1][i];
     }
+    if (q.model == 9 || q.model == 13 || q.model == 18) {
+        // A and B change alike: the larger is the smaller plus the feeds'
+        // difference, not a sum of increments that kept the rounding of a
+        // peak far above both (a large feed of C splitting into A + B and
+        // draining again would leave B - A with none of its digits)
+        PackedState& y = out.y;
+        if (y[1] <= y[2]) y[2] = y[1] - q.excessOfA;
+        else y[1] = y[2] + q.excessOfA;
+    }
     if (q.model == 7) {
         PackedState& y = out.y;
         PackedState& d = out.change;
@@ -634,6 +644,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
     for (int i = m_ + 1; i <= 4; ++i) start_[static_cast<std::size_t>(i)] = 0;
     p.y = inward(model_, start_);
     if (model_ == 7) excessOfA_ = (start_[1] - 2 * start_[2]) - start_[3];
+    if (model_ == 9 || model_ == 13 || model_ == 18) excessOfA_ = start_[1] - start_[2];
     double fed = 0;
     for (double v : start_) fed += std::fabs(v);
     const double fastest = std::max({k1_, k2_, k3_}) * std::max(1.0, fed);

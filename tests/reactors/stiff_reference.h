@@ -37,14 +37,25 @@ class Kinetics {
 public:
     explicit Kinetics(const Run& r) : run_(r), reactions_(engine_test::reactionsOf(r.model)) {}
 
+    /** A reaction and its back reaction as their net rate first: a slot
+     *  summed from the two large terms of a fast equilibrium one by one
+     *  would keep their rounding, which its partner slot does not share,
+     *  and the species' total would drift by it over a long course. */
     State Rates(const State& c) const {
         State f{};
-        for (const engine_test::Reaction& x : reactions_) {
-            const LD rate = engine_test::rateOfReaction(x, run_.k[static_cast<std::size_t>(x.k)], c, run_.order);
-            for (std::size_t s = 1; s <= 5; ++s) f[s] += x.nu[s] * rate;
-            f[0] -= x.nu[1] * rate;
+        for (const Net& n : nets_) {
+            LD rate = rateOf(n.forward, c);
+            if (n.back >= 0) rate -= rateOf(n.back, c);
+            for (std::size_t s = 0; s <= 5; ++s) f[s] += n.nu[s] * rate;
         }
         return f;
+    }
+
+    /** A and B change alike in every reaction (A + B <=> C and the like). */
+    bool PairedAB() const {
+        for (const engine_test::Reaction& x : reactions_)
+            if (x.nu[1] != x.nu[2]) return false;
+        return true;
     }
 
     /** A reaction with its back reaction, if the model has one, as one net
@@ -68,6 +79,10 @@ public:
     }
 
 private:
+    LD rateOf(int r, const State& c) const {
+        const engine_test::Reaction& x = reactions_[static_cast<std::size_t>(r)];
+        return engine_test::rateOfReaction(x, run_.k[static_cast<std::size_t>(x.k)], c, run_.order);
+    }
     State gradient(const engine_test::Reaction& x, const State& c) const {
         State d{};
         if (x.i == 0) return d;
@@ -165,7 +180,7 @@ private:
 class StiffCourse {
 public:
     explicit StiffCourse(const Run& r, LD tol = 1e-13L, LD amount = 0)
-        : run_(r), kin_(r), tol_(tol), amount_(std::fabs(amount)), y_(r.c0) {
+        : run_(r), kin_(r), tol_(tol), amount_(std::fabs(amount)), y_(r.c0), paired_(kin_.PairedAB()), gapAB_(r.c0[1] - r.c0[2]) {
         // the least feed: a feed of 1e25 beside one of 1e-12 leaves the
         // small one's digits to be judged far below 1e-40 of the large one
         for (std::size_t s = 1; s <= 5; ++s)
@@ -351,6 +366,14 @@ private:
             if (change <= 1e-3L * tol_ || (it > 3 && change <= 1e-2L * tol_ && change >= 0.5L * last)) {
                 out = y;
                 for (std::size_t s : slots_) out[s] = y[s] + Z[2][s];
+                if (paired_) {
+                    // the larger of A and B from the smaller and their fixed
+                    // difference: both summed from a peak far above them
+                    // (a large feed of C split into A + B) would keep none
+                    // of the difference's digits
+                    if (out[1] <= out[2]) out[2] = out[1] - gapAB_;
+                    else out[1] = out[2] + gapAB_;
+                }
                 return true;
             }
             if (it > 3 && change > 0.8L * last) return false;  // not converging: a smaller step
@@ -369,6 +392,8 @@ private:
     LD scale_ = 0;
     LD t_ = 0, prevT_ = 0, h_ = 0, swing_ = 0;
     State y_, prev_{};
+    bool paired_;
+    LD gapAB_;
 };
 
 /** Where a prescribed conversion lies on the course. */

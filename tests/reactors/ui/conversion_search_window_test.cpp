@@ -448,6 +448,19 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {7, {"1000", "6.0207193000194277E-11", "1000", "1.2040295685868218E-06", ""}, {"1.3590753530893552E37", "1E12", ""}, "",
          "0.000000001269485", true, 0},
         {7, {"6.9490677785714468", "1E-12", "1000", "0", ""}, {"1709.963141844433", "1.2017177567766943E-12", ""}, "", "0.9213", false, 0},
+        // a fast equilibrium C <=> P beside a slow A => C, U within 1.2E-11
+        // of 1: t = -ln(1 - U) / k1 = 56159.24077172178, and with C + P =
+        // C0 + P0 + A0 U the extent of C => P is k2 (C + P) / (k2 + k3) - P0 -
+        // k2 A0 (1 - U) / (k2 + k3 - k1) = .002602899615 (closed form at 50
+        // digits)
+        {14, {"1.785321716958117", "", "0.00064737716459994628", "0.00025139781140825097", ""},
+         {"0.00044846637619050882", "1600511120.6797817", "1000000000000"}, "", "0.9999999999884638", true, 56159.24077172178L},
+        // a feed of C of 9.4E11 splits into A + B at once (up to 3.6E9 each)
+        // and drains to P, leaving B - A = B0 - A0 = 3.46E-06 for the slow
+        // tail: t = 6332.304910 (Radau IIA at 30 digits, and the integral of
+        // the slow manifold's dA / (k1 k3 / (k2 + k3) A B) at 50 digits)
+        {18, {"2.4296783389087543E-05", "2.7757239887882977E-05", "938148933078.45288", "0", ""},
+         {"135.84839371339535", "2071601993.2378633", "97156144.069834456"}, "", "0.001618911", true, 6332.304910L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
@@ -482,7 +495,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
                 if (e.t != 0) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14); }
             }
             if (e.model == 1 && e.shows) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), c.run.c0[1] * c.U.rest)) << what << box(w, 5); }
-            if (e.model == 18) { EXPECT_EQ(out, vel::CalcOutcome::NotReachable) << what << ": " << said; }
+            if (e.model == 18 && !e.shows) { EXPECT_EQ(out, vel::CalcOutcome::NotReachable) << what << ": " << said; }
             w->findChild<QPushButton*>("cmdEsc")->click();
             QApplication::processEvents();
         }
