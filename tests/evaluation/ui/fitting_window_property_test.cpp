@@ -131,9 +131,14 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
                 RC_ASSERT(w->lblStdDev(j)->isHidden());
             }
             RC_ASSERT(w->lblFQS->text().isEmpty());
-            if (keeps) {
+            // a course the start or the values kept make stiff has no
+            // reference here (the series would need a step per lifetime of
+            // its fastest step), as in the checks of a result
+            const testing_support::FitReference ref(asRun);
+            if (keeps && (ref.lifetimes(startShown) > 2e4L || ref.lifetimes(reached) > 2e4L)) {
+                RC_TAG("stiff course: not checked");
+            } else if (keeps) {
                 // lower than the start, but for the rounding of the seven digits shown
-                const testing_support::FitReference ref(asRun);
                 const long double from = ref.objective(startShown), to = ref.objective(reached);
                 if (!(to <= from * (1 + 1e-6L)))
                     RC_FAIL("values kept " + std::to_string(double(to)) + " above the start's " +
