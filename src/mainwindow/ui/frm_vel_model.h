@@ -44,9 +44,10 @@ public:
      *  runs its handler only when the option was not selected yet. */
     void selectTimeUnit(int index);
 
-    QRadioButton* optTyp(int i) const { return optTyp_[static_cast<std::size_t>(i)]; }
-    QRadioButton* optZeit(int i) const { return optZeit_[static_cast<std::size_t>(i)]; }
-    QRadioButton* optMichMent(int i) const { return optMichMent_[static_cast<std::size_t>(i)]; }
+    // an index past the options throws (model 20 is option 0, not 20)
+    QRadioButton* optTyp(int i) const { return optTyp_.at(static_cast<std::size_t>(i)); }
+    QRadioButton* optZeit(int i) const { return optZeit_.at(static_cast<std::size_t>(i)); }
+    QRadioButton* optMichMent(int i) const { return optMichMent_.at(static_cast<std::size_t>(i)); }
     QLineEdit* txtOrdnung() const { return txtOrdnung_; }
     QPushButton* cmdShowMatrix() const { return cmdShowMatrix_; }
     QLabel* schemeLabel(const char* name) const;

@@ -10,6 +10,7 @@
 #include "support/fit_reference.h"
 #include "support/property.h"
 #include "support/ui/auto_fit.h"
+#include "mainwindow/model_choice.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "support/ui/whole_veloran.h"
 
@@ -55,10 +56,15 @@ protected:
         // items stand open for first- and second-order decay only)
         ws.EnzymRS = 0; // the enzyme reaction's option "c-t-Auswertung"
         if (c.ws.AuswModus != 2) {
-            main->modelWindow()->optTyp(c.ws.ModelNr)->click();
+            frmVelModel* models = main->modelWindow();
+            // the order of model 20 typed into its box; the options stand in
+            // the window's order, model 20's first
+            if (c.ws.ModelNr == 20)
+                models->txtOrdnung()->setText(QString::fromStdString(num::systemText(c.ws.nOrdnung, plat::systemDecimalSeparator())));
+            models->optTyp(vel::OptionIndexOf(c.ws.ModelNr))->click();
             QApplication::processEvents();
+            if (ws.ModelNr != c.ws.ModelNr || (c.ws.ModelNr == 20 && ws.nOrdnung != c.ws.nOrdnung)) return nullptr;
         }
-        if (c.ws.AuswModus == 1 && c.ws.ModelNr == 20) ws.nOrdnung = c.ws.nOrdnung;
         main->item(item)->trigger();
         QApplication::processEvents();
         frmVFitting* w = fitting();
@@ -83,7 +89,7 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
         enterData(c);
         frmVFitting* w = openFit(c);
         if (!msgs.shown.empty()) RC_FAIL("opening the fit: " + msgs.last().title + ": " + msgs.last().text + "\n" + c.describe());
-        if (!w) RC_FAIL("the fitting window did not open\n" + c.describe());
+        if (!w) RC_FAIL("the model window did not take the model, or the fitting window did not open\n" + c.describe());
         w->optManuAuto(1)->click();
         for (int j = 1; j <= 5; ++j)
             if (w->chkConcFQS(j)->isEnabled()) w->chkConcFQS(j)->setChecked(c.species[static_cast<std::size_t>(j)]);
@@ -125,9 +131,14 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
                 RC_ASSERT(w->lblStdDev(j)->isHidden());
             }
             RC_ASSERT(w->lblFQS->text().isEmpty());
-            if (keeps) {
+            // a course the start or the values kept make stiff has no
+            // reference here (the series would need a step per lifetime of
+            // its fastest step), as in the checks of a result
+            const testing_support::FitReference ref(asRun);
+            if (keeps && (ref.lifetimes(startShown) > 2e4L || ref.lifetimes(reached) > 2e4L)) {
+                RC_TAG("stiff course: not checked");
+            } else if (keeps) {
                 // lower than the start, but for the rounding of the seven digits shown
-                const testing_support::FitReference ref(asRun);
                 const long double from = ref.objective(startShown), to = ref.objective(reached);
                 if (!(to <= from * (1 + 1e-6L)))
                     RC_FAIL("values kept " + std::to_string(double(to)) + " above the start's " +
