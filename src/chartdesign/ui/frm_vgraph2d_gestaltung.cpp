@@ -162,7 +162,7 @@ void frmVGraph2D_Gestaltung::buildPages() {
     v->addLayout(row);
     pages_->addWidget(fraTabs);
 
-    auto frame = [this](const char* name, const char* caption) {
+    auto frame = [](const char* name, const char* caption) {
         auto* f = new QGroupBox(caption);
         f->setObjectName(name);
         return f;

@@ -336,7 +336,7 @@ void frmBlutalkohol::put(QLineEdit* box, const QString& text) {
     box->setText(text);
 }
 
-void frmBlutalkohol::select(int glass, int entry) { cmbkres[glass]->setCurrentIndex(entry); }
+void frmBlutalkohol::selectSpeed(int glass, int entry) { cmbkres[glass]->setCurrentIndex(entry); }
 
 bool frmBlutalkohol::showsNoSpeed(int glass) const { return cmbkres[glass]->currentIndex() == teach::kNoSpeed; }
 
@@ -402,11 +402,11 @@ void frmBlutalkohol::Form_Load() {
         } else if (i == 1) {
             put(txtGlasVol[1], " 500");
             ws.BAKVolumen[1] = 500;
-            select(1, 0);
+            selectSpeed(1, 0);
         } else {
             put(txtGlasVol[i], " 0");
             ws.BAKVolumen[i] = 0;
-            select(i, teach::kNoSpeed);
+            selectSpeed(i, teach::kNoSpeed);
         }
         if (ws.BAKVolProzent[i] > 0) {
             put(txtAlkGehalt[i], plain(ws.BAKVolProzent[i]));
@@ -450,10 +450,10 @@ void frmBlutalkohol::txtAlkGehalt_Change(int i) {
     ws_.BAKVolProzent[i] = glassValue(txtAlkGehalt[i], "den Alkoholgehalt von Glas " + std::to_string(i));
     const float c = ws_.BAKVolProzent[i];
     if (c > 0 && c <= 100) {
-        if (ws_.BAKVolumen[i] > 0 && showsNoSpeed(i)) select(i, 0);
+        if (ws_.BAKVolumen[i] > 0 && showsNoSpeed(i)) selectSpeed(i, 0);
     } else {
         put(txtAlkGehalt[i], " 0");
-        select(i, teach::kNoSpeed);
+        selectSpeed(i, teach::kNoSpeed);
     }
     showMass(i);
 }
@@ -464,9 +464,9 @@ void frmBlutalkohol::txtGlasVol_Change(int i) {
         put(txtGlasVol[i], " 0");
         put(txtAlkGehalt[i], "0");
         put(txtStartZeit[i], "");
-        select(i, teach::kNoSpeed);
+        selectSpeed(i, teach::kNoSpeed);
     } else if (ws_.BAKVolProzent[i] > 0 && showsNoSpeed(i)) {
-        select(i, 0);
+        selectSpeed(i, 0);
     }
     put(txtStartZeit[1], " 0");
     ws_.BAKStart[1] = 0;
@@ -476,7 +476,7 @@ void frmBlutalkohol::txtGlasVol_Change(int i) {
 void frmBlutalkohol::txtStartZeit_Change(int i) {
     if (txtStartZeit[i]->text().isEmpty()) {
         ws_.BAKStart[i] = -1;
-        select(i, teach::kNoSpeed);
+        selectSpeed(i, teach::kNoSpeed);
     } else {
         ws_.BAKStart[i] = teach::WholeNumber(valueOf(txtStartZeit[i]));
     }
@@ -491,7 +491,7 @@ void frmBlutalkohol::cmdDeleteTabelle_Click() {
     for (int i = 1; i <= kGlasses; ++i) {
         put(txtGlasVol[i], " 0");
         put(txtAlkGehalt[i], " 0");
-        select(i, teach::kNoSpeed);
+        selectSpeed(i, teach::kNoSpeed);
         ws_.BAKkRes[i] = 5;
         put(txtStartZeit[i], "");
         ws_.BAKStart[i] = -1;
@@ -608,7 +608,7 @@ void frmBlutalkohol::SetBAKStandard() {
     ws_.BAKkResStd = 5;
     put(txtkres, "5");
     for (int i = 1; i <= kGlasses; ++i) {
-        if (!showsNoSpeed(i)) select(i, 0);
+        if (!showsNoSpeed(i)) selectSpeed(i, 0);
         ws_.BAKkRes[i] = 5;
     }
     ws_.BAKRD = 20;

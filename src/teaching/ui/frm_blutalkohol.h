@@ -76,7 +76,7 @@ private:
     void build();
     /** Writes a box's text; a text already standing there runs no change handler. */
     static void put(QLineEdit* box, const QString& text);
-    void select(int glass, int entry);
+    void selectSpeed(int glass, int entry);
     bool showsNoSpeed(int glass) const;
     void showMass(int glass);
     /** A glass's volume or vol-% from its box; 0, after a message naming the

@@ -101,7 +101,7 @@ TEST_F(DosmoWalk, EveryMenuItemOpensItsWindowOrDoesItsCommand) {
         if (caption == "Einheitenumrechnung") w->mnuMolCalc_Click();
         QAction* a = menuePunkte(w->menuBar())[caption];
         ASSERT_NE(a, nullptr);
-        if (a->parentWidget() != w->menuBar())
+        if (a->parent() != w->menuBar())
             for (QAction* top : w->menuBar()->actions())
                 if (top->menu() && top->menu()->actions().contains(a)) emit top->menu()->aboutToShow();
         ASSERT_TRUE(a->isEnabled());
