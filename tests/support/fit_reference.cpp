@@ -100,8 +100,9 @@ LD lifetimesOf(int model, const std::array<double, 4>& k, const vel::SpeciesArra
  *  series has no radius at the end of A below the first order), the Taylor
  *  series of the reactions for every other model, and where the constants
  *  make the course stiff for the series (a step per lifetime of its fastest
- *  reaction), the tests' implicit references (engine/exact_course.h),
- *  stable however fast a reaction. */
+ *  reaction), the tests' exact course for such constants
+ *  (engine/exact_course.h: the exponentials of first-order steps, else an
+ *  implicit extrapolation, stable however fast a reaction). */
 std::vector<std::array<LD, 6>> modelCourse(int model, const std::array<double, 4>& k, const vel::SpeciesArray& c0,
                                            LD order, const std::vector<double>& t) {
     std::vector<std::array<LD, 6>> out(t.size());

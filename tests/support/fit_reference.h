@@ -4,8 +4,8 @@
 // point the sum of the absolute deviations of the ticked species, squared
 // and summed; in the temperature fits the deviations themselves) in long
 // double from the models' own statement (closed forms, the Taylor series
-// of tests/engine/taylor_reference.h, or for a stiff course the implicit
-// references of tests/engine/exact_course.h), the standard errors as the method
+// of tests/engine/taylor_reference.h, or for a stiff course the exact
+// course of tests/engine/exact_course.h), the standard errors as the method
 // defines them, and the RMS shown beside the curves.
 #include <array>
 #include <cstdint>
@@ -75,7 +75,7 @@ public:
     LongFit standardErrors(const vel::FitVector& p) const;
     /** The lifetimes of the fastest step over the points' times at p: the
      *  reference's series needs about this many steps (beyond 2e4 the course
-     *  is stiff, and an implicit reference computes it). */
+     *  is stiff, and the tests' exact course for stiff constants computes it). */
     long double lifetimes(const vel::FitVector& p) const;
     /** The RMS shown beside the curves at p: the squares of the deviations of
      *  each ticked species summed (every temperature's curve in the

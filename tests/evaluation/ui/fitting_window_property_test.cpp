@@ -132,7 +132,7 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
             }
             RC_ASSERT(w->lblFQS->text().isEmpty());
             // (a course the start or the values kept make stiff, the
-            // reference computes by an implicit method)
+            // reference computes by the tests' exact course for stiff constants)
             const testing_support::FitReference ref(asRun);
             if (keeps) {
                 // lower than the start, but for the rounding of the seven digits shown
