@@ -177,17 +177,27 @@ double KineticFitProblem::residualSlope(int i, double& r) const {
     const auto ii = static_cast<std::size_t>(i);
     const MessPunkt& pt = ws_.ExpData[ii];
     if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
-    const SpeciesArray& c = values_[ii];
-    const SpeciesArray& dc = slopes_[ii];
+    r = residualFromValues(i);
+    return fin(sidedSum(pt, values_[ii], slopes_[ii])); // once out of the Double range, a sum stays out
+}
+
+double KineticFitProblem::sidedSum(const MessPunkt& pt, const SpeciesArray& c, const SpeciesArray& dc) const {
     double d = 0.0;
-    for (int k = 0; k < tickedCount_; ++k) { // residualFromValues' sum, and its slope
+    for (int k = 0; k < tickedCount_; ++k) {
         const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
         const double dev = c[j] - pt.c[j];
-        r += std::fabs(dev);
         d += dev < 0 ? -dc[j] : dev > 0 ? dc[j] : std::fabs(dc[j]);
     }
-    fin(r);
-    return fin(d); // once out of the Double range, a sum stays out
+    return d;
+}
+
+double KineticFitProblem::sidedChange(int i) const {
+    const auto ii = static_cast<std::size_t>(i);
+    const MessPunkt& pt = ws_.ExpData[ii];
+    if (pt.exclude != 0) return 0.0;
+    SpeciesArray change{};
+    for (std::size_t j = 1; j <= 5; ++j) change[j] = values_[ii][j] - baseValues_[ii][j];
+    return sidedSum(pt, baseValues_[ii], change);
 }
 
 bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
@@ -248,6 +258,17 @@ double KineticFitProblem::sumOfSquares(FitVector& p) {
         s += r * r; // squares: once out of the Double range, the sum stays out
     }
     return fin(s);
+}
+
+void KineticFitProblem::residuals(FitVector& p, std::vector<double>& r) {
+    if (isTemperatureMode()) {
+        FitProblem::residuals(p, r);
+        return;
+    }
+    modelValues(p);
+    const int m = pointCount();
+    r.assign(static_cast<std::size_t>(m) + 1, 0.0);
+    for (int i = 1; i <= m; ++i) r[static_cast<std::size_t>(i)] = residualFromValues(i);
 }
 
 void KineticFitProblem::residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) {
@@ -346,10 +367,10 @@ double KineticFitProblem::residualRounding(int i) const {
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
     // k1 alone of a closed form: its slopes come with the values
     if (n == 1 && slopeRows(p, row)) return;
-    differenceRows(n, p, row);
+    differenceRows(n, p, row, true);
 }
 
-void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row) {
+void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row, bool bySides) {
     if (isTemperatureMode()) {
         FitProblem::derivativeRows(n, p, row);
         return;
@@ -361,6 +382,10 @@ void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row) 
     rows_.assign(static_cast<std::size_t>(m + 1), FitVector{});
     modelValues(p);
     for (int i = 1; i <= m; ++i) base_[static_cast<std::size_t>(i)] = residualFromValues(i);
+    if (bySides) {
+        baseValues_ = values_;
+        baseErrors_ = errors_;
+    }
     for (int j = 1; j <= n; ++j) {
         const double h = derivativeStep(p[j]);
         const double saved = p[j];
@@ -369,7 +394,9 @@ void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row) 
         const double moved = stepTaken(j, saved, h);
         for (int i = 1; i <= m; ++i) {
             const auto ii = static_cast<std::size_t>(i);
-            rows_[ii][j] = moved != 0.0 ? fin((residualFromValues(i) - base_[ii]) / moved) : 0.0;
+            if (moved == 0.0) continue;
+            rows_[ii][j] = bySides && baseErrors_[ii] == 0 && errors_[ii] == 0 ? fin(sidedChange(i) / moved)
+                                                                               : fin((residualFromValues(i) - base_[ii]) / moved);
         }
         p[j] = saved;
     }

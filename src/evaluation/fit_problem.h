@@ -73,6 +73,7 @@ public:
     int activePointCount() const override { return CountFitPoints(ws_, species_); }
     double residual(int i, FitVector& p) override;
     double sumOfSquares(FitVector& p) override;
+    void residuals(FitVector& p, std::vector<double>& r) override;
     double derivatives(int n, int i, FitVector& p, FitVector& D) override;
     /** The deviations of the ticked species, one term each, in the
      *  concentration modes; the residual itself in the temperature modes. */
@@ -89,7 +90,8 @@ public:
      *  first-order temperature fit) the residual of point i is computed from. */
     double residualRounding(int i) const override;
     /** In the concentration modes the model's values at every point once per
-     *  column of the Jacobian; the same numbers as evaluating every residual.
+     *  column of the Jacobian, each deviation's change taken with its sign
+     *  at p (differenceRows bySides).
      *  k1 alone on one species of a model whose closed form has its slopes
      *  (model 2): the exact slopes, from the values at p, without a second
      *  evaluation (the standard errors still come from differenceRows). */
@@ -119,8 +121,19 @@ private:
     /** Rows of the Jacobian of k1 alone on one species from the engine's
      *  slopes at p; false where the engine has none. */
     bool slopeRows(FitVector& p, const RowSink& row);
-    /** The rows by the method's forward differences. */
-    void differenceRows(int n, FitVector& p, const RowSink& row);
+    /** The rows by the method's forward differences of the residuals, or
+     *  (`bySides`) of each deviation taken with its sign at p: where a
+     *  deviation lies within the change the step makes of it, the residual's
+     *  difference crosses its kink at 0 and says nothing of its slope, while
+     *  the square the fit sums is smooth there. */
+    void differenceRows(int n, FitVector& p, const RowSink& row, bool bySides = false);
+    /** Σ over the ticked species of the change dc of each deviation at pt
+     *  from the model's values c, with the deviation's sign (0 rises
+     *  either way, as forward differences see it). */
+    double sidedSum(const MessPunkt& pt, const SpeciesArray& c, const SpeciesArray& dc) const;
+    /** The change of point i's residual from baseValues_ to values_, each
+     *  deviation with its sign at the base (residualSlope's sum). */
+    double sidedChange(int i) const;
 
     Workspace& ws_;
     FitEngine engine_;
@@ -133,6 +146,8 @@ private:
     int tickedCount_ = 0;
     std::vector<SpeciesArray> slopes_; // their slopes by k1, where the engine has them
     std::vector<double> base_;   // work rows of derivativeRows
+    std::vector<SpeciesArray> baseValues_; // the model's values at p while the columns move it
+    std::vector<int16_t> baseErrors_;
     std::vector<FitVector> rows_;
 };
 

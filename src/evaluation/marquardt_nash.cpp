@@ -38,6 +38,32 @@ constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that g
 constexpr double kLargestLogStep = 5.0;  // a scaled step changes no parameter by more than e^5
 constexpr double kLargestDamping = 1e8;  // beyond, a scaled step is too short to lower S
 constexpr double kLargestRelativeDamping = 1e30; // of a column beside the strongest, so that nothing overflows
+constexpr double kAccelerationProbe = 0.1; // the part of a scaled step at which the residuals' bend is taken
+constexpr double kLargestBend = 0.75;    // the acceleration's share of the step beyond which it is not used
+constexpr int kCrawlJacobians = 8;       // the iteration crawls where over this many Jacobians
+constexpr double kCrawlFall = 0.5;       // S fell by less than this part
+constexpr double kCrawlSpeedUp = 4.0;    // and its fall over the last half of them was at most this times the first half's
+
+/** Whether steps crawl: S at each Jacobian in turn; they crawl where over
+ *  the last kCrawlJacobians S fell by less than kCrawlFall, and its fall
+ *  is not speeding up (the first damped steps of a fit grow from step to
+ *  step, and lower S by little before they do). */
+class CrawlWatch {
+public:
+    bool crawls(double S) {
+        const auto slot = static_cast<std::size_t>(count_ % kCrawlJacobians);
+        const auto half = static_cast<std::size_t>((count_ + kCrawlJacobians / 2) % kCrawlJacobians);
+        const bool crawling = count_ >= kCrawlJacobians && S > (1.0 - kCrawlFall) * earlier_[slot] &&
+                              earlier_[half] - S <= kCrawlSpeedUp * (earlier_[slot] - earlier_[half]);
+        earlier_[slot] = S;
+        ++count_;
+        return crawling;
+    }
+
+private:
+    std::array<double, kCrawlJacobians> earlier_{}; // S at the last Jacobians
+    int count_ = 0;
+};
 
 /** Boxes of a trial fit go nowhere. */
 class QuietMessages : public plat::Messages {
@@ -106,6 +132,12 @@ double FitProblem::sumOfSquares(FitVector& p) {
     return s;
 }
 
+void FitProblem::residuals(FitVector& p, std::vector<double>& r) {
+    const int m = pointCount();
+    r.assign(static_cast<std::size_t>(m) + 1, 0.0);
+    for (int i = 1; i <= m; ++i) r[static_cast<std::size_t>(i)] = residual(i, p);
+}
+
 double FitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) {
     double r = 0.0;
     for (int j = 1; j <= n; ++j) {
@@ -166,7 +198,7 @@ namespace {
  *  the search goes on from there until the last shown digits hold. */
 class NashFit {
 public:
-    enum class End { Converged, Limit };
+    enum class End { Converged, Limit, Crawling };
 
     NashFit(int n, FitProblem& problem, const FitSettings& settings, FitRun& run)
         : n_(n), nn2_(n * (n + 1) / 2), problem_(problem), settings_(settings), run_(run),
@@ -211,9 +243,14 @@ public:
         double lambda = kLambdaStart;
         accepted_ = p;
         acceptedS_ = S;
+        CrawlWatch watch;
         for (;;) { // one Jacobian per pass
             lambda *= kDecrease;
             S0_ = S;
+            // Along a narrow curved valley the damped steps shrink to a
+            // sliver of the way and S falls by a fraction per Jacobian:
+            // the scaled steps of the search go down it from here.
+            if (watch.crawls(S)) return End::Crawling;
             normalEquations(p);
             ++jacobians;
             if (jacobians > settings_.jacobianLimit) return End::Limit;
@@ -676,9 +713,20 @@ private:
         bool moved = false;
         double mu = 0.0; // the damping, relative to the scaled JᵀJ: Gauss-Newton first
         const auto dampMore = [&mu] { mu = mu == 0.0 ? 1e-8 : mu * kIncrease; }; // a shorter step next
+        std::vector<double> r0, rh;      // the residuals at p and a little along the step
+        std::vector<FitVector> slopes;   // their slopes by the coordinates at p
+        CrawlWatch watch;
         for (int jacobian = 0; jacobian < kScaledJacobians && !overLimit(); ++jacobian) {
+            // crawling along a curved valley: the trust-region steps that follow go down it
+            if (watch.crawls(S)) break;
             double A[3][3] = {}, g[3] = {}, d[3] = {};
+            r0.assign(1, 0.0);
+            slopes.assign(1, FitVector{});
             problem_.derivativeRows(n_, p, [&](double r, const FitVector& D) {
+                r0.push_back(r);
+                FitVector Dx{};
+                for (int j = 1; j <= n_; ++j) Dx[j] = D[j] * along(j, p);
+                slopes.push_back(Dx);
                 for (int a = 0; a < k; ++a) {
                     const int j = idx[static_cast<std::size_t>(a)];
                     const double Da = D[j] * along(j, p); // by ln p(j), or p(j)
@@ -720,16 +768,21 @@ private:
                     dampMore();
                     continue;
                 }
-                for (int a = 0; a < k; ++a) { // forward
-                    double v = d[a] > 0.0 ? -g[a] / d[a] : 0.0;
-                    for (int c = 0; c < a; ++c) v -= L[a][c] * z[c];
-                    z[a] = v / L[a][a];
-                }
-                for (int a = k - 1; a >= 0; --a) { // back
-                    double v = z[a];
-                    for (int c = a + 1; c < k; ++c) v -= L[c][a] * z[c];
-                    z[a] = v / L[a][a];
-                }
+                // L Lᵀ x = -b / d, the right side scaled as Â
+                const auto solve = [&](const double (&b)[3], double (&x)[3]) {
+                    for (int a = 0; a < k; ++a) { // forward
+                        double v = d[a] > 0.0 ? -b[a] / d[a] : 0.0;
+                        for (int c = 0; c < a; ++c) v -= L[a][c] * x[c];
+                        x[a] = v / L[a][a];
+                    }
+                    for (int a = k - 1; a >= 0; --a) { // back
+                        double v = x[a];
+                        for (int c = a + 1; c < k; ++c) v -= L[c][a] * x[c];
+                        x[a] = v / L[a][a];
+                    }
+                };
+                solve(g, z);
+                accelerate(p, idx, k, d, z, r0, slopes, rh, solve);
                 FitVector q = p;
                 bool changes = false;
                 for (int a = 0; a < k; ++a) {
@@ -773,6 +826,55 @@ private:
                 if (state_[j] != kParMasked) idx[static_cast<std::size_t>(a++)] = j;
         }
         return moved;
+    }
+
+    /** Geodesic acceleration (Transtrum and Sethna): the damped step z
+     *  (scaled, δ = z / d) follows the straight line its Jacobian gives,
+     *  while along a curved valley S is lowest on a curve; the residuals'
+     *  second derivative along the step, from one evaluation a tenth of the
+     *  way, bends the step after it, z + w/2 with (Â + damping) w = -Ĵᵀr''.
+     *  Where the bend is not small beside the step (the valley turns
+     *  within it), or the residuals cannot be had, z stays as it is, and
+     *  its own test of S decides. */
+    template <typename Solve>
+    void accelerate(const FitVector& p, const std::array<int, 3>& idx, int k, const double (&d)[3], double (&z)[3],
+                    const std::vector<double>& r0, const std::vector<FitVector>& slopes, std::vector<double>& rh,
+                    const Solve& solve) {
+        FitVector q = p;
+        double v[3] = {};
+        for (int a = 0; a < k; ++a) {
+            const int j = idx[static_cast<std::size_t>(a)];
+            v[a] = d[a] > 0.0 ? z[a] / d[a] : 0.0;
+            if (settings_.logScale[j] && !(std::fabs(v[a]) <= kLargestLogStep)) return; // a step too long to be tried
+            const double step = kAccelerationProbe * v[a];
+            q[j] = settings_.logScale[j] ? p[j] * std::exp(step) : p[j] + step;
+            if (!std::isfinite(q[j]) || q[j] < lower_[j] || q[j] > upper_[j]) return;
+        }
+        if (q == p) return;
+        try {
+            problem_.residuals(q, rh);
+        } catch (const RunError&) {
+            return;
+        }
+        ++*evals_;
+        if (rh.size() != r0.size()) return;
+        double b[3] = {};
+        for (std::size_t i = 1; i < r0.size(); ++i) {
+            double linear = 0.0; // J v
+            for (int a = 0; a < k; ++a) linear += slopes[i][idx[static_cast<std::size_t>(a)]] * v[a];
+            const double second = 2.0 / kAccelerationProbe * ((rh[i] - r0[i]) / kAccelerationProbe - linear);
+            for (int a = 0; a < k; ++a) b[a] += slopes[i][idx[static_cast<std::size_t>(a)]] * second;
+        }
+        double w[3] = {};
+        solve(b, w);
+        double zz = 0.0, ww = 0.0;
+        for (int a = 0; a < k; ++a) {
+            if (!std::isfinite(w[a])) return;
+            zz += z[a] * z[a];
+            ww += w[a] * w[a];
+        }
+        if (!(2.0 * std::sqrt(ww) <= kLargestBend * std::sqrt(zz))) return;
+        for (int a = 0; a < k; ++a) z[a] += 0.5 * w[a];
     }
 
     /** The damping of each scaled parameter (its column of the Jacobian of
@@ -1116,15 +1218,18 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         }
         double endS = S;
         bool neverMoved = false; // the iteration took no step although its start is no minimum
-        if (!scaledOnly && fit.iterate(p, S, run.jacobians) == NashFit::End::Converged) {
+        const NashFit::End end = scaledOnly ? NashFit::End::Limit : fit.iterate(p, S, run.jacobians);
+        const bool crawled = end == NashFit::End::Crawling;
+        if (!scaledOnly && end == NashFit::End::Converged) {
             run.converged = true;
             fit.standardErrors(se);
             neverMoved = run.steps == 0 && !fit.stationary();
             endS = fit.probe(p);
         } else if (!scaledOnly) {
-            // A limit ended the iteration: the search goes on from the last
-            // point it accepted, and only a minimum reached there is a result.
-            fehler = -1;
+            // A limit ended the iteration, or it crawled: the search goes on
+            // from the last point it accepted, and only a minimum reached
+            // there is a result.
+            if (!crawled) fehler = -1;
             p = fit.lastAccepted(endS);
         }
         const bool atMinimum = nFree == 0 || fit.continueToMinimum(p, endS, se);

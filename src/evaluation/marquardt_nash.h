@@ -50,6 +50,9 @@ public:
     virtual double residual(int i, FitVector& p) = 0;
     /** S = sum of r_i² over i = 1..m. */
     virtual double sumOfSquares(FitVector& p);
+    /** r_1..r_m at p into r (r[0] unused): the residuals derivativeRows
+     *  hands over, at another point. */
+    virtual void residuals(FitVector& p, std::vector<double>& r);
     /** Residual of point i and its derivatives D(1..n) by p(1..n): forward
      *  differences with the step (|p_j| + 1.7e-7)·1.7e-7, p restored exactly. */
     virtual double derivatives(int n, int i, FitVector& p, FitVector& D);
@@ -76,7 +79,10 @@ public:
     /** Hands residual and derivatives of points 1..m, in order, to `row`;
      *  by default from derivatives(). A problem may compute them another way
      *  as long as the numbers are the same, or the exact slopes where its
-     *  model has them in closed form. */
+     *  model has them in closed form, or, where a residual sums absolute
+     *  deviations, each deviation's difference with its sign at p (the
+     *  residual's own difference crosses its kink at 0 where a deviation
+     *  lies within the step, while the square S sums is smooth there). */
     virtual void derivativeRows(int n, FitVector& p, const RowSink& row);
 };
 
@@ -138,11 +144,13 @@ struct FitRun {
  *  The damped iteration stops when no parameter moves any more, or its
  *  undamped step stays within a sixteenth of every fitted parameter's last
  *  shown digit (the steps after it would move no digit the boxes show), or
- *  at its limits. It stalls short of the minimum where S has a kink (the fitting
+ *  where it crawls (S fell by less than half over its last eight
+ *  Jacobians: along a narrow curved valley its steps shrink to a sliver of
+ *  the way), or at its limits. It stalls short of the minimum where S has a kink (the fitting
  *  window's sum over several species has one wherever a deviation changes
  *  sign) or where its derivatives are rough, so the fit goes on from there:
  *  trust-region steps on a model that keeps the kinks (where S has them, or
- *  a limit ended the iteration), and a search along each parameter, until no
+ *  a limit or a crawl ended the iteration), and a search along each parameter, until no
  *  change of a fitted parameter by one unit of its last shown digit (the
  *  seventh significant) lowers S. Then p is taken to the values the
  *  parameters' boxes show (their Single's seven digits) and moved over them

@@ -87,6 +87,37 @@ TEST(FitCourse, AStiffCourseIsLeftToTheEnginesIntegrator) {
     }
 }
 
+// The same stiff course in the fit tests' own reference, which the fit
+// properties judge a fit by: far beyond the series' reach (2e5 lifetimes of
+// A) it takes the tests' exact course (for these first-order steps their
+// exponentials, for others an implicit extrapolation), which gives the
+// closed form's C, so the values a fit keeps on such a course are checked too.
+TEST(FitCourse, TheTestsReferenceFollowsAStiffCourse) {
+    testing_support::FitCase c;
+    c.ws.AuswModus = 1;
+    c.ws.ModelNr = 14;
+    c.ws.NumModell = vel::toFlag(vel::IsNumericalModel(14));
+    c.ws.c0 = {0, 1, 0, 0, 0, 0};
+    c.n = 3;
+    c.species[3] = true; // C, measured as 0: each residual is the model's C
+    const std::vector<double> times{0, 1, 50, 100, 200};
+    for (double t : times) {
+        ++c.ws.AnzMesspunkte;
+        vel::redimPreserve(c.ws.ExpData, c.ws.AnzMesspunkte);
+        c.ws.ExpData[static_cast<std::size_t>(c.ws.AnzMesspunkte)].t = t;
+    }
+    const testing_support::FitReference ref(c);
+    const vel::FitVector k{0, 1000, 0.1, 0.005};
+    EXPECT_GT(ref.lifetimes(k), 1e5L);
+    const std::vector<LD> r = ref.residuals(k);
+    const LD k1 = 1000, s = 0.105L, k3 = 0.005L, a = (k1 - k3) / (s - k1);
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        const LD t = times[i];
+        const LD C = k3 / s + a * std::exp(-k1 * t) - (k3 / s + a) * std::exp(-s * t);
+        EXPECT_NEAR(double(C), double(r[i + 1]), 1e-14) << t;
+    }
+}
+
 // A => P of order n: c(A)^(1-n) = c(A,0)^(1-n) + (n-1) k t, and c(A) = 0 once
 // that reaches 0 below the first order; orders up to the range's 2e5, where
 // c(A,0)^(n-1) alone leaves the double range.

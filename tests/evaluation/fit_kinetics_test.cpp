@@ -428,9 +428,10 @@ TEST(KineticFit, FitsOfSeveralSpeciesEndAtTheMinimumOfTheirObjective) {
     }
 }
 
-// The example of the report: the damped iteration alone stops at
+// The example of the report: the damped iteration alone stopped at
 // k1 = .1502042, k2 = .05009516, where the objective is 0.18 % above its
-// minimum at .1501561, .05008067.
+// minimum at .1501561, .05008067 (its slopes by sides now take it elsewhere,
+// still short of the kink).
 TEST(KineticFit, TheIterationStallsAtAKinkAndTheSearchGoesOnToTheMinimum) {
     KineticFit f(11, 1);
     const double data[8][4] = {{0, 1, 0, 0},
@@ -445,13 +446,14 @@ TEST(KineticFit, TheIterationStallsAtAKinkAndTheSearchGoesOnToTheMinimum) {
     const SpeciesChoice APQ{false, true, false, false, true, true};
     f.fit(2, {0, 0.15, 0.05, 0}, APQ, 0);
     EXPECT_EQ(static_cast<int>(vel::FitOutcome::StoppedShort), static_cast<int>(f.run.outcome));
-    EXPECT_EQ(" .1502042", num::singleText(float(f.p[1])));
-    EXPECT_EQ(" .05009516", num::singleText(float(f.p[2])));
+    const SearchPoint stalled{f.p[1], f.p[2]};
 
     f.fit(2, {0, 0.15, 0.05, 0}, APQ);
     EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
     const auto objective = objectiveOf(f, APQ, 2);
     const SearchPoint minimum = testing_support::KinkedMinimum(objective, {0.15L, 0.05L});
+    // where the iteration alone stopped, the objective is clearly above the minimum
+    EXPECT_GT(objective(stalled), objective(minimum) * (1 + 1e-6L));
     // the minimum lies on a kink at .1501561, .050080666: of the shown values
     // beside it, .05008066 comes lower than .05008067
     EXPECT_EQ(" .1501561", num::singleText(float(f.p[1])));

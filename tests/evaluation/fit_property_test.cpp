@@ -118,6 +118,37 @@ TEST(FitRobustness, RateConstantFitsStartedWithinAFactor10OfTheirMinimumEndThere
     }
 }
 
+// The enzyme reaction's three constants, where the data fix little more than
+// K_M and v_max: S is lowest along a narrow curved valley, along which the
+// damped steps shrink to a sliver of the way, and the iteration spent its
+// whole budget of Jacobians (126) crawling before the search after it went
+// down the valley. Now the fit leaves the crawl to the scaled steps within
+// its budget, and ends at the minimum of the test's own objective.
+TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIterationsBudget) {
+    struct Row {
+        const char* what;
+        int ticked;
+        FitVector k;
+        double cE0, cS0, step;
+        int points;
+        FitVector start;
+    } rows[] = {
+        {"on S", 2, {0, 0.04384, 0.005606, 0.05437}, 0.002657, 0.1505, 21.19, 15, {0, 0.1864, 0.005076, 0.2563}},
+        {"on P", 4, {0, 0.005517, 1.233, 0.7814}, 7.448, 208.3, 0.2697, 10, {0, 0.05005, 1.214, 3.284}},
+        {"on S, fast", 2, {0, 10000, 5094, 5936}, 0.003479, 0.0226, 0.0005408, 10, {0, 2784, 3041, 964.9}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const FitCase c = testing_support::CourseFitCase(10, row.k, row.cE0, row.cS0, row.step, row.points, row.ticked, row.start);
+        const FitResult r = fitFrom(c, c.start);
+        EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+        EXPECT_LE(r.run.jacobians, vel::FitSettings::forMode(1, c.fixed).jacobianLimit) << "the iteration's budget used up";
+        if (r.run.outcome == FitOutcome::Fitted) {
+            EXPECT_EQ("", resultFaultsOf(c, r));
+        }
+    }
+}
+
 // Every fit the window offers, from the data of a model with random true
 // parameters and scatter: what it shows as a result is the minimum of the
 // objective to its shown digits (no move of them, in any combination, lowers

@@ -222,21 +222,25 @@ TEST(MarquardtNash, AFixedParameterKeepsItsValueWhileTheOtherIsFitted) {
     EXPECT_EQ(0.0, f.se[1]);
 }
 
-// A Jacobian 1000 times too large makes every step 1000 times too short:
-// each step is accepted but the fit never converges.
+// A Jacobian `factor` times too large makes every step that many times too
+// short: each step is accepted but the fit never converges.
 struct SlowProblem : FunctionProblem {
+    double factor = 1000.0;
     double derivatives(int n, int i, FitVector& p, FitVector& D) override {
         const double r = FitProblem::derivatives(n, i, p, D);
-        for (int j = 1; j <= n; ++j) D[j] *= 1000.0;
+        for (int j = 1; j <= n; ++j) D[j] *= factor;
         return r;
     }
 };
 
 // A limit ends the damped iteration; the search goes on from its last point
 // and reaches the minimum. Without evaluations for the search, the fit stopped
-// short of it: that is no result.
+// short of it: that is no result. (Steps a twentieth of the way lower S by
+// more than half over eight Jacobians: the iteration does not crawl, and
+// runs to its limit.)
 TEST(MarquardtNash, LimitsEndTheIterationAndTheSearchGoesOnToTheMinimum) {
     SlowProblem slow;
+    slow.factor = 20.0;
     slow.m = 5;
     slow.r = [](int i, const FitVector& p) { return p[1] + p[2] * i - (4.0 + 2.0 * i); };
     auto decay = decayData();
@@ -283,6 +287,36 @@ TEST(MarquardtNash, LimitsEndTheIterationAndTheSearchGoesOnToTheMinimum) {
         EXPECT_LE(g.run.endS, g.run.startS);
         EXPECT_EQ(g.run.endS, c.problem.sumOfSquares(g.p));
     }
+}
+
+// Steps a thousandth of the way lower S by less than half over eight
+// Jacobians: the iteration crawls, and instead of spending its 125 Jacobians
+// so, it leaves the way to the scaled steps of the search, which reach the
+// minimum. No limit ended it: without evaluations for the search the fit
+// stops short, but says no "Maximale Iterationszahl".
+TEST(MarquardtNash, ACrawlingIterationLeavesTheWayToTheSearchWithinItsBudget) {
+    SlowProblem slow;
+    slow.m = 5;
+    slow.r = [](int i, const FitVector& p) { return p[1] + p[2] * i - (4.0 + 2.0 * i); };
+    Fit f;
+    f.p = {0, 1, 1, 0};
+    fit(f, 2, slow);
+    EXPECT_FALSE(f.run.converged);
+    EXPECT_LT(f.run.jacobians, FitSettings{}.jacobianLimit);
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
+    EXPECT_EQ(0, f.fehler);
+    EXPECT_FALSE(f.run.iterationLimit);
+    EXPECT_EQ(num::singleText(4.0f), num::singleText(float(f.p[1])));
+    EXPECT_EQ(num::singleText(2.0f), num::singleText(float(f.p[2])));
+
+    Fit g;
+    g.p = {0, 1, 1, 0};
+    FitSettings none;
+    none.searchEvaluationsPerParameter = 0;
+    fit(g, 2, slow, none);
+    EXPECT_EQ(static_cast<int>(vel::FitOutcome::StoppedShort), static_cast<int>(g.run.outcome));
+    EXPECT_FALSE(g.run.iterationLimit);
+    EXPECT_LT(g.run.endS, g.run.startS);
 }
 
 TEST(MarquardtNash, ProbingBeyondTheEvaluationLimitLeavesAConvergedFitSuccessful) {

@@ -14,6 +14,7 @@
 
 #include "chart/catalogue.h"
 #include "engine/numerical_models.h"
+#include "engine/exact_course.h"
 #include "engine/taylor_reference.h"
 #include "evaluation/fitting.h"
 #include "platform/numtext.h"
@@ -81,10 +82,27 @@ void addPoint(vel::Workspace& ws, double t, const vel::SpeciesArray& c, double T
     pt.T = T;
 }
 
+/** The lifetimes of the fastest step of `model` with the constants k from
+ *  c0 over the time tEnd: the Taylor series needs about this many steps. */
+LD lifetimesOf(int model, const std::array<double, 4>& k, const vel::SpeciesArray& c0, LD tEnd) {
+    if (model == 1 || model == 20) return 0; // closed forms
+    LD total = 0, fastest = 0;
+    for (std::size_t s = 1; s <= 5; ++s) total += std::fabs(LD(c0[s]));
+    for (const engine_test::Reaction& x : engine_test::reactionsOf(model)) {
+        const LD kx = k[static_cast<std::size_t>(x.k)];
+        fastest = std::max(fastest, x.j == 0 ? kx : kx * total);
+    }
+    return tEnd * fastest;
+}
+
 /** The model's concentrations from c0 with constants k (and order) at the
  *  ascending times t: closed forms for zero order and the n-th order (whose
  *  series has no radius at the end of A below the first order), the Taylor
- *  series of the reactions for every other model. */
+ *  series of the reactions for every other model, and where the constants
+ *  make the course stiff for the series (a step per lifetime of its fastest
+ *  reaction), the tests' exact course for such constants
+ *  (engine/exact_course.h: the exponentials of first-order steps, else an
+ *  implicit extrapolation, stable however fast a reaction). */
 std::vector<std::array<LD, 6>> modelCourse(int model, const std::array<double, 4>& k, const vel::SpeciesArray& c0,
                                            LD order, const std::vector<double>& t) {
     std::vector<std::array<LD, 6>> out(t.size());
@@ -100,6 +118,15 @@ std::vector<std::array<LD, 6>> modelCourse(int model, const std::array<double, 4
     }
     std::array<double, 6> start{};
     for (std::size_t s = 1; s <= 5; ++s) start[s] = c0[s];
+    const LD tEnd = t.empty() ? 0 : LD(t.back());
+    if (lifetimesOf(model, k, c0, tEnd) > kReferenceLifetimes) {
+        engine_test::ExactCourse course(model, k, start, order, tEnd);
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const engine_test::LongSpecies y = course.At(t[i]);
+            for (std::size_t s = 1; s <= 5; ++s) out[i][s] = y[s];
+        }
+        return out;
+    }
     engine_test::TaylorCourse course(model, k, start, order);
     for (std::size_t i = 0; i < t.size(); ++i) {
         const engine_test::LongSpecies& y = course.At(t[i]);
@@ -500,16 +527,10 @@ LongFit FitReference::standardErrors(const vel::FitVector& p) const {
 
 LD FitReference::lifetimes(const vel::FitVector& p) const {
     const vel::Workspace& ws = c_.ws;
-    if (ws.AuswModus > 5 || ws.ModelNr == 1 || ws.ModelNr == 20) return 0; // closed forms
-    LD last = 0, total = 0;
+    if (ws.AuswModus > 5) return 0; // closed forms
+    LD last = 0;
     for (int i = 1; i <= ws.AnzMesspunkte; ++i) last = std::max(last, LD(ws.ExpData[static_cast<std::size_t>(i)].t));
-    for (std::size_t s = 1; s <= 5; ++s) total += std::fabs(LD(ws.c0[s]));
-    LD fastest = 0;
-    for (const engine_test::Reaction& x : engine_test::reactionsOf(ws.ModelNr)) {
-        const LD k = p[static_cast<std::size_t>(x.k)];
-        fastest = std::max(fastest, x.j == 0 ? k : k * total);
-    }
-    return last * fastest;
+    return lifetimesOf(ws.ModelNr, {0, p[1], ws.AuswModus == 2 ? 0 : p[2], p[3]}, ws.c0, last);
 }
 
 LD FitReference::rms(const vel::FitVector& p) const {
@@ -535,12 +556,6 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
     std::ostringstream faults;
     faults.precision(10);
-    // A course the fit made stiff has no reference here: the series would
-    // need a step per lifetime of its fastest step.
-    if (ref.lifetimes(shown) > kReferenceLifetimes) {
-        RC_TAG("stiff course: not checked");
-        return {};
-    }
     const LD S = ref.objective(shown);
     // Two values of S count as equal below what the program's objective
     // resolves: its model values hold to about 1e-14 of c(A,0) (the closed
@@ -618,10 +633,6 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
 std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const vel::FitVector& reached,
                            bool startNamed) {
     const FitReference ref(c);
-    if (ref.lifetimes(reached) > kReferenceLifetimes || ref.lifetimes(c.truth) > kReferenceLifetimes) {
-        RC_TAG("stiff course: not checked");
-        return {};
-    }
     const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
     std::vector<std::size_t> free;
     for (int j = 1; j <= c.n; ++j)

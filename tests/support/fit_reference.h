@@ -3,8 +3,9 @@
 // computed apart from the program: the objective of the fit (per measured
 // point the sum of the absolute deviations of the ticked species, squared
 // and summed; in the temperature fits the deviations themselves) in long
-// double from the models' own statement (closed forms, or the Taylor series
-// of tests/engine/taylor_reference.h), the standard errors as the method
+// double from the models' own statement (closed forms, the Taylor series
+// of tests/engine/taylor_reference.h, or for a stiff course the exact
+// course of tests/engine/exact_course.h), the standard errors as the method
 // defines them, and the RMS shown beside the curves.
 #include <array>
 #include <cstdint>
@@ -73,7 +74,8 @@ public:
      *  or too few observations enter. */
     LongFit standardErrors(const vel::FitVector& p) const;
     /** The lifetimes of the fastest step over the points' times at p: the
-     *  reference's series needs about this many steps. */
+     *  reference's series needs about this many steps (beyond 2e4 the course
+     *  is stiff, and the tests' exact course for stiff constants computes it). */
     long double lifetimes(const vel::FitVector& p) const;
     /** The RMS shown beside the curves at p: the squares of the deviations of
      *  each ticked species summed (every temperature's curve in the
@@ -94,10 +96,8 @@ private:
  *  parameters must be the minimum of the objective to their shown digits (no
  *  change of them by one unit of their last digit, in any combination, lowers
  *  S beyond what the program's objective resolves), with the standard errors
- *  of the values shown. The
- *  faults found, one a line; empty when there is none. A course the fit
- *  made stiff is not checked (RC_TAG): the reference would need a step per
- *  lifetime of its fastest reaction. */
+ *  of the values shown. The faults found, one a line; empty when there is
+ *  none. */
 std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs);
 
 /** What a fit that ended without a result may say so for, checked: the

@@ -131,13 +131,10 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
                 RC_ASSERT(w->lblStdDev(j)->isHidden());
             }
             RC_ASSERT(w->lblFQS->text().isEmpty());
-            // a course the start or the values kept make stiff has no
-            // reference here (the series would need a step per lifetime of
-            // its fastest step), as in the checks of a result
+            // (a course the start or the values kept make stiff, the
+            // reference computes by the tests' exact course for stiff constants)
             const testing_support::FitReference ref(asRun);
-            if (keeps && (ref.lifetimes(startShown) > 2e4L || ref.lifetimes(reached) > 2e4L)) {
-                RC_TAG("stiff course: not checked");
-            } else if (keeps) {
+            if (keeps) {
                 // lower than the start, but for the rounding of the seven digits shown
                 const long double from = ref.objective(startShown), to = ref.objective(reached);
                 if (!(to <= from * (1 + 1e-6L)))
@@ -162,7 +159,7 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
         const long double rms = ref.rms(shown);
         double value = 0, unit = 0;
         testing_support::ShownNumber(w->lblFQS->text().toStdString(), value, unit);
-        if (ref.lifetimes(shown) < 2e4L && std::fabs(value - double(rms)) > 0.5 * unit + 1e-5 * double(rms))
+        if (std::fabs(value - double(rms)) > 0.5 * unit + 1e-5 * double(rms))
             RC_FAIL("RMS shown " + w->lblFQS->text().toStdString() + ", of the values shown " + std::to_string(double(rms)) +
                     "\n" + asRun.describe());
     });
