@@ -411,7 +411,13 @@ void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& 
         for (int i = 1; i <= q.m; ++i) f[static_cast<std::size_t>(i)] *= h;
         matrix.Solve(f);
     };
-    if (pair[0] == 0) return whole();
+    // where h f stays below the concentrations its rounding is theirs anyway
+    bool large = false;
+    for (int i = 1; i <= q.m; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        large = large || std::fabs(h * f[s]) > std::fabs(y[s]);
+    }
+    if (pair[0] == 0 || !large) return whole();
     Kinetics fast{q.model, q.m, 0, 0, 0, q.excessOfA, q.floor}, slow = q;
     const std::array<double, 4> k{0, q.k1, q.k2, q.k3};
     for (int j : pair) {
