@@ -755,7 +755,7 @@ private:
         c[1] = target ? At_ : c0[1] - x_ - way;
         c[2] = run_.model == 18 ? (target ? Bt_ : c0[2] - x_ - way) : 0;
         c[3] = run_.model == 18 ? K_ * c[1] * c[2] : K_ * c[1];
-        c[0] = x_ + way;
+        c[0] = target ? run_.c0[1] * U_ : x_ + way;  // at the target A0 U from the typed digits
         c[4] = c0[4] + (x_ + way) + (c0[3] - c[3]);
         c[5] = c0[5];
         // dA/dt on the slow course: the pool's loss k3 C shared by A and C

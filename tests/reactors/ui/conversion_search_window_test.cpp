@@ -472,6 +472,14 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // form at 60 digits), beyond the work bound
         {15, {"611.63701690982089", "", "3.226210892658297E-12", "0", ""},
          {"3.8995499392211586E32", "3.4028234663852886E38", "37.142838901864501"}, "", "0.9998882578759508", false, 0},
+        // A + B <=> C beside 4.6E35 of B: the engine's steps solved the pair's
+        // net rate times the step (1e5 times the concentrations) as one
+        // right-hand side, its rounding outgrew the tolerance, and the course
+        // broke off ("Berechnungsfehler"). t = 3.563058E-06 (closed form at
+        // 60 digits; the Single rounding of k3 leaves its 7th digit open, so
+        // "nicht genau genug" would be right as well)
+        {18, {"0.3098865567945549", "4.5608023402811311E35", "421.97497938062315", "7.2757804244274954E-11", ""},
+         {"0.00036463692130942762", "6.2415089180649165E32", "34004117.768679895"}, "", "0.9999999908503087", false, 0},
         // the enzyme bound within 1E-46 s by 2.5E34 of S: c(E) rises above
         // c(E,0) only once S is used up, near t = 2.7E+37
         {10, {"0.036581282892211894", "2.4638829155163954E34", "0.31339088197850967", "1E-12", ""},
