@@ -388,6 +388,67 @@ private:
     std::array<int, 4> perm_{0, 1, 2, 3};
 };
 
+/** The constants of a model's reversible pair, forward and back (0: none). */
+std::array<int, 2> reversiblePair(int model) {
+    switch (model) {
+    case 10: case 15: case 18: return {1, 2};
+    case 13: case 14: return {2, 3};
+    default: return {0, 0};
+    }
+}
+/** The increment of one linearly implicit Euler step of length h from y,
+ *  into f (on entry the rates at y): (I - h J) x = h f(y). Beside a fast
+ *  equilibrium h f holds the pair's net rate times h, up to 1e5 times the
+ *  concentrations where the state lies 1e-13 off the equilibrium; solved as
+ *  one right-hand side, its rounding (1e-16 of that) would stay in the
+ *  slow species' increments and outgrow the tolerance at any step. The
+ *  pair's part is solved for its direction alone (entries of 1) and
+ *  scaled by h times its net rate after, the other reactions' part on its
+ *  own: each increment then carries the rounding of itself. */
+void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& y, double h, PackedState& f) {
+    const std::array<int, 2> pair = reversiblePair(q.model);
+    auto whole = [&] {
+        for (int i = 1; i <= q.m; ++i) f[static_cast<std::size_t>(i)] *= h;
+        matrix.Solve(f);
+    };
+    // where h f stays below the concentrations its rounding is theirs anyway
+    bool large = false;
+    for (int i = 1; i <= q.m; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        large = large || std::fabs(h * f[s]) > std::fabs(y[s]);
+    }
+    // only where the pair is linear in what it moves (A <=> C, C <=> P, or
+    // one partner so far in excess that it stays as it is): the tableau's
+    // combination of columns that each end at a curved equilibrium leaves
+    // it, and steps that grow on the rounding taken away would follow that
+    const bool partners = q.model == 10 || q.model == 18;
+    const double least = std::min(std::fabs(y[1]), std::fabs(y[2])), most = std::max(std::fabs(y[1]), std::fabs(y[2]));
+    if (pair[0] == 0 || !large || (partners && !(least <= 1e-15 * most))) return whole();
+    Kinetics fast{q.model, q.m, 0, 0, 0, q.excessOfA, q.floor}, slow = q;
+    const std::array<double, 4> k{0, q.k1, q.k2, q.k3};
+    for (int j : pair) {
+        (j == 1 ? fast.k1 : j == 2 ? fast.k2 : fast.k3) = k[static_cast<std::size_t>(j)];
+        (j == 1 ? slow.k1 : j == 2 ? slow.k2 : slow.k3) = 0;
+    }
+    PackedState fp{}, fr{};
+    rates(fast, y, fp);
+    rates(slow, y, fr);
+    double net = 0;  // every slot the pair moves holds +-net itself
+    for (int i = 1; i <= q.m; ++i) net = std::max(net, std::fabs(fp[static_cast<std::size_t>(i)]));
+    if (!(net > 0) || !std::isfinite(net)) return whole();
+    for (int i = 1; i <= q.m; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        fp[s] /= net;
+        fr[s] *= h;
+    }
+    matrix.Solve(fp);
+    matrix.Solve(fr);
+    const double scale = h * net;
+    for (int i = 1; i <= q.m; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        f[s] = scale * fp[s] + fr[s];
+    }
+}
 /** A value below the smallest normal double counts as 0: a species that has
  *  died away would otherwise creep on in subnormal steps, and every
  *  operation on a subnormal costs many times a normal one. */
@@ -489,8 +550,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         for (int s = 0; s < steps; ++s) {
             if (s > 0) rates(q, y, f);
             const double r1 = q.model == 7 ? q.k1 * model7A(y) * model7B(y) : 0;
-            for (int i = 1; i <= m; ++i) f[i] *= h;
-            matrix.Solve(f);
+            solveSplit(q, matrix, y, h, f);
             for (int i = 1; i <= m; ++i) {
                 d[i] += f[i];
                 y[i] = y0[i] + d[i];

@@ -146,6 +146,8 @@ constexpr int kMostTrials = 800;
 // last unit is at least 1e-7 of the value; the search accepts a time only
 // where its uncertainty moves none of them by more than a tenth of that.
 constexpr double kShownDigits = 1e-8;
+// A's rate within this many roundings of its largest terms is taken as unknown.
+constexpr double kRateRounding = 1e3;
 
 /** True where a Single box shows a and b alike: every value between them
  *  then shows the same digits, however far apart they are. */
@@ -161,6 +163,9 @@ struct Trial {
     SpeciesArray rate{};
     double reacted = 0;  // c(A,0) - c(A) with its own digits
     double f = 0;
+    // where c(A) heads (its sign): A's rate, or where that is all rounding
+    // the way c(A) went since the trial before, 0 where neither tells
+    double heading = 0;
 };
 
 class Search {
@@ -182,6 +187,7 @@ private:
     std::optional<CalcOutcome> end(const Trial& r) const;
     void refine(Trial& before, Trial& past);
     bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
+    double courseSlope(const Trial& found);
     void pin(Trial& found, bool secondStep = false) const;
 
     Workspace& ws_;
@@ -207,6 +213,23 @@ private:
 void Search::rates(Trial& r) const {
     r.rate = {};
     CalcReaktionsgeschw(ws_.ModelNr, r.rate, ws_.kConst, r.c, ws_.nOrdnung);
+    // Beside a fast equilibrium A's rate is the difference of its forward
+    // and back terms, far above it, and may be all rounding: neither its
+    // sign nor its size then tells where the course heads. The search takes
+    // such a rate as unknown (0) and reads the slope from the course itself.
+    double terms = 0;
+    for (std::size_t j = 1; j <= 3; ++j) {
+        if (ws_.kConst[j] == 0) continue;
+        RateConstArray k{};
+        k[j] = ws_.kConst[j];
+        SpeciesArray part{};
+        CalcReaktionsgeschw(ws_.ModelNr, part, k, r.c, ws_.nOrdnung);
+        terms += std::fabs(part[1]);
+    }
+    // the engine's concentrations hold their own digits to its tolerance,
+    // the laws' terms beside them no more
+    const double digits = kEps + (numerical_ ? kCourseTolerance : 0);
+    if (std::fabs(r.rate[1]) <= kRateRounding * digits * terms) r.rate[1] = 0;
 }
 
 CalcOutcome Search::at(double t, Trial& r) {
@@ -224,6 +247,7 @@ CalcOutcome Search::at(double t, Trial& r) {
     r.f = m_.Value(r.c, r.reacted);
     if (std::isnan(r.f)) return CalcOutcome::Failed;
     rates(r);
+    r.heading = r.rate[1];
     return CalcOutcome::Ok;
 }
 
@@ -236,7 +260,7 @@ std::optional<CalcOutcome> Search::end(const Trial& r) const {
     const double a = r.c[1], fin = *final_;
     const double target = ws_.c0[1] * rest_;
     const bool finalSide = fin > target;
-    const bool heads = (r.rate[1] > 0 && fin > a) || (r.rate[1] < 0 && fin < a);
+    const bool heads = (r.heading > 0 && fin > a) || (r.heading < 0 && fin < a);
     if ((r.f > 0) == finalSide && fin != target && heads && mostTurns(ws_) - turns_ < 2) return CalcOutcome::NotReachable;
     return std::nullopt;
 }
@@ -286,6 +310,7 @@ CalcOutcome Search::march(Trial& before, Trial& past) {
                 return CalcOutcome::Ok;
             }
         }
+        if (r.heading == 0 && std::fabs(r.c[1] - before.c[1]) > 1e-9 * std::fabs(r.c[1])) r.heading = r.c[1] - before.c[1];
         before = r;
         if (const auto o = end(r)) return *o;
         if (r.t >= bound) {
@@ -455,13 +480,26 @@ void Search::pin(Trial& found, bool secondStep) const {
     found.change = change;
 }
 
+double Search::courseSlope(const Trial& found) {
+    // df/dt where the rate laws leave A's rate to rounding: the change of
+    // the measure between two times about `found`, as far apart as it takes
+    // for that change to stand well above the measure's own rounding
+    const double noise = (8 * kEps + (numerical_ ? 1e-12 : 0)) * (m_.Scale(found.c, found.reacted) + (m_.e != 0 ? swing_ : 0));
+    for (double d = 1e-7; d <= 1e-2; d *= 10) {
+        Trial lo, hi;
+        if (at(found.t * (1 - d), lo) != CalcOutcome::Ok || at(found.t * (1 + d), hi) != CalcOutcome::Ok) return 0;
+        if (std::fabs(hi.f - lo.f) > 1e4 * noise) return (hi.f - lo.f) / (hi.t - lo.t);
+    }
+    return 0;
+}
+
 bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Trial& past) {
     // How far the time may lie from the one sought: the rest of the
     // interval, or what the rounding of the measure leaves of it, judged
     // from the measure at four neighbouring times that should move it
     // beyond its rounding. That uncertainty must move none of the shown
     // digits of t and of the concentrations.
-    const double slope = found.rate[1];
+    const double slope = found.rate[1] != 0 ? found.rate[1] : courseSlope(found);
     if (!(slope != 0 && std::isfinite(slope))) return false;
     double noise = 8 * kEps * m_.Scale(found.c, found.reacted);
     if (numerical_) noise += 1e-12 * (m_.Scale(found.c, found.reacted) + (m_.e != 0 ? swing_ : 0));

@@ -230,6 +230,11 @@ inline const char* outcomeName(vel::CalcOutcome out) {
 struct ConversionTally {
     std::map<std::string, std::array<long, 3>> counts;
     std::map<std::string, long> wrong;
+    // the justified "nicht genau genug" nearest to the line: how far the
+    // typed inputs move a shown value (in half units of its 7th digit), and
+    // the run; `spread` holds the last judged refusal's
+    std::map<std::string, std::pair<long double, std::string>> closest;
+    long double spread = 0;
     static bool On() { return std::getenv("VELORAN_PROP_TALLY") != nullptr; }
     void Add(const std::string& window, int model, vel::CalcOutcome out) {
         auto& c = counts[window + ", " + familyOf(model)];
@@ -242,6 +247,9 @@ struct ConversionTally {
             std::fprintf(stderr, "tally %s: %ld runs, %ld shown, %ld not exact (%.2f %%), %ld other refusals\n", key.c_str(),
                          all, c[0], c[1], all ? 100.0 * static_cast<double>(c[1]) / static_cast<double>(all) : 0.0, c[2]);
         }
+        for (const auto& [key, c] : closest)
+            std::fprintf(stderr, "closest justified refusal %s: inputs move a shown value by %.3Lg half units of its 7th digit: %s\n",
+                         key.c_str(), c.first, c.second.c_str());
         for (const auto& [window, n] : wrong) std::fprintf(stderr, "wrong outcomes %s: %ld\n", window.c_str(), n);
     }
 };
@@ -254,7 +262,12 @@ inline ConversionTally& conversionTally() {
  *  or with the tally on is printed and counted. */
 inline void countConversion(const std::string& window, int model, vel::CalcOutcome out, const std::string& verdict,
                             const std::string& inputs) {
-    conversionTally().Add(window, model, out);
+    ConversionTally& tally = conversionTally();
+    tally.Add(window, model, out);
+    if (out == vel::CalcOutcome::Inaccurate && verdict.empty()) {
+        auto& c = tally.closest[window + ", " + familyOf(model)];
+        if (c.second.empty() || tally.spread < c.first) c = {tally.spread, inputs};
+    }
     if (verdict.empty()) return;
     if (!ConversionTally::On()) RC_FAIL(inputs + ": " + verdict);
     ++conversionTally().wrong[window];
@@ -406,6 +419,7 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         // right only where the typed inputs leave a shown digit open
         if (!reached) return why.str() + "\"nicht genau genug\" where the reference has no time";
         const long double spread = inputSpread(c, truth, limit * (1 + 1e-6L));
+        conversionTally().spread = spread;
         if (spread > 1) return "";
         why << "inputs move the shown values by " << static_cast<double>(spread) << " of half their 7th digit: ";
         return why.str() + "\"nicht genau genug\" where the typed digits decide them";

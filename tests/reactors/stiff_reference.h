@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/reaction_schemes.h"
@@ -673,6 +674,105 @@ private:
     mutable bool bad_ = false;
 };
 
+/** Models 15 and 18 (A (+ B) <=> C => P) where the equilibrium is so fast
+ *  beside C => P that it holds along the whole slow course (k3 below 1e-12
+ *  of the pair's relaxation rate, its settling below 1e-12 of the time):
+ *  the pair at its equilibrium, C = K A (B), K = k1 / k2, after a start of
+ *  negligible length, and the pool A + C drained by k3 C, integrated in
+ *  closed form. A stepped course cannot follow it where the pair turns over
+ *  1e30 times its contents per unit time: the rounding of the net rate of
+ *  the pair leaks into the slowly fed P. Every difference is taken from the
+ *  typed digits: x, the pair's extent on the way to its equilibrium, from
+ *  the quadratic's small root; the way from there to the target, A0 U - x. */
+class FastPairTime {
+public:
+    FastPairTime(const Run& run, LD U, LD rest) : run_(run), U_(U) {
+        const State& c = run.c0;
+        const LD k1 = run.k[1], k2 = run.k[2], k3 = run.k[3];
+        if ((run.model != 15 && run.model != 18) || !(k1 > 0 && k2 > 0 && k3 > 0) || !(U > 0) || !(c[1] > 0)) return;
+        K_ = k1 / k2;
+        const LD A0 = c[1], C0 = c[3];
+        if (run.model == 15) {
+            x_ = (K_ * A0 - C0) / (1 + K_);
+        } else {
+            // C0 + x = K (A0 - x)(B0 - x): the root that keeps A and B at or above 0
+            const LD q = K_ * A0 * c[2] - C0, b = K_ * (A0 + c[2]) + 1;
+            x_ = 2 * q / (b + std::sqrt(b * b - 4 * K_ * q));
+        }
+        delta_ = A0 * U - x_;  // the slow way from the equilibrium to the target
+        At_ = A0 * rest;
+        Bt_ = run.model == 18 ? c[2] - A0 * U : 0;
+        if (!(delta_ > 0) || !(At_ > 0) || (run.model == 18 && !(Bt_ > 0))) return;
+        // slowest relaxation of the pair: at the target, where A (+ B) is least
+        const LD relax = k2 + k1 * (run.model == 18 ? At_ + Bt_ : 1);
+        if (!(k3 <= 1e-12L * relax)) return;
+        applies_ = true;
+        t_ = timeTo(delta_);
+        // its start must be negligible: a few hundred relaxation times
+        if (!(300 / relax <= 1e-12L * t_) || !std::isfinite(t_)) applies_ = false;
+    }
+    bool Applies() const { return applies_; }
+    LD Time() const { return t_; }
+    /** The slow way to the target. */
+    LD Way() const { return delta_; }
+    /** The concentrations where A has come `way` of the slow way (slot 0:
+     *  the amount of A reacted), and their slow rates. */
+    State At(LD way) const { return state(way).first; }
+    State RatesAt(LD way) const { return state(way).second; }
+    /** How far along the slow way the course is at time t (< Time()). */
+    LD WayAt(LD t) const {
+        LD lo = 0, hi = delta_;
+        for (int i = 0; i < 200 && hi - lo > 1e-19L * hi; ++i) {
+            const LD m = lo + (hi - lo) / 2;
+            (timeTo(m) < t ? lo : hi) = m;
+        }
+        return lo;
+    }
+
+private:
+    /** The time to come `way` of the slow way. */
+    LD timeTo(LD way) const {
+        const LD k3 = run_.k[3];
+        const LD Aeq = run_.c0[1] - x_;
+        if (run_.model == 15) return (1 + K_) / (k3 * K_) * std::log1p(way / (way == delta_ ? At_ : Aeq - way));
+        // s, l: the smaller and the larger of A and B; D their fixed difference
+        const LD Beq = run_.c0[2] - x_;
+        const LD sEq = std::min(Aeq, Beq), lEq = std::max(Aeq, Beq), D = lEq - sEq;
+        // at the target from the typed digits: the difference sEq - way
+        // would keep nothing of a B nearly used up
+        const bool target = way == delta_;
+        const LD s = target ? std::min(At_, Bt_) : sEq - way, l = target ? std::max(At_, Bt_) : lEq - way;
+        // the integral of (1 + K (s + l)) / (k3 K s l) over the way
+        const LD z = D * way / (s * lEq);
+        const LD first = (z == 0 ? 1 : std::log1p(z) / z) * way / (s * lEq);
+        return first / (k3 * K_) + (std::log1p(way / s) + std::log1p(way / l)) / k3;
+    }
+    std::pair<State, State> state(LD way) const {
+        const State& c0 = run_.c0;
+        const LD k3 = run_.k[3];
+        State c{}, r{};
+        const bool target = way == delta_;
+        c[1] = target ? At_ : c0[1] - x_ - way;
+        c[2] = run_.model == 18 ? (target ? Bt_ : c0[2] - x_ - way) : 0;
+        c[3] = run_.model == 18 ? K_ * c[1] * c[2] : K_ * c[1];
+        c[0] = target ? run_.c0[1] * U_ : x_ + way;  // at the target A0 U from the typed digits
+        c[4] = c0[4] + (x_ + way) + (c0[3] - c[3]);
+        c[5] = c0[5];
+        // dA/dt on the slow course: the pool's loss k3 C shared by A and C
+        const LD share = run_.model == 18 ? 1 + K_ * (c[1] + c[2]) : 1 + K_;
+        r[1] = -k3 * c[3] / share;
+        if (run_.model == 18) r[2] = r[1];
+        r[4] = k3 * c[3];
+        r[3] = -r[1] - r[4];
+        r[0] = -r[1];
+        return {c, r};
+    }
+
+    Run run_;
+    LD U_, K_ = 0, x_ = 0, delta_ = 0, At_ = 0, Bt_ = 0, t_ = 0;
+    bool applies_ = false;
+};
+
 /** The first time (up to tLimit) at which c(A) reaches c(A,0)(1 - U), with
  *  the concentrations and rates there; `rest` is 1 - U exactly. */
 inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) {
@@ -718,6 +818,14 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
             return finish(t, c);
         }
         truth.t = tLimit;  // beyond the limit (the quadrature's own failure counts as not reached)
+        return truth;
+    }
+    if (const FastPairTime pair(run, U, rest); pair.Applies()) {
+        const LD way = pair.Time() <= tLimit ? pair.Way() : pair.WayAt(tLimit);
+        truth.kind = pair.Time() <= tLimit ? ConversionTruth::Reached : ConversionTruth::NotBy;
+        truth.t = std::min(pair.Time(), tLimit);
+        truth.c = pair.At(way);
+        truth.rate = pair.RatesAt(way);
         return truth;
     }
     StiffCourse course(run, 1e-13L, A0 * U);

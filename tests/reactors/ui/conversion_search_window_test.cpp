@@ -461,6 +461,38 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // the slow manifold's dA / (k1 k3 / (k2 + k3) A B) at 50 digits)
         {18, {"2.4296783389087543E-05", "2.7757239887882977E-05", "938148933078.45288", "0", ""},
          {"135.84839371339535", "2071601993.2378633", "97156144.069834456"}, "", "0.001618911", true, 6332.304910L},
+        // A (+ B) <=> C turned over some 1e35 times its contents per second
+        // beside a slow C => P: the rate of A from the laws is all rounding
+        // of its terms, and Newton steps on it crept on for 800 trials, then
+        // "Berechnungsfehler". With the pair held at its equilibrium (closed
+        // form at 60 digits): t = 3.664635E+20, beyond the work bound
+        {18, {"1.2481965289143964E-10", "7.0670337671652383", "2.2916603553072858E-08", "3.8711082910330364E-10", ""},
+         {"1.2109067717095565E28", "2.3476108883006032E37", "4.6849643413347895E-12"}, "", "0.6466", false, 0},
+        // the same with A <=> C at 3.9E32 / 3.4E38: t = 2.137761E+05 (closed
+        // form at 60 digits), beyond the work bound
+        {15, {"611.63701690982089", "", "3.226210892658297E-12", "0", ""},
+         {"3.8995499392211586E32", "3.4028234663852886E38", "37.142838901864501"}, "", "0.9998882578759508", false, 0},
+        // A + B <=> C beside 4.6E35 of B: the engine's steps solved the pair's
+        // net rate times the step (1e5 times the concentrations) as one
+        // right-hand side, its rounding outgrew the tolerance, and the course
+        // broke off ("Berechnungsfehler"). t = 3.563058E-06 (closed form at
+        // 60 digits; the Single rounding of k3 leaves its 7th digit open, so
+        // "nicht genau genug" would be right as well)
+        {18, {"0.3098865567945549", "4.5608023402811311E35", "421.97497938062315", "7.2757804244274954E-11", ""},
+         {"0.00036463692130942762", "6.2415089180649165E32", "34004117.768679895"}, "", "0.9999999908503087", false, 0},
+        // the enzyme bound within 1E-46 s by 2.5E34 of S: c(E) rises above
+        // c(E,0) only once S is used up, near t = 2.7E+37
+        {10, {"0.036581282892211894", "2.4638829155163954E34", "0.31339088197850967", "1E-12", ""},
+         {"1E12", "2947031.6733429162", "0.0025658338098231647"}, "", "-0.0000000003288758", false, 0},
+        // B nearly used up at the conversion (c(B) = 8.232621E-19): t =
+        // 71.93394, which the Single rounding of k3 moves by twice half its
+        // last digit, so "nicht genau genug" is right
+        {18, {"2071185.7852068141", "1.5148109301622864E-10", "2.6724406250857449E27", "523.05291892494529", ""},
+         {"1E12", "819.7958063961994", "0.96377605284036261"}, "", "7.313737535034343E-17", false, 0},
+        // A rises by C0 / (1 + K) = 1.3E-04 of itself at once, then only
+        // falls: U = -8.5E-04 is out of reach
+        {15, {"4.0934771575140009E-08", "", "5.1608362515298377E-12", "6.4900788396193755E-09", ""},
+         {"3318000909563300", "4.461603558174327E30", "2138.6364710811049"}, "", "-0.0008464933", false, 0},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
@@ -495,7 +527,8 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
                 if (e.t != 0) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14); }
             }
             if (e.model == 1 && e.shows) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), c.run.c0[1] * c.U.rest)) << what << box(w, 5); }
-            if (e.model == 18 && !e.shows) { EXPECT_EQ(out, vel::CalcOutcome::NotReachable) << what << ": " << said; }
+            if (e.model == 18 && c.U.U < 0) { EXPECT_EQ(out, vel::CalcOutcome::NotReachable) << what << ": " << said; }
+            EXPECT_NE(out, vel::CalcOutcome::Failed) << what << ": " << said;
             w->findChild<QPushButton*>("cmdEsc")->click();
             QApplication::processEvents();
         }
