@@ -95,7 +95,23 @@ public:
             State next{};
             long double err = 0;
             if (step(h, next, err) && err <= 1) {
-                for (std::size_t s = 1; s <= 5; ++s) change_[s] += next[s] - y_[s];
+                // a group changes alike: its change read off the member
+                // that holds it to the most digits (B used up beside a feed
+                // of A 1e27 times larger: A's difference keeps none of them)
+                std::array<Real, 6> moved{}, least{};
+                std::array<bool, 6> seen{};
+                for (std::size_t s = 1; s <= 5; ++s) {
+                    if (member_[s] < 0) continue;
+                    const auto a = static_cast<std::size_t>(member_[s]);
+                    const Real size = mag(y_[s]) + mag(next[s]);
+                    if (!seen[a] || size < least[a]) {
+                        seen[a] = true;
+                        least[a] = size;
+                        moved[a] = sign_[s] * (next[s] - y_[s]);
+                    }
+                }
+                for (std::size_t s = 1; s <= 5; ++s)
+                    change_[s] += member_[s] < 0 ? next[s] - y_[s] : sign_[s] * moved[static_cast<std::size_t>(member_[s])];
                 y_ = next;
                 t_ = toEnd ? t : t_ + h;
                 if (!toEnd || err > 0) h_ = h * Real(std::clamp(0.9L * std::pow(err, -1.0L / kColumns), 0.2L, 4.0L));
