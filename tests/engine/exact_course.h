@@ -13,11 +13,13 @@
 // engine's but not within its own digits, Recheck() gives it in quadruple
 // precision.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
 #include "implicit_reference.h"
 #include "linear_reference.h"
+#include "shown_digits.h"
 #include "taylor_reference.h"
 
 namespace engine_test {
@@ -152,5 +154,20 @@ private:
     std::unique_ptr<ImplicitCourse> implicit_;
     std::unique_ptr<QuadImplicitCourse> quad_;
 };
+
+/** True where the rate of a species in `shown` (slots 1..5) lies beyond
+ *  the Single range at one of the 201 rows of the course to tMax: the value
+ *  table keeps its rates as Singles, and such a course has none to show. */
+inline bool RateBeyondSingleOnRows(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0,
+                                   long double order, long double tMax, const std::array<bool, 6>& shown) {
+    ExactCourse exact(model, k, c0, order, tMax);
+    for (int i = 0; i <= 200; ++i) {
+        LongSpecies r{}, terms{};
+        exactRates(model, k, order, exact.At(tMax * i / 200), r, terms);
+        for (std::size_t s = 1; s <= 5; ++s)
+            if (shown[s] && std::fabs(r[s]) > (1 - 1e-6L) * std::numeric_limits<float>::max()) return true;
+    }
+    return false;
+}
 
 } // namespace engine_test

@@ -61,23 +61,28 @@ VELORAN_PROP(CourseProperty, EveryValueOfTheTableAndOfTheCalculatorHasItsDigits,
     ws.AnzIntervalle = 200;
     bool reset = false;
     const std::string refused = vel::CheckDrawInputs(ws, {shown(ws, 2), ws.ParMaske[1] == '1', ws.ParMaske[2] == '1'}, reset);
-    if (!refused.empty()) RC_FAIL("refused: " + refused);
+    if (!refused.empty()) {
+        // the one refusal of these inputs: model 10's Michaelis constant
+        // (k2 + k3) / k1, which the window shows, beyond the Single range
+        const long double km = (static_cast<long double>(d.k[2]) + d.k[3]) / d.k[1];
+        if (d.model == 10 && km > std::numeric_limits<float>::max() &&
+            refused.find("Michaelis-Konstante") != std::string::npos) {
+            RC_TAG("refused: KM beyond the Single range");
+            return;
+        }
+        RC_FAIL("refused: " + refused);
+    }
 
     int16_t err = 99;
     vel::CalcZeitverlauf(ws, d.model, tMax, err);
     if (err != 0) {
         // refused: only where a rate of the table (a Single) lies beyond the
         // Single range at some row of the exact course
-        engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, tMax);
-        for (int i = 0; i <= 200; ++i) {
-            const long double t = static_cast<long double>(tMax) * i / 200;
-            LongSpecies r{}, terms{};
-            engine_test::exactRates(d.model, d.k, d.order, exact.At(t), r, terms);
-            for (std::size_t s = 1; s <= 5; ++s)
-                if (shown(ws, s) && std::fabs(r[s]) > (1 - 1e-6L) * num::kSingleMax) {
-                    RC_TAG("refused: a rate beyond the Single range");
-                    return;
-                }
+        std::array<bool, 6> mask{};
+        for (std::size_t s = 1; s <= 5; ++s) mask[s] = shown(ws, s);
+        if (engine_test::RateBeyondSingleOnRows(d.model, d.k, d.c0, d.order, tMax, mask)) {
+            RC_TAG("refused: a rate beyond the Single range");
+            return;
         }
         RC_FAIL("refused, although every rate fits a Single");
     }

@@ -240,14 +240,36 @@ TEST(TimeGivenBatch, Model7sSecondExtentIsWhatPGained) {
 
 // Feeds and constants at the far end of their boxes: a reaction whose rate
 // per concentration (its constant times a feed of 3e38) lies 1e22 beyond
-// the time asked for runs to its end in that time.
+// the time asked for runs to its end in that time; so does an autocatalysis
+// whose seed of P grows at k c(A) = 6.5e26 per second.
 TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
     for (const BatchCase& c : {
              BatchCase{9, {0, 0.07768024213018454, 81128.592262174745, 0}, {0, 9.4951574130897367e-09, 3.2581848924690787e+38, 0, 0, 0},
                   2.0132405477170194e-15},
              BatchCase{9, {0, 13.320829162208641, 13.320829162208641, 0}, {0, 4.5670705621610255e+28, 32.916985645390156, 0, 0, 0},
                   5681.7401968513814 / 200},
+             BatchCase{5, {0, 1.491338306166273e-05, 0, 0}, {0, 4.3782797080694336e+31, 0, 0, 1.4614161693464459e-08, 0},
+                  3.4966468634183325 / 11.718128791132912},
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }
+}
+
+// What a stiff course forms far below the concentrations beside it, where
+// the Taylor series cannot follow (a complex dissociating 1e9 times over
+// the run): model 10 forms P at 9.2E-30 beside a feed of 8 of it
+// (k3 k1 E S t / k2), in the tube with its length given; a complex fed at
+// 1e-12 forms P at k3 ES0 / k2 beside a feed of 1E3.
+TEST(TimeGivenTube, WhatAStiffCourseFormsFarBelowItsFeedKeepsItsDigits) {
+    struct Case {
+        BatchCase run;
+        double v, l;
+    };
+    for (const Case& c : {
+             Case{{10, {0, 0.002603499624944502, 188214198057.50754, 0.022798171720680917},
+                   {0, 9.9999999999999998e-13, 3.2236767836084002, 0, 8.2548383891840906, 0}, 0},
+                  0.0086122730982262068, 7.8371493656950115e-05},
+             Case{{10, {0, 1e-12, 2e5, 1e-12}, {0, 1e-12, 1e-12, 1e-12, 1e3, 0}, 0}, 1, 1},
+         })
+        EXPECT_TRUE(runAgainstExact(c.run.Draw(), 2, 0, c.v, c.l)) << c.run.Draw().Text() << ", v " << c.v << ", l " << c.l;
 }

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <limits>
 #include <iomanip>
 #include <sstream>
 
@@ -107,14 +108,29 @@ TEST_F(TimeGivenWindowProperty, TheValueTableShowsTheExactCourse) {
         msgs.shown.clear();
         tableText.clear();
         w->cmdListe->click();
-        if (!msgs.shown.empty()) RC_FAIL("message: " + msgs.last().text);
+        // the exact course of what the window read
+        std::array<double, 4> k{0, ws.kConst[1], ws.kConst[2], ws.kConst[3]};
+        std::array<double, 6> c0{0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]};
+        if (!msgs.shown.empty()) {
+            // refused only where the inputs leave the Single range: model
+            // 10's Michaelis constant, or a rate of the course
+            const std::string m = msgs.last().text;
+            w->cmdClose->click();
+            QApplication::processEvents();
+            const long double km = (static_cast<long double>(k[2]) + k[3]) / k[1];
+            if (ws.ModelNr == 10 && km > std::numeric_limits<float>::max() && m.find("Michaelis-Konstante") != std::string::npos)
+                return;
+            std::array<bool, 6> mask{};
+            for (std::size_t s = 1; s <= 5; ++s) mask[s] = shows(ws, s);
+            if (m.find("Berechnungsfehler") != std::string::npos &&
+                engine_test::RateBeyondSingleOnRows(ws.ModelNr, k, c0, ws.nOrdnung, ws.tMax, mask))
+                return;
+            RC_FAIL("message: " + m);
+        }
         const auto lines = testing_support::crlfLines(tableText);
         const std::size_t first = rates ? 4 : 3;
         RC_ASSERT(lines.size() == first + 201);
 
-        // the exact course of what the window read
-        std::array<double, 4> k{0, ws.kConst[1], ws.kConst[2], ws.kConst[3]};
-        std::array<double, 6> c0{0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]};
         engine_test::ExactCourse exact(ws.ModelNr, k, c0, ws.nOrdnung, ws.tSim[200]);
         const char sep = testing_support::sysDec(".")[0];
         for (int i = 0; i <= 200; ++i) {
