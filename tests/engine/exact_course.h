@@ -95,10 +95,11 @@ public:
     /** The implicit references judge each step by the concentrations: a
      *  change far below them (1e-30 beside a feed of 1e3) is beyond them,
      *  while the Taylor series carries it with its own digits. True where
-     *  that series is a second opinion at t: its steps cover ten times the
-     *  reach it is chosen for first (asked only where the others disagree
-     *  with the engine, so its longer work stays rare). */
-    bool CanSeries(long double t) const { return !taylor_ && !linear_ && model_ != 1 && model_ != 20 && rate_ * t <= 2e4L; }
+     *  that series is a second opinion at t: its steps cover a hundred
+     *  times the reach it is chosen for first (asked only where the others
+     *  disagree with the engine, so its longer work stays rare; a stiff
+     *  species that dies away lets its steps grow again). */
+    bool CanSeries(long double t) const { return !taylor_ && !linear_ && model_ != 1 && model_ != 20 && rate_ * t <= 2e5L; }
 
     /** The concentrations at t from the Taylor series, from the start;
      *  Change() then gives its change. */

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <iomanip>
@@ -42,7 +43,9 @@ QString typed(double v) { return QString::fromStdString(num::doubleText(v)).trim
 
 /** The shown text is the exact value to its seven significant digits (the
  *  Single it was rounded to may move the last one by a unit where the
- *  value lies near a half; a value below the Single's normal range has
+ *  value lies near a half, and by half the Single's spacing beyond the
+ *  half unit of the rounding to seven digits: 1.04 units at 9.89E-13, where
+ *  that spacing is 1.08 units; a value below the Single's normal range has
  *  only the digits a Single keeps there). */
 testing::AssertionResult shownRight(const std::string& text, long double exact, char sep = '.') {
     std::string t = text;
@@ -51,7 +54,10 @@ testing::AssertionResult shownRight(const std::string& text, long double exact, 
     const double v = num::val(t);
     const long double e = std::fabs(exact);
     const long double unit = e > 0 ? std::pow(10.0L, std::floor(std::log10(e)) - 6) : 0;
-    if (std::fabs(v - exact) <= 1.01L * unit + 1.4e-45L) return testing::AssertionSuccess();
+    const float single = std::fabs(static_cast<float>(e));
+    const long double spacing = std::nextafter(single, std::numeric_limits<float>::infinity()) - single;
+    const long double allowed = std::max(1.01L * unit, 0.5L * unit + 0.5001L * spacing);
+    if (std::fabs(v - exact) <= allowed + 1.4e-45L) return testing::AssertionSuccess();
     std::ostringstream s;
     s.precision(12);
     s << "shows \"" << text << "\", exact " << static_cast<double>(exact);
@@ -92,7 +98,7 @@ bool shows(const vel::Workspace& ws, std::size_t slot) {
 TEST_F(TimeGivenWindowProperty, TheValueTableShowsTheExactCourse) {
     testing_support::checkProperty(25, [this] {
         const KineticsDraw d = *engine_test::drawKinetics();
-        const double tMax = *engine_test::drawTime(1e-6, 1e6);
+        const double tMax = *engine_test::drawTime(1e-30, 3.4e38);
         const bool rates = *rc::gen::arbitrary<bool>();
         RC_LOG() << d.Text() << std::setprecision(17) << ", t(max) " << tMax << (rates ? ", rates" : "") << "\n";
         main->item(rates ? "mnuvtGraph" : "mnuctGraph")->trigger();
@@ -173,7 +179,7 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
     testing_support::checkProperty(30, [this] {
         const KineticsDraw d = *engine_test::drawKinetics();
         const int window = *testing_support::anyOf(0, 3);  // batch, tube with t, tube with l
-        const double t = *engine_test::drawTime(1e-9, 1e9);
+        const double t = *engine_test::drawTime(1e-30, 3.4e38);
         RC_LOG() << d.Text() << std::setprecision(17) << ", window " << window << ", t " << t << "\n";
         SimWindowBase* w = window == 0 ? static_cast<SimWindowBase*>(openBatch()) : static_cast<SimWindowBase*>(openTube());
         RC_ASSERT(w != nullptr);
