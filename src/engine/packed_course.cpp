@@ -712,7 +712,11 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
     p.columns = leastColumns(tolerance);
     if (m_ > 0 && model_ != 20) {
         // The first step from the fastest relative change of a species (one
-        // at zero judged against a thousandth of the total).
+        // at zero judged against a thousandth of the total). A species that
+        // is fed is judged by itself, however large another feed: a step
+        // that its fast decay beside that feed (k c(B) of 1e37) outruns by
+        // 1e20 would take the step's increments from differences of that
+        // size, which keep none of its digits.
         const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
         PackedState f{};
         rates(q, p.y, f);
@@ -721,7 +725,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         for (int i = 1; i <= m_; ++i) {
             const auto s = static_cast<std::size_t>(i);
             if (!std::isfinite(f[s])) raise(RunErrorCode::Overflow);
-            rate = std::max(rate, std::fabs(f[s]) / (std::fabs(p.y[s]) + 1e-3 * total + floor_));
+            rate = std::max(rate, std::fabs(f[s]) / ((p.y[s] != 0 ? std::fabs(p.y[s]) : 1e-3 * total) + floor_));
         }
         // nothing moving: any step is exact
         p.h = rate > 0 ? 0.01 / rate : std::max(1.0, std::fabs(t0));

@@ -10,6 +10,7 @@
 #include "engine/ratelaws.h"
 #include "engine/numerical_models.h"
 #include "shared/akima_spline.h"
+#include "platform/numtext.h"
 #include "platform/run_error.h"
 
 namespace vel {
@@ -149,8 +150,12 @@ bool bloodAlcoholCurve(Workspace& ws) {
     return true;
 }
 
+/** An axis end with its margin, no farther than the Single range: a curve
+ *  that reaches the top of that range (a feed of 3.4E+38) is drawn, not
+ *  refused for the margin above it. */
 float withMargin(float value, float other, float sign) {
-    return toSingle(value + sign * 0.02 * std::fabs(static_cast<double>(value) - other));
+    const double v = value + sign * 0.02 * std::fabs(static_cast<double>(value) - other);
+    return toSingle(std::clamp(v, -num::kSingleMax, num::kSingleMax));
 }
 
 void axisRangesOfRun(Workspace& ws, double tEnd);
@@ -201,7 +206,7 @@ void axisRangesOfRun(Workspace& ws, double tEnd) {
             b.KonzMax = 1;
             b.KonzMin = 0;
         } else {
-            b.KonzMax = toSingle(1.01 * b.KonzMax);
+            b.KonzMax = toSingle(std::min(1.01 * b.KonzMax, num::kSingleMax));
             b.KonzMin = toSingle(b.KonzMin - std::fabs(0.01 * b.KonzMax));
         }
     }

@@ -241,8 +241,10 @@ TEST(BatchClosedFormProperty, SlopesByK1AreTheDerivativesOfTheLaw) {
         const LD dA = (A0 * std::exp(-(k + h) * LD(t)) - A0 * std::exp(-(k - h) * LD(t))) / (2 * h);
         RC_ASSERT(has == std::isfinite(double(dA)));
         if (!has) return;
-        // and the slope and c(A) each within a rounding, however small they are
-        const LD tol = 1e-9L * std::fabs(dA) + LD(t) * A0 * 1e-320L + 1e-323L;
+        // and the slope and c(A) each within a rounding, however small they
+        // are: the slope is t c(A), so a c(A) below the normal range (7E-322
+        // after k t = 719) gives it t times the spacing of subnormal doubles
+        const LD tol = 1e-9L * std::fabs(dA) + LD(t) * A0 * 1e-320L + LD(t) * 4.95e-324L + 1e-323L;
         RC_ASSERT(std::fabs(slope[1] - dA) <= tol);
         RC_ASSERT(std::fabs(slope[4] + dA) <= tol);
     });

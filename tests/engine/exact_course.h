@@ -13,11 +13,13 @@
 // engine's but not within its own digits, Recheck() gives it in quadruple
 // precision.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
 #include "implicit_reference.h"
 #include "linear_reference.h"
+#include "shown_digits.h"
 #include "taylor_reference.h"
 
 namespace engine_test {
@@ -93,10 +95,11 @@ public:
     /** The implicit references judge each step by the concentrations: a
      *  change far below them (1e-30 beside a feed of 1e3) is beyond them,
      *  while the Taylor series carries it with its own digits. True where
-     *  that series is a second opinion at t: its steps cover ten times the
-     *  reach it is chosen for first (asked only where the others disagree
-     *  with the engine, so its longer work stays rare). */
-    bool CanSeries(long double t) const { return !taylor_ && !linear_ && model_ != 1 && model_ != 20 && rate_ * t <= 2e4L; }
+     *  that series is a second opinion at t: its steps cover a hundred
+     *  times the reach it is chosen for first (asked only where the others
+     *  disagree with the engine, so its longer work stays rare; a stiff
+     *  species that dies away lets its steps grow again). */
+    bool CanSeries(long double t) const { return !taylor_ && !linear_ && model_ != 1 && model_ != 20 && rate_ * t <= 2e5L; }
 
     /** The concentrations at t from the Taylor series, from the start;
      *  Change() then gives its change. */
@@ -152,5 +155,20 @@ private:
     std::unique_ptr<ImplicitCourse> implicit_;
     std::unique_ptr<QuadImplicitCourse> quad_;
 };
+
+/** True where the rate of a species in `shown` (slots 1..5) lies beyond
+ *  the Single range at one of the 201 rows of the course to tMax: the value
+ *  table keeps its rates as Singles, and such a course has none to show. */
+inline bool RateBeyondSingleOnRows(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0,
+                                   long double order, long double tMax, const std::array<bool, 6>& shown) {
+    ExactCourse exact(model, k, c0, order, tMax);
+    for (int i = 0; i <= 200; ++i) {
+        LongSpecies r{}, terms{};
+        exactRates(model, k, order, exact.At(tMax * i / 200), r, terms);
+        for (std::size_t s = 1; s <= 5; ++s)
+            if (shown[s] && std::fabs(r[s]) > (1 - 1e-6L) * std::numeric_limits<float>::max()) return true;
+    }
+    return false;
+}
 
 } // namespace engine_test

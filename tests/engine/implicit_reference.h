@@ -83,6 +83,17 @@ public:
         }
         n_ = static_cast<int>(reps_.size());
         findWeights();
+        // the first step within the fastest rate per concentration: a step
+        // far beyond a growing mode (an autocatalysis at k c(A) of 1e26)
+        // drives its species below zero in every column, where it would be
+        // held at zero and the course lost without any column telling
+        long double fed = 0, fastest = 0;
+        for (std::size_t s = 1; s <= 5; ++s) fed += std::fabs(static_cast<long double>(c0[s]));
+        for (const Reaction& x : all) {
+            const long double kx = k[static_cast<std::size_t>(x.k)];
+            fastest = std::max(fastest, x.j == 0 ? kx : kx * 2 * fed);
+        }
+        if (fastest > 0 && 1e-3L / fastest < 1e-20L) h_ = Real(1e-3L / fastest);
     }
 
     /** The state at time t (not before the last time asked for). */
@@ -92,10 +103,10 @@ public:
             const Real rest = t - t_;
             const bool toEnd = h_ >= rest;
             const Real h = toEnd ? rest : h_;
-            State next{};
+            State next{}, moved{};
             long double err = 0;
-            if (step(h, next, err) && err <= 1) {
-                for (std::size_t s = 1; s <= 5; ++s) change_[s] += next[s] - y_[s];
+            if (step(h, next, moved, err) && err <= 1) {
+                for (std::size_t s = 1; s <= 5; ++s) change_[s] += moved[s];
                 y_ = next;
                 t_ = toEnd ? t : t_ + h;
                 if (!toEnd || err > 0) h_ = h * Real(std::clamp(0.9L * std::pow(err, -1.0L / kColumns), 0.2L, 4.0L));
@@ -108,7 +119,10 @@ public:
         return c;
     }
 
-    /** c(t) - c(0) of the last time asked for, step by step. */
+    /** c(t) - c(0) of the last time asked for: the sum of the steps'
+     *  increments, each carried as its own quantity (never the difference
+     *  of two states), so that a change far below a concentration (P formed
+     *  at 1e-29 beside a feed of 8 of it) keeps its digits. */
     LongSpecies Change() const {
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = static_cast<long double>(change_[s]);
@@ -304,12 +318,14 @@ private:
             b[i] = F.balanced ? x[i] / (F.balanced->w[i] * F.balanced->d[i]) : x[i];
     }
 
-    /** One implicit Euler step of length h from y into z, by Newton's
-     *  method with the Jacobian of the extrapolated step's start (F its
-     *  I - h J); false when it does not converge. */
-    bool implicitEuler(const State& y, Real h, const Factored& start, State& z) const {
-        z = y;
-        State f{};
+    /** One implicit Euler step of length h from y: its increment d (the
+     *  new state is y + d), by Newton's method with the Jacobian of the
+     *  extrapolated step's start (F its I - h J); false when it does not
+     *  converge. The increment is the unknown, so that it keeps its own
+     *  digits however far below y it lies. */
+    bool implicitEuler(const State& y, Real h, const Factored& start, State& inc) const {
+        inc = {};
+        State z = y, f{};
         Factored current;
         Matrix J{};
         for (int it = 0; it < 60; ++it) {
@@ -322,15 +338,15 @@ private:
                 current = factor(J, h);
             }
             const Factored& F = start.balanced || it == 0 ? start : current;
-            // a group's increment so far, read off its smallest member (the
-            // others may be too large to hold it)
+            // a group's increment so far, read off its smallest member (one
+            // held at zero may have moved less than the others)
             std::array<Real, 6> r{}, least{};
             for (std::size_t s = 1; s <= 5; ++s) {
                 if (member_[s] < 0) continue;
                 const auto a = static_cast<std::size_t>(member_[s]);
                 if (reps_[a] == s || mag(z[s]) < least[a]) {
                     least[a] = mag(z[s]);
-                    r[a] = -(sign_[s] * (z[s] - y[s]) - h * f[reps_[a]]);
+                    r[a] = -(sign_[s] * inc[s] - h * f[reps_[a]]);
                 }
             }
             solve(F, r);
@@ -347,7 +363,12 @@ private:
                 if (member_[s] < 0) continue;
                 Real d = lambda * sign_[s] * r[static_cast<std::size_t>(member_[s])];
                 if (z[s] + d < 0) d = -z[s];
-                z[s] += d;
+                inc[s] += d;
+                z[s] = y[s] + inc[s];
+                if (z[s] < 0) {  // held at zero
+                    inc[s] = -y[s];
+                    z[s] = 0;
+                }
                 converged = converged && mag(d) <= newton_ * mag(z[s]) + Real(kFloor);
             }
             if (!finite(z[1] + z[2] + z[3] + z[4] + z[5])) return false;
@@ -356,26 +377,30 @@ private:
         return false;
     }
 
-    /** The extrapolated step of length h; err is its error estimate
-     *  relative to the tolerance. */
-    bool step(Real h, State& out, long double& err) {
+    /** The extrapolated step of length h: the new state, its increment
+     *  over the step and err, its error estimate relative to the tolerance. */
+    bool step(Real h, State& out, State& moved, long double& err) {
         ++steps_;
+        // the columns extrapolate the increment over the step, not the state
         std::array<State, kColumns> row{}, previous{};
         Matrix J{};
         jacobian(y_, J);
         for (int j = 0; j < kColumns; ++j) {
             const int n = kSeq[static_cast<std::size_t>(j)];
             const Factored F = factor(J, h / n);
-            State z = y_;
+            State z = y_, total{};
             for (int s = 0; s < n; ++s) {
-                State next{};
-                if (!implicitEuler(z, h / n, F, next)) {
+                State inc{};
+                if (!implicitEuler(z, h / n, F, inc)) {
                     err = 2;
                     return false;
                 }
-                z = next;
+                for (std::size_t x = 1; x <= 5; ++x) {
+                    total[x] += inc[x];
+                    z[x] += inc[x];
+                }
             }
-            row[0] = z;
+            row[0] = total;
             for (int l = 1; l <= j; ++l) {
                 const Real ratio = Real(n) / Real(kSeq[static_cast<std::size_t>(j - l)]) - 1;
                 for (std::size_t s = 1; s <= 5; ++s)
@@ -389,10 +414,11 @@ private:
             // each species by its own size; one that collapses by more than
             // 1e8 within the step (a fast reaction's damped start, whose
             // columns extrapolate no smooth course) by 1e-8 of its start
-            const Real v = row[kColumns - 1][s], e = mag(v - row[kColumns - 2][s]);
+            const Real d = row[kColumns - 1][s], v = y_[s] + d, e = mag(d - row[kColumns - 2][s]);
             const Real size = std::max(mag(v), Real(1e-8L) * mag(y_[s]));
             err = std::max(err, static_cast<long double>(e / (Real(kTolerance) * size + Real(kFloor))));
-            out[s] = v < 0 ? 0.0L : v;
+            out[s] = v < 0 ? Real(0) : v;
+            moved[s] = v < 0 ? -y_[s] : d;
         }
         return std::isfinite(err);
     }

@@ -1,13 +1,16 @@
 #pragma once
 // What the property tests of the courses draw: a model and everything its
-// boxes accept (rate constants 1e-12..1e12, feeds 1e-12..1e3, the order of
-// model 20 0.25..3), log-uniform with the ends now and then, and the
-// coincidences the windows meet (equal constants, equal feeds, model 7 fed
-// with A = 2 B).
+// boxes accept (a rate constant or a feed: any positive number up to the
+// Single maximum 3.4E+38; the order of model 20 0.25..3), log-uniform with
+// the ends now and then, and the coincidences the windows meet (equal
+// constants, equal feeds, model 7 fed with A = 2 B). Most draws stay in the
+// usual range (constants 1e-12..1e12, feeds 1e-12..1e3), so that a short
+// run checks it closely; one in eight reaches the box's limit.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -42,8 +45,17 @@ struct KineticsDraw {
     }
 };
 
-inline constexpr double kLeastConstant = 1e-12, kMostConstant = 1e12;
-inline constexpr double kLeastFeed = 1e-12, kMostFeed = 1e3;
+inline constexpr double kLeastConstant = 1e-12, kUsualConstant = 1e12;
+inline constexpr double kLeastFeed = 1e-12, kUsualFeed = 1e3;
+/** The largest number a feed or constant box takes (beyond it the checks refuse). */
+inline constexpr double kMostInBox = std::numeric_limits<float>::max();
+
+/** A feed or constant as drawn: log-uniform over least..usual, and one
+ *  draw in eight over least..the box's limit. */
+inline rc::Gen<double> boxInput(double least, double usual) {
+    using testing_support::logUniform;
+    return rc::gen::weightedOneOf<double>({{7, logUniform(least, usual)}, {1, logUniform(least, kMostInBox)}});
+}
 
 /** A model (from `models`, or any of 1..20 when empty) with its constants,
  *  feeds and order drawn over the accepted ranges. */
@@ -51,26 +63,25 @@ inline rc::Gen<KineticsDraw> drawKinetics(std::vector<int> models = {}) {
     if (models.empty())
         for (int m = 1; m <= 20; ++m) models.push_back(m);
     return rc::gen::exec([models] {
-        using testing_support::logUniform;
         KineticsDraw d;
         d.model = models[static_cast<std::size_t>(*testing_support::anyOf(0, static_cast<int>(models.size())))];
         vel::Workspace ws;
         chooseModel(ws, d.model);
         // the constants the model shows, now and then equal to another
         for (std::size_t i = 1; i <= 3; ++i)
-            if (ws.ParMaske.size() >= i && ws.ParMaske[i - 1] == '1') d.k[i] = *logUniform(kLeastConstant, kMostConstant);
+            if (ws.ParMaske.size() >= i && ws.ParMaske[i - 1] == '1') d.k[i] = *boxInput(kLeastConstant, kUsualConstant);
         const int same = *testing_support::anyOf(0, 8);
         if (same == 1 && d.k[2] > 0) d.k[2] = d.k[1];
         if (same == 2 && d.k[3] > 0) d.k[3] = d.k[2];
         if (same == 3 && d.k[3] > 0) d.k[3] = d.k[1];
         // the feeds: A always, B where the model has it, the others now and then
         auto shows = [&](std::size_t s) { return ws.SpeziesMaske.size() >= s && ws.SpeziesMaske[s - 1] == '1'; };
-        d.c0[1] = *logUniform(kLeastFeed, kMostFeed);
-        if (shows(2)) d.c0[2] = *logUniform(kLeastFeed, kMostFeed);
+        d.c0[1] = *boxInput(kLeastFeed, kUsualFeed);
+        if (shows(2)) d.c0[2] = *boxInput(kLeastFeed, kUsualFeed);
         for (std::size_t s = 3; s <= 5; ++s)
-            if (shows(s) && *testing_support::anyOf(0, 3) == 0) d.c0[s] = *logUniform(kLeastFeed, kMostFeed);
+            if (shows(s) && *testing_support::anyOf(0, 3) == 0) d.c0[s] = *boxInput(kLeastFeed, kUsualFeed);
         // a seed of the product for the autocatalysis
-        if ((d.model == 5 || d.model == 16) && !(d.c0[4] > 0)) d.c0[4] = *logUniform(kLeastFeed, kMostFeed);
+        if ((d.model == 5 || d.model == 16) && !(d.c0[4] > 0)) d.c0[4] = *boxInput(kLeastFeed, kUsualFeed);
         const int feedsMeet = *testing_support::anyOf(0, 8);
         if (feedsMeet == 1 && shows(2)) d.c0[2] = d.c0[1];
         if (feedsMeet == 2 && d.model == 7) {

@@ -106,13 +106,19 @@ private:
      *  floor far below anything shown, or any rate of such a species), and
      *  within the series' reach. */
     long double stepSize() const {
+        // the tightest species per order first, then one root of it (the
+        // root rises with its argument): a long stiff course takes millions
+        // of steps, each would otherwise take ten roots
         long double h = 1e30L;
-        for (std::size_t s = 1; s <= 5; ++s) {
-            const long double ref = std::fabs(series_[0][s]) + 1e-72L;
-            for (int n : {kOrder - 1, kOrder}) {
+        for (int n : {kOrder - 1, kOrder}) {
+            long double least = -1;
+            for (std::size_t s = 1; s <= 5; ++s) {
                 const long double a = std::fabs(series_[static_cast<std::size_t>(n)][s]);
-                if (a > 0) h = std::min(h, std::pow(1e-21L * ref / a, 1.0L / n));
+                if (!(a > 0)) continue;
+                const long double ratio = (std::fabs(series_[0][s]) + 1e-72L) / a;
+                if (least < 0 || ratio < least) least = ratio;
             }
+            if (least >= 0) h = std::min(h, std::pow(1e-21L * least, 1.0L / n));
         }
         return h;
     }

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <limits>
 #include <vector>
 
 #include "engine/conc_at_time.h"
 #include "engine/time_course.h"
 #include "engine/exact_course.h"
 #include "engine/property_draws.h"
+#include "platform/numtext.h"
 #include "reactors/time_diagram.h"
 
 namespace {
@@ -59,11 +61,31 @@ VELORAN_PROP(CourseProperty, EveryValueOfTheTableAndOfTheCalculatorHasItsDigits,
     ws.AnzIntervalle = 200;
     bool reset = false;
     const std::string refused = vel::CheckDrawInputs(ws, {shown(ws, 2), ws.ParMaske[1] == '1', ws.ParMaske[2] == '1'}, reset);
-    if (!refused.empty()) RC_FAIL("refused: " + refused);
+    if (!refused.empty()) {
+        // the one refusal of these inputs: model 10's Michaelis constant
+        // (k2 + k3) / k1, which the window shows, beyond the Single range
+        const long double km = (static_cast<long double>(d.k[2]) + d.k[3]) / d.k[1];
+        if (d.model == 10 && km > std::numeric_limits<float>::max() &&
+            refused.find("Michaelis-Konstante") != std::string::npos) {
+            RC_TAG("refused: KM beyond the Single range");
+            return;
+        }
+        RC_FAIL("refused: " + refused);
+    }
 
     int16_t err = 99;
     vel::CalcZeitverlauf(ws, d.model, tMax, err);
-    RC_ASSERT(err == 0);
+    if (err != 0) {
+        // refused: only where a rate of the table (a Single) lies beyond the
+        // Single range at some row of the exact course
+        std::array<bool, 6> mask{};
+        for (std::size_t s = 1; s <= 5; ++s) mask[s] = shown(ws, s);
+        if (engine_test::RateBeyondSingleOnRows(d.model, d.k, d.c0, d.order, tMax, mask)) {
+            RC_TAG("refused: a rate beyond the Single range");
+            return;
+        }
+        RC_FAIL("refused, although every rate fits a Single");
+    }
     RC_ASSERT(ws.AnzIntervalle == 200);
 
     // the table's rows and the calculator's times, in order
@@ -103,3 +125,26 @@ VELORAN_PROP(CourseProperty, EveryValueOfTheTableAndOfTheCalculatorHasItsDigits,
 });
 
 } // namespace
+
+// A feed at the top of its box (3.4E+38, the largest Single): the course is
+// drawn, its axis ending at that feed instead of a margin above it that no
+// Single holds.
+TEST(CourseAtTheBoxLimits, AFeedAtTheTopOfTheSingleRangeIsDrawn) {
+    vel::Workspace ws;
+    KineticsDraw d;
+    d.model = 16;
+    d.k = {0, 1.536782760123826e-10, 0, 0};
+    d.c0 = {0, 1.4736065069030375e-05, 0, 0, 3.4028234663852886e+38, 0.049793943166477138};
+    d.Into(ws);
+    const double tMax = 4.6806592101634721e-11;
+    int16_t err = 99;
+    vel::CalcZeitverlauf(ws, d.model, tMax, err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(ws.Bereiche.KonzMax, std::numeric_limits<float>::max());
+    engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, tMax);
+    const LongSpecies y = exact.At(ws.tSim[200]);
+    for (std::size_t s : {1, 4, 5}) {
+        const std::array<const std::vector<double>*, 6> conc{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
+        EXPECT_TRUE(engine_test::seventhDigit(y[s], (*conc[s])[200])) << "slot " << s;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <limits>
 
 #include "engine/exact_course.h"
 #include "engine/numerical_models.h"
@@ -57,22 +58,16 @@ testing::AssertionResult runRight(const vel::Workspace& run, const LongSpecies& 
     return testing::AssertionSuccess();
 }
 
-// 0: the batch window, 1: the tube with its time given, 2: with its length given
-VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExtents, 150, [] {
-    const KineticsDraw d = *engine_test::drawKinetics();
-    const int window = *testing_support::anyOf(0, 3);
+/** The batch (window 0) or the tube (1: time given, 2: length given at
+ *  velocity v) run of d at t or l against the exact course; or the refusal
+ *  the window gives, and only where it names a true reason. */
+testing::AssertionResult runAgainstExact(const KineticsDraw& d, int window, double tReactor, double v = 0, double l = 0) {
     vel::Workspace ws;
     d.Into(ws);
     vel::SetModelFlags(ws);
-    ws.tReaktor = *engine_test::drawTime(1e-30, 3.4e38);
-    if (window > 0) {
-        ws.vRohr = *testing_support::logUniform(1e-6, 1e6);
-        ws.lRohr = *engine_test::drawTime(1e-30, 3.4e38);
-    }
-    RC_LOG() << d.Text() << std::setprecision(17) << ", window " << window << ", t " << ws.tReaktor << ", v "
-             << ws.vRohr << ", l " << ws.lRohr << "\n";
-    RC_TAG(d.model);
-
+    ws.tReaktor = tReactor;
+    ws.vRohr = v;
+    ws.lRohr = l;
     const vel::ReactorInputsShown shown{shows(ws, 2), ws.ParMaske[1] == '1', ws.ParMaske[2] == '1'};
     bool reset = false;
     const std::string refused = window == 0 ? vel::CheckBatchInputs(ws, vel::kBatchTimeGiven, shown, reset)
@@ -80,11 +75,12 @@ VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExten
     if (!refused.empty()) {
         // the length l = t v (or the time l / v) beyond what its box holds
         // is the one refusal these draws may meet, and it says so
-        RC_ASSERT(window > 0);
-        RC_ASSERT(refused.find("außerhalb des Zahlenbereichs") != std::string::npos);
-        return;
+        if (window > 0 && refused.find("außerhalb des Zahlenbereichs") != std::string::npos) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "refused: " << refused;
     }
-    RC_ASSERT(vel::CheckEquilibrium(ws, window == 0 ? vel::ReactorKind::Batch : vel::ReactorKind::Tube, false).refusal == "");
+    if (const std::string r = vel::CheckEquilibrium(ws, window == 0 ? vel::ReactorKind::Batch : vel::ReactorKind::Tube, false).refusal;
+        !r.empty())
+        return testing::AssertionFailure() << "refused: " << r;
 
     testing_support::ScriptedMessages msgs;
     vel::Workspace run = ws;
@@ -93,12 +89,12 @@ VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExten
     const double t = window == 2 ? ws.lRohr / ws.vRohr : ws.tReaktor;
     if (vel::IsNumericalModel(d.model) && d.model != 20 && t > vel::kMaxNumericalTime) {
         // the documented bound of the integrated models, with its hint
-        RC_ASSERT(r == vel::CalcOutcome::TooMuchWork);
-        return;
+        if (r == vel::CalcOutcome::TooMuchWork) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no hint of the bound of the integrated models";
     }
-    if (!msgs.shown.empty()) RC_FAIL("message: " + msgs.last().text);
-    RC_ASSERT(r == vel::CalcOutcome::Ok);
-    RC_ASSERT(run.tReaktor == t);
+    if (!msgs.shown.empty()) return testing::AssertionFailure() << "message: " << msgs.last().text;
+    if (r != vel::CalcOutcome::Ok) return testing::AssertionFailure() << "no result";
+    if (run.tReaktor != t) return testing::AssertionFailure() << "the time " << run.tReaktor << " for " << t;
 
     engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, t);
     const LongSpecies y = exact.At(t);
@@ -111,7 +107,23 @@ VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExten
         const LongSpecies q = exact.Series(t);
         right = runRight(run, q, exact.Change());
     }
-    if (!right) RC_FAIL(right.message());
+    return right;
+}
+
+// 0: the batch window, 1: the tube with its time given, 2: with its length given
+VELORAN_PROP(TimeGivenProperty, BatchAndTubeShowTheExactOutletConversionAndExtents, 150, [] {
+    const KineticsDraw d = *engine_test::drawKinetics();
+    const int window = *testing_support::anyOf(0, 3);
+    const double t = *engine_test::drawTime(1e-30, 3.4e38);
+    double v = 0, l = 0;
+    if (window > 0) {
+        v = *testing_support::logUniform(1e-6, 1e6);
+        l = *engine_test::drawTime(1e-30, 3.4e38);
+    }
+    RC_LOG() << d.Text() << std::setprecision(17) << ", window " << window << ", t " << t << ", v " << v << ", l " << l
+             << "\n";
+    RC_TAG(d.model);
+    if (auto right = runAgainstExact(d, window, t, v, l); !right) RC_FAIL(right.message());
 });
 
 /** The batch run of d at t against the Taylor series of its course, which
@@ -137,6 +149,21 @@ testing::AssertionResult batchAgainstSeries(const KineticsDraw& d, double t) {
     return runRight(run, y, series.Change());
 }
 
+/** A fixed batch case of the tables below. */
+struct BatchCase {
+    int model;
+    std::array<double, 4> k;
+    std::array<double, 6> c0;
+    double t;
+    KineticsDraw Draw() const {
+        KineticsDraw d;
+        d.model = model;
+        d.k = k;
+        d.c0 = c0;
+        return d;
+    }
+};
+
 } // namespace
 
 // What has reacted far below the concentrations it is read beside (1e-15 of
@@ -158,7 +185,7 @@ VELORAN_PROP(TimeGivenProperty, WhatHasReactedFarBelowTheConcentrationsKeepsItsD
         rate = std::max(rate, x.j == 0 ? k : k * 2 * feeds);
     }
     const double reach = *testing_support::logUniform(1e-20, 1e3);
-    const double t = std::clamp(static_cast<double>(reach / rate), 1e-30, vel::kMaxNumericalTime);
+    const double t = std::clamp(static_cast<double>(reach / rate), std::numeric_limits<double>::min(), vel::kMaxNumericalTime);
     RC_LOG() << d.Text() << std::setprecision(17) << ", t " << t << "\n";
     RC_TAG(d.model);
     if (auto right = batchAgainstSeries(d, t); !right) RC_FAIL(right.message());
@@ -171,30 +198,20 @@ VELORAN_PROP(TimeGivenProperty, WhatHasReactedFarBelowTheConcentrationsKeepsItsD
 // of 1.3e6 of C whose fast equilibrium lifts A to 2e4 before both drain to
 // 4e-4 (what A gained, summed step by step, kept the rounding of 2e4).
 TEST(TimeGivenBatch, WhatHasReactedFarBelowTheConcentrationsKeepsItsDigits) {
-    struct Case {
-        int model;
-        std::array<double, 4> k;
-        std::array<double, 6> c0;
-        double t;
-    };
-    for (const Case& c : {
-             Case{7, {0, 1.000000000000001e-12, 14.272928170303178, 0},
+    for (const BatchCase& c : {
+             BatchCase{7, {0, 1.000000000000001e-12, 14.272928170303178, 0},
                   {0, 2.5131504452726936e-11, 6.424653261616685e-11, 1.5657719418532294e-12, 1.000000000000001e-12, 0},
                   1.1237962918789009e-14 / 1.0000000000000004e-06},
-             Case{7, {0, 9.9999999999999998e-13, 2.2535615276342678e-09, 0},
+             BatchCase{7, {0, 9.9999999999999998e-13, 2.2535615276342678e-09, 0},
                   {0, 0.0043911376845827618, 0.0043911376845827774, 4.0999096261573689, 1.000000000000001e-12, 0},
                   143.65030285404248 / 0.31303940846232037},
-             Case{10, {0, 1.000000000000001e-12, 219780.75691460259, 1.000000000000001e-12},
+             BatchCase{10, {0, 1.000000000000001e-12, 219780.75691460259, 1.000000000000001e-12},
                   {0, 9.9999999999999998e-13, 1.000000000000001e-12, 9.9999999999999998e-13, 1000, 0},
                   9.0999777600053177e-09 / 1.0000000000000004e-06},
-             Case{15, {0, 13894.564544667261, 251.4720048972161, 251.4720048972161},
+             BatchCase{15, {0, 13894.564544667261, 251.4720048972161, 251.4720048972161},
                   {0, 9.9999999999999998e-13, 0, 1256999.9954323724, 6.2747858464717931e-08, 0}, 0.071970589418996964},
          }) {
-        KineticsDraw d;
-        d.model = c.model;
-        d.k = c.k;
-        d.c0 = c.c0;
-        EXPECT_TRUE(batchAgainstSeries(d, c.t)) << d.Text() << ", t " << c.t;
+        EXPECT_TRUE(batchAgainstSeries(c.Draw(), c.t)) << c.Draw().Text() << ", t " << c.t;
     }
 }
 
@@ -219,4 +236,40 @@ TEST(TimeGivenBatch, Model7sSecondExtentIsWhatPGained) {
         EXPECT_TRUE(engine_test::seventhDigit(first, ws.ksi[1])) << "A0 " << c.a0;
         EXPECT_TRUE(engine_test::seventhDigit(second, ws.ksi[2])) << "A0 " << c.a0;
     }
+}
+
+// Feeds and constants at the far end of their boxes: a reaction whose rate
+// per concentration (its constant times a feed of 3e38) lies 1e22 beyond
+// the time asked for runs to its end in that time; so does an autocatalysis
+// whose seed of P grows at k c(A) = 6.5e26 per second.
+TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
+    for (const BatchCase& c : {
+             BatchCase{9, {0, 0.07768024213018454, 81128.592262174745, 0}, {0, 9.4951574130897367e-09, 3.2581848924690787e+38, 0, 0, 0},
+                  2.0132405477170194e-15},
+             BatchCase{9, {0, 13.320829162208641, 13.320829162208641, 0}, {0, 4.5670705621610255e+28, 32.916985645390156, 0, 0, 0},
+                  5681.7401968513814 / 200},
+             BatchCase{5, {0, 1.491338306166273e-05, 0, 0}, {0, 4.3782797080694336e+31, 0, 0, 1.4614161693464459e-08, 0},
+                  3.4966468634183325 / 11.718128791132912},
+         }) {
+        EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
+    }
+}
+
+// What a stiff course forms far below the concentrations beside it, where
+// the Taylor series cannot follow (a complex dissociating 1e9 times over
+// the run): model 10 forms P at 9.2E-30 beside a feed of 8 of it
+// (k3 k1 E S t / k2), in the tube with its length given; a complex fed at
+// 1e-12 forms P at k3 ES0 / k2 beside a feed of 1E3.
+TEST(TimeGivenTube, WhatAStiffCourseFormsFarBelowItsFeedKeepsItsDigits) {
+    struct Case {
+        BatchCase run;
+        double v, l;
+    };
+    for (const Case& c : {
+             Case{{10, {0, 0.002603499624944502, 188214198057.50754, 0.022798171720680917},
+                   {0, 9.9999999999999998e-13, 3.2236767836084002, 0, 8.2548383891840906, 0}, 0},
+                  0.0086122730982262068, 7.8371493656950115e-05},
+             Case{{10, {0, 1e-12, 2e5, 1e-12}, {0, 1e-12, 1e-12, 1e-12, 1e3, 0}, 0}, 1, 1},
+         })
+        EXPECT_TRUE(runAgainstExact(c.run.Draw(), 2, 0, c.v, c.l)) << c.run.Draw().Text() << ", v " << c.v << ", l " << c.l;
 }

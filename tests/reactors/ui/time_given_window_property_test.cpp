@@ -27,7 +27,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <iomanip>
 #include <sstream>
 
@@ -41,7 +43,9 @@ QString typed(double v) { return QString::fromStdString(num::doubleText(v)).trim
 
 /** The shown text is the exact value to its seven significant digits (the
  *  Single it was rounded to may move the last one by a unit where the
- *  value lies near a half; a value below the Single's normal range has
+ *  value lies near a half, and by half the Single's spacing beyond the
+ *  half unit of the rounding to seven digits: 1.04 units at 9.89E-13, where
+ *  that spacing is 1.08 units; a value below the Single's normal range has
  *  only the digits a Single keeps there). */
 testing::AssertionResult shownRight(const std::string& text, long double exact, char sep = '.') {
     std::string t = text;
@@ -50,7 +54,10 @@ testing::AssertionResult shownRight(const std::string& text, long double exact, 
     const double v = num::val(t);
     const long double e = std::fabs(exact);
     const long double unit = e > 0 ? std::pow(10.0L, std::floor(std::log10(e)) - 6) : 0;
-    if (std::fabs(v - exact) <= 1.01L * unit + 1.4e-45L) return testing::AssertionSuccess();
+    const float single = std::fabs(static_cast<float>(e));
+    const long double spacing = std::nextafter(single, std::numeric_limits<float>::infinity()) - single;
+    const long double allowed = std::max(1.01L * unit, 0.5L * unit + 0.5001L * spacing);
+    if (std::fabs(v - exact) <= allowed + 1.4e-45L) return testing::AssertionSuccess();
     std::ostringstream s;
     s.precision(12);
     s << "shows \"" << text << "\", exact " << static_cast<double>(exact);
@@ -91,7 +98,7 @@ bool shows(const vel::Workspace& ws, std::size_t slot) {
 TEST_F(TimeGivenWindowProperty, TheValueTableShowsTheExactCourse) {
     testing_support::checkProperty(25, [this] {
         const KineticsDraw d = *engine_test::drawKinetics();
-        const double tMax = *engine_test::drawTime(1e-6, 1e6);
+        const double tMax = *engine_test::drawTime(1e-30, 3.4e38);
         const bool rates = *rc::gen::arbitrary<bool>();
         RC_LOG() << d.Text() << std::setprecision(17) << ", t(max) " << tMax << (rates ? ", rates" : "") << "\n";
         main->item(rates ? "mnuvtGraph" : "mnuctGraph")->trigger();
@@ -107,14 +114,29 @@ TEST_F(TimeGivenWindowProperty, TheValueTableShowsTheExactCourse) {
         msgs.shown.clear();
         tableText.clear();
         w->cmdListe->click();
-        if (!msgs.shown.empty()) RC_FAIL("message: " + msgs.last().text);
+        // the exact course of what the window read
+        std::array<double, 4> k{0, ws.kConst[1], ws.kConst[2], ws.kConst[3]};
+        std::array<double, 6> c0{0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]};
+        if (!msgs.shown.empty()) {
+            // refused only where the inputs leave the Single range: model
+            // 10's Michaelis constant, or a rate of the course
+            const std::string m = msgs.last().text;
+            w->cmdClose->click();
+            QApplication::processEvents();
+            const long double km = (static_cast<long double>(k[2]) + k[3]) / k[1];
+            if (ws.ModelNr == 10 && km > std::numeric_limits<float>::max() && m.find("Michaelis-Konstante") != std::string::npos)
+                return;
+            std::array<bool, 6> mask{};
+            for (std::size_t s = 1; s <= 5; ++s) mask[s] = shows(ws, s);
+            if (m.find("Berechnungsfehler") != std::string::npos &&
+                engine_test::RateBeyondSingleOnRows(ws.ModelNr, k, c0, ws.nOrdnung, ws.tMax, mask))
+                return;
+            RC_FAIL("message: " + m);
+        }
         const auto lines = testing_support::crlfLines(tableText);
         const std::size_t first = rates ? 4 : 3;
         RC_ASSERT(lines.size() == first + 201);
 
-        // the exact course of what the window read
-        std::array<double, 4> k{0, ws.kConst[1], ws.kConst[2], ws.kConst[3]};
-        std::array<double, 6> c0{0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]};
         engine_test::ExactCourse exact(ws.ModelNr, k, c0, ws.nOrdnung, ws.tSim[200]);
         const char sep = testing_support::sysDec(".")[0];
         for (int i = 0; i <= 200; ++i) {
@@ -157,7 +179,7 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
     testing_support::checkProperty(30, [this] {
         const KineticsDraw d = *engine_test::drawKinetics();
         const int window = *testing_support::anyOf(0, 3);  // batch, tube with t, tube with l
-        const double t = *engine_test::drawTime(1e-9, 1e9);
+        const double t = *engine_test::drawTime(1e-30, 3.4e38);
         RC_LOG() << d.Text() << std::setprecision(17) << ", window " << window << ", t " << t << "\n";
         SimWindowBase* w = window == 0 ? static_cast<SimWindowBase*>(openBatch()) : static_cast<SimWindowBase*>(openTube());
         RC_ASSERT(w != nullptr);
