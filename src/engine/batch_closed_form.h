@@ -82,6 +82,12 @@ public:
      *  species skips the others' exponentials. */
     ClosedFormResult AtSlots(double t, std::span<double> c, const std::array<bool, 6>& wanted) const;
 
+    /** AtSlots at each of `times` into c (the same numbers), err(i) = -1
+     *  where it fails or raises a RunError there (err is not written
+     *  elsewhere); the model's case is chosen once, not at every time. */
+    void AtSlotsEach(std::span<const double> times, std::span<SpeciesArray> c, std::span<int16_t> err,
+                     const std::array<bool, 6>& wanted) const;
+
     /** How much A has reacted at t, c(A,0) - c(A), from the law's own extent:
      *  exact to its last digits however little has reacted, where
      *  c(A,0) - c(A) of the concentrations keeps nothing of it below 1e-16

@@ -31,13 +31,7 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
         std::fill(err.begin(), err.begin() + static_cast<std::ptrdiff_t>(n), int16_t{0});
         try {
             const BatchClosedForm form(model, ws.c0, ws.kConst, ClosedFormUse::ConcAtTime);
-            for (std::size_t i = 0; i < n; ++i) {
-                try {
-                    if (form.AtSlots(times[i], c[i], wanted) == ClosedFormResult::Failed) err[i] = -1;
-                } catch (const RunError&) {
-                    err[i] = -1;
-                }
-            }
+            form.AtSlotsEach(times.first(n), c.first(n), err.first(n), wanted);
         } catch (const RunError&) {
             std::fill(err.begin(), err.begin() + static_cast<std::ptrdiff_t>(n), int16_t{-1});
         }
@@ -172,24 +166,6 @@ inline double KineticFitProblem::residualFromValues(int i) const {
     return fin(r);
 }
 
-double KineticFitProblem::residualSlope(int i, double& r) const {
-    r = 0.0;
-    const auto ii = static_cast<std::size_t>(i);
-    const MessPunkt& pt = ws_.ExpData[ii];
-    if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
-    const SpeciesArray& c = values_[ii];
-    const SpeciesArray& dc = slopes_[ii];
-    double d = 0.0;
-    for (int k = 0; k < tickedCount_; ++k) { // residualFromValues' sum, and its slope
-        const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
-        const double dev = c[j] - pt.c[j];
-        r += std::fabs(dev);
-        d += dev < 0 ? -dc[j] : dev > 0 ? dc[j] : std::fabs(dc[j]);
-    }
-    fin(r);
-    return fin(d); // once out of the Double range, a sum stays out
-}
-
 bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
     // one species: where several are summed, S has kinks that the
     // differences of the search see and the slopes do not
@@ -202,10 +178,21 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
     if (!engine_.slopesAt(ws_.ModelNr, std::span<const double>(times_).subspan(1),
                           std::span<const SpeciesArray>(values_).subspan(1), std::span(slopes_).subspan(1), species_))
         return false;
+    // the residual as residualFromValues gives it and its slope: the
+    // deviation's slope with the deviation's sign (a deviation of 0 rises
+    // either way, as forward differences see it)
+    const auto j = static_cast<std::size_t>(ticked_[0]);
+    const MessPunkt* pt = ws_.ExpData.data();
     FitVector D{};
     for (std::size_t i = 1; i <= m; ++i) {
-        double r = 0.0;
-        D[1] = residualSlope(static_cast<int>(i), r);
+        double r = 0.0, d = 0.0;
+        if (pt[i].exclude == 0 && errors_[i] == 0) {
+            const double dev = values_[i][j] - pt[i].c[j];
+            const double dc = slopes_[i][j];
+            r = fin(0.0 + std::fabs(dev));
+            d = fin(0.0 + (dev < 0 ? -dc : dev > 0 ? dc : std::fabs(dc)));
+        }
+        D[1] = d;
         row(r, D);
     }
     return true;
@@ -338,8 +325,7 @@ double KineticFitProblem::residualRounding(int i) const {
     if (isTemperatureMode())
         return kRoundings * (std::fabs(pt.c[1]) + (ws_.AuswModus == 6 ? 1.0 : std::fabs(static_cast<double>(ws_.c0Exp[1]))));
     double size = 0.0;
-    for (int j = 1; j <= 5; ++j)
-        if (species_[j]) size += 2 * std::fabs(pt.c[j]);
+    for (int k = 0; k < tickedCount_; ++k) size += 2 * std::fabs(pt.c[static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)])]);
     return kRoundings * size;
 }
 

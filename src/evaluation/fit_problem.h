@@ -112,10 +112,6 @@ private:
     void modelValues(const FitVector& p);
     /** The residual of point i from values_. */
     double residualFromValues(int i) const;
-    /** Its slope by k1 from values_ and slopes_: each deviation's slope with
-     *  the deviation's sign (a deviation of 0 rises either way, as forward
-     *  differences see it); r the residual, as residualFromValues gives it. */
-    double residualSlope(int i, double& r) const;
     /** Rows of the Jacobian of k1 alone on one species from the engine's
      *  slopes at p; false where the engine has none. */
     bool slopeRows(FitVector& p, const RowSink& row);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/messages.h"
@@ -35,11 +36,28 @@ inline double derivativeStep(double pj) {
     return ((pj < 0 ? -pj : pj) + f) * f;
 }
 
+/** A reference to the callable that takes the rows of a Jacobian one by
+ *  one, for the length of the call it is passed to: one indirect call a
+ *  row, where std::function adds its own. */
+class FitRowSink {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, FitRowSink> &&
+                 std::is_invocable_v<const F&, double, const FitVector&>)
+    FitRowSink(const F& f) // NOLINT(google-explicit-constructor): lambdas are passed as they stand
+        : target_(&f), call_([](const void* t, double r, const FitVector& D) { (*static_cast<const F*>(t))(r, D); }) {}
+    void operator()(double r, const FitVector& D) const { call_(target_, r, D); }
+
+private:
+    const void* target_;
+    void (*call_)(const void*, double, const FitVector&);
+};
+
 /** The residual function: m points, residual r_i(p) of each. Residuals and
  *  sums that leave the Double range raise vel::RunError. */
 class FitProblem {
 public:
-    using RowSink = std::function<void(double r, const FitVector& D)>;
+    using RowSink = FitRowSink;
 
     virtual ~FitProblem() = default;
     /** m: the points whose residuals are summed (inactive ones give 0). */
