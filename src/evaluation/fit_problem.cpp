@@ -1,6 +1,8 @@
 #include "evaluation/fit_problem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -60,6 +62,10 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
     return true;
 }
 
+} // namespace
+
+namespace {
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 } // namespace
 
 FitEngine kineticsEngine() {
@@ -190,7 +196,12 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
             const double dev = values_[i][j] - pt[i].c[j];
             const double dc = slopes_[i][j];
             r = fin(0.0 + std::fabs(dev));
-            d = fin(0.0 + (dev < 0 ? -dc : dev > 0 ? dc : std::fabs(dc)));
+            // -dc below 0, dc above, |dc| at 0, with the sign bit of dev: the
+            // noise makes that sign change from point to point, too often for
+            // a branch to guess
+            const std::uint64_t devSign = std::bit_cast<std::uint64_t>(dev) & kSignBit;
+            const double signedSlope = std::bit_cast<double>(std::bit_cast<std::uint64_t>(dc) ^ devSign);
+            d = fin(0.0 + (dev != 0 ? signedSlope : std::fabs(dc)));
         }
         D[1] = d;
         row(r, D);
