@@ -189,22 +189,30 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
     // either way, as forward differences see it)
     const auto j = static_cast<std::size_t>(ticked_[0]);
     const MessPunkt* pt = ws_.ExpData.data();
-    FitVector D{};
-    for (std::size_t i = 1; i <= m; ++i) {
-        double r = 0.0, d = 0.0;
-        if (pt[i].exclude == 0 && errors_[i] == 0) {
-            const double dev = values_[i][j] - pt[i].c[j];
-            const double dc = slopes_[i][j];
-            r = fin(0.0 + std::fabs(dev));
-            // -dc below 0, dc above, |dc| at 0, with the sign bit of dev: the
-            // noise makes that sign change from point to point, too often for
-            // a branch to guess
-            const std::uint64_t devSign = std::bit_cast<std::uint64_t>(dev) & kSignBit;
-            const double signedSlope = std::bit_cast<double>(std::bit_cast<std::uint64_t>(dc) ^ devSign);
-            d = fin(0.0 + (dev != 0 ? signedSlope : std::fabs(dc)));
+    // handed over in blocks: a taker of blocks keeps its sums in registers
+    constexpr std::size_t kBlock = 128;
+    std::array<double, kBlock> r; // written before they are handed over
+    std::array<FitVector, kBlock> D;
+    for (std::size_t first = 1; first <= m; first += kBlock) {
+        const std::size_t count = std::min(kBlock, m + 1 - first);
+        for (std::size_t b = 0; b < count; ++b) {
+            const std::size_t i = first + b;
+            double ri = 0.0, d = 0.0;
+            if (pt[i].exclude == 0 && errors_[i] == 0) {
+                const double dev = values_[i][j] - pt[i].c[j];
+                const double dc = slopes_[i][j];
+                ri = fin(0.0 + std::fabs(dev));
+                // -dc below 0, dc above, |dc| at 0, with the sign bit of dev: the
+                // noise makes that sign change from point to point, too often for
+                // a branch to guess
+                const std::uint64_t devSign = std::bit_cast<std::uint64_t>(dev) & kSignBit;
+                const double signedSlope = std::bit_cast<double>(std::bit_cast<std::uint64_t>(dc) ^ devSign);
+                d = fin(0.0 + (dev != 0 ? signedSlope : std::fabs(dc)));
+            }
+            r[b] = ri;
+            D[b] = {0.0, d, 0.0, 0.0};
         }
-        D[1] = d;
-        row(r, D);
+        row(std::span<const double>(r).first(count), std::span<const FitVector>(D).first(count));
     }
     return true;
 }
@@ -241,11 +249,21 @@ double KineticFitProblem::sumOfSquares(FitVector& p) {
     modelValues(p);
     double s = 0.0;
     const int m = pointCount();
+    residuals_.resize(static_cast<std::size_t>(m + 1));
     for (int i = 1; i <= m; ++i) {
         const double r = residualFromValues(i);
+        residuals_[static_cast<std::size_t>(i)] = r;
         s += r * r; // squares: once out of the Double range, the sum stays out
     }
-    return fin(s);
+    fin(s);
+    // the standard errors are taken where the fit ends, at the lowest point
+    // it found: its residuals are kept for them
+    if (valuesFor_ && (!lowestFor_ || s < lowestS_)) {
+        residuals_.swap(lowestResiduals_);
+        lowestFor_ = p;
+        lowestS_ = s;
+    }
+    return s;
 }
 
 void KineticFitProblem::residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) {
@@ -356,8 +374,12 @@ void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row) 
     const int m = pointCount();
     base_.assign(static_cast<std::size_t>(m + 1), 0.0);
     rows_.assign(static_cast<std::size_t>(m + 1), FitVector{});
-    modelValues(p);
-    for (int i = 1; i <= m; ++i) base_[static_cast<std::size_t>(i)] = residualFromValues(i);
+    if (lowestFor_ && *lowestFor_ == p && lowestResiduals_.size() == base_.size()) {
+        base_ = lowestResiduals_;
+    } else {
+        modelValues(p);
+        for (int i = 1; i <= m; ++i) base_[static_cast<std::size_t>(i)] = residualFromValues(i);
+    }
     for (int j = 1; j <= n; ++j) {
         const double h = derivativeStep(p[j]);
         const double saved = p[j];

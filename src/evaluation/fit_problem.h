@@ -128,6 +128,10 @@ private:
     std::array<int, 5> ticked_{};        // the ticked slots, ascending
     int tickedCount_ = 0;
     std::vector<SpeciesArray> slopes_; // their slopes by k1, where the engine has them
+    std::vector<double> residuals_;       // those of the last sum of squares
+    std::vector<double> lowestResiduals_; // those of the lowest sum of squares so far,
+    std::optional<FitVector> lowestFor_;  // at these parameters (values in one go)
+    double lowestS_ = 0;
     std::vector<double> base_;   // work rows of derivativeRows
     std::vector<FitVector> rows_;
 };

@@ -532,12 +532,27 @@ private:
     void normalEquations(FitVector& p) {
         std::fill(a_.begin(), a_.end(), 0.0);
         std::fill(v_.begin(), v_.end(), 0.0);
-        problem_.derivativeRows(n_, p, [&](double r, const FitVector& D) {
+        const auto row = [&](double r, const FitVector& D) {
             for (int k = 1; k <= n_; ++k) {
                 v_[k] += r * D[k];
                 for (int l = 1; l <= k; ++l) a_[packedIndex(k, l)] += D[l] * D[k];
             }
-        });
+        };
+        // a block of rows of one parameter: its two sums in registers, in the same order
+        const auto rows = [&](std::span<const double> r, std::span<const FitVector> D) {
+            if (n_ != 1) {
+                for (std::size_t i = 0; i < r.size(); ++i) row(r[i], D[i]);
+                return;
+            }
+            double v = v_[1], a = a_[packedIndex(1, 1)];
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                v += r[i] * D[i][1];
+                a += D[i][1] * D[i][1];
+            }
+            v_[1] = v;
+            a_[packedIndex(1, 1)] = a;
+        };
+        problem_.derivativeRows(n_, p, FitRowsTaker{row, rows});
         // a sum that left the Double range on the way stays out of it (inf or NaN)
         for (int q = 1; q <= nn2_; ++q) fin(a_[q]);
         for (int k = 1; k <= n_; ++k) fin(v_[k]);
