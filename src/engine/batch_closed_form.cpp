@@ -274,8 +274,8 @@ bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<co
         // A = A0 e^-kt, P = P0 + A0 (1 - e^-kt)
         const double dA = -times[i] * c[i][1];
         if (!std::isfinite(dA)) return false;
-        slope[i][1] = wanted[1] ? dA : 0.0;
-        slope[i][4] = wanted[4] ? -dA : 0.0;
+        if (wanted[1]) slope[i][1] = dA;
+        if (wanted[4]) slope[i][4] = -dA;
     }
     return true;
 }

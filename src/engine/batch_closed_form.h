@@ -57,7 +57,7 @@ double ExpDifferenceQuotient(double k1, double k2, double t);
 double SecondStepShare(double k1, double k2, double t);
 
 /** dc/dk1 of the closed form of `model` at each of `times` in the slots
- *  `wanted` marks, from the concentrations c the form gave there, where the
+ *  `wanted` marks (the others keep their values), from the concentrations c the form gave there, where the
  *  law has it without another evaluation (model 2: -t c(A) for A, t c(A)
  *  for P). False for any other model and where a slope leaves the Double
  *  range. */

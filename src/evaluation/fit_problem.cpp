@@ -193,6 +193,8 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
     constexpr std::size_t kBlock = 128;
     std::array<double, kBlock> r; // written before they are handed over
     std::array<FitVector, kBlock> D;
+    // the other columns stay 0: only D(1) is written below
+    std::fill(D.begin(), D.begin() + static_cast<std::ptrdiff_t>(std::min(kBlock, m)), FitVector{});
     for (std::size_t first = 1; first <= m; first += kBlock) {
         const std::size_t count = std::min(kBlock, m + 1 - first);
         for (std::size_t b = 0; b < count; ++b) {
@@ -210,7 +212,7 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
                 d = fin(0.0 + (dev != 0 ? signedSlope : std::fabs(dc)));
             }
             r[b] = ri;
-            D[b] = {0.0, d, 0.0, 0.0};
+            D[b][1] = d;
         }
         row(std::span<const double>(r).first(count), std::span<const FitVector>(D).first(count));
     }
