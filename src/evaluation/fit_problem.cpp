@@ -394,7 +394,7 @@ void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row) 
         }
         p[j] = saved;
     }
-    for (int i = 1; i <= m; ++i) row(base_[static_cast<std::size_t>(i)], rows_[static_cast<std::size_t>(i)]);
+    row(std::span<const double>(base_).subspan(1), std::span<const FitVector>(rows_).subspan(1));
 }
 
 } // namespace vel
