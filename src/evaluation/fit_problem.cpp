@@ -156,20 +156,24 @@ void KineticFitProblem::modelValues(const FitVector& p) {
         if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);
 }
 
-inline double KineticFitProblem::residualFromValues(int i) const {
-    const auto ii = static_cast<std::size_t>(i);
-    const MessPunkt& pt = ws_.ExpData[ii];
-    if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
+template <int kTicked>
+inline double KineticFitProblem::residualOf(const MessPunkt& pt, const SpeciesArray& c, int16_t err) const {
+    if (pt.exclude != 0 || err != 0) return 0.0;
     // the sum of deviationsFrom's terms, in the same order, without copying
     // them; a sum of terms of one sign that leaves the Double range on the
     // way stays out of it, so it is checked once
-    const SpeciesArray& c = values_[ii];
+    const int ticked = kTicked > 0 ? kTicked : tickedCount_;
     double r = 0.0;
-    for (int k = 0; k < tickedCount_; ++k) {
+    for (int k = 0; k < ticked; ++k) {
         const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
         r += std::fabs(c[j] - pt.c[j]);
     }
     return fin(r);
+}
+
+inline double KineticFitProblem::residualFromValues(int i) const {
+    const auto ii = static_cast<std::size_t>(i);
+    return residualOf<0>(ws_.ExpData[ii], values_[ii], errors_[ii]);
 }
 
 bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
@@ -252,11 +256,21 @@ double KineticFitProblem::sumOfSquares(FitVector& p) {
     double s = 0.0;
     const int m = pointCount();
     residuals_.resize(static_cast<std::size_t>(m + 1));
-    for (int i = 1; i <= m; ++i) {
-        const double r = residualFromValues(i);
-        residuals_[static_cast<std::size_t>(i)] = r;
-        s += r * r; // squares: once out of the Double range, the sum stays out
-    }
+    // residualFromValues at every point, the count of species known at
+    // compile time where one is ticked
+    const MessPunkt* pt = ws_.ExpData.data();
+    const SpeciesArray* c = values_.data();
+    const int16_t* err = errors_.data();
+    double* res = residuals_.data();
+    const auto sum = [&]<int kTicked>() {
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(m); ++i) {
+            const double r = residualOf<kTicked>(pt[i], c[i], err[i]);
+            res[i] = r;
+            s += r * r; // squares: once out of the Double range, the sum stays out
+        }
+    };
+    if (tickedCount_ == 1) sum.template operator()<1>();
+    else sum.template operator()<0>();
     fin(s);
     // the standard errors are taken where the fit ends, at the lowest point
     // it found: its residuals are kept for them

@@ -110,6 +110,10 @@ private:
     /** The model's values at every point (1..m) for p into values_/errors_
      *  (concentration modes). */
     void modelValues(const FitVector& p);
+    /** The residual of point pt from the model's values c there (err: none);
+     *  kTicked the number of ticked species where known at compile time, else 0. */
+    template <int kTicked>
+    double residualOf(const MessPunkt& pt, const SpeciesArray& c, int16_t err) const;
     /** The residual of point i from values_. */
     double residualFromValues(int i) const;
     /** Rows of the Jacobian of k1 alone on one species from the engine's
