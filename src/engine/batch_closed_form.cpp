@@ -216,6 +216,29 @@ ClosedFormResult BatchClosedForm::AtSlots(double t, std::span<double> c, const s
     return At(t, c);
 }
 
+void BatchClosedForm::AtSlotsEach(std::span<const double> times, std::span<SpeciesArray> c, std::span<int16_t> err,
+                                  const std::array<bool, 6>& wanted) const {
+    const std::size_t n = std::min(times.size(), std::min(c.size(), err.size()));
+    if (model_ == 2 && wanted[1] && !wanted[4]) { // AtSlots' case of model 2's A alone
+        const double A0 = c0_[1], k1 = k_[1];
+        for (std::size_t i = 0; i < n; ++i) {
+            try {
+                c[i][1] = LeftOf(A0, k1, times[i]);
+            } catch (const RunError&) {
+                err[i] = -1;
+            }
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        try {
+            if (AtSlots(times[i], c[i], wanted) == ClosedFormResult::Failed) err[i] = -1;
+        } catch (const RunError&) {
+            err[i] = -1;
+        }
+    }
+}
+
 double BatchClosedForm::ReactedA(double t) const {
     const double A0 = c0_[1], P0 = c0_[4];
     const double k1 = k_[1], k2 = k_[2];
@@ -251,8 +274,8 @@ bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<co
         // A = A0 e^-kt, P = P0 + A0 (1 - e^-kt)
         const double dA = -times[i] * c[i][1];
         if (!std::isfinite(dA)) return false;
-        slope[i][1] = wanted[1] ? dA : 0.0;
-        slope[i][4] = wanted[4] ? -dA : 0.0;
+        if (wanted[1]) slope[i][1] = dA;
+        if (wanted[4]) slope[i][4] = -dA;
     }
     return true;
 }

@@ -57,7 +57,7 @@ double ExpDifferenceQuotient(double k1, double k2, double t);
 double SecondStepShare(double k1, double k2, double t);
 
 /** dc/dk1 of the closed form of `model` at each of `times` in the slots
- *  `wanted` marks, from the concentrations c the form gave there, where the
+ *  `wanted` marks (the others keep their values), from the concentrations c the form gave there, where the
  *  law has it without another evaluation (model 2: -t c(A) for A, t c(A)
  *  for P). False for any other model and where a slope leaves the Double
  *  range. */
@@ -81,6 +81,12 @@ public:
      *  slots of the model may be written as well. A fit that compares a few
      *  species skips the others' exponentials. */
     ClosedFormResult AtSlots(double t, std::span<double> c, const std::array<bool, 6>& wanted) const;
+
+    /** AtSlots at each of `times` into c (the same numbers), err(i) = -1
+     *  where it fails or raises a RunError there (err is not written
+     *  elsewhere); the model's case is chosen once, not at every time. */
+    void AtSlotsEach(std::span<const double> times, std::span<SpeciesArray> c, std::span<int16_t> err,
+                     const std::array<bool, 6>& wanted) const;
 
     /** How much A has reacted at t, c(A,0) - c(A), from the law's own extent:
      *  exact to its last digits however little has reacted, where

@@ -1,6 +1,8 @@
 #include "evaluation/fit_problem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -31,13 +33,7 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
         std::fill(err.begin(), err.begin() + static_cast<std::ptrdiff_t>(n), int16_t{0});
         try {
             const BatchClosedForm form(model, ws.c0, ws.kConst, ClosedFormUse::ConcAtTime);
-            for (std::size_t i = 0; i < n; ++i) {
-                try {
-                    if (form.AtSlots(times[i], c[i], wanted) == ClosedFormResult::Failed) err[i] = -1;
-                } catch (const RunError&) {
-                    err[i] = -1;
-                }
-            }
+            form.AtSlotsEach(times.first(n), c.first(n), err.first(n), wanted);
         } catch (const RunError&) {
             std::fill(err.begin(), err.begin() + static_cast<std::ptrdiff_t>(n), int16_t{-1});
         }
@@ -66,6 +62,10 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
     return true;
 }
 
+} // namespace
+
+namespace {
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 } // namespace
 
 FitEngine kineticsEngine() {
@@ -156,29 +156,24 @@ void KineticFitProblem::modelValues(const FitVector& p) {
         if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);
 }
 
-inline double KineticFitProblem::residualFromValues(int i) const {
-    const auto ii = static_cast<std::size_t>(i);
-    const MessPunkt& pt = ws_.ExpData[ii];
-    if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
+template <int kTicked>
+inline double KineticFitProblem::residualOf(const MessPunkt& pt, const SpeciesArray& c, int16_t err) const {
+    if (pt.exclude != 0 || err != 0) return 0.0;
     // the sum of deviationsFrom's terms, in the same order, without copying
     // them; a sum of terms of one sign that leaves the Double range on the
     // way stays out of it, so it is checked once
-    const SpeciesArray& c = values_[ii];
+    const int ticked = kTicked > 0 ? kTicked : tickedCount_;
     double r = 0.0;
-    for (int k = 0; k < tickedCount_; ++k) {
+    for (int k = 0; k < ticked; ++k) {
         const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
         r += std::fabs(c[j] - pt.c[j]);
     }
     return fin(r);
 }
 
-double KineticFitProblem::residualSlope(int i, double& r) const {
-    r = 0.0;
+inline double KineticFitProblem::residualFromValues(int i) const {
     const auto ii = static_cast<std::size_t>(i);
-    const MessPunkt& pt = ws_.ExpData[ii];
-    if (pt.exclude != 0 || errors_[ii] != 0) return 0.0;
-    r = residualFromValues(i);
-    return fin(sidedSum(pt, values_[ii], slopes_[ii])); // once out of the Double range, a sum stays out
+    return residualOf<0>(ws_.ExpData[ii], values_[ii], errors_[ii]);
 }
 
 double KineticFitProblem::sidedSum(const MessPunkt& pt, const SpeciesArray& c, const SpeciesArray& dc) const {
@@ -212,11 +207,37 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
     if (!engine_.slopesAt(ws_.ModelNr, std::span<const double>(times_).subspan(1),
                           std::span<const SpeciesArray>(values_).subspan(1), std::span(slopes_).subspan(1), species_))
         return false;
-    FitVector D{};
-    for (std::size_t i = 1; i <= m; ++i) {
-        double r = 0.0;
-        D[1] = residualSlope(static_cast<int>(i), r);
-        row(r, D);
+    // the residual as residualFromValues gives it and its slope: the
+    // deviation's slope with the deviation's sign (a deviation of 0 rises
+    // either way, as forward differences see it)
+    const auto j = static_cast<std::size_t>(ticked_[0]);
+    const MessPunkt* pt = ws_.ExpData.data();
+    // handed over in blocks: a taker of blocks keeps its sums in registers
+    constexpr std::size_t kBlock = 128;
+    std::array<double, kBlock> r; // written before they are handed over
+    std::array<FitVector, kBlock> D;
+    // the other columns stay 0: only D(1) is written below
+    std::fill(D.begin(), D.begin() + static_cast<std::ptrdiff_t>(std::min(kBlock, m)), FitVector{});
+    for (std::size_t first = 1; first <= m; first += kBlock) {
+        const std::size_t count = std::min(kBlock, m + 1 - first);
+        for (std::size_t b = 0; b < count; ++b) {
+            const std::size_t i = first + b;
+            double ri = 0.0, d = 0.0;
+            if (pt[i].exclude == 0 && errors_[i] == 0) {
+                const double dev = values_[i][j] - pt[i].c[j];
+                const double dc = slopes_[i][j];
+                ri = fin(0.0 + std::fabs(dev));
+                // -dc below 0, dc above, |dc| at 0, with the sign bit of dev: the
+                // noise makes that sign change from point to point, too often for
+                // a branch to guess
+                const std::uint64_t devSign = std::bit_cast<std::uint64_t>(dev) & kSignBit;
+                const double signedSlope = std::bit_cast<double>(std::bit_cast<std::uint64_t>(dc) ^ devSign);
+                d = fin(0.0 + (dev != 0 ? signedSlope : std::fabs(dc)));
+            }
+            r[b] = ri;
+            D[b][1] = d;
+        }
+        row(std::span<const double>(r).first(count), std::span<const FitVector>(D).first(count));
     }
     return true;
 }
@@ -253,11 +274,31 @@ double KineticFitProblem::sumOfSquares(FitVector& p) {
     modelValues(p);
     double s = 0.0;
     const int m = pointCount();
-    for (int i = 1; i <= m; ++i) {
-        const double r = residualFromValues(i);
-        s += r * r; // squares: once out of the Double range, the sum stays out
+    residuals_.resize(static_cast<std::size_t>(m + 1));
+    // residualFromValues at every point, the count of species known at
+    // compile time where one is ticked
+    const MessPunkt* pt = ws_.ExpData.data();
+    const SpeciesArray* c = values_.data();
+    const int16_t* err = errors_.data();
+    double* res = residuals_.data();
+    const auto sum = [&]<int kTicked>() {
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(m); ++i) {
+            const double r = residualOf<kTicked>(pt[i], c[i], err[i]);
+            res[i] = r;
+            s += r * r; // squares: once out of the Double range, the sum stays out
+        }
+    };
+    if (tickedCount_ == 1) sum.template operator()<1>();
+    else sum.template operator()<0>();
+    fin(s);
+    // the standard errors are taken where the fit ends, at the lowest point
+    // it found: its residuals are kept for them
+    if (valuesFor_ && (!lowestFor_ || s < lowestS_)) {
+        residuals_.swap(lowestResiduals_);
+        lowestFor_ = p;
+        lowestS_ = s;
     }
-    return fin(s);
+    return s;
 }
 
 void KineticFitProblem::residuals(FitVector& p, std::vector<double>& r) {
@@ -359,8 +400,7 @@ double KineticFitProblem::residualRounding(int i) const {
     if (isTemperatureMode())
         return kRoundings * (std::fabs(pt.c[1]) + (ws_.AuswModus == 6 ? 1.0 : std::fabs(static_cast<double>(ws_.c0Exp[1]))));
     double size = 0.0;
-    for (int j = 1; j <= 5; ++j)
-        if (species_[j]) size += 2 * std::fabs(pt.c[j]);
+    for (int k = 0; k < tickedCount_; ++k) size += 2 * std::fabs(pt.c[static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)])]);
     return kRoundings * size;
 }
 
@@ -380,11 +420,17 @@ void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row, 
     const int m = pointCount();
     base_.assign(static_cast<std::size_t>(m + 1), 0.0);
     rows_.assign(static_cast<std::size_t>(m + 1), FitVector{});
-    modelValues(p);
-    for (int i = 1; i <= m; ++i) base_[static_cast<std::size_t>(i)] = residualFromValues(i);
-    if (bySides) {
-        baseValues_ = values_;
-        baseErrors_ = errors_;
+    // the standard errors' rows at the lowest point take its residuals as
+    // the sum of squares left them; the steps' rows need the values at p
+    if (!bySides && lowestFor_ && *lowestFor_ == p && lowestResiduals_.size() == base_.size()) {
+        base_ = lowestResiduals_;
+    } else {
+        modelValues(p);
+        for (int i = 1; i <= m; ++i) base_[static_cast<std::size_t>(i)] = residualFromValues(i);
+        if (bySides) {
+            baseValues_ = values_;
+            baseErrors_ = errors_;
+        }
     }
     for (int j = 1; j <= n; ++j) {
         const double h = derivativeStep(p[j]);
@@ -400,7 +446,7 @@ void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row, 
         }
         p[j] = saved;
     }
-    for (int i = 1; i <= m; ++i) row(base_[static_cast<std::size_t>(i)], rows_[static_cast<std::size_t>(i)]);
+    row(std::span<const double>(base_).subspan(1), std::span<const FitVector>(rows_).subspan(1));
 }
 
 } // namespace vel

@@ -112,12 +112,12 @@ private:
     /** The model's values at every point (1..m) for p into values_/errors_
      *  (concentration modes). */
     void modelValues(const FitVector& p);
+    /** The residual of point pt from the model's values c there (err: none);
+     *  kTicked the number of ticked species where known at compile time, else 0. */
+    template <int kTicked>
+    double residualOf(const MessPunkt& pt, const SpeciesArray& c, int16_t err) const;
     /** The residual of point i from values_. */
     double residualFromValues(int i) const;
-    /** Its slope by k1 from values_ and slopes_: each deviation's slope with
-     *  the deviation's sign (a deviation of 0 rises either way, as forward
-     *  differences see it); r the residual, as residualFromValues gives it. */
-    double residualSlope(int i, double& r) const;
     /** Rows of the Jacobian of k1 alone on one species from the engine's
      *  slopes at p; false where the engine has none. */
     bool slopeRows(FitVector& p, const RowSink& row);
@@ -132,7 +132,7 @@ private:
      *  either way, as forward differences see it). */
     double sidedSum(const MessPunkt& pt, const SpeciesArray& c, const SpeciesArray& dc) const;
     /** The change of point i's residual from baseValues_ to values_, each
-     *  deviation with its sign at the base (residualSlope's sum). */
+     *  deviation with its sign at the base, as slopeRows takes it. */
     double sidedChange(int i) const;
 
     Workspace& ws_;
@@ -145,6 +145,10 @@ private:
     std::array<int, 5> ticked_{};        // the ticked slots, ascending
     int tickedCount_ = 0;
     std::vector<SpeciesArray> slopes_; // their slopes by k1, where the engine has them
+    std::vector<double> residuals_;       // those of the last sum of squares
+    std::vector<double> lowestResiduals_; // those of the lowest sum of squares so far,
+    std::optional<FitVector> lowestFor_;  // at these parameters (values in one go)
+    double lowestS_ = 0;
     std::vector<double> base_;   // work rows of derivativeRows
     std::vector<SpeciesArray> baseValues_; // the model's values at p while the columns move it
     std::vector<int16_t> baseErrors_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <optional>
 #include <string>
 
 #include "evaluation/kinked_model.h"
@@ -407,11 +409,15 @@ public:
         for (int i = 1; i <= n_; ++i) se[i] = kNoError;
         std::fill(c_.begin(), c_.end(), 0.0);
         double sum = 0.0;
-        const int observations = problem_.errorRows(n_, p, [&](double r, const FitVector& D) {
+        const auto row = [&](double r, const FitVector& D) {
             sum = fin(sum + r * r);
             for (int k = 1; k <= n_; ++k)
                 for (int l = 1; l <= k; ++l) c_[packedIndex(k, l)] = fin(c_[packedIndex(k, l)] + D[l] * D[k]);
-        });
+        };
+        const auto rows = [&](std::span<const double> r, std::span<const FitVector> D) {
+            for (std::size_t i = 0; i < r.size(); ++i) row(r[i], D[i]);
+        };
+        const int observations = problem_.errorRows(n_, p, FitRowsTaker{row, rows});
         X_ = p;
         std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
         if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !separable()) return;
@@ -569,12 +575,27 @@ private:
     void normalEquations(FitVector& p) {
         std::fill(a_.begin(), a_.end(), 0.0);
         std::fill(v_.begin(), v_.end(), 0.0);
-        problem_.derivativeRows(n_, p, [&](double r, const FitVector& D) {
+        const auto row = [&](double r, const FitVector& D) {
             for (int k = 1; k <= n_; ++k) {
                 v_[k] += r * D[k];
                 for (int l = 1; l <= k; ++l) a_[packedIndex(k, l)] += D[l] * D[k];
             }
-        });
+        };
+        // a block of rows of one parameter: its two sums in registers, in the same order
+        const auto rows = [&](std::span<const double> r, std::span<const FitVector> D) {
+            if (n_ != 1) {
+                for (std::size_t i = 0; i < r.size(); ++i) row(r[i], D[i]);
+                return;
+            }
+            double v = v_[1], a = a_[packedIndex(1, 1)];
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                v += r[i] * D[i][1];
+                a += D[i][1] * D[i][1];
+            }
+            v_[1] = v;
+            a_[packedIndex(1, 1)] = a;
+        };
+        problem_.derivativeRows(n_, p, FitRowsTaker{row, rows});
         // a sum that left the Double range on the way stays out of it (inf or NaN)
         for (int q = 1; q <= nn2_; ++q) fin(a_[q]);
         for (int k = 1; k <= n_; ++k) fin(v_[k]);
@@ -589,11 +610,17 @@ private:
      *  their deviations is the same): JᵀJ is singular but for rounding, and
      *  standard errors from it would be that rounding. */
     bool separable() const {
-        double rounding = 0.0;
-        for (int i = 1; i <= problem_.pointCount(); ++i) {
-            const double r = problem_.residualRounding(i);
-            rounding += r * r;
+        // the roundings come from the measured values: the same at every call
+        if (!rounding_) {
+            double sum = 0.0;
+            const int m = problem_.pointCount();
+            for (int i = 1; i <= m; ++i) {
+                const double r = problem_.residualRounding(i);
+                sum += r * r;
+            }
+            rounding_ = sum;
         }
+        const double rounding = *rounding_;
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
             const int q = j * (j + 1) / 2; // the factor's diagonal: the part of column j not in the others' span
@@ -1190,6 +1217,7 @@ private:
     bool iterationConverged_ = false;
     FitVector accepted_{};
     double acceptedS_ = 0.0;
+    mutable std::optional<double> rounding_; // the residuals' rounding, summed over the points
 };
 
 } // namespace

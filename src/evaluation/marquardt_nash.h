@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "platform/messages.h"
@@ -35,11 +37,52 @@ inline double derivativeStep(double pj) {
     return ((pj < 0 ? -pj : pj) + f) * f;
 }
 
+/** A reference to the callable that takes the rows of a Jacobian, for the
+ *  length of the call it is passed to: one indirect call a row, where
+ *  std::function adds its own. A callable that also takes a block of rows
+ *  (spans of r and D) gets the blocks a problem hands over in one call. */
+class FitRowSink {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, FitRowSink> &&
+                 std::is_invocable_v<const F&, double, const FitVector&>)
+    FitRowSink(const F& f) // NOLINT(google-explicit-constructor): lambdas are passed as they stand
+        : target_(&f), row_([](const void* t, double r, const FitVector& D) { (*static_cast<const F*>(t))(r, D); }) {
+        if constexpr (std::is_invocable_v<const F&, std::span<const double>, std::span<const FitVector>>)
+            rows_ = [](const void* t, std::span<const double> r, std::span<const FitVector> D) {
+                (*static_cast<const F*>(t))(r, D);
+            };
+    }
+    void operator()(double r, const FitVector& D) const { row_(target_, r, D); }
+    /** Rows r(i), D(i) in order: the same as handing them over one by one. */
+    void operator()(std::span<const double> r, std::span<const FitVector> D) const {
+        if (rows_ != nullptr) {
+            rows_(target_, r, D);
+            return;
+        }
+        for (std::size_t i = 0; i < r.size(); ++i) row_(target_, r[i], D[i]);
+    }
+
+private:
+    const void* target_;
+    void (*row_)(const void*, double, const FitVector&);
+    void (*rows_)(const void*, std::span<const double>, std::span<const FitVector>) = nullptr;
+};
+
+/** A row taker and a block taker as one callable for FitRowSink. */
+template <class Row, class Rows>
+struct FitRowsTaker : Row, Rows {
+    using Row::operator();
+    using Rows::operator();
+};
+template <class Row, class Rows>
+FitRowsTaker(Row, Rows) -> FitRowsTaker<Row, Rows>;
+
 /** The residual function: m points, residual r_i(p) of each. Residuals and
  *  sums that leave the Double range raise vel::RunError. */
 class FitProblem {
 public:
-    using RowSink = std::function<void(double r, const FitVector& D)>;
+    using RowSink = FitRowSink;
 
     virtual ~FitProblem() = default;
     /** m: the points whose residuals are summed (inactive ones give 0). */

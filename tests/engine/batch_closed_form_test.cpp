@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/run_error.h"
 #include "property_draws.h"
@@ -206,6 +208,54 @@ TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
             RC_ASSERT(std::signbit(some.c[s]) == std::signbit(all.c[s]));
             RC_ASSERT(some.c[s] == all.c[s]);
         }
+    });
+}
+
+// A fit evaluates the model at all its times in one call: at each time the
+// numbers At gives the wanted slots, and an error mark exactly where At fails
+// or raises, the other times untouched by it, over the same draws with
+// several times, some far out (an overflow at one time spoils no other).
+TEST(BatchClosedFormProperty, AtSlotsEachGivesAtsNumbersAtEveryTime) {
+    testing_support::checkProperty(300, [] {
+        const auto draw = *engine_test::drawKinetics({1, 2, 2, 2, 2, 2, 3, 4, 5, 6, 6, 6, 8, 11, 11, 11, 12, 16, 17, 19});
+        const int count = *testing_support::anyOf(1, 6);
+        std::vector<double> times;
+        for (int i = 0; i < count; ++i)
+            times.push_back((*testing_support::anyOf(0, 4) == 0 ? -1.0 : 1.0) * *engine_test::drawTime(0, 1e300));
+        std::array<bool, 6> wanted{};
+        for (std::size_t s = 1; s <= 5; ++s) wanted[s] = *testing_support::anyOf(0, 2) == 1;
+        SpeciesArray c0{};
+        for (std::size_t s = 0; s < 6; ++s) c0[s] = draw.c0[s];
+        std::optional<BatchClosedForm> form;
+        try {
+            form.emplace(draw.model, c0, draw.k, ClosedFormUse::ConcAtTime);
+        } catch (const vel::RunError&) {
+            RC_DISCARD("no equilibrium");
+        }
+        std::vector<SpeciesArray> c(times.size());
+        std::vector<int16_t> err(times.size(), 0);
+        form->AtSlotsEach(times, c, err, wanted);
+        RC_LOG() << draw.Text() << "\n";
+        bool anyFailed = false;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            SpeciesArray all{};
+            bool failed = false;
+            try {
+                failed = form->At(times[i], all) == ClosedFormResult::Failed;
+            } catch (const vel::RunError&) {
+                failed = true;
+            }
+            anyFailed = anyFailed || failed;
+            RC_LOG() << "t " << times[i] << "\n";
+            RC_ASSERT(err[i] == (failed ? -1 : 0));
+            if (failed) continue;
+            for (std::size_t s = 1; s <= 5; ++s) {
+                if (!wanted[s]) continue;
+                RC_ASSERT(std::signbit(c[i][s]) == std::signbit(all[s]));
+                RC_ASSERT(c[i][s] == all[s]);
+            }
+        }
+        RC_TAG(anyFailed ? "failed at a time" : "a number at every time");
     });
 }
 

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "chart/catalogue.h"
 #include "support/fuzzy.h"
+#include "support/property.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -209,6 +211,68 @@ TEST(KineticFitProblem, SecondOrderFitWithoutInitialConcentrationEndsInTheErrorM
     ASSERT_EQ(1u, msgs.shown.size());
     EXPECT_EQ("Fehler aufgetreten: \r\nDivision durch Null", msgs.last().text);
     EXPECT_EQ("Meldung von Sub MarquardtNashFitting", msgs.last().title);
+}
+
+// A fit keeps the model's values and residuals of points it has evaluated
+// and takes its Jacobians and the rows of its standard errors from them where
+// it comes back: after any sums of squares, the rows at a point (one of them,
+// the lowest or not, or a new one) and its S are those of a problem that
+// evaluates it afresh, over closed forms of one and two constants and one or
+// several species.
+TEST(KineticFitProblemProperty, RowsAndSumsAfterOtherEvaluationsAreThoseOfAFreshProblem) {
+    testing_support::checkProperty(150, [] {
+        const bool two = *testing_support::anyOf(0, 2) == 1; // model 11 (k1, k2) or model 2 (k1)
+        const int model = two ? 11 : 2;
+        const int n = two ? 2 : 1;
+        Workspace ws;
+        ws.ModelNr = static_cast<int16_t>(model);
+        ws.AuswModus = 1;
+        vel::SetCurveMask(model, ws);
+        ws.c0 = {0, 1, 0, 0, 0, 0};
+        const int points = *testing_support::anyOf(3, 40);
+        for (int i = 0; i < points; ++i) {
+            const double t = 2.0 * i, e = std::exp(-0.13 * t), off = 0.004 * std::sin(1.7 * i + 0.3);
+            addPoint(ws, t, {e + off, 0, 0, 0.1 / 0.13 * (1 - e) - off, 0.03 / 0.13 * (1 - e) + off});
+        }
+        ws.tMax = 2.0 * points;
+        SpeciesChoice species{};
+        const int choice = *testing_support::anyOf(0, 3);
+        species[1] = choice != 1;     // A alone, P alone, or A with P (and Q)
+        species[4] = choice != 0;
+        species[5] = two && choice == 2;
+        std::vector<FitVector> tried;
+        const int count = *testing_support::anyOf(1, 8);
+        for (int e = 0; e < count; ++e)
+            tried.push_back({0, *testing_support::logUniform(1e-3, 1.0), *testing_support::logUniform(1e-3, 1.0), 0});
+        FitVector at = *testing_support::anyOf(0, 4) == 0
+                           ? FitVector{0, *testing_support::logUniform(1e-3, 1.0), 0.03, 0}
+                           : tried[static_cast<std::size_t>(*testing_support::anyOf(0, count))];
+        if (!two) at[2] = 0;
+        RC_TAG(two ? "two constants" : "one constant", species[1] && species[4] ? "several species" : "one species");
+        const auto rows = [&](KineticFitProblem& prob, FitVector p, bool errors) {
+            std::vector<std::pair<double, FitVector>> all;
+            const auto take = [&](double r, const FitVector& D) { all.push_back({r, D}); };
+            if (errors) prob.errorRows(n, p, take);
+            else prob.derivativeRows(n, p, take);
+            RC_ASSERT(p == at); // restored
+            return all;
+        };
+        KineticFitProblem used(ws, species);
+        for (FitVector p : tried) {
+            if (!two) p[2] = 0;
+            used.sumOfSquares(p);
+        }
+        KineticFitProblem fresh(ws, species);
+        FitVector p = at, q = at;
+        RC_ASSERT(used.sumOfSquares(p) == fresh.sumOfSquares(q));
+        RC_ASSERT(rows(used, at, false) == rows(fresh, at, false));
+        KineticFitProblem freshAgain(ws, species);
+        for (FitVector r : tried) {
+            if (!two) r[2] = 0;
+            used.sumOfSquares(r);
+        }
+        RC_ASSERT(rows(used, at, true) == rows(freshAgain, at, true));
+    });
 }
 
 } // namespace
