@@ -1247,8 +1247,7 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         double endS = S;
         bool neverMoved = false; // the iteration took no step although its start is no minimum
         const NashFit::End end = scaledOnly ? NashFit::End::Limit : fit.iterate(p, S, run.jacobians);
-        const bool crawled = end == NashFit::End::Crawling;
-        if (!scaledOnly && end == NashFit::End::Converged) {
+        if (end == NashFit::End::Converged) {
             run.converged = true;
             fit.standardErrors(se);
             neverMoved = run.steps == 0 && !fit.stationary();
@@ -1257,7 +1256,7 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
             // A limit ended the iteration, or it crawled: the search goes on
             // from the last point it accepted, and only a minimum reached
             // there is a result.
-            if (!crawled) fehler = -1;
+            if (end == NashFit::End::Limit) fehler = -1;
             p = fit.lastAccepted(endS);
         }
         const bool atMinimum = nFree == 0 || fit.continueToMinimum(p, endS, se);

@@ -82,6 +82,12 @@ void addPoint(vel::Workspace& ws, double t, const vel::SpeciesArray& c, double T
     pt.T = T;
 }
 
+/** The rate constants k1..k3 of the model at the fit's parameters p (the
+ *  n-th order fit holds its order in p(2)). */
+std::array<double, 4> rateConstants(const vel::Workspace& ws, const vel::FitVector& p) {
+    return {0, p[1], ws.AuswModus == 2 ? 0 : p[2], p[3]};
+}
+
 /** The lifetimes of the fastest step of `model` with the constants k from
  *  c0 over the time tEnd: the Taylor series needs about this many steps. */
 LD lifetimesOf(int model, const std::array<double, 4>& k, const vel::SpeciesArray& c0, LD tEnd) {
@@ -418,8 +424,7 @@ std::vector<std::array<LD, 6>> FitReference::course(const vel::FitVector& p) con
     for (int i : order) times.push_back(ws.ExpData[static_cast<std::size_t>(i)].t);
     // the order goes through the Single nOrdnung, as in the program
     const LD n = ws.AuswModus == 2 ? LD(static_cast<float>(p[2])) : LD(ws.nOrdnung);
-    const std::array<double, 4> k{0, p[1], ws.AuswModus == 2 ? 0 : p[2], p[3]};
-    const auto sorted = modelCourse(ws.ModelNr, k, ws.c0, n, times);
+    const auto sorted = modelCourse(ws.ModelNr, rateConstants(ws, p), ws.c0, n, times);
     std::vector<std::array<LD, 6>> out(static_cast<std::size_t>(m) + 1);
     for (std::size_t i = 0; i < order.size(); ++i) out[static_cast<std::size_t>(order[i])] = sorted[i];
     return out;
@@ -530,7 +535,7 @@ LD FitReference::lifetimes(const vel::FitVector& p) const {
     if (ws.AuswModus > 5) return 0; // closed forms
     LD last = 0;
     for (int i = 1; i <= ws.AnzMesspunkte; ++i) last = std::max(last, LD(ws.ExpData[static_cast<std::size_t>(i)].t));
-    return lifetimesOf(ws.ModelNr, {0, p[1], ws.AuswModus == 2 ? 0 : p[2], p[3]}, ws.c0, last);
+    return lifetimesOf(ws.ModelNr, rateConstants(ws, p), ws.c0, last);
 }
 
 LD FitReference::rms(const vel::FitVector& p) const {
