@@ -124,10 +124,12 @@ void BM_ChartFileRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartFileRedraw)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same redraw from the event loop, after a resize of the chart window.
+// The same redraw from the event loop, after a resize of the chart window, as
+// the chart draws it (every point drawn, above, is only the comparison: no
+// window draws that way).
 void BM_StallChartFileRedraw(benchmark::State& state) {
     ChartWindow w;
-    showLargestChart(w, PointSets(state.range(0)), state.range(1) != 0);
+    showLargestChart(w, PointSets(state.range(0)), false);
     QApplication::processEvents();
     double longest = 0;
     int step = 0;
@@ -140,7 +142,7 @@ void BM_StallChartFileRedraw(benchmark::State& state) {
     }
     state.counters["stall_ms"] = longest;
 }
-BENCHMARK(BM_StallChartFileRedraw)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StallChartFileRedraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // --- the x-y editor -------------------------------------------------------------------
 
