@@ -156,10 +156,13 @@ void SampleFitLine(double a, double b, const GrafDaten& g, std::vector<PunktXY>&
     int count = 0;
     auto sample = [&] {
         double sx = x, y = a + b * x;
-        if (!num::fitsSingle(y) && b != 0) {
-            // beyond the Single range (a range widened far past the points):
-            // the sample where the line leaves it, so the line drawn stays on it
-            y = std::copysign(num::kSingleMax, y);
+        // The largest value the range boxes hold: the Single's largest to
+        // the seven digits they show (3.402823E+38, a little below it).
+        static const double top = num::val(num::singleText(std::numeric_limits<float>::max()));
+        if (std::fabs(y) > top && b != 0) {
+            // beyond the range the chart can show (a range widened far past the
+            // points): the sample where the line leaves it, so the line drawn stays on it
+            y = std::copysign(top, y);
             sx = (y - a) / b;
         }
         const float fy = toSingle(y);
