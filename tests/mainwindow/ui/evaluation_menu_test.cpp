@@ -260,8 +260,8 @@ const Evaluation& evaluationOf(const std::string& item) {
 }
 
 /** What the data decide for an evaluation, worked out here from the measured
- *  points as stored (a lambda, c(A,0) and c(B,0) as Singles, the rest as
- *  Doubles) by the transforms of the linearised plots, in long double: which
+ *  points as stored (lambda, lambda(inf), c(A,0) and c(B,0) as Singles, the
+ *  rest as Doubles) by the transforms of the linearised plots, in long double: which
  *  active points have a defined transform, the least-squares line through
  *  them (each transformed value held as a Single, as the point lists hold
  *  it), the results, and how far each result moves when every stored Single
@@ -272,6 +272,7 @@ const Evaluation& evaluationOf(const std::string& item) {
 struct Reference {
     enum Verdict { Line, Refused, Either } verdict = Line;  // Either: a result at the edge of the Single range within its spread
     std::string why;            // why it must be refused
+    std::string box;            // what the refusal says
     std::vector<int> leftOut;   // numbers of the active points whose transform is undefined
     int used = 0;               // active points with a defined transform
     bool apart = false;         // not all of them at one x
@@ -307,7 +308,7 @@ using Real = long double;
 
 /** The stored values the line and its results depend on beyond the points. */
 struct Globals {
-    Real lInf = 0, l0 = 0, c0A = 0;  // lambda(inf) (Double), lambda(0) (Single), c(A,0) of the menu (Single)
+    Real lInf = 0, l0 = 0, c0A = 0;  // lambda(inf), lambda(0), c(A,0) of the menu: Singles
     Real cA0 = 0, cB0 = 0;           // kind -8: c(A) and c(B) of the last point at t < 1E-8 (Singles)
 };
 
@@ -385,7 +386,10 @@ std::vector<Result> results(const Evaluation& e, int kind, bool sameC0, Real a, 
     const Real R = 8.3145L, lnKBoverH = std::log(1.38066e-23L / 6.62618e-34L);
     const auto general = [](Real v) { return Result{v, v, true}; };
     switch (kind) {
-    case -5: case -10: return {general(-b)};
+    case -5: return {general(-b)};
+    case -10:  // without lambda(0) also lambda(0) extrapolated
+        if (g.l0 == 0) return {general(-b), general(g.lInf - std::exp(a))};
+        return {general(-b)};
     case -6: return {general(sameC0 ? b : b / 2)};
     case -8: return {general(b / (g.cA0 - g.cB0))};
     case -11: return {general((g.l0 == 0 ? b / (g.c0A * a) : b) / (e.model == 3 ? 2 : 1))};
@@ -408,9 +412,10 @@ Real halfUlp(float v) {
 Reference referenceOf(const vel::Workspace& ws, const Evaluation& e) {
     using namespace lineref;
     Reference r;
-    const auto refuse = [&](std::string why) {
+    const auto refuse = [&](std::string why, std::string box) {
         r.verdict = Reference::Refused;
         r.why = std::move(why);
+        r.box = std::move(box);
         return r;
     };
     const int n = ws.AnzMesspunkte;
@@ -439,18 +444,18 @@ Reference referenceOf(const vel::Workspace& ws, const Evaluation& e) {
     const std::string item = e.item;
     if (item.rfind("mnuctAusw", 0) == 0) {
         if (active([](const vel::MessPunkt& p) { return std::any_of(p.c.begin() + 1, p.c.end(), [](double c) { return c > 0; }); }) < 2)
-            return refuse("fewer than two c-t points");
-        if (kind != -5 && c0A < 1e-8f) return refuse("no c(A,0)");
-        if (kind == -8 && c0B < 1e-8f) return refuse("no c(B,0)");
+            return refuse("fewer than two c-t points", "mindestens 2 (aktive) exper. c-t-Datensätze");
+        if (kind != -5 && c0A < 1e-8f) return refuse("no c(A,0)", "Anfangskonzentration");
+        if (kind == -8 && c0B < 1e-8f) return refuse("no c(B,0)", "Anfangskonzentrationen c(A,0) und c(B,0)");
         if (kind == -8 && c0A == c0B) kind = -6, sameC0 = true;
     } else if (item.rfind("mnuLambdaAusw", 0) == 0) {
         double sum = 0;
         for (int i = 1; i <= n; ++i) sum += point(i).lambda;
         if (!(g.lInf > 0 && (sum > 0 || active([](const vel::MessPunkt& p) { return p.lambda > 0; }) > 0)))
-            return refuse("no lambda data");
-        if (n < 2) return refuse("fewer than two points");
-        if (kind == -11 && c0A == 0) return refuse("no c(A,0)");
-        if (g.lInf < 1e-8) return refuse("no lambda(inf)");
+            return refuse("no lambda data", "lambda-Daten");
+        if (n < 2) return refuse("fewer than two points", "lambda-t-Daten");
+        if (kind == -11 && c0A == 0) return refuse("no c(A,0)", "Anfangskonzentration");
+        if (g.lInf < 1e-8) return refuse("no lambda(inf)", "Keinen Wert lambda(t = infin) gefunden");
         r.hint = g.l0 == 0;
     } else if (item.rfind("mnukT", 0) == 0) {
         std::vector<std::pair<double, double>> pairs;
@@ -461,9 +466,9 @@ Reference referenceOf(const vel::Workspace& ws, const Evaluation& e) {
             ++all;
             if (std::find(pairs.begin(), pairs.end(), std::make_pair(p.k, p.T)) == pairs.end()) pairs.emplace_back(p.k, p.T);
         }
-        if (all < 2 || pairs.size() < 2) return refuse("fewer than two k-T pairs");
+        if (all < 2 || pairs.size() < 2) return refuse("fewer than two k-T pairs", "mindestens zwei");
     } else if (active([](const vel::MessPunkt& p) { return p.c[1] == 0 && p.t > 0 && p.c[2] > 0; }) < 2) {
-        return refuse("fewer than two r(P)-c(S) pairs");
+        return refuse("fewer than two r(P)-c(S) pairs", "r(P)-c(S)-Wertepaare");
     }
     // the points of the line
     std::vector<Real> x, y;
@@ -478,7 +483,7 @@ Reference referenceOf(const vel::Workspace& ws, const Evaluation& e) {
     }
     r.used = int(x.size());
     for (const Real xi : x) r.apart = r.apart || xi != x.front();
-    if (r.used < 2 || !r.apart) return refuse("no line");
+    if (r.used < 2 || !r.apart) return refuse("no line", "Gerade");
     const auto [a, b] = line(x, y);
     r.a = double(a), r.b = double(b);
     const std::vector<Result> res = results(e, kind, sameC0, a, b, g);
@@ -515,7 +520,10 @@ Reference referenceOf(const vel::Workspace& ws, const Evaluation& e) {
     if (kind == -10 || kind == -11) {
         for (std::size_t i = 0; i < at.size(); ++i) add(x, movedY(g, int(i), halfUlp(point(at[i]).lambda)), g);
         Globals g2 = g;
-        g2.l0 += halfUlp(float(g.l0));
+        g2.l0 += g.l0 != 0 ? halfUlp(float(g.l0)) : 0;  // none stays none
+        add(x, movedY(g2, -1, 0), g2);
+        g2 = g;
+        g2.lInf += halfUlp(float(g.lInf));
         add(x, movedY(g2, -1, 0), g2);
         g2 = g;
         g2.c0A += halfUlp(float(g.c0A));
@@ -532,7 +540,7 @@ Reference referenceOf(const vel::Workspace& ws, const Evaluation& e) {
     // the labels and patterns of the status line
     std::vector<std::pair<const char*, double>> labels;
     switch (kind) {
-    case -5: case -6: case -8: case -10: case -11: labels = {{"k = ", 0}}; break;
+    case -5: case -6: case -8: case -10: case -11: labels = {{"k = ", 0}, {", lambda(0), extrapol. = ", 0}}; break;
     case -12: case -13: case -14: labels = {{"KM = ", 0}, {"r(P)max = ", 0}}; break;
     case -3: labels = {{"EA/(J/mol) = ", 0.01}, {";  A = ", 0}}; break;
     case -4: labels = {{"h#/(J/mol) = ", 1}, {"s#/(J/mol*K) = ", 0.01}}; break;
@@ -543,7 +551,7 @@ Reference referenceOf(const vel::Workspace& ws, const Evaluation& e) {
         const Real v = std::fabs(res[j].checked), s = res[j].checked == 0 ? 0 : spread[j] * std::fabs(res[j].checked / res[j].shown);
         const bool out = !std::isfinite(v) || v - s > top || (res[j].general && v != 0 && v + s < low);
         const bool in = std::isfinite(v) && v + s <= top && (!res[j].general || v == 0 || v - s >= low);
-        if (out) return refuse(std::string("a result beyond a Single: ") + labels[j].first);
+        if (out) return refuse(std::string("a result beyond a Single: ") + labels[j].first, "kein darstellbares Resultat");
         if (!in) r.verdict = Reference::Either;
         r.shown.push_back({labels[j].first, double(res[j].shown), double(std::min(spread[j], Real(1e300))), labels[j].second});
     }
@@ -744,10 +752,12 @@ struct DataDraw {
 };
 
 /** A magnitude: mostly within 1E-12..1E12, now and then anywhere a Single
- *  holds (1E-37..3.4E38). */
-double drawMagnitude() {
+ *  holds (1E-37..3.4E38), and where the value is a Double (a concentration,
+ *  k, T), rarely anywhere a Double holds. */
+double drawMagnitude(bool isDouble) {
+    using testing_support::logUniform;
     return *rc::gen::weightedOneOf<double>(
-        {{4, testing_support::logUniform(1e-12, 1e12)}, {1, testing_support::logUniform(1e-37, 3.4e38)}});
+        {{8, logUniform(1e-12, 1e12)}, {2, logUniform(1e-37, 3.4e38)}, {isDouble ? 1u : 0u, logUniform(1e-300, 1e300)}});
 }
 
 /** A value as the data file and the editor's boxes hold it: within the Single range. */
@@ -762,7 +772,8 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
     using testing_support::logUniform;
     using testing_support::uniform;
     const int n = *testing_support::anyOf(3, 11);
-    const double mag = drawMagnitude();
+    const bool lambda = e.kind == -10 || e.kind == -11;  // lambda and lambda(inf) are Singles
+    const double mag = drawMagnitude(!lambda);
     const double dec = *uniform(0.3, d.decades);
     const double ln10 = std::log(10.0);
     // times: steps of 10 s, or of any size; first order also late, long after t = 0
@@ -770,18 +781,20 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
     const double t0 = e.kind == -5 ? *rc::gen::weightedOneOf<double>({{4, rc::gen::just(0.0)}, {1, logUniform(1, 1e9)}}) * dt : 0;
     // temperatures: 250..450 K, or a span of any width anywhere
     const bool labT = *rc::gen::weightedElement<int>({{4, 1}, {1, 0}});
-    const double Tlo = labT ? 250 : *logUniform(1e-3, 1e9), Tspan = labT ? 0.8 : *logUniform(1e-7, 1);
+    const double Tlo = labT ? 250 : *rc::gen::weightedOneOf<double>({{4, logUniform(1e-3, 1e9)}, {1, logUniform(1e-300, 1e300)}});
+    const double Tspan = labT ? 0.8 : *logUniform(1e-7, 1);
     const double cA0forLambda = *rc::gen::weightedOneOf<double>({{4, rc::gen::just(0.5)}, {1, logUniform(1e-37, 3.4e38)}});
+    const bool noLambda0 = lambda && *rc::gen::weightedElement<int>({{5, 0}, {1, 1}});  // data without lambda(0)
     std::vector<Row> rows(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         Row& r = rows[std::size_t(i)];
         const double u = double(i) / (n - 1), noise = 1 + 0.01 * *uniform(-1, 1);
         r.t = held(t0 + dt * i);
         switch (e.kind) {
-        case -5: r.cA = held(mag * std::exp(-dec * ln10 * u) * noise); break;
-        case -6: r.cA = held(mag / (1 + (std::pow(10, dec) - 1) * u) * noise); break;
+        case -5: r.cA = mag * std::exp(-dec * ln10 * u) * noise; break;
+        case -6: r.cA = mag / (1 + (std::pow(10, dec) - 1) * u) * noise; break;
         case -8: {
-            const double cA0 = std::min(mag, 1e38);
+            const double cA0 = mag;
             r.cA = cA0 * std::exp(-dec * ln10 * u) * noise;
             r.cB = cA0 * 3 * std::exp(-0.3 * dec * ln10 * u);
             break;
@@ -789,7 +802,7 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
         case -10: case -11: {
             const double lInf = std::min(mag, 3.4e38), l0 = 0.2 * lInf;
             const double part = e.kind == -10 ? std::exp(-std::min(dec, 3.0) * ln10 * u) : 1 / (1 + (std::pow(10, std::min(dec, 3.0)) - 1) * u);
-            r.lambda = lInf - (lInf - l0) * (i == 0 ? 1 : part * noise);
+            r.lambda = i == 0 && noLambda0 ? 0 : lInf - (lInf - l0) * (i == 0 ? 1 : part * noise);
             if (i == 0) r.lambdaInf = lInf, r.cA = cA0forLambda;  // c(A,0) for the second order
             break;
         }
@@ -797,13 +810,13 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
             // k from mag at the highest temperature down by dec decades at the lowest
             const double Thi = Tlo * (1 + Tspan), T = Tlo * (1 + Tspan * (u + (i % 2) * 0.0019));
             r.T = T;
-            r.k = held(mag * std::exp(-dec * ln10 * (1 / T - 1 / Thi) / (1 / Tlo - 1 / Thi)) * noise);
+            r.k = (mag * std::exp(-dec * ln10 * (1 / T - 1 / Thi) / (1 / Tlo - 1 / Thi)) * noise);
             break;
         }
         default: {  // enzyme data: t holds r(P), c(B) holds c(S)
             const double km = mag, rmax = std::sqrt(mag) * 10, cS = km * std::pow(10, dec * (u - 0.5));
             r.t = held(rmax * cS / (km + cS) * noise);
-            r.cB = held(cS);
+            r.cB = cS;
             break;
         }
         }
@@ -817,7 +830,7 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
             case -10: case -11: {
                 const double lInf = rows[0].lambdaInf;
                 // a negative lambda small enough that the lambdas still sum above 0, as the menu asks
-                r.lambda = how == 0 ? lInf : how == 1 ? -0.1 * rows[0].lambda : (e.kind == -10 ? std::min(1.5 * lInf, 3.4e38) : lInf);
+                r.lambda = how == 0 ? lInf : how == 1 ? -0.02 * lInf : (e.kind == -10 ? std::min(1.5 * lInf, 3.4e38) : lInf);
                 break;
             }
             case -3: case -4:
@@ -852,7 +865,7 @@ protected:
         load(dataFile(drawRows(e, d)));
         Reference ref = referenceOf(ws, e);
         std::string text = evaluate(e);
-        RC_TAG(e.item, ref.verdict == Reference::Line ? "line" : ref.verdict == Reference::Refused ? "refused" : "either");
+        RC_TAG(e.item, ref.verdict == Reference::Line ? "line" : ref.verdict == Reference::Refused ? "refused: " + ref.why : "at the edge");
         return {e, std::move(ref), std::move(text)};
     }
     /** The boxes shown beside the hint a missing lambda(0) brings. */
@@ -882,7 +895,10 @@ TEST_F(EvaluationLineProperty, TheLineOfTheUsablePointsAndEveryOtherPointNamed) 
             if (!refused) RC_FAIL("a line where the data give none (" + ref.why + "): " + text);
             RC_ASSERT(!shown.empty());
             RC_ASSERT(shown.back().title == " Ausführung nicht möglich ");
-            RC_ASSERT(shown.back().text.find("kritischer Fehler") == std::string::npos);
+            // the refusal the data call for (one at the edge of the Single range: its result)
+            const std::string says = ref.verdict == Reference::Either ? "kein darstellbares Resultat" : ref.box;
+            if (shown.back().text.find(says) == std::string::npos)
+                RC_FAIL("refused with \"" + shown.back().text + "\" where the data call for \"" + says + "\" (" + ref.why + ")");
             return;
         }
         if (!shown.empty()) RC_FAIL(shown.back().title + ": " + shown.back().text);
@@ -915,11 +931,12 @@ TEST_F(EvaluationLineProperty, EveryChartHoldsItsPointsAndItsLineAtAnyMagnitude)
         const std::string outside = outsideItsRange(*chartWindow(), &points);
         if (!outside.empty()) RC_FAIL(outside);
         RC_ASSERT(points == ref.used);
-        // the line's ends, as fitted, inside the y range
+        // the line's ends, as fitted, inside the y range (as far as the range
+        // boxes reach: seven digits of the largest Single)
         const plat::Chart2D& ch = *chartWindow()->Chart2D1;
-        const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y);
+        const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y), top = double(3.402823e38f);
         for (const double x : {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X)}) {
-            const double y = ref.a + ref.b * x, slack = 1e-6 * (y1 - y0);
+            const double y = std::clamp(ref.a + ref.b * x, -top, top), slack = 1e-6 * (y1 - y0);
             RC_ASSERT(y0 - slack <= y && y <= y1 + slack);
         }
         closeChart();
