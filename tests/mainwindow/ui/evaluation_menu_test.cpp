@@ -785,6 +785,7 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
     const double Tspan = labT ? 0.8 : *logUniform(1e-7, 1);
     const double cA0forLambda = *rc::gen::weightedOneOf<double>({{4, rc::gen::just(0.5)}, {1, logUniform(1e-37, 3.4e38)}});
     const bool noLambda0 = lambda && *rc::gen::weightedElement<int>({{5, 0}, {1, 1}});  // data without lambda(0)
+    const bool sameFeeds = e.kind == -8 && *rc::gen::weightedElement<int>({{5, 0}, {1, 1}});  // c(A,0) = c(B,0): second order from 1/c(A)
     std::vector<Row> rows(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         Row& r = rows[std::size_t(i)];
@@ -796,7 +797,7 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
         case -8: {
             const double cA0 = mag;
             r.cA = cA0 * std::exp(-dec * ln10 * u) * noise;
-            r.cB = cA0 * 3 * std::exp(-0.3 * dec * ln10 * u);
+            r.cB = sameFeeds ? r.cA : cA0 * 3 * std::exp(-0.3 * dec * ln10 * u);
             break;
         }
         case -10: case -11: {
