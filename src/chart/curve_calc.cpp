@@ -206,6 +206,14 @@ bool anyConcentration(const MessPunkt& p) {
     return std::any_of(p.c.begin() + 1, p.c.end(), [](double c) { return c > 0; });
 }
 
+/** ln(u/v) of two positive values: of the quotient where a Double holds it
+ *  to all its digits, else the difference of the logarithms (c(A)/c(B) or
+ *  k/T beyond the Double range, while the logarithm lies well within). */
+double logRatio(double u, double v) {
+    const double q = u / v;
+    return std::isnormal(q) ? std::log(q) : std::log(u) - std::log(v);
+}
+
 LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
     const char sep = ws.DezimalKomma ? ',' : '.';
     // the values as the data hold them: a c(A) below the smallest Single is not shown as 0
@@ -239,7 +247,7 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
         if (branch == -8) lp.values += ", c(B) = " + v(cB);
         if (branch == -8 && !(cA > 0 && cB > 0))
             return undefined("ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert");
-        return usable(p.t, branch == -5 ? std::log(cA) : branch == -6 ? 1 / cA : std::log(cA / cB));
+        return usable(p.t, branch == -5 ? std::log(cA) : branch == -6 ? 1 / cA : logRatio(cA, cB));
     }
     case -10:
     case -11: {
@@ -276,7 +284,7 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
         lp.values = "T = " + v(p.T) + " K, k = " + v(p.k);
         if (!(static_cast<float>(p.T) > 0)) return undefined("1/T ist nur für T > 0 definiert");
         if (!(p.k > 0)) return undefined(branch == -3 ? "ln k ist nur für k > 0 definiert" : "ln(k/T) ist nur für k > 0 definiert");
-        return usable(1 / p.T, branch == -3 ? std::log(p.k) : std::log(p.k / p.T));
+        return usable(1 / p.T, branch == -3 ? std::log(p.k) : logRatio(p.k, p.T));
     }
     default: return lp;
     }

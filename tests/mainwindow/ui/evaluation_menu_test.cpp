@@ -39,8 +39,14 @@ namespace {
 
 using testing_support::sysDecQ;
 
+struct Row;
+
 class EvaluationMenuTest : public ::testing::Test, protected testing_support::RealApp {
 protected:
+    /** Evaluates `rows` with `item` and checks what a line shows: a chart and
+     *  no box, the points named as left out, each result as worked out in the
+     *  test. Returns the status text; "" when there is no line. */
+    std::string expectItsLine(const char* item, const std::vector<Row>& rows, const std::vector<int>& leftOut);
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         main = std::make_unique<MDIVEL>(ctx);
@@ -334,7 +340,7 @@ Transformed transform(int kind, const vel::MessPunkt& p, Real lambda, const Glob
         if (p.t == 0 && std::all_of(p.c.begin() + 1, p.c.end(), [](double c) { return c == 0; })) return t;
         if (kind == -5) return float(p.c[1]) > 0 ? usable(p.t, std::log(cA)) : undefined();
         if (kind == -6) return cA > 0 ? usable(p.t, 1 / cA) : undefined();
-        return cA > 0 && cB > 0 ? usable(p.t, std::log(cA) - std::log(cB)) : undefined();
+        return cA > 0 && cB > 0 ? usable(p.t, std::log(cA / cB)) : undefined();  // no long double quotient leaves its range
     case -10: case -11: {
         if (lambda == 0) return t;
         if (!(lambda > 0)) return undefined();
@@ -357,7 +363,7 @@ Transformed transform(int kind, const vel::MessPunkt& p, Real lambda, const Glob
         if (p.k == 0 && (p.T == 0 || conc)) return t;
         if (!(float(p.T) > 0) || !(p.k > 0)) return undefined();
         const Real T = p.T, k = p.k;
-        return usable(1 / T, kind == -3 ? std::log(k) : std::log(k) - std::log(T));
+        return usable(1 / T, kind == -3 ? std::log(k) : std::log(k / T));
     }
     default: return t;
     }
@@ -584,6 +590,27 @@ std::vector<int> namedLeftOut(const std::string& text) {
     return named;
 }
 
+std::string EvaluationMenuTest::expectItsLine(const char* item, const std::vector<Row>& rows, const std::vector<int>& leftOut) {
+    load(dataFile(rows));
+    const Evaluation& e = evaluationOf(item);
+    const std::string text = evaluate(e);
+    if (!msgs.shown.empty() || !chartWindow()) {
+        ADD_FAILURE() << (msgs.shown.empty() ? "no chart" : msgs.last().title + ": " + msgs.last().text);
+        closeChart();
+        return {};
+    }
+    EXPECT_EQ(text.rfind("Resultat:", 0), 0u) << text;
+    EXPECT_EQ(namedLeftOut(text), leftOut) << text;
+    const Reference ref = referenceOf(ws, e);
+    EXPECT_EQ(ref.verdict, Reference::Line) << ref.why;
+    EXPECT_EQ(ref.leftOut, leftOut);
+    for (const Reference::Shown& s : ref.shown) {
+        const double shown = shownNumber(text, s.label);
+        EXPECT_NEAR(shown, s.value, ref.tolerance(s, shown)) << s.label << " in " << text;
+    }
+    return text;
+}
+
 /** What a chart shows outside its own axis ranges: its measured points (the
  *  count of them into `points`) and
  *  the samples of its line up to the end of the x axis (the line's last sample
@@ -669,6 +696,40 @@ TEST_F(EvaluationMenuTest, APointTheLineCannotUseIsNamedBesideTheResultOfTheOthe
         int points = 0;
         EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
         EXPECT_EQ(points, ref.used) << "the points of the line, the one left out not among them";
+        closeChart();
+    }
+}
+
+// A transform defined and within the Single range although the quotient
+// inside its logarithm leaves the Double range (c(A)/c(B) below the smallest
+// Double where B is in large excess and A used up far below a Single; k/T
+// beyond the largest Double at temperatures near 0 K): every point is used,
+// and the results are those of the line worked out here.
+TEST_F(EvaluationMenuTest, ALogarithmOfAQuotientBeyondTheDoubleRangeIsStillDefined) {
+    const auto kT = [](std::vector<double> Ts, std::vector<double> ks) {
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < ks.size(); ++i) rows.push_back({0, 0, 0, ks[i], Ts[i]});
+        return rows;
+    };
+    struct Case {
+        const char* item;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        // ln(c(A)/c(B)) = -759.9 at t = 20 s: c(A)/c(B) = 1E-330
+        {"mnuctAusw(3)", {{0, 1, 1e30}, {10, 1e-150, 1e30}, {20, 1e-300, 1e30}}},
+        {"mnuctAusw(3)", {{0, 2, 3e20}, {5, 3e-160, 3e20}, {10, 1e-290, 3e20}, {15, 2e-305, 2.9e20}}},
+        // ln(k/T) = 713.9 at 1E-5 K: k/T = 1E310
+        {"mnukT(2)", kT({1e-5, 1.2e-5, 1.4e-5, 1.6e-5}, {1e305, 1e300, 1e296, 3e293})},
+        // k/T = 1E-330 at 1E30 K
+        {"mnukT(2)", kT({1e30, 1.1e30, 1.2e30}, {1e-300, 3e-296, 5e-293})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.rows.size()) + " points");
+        if (expectItsLine(c.item, c.rows, {}).empty()) continue;
+        int points = 0;
+        EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
+        EXPECT_EQ(points, int(c.rows.size()));
         closeChart();
     }
 }
@@ -846,6 +907,13 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
             }
         } else if (*rc::gen::weightedElement<int>({{9, 0}, {1, 1}})) {
             r.exclude = -1;
+        } else if ((e.kind == -8 || e.kind == -4) && *rc::gen::weightedElement<int>({{9, 0}, {1, 1}})) {
+            // a quotient inside the logarithm beyond the Double range, or only
+            // just within (c(A) used up far below a Single; k/T near 0 K or
+            // of a k far below a Single)
+            if (e.kind == -8) r.cA = *logUniform(1e-320, 1e-280);
+            else if (*rc::gen::element(0, 1)) r.T = *logUniform(3e-39, 1e-20), r.k = *logUniform(1e280, 1e305);
+            else r.k = *logUniform(1e-320, 1e-290);
         }
     }
     return rows;
@@ -1089,21 +1157,7 @@ TEST_F(EvaluationMenuTest, DataWithTwoUsablePointsReachTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        load(dataFile(c.rows));
-        const Evaluation& e = evaluationOf(c.item);
-        const std::string text = evaluate(e);
-        if (!msgs.shown.empty() || !chartWindow()) {
-            ADD_FAILURE() << (msgs.shown.empty() ? "no chart" : msgs.last().title + ": " + msgs.last().text);
-            closeChart();
-            continue;
-        }
-        EXPECT_EQ(text.rfind("Resultat:", 0), 0u) << text;
-        EXPECT_EQ(namedLeftOut(text), c.leftOut) << text;
-        const Reference ref = referenceOf(ws, e);
-        for (const Reference::Shown& s : ref.shown) {
-            const double shown = shownNumber(text, s.label);
-            EXPECT_NEAR(shown, s.value, ref.tolerance(s, shown)) << s.label << " in " << text;
-        }
+        expectItsLine(c.item, c.rows, c.leftOut);
         closeChart();
     }
 }
