@@ -154,11 +154,12 @@ void SampleFitLine(double a, double b, const GrafDaten& g, std::vector<PunktXY>&
     double x = g.xmin;
     const double end = g.xmax + step;
     int count = 0;
+    // The largest value the range boxes hold: the Single's largest to the
+    // seven digits they show (3.402823E+38, a little below it).
+    static const double top = num::val(num::singleText(std::numeric_limits<float>::max()));
     auto sample = [&] {
-        double sx = x, y = a + b * x;
-        // The largest value the range boxes hold: the Single's largest to
-        // the seven digits they show (3.402823E+38, a little below it).
-        static const double top = num::val(num::singleText(std::numeric_limits<float>::max()));
+        // the last sample, a step beyond an x range that reaches the top, at the top
+        double sx = std::clamp(x, -top, top), y = a + b * sx;
         if (std::fabs(y) > top && b != 0) {
             // beyond the range the chart can show (a range widened far past the
             // points): the sample where the line leaves it, so the line drawn stays on it

@@ -1042,6 +1042,8 @@ TEST_F(EvaluationMenuTest, ChartsOfVerySmallAndVeryLargeValuesHoldTheirPointsAnd
         {"mnuSubMichMent(0)", scaled(enzymeRows(), 1, 1e-20, 1, 1e-25)},
         {"mnuSubMichMent(1)", scaled(enzymeRows(), 1, 1e+20, 1, 1e+15)},
         {"mnuSubMichMent(2)", scaled(enzymeRows(), 1, 1e-25, 1, 1e-25)},
+        // one k-T pair near 0 K far out on the 1/T axis (1/T = 3.3E38)
+        {"mnukT(2)", {{0, 0, 0, 1e-37, 250}, {0, 0, 0, 1.2e-37, 275}, {0, 0, 0, 1e280, 3e-39}, {0, 0, 0, 1.4e-37, 300}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item + (" " + std::to_string(c.rows.front().k) + " " + std::to_string(c.rows.front().cA)));
