@@ -284,6 +284,7 @@ struct Reference {
     bool apart = false;         // not all of them at one x
     bool hint = false;          // no lambda(0): the menu shows its hint first
     double a = 0, b = 0;        // y = a + b x
+    double aSpread = 0, bSpread = 0;  // how far the stored data's rounding moves a and b
     struct Shown {
         std::string label;      // the text before it
         double value;           // as shown (EA in kJ/mol)
@@ -498,6 +499,7 @@ Reference referenceOf(const vel::Workspace& ws, const Evaluation& e) {
     std::vector<Real> spread(res.size(), 0);
     const auto add = [&](const std::vector<Real>& x2, const std::vector<Real>& y2, const Globals& g2) {
         const auto [a2, b2] = line(x2, y2);
+        r.aSpread += double(std::fabs(a2 - a)), r.bSpread += double(std::fabs(b2 - b));
         const std::vector<Result> moved = results(e, kind, sameC0, a2, b2, g2);
         for (std::size_t j = 0; j < res.size(); ++j) {
             const Real d = std::fabs(moved[j].shown - res[j].shown);
@@ -1001,11 +1003,13 @@ TEST_F(EvaluationLineProperty, EveryChartHoldsItsPointsAndItsLineAtAnyMagnitude)
         if (!outside.empty()) RC_FAIL(outside);
         RC_ASSERT(points == ref.used);
         // the line's ends, as fitted, inside the y range (as far as the range
-        // boxes reach: seven digits of the largest Single)
+        // boxes reach: seven digits of the largest Single, and as far as the
+        // stored data decide the line)
         const plat::Chart2D& ch = *chartWindow()->Chart2D1;
         const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y), top = double(3.402823e38f);
         for (const double x : {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X)}) {
-            const double y = std::clamp(ref.a + ref.b * x, -top, top), slack = 1e-6 * (y1 - y0);
+            const double y = std::clamp(ref.a + ref.b * x, -top, top);
+            const double slack = 1e-6 * (y1 - y0) + ref.aSpread + ref.bSpread * std::fabs(x);
             RC_ASSERT(y0 - slack <= y && y <= y1 + slack);
         }
         closeChart();
