@@ -154,12 +154,16 @@ void SampleFitLine(double a, double b, const GrafDaten& g, std::vector<PunktXY>&
     double x = g.xmin;
     const double end = g.xmax + step;
     int count = 0;
+    // The largest value the range boxes hold: the Single's largest to the
+    // seven digits they show (3.402823E+38, a little below it).
+    static const double top = num::val(num::singleText(std::numeric_limits<float>::max()));
     auto sample = [&] {
-        double sx = x, y = a + b * x;
-        if (!num::fitsSingle(y) && b != 0) {
-            // beyond the Single range (a range widened far past the points):
-            // the sample where the line leaves it, so the line drawn stays on it
-            y = std::copysign(num::kSingleMax, y);
+        // the last sample, a step beyond an x range that reaches the top, at the top
+        double sx = std::clamp(x, -top, top), y = a + b * sx;
+        if (std::fabs(y) > top && b != 0) {
+            // beyond the range the chart can show (a range widened far past the
+            // points): the sample where the line leaves it, so the line drawn stays on it
+            y = std::copysign(top, y);
             sx = (y - a) / b;
         }
         const float fy = toSingle(y);
@@ -203,6 +207,14 @@ bool anyConcentration(const MessPunkt& p) {
     return std::any_of(p.c.begin() + 1, p.c.end(), [](double c) { return c > 0; });
 }
 
+/** ln(u/v) of two positive values: of the quotient where a Double holds it
+ *  to all its digits, else the difference of the logarithms (c(A)/c(B) or
+ *  k/T beyond the Double range, while the logarithm lies well within). */
+double logRatio(double u, double v) {
+    const double q = u / v;
+    return std::isnormal(q) ? std::log(q) : std::log(u) - std::log(v);
+}
+
 LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
     const char sep = ws.DezimalKomma ? ',' : '.';
     // the values as the data hold them: a c(A) below the smallest Single is not shown as 0
@@ -236,7 +248,7 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
         if (branch == -8) lp.values += ", c(B) = " + v(cB);
         if (branch == -8 && !(cA > 0 && cB > 0))
             return undefined("ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert");
-        return usable(p.t, branch == -5 ? std::log(cA) : branch == -6 ? 1 / cA : std::log(cA / cB));
+        return usable(p.t, branch == -5 ? std::log(cA) : branch == -6 ? 1 / cA : logRatio(cA, cB));
     }
     case -10:
     case -11: {
@@ -273,7 +285,7 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
         lp.values = "T = " + v(p.T) + " K, k = " + v(p.k);
         if (!(static_cast<float>(p.T) > 0)) return undefined("1/T ist nur für T > 0 definiert");
         if (!(p.k > 0)) return undefined(branch == -3 ? "ln k ist nur für k > 0 definiert" : "ln(k/T) ist nur für k > 0 definiert");
-        return usable(1 / p.T, branch == -3 ? std::log(p.k) : std::log(p.k / p.T));
+        return usable(1 / p.T, branch == -3 ? std::log(p.k) : logRatio(p.k, p.T));
     }
     default: return lp;
     }

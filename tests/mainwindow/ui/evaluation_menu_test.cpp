@@ -29,16 +29,24 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using testing_support::sysDecQ;
 
+struct Row;
+
 class EvaluationMenuTest : public ::testing::Test, protected testing_support::RealApp {
 protected:
+    /** Evaluates `rows` with `item` and checks what a line shows: a chart and
+     *  no box, the points named as left out, each result as worked out in the
+     *  test. Returns the status text; "" when there is no line. */
+    std::string expectItsLine(const char* item, const std::vector<Row>& rows, const std::vector<int>& leftOut);
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         main = std::make_unique<MDIVEL>(ctx);
@@ -257,76 +265,303 @@ const Evaluation& evaluationOf(const std::string& item) {
     throw std::logic_error("no evaluation item " + item);
 }
 
-/** The straight line of an evaluation worked out here from the measured
- *  points as loaded, by the transforms of the linearised plots: which active
- *  points have a defined transform, and the least-squares line through them
- *  (each transformed value held as a Single, as the point lists hold it). */
+/** What the data decide for an evaluation, worked out here from the measured
+ *  points as stored (lambda, lambda(inf), c(A,0) and c(B,0) as Singles, the
+ *  rest as Doubles) by the transforms of the linearised plots, in long double: which
+ *  active points have a defined transform, the least-squares line through
+ *  them (each transformed value held as a Single, as the point lists hold
+ *  it), the results, and how far each result moves when every stored Single
+ *  moves within its rounding. From that alone it decides whether the
+ *  program must refuse: the menu's own checks, fewer than two usable points
+ *  or all at one x, a result beyond a Single (or, shown to seven digits,
+ *  below its smallest normal number). */
 struct Reference {
+    enum Verdict { Line, Refused, Either } verdict = Line;  // Either: a result at the edge of the Single range within its spread
+    std::string why;            // why it must be refused
+    std::string box;            // what the refusal says
     std::vector<int> leftOut;   // numbers of the active points whose transform is undefined
     int used = 0;               // active points with a defined transform
     bool apart = false;         // not all of them at one x
+    bool hint = false;          // no lambda(0): the menu shows its hint first
     double a = 0, b = 0;        // y = a + b x
-    std::vector<std::pair<std::string, double>> shown;  // the result values: the text before each, its value
+    double aSpread = 0, bSpread = 0;  // how far the stored data's rounding moves a and b
+    struct Shown {
+        std::string label;      // the text before it
+        double value;           // as shown (EA in kJ/mol)
+        double spread;          // how far the stored data's rounding moves it
+        double step;            // the last digit of a fixed pattern; 0 for seven significant digits
+    };
+    std::vector<Shown> shown;
+    std::vector<std::pair<std::string, double>> values() const {
+        std::vector<std::pair<std::string, double>> v;
+        for (const Shown& s : shown) v.emplace_back(s.label, s.value);
+        return v;
+    }
+    /** How far the shown number may lie from the value: half its last digit
+     *  (of seven significant ones, or of its pattern), half a unit of the
+     *  Single it is rounded to first, the spread of the data. */
+    double tolerance(const Shown& s, double shownValue) const {
+        const double m = std::fabs(shownValue);
+        double digit = s.step / 2;
+        if (s.step == 0 && m > 0) digit = 0.5 * std::pow(10.0, std::floor(std::log10(m)) - 6);
+        const double single = s.step == 0 ? std::fabs(s.value) * 0x1p-24 : 0;
+        return digit + single + s.spread + 1e-12 * std::fabs(s.value);
+    }
 };
 
-Reference referenceOf(const vel::Workspace& ws, int kind) {
-    Reference r;
-    const double lInf = ws.LambdaInf, l0 = ws.Lambda0;
-    double sx = 0, sy = 0;
-    std::vector<std::pair<double, double>> pts;
-    double cA0 = 0, cB0 = 0;
-    for (int i = 1; i <= ws.AnzMesspunkte; ++i) {
-        const vel::MessPunkt& p = ws.ExpData[std::size_t(i)];
-        if (kind == -8 && p.t < 1e-8) cA0 = float(p.c[1]), cB0 = float(p.c[2]);
-        if (p.exclude == -1) continue;
-        const double cA = p.c[1], cB = p.c[2], r_ = p.t, cS = p.c[2];
-        bool ok = false;
-        double x = 0, y = 0;
-        switch (kind) {
-        case -5: ok = float(cA) > 0, x = p.t, y = ok ? std::log(cA) : 0; break;
-        case -6: ok = cA > 0, x = p.t, y = ok ? 1 / cA : 0; break;
-        case -8: ok = cA > 0 && cB > 0, x = p.t, y = ok ? std::log(cA / cB) : 0; break;
-        case -10: {
-            const double arg = (lInf - p.lambda) / (lInf - l0);
-            ok = p.lambda > 0 && arg > 0, x = p.t, y = ok ? std::log(arg) : 0;
-            break;
-        }
-        case -11: ok = p.lambda > 0 && lInf - p.lambda != 0, x = p.t, y = ok ? (lInf - l0) / (lInf - p.lambda) / ws.c0Exp[1] : 0; break;
-        case -12: ok = cS > 0 && r_ > 0, x = ok ? 1 / cS : 0, y = ok ? 1 / r_ : 0; break;
-        case -13: ok = cS > 0 && r_ > 0, x = cS, y = ok ? cS / r_ : 0; break;
-        case -14: ok = cS > 0 && r_ > 0, x = ok ? r_ / cS : 0, y = r_; break;
-        case -3: ok = float(p.T) > 0 && p.k > 0, x = ok ? 1 / p.T : 0, y = ok ? std::log(p.k) : 0; break;
-        case -4: ok = float(p.T) > 0 && p.k > 0, x = ok ? 1 / p.T : 0, y = ok ? std::log(p.k / p.T) : 0; break;
-        default: break;
-        }
-        ok = ok && num::fitsSingle(x) && num::fitsSingle(y);
-        if (!ok) {
-            r.leftOut.push_back(i);
-            continue;
-        }
-        pts.emplace_back(float(x), float(y));
-        sx += float(x), sy += float(y);
-    }
-    r.used = int(pts.size());
-    for (const auto& p : pts) r.apart = r.apart || p.first != pts.front().first;
-    if (r.used < 2 || !r.apart) return r;
-    const double mx = sx / r.used, my = sy / r.used;
-    double sxx = 0, sxy = 0;
-    for (const auto& [x, y] : pts) sxx += (x - mx) * (x - mx), sxy += (x - mx) * (y - my);
-    r.b = sxy / sxx;
-    r.a = my - r.b * mx;
-    const double a = r.a, b = r.b, R = 8.3145;
+namespace lineref {
+
+using Real = long double;
+
+/** The stored values the line and its results depend on beyond the points. */
+struct Globals {
+    Real lInf = 0, l0 = 0, c0A = 0;  // lambda(inf), lambda(0), c(A,0) of the menu: Singles
+    Real cA0 = 0, cB0 = 0;           // kind -8: c(A) and c(B) of the last point at t < 1E-8 (Singles)
+};
+
+struct Transformed {
+    enum { None, Usable, Undefined } use = None;
+    Real x = 0, y = 0;
+};
+
+bool singleRange(Real v) { return std::isfinite(v) && std::fabs(v) <= Real(std::numeric_limits<float>::max()); }
+
+/** The point in the plot of `kind` (its lambda passed apart, to move it). */
+Transformed transform(int kind, const vel::MessPunkt& p, Real lambda, const Globals& g) {
+    Transformed t;
+    const Real cA = p.c[1], cB = p.c[2];
+    const auto undefined = [&] { t.use = Transformed::Undefined; return t; };
+    const auto usable = [&](Real x, Real y) {
+        t.use = singleRange(x) && singleRange(y) ? Transformed::Usable : Transformed::Undefined;
+        t.x = x, t.y = y;
+        return t;
+    };
     switch (kind) {
-    case -5: case -10: r.shown = {{"k = ", -b}}; break;
-    case -6: r.shown = {{"k = ", b / 2}}; break;  // 2A => P
-    case -8: r.shown = {{"k = ", b / (cA0 - cB0)}}; break;
-    case -11: r.shown = {{"k = ", b / 2}}; break;  // 2A => P, lambda(0) given
-    case -12: r.shown = {{"KM = ", b / a}, {"r(P)max = ", 1 / a}}; break;
-    case -13: r.shown = {{"KM = ", a / b}, {"r(P)max = ", 1 / b}}; break;
-    case -14: r.shown = {{"KM = ", -b}, {"r(P)max = ", a}}; break;
-    case -3: r.shown = {{"EA/(J/mol) = ", -b * R / 1000}, {";  A = ", std::exp(a)}}; break;
-    case -4: r.shown = {{"h#/(J/mol) = ", -b * R}, {"s#/(J/mol*K) = ", (a - 23.7599692) * R}}; break;
+    case -5: case -6: case -8:
+        if (p.t == 0 && std::all_of(p.c.begin() + 1, p.c.end(), [](double c) { return c == 0; })) return t;
+        if (kind == -5) return float(p.c[1]) > 0 ? usable(p.t, std::log(cA)) : undefined();
+        if (kind == -6) return cA > 0 ? usable(p.t, 1 / cA) : undefined();
+        return cA > 0 && cB > 0 ? usable(p.t, std::log(cA / cB)) : undefined();  // no long double quotient leaves its range
+    case -10: case -11: {
+        if (lambda == 0) return t;
+        if (!(lambda > 0)) return undefined();
+        if (kind == -10) {
+            if (g.l0 != 0 && g.lInf == g.l0) return undefined();
+            const Real q = g.l0 == 0 ? g.lInf - lambda : (g.lInf - lambda) / (g.lInf - g.l0);
+            return q > 0 ? usable(p.t, std::log(q)) : undefined();
+        }
+        if (g.lInf == lambda || (g.l0 != 0 && g.c0A == 0)) return undefined();
+        return usable(p.t, g.l0 == 0 ? g.lInf / (g.lInf - lambda) : (g.lInf - g.l0) / (g.lInf - lambda) / g.c0A);
+    }
+    case -12: case -13: case -14: {
+        const Real r = p.t, s = p.c[2];
+        if (r == 0 && s == 0) return t;
+        if (!(r > 0 && s > 0)) return undefined();
+        return kind == -12 ? usable(1 / s, 1 / r) : kind == -13 ? usable(s, s / r) : usable(r / s, r);
+    }
+    case -3: case -4: {
+        const bool conc = std::any_of(p.c.begin() + 1, p.c.end(), [](double c) { return c > 0; });
+        if (p.k == 0 && (p.T == 0 || conc)) return t;
+        if (!(float(p.T) > 0) || !(p.k > 0)) return undefined();
+        const Real T = p.T, k = p.k;
+        return usable(1 / T, kind == -3 ? std::log(k) : std::log(k / T));
+    }
+    default: return t;
+    }
+}
+
+/** The least-squares line through the points, from sums about the means. */
+std::pair<Real, Real> line(const std::vector<Real>& x, const std::vector<Real>& y) {
+    const std::size_t n = x.size();
+    Real mx = 0, my = 0;
+    for (std::size_t i = 0; i < n; ++i) mx += x[i], my += y[i];
+    mx /= Real(n), my /= Real(n);
+    Real sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < n; ++i) sxx += (x[i] - mx) * (x[i] - mx), sxy += (x[i] - mx) * (y[i] - my);
+    const Real b = sxy / sxx;
+    return {my - b * mx, b};
+}
+
+/** The shown results of the line y = a + b x: their value as the status
+ *  line writes it, and the value the program checks against the Single range. */
+struct Result {
+    Real shown, checked;
+    bool general;  // seven significant digits
+};
+
+std::vector<Result> results(const Evaluation& e, int kind, bool sameC0, Real a, Real b, const Globals& g) {
+    const Real R = 8.3145L, lnKBoverH = std::log(1.38066e-23L / 6.62618e-34L);
+    const auto general = [](Real v) { return Result{v, v, true}; };
+    switch (kind) {
+    case -5: return {general(-b)};
+    case -10:  // without lambda(0) also lambda(0) extrapolated
+        if (g.l0 == 0) return {general(-b), general(g.lInf - std::exp(a))};
+        return {general(-b)};
+    case -6: return {general(sameC0 ? b : b / 2)};
+    case -8: return {general(b / (g.cA0 - g.cB0))};
+    case -11: return {general((g.l0 == 0 ? b / (g.c0A * a) : b) / (e.model == 3 ? 2 : 1))};
+    case -12: return {general(b / a), general(1 / a)};
+    case -13: return {general(a / b), general(1 / b)};
+    case -14: return {general(-b), general(a)};
+    case -3: return {{-b * R / 1000, -b * R, false}, general(std::exp(a))};
+    case -4: return {{-b * R, -b * R, false}, {(a - lnKBoverH) * R, (a - lnKBoverH) * R, false}};
+    default: return {};
+    }
+}
+
+Real halfUlp(float v) {
+    const float up = std::nextafter(std::fabs(v), std::numeric_limits<float>::infinity());
+    return (Real(up) - Real(std::fabs(v))) / 2;
+}
+
+} // namespace lineref
+
+Reference referenceOf(const vel::Workspace& ws, const Evaluation& e) {
+    using namespace lineref;
+    Reference r;
+    const auto refuse = [&](std::string why, std::string box) {
+        r.verdict = Reference::Refused;
+        r.why = std::move(why);
+        r.box = std::move(box);
+        return r;
+    };
+    const int n = ws.AnzMesspunkte;
+    const auto point = [&](int i) -> const vel::MessPunkt& { return ws.ExpData[std::size_t(i)]; };
+    Globals g;
+    g.lInf = ws.LambdaInf;
+    float c0A = 0, c0B = 0;
+    bool c0Found = false;
+    for (int i = 1; i <= n; ++i) {
+        const vel::MessPunkt& p = point(i);
+        if (p.t < 1e-8) {
+            if (!c0Found) c0A = float(p.c[1]), c0B = float(p.c[2]), c0Found = true;
+            g.cA0 = float(p.c[1]), g.cB0 = float(p.c[2]);  // kind -8: the last counts
+        }
+        if (p.t == 0 && p.exclude == 0) g.l0 = p.lambda;
+    }
+    g.c0A = c0A;
+    const auto active = [&](auto is) {
+        int count = 0;
+        for (int i = 1; i <= n; ++i) count += point(i).exclude != -1 && is(point(i));
+        return count;
+    };
+    // the menu's own checks
+    int kind = e.kind;
+    bool sameC0 = false;
+    const std::string item = e.item;
+    if (item.rfind("mnuctAusw", 0) == 0) {
+        if (active([](const vel::MessPunkt& p) { return std::any_of(p.c.begin() + 1, p.c.end(), [](double c) { return c > 0; }); }) < 2)
+            return refuse("fewer than two c-t points", "mindestens 2 (aktive) exper. c-t-Datensätze");
+        if (kind != -5 && c0A < 1e-8f) return refuse("no c(A,0)", "Anfangskonzentration");
+        if (kind == -8 && c0B < 1e-8f) return refuse("no c(B,0)", "Anfangskonzentrationen c(A,0) und c(B,0)");
+        if (kind == -8 && c0A == c0B) kind = -6, sameC0 = true;
+    } else if (item.rfind("mnuLambdaAusw", 0) == 0) {
+        double sum = 0;
+        for (int i = 1; i <= n; ++i) sum += point(i).lambda;
+        if (!(g.lInf > 0 && (sum > 0 || active([](const vel::MessPunkt& p) { return p.lambda > 0; }) > 0)))
+            return refuse("no lambda data", "lambda-Daten");
+        if (n < 2) return refuse("fewer than two points", "lambda-t-Daten");
+        if (kind == -11 && c0A == 0) return refuse("no c(A,0)", "Anfangskonzentration");
+        if (g.lInf < 1e-8) return refuse("no lambda(inf)", "Keinen Wert lambda(t = infin) gefunden");
+        r.hint = g.l0 == 0;
+    } else if (item.rfind("mnukT", 0) == 0) {
+        std::vector<std::pair<double, double>> pairs;
+        int all = 0;
+        for (int i = 1; i <= n; ++i) {
+            const vel::MessPunkt& p = point(i);
+            if (!(p.k > 0 && p.T > 0)) continue;
+            ++all;
+            if (std::find(pairs.begin(), pairs.end(), std::make_pair(p.k, p.T)) == pairs.end()) pairs.emplace_back(p.k, p.T);
+        }
+        if (all < 2 || pairs.size() < 2) return refuse("fewer than two k-T pairs", "mindestens zwei");
+    } else if (active([](const vel::MessPunkt& p) { return p.c[1] == 0 && p.t > 0 && p.c[2] > 0; }) < 2) {
+        return refuse("fewer than two r(P)-c(S) pairs", "r(P)-c(S)-Wertepaare");
+    }
+    // the points of the line
+    std::vector<Real> x, y;
+    std::vector<int> at;  // their point numbers
+    for (int i = 1; i <= n; ++i) {
+        const vel::MessPunkt& p = point(i);
+        if (p.exclude == -1) continue;
+        const Transformed t = transform(kind, p, p.lambda, g);
+        if (t.use == Transformed::Undefined) r.leftOut.push_back(i);
+        if (t.use != Transformed::Usable) continue;
+        x.push_back(float(t.x)), y.push_back(float(t.y)), at.push_back(i);
+    }
+    r.used = int(x.size());
+    for (const Real xi : x) r.apart = r.apart || xi != x.front();
+    if (r.used < 2 || !r.apart) return refuse("no line", "Gerade");
+    const auto [a, b] = line(x, y);
+    r.a = double(a), r.b = double(b);
+    const std::vector<Result> res = results(e, kind, sameC0, a, b, g);
+    // The spread: every result moved by each stored Single within its
+    // rounding, one at a time, the moves added up.
+    std::vector<Real> spread(res.size(), 0);
+    const auto add = [&](const std::vector<Real>& x2, const std::vector<Real>& y2, const Globals& g2) {
+        const auto [a2, b2] = line(x2, y2);
+        r.aSpread += double(std::fabs(a2 - a)), r.bSpread += double(std::fabs(b2 - b));
+        const std::vector<Result> moved = results(e, kind, sameC0, a2, b2, g2);
+        for (std::size_t j = 0; j < res.size(); ++j) {
+            const Real d = std::fabs(moved[j].shown - res[j].shown);
+            spread[j] += std::isfinite(d) ? d : std::numeric_limits<Real>::infinity();
+        }
+    };
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        std::vector<Real> x2 = x, y2 = y;
+        x2[i] += halfUlp(float(x[i]));
+        add(x2, y, g);
+        y2[i] += halfUlp(float(y[i]));
+        add(x, y2, g);
+    }
+    // the Singles the transforms read: each point's lambda, lambda(0), c(A,0)
+    const auto movedY = [&](const Globals& g2, int only, Real lambdaStep) {
+        std::vector<Real> y2 = y;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            if (only >= 0 && std::size_t(only) != i) continue;
+            const vel::MessPunkt& p = point(at[i]);
+            const Transformed before = transform(kind, p, p.lambda, g);
+            const Transformed after = transform(kind, p, Real(p.lambda) + lambdaStep, g2);
+            y2[i] += after.use == Transformed::Usable ? after.y - before.y : std::numeric_limits<Real>::infinity();
+        }
+        return y2;
+    };
+    if (kind == -10 || kind == -11) {
+        for (std::size_t i = 0; i < at.size(); ++i) add(x, movedY(g, int(i), halfUlp(point(at[i]).lambda)), g);
+        Globals g2 = g;
+        g2.l0 += g.l0 != 0 ? halfUlp(float(g.l0)) : 0;  // none stays none
+        add(x, movedY(g2, -1, 0), g2);
+        g2 = g;
+        g2.lInf += halfUlp(float(g.lInf));
+        add(x, movedY(g2, -1, 0), g2);
+        g2 = g;
+        g2.c0A += halfUlp(float(g.c0A));
+        add(x, movedY(g2, -1, 0), g2);
+    }
+    if (kind == -8) {
+        Globals g2 = g;
+        g2.cA0 += halfUlp(float(g.cA0));
+        add(x, y, g2);
+        g2 = g;
+        g2.cB0 += halfUlp(float(g.cB0));
+        add(x, y, g2);
+    }
+    // the labels and patterns of the status line
+    std::vector<std::pair<const char*, double>> labels;
+    switch (kind) {
+    case -5: case -6: case -8: case -10: case -11: labels = {{"k = ", 0}, {", lambda(0), extrapol. = ", 0}}; break;
+    case -12: case -13: case -14: labels = {{"KM = ", 0}, {"r(P)max = ", 0}}; break;
+    case -3: labels = {{"EA/(J/mol) = ", 0.01}, {";  A = ", 0}}; break;
+    case -4: labels = {{"h#/(J/mol) = ", 1}, {"s#/(J/mol*K) = ", 0.01}}; break;
     default: break;
+    }
+    const Real top = std::numeric_limits<float>::max(), low = std::numeric_limits<float>::min();
+    for (std::size_t j = 0; j < res.size(); ++j) {
+        const Real v = std::fabs(res[j].checked), s = res[j].checked == 0 ? 0 : spread[j] * std::fabs(res[j].checked / res[j].shown);
+        const bool out = !std::isfinite(v) || v - s > top || (res[j].general && v != 0 && v + s < low);
+        const bool in = std::isfinite(v) && v + s <= top && (!res[j].general || v == 0 || v - s >= low);
+        if (out) return refuse(std::string("a result beyond a Single: ") + labels[j].first, "kein darstellbares Resultat");
+        if (!in) r.verdict = Reference::Either;
+        r.shown.push_back({labels[j].first, double(res[j].shown), double(std::min(spread[j], Real(1e300))), labels[j].second});
     }
     return r;
 }
@@ -345,13 +580,6 @@ double shownNumber(const std::string& text, const std::string& label) {
     return testing_support::readNumber(n);
 }
 
-/** The decimals a result's pattern shows (its last digit), 0 for the general form. */
-double shownStep(const std::string& label) {
-    if (label.rfind("EA", 0) == 0 || label.rfind("s#", 0) == 0) return 0.01;
-    if (label.rfind("h#", 0) == 0) return 1;
-    return 0;
-}
-
 /** The points named in the status text as left out. */
 std::vector<int> namedLeftOut(const std::string& text) {
     std::vector<int> named;
@@ -362,6 +590,27 @@ std::vector<int> namedLeftOut(const std::string& text) {
         if (text.compare(end, tail.size(), tail) == 0) named.push_back(std::stoi(text.substr(at + 6, end - at - 6)));
     }
     return named;
+}
+
+std::string EvaluationMenuTest::expectItsLine(const char* item, const std::vector<Row>& rows, const std::vector<int>& leftOut) {
+    load(dataFile(rows));
+    const Evaluation& e = evaluationOf(item);
+    const std::string text = evaluate(e);
+    if (!msgs.shown.empty() || !chartWindow()) {
+        ADD_FAILURE() << (msgs.shown.empty() ? "no chart" : msgs.last().title + ": " + msgs.last().text);
+        closeChart();
+        return {};
+    }
+    EXPECT_EQ(text.rfind("Resultat:", 0), 0u) << text;
+    EXPECT_EQ(namedLeftOut(text), leftOut) << text;
+    const Reference ref = referenceOf(ws, e);
+    EXPECT_EQ(ref.verdict, Reference::Line) << ref.why;
+    EXPECT_EQ(ref.leftOut, leftOut);
+    for (const Reference::Shown& s : ref.shown) {
+        const double shown = shownNumber(text, s.label);
+        EXPECT_NEAR(shown, s.value, ref.tolerance(s, shown)) << s.label << " in " << text;
+    }
+    return text;
 }
 
 /** What a chart shows outside its own axis ranges: its measured points (the
@@ -441,12 +690,48 @@ TEST_F(EvaluationMenuTest, APointTheLineCannotUseIsNamedBesideTheResultOfTheOthe
         EXPECT_NE(text.find(note), std::string::npos) << text;
         EXPECT_EQ(namedLeftOut(text), std::vector<int>{c.point}) << text;
         EXPECT_NE(chartWindow()->StatusSimple->toolTip().toStdString().find(note), std::string::npos);
-        const Reference ref = referenceOf(ws, e.kind);
-        for (const auto& [label, value] : ref.shown)
-            EXPECT_NEAR(shownNumber(text, label), value, 1e-5 * std::fabs(value) + shownStep(label) / 2) << label << " in " << text;
+        const Reference ref = referenceOf(ws, e);
+        for (const Reference::Shown& s : ref.shown) {
+            const double shown = shownNumber(text, s.label);
+            EXPECT_NEAR(shown, s.value, ref.tolerance(s, shown)) << s.label << " in " << text;
+        }
         int points = 0;
         EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
         EXPECT_EQ(points, ref.used) << "the points of the line, the one left out not among them";
+        closeChart();
+    }
+}
+
+// A transform defined and within the Single range although the quotient
+// inside its logarithm leaves the Double range (c(A)/c(B) below the smallest
+// Double where B is in large excess and A used up far below a Single; k/T
+// beyond the largest Double at temperatures near 0 K): every point is used,
+// and the results are those of the line worked out here.
+TEST_F(EvaluationMenuTest, ALogarithmOfAQuotientBeyondTheDoubleRangeIsStillDefined) {
+    const auto kT = [](std::vector<double> Ts, std::vector<double> ks) {
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < ks.size(); ++i) rows.push_back({0, 0, 0, ks[i], Ts[i]});
+        return rows;
+    };
+    struct Case {
+        const char* item;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        // ln(c(A)/c(B)) = -759.9 at t = 20 s: c(A)/c(B) = 1E-330
+        {"mnuctAusw(3)", {{0, 1, 1e30}, {10, 1e-150, 1e30}, {20, 1e-300, 1e30}}},
+        {"mnuctAusw(3)", {{0, 2, 3e20}, {5, 3e-160, 3e20}, {10, 1e-290, 3e20}, {15, 2e-305, 2.9e20}}},
+        // ln(k/T) = 713.9 at 1E-5 K: k/T = 1E310
+        {"mnukT(2)", kT({1e-5, 1.2e-5, 1.4e-5, 1.6e-5}, {1e305, 1e300, 1e296, 3e293})},
+        // k/T = 1E-330 at 1E30 K
+        {"mnukT(2)", kT({1e30, 1.1e30, 1.2e30}, {1e-300, 3e-296, 5e-293})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.rows.size()) + " points");
+        if (expectItsLine(c.item, c.rows, {}).empty()) continue;
+        int points = 0;
+        EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
+        EXPECT_EQ(points, int(c.rows.size()));
         closeChart();
     }
 }
@@ -525,56 +810,76 @@ namespace {
 
 /** How the data of a property's cases are drawn. */
 struct DataDraw {
-    double lowest, highest;  // the magnitude of the values, drawn log-uniformly between
-    double decades;          // at most this many decades between the values of one data set
-    int badWeight;           // the weight (of 10) of a point whose transform is undefined
+    double decades;  // at most this many decades between the values of one data set
+    int badWeight;   // the weight (of 10) of a point whose transform is undefined
 };
+
+/** A magnitude: mostly within 1E-12..1E12, now and then anywhere a Single
+ *  holds (1E-37..3.4E38), and where the value is a Double (a concentration,
+ *  k, T), rarely anywhere a Double holds. */
+double drawMagnitude(bool isDouble) {
+    using testing_support::logUniform;
+    return *rc::gen::weightedOneOf<double>(
+        {{8, logUniform(1e-12, 1e12)}, {2, logUniform(1e-37, 3.4e38)}, {isDouble ? 1u : 0u, logUniform(1e-300, 1e300)}});
+}
+
+/** A value as the data file and the editor's boxes hold it: within the Single range. */
+double held(double v) { return std::clamp(v, -3.4e38, 3.4e38); }
 
 /** Draws a data set for the evaluation: smooth data of its kind with one per
  *  cent noise, the first point always usable (it carries c(A,0), c(B,0) and
  *  lambda(0)), other points turned undefined for the transform now and then,
- *  usable ones excluded now and then. */
+ *  usable ones excluded now and then. Magnitudes, time steps and
+ *  temperatures mostly as in the lab, with tails to the ends of a Single. */
 std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
     using testing_support::logUniform;
     using testing_support::uniform;
     const int n = *testing_support::anyOf(3, 11);
-    const double mag = *logUniform(d.lowest, d.highest);
+    const bool lambda = e.kind == -10 || e.kind == -11;  // lambda and lambda(inf) are Singles
+    const double mag = drawMagnitude(!lambda);
     const double dec = *uniform(0.3, d.decades);
     const double ln10 = std::log(10.0);
+    // times: steps of 10 s, or of any size; first order also late, long after t = 0
+    const double dt = *rc::gen::weightedOneOf<double>({{4, rc::gen::just(10.0)}, {1, logUniform(1e-30, 1e30)}});
+    const double t0 = e.kind == -5 ? *rc::gen::weightedOneOf<double>({{4, rc::gen::just(0.0)}, {1, logUniform(1, 1e9)}}) * dt : 0;
+    // temperatures: 250..450 K, or a span of any width anywhere
+    const bool labT = *rc::gen::weightedElement<int>({{4, 1}, {1, 0}});
+    const double Tlo = labT ? 250 : *rc::gen::weightedOneOf<double>({{4, logUniform(1e-3, 1e9)}, {1, logUniform(1e-300, 1e300)}});
+    const double Tspan = labT ? 0.8 : *logUniform(1e-7, 1);
+    const double cA0forLambda = *rc::gen::weightedOneOf<double>({{4, rc::gen::just(0.5)}, {1, logUniform(1e-37, 3.4e38)}});
+    const bool noLambda0 = lambda && *rc::gen::weightedElement<int>({{5, 0}, {1, 1}});  // data without lambda(0)
+    const bool sameFeeds = e.kind == -8 && *rc::gen::weightedElement<int>({{5, 0}, {1, 1}});  // c(A,0) = c(B,0): second order from 1/c(A)
     std::vector<Row> rows(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         Row& r = rows[std::size_t(i)];
         const double u = double(i) / (n - 1), noise = 1 + 0.01 * *uniform(-1, 1);
-        r.t = 10.0 * i;
-        // The clamps keep the cases the menu evaluates: a c(A,0) or lambda(inf)
-        // below 1E-8 is refused by design, and k above 1E10 at 450 K can give an
-        // Arrhenius A beyond a Single (refused as such).
+        r.t = held(t0 + dt * i);
         switch (e.kind) {
         case -5: r.cA = mag * std::exp(-dec * ln10 * u) * noise; break;
-        case -6: r.cA = std::clamp(mag, 1e-6, 1e30) / (1 + (std::pow(10, dec) - 1) * u) * noise; break;
+        case -6: r.cA = mag / (1 + (std::pow(10, dec) - 1) * u) * noise; break;
         case -8: {
-            const double cA0 = std::clamp(mag, 1e-6, 1e30);
+            const double cA0 = mag;
             r.cA = cA0 * std::exp(-dec * ln10 * u) * noise;
-            r.cB = cA0 * 3 * std::exp(-0.3 * dec * ln10 * u);
+            r.cB = sameFeeds ? r.cA : cA0 * 3 * std::exp(-0.3 * dec * ln10 * u);
             break;
         }
         case -10: case -11: {
-            const double lInf = std::clamp(mag, 1e-6, 1e30), l0 = 0.2 * lInf;
+            const double lInf = std::min(mag, 3.4e38), l0 = 0.2 * lInf;
             const double part = e.kind == -10 ? std::exp(-std::min(dec, 3.0) * ln10 * u) : 1 / (1 + (std::pow(10, std::min(dec, 3.0)) - 1) * u);
-            r.lambda = lInf - (lInf - l0) * (i == 0 ? 1 : part * noise);
-            if (i == 0) r.lambdaInf = lInf, r.cA = 0.5;  // c(A,0) for the second order
+            r.lambda = i == 0 && noLambda0 ? 0 : lInf - (lInf - l0) * (i == 0 ? 1 : part * noise);
+            if (i == 0) r.lambdaInf = lInf, r.cA = cA0forLambda;  // c(A,0) for the second order
             break;
         }
         case -3: case -4: {
-            // k from mag at 450 K down by dec decades at 250 K
-            const double T = 250 + 200 * u + (i % 2) * 0.37;
+            // k from mag at the highest temperature down by dec decades at the lowest
+            const double Thi = Tlo * (1 + Tspan), T = Tlo * (1 + Tspan * (u + (i % 2) * 0.0019));
             r.T = T;
-            r.k = std::clamp(mag, 1e-37, 1e10) * std::exp(-dec * ln10 * (1 / T - 1 / 450.37) / (1 / 250.0 - 1 / 450.37)) * noise;
+            r.k = (mag * std::exp(-dec * ln10 * (1 / T - 1 / Thi) / (1 / Tlo - 1 / Thi)) * noise);
             break;
         }
         default: {  // enzyme data: t holds r(P), c(B) holds c(S)
             const double km = mag, rmax = std::sqrt(mag) * 10, cS = km * std::pow(10, dec * (u - 0.5));
-            r.t = rmax * cS / (km + cS) * noise;
+            r.t = held(rmax * cS / (km + cS) * noise);
             r.cB = cS;
             break;
         }
@@ -589,7 +894,7 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
             case -10: case -11: {
                 const double lInf = rows[0].lambdaInf;
                 // a negative lambda small enough that the lambdas still sum above 0, as the menu asks
-                r.lambda = how == 0 ? lInf : how == 1 ? -0.1 * rows[0].lambda : (e.kind == -10 ? 1.5 * lInf : lInf);
+                r.lambda = how == 0 ? lInf : how == 1 ? -0.02 * lInf : (e.kind == -10 ? std::min(1.5 * lInf, 3.4e38) : lInf);
                 break;
             }
             case -3: case -4:
@@ -604,6 +909,13 @@ std::vector<Row> drawRows(const Evaluation& e, const DataDraw& d) {
             }
         } else if (*rc::gen::weightedElement<int>({{9, 0}, {1, 1}})) {
             r.exclude = -1;
+        } else if ((e.kind == -8 || e.kind == -4) && *rc::gen::weightedElement<int>({{9, 0}, {1, 1}})) {
+            // a quotient inside the logarithm beyond the Double range, or only
+            // just within (c(A) used up far below a Single; k/T near 0 K or
+            // of a k far below a Single)
+            if (e.kind == -8) r.cA = *logUniform(1e-320, 1e-280);
+            else if (*rc::gen::element(0, 1)) r.T = *logUniform(3e-39, 1e-20), r.k = *logUniform(1e280, 1e305);
+            else r.k = *logUniform(1e-320, 1e-290);
         }
     }
     return rows;
@@ -613,7 +925,7 @@ class EvaluationLineProperty : public EvaluationMenuTest {
 protected:
     struct Drawn {
         const Evaluation& e;
-        Reference ref;     // the line worked out here
+        Reference ref;     // what the data decide, worked out here
         std::string text;  // the chart's status text
     };
     /** One case: an evaluation and its data drawn, loaded and evaluated (a
@@ -622,34 +934,54 @@ protected:
         closeChart();
         const Evaluation& e = kEvaluations[static_cast<std::size_t>(*testing_support::anyOf(0, int(std::size(kEvaluations))))];
         load(dataFile(drawRows(e, d)));
-        Reference ref = referenceOf(ws, e.kind);
+        Reference ref = referenceOf(ws, e);
         std::string text = evaluate(e);
-        RC_TAG(e.item);
+        RC_TAG(e.item, ref.verdict == Reference::Line ? "line" : ref.verdict == Reference::Refused ? "refused: " + ref.why : "at the edge");
         return {e, std::move(ref), std::move(text)};
+    }
+    /** The boxes shown beside the hint a missing lambda(0) brings. */
+    std::vector<testing_support::ShownBox> boxes(const Reference& ref) const {
+        std::vector<testing_support::ShownBox> shown;
+        for (const auto& m : msgs.shown)
+            if (!(ref.hint && m.title.rfind("Hinweis zur Auswertung", 0) == 0)) shown.push_back(m);
+        return shown;
     }
 };
 
 } // namespace
 
 // Random data sets of every straight-line evaluation with random undefined
-// points: the shown results are those of the least-squares line through the
-// active points whose transform is defined, the points named as left out are
-// exactly the others, and only fewer than two usable points give no line.
+// points, at any magnitude a Single holds: the shown results are those of the
+// least-squares line through the active points whose transform is defined, to
+// the seven digits (or the pattern) shown wherever the stored data decide them,
+// the points named as left out are exactly the others; a refusal comes only
+// where the data give no line or a result beyond a Single, or the menu's own
+// checks find no c(A,0), c(B,0) or lambda(inf).
 TEST_F(EvaluationLineProperty, TheLineOfTheUsablePointsAndEveryOtherPointNamed) {
-    testing_support::checkProperty(50, [this] {
-        const auto [e, ref, text] = evaluateDrawn({1e-30, 1e30, 4, 3});
-        if (ref.used < 2 || !ref.apart) {
-            RC_ASSERT(chartWindow() == nullptr);
-            RC_ASSERT(!msgs.shown.empty());
+    testing_support::checkProperty(60, [this] {
+        const auto [e, ref, text] = evaluateDrawn({4, 3});
+        const auto shown = boxes(ref);
+        const bool refused = chartWindow() == nullptr;
+        if (ref.verdict == Reference::Refused || (ref.verdict == Reference::Either && refused)) {
+            if (!refused) RC_FAIL("a line where the data give none (" + ref.why + "): " + text);
+            RC_ASSERT(!shown.empty());
+            RC_ASSERT(shown.back().title == " Ausführung nicht möglich ");
+            // the refusal the data call for (one at the edge of the Single range: its result)
+            const std::string says = ref.verdict == Reference::Either ? "kein darstellbares Resultat" : ref.box;
+            if (shown.back().text.find(says) == std::string::npos)
+                RC_FAIL("refused with \"" + shown.back().text + "\" where the data call for \"" + says + "\" (" + ref.why + ")");
             return;
         }
-        if (!msgs.shown.empty()) RC_FAIL(msgs.last().title + ": " + msgs.last().text);
-        RC_ASSERT(chartWindow() != nullptr);
+        if (!shown.empty()) RC_FAIL(shown.back().title + ": " + shown.back().text);
+        RC_ASSERT(!refused);
         RC_ASSERT(text.rfind("Resultat:", 0) == 0u);
         RC_ASSERT(namedLeftOut(text) == ref.leftOut);
-        for (const auto& [label, value] : ref.shown) {
-            const double shown = shownNumber(text, label);
-            RC_ASSERT(std::fabs(shown - value) <= 1e-5 * std::fabs(value) + shownStep(label) / 2);
+        for (const Reference::Shown& s : ref.shown) {
+            const double value = shownNumber(text, s.label);
+            if (!(std::fabs(value - s.value) <= ref.tolerance(s, value)))
+                RC_FAIL(s.label + QString::number(value, 'g', 9).toStdString() + " shown, " +
+                        QString::number(s.value, 'g', 12).toStdString() + " +- " +
+                        QString::number(ref.tolerance(s, value), 'g', 3).toStdString() + " from the data: " + text);
         }
         closeChart();
     });
@@ -661,19 +993,23 @@ TEST_F(EvaluationLineProperty, TheLineOfTheUsablePointsAndEveryOtherPointNamed) 
 // warns of points or a curve outside.
 TEST_F(EvaluationLineProperty, EveryChartHoldsItsPointsAndItsLineAtAnyMagnitude) {
     testing_support::checkProperty(50, [this] {
-        const Reference ref = evaluateDrawn({1e-37, 1e32, 12, 1}).ref;
-        RC_PRE(ref.used >= 2 && ref.apart);
-        if (!msgs.shown.empty()) RC_FAIL(msgs.last().title + ": " + msgs.last().text);
+        const Reference ref = evaluateDrawn({12, 1}).ref;
+        RC_PRE(ref.verdict == Reference::Line);
+        const auto shown = boxes(ref);
+        if (!shown.empty()) RC_FAIL(shown.back().title + ": " + shown.back().text);
         RC_ASSERT(chartWindow() != nullptr);
         int points = 0;
         const std::string outside = outsideItsRange(*chartWindow(), &points);
         if (!outside.empty()) RC_FAIL(outside);
         RC_ASSERT(points == ref.used);
-        // the line's ends, as fitted, inside the y range
+        // the line's ends, as fitted, inside the y range (as far as the range
+        // boxes reach: seven digits of the largest Single, and as far as the
+        // stored data decide the line)
         const plat::Chart2D& ch = *chartWindow()->Chart2D1;
-        const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y);
+        const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y), top = double(3.402823e38f);
         for (const double x : {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X)}) {
-            const double y = ref.a + ref.b * x, slack = 1e-6 * (y1 - y0);
+            const double y = std::clamp(ref.a + ref.b * x, -top, top);
+            const double slack = 1e-6 * (y1 - y0) + ref.aSpread + ref.bSpread * std::fabs(x);
             RC_ASSERT(y0 - slack <= y && y <= y1 + slack);
         }
         closeChart();
@@ -710,6 +1046,8 @@ TEST_F(EvaluationMenuTest, ChartsOfVerySmallAndVeryLargeValuesHoldTheirPointsAnd
         {"mnuSubMichMent(0)", scaled(enzymeRows(), 1, 1e-20, 1, 1e-25)},
         {"mnuSubMichMent(1)", scaled(enzymeRows(), 1, 1e+20, 1, 1e+15)},
         {"mnuSubMichMent(2)", scaled(enzymeRows(), 1, 1e-25, 1, 1e-25)},
+        // one k-T pair near 0 K far out on the 1/T axis (1/T = 3.3E38)
+        {"mnukT(2)", {{0, 0, 0, 1e-37, 250}, {0, 0, 0, 1.2e-37, 275}, {0, 0, 0, 1e280, 3e-39}, {0, 0, 0, 1.4e-37, 300}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item + (" " + std::to_string(c.rows.front().k) + " " + std::to_string(c.rows.front().cA)));
@@ -825,36 +1163,37 @@ TEST_F(EvaluationMenuTest, DataWithTwoUsablePointsReachTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        load(dataFile(c.rows));
-        const Evaluation& e = evaluationOf(c.item);
-        const std::string text = evaluate(e);
-        if (!msgs.shown.empty() || !chartWindow()) {
-            ADD_FAILURE() << (msgs.shown.empty() ? "no chart" : msgs.last().title + ": " + msgs.last().text);
-            closeChart();
-            continue;
-        }
-        EXPECT_EQ(text.rfind("Resultat:", 0), 0u) << text;
-        EXPECT_EQ(namedLeftOut(text), c.leftOut) << text;
-        const Reference ref = referenceOf(ws, e.kind);
-        for (const auto& [label, value] : ref.shown)
-            EXPECT_NEAR(shownNumber(text, label), value, 1e-5 * std::fabs(value)) << label << " in " << text;
+        expectItsLine(c.item, c.rows, c.leftOut);
         closeChart();
     }
 }
 
 // Points near the end of the Single range with a result it holds: their sums
 // of squares overflow a Single, their line does not; the result is shown and
-// the chart holds the points and the line.
+// the chart holds the points and the line. A line that leaves the Single
+// range inside the chart's x range (later points beyond a Single, left out,
+// still span the axis) ends where it leaves the range the boxes show.
 TEST_F(EvaluationMenuTest, PointsNearTheEndOfTheSingleRangeGiveTheirLine) {
+    // lambda(inf) = 2E-8, lambda(0) = 4E-9, c(A,0) = 1E-37: (lambda(inf) - lambda(0))/(lambda(inf) - lambda)/c(A,0)
+    // rises from 1E37 through 3.2E38 at t = 10 s past the Single range at 20 s and later
+    const auto lambdaRows = [](double c0, std::vector<double> rise) {
+        std::vector<Row> rows{{0, c0, 0, 0, 0, 4e-9, 2e-8}};
+        for (std::size_t i = 0; i < rise.size(); ++i) rows.push_back({10.0 * double(i + 1), 0, 0, 0, 0, 2e-8 - 1.6e-8 / rise[i]});
+        return rows;
+    };
     struct Case {
         const char* item;
         std::vector<Row> rows;
+        std::vector<int> leftOut = {};
     };
     const std::vector<Case> cases = {
         // 1/c(A) from 1 to 3E38 within 2 s: k = 7.5E+37
         {"mnuctAusw(2)", {{0, 1}, {1, 1 / 1.5e38}, {2, 1 / 3e38}}},
         // c(S)/r(P) = (KM + c(S))/r(P)max rising to 3E38: KM = 1E+08, r(P)max = 1E-30
         {"mnuSubMichMent(1)", {{1e-30 / 3, 0, 0.5e8}, {1e-30 / 2, 0, 1e8}, {1e-30 * 2 / 3, 0, 2e8}}},
+        {"mnuLambdaAusw(2)", lambdaRows(1e-37, {31.7, 62.4, 93, 124, 154, 185}), {3, 4, 5, 6, 7}},
+        // as the first, then beyond a Single up to 10 s
+        {"mnuctAusw(2)", {{0, 1}, {1, 1 / 1.5e38}, {2, 1 / 3e38}, {5, 1e-46}, {10, 1e-46}}, {4, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -866,9 +1205,10 @@ TEST_F(EvaluationMenuTest, PointsNearTheEndOfTheSingleRangeGiveTheirLine) {
             continue;
         }
         EXPECT_EQ(text.rfind("Resultat:", 0), 0u) << text;
+        EXPECT_EQ(namedLeftOut(text), c.leftOut) << text;
         int points = 0;
         EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
-        EXPECT_EQ(points, int(c.rows.size()));
+        EXPECT_EQ(points, int(c.rows.size() - c.leftOut.size()));
         closeChart();
     }
 }
