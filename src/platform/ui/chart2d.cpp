@@ -269,6 +269,8 @@ Chart2D::Chart2D(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this)
         layoutAreas();
         ++replots_;
     });
+    // the layout is settled: the curves' screen lines can be worked out
+    connect(plot_, &QCustomPlot::afterLayout, this, [this] { prepareScreenLines(*plot_); });
     connect(plot_, &QCustomPlot::afterReplot, this, [this] { dirty_ = false; });
     setAxisRange(ChartAxis::X, 0, 1);
     setAxisRange(ChartAxis::Y, 0, 1);

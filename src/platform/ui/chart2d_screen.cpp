@@ -1,9 +1,12 @@
 #include "platform/ui/chart2d_screen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -57,6 +60,44 @@ bool ScreenCurve::thinned(const QCPPainter* painter) const {
     return !everyPoint_ && !painter->modes().testFlag(QCPPainter::pmVectorized);
 }
 
+QVector<QPointF> ScreenCurve::screenLines() const {
+    QVector<QPointF> lines;
+    getCurveLines(&lines, QCPDataRange(0, mDataContainer->size()), mPen.widthF());
+    // A dashed line's dashes run along its length, which the points left out
+    // would shorten: it keeps them.
+    return mPen.style() == Qt::SolidLine ? screenPolyline(lines) : lines;
+}
+
+void prepareScreenLines(QCustomPlot& plot) {
+    std::vector<ScreenCurve*> curves;
+    for (int i = 0; i < plot.plottableCount(); ++i) {
+        auto* c = dynamic_cast<ScreenCurve*>(plot.plottable(i));
+        if (!c) continue;
+        c->isPrepared_ = false;
+        c->prepared_.clear();
+        // what draw() below takes from here; a small curve costs too little
+        if (c->realVisibility() && !c->everyPoint_ && !c->selected() && c->brush().style() == Qt::NoBrush &&
+            c->lineStyle() != QCPCurve::lsNone && c->data()->size() >= 2000)
+            curves.push_back(c);
+    }
+    if (curves.size() < 2) return;
+    // Each curve reads only its own points and the axes, which nothing
+    // changes while the redraw waits here.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < curves.size();) {
+            curves[i]->prepared_ = curves[i]->screenLines();
+            curves[i]->isPrepared_ = true;
+        }
+    };
+    const unsigned helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), curves.size()) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+}
+
 // As the plot draws a curve, less the work a chart never needs: the chart
 // selects nothing and fills no curve, so a set of symbols without a line
 // needs no line's points (the plot computes them for the fill all the same).
@@ -65,14 +106,21 @@ void ScreenCurve::draw(QCPPainter* painter) {
         QCPCurve::draw(painter);
         return;
     }
+    // lines prepared for this redraw serve it alone
+    const bool prepared = std::exchange(isPrepared_, false);
+    QVector<QPointF> screen = std::exchange(prepared_, {});
     if (mDataContainer->isEmpty()) return;
     const QCPDataRange all(0, mDataContainer->size());
     if (mLineStyle != lsNone) {
-        QVector<QPointF> lines;
-        getCurveLines(&lines, all, mPen.widthF());
         painter->setPen(mPen);
         painter->setBrush(Qt::NoBrush);
-        drawCurveLine(painter, lines);
+        if (prepared && thinned(painter)) {
+            QCPCurve::drawCurveLine(painter, screen);
+        } else {
+            QVector<QPointF> lines;
+            getCurveLines(&lines, all, mPen.widthF());
+            drawCurveLine(painter, lines);
+        }
     }
     if (!mScatterStyle.isNone()) {
         QVector<QPointF> scatters;

@@ -27,6 +27,11 @@ QVector<QPointF> screenPolyline(const QVector<QPointF>& line);
  *  screen's thread nothing more. */
 QSharedPointer<QCPCurveDataContainer> curvePoints(const std::vector<double>& xs, const std::vector<double>& ys);
 
+/** Works out, side by side on the machine's cores, the screen lines of every
+ *  curve of `plot` that the coming redraw draws thinned; each curve draws its
+ *  prepared lines once, in the redraw that follows. */
+void prepareScreenLines(QCustomPlot& plot);
+
 /** A chart curve that draws its many points on the screen in little time. */
 class ScreenCurve : public QCPCurve {
 public:
@@ -43,9 +48,15 @@ protected:
                          const QCPScatterStyle& style) const override;
 
 private:
+    friend void prepareScreenLines(QCustomPlot& plot);
     bool thinned(const QCPPainter* painter) const;
+    /** The points of its line as drawn on a screen: thinned where solid. */
+    QVector<QPointF> screenLines() const;
     void stampScatters(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style) const;
     bool everyPoint_ = false;
+    // screenLines() of the coming redraw, worked out beside the others
+    QVector<QPointF> prepared_;
+    bool isPrepared_ = false;
     struct Stamps;
     mutable std::shared_ptr<Stamps> stamps_; // the symbols as last drawn
 };

@@ -165,6 +165,22 @@ void expectDrawnAsWithEveryPoint(Chart2D& chart) {
     EXPECT_LE(unmatched(every, fast, &where), spots) << "every point, first at " << where.x() << "," << where.y();
 }
 
+/** A change of the chart, named for the failure's report. */
+struct Step {
+    const char* what;
+    std::function<void()> change;
+};
+
+/** After each step in turn, the fast drawing agrees with that of every point. */
+void expectEachDrawnAsWithEveryPoint(Chart2D& chart, std::initializer_list<Step> steps) {
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        chart.setEveryPointOnScreen(false);
+        step.change();
+        expectDrawnAsWithEveryPoint(chart);
+    }
+}
+
 } // namespace
 
 // Drawn the fast way and with every point, at the chart window's size and at
@@ -200,20 +216,39 @@ TEST(ChartScreenTest, RedrawsAfterAResizeOrANewLookLookAsDrawnWithEveryPoint) {
     scattered(4000, rng, xs, ys);
     series(chart, 2, 1, xs, ys, symbolStyle(SymbolShape::Dot, 5, Qt::red));
     chart.replotNow();
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } steps[] = {
+    expectEachDrawnAsWithEveryPoint(chart, {
         {"resized", [&] { chart.resize(650, 430); }},
         {"another colour", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::Dot, 5, Qt::blue)); }},
         {"another shape", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::OpenDiamond, 5, Qt::blue)); }},
         {"another size", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::OpenDiamond, 9, Qt::blue)); }},
         {"a size a chart file may ask for", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::OpenDiamond, 600, Qt::blue)); }},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        chart.setEveryPointOnScreen(false);
-        step.change();
-        expectDrawnAsWithEveryPoint(chart);
+    });
+}
+
+// Curves of many points are worked out side by side before each redraw: what
+// each draws is its own line at the axes and size of that redraw, after a
+// resize, new points and a new range.
+// (Lines kept from an earlier redraw fail this test.)
+TEST(ChartScreenTest, CurvesWorkedOutSideBySideFollowEachResizeNewPointsAndRange) {
+    Chart2D chart;
+    testing_support::layOutLikeChartWindow(chart);
+    std::mt19937 rng(5);
+    const QColor colours[] = {Qt::red, Qt::blue, Qt::darkGreen};
+    for (int s = 1; s <= 3; ++s) {
+        std::vector<double> xs, ys;
+        scattered(6000, rng, xs, ys);
+        series(chart, 1, s, xs, ys, lineStyle(colours[s - 1], 1));
     }
+    chart.replotNow();
+    expectEachDrawnAsWithEveryPoint(chart, {
+        {"resized", [&] { chart.resize(650, 430); }},
+        {"new points",
+         [&] {
+             std::vector<double> xs, ys;
+             scattered(9000, rng, xs, ys);
+             for (double& y : ys) y = 0.5 + 0.3 * y;
+             chart.setData(1, 2, xs, ys);
+         }},
+        {"another range", [&] { chart.setAxisRange(ChartAxis::X, 2, 7); }},
+    });
 }
