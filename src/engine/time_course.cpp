@@ -47,6 +47,31 @@ void storeRates(Workspace& ws, int model, int i, std::span<const int> slots) {
 
 constexpr int kAllSlots[] = {1, 2, 3, 4, 5};
 
+/** Model 18 (A + B <=> C => P) on its equilibrium: there the net rate of the
+ *  pair is a difference of terms far larger than itself (4E+10 for a rate of
+ *  6E-21 at k2 6.9E+29), beyond what any double state can carry. Once the
+ *  pair has settled (t past fifty of its relaxation times, the drain and
+ *  the drift of A and B a billionth of its rate or less), it holds C at
+ *  c(C) = kappa c(A) c(B), kappa = k1 / (k2 + k3): the pair passes on what
+ *  P takes, k3 c(C), less the drift of c(C), kappa (c(A) + c(B)) times the
+ *  rate of A. Taken where the state's own rate agrees with it to within the
+ *  digits the terms leave. */
+void settledPairRates(const Workspace& ws, double t, SpeciesArray& r) {
+    const long double k1 = ws.kConst[1], k2 = ws.kConst[2], k3 = ws.kConst[3];
+    const long double a = ws.cEnd[1], b = ws.cEnd[2], c = ws.cEnd[3];
+    if (!(a > 0 && b > 0 && c > 0 && k2 + k3 > 0)) return;
+    const long double relax = k1 * (a + b) + k2 + k3;
+    const long double g = k1 / (k2 + k3) * (a + b);
+    const long double rateA = -k3 * c / (1 + g);
+    const long double slow = k3 + std::fabs(rateA) * (1 / a + 1 / b);
+    if (!(relax * t >= 50 && slow <= 1e-9L * relax)) return;
+    const long double terms = k1 * a * b + k2 * c;
+    if (!(std::fabs(static_cast<long double>(r[1]) - rateA) <= 1e-8L * terms)) return;
+    r[1] = r[2] = static_cast<double>(rateA);
+    r[3] = static_cast<double>(g * rateA);
+    r[4] = static_cast<double>(k3 * c);
+}
+
 /** Returns false on a failure of model 19. */
 bool closedFormCourse(Workspace& ws, int model, double dt) {
     const BatchClosedForm form(model, ws.c0, ws.kConst, ClosedFormUse::TimeCourse);
@@ -125,7 +150,11 @@ void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
             ws.SplineY(s, k + 1) = (*cs[s])[k];
             ws.cEnd[s] = (*cs[s])[k];
         }
-        storeRates(ws, model, k, kAllSlots);
+        SpeciesArray r{};
+        CalcReaktionsgeschw(model, r, ws.kConst, ws.cEnd, ws.nOrdnung);
+        if (model == 18) settledPairRates(ws, ws.tSim[k], r);
+        auto rs = rateCurves(ws);
+        for (int s : kAllSlots) (*rs[s])[k] = toSingle(r[s]);
     }
     for (int s = 1; s <= 5; ++s)
         if (inMask(ws.SpeziesMaske, s))

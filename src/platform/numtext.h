@@ -57,6 +57,16 @@ double complement(std::string_view text);
  *  would show a larger magnitude as "inf"). False for NaN. */
 inline bool fitsSingle(double v) { return std::fabs(v) <= kSingleMax; }
 
+/** True when a computed v shows as a Single: within the Single range, or
+ *  above its top by no more than the roundings of a Double computation
+ *  (1e-12 of it) -- a value that is the largest Single (a feed of 3.4E+38
+ *  passed through a course) shows its seven digits as that Single; one
+ *  truly beyond would show them so up to 1e-8 above. False for NaN. */
+inline bool showsAsSingle(double v) { return std::fabs(v) <= kSingleMax * (1 + 1e-12); }
+
+/** v as a Single: a value that showsAsSingle above the top is that top. */
+inline double withinSingle(double v) { return v > kSingleMax ? kSingleMax : v < -kSingleMax ? -kSingleMax : v; }
+
 /** Formats v by a pattern such as "0.00", "0.0000", "0.000000E+00",
  *  ".0000000E+00", "####0.00", "0.00##", "0.00000", "###0.0000#####",
  *  "0.0 E+##", "###### E+000", "####,##", "###.", "####0.00 E3";

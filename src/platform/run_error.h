@@ -58,10 +58,12 @@ inline double checkedDiv(double a, double b) {
     return fin(a / b);
 }
 
-/** Assignment of a Double to a Single: beyond the Single range is an overflow. */
+/** Assignment of a computed Double to a Single: beyond the Single range is
+ *  an overflow; the roundings of a value that is the top of the range are
+ *  not (num::showsAsSingle). */
 inline float toSingle(double v) {
-    if (!num::fitsSingle(v)) raise(RunErrorCode::Overflow);
-    return static_cast<float>(v);
+    if (!num::showsAsSingle(v)) raise(RunErrorCode::Overflow);
+    return static_cast<float>(num::withinSingle(v));
 }
 
 } // namespace vel

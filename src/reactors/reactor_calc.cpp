@@ -259,9 +259,15 @@ CalcOutcome CompleteRun(Workspace& run, bool conversionGiven, const SpeciesArray
     const double reacted = change ? -(*change)[1] : ReactedAOfRun(run);
     if (!conversionGiven) run.UA = run.c0[1] == 0 ? std::nan("") : reacted / run.c0[1];
     CalcKsi(run, run.ksi, change, reacted);
-    bool fit = num::fitsSingle(run.UA) && num::fitsSingle(run.ksi[1]) && num::fitsSingle(run.ksi[2]);
-    for (std::size_t i = 1; i <= 5; ++i) fit = fit && num::fitsSingle(run.cEnd[i]);
-    return fit ? CalcOutcome::Ok : CalcOutcome::ResultOutOfRange;
+    // a result at the top of the Single range (from a feed of 3.4E+38) may
+    // lie the roundings of its computation above it: it is that top
+    bool fit = num::showsAsSingle(run.UA) && num::showsAsSingle(run.ksi[1]) && num::showsAsSingle(run.ksi[2]);
+    for (std::size_t i = 1; i <= 5; ++i) fit = fit && num::showsAsSingle(run.cEnd[i]);
+    if (!fit) return CalcOutcome::ResultOutOfRange;
+    run.ksi[1] = num::withinSingle(run.ksi[1]);
+    run.ksi[2] = num::withinSingle(run.ksi[2]);
+    for (std::size_t i = 1; i <= 5; ++i) run.cEnd[i] = num::withinSingle(run.cEnd[i]);
+    return CalcOutcome::Ok;
 }
 
 CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven, std::optional<double> rest) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -125,6 +126,48 @@ TEST(NumericalCourse, StiffCoursesToSevenDigits) {
             run.At(ws, msgs, t, got, err);
             ASSERT_EQ(err, 0);
             expectShownRight(ws, exact.At(t), got, t);
+        }
+    }
+}
+
+// The rates of the value table beside a fast equilibrium (model 18,
+// A + B <=> C => P): the terms of the pair are the equilibrium's (4E+10 at
+// k2 6.9E+29), the rate of A is what drains it, k3 c(C) and the drift of
+// c(C); each keeps its seven digits. The reference takes P's rate k3 c(C)
+// from the exact course, A's from what A + C + P conserves, with the drift
+// of c(C) as the course's central difference.
+TEST(NumericalCourse, RatesBesideAFastEquilibriumKeepTheirDigits) {
+    struct Case {
+        std::array<double, 4> k;
+        double tMax;
+    };
+    for (const Case& c : {Case{{0, 5e10, 6.9e29, 0.1}, 100}, Case{{0, 3.3e12, 6.9e29, 2.5}, 1},
+                          Case{{0, 6.2e8, 6.9e29, 1e-3}, 1000}}) {
+        SCOPED_TRACE("k " + std::to_string(c.k[1]) + " / " + std::to_string(c.k[2]) + " / " + std::to_string(c.k[3]));
+        vel::Workspace ws;
+        engine_test::standardValues(ws, 18);
+        ws.kConst = c.k;
+        int16_t err = 99;
+        vel::CalcZeitverlauf(ws, 18, c.tMax, err);
+        ASSERT_EQ(err, 0);
+        const double h = c.tMax * 1e-5;
+        engine_test::ExactCourse exact(18, c.k, ws.c0, 1.5L, ws.tSim[200] + h);
+        const std::array<const std::vector<float>*, 5> rate{nullptr, &ws.rSimA, &ws.rSimB, &ws.rSimC, &ws.rSimP};
+        for (std::size_t i = 1; i <= 200; ++i) {
+            const double t = ws.tSim[i];
+            const long double before = exact.At(t - h)[3];  // the course is asked in ascending times
+            const long double cC = exact.At(t)[3];
+            const long double drift = (exact.At(t + h)[3] - before) / (2 * h);
+            const long double drain = c.k[3] * cC;
+            const std::array<long double, 5> r{0, -(drain + drift), -(drain + drift), drift, drain};
+            for (std::size_t s : {1u, 2u, 4u})  // a Single: to its rounding and the seventh digit
+                EXPECT_NEAR((*rate[s])[i], static_cast<double>(r[s]),
+                            static_cast<double>((std::ldexp(1.0L, -24) + engine_test::kSeventh) * std::fabs(r[s])))
+                    << "rate, row " << i << " slot " << s;
+            // the drift itself, to what the difference of the long double course resolves
+            const long double resolved = 8 * std::numeric_limits<long double>::epsilon() * cC / h;
+            EXPECT_NEAR((*rate[3])[i], static_cast<double>(drift),
+                        static_cast<double>(1e-7L * std::fabs(drift) + resolved + engine_test::kBelowShown)) << "row " << i;
         }
     }
 }

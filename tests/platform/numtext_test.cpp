@@ -1,6 +1,7 @@
 #include "platform/numtext.h"
 #include "platform/run_error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -203,28 +204,33 @@ TEST(NumText, NonFiniteValuesDoNotCrash) {
     EXPECT_EQ(num::systemText(-inf, ','), "-inf");
 }
 
-TEST(NumText, FitsSingleIsTheSingleRangeAndToSingleRefusesTheRest) {
+// A box takes the Single range; a computed value is that Single also a
+// Double's roundings above its top (a feed of 3.4E+38 passed through a
+// course), and an overflow beyond.
+TEST(NumText, FitsSingleIsTheSingleRangeAndToSingleTakesTheRoundingsOfItsTop) {
     const double fmax = std::numeric_limits<float>::max();
     static_assert(num::kSingleMax == std::numeric_limits<float>::max(), "the Single limit is the float's");
     const double inf = std::numeric_limits<double>::infinity();
+    const double roundedAbove = std::nextafter(std::nextafter(fmax, inf), inf);
     struct Case {
         double v;
-        bool fits;
-    } cases[] = {{0.0, true},
-                 {-0.0, true},
-                 {1e-320, true},  // below the Single range is 0 there, not an overflow
-                 {fmax, true},
-                 {-fmax, true},
-                 {std::nextafter(fmax, inf), false},
-                 {-std::nextafter(fmax, inf), false},
-                 {1e39, false},
-                 {inf, false},
-                 {-inf, false},
-                 {std::nan(""), false}};
+        bool fits, shows;
+    } cases[] = {{0.0, true, true},
+                 {-0.0, true, true},
+                 {1e-320, true, true},  // below the Single range is 0 there, not an overflow
+                 {fmax, true, true},
+                 {-fmax, true, true},
+                 {std::nextafter(fmax, inf), false, true},
+                 {-roundedAbove, false, true},
+                 {fmax * (1 + 1e-11), false, false},
+                 {1e39, false, false},
+                 {inf, false, false},
+                 {-inf, false, false},
+                 {std::nan(""), false, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.fits, num::fitsSingle(c.v)) << c.v;
-        if (c.fits) {
-            EXPECT_EQ(static_cast<float>(c.v), vel::toSingle(c.v)) << c.v;
+        if (c.shows) {
+            EXPECT_EQ(static_cast<float>(std::clamp(c.v, -fmax, fmax)), vel::toSingle(c.v)) << c.v;
         } else {
             try {
                 vel::toSingle(c.v);

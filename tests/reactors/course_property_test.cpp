@@ -128,23 +128,55 @@ VELORAN_PROP(CourseProperty, EveryValueOfTheTableAndOfTheCalculatorHasItsDigits,
 
 // A feed at the top of its box (3.4E+38, the largest Single): the course is
 // drawn, its axis ending at that feed instead of a margin above it that no
-// Single holds.
+// Single holds, and a concentration that is that feed, reached through
+// roundings a Double's last place above it (A of A <=> P, C of A <=> C => P),
+// shows as that Single.
 TEST(CourseAtTheBoxLimits, AFeedAtTheTopOfTheSingleRangeIsDrawn) {
-    vel::Workspace ws;
-    KineticsDraw d;
-    d.model = 16;
-    d.k = {0, 1.536782760123826e-10, 0, 0};
-    d.c0 = {0, 1.4736065069030375e-05, 0, 0, 3.4028234663852886e+38, 0.049793943166477138};
-    d.Into(ws);
-    const double tMax = 4.6806592101634721e-11;
-    int16_t err = 99;
-    vel::CalcZeitverlauf(ws, d.model, tMax, err);
-    ASSERT_EQ(err, 0);
-    EXPECT_EQ(ws.Bereiche.KonzMax, std::numeric_limits<float>::max());
-    engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, tMax);
-    const LongSpecies y = exact.At(ws.tSim[200]);
-    for (std::size_t s : {1, 4, 5}) {
+    const double top = std::numeric_limits<float>::max();
+    struct Case {
+        int model;
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+        double tMax;
+        std::vector<std::size_t> slots;
+    };
+    const Case cases[] = {
+        {16, {0, 1.536782760123826e-10, 0, 0}, {0, 1.4736065069030375e-05, 0, 0, 3.4028234663852886e+38, 0.049793943166477138},
+         4.6806592101634721e-11, {1, 4, 5}},
+        {8, {0, 0.15, 0.2, 0}, {0, top, 0, 0, 0, 0}, 10, {1, 4}},
+        {8, {0, 0.15, 0.2, 0}, {0, 0, 0, 0, top, 0}, 10, {1, 4}},
+        {14, {0, 0.15, 0.2, 0.1}, {0, top, 0, 0, 0, 0}, 10, {1, 3, 4}},
+        {14, {0, 0.15, 0.2, 0.1}, {0, 0, 0, top, 0, 0}, 10, {1, 3, 4}},
+        {15, {0, 0.15, 0.2, 0.1}, {0, top, 0, 0, 0, 0}, 10, {1, 3, 4}},
+        {15, {0, 0.15, 0.2, 0.1}, {0, 0, 0, top, 0, 0}, 10, {1, 3, 4}},
+        {8, {0, 1, 1e-30, 0}, {0, top, 0, 0, 0, 0}, 100, {1, 4}},
+        {8, {0, 1e-30, 1, 0}, {0, 0, 0, 0, top, 0}, 100, {1, 4}},
+        {8, {0, 0.37, 0.37, 0}, {0, top, 0, 0, 0, 0}, 100, {1, 4}},
+        {14, {0, 1e-3, 1e-20, 1}, {0, 0, 0, top, 0, 0}, 100, {1, 3, 4}},
+        {15, {0, 1, 1e-20, 1}, {0, top, 0, 0, 0, 0}, 100, {1, 3, 4}},
+        {19, {0, 1e-38, 1e-38, 0}, {0, 1, 1, 0, top, 1}, 100, {1, 4}},
+        {19, {0, 1e-37, 1e-38, 0}, {0, top, 1, 0, 0, 0}, 100, {1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("model " + std::to_string(c.model) + ", k1 " + std::to_string(c.k[1]) + ", t " + std::to_string(c.tMax));
+        vel::Workspace ws;
+        KineticsDraw d;
+        d.model = c.model;
+        d.k = c.k;
+        d.c0 = c.c0;
+        d.Into(ws);
+        int16_t err = 99;
+        vel::CalcZeitverlauf(ws, d.model, c.tMax, err);
+        EXPECT_EQ(err, 0);
+        if (err != 0) continue;
+        EXPECT_EQ(ws.Bereiche.KonzMax, std::numeric_limits<float>::max());
+        engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, c.tMax);
         const std::array<const std::vector<double>*, 6> conc{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
-        EXPECT_TRUE(engine_test::seventhDigit(y[s], (*conc[s])[200])) << "slot " << s;
+        for (std::size_t i : {std::size_t{1}, std::size_t{200}}) {
+            const LongSpecies y = exact.At(ws.tSim[i]);
+            for (std::size_t s : c.slots)
+                EXPECT_TRUE(engine_test::seventhDigit(y[s], (*conc[s])[i])) << "row " << i << " slot " << s;
+        }
     }
 }
+

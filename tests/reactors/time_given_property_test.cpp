@@ -250,6 +250,8 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
                   5681.7401968513814 / 200},
              BatchCase{5, {0, 1.491338306166273e-05, 0, 0}, {0, 4.3782797080694336e+31, 0, 0, 1.4614161693464459e-08, 0},
                   3.4966468634183325 / 11.718128791132912},
+             // a feed of the largest Single, reached again a Double's rounding above it
+             BatchCase{19, {0, 1e-38, 1e-38, 0}, {0, 1, 1, 0, 3.4028234663852886e+38, 1}, 100},
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }
