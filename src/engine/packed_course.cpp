@@ -71,11 +71,18 @@ PackedState outward(int model, const PackedState& y) {
     if (model != 7) return y;
     return {0, model7A(y), model7B(y), y[3], y[4]};
 }
+/** Models whose reversible pair rates() can give apart from the rest. */
+bool hasPair(int model) { return model == 10 || model == 13 || model == 14 || model == 15 || model == 18; }
+
 /** dy/dt of the packed state. Each reversible pair is taken as its net rate,
  *  and species that change together get the very same number, so that the
  *  rounding of a fast reaction stays along that reaction: a fast
- *  equilibrium then moves no slower species by its rounding. */
-void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
+ *  equilibrium then moves no slower species by its rounding.
+ *  With `rest` (a model of hasPair), f holds the pair's part alone and rest
+ *  the other reaction's: a settled pair's net rate is the rounding of terms
+ *  of k c (4e21 at k 1e38), and a slow rate added to it (k3 c(C) of 0.05)
+ *  would keep none of its digits; each part is solved for on its own. */
+void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState* rest = nullptr) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     switch (q.model) {
     case 7: {  // A + B => C; A + C => P, state s, u, C, P
@@ -96,6 +103,11 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
     }
     case 10: {  // E + S <=> ES => P + E
         const double bound = k1 * y[1] * y[2] - k2 * y[3], r3 = k3 * y[3];
+        if (rest) {
+            f = {0, -bound, -bound, bound, 0};
+            *rest = {0, r3, 0, -r3, r3};
+            break;
+        }
         const double es = bound - r3;
         f[1] = -es;
         f[2] = -bound;
@@ -105,6 +117,11 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
     }
     case 13: {  // A + B => C <=> P
         const double r1 = k1 * y[1] * y[2], net = k2 * y[3] - k3 * y[4];
+        if (rest) {
+            f = {0, 0, 0, -net, net};
+            *rest = {0, -r1, -r1, r1, 0};
+            break;
+        }
         f[1] = f[2] = -r1;
         f[3] = r1 - net;
         f[4] = net;
@@ -112,6 +129,11 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
     }
     case 14: {  // A => C <=> P; state A, C, P
         const double r1 = k1 * y[1], net = k2 * y[2] - k3 * y[3];
+        if (rest) {
+            f = {0, 0, -net, net, 0};
+            *rest = {0, -r1, r1, 0, 0};
+            break;
+        }
         f[1] = -r1;
         f[2] = r1 - net;
         f[3] = net;
@@ -119,6 +141,11 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
     }
     case 15: {  // A <=> C => P; state A, C, P
         const double net = k1 * y[1] - k2 * y[2], r3 = k3 * y[2];
+        if (rest) {
+            f = {0, -net, net, 0, 0};
+            *rest = {0, 0, -r3, r3, 0};
+            break;
+        }
         f[1] = -net;
         f[2] = net - r3;
         f[3] = r3;
@@ -126,6 +153,11 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f) {
     }
     case 18: {  // A + B <=> C => P
         const double net = k1 * y[1] * y[2] - k2 * y[3], r3 = k3 * y[3];
+        if (rest) {
+            f = {0, -net, -net, net, 0};
+            *rest = {0, 0, 0, -r3, r3};
+            break;
+        }
         f[1] = f[2] = -net;
         f[3] = net - r3;
         f[4] = r3;
@@ -296,20 +328,35 @@ public:
         }
     }
 
+    /** The sum of the reversible pair's rates per concentration, forward
+     *  and back. */
+    double PairStiffness() const {
+        const int from = q_.model == 13 || q_.model == 14 ? 1 : 0;
+        return j_[from + 1][from] + j_[from][from + 1];
+    }
+
     /** Factors I - h J. */
     void Factor(double h) { full_ ? factorPivoting(h) : factorBalanced(h); }
 
-    /** b (slots 1..m) becomes the solution x. */
-    void Solve(PackedState& b) const {
-        std::array<double, 4> x{};
-        switch (q_.model) {
-        case 7: for (int i = 0; i < 4; ++i) x[i] = b[perm_[i] + 1]; break;
-        case 9: case 13: case 18: x = {b[1], b[3], b[4], 0}; break;
-        case 10: x = {b[2], b[3], b[4], 0}; break;
-        default: x = {b[1], b[2], b[3], 0}; break;
-        }
+    /** b (slots 1..m) becomes the solution x; with `pair`, of b plus the
+     *  reversible pair's part of the rates (see rates), c (e_to - e_from)
+     *  in the unknowns, to = from + 1. Its elimination would take c (1 + l)
+     *  with l = -h k / (1 + h k), which keeps no digit of 1 / (1 + h k) once
+     *  h k passes 1e16; 1 + l is taken from the column's sums instead. */
+    void Solve(PackedState& b, const PackedState* pair = nullptr) const {
+        std::array<double, 4> x = unknowns(b);
         for (int i = 1; i < n_; ++i)
             for (int k = 0; k < i; ++k) x[i] -= l_[i][k] * x[k];
+        if (pair && !full_) {
+            const std::array<double, 4> p = unknowns(*pair);
+            const int from = q_.model == 13 || q_.model == 14 ? 1 : 0;
+            std::array<double, 4> y{};  // its rows above from are zero
+            y[from] = p[from];
+            y[from + 1] = p[from + 1] * onePlusL_[from];
+            for (int i = from + 2; i < n_; ++i)
+                for (int k = from; k < i; ++k) y[i] -= l_[i][k] * y[k];
+            for (int i = 0; i < n_; ++i) x[i] += y[i];
+        }
         for (int k = n_ - 1; k >= 0; --k) {
             for (int j = k + 1; j < n_; ++j) x[k] -= u_[k][j] * x[j];
             x[k] /= d_[k];
@@ -334,6 +381,16 @@ public:
     }
 
 private:
+    /** The unknowns' slots of b. */
+    std::array<double, 4> unknowns(const PackedState& b) const {
+        switch (q_.model) {
+        case 7: return {b[perm_[0] + 1], b[perm_[1] + 1], b[perm_[2] + 1], b[perm_[3] + 1]};
+        case 9: case 13: case 18: return {b[1], b[3], b[4], 0};
+        case 10: return {b[2], b[3], b[4], 0};
+        default: return {b[1], b[2], b[3], 0};
+        }
+    }
+
     /** Off-diagonal entries -h J (none positive) with the columns' excess of
      *  1: the pivots are sums, never differences. */
     void factorBalanced(double h) {
@@ -347,6 +404,11 @@ private:
             for (int i = k + 1; i < n_; ++i) d -= o[i][k];
             d_[k] = d;
             for (int i = k + 1; i < n_; ++i) l_[i][k] = o[i][k] / d;
+            // 1 + l of the row below: the column's excess and its other
+            // entries, all of one sign
+            double next = e[k];
+            for (int i = k + 2; i < n_; ++i) next -= o[i][k];
+            onePlusL_[k] = next / d;
             for (int j = k + 1; j < n_; ++j) {
                 u_[k][j] = o[k][j];
                 e[j] -= e[k] * o[k][j] / d;
@@ -384,7 +446,7 @@ private:
     bool full_ = false;
     int keep_ = 0;
     std::array<std::array<double, 4>, 4> j_{}, l_{}, u_{};
-    std::array<double, 4> d_{};
+    std::array<double, 4> d_{}, onePlusL_{};
     std::array<int, 4> perm_{0, 1, 2, 3};
 };
 
@@ -492,6 +554,11 @@ std::size_t reactedSlot(const Kinetics& q, const PackedState& y0, int i) {
  *  asked for no more digits than those terms leave it. */
 constexpr double kColumnRounding = 512 * std::numeric_limits<double>::epsilon();
 
+/** A step this many times a reversible pair's time scale solves for the
+ *  pair's part of the rates apart (see rates): below it the elimination
+ *  loses fewer digits than the tolerance asks for. */
+constexpr double kStiffPair = 1e4;
+
 /** How a step ended: accepted with the new state, or not; with the step and
  *  column count to try next. */
 struct StepOutcome {
@@ -526,6 +593,12 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         r1s = q.k1 * (A + B);
         r1u = y0[0] > 0 ? q.k1 * A : -q.k1 * B;
     }
+    // a reversible pair's part and the rest's, solved for apart (see rates)
+    // where the step is that much longer than the pair's time scale that a
+    // slow rate beside its net one, or 1 / (1 + h k) beside 1, loses digits
+    const bool pair = hasPair(q.model) && H * matrix.PairStiffness() > kStiffPair;
+    PackedState pair0{}, rest0{};
+    if (pair) rates(q, y0, pair0, &rest0);
     std::array<Column, kMaxColumns> row{}, previous{};
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;
@@ -545,12 +618,21 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         const int steps = kSteps[static_cast<std::size_t>(j)];
         const double h = H / steps;
         matrix.Factor(h);
-        PackedState y = y0, f = f0;
+        PackedState y = y0, f = pair ? pair0 : f0, g = rest0;
         Column d{};
         for (int s = 0; s < steps; ++s) {
-            if (s > 0) rates(q, y, f);
+            if (s > 0) rates(q, y, f, pair ? &g : nullptr);
             const double r1 = q.model == 7 ? q.k1 * model7A(y) * model7B(y) : 0;
-            solveSplit(q, matrix, y, h, f);
+            if (pair) {
+                for (int i = 1; i <= m; ++i) {
+                    f[i] *= h;
+                    g[i] *= h;
+                }
+                matrix.Solve(g, &f);
+                f = g;
+            } else {
+                solveSplit(q, matrix, y, h, f);
+            }
             for (int i = 1; i <= m; ++i) {
                 d[i] += f[i];
                 y[i] = y0[i] + d[i];

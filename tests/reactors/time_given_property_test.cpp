@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <limits>
 
@@ -255,6 +256,49 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }
+}
+
+// A + B <=> C => P with a fast pair (k1, k2 from 1e20 up to the largest
+// Single) beside a slow k3: the pair holds c(C) = K c(A) c(B) at every
+// instant (K = k1 / k2) and k3 drains it. The batch and the tube at time
+// given show the course of that reduced system, integrated here in long
+// double from the pair settled on the feeds.
+TEST(TimeGivenBatch, ASettledFastPairDrainedBySlowReactionKeepsItsDigits) {
+    const long double a0 = 1, b0 = 0.8, excess = a0 - b0, k3 = 0.1, t = 1;
+    for (const double size : {1e20, 1e23, 1e30, 3.4e38, 3.4028234663852886e+38})
+        for (const int form : {0, 1, 2}) {  // K = 1, 4, 1/4
+            const double k = static_cast<float>(size);
+            const double k1 = form == 2 ? k / 4 : k, k2 = form == 1 ? k / 4 : k;
+            const long double K = static_cast<long double>(k1) / k2;
+            // A (= B + excess) with C = K A B: A + C falls by k3 C
+            auto slope = [&](long double x) { return -k3 * K * x * (x - excess) / (1 + K * (2 * x - excess)); };
+            const long double lin = 1 - K * excess;
+            long double x = 2 * a0 / (lin + std::sqrt(lin * lin + 4 * K * a0));
+            const int n = 4000;
+            const long double dt = t / n;
+            for (int i = 0; i < n; ++i) {
+                const long double s1 = slope(x), s2 = slope(x + dt / 2 * s1), s3 = slope(x + dt / 2 * s2), s4 = slope(x + dt * s3);
+                x += dt / 6 * (s1 + 2 * s2 + 2 * s3 + s4);
+            }
+            const long double c = K * x * (x - excess);
+            const LongSpecies y{0, x, x - excess, c, a0 - x - c, 0};
+            const LongSpecies change{0, x - a0, x - a0, c, a0 - x - c, 0};
+            for (const int window : {0, 1}) {
+                vel::Workspace ws;
+                KineticsDraw d;
+                d.model = 18;
+                d.k = {0, k1, k2, static_cast<double>(k3)};
+                d.c0 = {0, static_cast<double>(a0), static_cast<double>(b0), 0, 0, 0};
+                d.Into(ws);
+                vel::SetModelFlags(ws);
+                ws.tReaktor = static_cast<double>(t);
+                testing_support::ScriptedMessages msgs;
+                const vel::CalcOutcome r = window == 0 ? vel::RunBatch(ws, msgs, false) : vel::RunTube(ws, msgs, vel::kTubeTimeGiven);
+                ASSERT_EQ(r, vel::CalcOutcome::Ok) << "k1 " << k1 << ", k2 " << k2 << ", window " << window
+                                                   << (msgs.shown.empty() ? "" : ": " + msgs.last().text);
+                EXPECT_TRUE(runRight(ws, y, change)) << "k1 " << k1 << ", k2 " << k2 << ", window " << window;
+            }
+        }
 }
 
 // What a stiff course forms far below the concentrations beside it, where
