@@ -557,7 +557,7 @@ constexpr double kColumnRounding = 512 * std::numeric_limits<double>::epsilon();
 /** A step this many times a reversible pair's time scale solves for the
  *  pair's part of the rates apart (see rates): below it the elimination
  *  loses fewer digits than the tolerance asks for. */
-constexpr double kStiffPair = 1e4;
+constexpr double kStiffPair = 1e10;
 
 /** How a step ended: accepted with the new state, or not; with the step and
  *  column count to try next. */
