@@ -555,8 +555,11 @@ std::size_t reactedSlot(const Kinetics& q, const PackedState& y0, int i) {
 constexpr double kColumnRounding = 512 * std::numeric_limits<double>::epsilon();
 
 /** A step this many times a reversible pair's time scale solves for the
- *  pair's part of the rates apart (see rates): below it the elimination
- *  loses fewer digits than the tolerance asks for. */
+ *  pair's part of the rates apart (see rates). The one elimination keeps no
+ *  digit of 1 / (1 + h k) from about 1e16 on, and a slow rate beside the
+ *  settled pair's net one loses its digits to the size of the pair's terms;
+ *  below 1e10 it keeps the digits the courses and searches need, which the
+ *  split solve, taking its sums in another order, does a little less well. */
 constexpr double kStiffPair = 1e10;
 
 /** How a step ended: accepted with the new state, or not; with the step and
