@@ -696,61 +696,181 @@ std::string temperaturDifferenzText() {
            "(vgl. Wärmekapazität, Wärmeleitfähigkeit, Wärmedurchgangskoeffizient)";
 }
 
-bool unterAbsolutemNullpunkt(int quelle, double x) {
-    switch (quelle) {
-    case 1: case 2: case 5: return x < 0;
-    case 3: return x < -273.15;
-    case 4: return x < -459.67;
-    case 6: return x < -218.52; // -273.15 * 4 / 5, written out so that typed -218.52 is not below it
-    default: return false;
-    }
-}
-
 namespace {
 
-// An offset that cancels its value up to rounding (-273.15 °C + 273.15) is an
-// exact zero: absolute zero shows as 0, not as a rounding rest of 1E-14.
-double plus(double a, double b) {
-    const double r = a + b;
-    return std::fabs(r) <= 8 * DBL_EPSILON * std::max(std::fabs(a), std::fabs(b)) ? 0.0 : r;
+// A number as typed, every digit kept: ±m · 10^e (m without leading zeros,
+// empty for 0).
+struct Ziffern {
+    bool neg = false;
+    std::string m;
+    long long e = 0;
+};
+
+bool ziffer(char c) { return c >= '0' && c <= '9'; }
+
+// The number at the start of the text, read as every box reads it
+// (num::val): blanks, sign, digits with one decimal point or comma, exponent.
+Ziffern ziffern(std::string_view text) {
+    Ziffern z;
+    std::size_t i = text.find_first_not_of(" \t\r\n");
+    if (i == std::string_view::npos) return z;
+    if (text[i] == '+' || text[i] == '-') z.neg = text[i++] == '-';
+    bool bruch = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (ziffer(c)) {
+            if (!z.m.empty() || c != '0') z.m += c;
+            if (bruch) --z.e;
+        } else if ((c == '.' || c == ',') && !bruch) {
+            bruch = true;
+        } else {
+            break;
+        }
+    }
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t j = i + 1;
+        const bool minus = j < text.size() && text[j] == '-';
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        long long exp = 0;
+        for (; j < text.size() && ziffer(text[j]); ++j)
+            if (exp < 100000) exp = exp * 10 + (text[j] - '0');
+        z.e += minus ? -exp : exp;
+    }
+    while (!z.m.empty() && z.m.back() == '0') z.m.pop_back(), ++z.e;
+    if (z.m.empty()) z = Ziffern{};
+    return z;
+}
+
+// m · f for a small factor f >= 1.
+std::string mal(const std::string& m, int f) {
+    std::string r(m.size(), '0');
+    int uebertrag = 0;
+    for (std::size_t k = m.size(); k-- > 0;) {
+        const int d = (m[k] - '0') * f + uebertrag;
+        r[k] = static_cast<char>('0' + d % 10);
+        uebertrag = d / 10;
+    }
+    return uebertrag ? std::to_string(uebertrag) + r : r;
+}
+
+// a + b, exactly.
+Ziffern summe(Ziffern a, Ziffern b) {
+    if (a.m.empty()) return b;
+    if (b.m.empty()) return a;
+    // both on the smaller exponent
+    if (a.e < b.e) std::swap(a, b);
+    a.m.append(static_cast<std::size_t>(a.e - b.e), '0');
+    a.e = b.e;
+    const std::size_t n = std::max(a.m.size(), b.m.size());
+    a.m.insert(0, n - a.m.size(), '0');
+    b.m.insert(0, n - b.m.size(), '0');
+    Ziffern r;
+    r.e = a.e;
+    if (a.neg == b.neg) {
+        r.neg = a.neg;
+        r.m.assign(n, '0');
+        int uebertrag = 0;
+        for (std::size_t k = n; k-- > 0;) {
+            const int d = (a.m[k] - '0') + (b.m[k] - '0') + uebertrag;
+            r.m[k] = static_cast<char>('0' + d % 10);
+            uebertrag = d / 10;
+        }
+        if (uebertrag) r.m.insert(r.m.begin(), '1');
+    } else {
+        if (a.m < b.m) std::swap(a, b); // equal lengths: the larger magnitude
+        r.neg = a.neg;
+        r.m.assign(n, '0');
+        int borgen = 0;
+        for (std::size_t k = n; k-- > 0;) {
+            int d = (a.m[k] - '0') - (b.m[k] - '0') - borgen;
+            borgen = d < 0;
+            r.m[k] = static_cast<char>('0' + (d < 0 ? d + 10 : d));
+        }
+    }
+    const std::size_t nz = r.m.find_first_not_of('0');
+    if (nz == std::string::npos) return Ziffern{};
+    r.m.erase(0, nz);
+    return r;
+}
+
+double alsZahl(const Ziffern& z) {
+    if (z.m.empty()) return 0;
+    return num::val((z.neg ? "-" : "") + z.m + "E" + std::to_string(z.e));
+}
+
+// A temperature row as (a · 10^ea · x + b / 100) · zaehler / nenner: the
+// sum is taken exactly from the typed digits (near the zero of another scale
+// it is a difference of nearly equal numbers), the division after it.
+struct Formel {
+    int a, ea;
+    long long b;
+    int zaehler, nenner;
+};
+
+// Rows 1..6 (K, mK, °C, °F, °R, °Ré) from each source row, with the exact
+// relations T/K = t/°C + 273.15, T/°R = 1.8 T/K, t/°F = T/°R - 459.67,
+// t/°Ré = 0.8 t/°C.
+constexpr Formel kFormeln[7][7] = {
+    {},
+    {{}, {1, 0, 0, 1, 1}, {1, 3, 0, 1, 1}, {1, 0, -27315, 1, 1}, {18, -1, -45967, 1, 1}, {18, -1, 0, 1, 1},
+     {8, -1, -21852, 1, 1}},
+    {{}, {1, -3, 0, 1, 1}, {1, 0, 0, 1, 1}, {1, -3, -27315, 1, 1}, {18, -4, -45967, 1, 1}, {18, -4, 0, 1, 1},
+     {8, -4, -21852, 1, 1}},
+    {{}, {1, 0, 27315, 1, 1}, {1, 3, 27315000, 1, 1}, {1, 0, 0, 1, 1}, {18, -1, 3200, 1, 1}, {18, -1, 49167, 1, 1},
+     {8, -1, 0, 1, 1}},
+    {{}, {1, 0, 45967, 5, 9}, {1, 0, 45967, 5000, 9}, {1, 0, -3200, 5, 9}, {1, 0, 0, 1, 1}, {1, 0, 45967, 1, 1},
+     {1, 0, -3200, 4, 9}},
+    {{}, {1, 0, 0, 5, 9}, {1, 0, 0, 5000, 9}, {1, 0, -49167, 5, 9}, {1, 0, -45967, 1, 1}, {1, 0, 0, 1, 1},
+     {1, 0, -49167, 4, 9}},
+    {{}, {125, -2, 27315, 1, 1}, {125, 1, 27315000, 1, 1}, {125, -2, 0, 1, 1}, {225, -2, 3200, 1, 1},
+     {225, -2, 49167, 1, 1}, {1, 0, 0, 1, 1}},
+};
+
+double temperatur(const Ziffern& x, const Formel& f) {
+    Ziffern ax = x;
+    if (!ax.m.empty()) {
+        ax.m = mal(ax.m, f.a);
+        ax.e += f.ea;
+    }
+    Ziffern b;
+    if (f.b != 0) {
+        b.neg = f.b < 0;
+        b.m = std::to_string(f.b < 0 ? -f.b : f.b);
+        b.e = -2;
+    }
+    // Far apart the sum cannot cancel: then in Double (no string of
+    // hundreds of zeros for a typed 1E-300).
+    const long long abstand = (ax.e + static_cast<long long>(ax.m.size())) - (b.e + static_cast<long long>(b.m.size()));
+    const double s = ax.m.empty() || b.m.empty() || std::llabs(abstand) <= 40 ? alsZahl(summe(ax, b))
+                                                                              : alsZahl(ax) + alsZahl(b);
+    return f.zaehler == 1 && f.nenner == 1 ? s : s * f.zaehler / f.nenner;
+}
+
+// The shortest text that reads back as x: the digits a value typed as x has.
+std::string kuerzesterText(double x) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x);
+    return std::string(buf, r.ptr);
 }
 
 } // namespace
 
-std::optional<std::array<double, 7>> temperaturen(int quelle, double x) {
-    // Everything goes through kelvin with the exact relations
-    // T/K = t/°C + 273.15, T/°R = 1.8 T/K, t/°F = T/°R - 459.67, t/°Ré = 0.8 t/°C.
-    // Each source row writes its own formulas so that a value typed in a unit
-    // comes back unchanged in the units of the same scale.
+bool unterAbsolutemNullpunkt(int quelle, std::string_view getippt) {
+    const auto t = temperaturen(quelle, getippt);
+    return t && (*t)[1] < 0;
+}
+
+bool unterAbsolutemNullpunkt(int quelle, double x) { return unterAbsolutemNullpunkt(quelle, kuerzesterText(x)); }
+
+std::optional<std::array<double, 7>> temperaturen(int quelle, std::string_view getippt) {
+    if (quelle < 1 || quelle > 6) return std::nullopt;
+    const Ziffern x = ziffern(getippt);
     std::array<double, 7> t{};
-    switch (quelle) {
-    case 1: // K
-        t = {0, x, x * 1000, plus(x, -273.15), plus(1.8 * x, -459.67), 1.8 * x, plus(x, -273.15) * 4 / 5};
-        break;
-    case 2: // mK
-        t = {0, x / 1000, x, plus(x / 1000, -273.15), plus(1.8 * x / 1000, -459.67), 1.8 * x / 1000,
-             plus(x / 1000, -273.15) * 4 / 5};
-        break;
-    case 3: // °C
-        t = {0, plus(x, 273.15), plus(x, 273.15) * 1000, x, plus(x * 1.8, 32), plus(x * 1.8, 491.67), x * 4 / 5};
-        break;
-    case 4: // °F
-        t = {0, plus(x, 459.67) * 5 / 9, plus(x, 459.67) * 5 / 9 * 1000, plus(x, -32) * 5 / 9, x, plus(x, 459.67),
-             plus(x, -32) * 5 / 9 * 4 / 5};
-        break;
-    case 5: // °R
-        t = {0, x * 5 / 9, x * 5 / 9 * 1000, plus(x * 5 / 9, -273.15), plus(x, -459.67), x,
-             plus(x * 5 / 9, -273.15) * 4 / 5};
-        break;
-    case 6: // °Ré
-        t = {0, plus(x * 5 / 4, 273.15), plus(x * 5 / 4, 273.15) * 1000, x * 5 / 4, plus(x * 5 / 4 * 1.8, 32),
-             plus(x * 5 / 4 * 1.8, 491.67), x};
-        break;
-    default:
-        return std::nullopt;
-    }
+    for (int i = 1; i <= 6; ++i) t[static_cast<std::size_t>(i)] = temperatur(x, kFormeln[quelle][i]);
     return t;
 }
+
+std::optional<std::array<double, 7>> temperaturen(int quelle, double x) { return temperaturen(quelle, kuerzesterText(x)); }
 
 std::string exponentText(double y) {
     if (!std::isfinite(y)) return " Überlauf";
@@ -777,34 +897,39 @@ std::string wertText(double y) {
 
 namespace {
 
-// Temperatures take the single-precision text; one beyond single precision
-// cannot be written that way and takes the exponent form.
+// Temperatures take the single-precision text; one beyond single precision,
+// or so near 0 that a Single keeps none of its digits, takes the exponent form.
 std::string temperaturText(double t) {
-    if (!num::fitsSingle(t)) return exponentText(t);
+    if (!num::fitsSingle(t) || (t != 0 && std::fabs(t) <= 1E-37)) return exponentText(t);
     return num::singleText(static_cast<float>(t));
 }
 
 } // namespace
 
-Umrechnung umrechnen(const DosmoState& s, int q, double x) {
+Umrechnung umrechnen(const DosmoState& s, int q, std::string_view getippt) {
     Umrechnung u;
     const int n = anzahlEinheiten(s, q);
     if (q == kGaskonstante || n == 0) return u;
     u.texte.resize(static_cast<size_t>(n) + 1);
     const int quelle = s.GewaehlteEinheit[q];
     if (q == kTemperatur) {
-        const auto t = temperaturen(quelle, x);
+        const auto t = temperaturen(quelle, getippt);
         if (!t) return u;
-        u.unterNullpunkt = unterAbsolutemNullpunkt(quelle, x);
+        u.unterNullpunkt = (*t)[1] < 0;
         for (int i = 1; i <= n && i <= 6; ++i)
             if (i != quelle) u.texte[static_cast<size_t>(i)] = temperaturText((*t)[static_cast<size_t>(i)]);
         return u;
     }
     if (quelle < 1 || quelle > n) return u;
-    const double b = x / s.EinheitFaktor[q][quelle];
-    for (int i = 1; i <= n; ++i) u.texte[static_cast<size_t>(i)] = wertText(b * s.EinheitFaktor[q][i]);
+    // The value in the table's base unit may lie beyond the Doubles where
+    // the result does not (1E+279 C m is 3E+308 D): it is held wider.
+    const long double b = static_cast<long double>(num::val(getippt)) / s.EinheitFaktor[q][quelle];
+    for (int i = 1; i <= n; ++i)
+        u.texte[static_cast<size_t>(i)] = wertText(static_cast<double>(b * s.EinheitFaktor[q][i]));
     return u;
 }
+
+Umrechnung umrechnen(const DosmoState& s, int q, double x) { return umrechnen(s, q, kuerzesterText(x)); }
 
 void pruefeAuswahl(DosmoState& s) {
     if (s.GewaehlteGroesse < 1 || s.GewaehlteGroesse > kAnzGroessen) s.GewaehlteGroesse = 1;

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dosmo {
@@ -33,16 +34,23 @@ struct Umrechnung {
     bool unterNullpunkt = false;
 };
 
-/** Converts x, typed in the chosen unit of entry q (`GewaehlteEinheit`(q)),
- *  into every unit of q. Entry 34 gives no rows. */
+/** Converts the number typed in the chosen unit of entry q
+ *  (`GewaehlteEinheit`(q)) into every unit of q, as the boxes read it
+ *  (num::val). Entry 34 gives no rows. A temperature is taken from the typed
+ *  digits: near the zero of another scale it is a difference of nearly
+ *  equal numbers, which the Double of the text cannot carry. */
+Umrechnung umrechnen(const DosmoState& s, int q, std::string_view getippt);
+/** The same for x typed with the digits that read back as x. */
 Umrechnung umrechnen(const DosmoState& s, int q, double x);
 
-/** Temperature x in unit row `quelle` (1 K, 2 mK, 3 °C, 4 °F, 5 °R, 6 °Ré) in
- *  every unit row; element 0 unused, the source row holds x. Empty for a
- *  source outside 1..6. */
+/** The temperature typed in unit row `quelle` (1 K, 2 mK, 3 °C, 4 °F, 5 °R,
+ *  6 °Ré) in every unit row, from its typed digits; element 0 unused, the
+ *  source row holds the typed value. Empty for a source outside 1..6. */
+std::optional<std::array<double, 7>> temperaturen(int quelle, std::string_view getippt);
 std::optional<std::array<double, 7>> temperaturen(int quelle, double x);
 
-/** True when x lies below the absolute zero of temperature unit `quelle`. */
+/** True when the temperature lies below the absolute zero of unit `quelle`. */
+bool unterAbsolutemNullpunkt(int quelle, std::string_view getippt);
 bool unterAbsolutemNullpunkt(int quelle, double x);
 
 /** Text of a converted value: single-precision number text, or the

@@ -565,6 +565,9 @@ void frmVFitting::takeMeasuredData() {
     dataPending_ = false;
     const bool chartWanted = std::exchange(chartWanted_, false);
     auto& ws = ws_;
+    // the points and the chart of the fit's own mode, also where an
+    // evaluation beside it has left its own
+    takeOwnMode();
     // the editor also tells when it only showed the points (at its opening)
     std::vector<vel::FitBasis::Point> points = vel::FitBasisOf(ws, {}).data;
     if (points == takenPoints_) return;

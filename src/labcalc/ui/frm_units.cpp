@@ -7,7 +7,6 @@
 #include "platform/ui/key_codes.h"
 #include "platform/ui/numeric_keys.h"
 #include "shared/general.h"
-#include "platform/numtext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -226,11 +225,10 @@ void Frmunits::normaleFarben() {
 }
 
 void Frmunits::umrechnen() {
-    const double x = num::val(txtQuantInput_->text().toStdString());
     unterNullpunkt_ = false;
     normaleFarben();
     const int g = s_.GewaehlteGroesse;
-    const Umrechnung u = dosmo::umrechnen(s_, g, x);
+    const Umrechnung u = dosmo::umrechnen(s_, g, txtQuantInput_->text().toStdString());
     for (size_t i = 1; i < u.texte.size() && i <= kMaxEinheiten; ++i)
         if (u.texte[i]) txtWert(static_cast<int>(i))->setText(q(*u.texte[i]));
     unterNullpunkt_ = u.unterNullpunkt;

@@ -2,6 +2,7 @@
 
 #include "engine/exp_c0.h"
 #include "engine/time_unit.h"
+#include "reactors/ui/reactor_window.h"
 #include "shared/data_editor_config.h"
 #include "shared/data_file.h"
 #include "shared/exp_statistics.h"
@@ -64,7 +65,13 @@ void CoreSharedServices::SetC0FromExpData() { vel::SetC0FromExpData(ws_); }
 void CoreSharedServices::SetStoichMatrix(float n) { vel::SetStoichMatrix(ws_, n); }
 void CoreSharedServices::SetDefaultRateConstants() { vel::SetDefaultRateConstants(ws_, forms_); }
 void CoreSharedServices::UpdateTimeUnitLabels() { vel::UpdateTimeUnitLabels(ws_, forms_); }
-void CoreSharedServices::ChangeTimeUnit(int index, int oldIndex) { vel::ChangeTimeUnit(ws_, forms_, index, oldIndex); }
+void CoreSharedServices::ChangeTimeUnit(int index, int oldIndex) {
+    // A reactor window open beside an evaluation (which stores its k1) shows
+    // the constants its results came from: those are what the unit converts.
+    for (std::string_view name : {plat::frmRKconti, plat::frmBatch, plat::frmRohrreaktor, plat::frmKaskade})
+        if (auto* reactor = dynamic_cast<ReactorWindowBase*>(forms_.loadedForm(name))) reactor->takeShownConstants();
+    vel::ChangeTimeUnit(ws_, forms_, index, oldIndex);
+}
 void CoreSharedServices::ConfigureDataEditor() {
     if (plat::FormControls* editor = forms_.loadedForm(plat::frmDatedit))
         applyDataEditorConfig(vel::ConfigureDataEditor(ws_), *editor);

@@ -191,6 +191,10 @@ void ReactorWindowBase::resultDone() {
 
 void ReactorWindowBase::takeShownFeedAndConstants() {
     for (int i = 1; i <= 5; ++i) ws_.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
+    takeShownConstants();
+}
+
+void ReactorWindowBase::takeShownConstants() {
     // an empty box keeps the stored constant: a value its box cannot show
     // (beyond the Single range after a change of the time unit) is named by
     // the checks; one the user erased was stored as 0 when erased

@@ -47,6 +47,10 @@ public:
     int16_t FirstCalc = -1;
     /** True while a calculation of this window runs beside the event loop. */
     bool calculating() const override;
+    /** The rate constants of the shown boxes into the workspace, as a run
+     *  takes them: a change of the time unit converts the constants that
+     *  stand beside the results, not a k1 an evaluation stored meanwhile. */
+    void takeShownConstants();
 
 protected:
     // ---- conventions of the reactor calculations

@@ -259,6 +259,27 @@ TEST_F(Dosmo, TemperaturesAndAbsoluteZero) {
     EXPECT_EQ(u()->txtWert(4)->text(), "-40");
 }
 
+// Values the typed digits decide show their digits in every row: in
+// magnitudes beyond the Single range and near the zero of another scale.
+TEST_F(Dosmo, ConversionsShowTheDigitsTheTypedNumberDecides) {
+    const struct {
+        int eintrag, einheit;
+        const char* getippt;
+        int zeile;
+        const char* gezeigt;
+    } faelle[] = {
+        {5, 1, "1E-300", 2, " 1 E-297"}, // K in mK
+        {5, 1, "273.150000000001", 3, " 1E-12"}, // K in °C
+        {30, 1, "1E279", 2, " 1 E+276"}, // C m in kC m: in Debye, the table's base, beyond the Doubles
+    };
+    for (const auto& f : faelle) {
+        eintrag(f.eintrag);
+        u()->optQuant(f.einheit)->click();
+        rechne(f.getippt);
+        EXPECT_EQ(u()->txtWert(f.zeile)->text().toStdString(), f.gezeigt) << f.eintrag << "/" << f.einheit << " " << f.getippt;
+    }
+}
+
 TEST_F(Dosmo, NotesAsTooltips) {
     eintrag(16);
     EXPECT_EQ(u()->optQuant(5)->toolTip(), " deg = delta(°F) = delta(°R) = 5/9 K ");

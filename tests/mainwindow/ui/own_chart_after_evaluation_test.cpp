@@ -13,6 +13,7 @@
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/frm_rkconti.h"
 #include "reactors/ui/frm_rohrreaktor.h"
+#include "support/read_number.h"
 #include "support/ui/menu_choice.h"
 #include "support/ui/whole_veloran.h"
 
@@ -26,6 +27,7 @@
 #include <QSlider>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -338,4 +340,37 @@ TEST_F(OwnChartAfterEvaluationTest, AFitSliderRedrawsTheFitAfterAnEvaluation) {
     EXPECT_EQ(moved.xTitle, own.xTitle);
     EXPECT_EQ(moved.legends, own.legends);
     EXPECT_NE(moved.curves, own.curves) << "drawn with the moved k1";
+}
+
+// An evaluation sets k1 of the model (k = 0.05 from these points); a reactor
+// window open beside it keeps the constants it computed with. Choosing a time
+// unit afterwards, the one in force or another, shows each reactor's
+// constants and time beside the concentrations they give.
+TEST_F(OwnChartAfterEvaluationTest, ATimeUnitChosenAfterAnEvaluationKeepsEachReactorsConstantsBesideItsResults) {
+    const Drawer reactors[] = {{"mnuBatchR", frmBatch::kName, ""}, {"mnuRohrR", frmRohrreaktor::kName, ""}};
+    for (const Drawer& d : reactors)
+        for (int unit : {0, 1, 2}) { // s (in force), min, h
+            SCOPED_TRACE(std::string(d.menu) + ", time unit " + std::to_string(unit));
+            main->modelWindow()->optZeit(0)->click();
+            chooseModel(2);
+            chooseMenuItem(*main, d.menu);
+            auto* w = registry.formAs<SimWindowBase>(d.name);
+            ASSERT_NE(w, nullptr);
+            enter(w->inp(10), "0.15");
+            msgs.shown.clear();
+            calculate(w);
+            ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+            const auto shown = [w](int i) { return testing_support::readNumber<long double>(w->inp(i)->text().toStdString()); };
+            const long double kt = shown(10) * shown(14);
+            chooseMenuItem(*main, "mnuctAusw(1)");
+            ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+            main->modelWindow()->optZeit(unit)->click();
+            QApplication::processEvents();
+            // c(A) = c(A,0) e^(-k t): k t is that of the run, to the digits the boxes show
+            EXPECT_NEAR(shown(10) * shown(14) / kt, 1, 2e-6L)
+                << "k1 " << w->inp(10)->text().toStdString() << ", t " << w->inp(14)->text().toStdString() << ", c(A) "
+                << w->inp(5)->text().toStdString();
+            EXPECT_NEAR(shown(5), shown(0) * std::exp(-kt), 1e-6L * shown(0));
+            closeChart();
+        }
 }

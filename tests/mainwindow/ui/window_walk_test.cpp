@@ -1060,3 +1060,31 @@ TEST(WindowWalkProperty, EveryStepLeavesEachWindowSound) {
         program.run(steps);
     });
 }
+
+// Walks the sweeps found, each a fault once:
+// - an evaluation stores its k1 beside a batch reactor's run, and the time
+//   unit in force, chosen again, wrote that k1 beside the run's results;
+// - a temperature fit beside an evaluation took up new points and opened its
+//   chart under the evaluation's mode, with the axes of an isothermal fit.
+TEST(WindowWalk, WalksTheSweepsFoundLeaveEachWindowSound) {
+    using walk::Act;
+    using walk::Step;
+    const std::vector<std::vector<Step>> walks = {
+        {Step(Act::Load, 0, 0), Step(Act::SecondWriter, 0, 0), Step(Act::Open, 0, 0), Step(Act::ReactorDiagram, 0, 0),
+         Step(Act::Evaluate, 0, 0), Step(Act::TimeUnit, 0, 0)},
+        {Step(Act::Load, 0, 0), Step(Act::Close, 0, 0), Step(Act::Open, 12, 0), Step(Act::Type, 0, 0), Step(Act::Draw, 0, 0),
+         Step(Act::Draw, 0, 0), Step(Act::EvaluateData, 0, 0), Step(Act::SecondWriter, 0, 0), Step(Act::Type, 0, 0),
+         Step(Act::Load, 0, 0)},
+    };
+    for (const auto& steps : walks) {
+        std::ostringstream name;
+        for (const Step& s : steps) walk::showValue(s, name), name << " ";
+        SCOPED_TRACE(name.str());
+        walk::Program program;
+        try {
+            program.run(steps);
+        } catch (const rc::detail::CaseResult& r) {
+            ADD_FAILURE() << r.description;
+        }
+    }
+}
