@@ -706,36 +706,10 @@ struct Ziffern {
     long long e = 0;
 };
 
-bool ziffer(char c) { return c >= '0' && c <= '9'; }
-
-// The number at the start of the text, read as every box reads it
-// (num::val): blanks, sign, digits with one decimal point or comma, exponent.
+// The number at the start of the text, read as every box reads it.
 Ziffern ziffern(std::string_view text) {
-    Ziffern z;
-    std::size_t i = text.find_first_not_of(" \t\r\n");
-    if (i == std::string_view::npos) return z;
-    if (text[i] == '+' || text[i] == '-') z.neg = text[i++] == '-';
-    bool bruch = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (ziffer(c)) {
-            if (!z.m.empty() || c != '0') z.m += c;
-            if (bruch) --z.e;
-        } else if ((c == '.' || c == ',') && !bruch) {
-            bruch = true;
-        } else {
-            break;
-        }
-    }
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        std::size_t j = i + 1;
-        const bool minus = j < text.size() && text[j] == '-';
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        long long exp = 0;
-        for (; j < text.size() && ziffer(text[j]); ++j)
-            if (exp < 100000) exp = exp * 10 + (text[j] - '0');
-        z.e += minus ? -exp : exp;
-    }
+    const num::TypedDigits d = num::typedDigits(text);
+    Ziffern z{d.neg, d.digits, d.exp};
     while (!z.m.empty() && z.m.back() == '0') z.m.pop_back(), ++z.e;
     if (z.m.empty()) z = Ziffern{};
     return z;

@@ -372,22 +372,17 @@ double val(std::string_view text) {
     return neg ? -v : v;
 }
 
-double complement(std::string_view text) {
-    const double v = val(text);
-    // Away from 1 the Double difference keeps its digits; within, the value
-    // is a digit string m times 10^-s, and 1 - v = (10^s - m) / 10^s exactly.
-    if (!(v >= 0.5 && v <= 2)) return 1 - v;
+TypedDigits typedDigits(std::string_view text) {
+    TypedDigits d;
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
-    if (i < text.size() && text[i] == '+') ++i;
-    std::string m;
-    long long s = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) d.neg = text[i++] == '-';
     bool inFrac = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (isDigit(c)) {
-            if (!m.empty() || c != '0') m += c;
-            if (inFrac) ++s;
+            if (!d.digits.empty() || c != '0') d.digits += c;
+            if (inFrac) --d.exp;
         } else if ((c == '.' || c == ',') && !inFrac) {
             inFrac = true;
         } else {
@@ -400,8 +395,19 @@ double complement(std::string_view text) {
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         long long exp = 0;
         for (; j < text.size() && isDigit(text[j]) && exp < 100000; ++j) exp = exp * 10 + (text[j] - '0');
-        s += expNeg ? exp : -exp;
+        d.exp += expNeg ? -exp : exp;
     }
+    return d;
+}
+
+double complement(std::string_view text) {
+    const double v = val(text);
+    // Away from 1 the Double difference keeps its digits; within, the value
+    // is a digit string m times 10^-s, and 1 - v = (10^s - m) / 10^s exactly.
+    if (!(v >= 0.5 && v <= 2)) return 1 - v;
+    const TypedDigits typed = typedDigits(text);
+    std::string m = typed.digits;
+    const long long s = -typed.exp;
     // v lies in 0.5..2, so m has about s digits; s <= 0 makes v the integer 1 or 2
     if (s <= 0 || m.size() > static_cast<std::size_t>(s) + 1) return 1 - v;
     const std::size_t n = static_cast<std::size_t>(s) + 1;

@@ -48,6 +48,16 @@ double val(std::string_view text);
  *  Single box and of what may be stored in one. */
 inline constexpr double kSingleMax = std::numeric_limits<float>::max();
 
+/** The digits of the number at the start of a text, read as `val` reads it:
+ *  the value is ±digits · 10^exp exactly; `digits` has no leading zeros
+ *  (empty for 0) and keeps its trailing ones. */
+struct TypedDigits {
+    bool neg = false;
+    std::string digits;
+    long long exp = 0;
+};
+TypedDigits typedDigits(std::string_view text);
+
 /** 1 - val(text), taken from the decimal digits of the text rather than from
  *  the Double val gives: near 1 the Double of "0.999999999999" holds 1 - U
  *  to only four digits, the typed digits hold it exactly (1E-12). */
