@@ -608,8 +608,8 @@ namespace {
  *  boxes, show what the search found and clear what a refusal leaves. */
 class ConversionWindowProperty : public ConversionSearchWindowTest {
 protected:
-    /** A number as a user types it: 15 significant digits. */
-    static QString typedText(double v) { return QString::fromStdString(num::doubleText(v)).trimmed(); }
+    /** A number as a user types it. */
+    static QString typedText(double v) { return testing_support::typedNumber(v); }
     /** A box's number, read with the point or the comma a German system shows. */
     double shownNumber(SimWindowBase* w, int index) const {
         std::string t = box(w, index);
@@ -677,7 +677,9 @@ TEST_F(ConversionWindowProperty, BatchAndTubeShowTheTimeAndOutletOfTheTypedConve
             if (tube) shown.lRohr = shownNumber(w, 15);
         }
         const std::string verdict = reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0);
-        if (!verdict.empty()) RC_FAIL(verdict + (out == vel::CalcOutcome::Ok ? "" : " (" + msgs.last().text + ")"));
+        reactor_test::countConversion(tube ? "tube window" : "batch window", model, out,
+                                      verdict.empty() || out == vel::CalcOutcome::Ok ? verdict : verdict + " (" + msgs.last().text + ")",
+                                      c.Describe() + (tube ? ", tube, v " + reactor_test::shortest(v) : ", batch"));
         if (out != vel::CalcOutcome::Ok) {
             // a refusal leaves no time, length or outlet beside its inputs
             for (int i : {5, 6, 7, 8, 9, 14}) RC_ASSERT(box(w, i).empty());
@@ -686,4 +688,6 @@ TEST_F(ConversionWindowProperty, BatchAndTubeShowTheTimeAndOutletOfTheTypedConve
         w->findChild<QPushButton*>("cmdEsc")->click();
         QApplication::processEvents();
     });
+    EXPECT_EQ(reactor_test::conversionTally().wrong["batch window"], 0);
+    EXPECT_EQ(reactor_test::conversionTally().wrong["tube window"], 0);
 }

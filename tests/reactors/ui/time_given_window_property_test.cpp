@@ -38,8 +38,8 @@ namespace {
 using engine_test::KineticsDraw;
 using engine_test::LongSpecies;
 
-/** A number as a user types it: 15 significant digits. */
-QString typed(double v) { return QString::fromStdString(num::doubleText(v)).trimmed(); }
+/** A number as a user types it. */
+QString typed(double v) { return testing_support::typedNumber(v); }
 
 /** The shown text is the exact value to its seven significant digits (the
  *  Single it was rounded to may move the last one by a unit where the
