@@ -496,8 +496,8 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // P + Q => A + B run back until 1E-10 of P is left: c(P) = P0 + A0 U
         // = 4.403488E-12 of the Doubles read, which a product A0 U rounded
         // on its own moved by 3 units of its last digit (4.403485E-12
-        // shown); the Doubles' own rounding leaves that digit open, so
-        // "nicht genau genug" would be right as well
+        // shown); the rounding of U's Double alone moves it by 4.5 units,
+        // so "nicht genau genug" is right
         {19, {"0.62803279368873699", "1E-12", "", "0.040850843383862197", "6.4363202202153797E30"},
          {"44488246376.342201", "72241300570.681396", ""}, "", "-0.06504571702302704", false, 0},
         // A + B => C with B nearly used up, beside C <=> P at 2E38 per
