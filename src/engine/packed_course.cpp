@@ -697,7 +697,12 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     if (q.model == 7) {
         PackedState& y = out.y;
         PackedState& d = out.change;
-        if (q.excessOfA >= 0) {  // s = B throughout
+        // s = B throughout where w >= 0; with a little more B (w < 0) while
+        // s stays B, and where w takes at most half of B + C: then C
+        // exceeds A by -w for good once B is gone, and u from its increments
+        // would keep the rounding of the start in that small difference
+        const bool sStaysB = y0[0] == 0 && y[2] < 0 && std::fabs(y[1] + y[3]) >= 2 * -q.excessOfA;
+        if (q.excessOfA >= 0 || sStaysB) {
             y[2] = -(y[1] + y[3] + q.excessOfA);
             d[2] = -(d[1] + d[3]);
         }

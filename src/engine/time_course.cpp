@@ -123,7 +123,9 @@ void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
             foundA = true;
             ws.tHalbA = FuLinInterpol(A0 / 2, ws.tSim[j], ws.cSimA[j], ws.tSim[j - 1], ws.cSimA[j - 1]);
         }
-        if (!foundB && j > 0 && B0 / 2 > ws.cSimB[j]) {
+        // slot 2 of a packed state of three or fewer species is C or P, not B
+        // (a feed of B left from an earlier model is no half of it)
+        if (!foundB && m >= 4 && j > 0 && B0 / 2 > ws.cSimB[j]) {
             foundB = true;
             ws.tHalbB = FuLinInterpol(B0 / 2, ws.tSim[j], ws.cSimB[j], ws.tSim[j - 1], ws.cSimB[j - 1]);
         }

@@ -462,6 +462,13 @@ void Search::pin(Trial& found, bool secondStep) const {
     const SpeciesArray& per = p.perD;
     const double x = found.change[kSecondStep];
     SpeciesArray c = found.c, change = found.change;
+    // c0 + per A0 U rounded once: the product rounded on its own keeps its
+    // rounding in a c far below c0 (P0 - A0 |U| where little P is left)
+    auto fromStart = [&](std::size_t i) {
+        const double perA0 = per[i] * A0;
+        if (U_ <= 0.5 && std::fma(per[i], A0, -perA0) == 0) return std::fma(perA0, U_, c0[i]);
+        return c0[i] + per[i] * reacted;
+    };
     c[1] = A0 * rest_;
     change[1] = -reacted;
     for (std::size_t i = 2; i <= 5; ++i) {
@@ -473,7 +480,7 @@ void Search::pin(Trial& found, bool secondStep) const {
         }
         const double whole = c0[i] + per[i] * A0;  // once all A had reacted
         const bool fromEnd = std::fabs(whole) + std::fabs(per[i] * A0 * rest_) < std::fabs(c0[i]) + std::fabs(per[i] * reacted);
-        c[i] = fromEnd ? whole - per[i] * A0 * rest_ : c0[i] + per[i] * reacted;
+        c[i] = fromEnd ? whole - per[i] * A0 * rest_ : fromStart(i);
         change[i] = per[i] * reacted;
     }
     found.c = c;
@@ -544,6 +551,18 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     pin(secondEarly, true);
     pin(secondLate, true);
     const Pinned p = pinnedShares(ws_);
+    // A species written from the amount reacted, c0 + per A0 U, moves by
+    // per A0 times the rounding of U's Double (of 1 - U near U = 1): where
+    // that passes half a unit of its 7th digit, U's typed digits beyond
+    // the Double decide it (P0 - A0 |U| where little P is left)
+    const double roundingOfU = 0x1p-53 * ws_.c0[1] * std::min(std::fabs(U_), std::fabs(rest_));
+    for (std::size_t i = 2; i <= 5; ++i) {
+        const double ci = std::fabs(shown.c[i]);
+        if (std::isnan(p.perD[i]) || p.perX[i] != 0 || !pinnedHere(p, i, ws_.c0, reactedAt(ws_.c0[1], U_, rest_), found) ||
+            ci < std::numeric_limits<float>::min())
+            continue;
+        if (std::fabs(p.perD[i]) * roundingOfU > 0.5 * std::pow(10.0, std::floor(std::log10(ci)) - 6)) return false;
+    }
     for (std::size_t i = 1; i <= 5; ++i) {
         if (holds(i, shown, shownEarly, shownLate)) continue;
         if (p.perX[i] != 0 && holds(i, second, secondEarly, secondLate)) {

@@ -674,6 +674,52 @@ private:
     mutable bool bad_ = false;
 };
 
+/** Models 13 and 14 (A + B => C <=> P, A => C <=> P) where C <=> P
+ *  settles 1e12 times faster than the conversion takes: A (and B) follow
+ *  their own reaction whatever C and P do (model 4's or 2's course), and C
+ *  and P share what has formed, S = C0 + P0 + A0 U, at the pair's
+ *  equilibrium, P lagging behind it by k2 S' / (k2 + k3)^2 as S grows. A
+ *  stepped course loses itself in a pair of 1e38 per second beside 1e-5. */
+class FastLaterPairTime {
+public:
+    FastLaterPairTime(const Run& run, LD U, LD rest) {
+        const LD k1 = run.k[1], k2 = run.k[2], k3 = run.k[3], A0 = run.c0[1];
+        if ((run.model != 13 && run.model != 14) || !(k1 > 0) || !(k2 >= 0 && k3 >= 0 && k2 + k3 > 0) || !(U > 0) || !(A0 > 0))
+            return;
+        Run first = run;
+        first.model = run.model == 13 ? 4 : 2;
+        first.c0 = {0, A0, run.model == 13 ? run.c0[2] : 0, 0, 0, 0};
+        const SingleReactionTime single(first);
+        const LD D = A0 * U, y = single.ToGo(U, rest);
+        t_ = single.Time(y, D);
+        const State f = single.At(y, D);
+        const LD lambda = k2 + k3, S = run.c0[3] + run.c0[4] + D;
+        const LD dS = k1 * f[1] * (run.model == 13 ? f[2] : 1);  // what forms C, per unit time
+        if (!(t_ > 0) || !std::isfinite(t_) || !(lambda * t_ >= 1e12L) || !(S > 0) || !(dS <= 1e-9L * lambda * S)) return;
+        applies_ = true;
+        c_[0] = D;
+        c_[1] = A0 * rest;
+        c_[2] = run.model == 13 ? f[2] : 0;
+        c_[3] = (k3 * S + k2 * dS / lambda) / lambda;
+        c_[4] = k2 * (S - dS / lambda) / lambda;
+        c_[5] = run.c0[5];
+        r_[0] = dS;
+        r_[1] = -dS;
+        if (run.model == 13) r_[2] = -dS;
+        r_[3] = k3 * dS / lambda;
+        r_[4] = k2 * dS / lambda;
+    }
+    bool Applies() const { return applies_; }
+    LD Time() const { return t_; }
+    const State& At() const { return c_; }
+    const State& Rates() const { return r_; }
+
+private:
+    LD t_ = 0;
+    State c_{}, r_{};
+    bool applies_ = false;
+};
+
 /** Models 15 and 18 (A (+ B) <=> C => P) where the equilibrium is so fast
  *  beside C => P that it holds along the whole slow course (k3 below 1e-12
  *  of the pair's relaxation rate, its settling below 1e-12 of the time):
@@ -826,6 +872,17 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
         truth.t = std::min(pair.Time(), tLimit);
         truth.c = pair.At(way);
         truth.rate = pair.RatesAt(way);
+        return truth;
+    }
+    if (const FastLaterPairTime pair(run, U, rest); pair.Applies()) {
+        if (pair.Time() > tLimit) {
+            truth.t = tLimit;  // beyond the limit
+            return truth;
+        }
+        truth.kind = ConversionTruth::Reached;
+        truth.t = pair.Time();
+        truth.c = pair.At();
+        truth.rate = pair.Rates();
         return truth;
     }
     StiffCourse course(run, 1e-13L, A0 * U);

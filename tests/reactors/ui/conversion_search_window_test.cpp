@@ -493,6 +493,19 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // falls: U = -8.5E-04 is out of reach
         {15, {"4.0934771575140009E-08", "", "5.1608362515298377E-12", "6.4900788396193755E-09", ""},
          {"3318000909563300", "4.461603558174327E30", "2138.6364710811049"}, "", "-0.0008464933", false, 0},
+        // P + Q => A + B run back until 1E-10 of P is left: c(P) = P0 + A0 U
+        // = 4.403488E-12 of the Doubles read, which a product A0 U rounded
+        // on its own moved by 3 units of its last digit (4.403485E-12
+        // shown); the rounding of U's Double alone moves it by 4.5 units,
+        // so "nicht genau genug" is right
+        {19, {"0.62803279368873699", "1E-12", "", "0.040850843383862197", "6.4363202202153797E30"},
+         {"44488246376.342201", "72241300570.681396", ""}, "", "-0.06504571702302704", false, 0},
+        // A + B => C with B nearly used up, beside C <=> P at 2E38 per
+        // second: A and B follow their own closed form, t = 28012.98122
+        // (60 digits), C and P share what formed at the pair's equilibrium
+        {13, {"6.1322009105687396", "2.1203937056664702E-05", "0", "0", ""},
+         {"6.0306826823685603E-05", "3.0633409609164598E27", "2.0178430067625599E38"}, "", "3.457692505412583E-06", true,
+         28012.98122L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
@@ -608,8 +621,8 @@ namespace {
  *  boxes, show what the search found and clear what a refusal leaves. */
 class ConversionWindowProperty : public ConversionSearchWindowTest {
 protected:
-    /** A number as a user types it: 15 significant digits. */
-    static QString typedText(double v) { return QString::fromStdString(num::doubleText(v)).trimmed(); }
+    /** A number as a user types it. */
+    static QString typedText(double v) { return testing_support::typedNumber(v); }
     /** A box's number, read with the point or the comma a German system shows. */
     double shownNumber(SimWindowBase* w, int index) const {
         std::string t = box(w, index);
@@ -677,7 +690,9 @@ TEST_F(ConversionWindowProperty, BatchAndTubeShowTheTimeAndOutletOfTheTypedConve
             if (tube) shown.lRohr = shownNumber(w, 15);
         }
         const std::string verdict = reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0);
-        if (!verdict.empty()) RC_FAIL(verdict + (out == vel::CalcOutcome::Ok ? "" : " (" + msgs.last().text + ")"));
+        reactor_test::countConversion(tube ? "tube window" : "batch window", model, out,
+                                      verdict.empty() || out == vel::CalcOutcome::Ok ? verdict : verdict + " (" + msgs.last().text + ")",
+                                      c.Describe() + (tube ? ", tube, v " + reactor_test::shortest(v) : ", batch"));
         if (out != vel::CalcOutcome::Ok) {
             // a refusal leaves no time, length or outlet beside its inputs
             for (int i : {5, 6, 7, 8, 9, 14}) RC_ASSERT(box(w, i).empty());
@@ -686,4 +701,6 @@ TEST_F(ConversionWindowProperty, BatchAndTubeShowTheTimeAndOutletOfTheTypedConve
         w->findChild<QPushButton*>("cmdEsc")->click();
         QApplication::processEvents();
     });
+    EXPECT_EQ(reactor_test::conversionTally().wrong["batch window"], 0);
+    EXPECT_EQ(reactor_test::conversionTally().wrong["tube window"], 0);
 }

@@ -3,6 +3,7 @@
 // window tests drive it: typing into boxes, choosing a model, pictures saved
 // for looking at.
 #include "mainwindow/ui/frm_vel_model.h"
+#include "platform/numtext.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_protokoll.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 
@@ -43,6 +45,19 @@ inline void typeKeys(QWidget* w, const QString& keys) {
         QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : 0, Qt::NoModifier, enter ? QString("\r") : QString(c));
         QApplication::sendEvent(w, &press);
     }
+}
+
+/** A number as a user types it: 15 significant digits; where those round
+ *  past the top of the Single range (the largest Single, 3.4028234663852886E+38,
+ *  is 3.40282346638529E+38 in 15 digits, which the boxes refuse), the digits
+ *  that read back as the number itself. */
+inline QString typedNumber(double v) {
+    const std::string text = num::doubleText(v);
+    if (num::fitsSingle(v) && !num::fitsSingle(num::val(text))) {
+        char exact[40];
+        return QString::fromStdString({exact, std::to_chars(exact, exact + sizeof exact, v).ptr});
+    }
+    return QString::fromStdString(text).trimmed();
 }
 
 /** Saves a picture of the window (with its frame) when VELORAN_GRAB_DIR names a folder. */

@@ -840,3 +840,29 @@ TEST_F(TimeDiagramWindowTest, SinglePointBeyondTheSingleRangeIsRefusedNamingTheF
     EXPECT_EQ(msgs.last().text, "- Die Ergebnisse liegen für c(A,0) = 3E+37, c(P,0) = 3.2E+38 außerhalb des Zahlenbereichs\r\n");
     EXPECT_EQ(calc->lblResult[3]->text(), "");
 }
+
+// A feed of B typed for an earlier model stays in its box, hidden, when a
+// model without B is chosen: A => C <=> P and A <=> C => P then took B's
+// half-life from C's course, which overflowed (C rises from 0 by 1E-33 in
+// the first interval) and refused the course as "Berechnungsfehler
+// aufgetreten". C drains at k3 = 7E+29, so A falls as A0 e^(-k1 t).
+TEST_F(TimeDiagramWindowTest, AFeedOfBLeftFromAnEarlierModelLeavesAModelWithoutBAlone) {
+    frmPrepareTimeDiagram* w = open();
+    for (int model : {14, 15}) {
+        chooseModel(4);
+        enter(w->inp(1), "3.17849E30");
+        w->cmdListe->click();
+        setUp(model, 1.41048643005027E-11, "31152187.5663276", "3.77534783955406E-14");
+        enter(w->kCombo(2)->lineEdit(), "73888498.6249987");
+        enter(w->kCombo(3)->lineEdit(), "6.98528758063636E+29");
+        msgs.shown.clear();
+        tableText.clear();
+        w->cmdListe->click();
+        ASSERT_TRUE(msgs.shown.empty()) << "model " << model << ": " << msgs.last().text;
+        const auto lines = testing_support::crlfLines(tableText);
+        ASSERT_EQ(lines.size(), 3u + 201u) << "model " << model;
+        const long double A = ws.c0[1] * std::exp(-static_cast<long double>(ws.kConst[1]) * ws.tSim[200]);
+        EXPECT_NE(lines.back().find(sysDec("\t" + num::systemText(static_cast<float>(A), '.'))), std::string::npos)
+            << "model " << model << ": " << lines.back() << " against " << static_cast<double>(A);
+    }
+}

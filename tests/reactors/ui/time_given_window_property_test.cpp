@@ -38,8 +38,8 @@ namespace {
 using engine_test::KineticsDraw;
 using engine_test::LongSpecies;
 
-/** A number as a user types it: 15 significant digits. */
-QString typed(double v) { return QString::fromStdString(num::doubleText(v)).trimmed(); }
+/** A number as a user types it. */
+QString typed(double v) { return testing_support::typedNumber(v); }
 
 /** The shown text is the exact value to its seven significant digits (the
  *  Single it was rounded to may move the last one by a unit where the
@@ -331,6 +331,44 @@ TEST_F(StiffBatchWindow, AConversionFarBelowTheFeedsDigitsKeepsItsOwn) {
             u = k1 * a * b * -std::expm1(-q * t) / q / a;
         }
         EXPECT_TRUE(shownRight(box(w, 13), u)) << "model " << c.model << ", k2 " << c.k[2];
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
+
+// A + B => C; A + C => P with a fast first reaction and a little more B
+// than half of A: once B is gone, C exceeds A by d = 2 c(B,0) - c(A,0) for
+// good, and that difference, far below the feeds, sets A's last digits
+// (7.033186E-09 was shown for 7.033189E-09 at k2 t = 1.42E08). Exact in the test: after the
+// first reaction A1 = c(A,0) - c(B,0), then dA/dt = -k2 A (A + d), so
+// A = d / (e^(d k2 t) (1 + d / A1) - 1), C = A + d, P = (c(A,0) - A - C) / 2.
+TEST_F(StiffBatchWindow, AnExcessOfBFarBelowTheFeedsKeepsItsDigitsInTheSecondReaction) {
+    struct Case {
+        const char *a0, *b0, *k1, *k2, *t;
+    };
+    for (const Case& c : {Case{"2.29098421724017", "1.14549210862009", "1E12", "1421.846", "1E05"},
+                          Case{"1", "0.5000000001", "1E12", "10", "1E05"}, Case{"1", "0.5000001", "1E10", "200", "1E05"}}) {
+        frmBatch* w = openBatch();
+        chooseModel(7);
+        w->optInpSelect[0]->click();
+        enter(w, 0, c.a0);
+        enter(w, 1, c.b0);
+        enter(w, 2, "0");
+        enter(w, 3, "0");
+        enter(w, 10, c.k1);
+        enter(w, 11, c.k2);
+        enter(w, 14, c.t);
+        msgs.shown.clear();
+        w->cmdCalcBatch->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const long double A0 = ws.c0[1], B0 = ws.c0[2], k2 = ws.kConst[2], t = ws.tReaktor;
+        const long double A1 = A0 - B0, d = B0 - A1;
+        const long double e = std::expm1(d * k2 * t);
+        const long double A = d / (e + d / A1 * (1 + e)), C = A + d;
+        EXPECT_TRUE(shownRight(box(w, 5), A)) << c.a0 << " / " << c.b0;
+        EXPECT_TRUE(shownRight(box(w, 7), C)) << c.a0 << " / " << c.b0;
+        EXPECT_TRUE(shownRight(box(w, 8), (A0 - A - C) / 2)) << c.a0 << " / " << c.b0;
         w->findChild<QPushButton*>("cmdEsc")->click();
         QApplication::processEvents();
     }
