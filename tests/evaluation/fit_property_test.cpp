@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "chart/catalogue.h"
 #include "evaluation/fit_problem.h"
 #include "evaluation/fitting.h"
 #include "evaluation/marquardt_nash.h"
@@ -147,6 +148,49 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
             EXPECT_EQ("", resultFaultsOf(c, r));
         }
     }
+}
+
+// An Eyring fit of 2A => P at four temperatures, started within a factor 10
+// of its minimum (A 1.38E13, EA 63900 against 5.106831E12, 111299.9): the
+// first damped step takes EA to its upper bound, where every rate constant
+// is so small that no derivative survives, and only a long move of EA
+// changes the model. The search on the shown values, whose moves lengthen
+// while S falls, goes far from there; once it comes below where the steps
+// stood, the steps go on from there to the minimum (the lengthening moves
+// alone ran out of evaluations on the way down the curved valley).
+TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMinimum) {
+    FitCase c;
+    vel::Workspace& ws = c.ws;
+    ws.AuswModus = 7;
+    ws.kTGesetz = 2;
+    ws.ModelNr = 3;
+    vel::SetCurveMask(ws.ModelNr, ws);
+    c.n = vel::FitParameterCount(ws.ParMaske);
+    const double c0 = 0.06427;
+    ws.c0[1] = c0;
+    ws.c0Exp[1] = static_cast<float>(c0);
+    const double measured[4][6] = {{.0630734, .0619206, .0608092, .0597369, .0587018, .057702},
+                                   {.0622146, .0602866, .0584745, .0567681, .0551585, .0536377},
+                                   {.0608235, .0577279, .0549321, .0523946, .0500811, .0479634},
+                                   {.0586525, .0539381, .0499252, .046468, .0434586, .0408153}};
+    for (int T = 0; T < 4; ++T)
+        for (int i = 0; i <= 6; ++i) {
+            ++ws.AnzMesspunkte;
+            vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
+            vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
+            pt.t = i == 6 ? 21.6 : 3.6 * i;
+            pt.T = 349.4 + 5 * T;
+            pt.c[1] = i == 0 ? c0 : measured[T][i - 1];
+        }
+    ws.tMax = 21.6;
+    c.truth = {0, 5.107e12, 111300, 0};
+    c.start = {0, 1.38e13, 63900, 0};
+    ws.kConst = c.start;
+    const FitResult r = fitFrom(c, c.start);
+    ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2];
+    EXPECT_EQ("", resultFaultsOf(c, r));
+    EXPECT_EQ(" 5.106831E+12", num::singleText(static_cast<float>(r.p[1])));
+    EXPECT_EQ(" 111299.9", num::singleText(static_cast<float>(r.p[2])));
 }
 
 // Every fit the window offers, from the data of a model with random true
