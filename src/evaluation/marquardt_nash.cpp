@@ -6,6 +6,8 @@
 #include <span>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "evaluation/kinked_model.h"
 #include "evaluation/packed_cholesky.h"
@@ -491,6 +493,7 @@ public:
         bool atMinimum = false;
         FitVector lastRounded{}; // the shown values the last round began its descent from
         FitVector lastDescended{}; // and those it ended at
+        std::vector<std::pair<FitVector, double>> descents; // every end of a descent, with its S
         // The damping of the iteration adds the same to every diagonal element
         // of JᵀJ, whatever the parameters' scales: where one moves the model far
         // more than another (A beside EA), it takes no step, or creeps along a
@@ -543,6 +546,21 @@ public:
                     // narrow valley, and the shown values reach the lowest point
                     // they can (from other digits, the same).
                     atMinimum = descended && !handedBack_ && (!movesShownDigits(rounded, p, 2) || rounded == lastRounded || p == lastDescended);
+                    // The search and the descents may also take turns between
+                    // a few ends, where the last shown digits of a flat valley
+                    // make up for each other: back at an end of an earlier
+                    // descent, the lowest of them is the result (no change of
+                    // one unit lowers S at any of them).
+                    if (descended && !handedBack_ && !atMinimum) {
+                        for (const auto& [end, endS] : descents) atMinimum = atMinimum || end == p;
+                        if (atMinimum)
+                            for (const auto& [end, endS] : descents)
+                                if (endS < S) {
+                                    p = end;
+                                    S = endS;
+                                }
+                    }
+                    if (descended && !handedBack_) descents.emplace_back(p, S);
                     lastDescended = p;
                     lastRounded = rounded;
                     if (atMinimum || overLimit()) break;
@@ -1433,6 +1451,19 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (!(nearS < run.startS) || !(nearS < run.endS)) continue;
         if (fittedFrom(near, false) || fittedFrom(near, true)) return run;
     }
+    // Last, from a slower reaction: where the rate constants of the start
+    // are too large, the model values of the later points reach their end
+    // (the reaction complete) on the way down, and S stays flat where the
+    // earlier points fit, short of the minimum; from lower constants every
+    // point depends on them and the steps come to it from that side.
+    FitVector slower = start;
+    bool anySlower = false;
+    for (int j = 1; j <= n; ++j) {
+        if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
+        slower[j] = std::clamp(start[j] / std::sqrt(10.0), settings.lower[j], settings.upper[j]);
+        anySlower = anySlower || slower[j] != start[j];
+    }
+    if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
     return run;
 }
 

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "chart/catalogue.h"
 #include "evaluation/fit_problem.h"
 #include "evaluation/fitting.h"
 #include "evaluation/marquardt_nash.h"
+#include "engine/numerical_models.h"
 #include "platform/numtext.h"
 #include "support/fit_reference.h"
 #include "support/property.h"
@@ -191,6 +193,74 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
     EXPECT_EQ("", resultFaultsOf(c, r));
     EXPECT_EQ(" 5.106831E+12", num::singleText(static_cast<float>(r.p[1])));
     EXPECT_EQ(" 111299.9", num::singleText(static_cast<float>(r.p[2])));
+}
+
+// Fits started within a factor 10 of their minimum that ended without a
+// result, each on its measured points:
+// - the order fit of A => P below the first order, where A runs out at a
+//   finite time: the steps made A run out before the third point, where S
+//   stays flat while the second point fits (no standard errors), and
+//   neither the search from the start nor the grids near it came back; from
+//   the start with a slower reaction the fit reaches the minimum;
+// - the enzyme reaction's three constants, where the search and the descent
+//   on the shown values took turns between two ends of a flat valley until
+//   the rounds ran out (stopped short); back at an earlier end, the lowest
+//   of them is the result.
+TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
+    struct Row {
+        const char* what;
+        int mode, model;
+        std::array<double, 6> c0;
+        int ticked; // species, a bit each
+        FitVector start;
+        std::vector<std::array<double, 6>> points; // t, c1..c5
+    } rows[] = {
+        {"order fit, A runs out", 2, 20, {0, 1000, 0, 0, 0, 0}, 1 << 1, {0, 0.01011, 0.609, 0},
+         {{0, 1000, 0, 0, 0, 0}, {1883, 103.226, 0, 0, 896.774, 0}, {3766, 0.171848, 0, 0, 999.828, 0},
+          {5648, 3.90362e-05, 0, 0, 1000, 0}}},
+        {"enzyme on E, S and P", 1, 10, {0, 0.007895, 0.5363, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4, {0, 1032, 19.91, 75.88},
+         {{0, 0.007895, 0.5363, 0, 0, 0},
+          {0.0001236, 0.00417263, 0.532361, 0.00351367, 0.000236613, 0},
+          {0.0002471, 0.00257257, 0.530163, 0.00534134, 0.000730847, 0},
+          {0.0003707, 0.00181141, 0.529053, 0.00596733, 0.00117273, 0},
+          {0.0004943, 0.00144186, 0.528264, 0.00644927, 0.0019407, 0},
+          {0.0006179, 0.00140222, 0.527384, 0.00653922, 0.00242547, 0},
+          {0.0007414, 0.00109908, 0.526928, 0.00651987, 0.00280967, 0},
+          {0.000865, 0.00131553, 0.526166, 0.00675081, 0.00359133, 0},
+          {0.0009886, 0.00126759, 0.525367, 0.00661351, 0.00409103, 0},
+          {0.001112, 0.00116945, 0.524706, 0.00658327, 0.00482198, 0},
+          {0.001236, 0.00128602, 0.523884, 0.00683931, 0.00538924, 0},
+          {0.001359, 0.000948354, 0.523413, 0.00658746, 0.00608342, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FitCase c;
+        vel::Workspace& ws = c.ws;
+        ws.AuswModus = static_cast<uint8_t>(row.mode);
+        ws.ModelNr = static_cast<int16_t>(row.model);
+        ws.NumModell = vel::toFlag(vel::IsNumericalModel(row.model));
+        vel::SetCurveMask(row.model, ws);
+        c.n = vel::FitParameterCount(ws.ParMaske);
+        ws.c0 = row.c0;
+        ws.c0Exp[1] = static_cast<float>(row.c0[1]);
+        for (const auto& pt : row.points) {
+            ++ws.AnzMesspunkte;
+            vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
+            vel::MessPunkt& m = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
+            m.t = pt[0];
+            for (std::size_t j = 1; j <= 5; ++j) m.c[j] = pt[j];
+            ws.tMax = pt[0];
+        }
+        for (std::size_t j = 1; j <= 5; ++j) c.species[j] = (row.ticked >> j & 1) != 0;
+        c.start = row.start;
+        ws.kConst = c.start;
+        if (row.mode == 2) ws.nOrdnung = static_cast<float>(c.start[2]);
+        const FitResult r = fitFrom(c, c.start);
+        EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+        if (r.run.outcome == FitOutcome::Fitted) {
+            EXPECT_EQ("", resultFaultsOf(c, r));
+        }
+    }
 }
 
 // Every fit the window offers, from the data of a model with random true
