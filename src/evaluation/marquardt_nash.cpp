@@ -546,13 +546,14 @@ public:
                     // narrow valley, and the shown values reach the lowest point
                     // they can (from other digits, the same).
                     atMinimum = descended && !handedBack_ && (!movesShownDigits(rounded, p, 2) || rounded == lastRounded || p == lastDescended);
-                    // The search and the descents may also take turns between
-                    // a few ends, where the last shown digits of a flat valley
-                    // make up for each other: back at an end of an earlier
-                    // descent, the lowest of them is the result (no change of
-                    // one unit lowers S at any of them).
+                    // Along a flat valley the search and the descents may also
+                    // take turns between ends whose S differ by rounding alone,
+                    // where the last shown digits make up for each other: where
+                    // a descent ends no lower than an earlier one did, going on
+                    // found nothing, and the lowest end is the result (no
+                    // change of one unit lowers S at any of them).
                     if (descended && !handedBack_ && !atMinimum) {
-                        for (const auto& [end, endS] : descents) atMinimum = atMinimum || end == p;
+                        for (const auto& [end, endS] : descents) atMinimum = atMinimum || !clearlyLower(S, endS);
                         if (atMinimum)
                             for (const auto& [end, endS] : descents)
                                 if (endS < S) {

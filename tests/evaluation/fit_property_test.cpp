@@ -203,9 +203,10 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 //   neither the search from the start nor the grids near it came back; from
 //   the start with a slower reaction the fit reaches the minimum;
 // - the enzyme reaction's three constants, where the search and the descent
-//   on the shown values took turns between two ends of a flat valley until
-//   the rounds ran out (stopped short); back at an earlier end, the lowest
-//   of them is the result.
+//   on the shown values took turns between ends of a flat valley whose S
+//   differ by rounding alone (two ends in turn, or four in a row) until the
+//   rounds ran out (stopped short); where a descent ends no lower than an
+//   earlier one, the lowest of them is the result.
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     struct Row {
         const char* what;
@@ -231,6 +232,19 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {0.001112, 0.00116945, 0.524706, 0.00658327, 0.00482198, 0},
           {0.001236, 0.00128602, 0.523884, 0.00683931, 0.00538924, 0},
           {0.001359, 0.000948354, 0.523413, 0.00658746, 0.00608342, 0}}},
+        {"enzyme on E, S and P, four ends", 1, 10, {0, 0.1246, 7.456, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4, {0, 141.8, 90.25, 808.7},
+         {{0, 0.1246, 7.456, 0, 0, 0},
+          {6.633e-05, 0.0704172, 7.39922, 0.043387, 0.0186578, 0},
+          {0.0001327, 0.0677023, 7.33895, 0.0555397, 0.045837, 0},
+          {0.000199, 0.055725, 7.30992, 0.0667402, 0.0806282, 0},
+          {0.0002653, 0.0526029, 7.27357, 0.0704601, 0.108469, 0},
+          {0.0003317, 0.0630207, 7.23944, 0.0650181, 0.152532, 0},
+          {0.000398, 0.0630402, 7.20648, 0.0728137, 0.189947, 0},
+          {0.0004643, 0.0611019, 7.16781, 0.0696677, 0.21342, 0},
+          {0.0005307, 0.0610006, 7.13393, 0.0670333, 0.261436, 0},
+          {0.000597, 0.0530998, 7.10213, 0.0623799, 0.295976, 0},
+          {0.0006633, 0.0499905, 7.0642, 0.0670584, 0.321801, 0},
+          {0.0007297, 0.0540206, 7.01822, 0.0780565, 0.366149, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
