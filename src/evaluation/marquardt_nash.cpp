@@ -6,6 +6,8 @@
 #include <span>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "evaluation/kinked_model.h"
 #include "evaluation/packed_cholesky.h"
@@ -120,6 +122,15 @@ double nextShownValue(double v, int dir) {
         if (w != v) return w;
     }
     return v;
+}
+
+/** The value a box can show `units` units of the last shown digit away
+ *  from v (a shown value), upwards (dir 1) or downwards (-1): for one unit
+ *  nextShownValue. */
+double shownValueAway(double v, int dir, double units) {
+    if (!(units > 1)) return nextShownValue(v, dir);
+    const double w = shownValue(v + dir * units * lastShownDigit(dir > 0 ? v : std::nextafter(v, 0.0)));
+    return (w - v) * dir > 0 ? w : nextShownValue(v, dir);
 }
 
 } // namespace
@@ -482,6 +493,7 @@ public:
         bool atMinimum = false;
         FitVector lastRounded{}; // the shown values the last round began its descent from
         FitVector lastDescended{}; // and those it ended at
+        std::vector<std::pair<FitVector, double>> descents; // every end of a descent, with its S
         // The damping of the iteration adds the same to every diagonal element
         // of JᵀJ, whatever the parameters' scales: where one moves the model far
         // more than another (A beside EA), it takes no step, or creeps along a
@@ -521,7 +533,10 @@ public:
                         if (state_[j] != kParMasked) q[j] = std::clamp(shownValue(p[j]), lower_[j], upper_[j]);
                     Sq = q == p ? S : trial(q);
                     const FitVector rounded = q;
+                    descentFloor_ = S;
+                    handedBack_ = false;
                     const bool descended = descendOnShownCombinations(q, Sq);
+                    descentFloor_ = -std::numeric_limits<double>::infinity();
                     if (!(Sq < S) && !descended) break; // out of evaluations, and p is still the lowest
                     p = q;
                     S = Sq;
@@ -530,7 +545,23 @@ public:
                     // same digits, they lie beside a sharp kink of S, or along a
                     // narrow valley, and the shown values reach the lowest point
                     // they can (from other digits, the same).
-                    atMinimum = descended && (!movesShownDigits(rounded, p, 2) || rounded == lastRounded || p == lastDescended);
+                    atMinimum = descended && !handedBack_ && (!movesShownDigits(rounded, p, 2) || rounded == lastRounded || p == lastDescended);
+                    // Along a flat valley the search and the descents may also
+                    // take turns between ends whose S differ by rounding alone,
+                    // where the last shown digits make up for each other: where
+                    // a descent ends no lower than an earlier one did, going on
+                    // found nothing, and the lowest end is the result (no
+                    // change of one unit lowers S at any of them).
+                    if (descended && !handedBack_ && !atMinimum) {
+                        for (const auto& [end, endS] : descents) atMinimum = atMinimum || !clearlyLower(S, endS);
+                        if (atMinimum)
+                            for (const auto& [end, endS] : descents)
+                                if (endS < S) {
+                                    p = end;
+                                    S = endS;
+                                }
+                    }
+                    if (descended && !handedBack_) descents.emplace_back(p, S);
                     lastDescended = p;
                     lastRounded = rounded;
                     if (atMinimum || overLimit()) break;
@@ -648,10 +679,47 @@ private:
 
     bool movesAShownDigit(const FitVector& p, const FitVector& q) const { return movesShownDigits(p, q, 0.5); }
 
+    /** Whether the descent on the shown values, at Sq after a run of
+     *  lengthening moves, hands back to the search: below the S at which
+     *  the search stood (clearly), the moves have found a way down that its
+     *  steps had not (they stood where the model hardly depends on a
+     *  parameter, at a bound say, while a long move of it changes the model),
+     *  and the search's own steps go on from there. Above it, the shown
+     *  values only make up for each other's rounding. */
+    bool handBack(double Sq) {
+        handedBack_ = clearlyLower(Sq, descentFloor_);
+        return handedBack_;
+    }
+
+    enum class NextMove { Longer, OneUnit, None, HandBack };
+
+    /** After the move from q (S = Sq) to r (S = Sr) of `units` units: where
+     *  it lowered S, q and Sq take it and the next move is twice as long;
+     *  after a longer one that lowered nothing the moves start again from
+     *  one unit (or the descent hands back, handBack); after a single unit
+     *  that lowered nothing there is none. */
+    NextMove nextMove(FitVector& q, double& Sq, const FitVector& r, double Sr, double& units) {
+        if (Sr < Sq) {
+            q = r;
+            Sq = Sr;
+            units *= 2;
+            return NextMove::Longer;
+        }
+        if (!(units > 1)) return NextMove::None;
+        if (handBack(Sq)) return NextMove::HandBack;
+        units = 1;
+        return NextMove::OneUnit;
+    }
+
     /** From q (shown values, S = Sq) each fitted parameter in turn goes to
      *  the next value its box can show, up or down, while that lowers S,
-     *  until no such change of any parameter does. True when it ended so;
-     *  false when the evaluations ran out (q and Sq the lowest point found). */
+     *  until no such change of any parameter does. A move that lowered S is
+     *  doubled for the next, and after one that lowered nothing the moves
+     *  start again from one unit: where the data hardly fix a parameter,
+     *  its lowest shown value may lie thousands of units away (its last
+     *  digits make up for the rounding of the others), or on its bound,
+     *  and one unit at a time crawls there. True when it ended so; false
+     *  when the evaluations ran out (q and Sq the lowest point found). */
     bool descendOnShownValues(FitVector& q, double& Sq) {
         for (bool moved = true; moved;) {
             moved = false;
@@ -659,16 +727,18 @@ private:
                 if (state_[j] == kParMasked) continue;
                 for (int dir : {-1, 1}) {
                     bool lowered = false;
-                    for (;;) {
+                    for (double units = 1;;) {
                         FitVector r = q;
-                        r[j] = nextShownValue(q[j], dir);
-                        if (r[j] == q[j] || r[j] < lower_[j] || r[j] > upper_[j]) break;
-                        const double Sr = trial(r);
+                        r[j] = shownValueAway(q[j], dir, units);
+                        // a longer move that would cross a bound goes to it
+                        if (units > 1) r[j] = std::clamp(r[j], lower_[j], upper_[j]);
+                        const bool inside = r[j] != q[j] && r[j] >= lower_[j] && r[j] <= upper_[j];
+                        const double Sr = inside ? trial(r) : Sq;
                         if (overLimit()) return false;
-                        if (!(Sr < Sq)) break;
-                        q = r;
-                        Sq = Sr;
-                        lowered = moved = true;
+                        const NextMove next = nextMove(q, Sq, r, Sr, units);
+                        if (next == NextMove::HandBack) return true;
+                        if (next == NextMove::None) break;
+                        if (next == NextMove::Longer) lowered = moved = true;
                     }
                     if (lowered) break;
                 }
@@ -692,10 +762,12 @@ private:
         for (int c = 0; c < k; ++c) combinations *= 3;
         for (;;) {
             if (!descendOnShownValues(q, Sq)) return false;
+            if (handedBack_) return true;
             bool lowered = false;
             for (int code = 0; code < combinations && !lowered; ++code) {
-                // the move, repeated while it lowers S
-                for (;;) {
+                // the move, repeated while it lowers S, doubled after each
+                // that did, from one unit again after one that did not
+                for (double units = 1;;) {
                     FitVector r = q;
                     int moved = 0;
                     bool inside = true;
@@ -703,17 +775,17 @@ private:
                         const int dir = rest % 3 - 1;
                         if (dir == 0) continue;
                         const int j = idx[static_cast<std::size_t>(c)];
-                        r[j] = nextShownValue(q[j], dir);
+                        r[j] = shownValueAway(q[j], dir, units);
                         if (r[j] == q[j] || r[j] < lower_[j] || r[j] > upper_[j]) inside = false;
                         ++moved;
                     }
-                    if (moved < 2 || !inside) break; // single moves are descendOnShownValues'
-                    const double Sr = trial(r);
+                    if (moved < 2) break; // single moves are descendOnShownValues'
+                    const double Sr = inside ? trial(r) : Sq;
                     if (overLimit()) return false;
-                    if (!(Sr < Sq)) break;
-                    q = r;
-                    Sq = Sr;
-                    lowered = true;
+                    const NextMove next = nextMove(q, Sq, r, Sr, units);
+                    if (next == NextMove::HandBack) return true;
+                    if (next == NextMove::None) break;
+                    if (next == NextMove::Longer) lowered = true;
                 }
             }
             if (!lowered) return true;
@@ -1218,6 +1290,8 @@ private:
     FitVector accepted_{};
     double acceptedS_ = 0.0;
     mutable std::optional<double> rounding_; // the residuals' rounding, summed over the points
+    double descentFloor_ = -std::numeric_limits<double>::infinity(); // S where the search stood before the digits
+    bool handedBack_ = false; // the descent on the shown values handed back to the search
 };
 
 } // namespace
@@ -1378,6 +1452,19 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (!(nearS < run.startS) || !(nearS < run.endS)) continue;
         if (fittedFrom(near, false) || fittedFrom(near, true)) return run;
     }
+    // Last, from a slower reaction: where the rate constants of the start
+    // are too large, the model values of the later points reach their end
+    // (the reaction complete) on the way down, and S stays flat where the
+    // earlier points fit, short of the minimum; from lower constants every
+    // point depends on them and the steps come to it from that side.
+    FitVector slower = start;
+    bool anySlower = false;
+    for (int j = 1; j <= n; ++j) {
+        if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
+        slower[j] = std::clamp(start[j] / std::sqrt(10.0), settings.lower[j], settings.upper[j]);
+        anySlower = anySlower || slower[j] != start[j];
+    }
+    if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
     return run;
 }
 

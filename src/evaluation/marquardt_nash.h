@@ -197,7 +197,10 @@ struct FitRun {
  *  change of a fitted parameter by one unit of its last shown digit (the
  *  seventh significant) lowers S. Then p is taken to the values the
  *  parameters' boxes show (their Single's seven digits) and moved over them
- *  while a change of one by one unit of its last digit lowers S: the result
+ *  while a change of one by one unit of its last digit lowers S (moves that
+ *  lower S lengthen, so that a parameter the data hardly fix does not crawl
+ *  to its lowest shown value or its bound; where they come below where the
+ *  search stood, the search goes on from there): the result
  *  is given in the digits shown, and S, the RMS drawn from it and the
  *  standard errors (from the problem's error rows there) are those of the
  *  values shown. Only then is the outcome Fitted, and fehler = 0; when the
@@ -210,7 +213,9 @@ struct FitRun {
  *  (its steps move rate constants by their logarithms, so a constant the
  *  data hardly fix does not land on its bound in one step), then from the
  *  lowest point of a grid within a factor 10 of where it stopped and of the
- *  start. */
+ *  start, last from the start with its rate constants a factor √10 lower
+ *  (a slower reaction, whose later points do not run to their end on the
+ *  way). */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             FitProblem& problem, const FitSettings& settings,
                             plat::Messages& messages);

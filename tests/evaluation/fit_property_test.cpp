@@ -7,10 +7,13 @@
 #include <cmath>
 #include <array>
 #include <string>
+#include <vector>
 
+#include "chart/catalogue.h"
 #include "evaluation/fit_problem.h"
 #include "evaluation/fitting.h"
 #include "evaluation/marquardt_nash.h"
+#include "engine/numerical_models.h"
 #include "platform/numtext.h"
 #include "support/fit_reference.h"
 #include "support/property.h"
@@ -143,6 +146,131 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
         const FitResult r = fitFrom(c, c.start);
         EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         EXPECT_LE(r.run.jacobians, vel::FitSettings::forMode(1, c.fixed).jacobianLimit) << "the iteration's budget used up";
+        if (r.run.outcome == FitOutcome::Fitted) {
+            EXPECT_EQ("", resultFaultsOf(c, r));
+        }
+    }
+}
+
+// An Eyring fit of 2A => P at four temperatures, started within a factor 10
+// of its minimum (A 1.38E13, EA 63900 against 5.106831E12, 111299.9): the
+// first damped step takes EA to its upper bound, where every rate constant
+// is so small that no derivative survives, and only a long move of EA
+// changes the model. The search on the shown values, whose moves lengthen
+// while S falls, goes far from there; once it comes below where the steps
+// stood, the steps go on from there to the minimum (the lengthening moves
+// alone ran out of evaluations on the way down the curved valley).
+TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMinimum) {
+    FitCase c;
+    vel::Workspace& ws = c.ws;
+    ws.AuswModus = 7;
+    ws.kTGesetz = 2;
+    ws.ModelNr = 3;
+    vel::SetCurveMask(ws.ModelNr, ws);
+    c.n = vel::FitParameterCount(ws.ParMaske);
+    const double c0 = 0.06427;
+    ws.c0[1] = c0;
+    ws.c0Exp[1] = static_cast<float>(c0);
+    const double measured[4][6] = {{.0630734, .0619206, .0608092, .0597369, .0587018, .057702},
+                                   {.0622146, .0602866, .0584745, .0567681, .0551585, .0536377},
+                                   {.0608235, .0577279, .0549321, .0523946, .0500811, .0479634},
+                                   {.0586525, .0539381, .0499252, .046468, .0434586, .0408153}};
+    for (int T = 0; T < 4; ++T)
+        for (int i = 0; i <= 6; ++i) {
+            ++ws.AnzMesspunkte;
+            vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
+            vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
+            pt.t = i == 6 ? 21.6 : 3.6 * i;
+            pt.T = 349.4 + 5 * T;
+            pt.c[1] = i == 0 ? c0 : measured[T][i - 1];
+        }
+    ws.tMax = 21.6;
+    c.truth = {0, 5.107e12, 111300, 0};
+    c.start = {0, 1.38e13, 63900, 0};
+    ws.kConst = c.start;
+    const FitResult r = fitFrom(c, c.start);
+    ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2];
+    EXPECT_EQ("", resultFaultsOf(c, r));
+    EXPECT_EQ(" 5.106831E+12", num::singleText(static_cast<float>(r.p[1])));
+    EXPECT_EQ(" 111299.9", num::singleText(static_cast<float>(r.p[2])));
+}
+
+// Fits started within a factor 10 of their minimum that ended without a
+// result, each on its measured points:
+// - the order fit of A => P below the first order, where A runs out at a
+//   finite time: the steps made A run out before the third point, where S
+//   stays flat while the second point fits (no standard errors), and
+//   neither the search from the start nor the grids near it came back; from
+//   the start with a slower reaction the fit reaches the minimum;
+// - the enzyme reaction's three constants, where the search and the descent
+//   on the shown values took turns between ends of a flat valley whose S
+//   differ by rounding alone (two ends in turn, or four in a row) until the
+//   rounds ran out (stopped short); where a descent ends no lower than an
+//   earlier one, the lowest of them is the result.
+TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
+    struct Row {
+        const char* what;
+        int mode, model;
+        std::array<double, 6> c0;
+        int ticked; // species, a bit each
+        FitVector start;
+        std::vector<std::array<double, 6>> points; // t, c1..c5
+    } rows[] = {
+        {"order fit, A runs out", 2, 20, {0, 1000, 0, 0, 0, 0}, 1 << 1, {0, 0.01011, 0.609, 0},
+         {{0, 1000, 0, 0, 0, 0}, {1883, 103.226, 0, 0, 896.774, 0}, {3766, 0.171848, 0, 0, 999.828, 0},
+          {5648, 3.90362e-05, 0, 0, 1000, 0}}},
+        {"enzyme on E, S and P", 1, 10, {0, 0.007895, 0.5363, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4, {0, 1032, 19.91, 75.88},
+         {{0, 0.007895, 0.5363, 0, 0, 0},
+          {0.0001236, 0.00417263, 0.532361, 0.00351367, 0.000236613, 0},
+          {0.0002471, 0.00257257, 0.530163, 0.00534134, 0.000730847, 0},
+          {0.0003707, 0.00181141, 0.529053, 0.00596733, 0.00117273, 0},
+          {0.0004943, 0.00144186, 0.528264, 0.00644927, 0.0019407, 0},
+          {0.0006179, 0.00140222, 0.527384, 0.00653922, 0.00242547, 0},
+          {0.0007414, 0.00109908, 0.526928, 0.00651987, 0.00280967, 0},
+          {0.000865, 0.00131553, 0.526166, 0.00675081, 0.00359133, 0},
+          {0.0009886, 0.00126759, 0.525367, 0.00661351, 0.00409103, 0},
+          {0.001112, 0.00116945, 0.524706, 0.00658327, 0.00482198, 0},
+          {0.001236, 0.00128602, 0.523884, 0.00683931, 0.00538924, 0},
+          {0.001359, 0.000948354, 0.523413, 0.00658746, 0.00608342, 0}}},
+        {"enzyme on E, S and P, four ends", 1, 10, {0, 0.1246, 7.456, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4, {0, 141.8, 90.25, 808.7},
+         {{0, 0.1246, 7.456, 0, 0, 0},
+          {6.633e-05, 0.0704172, 7.39922, 0.043387, 0.0186578, 0},
+          {0.0001327, 0.0677023, 7.33895, 0.0555397, 0.045837, 0},
+          {0.000199, 0.055725, 7.30992, 0.0667402, 0.0806282, 0},
+          {0.0002653, 0.0526029, 7.27357, 0.0704601, 0.108469, 0},
+          {0.0003317, 0.0630207, 7.23944, 0.0650181, 0.152532, 0},
+          {0.000398, 0.0630402, 7.20648, 0.0728137, 0.189947, 0},
+          {0.0004643, 0.0611019, 7.16781, 0.0696677, 0.21342, 0},
+          {0.0005307, 0.0610006, 7.13393, 0.0670333, 0.261436, 0},
+          {0.000597, 0.0530998, 7.10213, 0.0623799, 0.295976, 0},
+          {0.0006633, 0.0499905, 7.0642, 0.0670584, 0.321801, 0},
+          {0.0007297, 0.0540206, 7.01822, 0.0780565, 0.366149, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FitCase c;
+        vel::Workspace& ws = c.ws;
+        ws.AuswModus = static_cast<uint8_t>(row.mode);
+        ws.ModelNr = static_cast<int16_t>(row.model);
+        ws.NumModell = vel::toFlag(vel::IsNumericalModel(row.model));
+        vel::SetCurveMask(row.model, ws);
+        c.n = vel::FitParameterCount(ws.ParMaske);
+        ws.c0 = row.c0;
+        ws.c0Exp[1] = static_cast<float>(row.c0[1]);
+        for (const auto& pt : row.points) {
+            ++ws.AnzMesspunkte;
+            vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
+            vel::MessPunkt& m = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
+            m.t = pt[0];
+            for (std::size_t j = 1; j <= 5; ++j) m.c[j] = pt[j];
+            ws.tMax = pt[0];
+        }
+        for (std::size_t j = 1; j <= 5; ++j) c.species[j] = (row.ticked >> j & 1) != 0;
+        c.start = row.start;
+        ws.kConst = c.start;
+        if (row.mode == 2) ws.nOrdnung = static_cast<float>(c.start[2]);
+        const FitResult r = fitFrom(c, c.start);
+        EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         if (r.run.outcome == FitOutcome::Fitted) {
             EXPECT_EQ("", resultFaultsOf(c, r));
         }

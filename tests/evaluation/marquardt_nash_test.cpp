@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -317,6 +318,58 @@ TEST(MarquardtNash, ACrawlingIterationLeavesTheWayToTheSearchWithinItsBudget) {
     EXPECT_EQ(static_cast<int>(vel::FitOutcome::StoppedShort), static_cast<int>(g.run.outcome));
     EXPECT_FALSE(g.run.iterationLimit);
     EXPECT_LT(g.run.endS, g.run.startS);
+}
+
+// A parameter the data fix only through its sum with a sharply determined
+// one (r1 = (p1 - a) + 1e-5 (p2 - 2)), and only weakly on its own
+// (r2 = 1e-7 (p2 - 2)): once p1 shows its seven digits, the lowest S of the
+// values a box can show has p2 some 3,333 units of its last digit away from
+// 2, or, with a bound 2,000 units away, on that bound. One unit at a time,
+// the search on the shown values crawled there for the whole of its 1000
+// evaluations and stopped short; its moves now lengthen while S falls, and
+// it ends on the lowest shown values, or at the bound, within a few hundred.
+TEST(MarquardtNash, TheSearchOnTheShownValuesDoesNotCrawlAlongAParameterTheDataHardlyFix) {
+    struct Row {
+        const char* what;
+        double a, lowerP2;
+        vel::FitOutcome outcome;
+    } rows[] = {
+        {"the lowest shown values 3,333 units away", 1.0 / 3, 1e-7, vel::FitOutcome::Fitted},
+        {"S falls all the way to the bound", 2.0 / 3, 1.998, vel::FitOutcome::AtBound},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FunctionProblem sloppy;
+        sloppy.m = 3;
+        sloppy.r = [a = row.a](int i, const FitVector& p) {
+            if (i == 1) return (p[1] - a) + 1e-5 * (p[2] - 2.0);
+            if (i == 2) return 1e-7 * (p[2] - 2.0);
+            return 0.0;
+        };
+        FitSettings s;
+        s.lower[2] = row.lowerP2;
+        Fit f;
+        f.p = {0, 0.3, 2.02, 0};
+        fit(f, 2, sloppy, s);
+        EXPECT_EQ(static_cast<int>(row.outcome), static_cast<int>(f.run.outcome)) << f.p[1] << ' ' << f.p[2];
+        EXPECT_LE(f.run.searchEvaluations, 300);
+        if (f.run.outcome != row.outcome) continue;
+        // the lowest S over shown values: p1 at its closest, p2 making up for
+        // its rounding, to within a unit, or at its bound
+        const double p1 = num::val(num::singleText(float(row.a)));
+        const double p2 = std::max(row.lowerP2, 2.0 - (p1 - row.a) * 1e-5 / (1e-10 + 1e-14));
+        EXPECT_EQ(num::singleText(float(p1)), num::singleText(float(f.p[1])));
+        EXPECT_NEAR(p2, f.p[2], 1.5e-6);
+        // and no change of one unit of the last digit, of either or both, lowers S
+        const double S = sloppy.sumOfSquares(f.p);
+        for (int d1 = -1; d1 <= 1; ++d1)
+            for (int d2 = -1; d2 <= 1; ++d2) {
+                FitVector q = f.p;
+                q[1] = num::val(num::singleText(float(f.p[1] + d1 * 1e-7)));
+                q[2] = std::max(row.lowerP2, num::val(num::singleText(float(f.p[2] + d2 * 1e-6))));
+                EXPECT_GE(sloppy.sumOfSquares(q), S) << d1 << ' ' << d2;
+            }
+    }
 }
 
 TEST(MarquardtNash, ProbingBeyondTheEvaluationLimitLeavesAConvergedFitSuccessful) {

@@ -159,7 +159,10 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
         const long double rms = ref.rms(shown);
         double value = 0, unit = 0;
         testing_support::ShownNumber(w->lblFQS->text().toStdString(), value, unit);
-        if (std::fabs(value - double(rms)) > 0.5 * unit + 1e-5 * double(rms))
+        // deviations within the model values' own rounding (about 1e-14 of
+        // c(A,0), 2e-12 in a numerical course) have an RMS of that rounding
+        const double resolved = (asRun.ws.NumModell != 0 ? 2e-12 : 1e-14) * (asRun.ws.AuswModus == 6 ? 1.0 : asRun.ws.c0[1]);
+        if (std::fabs(value - double(rms)) > 0.5 * unit + 1e-5 * double(rms) + resolved)
             RC_FAIL("RMS shown " + w->lblFQS->text().toStdString() + ", of the values shown " + std::to_string(double(rms)) +
                     "\n" + asRun.describe());
     });
