@@ -124,6 +124,25 @@ std::optional<double> finalA(const Workspace& ws) {
     }
 }
 
+/** c(A) at the end (finalA) less c(A,0)(1 - U), with its digits: where
+ *  the end is c(A,0) less what the partners take, c(A,0) cancels, and the
+ *  difference is the amount reacted at U, D, less what they take (B that is
+ *  fed within far less than a unit of c(A,0)'s last bit of D still decides
+ *  on which side the course ends). */
+double finalBeyond(const Workspace& ws, double fin, double U, double rest) {
+    const SpeciesArray& c = ws.c0;
+    const double A0 = c[1], D = reactedAt(A0, U, rest);
+    double take = -1;  // what the partners leave A short of its start
+    switch (ws.ModelNr) {
+    case 7: take = 2 * c[2] + c[3]; break;
+    case 9: case 13: case 18: take = c[2]; break;
+    case 10: return c[3] + D;
+    default: break;
+    }
+    if (take >= 0 && take < A0 && fin > 0) return D - take;
+    return fin - A0 * rest;
+}
+
 /** How often c(A) may turn on its way to the end: once where A is formed
  *  from C first (models 15, 18), once for the enzyme that binds and is set
  *  free, twice when ES is fed too (it falls apart first). */
@@ -258,10 +277,9 @@ CalcOutcome Search::at(double t, Trial& r) {
 std::optional<CalcOutcome> Search::end(const Trial& r) const {
     if (!final_) return std::nullopt;
     const double a = r.c[1], fin = *final_;
-    const double target = ws_.c0[1] * rest_;
-    const bool finalSide = fin > target;
+    const double beyond = finalBeyond(ws_, fin, U_, rest_);
     const bool heads = (r.heading > 0 && fin > a) || (r.heading < 0 && fin < a);
-    if ((r.f > 0) == finalSide && fin != target && heads && mostTurns(ws_) - turns_ < 2) return CalcOutcome::NotReachable;
+    if ((r.f > 0) == (beyond > 0) && beyond != 0 && heads && mostTurns(ws_) - turns_ < 2) return CalcOutcome::NotReachable;
     return std::nullopt;
 }
 

@@ -489,6 +489,13 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // last digit, so "nicht genau genug" is right
         {18, {"2071185.7852068141", "1.5148109301622864E-10", "2.6724406250857449E27", "523.05291892494529", ""},
          {"1E12", "819.7958063961994", "0.96377605284036261"}, "", "7.313737535034343E-17", false, 0},
+        // the conversion the B that is fed allows, within 1.8E-15 of B0: A
+        // ends at c(A,0) - c(B,0), below the target by far less than a unit
+        // of A's last bit, but the fast pair leaves B at 4.5E-14 and C => P
+        // draws it down to the target only near t = 2E+07 (closed form at 40
+        // digits): "zu aufwendig", not "nicht erreichbar"
+        {18, {"291.08607379479446", "3.8429126764857821E-08", "5.2715563443788851E-06", "0.019471691785662562", ""},
+         {"1.2715244404434139E37", "3.1320509418561251E31", "1.667384898743627E-07"}, "", "1.320197990476776E-10", false, 0},
         // A rises by C0 / (1 + K) = 1.3E-04 of itself at once, then only
         // falls: U = -8.5E-04 is out of reach
         {15, {"4.0934771575140009E-08", "", "5.1608362515298377E-12", "6.4900788396193755E-09", ""},
