@@ -39,8 +39,10 @@ struct Measure {
             if (a[i] != 0) s += a[i] * c[i];
         return e != 0 ? s + e * x : s;
     }
-    double Scale(const SpeciesArray& c, double x) const {
-        double s = bScale;
+    double Scale(const SpeciesArray& c, double x) const { return bScale + CourseScale(c, x); }
+    /** The magnitude of the terms the course gives (b is the typed digits'). */
+    double CourseScale(const SpeciesArray& c, double x) const {
+        double s = 0;
         for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]);
         return e != 0 ? s + std::fabs(e * x) : s;
     }
@@ -59,8 +61,13 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
     best.a[1] = 1;
     best.b = -A0 * rest;
     best.bScale = A0 * rest;
-    double bestScale = 2 * A0 * rest;
-    auto consider = [&](const Measure& m, double scale) {
+    // the rounding a form keeps at the target: eps of all its terms, and
+    // the engine's tolerance of those its course gives (the typed digits'
+    // part b has none), as shownDigitsHold takes it
+    const double course = IntegratedNumerically(ws.ModelNr) ? 1 + kCourseTolerance / (8 * kEps) : 1;
+    double bestScale = A0 * rest * (1 + course);
+    auto consider = [&](const Measure& m, double terms) {
+        const double scale = m.bScale + course * terms;
         if (scale < bestScale) {
             best = m;
             bestScale = scale;
@@ -76,7 +83,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         p.b += r.w[i] * c0[i];
         p.bScale += std::fabs(r.w[i] * c0[i]);
     }
-    if (p.a != Measure{}.a) consider(p, p.bScale + std::fabs(p.b - D) + std::fabs(D));
+    if (p.a != Measure{}.a) consider(p, std::fabs(p.b - D) + std::fabs(D));
     {
         // The amount reacted itself, however little (every model has it).
         // Where A (the enzyme) is formed from a feed of C (ES) first, away
@@ -96,7 +103,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         x.e = -1;
         x.b = D;
         x.bScale = std::fabs(D) + swing;
-        consider(x, 2 * std::fabs(D) + swing);
+        consider(x, std::fabs(D));
     }
     if (r.partnerB) {
         Measure m;
@@ -104,7 +111,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         // c(B) at the target, B0 - A0 U, its difference taken where it is exact
         m.b = -(U > 0.5 ? (c0[2] - A0) + A0 * rest : c0[2] - A0 * U);
         m.bScale = c0[2] + A0 * std::fabs(U);
-        consider(m, m.bScale + std::fabs(m.b));
+        consider(m, std::fabs(m.b));
     }
     return best;
 }
@@ -519,8 +526,11 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     // digits of t and of the concentrations.
     const double slope = found.rate[1] != 0 ? found.rate[1] : courseSlope(found);
     if (!(slope != 0 && std::isfinite(slope))) return false;
+    // the engine holds each concentration (and the amount reacted) to its
+    // tolerance of itself: B nearly used up at the conversion carries that
+    // of what is left, not of its feed
     double noise = 8 * kEps * m_.Scale(found.c, found.reacted);
-    if (numerical_) noise += 1e-12 * (m_.Scale(found.c, found.reacted) + (m_.e != 0 ? swing_ : 0));
+    if (numerical_) noise += kCourseTolerance * (m_.CourseScale(found.c, found.reacted) + (m_.e != 0 ? swing_ : 0));
     const double h = 64 * noise / std::fabs(slope);
     if (h > 4 * kEps * found.t) {
         for (int j : {-2, -1, 1, 2}) {

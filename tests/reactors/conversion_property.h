@@ -343,7 +343,10 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
     case 18: {
         // A rises only while k1 A (A - d) < k2 (A0 + C0 - A), d = A0 - B0
         const LD d = A0 - c[2], b = k2 - k1 * d, s = k2 * (A0 + c[3]);
-        const LD root = 2 * s / (b + std::sqrt(b * b + 4 * k1 * s));
+        // the positive root of k1 A^2 + b A - s, in the form without a
+        // difference of nearly equal terms (b < 0: B far below A)
+        const LD w = std::sqrt(b * b + 4 * k1 * s);
+        const LD root = b >= 0 ? 2 * s / (b + w) : (w - b) / (2 * k1);
         return target > std::min({std::max(A0, root), formedBack(run), sharedBack(run)}) || A0 * U > c[2];
     }
     default:

@@ -54,7 +54,7 @@ TEST(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrIt
 // the slow C => P, its partners comparable or one far above the other, in
 // the batch and the tube.
 TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
-    testing_support::checkProperty(40, [] {
+    testing_support::checkProperty(120, [] {
     const int model = *rc::gen::element(15, 18);
     const bool tube = *rc::gen::arbitrary<bool>();
     const ConversionCase c = *reactor_test::conversionCase(model, 1e20);

@@ -496,6 +496,17 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // digits): "zu aufwendig", not "nicht erreichbar"
         {18, {"291.08607379479446", "3.8429126764857821E-08", "5.2715563443788851E-06", "0.019471691785662562", ""},
          {"1.2715244404434139E37", "3.1320509418561251E31", "1.667384898743627E-07"}, "", "1.320197990476776E-10", false, 0},
+        // the fed B nearly used up at the conversion, a fast pair beside it:
+        // c(B) 1.6E-18 of a feed of 3.7E-11, t = 1.876354E-33 (B relaxing
+        // to its equilibrium with A held, closed form at 50 digits); with
+        // k3 = 3.4E+38 C passes on at once, c(B) 6.4E-09 of 0.21, t =
+        // 3.386249E-08 (A + B => P in closed form at 50 digits). Both were
+        // refused as "nicht genau genug": the course's tolerance was taken
+        // relative to the feed of B rather than to the B the course holds
+        {18, {"9.0558586644912092E21", "3.6559235279999525E-11", "0", "0", ""},
+         {"1E12", "9.9451919671300634E24", "2.3834065978220584E-12"}, "", "4.037080863189176E-33", true, 1.876354E-33L},
+        {18, {"5.3813129271126074", "0.21005486234424817", "8.0847556984470337E-09", "4.30231861973645E-11", ""},
+         {"98639766.934260607", "1.2963881523751189E20", "3.4028234663852886E38"}, "", "0.03903412769875339", true, 3.386249E-08L},
         // A rises by C0 / (1 + K) = 1.3E-04 of itself at once, then only
         // falls: U = -8.5E-04 is out of reach
         {15, {"4.0934771575140009E-08", "", "5.1608362515298377E-12", "6.4900788396193755E-09", ""},
