@@ -214,6 +214,8 @@ private:
     void refine(Trial& before, Trial& past);
     bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
     double courseSlope(const Trial& found);
+    /** The rounding of the measure at trial r. */
+    double measureNoise(const Trial& r) const;
     void pin(Trial& found, bool secondStep = false) const;
 
     Workspace& ws_;
@@ -505,11 +507,22 @@ void Search::pin(Trial& found, bool secondStep) const {
     found.change = change;
 }
 
+double Search::measureNoise(const Trial& r) const {
+    // b, from the typed digits, carries a few roundings of its terms; the
+    // sum with the course's terms those of what it adds up (b itself is
+    // as small as they are at the conversion); and the engine holds each
+    // concentration (and the amount reacted) to its tolerance of itself:
+    // B nearly used up at the conversion carries that of what is left, not
+    // of its feed
+    const double course = m_.CourseScale(r.c, r.reacted) + (m_.e != 0 ? swing_ : 0);
+    return 2 * kEps * m_.bScale + 8 * kEps * (course + std::fabs(m_.b)) + (numerical_ ? kCourseTolerance * course : 0);
+}
+
 double Search::courseSlope(const Trial& found) {
     // df/dt where the rate laws leave A's rate to rounding: the change of
     // the measure between two times about `found`, as far apart as it takes
     // for that change to stand well above the measure's own rounding
-    const double noise = (8 * kEps + (numerical_ ? 1e-12 : 0)) * (m_.Scale(found.c, found.reacted) + (m_.e != 0 ? swing_ : 0));
+    const double noise = measureNoise(found);
     for (double d = 1e-7; d <= 1e-2; d *= 10) {
         Trial lo, hi;
         if (at(found.t * (1 - d), lo) != CalcOutcome::Ok || at(found.t * (1 + d), hi) != CalcOutcome::Ok) return 0;
@@ -526,11 +539,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     // digits of t and of the concentrations.
     const double slope = found.rate[1] != 0 ? found.rate[1] : courseSlope(found);
     if (!(slope != 0 && std::isfinite(slope))) return false;
-    // the engine holds each concentration (and the amount reacted) to its
-    // tolerance of itself: B nearly used up at the conversion carries that
-    // of what is left, not of its feed
-    double noise = 8 * kEps * m_.Scale(found.c, found.reacted);
-    if (numerical_) noise += kCourseTolerance * (m_.CourseScale(found.c, found.reacted) + (m_.e != 0 ? swing_ : 0));
+    double noise = measureNoise(found);
     const double h = 64 * noise / std::fabs(slope);
     if (h > 4 * kEps * found.t) {
         for (int j : {-2, -1, 1, 2}) {
@@ -578,7 +587,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
             bySecondStep_[i] = true;
             continue;
         }
-        return false;
+            return false;
     }
     return true;
 }
