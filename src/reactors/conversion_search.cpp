@@ -508,14 +508,15 @@ void Search::pin(Trial& found, bool secondStep) const {
 }
 
 double Search::measureNoise(const Trial& r) const {
-    // b, from the typed digits, carries a few roundings of its terms; the
-    // sum with the course's terms those of what it adds up (b itself is
-    // as small as they are at the conversion); and the engine holds each
+    // the sum of b and the course's terms carries the roundings of what it
+    // adds up, b (from the typed digits, as small as the course's terms
+    // at the conversion) a few of its own terms; and the engine holds each
     // concentration (and the amount reacted) to its tolerance of itself:
     // B nearly used up at the conversion carries that of what is left, not
     // of its feed
-    const double course = m_.CourseScale(r.c, r.reacted) + (m_.e != 0 ? swing_ : 0);
-    return 2 * kEps * m_.bScale + 8 * kEps * (course + std::fabs(m_.b)) + (numerical_ ? kCourseTolerance * course : 0);
+    const double course = m_.CourseScale(r.c, r.reacted);
+    const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4));
+    return rounding + (numerical_ ? kCourseTolerance * (course + (m_.e != 0 ? swing_ : 0)) : 0);
 }
 
 double Search::courseSlope(const Trial& found) {
@@ -581,6 +582,17 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     pin(secondEarly, true);
     pin(secondLate, true);
     const Pinned p = pinnedShares(ws_);
+    // A species written from the amount reacted, c0 + share D, carries the
+    // rounding of D = c(A,0) U as the program holds them (Doubles): where
+    // that moves it by more than half a unit of its 7th digit (B nearly
+    // used up), the typed digits leave it open
+    const double D = reactedAt(ws_.c0[1], U_, rest_);
+    for (std::size_t i = 2; i <= 5; ++i) {
+        const double ci = std::fabs(shown.c[i]);
+        if (std::isnan(p.perD[i]) || p.perX[i] != 0 || ci < std::numeric_limits<float>::min()) continue;
+        const double half = std::pow(10.0, std::floor(std::log10(ci)) - 6) / 2;
+        if (kEps * std::fabs(p.perD[i] * D) > half) return false;
+    }
     for (std::size_t i = 1; i <= 5; ++i) {
         if (holds(i, shown, shownEarly, shownLate)) continue;
         if (p.perX[i] != 0 && holds(i, second, secondEarly, secondLate)) {
