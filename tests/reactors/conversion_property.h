@@ -163,7 +163,9 @@ inline long double halfSeventhDigit(long double v) {
  *  rounding is taken as it is; a Double's, too fine for the reference to
  *  resolve, as a move of 1e-12 scaled back (the shown values follow such
  *  small moves linearly). Infinite where a moved input leaves the conversion
- *  unreached; NaN where the reference loses a moved course. */
+ *  unreached; NaN where the reference loses a moved course. Where the
+ *  inputs' move of c(B) alone (B used one to one with A) leaves its digit
+ *  open, that, without following the moved courses. */
 inline long double inputSpread(const ConversionCase& c, const ConversionTruth& truth, long double tLimit) {
     const Run& run = c.run;
     struct Move {
@@ -194,6 +196,17 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
         const LD d = sign * probe * std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
         moves.push_back(Move{run, c.U.U + d, c.U.rest - d, dbl / probe});
     }
+    // B, used one to one with A, stands at c(B,0) - c(A,0) U at the
+    // conversion whatever the course: how far its inputs move it needs no
+    // course (where B is nearly used up that alone may leave its digits open)
+    LD direct = 0;
+    if (reactedOf(run.model).partnerB && showsSpecies(c.ws, 2)) {
+        const LD A0 = run.c0[1], B = run.c0[2] - A0 * c.U.U;
+        if (std::fabs(B) >= std::numeric_limits<float>::min())
+            direct = 2 * dbl * (run.c0[2] + A0 * std::fabs(c.U.U) + A0 * std::min(std::fabs(c.U.U), std::fabs(c.U.rest))) /
+                     halfSeventhDigit(B);
+        if (direct > 1) return direct;  // open whatever the other values do
+    }
     std::array<LD, 6> spread{};  // slot 0: t
     for (const Move& m : moves) {
         const ConversionTruth moved = conversionTime(m.run, m.U, m.rest, tLimit);
@@ -202,7 +215,7 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
         spread[0] += std::fabs(moved.t - truth.t) * m.scale;
         for (std::size_t i = 1; i <= 5; ++i) spread[i] += std::fabs(moved.c[i] - truth.c[i]) * m.scale;
     }
-    LD most = spread[0] / halfSeventhDigit(truth.t);
+    LD most = std::max(direct, spread[0] / halfSeventhDigit(truth.t));
     for (int i = 1; i <= 5; ++i) {
         const auto s = static_cast<std::size_t>(i);
         if (showsSpecies(c.ws, i) && std::fabs(truth.c[s]) >= std::numeric_limits<float>::min())

@@ -522,6 +522,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // 9.00701E-16)
         {18, {"3.4028234663852886E38", "0.0001253708613115195", "1.4673721980569947", "0.011520825457466971", ""},
          {"11707047.485892572", "1.0936558913634286E22", "325056.21986134426"}, "", "3.68431870031143E-43", false, 0},
+        // c(B) = c(B,0) - c(A,0) U = 7.125659E-18 of 7.1E-06, which the
+        // Double roundings of c(A,0) and U move by 6000 half units of its
+        // 7th digit: "nicht genau genug", though the test's own course
+        // beside k2 2.2E+35 is lost for some of the moved inputs
+        {18, {"574185173457.83984", "7.125752440437306E-06", "0", "14.967543537845268", ""},
+         {"6.7933377355553669E24", "2.2111528399131876E35", "0.19105895441104367"}, "", "1.241019930472551E-17", false, 0},
         // A rises by C0 / (1 + K) = 1.3E-04 of itself at once, then only
         // falls: U = -8.5E-04 is out of reach
         {15, {"4.0934771575140009E-08", "", "5.1608362515298377E-12", "6.4900788396193755E-09", ""},
