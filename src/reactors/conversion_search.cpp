@@ -39,8 +39,10 @@ struct Measure {
             if (a[i] != 0) s += a[i] * c[i];
         return e != 0 ? s + e * x : s;
     }
-    double Scale(const SpeciesArray& c, double x) const {
-        double s = bScale;
+    double Scale(const SpeciesArray& c, double x) const { return bScale + CourseScale(c, x); }
+    /** The magnitude of the terms the course gives (b is the typed digits'). */
+    double CourseScale(const SpeciesArray& c, double x) const {
+        double s = 0;
         for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]);
         return e != 0 ? s + std::fabs(e * x) : s;
     }
@@ -59,8 +61,13 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
     best.a[1] = 1;
     best.b = -A0 * rest;
     best.bScale = A0 * rest;
-    double bestScale = 2 * A0 * rest;
-    auto consider = [&](const Measure& m, double scale) {
+    // the rounding a form keeps at the target: eps of all its terms, and
+    // the engine's tolerance of those its course gives (the typed digits'
+    // part b has none), as shownDigitsHold takes it
+    const double course = IntegratedNumerically(ws.ModelNr) ? 1 + kCourseTolerance / (8 * kEps) : 1;
+    double bestScale = A0 * rest * (1 + course);
+    auto consider = [&](const Measure& m, double terms) {
+        const double scale = m.bScale + course * terms;
         if (scale < bestScale) {
             best = m;
             bestScale = scale;
@@ -76,7 +83,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         p.b += r.w[i] * c0[i];
         p.bScale += std::fabs(r.w[i] * c0[i]);
     }
-    if (p.a != Measure{}.a) consider(p, p.bScale + std::fabs(p.b - D) + std::fabs(D));
+    if (p.a != Measure{}.a) consider(p, std::fabs(p.b - D) + std::fabs(D));
     {
         // The amount reacted itself, however little (every model has it).
         // Where A (the enzyme) is formed from a feed of C (ES) first, away
@@ -96,7 +103,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         x.e = -1;
         x.b = D;
         x.bScale = std::fabs(D) + swing;
-        consider(x, 2 * std::fabs(D) + swing);
+        consider(x, std::fabs(D));
     }
     if (r.partnerB) {
         Measure m;
@@ -104,7 +111,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         // c(B) at the target, B0 - A0 U, its difference taken where it is exact
         m.b = -(U > 0.5 ? (c0[2] - A0) + A0 * rest : c0[2] - A0 * U);
         m.bScale = c0[2] + A0 * std::fabs(U);
-        consider(m, m.bScale + std::fabs(m.b));
+        consider(m, std::fabs(m.b));
     }
     return best;
 }
@@ -122,6 +129,25 @@ std::optional<double> finalA(const Workspace& ws) {
     case 10: return c[1] + c[3];
     default: return std::nullopt;
     }
+}
+
+/** c(A) at the end (finalA) less c(A,0)(1 - U), with its digits: where
+ *  the end is c(A,0) less what the partners take, c(A,0) cancels, and the
+ *  difference is the amount reacted at U, D, less what they take (B that is
+ *  fed within far less than a unit of c(A,0)'s last bit of D still decides
+ *  on which side the course ends). */
+double finalBeyond(const Workspace& ws, double fin, double U, double rest) {
+    const SpeciesArray& c = ws.c0;
+    const double A0 = c[1], D = reactedAt(A0, U, rest);
+    double take = -1;  // what the partners leave A short of its start
+    switch (ws.ModelNr) {
+    case 7: take = 2 * c[2] + c[3]; break;
+    case 9: case 13: case 18: take = c[2]; break;
+    case 10: return c[3] + D;
+    default: break;
+    }
+    if (take >= 0 && take < A0 && fin > 0) return D - take;
+    return fin - A0 * rest;
 }
 
 /** How often c(A) may turn on its way to the end: once where A is formed
@@ -188,6 +214,8 @@ private:
     void refine(Trial& before, Trial& past);
     bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
     double courseSlope(const Trial& found);
+    /** The rounding of the measure at trial r. */
+    double measureNoise(const Trial& r) const;
     void pin(Trial& found, bool secondStep = false) const;
 
     Workspace& ws_;
@@ -258,10 +286,9 @@ CalcOutcome Search::at(double t, Trial& r) {
 std::optional<CalcOutcome> Search::end(const Trial& r) const {
     if (!final_) return std::nullopt;
     const double a = r.c[1], fin = *final_;
-    const double target = ws_.c0[1] * rest_;
-    const bool finalSide = fin > target;
+    const double beyond = finalBeyond(ws_, fin, U_, rest_);
     const bool heads = (r.heading > 0 && fin > a) || (r.heading < 0 && fin < a);
-    if ((r.f > 0) == finalSide && fin != target && heads && mostTurns(ws_) - turns_ < 2) return CalcOutcome::NotReachable;
+    if ((r.f > 0) == (beyond > 0) && beyond != 0 && heads && mostTurns(ws_) - turns_ < 2) return CalcOutcome::NotReachable;
     return std::nullopt;
 }
 
@@ -487,11 +514,23 @@ void Search::pin(Trial& found, bool secondStep) const {
     found.change = change;
 }
 
+double Search::measureNoise(const Trial& r) const {
+    // the sum of b and the course's terms carries the roundings of what it
+    // adds up, b (from the typed digits, as small as the course's terms
+    // at the conversion) a few of its own terms; and the engine holds each
+    // concentration (and the amount reacted) to its tolerance of itself:
+    // B nearly used up at the conversion carries that of what is left, not
+    // of its feed
+    const double course = m_.CourseScale(r.c, r.reacted);
+    const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4));
+    return rounding + (numerical_ ? kCourseTolerance * (course + (m_.e != 0 ? swing_ : 0)) : 0);
+}
+
 double Search::courseSlope(const Trial& found) {
     // df/dt where the rate laws leave A's rate to rounding: the change of
     // the measure between two times about `found`, as far apart as it takes
     // for that change to stand well above the measure's own rounding
-    const double noise = (8 * kEps + (numerical_ ? 1e-12 : 0)) * (m_.Scale(found.c, found.reacted) + (m_.e != 0 ? swing_ : 0));
+    const double noise = measureNoise(found);
     for (double d = 1e-7; d <= 1e-2; d *= 10) {
         Trial lo, hi;
         if (at(found.t * (1 - d), lo) != CalcOutcome::Ok || at(found.t * (1 + d), hi) != CalcOutcome::Ok) return 0;
@@ -508,8 +547,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     // digits of t and of the concentrations.
     const double slope = found.rate[1] != 0 ? found.rate[1] : courseSlope(found);
     if (!(slope != 0 && std::isfinite(slope))) return false;
-    double noise = 8 * kEps * m_.Scale(found.c, found.reacted);
-    if (numerical_) noise += 1e-12 * (m_.Scale(found.c, found.reacted) + (m_.e != 0 ? swing_ : 0));
+    double noise = measureNoise(found);
     const double h = 64 * noise / std::fabs(slope);
     if (h > 4 * kEps * found.t) {
         for (int j : {-2, -1, 1, 2}) {
@@ -551,17 +589,16 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     pin(secondEarly, true);
     pin(secondLate, true);
     const Pinned p = pinnedShares(ws_);
-    // A species written from the amount reacted, c0 + per A0 U, moves by
-    // per A0 times the rounding of U's Double (of 1 - U near U = 1): where
-    // that passes half a unit of its 7th digit, U's typed digits beyond
-    // the Double decide it (P0 - A0 |U| where little P is left)
-    const double roundingOfU = 0x1p-53 * ws_.c0[1] * std::min(std::fabs(U_), std::fabs(rest_));
+    // A species written from the amount reacted, c0 + share D, carries the
+    // rounding of D = c(A,0) U as the program holds them (Doubles): where
+    // that moves it by more than half a unit of its 7th digit (B nearly
+    // used up), the typed digits leave it open
+    const double D = reactedAt(ws_.c0[1], U_, rest_);
     for (std::size_t i = 2; i <= 5; ++i) {
         const double ci = std::fabs(shown.c[i]);
-        if (std::isnan(p.perD[i]) || p.perX[i] != 0 || !pinnedHere(p, i, ws_.c0, reactedAt(ws_.c0[1], U_, rest_), found) ||
-            ci < std::numeric_limits<float>::min())
-            continue;
-        if (std::fabs(p.perD[i]) * roundingOfU > 0.5 * std::pow(10.0, std::floor(std::log10(ci)) - 6)) return false;
+        if (std::isnan(p.perD[i]) || p.perX[i] != 0 || ci < std::numeric_limits<float>::min()) continue;
+        const double half = std::pow(10.0, std::floor(std::log10(ci)) - 6) / 2;
+        if (kEps * std::fabs(p.perD[i] * D) > half) return false;
     }
     for (std::size_t i = 1; i <= 5; ++i) {
         if (holds(i, shown, shownEarly, shownLate)) continue;
@@ -569,7 +606,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
             bySecondStep_[i] = true;
             continue;
         }
-        return false;
+            return false;
     }
     return true;
 }

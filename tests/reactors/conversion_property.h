@@ -103,10 +103,12 @@ inline rc::Gen<double> boxValue(double usual) {
                                            {1, logUniform(1e-12, static_cast<double>(std::numeric_limits<float>::max()))}});
 }
 
-/** Draws a case of `model` (Checked() says whether the window's checks let it pass). */
-inline rc::Gen<ConversionCase> conversionCase(int model) {
+/** Draws a case of `model` (Checked() says whether the window's checks let it
+ *  pass); k2 log-uniformly from `k2From` up to the Single's top where that
+ *  is given (a back reaction far faster than the rest). */
+inline rc::Gen<ConversionCase> conversionCase(int model, double k2From = 0) {
     using testing_support::logUniform;
-    return rc::gen::exec([model] {
+    return rc::gen::exec([model, k2From] {
         ConversionCase c;
         vel::Workspace& ws = c.ws;
         engine_test::chooseModel(ws, model);
@@ -123,6 +125,7 @@ inline rc::Gen<ConversionCase> conversionCase(int model) {
             if (fed) ws.c0[static_cast<std::size_t>(i)] = *boxValue(1e3);
         }
         ws.kConst = {0, *boxValue(1e12), c.shown.k2 ? *boxValue(1e12) : 0, c.shown.k3 ? *boxValue(1e12) : 0};
+        if (k2From > 0 && c.shown.k2) ws.kConst[2] = *logUniform(k2From, static_cast<double>(std::numeric_limits<float>::max()));
         // the limit of U the checks know: the equilibrium, or the B that is fed
         double limit = 1;
         const bool partner = model == 4 || model == 9 || model == 10 || model == 13 || model == 18;
@@ -160,7 +163,9 @@ inline long double halfSeventhDigit(long double v) {
  *  rounding is taken as it is; a Double's, too fine for the reference to
  *  resolve, as a move of 1e-12 scaled back (the shown values follow such
  *  small moves linearly). Infinite where a moved input leaves the conversion
- *  unreached; NaN where the reference loses a moved course. */
+ *  unreached; NaN where the reference loses a moved course. Where the
+ *  inputs' move of c(B) alone (B used one to one with A) leaves its digit
+ *  open, that, without following the moved courses. */
 inline long double inputSpread(const ConversionCase& c, const ConversionTruth& truth, long double tLimit) {
     const Run& run = c.run;
     struct Move {
@@ -191,6 +196,17 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
         const LD d = sign * probe * std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
         moves.push_back(Move{run, c.U.U + d, c.U.rest - d, dbl / probe});
     }
+    // B, used one to one with A, stands at c(B,0) - c(A,0) U at the
+    // conversion whatever the course: how far its inputs move it needs no
+    // course (where B is nearly used up that alone may leave its digits open)
+    LD direct = 0;
+    if (reactedOf(run.model).partnerB && showsSpecies(c.ws, 2)) {
+        const LD A0 = run.c0[1], B = run.c0[2] - A0 * c.U.U;
+        if (std::fabs(B) >= std::numeric_limits<float>::min())
+            direct = 2 * dbl * (run.c0[2] + A0 * std::fabs(c.U.U) + A0 * std::min(std::fabs(c.U.U), std::fabs(c.U.rest))) /
+                     halfSeventhDigit(B);
+        if (direct > 1) return direct;  // open whatever the other values do
+    }
     std::array<LD, 6> spread{};  // slot 0: t
     for (const Move& m : moves) {
         const ConversionTruth moved = conversionTime(m.run, m.U, m.rest, tLimit);
@@ -199,7 +215,7 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
         spread[0] += std::fabs(moved.t - truth.t) * m.scale;
         for (std::size_t i = 1; i <= 5; ++i) spread[i] += std::fabs(moved.c[i] - truth.c[i]) * m.scale;
     }
-    LD most = spread[0] / halfSeventhDigit(truth.t);
+    LD most = std::max(direct, spread[0] / halfSeventhDigit(truth.t));
     for (int i = 1; i <= 5; ++i) {
         const auto s = static_cast<std::size_t>(i);
         if (showsSpecies(c.ws, i) && std::fabs(truth.c[s]) >= std::numeric_limits<float>::min())
@@ -269,9 +285,9 @@ inline void countConversion(const std::string& window, int model, vel::CalcOutco
         if (c.second.empty() || tally.spread < c.first) c = {tally.spread, inputs};
     }
     if (verdict.empty()) return;
-    if (!ConversionTally::On()) RC_FAIL(inputs + ": " + verdict);
+    if (!ConversionTally::On()) RC_FAIL(inputs + ": " + outcomeName(out) + ": " + verdict);
     ++conversionTally().wrong[window];
-    std::fprintf(stderr, "wrong %s: %s: %s\n", window.c_str(), inputs.c_str(), verdict.c_str());
+    std::fprintf(stderr, "wrong %s: %s: %s: %s\n", window.c_str(), inputs.c_str(), outcomeName(out), verdict.c_str());
 }
 
 /** A Double as a Single box shows it, read back. */
@@ -286,12 +302,21 @@ inline LD formedBack(const Run& run) {
     return run.k[3] > 0 ? A0 + run.k[2] * (A0 + C0) / run.k[3] : std::numeric_limits<LD>::infinity();
 }
 
+/** Models 15 and 18: the most c(A) can reach, from C's share. Of what
+ *  leaves C, the part k2 / (k2 + k3) goes back to A, so A + k2 / (k2 + k3) C
+ *  never rises (its rate is -k3 / (k2 + k3) times the forward one): c(A) <=
+ *  A0 + k2 / (k2 + k3) C0, however fast the pair turns over. */
+inline LD sharedBack(const Run& run) {
+    const LD k2 = run.k[2], k3 = run.k[3];
+    return run.c0[1] + (k2 + k3 > 0 ? k2 / (k2 + k3) : 1) * run.c0[3];
+}
+
 /** True where the test's own bounds on c(A) (model 10: c(E)) show that the
  *  course never reaches c(A,0)(1 - U): A that no reaction forms never rises
  *  and never falls below what its partners leave of it; the enzyme's
  *  complex never exceeds what the most substrate could bind; A formed back
  *  from C (models 15, 18) rises only while the back reaction outruns the
- *  forward one, and A + C only falls; the enzyme, bound with S one to one
+ *  forward one, and A + k2 / (k2 + k3) C only falls; the enzyme, bound with S one to one
  *  and set free without it, never falls below c(E,0) - c(S,0). Beyond
  *  those, a course that has come to rest short of the concentration
  *  (`settled`: by the end of the reference, no concentration would move by a
@@ -310,10 +335,12 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
     switch (run.model) {
     case 1: case 2: case 3: case 5: case 6: case 11: case 14: case 16: case 20:
         return U < 0;
+    // below what the partners leave of A: c(A,0)(1 - U) < c(A,0) - c(B,0)
+    // taken as A0 U > c(B,0), whose digits the rounding of A0 does not cover
     case 4: case 9: case 13:
-        return U < 0 || target < std::max<LD>(0, A0 - c[2]);
+        return U < 0 || A0 * U > c[2];
     case 7:
-        return U < 0 || target < std::max<LD>(0, A0 - 2 * c[2] - c[3]);
+        return U < 0 || A0 * U > 2 * c[2] + c[3];
     case 10: {
         const LD total = A0 + c[3], substrate = c[2] + c[3], km = (k2 + k3) / k1;
         const LD most = std::max(c[3], total * substrate / (substrate + km));
@@ -322,15 +349,18 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         // the end of the reference's course, which did not reach the target
         // on its way, E stays above c(E,0) - c(S,0) + P(end)
         const bool beyond = settled.kind == ConversionTruth::NotBy && target < A0 - c[2] + settled.c[4];
-        return target > total || target < total - most || target < A0 - c[2] || beyond;
+        return target > total || target < total - most || A0 * U > c[2] || beyond;
     }
     case 15:
-        return target > std::min(std::max(A0, k2 / (k1 + k2) * (A0 + c[3])), formedBack(run));
+        return target > std::min({std::max(A0, k2 / (k1 + k2) * (A0 + c[3])), formedBack(run), sharedBack(run)});
     case 18: {
         // A rises only while k1 A (A - d) < k2 (A0 + C0 - A), d = A0 - B0
         const LD d = A0 - c[2], b = k2 - k1 * d, s = k2 * (A0 + c[3]);
-        const LD root = 2 * s / (b + std::sqrt(b * b + 4 * k1 * s));
-        return target > std::min(std::max(A0, root), formedBack(run)) || target < std::max<LD>(0, d);
+        // the positive root of k1 A^2 + b A - s, in the form without a
+        // difference of nearly equal terms (b < 0: B far below A)
+        const LD w = std::sqrt(b * b + 4 * k1 * s);
+        const LD root = b >= 0 ? 2 * s / (b + w) : (w - b) / (2 * k1);
+        return target > std::min({std::max(A0, root), formedBack(run), sharedBack(run)}) || A0 * U > c[2];
     }
     default:
         return false;
@@ -392,13 +422,17 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
     const long double most = std::numeric_limits<float>::max();
     const long double tMost = v > 0 ? std::min(most, most / v) : most;
     const long double limit = numerical ? std::min<long double>(vel::kMaxNumericalTime, tMost) : tMost;
-    if (out == vel::CalcOutcome::NotReachable) {
-        // where the bounds on c(A) alone show it, without following the course
-        ConversionTruth unfollowed;
-        unfollowed.kind = ConversionTruth::Lost;
-        if (neverReached(c.run, c.U.U, c.U.rest, unfollowed)) return "";
-    }
-    const ConversionTruth truth = conversionTime(c.run, c.U.U, c.U.rest, limit * (1 + 1e-6L));
+    // where the bounds on c(A) alone show that the course never gets
+    // there, without following it (a course the test's own integration
+    // may not follow to its end, as beside a pair that turns over 1e35
+    // times its contents per second)
+    ConversionTruth unfollowed;
+    unfollowed.kind = ConversionTruth::Lost;
+    const bool never = neverReached(c.run, c.U.U, c.U.rest, unfollowed);
+    if (out == vel::CalcOutcome::NotReachable && never) return "";
+    ConversionTruth truth;
+    truth.t = limit;
+    if (!never) truth = conversionTime(c.run, c.U.U, c.U.rest, limit * (1 + 1e-6L));
     if (truth.kind == ConversionTruth::Lost) return "the test's own integration could not follow this course";
     const bool reached = truth.kind == ConversionTruth::Reached;
     std::ostringstream why;
@@ -442,7 +476,7 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         if (!reached || truth.t >= tMost * (1 - 1e-6L)) return "";
         return why.str() + "a time beyond the box where it fits";
     case vel::CalcOutcome::NotReachable:
-        if (!reached && neverReached(c.run, c.U.U, c.U.rest, truth)) return "";
+        if (!reached && (never || neverReached(c.run, c.U.U, c.U.rest, truth))) return "";
         return why.str() + "\"nicht erreichbar\" where the course may reach it";
     default:
         return why.str() + "outcome " + std::to_string(static_cast<int>(out));

@@ -49,4 +49,28 @@ TEST(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrIt
     EXPECT_EQ(reactor_test::conversionTally().wrong["tube"], 0);
 }
 
+// A (+ B) <=> C => P with the back reaction from 1e20 up to the Single's
+// top: a pair that turns over far more than it holds per unit time beside
+// the slow C => P, its partners comparable or one far above the other, in
+// the batch and the tube.
+TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
+    testing_support::checkProperty(120, [] {
+    const int model = *rc::gen::element(15, 18);
+    const bool tube = *rc::gen::arbitrary<bool>();
+    const ConversionCase c = *reactor_test::conversionCase(model, 1e20);
+    RC_PRE(c.Checked());
+    vel::Workspace ws = c.ws;
+    if (tube) ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
+    testing_support::ScriptedMessages msgs;
+    const vel::CalcOutcome out = tube ? vel::RunTube(ws, msgs, vel::kTubeConversionGiven, num::complement(c.U.text))
+                                      : vel::RunBatch(ws, msgs, true, num::complement(c.U.text));
+    RC_TAG(model, tube ? "tube" : "batch", reactor_test::outcomeName(out));
+    const std::string window = tube ? "tube, fast pair" : "batch, fast pair";
+    reactor_test::countConversion(window, model, out, reactor_test::judgeConversion(c, out, ws, tube ? ws.vRohr : 0),
+                                  c.Describe() + (tube ? ", v " + reactor_test::shortest(ws.vRohr) : ""));
+    if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
+    });
+    EXPECT_EQ(reactor_test::conversionTally().wrong["batch, fast pair"] + reactor_test::conversionTally().wrong["tube, fast pair"], 0);
+}
+
 } // namespace

@@ -783,7 +783,9 @@ private:
         if (run_.model == 15) return (1 + K_) / (k3 * K_) * std::log1p(way / (way == delta_ ? At_ : Aeq - way));
         // s, l: the smaller and the larger of A and B; D their fixed difference
         const LD Beq = run_.c0[2] - x_;
-        const LD sEq = std::min(Aeq, Beq), lEq = std::max(Aeq, Beq), D = lEq - sEq;
+        // D from the feeds: beside a feed of C that splits into 1e14 of A
+        // and B, Aeq - Beq keeps none of the digits of a D of 6e-3
+        const LD sEq = std::min(Aeq, Beq), lEq = std::max(Aeq, Beq), D = std::fabs(run_.c0[1] - run_.c0[2]);
         // at the target from the typed digits: the difference sEq - way
         // would keep nothing of a B nearly used up
         const bool target = way == delta_;

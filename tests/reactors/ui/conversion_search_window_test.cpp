@@ -489,6 +489,45 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // last digit, so "nicht genau genug" is right
         {18, {"2071185.7852068141", "1.5148109301622864E-10", "2.6724406250857449E27", "523.05291892494529", ""},
          {"1E12", "819.7958063961994", "0.96377605284036261"}, "", "7.313737535034343E-17", false, 0},
+        // the conversion the B that is fed allows, within 1.8E-15 of B0: A
+        // ends at c(A,0) - c(B,0), below the target by far less than a unit
+        // of A's last bit, but the fast pair leaves B at 4.5E-14 and C => P
+        // draws it down to the target only near t = 2E+07 (closed form at 40
+        // digits): "zu aufwendig", not "nicht erreichbar"
+        {18, {"291.08607379479446", "3.8429126764857821E-08", "5.2715563443788851E-06", "0.019471691785662562", ""},
+         {"1.2715244404434139E37", "3.1320509418561251E31", "1.667384898743627E-07"}, "", "1.320197990476776E-10", false, 0},
+        // the fed B nearly used up at the conversion, a fast pair beside it:
+        // c(B) 1.6E-18 of a feed of 3.7E-11, t = 1.876354E-33 (B relaxing
+        // to its equilibrium with A held, closed form at 50 digits); with
+        // k3 = 3.4E+38 C passes on at once, c(B) 6.4E-09 of 0.21, t =
+        // 3.386249E-08 (A + B => P in closed form at 50 digits). Both were
+        // refused as "nicht genau genug": the course's tolerance was taken
+        // relative to the feed of B rather than to the B the course holds
+        {18, {"9.0558586644912092E21", "3.6559235279999525E-11", "0", "0", ""},
+         {"1E12", "9.9451919671300634E24", "2.3834065978220584E-12"}, "", "4.037080863189176E-33", true, 1.876354E-33L},
+        {18, {"5.3813129271126074", "0.21005486234424817", "8.0847556984470337E-09", "4.30231861973645E-11", ""},
+         {"98639766.934260607", "1.2963881523751189E20", "3.4028234663852886E38"}, "", "0.03903412769875339", true, 3.386249E-08L},
+        // the same at c(B) 1.2E-13 of 1.2E-05, t = 2.339581E-39 (the pair's
+        // approach with k3 left out, 50 digits): refused, the rounding of
+        // c(B,0) - c(A,0) U taken as eight roundings of c(B,0); and at c(B)
+        // near 1E-14 of 1E-07 beside C => P, where the slope from the course
+        // was lost in the same overestimate (the test's own course decides)
+        {18, {"1000", "1.2199548819810413E-05", "0.0044110723493044355", "1.5739311045949282E-06", ""},
+         {"7.8950676500310733E36", "1.7545626196758894E21", "472125.36911738006"}, "", "1.2199548703818774E-08", true, 2.339581E-39L},
+        {18, {"1.3118701187469729E31", "1.0381304043993413E-07", "28.253946251498689", "1E-12", ""},
+         {"2.6864085653448484", "2.7075521449281351E24", "0.6684416708318861"}, "", "7.91336258564565E-39", true, 0},
+        // c(B) = c(B,0) - c(A,0) U = 9.006882E-16 from the typed digits,
+        // 9.007016E-16 from U as a Double: the rounding of U moves c(B) far
+        // beyond its 7th digit, so "nicht genau genug" is right (it showed
+        // 9.00701E-16)
+        {18, {"3.4028234663852886E38", "0.0001253708613115195", "1.4673721980569947", "0.011520825457466971", ""},
+         {"11707047.485892572", "1.0936558913634286E22", "325056.21986134426"}, "", "3.68431870031143E-43", false, 0},
+        // c(B) = c(B,0) - c(A,0) U = 7.125659E-18 of 7.1E-06, which the
+        // Double roundings of c(A,0) and U move by 6000 half units of its
+        // 7th digit: "nicht genau genug", though the test's own course
+        // beside k2 2.2E+35 is lost for some of the moved inputs
+        {18, {"574185173457.83984", "7.125752440437306E-06", "0", "14.967543537845268", ""},
+         {"6.7933377355553669E24", "2.2111528399131876E35", "0.19105895441104367"}, "", "1.241019930472551E-17", false, 0},
         // A rises by C0 / (1 + K) = 1.3E-04 of itself at once, then only
         // falls: U = -8.5E-04 is out of reach
         {15, {"4.0934771575140009E-08", "", "5.1608362515298377E-12", "6.4900788396193755E-09", ""},
