@@ -9,6 +9,7 @@
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/frm_verweil_calc.h"
 #include "reactors/ui/sim_windows.h"
+#include "support/ui/auto_fit.h"
 #include "support/ui/menu_choice.h"
 #include "support/ui/whole_veloran.h"
 
@@ -257,6 +258,43 @@ TEST_F(WindowToWindowTest, ARefusedEvaluationLeavesTheFitBesideItInItsMode) {
     for (int s : usedSlots())
         EXPECT_TRUE(chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).contains("T/K = "))
             << chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).toStdString();
+}
+
+// The temperature fits fit c(A) of first or second order over the points of
+// every temperature. A model chosen beside one leaves the fit its EA box, its
+// one curve per temperature and both its parameters; the chosen model is the
+// program's once the fit is closed.
+TEST_F(WindowToWindowTest, AModelChosenBesideATemperatureFitWaitsUntilItCloses) {
+    for (int model : {4, 7, 10}) {
+        SCOPED_TRACE("model " + std::to_string(model));
+        loadProject(temperatureData());
+        chooseModel(2);
+        chooseMenuItem(*main, "mnuNonIsothermFitting(1)");
+        auto* fit = registry.formAs<frmVFitting>(frmVFitting::kName);
+        ASSERT_NE(fit, nullptr);
+        ASSERT_GE(ws.AuswModus, 6);
+        chooseModel(model);
+        ASSERT_EQ(registry.formAs<frmVFitting>(frmVFitting::kName), fit);
+        EXPECT_FALSE(fit->inp(11)->isHidden()) << "the EA box";
+        msgs.shown.clear();
+        fit->optManuAuto(0)->click();
+        press(fit->cmdDrawNewCurve);
+        expectNoFaultBox();
+        EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        ASSERT_NE(chart(), nullptr);
+        EXPECT_EQ(usedSlots().size(), 3u) << "one curve for each of the three temperatures";
+        for (int s : usedSlots())
+            EXPECT_TRUE(chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).contains("T/K = "))
+                << chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).toStdString();
+        ASSERT_TRUE(testing_support::runAutoFit(*fit));
+        EXPECT_FALSE(fit->lblStdDev(1)->isHidden()) << "A fitted";
+        EXPECT_FALSE(fit->lblStdDev(2)->isHidden()) << "EA fitted as well";
+        qobject_cast<QMdiSubWindow*>(fit->parentWidget())->close();
+        QApplication::processEvents();
+        EXPECT_EQ(registry.form(frmVFitting::kName), nullptr);
+        EXPECT_EQ(ws.ModelNr, model);
+        EXPECT_TRUE(main->modelWindow()->optTyp(vel::OptionIndexOf(model))->isChecked());
+    }
 }
 
 // A fit opened after the rate window draws the model's concentrations beside
