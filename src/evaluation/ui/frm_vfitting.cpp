@@ -539,6 +539,11 @@ void frmVFitting::measuredDataChanged() {
 }
 
 void frmVFitting::reinit() {
+    if (ws_.AuswModus > 5) {
+        // a model choice wrote the chosen model's boxes: the fit's own come back
+        takeOwnMode();
+        Form_Activate();
+    }
     showDataConcentrations();
     dropStaleResults();
 }
@@ -713,13 +718,43 @@ void frmVFitting::Slider_Change(int j, bool fine) {
 void frmVFitting::cmdDrawNewCurve_Click() { drawCurves(true); }
 
 void frmVFitting::takeOwnMode() {
-    if (ws_.AuswModus != 0) mode_ = ws_.AuswModus;
-    else ws_.AuswModus = mode_;
+    auto& ws = ws_;
+    if (ws.AuswModus != 0) mode_ = ws.AuswModus;
+    else ws.AuswModus = mode_;
+    if (ws.AuswModus < 6) {
+        chosenModel_ = 0;
+        return;
+    }
+    // The temperature fits fit c(A) of first (2) or second order (3) and
+    // draw one curve of it per temperature: a model chosen beside them
+    // becomes the program's when the fit is closed.
+    const int16_t own = ws.AuswModus == 6 ? 2 : 3;
+    if (ws.ModelNr == own) return;
+    chosenModel_ = ws.ModelNr;
+    ws.ModelNr = own;
+    vel::SetCurveMask(own, ws);
 }
 
 void frmVFitting::takeShownParameters() {
     for (int j = 1; j <= 3; ++j)
         if (j == 1 || maskHas(ws_.ParMaske, j)) vel::ApplyFitParameter(ws_, j);
+}
+
+void frmVFitting::takeCurveTimeRange() {
+    auto& ws = ws_;
+    ws.tMax = ws.Graf.xmax;
+    // A time-unit change converts the points but not the chart's stored
+    // range: a range of the old unit may end before the points (or a user's
+    // zoom may). The curves then span the points' time, and the ranges the
+    // run's curves are held with take in the points.
+    const vel::AchsenBereiche kept = ws.Bereiche;
+    vel::CalcAxisRanges(ws, -9);
+    const vel::AchsenBereiche points = ws.Bereiche;
+    ws.Bereiche = kept;
+    if (vel::FitPointsCarryAChart(ws)) {
+        vel::HoldCourseRanges(ws.Bereiche, points);
+        if (ws.tMax < points.ZeitMax) ws.tMax = points.ZeitMax;
+    }
 }
 
 void frmVFitting::drawCurves(bool tell) {
@@ -728,7 +763,7 @@ void frmVFitting::drawCurves(bool tell) {
     takeShownParameters();
     try {
         ws.DiagrammTyp = ws.ModelNr;
-        ws.tMax = ws.Graf.xmax;
+        takeCurveTimeRange();
         setText("Inp", 14, Prop::Text, vel::boxText(ws_, ws.tMax));
         vel::SetCurveMask(ws.DiagrammTyp, ws);
         // Points the fit's opening would refuse (new ones loaded beside it)
@@ -934,8 +969,10 @@ void frmVFitting::closeEvent(QCloseEvent* e) {
     if (ws.AuswModus > 5) {
         ws.AuswModus = 0;
         ws.MitExpPunkten = 0;
+        if (chosenModel_ != 0) ws.ModelNr = chosenModel_;
         vel::SetCurveMask(ws.ModelNr, ws);
     }
+    chosenModel_ = 0;
 }
 
 void frmVFitting::cmdClose_Click() {

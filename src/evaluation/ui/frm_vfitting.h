@@ -131,11 +131,14 @@ private:
     /** The fit's mode (AuswModus) back into the workspace: a straight-line
      *  evaluation beside the window clears it for its own chart; the fitting
      *  commands set it before they show the window, and no mode of 0 is one
-     *  of the window's. */
+     *  of the window's. A temperature fit also takes its own model back. */
     void takeOwnMode();
     /** The parameters the boxes show (FitPar) into the model's constants
      *  before a drawing or a fit: an evaluation stores its k meanwhile. */
     void takeShownParameters();
+    /** The end time of the fit's curves: the chart's x maximum, and at least
+     *  the time of the points, which the chart's range then holds as well. */
+    void takeCurveTimeRange();
 
     std::array<QSlider*, 4> grob_{}, fein_{};
     std::array<QCheckBox*, 4> chkFixed_{};
@@ -153,6 +156,7 @@ private:
     bool dataPending_ = false; // the new points are taken up once the change has ended
     bool chartWanted_ = false; // a chart was open when they changed
     uint8_t mode_ = 0;         // the fit's mode, as its command set it
+    int16_t chosenModel_ = 0;  // a model chosen beside a temperature fit, taken when it closes
     std::vector<vel::FitBasis::Point> takenPoints_; // the points the window shows
     std::unique_ptr<BackgroundCalc> calc_;
 };

@@ -9,6 +9,7 @@
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/frm_verweil_calc.h"
 #include "reactors/ui/sim_windows.h"
+#include "support/ui/auto_fit.h"
 #include "support/ui/menu_choice.h"
 #include "support/ui/whole_veloran.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -257,6 +259,99 @@ TEST_F(WindowToWindowTest, ARefusedEvaluationLeavesTheFitBesideItInItsMode) {
     for (int s : usedSlots())
         EXPECT_TRUE(chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).contains("T/K = "))
             << chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).toStdString();
+}
+
+// The temperature fits fit c(A) of first or second order over the points of
+// every temperature. A model chosen beside one leaves the fit its EA box, its
+// one curve per temperature and both its parameters; the chosen model is the
+// program's once the fit is closed.
+TEST_F(WindowToWindowTest, AModelChosenBesideATemperatureFitWaitsUntilItCloses) {
+    for (int model : {4, 7, 10}) {
+        SCOPED_TRACE("model " + std::to_string(model));
+        loadProject(temperatureData());
+        chooseModel(2);
+        chooseMenuItem(*main, "mnuNonIsothermFitting(1)");
+        auto* fit = registry.formAs<frmVFitting>(frmVFitting::kName);
+        ASSERT_NE(fit, nullptr);
+        ASSERT_GE(ws.AuswModus, 6);
+        chooseModel(model);
+        ASSERT_EQ(registry.formAs<frmVFitting>(frmVFitting::kName), fit);
+        EXPECT_FALSE(fit->inp(11)->isHidden()) << "the EA box";
+        msgs.shown.clear();
+        fit->optManuAuto(0)->click();
+        press(fit->cmdDrawNewCurve);
+        expectNoFaultBox();
+        EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        ASSERT_NE(chart(), nullptr);
+        EXPECT_EQ(usedSlots().size(), 3u) << "one curve for each of the three temperatures";
+        for (int s : usedSlots())
+            EXPECT_TRUE(chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).contains("T/K = "))
+                << chart()->Chart2D1->seriesLabel(frmVGraph2D::kCurveGroup, s).toStdString();
+        ASSERT_TRUE(testing_support::runAutoFit(*fit));
+        EXPECT_FALSE(fit->lblStdDev(1)->isHidden()) << "A fitted";
+        EXPECT_FALSE(fit->lblStdDev(2)->isHidden()) << "EA fitted as well";
+        qobject_cast<QMdiSubWindow*>(fit->parentWidget())->close();
+        QApplication::processEvents();
+        EXPECT_EQ(registry.form(frmVFitting::kName), nullptr);
+        EXPECT_EQ(ws.ModelNr, model);
+        EXPECT_TRUE(main->modelWindow()->optTyp(vel::OptionIndexOf(model))->isChecked());
+    }
+}
+
+// A time-unit change converts the measured times but leaves the chart's
+// stored range in the old unit. The fit's curve drawn afterwards spans the
+// time of its points (t = 0 .. 90 s), and the chart holds every point and
+// every curve point it draws, with the chart open or closed meanwhile.
+TEST_F(WindowToWindowTest, AFitCurveAfterATimeUnitChangeSpansItsPoints) {
+    struct Case {
+        int from, to;  // time-unit indexes: 0 s, 1 min, 2 h, 3 d
+        bool chartOpen;
+    };
+    const long double seconds[] = {1, 60, 3600, 86400};
+    for (const Case& c : {Case{1, 0, false}, Case{1, 0, true}, Case{2, 0, false}, Case{3, 1, false}, Case{0, 1, false},
+                          Case{0, 3, true}}) {
+        SCOPED_TRACE("unit " + std::to_string(c.from) + " to " + std::to_string(c.to) + (c.chartOpen ? ", chart open" : ""));
+        loadProject(firstOrderData());
+        chooseModel(2);
+        main->modelWindow()->optZeit(c.from)->click();
+        chooseMenuItem(*main, "mnuctFitting");
+        QPointer<frmVFitting> fit = registry.formAs<frmVFitting>(frmVFitting::kName);
+        ASSERT_NE(fit, nullptr);
+        if (!c.chartOpen) chooseModel(2);  // a model choice closes the chart, the fit stays
+        ASSERT_TRUE(fit);
+        ASSERT_EQ(chart() != nullptr, c.chartOpen);
+        main->modelWindow()->optZeit(c.to)->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(fit);
+        msgs.shown.clear();
+        fit->optManuAuto(0)->click();
+        press(fit->cmdDrawNewCurve);
+        expectNoFaultBox();
+        ASSERT_NE(chart(), nullptr);
+        const plat::Chart2D& ch = *chart()->Chart2D1;
+        const double x0 = ch.axisMin(plat::ChartAxis::X), x1 = ch.axisMax(plat::ChartAxis::X);
+        const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y);
+        const double lastT = double(90 / seconds[c.to]);
+        ASSERT_FALSE(usedSlots().empty());
+        for (int group : {int(frmVGraph2D::kCurveGroup), int(frmVGraph2D::kPointGroup)})
+            for (int s = 1; s <= ch.seriesCount(group); ++s) {
+                if (ch.display(group, s) != plat::SeriesDisplay::Shown) continue;
+                for (int i = 1; i <= ch.pointCount(group, s); ++i) {
+                    const double x = ch.x(group, s, i), y = ch.y(group, s, i);
+                    if (y == plat::kChartHole) continue;
+                    EXPECT_TRUE(x >= x0 && x <= x1 && y >= y0 && y <= y1)
+                        << "group " << group << " set " << s << " (" << x << ", " << y << ") outside x " << x0 << ".." << x1
+                        << ", y " << y0 << ".." << y1;
+                }
+            }
+        for (int s : usedSlots()) {
+            const int n = ch.pointCount(frmVGraph2D::kCurveGroup, s);
+            EXPECT_GE(ch.x(frmVGraph2D::kCurveGroup, s, n), lastT * (1 - 1e-6)) << "curve " << s << " ends before the last point";
+        }
+        main->unloadForm(frmVFitting::kName);
+        main->modelWindow()->optZeit(0)->click();
+        QApplication::processEvents();
+    }
 }
 
 // A fit opened after the rate window draws the model's concentrations beside

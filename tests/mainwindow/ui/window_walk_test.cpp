@@ -1075,6 +1075,14 @@ TEST(WindowWalk, WalksTheSweepsFoundLeaveEachWindowSound) {
         {Step(Act::Load, 0, 0), Step(Act::Close, 0, 0), Step(Act::Open, 12, 0), Step(Act::Type, 0, 0), Step(Act::Draw, 0, 0),
          Step(Act::Draw, 0, 0), Step(Act::EvaluateData, 0, 0), Step(Act::SecondWriter, 0, 0), Step(Act::Type, 0, 0),
          Step(Act::Load, 0, 0)},
+        {Step(Act::Load, 0, 0), Step(Act::SecondWriter, 0, 0), Step(Act::Open, 0, 0), Step(Act::ReactorDiagram, 0, 0),
+         Step(Act::Evaluate, 0, 0), Step(Act::TimeUnit, 1, 0), Step(Act::Open, 10, 0), Step(Act::Model, 0, 0),
+         Step(Act::Close, 0, 0), Step(Act::TimeUnit, 0, 0), Step(Act::Draw, 0, 0)},
+        {Step(Act::Open, 0, 0), Step(Act::Window, 0, 0), Step(Act::Evaluate, 0, 0), Step(Act::Fit, 0, 0), Step(Act::Open, 0, 0),
+         Step(Act::Load, 0, 0), Step(Act::EscChart, 0, 0), Step(Act::Close, 0, 0), Step(Act::Fit, 0, 0), Step(Act::Open, 0, 0),
+         Step(Act::Type, 0, 0), Step(Act::Close, 0, 0), Step(Act::Open, 0, 0), Step(Act::Close, 0, 0), Step(Act::Fit, 2, 0),
+         Step(Act::Load, 2, 0), Step(Act::Model, 3, 0), Step(Act::Window, 0, 0), Step(Act::XYClose, 0, 0), Step(Act::Given, 0, 0),
+         Step(Act::Load, 0, 0)},
     };
     for (const auto& steps : walks) {
         std::ostringstream name;
