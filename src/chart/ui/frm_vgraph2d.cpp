@@ -743,7 +743,9 @@ void frmVGraph2D::cmdDraw_Click() {
         firstCurve = false;
     }
 
+    saidOutside_ = false;
     if (!stopped && ws.KurvenZuZeichnen == 0) {
+        saidOutside_ = outsideFlag != 0;
         if (outsideFlag)
             ctx_.msg.msgBox("Kurve außerhalb des aktuellen Koordinatenfensters" + ws.CrLf + ws.CrLf +
                                 "Vergrößern Sie den Koordinatenbereich.",
