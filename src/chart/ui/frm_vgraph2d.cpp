@@ -622,6 +622,8 @@ void frmVGraph2D::cmdDraw_Click() {
     mnuDelKurvAll->setEnabled(true);
     KurvenFehler = 0;
     bool firstCurve = true;
+    // curves added to a chart that holds some keep its range, which is in lengths already
+    const bool freshChart = ws.AnzKurven == 0;
     int16_t outsideFlag = vel::kTrue;
 
     // Status bar: panels with a parameter text beyond the simulation models.
@@ -701,7 +703,7 @@ void frmVGraph2D::cmdDraw_Click() {
         if (vel::IsTubeLengthAxis(kind, ws) && n > 0) {
             for (int i = 1; i <= n && i < int(ws.KurvenPunkte.size()); ++i)
                 ws.KurvenPunkte[std::size_t(i)].x = float(vel::TubeLength(ws, ws.KurvenPunkte[std::size_t(i)].x));
-            if (firstCurve) {
+            if (firstCurve && freshChart) {
                 ws.Graf.xmax = float(vel::TubeLength(ws, ws.Graf.xmax));
                 vel::StoreAxisRange(ws.DiagrammTyp, ws.Bereiche, ws.Graf, ws);
                 objGestaltung->coord[2] = rangeText(ws.Graf.xmax);
@@ -743,7 +745,9 @@ void frmVGraph2D::cmdDraw_Click() {
         firstCurve = false;
     }
 
+    saidOutside_ = false;
     if (!stopped && ws.KurvenZuZeichnen == 0) {
+        saidOutside_ = outsideFlag != 0;
         if (outsideFlag)
             ctx_.msg.msgBox("Kurve außerhalb des aktuellen Koordinatenfensters" + ws.CrLf + ws.CrLf +
                                 "Vergrößern Sie den Koordinatenbereich.",

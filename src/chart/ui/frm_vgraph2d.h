@@ -111,6 +111,11 @@ public:
      *  after GrafZentrale: draws the pending curves (cmdDraw_Click), unless the
      *  x-y editor's chart has closed that entry. */
     void drawPendingCurves();
+    /** Draws the pending curves into the open chart at its fixed range, as the
+     *  windows' "add curves" asks, and warns when a curve reaches beyond it. */
+    void addPendingCurves();
+    /** The warning that a curve reaches beyond the chart's fixed range. */
+    void sayCurveLeavesRange();
     /** Makes a chart the x-y editor opened its own: no status bar, the window at
      *  place B, the colour preselection shown, no header, and the windows'
      *  presses of "Zeichne Kurve" no longer draw into it. */
@@ -214,6 +219,7 @@ public:
     float Bestimmtheitsmass = 0;
     std::string KurvenMeldung;
     int16_t KurvenFehler = 0;
+    bool saidOutside_ = false;  // the last press warned that its curves lie wholly outside
 
     // Controls.
     QPushButton *cmdDraw, *cmdMarkConti, *cmdExternPoints, *cmdManuKurve, *cmdSingleCalc, *cmdZoom, *cmdZoomReset, *cmdEscGraph;

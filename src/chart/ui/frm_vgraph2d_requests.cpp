@@ -3,6 +3,7 @@
 // never through the chart's controls, so the chart alone decides how.
 #include "chart/ui/frm_vgraph2d.h"
 
+#include "platform/messages.h"
 #include "shared/workspace.h"
 
 #include <QLabel>
@@ -12,11 +13,45 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 void frmVGraph2D::drawPendingCurves() {
     // The entry stays closed on the x-y editor's chart, as its hidden button
     // took no press there.
     if (cmdDraw->isEnabled()) cmdDraw_Click();
+}
+
+void frmVGraph2D::addPendingCurves() {
+    const vel::Workspace& ws = ctx_.ws;
+    // the slots the added curves take are those free before the press
+    const auto freeBefore = ws.KurveFrei;
+    saidOutside_ = false;
+    drawPendingCurves();
+    if (saidOutside_) return;  // the press has said so already
+    const plat::Chart2D& ch = *Chart2D1;
+    const double x0 = ch.axisMin(plat::ChartAxis::X), x1 = ch.axisMax(plat::ChartAxis::X);
+    const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y);
+    // a point within a ten-thousandth of the width still lies on the edge pixel
+    // (the stirred tank's sweep ends a hair beyond twice its residence time)
+    const double dx = 1e-4 * std::fabs(x1 - x0), dy = 1e-4 * std::fabs(y1 - y0);
+    for (int s = 1; s <= kCurves && s <= ch.seriesCount(kCurveGroup); ++s) {
+        if (!freeBefore[std::size_t(s)] || ws.KurveFrei[std::size_t(s)]) continue;
+        for (int i = 1; i <= ch.pointCount(kCurveGroup, s); ++i) {
+            const double x = ch.x(kCurveGroup, s, i), y = ch.y(kCurveGroup, s, i);
+            if (y == plat::kChartHole) continue;
+            if (!(x >= x0 - dx && x <= x1 + dx && y >= y0 - dy && y <= y1 + dy)) {
+                sayCurveLeavesRange();
+                return;
+            }
+        }
+    }
+}
+
+void frmVGraph2D::sayCurveLeavesRange() {
+    const std::string& nl = ctx_.ws.CrLf;
+    ctx_.msg.msgBox("Kurve befindet sich außerhalb des Diagramms." + nl + "Vergrößern Sie die Diagramm-Koordinaten" + nl +
+                        "(Button \"Koordinaten\" im Grafik-Menü oder Rechts-Klick auf Diagramm).",
+                    plat::Exclamation, "Warnung");
 }
 
 bool frmVGraph2D::showsDiagram(int kind, const std::string& xTitle, const std::string& yTitle) const {

@@ -395,7 +395,7 @@ void frmPrepareTimeDiagram::cmdDrawctDiagram_Click() {
         } else {
             if (engineFailed()) return;
             GrafZentrale(ctx_.chart, ws.DiagrammTyp);
-            if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->drawPendingCurves();
+            if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->addPendingCurves();
         }
         if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->hideParameterSwatch();
     } catch (const std::exception&) {

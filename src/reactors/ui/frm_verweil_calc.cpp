@@ -287,10 +287,7 @@ void frmVerweilCalc::drawCurve(bool densityE) {
         const bool someOutside = std::any_of(c.points.begin(), c.points.end(),
                                              [&g](const vel::PunktXY& p) { return !(g.ymin <= p.y && p.y <= g.ymax); });
         if (someOutside || !(g.xmin < last.x && last.x < g.xmax && g.ymin < last.y && last.y < g.ymax))
-            ctx_.app.msgs.msgBox("Kurve befindet sich außerhalb des Diagramms." + ws.CrLf +
-                                     "Vergrößern Sie die Diagramm-Koordinaten" + ws.CrLf +
-                                     "(Button \"Koordinaten\" im Grafik-Menü oder Rechts-Klick auf Diagramm).",
-                                 plat::Exclamation, "Warnung");
+            chart->sayCurveLeavesRange();
     }
     ws.KurvenZuZeichnen = 1;
     chart->drawPendingCurves();

@@ -370,8 +370,10 @@ void ReactorWindowBase::handCurvesToChart() {
         }
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
     } else {
+        // The chart keeps its range (the box promises a fixed scale): a run
+        // reaching beyond it is drawn there all the same, and said.
         GrafZentrale(ctx_.chart, ws.DiagrammTyp);
-        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->drawPendingCurves();
+        if (auto* chart = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) chart->addPendingCurves();
     }
 }
 

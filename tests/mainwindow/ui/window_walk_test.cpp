@@ -62,6 +62,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -241,6 +242,7 @@ public:
             showValue(steps[i], name);
             now_ = "step " + std::to_string(i + 1) + " " + name.str();
             const std::size_t boxes = boxesFrom_ = msgs.shown.size();
+            freeBefore_ = ws.KurveFrei;
             pressed_.reset();
             xyHandOver_ = false;
             ownKinds_.clear();
@@ -809,8 +811,9 @@ private:
         // edge pixel: the stirred tank's sweep, which must avoid tau = 0, ends
         // a twenty-millionth of its span beyond 2 tm, where its range ends.
         const double dx = 1e-4 * std::fabs(x1 - x0), dy = 1e-4 * std::fabs(y1 - y0);
-        // A residence-time chart keeps the range of its first curve: a later
-        // curve may leave it, but not without the warning that says so.
+        // A residence-time chart keeps the range of its first curve, and a
+        // chart that curves are added to keeps its range: a later curve may
+        // leave it, but not without the warning that says so.
         bool said = false;
         for (std::size_t i = boxesFrom_; i < msgs.shown.size(); ++i)
             said = said || msgs.shown[i].text.rfind("Kurve befindet sich außerhalb des Diagramms.", 0) == 0;
@@ -828,7 +831,8 @@ private:
                     if (seriesOfChart()[{int(group), s}] == h->second) continue;
                     handedOver_.erase(h);
                 }
-                if (residence && group == frmVGraph2D::kCurveGroup && (warned_.count(s) || said)) {
+                const bool added = freeBefore_[std::size_t(s)] != 0;  // drawn by this step into a free slot
+                if (group == frmVGraph2D::kCurveGroup && (warned_.count(s) || (said && (residence || added)))) {
                     warned_.insert(s);
                     continue;
                 }
@@ -1028,7 +1032,8 @@ private:
     std::string now_;
     std::vector<int> ownKinds_;     // the diagrams the reactor window pressed in this step may open
     std::map<std::pair<int, int>, std::vector<double>> handedOver_;  // the editor's sets as it handed them over
-    std::set<int> warned_;          // residence-time curves said to leave the chart's range
+    std::set<int> warned_;          // residence-time or added curves said to leave the chart's range
+    std::array<int16_t, 25> freeBefore_{};  // the curve slots free when the step began
     bool evaluated_ = false;        // this step chose an evaluation from the menu
     int expectedLine_ = 0;          // the line (-5 or -3) this step's evaluation of hard data must show
     vel::Workspace other_;          // the second program writing its protocol into the same folder
@@ -1083,6 +1088,11 @@ TEST(WindowWalk, WalksTheSweepsFoundLeaveEachWindowSound) {
          Step(Act::Type, 0, 0), Step(Act::Close, 0, 0), Step(Act::Open, 0, 0), Step(Act::Close, 0, 0), Step(Act::Fit, 2, 0),
          Step(Act::Load, 2, 0), Step(Act::Model, 3, 0), Step(Act::Window, 0, 0), Step(Act::XYClose, 0, 0), Step(Act::Given, 0, 0),
          Step(Act::Load, 0, 0)},
+        {Step(Act::Type, 0, 0), Step(Act::Evaluate, 0, 0), Step(Act::Open, 0, 0), Step(Act::Open, 0, 0), Step(Act::Model, 0, 0),
+         Step(Act::Type, 0, 0), Step(Act::Given, 0, 0), Step(Act::Evaluate, 0, 0), Step(Act::XYPoint, 0, 0), Step(Act::Fit, 0, 0),
+         Step(Act::Evaluate, 0, 0), Step(Act::Draw, 0, 0), Step(Act::Fit, 0, 0), Step(Act::ReactorDiagram, 0, 0),
+         Step(Act::Type, 0, 0), Step(Act::Type, 14, 8), Step(Act::AddCurves, 0, 0), Step(Act::Window, 0, 0),
+         Step(Act::ReactorDiagram, 0, 0)},
     };
     for (const auto& steps : walks) {
         std::ostringstream name;

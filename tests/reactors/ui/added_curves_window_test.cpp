@@ -1,0 +1,144 @@
+// Curves added to an open chart: the batch, tube, stirred-tank and cascade
+// windows draw a second run into the chart of the first, whose range stays;
+// a run that reaches beyond that range is drawn all the same and said.
+#include "chart/ui/frm_vgraph2d.h"
+#include "platform/ui/chart2d.h"
+#include "reactors/ui/conti_window_fixture.h"
+#include "reactors/ui/frm_batch.h"
+#include "reactors/ui/frm_rohrreaktor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using testing_support::ContiWindowFixture;
+
+enum class Reactor { Batch, Tube, Tank, Cascade };
+
+struct AddedRun {
+    const char* name;
+    Reactor reactor;
+    const char* c0;       // c(A,0) of the second run (the first has 1)
+    const char* time;     // its time (batch, tube) or residence time (tank, cascade); the first has 10
+    bool beyond;          // the second run reaches beyond the first run's range
+};
+
+class AddedCurvesTest : public ContiWindowFixture, public ::testing::WithParamInterface<AddedRun> {
+protected:
+    /** The window of the row, model 2 (A -> P) with k 0.1 chosen. */
+    SimWindowBase* open(Reactor r) {
+        SimWindowBase* w = nullptr;
+        switch (r) {
+        case Reactor::Batch: w = openBatch(); break;
+        case Reactor::Tube: w = openTube(); break;
+        case Reactor::Tank: w = openTank(); break;
+        case Reactor::Cascade: w = openCascade(); break;
+        }
+        if (!w) return nullptr;
+        chooseModel(2);
+        if (r == Reactor::Batch) static_cast<frmBatch*>(w)->optInpSelect[0]->click();
+        if (r == Reactor::Tube) static_cast<frmRohrreaktor*>(w)->optInpSelect[0]->click();
+        if (r == Reactor::Tube) enter(w, 16, "2"); // v: the chart is over the length
+        enter(w, 10, "0,1");
+        return w;
+    }
+    /** Computes the run of these inputs and presses the window's diagram button. */
+    void drawRun(Reactor r, SimWindowBase* w, const char* c0, const char* time) {
+        enter(w, 0, c0);
+        const bool conti = r == Reactor::Tank || r == Reactor::Cascade;
+        enter(w, conti ? 16 : 14, time);
+        switch (r) {
+        case Reactor::Batch: static_cast<frmBatch*>(w)->cmdCalcBatch->click(); break;
+        case Reactor::Tube: static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click(); break;
+        case Reactor::Tank: w->controlAs<QPushButton>("cmdCalc")->click(); break;
+        case Reactor::Cascade: {
+            auto* k = static_cast<frmKaskade*>(w);
+            finish(k);
+            k->cmdStart->click();
+            finish(k);
+            break;
+        }
+        }
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        if (r == Reactor::Cascade) static_cast<frmKaskade*>(w)->cmdDiagram2->click();
+        else w->controlAs<QPushButton>("cmdDiagram")->click();
+        QApplication::processEvents();
+    }
+    /** Ticks "add curves" as a user does, in the window brought to the front;
+     *  the cascade has no box of its own and adds when another window's is ticked. */
+    void tickAddCurves(Reactor r, SimWindowBase* w) {
+        if (r == Reactor::Cascade) {
+            ws.KurvenZufuegen = vel::kTrue;
+            return;
+        }
+        main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        QApplication::processEvents();
+        auto* add = w->controlAs<QCheckBox>("chkDelDiagram");
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(add->isEnabled()) << "a chart with curves is open";
+        add->click();
+        ASSERT_NE(ws.KurvenZufuegen, 0);
+    }
+};
+
+TEST_P(AddedCurvesTest, ARunAddedBeyondTheChartsFixedRangeIsDrawnAndSaid) {
+    const AddedRun& row = GetParam();
+    SimWindowBase* w = open(row.reactor);
+    ASSERT_NE(w, nullptr);
+    drawRun(row.reactor, w, "1", "10");
+    auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
+    ASSERT_NE(chart, nullptr);
+    const plat::Chart2D& ch = *chart->Chart2D1;
+    const std::array<double, 4> range = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
+                                         ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
+    const int curvesBefore = ws.AnzKurven;
+    tickAddCurves(row.reactor, w);
+    drawRun(row.reactor, w, row.c0, row.time);
+
+    EXPECT_EQ(registry.formAs<frmVGraph2D>(frmVGraph2D::kName), chart) << "the curves join the open chart";
+    EXPECT_GT(ws.AnzKurven, curvesBefore);
+    const std::array<double, 4> now = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
+                                       ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
+    EXPECT_EQ(now, range) << "the scale stays fixed";
+    // whether a drawn point lies beyond the range, read off the chart
+    const double dx = 1e-4 * (range[1] - range[0]), dy = 1e-4 * (range[3] - range[2]);
+    bool outside = false;
+    for (int s = 1; s <= frmVGraph2D::kCurves && s <= ch.seriesCount(frmVGraph2D::kCurveGroup); ++s)
+        for (int i = 1; i <= ch.pointCount(frmVGraph2D::kCurveGroup, s); ++i) {
+            const double x = ch.x(frmVGraph2D::kCurveGroup, s, i), y = ch.y(frmVGraph2D::kCurveGroup, s, i);
+            if (y == plat::kChartHole) continue;
+            outside = outside || x < range[0] - dx || x > range[1] + dx || y < range[2] - dy || y > range[3] + dy;
+        }
+    EXPECT_EQ(outside, row.beyond);
+    if (row.beyond) {
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().text.rfind("Kurve befindet sich außerhalb des Diagramms.", 0), 0u) << msgs.last().text;
+        EXPECT_EQ(msgs.last().title, "Warnung");
+    } else {
+        EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryReactor, AddedCurvesTest,
+    ::testing::Values(AddedRun{"batch_longer_time", Reactor::Batch, "1", "40", true},
+                      AddedRun{"batch_larger_feed", Reactor::Batch, "2", "10", true},
+                      AddedRun{"batch_inside", Reactor::Batch, "0,5", "5", false},
+                      AddedRun{"tube_longer_time", Reactor::Tube, "1", "40", true},
+                      AddedRun{"tube_larger_feed", Reactor::Tube, "2", "10", true},
+                      AddedRun{"tube_inside", Reactor::Tube, "0,5", "5", false},
+                      AddedRun{"tank_longer_residence_time", Reactor::Tank, "1", "40", true},
+                      AddedRun{"tank_larger_feed", Reactor::Tank, "2", "10", true},
+                      AddedRun{"tank_inside", Reactor::Tank, "0,5", "5", false},
+                      AddedRun{"cascade_longer_residence_time", Reactor::Cascade, "1", "40", true},
+                      AddedRun{"cascade_inside", Reactor::Cascade, "0,5", "5", false}),
+    [](const ::testing::TestParamInfo<AddedRun>& i) { return std::string(i.param.name); });
+
+} // namespace
