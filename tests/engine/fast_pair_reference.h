@@ -6,8 +6,9 @@
 // reference cannot follow such a pair (turning over 1e30 times its contents
 // per unit time, its net rate is the rounding of its terms, and that
 // rounding would decide every step); the reduced course has no fast part.
-// Its error is of the order of k3 over the pair's relaxation rate, which
-// Applies() keeps below 1e-13.
+// Its error is of the order of k3 over the pair's relaxation rate, and of
+// the relaxation time over the time asked for; Applies() keeps both below
+// 1e-11.
 //
 // What has reacted keeps its own digits: the pair's extent on the way to
 // its equilibrium from the quadratic's small root, the slow way after it
@@ -49,14 +50,14 @@ public:
         ok_ = std::isfinite(x_) && std::isfinite(sEq_) && sEq_ >= 0 && std::isfinite(relax_);
     }
 
-    /** True where the reduced course holds to far below the 7th digit over
-     *  every time from 1e-6 tEnd up to tEnd (the pair settles within a
-     *  thousandth of that). */
-    bool Applies(long double tEnd) const {
-        return ok_ && k3_ <= 1e-13L * relax_ && 1e-6L * tEnd * relax_ >= 1e3L;
-    }
-    /** True where t lies past the pair's start. */
-    bool Settled(long double t) const { return t * relax_ >= 1e3L; }
+    /** True where the reduced course holds to far below the 7th digit from
+     *  1e-3 tEnd up to tEnd (see Settled). */
+    bool Applies(long double tEnd) const { return ok_ && k3_ <= 1e-13L * relax_ && Settled(1e-3L * tEnd); }
+    /** True where t lies so far past the pair's start that the start no
+     *  longer shows: what C => P has made, and the slow way, lag the reduced
+     *  course by about the relaxation time (1 / relax of it), as the pair
+     *  filled C within it. */
+    bool Settled(long double t) const { return t * relax_ >= 1e11L; }
 
     /** The state at t (ascending from call to call, each past Settled). */
     LongSpecies At(long double t) {
