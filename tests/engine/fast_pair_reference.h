@@ -37,6 +37,8 @@ public:
             enzyme_ = A0 + C0;
             pool_ = c0_[2] + C0;
             relax_ = k2;
+            settled_ = partnersAfter(0)[2];
+            start_ = std::fabs(C0 - settled_);
             ok_ = std::isfinite(enzyme_ * pool_ * K_);
             return;
         }
@@ -56,6 +58,8 @@ public:
             sEq_ = 2 * (C0 + s0) / (p + std::sqrt(p * p + 4 * K_ * (C0 + s0)));
             relax_ = k2 + k1 * D_;  // A + B never falls below their difference
         }
+        settled_ = model == 15 ? K_ * sEq_ : K_ * sEq_ * (sEq_ + D_);
+        start_ = std::fabs(C0 - settled_);
         ok_ = std::isfinite(x_) && std::isfinite(sEq_) && sEq_ >= 0 && std::isfinite(relax_);
     }
 
@@ -65,8 +69,9 @@ public:
     /** True where t lies so far past the pair's start that the start no
      *  longer shows: what C => P has made, and the slow way, lag the reduced
      *  course by about the relaxation time (1 / relax of it), as the pair
-     *  filled C within it. */
-    bool Settled(long double t) const { return t * relax_ >= 1e11L; }
+     *  filled C within it; and what C => P made of the C fed beyond the
+     *  equilibrium while the pair took it back (k3 (C0 - C) / relax). */
+    bool Settled(long double t) const { return t * relax_ >= 1e11L && start_ <= 1e-11L * settled_ * relax_ * t; }
 
     /** The state at t (ascending from call to call, each past Settled). */
     LongSpecies At(long double t) {
@@ -178,6 +183,7 @@ private:
 
     int model_;
     long double k3_, K_ = 0, x_ = 0, sEq_ = 0, D_ = 0, relax_ = 0, enzyme_ = 0, pool_ = 0;
+    long double settled_ = 0, start_ = 0;  // C at the equilibrium of the feed, and C0's distance from it
     bool ok_ = false;
     LongSpecies c0_{}, change_{};
     long double t_ = 0, h_ = 0, u_ = 0, gain_ = 0;
