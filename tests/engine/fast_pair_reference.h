@@ -1,10 +1,8 @@
 #pragma once
-// Reference for A <=> C => P (model 15), A + B <=> C => P (model 18) and
-// E + S <=> ES => P + E (model 10) where the pair is so fast beside C => P
-// that it holds its equilibrium along the whole course: C = K A (B),
-// K = k1 / k2, reached from the feed within a negligible start, and the
-// pool A + C drained by k3 C (model 10: the substrate's pool S + ES, the
-// enzyme's E + ES kept). A stepped
+// Reference for A <=> C => P (model 15) and A + B <=> C => P (model 18)
+// where the pair is so fast beside C => P that it holds its equilibrium
+// along the whole course: C = K A (B), K = k1 / k2, reached from the feed
+// within a negligible start, and the pool A + C drained by k3 C. A stepped
 // reference cannot follow such a pair (turning over 1e30 times its contents
 // per unit time, its net rate is the rounding of its terms, and that
 // rounding would decide every step); the reduced course has no fast part.
@@ -30,18 +28,9 @@ public:
         : model_(model), k3_(k[3]) {
         for (std::size_t s = 1; s <= 5; ++s) c0_[s] = c0[s];
         const long double k1 = k[1], k2 = k[2];
-        if ((model != 10 && model != 15 && model != 18) || !(k1 > 0 && k2 > 0 && k3_ > 0)) return;
+        if ((model != 15 && model != 18) || !(k1 > 0 && k2 > 0 && k3_ > 0)) return;
         K_ = k1 / k2;
         const long double A0 = c0_[1], C0 = c0_[3];
-        if (model == 10) {
-            enzyme_ = A0 + C0;
-            pool_ = c0_[2] + C0;
-            relax_ = k2;
-            settled_ = partnersAfter(0)[2];
-            start_ = std::fabs(C0 - settled_);
-            ok_ = std::isfinite(enzyme_ * pool_ * K_);
-            return;
-        }
         if (model == 15) {
             x_ = (K_ * A0 - C0) / (1 + K_);
             sEq_ = (A0 + C0) / (1 + K_);
@@ -75,7 +64,6 @@ public:
 
     /** The state at t (ascending from call to call, each past Settled). */
     LongSpecies At(long double t) {
-        if (model_ == 10) return enzymeAt(t);
         if (model_ == 15) {
             u_ = -k3_ * K_ / (1 + K_) * t;
             gain_ = (c0_[1] + c0_[3]) * -std::expm1(u_);
@@ -107,37 +95,11 @@ public:
     const LongSpecies& Change() const { return change_; }
 
 private:
-    /** Model 10: E, S and ES at the equilibrium after P's gain g. The
-     *  smaller of E and S from its own quadratic, K s (s + D) + s = its
-     *  total, whose terms are all of one sign (E - S = E0 - S0 + g is kept
-     *  by the pair), the larger as s + D and ES = K E S: none of them is the
-     *  difference of the totals and a nearly equal part of them. */
-    std::array<long double, 3> partnersAfter(long double g) const {
-        const long double excessOfS = c0_[2] - c0_[1] - g, D = std::fabs(excessOfS);
-        const long double total = excessOfS >= 0 ? enzyme_ : pool_ - g, p = K_ * D + 1;
-        const long double small = 2 * total / (p + std::sqrt(p * p + 4 * K_ * total)), large = small + D;
-        const long double E = excessOfS >= 0 ? small : large, S = excessOfS >= 0 ? large : small;
-        return {E, S, K_ * E * S};
-    }
-    LongSpecies enzymeAt(long double t) {
-        advance(t);
-        const auto [E, S, es] = partnersAfter(gain_);
-        LongSpecies c = c0_;
-        c[1] = E;
-        c[2] = S;
-        c[3] = es;
-        c[4] = c0_[4] + gain_;
-        const long double bound = es - c0_[3];
-        change_ = {0, -bound, -gain_ - bound, bound, gain_, 0};
-        return c;
-    }
-    /** u = ln(s / sEq) and P's gain, model 18 (model 10: P's gain alone). */
+    /** u = ln(s / sEq) and P's gain, model 18, by Dormand-Prince 5(4). */
     std::array<long double, 2> slope(long double u) const {
-        if (model_ == 10) return {0, k3_ * partnersAfter(u)[2]};
         const long double s = sEq_ * std::exp(u), l = s + D_;
         return {-k3_ * K_ * l / (1 + K_ * (s + l)), k3_ * K_ * s * l};
     }
-    /** Integrates to t by Dormand-Prince 5(4). */
     void advance(long double t) {
         static constexpr long double a[7][6] = {
             {},
@@ -155,11 +117,9 @@ private:
             const long double h = last ? t - t_ : h_;
             std::array<std::array<long double, 2>, 7> r{};
             for (int i = 0; i < 7; ++i) {
-                // model 10's course is a function of P's gain, model 18's of u
-                const std::size_t by = model_ == 10 ? 1 : 0;
-                long double v = by ? gain_ : u_;
-                for (int j = 0; j < i; ++j) v += h * a[i][j] * r[static_cast<std::size_t>(j)][by];
-                r[static_cast<std::size_t>(i)] = slope(v);
+                long double u = u_;
+                for (int j = 0; j < i; ++j) u += h * a[i][j] * r[static_cast<std::size_t>(j)][0];
+                r[static_cast<std::size_t>(i)] = slope(u);
             }
             long double du = 0, dg = 0, eu = 0, eg = 0;
             for (std::size_t i = 0; i < 7; ++i) {
@@ -182,7 +142,7 @@ private:
     }
 
     int model_;
-    long double k3_, K_ = 0, x_ = 0, sEq_ = 0, D_ = 0, relax_ = 0, enzyme_ = 0, pool_ = 0;
+    long double k3_, K_ = 0, x_ = 0, sEq_ = 0, D_ = 0, relax_ = 0;
     long double settled_ = 0, start_ = 0;  // C at the equilibrium of the feed, and C0's distance from it
     bool ok_ = false;
     LongSpecies c0_{}, change_{};

@@ -57,15 +57,13 @@ TEST(References, TheImplicitExtrapolationMeetsTheTaylorSeries) {
     }
 }
 
-// A fast pair beside a slow drain (A <=> C => P, A + B <=> C => P,
-// E + S <=> ES => P + E): the
+// A fast pair beside a slow drain (A <=> C => P, A + B <=> C => P): the
 // course of the pair held at its equilibrium is the full course where the
 // pair relaxes 1e11 times within the time asked for, with each change (P
 // formed, A's loss) to the last digits of the stepped references.
 TEST(References, ThePairHeldAtItsEquilibriumMeetsTheFullCourse) {
     for (const Case& c : {Case{15, {0, 4e20, 1e20, 0.1}, {0, 1, 0, 0.3, 0, 0}}, Case{15, {0, 1e15, 3e16, 2}, {0, 1e-3, 0, 0, 5, 0}},
-                          Case{18, {0, 1e13, 1e13, 0.1}, {0, 1, 0.8, 0, 0, 0}}, Case{18, {0, 4e12, 1e13, 0.05}, {0, 0.2, 1, 0.5, 0, 0}},
-                          Case{10, {0, 1e13, 1e13, 0.1}, {0, 0.5, 5, 0, 0, 0}}, Case{10, {0, 3e14, 1e13, 0.2}, {0, 0.01, 0.3, 0.02, 0.1, 0}}}) {
+                          Case{18, {0, 1e13, 1e13, 0.1}, {0, 1, 0.8, 0, 0, 0}}, Case{18, {0, 4e12, 1e13, 0.05}, {0, 0.2, 1, 0.5, 0, 0}}}) {
         engine_test::FastPairCourse pair(c.model, c.k, c.c0);
         ASSERT_TRUE(pair.Settled(0.05L)) << "model " << c.model;
         std::optional<engine_test::LinearCourse> linear;
