@@ -7,7 +7,8 @@
 // - the others: the Taylor series (taylor_reference.h) where the constants
 //   let its steps cover the time, else the implicit extrapolation
 //   (implicit_reference.h), in quadruple precision for the models whose
-//   Newton systems need subtraction (5, 7 and 16).
+//   Newton systems need subtraction (5, 7 and 16); a pair of models 15 and
+//   18 too fast for its steps at its equilibrium (fast_pair_reference.h).
 // A long double reference carries the rounding of the feeds (1e-19 of them)
 // in what the reactions conserve; where a value lies within that of the
 // engine's but not within its own digits, Recheck() gives it in quadruple
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "fast_pair_reference.h"
 #include "implicit_reference.h"
 #include "linear_reference.h"
 #include "shown_digits.h"
@@ -43,6 +45,8 @@ public:
             linear_.emplace(model, k, c0);
         } else if (rate * tEnd <= 2000) {
             taylor_ = std::make_unique<TaylorCourse>(model, k, c0, order);
+        } else if (FastPairCourse pair(model, k, c0); pair.Applies(tEnd)) {
+            pair_.emplace(pair);
         } else if (model == 5 || model == 7 || model == 16) {
             // no form of these without negative entries off the Jacobian's
             // diagonal: the Newton systems are eliminated with subtraction,
@@ -66,7 +70,15 @@ public:
         } else if (taylor_) {
             c = taylor_->At(t);
             change_ = taylor_->Change();
+        } else if (pair_ && pair_->Settled(t)) {
+            c = pair_->At(t);
+            change_ = pair_->Change();
+        } else if (pair_ && t == 0) {
+            for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
+            change_ = {};
         } else {
+            // within the pair's start, which the draws hardly meet
+            if (!implicit_) implicit_ = std::make_unique<ImplicitCourse>(model_, k_, c0_);
             c = implicit_->At(t);
             change_ = implicit_->Change();
         }
@@ -80,7 +92,7 @@ public:
 
     /** True when the reference in use can be asked again in quadruple
      *  precision, and the absolute uncertainty of its long double value. */
-    bool CanRecheck() const { return taylor_ || implicit_ || quad_; }
+    bool CanRecheck() const { return !pair_ && (taylor_ || implicit_ || quad_); }
     long double Slack() const { return 1e-17L * scale_; }
 
     /** The concentrations at t in quadruple precision (ascending from call
@@ -151,6 +163,7 @@ private:
     long double rate_ = 0;  // the fastest rate per concentration
     LongSpecies change_{};
     std::optional<LinearCourse> linear_;
+    std::optional<FastPairCourse> pair_;
     std::unique_ptr<TaylorCourse> taylor_;
     std::unique_ptr<ImplicitCourse> implicit_;
     std::unique_ptr<QuadImplicitCourse> quad_;

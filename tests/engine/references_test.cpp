@@ -1,12 +1,14 @@
 // The tests' own references against each other where two of them reach:
 // the implicit extrapolation (stiff courses) against the exponential of the
-// linear models and against the Taylor series of the others.
+// linear models and against the Taylor series of the others; the course of
+// a pair held at its equilibrium against both where the pair is fast.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
 #include "exact_course.h"
+#include "fast_pair_reference.h"
 #include "implicit_reference.h"
 #include "linear_reference.h"
 #include "taylor_reference.h"
@@ -52,6 +54,29 @@ TEST(References, TheImplicitExtrapolationMeetsTheTaylorSeries) {
         engine_test::TaylorCourse taylor(c.model, c.k, c.c0, 1.0L);
         for (long double t : {1e-3L, 0.5L, 7.0L, 60.0L, 300.0L})
             EXPECT_TRUE(agree(implicit.At(t), taylor.At(t), 1e-11L)) << "model " << c.model << " t " << static_cast<double>(t);
+    }
+}
+
+// A fast pair beside a slow drain (A <=> C => P, A + B <=> C => P): the
+// course of the pair held at its equilibrium is the full course where the
+// pair relaxes 1e11 times within the time asked for, with each change (P
+// formed, A's loss) to the last digits of the stepped references.
+TEST(References, ThePairHeldAtItsEquilibriumMeetsTheFullCourse) {
+    for (const Case& c : {Case{15, {0, 4e20, 1e20, 0.1}, {0, 1, 0, 0.3, 0, 0}}, Case{15, {0, 1e15, 3e16, 2}, {0, 1e-3, 0, 0, 5, 0}},
+                          Case{18, {0, 1e13, 1e13, 0.1}, {0, 1, 0.8, 0, 0, 0}}, Case{18, {0, 4e12, 1e13, 0.05}, {0, 0.2, 1, 0.5, 0, 0}}}) {
+        engine_test::FastPairCourse pair(c.model, c.k, c.c0);
+        ASSERT_TRUE(pair.Settled(0.05L)) << "model " << c.model;
+        std::optional<engine_test::LinearCourse> linear;
+        std::optional<engine_test::ImplicitCourse> implicit;
+        if (c.model == 15) linear.emplace(c.model, c.k, c.c0);
+        else implicit.emplace(c.model, c.k, c.c0);
+        for (long double t : {0.05L, 0.5L, 7.0L}) {
+            LongSpecies change{};
+            const LongSpecies full = linear ? linear->At(t, &change) : implicit->At(t);
+            if (implicit) change = implicit->Change();
+            EXPECT_TRUE(agree(pair.At(t), full, 1e-11L)) << "model " << c.model << " t " << static_cast<double>(t);
+            EXPECT_TRUE(agree(pair.Change(), change, 1e-11L)) << "change, model " << c.model << " t " << static_cast<double>(t);
+        }
     }
 }
 

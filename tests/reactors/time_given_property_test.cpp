@@ -242,7 +242,8 @@ TEST(TimeGivenBatch, Model7sSecondExtentIsWhatPGained) {
 // Feeds and constants at the far end of their boxes: a reaction whose rate
 // per concentration (its constant times a feed of 3e38) lies 1e22 beyond
 // the time asked for runs to its end in that time; so does an autocatalysis
-// whose seed of P grows at k c(A) = 6.5e26 per second.
+// whose seed of P grows at k c(A) = 6.5e26 per second; a fast pair holds
+// its equilibrium while a slow reaction drains it.
 TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
     for (const BatchCase& c : {
              BatchCase{9, {0, 0.07768024213018454, 81128.592262174745, 0}, {0, 9.4951574130897367e-09, 3.2581848924690787e+38, 0, 0, 0},
@@ -253,6 +254,12 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
                   3.4966468634183325 / 11.718128791132912},
              // a feed of the largest Single, reached again a Double's rounding above it
              BatchCase{19, {0, 1e-38, 1e-38, 0}, {0, 1, 1, 0, 3.4028234663852886e+38, 1}, 100},
+             // a pair of the largest Single constants settled beside k3 of 9e3,
+             // and a feed of 3.5e28 of C dissociating at k2 5.3e33
+             BatchCase{18, {0, 3.4028234663852886e+38, 3.4028234663852886e+38, 9087.3587549815511},
+                  {0, 178.44488112252014, 0.040443131904987384, 0, 0, 0}, 0.00018085939660657629},
+             BatchCase{18, {0, 92672247.610960945, 5.342932824635028e+33, 0.00013899043184701764},
+                  {0, 1000, 14.948095922517954, 3.4967118414860028e+28, 0.00057519605979414201, 0}, 0.0011337284535161813},
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }
