@@ -807,14 +807,20 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         // that its fast decay beside that feed (k c(B) of 1e37) outruns by
         // 1e20 would take the step's increments from differences of that
         // size, which keep none of its digits.
+        // A species whose net rate is no more than the rounding of its
+        // terms sits at its equilibrium (a complex beside a pair 1e35 times
+        // faster than the rest, as a course goes on from a settled state):
+        // that rounding says nothing of the step.
         const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
         PackedState f{};
         rates(q, p.y, f);
+        const Column gross = grossRates(q, p.y);
         double total = 0, rate = 0;
         for (int i = 1; i <= m_; ++i) total += std::fabs(p.y[static_cast<std::size_t>(i)]);
         for (int i = 1; i <= m_; ++i) {
             const auto s = static_cast<std::size_t>(i);
             if (!std::isfinite(f[s])) raise(RunErrorCode::Overflow);
+            if (std::fabs(f[s]) <= kColumnRounding * gross[s]) continue;
             rate = std::max(rate, std::fabs(f[s]) / ((p.y[s] != 0 ? std::fabs(p.y[s]) : 1e-3 * total) + floor_));
         }
         // nothing moving: any step is exact

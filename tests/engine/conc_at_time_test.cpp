@@ -59,6 +59,37 @@ TEST(ConcAtTime, NumericalModelsReadTheSplinesOfTheLastCourse) {
     EXPECT_NEAR(start[1], 1, 1e-12);
 }
 
+// The calculator goes on from the table's row before t. There an enzyme
+// complex of 7E-32 sits at its equilibrium with a pair 1e35 times faster
+// than the product forms: its net rate is the rounding of two terms of 4E4,
+// which must not set the first step (it did: steps below the time's own
+// resolution, refused without end). P grows as k3 c(ES) t with c(ES) at its
+// equilibrium, E and S unmoved to their 7th digit.
+TEST(ConcAtTime, AComplexAtItsEquilibriumBesideAHugeFastPairGoesOnFromEveryRow) {
+    vel::Workspace ws;
+    chooseModel(ws, 10);
+    ws.kConst = {0, 0.084231019447563685, 5.4830570487240716e+35, 12098395764.566341};
+    ws.c0 = {0, 0.0039869466846680244, 117112162.74868116, 0, 0, 0};
+    const double tMax = 351049.8142033504;
+    ws.tMax = tMax;
+    ws.AnzIntervalle = 200;
+    int16_t err = 99;
+    vel::CalcZeitverlauf(ws, 10, tMax, err);
+    ASSERT_EQ(err, 0);
+    const long double E = ws.c0[1], S = ws.c0[2], k1 = ws.kConst[1], k2 = ws.kConst[2], k3 = ws.kConst[3];
+    const long double complex = k1 * E * S / (k2 + k3 + k1 * S);
+    for (int i = 1; i <= 397; ++i) {
+        const double t = tMax * i / 397;
+        SCOPED_TRACE("t = " + std::to_string(t));
+        const auto c = concAt(ws, t, err);
+        ASSERT_EQ(err, 0);
+        EXPECT_NEAR(c[1], static_cast<double>(E - complex), 1e-7 * E);
+        EXPECT_NEAR(c[2], ws.c0[2], 1e-7 * S);
+        EXPECT_NEAR(c[3], static_cast<double>(complex), 1e-7 * complex);
+        EXPECT_NEAR(c[4], static_cast<double>(k3 * complex * t), 1e-7 * k3 * complex * t);
+    }
+}
+
 TEST(ConcAtTime, MichaelisMentenRatio) {
     vel::Workspace ws;
     chooseModel(ws, 10);
