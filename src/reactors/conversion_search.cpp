@@ -606,7 +606,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
             bySecondStep_[i] = true;
             continue;
         }
-            return false;
+        return false;
     }
     return true;
 }
