@@ -11,6 +11,12 @@
 // - a reaction and its reverse are taken as one net rate, so that the
 //   rounding of the two large terms stays along that reaction, which the
 //   fast equilibrium damps;
+// - a species whose row of stoichiometric coefficients is the sum of
+//   others' rows and whose feed is no less than theirs (B of model 7 fed
+//   with B0 >= A0: B = A + P + B0 - A0) is that sum at every point, not an
+//   unknown of its own: the difference, far below the early concentrations
+//   (P of 4E-27 beside an A of 505 that falls to 5E-24), is then no
+//   leftover of their roundings;
 // - the Newton systems I - h J are solved without subtracting large
 //   numbers: species whose rows of stoichiometric coefficients are equal
 //   (or opposite) change by the same (opposite) amount and are one unknown;
@@ -58,11 +64,10 @@ public:
             }
             nets_.push_back(net);
         }
+        findSum(c0);
         // the unknowns: one per group of species with equal or opposite rows
         for (std::size_t s = 1; s <= 5; ++s) {
-            bool takesPart = false;
-            for (const Net& n : nets_) takesPart = takesPart || n.fwd.nu[s] != 0;
-            if (!takesPart) continue;
+            if (!takesPart(s) || s == sum_) continue;
             int group = -1, sign = 1;
             for (std::size_t g = 0; g < reps_.size() && group < 0; ++g)
                 for (int sg : {1, -1}) {
@@ -147,6 +152,69 @@ private:
         return 8 * e;
     }
     static Real mag(Real v) { return v < 0 ? -v : v; }
+
+    bool takesPart(std::size_t s) const {
+        for (const Net& n : nets_)
+            if (n.fwd.nu[s] != 0) return true;
+        return false;
+    }
+    /** The species (if any) whose row is the sum of two or more others'
+     *  rows, fed at least with their feeds together: it is kept as
+     *  that sum plus the surplus of its feed, a sum of terms none of them
+     *  negative. Not one that moves with another (equal or opposite rows:
+     *  E of the enzyme beside ES), whose group keeps that pair exact. */
+    void findSum(const std::array<double, 6>& c0) {
+        auto paired = [&](std::size_t s) {
+            for (std::size_t o = 1; o <= 5; ++o) {
+                if (o == s || !takesPart(o)) continue;
+                bool same = true, opposite = true;
+                for (const Net& n : nets_) {
+                    same = same && n.fwd.nu[o] == n.fwd.nu[s];
+                    opposite = opposite && n.fwd.nu[o] == -n.fwd.nu[s];
+                }
+                if (same || opposite) return true;
+            }
+            return false;
+        };
+        for (std::size_t s = 1; s <= 5 && !sum_; ++s) {
+            if (!takesPart(s) || !(c0[s] >= 0) || paired(s)) continue;
+            for (int mask = 0; mask < 32 && !sum_; ++mask) {
+                std::vector<std::size_t> parts;
+                for (std::size_t m = 1; m <= 5; ++m)
+                    if (mask >> (m - 1) & 1) parts.push_back(m);
+                if (parts.size() < 2 || mask >> (s - 1) & 1) continue;
+                bool rows = true;
+                Real surplus = c0[s];
+                for (std::size_t m : parts) {
+                    rows = rows && takesPart(m);
+                    surplus -= c0[m];
+                }
+                for (const Net& n : nets_) {
+                    int total = 0;
+                    for (std::size_t m : parts) total += n.fwd.nu[m];
+                    rows = rows && total == n.fwd.nu[s];
+                }
+                if (rows && surplus >= 0) {
+                    sum_ = s;
+                    parts_ = parts;
+                    surplus_ = surplus;
+                }
+            }
+        }
+    }
+    /** The summed species of c (and of its increment inc) from its parts. */
+    void resum(State& c) const {
+        if (!sum_) return;
+        Real v = surplus_;
+        for (std::size_t m : parts_) v += c[m];
+        c[sum_] = v;
+    }
+    void resumIncrement(State& inc) const {
+        if (!sum_) return;
+        Real v = 0;
+        for (std::size_t m : parts_) v += inc[m];
+        inc[sum_] = v;
+    }
     static bool finite(Real v) { return v == v && mag(v) < Real(1e300L); }
 
     struct Net {
@@ -192,6 +260,7 @@ private:
         // members of a group move with their representative, to the bit
         for (std::size_t s = 1; s <= 5; ++s)
             if (member_[s] >= 0) f[s] = sign_[s] * f[reps_[static_cast<std::size_t>(member_[s])]];
+        resumIncrement(f);
     }
 
     /** The Jacobian of the unknowns: d f(rep a) / d unknown b. */
@@ -206,6 +275,12 @@ private:
                     Real d = slopeOf(n.fwd, n.k, c, s);
                     if (n.reversible) d -= slopeOf(n.back, n.kBack, c, s);
                     J[static_cast<std::size_t>(a)][static_cast<std::size_t>(member_[s])] += n.fwd.nu[ra] * d * sign_[s];
+                }
+                if (sum_) {  // the summed species moves with each of its parts
+                    Real d = slopeOf(n.fwd, n.k, c, sum_);
+                    if (n.reversible) d -= slopeOf(n.back, n.kBack, c, sum_);
+                    for (std::size_t m : parts_)
+                        J[static_cast<std::size_t>(a)][static_cast<std::size_t>(member_[m])] += n.fwd.nu[ra] * d * sign_[m];
                 }
             }
     }
@@ -371,6 +446,8 @@ private:
                 }
                 converged = converged && mag(d) <= newton_ * mag(z[s]) + Real(kFloor);
             }
+            resumIncrement(inc);
+            resum(z);
             if (!finite(z[1] + z[2] + z[3] + z[4] + z[5])) return false;
             if (converged && lambda == 1) return true;
         }
@@ -399,6 +476,7 @@ private:
                     total[x] += inc[x];
                     z[x] += inc[x];
                 }
+                resum(z);
             }
             row[0] = total;
             for (int l = 1; l <= j; ++l) {
@@ -420,10 +498,15 @@ private:
             out[s] = v < 0 ? Real(0) : v;
             moved[s] = v < 0 ? -y_[s] : d;
         }
+        resum(out);
+        resumIncrement(moved);
         return std::isfinite(err);
     }
 
     std::vector<Net> nets_;
+    std::size_t sum_ = 0;  // the summed species, 0: none
+    std::vector<std::size_t> parts_;
+    Real surplus_ = 0;
     std::vector<std::size_t> reps_;
     std::array<int, 6> member_{-1, -1, -1, -1, -1, -1};
     std::array<int, 6> sign_{};

@@ -80,6 +80,26 @@ TEST(References, ThePairHeldAtItsEquilibriumMeetsTheFullCourse) {
     }
 }
 
+// Two feeds used up together (model 7, A + B => C, A + C => P, from
+// A0 = B0 = 505 with k1 7.4E23 beside k2 8.9E-8): B - A is the P formed,
+// 3.6E-27 beside the feeds, and A at 5.4E-24 rests on it (the A + B law
+// falls as 1 / (k1 t) - P / 2). Against the course solved outside the
+// program in 30 digits with that law taken out: A = f A0 e^-s, s =
+// ln(1 + k1 A0 t), where f(s) and P(s) are not stiff.
+TEST(References, TheImplicitExtrapolationKeepsTheDifferenceOfTwoFeedsUsedUpTogether) {
+    const std::array<double, 4> k{0, 7.4099067494610174e+23, 8.863243837474782e-08, 0};
+    const std::array<double, 6> c0{0, 505.32999561088911, 505.32999561088911, 0, 0, 0};
+    const long double t = 50.264616810897373 / 200;
+    // C = A0 - A - 2 P: the feed to the digits of long double
+    const LongSpecies exact{0, 5.36796785815312e-24L, 5.37152235165925e-24L, 505.32999561088911L, 3.55449350612e-27L, 0};
+    engine_test::ImplicitCourse implicit(7, k, c0);
+    EXPECT_TRUE(agree(implicit.At(t), exact, 1e-10L)) << "long double";
+    engine_test::QuadImplicitCourse quad(7, k, c0);
+    EXPECT_TRUE(agree(quad.At(t), exact, 1e-10L)) << "quadruple";
+    engine_test::ExactCourse course(7, k, c0, 1, t);
+    EXPECT_TRUE(agree(course.At(t), exact, 1e-10L)) << "the course the properties take as exact";
+}
+
 } // namespace
 
 // A small inflow into a large feed of a species nothing leaves (model 11,
