@@ -3,6 +3,7 @@
 #include "engine/conc_at_time.h"
 #include "engine/steady_state.h"
 #include "shared/general.h"
+#include "shared/numerics.h"
 #include "platform/numtext.h"
 #include "platform/run_error.h"
 
@@ -222,11 +223,7 @@ bool undecided(double v, double reach) {
     const double a = std::fabs(v);
     // a box shows 0 for it, however far it moves within its reach
     if (a * (1 + reach) < std::numeric_limits<float>::denorm_min() / 2) return false;
-    // below the normal Singles a box holds fewer digits: its last one is
-    // the spacing of the Singles there
-    const double halfUnit = std::max(0.5 * std::pow(10.0, std::floor(std::log10(a)) - 6),
-                                     static_cast<double>(std::numeric_limits<float>::denorm_min()) / 2);
-    return reach * a > 2 * halfUnit;
+    return reach * a > 2 * HalfSeventhDigit(a);
 }
 
 /** The refusal of results the typed digits do not decide to 7 places:

@@ -8,6 +8,7 @@
 #include "engine/ratelaws.h"
 #include "engine/reacted_amount.h"
 #include "platform/run_error.h"
+#include "shared/numerics.h"
 
 #include <algorithm>
 #include <array>
@@ -597,8 +598,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     for (std::size_t i = 2; i <= 5; ++i) {
         const double ci = std::fabs(shown.c[i]);
         if (std::isnan(p.perD[i]) || p.perX[i] != 0 || ci < std::numeric_limits<float>::min()) continue;
-        const double half = std::pow(10.0, std::floor(std::log10(ci)) - 6) / 2;
-        if (kEps * std::fabs(p.perD[i] * D) > half) return false;
+        if (kEps * std::fabs(p.perD[i] * D) > HalfSeventhDigit(ci)) return false;
     }
     for (std::size_t i = 1; i <= 5; ++i) {
         if (holds(i, shown, shownEarly, shownLate)) continue;
