@@ -407,3 +407,53 @@ TEST_F(TimeGivenWindowProperty, AnEquilibriumHoldingTheWholeFeedIsShown) {
         QApplication::processEvents();
     }
 }
+
+// The enzyme bound and set free again (E + S <=> ES => P + E, more E than
+// S, a little ES fed): the course runs until S is used up and all the
+// complex has gone back to E, so c(E) ends at c(E,0) + c(ES,0), U(A) is
+// -c(ES,0)/c(E,0), ksi(1) = -c(ES,0) and ksi(2) = c(S,0) + c(ES,0). What E
+// lost and regained on the way (18 mol/L) must leave no rounding in the
+// change of 9E-12 (U(A) was shown -1.338258E-13 for -1.338228E-13). Exact:
+// S is bound at k1 c(E) >= 1.5E07 per time unit, ES goes at k2 + k3 = 157,
+// so at the times below both are gone far beyond a long double's digits.
+TEST_F(StiffBatchWindow, AnEnzymeSetFreeAgainShowsTheConversionOfItsFedComplex) {
+    struct Case {
+        int window;  // 0: the batch with t given, 2: the tube with its length given
+        double t, v, l;
+    };
+    const std::array<double, 6> c0{0, 65.545271413075184, 17.977689076437887, 8.7714510491711957e-12, 0, 0};
+    const std::array<double, 4> k{0, 314195.40526523505, 1.415783799062041e-06, 156.77072417648833};
+    for (const Case& c : {Case{2, 0, 8.9208549282330429e-06, 0.059552930852367313}, Case{0, 1000, 0, 0},
+                          Case{0, 0.5, 0, 0}}) {
+        SCOPED_TRACE(c.window);
+        SimWindowBase* w = c.window == 0 ? static_cast<SimWindowBase*>(openBatch()) : static_cast<SimWindowBase*>(openTube());
+        ASSERT_NE(w, nullptr);
+        chooseModel(10);
+        if (c.window == 0) static_cast<frmBatch*>(w)->optInpSelect[0]->click();
+        else static_cast<frmRohrreaktor*>(w)->optInpSelect[1]->click();
+        for (int s = 1; s <= 4; ++s) enter(w, s - 1, typed(c0[static_cast<std::size_t>(s)]));
+        for (int i = 1; i <= 3; ++i) enter(w, 9 + i, typed(k[static_cast<std::size_t>(i)]));
+        if (c.window == 0) {
+            enter(w, 14, typed(c.t));
+        } else {
+            enter(w, 16, typed(c.v));
+            enter(w, 15, typed(c.l));
+        }
+        msgs.shown.clear();
+        if (c.window == 0) static_cast<frmBatch*>(w)->cmdCalcBatch->click();
+        else static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const long double E0 = ws.c0[1], S0 = ws.c0[2], ES0 = ws.c0[3];
+        const char sep = testing_support::sysDec(".")[0];
+        EXPECT_TRUE(shownRight(box(w, 13), -ES0 / E0, sep));
+        EXPECT_TRUE(shownRight(box(w, 5), E0 + ES0, sep));
+        EXPECT_TRUE(shownRight(box(w, 8), S0 + ES0, sep));
+        w->findChild<QPushButton*>("cmdShowKsi")->click();
+        const std::string prefix = "ksi(1)/(mol/L) = ";
+        EXPECT_TRUE(shownRight(w->caption("lblTextKsi_1").substr(prefix.size()), -ES0, sep));
+        EXPECT_TRUE(shownRight(w->caption("lblTextKsi_2").substr(prefix.size()), S0 + ES0, sep));
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
