@@ -28,7 +28,7 @@ void unpack(int model, const PackedState& y, std::span<double> c) {
 } // namespace
 
 void BatchRun::At(Workspace& ws, plat::Messages& msgs, double t, std::span<double> c, int16_t& err,
-                  std::span<double> change) {
+                  std::span<double> change, std::span<double> changeBound) {
     const int model = model_;
     err = 0;
     if (model < 1 || model > 20) return;
@@ -42,9 +42,10 @@ void BatchRun::At(Workspace& ws, plat::Messages& msgs, double t, std::span<doubl
             if (form.At(t, c, change) != ClosedFormResult::Ok) err = -1;
         } else {
             if (!course_) course_.emplace(ws, packedStart(ws, model));
-            PackedState d{};
-            unpack(model, course_->At(t, &d), c);
+            PackedState d{}, bound{};
+            unpack(model, course_->At(t, &d, &bound), c);
             unpack(model, d, change);
+            unpack(model, bound, changeBound);
         }
     } catch (const RunError& e) {
         msgs.msgBox(std::string("Fehler aufgetreten: ") + ws.CrLf + e.what() + ws.CrLf +

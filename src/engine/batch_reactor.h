@@ -40,9 +40,12 @@ public:
     /** CalcBatchKessel(ws, msgs, model, t, c, err) of this run; change (when
      *  given, slots 1..5) receives c - c0 of the same slots from what has
      *  reacted, with its own digits however little that is (c0 - c would
-     *  keep nothing of a conversion below 1e-16). */
+     *  keep nothing of a conversion below 1e-16). changeBound (when given)
+     *  receives how far rounding may move each slot of change, for the
+     *  numerically integrated models (PackedCourse::At); a closed form's
+     *  change is its law's, and its slots stay as they were. */
     void At(Workspace& ws, plat::Messages& msgs, double t, std::span<double> c, int16_t& err,
-            std::span<double> change = {});
+            std::span<double> change = {}, std::span<double> changeBound = {});
 
     /** How far in time the numerical engine has integrated for all calls so
      *  far: its steps go once up to the farthest time asked for. */

@@ -917,14 +917,21 @@ PackedState PackedCourse::from(const Point& p, double t, PackedReacted& reacted)
     return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_}, p.y, p.t, t, h, columns, tolerance_, reacted);
 }
 
-PackedState PackedCourse::At(double t, PackedState* change) {
-    PackedState ignored{};
+PackedState PackedCourse::At(double t, PackedState* change, PackedState* bound) {
+    PackedState ignored{}, ignoredBound{};
     PackedState& d = change ? *change : ignored;
+    PackedState& e = bound ? *bound : ignoredBound;
     const Point& start = points_.front();
     d = {};
+    e = {};
     if (m_ == 0 || !(t > start.t)) return start_;
     asked_ = std::max(asked_, t);
-    if (model_ == 20) return orderNCourse(k1_, order_, start.y, t - start.t, d);
+    if (model_ == 20) {
+        // the exact course: the change is one expression, rounded once or twice
+        const PackedState y = orderNCourse(k1_, order_, start.y, t - start.t, d);
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(m_); ++i) e[i] = kColumnRounding * std::fabs(d[i]);
+        return y;
+    }
     if (!std::isfinite(t)) raise(RunErrorCode::Overflow);
     while (points_.back().t < t) advance();
     // the last kept state at or before t
@@ -946,7 +953,9 @@ PackedState PackedCourse::At(double t, PackedState* change) {
     // difference of the two holds more of its digits.
     for (std::size_t i = 1; i <= static_cast<std::size_t>(m_); ++i) {
         const double ends = std::fabs(y[i]) + std::fabs(start_[i]);
-        d[i] = kColumnRounding * reacted.peak[i] > tolerance_ * ends ? y[i] - start_[i] : reacted.sum[i];
+        const double summed = kColumnRounding * reacted.peak[i], differed = tolerance_ * ends;
+        d[i] = summed > differed ? y[i] - start_[i] : reacted.sum[i];
+        e[i] = std::min(summed, differed);
     }
     return y;
 }

@@ -61,8 +61,12 @@ public:
     /** The state at t (t at or before the start: the start state); change
      *  (when given) receives the state at t less the start state, summed
      *  step by step, so that it keeps its own digits however little has
-     *  reacted (a conversion of 1e-20, say). */
-    PackedState At(double t, PackedState* change = nullptr);
+     *  reacted (a conversion of 1e-20, say). bound (when given) receives,
+     *  slot by slot, how far the rounding may move that change: a sum
+     *  carries that of the largest it has been on the way, so a species
+     *  that rose and fell again (the enzyme bound and set free) may hold
+     *  its change to fewer digits than another form of it. */
+    PackedState At(double t, PackedState* change = nullptr, PackedState* bound = nullptr);
 
     /** The states at ascending times (each at or after the start), into
      *  out: one integration through them all, each reached by a last step

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/packed_course.h"
+
 namespace vel {
 
 ReactedShares ReactedSharesOf(int model) {
@@ -22,7 +24,10 @@ ReactedShares ReactedSharesOf(int model) {
     return r;
 }
 
-double ReactedA(int model, const SpeciesArray& c0, std::span<const double> c) {
+namespace {
+
+/** ReactedA, and the magnitude of the terms of the form it is read from. */
+double reactedWithTerms(int model, const SpeciesArray& c0, std::span<const double> c, double& terms) {
     // each form is exact to about eps times the magnitude of its terms
     double reacted = c0[1] - c[1];
     double scale = c0[1] + std::fabs(c[1]);
@@ -37,8 +42,26 @@ double ReactedA(int model, const SpeciesArray& c0, std::span<const double> c) {
         reacted = sum;
         scale = sumScale;
     }
-    if (r.partnerB && std::fabs(c0[2]) + std::fabs(c[2]) < scale) reacted = c0[2] - c[2];
+    if (r.partnerB && std::fabs(c0[2]) + std::fabs(c[2]) < scale) {
+        reacted = c0[2] - c[2];
+        scale = std::fabs(c0[2]) + std::fabs(c[2]);
+    }
+    terms = scale;
     return reacted;
+}
+
+} // namespace
+
+double ReactedA(int model, const SpeciesArray& c0, std::span<const double> c) {
+    double terms = 0;
+    return reactedWithTerms(model, c0, c, terms);
+}
+
+double CarriedOrStateReactedA(int model, const SpeciesArray& c0, std::span<const double> c, double carried,
+                              double carriedBound) {
+    double terms = 0;
+    const double state = reactedWithTerms(model, c0, c, terms);
+    return kCourseTolerance * terms < carriedBound && std::isfinite(state) ? state : carried;
 }
 
 } // namespace vel

@@ -24,4 +24,14 @@ ReactedShares ReactedSharesOf(int model);
  *  (slots 1..5), from whichever of its three forms has the smallest terms. */
 double ReactedA(int model, const SpeciesArray& c0, std::span<const double> c);
 
+/** c(A,0) - c(A) at the end of a numerically integrated course: `carried`,
+ *  the change of A summed along it, whose rounding may be up to
+ *  `carriedBound` (PackedCourse::At), or ReactedA of the course's
+ *  concentrations c, each held to the engine's tolerance of itself,
+ *  whichever of the two is known more closely. A swing of the summed change
+ *  far above its end (the enzyme bound and set free again, A formed from C
+ *  first) leaves its rounding in the sum, not in the species that stayed small. */
+double CarriedOrStateReactedA(int model, const SpeciesArray& c0, std::span<const double> c, double carried,
+                              double carriedBound);
+
 } // namespace vel

@@ -5,6 +5,7 @@
 #include "engine/conc_at_time.h"
 #include "engine/half_life.h"
 #include "engine/mass_action.h"
+#include "engine/reacted_amount.h"
 #include "shared/general.h"
 #include "platform/numtext.h"
 #include "platform/run_error.h"
@@ -125,11 +126,11 @@ void checkQuantity(double v, const char* invalid, const char* input, std::string
 }
 
 CalcOutcome engineAt(Workspace& ws, plat::Messages& msgs, double t, BatchRun& run, std::span<double> c,
-                     double limit = kMaxNumericalTime, std::span<double> change = {}) {
+                     double limit = kMaxNumericalTime, std::span<double> change = {}, std::span<double> changeBound = {}) {
     if (!std::isfinite(t)) return CalcOutcome::Failed;
     if (WorkBounded(ws.ModelNr) && t > limit) return CalcOutcome::TooMuchWork;
     int16_t err = 0;
-    run.At(ws, msgs, t, c, err, change);
+    run.At(ws, msgs, t, c, err, change, changeBound);
     return err != 0 ? CalcOutcome::Failed : CalcOutcome::Ok;
 }
 
@@ -243,8 +244,12 @@ EquilibriumCheck CheckEquilibrium(const Workspace& ws, ReactorKind kind, bool co
 
 CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t, SpeciesArray* change) {
     BatchRun run(ws.ModelNr);
-    SpeciesArray c = ws.cEnd, d{};
-    const CalcOutcome r = engineAt(ws, msgs, t, run, c, kMaxNumericalTime, d);
+    SpeciesArray c = ws.cEnd, d{}, bound{};
+    const CalcOutcome r = engineAt(ws, msgs, t, run, c, kMaxNumericalTime, d, bound);
+    // what has reacted of A from the form that holds it to more digits: the
+    // change the course carried, or the species that never rose far above it
+    if (r == CalcOutcome::Ok && IntegratedNumerically(ws.ModelNr))
+        d[1] = -CarriedOrStateReactedA(ws.ModelNr, ws.c0, c, -d[1], bound[1]);
     if (r == CalcOutcome::Ok) {
         ws.cEnd = c;
         if (change) *change = d;

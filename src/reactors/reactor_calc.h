@@ -116,7 +116,9 @@ bool WorkBounded(int model);
 
 /** Concentrations of ws.ModelNr at t into ws.cEnd (CalcBatchKessel) within
  *  the work bound; ws.cEnd changes only when the outcome is Ok. change
- *  (when given) receives cEnd - c0 with its own digits (BatchRun::At). */
+ *  (when given) receives cEnd - c0 with its own digits (BatchRun::At), A's
+ *  from the carried change or the concentrations, whichever holds it to
+ *  more (CarriedOrStateReactedA). */
 CalcOutcome ReactorAtTime(Workspace& ws, plat::Messages& msgs, double t, SpeciesArray* change = nullptr);
 
 /** What a conversion search cost: the length of time the numerical engine

@@ -94,10 +94,21 @@ testing::AssertionResult runAgainstExact(const KineticsDraw& d, int window, doub
         return testing::AssertionFailure() << "no hint of the bound of the integrated models";
     }
     if (!msgs.shown.empty()) return testing::AssertionFailure() << "message: " << msgs.last().text;
+    engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, t);
+    if (r == vel::CalcOutcome::ResultOutOfRange) {
+        // right only where a value the window would show lies beyond its box
+        // (a conversion of 1e50 where A is formed from a feed of 3.4E+38)
+        const LongSpecies y = exact.At(t);
+        const long double top = std::numeric_limits<float>::max();
+        bool beyond = std::fabs(exact.Change()[1] / run.c0[1]) > top;
+        for (std::size_t s = 1; s <= 5; ++s) beyond = beyond || (shows(run, s) && std::fabs(y[s]) > top);
+        for (const long double x : extents(run, exact.Change())) beyond = beyond || std::fabs(x) > top;
+        if (beyond) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "refused as beyond the boxes, but every value fits them";
+    }
     if (r != vel::CalcOutcome::Ok) return testing::AssertionFailure() << "no result";
     if (run.tReaktor != t) return testing::AssertionFailure() << "the time " << run.tReaktor << " for " << t;
 
-    engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, t);
     const LongSpecies y = exact.At(t);
     auto right = runRight(run, y, exact.Change());
     if (!right && exact.CanRecheck()) {
@@ -260,6 +271,10 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
                   {0, 178.44488112252014, 0.040443131904987384, 0, 0, 0}, 0.00018085939660657629},
              BatchCase{18, {0, 92672247.610960945, 5.342932824635028e+33, 0.00013899043184701764},
                   {0, 1000, 14.948095922517954, 3.4967118414860028e+28, 0.00057519605979414201, 0}, 0.0011337284535161813},
+             // 2P => A + B from a feed of the largest Single: A rises to 1.7E+38,
+             // a conversion of -1E+50 of its feed of 1E-12, beyond its box
+             BatchCase{12, {0, 4.1596031136752628e-10, 0.00022849870171114415, 0},
+                  {0, 1.3833574057502765e-12, 0.00334671463202766, 0, 3.4028234663852886e+38, 0}, 531768565421.40631},
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }

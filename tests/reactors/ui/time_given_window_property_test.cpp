@@ -407,3 +407,68 @@ TEST_F(TimeGivenWindowProperty, AnEquilibriumHoldingTheWholeFeedIsShown) {
         QApplication::processEvents();
     }
 }
+
+// A species that the course lifts far above its end and takes back again:
+// the enzyme bound and set free (E + S <=> ES => P + E, more E than S, a
+// little ES fed), or A and B set free from a feed of C and joined again
+// (A + B <=> C => P, B fed at 1E-12). Each run goes on until B (S) is used
+// up and C (ES) has gone on to P, so the end follows from the feeds alone:
+// c(E) = c(E,0) + c(ES,0), c(P) = c(S,0) + c(ES,0) (U(A) -c(ES,0)/c(E,0));
+// c(A) = c(A,0) - c(B,0), c(P) = c(C,0) + c(B,0) (U(A) c(B,0)/c(A,0)). What
+// A lost and regained on the way (18 mol/L, 2.7 mol/L) must leave no
+// rounding in a change of 9E-12 or 1E-12 (U(A) was shown -1.338258E-13 for
+// -1.338228E-13, 1.000089E-12 for 1E-12). The ends are reached far beyond a
+// long double's digits: S is bound at k1 c(E) >= 1.5E07 and ES goes at
+// k2 + k3 = 157 per time unit; B and C drain at about k3 / 2 = 0.5 per time
+// unit once the pair has settled (K = k1 / k2 = 1, c(A) about 1).
+TEST_F(StiffBatchWindow, ASpeciesLiftedAndTakenBackLeavesNoRoundingInTheConversion) {
+    struct Case {
+        int model;
+        std::array<double, 6> c0;
+        std::array<double, 4> k;
+        int window;  // 0: the batch with t given, 2: the tube with its length given
+        double t, v, l;
+    };
+    const std::array<double, 6> enzyme{0, 65.545271413075184, 17.977689076437887, 8.7714510491711957e-12, 0, 0};
+    const std::array<double, 4> enzymeK{0, 314195.40526523505, 1.415783799062041e-06, 156.77072417648833};
+    const std::array<double, 6> pair{0, 1, 1e-12, 10, 0, 0};
+    const std::array<double, 4> pairK{0, 1e3, 1e3, 1};
+    for (const Case& c : {Case{10, enzyme, enzymeK, 2, 0, 8.9208549282330429e-06, 0.059552930852367313},
+                          Case{10, enzyme, enzymeK, 0, 1000, 0, 0}, Case{10, enzyme, enzymeK, 0, 0.5, 0, 0},
+                          Case{18, pair, pairK, 0, 200, 0, 0}, Case{18, pair, pairK, 2, 0, 0.5, 150}}) {
+        SCOPED_TRACE("model " + std::to_string(c.model) + ", window " + std::to_string(c.window));
+        SimWindowBase* w = c.window == 0 ? static_cast<SimWindowBase*>(openBatch()) : static_cast<SimWindowBase*>(openTube());
+        ASSERT_NE(w, nullptr);
+        chooseModel(c.model);
+        if (c.window == 0) static_cast<frmBatch*>(w)->optInpSelect[0]->click();
+        else static_cast<frmRohrreaktor*>(w)->optInpSelect[1]->click();
+        for (int s = 1; s <= 4; ++s) enter(w, s - 1, typed(c.c0[static_cast<std::size_t>(s)]));
+        for (int i = 1; i <= 3; ++i) enter(w, 9 + i, typed(c.k[static_cast<std::size_t>(i)]));
+        if (c.window == 0) {
+            enter(w, 14, typed(c.t));
+        } else {
+            enter(w, 16, typed(c.v));
+            enter(w, 15, typed(c.l));
+        }
+        msgs.shown.clear();
+        if (c.window == 0) static_cast<frmBatch*>(w)->cmdCalcBatch->click();
+        else static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        // the end and what A reacted from the feeds as the window stored them
+        LongSpecies in{};
+        for (std::size_t s = 1; s <= 5; ++s) in[s] = ws.c0[s];
+        const long double reacted = c.model == 10 ? -in[3] : in[2];
+        const LongSpecies end = c.model == 10 ? LongSpecies{0, in[1] + in[3], 0, 0, in[4] + in[2] + in[3], 0}
+                                              : LongSpecies{0, in[1] - in[2], 0, 0, in[4] + in[3] + in[2], 0};
+        const char sep = testing_support::sysDec(".")[0];
+        EXPECT_TRUE(shownRight(box(w, 13), reacted / ws.c0[1], sep));
+        for (int s : {1, 4}) EXPECT_TRUE(shownRight(box(w, 4 + s), end[static_cast<std::size_t>(s)], sep)) << "slot " << s;
+        w->findChild<QPushButton*>("cmdShowKsi")->click();
+        const std::string prefix = "ksi(1)/(mol/L) = ";
+        EXPECT_TRUE(shownRight(w->caption("lblTextKsi_1").substr(prefix.size()), reacted, sep));
+        EXPECT_TRUE(shownRight(w->caption("lblTextKsi_2").substr(prefix.size()), end[4] - in[4], sep));
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
