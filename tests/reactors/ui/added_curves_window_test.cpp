@@ -6,6 +6,7 @@
 #include "reactors/ui/conti_window_fixture.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_rohrreaktor.h"
+#include "support/ui/added_curves.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,23 +108,8 @@ TEST_P(AddedCurvesTest, ARunAddedBeyondTheChartsFixedRangeIsDrawnAndSaid) {
     const std::array<double, 4> now = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
                                        ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
     EXPECT_EQ(now, range) << "the scale stays fixed";
-    // whether a drawn point lies beyond the range, read off the chart
-    const double dx = 1e-4 * (range[1] - range[0]), dy = 1e-4 * (range[3] - range[2]);
-    bool outside = false;
-    for (int s = 1; s <= frmVGraph2D::kCurves && s <= ch.seriesCount(frmVGraph2D::kCurveGroup); ++s)
-        for (int i = 1; i <= ch.pointCount(frmVGraph2D::kCurveGroup, s); ++i) {
-            const double x = ch.x(frmVGraph2D::kCurveGroup, s, i), y = ch.y(frmVGraph2D::kCurveGroup, s, i);
-            if (y == plat::kChartHole) continue;
-            outside = outside || x < range[0] - dx || x > range[1] + dx || y < range[2] - dy || y > range[3] + dy;
-        }
-    EXPECT_EQ(outside, row.beyond);
-    if (row.beyond) {
-        ASSERT_EQ(msgs.shown.size(), 1u);
-        EXPECT_EQ(msgs.last().text.rfind("Kurve befindet sich außerhalb des Diagramms.", 0), 0u) << msgs.last().text;
-        EXPECT_EQ(msgs.last().title, "Warnung");
-    } else {
-        EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    }
+    EXPECT_EQ(testing_support::curvePointBeyondRange(ch), row.beyond);
+    testing_support::expectLeavingRangeSaid(msgs, row.beyond);
 }
 
 INSTANTIATE_TEST_SUITE_P(
