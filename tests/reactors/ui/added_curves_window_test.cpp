@@ -2,10 +2,12 @@
 // windows draw a second run into the chart of the first, whose range stays;
 // a run that reaches beyond that range is drawn all the same and said.
 #include "chart/ui/frm_vgraph2d.h"
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/ui/chart2d.h"
 #include "reactors/ui/conti_window_fixture.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_rohrreaktor.h"
+#include "support/read_number.h"
 #include "support/ui/added_curves.h"
 
 #include <QApplication>
@@ -110,6 +112,45 @@ TEST_P(AddedCurvesTest, ARunAddedBeyondTheChartsFixedRangeIsDrawnAndSaid) {
     EXPECT_EQ(now, range) << "the scale stays fixed";
     EXPECT_EQ(testing_support::curvePointBeyondRange(ch), row.beyond);
     testing_support::expectLeavingRangeSaid(msgs, row.beyond);
+}
+
+// What reads the chart's range after a run was added (the coordinate page,
+// the residence time's mark) finds the range the chart shows, not the run's.
+TEST_P(AddedCurvesTest, AfterARunIsAddedThePagesAndMarksTakeTheRangeTheChartShows) {
+    const AddedRun& row = GetParam();
+    SimWindowBase* w = open(row.reactor);
+    ASSERT_NE(w, nullptr);
+    drawRun(row.reactor, w, "1", "10");
+    auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
+    ASSERT_NE(chart, nullptr);
+    tickAddCurves(row.reactor, w);
+    drawRun(row.reactor, w, row.c0, row.time);
+    ASSERT_EQ(registry.formAs<frmVGraph2D>(frmVGraph2D::kName), chart);
+    msgs.shown.clear();
+    const plat::Chart2D& ch = *chart->Chart2D1;
+    const std::array<double, 4> range = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
+                                         ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
+
+    // the mark of the residence time carries its caption a sixth up the chart
+    if (row.reactor == Reactor::Tank || row.reactor == Reactor::Cascade) {
+        int mark = 0;
+        for (int n = 1; n <= ch.labelCount(); ++n)
+            if (ch.label(n).shown && ch.label(n).text.contains("aktuelle mittl. Verweilzeit")) mark = n;
+        ASSERT_NE(mark, 0);
+        EXPECT_NEAR(ch.label(mark).y, range[2] + (range[3] - range[2]) / 6, 1e-6 * (range[3] - range[2]));
+    }
+
+    // "Koordinaten": the page opens on the range shown, and its OK keeps it
+    chart->mnuCoord_Click();
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(testing_support::readNumber<float>(chart->objGestaltung->coord[std::size_t(i)].toStdString()),
+                  float(range[std::size_t(i - 1)]))
+            << "box " << i << ": " << chart->objGestaltung->coord[std::size_t(i)].toStdString();
+    chart->objGestaltung->cmdCoord_OK->click();
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    const std::array<double, 4> now = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
+                                       ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
+    EXPECT_EQ(now, range);
 }
 
 INSTANTIATE_TEST_SUITE_P(
