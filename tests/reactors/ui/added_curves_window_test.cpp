@@ -89,28 +89,38 @@ protected:
         add->click();
         ASSERT_NE(ws.KurvenZufuegen, 0);
     }
+    /** The chart's axes: x from, x to, y from, y to. */
+    static std::array<double, 4> rangeOf(const frmVGraph2D& chart) {
+        const plat::Chart2D& ch = *chart.Chart2D1;
+        return {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X), ch.axisMin(plat::ChartAxis::Y),
+                ch.axisMax(plat::ChartAxis::Y)};
+    }
+    /** Draws a first run (c(A,0) 1, time 10) in the row's window, ticks "add
+     *  curves" and draws the row's run; `before` is the chart's range and
+     *  `curvesBefore` its count of curves between the two. */
+    void drawBothRuns(const AddedRun& row, std::array<double, 4>& before, int& curvesBefore) {
+        SimWindowBase* w = open(row.reactor);
+        ASSERT_NE(w, nullptr);
+        drawRun(row.reactor, w, "1", "10");
+        auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
+        ASSERT_NE(chart, nullptr);
+        before = rangeOf(*chart);
+        curvesBefore = ws.AnzKurven;
+        tickAddCurves(row.reactor, w);
+        drawRun(row.reactor, w, row.c0, row.time);
+        ASSERT_EQ(registry.formAs<frmVGraph2D>(frmVGraph2D::kName), chart) << "the curves join the open chart";
+    }
 };
 
 TEST_P(AddedCurvesTest, ARunAddedBeyondTheChartsFixedRangeIsDrawnAndSaid) {
     const AddedRun& row = GetParam();
-    SimWindowBase* w = open(row.reactor);
-    ASSERT_NE(w, nullptr);
-    drawRun(row.reactor, w, "1", "10");
-    auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
-    ASSERT_NE(chart, nullptr);
-    const plat::Chart2D& ch = *chart->Chart2D1;
-    const std::array<double, 4> range = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
-                                         ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
-    const int curvesBefore = ws.AnzKurven;
-    tickAddCurves(row.reactor, w);
-    drawRun(row.reactor, w, row.c0, row.time);
-
-    EXPECT_EQ(registry.formAs<frmVGraph2D>(frmVGraph2D::kName), chart) << "the curves join the open chart";
+    std::array<double, 4> range{};
+    int curvesBefore = 0;
+    ASSERT_NO_FATAL_FAILURE(drawBothRuns(row, range, curvesBefore));
+    const frmVGraph2D& chart = *registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
     EXPECT_GT(ws.AnzKurven, curvesBefore);
-    const std::array<double, 4> now = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
-                                       ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
-    EXPECT_EQ(now, range) << "the scale stays fixed";
-    EXPECT_EQ(testing_support::curvePointBeyondRange(ch), row.beyond);
+    EXPECT_EQ(rangeOf(chart), range) << "the scale stays fixed";
+    EXPECT_EQ(testing_support::curvePointBeyondRange(*chart.Chart2D1), row.beyond);
     testing_support::expectLeavingRangeSaid(msgs, row.beyond);
 }
 
@@ -118,18 +128,13 @@ TEST_P(AddedCurvesTest, ARunAddedBeyondTheChartsFixedRangeIsDrawnAndSaid) {
 // the residence time's mark) finds the range the chart shows, not the run's.
 TEST_P(AddedCurvesTest, AfterARunIsAddedThePagesAndMarksTakeTheRangeTheChartShows) {
     const AddedRun& row = GetParam();
-    SimWindowBase* w = open(row.reactor);
-    ASSERT_NE(w, nullptr);
-    drawRun(row.reactor, w, "1", "10");
-    auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
-    ASSERT_NE(chart, nullptr);
-    tickAddCurves(row.reactor, w);
-    drawRun(row.reactor, w, row.c0, row.time);
-    ASSERT_EQ(registry.formAs<frmVGraph2D>(frmVGraph2D::kName), chart);
+    std::array<double, 4> before{};
+    int curvesBefore = 0;
+    ASSERT_NO_FATAL_FAILURE(drawBothRuns(row, before, curvesBefore));
     msgs.shown.clear();
+    auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
     const plat::Chart2D& ch = *chart->Chart2D1;
-    const std::array<double, 4> range = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
-                                         ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
+    const std::array<double, 4> range = rangeOf(*chart);
 
     // the mark of the residence time carries its caption a sixth up the chart
     if (row.reactor == Reactor::Tank || row.reactor == Reactor::Cascade) {
@@ -148,9 +153,7 @@ TEST_P(AddedCurvesTest, AfterARunIsAddedThePagesAndMarksTakeTheRangeTheChartShow
             << "box " << i << ": " << chart->objGestaltung->coord[std::size_t(i)].toStdString();
     chart->objGestaltung->cmdCoord_OK->click();
     EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    const std::array<double, 4> now = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
-                                       ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
-    EXPECT_EQ(now, range);
+    EXPECT_EQ(rangeOf(*chart), range);
 }
 
 INSTANTIATE_TEST_SUITE_P(
