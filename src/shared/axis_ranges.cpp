@@ -79,8 +79,9 @@ void CalcAxisRanges(Workspace& ws, int kind) {
     for (int i = 1; i <= pointCount(ws); ++i) {
         const MessPunkt& p = ws.ExpData[static_cast<std::size_t>(i)];
         const double t = p.t, T = p.T, k = p.k, c1 = p.c[1], c2 = p.c[2];
-        takeMax(b.ZeitMax, t);
-        // a negative measured concentration (a blank subtracted) is a point the chart shows as well
+        // a time before the start and a negative measured concentration (a
+        // blank subtracted) are points the chart shows as well
+        takeBoth(b.ZeitMin, b.ZeitMax, t);
         for (int s = 1; s <= 5; ++s) takeBoth(b.KonzMin, b.KonzMax, p.c[static_cast<std::size_t>(s)]);
         takeMax(b.TempMax, T);
         if (T > 0) takeMin(b.TempMin, T);
@@ -118,6 +119,7 @@ void CalcAxisRanges(Workspace& ws, int kind) {
         if (ws.AuswModus == 7) b.KonzMax = std::max(b.KonzMax, cA0);
     }
     b.ZeitMax += (b.ZeitMax - b.ZeitMin) / 20;
+    if (b.ZeitMin < 0) b.ZeitMin -= (b.ZeitMax - b.ZeitMin) / 20;
     b.KonzMax += (b.KonzMax - b.KonzMin) / 20;
     if (b.KonzMin < 0) b.KonzMin -= (b.KonzMax - b.KonzMin) / 20;
     float d = (b.LncAMax - b.LncAMin) / 20;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -264,6 +266,39 @@ TEST(CalcAxisRanges, EvaluationRanges) {
     EXPECT_FLOAT_EQ(b.TempMax, 352.5f);
     EXPECT_FLOAT_EQ(b.KonzMax, 1.05f);
     EXPECT_GE(b.InvTMin, 0);
+}
+
+// The chart of the measured points holds each of them: a time before the
+// start (a blank, or a column of rates read as times) widens the time axis
+// below 0 as a negative concentration widens the concentration axis.
+TEST(CalcAxisRanges, TheMeasuredPointsHoldEveryPoint) {
+    const struct {
+        const char* name;
+        std::array<MessPunkt, 3> points;
+    } cases[] = {
+        {"times from 0", {pt(0, 1), pt(10, 0.5), pt(20, 0.25)}},
+        {"a time before the start", {pt(-5, 1), pt(10, 0.5), pt(20, 0.25)}},
+        {"every time before the start", {pt(-30, 1), pt(-20, 0.5), pt(-0.006667, -0.02)}},
+        {"a negative concentration", {pt(0, 1), pt(10, -0.1), pt(20, 0.25)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace ws;
+        setPoints(ws, {c.points[0], c.points[1], c.points[2]});
+        CalcAxisRanges(ws, -9);
+        const AchsenBereiche& b = ws.Bereiche;
+        double tLow = 0;
+        for (const MessPunkt& p : c.points) {
+            tLow = std::min(tLow, p.t);
+            EXPECT_LE(b.ZeitMin, p.t);
+            EXPECT_LT(p.t, b.ZeitMax);
+            EXPECT_LE(b.KonzMin, p.c[1]);
+            EXPECT_LT(p.c[1], b.KonzMax);
+        }
+        // below 0 a margin as above the last point; from 0 the axis starts at 0
+        if (tLow < 0) EXPECT_LT(b.ZeitMin, tLow);
+        else EXPECT_EQ(b.ZeitMin, 0);
+    }
 }
 
 // The temperature fits keep the scale of their curves (fractions up to 1,

@@ -255,6 +255,9 @@ private:
     void addCurveGroupSeries();
     void addPointSetSeries();
     void addSlotLabels();
+    /** Graf's range becomes the one the axes show (after a zoom, a chart file,
+     *  or curves added at the fixed scale). */
+    void takeShownRange();
     void wireOutput();
     /** Puts a chart file that has been read into the chart and the window's slots. */
     void showChartFile(const plat::ChartFileContents& contents, const std::string& path);

@@ -116,11 +116,7 @@ void frmVGraph2D::Chart2D1_ZoomDone(bool accepted) {
     const bool wasOn = ch.repaintOn();
     ch.setRepaint(false);
     if (accepted) {
-        vel::GrafDaten& g = ctx_.ws.Graf;
-        g.xmin = float(ch.axisMin(plat::ChartAxis::X));
-        g.xmax = float(ch.axisMax(plat::ChartAxis::X));
-        g.ymin = float(ch.axisMin(plat::ChartAxis::Y));
-        g.ymax = float(ch.axisMax(plat::ChartAxis::Y));
+        takeShownRange();
         ch.removeAllActions();
     }
     ch.setRepaint(wasOn);

@@ -169,10 +169,7 @@ void frmVGraph2D::showChartFile(const plat::ChartFileContents& contents, const s
         mnuDelPointsAll->setEnabled(true);
         mnuSubDelPoints[std::size_t(i)]->setEnabled(true);
     }
-    ws.Graf.xmin = float(ch.axisMin(plat::ChartAxis::X));
-    ws.Graf.xmax = float(ch.axisMax(plat::ChartAxis::X));
-    ws.Graf.ymin = float(ch.axisMin(plat::ChartAxis::Y));
-    ws.Graf.ymax = float(ch.axisMax(plat::ChartAxis::Y));
+    takeShownRange();
     mnuCoord_Click();
     objGestaltung->cmdCoord_OK_Click();
     for (int i : {1, 0, 1, 0}) objGestaltung->optScaling_Click(i);

@@ -23,10 +23,15 @@ void frmVGraph2D::drawPendingCurves() {
 
 void frmVGraph2D::addPendingCurves() {
     const vel::Workspace& ws = ctx_.ws;
+    // The run's range went into Graf, where the coordinate page, the marks and
+    // the curves' labels read the chart's: a chart holding curves keeps its own.
+    // (A chart without curves may take the run's, as the tube's length axis does.)
+    if (ws.AnzKurven > 0) takeShownRange();
     // the slots the added curves take are those free before the press
     const auto freeBefore = ws.KurveFrei;
     saidOutside_ = false;
     drawPendingCurves();
+    takeShownRange();
     if (saidOutside_) return;  // the press has said so already
     const plat::Chart2D& ch = *Chart2D1;
     const double x0 = ch.axisMin(plat::ChartAxis::X), x1 = ch.axisMax(plat::ChartAxis::X);
@@ -45,6 +50,15 @@ void frmVGraph2D::addPendingCurves() {
             }
         }
     }
+}
+
+void frmVGraph2D::takeShownRange() {
+    const plat::Chart2D& ch = *Chart2D1;
+    vel::GrafDaten& g = ctx_.ws.Graf;
+    g.xmin = float(ch.axisMin(plat::ChartAxis::X));
+    g.xmax = float(ch.axisMax(plat::ChartAxis::X));
+    g.ymin = float(ch.axisMin(plat::ChartAxis::Y));
+    g.ymax = float(ch.axisMax(plat::ChartAxis::Y));
 }
 
 void frmVGraph2D::sayCurveLeavesRange() {

@@ -661,7 +661,8 @@ void frmBlutalkohol::cmdDiagramm_Click() {
     if (ws.KurvenZufuegen) {
         GrafZentrale(chart, ws.DiagrammTyp);
         statusBar(palette().color(QPalette::Button));
-        if (auto* w = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) w->drawPendingCurves();
+        // The chart keeps its range: a curve reaching beyond it is drawn all the same, and said.
+        if (auto* w = ctx_.app.registry.formAs<frmVGraph2D>(frmVGraph2D::kName)) w->addPendingCurves();
     } else {
         if (ctx_.unloadForm) ctx_.unloadForm(frmVGraph2D::kName);
         if (err == 0) {

@@ -706,9 +706,10 @@ private:
             if (c) {
                 axes_ = {c->Chart2D1->axisTitle(plat::ChartAxis::X), c->Chart2D1->axisTitle(plat::ChartAxis::Y)};
                 // the fit's chart of its points: also where an evaluation beside
-                // the open fit has ended its mode and new points reopen it
+                // the open fit has ended its mode and new points reopen it; the
+                // spline's chart over the same axes stays the spline's beside a fit
                 const bool fitOpen = !open({"frmVFitting"}).empty();
-                chartKind_ = axes_ == axesOf(-9) && (ws.AuswModus != 0 || fitOpen) ? -9 : ws.DiagrammTyp;
+                chartKind_ = axes_ == axesOf(-9) && (ws.AuswModus != 0 || fitOpen) && ws.DiagrammTyp != 100 ? -9 : ws.DiagrammTyp;
                 perTemperature_ = chartKind_ == -9 && ws.AuswModus >= 6;
                 const QStringList own = axesOf(chartKind_);
                 if (!xyChart_ && !own.isEmpty() && axes_ != own)
@@ -1070,7 +1071,10 @@ TEST(WindowWalkProperty, EveryStepLeavesEachWindowSound) {
 // - an evaluation stores its k1 beside a batch reactor's run, and the time
 //   unit in force, chosen again, wrote that k1 beside the run's results;
 // - a temperature fit beside an evaluation took up new points and opened its
-//   chart under the evaluation's mode, with the axes of an isothermal fit.
+//   chart under the evaluation's mode, with the axes of an isothermal fit;
+// - a measured point before the time's start (a column of rates read as
+//   times) lay left of the reactor chart's time axis, which began at 0;
+// - the spline's chart, opened beside a temperature fit, was taken for the fit's.
 TEST(WindowWalk, WalksTheSweepsFoundLeaveEachWindowSound) {
     using walk::Act;
     using walk::Step;
@@ -1093,6 +1097,9 @@ TEST(WindowWalk, WalksTheSweepsFoundLeaveEachWindowSound) {
          Step(Act::Evaluate, 0, 0), Step(Act::Draw, 0, 0), Step(Act::Fit, 0, 0), Step(Act::ReactorDiagram, 0, 0),
          Step(Act::Type, 0, 0), Step(Act::Type, 14, 8), Step(Act::AddCurves, 0, 0), Step(Act::Window, 0, 0),
          Step(Act::ReactorDiagram, 0, 0)},
+        {Step(Act::EvaluateData, 0, 0), Step(Act::Open, 13, 0), Step(Act::Model, 3, 0), Step(Act::EvaluateData, 5, 0),
+         Step(Act::ReactorDiagram, 0, 0)},
+        {Step(Act::Load, 0, 0), Step(Act::Model, 2, 0), Step(Act::Fit, 3, 0), Step(Act::Open, 13, 0)},
     };
     for (const auto& steps : walks) {
         std::ostringstream name;

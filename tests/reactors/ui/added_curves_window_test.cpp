@@ -2,10 +2,13 @@
 // windows draw a second run into the chart of the first, whose range stays;
 // a run that reaches beyond that range is drawn all the same and said.
 #include "chart/ui/frm_vgraph2d.h"
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "platform/ui/chart2d.h"
 #include "reactors/ui/conti_window_fixture.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_rohrreaktor.h"
+#include "support/read_number.h"
+#include "support/ui/added_curves.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,44 +89,71 @@ protected:
         add->click();
         ASSERT_NE(ws.KurvenZufuegen, 0);
     }
+    /** The chart's axes: x from, x to, y from, y to. */
+    static std::array<double, 4> rangeOf(const frmVGraph2D& chart) {
+        const plat::Chart2D& ch = *chart.Chart2D1;
+        return {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X), ch.axisMin(plat::ChartAxis::Y),
+                ch.axisMax(plat::ChartAxis::Y)};
+    }
+    /** Draws a first run (c(A,0) 1, time 10) in the row's window, ticks "add
+     *  curves" and draws the row's run; `before` is the chart's range and
+     *  `curvesBefore` its count of curves between the two. */
+    void drawBothRuns(const AddedRun& row, std::array<double, 4>& before, int& curvesBefore) {
+        SimWindowBase* w = open(row.reactor);
+        ASSERT_NE(w, nullptr);
+        drawRun(row.reactor, w, "1", "10");
+        auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
+        ASSERT_NE(chart, nullptr);
+        before = rangeOf(*chart);
+        curvesBefore = ws.AnzKurven;
+        tickAddCurves(row.reactor, w);
+        drawRun(row.reactor, w, row.c0, row.time);
+        ASSERT_EQ(registry.formAs<frmVGraph2D>(frmVGraph2D::kName), chart) << "the curves join the open chart";
+    }
 };
 
 TEST_P(AddedCurvesTest, ARunAddedBeyondTheChartsFixedRangeIsDrawnAndSaid) {
     const AddedRun& row = GetParam();
-    SimWindowBase* w = open(row.reactor);
-    ASSERT_NE(w, nullptr);
-    drawRun(row.reactor, w, "1", "10");
-    auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
-    ASSERT_NE(chart, nullptr);
-    const plat::Chart2D& ch = *chart->Chart2D1;
-    const std::array<double, 4> range = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
-                                         ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
-    const int curvesBefore = ws.AnzKurven;
-    tickAddCurves(row.reactor, w);
-    drawRun(row.reactor, w, row.c0, row.time);
-
-    EXPECT_EQ(registry.formAs<frmVGraph2D>(frmVGraph2D::kName), chart) << "the curves join the open chart";
+    std::array<double, 4> range{};
+    int curvesBefore = 0;
+    ASSERT_NO_FATAL_FAILURE(drawBothRuns(row, range, curvesBefore));
+    const frmVGraph2D& chart = *registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
     EXPECT_GT(ws.AnzKurven, curvesBefore);
-    const std::array<double, 4> now = {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X),
-                                       ch.axisMin(plat::ChartAxis::Y), ch.axisMax(plat::ChartAxis::Y)};
-    EXPECT_EQ(now, range) << "the scale stays fixed";
-    // whether a drawn point lies beyond the range, read off the chart
-    const double dx = 1e-4 * (range[1] - range[0]), dy = 1e-4 * (range[3] - range[2]);
-    bool outside = false;
-    for (int s = 1; s <= frmVGraph2D::kCurves && s <= ch.seriesCount(frmVGraph2D::kCurveGroup); ++s)
-        for (int i = 1; i <= ch.pointCount(frmVGraph2D::kCurveGroup, s); ++i) {
-            const double x = ch.x(frmVGraph2D::kCurveGroup, s, i), y = ch.y(frmVGraph2D::kCurveGroup, s, i);
-            if (y == plat::kChartHole) continue;
-            outside = outside || x < range[0] - dx || x > range[1] + dx || y < range[2] - dy || y > range[3] + dy;
-        }
-    EXPECT_EQ(outside, row.beyond);
-    if (row.beyond) {
-        ASSERT_EQ(msgs.shown.size(), 1u);
-        EXPECT_EQ(msgs.last().text.rfind("Kurve befindet sich außerhalb des Diagramms.", 0), 0u) << msgs.last().text;
-        EXPECT_EQ(msgs.last().title, "Warnung");
-    } else {
-        EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(rangeOf(chart), range) << "the scale stays fixed";
+    EXPECT_EQ(testing_support::curvePointBeyondRange(*chart.Chart2D1), row.beyond);
+    testing_support::expectLeavingRangeSaid(msgs, row.beyond);
+}
+
+// What reads the chart's range after a run was added (the coordinate page,
+// the residence time's mark) finds the range the chart shows, not the run's.
+TEST_P(AddedCurvesTest, AfterARunIsAddedThePagesAndMarksTakeTheRangeTheChartShows) {
+    const AddedRun& row = GetParam();
+    std::array<double, 4> before{};
+    int curvesBefore = 0;
+    ASSERT_NO_FATAL_FAILURE(drawBothRuns(row, before, curvesBefore));
+    msgs.shown.clear();
+    auto* chart = registry.formAs<frmVGraph2D>(frmVGraph2D::kName);
+    const plat::Chart2D& ch = *chart->Chart2D1;
+    const std::array<double, 4> range = rangeOf(*chart);
+
+    // the mark of the residence time carries its caption a sixth up the chart
+    if (row.reactor == Reactor::Tank || row.reactor == Reactor::Cascade) {
+        int mark = 0;
+        for (int n = 1; n <= ch.labelCount(); ++n)
+            if (ch.label(n).shown && ch.label(n).text.contains("aktuelle mittl. Verweilzeit")) mark = n;
+        ASSERT_NE(mark, 0);
+        EXPECT_NEAR(ch.label(mark).y, range[2] + (range[3] - range[2]) / 6, 1e-6 * (range[3] - range[2]));
     }
+
+    // "Koordinaten": the page opens on the range shown, and its OK keeps it
+    chart->mnuCoord_Click();
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(testing_support::readNumber<float>(chart->objGestaltung->coord[std::size_t(i)].toStdString()),
+                  float(range[std::size_t(i - 1)]))
+            << "box " << i << ": " << chart->objGestaltung->coord[std::size_t(i)].toStdString();
+    chart->objGestaltung->cmdCoord_OK->click();
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_EQ(rangeOf(*chart), range);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/chart2d.h"
 #include "reactors/ui/sim_windows.h"
+#include "support/ui/added_curves.h"
 #include "support/ui/real_app.h"
 #include "teaching/ui/frm_blutalkohol.h"
 #include "teaching/ui/frm_monte_carlo.h"
@@ -440,6 +441,52 @@ TEST_F(TeachingWindowsTest, BloodAlcoholFirstOpeningAndItsCurve) {
     EXPECT_EQ(ws.DiagrammTyp, 4);
     EXPECT_EQ(ws.KurvenZufuegen, 0);
     EXPECT_TRUE(modelWindowShown());
+}
+
+// "neue Kurven hinzufügen (Skalierung fixiert)": the chart keeps the range of
+// its first curve; a curve added beyond it is drawn all the same and said.
+TEST_F(TeachingWindowsTest, BloodAlcoholCurveAddedBeyondTheFixedRangeIsDrawnAndSaid) {
+    const struct {
+        const char* name;
+        const char* mass;  // kg, and the time axis in min, of the added curve (the first: 73 kg over 600 min)
+        const char* minutes;
+        int points;
+        bool beyond;
+    } rows[] = {{"a lighter person: a higher peak", "40", "600", 601, true},
+                {"a longer time axis", "73", "900", 901, true},
+                {"a heavier person over a shorter time", "90", "300", 301, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmBlutalkohol* b = openBak();
+        ASSERT_NE(b, nullptr);
+        b->txtKoerpermasse->setText("73");  // the window opens with the last row's
+        b->txt_tmaxGraph->setText("600");
+        b->cmdDiagramm->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        ASSERT_NE(chart(), nullptr);
+        const plat::Chart2D& ch = *chart()->Chart2D1;
+        const double x0 = ch.axisMin(plat::ChartAxis::X), x1 = ch.axisMax(plat::ChartAxis::X);
+        const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y);
+        b->chkDelDiagram->click();
+        ASSERT_NE(ws.KurvenZufuegen, 0);
+        b->txtKoerpermasse->setText(row.mass);
+        b->txt_tmaxGraph->setText(row.minutes);
+        b->cmdDiagramm->click();
+        QApplication::processEvents();
+
+        ASSERT_NE(chart(), nullptr);
+        ASSERT_EQ(ch.pointCount(1, 2), row.points);
+        EXPECT_EQ(ch.axisMin(plat::ChartAxis::X), x0) << "the scale stays fixed";
+        EXPECT_EQ(ch.axisMax(plat::ChartAxis::X), x1);
+        EXPECT_EQ(ch.axisMin(plat::ChartAxis::Y), y0);
+        EXPECT_EQ(ch.axisMax(plat::ChartAxis::Y), y1);
+        EXPECT_EQ(testing_support::curvePointBeyondRange(ch), row.beyond);
+        testing_support::expectLeavingRangeSaid(msgs, row.beyond);
+        b->cmdClose->click();
+        QApplication::processEvents();
+        msgs.shown.clear();
+    }
 }
 
 TEST_F(TeachingWindowsTest, BloodAlcoholExampleBoutAndClockTimes) {
