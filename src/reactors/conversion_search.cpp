@@ -21,29 +21,32 @@ namespace {
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
 
-/** A linear form sum a(i) c(i) + e x + b of the concentrations c and the
- *  amount x of A that has reacted (by the law of a closed-form model, or
- *  summed step by step along the engine's course), that is
- *  0 where c(A) = c(A,0)(1 - U): its sign is that of c(A) - c(A,0)(1 - U) in
+/** A linear form sum a(i) c(i) + sum d(i) (c(i) - c(i,0)) + e x + b of the
+ *  concentrations c, their changes (the course keeps those with their own
+ *  digits) and the amount x of A that has reacted (by the law of a
+ *  closed-form model, or summed step by step along the engine's course),
+ *  that is 0 where c(A) = c(A,0)(1 - U): its sign is that of c(A) - c(A,0)(1 - U) in
  *  every form, its rate that of A. Its rounding error is about eps times the
  *  magnitudes of its terms (Scale), which decides which form a search uses. */
 struct Measure {
     std::array<double, 6> a{};
+    std::array<double, 6> d{};
     double e = 0;
     double b = 0;
     double bScale = 0;
 
-    double Value(const SpeciesArray& c, double x) const {
+    double Value(const SpeciesArray& c, const SpeciesArray& change, double x) const {
         double s = b;
-        for (std::size_t i = 1; i <= 5; ++i)
+        for (std::size_t i = 1; i <= 5; ++i) {
             if (a[i] != 0) s += a[i] * c[i];
+            if (d[i] != 0) s += d[i] * change[i];
+        }
         return e != 0 ? s + e * x : s;
     }
-    double Scale(const SpeciesArray& c, double x) const { return bScale + CourseScale(c, x); }
     /** The magnitude of the terms the course gives (b is the typed digits'). */
-    double CourseScale(const SpeciesArray& c, double x) const {
+    double CourseScale(const SpeciesArray& c, const SpeciesArray& change, double x) const {
         double s = 0;
-        for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]);
+        for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]) + std::fabs(d[i] * change[i]);
         return e != 0 ? s + std::fabs(e * x) : s;
     }
 };
@@ -112,6 +115,19 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         m.b = -(U > 0.5 ? (c0[2] - A0) + A0 * rest : c0[2] - A0 * U);
         m.bScale = c0[2] + A0 * std::fabs(U);
         consider(m, std::fabs(m.b));
+    }
+    if (ws.ModelNr == 10) {
+        // The enzyme binds S one to one and is set free without it, so
+        // E - S - P keeps its start value: c(E) - c(E,0)(1 - U) = c(S) + (P
+        // - P0) - (S0 - E0 U). Where the substrate is nearly all bound at the
+        // conversion, c(S) and P's gain keep their own digits, the amount
+        // bound those of S0; P's gain is at most what S had left there.
+        Measure m;
+        m.a[2] = 1;
+        m.d[4] = 1;
+        m.b = -(U > 0.5 ? (c0[2] - A0) + A0 * rest : c0[2] - A0 * U);
+        m.bScale = c0[2] + A0 * std::fabs(U);
+        consider(m, 2 * std::fabs(m.b));
     }
     return best;
 }
@@ -272,7 +288,7 @@ CalcOutcome Search::at(double t, Trial& r) {
     r.reacted = law_ ? law_->ReactedA(t) : -r.change[1];
     // how far the amount went against the conversion sought (A formed first)
     swing_ = std::max(swing_, U_ > 0 ? -r.reacted : r.reacted);
-    r.f = m_.Value(r.c, r.reacted);
+    r.f = m_.Value(r.c, r.change, r.reacted);
     if (std::isnan(r.f)) return CalcOutcome::Failed;
     rates(r);
     r.heading = r.rate[1];
@@ -521,7 +537,7 @@ double Search::measureNoise(const Trial& r) const {
     // concentration (and the amount reacted) to its tolerance of itself:
     // B nearly used up at the conversion carries that of what is left, not
     // of its feed
-    const double course = m_.CourseScale(r.c, r.reacted);
+    const double course = m_.CourseScale(r.c, r.change, r.reacted);
     const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4));
     return rounding + (numerical_ ? kCourseTolerance * (course + (m_.e != 0 ? swing_ : 0)) : 0);
 }
@@ -619,7 +635,7 @@ CalcOutcome Search::Run(Trial& found) {
     for (std::size_t i = 1; i <= 5; ++i) before.c[i] = ws_.c0[i];
     rates(before);
     m_ = bestMeasure(ws_, U_, rest_, numerical_ && before.rate[1] > 0);
-    before.f = m_.Value(before.c, 0);
+    before.f = m_.Value(before.c, before.change, 0);
     // a conversion too small for c(A,0) (its amount below the Double range)
     if (before.f == 0) return CalcOutcome::Inaccurate;
     start_ = before.f > 0;

@@ -440,6 +440,11 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // c(E,0) + c(ES,0) rounds by more than that rise
         {10, {"5.0486670364729941E-06", "1.6747961529185167E-08", "945.77125926875442", "1.5347840857747913E-11", ""},
          {"1.228884167829547E-08", "53.818811443039131", "1E-12"}, "", "-1E-12", true, 9.9187398518485190E-23L},
+        // the substrate bound within 1.1E-25 s down to 1.592068E-14 of
+        // 1.1E-07: t = 1.062618E-25 (50 digits), held by c(S) and P's gain,
+        // not by the amount of E bound, whose course tolerance moved t
+        {10, {"1.1337554206693406E-06", "1.147318391521833E-07", "3.8005256700382704E-10", "1.0159324341280587E-12", ""},
+         {"1.4484048353028168E32", "8.9407317096412983E-12", "1E12"}, "", "0.10119627314659782", true, 1.06261772311621E-25L},
         // A formed first towards a conversion below zero: no swing of the amount reacted
         {10, {"4.282690072962819E-09", "1000", "0.09292187708068976", "506.32739011123192", ""},
          {"300442722.67048031", "1112059.6495346006", "1E12"}, "", "-0.00000003135080", true, 0},
