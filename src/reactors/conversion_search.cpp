@@ -51,6 +51,51 @@ struct Measure {
     }
 };
 
+/** The species that follow from the amount of A reacted, D, and from what
+ *  the second step of a model with two formed P, x = P - P0 (the course
+ *  keeps that change with its own digits): c = c0 + perD D + perX x. NaN in
+ *  perD for a species that follows from neither alone. */
+struct Pinned {
+    SpeciesArray perD;
+    SpeciesArray perX{};
+};
+constexpr std::size_t kSecondStep = 4;  // P, formed by the second step alone
+
+Pinned pinnedShares(const Workspace& ws) {
+    Pinned p;
+    SpeciesArray& per = p.perD;
+    per.fill(std::numeric_limits<double>::quiet_NaN());
+    const int model = ws.ModelNr;
+    per[1] = -1;
+    if (ReactedSharesOf(model).partnerB) per[2] = -1;
+    auto second = [&](std::size_t i, double d, double x) {
+        per[i] = d;
+        p.perX[i] = x;
+    };
+    switch (model) {
+    case 20: per[4] = 1; return p;  // A => P whatever the order
+    case 6: case 9: case 13: case 14: case 15: case 18:
+        second(3, 1, -1);  // A (+ B) <=> C => P: C holds what reacted and has not gone on
+        return p;
+    case 10:  // E + S <=> ES => E + P: ES holds the enzyme gone, S what it bound
+        second(3, 1, 0);
+        second(2, -1, -1);
+        return p;
+    case 7:  // A + B => C; A + C => P: A reacts once per P with C, once per C with B
+        second(2, -1, 1);
+        second(3, 1, -2);
+        return p;
+    case 11: second(5, 1, -1); return p;  // A => P; A => Q
+    default: break;
+    }
+    if (IsClosedFormModel(model) && ws.StoichMatrix[1][1] != 0) {
+        const double a = ws.StoichMatrix[1][1];
+        for (std::size_t i = 2; i <= 5; ++i)
+            if (ws.StoichMatrix[i][1] != 0) per[i] = ws.StoichMatrix[i][1] / -a;
+    }
+    return p;
+}
+
 /** D, the amount of A reacted at the conversion, from the side of U that keeps its digits. */
 double reactedAt(double A0, double U, double rest) { return U > 0.5 ? A0 - A0 * rest : A0 * U; }
 
@@ -64,13 +109,14 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
     best.a[1] = 1;
     best.b = -A0 * rest;
     best.bScale = A0 * rest;
-    // the rounding a form keeps at the target: eps of all its terms, and
-    // the engine's tolerance of those its course gives (the typed digits'
-    // part b has none), as shownDigitsHold takes it
-    const double course = IntegratedNumerically(ws.ModelNr) ? 1 + kCourseTolerance / (8 * kEps) : 1;
-    double bestScale = A0 * rest * (1 + course);
-    auto consider = [&](const Measure& m, double terms) {
-        const double scale = m.bScale + course * terms;
+    // the rounding a form keeps at the target, in units of 8 eps, as
+    // measureNoise takes it: a few roundings of the typed digits' part b
+    // (b itself where it is larger), eps of the terms the course gives, and
+    // the engine's tolerance of those and of the swing of the amount reacted
+    const double tolerance = IntegratedNumerically(ws.ModelNr) ? kCourseTolerance / (8 * kEps) : 0;
+    double bestScale = A0 * rest * (2 + tolerance);
+    auto consider = [&](const Measure& m, double terms, double swing = 0) {
+        const double scale = std::max(std::fabs(m.b), m.bScale / 4) + (1 + tolerance) * terms + tolerance * swing;
         if (scale < bestScale) {
             best = m;
             bestScale = scale;
@@ -86,7 +132,11 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         p.b += r.w[i] * c0[i];
         p.bScale += std::fabs(r.w[i] * c0[i]);
     }
-    if (p.a != Measure{}.a) consider(p, std::fabs(p.b - D) + std::fabs(D));
+    // the products at the target add up to b where each counts with a
+    // positive weight (B, used by model 7's first step, counts against)
+    bool oneSign = true;
+    for (std::size_t i = 2; i <= 5; ++i) oneSign = oneSign && r.w[i] >= 0;
+    if (p.a != Measure{}.a) consider(p, oneSign ? std::fabs(p.b) : std::fabs(p.b - D) + std::fabs(D));
     {
         // The amount reacted itself, however little (every model has it).
         // Where A (the enzyme) is formed from a feed of C (ES) first, away
@@ -106,14 +156,31 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         x.e = -1;
         x.b = D;
         x.bScale = std::fabs(D) + swing;
-        consider(x, std::fabs(D));
+        consider(x, std::fabs(D), swing);
     }
-    if (r.partnerB) {
+    // One species that follows from the amount reacted alone, c = c0 + per
+    // D (B used one to one, the products of one reaction and its back
+    // reaction): D - (c - c0) / per. Where it is nearly used up at the
+    // conversion, its own digits and c0 / per + A0 U, rounded once (per is
+    // a power of 2), hold the form, where the amount reacted or the
+    // products beside it keep only those of the feed.
+    const Pinned shares = pinnedShares(ws);
+    for (std::size_t i = 2; i <= 5; ++i) {
+        const double per = shares.perD[i];
+        if (std::isnan(per) || per == 0 || shares.perX[i] != 0) continue;
+        int power = 0;
+        const bool exact = std::frexp(per, &power) == std::copysign(0.5, per);
         Measure m;
-        m.a[2] = 1;
-        // c(B) at the target, B0 - A0 U, its difference taken where it is exact
-        m.b = -(U > 0.5 ? (c0[2] - A0) + A0 * rest : c0[2] - A0 * U);
-        m.bScale = c0[2] + A0 * std::fabs(U);
+        m.a[i] = -1 / per;
+        const double start = c0[i] / per;
+        if (U <= 0.5 && exact) {
+            m.b = std::fma(A0, U, start);
+            m.bScale = std::fabs(m.b);
+        } else {
+            // the difference taken where it is exact: c0 / per + A0 - A0 (1 - U) near U = 1
+            m.b = U > 0.5 ? (start + A0) - A0 * rest : start + A0 * U;
+            m.bScale = std::fabs(start) + A0 + A0 * std::fabs(rest) + A0 * std::fabs(U);
+        }
         consider(m, std::fabs(m.b));
     }
     if (ws.ModelNr == 10) {
@@ -433,51 +500,6 @@ void Search::refine(Trial& before, Trial& past) {
         fb = r.f;
         (crossed(r.f) ? past : before) = r;
     }
-}
-
-/** The species that follow from the amount of A reacted, D, and from what
- *  the second step of a model with two formed P, x = P - P0 (the course
- *  keeps that change with its own digits): c = c0 + perD D + perX x. NaN in
- *  perD for a species that follows from neither alone. */
-struct Pinned {
-    SpeciesArray perD;
-    SpeciesArray perX{};
-};
-constexpr std::size_t kSecondStep = 4;  // P, formed by the second step alone
-
-Pinned pinnedShares(const Workspace& ws) {
-    Pinned p;
-    SpeciesArray& per = p.perD;
-    per.fill(std::numeric_limits<double>::quiet_NaN());
-    const int model = ws.ModelNr;
-    per[1] = -1;
-    if (ReactedSharesOf(model).partnerB) per[2] = -1;
-    auto second = [&](std::size_t i, double d, double x) {
-        per[i] = d;
-        p.perX[i] = x;
-    };
-    switch (model) {
-    case 20: per[4] = 1; return p;  // A => P whatever the order
-    case 6: case 9: case 13: case 14: case 15: case 18:
-        second(3, 1, -1);  // A (+ B) <=> C => P: C holds what reacted and has not gone on
-        return p;
-    case 10:  // E + S <=> ES => E + P: ES holds the enzyme gone, S what it bound
-        second(3, 1, 0);
-        second(2, -1, -1);
-        return p;
-    case 7:  // A + B => C; A + C => P: A reacts once per P with C, once per C with B
-        second(2, -1, 1);
-        second(3, 1, -2);
-        return p;
-    case 11: second(5, 1, -1); return p;  // A => P; A => Q
-    default: break;
-    }
-    if (IsClosedFormModel(model) && ws.StoichMatrix[1][1] != 0) {
-        const double a = ws.StoichMatrix[1][1];
-        for (std::size_t i = 2; i <= 5; ++i)
-            if (ws.StoichMatrix[i][1] != 0) per[i] = ws.StoichMatrix[i][1] / -a;
-    }
-    return p;
 }
 
 /** Whether species i is written from the amount reacted (and the second
