@@ -102,7 +102,7 @@ double reactedAt(double A0, double U, double rest) { return U > 0.5 ? A0 - A0 * 
 /** The form that holds c(A) - c(A,0)(1 - U) to the most digits: what is left
  *  of A when little of it is left; when little has reacted the law's own
  *  amount of it, or the products; what is left of B when B is nearly used up. */
-Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst) {
+Measure bestMeasure(const Workspace& ws, double U, double rest, double heading) {
     const SpeciesArray& c0 = ws.c0;
     const double A0 = c0[1];
     Measure best;
@@ -146,9 +146,14 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         // C also goes on to P at k3 C, by no more than k2 times the most C
         // can hold over time, (A0 + C0) / k3. Towards a conversion below
         // zero it is no swing: the course meets the target on its way there.
+        // The other way round, A reacts first and comes back to a
+        // conversion below zero from what it formed: by up to what it can
+        // react, A0, and at most B0 where it takes one B each.
         const int model = ws.ModelNr;
-        double swing = risesFirst && U > 0 && (model == 10 || model == 15 || model == 18) ? c0[3] : 0;
-        if (swing > 0 && model != 10 && ws.kConst[3] > 0) {
+        const bool formedBack = model == 10 || model == 15 || model == 18;
+        double swing = heading > 0 && U > 0 && formedBack ? c0[3] : 0;
+        if (heading < 0 && U < 0 && formedBack) swing = model == 15 ? A0 : std::min(A0, c0[2]);
+        if (heading > 0 && swing > 0 && model != 10 && ws.kConst[3] > 0) {
             const double formed = static_cast<double>(ws.kConst[2]) * (A0 + c0[3]) / ws.kConst[3];
             if (formed < swing) swing = formed;
         }
@@ -656,7 +661,7 @@ CalcOutcome Search::Run(Trial& found) {
     before.c = ws_.cEnd;
     for (std::size_t i = 1; i <= 5; ++i) before.c[i] = ws_.c0[i];
     rates(before);
-    m_ = bestMeasure(ws_, U_, rest_, numerical_ && before.rate[1] > 0);
+    m_ = bestMeasure(ws_, U_, rest_, numerical_ ? before.rate[1] : 0);
     before.f = m_.Value(before.c, before.change, 0);
     // a conversion too small for c(A,0) (its amount below the Double range)
     if (before.f == 0) return CalcOutcome::Inaccurate;

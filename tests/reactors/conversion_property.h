@@ -338,9 +338,16 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
     // the conversion asks of A (-c(A,0) U, below 0 a fall), never as c(A,0)
     // plus a share of a large feed: that sum rounds by more than a
     // conversion of 1e-12 moves A. `beyond(x, bound, terms)`: x exceeds the
-    // bound by more than the rounding of the terms it was formed from.
+    // bound by more than the rounding of the terms it was formed from;
+    // `beyondShare(x, excess, terms)`: x exceeds the larger of 0 and an
+    // excess formed as a difference, which is 0 exactly where the
+    // difference lies below 0 by more than its rounding.
     const LD rise = -A0 * U;
     auto beyond = [](LD x, LD bound, LD terms) { return x > bound + 1e-15L * std::fabs(terms); };
+    auto beyondShare = [](LD x, LD excess, LD terms) {
+        const LD r = 1e-15L * std::fabs(terms);
+        return excess + r < 0 ? x > 0 : x > std::max<LD>(0, excess) + r;
+    };
     switch (run.model) {
     case 1: case 2: case 3: case 5: case 6: case 11: case 14: case 16: case 20:
         return U < 0;
@@ -352,18 +359,26 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         return U < 0 || A0 * U > 2 * c[2] + c[3];
     case 10: {
         // E + ES keeps its start value, so E rises by at most c(ES,0), and
-        // falls by no more than ES can rise above c(ES,0): ES stays below
-        // the larger of c(ES,0) and total substrate / (substrate + Km), whose
-        // excess over c(ES,0) is (c(E,0) substrate - c(ES,0) Km) / (substrate + Km)
-        const LD substrate = c[2] + c[3], km = (k2 + k3) / k1;
-        const LD bound = A0 * substrate - c[3] * km, grows = std::max<LD>(0, bound / (substrate + km));
+        // falls by no more than ES can rise above c(ES,0): ES grows only
+        // while k1 (total - ES)(substrate - ES) > (k2 + k3) ES, so it stays
+        // below the larger of c(ES,0) and the smaller root of (total -
+        // x)(substrate - x) = Km x (in the form without cancellation); its
+        // excess over c(ES,0) from q(c(ES,0)) = c(E,0) c(S,0) - Km c(ES,0)
+        // (q(a) - q(b) = (a - b)(a + b - sum), both roots' sum)
+        const LD substrate = c[2] + c[3], km = (k2 + k3) / k1, total = A0 + c[3];
+        const LD sum = total + substrate + km;
+        const LD bound = 2 * total * substrate / (sum + std::sqrt(std::max<LD>(0, sum * sum - 4 * total * substrate)));
+        const LD apart = A0 + (substrate - bound) + km;
+        const LD grows = (A0 * c[2] - km * c[3]) / apart;
         // E - S - P keeps its start value too, so E >= c(E,0) - c(S,0) + P -
         // c(P,0), and P only grows: beyond the end of the reference's
         // course, which did not reach the target on its way, E stays above
-        // c(E,0) - c(S,0) + P(end) - c(P,0)
+        // c(E,0) - c(S,0) + P(end) - c(P,0) = E(end) - S(end): E falls by no
+        // more than S(end) below E(end), the amount bound there (slot 0) taken
+        // with its own digits (P's gain beside a large feed of P has none)
         const bool past = settled.kind == ConversionTruth::NotBy &&
-                          beyond(A0 * U, c[2] - (settled.c[4] - c[4]), c[2] + settled.c[4] + c[4]);
-        return beyond(rise, c[3], c[3]) || beyond(A0 * U, grows, (A0 * substrate + c[3] * km) / (substrate + km)) ||
+                          beyond(A0 * U, settled.c[2] + settled.c[0], 1e3L * (settled.c[2] + std::fabs(settled.c[0])));
+        return beyond(rise, c[3], c[3]) || beyondShare(A0 * U, grows, (A0 * c[2] + km * c[3]) / apart) ||
                A0 * U > c[2] || past;
     }
     case 15: {
@@ -371,7 +386,7 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         // (excess (k2 C0 - k1 A0) / (k1 + k2)), k2 (A0 + C0) / k3, and
         // k2 / (k2 + k3) C0 above c(A,0)
         const LD pair = (k2 * c[3] - k1 * A0) / (k1 + k2);
-        return beyond(rise, std::max<LD>(0, pair), (k2 * c[3] + k1 * A0) / (k1 + k2)) ||
+        return beyondShare(rise, pair, (k2 * c[3] + k1 * A0) / (k1 + k2)) ||
                beyond(rise, formedBack(run), formedBack(run)) || beyond(rise, sharedBack(run), sharedBack(run));
     }
     case 18: {
@@ -385,7 +400,7 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         const LD root = b >= 0 ? 2 * s / (b + w) : (w - b) / (2 * k1);
         const LD below = k1 * (root + c[2]) + k2;
         const LD pair = (k2 * c[3] - k1 * A0 * c[2]) / below;
-        return beyond(rise, std::max<LD>(0, pair), (k2 * c[3] + k1 * A0 * c[2]) / below) ||
+        return beyondShare(rise, pair, (k2 * c[3] + k1 * A0 * c[2]) / below) ||
                beyond(rise, formedBack(run), formedBack(run)) || beyond(rise, sharedBack(run), sharedBack(run)) ||
                A0 * U > c[2];
     }

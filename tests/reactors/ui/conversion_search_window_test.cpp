@@ -445,6 +445,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // not by the amount of E bound, whose course tolerance moved t
         {10, {"1.1337554206693406E-06", "1.147318391521833E-07", "3.8005256700382704E-10", "1.0159324341280587E-12", ""},
          {"1.4484048353028168E32", "8.9407317096412983E-12", "1E12"}, "", "0.10119627314659782", true, 1.06261772311621E-25L},
+        // the enzyme binds 2.2 of S within a millisecond and sets it free
+        // as P: E is back at c(E,0)(1 + 1.29E-11) when ES is down to
+        // c(ES,0) - 3.5E-09, t = 112.9560 (the test's own course); the
+        // amount of E bound had swung by 2.2 on the way
+        {10, {"271.75054216599608", "2.2340303159944805", "1.252096857900702E-06", "0.00012279719499244128", ""},
+         {"60.790880162354917", "1.3471117138994944E-05", "0.12745945529037034"}, "", "-0.00000000001290276", true, 0},
         // one equilibrium approached from the side of the products, where
         // what is left to go is small beside the feeds: A <=> P run back to
         // within 3E-08 of its equilibrium, t = 3.316020E-09 (50 digits);
