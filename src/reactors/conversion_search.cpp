@@ -112,11 +112,17 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading) 
     // the rounding a form keeps at the target, in units of 8 eps, as
     // measureNoise takes it: a few roundings of the typed digits' part b
     // (b itself where it is larger), eps of the terms the course gives, and
-    // the engine's tolerance of those and of the swing of the amount reacted
-    const double tolerance = IntegratedNumerically(ws.ModelNr) ? kCourseTolerance / (8 * kEps) : 0;
+    // the engine's tolerance of those and of the swing of the amount
+    // reacted. The engine holds every concentration to its tolerance of
+    // itself; an equilibrium's integrated law may keep one near its
+    // equilibrium value only to the rounding of its feed, so there the
+    // terms a form adds count as all of b's.
+    const bool numerical = IntegratedNumerically(ws.ModelNr);
+    const double tolerance = numerical ? kCourseTolerance / (8 * kEps) : 0;
     double bestScale = A0 * rest * (2 + tolerance);
     auto consider = [&](const Measure& m, double terms, double swing = 0) {
-        const double scale = std::max(std::fabs(m.b), m.bScale / 4) + (1 + tolerance) * terms + tolerance * swing;
+        const double scale = numerical ? std::max(std::fabs(m.b), m.bScale / 4) + (1 + tolerance) * terms + tolerance * swing
+                                       : m.bScale + terms;
         if (scale < bestScale) {
             best = m;
             bestScale = scale;
@@ -136,7 +142,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading) 
     // positive weight (B, used by model 7's first step, counts against)
     bool oneSign = true;
     for (std::size_t i = 2; i <= 5; ++i) oneSign = oneSign && r.w[i] >= 0;
-    if (p.a != Measure{}.a) consider(p, oneSign ? std::fabs(p.b) : std::fabs(p.b - D) + std::fabs(D));
+    if (p.a != Measure{}.a) consider(p, oneSign && numerical ? std::fabs(p.b) : std::fabs(p.b - D) + std::fabs(D));
     {
         // The amount reacted itself, however little (every model has it).
         // Where A (the enzyme) is formed from a feed of C (ES) first, away
@@ -164,8 +170,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading) 
         consider(x, std::fabs(D), swing);
     }
     // One species that follows from the amount reacted alone, c = c0 + per
-    // D (B used one to one, the products of one reaction and its back
-    // reaction): D - (c - c0) / per. Where it is nearly used up at the
+    // D (B used one to one): D - (c - c0) / per. Where it is nearly used up at the
     // conversion, its own digits and c0 / per + A0 U, rounded once (per is
     // a power of 2), hold the form, where the amount reacted or the
     // products beside it keep only those of the feed.
@@ -178,14 +183,16 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading) 
         Measure m;
         m.a[i] = -1 / per;
         const double start = c0[i] / per;
-        if (U <= 0.5 && exact) {
+        if (U <= 0.5 && exact && numerical) {
             m.b = std::fma(A0, U, start);
             m.bScale = std::fabs(m.b);
         } else {
             // the difference taken where it is exact: c0 / per + A0 - A0 (1 - U) near U = 1
             m.b = U > 0.5 ? (start + A0) - A0 * rest : start + A0 * U;
-            m.bScale = std::fabs(start) + A0 + A0 * std::fabs(rest) + A0 * std::fabs(U);
+            m.bScale = numerical ? std::fabs(start) + A0 + A0 * std::fabs(rest) + A0 * std::fabs(U) : std::fabs(start) + A0 * std::fabs(U);
         }
+        // only B, used one to one, in the integrated laws (see above)
+        if (!numerical && (i != 2 || !r.partnerB)) continue;
         consider(m, std::fabs(m.b));
     }
     if (ws.ModelNr == 10) {

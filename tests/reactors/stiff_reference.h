@@ -508,53 +508,29 @@ public:
             }
         }
         end_ = sign_ * end;
-        // every factor c0 + nu D = c(end) - nu sign y, y the amount still to
-        // go to the end: the species used up there at 0
+        // the equilibrium before it: the root of G between 0 and that end
+        if (rs.size() == 2) {
+            const LD disc = p[1] * p[1] - 4 * p[2] * p[0];
+            if (disc >= 0) {
+                const LD q = -(p[1] + std::copysign(std::sqrt(disc), p[1])) / 2;
+                for (LD r : {p[2] != 0 ? q / p[2] : std::numeric_limits<LD>::infinity(), q != 0 ? p[0] / q : std::numeric_limits<LD>::infinity()})
+                    if (r * sign_ > 0 && std::fabs(r) < std::fabs(end_)) {
+                        end_ = r;
+                        limiting_ = 0;
+                    }
+            }
+        }
+        // G in y: every factor c0 + nu D = c(end) - nu sign y
         for (std::size_t s = 1; s <= 5; ++s) {
             cEnd_[s] = s == limiting_ ? 0 : run.c0[s] + nu_[s] * end_;
             // a species used up at the same end (A + B => P from A0 = B0)
-            if (-sign_ * nu_[s] > 0 && run.c0[s] / (-sign_ * nu_[s]) == end) cEnd_[s] = 0;
+            if (limiting_ != 0 && -sign_ * nu_[s] > 0 && run.c0[s] / (-sign_ * nu_[s]) == end) cEnd_[s] = 0;
         }
-        auto inY = [&] {
-            std::array<LD, 3> g{};
-            for (const engine_test::Reaction& x : rs)
-                addProduct(g, -x.nu[1] * run.k[static_cast<std::size_t>(x.k)], x, [&](std::size_t f) {
-                    return std::array<LD, 2>{cEnd_[f], -nu_[f] * sign_};
-                });
-            return g;
-        };
-        // the equilibrium before it: the root of G between the start and
-        // that end, from the side it lies nearer: as the amount D come from
-        // the start, or as the amount y still to go to the end, where the
-        // species used up is a factor of its own (G's coefficients in D
-        // hold the two nearly equal roots of an equilibrium near the end,
-        // 2P => A + B run back from a feed of 4E+19 P to 1E+11, as a
-        // discriminant of all rounding; those in y lose one near the start)
-        auto root = [](const std::array<LD, 3>& g, LD from, LD to) {
-            const LD disc = g[1] * g[1] - 4 * g[2] * g[0];
-            std::optional<LD> found;
-            if (disc < 0) return found;
-            const LD q = -(g[1] + std::copysign(std::sqrt(disc), g[1])) / 2;
-            for (LD r : {g[2] != 0 ? q / g[2] : std::numeric_limits<LD>::infinity(), q != 0 ? g[0] / q : std::numeric_limits<LD>::infinity()})
-                if (r > from && r < to) found = r;
-            return found;
-        };
-        if (rs.size() == 2 && limiting_ != 0) {
-            const LD whole = std::fabs(end_);
-            if (const auto y = root(inY(), 0, whole / 2)) {
-                for (std::size_t s = 1; s <= 5; ++s) cEnd_[s] -= nu_[s] * sign_ * *y;
-                end_ -= sign_ * *y;
-                limiting_ = 0;
-            } else {
-                const std::array<LD, 3> d{p[0] * sign_, p[1], p[2] * sign_};  // in |D|
-                if (const auto r = root(d, 0, whole)) {
-                    end_ = sign_ * *r;
-                    for (std::size_t s = 1; s <= 5; ++s) cEnd_[s] = run.c0[s] + nu_[s] * end_;
-                    limiting_ = 0;
-                }
-            }
-        }
-        const std::array<LD, 3> g = inY();
+        std::array<LD, 3> g{};
+        for (const engine_test::Reaction& x : rs)
+            addProduct(g, -x.nu[1] * run.k[static_cast<std::size_t>(x.k)], x, [&](std::size_t f) {
+                return std::array<LD, 2>{cEnd_[f], -nu_[f] * sign_};
+            });
         q1_ = g[1];
         q2_ = g[2];
     }

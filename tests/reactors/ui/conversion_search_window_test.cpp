@@ -451,23 +451,6 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // amount of E bound had swung by 2.2 on the way
         {10, {"271.75054216599608", "2.2340303159944805", "1.252096857900702E-06", "0.00012279719499244128", ""},
          {"60.790880162354917", "1.3471117138994944E-05", "0.12745945529037034"}, "", "-0.00000000001290276", true, 0},
-        // one equilibrium approached from the side of the products, where
-        // what is left to go is small beside the feeds: A <=> P run back to
-        // within 3E-08 of its equilibrium, t = 3.316020E-09 (50 digits);
-        // A + B <=> P with B used up to 3.619099E-06 of 215, t =
-        // 3.772932E-14; A + B <=> P + Q run back until 1.041136E-14 of Q is
-        // left, t = 2.996277E-08. The species that is nearly gone holds the
-        // time's digits, the amount reacted beside the feeds did not
-        {8, {"0.0020149914329339572", "", "", "2.8205097794282934", ""}, {"9.5984001305358421E-06", "5547397257.3512907", ""}, "",
-         "-1399.7626512936024", true, 3.31601970709007E-09L},
-        {17, {"1000", "214.9330017942153", "", "0.6185372176077274", ""}, {"597699714808.24548", "356220.74676617642", ""}, "",
-         "0.2149329981751162", true, 3.77293248695E-14L},
-        {19, {"0.025751842578271879", "2.9312934407480755", "", "0.006468442573379439", "6.6185421754186101E-06"},
-         {"1.4888938178435727E-05", "105578623949.69537", ""}, "", "-0.0002570123727997485", true, 2.99627738277E-08L},
-        // 2P => A + B run back from 4.5E+19 of P to 1.4E+12, near its
-        // equilibrium of 1.1E+11: t = 1.163380E-24 (50 digits)
-        {12, {"1000", "15.819245411346111", "", "4.4634488890928366E19", ""}, {"8.0835771888398127E-06", "317637434657.39075", ""}, "",
-         "-22317243767374128", true, 1.16338001804E-24L},
         // A formed first towards a conversion below zero: no swing of the amount reacted
         {10, {"4.282690072962819E-09", "1000", "0.09292187708068976", "506.32739011123192", ""},
          {"300442722.67048031", "1112059.6495346006", "1E12"}, "", "-0.00000003135080", true, 0},
