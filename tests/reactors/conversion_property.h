@@ -367,7 +367,9 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         // (q(a) - q(b) = (a - b)(a + b - sum), both roots' sum)
         const LD substrate = c[2] + c[3], km = (k2 + k3) / k1, total = A0 + c[3];
         const LD sum = total + substrate + km;
-        const LD bound = 2 * total * substrate / (sum + std::sqrt(std::max<LD>(0, sum * sum - 4 * total * substrate)));
+        // sum^2 - 4 total substrate as a sum of terms not below 0
+        const LD disc = (A0 - c[2]) * (A0 - c[2]) + km * (2 * (total + substrate) + km);
+        const LD bound = 2 * total * substrate / (sum + std::sqrt(disc));
         const LD apart = A0 + (substrate - bound) + km;
         const LD grows = (A0 * c[2] - km * c[3]) / apart;
         // E - S - P keeps its start value too, so E >= c(E,0) - c(S,0) + P -
