@@ -22,32 +22,80 @@ namespace {
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
 
-/** A linear form sum a(i) c(i) + e x + b of the concentrations c and the
- *  amount x of A that has reacted (by the law of a closed-form model, or
- *  summed step by step along the engine's course), that is
- *  0 where c(A) = c(A,0)(1 - U): its sign is that of c(A) - c(A,0)(1 - U) in
+/** A linear form sum a(i) c(i) + sum d(i) (c(i) - c(i,0)) + e x + b of the
+ *  concentrations c, their changes (the course keeps those with their own
+ *  digits) and the amount x of A that has reacted (by the law of a
+ *  closed-form model, or summed step by step along the engine's course),
+ *  that is 0 where c(A) = c(A,0)(1 - U): its sign is that of c(A) - c(A,0)(1 - U) in
  *  every form, its rate that of A. Its rounding error is about eps times the
  *  magnitudes of its terms (Scale), which decides which form a search uses. */
 struct Measure {
     std::array<double, 6> a{};
+    std::array<double, 6> d{};
     double e = 0;
     double b = 0;
     double bScale = 0;
 
-    double Value(const SpeciesArray& c, double x) const {
+    double Value(const SpeciesArray& c, const SpeciesArray& change, double x) const {
         double s = b;
-        for (std::size_t i = 1; i <= 5; ++i)
+        for (std::size_t i = 1; i <= 5; ++i) {
             if (a[i] != 0) s += a[i] * c[i];
+            if (d[i] != 0) s += d[i] * change[i];
+        }
         return e != 0 ? s + e * x : s;
     }
-    double Scale(const SpeciesArray& c, double x) const { return bScale + CourseScale(c, x); }
     /** The magnitude of the terms the course gives (b is the typed digits'). */
-    double CourseScale(const SpeciesArray& c, double x) const {
+    double CourseScale(const SpeciesArray& c, const SpeciesArray& change, double x) const {
         double s = 0;
-        for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]);
+        for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]) + std::fabs(d[i] * change[i]);
         return e != 0 ? s + std::fabs(e * x) : s;
     }
 };
+
+/** The species that follow from the amount of A reacted, D, and from what
+ *  the second step of a model with two formed P, x = P - P0 (the course
+ *  keeps that change with its own digits): c = c0 + perD D + perX x. NaN in
+ *  perD for a species that follows from neither alone. */
+struct Pinned {
+    SpeciesArray perD;
+    SpeciesArray perX{};
+};
+constexpr std::size_t kSecondStep = 4;  // P, formed by the second step alone
+
+Pinned pinnedShares(const Workspace& ws) {
+    Pinned p;
+    SpeciesArray& per = p.perD;
+    per.fill(std::numeric_limits<double>::quiet_NaN());
+    const int model = ws.ModelNr;
+    per[1] = -1;
+    if (ReactedSharesOf(model).partnerB) per[2] = -1;
+    auto second = [&](std::size_t i, double d, double x) {
+        per[i] = d;
+        p.perX[i] = x;
+    };
+    switch (model) {
+    case 20: per[4] = 1; return p;  // A => P whatever the order
+    case 6: case 9: case 13: case 14: case 15: case 18:
+        second(3, 1, -1);  // A (+ B) <=> C => P: C holds what reacted and has not gone on
+        return p;
+    case 10:  // E + S <=> ES => E + P: ES holds the enzyme gone, S what it bound
+        second(3, 1, 0);
+        second(2, -1, -1);
+        return p;
+    case 7:  // A + B => C; A + C => P: A reacts once per P with C, once per C with B
+        second(2, -1, 1);
+        second(3, 1, -2);
+        return p;
+    case 11: second(5, 1, -1); return p;  // A => P; A => Q
+    default: break;
+    }
+    if (IsClosedFormModel(model) && ws.StoichMatrix[1][1] != 0) {
+        const double a = ws.StoichMatrix[1][1];
+        for (std::size_t i = 2; i <= 5; ++i)
+            if (ws.StoichMatrix[i][1] != 0) per[i] = ws.StoichMatrix[i][1] / -a;
+    }
+    return p;
+}
 
 /** D, the amount of A reacted at the conversion, from the side of U that keeps its digits. */
 double reactedAt(double A0, double U, double rest) { return U > 0.5 ? A0 - A0 * rest : A0 * U; }
@@ -55,20 +103,27 @@ double reactedAt(double A0, double U, double rest) { return U > 0.5 ? A0 - A0 * 
 /** The form that holds c(A) - c(A,0)(1 - U) to the most digits: what is left
  *  of A when little of it is left; when little has reacted the law's own
  *  amount of it, or the products; what is left of B when B is nearly used up. */
-Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst) {
+Measure bestMeasure(const Workspace& ws, double U, double rest, double heading) {
     const SpeciesArray& c0 = ws.c0;
     const double A0 = c0[1];
     Measure best;
     best.a[1] = 1;
     best.b = -A0 * rest;
     best.bScale = A0 * rest;
-    // the rounding a form keeps at the target: eps of all its terms, and
-    // the engine's tolerance of those its course gives (the typed digits'
-    // part b has none), as shownDigitsHold takes it
-    const double course = IntegratedNumerically(ws.ModelNr) ? 1 + kCourseTolerance / (8 * kEps) : 1;
-    double bestScale = A0 * rest * (1 + course);
-    auto consider = [&](const Measure& m, double terms) {
-        const double scale = m.bScale + course * terms;
+    // the rounding a form keeps at the target, in units of 8 eps, as
+    // measureNoise takes it: a few roundings of the typed digits' part b
+    // (b itself where it is larger), eps of the terms the course gives, and
+    // the engine's tolerance of those and of the swing of the amount
+    // reacted. The engine holds every concentration to its tolerance of
+    // itself; an equilibrium's integrated law may keep one near its
+    // equilibrium value only to the rounding of its feed, so there the
+    // terms a form adds count as all of b's.
+    const bool numerical = IntegratedNumerically(ws.ModelNr);
+    const double tolerance = numerical ? kCourseTolerance / (8 * kEps) : 0;
+    double bestScale = A0 * rest * (2 + tolerance);
+    auto consider = [&](const Measure& m, double terms, double swing = 0) {
+        const double scale = numerical ? std::max(std::fabs(m.b), m.bScale / 4) + (1 + tolerance) * terms + tolerance * swing
+                                       : m.bScale + terms;
         if (scale < bestScale) {
             best = m;
             bestScale = scale;
@@ -84,7 +139,11 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         p.b += r.w[i] * c0[i];
         p.bScale += std::fabs(r.w[i] * c0[i]);
     }
-    if (p.a != Measure{}.a) consider(p, std::fabs(p.b - D) + std::fabs(D));
+    // the products at the target add up to b where each counts with a
+    // positive weight (B, used by model 7's first step, counts against)
+    bool oneSign = true;
+    for (std::size_t i = 2; i <= 5; ++i) oneSign = oneSign && r.w[i] >= 0;
+    if (p.a != Measure{}.a) consider(p, oneSign && numerical ? std::fabs(p.b) : std::fabs(p.b - D) + std::fabs(D));
     {
         // The amount reacted itself, however little (every model has it).
         // Where A (the enzyme) is formed from a feed of C (ES) first, away
@@ -94,9 +153,14 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         // C also goes on to P at k3 C, by no more than k2 times the most C
         // can hold over time, (A0 + C0) / k3. Towards a conversion below
         // zero it is no swing: the course meets the target on its way there.
+        // The other way round, A reacts first and comes back to a
+        // conversion below zero from what it formed: by up to what it can
+        // react, A0, and at most B0 where it takes one B each.
         const int model = ws.ModelNr;
-        double swing = risesFirst && U > 0 && (model == 10 || model == 15 || model == 18) ? c0[3] : 0;
-        if (swing > 0 && model != 10 && ws.kConst[3] > 0) {
+        const bool formedBack = model == 10 || model == 15 || model == 18;
+        double swing = heading > 0 && U > 0 && formedBack ? c0[3] : 0;
+        if (heading < 0 && U < 0 && formedBack) swing = model == 15 ? A0 : std::min(A0, c0[2]);
+        if (heading > 0 && swing > 0 && model != 10 && ws.kConst[3] > 0) {
             const double formed = static_cast<double>(ws.kConst[2]) * (A0 + c0[3]) / ws.kConst[3];
             if (formed < swing) swing = formed;
         }
@@ -104,15 +168,46 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, bool risesFirst)
         x.e = -1;
         x.b = D;
         x.bScale = std::fabs(D) + swing;
-        consider(x, std::fabs(D));
+        consider(x, std::fabs(D), swing);
     }
-    if (r.partnerB) {
+    // One species that follows from the amount reacted alone, c = c0 + per
+    // D (B used one to one): D - (c - c0) / per. Where it is nearly used up at the
+    // conversion, its own digits and c0 / per + A0 U, rounded once (per is
+    // a power of 2), hold the form, where the amount reacted or the
+    // products beside it keep only those of the feed.
+    const Pinned shares = pinnedShares(ws);
+    for (std::size_t i = 2; i <= 5; ++i) {
+        const double per = shares.perD[i];
+        if (std::isnan(per) || per == 0 || shares.perX[i] != 0) continue;
+        int power = 0;
+        const bool exact = std::frexp(per, &power) == std::copysign(0.5, per);
+        Measure m;
+        m.a[i] = -1 / per;
+        const double start = c0[i] / per;
+        if (U <= 0.5 && exact && numerical) {
+            m.b = std::fma(A0, U, start);
+            m.bScale = std::fabs(m.b);
+        } else {
+            // the difference taken where it is exact: c0 / per + A0 - A0 (1 - U) near U = 1
+            m.b = U > 0.5 ? (start + A0) - A0 * rest : start + A0 * U;
+            m.bScale = numerical ? std::fabs(start) + A0 + A0 * std::fabs(rest) + A0 * std::fabs(U) : std::fabs(start) + A0 * std::fabs(U);
+        }
+        // only B, used one to one, in the integrated laws (see above)
+        if (!numerical && (i != 2 || !r.partnerB)) continue;
+        consider(m, std::fabs(m.b));
+    }
+    if (ws.ModelNr == 10) {
+        // The enzyme binds S one to one and is set free without it, so
+        // E - S - P keeps its start value: c(E) - c(E,0)(1 - U) = c(S) + (P
+        // - P0) - (S0 - E0 U). Where the substrate is nearly all bound at the
+        // conversion, c(S) and P's gain keep their own digits, the amount
+        // bound those of S0; P's gain is at most what S had left there.
         Measure m;
         m.a[2] = 1;
-        // c(B) at the target, B0 - A0 U, its difference taken where it is exact
+        m.d[4] = 1;
         m.b = -(U > 0.5 ? (c0[2] - A0) + A0 * rest : c0[2] - A0 * U);
         m.bScale = c0[2] + A0 * std::fabs(U);
-        consider(m, std::fabs(m.b));
+        consider(m, 2 * std::fabs(m.b));
     }
     return best;
 }
@@ -273,7 +368,7 @@ CalcOutcome Search::at(double t, Trial& r) {
     r.reacted = law_ ? law_->ReactedA(t) : -r.change[1];
     // how far the amount went against the conversion sought (A formed first)
     swing_ = std::max(swing_, U_ > 0 ? -r.reacted : r.reacted);
-    r.f = m_.Value(r.c, r.reacted);
+    r.f = m_.Value(r.c, r.change, r.reacted);
     if (std::isnan(r.f)) return CalcOutcome::Failed;
     rates(r);
     r.heading = r.rate[1];
@@ -420,51 +515,6 @@ void Search::refine(Trial& before, Trial& past) {
     }
 }
 
-/** The species that follow from the amount of A reacted, D, and from what
- *  the second step of a model with two formed P, x = P - P0 (the course
- *  keeps that change with its own digits): c = c0 + perD D + perX x. NaN in
- *  perD for a species that follows from neither alone. */
-struct Pinned {
-    SpeciesArray perD;
-    SpeciesArray perX{};
-};
-constexpr std::size_t kSecondStep = 4;  // P, formed by the second step alone
-
-Pinned pinnedShares(const Workspace& ws) {
-    Pinned p;
-    SpeciesArray& per = p.perD;
-    per.fill(std::numeric_limits<double>::quiet_NaN());
-    const int model = ws.ModelNr;
-    per[1] = -1;
-    if (ReactedSharesOf(model).partnerB) per[2] = -1;
-    auto second = [&](std::size_t i, double d, double x) {
-        per[i] = d;
-        p.perX[i] = x;
-    };
-    switch (model) {
-    case 20: per[4] = 1; return p;  // A => P whatever the order
-    case 6: case 9: case 13: case 14: case 15: case 18:
-        second(3, 1, -1);  // A (+ B) <=> C => P: C holds what reacted and has not gone on
-        return p;
-    case 10:  // E + S <=> ES => E + P: ES holds the enzyme gone, S what it bound
-        second(3, 1, 0);
-        second(2, -1, -1);
-        return p;
-    case 7:  // A + B => C; A + C => P: A reacts once per P with C, once per C with B
-        second(2, -1, 1);
-        second(3, 1, -2);
-        return p;
-    case 11: second(5, 1, -1); return p;  // A => P; A => Q
-    default: break;
-    }
-    if (IsClosedFormModel(model) && ws.StoichMatrix[1][1] != 0) {
-        const double a = ws.StoichMatrix[1][1];
-        for (std::size_t i = 2; i <= 5; ++i)
-            if (ws.StoichMatrix[i][1] != 0) per[i] = ws.StoichMatrix[i][1] / -a;
-    }
-    return p;
-}
-
 /** Whether species i is written from the amount reacted (and the second
  *  step's P) at `found`: where that sum keeps more digits than its value shows. */
 bool pinnedHere(const Pinned& p, std::size_t i, const SpeciesArray& c0, double D, const Trial& found) {
@@ -522,7 +572,7 @@ double Search::measureNoise(const Trial& r) const {
     // concentration (and the amount reacted) to its tolerance of itself:
     // B nearly used up at the conversion carries that of what is left, not
     // of its feed
-    const double course = m_.CourseScale(r.c, r.reacted);
+    const double course = m_.CourseScale(r.c, r.change, r.reacted);
     const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4));
     return rounding + (numerical_ ? kCourseTolerance * (course + (m_.e != 0 ? swing_ : 0)) : 0);
 }
@@ -618,8 +668,8 @@ CalcOutcome Search::Run(Trial& found) {
     before.c = ws_.cEnd;
     for (std::size_t i = 1; i <= 5; ++i) before.c[i] = ws_.c0[i];
     rates(before);
-    m_ = bestMeasure(ws_, U_, rest_, numerical_ && before.rate[1] > 0);
-    before.f = m_.Value(before.c, 0);
+    m_ = bestMeasure(ws_, U_, rest_, numerical_ ? before.rate[1] : 0);
+    before.f = m_.Value(before.c, before.change, 0);
     // a conversion too small for c(A,0) (its amount below the Double range)
     if (before.f == 0) return CalcOutcome::Inaccurate;
     start_ = before.f > 0;

@@ -296,19 +296,21 @@ inline double shownSingle(double v) { return num::val(num::singleText(static_cas
 /** Models 15 and 18 (A (+ B) <=> C => P): the most c(A) can reach. C goes
  *  on to P at k3 C, and no more P forms than A and C hold together, so the
  *  integral of C over all time is at most (A0 + C0) / k3, and A formed back
- *  from it at most k2 times that: c(A) <= A0 + k2 (A0 + C0) / k3. */
+ *  from it at most k2 times that: c(A) <= A0 + k2 (A0 + C0) / k3; the
+ *  bound's excess over A0. */
 inline LD formedBack(const Run& run) {
     const LD A0 = run.c0[1], C0 = run.c0[3];
-    return run.k[3] > 0 ? A0 + run.k[2] * (A0 + C0) / run.k[3] : std::numeric_limits<LD>::infinity();
+    return run.k[3] > 0 ? run.k[2] * (A0 + C0) / run.k[3] : std::numeric_limits<LD>::infinity();
 }
 
 /** Models 15 and 18: the most c(A) can reach, from C's share. Of what
  *  leaves C, the part k2 / (k2 + k3) goes back to A, so A + k2 / (k2 + k3) C
  *  never rises (its rate is -k3 / (k2 + k3) times the forward one): c(A) <=
- *  A0 + k2 / (k2 + k3) C0, however fast the pair turns over. */
+ *  A0 + k2 / (k2 + k3) C0, however fast the pair turns over; the bound's
+ *  excess over A0. */
 inline LD sharedBack(const Run& run) {
     const LD k2 = run.k[2], k3 = run.k[3];
-    return run.c0[1] + (k2 + k3 > 0 ? k2 / (k2 + k3) : 1) * run.c0[3];
+    return (k2 + k3 > 0 ? k2 / (k2 + k3) : 1) * run.c0[3];
 }
 
 /** True where the test's own bounds on c(A) (model 10: c(E)) show that the
@@ -330,8 +332,22 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         if (settled.kind == ConversionTruth::NotBy && still) return true;
     }
     const State& c = run.c0;
-    const LD A0 = c[1], target = A0 * rest;
+    const LD A0 = c[1];
     const LD k1 = run.k[1], k2 = run.k[2], k3 = run.k[3];
+    // Each bound is compared as its own excess over c(A,0) with the rise
+    // the conversion asks of A (-c(A,0) U, below 0 a fall), never as c(A,0)
+    // plus a share of a large feed: that sum rounds by more than a
+    // conversion of 1e-12 moves A. `beyond(x, bound, terms)`: x exceeds the
+    // bound by more than the rounding of the terms it was formed from;
+    // `beyondShare(x, excess, terms)`: x exceeds the larger of 0 and an
+    // excess formed as a difference, which is 0 exactly where the
+    // difference lies below 0 by more than its rounding.
+    const LD rise = -A0 * U;
+    auto beyond = [](LD x, LD bound, LD terms) { return x > bound + 1e-15L * std::fabs(terms); };
+    auto beyondShare = [](LD x, LD excess, LD terms) {
+        const LD r = 1e-15L * std::fabs(terms);
+        return excess + r < 0 ? x > 0 : x > std::max<LD>(0, excess) + r;
+    };
     switch (run.model) {
     case 1: case 2: case 3: case 5: case 6: case 11: case 14: case 16: case 20:
         return U < 0;
@@ -342,25 +358,53 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
     case 7:
         return U < 0 || A0 * U > 2 * c[2] + c[3];
     case 10: {
-        const LD total = A0 + c[3], substrate = c[2] + c[3], km = (k2 + k3) / k1;
-        const LD most = std::max(c[3], total * substrate / (substrate + km));
-        // E + ES and S + ES + P keep their start values, so E = c(E,0) -
-        // c(S,0) + S + P >= c(E,0) - c(S,0) + P, and P only grows: beyond
-        // the end of the reference's course, which did not reach the target
-        // on its way, E stays above c(E,0) - c(S,0) + P(end)
-        const bool beyond = settled.kind == ConversionTruth::NotBy && target < A0 - c[2] + settled.c[4];
-        return target > total || target < total - most || A0 * U > c[2] || beyond;
+        // E + ES keeps its start value, so E rises by at most c(ES,0), and
+        // falls by no more than ES can rise above c(ES,0): ES grows only
+        // while k1 (total - ES)(substrate - ES) > (k2 + k3) ES, so it stays
+        // below the larger of c(ES,0) and the smaller root of (total -
+        // x)(substrate - x) = Km x (in the form without cancellation); its
+        // excess over c(ES,0) from q(c(ES,0)) = c(E,0) c(S,0) - Km c(ES,0)
+        // (q(a) - q(b) = (a - b)(a + b - sum), both roots' sum)
+        const LD substrate = c[2] + c[3], km = (k2 + k3) / k1, total = A0 + c[3];
+        const LD sum = total + substrate + km;
+        // sum^2 - 4 total substrate as a sum of terms not below 0
+        const LD disc = (A0 - c[2]) * (A0 - c[2]) + km * (2 * (total + substrate) + km);
+        const LD bound = 2 * total * substrate / (sum + std::sqrt(disc));
+        const LD apart = A0 + (substrate - bound) + km;
+        const LD grows = (A0 * c[2] - km * c[3]) / apart;
+        // E - S - P keeps its start value too, so E >= c(E,0) - c(S,0) + P -
+        // c(P,0), and P only grows: beyond the end of the reference's
+        // course, which did not reach the target on its way, E stays above
+        // c(E,0) - c(S,0) + P(end) - c(P,0) = E(end) - S(end): E falls by no
+        // more than S(end) below E(end), the amount bound there (slot 0) taken
+        // with its own digits (P's gain beside a large feed of P has none)
+        const bool past = settled.kind == ConversionTruth::NotBy &&
+                          beyond(A0 * U, settled.c[2] + settled.c[0], 1e3L * (settled.c[2] + std::fabs(settled.c[0])));
+        return beyond(rise, c[3], c[3]) || beyondShare(A0 * U, grows, (A0 * c[2] + km * c[3]) / apart) ||
+               A0 * U > c[2] || past;
     }
-    case 15:
-        return target > std::min({std::max(A0, k2 / (k1 + k2) * (A0 + c[3])), formedBack(run), sharedBack(run)});
+    case 15: {
+        // A formed back: up to the pair's equilibrium share of A + C
+        // (excess (k2 C0 - k1 A0) / (k1 + k2)), k2 (A0 + C0) / k3, and
+        // k2 / (k2 + k3) C0 above c(A,0)
+        const LD pair = (k2 * c[3] - k1 * A0) / (k1 + k2);
+        return beyondShare(rise, pair, (k2 * c[3] + k1 * A0) / (k1 + k2)) ||
+               beyond(rise, formedBack(run), formedBack(run)) || beyond(rise, sharedBack(run), sharedBack(run));
+    }
     case 18: {
         // A rises only while k1 A (A - d) < k2 (A0 + C0 - A), d = A0 - B0
         const LD d = A0 - c[2], b = k2 - k1 * d, s = k2 * (A0 + c[3]);
         // the positive root of k1 A^2 + b A - s, in the form without a
-        // difference of nearly equal terms (b < 0: B far below A)
+        // difference of nearly equal terms (b < 0: B far below A), and its
+        // excess over A0 from q(A0) = k1 A0 B0 - k2 C0 (q(root) - q(A0) =
+        // (root - A0)(k1 (root + A0) + b))
         const LD w = std::sqrt(b * b + 4 * k1 * s);
         const LD root = b >= 0 ? 2 * s / (b + w) : (w - b) / (2 * k1);
-        return target > std::min({std::max(A0, root), formedBack(run), sharedBack(run)}) || A0 * U > c[2];
+        const LD below = k1 * (root + c[2]) + k2;
+        const LD pair = (k2 * c[3] - k1 * A0 * c[2]) / below;
+        return beyondShare(rise, pair, (k2 * c[3] + k1 * A0 * c[2]) / below) ||
+               beyond(rise, formedBack(run), formedBack(run)) || beyond(rise, sharedBack(run), sharedBack(run)) ||
+               A0 * U > c[2];
     }
     default:
         return false;

@@ -435,6 +435,22 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {10, {"2.5016501575104004", "1.5123560081313103E-07", "1.1414758520604629E-11", "0.012165690424724922", ""},
          {"177893704.89450657", "5.0213262934234661", "6.096830020107057E-09"}, "", "6.04541356097051E-08", true, 0},
         {10, {"1.44E37", "5.21E-3", "1.14E-4", "1000", ""}, {"0.0263", "1E12", "1.25E-5"}, "", "3.6E-40", true, 0},
+        // the complex falls back to E at 5.1E+04 per second from the start:
+        // E rises by c(E,0) 1E-12 at t = 9.918740E-23 (50 digits), though
+        // c(E,0) + c(ES,0) rounds by more than that rise
+        {10, {"5.0486670364729941E-06", "1.6747961529185167E-08", "945.77125926875442", "1.5347840857747913E-11", ""},
+         {"1.228884167829547E-08", "53.818811443039131", "1E-12"}, "", "-1E-12", true, 9.9187398518485190E-23L},
+        // the substrate bound within 1.1E-25 s down to 1.592068E-14 of
+        // 1.1E-07: t = 1.062618E-25 (50 digits), held by c(S) and P's gain,
+        // not by the amount of E bound, whose course tolerance moved t
+        {10, {"1.1337554206693406E-06", "1.147318391521833E-07", "3.8005256700382704E-10", "1.0159324341280587E-12", ""},
+         {"1.4484048353028168E32", "8.9407317096412983E-12", "1E12"}, "", "0.10119627314659782", true, 1.06261772311621E-25L},
+        // the enzyme binds 2.2 of S within a millisecond and sets it free
+        // as P: E is back at c(E,0)(1 + 1.29E-11) when ES is down to
+        // c(ES,0) - 3.5E-09, t = 112.9560 (the test's own course); the
+        // amount of E bound had swung by 2.2 on the way
+        {10, {"271.75054216599608", "2.2340303159944805", "1.252096857900702E-06", "0.00012279719499244128", ""},
+         {"60.790880162354917", "1.3471117138994944E-05", "0.12745945529037034"}, "", "-0.00000000001290276", true, 0},
         // A formed first towards a conversion below zero: no swing of the amount reacted
         {10, {"4.282690072962819E-09", "1000", "0.09292187708068976", "506.32739011123192", ""},
          {"300442722.67048031", "1112059.6495346006", "1E12"}, "", "-0.00000003135080", true, 0},
