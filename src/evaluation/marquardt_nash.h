@@ -179,9 +179,10 @@ struct FitRun {
 
 /** Fits p(1..n) to the problem. se(i) is the standard error of p(i): 0 for a
  *  masked parameter or one held at a bound, -9999 when none could be
- *  computed (also where the data do not tell the parameters apart: a column
- *  of the Jacobian within rounding of the others' span, or of no change of
- *  the residuals). A run-time error is shown in a box titled "Meldung von Sub
+ *  computed (also where the data do not tell the parameters apart: the
+ *  smallest singular value of the Jacobian, its columns scaled alike, within
+ *  the error of its forward differences, or a column of no change of the
+ *  residuals). A run-time error is shown in a box titled "Meldung von Sub
  *  MarquardtNashFitting", every se = -9999, fehler = 0 and p stays as it stood.
  *
  *  The damped iteration stops when no parameter moves any more, or its

@@ -56,6 +56,16 @@
 
 namespace {
 
+/** Selects the box's text and types `text` key by key, as a user does. */
+void typeInto(QLineEdit* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    for (const char* c = text; *c; ++c) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
 class FittingWindowTest : public ::testing::Test, protected testing_support::RealApp {
 protected:
     void SetUp() override {
@@ -106,6 +116,50 @@ protected:
         ASSERT_TRUE(testing_support::runAutoFit(*fitting()));
         EXPECT_TRUE(main->isEnabled());
         EXPECT_EQ(hourglass.count(), 0);
+    }
+
+    /** The automatic rate-constant fit of `model` to `points` (t, c1..c5) on
+     *  the species of the bits of `ticked`, from the start values typed: the
+     *  window shows a result, the minimum of the objective computed in the
+     *  test, with the standard errors of the values shown. */
+    void expectAFitAtTheMinimum(int model, const std::vector<std::array<double, 6>>& points, int ticked,
+                                const std::vector<const char*>& start) {
+        std::vector<std::array<double, 3>> pts;
+        for (const auto& p : points) pts.push_back({p[0], p[1], 0});
+        data(pts, [&points](vel::MessPunkt& p, int i) {
+            for (std::size_t j = 1; j <= 5; ++j) p.c[j] = points[std::size_t(i - 1)][j];
+        });
+        ws.ModelNr = static_cast<int16_t>(model);
+        vel::SetModelFlags(ws);
+        trigger("mnuctFitting");
+        frmVFitting* w = fitting();
+        ASSERT_NE(w, nullptr);
+        w->optManuAuto(1)->click();
+        for (int j = 1; j <= 5; ++j) w->chkConcFQS(j)->setChecked((ticked >> j & 1) != 0);
+        const int n = static_cast<int>(start.size());
+        for (int j = 0; j < n; ++j) typeInto(w->inp(10 + j), start[std::size_t(j)]);
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        // the fit as the window ran it: its workspace and ticked species
+        testing_support::FitCase c;
+        c.ws = ws;
+        c.n = n;
+        for (int j = 1; j <= 5; ++j) {
+            c.species[std::size_t(j)] = !w->chkConcFQS(j)->isHidden() && w->chkConcFQS(j)->isChecked();
+            EXPECT_EQ((ticked >> j & 1) != 0, c.species[std::size_t(j)]) << "species " << j;
+        }
+        vel::FitVector shown{};
+        std::array<std::string, 4> stdDevs{};
+        for (int j = 1; j <= n; ++j) {
+            shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
+            EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
+            stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
+        }
+        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+        w->cmdClose->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
     }
 
     /** The order fit of `points` from the program's start values k1 = 0.15, n = 1.5. */
@@ -394,16 +448,6 @@ TEST_F(FittingWindowTest, SlidersAndTypedValues) {
 // The first-order data of a lab course: k1 = .09978017 from a start of 0.15.
 const std::vector<std::array<double, 3>> kFirstOrder = {
     {{0, 1.000, 0}}, {{5, 0.610, 0}}, {{10, 0.365, 0}}, {{20, 0.138, 0}}, {{30, 0.050, 0}}, {{40, 0.018, 0}}, {{60, 0.0025, 0}}};
-
-/** Selects the box's text and types `text` key by key, as a user does. */
-void typeInto(QLineEdit* box, const char* text) {
-    box->setFocus();
-    box->selectAll();
-    for (const char* c = text; *c; ++c) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
-        QApplication::sendEvent(box, &press);
-    }
-}
 
 /** A click on another window and back on `w`: the window is activated again. */
 void activateAgain(QWidget* other, QWidget* w) {
@@ -861,38 +905,45 @@ TEST_F(FittingWindowTest, RateConstantFitsStartedWithinAFactor10OfTheirMinimumFi
         SCOPED_TRACE(row.what);
         const testing_support::FitCase course =
             testing_support::CourseFitCase(row.model, row.k, row.cA0, row.cB0, row.step, row.points, row.ticked, {});
-        std::vector<std::array<double, 3>> pts;
-        for (int i = 1; i <= course.ws.AnzMesspunkte; ++i)
-            pts.push_back({course.ws.ExpData[std::size_t(i)].t, course.ws.ExpData[std::size_t(i)].c[1], 0});
-        data(pts, [&course](vel::MessPunkt& p, int i) { p.c = course.ws.ExpData[std::size_t(i)].c; });
-        ws.ModelNr = static_cast<int16_t>(row.model);
-        vel::SetModelFlags(ws);
-        trigger("mnuctFitting");
-        frmVFitting* w = fitting();
-        ASSERT_NE(w, nullptr);
-        w->optManuAuto(1)->click();
-        for (int j = 1; j <= 5; ++j) w->chkConcFQS(j)->setChecked(j == row.ticked);
-        for (int j = 0; j < 3; ++j) typeInto(w->inp(10 + j), row.start[j]);
-        msgs.shown.clear();
-        autoFit();
-        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-        // the fit as the window ran it: its workspace and ticked species
-        testing_support::FitCase c;
-        c.ws = ws;
-        c.n = 3;
-        for (int j = 1; j <= 5; ++j) c.species[std::size_t(j)] = !w->chkConcFQS(j)->isHidden() && w->chkConcFQS(j)->isChecked();
-        EXPECT_TRUE(c.species[std::size_t(row.ticked)]);
-        vel::FitVector shown{};
-        std::array<std::string, 4> stdDevs{};
-        for (int j = 1; j <= 3; ++j) {
-            shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
-            EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
-            stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
+        std::vector<std::array<double, 6>> pts;
+        for (int i = 1; i <= course.ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& p = course.ws.ExpData[std::size_t(i)];
+            pts.push_back({p.t, p.c[1], p.c[2], p.c[3], p.c[4], p.c[5]});
         }
-        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
-        w->cmdClose->click();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        expectAFitAtTheMinimum(row.model, pts, 1 << row.ticked, {row.start[0], row.start[1], row.start[2]});
+    }
+}
+
+// Fits on data that decide their parameters, each as a user enters it
+// (points to six digits, species ticked, start values typed), which ended
+// without a result: the window shows one, the minimum of the objective
+// computed in the test (no move of the shown values by one unit of their
+// last digit, in any combination, lowers it), with the standard errors of
+// the values shown.
+// - A + B <=> P on B and P, every point after t = 0 at equilibrium but for
+//   a remnant of the approach: the data fix the equilibrium constant far
+//   better than the time scale (the columns of k1 and k2 stand apart by a
+//   sine of 5E-05), yet a hundred times beyond what the forward
+//   differences' own error could make of parallel columns ("no standard
+//   errors" had been said).
+TEST_F(FittingWindowTest, FitsOnDataThatDecideTheirParametersShowAResult) {
+    struct Row {
+        const char* what;
+        int model, ticked; // species, a bit each
+        std::vector<std::array<double, 6>> points; // t, c1..c5
+        std::vector<const char*> start;
+    } rows[] = {
+        {"A + B <=> P at equilibrium early", 17, 1 << 2 | 1 << 4,
+         {{0, 1000, 300, 0, 0, 0},
+          {79.91, 970.122, 270.122, 0, 29.8775, 0},
+          {159.8, 970.122, 270.122, 0, 29.8778, 0},
+          {239.7, 970.123, 270.122, 0, 29.8776, 0},
+          {319.6, 970.122, 270.122, 0, 29.8774, 0}},
+         {"1.619E-06", "0.0142"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        expectAFitAtTheMinimum(row.model, row.points, row.ticked, row.start);
     }
 }
 
