@@ -499,6 +499,8 @@ public:
         bool atMinimum = false;
         FitVector lastRounded{}; // the shown values the last round began its descent from
         FitVector lastDescended{}; // and those it ended at
+        double lastDescendedS = 0.0, lastFloor = 0.0; // S there, and S where the search stood before it
+        bool lastEnded = false; // that descent ended without handing back
         std::vector<std::pair<FitVector, double>> descents; // every end of a descent, with its S
         // The damping of the iteration adds the same to every diagonal element
         // of JᵀJ, whatever the parameters' scales: where one moves the model far
@@ -539,9 +541,17 @@ public:
                         if (state_[j] != kParMasked) q[j] = std::clamp(shownValue(p[j]), lower_[j], upper_[j]);
                     Sq = q == p ? S : trial(q);
                     const FitVector rounded = q;
+                    const double floor = S;
                     descentFloor_ = S;
                     handedBack_ = false;
-                    const bool descended = descendOnShownCombinations(q, Sq);
+                    // the same shown values from a search that stands no
+                    // higher descend as they did: to where the last descent ended
+                    const bool again = lastEnded && rounded == lastRounded && !(S > lastFloor);
+                    if (again) {
+                        q = lastDescended;
+                        Sq = lastDescendedS;
+                    }
+                    const bool descended = again || descendOnShownCombinations(q, Sq);
                     descentFloor_ = -std::numeric_limits<double>::infinity();
                     if (!(Sq < S) && !descended) break; // out of evaluations, and p is still the lowest
                     p = q;
@@ -568,7 +578,10 @@ public:
                                 }
                     }
                     if (descended && !handedBack_) descents.emplace_back(p, S);
+                    lastEnded = descended && !handedBack_;
                     lastDescended = p;
+                    lastDescendedS = S;
+                    lastFloor = floor;
                     lastRounded = rounded;
                     if (atMinimum || overLimit()) break;
                 }
@@ -789,6 +802,7 @@ private:
     bool descendOnShownValues(FitVector& q, double& Sq) {
         for (bool moved = true; moved;) {
             moved = false;
+            const FitVector base = q;
             for (int j = 1; j <= n_; ++j) {
                 if (state_[j] == kParMasked) continue;
                 for (int dir : {-1, 1}) {
@@ -809,6 +823,36 @@ private:
                     if (lowered) break;
                 }
             }
+            bool patterned = false;
+            if (!patternMoves(base, q, Sq, patterned)) return false;
+            if (patterned && handBack(Sq)) return true;
+        }
+        return true;
+    }
+
+    /** Along a long narrow valley of correlated parameters each move of one
+     *  parameter, or of a few together, makes up a sliver of the way (the
+     *  rounding of one parameter's last digit is made up by the others far
+     *  along it): the way a whole pass of moves went from `base` to q (S =
+     *  Sq), taken again onto shown values and doubled while that lowers S
+     *  (Hooke and Jeeves' pattern move), goes down it in a few evaluations.
+     *  `lowered` tells whether one did; false when the evaluations ran out. */
+    bool patternMoves(const FitVector& base, FitVector& q, double& Sq, bool& lowered) {
+        for (double times = 1; q != base; times *= 2) {
+            FitVector r = q;
+            bool inside = true;
+            for (int j = 1; j <= n_; ++j) {
+                if (state_[j] == kParMasked) continue;
+                r[j] = shownValue(q[j] + times * (q[j] - base[j]));
+                inside = inside && r[j] >= lower_[j] && r[j] <= upper_[j];
+            }
+            if (!inside || r == q) return true;
+            const double Sr = trial(r);
+            if (overLimit()) return false;
+            if (!(Sr < Sq)) return true;
+            q = r;
+            Sq = Sr;
+            lowered = true;
         }
         return true;
     }
@@ -827,6 +871,7 @@ private:
         int combinations = 1;
         for (int c = 0; c < k; ++c) combinations *= 3;
         for (;;) {
+            const FitVector base = q;
             if (!descendOnShownValues(q, Sq)) return false;
             if (handedBack_) return true;
             bool lowered = false;
@@ -854,7 +899,10 @@ private:
                     if (next == NextMove::Longer) lowered = true;
                 }
             }
-            if (!lowered) return true;
+            bool patterned = false;
+            if (!patternMoves(base, q, Sq, patterned)) return false;
+            if (patterned && handBack(Sq)) return true;
+            if (!lowered && !patterned) return true;
         }
     }
 

@@ -200,8 +200,10 @@ struct FitRun {
  *  parameters' boxes show (their Single's seven digits) and moved over them
  *  while a change of one by one unit of its last digit lowers S (moves that
  *  lower S lengthen, so that a parameter the data hardly fix does not crawl
- *  to its lowest shown value or its bound; where they come below where the
- *  search stood, the search goes on from there): the result
+ *  to its lowest shown value or its bound, and the way a whole pass of them
+ *  went is taken again, doubled, down a narrow valley; where they come below
+ *  where the search stood, the search goes on from there; the same shown
+ *  values descend as they did before, without a second descent): the result
  *  is given in the digits shown, and S, the RMS drawn from it and the
  *  standard errors (from the problem's error rows there) are those of the
  *  values shown. Only then is the outcome Fitted, and fehler = 0; when the

@@ -926,6 +926,13 @@ TEST_F(FittingWindowTest, RateConstantFitsStartedWithinAFactor10OfTheirMinimumFi
 //   sine of 5E-05), yet a hundred times beyond what the forward
 //   differences' own error could make of parallel columns ("no standard
 //   errors" had been said).
+// - Three constants along a long narrow valley, where the shown value of
+//   one constant lies far from its minimum's (half a unit of its last
+//   digit away), and the others make up for it a thousand units of theirs
+//   along the valley: the moves on the shown values, one parameter or a
+//   few at a time, made up a sliver of the way each, and ran out of
+//   evaluations on it, or went there, went back to the minimum between
+//   the shown values and set out again ("vor dem Minimum angehalten").
 TEST_F(FittingWindowTest, FitsOnDataThatDecideTheirParametersShowAResult) {
     struct Row {
         const char* what;
@@ -940,6 +947,28 @@ TEST_F(FittingWindowTest, FitsOnDataThatDecideTheirParametersShowAResult) {
           {239.7, 970.123, 270.122, 0, 29.8776, 0},
           {319.6, 970.122, 270.122, 0, 29.8774, 0}},
          {"1.619E-06", "0.0142"}},
+        {"A => C => P; A => Q on C: a narrow valley of k2 and k3", 14, 1 << 3,
+         {{0, 0.202, 0, 0, 0, 0},
+          {5.706e-05, 0.179793, 0, 0.0221478, 5.77169e-05, 0},
+          {0.0001141, 0.160033, 0, 0.0417441, 0.00022031, 0},
+          {0.0001712, 0.14243, 0, 0.0590921, 0.000476262, 0},
+          {0.0002282, 0.126787, 0, 0.0743972, 0.000814972, 0},
+          {0.0002853, 0.11284, 0, 0.0879379, 0.00122032, 0}},
+         {"1263", "24.95", "83.46"}},
+        {"model 13 on A, B, C and P: k1 midway between two shown values", 13, 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4,
+         {{0, 0.002595, 0.007785, 0, 0, 0},
+          {0.01037, 0.00125402, 0.00644407, 0.00130991, 3.11005e-05, 0},
+          {0.02074, 0.000665195, 0.00585522, 0.00188234, 4.75008e-05, 0},
+          {0.03111, 0.000368647, 0.00555867, 0.00217068, 5.56365e-05, 0},
+          {0.04148, 0.00020901, 0.00539901, 0.002326, 6.00138e-05, 0},
+          {0.05185, 0.000119977, 0.00531002, 0.00241257, 6.24394e-05, 0},
+          {0.06222, 6.94169e-05, 0.00525946, 0.00246175, 6.38114e-05, 0},
+          {0.07258, 4.02905e-05, 0.0052303, 0.00249001, 6.45972e-05, 0},
+          {0.08295, 2.33964e-05, 0.00521345, 0.00250652, 6.50747e-05, 0},
+          {0.09332, 1.37033e-05, 0.00520366, 0.00251604, 6.53036e-05, 0},
+          {0.1037, 7.97102e-06, 0.00519801, 0.00252154, 6.5523e-05, 0},
+          {0.1141, 4.66624e-06, 0.00519465, 0.00252481, 6.55709e-05, 0}},
+         {"29090", "3.955", "2258"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
