@@ -1528,12 +1528,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // the iteration could not, the fit is run again, quietly, and the first
     // that ends as Fitted is the result.
     int spent = 0; // evaluations of the runs and grids that found none
-    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly) {
+    // (a result no lower than `ceiling` is none)
+    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly,
+                                double ceiling = std::numeric_limits<double>::infinity()) {
         FitVector q = from, seq{};
         int16_t fehlerq = 0;
         QuietMessages quiet;
         FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
-        if (again.outcome != FitOutcome::Fitted) {
+        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling) {
             spent += again.evaluations + again.searchEvaluations;
             return false;
         }
@@ -1563,8 +1565,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         double nearS = 0.0;
         near = lowestNear(n, near, problem, settings, nearS);
         spent += 4 * kNearSteps * (n + 1) + 1;
-        if (!(nearS < run.startS) || !(nearS < run.endS)) continue;
-        if (fittedFrom(near, false) || fittedFrom(near, true)) return run;
+        if (!(nearS < run.startS)) continue;
+        // Where the fit stopped lower than that (on a bound, say, where the
+        // model no longer depends on a parameter: a first step took an
+        // activation energy there from far above, where every rate constant
+        // underflowed), the fit from the grid may still find the minimum:
+        // its result counts where it ends no higher than the fit stopped.
+        const double ceiling = nearS < run.endS ? std::numeric_limits<double>::infinity() : run.endS;
+        if (fittedFrom(near, false, ceiling) || fittedFrom(near, true, ceiling)) return run;
     }
     // Last, from a slower reaction: where the rate constants of the start
     // are too large, the model values of the later points reach their end

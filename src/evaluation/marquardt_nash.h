@@ -216,7 +216,9 @@ struct FitRun {
  *  (its steps move rate constants by their logarithms, so a constant the
  *  data hardly fix does not land on its bound in one step), then from the
  *  lowest point of a grid within a factor 10 of where it stopped and of the
- *  start, last from the start with its rate constants a factor √10 lower
+ *  start (below the start, though maybe above where it stopped: a result
+ *  from there counts where it is no higher than that), last from the start
+ *  with its rate constants a factor √10 lower
  *  (a slower reaction, whose later points do not run to their end on the
  *  way). */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,

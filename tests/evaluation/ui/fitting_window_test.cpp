@@ -162,6 +162,18 @@ protected:
         QApplication::processEvents();
     }
 
+    /** The automatic first-order temperature fit of `points` (t, c(A), T)
+     *  with the law `law` (1 Arrhenius, 2 Eyring). */
+    frmVFitting* openTemperatureFit(const std::vector<std::array<double, 3>>& points, int law) {
+        data(points);
+        trigger("mnuNonIsothermFitting(1)");
+        frmVFitting* w = fitting();
+        if (!w) return nullptr;
+        w->optkTFunktion(law)->click();
+        w->optManuAuto(1)->click();
+        return w;
+    }
+
     /** The order fit of `points` from the program's start values k1 = 0.15, n = 1.5. */
     frmVFitting* openOrderFit(const std::vector<std::array<double, 3>>& points) {
         data(points);
@@ -880,6 +892,37 @@ TEST_F(FittingWindowTest, TemperatureFitsStartedNearTheirMinimumFindIt) {
     }
 }
 
+// An Eyring fit started within a factor 10 of its minimum (A 0.0351 and EA
+// 76500 against .1680975 and 9517.956), where every rate constant of the
+// start is some 1E-11: the first step took EA to its lower bound, where S
+// stays lower than anywhere near the start, and the fit from the lowest
+// point near the start was never tried ("nicht verändert"). It finds the
+// minimum of the objective computed in the test.
+TEST_F(FittingWindowTest, AnEyringFitStartedWhereNoRateConstantShowsFindsTheMinimum) {
+    const std::vector<std::array<double, 3>> pts = {
+        {0, 1, 354.3},           {0.1493, 0.70371, 354.3},  {0.2987, 0.495091, 354.3}, {0.448, 0.3484, 354.3},
+        {0, 1, 359.3},           {0.1493, 0.688847, 359.3}, {0.2987, 0.474392, 359.3}, {0.448, 0.326783, 359.3}};
+    frmVFitting* w = openTemperatureFit(pts, 2);
+    ASSERT_NE(w, nullptr);
+    typeInto(w->inp(10), "0.0351");
+    typeInto(w->inp(11), "76500");
+    msgs.shown.clear();
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    testing_support::FitCase c;
+    c.ws = ws;
+    c.n = 2;
+    vel::FitVector shown{};
+    std::array<std::string, 4> stdDevs{};
+    for (int j = 1; j <= 2; ++j) {
+        shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
+        EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
+        stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
+    }
+    EXPECT_EQ(2, int(c.ws.kTGesetz));
+    EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+}
+
 // Rate-constant fits of three constants started within a factor 10 of
 // their minimum find it: the first unscaled steps took a constant the data
 // hardly fix to its lower bound, where the fit stayed ("Grenze seines
@@ -1190,12 +1233,8 @@ TEST_F(FittingWindowTest, AnEyringFitThatEndsAtTheBoundOfHSaysSo) {
     std::vector<std::array<double, 3>> pts;
     for (double T : {300.0, 330.0, 360.0})
         for (int i = 0; i <= 6; ++i) pts.push_back({i / 6.0, std::exp(-1e6 * std::exp(-30000 / (vel::kGasConstant * T)) * i / 6.0), T});
-    data(pts);
-    trigger("mnuNonIsothermFitting(1)");
-    frmVFitting* w = fitting();
+    frmVFitting* w = openTemperatureFit(pts, 2);
     ASSERT_NE(w, nullptr);
-    w->optkTFunktion(2)->click();
-    w->optManuAuto(1)->click();
     for (const char* typed : {"0", "1E-300"}) {
         SCOPED_TRACE(typed);
         typeInto(w->inp(10), typed);
