@@ -28,8 +28,11 @@ constexpr double kProbeStep = 1.7320508e-7; // 10·sqrt(eps)
 constexpr double kNoError = -9999.0;
 constexpr double kStationaryStep = 1e-3;    // undamped step of a minimum, relative to the parameter
 constexpr double kAboveRounding = 100.0;     // a column of J must change the residuals by this many roundings
-constexpr double kSeparable = 1e-4;         // the sine of the angle by which a column of J must stand out of
-                                            // the others' span: forward differences hold it to a few 1e-6
+constexpr double kSeparable = 1e-4;         // the sine of the angle by which a column of J stands out of the
+                                            // others' span beyond any doubt: forward differences hold it to a few 1e-6
+constexpr double kResolved = 10.0;          // below, the smallest singular value of the column-scaled J must be
+                                            // this many times the error of its columns
+constexpr double kLeastEigenvalue = 1e-12;  // and its square this much of 1, for (JᵀJ)⁻¹ to keep its digits
 
 // Going on until the last shown digits hold
 constexpr int kSearchRounds = 8;        // kinked-model steps, each followed by a search along each parameter
@@ -383,7 +386,7 @@ public:
         std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
         const int active = problem_.activePointCount();
         const bool singular = CholeskyDecompPacked(n_, a_, state_);
-        if (active > nFree_ && !singular && separable()) {
+        if (active > nFree_ && !singular && aboveRounding() && standsOut()) {
             const double sigma2 = S0_ / (active - nFree_);
             for (int w = 1; w <= n_; ++w) {
                 std::fill(delta_.begin(), delta_.end(), 0.0);
@@ -420,8 +423,10 @@ public:
         for (int i = 1; i <= n_; ++i) se[i] = kNoError;
         std::fill(c_.begin(), c_.end(), 0.0);
         double sum = 0.0;
+        std::vector<FitVector> slopes; // the rows of the Jacobian, kept for telling the parameters apart
         const auto row = [&](double r, const FitVector& D) {
             sum = fin(sum + r * r);
+            slopes.push_back(D);
             for (int k = 1; k <= n_; ++k)
                 for (int l = 1; l <= k; ++l) c_[packedIndex(k, l)] = fin(c_[packedIndex(k, l)] + D[l] * D[k]);
         };
@@ -431,7 +436,8 @@ public:
         const int observations = problem_.errorRows(n_, p, FitRowsTaker{row, rows});
         X_ = p;
         std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
-        if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !separable()) return;
+        if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !aboveRounding()) return;
+        if (!standsOut() && !resolvedByDifferences(p, slopes)) return;
         const double sigma2 = sum / (observations - nFree_);
         for (int w = 1; w <= n_; ++w) {
             std::fill(delta_.begin(), delta_.end(), 0.0);
@@ -493,6 +499,8 @@ public:
         bool atMinimum = false;
         FitVector lastRounded{}; // the shown values the last round began its descent from
         FitVector lastDescended{}; // and those it ended at
+        double lastDescendedS = 0.0, lastFloor = 0.0; // S there, and S where the search stood before it
+        bool lastEnded = false; // that descent ended without handing back
         std::vector<std::pair<FitVector, double>> descents; // every end of a descent, with its S
         // The damping of the iteration adds the same to every diagonal element
         // of JᵀJ, whatever the parameters' scales: where one moves the model far
@@ -533,9 +541,17 @@ public:
                         if (state_[j] != kParMasked) q[j] = std::clamp(shownValue(p[j]), lower_[j], upper_[j]);
                     Sq = q == p ? S : trial(q);
                     const FitVector rounded = q;
+                    const double floor = S;
                     descentFloor_ = S;
                     handedBack_ = false;
-                    const bool descended = descendOnShownCombinations(q, Sq);
+                    // the same shown values from a search that stands no
+                    // higher descend as they did: to where the last descent ended
+                    const bool again = lastEnded && rounded == lastRounded && !(S > lastFloor);
+                    if (again) {
+                        q = lastDescended;
+                        Sq = lastDescendedS;
+                    }
+                    const bool descended = again || descendOnShownCombinations(q, Sq);
                     descentFloor_ = -std::numeric_limits<double>::infinity();
                     if (!(Sq < S) && !descended) break; // out of evaluations, and p is still the lowest
                     p = q;
@@ -562,7 +578,10 @@ public:
                                 }
                     }
                     if (descended && !handedBack_) descents.emplace_back(p, S);
+                    lastEnded = descended && !handedBack_;
                     lastDescended = p;
+                    lastDescendedS = S;
+                    lastFloor = floor;
                     lastRounded = rounded;
                     if (atMinimum || overLimit()) break;
                 }
@@ -632,16 +651,28 @@ private:
         for (int k = 1; k <= n_; ++k) fin(v_[k]);
     }
 
-    /** After the decomposition of the undamped JᵀJ: every fitted column of the
-     *  Jacobian stands out of the span of the columns before it by more than
-     *  the differences it is computed by can resolve, and out of the rounding
-     *  of the residuals. Where one does not, the data do not tell the
-     *  parameters apart, or S does not change with one (where the model lies
-     *  between the measured values of species whose sum it keeps, the sum of
-     *  their deviations is the same): JᵀJ is singular but for rounding, and
-     *  standard errors from it would be that rounding. */
-    bool separable() const {
-        // the roundings come from the measured values: the same at every call
+    /** After the decomposition of the undamped JᵀJ, the standard errors need
+     *  every fitted column of the Jacobian to change the residuals beyond
+     *  their rounding (aboveRounding), and to stand out of the span of the
+     *  others by more than the differences it is computed by can resolve
+     *  (standsOut, else resolvedByDifferences). Where one does not, the data
+     *  do not tell the parameters apart, or S does not change with one (where
+     *  the model lies between the measured values of species whose sum it
+     *  keeps, the sum of their deviations is the same): JᵀJ is singular but
+     *  for rounding, and standard errors from it would be that rounding. */
+    bool aboveRounding() const {
+        for (int j = 1; j <= n_; ++j) {
+            if (state_[j] != kParFree) continue;
+            // the residuals' change over the derivative's step stands out of their rounding
+            const double h = derivativeStep(X_[j]);
+            if (!(c_[packedIndex(j, j)] * h * h > kAboveRounding * kAboveRounding * rounding())) return false;
+        }
+        return true;
+    }
+
+    /** The residuals' rounding, summed in squares over the points: it comes
+     *  from the measured values, the same at every call. */
+    double rounding() const {
         if (!rounding_) {
             double sum = 0.0;
             const int m = problem_.pointCount();
@@ -651,16 +682,64 @@ private:
             }
             rounding_ = sum;
         }
-        const double rounding = *rounding_;
+        return *rounding_;
+    }
+
+    /** Every fitted column stands out of the span of those before it by a
+     *  sine beyond what forward differences could make of parallel ones. */
+    bool standsOut() const {
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
-            const int q = j * (j + 1) / 2; // the factor's diagonal: the part of column j not in the others' span
+            const int q = packedIndex(j, j); // the factor's diagonal: the part of column j not in the others' span
             if (!(a_[q] * a_[q] > kSeparable * kSeparable * c_[q])) return false;
-            // the residuals' change over the derivative's step stands out of their rounding
-            const double h = derivativeStep(X_[j]);
-            if (!(c_[q] * h * h > kAboveRounding * kAboveRounding * rounding)) return false;
         }
         return true;
+    }
+
+    /** Where a column stands out by less (the data fix a combination of the
+     *  parameters far better than another, as along an equilibrium reached
+     *  early), whether the columns still tell the parameters apart: the
+     *  smallest singular value of the Jacobian, each column scaled to unit
+     *  length, must stand far out of the error of the columns. That error is
+     *  measured, not guessed: the forward difference of each column taken
+     *  again one step on (rows `slopes` at p) differs from it by twice its
+     *  truncation, and the rounding of the residuals over the step adds its
+     *  own. Parameters the data cannot tell apart have columns that differ by
+     *  those errors alone. */
+    bool resolvedByDifferences(const FitVector& p, const std::vector<FitVector>& slopes) {
+        std::array<int, 3> idx{};
+        int k = 0;
+        for (int j = 1; j <= n_; ++j)
+            if (state_[j] == kParFree) idx[static_cast<std::size_t>(k++)] = j;
+        if (k < 2) return false;
+        double error = 0.0; // of the scaled columns, squared and summed
+        for (int a = 0; a < k; ++a) {
+            const int j = idx[static_cast<std::size_t>(a)];
+            FitVector q = p;
+            const double h = derivativeStep(p[j]);
+            q[j] = p[j] + h;
+            std::vector<double> on; // column j one step on
+            try {
+                problem_.errorRows(n_, q, [&](double, const FitVector& D) { on.push_back(D[j]); });
+            } catch (const RunError&) {
+                return false;
+            }
+            if (on.size() != slopes.size()) return false;
+            double truncation = 0.0;
+            for (std::size_t i = 0; i < on.size(); ++i) truncation += 0.25 * (on[i] - slopes[i][j]) * (on[i] - slopes[i][j]);
+            error += (truncation + 2.0 * rounding() / (h * h)) / c_[packedIndex(j, j)];
+        }
+        double M[3][3] = {}, kept[3][3] = {};
+        for (int a = 0; a < k; ++a)
+            for (int b = 0; b < k; ++b) {
+                const int j = idx[static_cast<std::size_t>(std::max(a, b))], l = idx[static_cast<std::size_t>(std::min(a, b))];
+                M[a][b] = kept[a][b] = c_[packedIndex(j, l)] / std::sqrt(c_[packedIndex(j, j)] * c_[packedIndex(l, l)]);
+            }
+        const std::array<double, 3> z = smallestEigenvector(M, k);
+        double least = 0.0; // zᵀ M z: the smallest eigenvalue
+        for (int a = 0; a < k; ++a)
+            for (int b = 0; b < k; ++b) least += z[static_cast<std::size_t>(a)] * kept[a][b] * z[static_cast<std::size_t>(b)];
+        return std::isfinite(error) && least > kLeastEigenvalue && least > kResolved * kResolved * error;
     }
 
     /** S at q for the search, where a point whose S cannot be computed is no better. */
@@ -723,6 +802,7 @@ private:
     bool descendOnShownValues(FitVector& q, double& Sq) {
         for (bool moved = true; moved;) {
             moved = false;
+            const FitVector base = q;
             for (int j = 1; j <= n_; ++j) {
                 if (state_[j] == kParMasked) continue;
                 for (int dir : {-1, 1}) {
@@ -743,6 +823,36 @@ private:
                     if (lowered) break;
                 }
             }
+            bool patterned = false;
+            if (!patternMoves(base, q, Sq, patterned)) return false;
+            if (patterned && handBack(Sq)) return true;
+        }
+        return true;
+    }
+
+    /** Along a long narrow valley of correlated parameters each move of one
+     *  parameter, or of a few together, makes up a sliver of the way (the
+     *  rounding of one parameter's last digit is made up by the others far
+     *  along it): the way a whole pass of moves went from `base` to q (S =
+     *  Sq), taken again onto shown values and doubled while that lowers S
+     *  (Hooke and Jeeves' pattern move), goes down it in a few evaluations.
+     *  `lowered` tells whether one did; false when the evaluations ran out. */
+    bool patternMoves(const FitVector& base, FitVector& q, double& Sq, bool& lowered) {
+        for (double times = 1; q != base; times *= 2) {
+            FitVector r = q;
+            bool inside = true;
+            for (int j = 1; j <= n_; ++j) {
+                if (state_[j] == kParMasked) continue;
+                r[j] = shownValue(q[j] + times * (q[j] - base[j]));
+                inside = inside && r[j] >= lower_[j] && r[j] <= upper_[j];
+            }
+            if (!inside || r == q) return true;
+            const double Sr = trial(r);
+            if (overLimit()) return false;
+            if (!(Sr < Sq)) return true;
+            q = r;
+            Sq = Sr;
+            lowered = true;
         }
         return true;
     }
@@ -761,6 +871,7 @@ private:
         int combinations = 1;
         for (int c = 0; c < k; ++c) combinations *= 3;
         for (;;) {
+            const FitVector base = q;
             if (!descendOnShownValues(q, Sq)) return false;
             if (handedBack_) return true;
             bool lowered = false;
@@ -788,7 +899,10 @@ private:
                     if (next == NextMove::Longer) lowered = true;
                 }
             }
-            if (!lowered) return true;
+            bool patterned = false;
+            if (!patternMoves(base, q, Sq, patterned)) return false;
+            if (patterned && handBack(Sq)) return true;
+            if (!lowered && !patterned) return true;
         }
     }
 
@@ -1414,12 +1528,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // the iteration could not, the fit is run again, quietly, and the first
     // that ends as Fitted is the result.
     int spent = 0; // evaluations of the runs and grids that found none
-    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly) {
+    // (a result no lower than `ceiling` is none)
+    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly,
+                                double ceiling = std::numeric_limits<double>::infinity()) {
         FitVector q = from, seq{};
         int16_t fehlerq = 0;
         QuietMessages quiet;
         FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
-        if (again.outcome != FitOutcome::Fitted) {
+        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling) {
             spent += again.evaluations + again.searchEvaluations;
             return false;
         }
@@ -1449,8 +1565,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         double nearS = 0.0;
         near = lowestNear(n, near, problem, settings, nearS);
         spent += 4 * kNearSteps * (n + 1) + 1;
-        if (!(nearS < run.startS) || !(nearS < run.endS)) continue;
-        if (fittedFrom(near, false) || fittedFrom(near, true)) return run;
+        if (!(nearS < run.startS)) continue;
+        // Where the fit stopped lower than that (on a bound, say, where the
+        // model no longer depends on a parameter: a first step took an
+        // activation energy there from far above, where every rate constant
+        // underflowed), the fit from the grid may still find the minimum:
+        // its result counts where it ends no higher than the fit stopped.
+        const double ceiling = nearS < run.endS ? std::numeric_limits<double>::infinity() : run.endS;
+        if (fittedFrom(near, false, ceiling) || fittedFrom(near, true, ceiling)) return run;
     }
     // Last, from a slower reaction: where the rate constants of the start
     // are too large, the model values of the later points reach their end

@@ -179,9 +179,10 @@ struct FitRun {
 
 /** Fits p(1..n) to the problem. se(i) is the standard error of p(i): 0 for a
  *  masked parameter or one held at a bound, -9999 when none could be
- *  computed (also where the data do not tell the parameters apart: a column
- *  of the Jacobian within rounding of the others' span, or of no change of
- *  the residuals). A run-time error is shown in a box titled "Meldung von Sub
+ *  computed (also where the data do not tell the parameters apart: the
+ *  smallest singular value of the Jacobian, its columns scaled alike, within
+ *  the error of its forward differences, or a column of no change of the
+ *  residuals). A run-time error is shown in a box titled "Meldung von Sub
  *  MarquardtNashFitting", every se = -9999, fehler = 0 and p stays as it stood.
  *
  *  The damped iteration stops when no parameter moves any more, or its
@@ -199,8 +200,10 @@ struct FitRun {
  *  parameters' boxes show (their Single's seven digits) and moved over them
  *  while a change of one by one unit of its last digit lowers S (moves that
  *  lower S lengthen, so that a parameter the data hardly fix does not crawl
- *  to its lowest shown value or its bound; where they come below where the
- *  search stood, the search goes on from there): the result
+ *  to its lowest shown value or its bound, and the way a whole pass of them
+ *  went is taken again, doubled, down a narrow valley; where they come below
+ *  where the search stood, the search goes on from there; the same shown
+ *  values descend as they did before, without a second descent): the result
  *  is given in the digits shown, and S, the RMS drawn from it and the
  *  standard errors (from the problem's error rows there) are those of the
  *  values shown. Only then is the outcome Fitted, and fehler = 0; when the
@@ -213,7 +216,9 @@ struct FitRun {
  *  (its steps move rate constants by their logarithms, so a constant the
  *  data hardly fix does not land on its bound in one step), then from the
  *  lowest point of a grid within a factor 10 of where it stopped and of the
- *  start, last from the start with its rate constants a factor √10 lower
+ *  start (below the start, though maybe above where it stopped: a result
+ *  from there counts where it is no higher than that), last from the start
+ *  with its rate constants a factor √10 lower
  *  (a slower reaction, whose later points do not run to their end on the
  *  way). */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,

@@ -56,6 +56,16 @@
 
 namespace {
 
+/** Selects the box's text and types `text` key by key, as a user does. */
+void typeInto(QLineEdit* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    for (const char* c = text; *c; ++c) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
 class FittingWindowTest : public ::testing::Test, protected testing_support::RealApp {
 protected:
     void SetUp() override {
@@ -106,6 +116,62 @@ protected:
         ASSERT_TRUE(testing_support::runAutoFit(*fitting()));
         EXPECT_TRUE(main->isEnabled());
         EXPECT_EQ(hourglass.count(), 0);
+    }
+
+    /** The automatic rate-constant fit of `model` to `points` (t, c1..c5) on
+     *  the species of the bits of `ticked`, from the start values typed: the
+     *  window shows a result, the minimum of the objective computed in the
+     *  test, with the standard errors of the values shown. */
+    void expectAFitAtTheMinimum(int model, const std::vector<std::array<double, 6>>& points, int ticked,
+                                const std::vector<const char*>& start) {
+        std::vector<std::array<double, 3>> pts;
+        for (const auto& p : points) pts.push_back({p[0], p[1], 0});
+        data(pts, [&points](vel::MessPunkt& p, int i) {
+            for (std::size_t j = 1; j <= 5; ++j) p.c[j] = points[std::size_t(i - 1)][j];
+        });
+        ws.ModelNr = static_cast<int16_t>(model);
+        vel::SetModelFlags(ws);
+        trigger("mnuctFitting");
+        frmVFitting* w = fitting();
+        ASSERT_NE(w, nullptr);
+        w->optManuAuto(1)->click();
+        for (int j = 1; j <= 5; ++j) w->chkConcFQS(j)->setChecked((ticked >> j & 1) != 0);
+        const int n = static_cast<int>(start.size());
+        for (int j = 0; j < n; ++j) typeInto(w->inp(10 + j), start[std::size_t(j)]);
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        // the fit as the window ran it: its workspace and ticked species
+        testing_support::FitCase c;
+        c.ws = ws;
+        c.n = n;
+        for (int j = 1; j <= 5; ++j) {
+            c.species[std::size_t(j)] = !w->chkConcFQS(j)->isHidden() && w->chkConcFQS(j)->isChecked();
+            EXPECT_EQ((ticked >> j & 1) != 0, c.species[std::size_t(j)]) << "species " << j;
+        }
+        vel::FitVector shown{};
+        std::array<std::string, 4> stdDevs{};
+        for (int j = 1; j <= n; ++j) {
+            shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
+            EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
+            stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
+        }
+        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+        w->cmdClose->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    /** The automatic first-order temperature fit of `points` (t, c(A), T)
+     *  with the law `law` (1 Arrhenius, 2 Eyring). */
+    frmVFitting* openTemperatureFit(const std::vector<std::array<double, 3>>& points, int law) {
+        data(points);
+        trigger("mnuNonIsothermFitting(1)");
+        frmVFitting* w = fitting();
+        if (!w) return nullptr;
+        w->optkTFunktion(law)->click();
+        w->optManuAuto(1)->click();
+        return w;
     }
 
     /** The order fit of `points` from the program's start values k1 = 0.15, n = 1.5. */
@@ -394,16 +460,6 @@ TEST_F(FittingWindowTest, SlidersAndTypedValues) {
 // The first-order data of a lab course: k1 = .09978017 from a start of 0.15.
 const std::vector<std::array<double, 3>> kFirstOrder = {
     {{0, 1.000, 0}}, {{5, 0.610, 0}}, {{10, 0.365, 0}}, {{20, 0.138, 0}}, {{30, 0.050, 0}}, {{40, 0.018, 0}}, {{60, 0.0025, 0}}};
-
-/** Selects the box's text and types `text` key by key, as a user does. */
-void typeInto(QLineEdit* box, const char* text) {
-    box->setFocus();
-    box->selectAll();
-    for (const char* c = text; *c; ++c) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
-        QApplication::sendEvent(box, &press);
-    }
-}
 
 /** A click on another window and back on `w`: the window is activated again. */
 void activateAgain(QWidget* other, QWidget* w) {
@@ -836,6 +892,37 @@ TEST_F(FittingWindowTest, TemperatureFitsStartedNearTheirMinimumFindIt) {
     }
 }
 
+// An Eyring fit started within a factor 10 of its minimum (A 0.0351 and EA
+// 76500 against .1680975 and 9517.956), where every rate constant of the
+// start is some 1E-11: the first step took EA to its lower bound, where S
+// stays lower than anywhere near the start, and the fit from the lowest
+// point near the start was never tried ("nicht verändert"). It finds the
+// minimum of the objective computed in the test.
+TEST_F(FittingWindowTest, AnEyringFitStartedWhereNoRateConstantShowsFindsTheMinimum) {
+    const std::vector<std::array<double, 3>> pts = {
+        {0, 1, 354.3},           {0.1493, 0.70371, 354.3},  {0.2987, 0.495091, 354.3}, {0.448, 0.3484, 354.3},
+        {0, 1, 359.3},           {0.1493, 0.688847, 359.3}, {0.2987, 0.474392, 359.3}, {0.448, 0.326783, 359.3}};
+    frmVFitting* w = openTemperatureFit(pts, 2);
+    ASSERT_NE(w, nullptr);
+    typeInto(w->inp(10), "0.0351");
+    typeInto(w->inp(11), "76500");
+    msgs.shown.clear();
+    autoFit();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    testing_support::FitCase c;
+    c.ws = ws;
+    c.n = 2;
+    vel::FitVector shown{};
+    std::array<std::string, 4> stdDevs{};
+    for (int j = 1; j <= 2; ++j) {
+        shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
+        EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
+        stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
+    }
+    EXPECT_EQ(2, int(c.ws.kTGesetz));
+    EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+}
+
 // Rate-constant fits of three constants started within a factor 10 of
 // their minimum find it: the first unscaled steps took a constant the data
 // hardly fix to its lower bound, where the fit stayed ("Grenze seines
@@ -861,38 +948,74 @@ TEST_F(FittingWindowTest, RateConstantFitsStartedWithinAFactor10OfTheirMinimumFi
         SCOPED_TRACE(row.what);
         const testing_support::FitCase course =
             testing_support::CourseFitCase(row.model, row.k, row.cA0, row.cB0, row.step, row.points, row.ticked, {});
-        std::vector<std::array<double, 3>> pts;
-        for (int i = 1; i <= course.ws.AnzMesspunkte; ++i)
-            pts.push_back({course.ws.ExpData[std::size_t(i)].t, course.ws.ExpData[std::size_t(i)].c[1], 0});
-        data(pts, [&course](vel::MessPunkt& p, int i) { p.c = course.ws.ExpData[std::size_t(i)].c; });
-        ws.ModelNr = static_cast<int16_t>(row.model);
-        vel::SetModelFlags(ws);
-        trigger("mnuctFitting");
-        frmVFitting* w = fitting();
-        ASSERT_NE(w, nullptr);
-        w->optManuAuto(1)->click();
-        for (int j = 1; j <= 5; ++j) w->chkConcFQS(j)->setChecked(j == row.ticked);
-        for (int j = 0; j < 3; ++j) typeInto(w->inp(10 + j), row.start[j]);
-        msgs.shown.clear();
-        autoFit();
-        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-        // the fit as the window ran it: its workspace and ticked species
-        testing_support::FitCase c;
-        c.ws = ws;
-        c.n = 3;
-        for (int j = 1; j <= 5; ++j) c.species[std::size_t(j)] = !w->chkConcFQS(j)->isHidden() && w->chkConcFQS(j)->isChecked();
-        EXPECT_TRUE(c.species[std::size_t(row.ticked)]);
-        vel::FitVector shown{};
-        std::array<std::string, 4> stdDevs{};
-        for (int j = 1; j <= 3; ++j) {
-            shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
-            EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
-            stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
+        std::vector<std::array<double, 6>> pts;
+        for (int i = 1; i <= course.ws.AnzMesspunkte; ++i) {
+            const vel::MessPunkt& p = course.ws.ExpData[std::size_t(i)];
+            pts.push_back({p.t, p.c[1], p.c[2], p.c[3], p.c[4], p.c[5]});
         }
-        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
-        w->cmdClose->click();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        expectAFitAtTheMinimum(row.model, pts, 1 << row.ticked, {row.start[0], row.start[1], row.start[2]});
+    }
+}
+
+// Fits on data that decide their parameters, each as a user enters it
+// (points to six digits, species ticked, start values typed), which ended
+// without a result: the window shows one, the minimum of the objective
+// computed in the test (no move of the shown values by one unit of their
+// last digit, in any combination, lowers it), with the standard errors of
+// the values shown.
+// - A + B <=> P on B and P, every point after t = 0 at equilibrium but for
+//   a remnant of the approach: the data fix the equilibrium constant far
+//   better than the time scale (the columns of k1 and k2 stand apart by a
+//   sine of 5E-05), yet a hundred times beyond what the forward
+//   differences' own error could make of parallel columns ("no standard
+//   errors" had been said).
+// - Three constants along a long narrow valley, where the shown value of
+//   one constant lies far from its minimum's (half a unit of its last
+//   digit away), and the others make up for it a thousand units of theirs
+//   along the valley: the moves on the shown values, one parameter or a
+//   few at a time, made up a sliver of the way each, and ran out of
+//   evaluations on it, or went there, went back to the minimum between
+//   the shown values and set out again ("vor dem Minimum angehalten").
+TEST_F(FittingWindowTest, FitsOnDataThatDecideTheirParametersShowAResult) {
+    struct Row {
+        const char* what;
+        int model, ticked; // species, a bit each
+        std::vector<std::array<double, 6>> points; // t, c1..c5
+        std::vector<const char*> start;
+    } rows[] = {
+        {"A + B <=> P at equilibrium early", 17, 1 << 2 | 1 << 4,
+         {{0, 1000, 300, 0, 0, 0},
+          {79.91, 970.122, 270.122, 0, 29.8775, 0},
+          {159.8, 970.122, 270.122, 0, 29.8778, 0},
+          {239.7, 970.123, 270.122, 0, 29.8776, 0},
+          {319.6, 970.122, 270.122, 0, 29.8774, 0}},
+         {"1.619E-06", "0.0142"}},
+        {"A => C => P; A => Q on C: a narrow valley of k2 and k3", 14, 1 << 3,
+         {{0, 0.202, 0, 0, 0, 0},
+          {5.706e-05, 0.179793, 0, 0.0221478, 5.77169e-05, 0},
+          {0.0001141, 0.160033, 0, 0.0417441, 0.00022031, 0},
+          {0.0001712, 0.14243, 0, 0.0590921, 0.000476262, 0},
+          {0.0002282, 0.126787, 0, 0.0743972, 0.000814972, 0},
+          {0.0002853, 0.11284, 0, 0.0879379, 0.00122032, 0}},
+         {"1263", "24.95", "83.46"}},
+        {"model 13 on A, B, C and P: k1 midway between two shown values", 13, 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4,
+         {{0, 0.002595, 0.007785, 0, 0, 0},
+          {0.01037, 0.00125402, 0.00644407, 0.00130991, 3.11005e-05, 0},
+          {0.02074, 0.000665195, 0.00585522, 0.00188234, 4.75008e-05, 0},
+          {0.03111, 0.000368647, 0.00555867, 0.00217068, 5.56365e-05, 0},
+          {0.04148, 0.00020901, 0.00539901, 0.002326, 6.00138e-05, 0},
+          {0.05185, 0.000119977, 0.00531002, 0.00241257, 6.24394e-05, 0},
+          {0.06222, 6.94169e-05, 0.00525946, 0.00246175, 6.38114e-05, 0},
+          {0.07258, 4.02905e-05, 0.0052303, 0.00249001, 6.45972e-05, 0},
+          {0.08295, 2.33964e-05, 0.00521345, 0.00250652, 6.50747e-05, 0},
+          {0.09332, 1.37033e-05, 0.00520366, 0.00251604, 6.53036e-05, 0},
+          {0.1037, 7.97102e-06, 0.00519801, 0.00252154, 6.5523e-05, 0},
+          {0.1141, 4.66624e-06, 0.00519465, 0.00252481, 6.55709e-05, 0}},
+         {"29090", "3.955", "2258"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        expectAFitAtTheMinimum(row.model, row.points, row.ticked, row.start);
     }
 }
 
@@ -1110,12 +1233,8 @@ TEST_F(FittingWindowTest, AnEyringFitThatEndsAtTheBoundOfHSaysSo) {
     std::vector<std::array<double, 3>> pts;
     for (double T : {300.0, 330.0, 360.0})
         for (int i = 0; i <= 6; ++i) pts.push_back({i / 6.0, std::exp(-1e6 * std::exp(-30000 / (vel::kGasConstant * T)) * i / 6.0), T});
-    data(pts);
-    trigger("mnuNonIsothermFitting(1)");
-    frmVFitting* w = fitting();
+    frmVFitting* w = openTemperatureFit(pts, 2);
     ASSERT_NE(w, nullptr);
-    w->optkTFunktion(2)->click();
-    w->optManuAuto(1)->click();
     for (const char* typed : {"0", "1E-300"}) {
         SCOPED_TRACE(typed);
         typeInto(w->inp(10), typed);
