@@ -21,6 +21,7 @@
 #include "fast_pair_reference.h"
 #include "implicit_reference.h"
 #include "linear_reference.h"
+#include "model7_reference.h"
 #include "shown_digits.h"
 #include "taylor_reference.h"
 
@@ -119,6 +120,18 @@ public:
         TaylorCourse series(model_, k_, c0_, order_);
         const LongSpecies c = series.At(t);
         change_ = series.Change();
+        return c;
+    }
+
+    /** Model 7's closed form at t (model7_reference.h), where it applies and
+     *  keeps its digits: a third opinion where A runs out together with B or
+     *  C beyond the stepping references' absolute digits; Change() then
+     *  gives its change. */
+    std::optional<LongSpecies> Closed(long double t) {
+        if (model_ != 7) return std::nullopt;
+        Model7Course closed(k_, c0_);
+        const std::optional<LongSpecies> c = closed.At(t);
+        if (c) change_ = closed.Change();
         return c;
     }
 

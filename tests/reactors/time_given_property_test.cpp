@@ -94,6 +94,21 @@ testing::AssertionResult runAgainstExact(const KineticsDraw& d, int window, doub
         return testing::AssertionFailure() << "no hint of the bound of the integrated models";
     }
     if (!msgs.shown.empty()) return testing::AssertionFailure() << "message: " << msgs.last().text;
+    if (r == vel::CalcOutcome::ResultOutOfRange) {
+        // right where a value the window shows lies beyond (or at the edge
+        // of) what its Single box holds: U(A) of 1E+44 where 3.4E+38 of P
+        // gives back A fed at 1E-06
+        engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, t);
+        const LongSpecies y = exact.At(t);
+        const LongSpecies change = exact.Change();
+        const long double most = std::numeric_limits<float>::max() * (1 - 1e-6L);
+        bool beyond = std::fabs(change[1] / ws.c0[1]) > most;
+        for (std::size_t s = 1; s <= 5; ++s) beyond = beyond || (shows(ws, s) && std::fabs(y[s]) > most);
+        const auto ksi = extents(ws, change);
+        beyond = beyond || std::fabs(ksi[1]) > most || std::fabs(ksi[2]) > most;
+        if (beyond) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "results out of range where they fit";
+    }
     if (r != vel::CalcOutcome::Ok) return testing::AssertionFailure() << "no result";
     if (run.tReaktor != t) return testing::AssertionFailure() << "the time " << run.tReaktor << " for " << t;
 
@@ -108,6 +123,8 @@ testing::AssertionResult runAgainstExact(const KineticsDraw& d, int window, doub
         const LongSpecies q = exact.Series(t);
         right = runRight(run, q, exact.Change());
     }
+    if (!right)
+        if (const auto q = exact.Closed(t)) right = runRight(run, *q, exact.Change());
     return right;
 }
 
