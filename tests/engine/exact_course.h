@@ -83,6 +83,10 @@ public:
             c = implicit_->At(t);
             change_ = implicit_->Change();
         }
+        // A loses at most its feed: a change carried through values far
+        // above it (C of 5E+29 giving back A fed at 7E-10) may lose the
+        // digits that say so
+        if (change_[1] < -static_cast<long double>(c0_[1]) && c[1] >= 0) change_[1] = -static_cast<long double>(c0_[1]);
         return c;
     }
 
