@@ -161,6 +161,9 @@ TEST(References, Model7sClosedFormMeetsTheTaylorSeriesAndTheLongComputation) {
         // c(A,0) = 2 c(B,0), k2 above k1: A, B and C drain together, A = 2.73 B
         {{0, 1.9864628928468997e+26, 4.691222811927524e+26, 0}, {0, 0.71537143176907347, 0.35768571588453674, 0, 0, 0},
          933637667757.86902 / 200, 1.078378383677462025e-36L, 3.943701244116024345e-37L},
+        // the same from feeds of 8E+37 down to 3E-03
+        {{0, 0.0056155186263732839, 0.054261657359745273, 0}, {0, 8.1800668580333424e+37, 4.0900334290166712e+37, 0, 7.6544944256766216e-09, 0},
+         53519.231632552954, 3.327363576117931870e-3L, 1.572897256430773975e-3L},
     };
     for (const Far& f : far) {
         engine_test::Model7Course closed(f.k, f.c0);
