@@ -12,6 +12,7 @@
 //   A = (2r - 1) B0 (e^-ru - e^-u) / (1 - r) + A0 e^-ru + K (1 - e^-ru),
 // and du/dt = k1 A, so that t(u) is the integral of 1 / (k1 A) over u:
 // Gauss-Legendre on pieces over which ln A moves little, then bisection in u.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -24,7 +25,7 @@ class Model7Course {
 public:
     Model7Course(const std::array<double, 4>& k, const std::array<double, 6>& c0)
         : k1_(k[1]), r_(static_cast<long double>(k[2]) / k[1]), A0_(c0[1]), B0_(c0[2]), C0_(c0[3]), P0_(c0[4]),
-          K_((static_cast<long double>(c0[1]) - 2.0L * c0[2]) - c0[3]) {}
+          K_(conservedOf(c0)) {}
 
     /** Whether the closed form covers these inputs (A and B fed, k1 > 0). */
     bool Applies() const { return k1_ > 0 && A0_ > 0 && B0_ > 0 && r_ >= 0 && std::isfinite(r_); }
@@ -66,6 +67,14 @@ public:
     const LongSpecies& Change() const { return change_; }
 
 private:
+    /** A - 2 B - C of the feed, the two largest of the three taken first:
+     *  1000 - 6.4E-12 - 1000 keeps all of 6.4E-12. */
+    static long double conservedOf(const std::array<double, 6>& c0) {
+        std::array<long double, 3> v{static_cast<long double>(c0[1]), -2.0L * c0[2], -static_cast<long double>(c0[3])};
+        std::sort(v.begin(), v.end(), [](long double x, long double y) { return std::fabs(x) > std::fabs(y); });
+        return (v[0] + v[1]) + v[2];
+    }
+
     struct Terms {
         long double value, size;  // the sum and the sum of its terms' sizes
     };

@@ -170,6 +170,8 @@ TEST(References, Model7sClosedFormMeetsTheTaylorSeriesAndTheLongComputation) {
         const auto got = closed.At(f.t);
         ASSERT_TRUE(got) << "k1 " << f.k[1];
         EXPECT_NEAR(static_cast<double>((*got)[1] / f.A - 1), 0, 1e-12) << "k1 " << f.k[1];
-        if (f.B > 0) EXPECT_NEAR(static_cast<double>((*got)[2] / f.B - 1), 0, 1e-12) << "k1 " << f.k[1];
+        if (f.B > 0) {
+            EXPECT_NEAR(static_cast<double>((*got)[2] / f.B - 1), 0, 1e-12) << "k1 " << f.k[1];
+        }
     }
 }
