@@ -143,8 +143,14 @@ private:
     LongSpecies zerothOrder(long double t) {
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
-        const long double x = std::min(static_cast<long double>(k_[1]) * t, static_cast<long double>(c0_[1]));
-        c[1] -= x;
+        // k t with what its long double leaves out (a product of two
+        // doubles is exact in twice their digits): c(A,0) - k t keeps
+        // its digits where A is nearly used up (1000 - 999.99999999999998)
+        const long double k = k_[1], kt = k * t, low = std::fma(k, t, -kt);
+        const long double A0 = c0_[1];
+        const bool left = kt < A0 || (kt == A0 && low < 0);
+        const long double x = left ? kt + low : A0;
+        c[1] = left ? (A0 - kt) - low : 0;
         c[4] += x;
         change_ = {0, -x, 0, 0, x, 0};
         return c;
