@@ -776,6 +776,22 @@ PackedState orderNCourse(double k, double n, const PackedState& y0, double tau, 
     return y;
 }
 
+/** a + b + c with the roundings of both sums carried: A - 2 B - C of model 7
+ *  with A and C fed alike and B far below them (1000 - 6.4E-12 - 1000) to
+ *  its last digit, not to the 1 % that 1000 - 6.4E-12 keeps; A's decay at
+ *  k2 (C - A) turns such a percent into a third of c(A) a thousand seconds
+ *  on. */
+double sumOfThree(double a, double b, double c) {
+    auto twoSum = [](double x, double y, double& low) {
+        const double s = x + y, part = s - x;
+        low = (x - (s - part)) + (y - part);
+        return s;
+    };
+    double low1 = 0, low2 = 0;
+    const double s = twoSum(twoSum(a, b, low1), c, low2);
+    return s + (low1 + low2);
+}
+
 } // namespace
 
 void PackedReacted::Add(const PackedState& d, int m) {
@@ -793,7 +809,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
     start_ = y0;
     for (int i = m_ + 1; i <= 4; ++i) start_[static_cast<std::size_t>(i)] = 0;
     p.y = inward(model_, start_);
-    if (model_ == 7) excessOfA_ = (start_[1] - 2 * start_[2]) - start_[3];
+    if (model_ == 7) excessOfA_ = sumOfThree(start_[1], -2 * start_[2], -start_[3]);
     if (model_ == 9 || model_ == 13 || model_ == 18) excessOfA_ = start_[1] - start_[2];
     double fed = 0;
     for (double v : start_) fed += std::fabs(v);

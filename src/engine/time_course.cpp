@@ -52,20 +52,34 @@ constexpr int kAllSlots[] = {1, 2, 3, 4, 5};
  *  6E-21 at k2 6.9E+29), beyond what any double state can carry. Once the
  *  pair has settled (t past fifty of its relaxation times, the drain and
  *  the drift of A and B a billionth of its rate or less), it holds C at
- *  c(C) = kappa c(A) c(B), kappa = k1 / (k2 + k3): the pair passes on what
- *  P takes, k3 c(C), less the drift of c(C), kappa (c(A) + c(B)) times the
- *  rate of A. Taken where the state's own rate agrees with it to within the
- *  digits the terms leave. */
+ *  c(C) = kappa c(A) c(B): the pair passes on what P takes, k3 c(C), less
+ *  the drift of c(C), g = kappa (c(A) + c(B)) times the rate of A. The pair
+ *  itself then runs at what it passes on, k1 c(A) c(B) - k2 c(C) = k3 c(C) /
+ *  (1 + g), so kappa = k1 / (k2 + k3 / (1 + g)): k1 / (k2 + k3) where C is
+ *  the fast one (g small), k1 / k2 where A and B are (B fed at 2E+33, k3
+ *  4E+6 beside k2 2E-3). Taken where the state's own rate agrees with it
+ *  to within the digits the terms leave, and where what is left of the
+ *  pair's approach from its feed, relax c(0) e^(-relax t), lies below
+ *  1e-12 of the terms: fifty relaxation times after a start far from the
+ *  equilibrium (c(A,0) 17, k1 c(A) 5.9E+26, terms 0.042) the approach may
+ *  still be 1e-8 of them, and that is the rate the state carries. */
 void settledPairRates(const Workspace& ws, double t, SpeciesArray& r) {
     const long double k1 = ws.kConst[1], k2 = ws.kConst[2], k3 = ws.kConst[3];
     const long double a = ws.cEnd[1], b = ws.cEnd[2], c = ws.cEnd[3];
-    if (!(a > 0 && b > 0 && c > 0 && k2 + k3 > 0)) return;
+    if (!(a > 0 && b > 0 && c > 0 && k2 > 0 && k1 > 0)) return;
     const long double relax = k1 * (a + b) + k2 + k3;
-    const long double g = k1 / (k2 + k3) * (a + b);
+    // kappa from k2 s kappa^2 + (k2 + k3 - k1 s) kappa - k1 = 0, s = c(A) + c(B),
+    // its positive root in the form that adds terms of one sign
+    const long double s = a + b, beta = k2 + k3 - k1 * s;
+    const long double root = std::sqrt(beta * beta + 4 * k1 * k2 * s);
+    const long double kappa = beta > 0 ? 2 * k1 / (beta + root) : (root - beta) / (2 * k2 * s);
+    const long double g = kappa * s;
     const long double rateA = -k3 * c / (1 + g);
     const long double slow = k3 + std::fabs(rateA) * (1 / a + 1 / b);
-    if (!(relax * t >= 50 && slow <= 1e-9L * relax)) return;
+    if (!(relax * t >= 50 && slow <= 1e-9L * relax) || !std::isfinite(g)) return;
     const long double terms = k1 * a * b + k2 * c;
+    const long double fed = ws.c0[1] + ws.c0[2] + ws.c0[3];
+    if (!(relax * fed * std::exp(-relax * t) <= 1e-12L * terms)) return;
     if (!(std::fabs(static_cast<long double>(r[1]) - rateA) <= 1e-8L * terms)) return;
     r[1] = r[2] = static_cast<double>(rateA);
     r[3] = static_cast<double>(g * rateA);

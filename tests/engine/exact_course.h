@@ -21,6 +21,7 @@
 #include "fast_pair_reference.h"
 #include "implicit_reference.h"
 #include "linear_reference.h"
+#include "model7_reference.h"
 #include "shown_digits.h"
 #include "taylor_reference.h"
 
@@ -82,6 +83,10 @@ public:
             c = implicit_->At(t);
             change_ = implicit_->Change();
         }
+        // A loses at most its feed: a change carried through values far
+        // above it (C of 5E+29 giving back A fed at 7E-10) may lose the
+        // digits that say so
+        if (change_[1] < -static_cast<long double>(c0_[1]) && c[1] >= 0) change_[1] = -static_cast<long double>(c0_[1]);
         return c;
     }
 
@@ -122,12 +127,30 @@ public:
         return c;
     }
 
+    /** Model 7's closed form at t (model7_reference.h), where it applies and
+     *  keeps its digits: a third opinion where A runs out together with B or
+     *  C beyond the stepping references' absolute digits; Change() then
+     *  gives its change. */
+    std::optional<LongSpecies> Closed(long double t) {
+        if (model_ != 7) return std::nullopt;
+        Model7Course closed(k_, c0_);
+        const std::optional<LongSpecies> c = closed.At(t);
+        if (c) change_ = closed.Change();
+        return c;
+    }
+
 private:
     LongSpecies zerothOrder(long double t) {
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
-        const long double x = std::min(static_cast<long double>(k_[1]) * t, static_cast<long double>(c0_[1]));
-        c[1] -= x;
+        // k t with what its long double leaves out (a product of two
+        // doubles is exact in twice their digits): c(A,0) - k t keeps
+        // its digits where A is nearly used up (1000 - 999.99999999999998)
+        const long double k = k_[1], kt = k * t, low = std::fma(k, t, -kt);
+        const long double A0 = c0_[1];
+        const bool left = kt < A0 || (kt == A0 && low < 0);
+        const long double x = left ? kt + low : A0;
+        c[1] = left ? (A0 - kt) - low : 0;
         c[4] += x;
         change_ = {0, -x, 0, 0, x, 0};
         return c;

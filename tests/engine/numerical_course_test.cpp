@@ -172,6 +172,47 @@ TEST(NumericalCourse, RatesBesideAFastEquilibriumKeepTheirDigits) {
     }
 }
 
+// The rates of a fast pair of model 18 still relaxing: fifty relaxation
+// times after the start the pair's remaining approach is still 1e-8 of its
+// terms (k1 c(A) 5.9E+26 on c(B,0) 1E-12: a rate of A of -4.06E-10 beside
+// terms of 0.042), far above what drains it (-9E-26); the table shows the
+// approach. Once settled (k1 c(B) 2.2E+25 for 1E+18 relaxation times) it
+// shows the drain, not the state's rounding (2E-10 of the terms). Against
+// the exact course's rates to their terms.
+TEST(NumericalCourse, RatesOfAPairStillRelaxingKeepItsApproach) {
+    struct Case {
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+        double tMax;
+    };
+    const Case cases[] = {
+        {{0, 3.5047815632811411e+25, 20963772651.411976, 2534.8985939553845},
+         {0, 16.913259493687868, 1e-12, 0, 0.48419067810850458, 0},
+         1.5909207649373327e-25},
+        {{0, 9.330564603133181e-09, 0.0019816749482790071, 4227207.685226813},
+         {0, 5.4220392391062827e-08, 2.3211759890935181e+33, 0, 0, 0},
+         9.7995961735610786e-06},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("k1 " + std::to_string(c.k[1]) + ", t(max) " + std::to_string(c.tMax));
+        vel::Workspace ws;
+        engine_test::standardValues(ws, 18);
+        ws.kConst = c.k;
+        ws.c0 = c.c0;
+        int16_t err = 99;
+        vel::CalcZeitverlauf(ws, 18, c.tMax, err);
+        ASSERT_EQ(err, 0);
+        engine_test::ExactCourse exact(18, c.k, c.c0, 1.5L, ws.tSim[200]);
+        const std::array<const std::vector<float>*, 5> rate{nullptr, &ws.rSimA, &ws.rSimB, &ws.rSimC, &ws.rSimP};
+        for (std::size_t i = 1; i <= 200; ++i) {
+            LongSpecies r{}, terms{};
+            engine_test::exactRates(18, c.k, 1.5L, exact.At(ws.tSim[i]), r, terms);
+            for (std::size_t s = 1; s <= 4; ++s)
+                EXPECT_TRUE(engine_test::rateToItsTerms(r[s], terms[s], (*rate[s])[i])) << "row " << i << " slot " << s;
+        }
+    }
+}
+
 // The batch reactor on both of its grids: t / 150 up to t = 150, intervals of
 // 0.4 beyond (kept states, a shorter last interval).
 TEST(NumericalCourse, BatchReactorToSevenDigits) {

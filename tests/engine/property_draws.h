@@ -85,6 +85,8 @@ inline rc::Gen<KineticsDraw> drawKinetics(std::vector<int> models = {}) {
         const int feedsMeet = *testing_support::anyOf(0, 8);
         if (feedsMeet == 1 && shows(2)) d.c0[2] = d.c0[1];
         if (feedsMeet == 2 && d.model == 7) {
+            // A twice B: within the box, B halved where twice it is not
+            if (2 * d.c0[2] > kMostInBox) d.c0[2] /= 2;
             d.c0[1] = 2 * d.c0[2];
             d.c0[3] = 0;
         }

@@ -11,6 +11,7 @@
 #include "fast_pair_reference.h"
 #include "implicit_reference.h"
 #include "linear_reference.h"
+#include "model7_reference.h"
 #include "taylor_reference.h"
 
 namespace {
@@ -146,5 +147,51 @@ TEST(References, TheLinearExponentialKeepsTheSmallShiftOfAFarEquilibrium) {
         const long double s = static_cast<long double>(k[1]) + k[2];
         const long double moved = -std::expm1(-s * t) * k[1] * c0[1] / s;
         EXPECT_TRUE(agree(change, LongSpecies{0, -moved, 0, 0, moved, 0}, 1e-9L)) << "t " << static_cast<double>(t);
+    }
+}
+
+// Model 7's closed form (A as a function of ln c(B), the time as its
+// integral) against the Taylor series where both reach, k2 below, at and
+// above k1 and with C fed; and where A runs out together with B or with C
+// far below the feeds, against the course computed with 90 digits
+// (mpmath, the same closed form integrated by quadrature).
+TEST(References, Model7sClosedFormMeetsTheTaylorSeriesAndTheLongComputation) {
+    for (const Case& c : {Case{7, {0, 0.15, 0.05, 0}, {0, 2, 1, 0, 0, 0}}, Case{7, {0, 0.4, 0.4, 0}, {0, 2, 1, 0.3, 0, 0}},
+                          Case{7, {0, 0.2, 0.7, 0}, {0, 3, 1, 0.5, 0.1, 0}}, Case{7, {0, 0.3, 0.30000001, 0}, {0, 2, 1, 0, 0, 0}}}) {
+        engine_test::Model7Course closed(c.k, c.c0);
+        engine_test::TaylorCourse taylor(c.model, c.k, c.c0, 1.0L);
+        for (long double t : {1e-3L, 0.5L, 7.0L, 60.0L}) {
+            const auto got = closed.At(t);
+            ASSERT_TRUE(got) << "t " << static_cast<double>(t);
+            EXPECT_TRUE(agree(*got, taylor.At(t), 1e-12L)) << "k " << c.k[1] << " / " << c.k[2] << " t " << static_cast<double>(t);
+        }
+    }
+    struct Far {
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+        long double t, A, B;
+    };
+    const Far far[] = {
+        // c(A,0) = c(B,0): A below B by what A + C took, 3.6E-27
+        {{0, 7.4099067494610174e+23, 8.863243837474782e-08, 0}, {0, 505.32999561088911, 505.32999561088911, 0, 0, 0},
+         50.264616810897373 / 200, 5.367967858153124116e-24L, 5.371522351659246308e-24L},
+        // c(A,0) = 2 c(B,0): B gone, A and C drain together as 1 / (k2 t)
+        {{0, 23529830.651121624, 2.1277132228478567e-11, 0}, {0, 98017570060272.703, 49008785030136.352, 0, 41.899976746775017, 0},
+         3.4e38 / 200, 2.764636172774817372e-26L, 0},
+        // c(A,0) = 2 c(B,0), k2 above k1: A, B and C drain together, A = 2.73 B
+        {{0, 1.9864628928468997e+26, 4.691222811927524e+26, 0}, {0, 0.71537143176907347, 0.35768571588453674, 0, 0, 0},
+         933637667757.86902 / 200, 1.078378383677462025e-36L, 3.943701244116024345e-37L},
+        // the same from feeds of 8E+37 down to 3E-03
+        {{0, 0.0056155186263732839, 0.054261657359745273, 0}, {0, 8.1800668580333424e+37, 4.0900334290166712e+37, 0, 7.6544944256766216e-09, 0},
+         53519.231632552954, 3.327363576117931870e-3L, 1.572897256430773975e-3L},
+    };
+    for (const Far& f : far) {
+        engine_test::Model7Course closed(f.k, f.c0);
+        const auto got = closed.At(f.t);
+        ASSERT_TRUE(got) << "k1 " << f.k[1];
+        EXPECT_NEAR(static_cast<double>((*got)[1] / f.A - 1), 0, 1e-12) << "k1 " << f.k[1];
+        if (f.B > 0) {
+            EXPECT_NEAR(static_cast<double>((*got)[2] / f.B - 1), 0, 1e-12) << "k1 " << f.k[1];
+        }
     }
 }

@@ -45,6 +45,15 @@ inline bool twoReactions(int model) {
     default: return false;
     }
 }
+/** Models in which B goes with A, mole for mole, in every reaction (the
+ *  tanks balance model 10 without E given back): c(A) - c(B) stays as fed,
+ *  and B fed short of A limits the conversion to c(B,0) / c(A,0). */
+inline bool bGoesWithA(int model) {
+    switch (model) {
+    case 4: case 9: case 10: case 12: case 13: case 17: case 18: case 19: return true;
+    default: return false;
+    }
+}
 inline bool reversibleModel(int model) {
     switch (model) {
     case 8: case 10: case 12: case 15: case 17: case 18: case 19: return true;
@@ -486,16 +495,18 @@ inline bool saysNotExact(const Outcome& o) { return o.said.find("nicht genau gen
  *  (`exists`: they have a result; `values`: its values; `reach`: how far
  *  the typed digits decide them). "Nicht genau genug" holds only where the
  *  typed numbers, each moved within the rounding of its type, move a value
- *  by more than half a unit of its seventh digit: never where the test
- *  finds no steady state at all (the program then found one the reference
- *  does not know). */
+ *  by more than half a unit of its seventh digit; where the test finds no
+ *  steady state at all, only where such a move gives one (`existsMoved`:
+ *  the typed digits leave open whether there is a result). */
 template <class ReachOf>
-std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::vector<R>>& values, ReachOf&& reach) {
+std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::vector<R>>& values, ReachOf&& reach,
+                         const std::function<bool()>& existsMoved = {}) {
     if (o.calcError) return "\"Berechnungsfehler aufgetreten\" names no reason";
     if (o.said.empty()) return "no result and no reason";
     if (!exists) {
         // not reachable: the equilibrium limit, or the engine's own box
-        if (saysNotExact(o)) return "refused as not exact enough where the reference finds no steady state: " + o.said;
+        if (saysNotExact(o) && !(existsMoved && existsMoved()))
+            return "refused as not exact enough where the reference finds no steady state: " + o.said;
         return {};
     }
     if (o.said.find("außerhalb des Zahlenbereichs") != std::string::npos) {
@@ -510,6 +521,51 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
     s << "refused a result that exists (the typed digits move its values by " << static_cast<double>(r.open)
       << " of half a unit of their seventh digit): " << o.said;
     return s.str();
+}
+
+/** Whether the tank has a steady state for the typed numbers moved within
+ *  the Double each is held in: each number by one rounding up or down,
+ *  and all at once towards more B left over (c(B,0) up, c(A,0) and U
+ *  down) and towards less. A conversion typed at what B fed short of A
+ *  allows (c(B,0) = 1E-12 c(A,0), U = 1E-12) is reached in the program's
+ *  Doubles or not by their last bit. */
+inline bool existsWithinRounding(const Typed& t) {
+    constexpr R e = 0x1p-53L;
+    const Meant base = meantOf(t);
+    auto moveU = [](Meant& m, R f) {
+        const R scale = std::min(std::fabs(m.U), std::fabs(m.rest)) / std::fabs(m.U);
+        const R by = m.U * (f - 1) * scale;
+        m.rest -= by;
+        m.U += by;
+    };
+    auto exists = [&t](const Meant& m) { return !expectedOf(m, t.mode).empty(); };
+    for (const R d : {e, -e}) {
+        Meant m = base;
+        m.in.in[2] *= 1 + d;
+        m.in.in[1] *= 1 - d;
+        if (m.U != 0) moveU(m, 1 - d);
+        if (exists(m)) return true;
+    }
+    for (const R f : {1 + e, 1 - e}) {
+        for (int s = 1; s <= 5; ++s) {
+            if (base.in.in[s] == 0) continue;
+            Meant m = base;
+            m.in.in[s] *= f;
+            if (exists(m)) return true;
+        }
+        for (int i = 1; i <= 3; ++i) {
+            if (base.in.k[i] == 0) continue;
+            Meant m = base;
+            m.in.k[i] *= f;
+            if (exists(m)) return true;
+        }
+        if (base.U != 0) {
+            Meant m = base;
+            moveU(m, f);
+            if (exists(m)) return true;
+        }
+    }
+    return false;
 }
 
 /** "" when the tank's run (its result shown, or its refusal) is right for
@@ -531,7 +587,7 @@ inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& 
     if (!o.result) {
         std::vector<std::vector<R>> values;
         for (const Expected& e : expected) values.push_back(valuesOf(e));
-        std::string wrong = judgeRefusal(o, !expected.empty(), values, reach);
+        std::string wrong = judgeRefusal(o, !expected.empty(), values, reach, [&t] { return existsWithinRounding(t); });
         if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("tank " + t.describe());
         return wrong;
     }
@@ -573,8 +629,10 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
     // summed): neither loses the digits of its end. Where the stages took
     // and gave back more A than the feed and the outlet hold (A formed in
     // one stage, taken in the next), the sum of their shares is known less
-    // closely than the feed less the outlet.
-    const R cA0 = m.in.in[1];
+    // closely than the feed less the outlet. Where B goes with A, what
+    // reacted is also what B lost, c(B,0) - c(B): from B where B is the
+    // smaller (A formed from a large C feed and taken back, B fed at 1E-15).
+    const R cA0 = m.in.in[1], cB0 = m.in.in[2];
     R reacted = 0, moved = 0;
     for (int k = 1; k <= N; ++k) {
         if (m.nudgeStage == k) in.in[m.nudgeSpecies] *= m.nudge;
@@ -583,7 +641,9 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
         reacted += o.reacted;
         moved += std::fabs(o.reacted);
         const bool direct = o.c[1] < cA0 / 2 || cA0 + std::fabs(o.c[1]) < moved;
-        const R U = direct ? (cA0 - o.c[1]) / cA0 : reacted / cA0;
+        R U = direct ? (cA0 - o.c[1]) / cA0 : reacted / cA0;
+        const R sizeA = direct ? (o.c[1] < cA0 / 2 ? 0 : cA0 + std::fabs(o.c[1])) : moved;
+        if (bGoesWithA(m.in.model) && cB0 + std::fabs(o.c[2]) < sizeA) U = (cB0 - o.c[2]) / cA0;
         e.U[static_cast<std::size_t>(k)] = U;
         in.in = o.c;
     }

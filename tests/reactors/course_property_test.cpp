@@ -27,12 +27,13 @@ bool shown(const vel::Workspace& ws, std::size_t slot) {
 }
 
 /** The concentrations of c against the exact ones, asking the quadruple
- *  reference where the long double one cannot tell. */
+ *  reference where the long double one cannot tell, and model 7's closed
+ *  form where neither keeps A's digits; returns the reference judged by. */
 template <typename Got>
-void checkState(engine_test::ExactCourse& exact, const LongSpecies& y, long double t, const vel::Workspace& ws, Got got,
+LongSpecies checkState(engine_test::ExactCourse& exact, const LongSpecies& y, long double t, const vel::Workspace& ws, Got got,
                 const std::string& where) {
     LongSpecies e = y;
-    bool rechecked = false;
+    bool rechecked = false, closed = false;
     for (std::size_t s = 1; s <= 5; ++s) {
         if (!shown(ws, s)) continue;
         auto right = engine_test::seventhDigit(e[s], got(s));
@@ -41,8 +42,16 @@ void checkState(engine_test::ExactCourse& exact, const LongSpecies& y, long doub
             rechecked = true;
             right = engine_test::seventhDigit(e[s], got(s));
         }
+        if (!right && !closed) {
+            closed = true;
+            if (const auto c = exact.Closed(t)) {
+                e = *c;
+                right = engine_test::seventhDigit(e[s], got(s));
+            }
+        }
         if (!right) RC_FAIL(where + " slot " + std::to_string(s) + ": " + right.message());
     }
+    return e;
 }
 
 // Each row of the value table: the time, the concentrations and the rates of
@@ -106,12 +115,21 @@ VELORAN_PROP(CourseProperty, EveryValueOfTheTableAndOfTheCalculatorHasItsDigits,
         if (a.row >= 0) {
             const auto i = static_cast<std::size_t>(a.row);
             RC_ASSERT(std::fabs(ws.tSim[i] - a.row * (tMax / 200)) <= 1e-12 * tMax);
-            checkState(exact, y, a.t, ws, [&](std::size_t s) { return (*conc[s])[i]; }, "row " + std::to_string(a.row));
+            const LongSpecies e =
+                checkState(exact, y, a.t, ws, [&](std::size_t s) { return (*conc[s])[i]; }, "row " + std::to_string(a.row));
             LongSpecies r{}, terms{};
-            engine_test::exactRates(d.model, d.k, d.order, y, r, terms);
+            engine_test::exactRates(d.model, d.k, d.order, e, r, terms);
+            bool closed = false;
             for (std::size_t s = 1; s <= 5; ++s) {
                 if (!shown(ws, s)) continue;
-                const auto right = engine_test::rateToItsTerms(r[s], terms[s], (*rate[s])[i]);
+                auto right = engine_test::rateToItsTerms(r[s], terms[s], (*rate[s])[i]);
+                if (!right && !closed) {
+                    closed = true;
+                    if (const auto c = exact.Closed(a.t)) {
+                        engine_test::exactRates(d.model, d.k, d.order, *c, r, terms);
+                        right = engine_test::rateToItsTerms(r[s], terms[s], (*rate[s])[i]);
+                    }
+                }
                 if (!right) RC_FAIL("rate, row " + std::to_string(a.row) + " slot " + std::to_string(s) + ": " + right.message());
             }
         } else {

@@ -28,20 +28,11 @@ void checkTank(const Typed& t) {
     if (!wrong.empty()) RC_FAIL(wrong);
 }
 
-/** Models in which B goes with A, mole for mole: B fed short of A limits
- *  the conversion to c(B,0) / c(A,0). */
-bool bGoesWithA(int model) {
-    switch (model) {
-    case 4: case 9: case 10: case 12: case 13: case 17: case 18: case 19: return true;
-    default: return false;
-    }
-}
-
 /** A conversion as typed for the inputs of t: anywhere, from 1e-12 up,
  *  within 1e-12 of 1, up to 1e-12 below the equilibrium's or below what B
  *  fed short of A allows, or below 0 (reversible models). */
 std::string drawConversion(const Typed& t) {
-    return sizeFree([&t]() -> std::string {
+    return sizeFree([t]() -> std::string {
         const int digits = *rc::gen::element(3, 7, 15);
         switch (*rc::gen::inRange(0, reversibleModel(t.model) ? 6 : 5)) {
         case 0: return typed(*uniform(1e-3, 0.999), digits);

@@ -96,13 +96,15 @@ testing::AssertionResult runAgainstExact(const KineticsDraw& d, int window, doub
     if (!msgs.shown.empty()) return testing::AssertionFailure() << "message: " << msgs.last().text;
     engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, t);
     if (r == vel::CalcOutcome::ResultOutOfRange) {
-        // right only where a value the window would show lies beyond its box
-        // (a conversion of 1e50 where A is formed from a feed of 3.4E+38)
+        // right where a value the window shows lies beyond (or at the edge
+        // of) what its Single box holds: U(A) of 1E+44 where 3.4E+38 of P
+        // gives back A fed at 1E-06
         const LongSpecies y = exact.At(t);
-        const long double top = std::numeric_limits<float>::max();
-        bool beyond = std::fabs(exact.Change()[1] / run.c0[1]) > top;
-        for (std::size_t s = 1; s <= 5; ++s) beyond = beyond || (shows(run, s) && std::fabs(y[s]) > top);
-        for (const long double x : extents(run, exact.Change())) beyond = beyond || std::fabs(x) > top;
+        const LongSpecies change = exact.Change();
+        const long double most = std::numeric_limits<float>::max() * (1 - 1e-6L);
+        bool beyond = std::fabs(change[1] / run.c0[1]) > most;
+        for (std::size_t s = 1; s <= 5; ++s) beyond = beyond || (shows(run, s) && std::fabs(y[s]) > most);
+        for (const long double x : extents(run, change)) beyond = beyond || std::fabs(x) > most;
         if (beyond) return testing::AssertionSuccess();
         return testing::AssertionFailure() << "refused as beyond the boxes, but every value fits them";
     }
@@ -119,6 +121,8 @@ testing::AssertionResult runAgainstExact(const KineticsDraw& d, int window, doub
         const LongSpecies q = exact.Series(t);
         right = runRight(run, q, exact.Change());
     }
+    if (!right)
+        if (const auto q = exact.Closed(t)) right = runRight(run, *q, exact.Change());
     return right;
 }
 

@@ -1,6 +1,7 @@
 // The batch and tube reactor windows and the result protocol on VELORAN's main
 // window, driven through their controls: boxes, keys, buttons, the pictures,
 // the protocol file and the clipboard.
+#include "engine/exact_course.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/ui/rgb_colour.h"
@@ -626,6 +627,25 @@ TEST_F(ReactorWindowTest, BatchShowsEveryDigitWhereConstantsOrConcentrationsMeet
         EXPECT_EQ(box(w, 6), c.cB);
         EXPECT_EQ(box(w, 8), c.cP);
     }
+}
+
+TEST_F(ReactorWindowTest, Model7WithAAndCFedAlikeShowsWhatTheSmallExcessLeavesOfA) {
+    // A + B => C, A + C => P with c(A,0) = c(C,0) = 1000 and c(B,0) 3.2E-12:
+    // A decays at k2 (c(C) - c(A)), which A - 2 B - C of the feed decides;
+    // taken as 1000 - 6.4E-12 - 1000 in Doubles it kept 1 % of itself, and
+    // c(A) after 1000 s came out a third low (6.0E-25 for 8.65E-25)
+    frmBatch* w = openBatch();
+    chooseModel(7);
+    w->optInpSelect[0]->click();
+    for (auto [index, text] : {std::pair{0, "1000"}, {1, "3.221666E-12"}, {2, "1000"}, {10, "1.71101E+08"}, {11, "1.053351E+10"},
+                               {14, "998.5979"}})
+        enter(w, index, text);
+    w->cmdCalcBatch->click();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    engine_test::ExactCourse exact(7, {0, ws.kConst[1], ws.kConst[2], 0}, {0, ws.c0[1], ws.c0[2], ws.c0[3], 0, 0}, 1.5L,
+                                   ws.tReaktor);
+    const long double cA = exact.At(ws.tReaktor)[1];
+    EXPECT_EQ(box(w, 5), num::systemText(static_cast<float>(cA), '.', 7)) << static_cast<double>(cA);
 }
 
 TEST_F(ReactorWindowTest, AUnitChangeNeverShowsAValueBeyondTheBoxes) {

@@ -2,6 +2,8 @@
 // routines, driven through its controls: boxes, keys, buttons, the value
 // table, the chart and the single-point calculator.
 #include "chart/ui/frm_vgraph2d.h"
+#include "engine/exact_course.h"
+#include "engine/shown_digits.h"
 #include "engine/time_course.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
@@ -13,6 +15,7 @@
 #include "reactors/ui/frm_vgraph_calc.h"
 #include "reactors/ui/sim_windows.h"
 #include "support/crlf_lines.h"
+#include "support/read_number.h"
 #include "support/ui/real_app.h"
 #include "support/ui/system_decimal.h"
 
@@ -36,11 +39,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -727,6 +732,52 @@ TEST_F(TimeDiagramWindowTest, WindowHasAFixedBorderWithTheCloseBoxOnly) {
     EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+}
+
+// The rate table of A + B <=> C => P beside its fast pair: where the pair
+// is still relaxing (fifty relaxation times after c(B,0) 1E-12 met k1 c(A)
+// of 5.9E+26) the rate of A is its approach, -4.1E-10 beside terms of
+// 0.042, not the drain of -9E-26; where A and B are the fast ones (B fed
+// at 2.3E+33, k3 far above k2) it is the drain, -1.7E-29, not -3.6E-20.
+// Each against the exact course's rates, to 1e-10 of their terms.
+TEST_F(TimeDiagramWindowTest, RatesOfAFastPairShowItsApproachAndItsDrain) {
+    struct Case {
+        std::array<QString, 4> c0;  // A, B, C, P
+        std::array<QString, 3> k;
+        QString tMax;
+        int row;
+    };
+    const Case cases[] = {
+        {{"16.91326", "1E-12", "0", "0.4841907"}, {"3.504782E+25", "2.096377E+10", "2534.899"}, "1.590921E-25", 118},
+        {{"5.422039E-08", "2.321176E+33", "0", "0"}, {"9.330565E-09", "0.001981675", "4227208"}, "9.799596E-06", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k[0].toStdString());
+        frmPrepareTimeDiagram* w = open(true);
+        chooseModel(18);
+        for (int i = 0; i < 4; ++i) enter(w->inp(i), c.c0[static_cast<std::size_t>(i)]);
+        for (int i = 1; i <= 3; ++i) enter(w->kCombo(i)->lineEdit(), c.k[static_cast<std::size_t>(i - 1)]);
+        enter(w->kCombo(0)->lineEdit(), c.tMax);
+        w->cmdListe->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const auto lines = testing_support::crlfLines(tableText);
+        ASSERT_GT(lines.size(), static_cast<std::size_t>(4 + c.row));
+        const std::string line = lines[static_cast<std::size_t>(4 + c.row)];
+        // the row's fields: t, then r(A)
+        std::vector<std::string> fields;
+        std::stringstream in(line);
+        for (std::string f; std::getline(in, f, '\t');) fields.push_back(f);
+        ASSERT_GE(fields.size(), 2u) << line;
+        std::string shown = fields[1];
+        std::replace(shown.begin(), shown.end(), ',', '.');
+        const std::array<double, 4> k{0, ws.kConst[1], ws.kConst[2], ws.kConst[3]};
+        const std::array<double, 6> c0{0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], 0};
+        const double t = ws.tSim[static_cast<std::size_t>(c.row)];
+        engine_test::ExactCourse exact(18, k, c0, 1.5L, t);
+        engine_test::LongSpecies r{}, terms{};
+        engine_test::exactRates(18, k, 1.5L, exact.At(t), r, terms);
+        EXPECT_TRUE(engine_test::rateToItsTerms(r[1], terms[1], static_cast<float>(testing_support::readNumber(shown)))) << line;
+    }
 }
 
 TEST_F(TimeDiagramWindowTest, ConcentrationsFarBelowTheirStartKeepTheirDigits) {

@@ -1,0 +1,174 @@
+#pragma once
+// A + B => C, A + C => P (model 7) in closed form, for the property tests: a
+// second opinion where A runs out together with B (c(A,0) = c(B,0)) or with
+// C (c(A,0) = 2 c(B,0)) and the stepping references keep A only to their
+// absolute digits (1e-24 of a feed of 500, 3e-26 of one of 1e14).
+//
+// With u = ln(c(B,0) / c(B)) the course needs no stepping: dA/dB = 1 + r C / B
+// (r = k2 / k1) and C = A - 2 B - K (K = A - 2 B - C, which neither reaction
+// changes) give A as a function of u,
+//   A = a B0 e^-u + ((A0 - B0) + B0 r / (1 - r)) e^-ru + K (1 - e^-ru),
+//   a = (1 - 2r) / (1 - r), or, the same sum without a (r near 1),
+//   A = (2r - 1) B0 (e^-ru - e^-u) / (1 - r) + A0 e^-ru + K (1 - e^-ru),
+// and du/dt = k1 A, so that t(u) is the integral of 1 / (k1 A) over u:
+// Gauss-Legendre on pieces over which ln A moves little, then bisection in u.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "reaction_schemes.h"
+
+namespace engine_test {
+
+class Model7Course {
+public:
+    Model7Course(const std::array<double, 4>& k, const std::array<double, 6>& c0)
+        : k1_(k[1]), r_(static_cast<long double>(k[2]) / k[1]), A0_(c0[1]), B0_(c0[2]), C0_(c0[3]), P0_(c0[4]),
+          K_(conservedOf(c0)) {}
+
+    /** Whether the closed form covers these inputs (A and B fed, k1 > 0). */
+    bool Applies() const { return k1_ > 0 && A0_ > 0 && B0_ > 0 && r_ >= 0 && std::isfinite(r_); }
+
+    /** The concentrations at t, or nothing where the sums of the closed form
+     *  cancel beyond 1e-12 of a value (then it is no judge). */
+    std::optional<LongSpecies> At(long double t) {
+        if (!Applies() || !(t >= 0)) return std::nullopt;
+        const std::optional<Reached> at = uAt(t);
+        if (!at) return std::nullopt;
+        const long double u = at->u;
+        const Terms a = aOf(u);
+        const long double B = B0_ * std::exp(-u);
+        // C from what is conserved; what the second reaction made from what
+        // both took of A, or as its own integral, whichever cancels less
+        const long double C = a.value - 2 * B - K_;
+        const long double sizeC = std::fabs(a.value) + 2 * B + std::fabs(K_);
+        long double xi2 = (A0_ - B0_) - a.value + B;
+        long double sizeXi2 = std::fabs(A0_ - B0_) + std::fabs(a.value) + B;
+        if (at->size / std::fabs(at->xi2) < sizeXi2 / std::fabs(xi2)) {
+            xi2 = at->xi2;
+            sizeXi2 = at->size;
+        }
+        constexpr long double kTrust = 1e-12L / 1e-18L;  // the most a sum may cancel in long double
+        if (!(a.value > 0) || a.size > kTrust * a.value) return std::nullopt;
+        if (sizeC > kTrust * std::fabs(C) && sizeC > 1e-300L) return std::nullopt;
+        if (sizeXi2 > kTrust * std::fabs(xi2) && sizeXi2 > 1e-300L) return std::nullopt;
+        LongSpecies c{};
+        c[1] = a.value;
+        c[2] = B;
+        c[3] = C;
+        c[4] = P0_ + xi2;
+        // what A lost: what B lost and what the second reaction made
+        change_ = {0, B0_ * std::expm1(-u) - xi2, B0_ * std::expm1(-u), C - C0_, xi2, 0};
+        return c;
+    }
+
+    /** c(t) - c(0) at the last time At gave a value for. */
+    const LongSpecies& Change() const { return change_; }
+
+private:
+    /** A - 2 B - C of the feed, the two largest of the three taken first:
+     *  1000 - 6.4E-12 - 1000 keeps all of 6.4E-12. */
+    static long double conservedOf(const std::array<double, 6>& c0) {
+        std::array<long double, 3> v{static_cast<long double>(c0[1]), -2.0L * c0[2], -static_cast<long double>(c0[3])};
+        std::sort(v.begin(), v.end(), [](long double x, long double y) { return std::fabs(x) > std::fabs(y); });
+        return (v[0] + v[1]) + v[2];
+    }
+
+    struct Terms {
+        long double value, size;  // the sum and the sum of its terms' sizes
+    };
+
+    /** A at u, from the form whose terms cancel least. */
+    Terms aOf(long double u) const {
+        const long double r = r_, q = std::exp(-r * u), e = std::exp(-u);
+        const long double gone = -std::expm1(-r * u);  // 1 - e^-ru
+        const long double t3 = K_ * gone;
+        Terms best{0, INFINITY};
+        if (r != 1) {
+            const long double t1 = (1 - 2 * r) / (1 - r) * B0_ * e;
+            const long double t2 = ((A0_ - B0_) + B0_ * r / (1 - r)) * q;
+            best = {t1 + t2 + t3, std::fabs(t1) + std::fabs(t2) + std::fabs(t3)};
+        }
+        // (e^-ru - e^-u) / (1 - r), from the slower exponential and an expm1
+        const long double d = std::fabs(1 - r);
+        const long double h = r == 1 ? u * e : std::exp(-std::min(r, 1.0L) * u) * (-std::expm1(-d * u)) / d;
+        const long double t1 = (2 * r - 1) * B0_ * h, t2 = A0_ * q;
+        const Terms second{t1 + t2 + t3, std::fabs(t1) + std::fabs(t2) + std::fabs(t3)};
+        return second.size < best.size ? second : best;
+    }
+
+    /** d ln A / du = -(B + r C) / A: how fast the integrand 1 / A grows. */
+    long double growth(long double u) const {
+        const long double A = aOf(u).value, B = B0_ * std::exp(-u);
+        return (B + r_ * (A - 2 * B - K_)) / A;
+    }
+
+    /** Over [u0, u0 + h] (Gauss-Legendre, 8 points): the time, the
+     *  integral of 1 / (k1 A) (NaN where A is not above 0 at a point), and
+     *  what the second reaction made, the integral of r C, with the size of
+     *  its terms. */
+    struct Piece {
+        long double time = 0, xi2 = 0, size = 0;
+    };
+    Piece piece(long double u0, long double h) const {
+        static constexpr long double x[4] = {0.1834346424956498049394761L, 0.5255324099163289858177390L,
+                                             0.7966664774136267395915539L, 0.9602898564975362316835609L};
+        static constexpr long double w[4] = {0.3626837833783619829651504L, 0.3137066458778872873379622L,
+                                             0.2223810344533744705443560L, 0.1012285362903762591525314L};
+        Piece p;
+        for (int i = 0; i < 4; ++i)
+            for (const long double s : {-1.0L, 1.0L}) {
+                const long double u = u0 + h / 2 * (1 + s * x[i]);
+                const Terms a = aOf(u);
+                if (!(a.value > 0)) return {NAN, NAN, NAN};
+                const long double B = B0_ * std::exp(-u);
+                p.time += w[i] / a.value;
+                p.xi2 += w[i] * r_ * (a.value - 2 * B - K_);
+                p.size += w[i] * r_ * (a.size + 2 * B + std::fabs(K_));
+            }
+        return {p.time * h / 2 / k1_, p.xi2 * h / 2, p.size * h / 2};
+    }
+
+    /** The u the course reaches at t, with what the second reaction made
+     *  by then: pieces until t is passed, then bisection inside the last
+     *  piece. */
+    struct Reached {
+        long double u = 0, xi2 = 0, size = 0;
+    };
+    std::optional<Reached> uAt(long double t) const {
+        if (t == 0) return Reached{};
+        Reached at;
+        long double T = 0;
+        for (int n = 0; n < 200000; ++n) {
+            const long double u = at.u, g = growth(u);
+            if (!(g >= 0) || !std::isfinite(g)) return std::nullopt;
+            long double h = g > 0 ? 0.25L / g : INFINITY;
+            if (u > 0) h = std::min(h, u);  // u at most doubles, so that the pieces stay few where A hardly moves
+            Piece part = piece(u, h);
+            while (!(part.time >= 0) && h > u * 1e-18L) {  // beyond where A runs out
+                h /= 2;
+                part = piece(u, h);
+            }
+            if (!(part.time >= 0)) return std::nullopt;
+            if (T + part.time >= t) {
+                long double lo = 0, hi = h;
+                for (int i = 0; i < 200 && hi - lo > 1e-21L * (u + hi); ++i) {
+                    const long double mid = (lo + hi) / 2;
+                    if (T + piece(u, mid).time < t) lo = mid;
+                    else hi = mid;
+                }
+                const Piece last = piece(u, (lo + hi) / 2);
+                return Reached{u + (lo + hi) / 2, at.xi2 + last.xi2, at.size + last.size};
+            }
+            T += part.time;
+            at = {u + h, at.xi2 + part.xi2, at.size + part.size};
+        }
+        return std::nullopt;
+    }
+
+    long double k1_, r_, A0_, B0_, C0_, P0_, K_;
+    LongSpecies change_{};
+};
+
+} // namespace engine_test
