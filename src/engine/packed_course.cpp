@@ -860,6 +860,9 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
  *  no less than 3e-33). Each such clock starts some 50 binary places
  *  finer; a course that needs more than a few is refused. */
 constexpr int kDeepestClock = 3;
+/** How often a step of the shortest length is refused, each time with the
+ *  column count the control then asks for, before its own clock takes it. */
+constexpr int kRetriesAtLeastStep = 3;
 } // namespace
 
 void PackedCourse::advance() {
@@ -873,6 +876,7 @@ void PackedCourse::advance() {
     double h = p.h;
     int columns = p.columns;
     bool grow = true;
+    int atLeast = 0;  // refusals at the shortest step, in a row
     for (int attempt = 0;; ++attempt) {
         h = std::clamp(h, leastStep(p.t), 1e300);
         // a step that no longer moves the time, or endless rejection: no
@@ -891,7 +895,8 @@ void PackedCourse::advance() {
             points_.push_back(next);  // p is not used after this
             return;
         }
-        if (h <= leastStep(p.t)) {
+        atLeast = h <= leastStep(p.t) ? atLeast + 1 : 0;
+        if (atLeast > kRetriesAtLeastStep) {
             Point next;
             next.reacted = p.reacted;
             next.h = s.h;
@@ -928,7 +933,7 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
         const bool cut = toEnd && step < h;
         rates(q, y, f);
         const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow, reacted, cut);
-        if (!s.accepted && step <= leastStep(at) && depth < kDeepestClock) {
+        if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep && depth < kDeepestClock) {
             double hOwn = s.h;
             int columnsOwn = s.columns;
             y = integrateTo(q, y, 0, step, hOwn, columnsOwn, tolerance, reacted, depth + 1);
