@@ -240,8 +240,7 @@ public:
         const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
         auto pos = [](double v) { return v > 0 ? v : 0.0; };  // a Jacobian off zero by rounding
         switch (q.model) {
-        case 7: {  // unknowns s, u, C, P
-            n_ = 4;
+        case 7: {  // unknowns s, u, C; P moves as u does (see Solve)
             full_ = true;
             const double A = model7A(y), B = model7B(y), C = y[3];
             if (y[0] > 0) {  // s = A, B = s + u
@@ -263,9 +262,6 @@ public:
                 j_[2][1] = -k1 * B + k2 * C;
                 j_[2][2] = -k2 * A;
             }
-            j_[3][0] = j_[1][0];
-            j_[3][1] = j_[1][1];
-            j_[3][2] = j_[1][2];
             break;
         }
         case 9:  // unknowns A (= B), C, P
@@ -373,7 +369,11 @@ public:
             x[static_cast<std::size_t>(keep_)] = -rest;
         }
         switch (q_.model) {
-        case 7: for (int i = 0; i < 4; ++i) b[i + 1] = x[i]; break;
+        // P's row is u's but for its diagonal, 1 where u's is 1 + h k2 C:
+        // eliminated beside it, P's increment would be the difference of
+        // the two rows, which keeps nothing of that 1 once h k2 C passes
+        // 1e16 (a feed of C of 1e38 left P at 0 while A went to it)
+        case 7: b = {b[0], x[0], x[1], x[2], x[1]}; break;
         case 9: case 13: case 18: b = {0, x[0], x[0], x[1], x[2]}; break;
         case 10: b = {0, -x[1], x[0], x[1], x[2]}; break;
         default: b = {0, x[0], x[1], x[2], 0}; break;
@@ -384,7 +384,7 @@ private:
     /** The unknowns' slots of b. */
     std::array<double, 4> unknowns(const PackedState& b) const {
         switch (q_.model) {
-        case 7: return {b[perm_[0] + 1], b[perm_[1] + 1], b[perm_[2] + 1], b[perm_[3] + 1]};
+        case 7: return {b[perm_[0] + 1], b[perm_[1] + 1], b[perm_[2] + 1], 0};
         case 9: case 13: case 18: return {b[1], b[3], b[4], 0};
         case 10: return {b[2], b[3], b[4], 0};
         default: return {b[1], b[2], b[3], 0};
@@ -420,23 +420,23 @@ private:
 
     void factorPivoting(double h) {
         std::array<std::array<double, 4>, 4> a{};
-        for (int i = 0; i < 4; ++i) {
-            for (int j = 0; j < 4; ++j) a[i][j] = -h * j_[i][j];
+        for (int i = 0; i < n_; ++i) {
+            for (int j = 0; j < n_; ++j) a[i][j] = -h * j_[i][j];
             a[i][i] += 1;
             perm_[i] = i;
         }
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < n_; ++k) {
             int p = k;
-            for (int i = k + 1; i < 4; ++i)
+            for (int i = k + 1; i < n_; ++i)
                 if (std::fabs(a[i][k]) > std::fabs(a[p][k])) p = i;
             std::swap(a[k], a[p]);
             std::swap(perm_[k], perm_[p]);
             for (int i = 0; i < k; ++i) std::swap(l_[k][i], l_[p][i]);
             d_[k] = a[k][k];
-            for (int j = k + 1; j < 4; ++j) u_[k][j] = a[k][j];
-            for (int i = k + 1; i < 4; ++i) {
+            for (int j = k + 1; j < n_; ++j) u_[k][j] = a[k][j];
+            for (int i = k + 1; i < n_; ++i) {
                 l_[i][k] = a[i][k] / a[k][k];
-                for (int j = k + 1; j < 4; ++j) a[i][j] -= l_[i][k] * a[k][j];
+                for (int j = k + 1; j < n_; ++j) a[i][j] -= l_[i][k] * a[k][j];
             }
         }
     }
@@ -562,6 +562,23 @@ constexpr double kColumnRounding = 512 * std::numeric_limits<double>::epsilon();
  *  split solve, taking its sums in another order, does a little less well. */
 constexpr double kStiffPair = 1e10;
 
+/** Model 7: B's change over one linearly implicit substep of length h from
+ *  (A, B, C), the Jacobian at y0 and x the substep's increments, as
+ *  -h k1 B A' with A' (about A at the substep's end) the sum r of its terms.
+ *  Where A goes nearly all at once (A + C => P at k2 C = 3e33), A' is far
+ *  below the rounding of A and of its increment, and that sum keeps none of
+ *  its digits: A' then comes from A's own row of the linear system, solved
+ *  for it together with B's, as a quotient of terms of one sign. */
+double model7BChange(const Kinetics& q, const PackedState& y0, double A, double B, double C, const PackedState& x,
+                     double h, double r) {
+    const double A0 = model7A(y0), B0 = model7B(y0), C0 = y0[3], k1 = q.k1, k2 = q.k2;
+    const double lifted = h * k2 * A * (B * C0 - C * B0), taken = -h * k2 * A0 * B0 * x[3];
+    const double den = 1 + h * k1 * (A0 + B0) + h * k2 * C0 * (1 + h * k1 * A0);
+    const double quotient = -h * k1 * ((A * B + lifted) + taken) / den;
+    if (A > 0 && B > 0 && lifted >= 0 && taken >= 0 && std::isfinite(quotient)) return quotient;
+    return -h * r;
+}
+
 /** How a step ended: accepted with the new state, or not; with the step and
  *  column count to try next. */
 struct StepOutcome {
@@ -625,7 +642,8 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         Column d{};
         for (int s = 0; s < steps; ++s) {
             if (s > 0) rates(q, y, f, pair ? &g : nullptr);
-            const double r1 = q.model == 7 ? q.k1 * model7A(y) * model7B(y) : 0;
+            const double A = q.model == 7 ? model7A(y) : 0, B = q.model == 7 ? model7B(y) : 0, C = y[3];
+            const double r1 = q.k1 * A * B;
             if (pair) {
                 for (int i = 1; i <= m; ++i) {
                     f[i] *= h;
@@ -641,7 +659,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
                 y[i] = y0[i] + d[i];
             }
             // B's change as the linearly implicit step of B' = -k1 A B takes it
-            if (q.model == 7) d[5] -= h * (r1 + r1s * f[1] + r1u * f[2]);
+            if (q.model == 7) d[5] += model7BChange(q, y0, A, B, C, f, h, r1 + r1s * f[1] + r1u * f[2]);
         }
         bool finite = true;
         for (int i = 1; i <= slots; ++i) finite = finite && std::isfinite(d[i]);
@@ -706,10 +724,11 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             y[2] = -(y[1] + y[3] + q.excessOfA);
             d[2] = -(d[1] + d[3]);
         }
-        // the changes of A and B from those of s and u, as the step took them;
-        // B's beside s = A from its own column
+        // A's change from those of s and u, as the step took them; B's from
+        // its own column, also where s is B: the elimination's increment of
+        // s keeps no loss of B below the rounding of what A gave to P
         const bool sWasA = y0[0] > 0;
-        const double dA = sWasA ? d[1] : d[1] - d[2], dB = sWasA ? row[j - 1][5] : d[1];
+        const double dA = sWasA ? d[1] : d[1] - d[2], dB = row[j - 1][5];
         d[1] = dA;
         d[2] = dB;
         // u crossed zero: s is now the other of A and B
@@ -847,6 +866,21 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
     points_.push_back(p);
 }
 
+namespace {
+PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, double& h, int& columns,
+                        double tolerance, PackedReacted& reacted, int depth = 0);
+/** A step refused at the shortest one the time can take may still be taken
+ *  by shorter ones: the rates do not depend on the time, so the step is
+ *  followed from a clock of its own that starts at 0 (S used up by an
+ *  enzyme at k3 E = 3e41 mol/(L s) at t = 4e-18, where the time moves by
+ *  no less than 3e-33). Each such clock starts some 50 binary places
+ *  finer; a course that needs more than a few is refused. */
+constexpr int kDeepestClock = 3;
+/** How often a step of the shortest length is refused, each time with the
+ *  column count the control then asks for, before its own clock takes it. */
+constexpr int kRetriesAtLeastStep = 3;
+} // namespace
+
 void PackedCourse::advance() {
     const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
@@ -858,6 +892,7 @@ void PackedCourse::advance() {
     double h = p.h;
     int columns = p.columns;
     bool grow = true;
+    int atLeast = 0;  // refusals at the shortest step, in a row
     for (int attempt = 0;; ++attempt) {
         h = std::clamp(h, leastStep(p.t), 1e300);
         // a step that no longer moves the time, or endless rejection: no
@@ -876,6 +911,18 @@ void PackedCourse::advance() {
             points_.push_back(next);  // p is not used after this
             return;
         }
+        atLeast = h <= leastStep(p.t) ? atLeast + 1 : 0;
+        if (atLeast > kRetriesAtLeastStep) {
+            Point next;
+            next.reacted = p.reacted;
+            next.h = s.h;
+            next.columns = s.columns;
+            next.y = integrateTo(q, p.y, 0, h, next.h, next.columns, tolerance_, next.reacted, 1);
+            next.t = p.t + h;
+            p.taken = h;
+            points_.push_back(next);  // p is not used after this
+            return;
+        }
         h = s.h;
         columns = s.columns;
         grow = false;
@@ -887,7 +934,7 @@ namespace {
 /** From state y at `at` to exactly t, by steps of the error control that
  *  start with h and `columns` (both carried on for the next call). */
 PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, double& h, int& columns,
-                        double tolerance, PackedReacted& reacted) {
+                        double tolerance, PackedReacted& reacted, int depth) {
     PackedState f{};
     bool grow = true;
     int rejected = 0;  // in a row
@@ -902,6 +949,15 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
         const bool cut = toEnd && step < h;
         rates(q, y, f);
         const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow, reacted, cut);
+        if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep && depth < kDeepestClock) {
+            double hOwn = s.h;
+            int columnsOwn = s.columns;
+            y = integrateTo(q, y, 0, step, hOwn, columnsOwn, tolerance, reacted, depth + 1);
+            at = toEnd ? t : at + step;
+            grow = true;
+            rejected = 0;
+            continue;
+        }
         if (!s.accepted) {
             h = std::max(s.h, leastStep(at));
             if (!cut) columns = s.columns;

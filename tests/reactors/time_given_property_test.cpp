@@ -279,6 +279,14 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
              // a conversion of -1E+50 of its feed of 1E-12, beyond its box
              BatchCase{12, {0, 4.1596031136752628e-10, 0.00022849870171114415, 0},
                   {0, 1.3833574057502765e-12, 0.00334671463202766, 0, 3.4028234663852886e+38, 0}, 531768565421.40631},
+             // A + B => C; A + C => P with a feed of 3.4E+38 of C: A goes
+             // to P within 1e-34 s, P ends at the feed of A (58.15929)
+             BatchCase{7, {0, 1.4127320750898639e-07, 8.5394433748332982e-06, 0},
+                  {0, 58.159289659532973, 58.159289659532973, 3.4028234663852886e+38, 0, 0}, 7.3696594816704924e-06},
+             // E + S <=> ES => E + P using up 1.3E+24 of S at k3 E = 3.4E+41
+             // by t = 4E-18, where the time moves by no less than 3E-33
+             BatchCase{10, {0, 3.4028234663852886e+38, 762385142051.19995, 3.4028234663852886e+38},
+                  {0, 1000, 1.3057394125993361e+24, 0.0022961402674188235, 0, 0}, 0.0016037351642607487},
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }
