@@ -53,6 +53,7 @@ public:
             // diagonal: the Newton systems are eliminated with subtraction,
             // which quadruple precision carries through
             quad_ = std::make_unique<QuadImplicitCourse>(model, k, c0);
+            quadFirst_ = true;
         } else {
             implicit_ = std::make_unique<ImplicitCourse>(model, k, c0);
         }
@@ -61,7 +62,11 @@ public:
     /** The concentrations at t (ascending from call to call). */
     LongSpecies At(long double t) {
         LongSpecies c{};
-        if (quad_ && !implicit_ && !taylor_ && !linear_) return Recheck(t);
+        if (quadFirst_) {
+            const LongSpecies c = quad_->At(t);
+            change_ = quad_->Change();
+            return c;
+        }
         if (model_ == 1) {
             c = zerothOrder(t);
         } else if (model_ == 20) {
@@ -103,9 +108,12 @@ public:
     /** The concentrations at t in quadruple precision (ascending from call
      *  to call); Change() then gives its change. */
     LongSpecies Recheck(long double t) {
-        if (!quad_) quad_ = std::make_unique<QuadImplicitCourse>(model_, k_, c0_);
-        const LongSpecies c = quad_->At(t);
-        change_ = quad_->Change();
+        // where the quadruple course is the first opinion already, the
+        // second keeps every species as its own unknown
+        std::unique_ptr<QuadImplicitCourse>& q = quadFirst_ ? plain_ : quad_;
+        if (!q) q = std::make_unique<QuadImplicitCourse>(model_, k_, c0_, !quadFirst_);
+        const LongSpecies c = q->At(t);
+        change_ = q->Change();
         return c;
     }
 
@@ -190,6 +198,8 @@ private:
     std::unique_ptr<TaylorCourse> taylor_;
     std::unique_ptr<ImplicitCourse> implicit_;
     std::unique_ptr<QuadImplicitCourse> quad_;
+    std::unique_ptr<QuadImplicitCourse> plain_;  // without sums, the second opinion beside a first quad_
+    bool quadFirst_ = false;
 };
 
 /** True where the rate of a species in `shown` (slots 1..5) lies beyond

@@ -43,7 +43,11 @@ namespace engine_test {
 template <typename Real>
 class BasicImplicitCourse {
 public:
-    BasicImplicitCourse(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0) {
+    /** `sums` false: every species is an unknown of its own, also one that
+     *  could be kept as the sum of others (a second opinion where that sum
+     *  loses the species' own small change: B of model 7 barely touched
+     *  while A and P swap their feed). */
+    BasicImplicitCourse(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0, bool sums = true) {
         for (std::size_t s = 1; s <= 5; ++s) y_[s] = c0[s];
         newton_ = newtonTolerance();
         const std::vector<Reaction> all = reactionsOf(model);
@@ -64,7 +68,7 @@ public:
             }
             nets_.push_back(net);
         }
-        findSum(c0);
+        if (sums) findSum(c0);
         // the unknowns: one per group of species with equal or opposite rows
         for (std::size_t s = 1; s <= 5; ++s) {
             if (!takesPart(s) || s == sum_) continue;
