@@ -493,10 +493,15 @@ public:
         for (std::size_t s = 1; s <= 5; ++s) nu_[s] = static_cast<LD>(rs.front().nu[s]) / unit;
         // G(D) = sum over the reactions of -nu_A k prod (c0 + nu D)
         std::array<LD, 3> p{};
-        for (const engine_test::Reaction& x : rs)
-            addProduct(p, -x.nu[1] * run.k[static_cast<std::size_t>(x.k)], x, [&](std::size_t f) {
+        std::vector<std::array<LD, 3>> each;
+        for (const engine_test::Reaction& x : rs) {
+            std::array<LD, 3> e{};
+            addProduct(e, -x.nu[1] * run.k[static_cast<std::size_t>(x.k)], x, [&](std::size_t f) {
                 return std::array<LD, 2>{run.c0[f], nu_[f]};
             });
+            for (std::size_t i = 0; i < 3; ++i) p[i] += e[i];
+            each.push_back(e);
+        }
         sign_ = p[0] >= 0 ? 1 : -1;
         // the first species used up on the way
         LD end = std::numeric_limits<LD>::infinity();
@@ -510,7 +515,13 @@ public:
         end_ = sign_ * end;
         // the equilibrium before it: the root of G between 0 and that end
         if (rs.size() == 2) {
-            const LD disc = p[1] * p[1] - 4 * p[2] * p[0];
+            // p1^2 - 4 p2 p0 cancels where the two roots lie close together
+            // (2P => A + B far faster than A + B => 2P: both near -P0/2,
+            // 1e-13 of P0 apart); taken apart by reaction, each term is a
+            // square or a product of a reaction's rates that consume and a
+            // back reaction's that form, none negative
+            const std::array<LD, 3>&f = each[0], &g = each[1];
+            const LD disc = ownDisc(rs[0], run.k) + ownDisc(rs[1], run.k) + 2 * f[1] * g[1] - 4 * f[2] * g[0] - 4 * f[0] * g[2];
             if (disc >= 0) {
                 const LD q = -(p[1] + std::copysign(std::sqrt(disc), p[1])) / 2;
                 for (LD r : {p[2] != 0 ? q / p[2] : std::numeric_limits<LD>::infinity(), q != 0 ? p[0] / q : std::numeric_limits<LD>::infinity()})
@@ -596,6 +607,15 @@ private:
         const LD t = (lnRatio(fj, r, s) - lnRatio(fi, p, q)) / (-x.nu[1] * run_.k[static_cast<std::size_t>(x.k)] * det);
         if (!(t > 0) || !std::isfinite(t)) return std::numeric_limits<LD>::quiet_NaN();
         return t;
+    }
+    /** b^2 - 4 a c of reaction x's own rate k (c0_i + nu_i D)(c0_j + nu_j D)
+     *  in D: k^2 (c0_i nu_j - c0_j nu_i)^2 (k^2 nu_i^2 with one factor),
+     *  no difference of nearly equal squares. */
+    LD ownDisc(const engine_test::Reaction& x, const std::array<LD, 4>& k) const {
+        const auto i = static_cast<std::size_t>(x.i), j = static_cast<std::size_t>(x.j);
+        const LD kx = -x.nu[1] * k[static_cast<std::size_t>(x.k)];
+        const LD d = x.j == 0 ? nu_[i] : run_.c0[i] * nu_[j] - run_.c0[j] * nu_[i];
+        return kx * kx * d * d;
     }
     /** out += k (u_i + w_i y)(u_j + w_j y) of reaction x's factors. */
     template <class Factor>

@@ -1,0 +1,44 @@
+// The conversion reference of a reversible reaction (A + B <=> 2P,
+// A + B <=> P, A + B <=> P + Q) against its closed form, the integral of
+// dD / G(D) over the quadratic G between its roots, evaluated to 80 digits
+// outside the program: close to an equilibrium whose two roots lie
+// together (2P => A + B a quadrillion times faster than A + B => 2P), the
+// time rests on their distance, which a discriminant taken as the
+// difference of its two nearly equal squares loses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "reactors/stiff_reference.h"
+
+namespace {
+
+using reactor_test::LD;
+
+TEST(ReversibleConversionReference, TheTimeNearAnEquilibriumHasTheDigitsOfItsClosedForm) {
+    struct Case {
+        int model;
+        double A0, B0, P0, Q0, k1, k2, U;
+        LD t;  // the closed form
+    };
+    const Case cases[] = {
+        {12, 0.028865368627807909, 6.4087463968235696e-05, 0.00036032887959500256, 0, 2.5493291357906978e-12,
+         3275.673900984701, -0.006241540161018825, 1000159.42271432L},
+        {12, 5.2349082233035571e-10, 2.5500334629305554e-08, 1.9227172268372247e-10, 0, 2.5307577021136168e-12,
+         1437.298418743464, -0.18364367236371112, 5667585016522.42L},
+        {17, 1, 1.000000001, 0, 0, 0.15, 1e-12, 0.99999, 682061.224052338L},
+        {17, 1e-3, 1e-3, 2, 0, 1e-12, 5, -1999.99999999, 5.22101356326889L},
+        {19, 0.02, 5e-5, 3e-4, 3e-4, 1e-12, 2000, -0.0149999, 250072.382571617L},
+    };
+    for (const Case& c : cases) {
+        reactor_test::Run run;
+        run.model = c.model;
+        run.k = {0, c.k1, c.k2, 0};
+        run.c0 = {0, c.A0, c.B0, 0, c.P0, c.Q0};
+        const auto truth = reactor_test::conversionTime(run, c.U, 1 - static_cast<LD>(c.U), 1e38L);
+        ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << "model " << c.model << ", U " << c.U;
+        EXPECT_NEAR(static_cast<double>(truth.t / c.t), 1.0, 1e-10) << "model " << c.model << ", U " << c.U;
+    }
+}
+
+} // namespace
