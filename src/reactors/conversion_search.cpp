@@ -22,10 +22,11 @@ namespace {
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
 
-/** A linear form sum a(i) c(i) + sum d(i) (c(i) - c(i,0)) + e x + b of the
- *  concentrations c, their changes (the course keeps those with their own
- *  digits) and the amount x of A that has reacted (by the law of a
- *  closed-form model, or summed step by step along the engine's course),
+/** A linear form sum a(i) c(i) + sum d(i) (c(i) - c(i,0)) + e x + g r + b of
+ *  the concentrations c, their changes (the course keeps those with their
+ *  own digits), the amount x of A that has reacted (by the law of a
+ *  closed-form model, or summed step by step along the engine's course)
+ *  and the amount r of A still to react to an equilibrium's rest,
  *  that is 0 where c(A) = c(A,0)(1 - U): its sign is that of c(A) - c(A,0)(1 - U) in
  *  every form, its rate that of A. Its rounding error is about eps times the
  *  magnitudes of its terms (Scale), which decides which form a search uses. */
@@ -33,20 +34,22 @@ struct Measure {
     std::array<double, 6> a{};
     std::array<double, 6> d{};
     double e = 0;
+    double g = 0;
     double b = 0;
     double bScale = 0;
 
-    double Value(const SpeciesArray& c, const SpeciesArray& change, double x) const {
+    double Value(const SpeciesArray& c, const SpeciesArray& change, double x, double r) const {
         double s = b;
         for (std::size_t i = 1; i <= 5; ++i) {
             if (a[i] != 0) s += a[i] * c[i];
             if (d[i] != 0) s += d[i] * change[i];
         }
+        if (g != 0) s += g * r;
         return e != 0 ? s + e * x : s;
     }
     /** The magnitude of the terms the course gives (b is the typed digits'). */
-    double CourseScale(const SpeciesArray& c, const SpeciesArray& change, double x) const {
-        double s = 0;
+    double CourseScale(const SpeciesArray& c, const SpeciesArray& change, double x, double r) const {
+        double s = std::fabs(g * r);
         for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]) + std::fabs(d[i] * change[i]);
         return e != 0 ? s + std::fabs(e * x) : s;
     }
@@ -103,7 +106,7 @@ double reactedAt(double A0, double U, double rest) { return U > 0.5 ? A0 - A0 * 
 /** The form that holds c(A) - c(A,0)(1 - U) to the most digits: what is left
  *  of A when little of it is left; when little has reacted the law's own
  *  amount of it, or the products; what is left of B when B is nearly used up. */
-Measure bestMeasure(const Workspace& ws, double U, double rest, double heading) {
+Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, const MassActionBalance* eq) {
     const SpeciesArray& c0 = ws.c0;
     const double A0 = c0[1];
     Measure best;
@@ -196,6 +199,22 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading) 
         if (!numerical && (i != 2 || !r.partnerB)) continue;
         consider(m, std::fabs(m.b));
     }
+    if (eq && eq->Reacts()) {
+        // Towards an equilibrium: D - x = (D - x at rest) + what is left to
+        // react there, which the law keeps with its own digits, where x,
+        // the rest less that, keeps only those of the rest. The part from
+        // the typed digits and the rest is rounded once, as measureNoise takes it.
+        Measure m;
+        m.g = 1;
+        m.b = D - eq->RestExtent();
+        m.bScale = std::fabs(D) + std::fabs(eq->RestExtent());
+        const double terms = std::fabs(m.b);
+        const double scale = std::max(std::fabs(m.b), m.bScale / 4) + terms;
+        if (scale < bestScale) {
+            best = m;
+            bestScale = scale;
+        }
+    }
     if (ws.ModelNr == 10) {
         // The enzyme binds S one to one and is set free without it, so
         // E - S - P keeps its start value: c(E) - c(E,0)(1 - U) = c(S) + (P
@@ -284,6 +303,7 @@ struct Trial {
     SpeciesArray change{};  // c - c0 with its own digits
     SpeciesArray rate{};
     double reacted = 0;  // c(A,0) - c(A) with its own digits
+    double toRest = 0;   // what is left of A to react to an equilibrium's rest
     double f = 0;
     // where c(A) heads (its sign): A's rate, or where that is all rounding
     // the way c(A) went since the trial before, 0 where neither tells
@@ -366,9 +386,13 @@ CalcOutcome Search::at(double t, Trial& r) {
     run_.At(ws_, msgs_, t, r.c, err, r.change);
     if (err != 0) return CalcOutcome::Failed;
     r.reacted = law_ ? law_->ReactedA(t) : -r.change[1];
+    if (const MassActionBalance* eq = law_ ? law_->Equilibrium() : nullptr; eq && eq->Reacts()) {
+        double x = 0;
+        eq->Course(t, x, r.toRest);
+    }
     // how far the amount went against the conversion sought (A formed first)
     swing_ = std::max(swing_, U_ > 0 ? -r.reacted : r.reacted);
-    r.f = m_.Value(r.c, r.change, r.reacted);
+    r.f = m_.Value(r.c, r.change, r.reacted, r.toRest);
     if (std::isnan(r.f)) return CalcOutcome::Failed;
     rates(r);
     r.heading = r.rate[1];
@@ -572,7 +596,7 @@ double Search::measureNoise(const Trial& r) const {
     // concentration (and the amount reacted) to its tolerance of itself:
     // B nearly used up at the conversion carries that of what is left, not
     // of its feed
-    const double course = m_.CourseScale(r.c, r.change, r.reacted);
+    const double course = m_.CourseScale(r.c, r.change, r.reacted, r.toRest);
     const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4));
     return rounding + (numerical_ ? kCourseTolerance * (course + (m_.e != 0 ? swing_ : 0)) : 0);
 }
@@ -668,8 +692,10 @@ CalcOutcome Search::Run(Trial& found) {
     before.c = ws_.cEnd;
     for (std::size_t i = 1; i <= 5; ++i) before.c[i] = ws_.c0[i];
     rates(before);
-    m_ = bestMeasure(ws_, U_, rest_, numerical_ ? before.rate[1] : 0);
-    before.f = m_.Value(before.c, before.change, 0);
+    const MassActionBalance* eq = law_ ? law_->Equilibrium() : nullptr;
+    if (eq) before.toRest = eq->RestExtent();
+    m_ = bestMeasure(ws_, U_, rest_, numerical_ ? before.rate[1] : 0, eq);
+    before.f = m_.Value(before.c, before.change, 0, before.toRest);
     // a conversion too small for c(A,0) (its amount below the Double range)
     if (before.f == 0) return CalcOutcome::Inaccurate;
     start_ = before.f > 0;

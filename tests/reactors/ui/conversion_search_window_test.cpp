@@ -561,6 +561,16 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {13, {"6.1322009105687396", "2.1203937056664702E-05", "0", "0", ""},
          {"6.0306826823685603E-05", "3.0633409609164598E27", "2.0178430067625599E38"}, "", "3.457692505412583E-06", true,
          28012.98122L},
+        // close to an equilibrium: A <=> P run back up to 1E-07 below c(A)'s
+        // rest, and A + B <=> P to 2E-09 below the conversion its rest
+        // allows. The typed digits move t by 0.81 and 0.92 of half its last
+        // unit; the law's amount reacted, the rest less what is left of it,
+        // kept only the rounding of that rest, and the search refused
+        // (mpmath: t = 3.316020E-09 and 3.772932E-14)
+        {8, {"0.0020149914329339572", "", "", "2.8205097794282934", ""}, {"9.5984001305358421e-06", "5547397257.3512907", ""}, "",
+         "-1399.7626512936024", true, 3.316020E-09L},
+        {17, {"1000", "214.9330017942153", "", "0.6185372176077274", ""}, {"597699714808.24548", "356220.74676617642", ""}, "",
+         "0.2149329981751162", true, 3.772932E-14L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
