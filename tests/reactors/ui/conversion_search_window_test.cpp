@@ -440,6 +440,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // c(E,0) + c(ES,0) rounds by more than that rise
         {10, {"5.0486670364729941E-06", "1.6747961529185167E-08", "945.77125926875442", "1.5347840857747913E-11", ""},
          {"1.228884167829547E-08", "53.818811443039131", "1E-12"}, "", "-1E-12", true, 9.9187398518485190E-23L},
+        // the same beside 80 of S and 14 of ES: E (4.6E-09) rises at
+        // 1.4E+09 per second from the start and by c(E,0) 1E-12 at t =
+        // 3.215320E-30 (Taylor series at 50 digits), far below the rounding
+        // of c(E,0) + c(ES,0) or of c(E,0) beside what S binds
+        {10, {"4.5870765482682324E-09", "80.466294763216666", "13.926572094071577", "9.9999999999999998E-13", ""},
+         {"2938337165.0523586", "102439578.06571908", "14.380235457673789"}, "", "-1E-12", true, 3.215320E-30L},
         // the substrate bound within 1.1E-25 s down to 1.592068E-14 of
         // 1.1E-07: t = 1.062618E-25 (50 digits), held by c(S) and P's gain,
         // not by the amount of E bound, whose course tolerance moved t
