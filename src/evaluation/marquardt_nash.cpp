@@ -708,9 +708,7 @@ private:
      *  those errors alone. */
     bool resolvedByDifferences(const FitVector& p, const std::vector<FitVector>& slopes) {
         std::array<int, 3> idx{};
-        int k = 0;
-        for (int j = 1; j <= n_; ++j)
-            if (state_[j] == kParFree) idx[static_cast<std::size_t>(k++)] = j;
+        const int k = indicesOf(idx, true);
         if (k < 2) return false;
         double error = 0.0; // of the scaled columns, squared and summed
         for (int a = 0; a < k; ++a) {
@@ -740,6 +738,15 @@ private:
         for (int a = 0; a < k; ++a)
             for (int b = 0; b < k; ++b) least += z[static_cast<std::size_t>(a)] * kept[a][b] * z[static_cast<std::size_t>(b)];
         return std::isfinite(error) && least > kLeastEigenvalue && least > kResolved * kResolved * error;
+    }
+
+    /** The indices of the fitted parameters (not masked; with `freeOnly`
+     *  also not held at a bound) in idx, and their count. */
+    int indicesOf(std::array<int, 3>& idx, bool freeOnly) const {
+        int k = 0;
+        for (int j = 1; j <= n_; ++j)
+            if (freeOnly ? state_[j] == kParFree : state_[j] != kParMasked) idx[static_cast<std::size_t>(k++)] = j;
+        return k;
     }
 
     /** S at q for the search, where a point whose S cannot be computed is no better. */
@@ -865,9 +872,7 @@ private:
      *  out (q and Sq the lowest point found). */
     bool descendOnShownCombinations(FitVector& q, double& Sq) {
         std::array<int, 3> idx{};
-        int k = 0;
-        for (int j = 1; j <= n_; ++j)
-            if (state_[j] != kParMasked) idx[static_cast<std::size_t>(k++)] = j;
+        const int k = indicesOf(idx, false);
         int combinations = 1;
         for (int c = 0; c < k; ++c) combinations *= 3;
         for (;;) {
@@ -918,9 +923,7 @@ private:
      *  moved. */
     bool scaledSteps(FitVector& p, double& S) {
         std::array<int, 3> idx{};
-        int fitted = 0;
-        for (int j = 1; j <= n_; ++j)
-            if (state_[j] != kParMasked) idx[static_cast<std::size_t>(fitted++)] = j;
+        const int fitted = indicesOf(idx, false);
         if (fitted == 0) return false;
         int k = fitted;
         bool moved = false;
@@ -1201,9 +1204,7 @@ private:
         q = p;
         Sq = S;
         std::array<int, 3> idx{};
-        int k = 0;
-        for (int j = 1; j <= n_; ++j)
-            if (state_[j] == kParFree) idx[static_cast<std::size_t>(k++)] = j;
+        const int k = indicesOf(idx, true);
         if (k < 2) return false; // along one parameter alone: alongEachParameter
         double A[3][3] = {};
         problem_.derivativeRows(n_, p, [&](double, const FitVector& D) {
@@ -1321,8 +1322,7 @@ private:
         if (!problem_.hasKinks() && iterationConverged_) return false;
         std::array<int, 3> idx{};
         KinkedModel model;
-        for (int j = 1; j <= n_; ++j)
-            if (state_[j] != kParMasked) idx[static_cast<std::size_t>(model.parameters++)] = j;
+        model.parameters = indicesOf(idx, false);
         if (model.parameters == 0) return false;
         const FitVector start = q;
         const double startS = Sq;
