@@ -304,7 +304,7 @@ std::string ContiEquilibriumRefusal(const Workspace& ws) {
     std::string t = std::string("Im Fall \"umkehrbare Reaktion\" ist die Vorgabe eines beliebigen Umsatzes U(A) nicht möglich;") +
                     kNl + "die Reaktion kann maximal bis zum Gleichgewicht laufen." + kNl + kNl +
                     "Für das vorgegebene Eingangsgemisch liegt der mögliche Umsatz für A im Bereich" + kNl;
-    const std::string limit = num::singleText(static_cast<float>(Ueq));
+    const std::string limit = ConversionLimitText(Ueq);
     if (x > 0) return t + kNl + " 0 < U(A) < " + limit + kNl + kNl;
     return t + limit + " < U(A) < 0" + kNl + kNl +
            "Ein negativer Wert für den Umsatz U(A) bedeutet, dass im Laufe der Reaktion zusätzliches A entsteht.";

@@ -202,6 +202,10 @@ bool EquilibriumExtent(const Workspace& ws, double& x) {
     return true;
 }
 
+std::string ConversionLimitText(double Umax) {
+    return num::fitsSingle(Umax) ? num::singleText(static_cast<float>(Umax)) : num::systemText(Umax, '.');
+}
+
 EquilibriumCheck CheckEquilibrium(const Workspace& ws, ReactorKind kind, bool conversionGiven) {
     EquilibriumCheck r;
     const int model = ws.ModelNr;
@@ -233,7 +237,7 @@ EquilibriumCheck CheckEquilibrium(const Workspace& ws, ReactorKind kind, bool co
     r.refusal = std::string("Im Fall \"umkehrbare Reaktion\" ist die Vorgabe eines beliebigen Umsatzes U(A) nicht möglich;") + kNl +
                 "die Reaktion kann maximal bis zum Gleichgewicht laufen." + kNl + kNl +
                 "Für das vorgegebene Eingangsgemisch liegt der mögliche Umsatz für A im Bereich" + kNl + kNl;
-    const std::string limit = num::singleText(static_cast<float>(Umax));
+    const std::string limit = ConversionLimitText(Umax);
     if (x > 0)
         r.refusal += " 0 < U(A) < " + limit + kNl + kNl;
     else

@@ -78,6 +78,11 @@ bool EquilibriumExtent(const Workspace& ws, double& x);
 /** The refusal when the quadratic has no real root. */
 const std::string& RootOfNegativeText();
 
+/** The equilibrium conversion as the range of the refusal names it: Single
+ *  text, or its seven digits where it lies beyond the Single range (a feed
+ *  of 1E-12 of A beside 1E+37 of P runs back to U = -7E+38). */
+std::string ConversionLimitText(double Umax);
+
 /** The equilibrium step of a single-equilibrium model (8, 12, 17, 19). */
 struct EquilibriumCheck {
     std::string refusal; // shown in the "keine Ausführung möglich" box; nothing is computed

@@ -31,11 +31,12 @@ struct ConversionCase {
     vel::ReactorInputsShown shown;
     TypedConversion U;
     Run run;
-    /** The window's checks of "Berechnen" let the inputs pass. */
+    /** The U box takes the typed text, and the window's checks of
+     *  "Berechnen" let the inputs pass. */
     bool Checked() const {
         vel::Workspace w = ws;
         bool reset = false;
-        return vel::CheckBatchInputs(w, vel::kBatchConversionGiven, shown, reset).empty() &&
+        return num::fitsSingle(num::val(U.text)) && vel::CheckBatchInputs(w, vel::kBatchConversionGiven, shown, reset).empty() &&
                vel::CheckEquilibrium(w, vel::ReactorKind::Batch, true).refusal.empty();
     }
     std::string Describe() const {
@@ -90,7 +91,11 @@ inline rc::Gen<std::string> typedConversionText(double limit, bool negative) {
                              v.insert(0, static_cast<std::size_t>(e) - v.size(), '0');
                              return "0." + v;
                          })},
-        {3, rc::gen::map(logUniform(1e-12, 1), [limit](double d) { return shortest(limit * (1 - d)); })},
+        // the U box takes no number beyond the Single range: a limit beyond
+        // it (A run back beside a far larger feed of P) is approached up to
+        // the box's end
+        {3, rc::gen::map(logUniform(1e-12, 1),
+                         [reach = std::clamp(limit, -num::kSingleMax, num::kSingleMax)](double d) { return shortest(reach * (1 - d)); })},
         {negative ? 2 : 0, rc::gen::map(logUniform(1e-12, 10), [decimal](double u) { return "-" + decimal(u); })},
     });
 }

@@ -5,6 +5,7 @@
 // result leaves nothing behind for the other window.
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "reactors/conti_calc.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_rohrreaktor.h"
@@ -774,4 +775,79 @@ TEST_F(ConversionWindowProperty, BatchAndTubeShowTheTimeAndOutletOfTheTypedConve
     });
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch window"], 0);
     EXPECT_EQ(reactor_test::conversionTally().wrong["tube window"], 0);
+}
+
+TEST_F(ConversionSearchWindowTest, AConversionBeyondTheBoxIsTakenBackAndOneAtItsEndIsComputed) {
+    // A <=> P fed with 1E-12 of A beside 8.7E+36 of P runs back to U_eq =
+    // -7.419062E+38; A + B <=> 2P fed with 1.3E-11 of A beside 3.4E+38 of P
+    // to -1.3E+49. The U(A) box takes no number beyond the Single range:
+    // such a U is taken back with its message, and one at the box's end is
+    // computed. A <=> P in closed form at 50 digits (mpmath): A = A_eq + (A0
+    // - A_eq) exp(-(k1 + k2) t), A_eq = k2 (A0 + P0) / (k1 + k2).
+    struct Row {
+        int model;
+        std::array<const char*, 5> feeds;
+        std::array<const char*, 3> k;
+        const char* beyond;  // refused by the box
+        const char* U;       // computed
+        long double t, cA, cP;
+    };
+    const Row rows[] = {
+        {8, {"1E-12", "", "", "8.717240E+36", ""}, {"0.1476255", "1.25641E-11", ""}, "-7.42E38", "-3.4E38", 4.15242679327L,
+         3.4E+26L, 8.71723999966E+36L},
+        {8, {"1E-12", "", "", "8.717240E+36", ""}, {"0.1476255", "1.25641E-11", ""}, "-1E39", "-3,402823E38", 4.15718646883L,
+         3.402823E+26L, 8.71723999966E+36L},
+    };
+    for (const Row& r : rows) {
+        for (bool tube : {false, true}) {
+            const std::string what = (tube ? "tube, model " : "batch, model ") + std::to_string(r.model) + ", U = " + r.U;
+            SimWindowBase* w = searchConversion(tube, r.model, r.feeds, r.k, r.U);
+            ASSERT_TRUE(msgs.shown.empty()) << what << ": " << msgs.last().text;
+            EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), r.t)) << what << ": t" << box(w, 14);
+            EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), r.cA)) << what << ": c(A)" << box(w, 5);
+            EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 8)), r.cP)) << what << ": c(P)" << box(w, 8);
+            if (tube) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 15)), r.t)) << what << ": l = t at v = 1"; }
+            // the box takes back a U beyond its range, and says why
+            // (typed key by key, it keeps what it held before the last key)
+            msgs.shown.clear();
+            enter(w, 13, r.beyond);
+            ASSERT_EQ(msgs.shown.size(), 1u) << what;
+            EXPECT_EQ(msgs.last().text,
+                      std::string("Die Zahl \"") + r.beyond + "\" für den Umsatz U(A) liegt außerhalb des Zahlenbereichs.");
+            EXPECT_EQ(box(w, 13), std::string(r.beyond).substr(0, std::strlen(r.beyond) - 1)) << what;
+            EXPECT_EQ(ws.UA, num::val(box(w, 13))) << what;
+            w->findChild<QPushButton*>("cmdEsc")->click();
+            QApplication::processEvents();
+        }
+    }
+    // a U forward, against the direction the mixture runs, names the range
+    // back to U_eq with its digits, though U_eq lies beyond the Single range
+    const std::string range = "-7.419062E+38 < U(A) < 0";
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::array<const char*, 5> feeds = {"1E-12", "", "", "8.717240E36", ""};
+        SimWindowBase* w = nullptr;
+        if (kind < 2) {
+            w = searchConversion(kind == 1, 8, feeds, {"0.1476255", "1.25641E-11", ""}, "0.5");
+        } else {
+            main->item("mnuKontRK")->trigger();
+            QApplication::processEvents();
+            auto* tank = registry.formAs<frmRKconti>(frmRKconti::kName);
+            ASSERT_NE(tank, nullptr);
+            chooseModel(8);
+            tank->optCalcConti[0]->click();
+            enter(tank, 0, feeds[0]);
+            enter(tank, 3, feeds[3]);
+            enter(tank, 10, "0.1476255");
+            enter(tank, 11, "1.25641E-11");
+            enter(tank, vel::kBoxU, "0.5");
+            enter(tank, vel::kBoxV, "1");
+            calculate(tank, tank->cmdCalc);
+            w = tank;
+        }
+        ASSERT_EQ(msgs.shown.size(), 1u) << kind;
+        EXPECT_NE(msgs.last().text.find(range), std::string::npos) << kind << ": " << msgs.last().text;
+        EXPECT_EQ(msgs.last().text.find("inf"), std::string::npos) << kind << ": " << msgs.last().text;
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
 }
