@@ -4,18 +4,23 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
 namespace {
+// how many discarded cases (RC_PRE) a property may draw per passed one
+constexpr int kDiscardRatio = 20;
+
 // 0..2^53 uniformly whatever the run's size (inRange alone narrows its range
 // for the first, small cases); shrinks towards 0.
 rc::Gen<std::int64_t> unitSteps() {
     return rc::gen::resize(rc::kNominalSize, rc::gen::inRange<std::int64_t>(0, (std::int64_t{1} << 53) + 1));
 }
 
-/** RC_PARAMS as the caller set it, read before propertySeed names its seed there. */
+/** RC_PARAMS as the caller set it, read before propertyParams names our seed and count there. */
 const std::optional<std::string>& callersParams() {
     static const std::optional<std::string> params = [] {
         const char* s = std::getenv("RC_PARAMS");
@@ -26,13 +31,26 @@ const std::optional<std::string>& callersParams() {
 } // namespace
 
 std::uint64_t propertySeed() {
-    callersParams();
     std::uint64_t seed = 20261215;
     if (const char* s = std::getenv("VELORAN_PROP_SEED"); s && *s) seed = std::strtoull(s, nullptr, 10);
-    // RapidCheck reads RC_PARAMS once and prints the seed it names: name ours
-    // (a reproduce string the caller set stays as it is).
-    setenv("RC_PARAMS", ("seed=" + std::to_string(seed)).c_str(), 0);
     return seed;
+}
+
+std::string rapidcheckParams(const std::string& callers, std::uint64_t seed, int cases) {
+    std::vector<std::string> named;
+    std::istringstream items(callers);
+    for (std::string item; items >> item;) named.push_back(item.substr(0, item.find('=')));
+    auto names = [&named](const char* key) { return std::find(named.begin(), named.end(), key) != named.end(); };
+    std::string params = callers;
+    auto add = [&params](const std::string& item) {
+        if (!params.empty() && params.back() != ' ') params += ' ';
+        params += item;
+    };
+    // a reproduce string carries the seeds of the cases it replays
+    if (!names("seed") && !names("reproduce")) add("seed=" + std::to_string(seed));
+    if (!names("max_success")) add("max_success=" + std::to_string(cases));
+    if (!names("max_discard_ratio")) add("max_discard_ratio=" + std::to_string(kDiscardRatio));
+    return params;
 }
 
 int propertyCases(int cases) {
@@ -44,15 +62,16 @@ int propertyCases(int cases) {
 
 rc::detail::TestParams propertyParams(int cases) {
     rc::detail::Configuration ours;
-    callersParams();
     ours.testParams.seed = propertySeed();
     ours.testParams.maxSuccess = propertyCases(cases);
     ours.testParams.maxSize = 100;
-    ours.testParams.maxDiscardRatio = 20;
-    const std::optional<std::string>& given = callersParams();
-    if (!given) return ours.testParams;
-    // a key the caller names wins; the others stay ours (throws on a typo)
-    return rc::detail::configFromString(*given, ours).testParams;
+    // RapidCheck reads RC_PARAMS once, at the first property, and prints it
+    // as the configuration it uses: it names our seed and count beside what
+    // the caller set, and a key the caller names wins (throws on a typo)
+    const std::string params =
+        rapidcheckParams(callersParams().value_or(""), ours.testParams.seed, ours.testParams.maxSuccess);
+    setenv("RC_PARAMS", params.c_str(), 1);
+    return rc::detail::configFromString(params, ours).testParams;
 }
 
 rc::Gen<int> anyOf(int lo, int hi) { return rc::gen::resize(rc::kNominalSize, rc::gen::inRange(lo, hi)); }

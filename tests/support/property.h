@@ -25,6 +25,11 @@ std::uint64_t propertySeed();
 /** The count a property with `cases` cases in CI runs now: scaled by
     VELORAN_PROP_SCALE (a factor, default 1; smaller under the sanitizers). */
 int propertyCases(int cases);
+/** RC_PARAMS for a property run: the caller's `callers` text, followed by
+    our seed unless it names seed= or reproduce=, our count `cases` unless
+    it names max_success=, and our discard ratio unless it names
+    max_discard_ratio=. */
+std::string rapidcheckParams(const std::string& callers, std::uint64_t seed, int cases);
 /** The parameters of a property with `cases` cases: the run's seed and
     count, then whatever RC_PARAMS names as the caller set it (seed=,
     max_success=, max_size=, max_discard_ratio=, noshrink=) over them. */
