@@ -6,6 +6,8 @@
 // that names its reason where the inputs have no steady state in range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -50,7 +52,10 @@ std::string drawConversion(const Typed& t) {
             // the longest residence time's), from either side of 0
             const TankInputs in = referenceInputs(t);
             const R Ueq = conversionOf(in, tankAtTau(in, 1e60L));
-            return typed(static_cast<double>(Ueq * (1 - *logUniform(1e-12, 0.1))), 15);
+            // the U box takes no number beyond the Single range: an
+            // equilibrium beyond it is approached up to the box's end
+            const R reach = std::clamp(Ueq, -R(FLT_MAX), R(FLT_MAX));
+            return typed(static_cast<double>(reach * (1 - *logUniform(1e-12, 0.1))), 15);
         }
         case 4: {
             // close to what B fed short of A allows
