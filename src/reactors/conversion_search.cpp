@@ -5,6 +5,7 @@
 
 #include "engine/batch_closed_form.h"
 #include "engine/batch_reactor.h"
+#include "engine/mass_action.h"
 #include "engine/ratelaws.h"
 #include "engine/reacted_amount.h"
 #include "platform/run_error.h"
@@ -37,6 +38,9 @@ struct Measure {
     double g = 0;
     double b = 0;
     double bScale = 0;
+    // how far b may lie from its value for the typed digits, as the program
+    // holds them (a bound, counted as it is, beside the roundings above)
+    double bTyped = 0;
 
     double Value(const SpeciesArray& c, const SpeciesArray& change, double x, double r) const {
         double s = b;
@@ -102,6 +106,58 @@ Pinned pinnedShares(const Workspace& ws) {
 
 /** D, the amount of A reacted at the conversion, from the side of U that keeps its digits. */
 double reactedAt(double A0, double U, double rest) { return U > 0.5 ? A0 - A0 * rest : A0 * U; }
+
+/** The extent at an equilibrium's rest in long double, and a bound of its
+ *  error (infinite where Newton's steps do not settle it). */
+struct LongRest {
+    long double x = 0;
+    long double error = std::numeric_limits<long double>::infinity();
+};
+
+/** Newton's steps on the law's balance G(x) = kf F(x) - kb B(x) in long
+ *  double from the Double rest. Each factor c0 + nu x is rounded once by
+ *  its sum, so G holds to a few roundings of its two terms and the rest to
+ *  those over G' (and to the spacing of long doubles there). Two roots
+ *  closer than that (G' near 0) leave it to the Double rest. */
+LongRest restInLong(const Workspace& ws, const MassActionBalance& eq) {
+    constexpr long double epsL = std::numeric_limits<long double>::epsilon();
+    const MassActionReaction r = ModelReaction(ws.ModelNr, ws.kConst[1], ws.kConst[2]);
+    const long double start = eq.RestExtent();
+    long double x = start;
+    // the product of one side's factors at x and its derivative in x
+    auto side = [&](const std::array<int, 2>& slots, long double& value, long double& slope) {
+        value = slots[0] == 0 ? 0 : 1;
+        slope = 0;
+        for (int slot : slots) {
+            if (slot == 0 || slots[0] == 0) continue;
+            const auto j = static_cast<std::size_t>(slot);
+            const long double factor = ws.c0[j] + static_cast<long double>(r.nu[j]) * x;
+            slope = slope * factor + value * r.nu[j];
+            value *= factor;
+        }
+    };
+    LongRest out;
+    for (int i = 0; i < 8; ++i) {
+        long double f = 0, df = 0, b = 0, db = 0;
+        side(r.forward, f, df);
+        side(r.backward, b, db);
+        const long double forward = r.kf * f, back = r.kb * b;
+        const long double g = forward - back, slope = r.kf * df - r.kb * db;
+        if (!(slope != 0) || !std::isfinite(g) || !std::isfinite(slope)) return out;
+        const long double rounding = 3 * epsL * (std::fabs(forward) + std::fabs(back)) / std::fabs(slope);
+        const long double step = g / slope;
+        x -= step;
+        // a step below the spacing of long doubles at x leaves it where it is
+        if (std::fabs(step) <= rounding + epsL * std::fabs(x)) {
+            // still the root the Double rest stands for
+            if (!(std::fabs(x - start) <= 1e-9L * std::fabs(start))) return out;
+            out.x = x;
+            out.error = rounding + std::fabs(step) + epsL * std::fabs(x);
+            return out;
+        }
+    }
+    return out;
+}
 
 /** The form that holds c(A) - c(A,0)(1 - U) to the most digits: what is left
  *  of A when little of it is left; when little has reacted the law's own
@@ -208,8 +264,29 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, 
         m.g = 1;
         m.b = D - eq->RestExtent();
         m.bScale = std::fabs(D) + std::fabs(eq->RestExtent());
+        // Where both lie within far fewer digits of each other than a
+        // Double holds, their difference keeps only the roundings of the
+        // two: taken in long double it keeps theirs at that precision
+        // (bScale then stands for them: measureNoise counts 2 eps bScale,
+        // four times their bound), and the rounding of the typed U (or 1 - U
+        // above U = 0.5) as a Double, half a unit of its last bit, which
+        // moves the amount reacted by that share of c(A,0).
+        if (const LongRest restL = restInLong(ws, *eq); std::isfinite(restL.error)) {
+            constexpr long double epsL = std::numeric_limits<long double>::epsilon();
+            const long double A0L = A0;
+            const long double reactedL = U > 0.5 ? A0L - A0L * rest : A0L * U;
+            const long double diff = reactedL - restL.x;
+            const long double terms = std::fabs(reactedL) + (U > 0.5 ? A0L * rest : 0) + std::fabs(diff);
+            const double scale = static_cast<double>(2 * (restL.error + epsL * terms) / kEps);
+            const double typed = kEps / 2 * A0 * (U > 0.5 ? rest : std::fabs(U));
+            if (scale + typed / (2 * kEps) < m.bScale) {
+                m.b = static_cast<double>(diff);
+                m.bScale = scale;
+                m.bTyped = typed;
+            }
+        }
         const double terms = std::fabs(m.b);
-        const double scale = std::max(std::fabs(m.b), m.bScale / 4) + terms;
+        const double scale = std::max(std::fabs(m.b), m.bScale / 4) + terms + m.bTyped / (8 * kEps);
         if (scale < bestScale) {
             best = m;
             bestScale = scale;
@@ -595,9 +672,9 @@ double Search::measureNoise(const Trial& r) const {
     // at the conversion) a few of its own terms; and the engine holds each
     // concentration (and the amount reacted) to its tolerance of itself:
     // B nearly used up at the conversion carries that of what is left, not
-    // of its feed
+    // of its feed; b lies from its value for the typed digits by up to bTyped
     const double course = m_.CourseScale(r.c, r.change, r.reacted, r.toRest);
-    const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4));
+    const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4)) + m_.bTyped;
     return rounding + (numerical_ ? kCourseTolerance * (course + (m_.e != 0 ? swing_ : 0)) : 0);
 }
 

@@ -1,5 +1,5 @@
 // The conversion reference of a reversible reaction (A + B <=> 2P,
-// A + B <=> P, A + B <=> P + Q) against its closed form, the integral of
+// A + B <=> P, A + B <=> P + Q; A + B => P) against its closed form, the integral of
 // dD / G(D) over the quadratic G between its roots, evaluated to 80 digits
 // outside the program: close to an equilibrium whose two roots lie
 // together (2P => A + B a quadrillion times faster than A + B => 2P), the
@@ -29,6 +29,12 @@ TEST(ReversibleConversionReference, TheTimeNearAnEquilibriumHasTheDigitsOfItsClo
         {17, 1, 1.000000001, 0, 0, 0.15, 1e-12, 0.99999, 682061.224052338L},
         {17, 1e-3, 1e-3, 2, 0, 1e-12, 5, -1999.99999999, 5.22101356326889L},
         {19, 0.02, 5e-5, 3e-4, 3e-4, 1e-12, 2000, -0.0149999, 250072.382571617L},
+        // run back to within 6E-09 and 1.3E-09 of the amount reacted from
+        // the rest, and B left at 1.2E-08 of the amount reacted (A + B => P)
+        {12, 1e-12, 1e-12, 2.940773259999953e-07, 0, 7.748e-11, 92856.76, -147038.66, 1119374442.31591522L},
+        {19, 0.025751842578271879, 2.9312934407480755, 0.006468442573379439, 6.6185421754186101e-06, 1.4888938178435727e-05,
+         105578623949.69537, -0.0002570123727997485, 2.99627748089093138e-8L},
+        {4, 8.82e-05, 1.5974784191178302e-10, 40.29, 0, 1.476e-09, 0, 1.8112e-06, 140118709952146.691L},
     };
     for (const Case& c : cases) {
         reactor_test::Run run;

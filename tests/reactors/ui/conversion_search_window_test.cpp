@@ -578,6 +578,20 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
          "-1399.7626512936024", true, 3.316020E-09L},
         {17, {"1000", "214.9330017942153", "", "0.6185372176077274", ""}, {"597699714808.24548", "356220.74676617642", ""}, "",
          "0.2149329981751162", true, 3.772932E-14L},
+        // the same where both extents are some 1e9 times their difference:
+        // 2P => A + B run back to 1.8E-15 of P above its rest, P + Q => A +
+        // B to 8.8E-15 of Q above it: the Double rounding of the amount
+        // reacted and of the rest's extent alone took 7e-8 and 3.3e-8 of t,
+        // and t lies close to where its 7th digit turns. The typed digits
+        // move t by 0.55 and 0.88 of half its last unit (mpmath: t =
+        // 1119374440.22 and 2.996277E-08). A + B => P with B left at 1.9E-18
+        // of 1.6E-10: they move t by 0.34 of it (mpmath: 1.401187E+14)
+        {12, {"1E-12", "1E-12", "", "2.940773259999953E-07", ""}, {"7.748E-11", "92856.76", ""}, "", "-147038.66", true,
+         1119374440.22L},
+        {19, {"0.025751842578271879", "2.9312934407480755", "", "0.006468442573379439", "6.6185421754186101E-06"},
+         {"1.4888938178435727E-05", "105578623949.69537", ""}, "", "-0.0002570123727997485", true, 2.996277E-08L},
+        {4, {"8.82E-05", "1.5974784191178302E-10", "", "40.29", ""}, {"1.476E-09", "", ""}, "", "1.8112E-06", true,
+         1.401187E+14L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
