@@ -7,8 +7,10 @@
 // - the others: the Taylor series (taylor_reference.h) where the constants
 //   let its steps cover the time, else the implicit extrapolation
 //   (implicit_reference.h), in quadruple precision for the models whose
-//   Newton systems need subtraction (5, 7 and 16); a pair of models 15 and
-//   18 too fast for its steps at its equilibrium (fast_pair_reference.h).
+//   Newton systems need subtraction (5, 7 and 16), and for any other where
+//   the long double one's Newton iteration stops settling beside a pair
+//   1e30 times faster than the course; a pair of models 15 and 18 too fast
+//   for its steps at its equilibrium (fast_pair_reference.h).
 // A long double reference carries the rounding of the feeds (1e-19 of them)
 // in what the reactions conserve; where a value lies within that of the
 // engine's but not within its own digits, Recheck() gives it in quadruple
