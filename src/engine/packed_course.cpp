@@ -731,9 +731,16 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         const double dA = sWasA ? d[1] : d[1] - d[2], dB = row[j - 1][5];
         d[1] = dA;
         d[2] = dB;
-        // u crossed zero: s is now the other of A and B
+        // u crossed zero: s is now the other of A and B. Where that one has
+        // fallen far below the old s, the difference keeps only its
+        // rounding (A used up at once by C fed at 1.9E+31 beside B at 1E-12
+        // came out as +-2E-28): none is left
         const bool sIsA = y[2] > 0;
-        if (sIsA != sWasA) y[1] = normalOrZero(sIsA ? y[1] - y[2] : y[1] + y[2]);
+        if (sIsA != sWasA) {
+            const double s = normalOrZero(sIsA ? y[1] - y[2] : y[1] + y[2]);
+            const double rounding = 4 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(y[1]), std::fabs(y[2]));
+            y[1] = s <= rounding ? 0.0 : s;
+        }
         y[0] = sIsA ? 1.0 : 0.0;
     }
     // the column count of least work per unit of time, one more where the

@@ -7,8 +7,10 @@
 // - the others: the Taylor series (taylor_reference.h) where the constants
 //   let its steps cover the time, else the implicit extrapolation
 //   (implicit_reference.h), in quadruple precision for the models whose
-//   Newton systems need subtraction (5, 7 and 16); a pair of models 15 and
-//   18 too fast for its steps at its equilibrium (fast_pair_reference.h).
+//   Newton systems need subtraction (5, 7 and 16), and for any other where
+//   the long double one's Newton iteration stops settling beside a pair
+//   1e30 times faster than the course; a pair of models 15 and 18 too fast
+//   for its steps at its equilibrium (fast_pair_reference.h).
 // A long double reference carries the rounding of the feeds (1e-19 of them)
 // in what the reactions conserve; where a value lies within that of the
 // engine's but not within its own digits, Recheck() gives it in quadruple
@@ -56,6 +58,7 @@ public:
             quadFirst_ = true;
         } else {
             implicit_ = std::make_unique<ImplicitCourse>(model, k, c0);
+            implicit_->GiveUpAfter(kMostUnsettled);
         }
     }
 
@@ -84,9 +87,7 @@ public:
             change_ = {};
         } else {
             // within the pair's start, which the draws hardly meet
-            if (!implicit_) implicit_ = std::make_unique<ImplicitCourse>(model_, k_, c0_);
-            c = implicit_->At(t);
-            change_ = implicit_->Change();
+            c = stepped(t);
         }
         // A loses at most its feed: a change carried through values far
         // above it (C of 5E+29 giving back A fed at 7E-10) may lose the
@@ -110,8 +111,9 @@ public:
     LongSpecies Recheck(long double t) {
         // where the quadruple course is the first opinion already, the
         // second keeps every species as its own unknown
-        std::unique_ptr<QuadImplicitCourse>& q = quadFirst_ ? plain_ : quad_;
-        if (!q) q = std::make_unique<QuadImplicitCourse>(model_, k_, c0_, !quadFirst_);
+        const bool quadFirst = quadFirst_ || promoted_;
+        std::unique_ptr<QuadImplicitCourse>& q = quadFirst ? plain_ : quad_;
+        if (!q) q = std::make_unique<QuadImplicitCourse>(model_, k_, c0_, !quadFirst);
         const LongSpecies c = q->At(t);
         change_ = q->Change();
         return c;
@@ -148,6 +150,34 @@ public:
     }
 
 private:
+    /** Steps of the long double course whose Newton iteration may fail to
+     *  settle before the course is taken in quadruple precision instead. */
+    static constexpr long kMostUnsettled = 200;
+
+    /** The implicit extrapolation at t: in long double, or in quadruple
+     *  precision from the start where the long double one gave up (its
+     *  steps held short by its rounding, the course would take hours). */
+    LongSpecies stepped(long double t) {
+        if (!promoted_) {
+            if (!implicit_) {
+                implicit_ = std::make_unique<ImplicitCourse>(model_, k_, c0_);
+                implicit_->GiveUpAfter(kMostUnsettled);
+            }
+            const LongSpecies c = implicit_->At(t);
+            if (!implicit_->GaveUp()) {
+                change_ = implicit_->Change();
+                return c;
+            }
+            promoted_ = true;
+            implicit_.reset();
+            // a second opinion asked before is the same course: it goes on
+            if (!quad_) quad_ = std::make_unique<QuadImplicitCourse>(model_, k_, c0_);
+        }
+        const LongSpecies c = quad_->At(t);
+        change_ = quad_->Change();
+        return c;
+    }
+
     LongSpecies zerothOrder(long double t) {
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
@@ -200,6 +230,7 @@ private:
     std::unique_ptr<QuadImplicitCourse> quad_;
     std::unique_ptr<QuadImplicitCourse> plain_;  // without sums, the second opinion beside a first quad_
     bool quadFirst_ = false;
+    bool promoted_ = false;  // the long double course gave up: quad_ is the first opinion
 };
 
 /** True where the rate of a species in `shown` (slots 1..5) lies beyond

@@ -108,18 +108,20 @@ public:
     /** The state at time t (not before the last time asked for). */
     LongSpecies At(long double time) {
         const Real t = time;
-        while (t_ < t) {
+        while (t_ < t && !GaveUp()) {
             const Real rest = t - t_;
             const bool toEnd = h_ >= rest;
             const Real h = toEnd ? rest : h_;
             State next{}, moved{};
             long double err = 0;
-            if (step(h, next, moved, err) && err <= 1) {
+            const bool settled = step(h, next, moved, err);
+            if (settled && err <= 1) {
                 for (std::size_t s = 1; s <= 5; ++s) change_[s] += moved[s];
                 y_ = next;
                 t_ = toEnd ? t : t_ + h;
                 if (!toEnd || err > 0) h_ = h * Real(std::clamp(0.9L * std::pow(err, -1.0L / kColumns), 0.2L, 4.0L));
             } else {
+                if (!settled) ++unsettled_;
                 h_ = h * Real(err > 1 ? std::clamp(0.9L * std::pow(err, -1.0L / kColumns), 0.05L, 0.5L) : 0.25L);
             }
         }
@@ -140,6 +142,15 @@ public:
 
     /** Steps taken so far (a measure of the reference's own work). */
     long Steps() const { return steps_; }
+
+    /** Stop At() once Newton's iteration has failed to settle in `most`
+     *  steps: there the rounding of the fast reactions' large terms, mixed
+     *  into the slow directions by the elimination, lies above Newton's
+     *  bound at every step long enough to follow the slow course (an
+     *  enzyme fed at 1e20 beside its substrate at 1e-9), and the steps stay
+     *  short for ever. Quadruple precision then has the digits. */
+    void GiveUpAfter(long most) { mostUnsettled_ = most; }
+    bool GaveUp() const { return mostUnsettled_ >= 0 && unsettled_ > mostUnsettled_; }
 
 private:
     static constexpr int kColumns = 10;
@@ -519,6 +530,7 @@ private:
     State y_{}, change_{};
     Real t_ = 0, h_ = 1e-20L, newton_ = 0;
     long steps_ = 0;
+    long unsettled_ = 0, mostUnsettled_ = -1;  // steps whose Newton iteration did not settle, and the most allowed
 };
 
 using ImplicitCourse = BasicImplicitCourse<long double>;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "exact_course.h"
 #include "fast_pair_reference.h"
@@ -99,6 +100,50 @@ TEST(References, TheImplicitExtrapolationKeepsTheDifferenceOfTwoFeedsUsedUpToget
     EXPECT_TRUE(agree(quad.At(t), exact, 1e-10L)) << "quadruple";
     engine_test::ExactCourse course(7, k, c0, 1, t);
     EXPECT_TRUE(agree(course.At(t), exact, 1e-10L)) << "the course the properties take as exact";
+}
+
+// A slow course beside a pair that turns over 1e30 and more times its
+// contents per second: the long double extrapolation's rounding of the
+// pair's large terms keeps its steps short for good (hours of work to the
+// end), so the course taken as exact goes on in quadruple precision. Against
+// closed forms computed outside the program in 80 digits (mpmath): the
+// enzyme fed far beyond its substrate (E moves by at most S0 + ES0, 1e-29
+// of it, so S <=> ES => P is linear), A => C <=> P, and A + B => C <=> P
+// fed alike (A = A0 / (1 + k1 A0 t), P the convolution of what formed).
+TEST(References, TheCourseTakenAsExactFollowsASlowCourseBesideAVeryFastPairToItsEnd) {
+    struct Point {
+        long double t;
+        LongSpecies c;
+    };
+    struct Slow {
+        Case run;
+        std::vector<Point> points;
+    };
+    const Slow cases[] = {
+        {{10, {0, 3.0126116716226254e-07, 1.8115861215292785e+31, 11.295184617858329}, {0, 1.1585524707759676e+20, 9.5895658182301036e-10, 0, 0, 0}},
+         {{1e10L, {0, 1.1585524707759675802e+20L, 9.5895637313759024019e-10L, 1.8475607479415851266e-27L, 2.0868542011385341944e-16L, 0}},
+          {872703641269301.88L, {0, 1.1585524707759675802e+20L, 9.4091637504461339994e-10L, 1.8128042216770238696e-27L, 1.8040206778396954136e-11L, 0}}}},
+        {{10, {0, 1185947769.9460695, 1.2770855198281429e+38, 1185947769.9460695}, {0, 1.895541965210994e+24, 0.0022400128518742508, 6.3164961048267053e-12, 0, 0}},
+         {{1e-5L, {0, 1.8955419652109940105e+24L, 0.0018179490955894480674L, 3.2000790316665911957e-8L, 0.00042203176181098219181L, 0}},
+          {1e-4L, {0, 1.8955419652109940105e+24L, 0.00027773549338655222322L, 4.88889117353259133e-9L, 0.0019622724759130211693L, 0}},
+          {4781.9789558304547L, {0, 1.8955419652109940105e+24L, 0, 0, 0.0022400128581907469251L, 0}}}},
+        {{14, {0, 0.1618845511258746, 2.5917884701872226e+35, 2.8369193775470753e+35}, {0, 2.041381161496687e+28, 0, 0, 0, 0}},
+         {{1e-12L, {0, 2.0413811614963565323e+28L, 0, 1726951065089519.429L, 1577729664967290.0986L, 0}},
+          {1, {0, 1.7362750933432047056e+28L, 0, 1.5944149901399823189e+27L, 1.4566456913948406288e+27L, 0}},
+          {10, {0, 4.0445334359257112884e+27L, 0, 8.5542128560043370265e+27L, 7.8150653230368216893e+27L, 0}},
+          {71296413181778.266L, {0, 0, 0, 1.0667794135259113672e+28L, 9.7460174797077563324e+27L, 0}}}},
+        {{13, {0, 3.4217865979890944e-11, 0.00064342021307258325, 182.58412430879162}, {0, 3.1327594499409051e-11, 3.1327594499409051e-11, 0, 0, 0}},
+         {{1e3L, {0, 3.1327594499409051288e-11L, 3.1327594499409051288e-11L, 3.3581917314020059386e-29L, 1.1834088058774077209e-34L, 0}},
+          {1e25L, {0, 2.9221773284306489556e-15L, 2.9221773284306489556e-15L, 3.1324561935395079542e-11L, 1.1038668554113034389e-16L, 0}},
+          {4.3149814966327833e+34L,
+           {0, 6.7727982870361247972e-25L, 6.7727982870361247972e-25L, 3.1327484102425216181e-11L, 1.1039698315786061545e-16L, 0}}}},
+    };
+    for (const Slow& c : cases) {
+        engine_test::ExactCourse course(c.run.model, c.run.k, c.run.c0, 1, c.points.back().t);
+        for (const Point& p : c.points)
+            EXPECT_TRUE(agree(course.At(p.t), p.c, 1e-9L)) << "model " << c.run.model << ", k2 " << c.run.k[2] << ", t "
+                                                           << static_cast<double>(p.t);
+    }
 }
 
 } // namespace

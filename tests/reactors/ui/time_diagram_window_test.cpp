@@ -823,6 +823,41 @@ TEST_F(TimeDiagramWindowTest, ConcentrationsFarBelowTheirStartKeepTheirDigits) {
     }
 }
 
+// A used up at once beside B fed alike (A + C => P at k2 c(C) = 1.3E+42 per
+// second, C fed at 1.9E+31 beside A and B at 1E-12): c(A) is e^-3.5E+29 of
+// its feed from the first row on, 0 in every number the table holds; the
+// first row showed the rounding of B less B - A, -2.019484E-28 or
+// 2.019484E-28.
+TEST_F(TimeDiagramWindowTest, AReactantUsedUpAtOnceShowsNoneLeft) {
+    struct Case {
+        QString k1, k2, c0C, tMax;
+    };
+    const Case cases[] = {
+        {"7797168.6054787645", "67967547312.861565", "1.903097341914614E+31", "5.3471953563992092E-11"},
+        {"7797169", "6.796755E+10", "1.9E+31", "5.347195E-11"},
+        {"7797169", "6.8E+10", "1.903097E+31", "5.347195E-11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c0C.toStdString());
+        open();
+        setUp(7, 1e-12, c.k1, c.tMax);
+        frmPrepareTimeDiagram* w = ct();
+        enter(w->inp(1), "1E-12");
+        enter(w->inp(2), c.c0C);
+        enter(w->kCombo(2)->lineEdit(), c.k2);
+        w->cmdListe->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const auto lines = testing_support::crlfLines(tableText);
+        ASSERT_GT(lines.size(), static_cast<std::size_t>(3 + 200));
+        for (int row : {1, 2, 100, 200}) {
+            // the column of c(A), after the time's
+            const std::string& line = lines[static_cast<std::size_t>(3 + row)];
+            const std::size_t from = line.find('\t') + 1, to = line.find('\t', from);
+            EXPECT_EQ(QString::fromStdString(line.substr(from, to - from)).trimmed().toStdString(), "0") << line;
+        }
+    }
+}
+
 TEST_F(TimeDiagramWindowTest, MichaelisConstantBeyondTheSingleRangeIsNotShownAndDrawingNamesItsConstants) {
     // KM = (k2 + k3) / k1 showed "inf" (k1 = 1E-46) and "-inf" (k2 = -1E39);
     // a constant beyond the Single range is refused as it is typed, but
