@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <array>
 #include <string>
 #include <vector>
@@ -139,6 +141,7 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
         {"on S", 2, {0, 0.04384, 0.005606, 0.05437}, 0.002657, 0.1505, 21.19, 15, {0, 0.1864, 0.005076, 0.2563}},
         {"on P", 4, {0, 0.005517, 1.233, 0.7814}, 7.448, 208.3, 0.2697, 10, {0, 0.05005, 1.214, 3.284}},
         {"on S, fast", 2, {0, 10000, 5094, 5936}, 0.003479, 0.0226, 0.0005408, 10, {0, 2784, 3041, 964.9}},
+        {"on P, slow", 4, {0, 8.307e-6, 0.001891, 0.02584}, 22.92, 1474, 8.034, 11, {0, 8.384e-6, 0.0007848, 0.003925}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -216,6 +219,11 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         FitVector start;
         std::vector<std::array<double, 6>> points; // t, c1..c5
     } rows[] = {
+        {"order fit on A and P, from a fifth of the constant", 2, 20, {0, 12.72, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 0.5863, 0.953, 0},
+         {{0, 12.72, 0, 0, 0, 0}, {0.009173, 12.263, 0, 0, 0.456986, 0}, {0.01835, 11.8229, 0, 0, 0.897059, 0},
+          {0.02752, 11.3997, 0, 0, 1.32019, 0}, {0.03669, 10.9925, 0, 0, 1.72752, 0}, {0.04587, 10.6, 0, 0, 2.11993, 0},
+          {0.05504, 10.2227, 0, 0, 2.49723, 0}, {0.06421, 9.85955, 0, 0, 2.86069, 0}, {0.07339, 9.50938, 0, 0, 3.21057, 0},
+          {0.08256, 9.1726, 0, 0, 3.54729, 0}, {0.09173, 8.84839, 0, 0, 3.87155, 0}, {0.1009, 8.53626, 0, 0, 4.18386, 0}}},
         {"order fit, A runs out", 2, 20, {0, 1000, 0, 0, 0, 0}, 1 << 1, {0, 0.01011, 0.609, 0},
          {{0, 1000, 0, 0, 0, 0}, {1883, 103.226, 0, 0, 896.774, 0}, {3766, 0.171848, 0, 0, 999.828, 0},
           {5648, 3.90362e-05, 0, 0, 1000, 0}}},
@@ -277,6 +285,15 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     }
 }
 
+/** The draws of a sweep and the wrong fits among them (VELORAN_PROP_TALLY). */
+struct FitTally {
+    long draws = 0, wrong = 0;
+    static bool On() { return std::getenv("VELORAN_PROP_TALLY") != nullptr; }
+    ~FitTally() {
+        if (On()) std::fprintf(stderr, "fit tally: %ld wrong of %ld draws\n", wrong, draws);
+    }
+};
+
 // Every fit the window offers, from the data of a model with random true
 // parameters and scatter: what it shows as a result is the minimum of the
 // objective to its shown digits (no move of them, in any combination, lowers
@@ -292,10 +309,21 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     const FitVector start = windowStart(c);
     FitResult r = fitFrom(c, start);
     RC_TAG(outcomeName(r.run.outcome));
+    // With VELORAN_PROP_TALLY set a sweep goes on past a wrong fit: each is
+    // printed with the index of its draw, and their count as the run ends.
+    static FitTally tally;
+    const long draw = ++tally.draws;
+    const auto fail = [&](const std::string& what) {
+        if (!FitTally::On()) RC_FAIL(what);
+        ++tally.wrong;
+        std::fprintf(stderr, "wrong fit, draw %ld (%s, %d Jacobians, %d + %d evaluations): %s\n", draw,
+                     outcomeName(r.run.outcome), r.run.jacobians, r.run.evaluations, r.run.searchEvaluations,
+                     what.c_str());
+    };
     if (r.run.outcome == FitOutcome::Fitted) {
         RC_ASSERT(r.fehler == 0);
         const std::string faults = resultFaultsOf(c, r);
-        if (!faults.empty()) RC_FAIL(faults + c.describe());
+        if (!faults.empty()) fail(faults + c.describe());
         return;
     }
     if (r.run.outcome == FitOutcome::RunError) {
@@ -309,16 +337,16 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     vel::KineticFitProblem problem(ws, c.species);
     const auto better = vel::SuggestFitStart(c.n, start, problem, vel::FitSettings::forMode(c.ws.AuswModus, c.fixed));
     const std::string text = vel::FitFailureText(c.ws, r.run, better, '.');
-    if (text.find(reasonOf(r.run.outcome)) == std::string::npos) RC_FAIL("no reason in: " + text);
+    if (text.find(reasonOf(r.run.outcome)) == std::string::npos) return fail("no reason in: " + text);
     const std::string missed = testing_support::NoResultFaults(c, start, r.p, better.has_value());
-    if (!missed.empty()) RC_FAIL(std::string(outcomeName(r.run.outcome)) + ": " + missed + c.describe());
+    if (!missed.empty()) return fail(std::string(outcomeName(r.run.outcome)) + ": " + missed + c.describe());
     if (!better) return;
     // the start the message names leads to a result
     FitResult again = fitFrom(c, *better);
     if (again.run.outcome != FitOutcome::Fitted)
-        RC_FAIL(std::string("the suggested start ends as ") + outcomeName(again.run.outcome) + "\n" + c.describe());
+        return fail(std::string("the suggested start ends as ") + outcomeName(again.run.outcome) + "\n" + c.describe());
     const std::string faults = resultFaultsOf(c, again);
-    if (!faults.empty()) RC_FAIL("from the suggested start: " + faults + c.describe());
+    if (!faults.empty()) fail("from the suggested start: " + faults + c.describe());
 });
 
 } // namespace
