@@ -338,6 +338,11 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     // printed with the index of its draw, and their count as the run ends.
     static FitTally tally;
     const long draw = ++tally.draws;
+    if (FitTally::On() && r.run.outcome != FitOutcome::Fitted) {
+        const bool stopped = r.run.outcome == FitOutcome::StoppedShort || r.run.outcome == FitOutcome::AtBound;
+        std::fprintf(stderr, "draw %ld: %s (model %d)\n%s", draw, outcomeName(r.run.outcome), c.ws.ModelNr,
+                     stopped ? (c.describe() + "\n").c_str() : "");
+    }
     const auto fail = [&](const std::string& what) {
         if (!FitTally::On()) RC_FAIL(what);
         ++tally.wrong;
