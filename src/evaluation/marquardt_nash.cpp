@@ -46,6 +46,8 @@ constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of th
 constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
 constexpr int kFloorJacobians = 4;       // scaled steps of the other parameters at each point of it
 constexpr int kFloorReserve = 150;       // evaluations a parameter it leaves to the search after it
+constexpr double kBeyondTypedDigits = 1e11; // S below this many times the residuals' rounding: deviations of
+                                            // a few 1e-10 of the measured values, beyond their typed digits
 constexpr double kLargestLogStep = 5.0;  // a scaled step changes no parameter by more than e^5
 constexpr double kLargestDamping = 1e8;  // beyond, a scaled step is too short to lower S
 constexpr double kLargestRelativeDamping = 1e30; // of a column beside the strongest, so that nothing overflows
@@ -1308,6 +1310,9 @@ private:
      *  go down to its floor. p and S become the lowest point found; true
      *  when it is clearly lower. */
     bool downTheValleyFloor(FitVector& p, double& S, bool anyWidth = false) {
+        // where the model meets the measured values far beyond the digits any of them
+        // was typed with, S falls along a flat valley by the arithmetic's rounding alone
+        if (S < kBeyondTypedDigits * rounding()) return false;
         const int budget = evalLimit_ - kFloorReserve * n_; // the descent on the shown values keeps its share
         const double startS = S;
         legStep_ = 0.0;
