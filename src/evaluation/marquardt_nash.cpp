@@ -42,6 +42,12 @@ constexpr double kCloserRegion = 1e-3;   // the region after one whose model min
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
 constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
+constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
+constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
+constexpr int kFloorJacobians = 4;       // scaled steps of the other parameters at each point of it
+constexpr int kFloorReserve = 150;       // evaluations a parameter it leaves to the search after it
+constexpr double kBeyondTypedDigits = 1e11; // S below this many times the residuals' rounding: deviations of
+                                            // a few 1e-10 of the measured values, beyond their typed digits
 constexpr double kLargestLogStep = 5.0;  // a scaled step changes no parameter by more than e^5
 constexpr double kLargestDamping = 1e8;  // beyond, a scaled step is too short to lower S
 constexpr double kLargestRelativeDamping = 1e30; // of a column beside the strongest, so that nothing overflows
@@ -509,6 +515,10 @@ public:
         // (Where the iteration converged and its undamped step stays within
         // the last shown digits, it stands at the minimum already.)
         if (!(iterationConverged_ && withinDigits_) && scaledSteps(p, S)) ++run_.steps;
+        if (!(iterationConverged_ && withinDigits_) && downTheValleyFloor(p, S)) {
+            ++run_.steps;
+            if (scaledSteps(p, S)) ++run_.steps;
+        }
         for (int round = 0; round < kSearchRounds && !atMinimum && !overLimit(); ++round) {
             FitVector q = p;
             double Sq = S;
@@ -527,6 +537,8 @@ public:
                     S = Sq;
                     ++run_.steps;
                     if (scaledSteps(p, S)) ++run_.steps;
+                    // the steps crawl along the valley (its floor a kink of S, say): down its floor
+                    if (downTheValleyFloor(p, S, true)) ++run_.steps;
                 } else if (!settled && alongEachParameter(p, S, q, Sq)) {
                     p = q;
                     S = Sq;
@@ -914,6 +926,34 @@ private:
     /** dp(j)/dx of the coordinate x the scaled steps take for parameter j. */
     double along(int j, const FitVector& p) const { return settings_.logScale[j] ? p[j] : 1.0; }
 
+    /** The slopes of the residuals at p by the coordinates of the scaled
+     *  steps of the fitted parameters idx[0..k): JᵀJ into A (lower
+     *  triangle), Jᵀr into g. False where they cannot be had. */
+    bool slopesAt(FitVector& p, const std::array<int, 3>& idx, int k, double (&A)[3][3], double (&g)[3]) {
+        for (int a = 0; a < 3; ++a) {
+            g[a] = 0.0;
+            for (int b = 0; b < 3; ++b) A[a][b] = 0.0;
+        }
+        try {
+            problem_.derivativeRows(n_, p, [&](double r, const FitVector& D) {
+                for (int a = 0; a < k; ++a) {
+                    const int j = idx[static_cast<std::size_t>(a)];
+                    const double Da = D[j] * along(j, p);
+                    g[a] = fin(g[a] + r * Da);
+                    for (int b = 0; b <= a; ++b) {
+                        const int l = idx[static_cast<std::size_t>(b)];
+                        A[a][b] = fin(A[a][b] + Da * D[l] * along(l, p));
+                    }
+                }
+            });
+        } catch (const RunError&) {
+            *evals_ += n_ + 1;
+            return false;
+        }
+        *evals_ += n_ + 1;
+        return true;
+    }
+
     /** Levenberg-Marquardt steps from p (S = S(p)) on the fitted parameters
      *  that are free, rate constants and factors by their logarithms (their
      *  valley with the order or the activation energy is straight there),
@@ -932,7 +972,7 @@ private:
         std::vector<double> r0, rh;      // the residuals at p and a little along the step
         std::vector<FitVector> slopes;   // their slopes by the coordinates at p
         CrawlWatch watch;
-        for (int jacobian = 0; jacobian < kScaledJacobians && !overLimit(); ++jacobian) {
+        for (int jacobian = 0; jacobian < scaledJacobians_ && !overLimit(); ++jacobian) {
             // crawling along a curved valley: the trust-region steps that follow go down it
             if (watch.crawls(S)) break;
             double A[3][3] = {}, g[3] = {}, d[3] = {};
@@ -1245,6 +1285,136 @@ private:
         return Sq < S;
     }
 
+    /** S at the lowest point of the valley where parameter j (fixed) has
+     *  the value of q: the others go down to it by the scaled steps, from q.
+     *  q and the returned S are that point. */
+    double profileAt(FitVector& q, int j) {
+        const int kept = state_[j];
+        const bool converged = iterationConverged_;
+        state_[j] = kParMasked;
+        scaledJacobians_ = kFloorJacobians;
+        double Sq = trial(q);
+        if (std::isfinite(Sq)) scaledSteps(q, Sq);
+        scaledJacobians_ = kScaledJacobians;
+        state_[j] = kept;
+        iterationConverged_ = converged;
+        return Sq;
+    }
+
+    /** From p (S = S(p)) down the floor of a long narrow curved valley (the
+     *  smallest eigenvalue of the scaled JᵀJ below kNarrowValley, or
+     *  `anyWidth`), where the data fix every combination of the parameters
+     *  but one far better than that one: steps on all of them go a sliver of
+     *  the way each, as the valley turns within a step. In legs (valleyLeg)
+     *  one parameter takes values along the valley, and at each the others
+     *  go down to its floor. p and S become the lowest point found; true
+     *  when it is clearly lower. */
+    bool downTheValleyFloor(FitVector& p, double& S, bool anyWidth = false) {
+        // where the model meets the measured values far beyond the digits any of them
+        // was typed with, S falls along a flat valley by the arithmetic's rounding alone
+        if (S < kBeyondTypedDigits * rounding()) return false;
+        const int budget = evalLimit_ - kFloorReserve * n_; // the descent on the shown values keeps its share
+        const double startS = S;
+        legStep_ = 0.0;
+        for (int leg = 0; leg < kValleyLegs && *evals_ < budget && !overLimit(); ++leg)
+            if (!valleyLeg(p, S, budget, anyWidth)) break;
+        return clearlyLower(S, startS);
+    }
+
+    /** One leg of downTheValleyFloor from p (S = S(p)): the parameter that
+     *  moves most along the valley there (the smallest eigenvector of the
+     *  scaled JᵀJ) takes the moves, each twice the last while S falls, then
+     *  a quarter as long, from the first (as far as the minimum of S's
+     *  quadratic model along the valley) until a move of that length
+     *  lowers nothing; at each, the others follow the way so far on and go
+     *  down to the floor by the scaled steps (profileAt). A parameter held
+     *  at a bound from which S falls inward is released. True when it found
+     *  a clearly lower point (p and S). */
+    bool valleyLeg(FitVector& p, double& S, int budget, bool anyWidth) {
+        std::array<int, 3> idx{};
+        double A[3][3], g[3];
+        if (!slopesAt(p, idx, indicesOf(idx, false), A, g)) return false;
+        // a parameter held at a bound from which S falls inward is free again
+        const int k = inwardFromBounds(idx, indicesOf(idx, false), A, g);
+        if (k < 2) return false;
+        double d[3] = {}, M[3][3] = {};
+        for (int a = 0; a < k; ++a) {
+            d[a] = std::sqrt(A[a][a]);
+            if (!(d[a] > 0.0) || !std::isfinite(d[a])) return false;
+        }
+        for (int a = 0; a < k; ++a)
+            for (int b = 0; b < k; ++b) M[a][b] = (a >= b ? A[a][b] : A[b][a]) / (d[a] * d[b]);
+        double kept[3][3];
+        std::copy(&M[0][0], &M[0][0] + 9, &kept[0][0]);
+        const std::array<double, 3> z = smallestEigenvector(M, k);
+        double least = 0.0; // zᵀ M z: the smallest eigenvalue
+        for (int a = 0; a < k; ++a)
+            for (int b = 0; b < k; ++b) least += z[static_cast<std::size_t>(a)] * kept[a][b] * z[static_cast<std::size_t>(b)];
+        if (!anyWidth && !(least < kNarrowValley)) return false; // the scaled steps find the minimum of a wider one
+        int lead = 0;
+        double widest = 0.0, slope = 0.0;
+        for (int a = 0; a < k; ++a) {
+            const double w = std::fabs(z[static_cast<std::size_t>(a)] / d[a]);
+            if (w > widest) {
+                widest = w;
+                lead = a;
+            }
+            slope += g[a] * z[static_cast<std::size_t>(a)] / d[a];
+        }
+        const int j = idx[static_cast<std::size_t>(lead)];
+        const auto coord = [&](const FitVector& x, int l) { return settings_.logScale[l] ? std::log(x[l]) : x[l]; };
+        const auto value = [&](double c, int l) { return settings_.logScale[l] ? std::exp(c) : c; };
+        // S falls along -g: the lead first moves that way
+        const double dir = slope * z[static_cast<std::size_t>(lead)] > 0.0 ? -1.0 : 1.0;
+        // the first move: as far as the minimum of S's quadratic model along the valley lies
+        // (at most a hundredth of the lead's scale), or a quarter of the last leg's last
+        const double shortest = 8.0 * lastShownDigit(p[j]) / along(j, p);
+        const double widestMove = 1e-2 * (settings_.logScale[j] ? 1.0 : std::fabs(p[j]));
+        const double predicted = std::fabs(slope / least * z[static_cast<std::size_t>(lead)] / d[lead]);
+        const double firstMove = legStep_ > 0.0 ? legStep_ / 4.0 : std::isfinite(predicted) ? std::min(predicted, widestMove) : widestMove;
+        double h = dir * std::max(firstMove, shortest);
+        const double first = std::fabs(h);
+        std::vector<FitVector> way{p};
+        double wayS = S;
+        bool turned = false;
+        while (*evals_ < budget && !overLimit()) {
+            const FitVector& last = way.back();
+            FitVector q = last;
+            q[j] = value(coord(last, j) + h, j);
+            if (!(q[j] >= lower_[j] && q[j] <= upper_[j]) || q[j] == last[j]) break;
+            if (way.size() >= 2) { // the others follow the way so far on
+                const FitVector& before = way[way.size() - 2];
+                const double dc = coord(last, j) - coord(before, j);
+                for (int a = 0; a < k && dc != 0.0; ++a) {
+                    const int l = idx[static_cast<std::size_t>(a)];
+                    if (l == j) continue;
+                    const double v = value(coord(last, l) + (coord(last, l) - coord(before, l)) / dc * h, l);
+                    if (v >= lower_[l] && v <= upper_[l] && std::isfinite(v)) q[l] = v;
+                }
+            }
+            const double Sq = profileAt(q, j);
+            if (Sq < wayS) {
+                way.push_back(q);
+                wayS = Sq;
+                legStep_ = std::fabs(h);
+                h *= 2.0;
+                continue;
+            }
+            if (way.size() == 1 && !turned) { // the other way
+                turned = true;
+                h = -h;
+                continue;
+            }
+            // beyond the floor's lowest point, or the way on bent off: shorter moves from the last point
+            if (way.size() == 1 || !(std::fabs(h) > first)) break;
+            h /= 4.0;
+        }
+        if (!clearlyLower(wayS, S)) return false;
+        p = way.back();
+        S = wayS;
+        return true;
+    }
+
     /** The unit eigenvector of the symmetric k×k matrix M (k <= 3) that
      *  belongs to its smallest eigenvalue, by Jacobi's rotations. */
     static std::array<double, 3> smallestEigenvector(double (&M)[3][3], int k) {
@@ -1406,6 +1576,8 @@ private:
     mutable std::optional<double> rounding_; // the residuals' rounding, summed over the points
     double descentFloor_ = -std::numeric_limits<double>::infinity(); // S where the search stood before the digits
     bool handedBack_ = false; // the descent on the shown values handed back to the search
+    int scaledJacobians_ = kScaledJacobians; // the Jacobians the scaled steps may take
+    double legStep_ = 0.0; // the last move of the lead of a leg down a valley's floor that lowered S
 };
 
 } // namespace

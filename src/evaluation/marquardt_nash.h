@@ -194,7 +194,10 @@ struct FitRun {
  *  window's sum over several species has one wherever a deviation changes
  *  sign) or where its derivatives are rough, so the fit goes on from there:
  *  trust-region steps on a model that keeps the kinks (where S has them, or
- *  a limit or a crawl ended the iteration), and a search along each parameter, until no
+ *  a limit or a crawl ended the iteration), a search down the floor of a
+ *  long narrow curved valley (one parameter takes values along it, its moves
+ *  doubled while S falls, and at each the others go down to the floor by
+ *  scaled steps), and a search along each parameter, until no
  *  change of a fitted parameter by one unit of its last shown digit (the
  *  seventh significant) lowers S. Then p is taken to the values the
  *  parameters' boxes show (their Single's seven digits) and moved over them

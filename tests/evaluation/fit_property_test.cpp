@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <array>
 #include <string>
 #include <vector>
@@ -139,6 +141,7 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
         {"on S", 2, {0, 0.04384, 0.005606, 0.05437}, 0.002657, 0.1505, 21.19, 15, {0, 0.1864, 0.005076, 0.2563}},
         {"on P", 4, {0, 0.005517, 1.233, 0.7814}, 7.448, 208.3, 0.2697, 10, {0, 0.05005, 1.214, 3.284}},
         {"on S, fast", 2, {0, 10000, 5094, 5936}, 0.003479, 0.0226, 0.0005408, 10, {0, 2784, 3041, 964.9}},
+        {"on P, slow", 4, {0, 8.307e-6, 0.001891, 0.02584}, 22.92, 1474, 8.034, 11, {0, 8.384e-6, 0.0007848, 0.003925}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -206,7 +209,11 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 //   on the shown values took turns between ends of a flat valley whose S
 //   differ by rounding alone (two ends in turn, or four in a row) until the
 //   rounds ran out (stopped short); where a descent ends no lower than an
-//   earlier one, the lowest of them is the result.
+//   earlier one, the lowest of them is the result;
+// - fits whose steps crawled along a long narrow curved valley (the data
+//   fix every combination of the parameters but one) and stopped short:
+//   the search down the valley's floor reaches the minimum, or, where the
+//   data do not tell the parameters apart, a point no higher than it.
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     struct Row {
         const char* what;
@@ -215,7 +222,29 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         int ticked; // species, a bit each
         FitVector start;
         std::vector<std::array<double, 6>> points; // t, c1..c5
+        int excluded = 0; // a point that does not enter (1..), or none
+        const char* ends = "fitted"; // where the data do not tell the parameters apart: "no standard errors"
     } rows[] = {
+        {"model 14 on P, from a tenth of the constants", 1, 14, {0, 1000, 0, 0, 0, 0}, 1 << 4, {0, 1.849e-5, 2.148e-5, 2.128e-6},
+         {{0, 1000, 0, 0, 0, 0}, {210.6, 961.806, 0, 37.341, 0.855071, 0}, {421.2, 925.079, 0, 71.6001, 3.32762, 0},
+          {631.8, 889.743, 0, 102.984, 7.26882, 0}, {842.3, 855.783, 0, 131.666, 12.5557, 0}, {1053, 823.081, 0, 157.846, 19.0716, 0},
+          {1264, 791.587, 0, 181.696, 26.712, 0}, {1474, 761.434, 0, 203.245, 35.318, 0}, {1685, 732.306, 0, 222.828, 44.8635, 0},
+          {1895, 704.42, 0, 240.405, 55.1751, 0}},
+         6, "no standard errors"},
+        {"model 18 on A and B", 1, 18, {0, 0.08251, 0.03896, 0, 0, 0}, 1 << 1 | 1 << 2, {0, 1.811e-5, 0.002595, 8.969e-6},
+         {{0, 0.08251, 0.03896, 0, 0, 0}, {51480, 0.0796215, 0.0360715, 0.00140601, 0.00148244, 0},
+          {103000, 0.0782244, 0.0346744, 0.00132774, 0.00295791, 0}, {154400, 0.0769054, 0.0333554, 0.00125562, 0.00434898, 0},
+          {205900, 0.0756535, 0.0321035, 0.00118874, 0.00566779, 0}, {257400, 0.0744662, 0.0309162, 0.00112674, 0.00691709, 0},
+          {308900, 0.0733389, 0.0297889, 0.00106917, 0.00810188, 0}, {360400, 0.0722677, 0.0287177, 0.00101561, 0.00922673, 0},
+          {411800, 0.0712505, 0.0277005, 0.000965794, 0.0102937, 0}, {463300, 0.0702799, 0.0267299, 0.000919217, 0.0113108, 0},
+          {514800, 0.069355, 0.025805, 0.000875688, 0.0122793, 0}, {566300, 0.0684727, 0.0249227, 0.000834951, 0.0132023, 0},
+          {617800, 0.0676304, 0.0240804, 0.000796776, 0.0140828, 0}, {669200, 0.0668272, 0.0232772, 0.000761022, 0.0149217, 0}},
+         0, "no standard errors"},
+        {"order fit on A and P, from a fifth of the constant", 2, 20, {0, 12.72, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 0.5863, 0.953, 0},
+         {{0, 12.72, 0, 0, 0, 0}, {0.009173, 12.263, 0, 0, 0.456986, 0}, {0.01835, 11.8229, 0, 0, 0.897059, 0},
+          {0.02752, 11.3997, 0, 0, 1.32019, 0}, {0.03669, 10.9925, 0, 0, 1.72752, 0}, {0.04587, 10.6, 0, 0, 2.11993, 0},
+          {0.05504, 10.2227, 0, 0, 2.49723, 0}, {0.06421, 9.85955, 0, 0, 2.86069, 0}, {0.07339, 9.50938, 0, 0, 3.21057, 0},
+          {0.08256, 9.1726, 0, 0, 3.54729, 0}, {0.09173, 8.84839, 0, 0, 3.87155, 0}, {0.1009, 8.53626, 0, 0, 4.18386, 0}}},
         {"order fit, A runs out", 2, 20, {0, 1000, 0, 0, 0, 0}, 1 << 1, {0, 0.01011, 0.609, 0},
          {{0, 1000, 0, 0, 0, 0}, {1883, 103.226, 0, 0, 896.774, 0}, {3766, 0.171848, 0, 0, 999.828, 0},
           {5648, 3.90362e-05, 0, 0, 1000, 0}}},
@@ -263,6 +292,7 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
             vel::MessPunkt& m = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
             m.t = pt[0];
             for (std::size_t j = 1; j <= 5; ++j) m.c[j] = pt[j];
+            if (ws.AnzMesspunkte == row.excluded) m.exclude = vel::kTrue;
             ws.tMax = pt[0];
         }
         for (std::size_t j = 1; j <= 5; ++j) c.species[j] = (row.ticked >> j & 1) != 0;
@@ -270,12 +300,24 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         ws.kConst = c.start;
         if (row.mode == 2) ws.nOrdnung = static_cast<float>(c.start[2]);
         const FitResult r = fitFrom(c, c.start);
-        EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+        EXPECT_EQ(outcomeName(r.run.outcome), std::string(row.ends)) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         if (r.run.outcome == FitOutcome::Fitted) {
             EXPECT_EQ("", resultFaultsOf(c, r));
+        } else {
+            // no lower point than where it ended, and the data do not tell the parameters apart there
+            EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
         }
     }
 }
+
+/** The draws of a sweep and the wrong fits among them (VELORAN_PROP_TALLY). */
+struct FitTally {
+    long draws = 0, wrong = 0;
+    static bool On() { return std::getenv("VELORAN_PROP_TALLY") != nullptr; }
+    ~FitTally() {
+        if (On()) std::fprintf(stderr, "fit tally: %ld wrong of %ld draws\n", wrong, draws);
+    }
+};
 
 // Every fit the window offers, from the data of a model with random true
 // parameters and scatter: what it shows as a result is the minimum of the
@@ -292,10 +334,26 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     const FitVector start = windowStart(c);
     FitResult r = fitFrom(c, start);
     RC_TAG(outcomeName(r.run.outcome));
+    // With VELORAN_PROP_TALLY set a sweep goes on past a wrong fit: each is
+    // printed with the index of its draw, and their count as the run ends.
+    static FitTally tally;
+    const long draw = ++tally.draws;
+    if (FitTally::On() && r.run.outcome != FitOutcome::Fitted) {
+        const bool stopped = r.run.outcome == FitOutcome::StoppedShort || r.run.outcome == FitOutcome::AtBound;
+        std::fprintf(stderr, "draw %ld: %s (model %d)\n%s", draw, outcomeName(r.run.outcome), c.ws.ModelNr,
+                     stopped ? (c.describe() + "\n").c_str() : "");
+    }
+    const auto fail = [&](const std::string& what) {
+        if (!FitTally::On()) RC_FAIL(what);
+        ++tally.wrong;
+        std::fprintf(stderr, "wrong fit, draw %ld (%s, %d Jacobians, %d + %d evaluations): %s\n", draw,
+                     outcomeName(r.run.outcome), r.run.jacobians, r.run.evaluations, r.run.searchEvaluations,
+                     what.c_str());
+    };
     if (r.run.outcome == FitOutcome::Fitted) {
         RC_ASSERT(r.fehler == 0);
         const std::string faults = resultFaultsOf(c, r);
-        if (!faults.empty()) RC_FAIL(faults + c.describe());
+        if (!faults.empty()) fail(faults + c.describe());
         return;
     }
     if (r.run.outcome == FitOutcome::RunError) {
@@ -309,16 +367,16 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     vel::KineticFitProblem problem(ws, c.species);
     const auto better = vel::SuggestFitStart(c.n, start, problem, vel::FitSettings::forMode(c.ws.AuswModus, c.fixed));
     const std::string text = vel::FitFailureText(c.ws, r.run, better, '.');
-    if (text.find(reasonOf(r.run.outcome)) == std::string::npos) RC_FAIL("no reason in: " + text);
+    if (text.find(reasonOf(r.run.outcome)) == std::string::npos) return fail("no reason in: " + text);
     const std::string missed = testing_support::NoResultFaults(c, start, r.p, better.has_value());
-    if (!missed.empty()) RC_FAIL(std::string(outcomeName(r.run.outcome)) + ": " + missed + c.describe());
+    if (!missed.empty()) return fail(std::string(outcomeName(r.run.outcome)) + ": " + missed + c.describe());
     if (!better) return;
     // the start the message names leads to a result
     FitResult again = fitFrom(c, *better);
     if (again.run.outcome != FitOutcome::Fitted)
-        RC_FAIL(std::string("the suggested start ends as ") + outcomeName(again.run.outcome) + "\n" + c.describe());
+        return fail(std::string("the suggested start ends as ") + outcomeName(again.run.outcome) + "\n" + c.describe());
     const std::string faults = resultFaultsOf(c, again);
-    if (!faults.empty()) RC_FAIL("from the suggested start: " + faults + c.describe());
+    if (!faults.empty()) fail("from the suggested start: " + faults + c.describe());
 });
 
 } // namespace

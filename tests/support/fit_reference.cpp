@@ -290,7 +290,10 @@ FitCase CourseFitCase(int model, const vel::FitVector& k, double cA0, double cB0
 FitCase drawFitCase() {
     FitCase c;
     vel::Workspace& ws = c.ws;
-    const int kind = *rc::gen::weightedElement<int>({{14, 1}, {2, 2}, {4, 6}});
+    // VELORAN_FIT_MODEL=N draws rate-constant fits of model N alone (a sweep of one model)
+    const char* only = std::getenv("VELORAN_FIT_MODEL");
+    const int forced = only != nullptr ? std::clamp(std::atoi(only), 0, 20) : 0;
+    const int kind = forced != 0 ? 1 : *rc::gen::weightedElement<int>({{14, 1}, {2, 2}, {4, 6}});
     std::mt19937_64 random(anyIn<std::uint64_t>(0, 1ull << 62));
     std::normal_distribution<double> gauss(0.0, 1.0);
     const auto mask = [&ws](int j) { return static_cast<int>(ws.SpeziesMaske.size()) >= j && ws.SpeziesMaske[static_cast<std::size_t>(j - 1)] == '1'; };
@@ -334,7 +337,7 @@ FitCase drawFitCase() {
         return c;
     }
 
-    const int model = kind == 2 ? 20 : anyIn(1, 21);
+    const int model = forced != 0 ? forced : kind == 2 ? 20 : anyIn(1, 21);
     ws.ModelNr = static_cast<int16_t>(model);
     ws.AuswModus = static_cast<uint8_t>(kind);
     ws.NumModell = vel::toFlag(vel::IsNumericalModel(model));

@@ -44,7 +44,8 @@ struct FitCase {
  *  15 points rounded to six digits as typed, a scatter of 0 or 1e-7..3e-2 of
  *  c(A,0), start values within a factor 10 of the truth (now and then
  *  anywhere in the range) and now and then one parameter fixed. Models and
- *  counts are drawn uniformly whatever the size of the case. */
+ *  counts are drawn uniformly whatever the size of the case. With
+ *  VELORAN_FIT_MODEL=N set, only rate-constant fits of model N are drawn. */
 FitCase drawFitCase();
 
 /** A rate-constant fit (mode 1) of `model` on the species `ticked` alone:
