@@ -33,7 +33,7 @@ struct Kinetics {
     int model = 0, m = 0;
     double k1 = 0, k2 = 0, k3 = 0;
     /** Model 7: A - 2 B - C, which both reactions keep; models 9, 13 and
-     *  18: A - B, which A + B <=> C keeps. */
+     *  18: A - B, which A + B <=> C keeps; model 10: E - S at the start. */
     double excessOfA = 0;
     /** Below this a concentration keeps only its size (see kFloor). */
     double floor = kFloor;
@@ -712,6 +712,21 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         if (y[1] <= y[2]) y[2] = y[1] - q.excessOfA;
         else y[1] = y[2] + q.excessOfA;
     }
+    if (q.model == 10) {
+        // E + S <=> ES takes E and S alike and ES => E + P gives E back:
+        // E - S is the feeds' difference plus the product made. Fed alike
+        // and bound at once (k1 c0 of 4E+24 per second), both fall to 1E-19
+        // while the product made is 6E-23; the increments, of the feeds'
+        // size, would round that difference away, and half of it is in E.
+        // Not where the two terms nearly cancel (S used up by an enzyme
+        // fed far below it): there each concentration's own steps are finer.
+        PackedState& y = out.y;
+        const double made = reacted.sum[4] + out.change[4], apart = q.excessOfA + made;
+        if (std::fabs(apart) >= 0.5 * (std::fabs(q.excessOfA) + std::fabs(made))) {
+            if (y[1] <= y[2]) y[2] = std::max(y[1] - apart, 0.0);
+            else y[1] = std::max(y[2] + apart, 0.0);
+        }
+    }
     if (q.model == 7) {
         PackedState& y = out.y;
         PackedState& d = out.change;
@@ -836,7 +851,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
     for (int i = m_ + 1; i <= 4; ++i) start_[static_cast<std::size_t>(i)] = 0;
     p.y = inward(model_, start_);
     if (model_ == 7) excessOfA_ = sumOfThree(start_[1], -2 * start_[2], -start_[3]);
-    if (model_ == 9 || model_ == 13 || model_ == 18) excessOfA_ = start_[1] - start_[2];
+    if (model_ == 9 || model_ == 10 || model_ == 13 || model_ == 18) excessOfA_ = start_[1] - start_[2];
     double fed = 0;
     for (double v : start_) fed += std::fabs(v);
     const double fastest = std::max({k1_, k2_, k3_}) * std::max(1.0, fed);

@@ -10,8 +10,10 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/numerical_models.h"
+#include "exact_course.h"
 #include "linear_reference.h"
 #include "model_setup.h"
 #include "taylor_reference.h"
@@ -200,6 +202,36 @@ TEST(PackedCourse, ConservedSumsStayToTheirRounding) {
             }
         }
     }
+}
+
+// E + S <=> ES => E + P with E and S fed alike and k1 c0 far above the rest:
+// both fall together, E - S is the product made since, and a rounding of
+// that difference of the feeds' size on the way stays in E and S for good.
+// The value table's grid through up to 1e7 times the binding's time scale,
+// against the exact course.
+TEST(PackedCourse, AnEnzymeAndItsSubstrateFedAlikeKeepTheirDifference) {
+    for (double k1 : {1e22, 3e26, 8.5261446021502218e30})
+        for (double e0 : {1e-10, 4.4834740602635112e-07})
+            for (double k2 : {1e-3, 0.19})
+                for (double k3 : {1e-4, 0.3})
+                    for (double scale : {1e5, 1e7}) {
+                        const std::array<double, 6> c0{0, e0, e0, 0.005 * e0, 0.03 * e0, 0};
+                        const vel::Workspace ws = modelWith(10, {0, k1, k2, k3}, c0);
+                        const double tMax = scale / (k1 * e0), dt = tMax / 200;
+                        std::vector<double> times;
+                        for (int i = 0; i <= 200; ++i) times.push_back(i * dt);
+                        std::vector<PackedState> out(times.size());
+                        vel::IntegratePackedState(ws, packed(ws), 0, times, out);
+                        engine_test::ExactCourse exact(10, ws.kConst, c0, 1, tMax);
+                        for (std::size_t i = 10; i < times.size(); i += 10) {
+                            std::ostringstream where;
+                            where << "k1 " << k1 << ", c0 " << e0 << ", k2 " << k2 << ", k3 " << k3 << ", t " << times[i];
+                            LongSpecies e = exact.At(times[i]);
+                            if (!sameDigits(e[1], out[i][1]) && exact.CanRecheck()) e = exact.Recheck(times[i]);
+                            EXPECT_TRUE(sameDigits(e[1], out[i][1])) << where.str() << " E";
+                            EXPECT_TRUE(sameDigits(e[2], out[i][2])) << where.str() << " S";
+                        }
+                    }
 }
 
 // Rates beyond the double range have no course to follow: the overflow

@@ -110,6 +110,25 @@ protected:
         enter(w->kCombo(0)->lineEdit(), tMax);
     }
 
+    /** A model's feeds (A, B, C, P) and constants as typed, t(max), and the
+     *  row of the value table looked at. */
+    struct TypedCourse {
+        std::array<QString, 4> c0;
+        std::array<QString, 3> k;
+        QString tMax;
+        int row;
+    };
+    /** Types the course into the window (its rates with `rate`) and lists
+     *  the value table. */
+    void listCourse(int model, const TypedCourse& c, bool rate = false) {
+        frmPrepareTimeDiagram* w = open(rate);
+        chooseModel(model);
+        for (int i = 0; i < 4; ++i) enter(w->inp(i), c.c0[static_cast<std::size_t>(i)]);
+        for (int i = 1; i <= 3; ++i) enter(w->kCombo(i)->lineEdit(), c.k[static_cast<std::size_t>(i - 1)]);
+        enter(w->kCombo(0)->lineEdit(), c.tMax);
+        w->cmdListe->click();
+    }
+
     QTemporaryDir dir;
     SimContext sim{ctx, chartCtx, dialogs};
     std::unique_ptr<MDIVEL> main;
@@ -741,24 +760,13 @@ TEST_F(TimeDiagramWindowTest, WindowHasAFixedBorderWithTheCloseBoxOnly) {
 // at 2.3E+33, k3 far above k2) it is the drain, -1.7E-29, not -3.6E-20.
 // Each against the exact course's rates, to 1e-10 of their terms.
 TEST_F(TimeDiagramWindowTest, RatesOfAFastPairShowItsApproachAndItsDrain) {
-    struct Case {
-        std::array<QString, 4> c0;  // A, B, C, P
-        std::array<QString, 3> k;
-        QString tMax;
-        int row;
-    };
-    const Case cases[] = {
+    const TypedCourse cases[] = {
         {{"16.91326", "1E-12", "0", "0.4841907"}, {"3.504782E+25", "2.096377E+10", "2534.899"}, "1.590921E-25", 118},
         {{"5.422039E-08", "2.321176E+33", "0", "0"}, {"9.330565E-09", "0.001981675", "4227208"}, "9.799596E-06", 1},
     };
-    for (const Case& c : cases) {
+    for (const TypedCourse& c : cases) {
         SCOPED_TRACE(c.k[0].toStdString());
-        frmPrepareTimeDiagram* w = open(true);
-        chooseModel(18);
-        for (int i = 0; i < 4; ++i) enter(w->inp(i), c.c0[static_cast<std::size_t>(i)]);
-        for (int i = 1; i <= 3; ++i) enter(w->kCombo(i)->lineEdit(), c.k[static_cast<std::size_t>(i - 1)]);
-        enter(w->kCombo(0)->lineEdit(), c.tMax);
-        w->cmdListe->click();
+        listCourse(18, c, true);
         ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
         const auto lines = testing_support::crlfLines(tableText);
         ASSERT_GT(lines.size(), static_cast<std::size_t>(4 + c.row));
@@ -950,5 +958,40 @@ TEST_F(TimeDiagramWindowTest, AFeedOfBLeftFromAnEarlierModelLeavesAModelWithoutB
         const long double A = ws.c0[1] * std::exp(-static_cast<long double>(ws.kConst[1]) * ws.tSim[200]);
         EXPECT_NE(lines.back().find(sysDec("\t" + num::systemText(static_cast<float>(A), '.'))), std::string::npos)
             << "model " << model << ": " << lines.back() << " against " << static_cast<double>(A);
+    }
+}
+
+// E + S <=> ES => E + P with E and S fed alike and bound at once (k1 c0 of
+// 4E+24 per second): both fall to some 1E-19 by the end, and E - S is the
+// product made since, 6E-23; a rounding of that difference on the way moves
+// E by half of it. The exact values: mpmath at 40 digits, solved for 1/c(S)
+// and c(P), where the course is not stiff.
+TEST_F(TimeDiagramWindowTest, AnEnzymeAndItsSubstrateBoundAtOnceKeepTheirDigits) {
+    struct Case {
+        TypedCourse in;  // feeds E, S, ES, P
+        long double cE, cS;
+    };
+    const std::array<QString, 4> fedAlike{"4.4834740602635112E-07", "4.4834740602635112E-07", "2.3870750126612877E-09",
+                                          "1.2007355525391448E-08"};
+    const Case cases[] = {
+        {{fedAlike, {"8.526145E+30", "0.1920937", "0.0001305324"}, "1.3619677093168127E-12", 156},
+         1.3952686449796410782e-19L,
+         1.3946436154737983273e-19L},
+        {{fedAlike, {"8.5261446021502218E+30", "0.1920937054275115", "0.00013053236515605835"}, "1.3619677093168127E-12", 156},
+         1.3952687048748090734e-19L,
+         1.3946436755358098925e-19L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.k[0].toStdString());
+        listCourse(10, c.in);
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const auto row = static_cast<std::size_t>(c.in.row);
+        ASSERT_GT(ws.cSimA.size(), row);
+        EXPECT_TRUE(engine_test::seventhDigit(c.cE, ws.cSimA[row]));
+        EXPECT_TRUE(engine_test::seventhDigit(c.cS, ws.cSimB[row]));
+        const auto lines = testing_support::crlfLines(tableText);
+        ASSERT_GT(lines.size(), 3 + row);
+        EXPECT_NE(lines[3 + row].find(sysDec("\t" + num::systemText(static_cast<float>(c.cE), '.'))), std::string::npos)
+            << lines[3 + row];
     }
 }
