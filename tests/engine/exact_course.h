@@ -87,6 +87,16 @@ public:
             if (!implicit_) implicit_ = std::make_unique<ImplicitCourse>(model_, k_, c0_);
             c = implicit_->At(t);
             change_ = implicit_->Change();
+            if (unbalanced()) {
+                // what a slow step feeds into a fast pair (1E-17 per second
+                // beside a pair turning over 1E+22) is lost in the rounding of
+                // the pair's net rate in long double: from here on the course
+                // in quadruple precision
+                quad_ = std::make_unique<QuadImplicitCourse>(model_, k_, c0_);
+                quadFirst_ = true;
+                implicit_.reset();
+                return At(t);
+            }
         }
         // A loses at most its feed: a change carried through values far
         // above it (C of 5E+29 giving back A fed at 7E-10) may lose the
@@ -148,6 +158,36 @@ public:
     }
 
 private:
+    /** Positive weights (1..4) with which every reaction of the model
+     *  conserves the weighted sum of the concentrations; zeros where there
+     *  are none. */
+    static std::array<int, 6> conservedWeights(int model) {
+        const std::vector<Reaction> all = reactionsOf(model);
+        for (int code = 0; code < 1024; ++code) {
+            std::array<int, 6> w{};
+            for (std::size_t s = 1, c = static_cast<std::size_t>(code); s <= 5; ++s, c /= 4) w[s] = 1 + static_cast<int>(c % 4);
+            bool kept = true;
+            for (const Reaction& x : all) {
+                int sum = 0;
+                for (std::size_t s = 1; s <= 5; ++s) sum += w[s] * x.nu[s];
+                kept = kept && sum == 0;
+            }
+            if (kept) return w;
+        }
+        return {};
+    }
+    /** True where the change of the last time asked for breaks what the
+     *  reactions conserve by far more than the rounding of the feeds. */
+    bool unbalanced() const {
+        const std::array<int, 6> w = conservedWeights(model_);
+        long double defect = 0, size = 0;
+        for (std::size_t s = 1; s <= 5; ++s) {
+            defect += w[s] * change_[s];
+            size += w[s] * (std::fabs(static_cast<long double>(c0_[s])) + std::fabs(change_[s]));
+        }
+        return std::fabs(defect) > 1e-13L * size;
+    }
+
     LongSpecies zerothOrder(long double t) {
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
