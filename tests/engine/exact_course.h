@@ -242,17 +242,21 @@ private:
     bool quadFirst_ = false;
 };
 
-/** True where the rate of a species in `shown` (slots 1..5) lies beyond
- *  the Single range at one of the 201 rows of the course to tMax: the value
- *  table keeps its rates as Singles, and such a course has none to show. */
-inline bool RateBeyondSingleOnRows(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0,
-                                   long double order, long double tMax, const std::array<bool, 6>& shown) {
+/** True where the concentration or the rate of a species in `shown`
+ *  (slots 1..5) lies beyond the Single range (or at its edge) at one of the
+ *  201 rows of the course to tMax: the value table keeps its values as
+ *  Singles, and such a course has none to show (Q of A => P + Q fed at
+ *  2E+30 beside A at the largest Single ends 6E-09 beyond it). */
+inline bool BeyondSingleOnRows(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0,
+                               long double order, long double tMax, const std::array<bool, 6>& shown) {
     ExactCourse exact(model, k, c0, order, tMax);
+    const long double most = (1 - 1e-6L) * std::numeric_limits<float>::max();
     for (int i = 0; i <= 200; ++i) {
+        const LongSpecies c = exact.At(tMax * i / 200);
         LongSpecies r{}, terms{};
-        exactRates(model, k, order, exact.At(tMax * i / 200), r, terms);
+        exactRates(model, k, order, c, r, terms);
         for (std::size_t s = 1; s <= 5; ++s)
-            if (shown[s] && std::fabs(r[s]) > (1 - 1e-6L) * std::numeric_limits<float>::max()) return true;
+            if (shown[s] && (std::fabs(r[s]) > most || std::fabs(c[s]) > most)) return true;
     }
     return false;
 }
