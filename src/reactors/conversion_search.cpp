@@ -621,9 +621,13 @@ void Search::refine(Trial& before, Trial& past) {
 bool pinnedHere(const Pinned& p, std::size_t i, const SpeciesArray& c0, double D, const Trial& found) {
     if (std::isnan(p.perD[i])) return false;
     if (p.perX[i] == 0) return true;
-    const double terms = std::fabs(c0[i]) + std::fabs(p.perD[i] * D) + std::fabs(p.perX[i] * found.change[kSecondStep]);
+    // what the sum's own arithmetic adds: the rounding of the product D
+    // (c0 is the Double as read, and c0 - D is exact where the two lie close
+    // together: the substrate an enzyme fed at 4E+30 has nearly all bound),
+    // of the sum, and P's gain to a few of its last bits
+    const double x = std::fabs(p.perX[i] * found.change[kSecondStep]);
     const double value = std::fabs(c0[i] + p.perD[i] * D + p.perX[i] * found.change[kSecondStep]);
-    return 4 * kEps * terms <= kShownDigits * value;
+    return kEps * (std::fabs(p.perD[i] * D) + value + 4 * x) <= HalfSeventhDigit(value) / 2;
 }
 
 void Search::pin(Trial& found, bool secondStep) const {

@@ -166,7 +166,10 @@ private:
             const LongSpecies c = implicit_->At(t);
             if (!implicit_->GaveUp()) {
                 change_ = implicit_->Change();
-                return c;
+                // what a slow step feeds into a fast pair (1E-17 per second
+                // beside a pair turning over 1E+22) is lost in the rounding
+                // of the pair's net rate in long double
+                if (!unbalanced()) return c;
             }
             promoted_ = true;
             implicit_.reset();
@@ -176,6 +179,36 @@ private:
         const LongSpecies c = quad_->At(t);
         change_ = quad_->Change();
         return c;
+    }
+
+    /** Positive weights (1..4) with which every reaction of the model
+     *  conserves the weighted sum of the concentrations; zeros where there
+     *  are none. */
+    static std::array<int, 6> conservedWeights(int model) {
+        const std::vector<Reaction> all = reactionsOf(model);
+        for (int code = 0; code < 1024; ++code) {
+            std::array<int, 6> w{};
+            for (std::size_t s = 1, c = static_cast<std::size_t>(code); s <= 5; ++s, c /= 4) w[s] = 1 + static_cast<int>(c % 4);
+            bool kept = true;
+            for (const Reaction& x : all) {
+                int sum = 0;
+                for (std::size_t s = 1; s <= 5; ++s) sum += w[s] * x.nu[s];
+                kept = kept && sum == 0;
+            }
+            if (kept) return w;
+        }
+        return {};
+    }
+    /** True where the change of the last time asked for breaks what the
+     *  reactions conserve by far more than the rounding of the feeds. */
+    bool unbalanced() const {
+        const std::array<int, 6> w = conservedWeights(model_);
+        long double defect = 0, size = 0;
+        for (std::size_t s = 1; s <= 5; ++s) {
+            defect += w[s] * change_[s];
+            size += w[s] * (std::fabs(static_cast<long double>(c0_[s])) + std::fabs(change_[s]));
+        }
+        return std::fabs(defect) > 1e-13L * size;
     }
 
     LongSpecies zerothOrder(long double t) {
@@ -230,20 +263,24 @@ private:
     std::unique_ptr<QuadImplicitCourse> quad_;
     std::unique_ptr<QuadImplicitCourse> plain_;  // without sums, the second opinion beside a first quad_
     bool quadFirst_ = false;
-    bool promoted_ = false;  // the long double course gave up: quad_ is the first opinion
+    bool promoted_ = false;  // the long double course gave up or lost a balance: quad_ is the first opinion
 };
 
-/** True where the rate of a species in `shown` (slots 1..5) lies beyond
- *  the Single range at one of the 201 rows of the course to tMax: the value
- *  table keeps its rates as Singles, and such a course has none to show. */
-inline bool RateBeyondSingleOnRows(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0,
-                                   long double order, long double tMax, const std::array<bool, 6>& shown) {
+/** True where the concentration or the rate of a species in `shown`
+ *  (slots 1..5) lies beyond the Single range (or at its edge) at one of the
+ *  201 rows of the course to tMax: the value table keeps its values as
+ *  Singles, and such a course has none to show (Q of A => P + Q fed at
+ *  2E+30 beside A at the largest Single ends 6E-09 beyond it). */
+inline bool BeyondSingleOnRows(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0,
+                               long double order, long double tMax, const std::array<bool, 6>& shown) {
     ExactCourse exact(model, k, c0, order, tMax);
+    const long double most = (1 - 1e-6L) * std::numeric_limits<float>::max();
     for (int i = 0; i <= 200; ++i) {
+        const LongSpecies c = exact.At(tMax * i / 200);
         LongSpecies r{}, terms{};
-        exactRates(model, k, order, exact.At(tMax * i / 200), r, terms);
+        exactRates(model, k, order, c, r, terms);
         for (std::size_t s = 1; s <= 5; ++s)
-            if (shown[s] && std::fabs(r[s]) > (1 - 1e-6L) * std::numeric_limits<float>::max()) return true;
+            if (shown[s] && (std::fabs(r[s]) > most || std::fabs(c[s]) > most)) return true;
     }
     return false;
 }

@@ -6,7 +6,8 @@
 //
 // With u = ln(c(B,0) / c(B)) the course needs no stepping: dA/dB = 1 + r C / B
 // (r = k2 / k1) and C = A - 2 B - K (K = A - 2 B - C, which neither reaction
-// changes) give A as a function of u,
+// changes) give A as a function of u (C itself, from dC/du = B - r C, is
+// C0 e^-ru + B0 (e^-ru - e^-u) / (1 - r)),
 //   A = a B0 e^-u + ((A0 - B0) + B0 r / (1 - r)) e^-ru + K (1 - e^-ru),
 //   a = (1 - 2r) / (1 - r), or, the same sum without a (r near 1),
 //   A = (2r - 1) B0 (e^-ru - e^-u) / (1 - r) + A0 e^-ru + K (1 - e^-ru),
@@ -39,10 +40,12 @@ public:
         const long double u = at->u;
         const Terms a = aOf(u);
         const long double B = B0_ * std::exp(-u);
-        // C from what is conserved; what the second reaction made from what
-        // both took of A, or as its own integral, whichever cancels less
-        const long double C = a.value - 2 * B - K_;
-        const long double sizeC = std::fabs(a.value) + 2 * B + std::fabs(K_);
+        // C as its own course, dC/du = B - r C: a sum of terms none of them
+        // negative (from A - 2 B - K it cancels where A runs out with C);
+        // what the second reaction made from what both took of A, or as its
+        // own integral, whichever cancels less
+        const long double C = C0_ * std::exp(-r_ * u) + B0_ * hOf(u);
+        const long double sizeC = C;
         long double xi2 = (A0_ - B0_) - a.value + B;
         long double sizeXi2 = std::fabs(A0_ - B0_) + std::fabs(a.value) + B;
         if (at->size / std::fabs(at->xi2) < sizeXi2 / std::fabs(xi2)) {
@@ -79,6 +82,13 @@ private:
         long double value, size;  // the sum and the sum of its terms' sizes
     };
 
+    /** (e^-ru - e^-u) / (1 - r), never below 0: from the slower
+     *  exponential and an expm1. */
+    long double hOf(long double u) const {
+        const long double d = std::fabs(1 - r_);
+        return r_ == 1 ? u * std::exp(-u) : std::exp(-std::min(r_, 1.0L) * u) * (-std::expm1(-d * u)) / d;
+    }
+
     /** A at u, from the form whose terms cancel least. */
     Terms aOf(long double u) const {
         const long double r = r_, q = std::exp(-r * u), e = std::exp(-u);
@@ -90,10 +100,7 @@ private:
             const long double t2 = ((A0_ - B0_) + B0_ * r / (1 - r)) * q;
             best = {t1 + t2 + t3, std::fabs(t1) + std::fabs(t2) + std::fabs(t3)};
         }
-        // (e^-ru - e^-u) / (1 - r), from the slower exponential and an expm1
-        const long double d = std::fabs(1 - r);
-        const long double h = r == 1 ? u * e : std::exp(-std::min(r, 1.0L) * u) * (-std::expm1(-d * u)) / d;
-        const long double t1 = (2 * r - 1) * B0_ * h, t2 = A0_ * q;
+        const long double t1 = (2 * r - 1) * B0_ * hOf(u), t2 = A0_ * q;
         const Terms second{t1 + t2 + t3, std::fabs(t1) + std::fabs(t2) + std::fabs(t3)};
         return second.size < best.size ? second : best;
     }

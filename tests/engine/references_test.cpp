@@ -146,6 +146,28 @@ TEST(References, TheCourseTakenAsExactFollowsASlowCourseBesideAVeryFastPairToIts
     }
 }
 
+// A slow step feeding a fast pair (model 14, A => C <=> P, A fed at 2.2E-11
+// beside 6E-05 of C and P, the pair turning over 1E+22 per second): what
+// A gives the pool C + P is far below the rounding of the pair's net rate
+// in long double; the course the properties take as exact keeps it. Against
+// the course solved outside the program in 60 digits (A used up, the pool
+// C0 + P0 + A0 at the pair's equilibrium P = K C, K = k2 / k3).
+TEST(References, TheCourseKeepsWhatASlowStepFeedsIntoAFastPair) {
+    struct Fed {
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+        long double t;
+        LongSpecies exact;
+    };
+    for (const Fed& c : {Fed{{0, 1.1949923090776472e-06, 1.7267160099834122e+26, 5.7718664324574894e+34},
+                             {0, 2.1726491010235383e-11, 0, 5.8894077141476057e-05, 1.3598034026530628e-06, 0},
+                             5e12L,
+                             {0, 0, 0, 6.02539020903640921896e-05L, 1.80256037836112808e-13L, 0}}}) {
+        engine_test::ExactCourse course(14, c.k, c.c0, 1, c.t);
+        EXPECT_TRUE(agree(course.At(c.t), c.exact, 1e-10L)) << "t " << static_cast<double>(c.t);
+    }
+}
+
 } // namespace
 
 // A small inflow into a large feed of a species nothing leaves (model 11,

@@ -85,15 +85,15 @@ VELORAN_PROP(CourseProperty, EveryValueOfTheTableAndOfTheCalculatorHasItsDigits,
     int16_t err = 99;
     vel::CalcZeitverlauf(ws, d.model, tMax, err);
     if (err != 0) {
-        // refused: only where a rate of the table (a Single) lies beyond the
-        // Single range at some row of the exact course
+        // refused: only where a concentration or a rate of the table (a
+        // Single) lies beyond the Single range at some row of the exact course
         std::array<bool, 6> mask{};
         for (std::size_t s = 1; s <= 5; ++s) mask[s] = shown(ws, s);
-        if (engine_test::RateBeyondSingleOnRows(d.model, d.k, d.c0, d.order, tMax, mask)) {
-            RC_TAG("refused: a rate beyond the Single range");
+        if (engine_test::BeyondSingleOnRows(d.model, d.k, d.c0, d.order, tMax, mask)) {
+            RC_TAG("refused: a value beyond the Single range");
             return;
         }
-        RC_FAIL("refused, although every rate fits a Single");
+        RC_FAIL("refused, although every value fits a Single");
     }
     RC_ASSERT(ws.AnzIntervalle == 200);
 
@@ -198,3 +198,23 @@ TEST(CourseAtTheBoxLimits, AFeedAtTheTopOfTheSingleRangeIsDrawn) {
     }
 }
 
+
+// A course whose table would hold a value beyond the Single range is
+// refused, and the exact course says so: Q of A => P + Q (autocatalysis
+// of P) fed at 2.1E+30 beside A at the largest Single ends at 3.402823487E+38
+// at every row after the first, while every rate fits.
+TEST(CourseAtTheBoxLimits, AConcentrationBeyondTheSingleRangeIsRefused) {
+    KineticsDraw d;
+    d.model = 16;
+    d.k = {0, 9.9999999999999998e-13, 0, 0};
+    d.c0 = {0, 3.4028234663852886e+38, 0, 0, 0.2199111653897324, 2.0798700806813619e+30};
+    const double tMax = 3450489.674174659;
+    vel::Workspace ws;
+    d.Into(ws);
+    int16_t err = 0;
+    vel::CalcZeitverlauf(ws, d.model, tMax, err);
+    EXPECT_NE(err, 0);
+    std::array<bool, 6> mask{};
+    for (std::size_t s = 1; s <= 5; ++s) mask[s] = shown(ws, s);
+    EXPECT_TRUE(engine_test::BeyondSingleOnRows(d.model, d.k, d.c0, d.order, tMax, mask));
+}

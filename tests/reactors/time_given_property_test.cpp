@@ -283,6 +283,11 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
              // to P within 1e-34 s, P ends at the feed of A (58.15929)
              BatchCase{7, {0, 1.4127320750898639e-07, 8.5394433748332982e-06, 0},
                   {0, 58.159289659532973, 58.159289659532973, 3.4028234663852886e+38, 0, 0}, 7.3696594816704924e-06},
+             // A fed at exactly twice B, both near the largest Single: C is
+             // taken 8E+05 times faster than it forms, and A and B run out
+             // together as 1 / (k1 t): A 79083.84 at t = 6E+04
+             BatchCase{7, {0, 2.1131071555519442e-10, 0.0001681489131806071, 0},
+                  {0, 3.1243877709737251e+38, 1.5621938854868626e+38, 0, 0, 0}, 59839.883689949776},
              // E + S <=> ES => E + P using up 1.3E+24 of S at k3 E = 3.4E+41
              // by t = 4E-18, where the time moves by no less than 3E-33
              BatchCase{10, {0, 3.4028234663852886e+38, 762385142051.19995, 3.4028234663852886e+38},

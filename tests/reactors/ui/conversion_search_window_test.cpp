@@ -592,6 +592,14 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
          {"1.4888938178435727E-05", "105578623949.69537", ""}, "", "-0.0002570123727997485", true, 2.996277E-08L},
         {4, {"8.82E-05", "1.5974784191178302E-10", "", "40.29", ""}, {"1.476E-09", "", ""}, "", "1.8112E-06", true,
          1.401187E+14L},
+        // the enzyme fed at 4.4E+30 binds nearly all of 0.075 of S: c(S) =
+        // S0 - A0 U = 2.419593E-10 left, which the Double roundings of S0,
+        // A0 and U move by 0.50 of half its last unit at most; t =
+        // ln(S0 (E0 - y) / (E0 (S0 - y))) / (k1 (E0 - S0)), y = A0 U:
+        // 1.784555E-40 (50 digits)
+        {10, {"4.406548529630665E30", "0.074724421309581956", "2.9918430776390017", "8.0828193533617898E-12", ""},
+         {"24858818463.612171", "9.9999999999999998E-13", "3.2168682079742811E-08"}, "", "1.695758495910305E-32", true,
+         1.784555E-40L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {

@@ -129,7 +129,7 @@ TEST_F(TimeGivenWindowProperty, TheValueTableShowsTheExactCourse) {
             std::array<bool, 6> mask{};
             for (std::size_t s = 1; s <= 5; ++s) mask[s] = shows(ws, s);
             if (m.find("Berechnungsfehler") != std::string::npos &&
-                engine_test::RateBeyondSingleOnRows(ws.ModelNr, k, c0, ws.nOrdnung, ws.tMax, mask))
+                engine_test::BeyondSingleOnRows(ws.ModelNr, k, c0, ws.nOrdnung, ws.tMax, mask))
                 return;
             RC_FAIL("message: " + m);
         }
