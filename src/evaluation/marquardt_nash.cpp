@@ -41,6 +41,8 @@ constexpr double kLastRadius = 1.0 / 16; // the last, in units of the last shown
 constexpr double kCloserRegion = 1e-3;   // the region after one whose model minimum lowers nothing
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
 constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
+constexpr int kEdgeHalvings = 12;        // halvings of a grid step towards the edge of a flat S
+constexpr double kFlatS = 1e-12;         // S differs where by more than this part
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kLargestLogStep = 5.0;  // a scaled step changes no parameter by more than e^5
 constexpr double kLargestDamping = 1e8;  // beyond, a scaled step is too short to lower S
@@ -1516,6 +1518,52 @@ FitVector lowestNear(int n, const FitVector& start, FitProblem& problem, const F
     return best;
 }
 
+/** Where the model values do not depend on the parameters at `start`, S
+ *  stays the same at every point near it (each course has run to its end
+ *  before the first measured point): the nearest point within a factor 10,
+ *  moving the parameters by the powers `dir` of a common factor (a power of
+ *  -1 lowers the parameter), at which S differs from startS beyond rounding.
+ *  The grid's step of a twenty-fourth of a decade is narrowed by halving to
+ *  the edge where the model begins to depend on them: where the minimum
+ *  lies in a narrow window just past that edge, a grid point lands beyond
+ *  it, on the far side of the minimum, while from the edge the steps go down
+ *  to it. Empty where S is the same everywhere within the factor. */
+std::optional<FitVector> edgeOfFlat(int n, const FitVector& start, double startS, const FitVector& dir,
+                                     FitProblem& problem, const FitSettings& settings, int& evaluations) {
+    const auto at = [&](double logF) {
+        FitVector q = start;
+        for (int j = 1; j <= n; ++j)
+            if (dir[j] != 0.0)
+                q[j] = std::clamp(start[j] * std::pow(10.0, dir[j] * logF), settings.lower[j], settings.upper[j]);
+        return q;
+    };
+    const auto differs = [&](const FitVector& q) {
+        ++evaluations;
+        const double S = sumOfSquaresOrInf(problem, q);
+        return std::isfinite(S) && std::fabs(S - startS) > kFlatS * startS;
+    };
+    double flat = 0.0; // log10 of the factor: S the same there, and differing at `moved`
+    FitVector last = start;
+    for (int i = 1; i <= kNearSteps; ++i) {
+        const double moved = static_cast<double>(i) / kNearSteps;
+        const FitVector q = at(moved);
+        if (q == last) return std::nullopt; // on a bound
+        last = q;
+        if (!differs(q)) {
+            flat = moved;
+            continue;
+        }
+        double far = moved;
+        for (int halving = 0; halving < kEdgeHalvings; ++halving) {
+            const double middle = 0.5 * (flat + far);
+            if (differs(at(middle))) far = middle;
+            else flat = middle;
+        }
+        return at(far);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
@@ -1523,6 +1571,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             plat::Messages& messages) {
     const FitVector start = p;
     FitRun run = fitFrom(n, p, se, fehler, problem, settings, messages);
+    const bool neverMovedAtStart = run.outcome == FitOutcome::NotMoved;
     if (run.outcome == FitOutcome::Fitted || run.outcome == FitOutcome::RunError) return run;
     // From a start within a factor 10 of the minimum the fit finds it: where
     // the iteration could not, the fit is run again, quietly, and the first
@@ -1587,6 +1636,33 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         anySlower = anySlower || slower[j] != start[j];
     }
     if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
+    // Where the model values did not depend on the parameters at the start,
+    // from the edge nearest to it at which they begin to: the rate constants
+    // lowered together (a slower reaction) or raised, then each parameter
+    // alone either way. A result there counts where it is no higher than
+    // the start.
+    if (!neverMovedAtStart) return run;
+    std::vector<FitVector> directions;
+    for (const double sign : {-1.0, 1.0}) {
+        FitVector together{};
+        for (int j = 1; j <= n; ++j)
+            if (settings.fixed[j] == 0 && settings.logScale[j]) together[j] = sign;
+        directions.push_back(together);
+    }
+    for (int j = 1; j <= n; ++j)
+        for (const double sign : {-1.0, 1.0}) {
+            if (settings.fixed[j] != 0) continue;
+            FitVector alone{};
+            alone[j] = sign;
+            directions.push_back(alone);
+        }
+    std::vector<FitVector> tried;
+    for (const FitVector& dir : directions) {
+        if (dir == FitVector{} || std::find(tried.begin(), tried.end(), dir) != tried.end()) continue;
+        tried.push_back(dir);
+        const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
+        if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return run;
+    }
     return run;
 }
 

@@ -220,7 +220,11 @@ struct FitRun {
  *  from there counts where it is no higher than that), last from the start
  *  with its rate constants a factor √10 lower
  *  (a slower reaction, whose later points do not run to their end on the
- *  way). */
+ *  way), and where the first run did not move because the model values do
+ *  not depend on the parameters at the start (every course ran to its end
+ *  before the first point), from the edge nearest to the start, within a
+ *  factor 10, at which they begin to (a result there counts where it is no
+ *  higher than the start). */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             FitProblem& problem, const FitSettings& settings,
                             plat::Messages& messages);

@@ -206,7 +206,16 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 //   on the shown values took turns between ends of a flat valley whose S
 //   differ by rounding alone (two ends in turn, or four in a row) until the
 //   rounds ran out (stopped short); where a descent ends no lower than an
-//   earlier one, the lowest of them is the result.
+//   earlier one, the lowest of them is the result;
+// - starts at which every model value has run to its end before the first
+//   measured point (the model does not depend on the parameters there, "nicht
+//   verändert"), while the minimum lies just past the edge where it begins to:
+//   the order fit of A => P below the first order, whose start makes A run
+//   out before the first point, and the zero order, whose minimum lies in a
+//   window 1.2 % wide below the constant at which A runs out at the first
+//   point (a grid a twenty-fourth of a decade wide steps over it).
+// Where the row names the constants the points come from, the result is
+// the minimum the test's own search finds from there.
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     struct Row {
         const char* what;
@@ -215,7 +224,16 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         int ticked; // species, a bit each
         FitVector start;
         std::vector<std::array<double, 6>> points; // t, c1..c5
+        FitVector truth{};                         // the constants the points come from, where given
     } rows[] = {
+        {"order fit, A ran out before the first point", 2, 20, {0, 69.07, 0, 0, 0, 0}, 1 << 4, {0, 1285, 0.746, 0},
+         {{0, 69.07, 0, 0, 0, 0}, {0.03042, 17.0298, 0, 0, 52.041, 0}, {0.06083, 0.122512, 0, 0, 68.9503, 0},
+          {0.09125, 0, 0, 0, 69.0713, 0}, {0.1217, 0, 0, 0, 69.0695, 0}},
+         {0, 235.5, 0.543, 0}},
+        {"zero order, A ran out before the first point", 1, 1, {0, 0.001, 0, 0, 0, 0}, 1 << 4, {0, 6.591e-6, 0, 0},
+         {{0, 0.001, 0, 0, 0, 0}, {993.6, 6.71774e-06, 0, 0, 0.000993791, 0}, {1987, 1.93568e-07, 0, 0, 0.000999736, 0},
+          {2981, 4.7255e-07, 0, 0, 0.00100043, 0}, {3974, 2.01232e-07, 0, 0, 0.000999982, 0}},
+         {0, 1e-6, 0, 0}},
         {"order fit, A runs out", 2, 20, {0, 1000, 0, 0, 0, 0}, 1 << 1, {0, 0.01011, 0.609, 0},
          {{0, 1000, 0, 0, 0, 0}, {1883, 103.226, 0, 0, 896.774, 0}, {3766, 0.171848, 0, 0, 999.828, 0},
           {5648, 3.90362e-05, 0, 0, 1000, 0}}},
@@ -273,6 +291,14 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         if (r.run.outcome == FitOutcome::Fitted) {
             EXPECT_EQ("", resultFaultsOf(c, r));
+            if (row.truth != FitVector{}) {
+                // at the minimum the test's own search finds, not at another
+                // that lies higher (its last digits are resultFaultsOf's)
+                const FitVector minimum = testing_support::SearchedMinimum(c, row.truth);
+                const FitReference ref(c);
+                const long double S = ref.objective(r.p), least = ref.objective(minimum);
+                EXPECT_LE(double(S), double(least * (1 + 1e-3L))) << "the minimum lies at " << minimum[1] << ' ' << minimum[2];
+            }
         }
     }
 }

@@ -635,6 +635,36 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     return faults.str();
 }
 
+vel::FitVector SearchedMinimum(const FitCase& c, const vel::FitVector& from) {
+    const FitReference ref(c);
+    const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
+    std::vector<std::size_t> free;
+    for (int j = 1; j <= c.n; ++j)
+        if (c.fixed[static_cast<std::size_t>(j)] == 0) free.push_back(static_cast<std::size_t>(j));
+    const auto inside = [&](const vel::FitVector& p) {
+        for (std::size_t j : free)
+            if (!(p[j] >= bounds.lower[j] && p[j] <= bounds.upper[j])) return false;
+        return true;
+    };
+    const auto at = [&](const std::vector<LD>& logs) {
+        vel::FitVector p = from;
+        for (std::size_t f = 0; f < free.size(); ++f) p[free[f]] = static_cast<double>(std::exp(logs[f]));
+        return p;
+    };
+    // the objective, huge outside the bounds and where the reference's
+    // series would need too many steps
+    const auto objective = [&](const std::vector<LD>& logs) {
+        const vel::FitVector p = at(logs);
+        if (!inside(p) || ref.lifetimes(p) > kSearchLifetimes) return std::numeric_limits<LD>::infinity();
+        return ref.objective(p);
+    };
+    std::vector<LD> x;
+    for (std::size_t j : free) x.push_back(std::log(std::clamp(from[j], bounds.lower[j], bounds.upper[j])));
+    if (x.empty()) return from;
+    for (LD edge : {0.5L, 0.01L}) x = simplexOnLogs(objective, x, edge, kSearchEvaluations);
+    return at(x);
+}
+
 std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const vel::FitVector& reached,
                            bool startNamed) {
     const FitReference ref(c);
@@ -643,36 +673,17 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     for (int j = 1; j <= c.n; ++j)
         if (c.fixed[static_cast<std::size_t>(j)] == 0) free.push_back(static_cast<std::size_t>(j));
     if (free.empty()) return {};
-    const auto inside = [&](const vel::FitVector& p) {
-        for (std::size_t j : free)
-            if (!(p[j] >= bounds.lower[j] && p[j] <= bounds.upper[j])) return false;
-        return true;
-    };
-    const auto at = [&](const SearchPoint& x) {
-        vel::FitVector p = reached;
-        for (std::size_t f = 0; f < free.size(); ++f) p[free[f]] = static_cast<double>(x[f]);
-        return p;
-    };
-    // the objective, huge outside the bounds and where the reference's
-    // series would need too many steps
-    const auto objective = [&](const std::vector<LD>& logs) {
-        SearchPoint x;
-        for (LD l : logs) x.push_back(std::exp(l));
-        const vel::FitVector p = at(x);
-        if (!inside(p) || ref.lifetimes(p) > kSearchLifetimes) return std::numeric_limits<LD>::infinity();
-        return ref.objective(p);
-    };
     const LD reachedS = ref.objective(reached);
     vel::FitVector best = reached;
     LD bestS = reachedS;
     for (const vel::FitVector& from : {c.truth, start}) {
-        std::vector<LD> x;
-        for (std::size_t j : free) x.push_back(std::log(std::clamp(from[j], bounds.lower[j], bounds.upper[j])));
-        for (LD edge : {0.5L, 0.01L}) x = simplexOnLogs(objective, x, edge, kSearchEvaluations);
-        SearchPoint y;
-        for (LD l : x) y.push_back(std::exp(l));
-        const vel::FitVector p = at(y);
-        if (!inside(p)) continue;
+        // the fixed parameters stand where the fit held them
+        vel::FitVector searchFrom = reached;
+        for (std::size_t j : free) searchFrom[j] = from[j];
+        const vel::FitVector p = SearchedMinimum(c, searchFrom);
+        bool inside = true;
+        for (std::size_t j : free) inside = inside && p[j] >= bounds.lower[j] && p[j] <= bounds.upper[j];
+        if (!inside) continue;
         const LD S = ref.objective(p);
         if (S < bestS) {
             bestS = S;

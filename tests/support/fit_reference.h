@@ -100,6 +100,12 @@ private:
  *  none. */
 std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs);
 
+/** The test's own search for the minimum of the objective from `from`:
+ *  Nelder and Mead's simplex on the logarithms of the free parameters,
+ *  within the fit's bounds and where the reference's series stays short;
+ *  the fixed parameters as in `from`. */
+vel::FitVector SearchedMinimum(const FitCase& c, const vel::FitVector& from);
+
 /** What a fit that ended without a result may say so for, checked: the
  *  test's own minimum of the objective, searched from the truth and from the
  *  start within the fit's bounds, must not lie clearly below `reached` (where
