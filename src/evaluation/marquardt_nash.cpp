@@ -1578,16 +1578,15 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // that ends as Fitted is the result.
     int spent = 0; // evaluations of the runs and grids that found none
     // (a result no lower than `ceiling` is none)
-    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly,
-                                double ceiling = std::numeric_limits<double>::infinity()) {
-        FitVector q = from, seq{};
-        int16_t fehlerq = 0;
-        QuietMessages quiet;
-        FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
-        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling) {
-            spent += again.evaluations + again.searchEvaluations;
-            return false;
-        }
+    // the lowest point a run reached where the data do not determine the
+    // parameters (no standard errors), with what that run handed back
+    struct Undetermined {
+        FitVector p, se;
+        int16_t fehler;
+        FitRun run;
+    };
+    std::optional<Undetermined> undetermined;
+    const auto take = [&](const FitVector& q, const FitVector& seq, int16_t fehlerq, FitRun again) {
         again.evaluations += spent + run.evaluations;
         again.jacobians += run.jacobians;
         again.searchEvaluations += run.searchEvaluations;
@@ -1596,6 +1595,21 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         se = seq;
         fehler = fehlerq;
         run = again;
+    };
+    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly,
+                                double ceiling = std::numeric_limits<double>::infinity()) {
+        FitVector q = from, seq{};
+        int16_t fehlerq = 0;
+        QuietMessages quiet;
+        FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
+        if (again.outcome == FitOutcome::NoStdErrors && again.endS < run.startS &&
+            (!undetermined || again.endS < undetermined->run.endS))
+            undetermined = Undetermined{q, seq, fehlerq, again};
+        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling) {
+            spent += again.evaluations + again.searchEvaluations;
+            return false;
+        }
+        take(q, seq, fehlerq, again);
         return true;
     };
     // The iteration's first steps are unscaled: from constants far below
@@ -1662,6 +1676,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         tried.push_back(dir);
         const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
         if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return run;
+    }
+    // No result anywhere, but away from the start the model depends on the
+    // parameters, and where S is lowest the data do not tell them apart (a
+    // sum of two rate constants alone, say): that is what the fit says, not
+    // that the model does not depend on them.
+    if (undetermined) {
+        const Undetermined u = *undetermined;
+        take(u.p, u.se, u.fehler, u.run);
     }
     return run;
 }

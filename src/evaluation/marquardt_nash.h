@@ -224,7 +224,9 @@ struct FitRun {
  *  not depend on the parameters at the start (every course ran to its end
  *  before the first point), from the edge nearest to the start, within a
  *  factor 10, at which they begin to (a result there counts where it is no
- *  higher than the start). */
+ *  higher than the start); where none is, but a run went lower and the data
+ *  do not determine the parameters there, that run's NoStdErrors is the
+ *  outcome. */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             FitProblem& problem, const FitSettings& settings,
                             plat::Messages& messages);

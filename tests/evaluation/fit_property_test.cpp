@@ -211,9 +211,13 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 //   measured point (the model does not depend on the parameters there, "nicht
 //   verändert"), while the minimum lies just past the edge where it begins to:
 //   the order fit of A => P below the first order, whose start makes A run
-//   out before the first point, and the zero order, whose minimum lies in a
+//   out before the first point (the edge lies along the constant, or along
+//   the order alone), and the zero order, whose minimum lies in a
 //   window 1.2 % wide below the constant at which A runs out at the first
-//   point (a grid a twenty-fourth of a decade wide steps over it).
+//   point (a grid a twenty-fourth of a decade wide steps over it); and
+//   A => P, A => Q on A alone, where away from the start the data fix only
+//   the sum of the constants: the fit says that the measured values do not
+//   determine the parameters, not that the model does not depend on them.
 // Where the row names the constants the points come from, the result is
 // the minimum the test's own search finds from there.
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
@@ -225,15 +229,29 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         FitVector start;
         std::vector<std::array<double, 6>> points; // t, c1..c5
         FitVector truth{};                         // the constants the points come from, where given
+        const char* outcome = "fitted";            // else the data see only k1 + k2, and the fit says so
     } rows[] = {
         {"order fit, A ran out before the first point", 2, 20, {0, 69.07, 0, 0, 0, 0}, 1 << 4, {0, 1285, 0.746, 0},
          {{0, 69.07, 0, 0, 0, 0}, {0.03042, 17.0298, 0, 0, 52.041, 0}, {0.06083, 0.122512, 0, 0, 68.9503, 0},
           {0.09125, 0, 0, 0, 69.0713, 0}, {0.1217, 0, 0, 0, 69.0695, 0}},
          {0, 235.5, 0.543, 0}},
+        {"order fit far below the order, A ran out before the first point", 2, 20, {0, 7.639, 0, 0, 0, 0}, 1 << 1,
+         {0, 4225, 0.138, 0},
+         {{0, 7.639, 0, 0, 0, 0}, {0.003108, 2.59668, 0, 0, 5.04233, 0}, {0.006216, 0.431304, 0, 0, 7.2077, 0},
+          {0.009324, 0.000463612, 0, 0, 7.63852, 0}, {0.01243, 1.39141e-05, 0, 0, 7.639, 0},
+          {0.01554, 4.77259e-06, 0, 0, 7.639, 0}, {0.01865, 0, 0, 0, 7.63901, 0}, {0.02176, 0, 0, 0, 7.639, 0},
+          {0.02486, 0, 0, 0, 7.63898, 0}, {0.02797, 0, 0, 0, 7.639, 0}},
+         {0, 600, 0.638, 0}},
         {"zero order, A ran out before the first point", 1, 1, {0, 0.001, 0, 0, 0, 0}, 1 << 4, {0, 6.591e-6, 0, 0},
          {{0, 0.001, 0, 0, 0, 0}, {993.6, 6.71774e-06, 0, 0, 0.000993791, 0}, {1987, 1.93568e-07, 0, 0, 0.000999736, 0},
           {2981, 4.7255e-07, 0, 0, 0.00100043, 0}, {3974, 2.01232e-07, 0, 0, 0.000999982, 0}},
          {0, 1e-6, 0, 0}},
+        {"A => P, A => Q on A alone, which ran out before the first point", 1, 11, {0, 5.947, 0, 0, 0, 0}, 1 << 1,
+         {0, 1.14e-4, 2.71e-3, 0},
+         {{0, 5.947, 0, 0, 0, 0}, {13190, 0.00778435, 0, 0, 1.2131, 4.72612}, {26370, 1.02408e-05, 0, 0, 1.21468, 4.73231},
+          {39560, 1.34047e-08, 0, 0, 1.21469, 4.73231}, {52740, 1.76347e-11, 0, 0, 1.21469, 4.73231},
+          {65930, 2.3083e-14, 0, 0, 1.21469, 4.73231}, {79120, 3.02145e-17, 0, 0, 1.21469, 4.73231}},
+         {0, 1.028e-4, 4.005e-4, 0}, "no standard errors"},
         {"order fit, A runs out", 2, 20, {0, 1000, 0, 0, 0, 0}, 1 << 1, {0, 0.01011, 0.609, 0},
          {{0, 1000, 0, 0, 0, 0}, {1883, 103.226, 0, 0, 896.774, 0}, {3766, 0.171848, 0, 0, 999.828, 0},
           {5648, 3.90362e-05, 0, 0, 1000, 0}}},
@@ -288,7 +306,18 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         ws.kConst = c.start;
         if (row.mode == 2) ws.nOrdnung = static_cast<float>(c.start[2]);
         const FitResult r = fitFrom(c, c.start);
-        EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+        EXPECT_EQ(outcomeName(r.run.outcome), std::string(row.outcome)) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+        if (r.run.outcome == FitOutcome::NoStdErrors) {
+            // it went down to where S is least, and there only the sum of the
+            // constants counts: split alike, it fits as well
+            const FitReference ref(c);
+            const long double S = ref.objective(r.p), startS = ref.objective(c.start);
+            EXPECT_LT(double(S), double(1e-12L * startS));
+            const FitVector split{0, (r.p[1] + r.p[2]) / 2, (r.p[1] + r.p[2]) / 2, 0};
+            EXPECT_LT(double(ref.objective(split)), double(1e-12L * startS));
+            const std::string text = vel::FitFailureText(c.ws, r.run, std::nullopt, '.');
+            EXPECT_NE(std::string::npos, text.find("Die Messwerte legen die Parameter nicht fest")) << text;
+        }
         if (r.run.outcome == FitOutcome::Fitted) {
             EXPECT_EQ("", resultFaultsOf(c, r));
             if (row.truth != FitVector{}) {
