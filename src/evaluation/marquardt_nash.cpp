@@ -426,9 +426,11 @@ public:
         std::fill(c_.begin(), c_.end(), 0.0);
         double sum = 0.0;
         std::vector<FitVector> slopes; // the rows of the Jacobian, kept for telling the parameters apart
+        std::vector<double> residuals;  // and the observations
         const auto row = [&](double r, const FitVector& D) {
             sum = fin(sum + r * r);
             slopes.push_back(D);
+            residuals.push_back(r);
             for (int k = 1; k <= n_; ++k)
                 for (int l = 1; l <= k; ++l) c_[packedIndex(k, l)] = fin(c_[packedIndex(k, l)] + D[l] * D[k]);
         };
@@ -439,7 +441,16 @@ public:
         X_ = p;
         std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
         if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !aboveRounding()) return;
-        if (!standsOut() && !resolvedByDifferences(p, slopes)) return;
+        std::array<double, 3> errors{}, noise{};
+        if (!columnErrors(p, slopes, residuals, errors, noise)) return;
+        // a column no larger than its own error (the integrator's noise
+        // where the model no longer depends on the parameter) says nothing
+        // of it: a standard error from it would be a number without meaning
+        std::array<int, 3> idx{};
+        const int k = indicesOf(idx, true);
+        for (int a = 0; a < k; ++a)
+            if (!(noise[static_cast<std::size_t>(a)] * kResolved * kResolved < 1.0)) return;
+        if (!standsOut() && !resolvedByDifferences(errors)) return;
         const double sigma2 = sum / (observations - nFree_);
         for (int w = 1; w <= n_; ++w) {
             std::fill(delta_.begin(), delta_.end(), 0.0);
@@ -698,21 +709,16 @@ private:
         return true;
     }
 
-    /** Where a column stands out by less (the data fix a combination of the
-     *  parameters far better than another, as along an equilibrium reached
-     *  early), whether the columns still tell the parameters apart: the
-     *  smallest singular value of the Jacobian, each column scaled to unit
-     *  length, must stand far out of the error of the columns. That error is
-     *  measured, not guessed: the forward difference of each column taken
-     *  again one step on (rows `slopes` at p) differs from it by twice its
-     *  truncation, and the rounding of the residuals over the step adds its
-     *  own. Parameters the data cannot tell apart have columns that differ by
-     *  those errors alone. */
-    bool resolvedByDifferences(const FitVector& p, const std::vector<FitVector>& slopes) {
+    /** The error of each free fitted column of the Jacobian (in the order of
+     *  indicesOf), squared and relative to the column's own length squared:
+     *  the forward difference taken again one step on (rows `slopes` at p)
+     *  differs from it by twice its truncation, and the rounding of the
+     *  residuals over the step adds its own. False where the rows one step
+     *  on cannot be had. */
+    bool columnErrors(const FitVector& p, const std::vector<FitVector>& slopes, const std::vector<double>& residuals,
+                      std::array<double, 3>& errors, std::array<double, 3>& noise) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
-        if (k < 2) return false;
-        double error = 0.0; // of the scaled columns, squared and summed
         for (int a = 0; a < k; ++a) {
             const int j = idx[static_cast<std::size_t>(a)];
             FitVector q = p;
@@ -725,10 +731,34 @@ private:
                 return false;
             }
             if (on.size() != slopes.size()) return false;
-            double truncation = 0.0;
-            for (std::size_t i = 0; i < on.size(); ++i) truncation += 0.25 * (on[i] - slopes[i][j]) * (on[i] - slopes[i][j]);
-            error += (truncation + 2.0 * rounding() / (h * h)) / c_[packedIndex(j, j)];
+            double truncation = 0.0, apart = 0.0;
+            for (std::size_t i = 0; i < on.size(); ++i) {
+                const double change = 0.25 * (on[i] - slopes[i][j]) * (on[i] - slopes[i][j]);
+                truncation += change;
+                // an absolute deviation that crosses 0 within the step turns its slope
+                const bool crosses = std::fabs(residuals[i]) <= 2.0 * h * std::max(std::fabs(on[i]), std::fabs(slopes[i][j]));
+                if (!crosses) apart += change;
+            }
+            const double own = 2.0 * rounding() / (h * h);
+            errors[static_cast<std::size_t>(a)] = (truncation + own) / c_[packedIndex(j, j)];
+            noise[static_cast<std::size_t>(a)] = (apart + own) / c_[packedIndex(j, j)];
         }
+        return true;
+    }
+
+    /** Where a column stands out by less (the data fix a combination of the
+     *  parameters far better than another, as along an equilibrium reached
+     *  early), whether the columns still tell the parameters apart: the
+     *  smallest singular value of the Jacobian, each column scaled to unit
+     *  length, must stand far out of the error of the columns, measured by
+     *  columnErrors. Parameters the data cannot tell apart have columns that
+     *  differ by those errors alone. */
+    bool resolvedByDifferences(const std::array<double, 3>& errors) {
+        std::array<int, 3> idx{};
+        const int k = indicesOf(idx, true);
+        if (k < 2) return false;
+        double error = 0.0; // of the scaled columns, squared and summed
+        for (int a = 0; a < k; ++a) error += errors[static_cast<std::size_t>(a)];
         double M[3][3] = {}, kept[3][3] = {};
         for (int a = 0; a < k; ++a)
             for (int b = 0; b < k; ++b) {

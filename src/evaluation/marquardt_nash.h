@@ -181,8 +181,10 @@ struct FitRun {
  *  masked parameter or one held at a bound, -9999 when none could be
  *  computed (also where the data do not tell the parameters apart: the
  *  smallest singular value of the Jacobian, its columns scaled alike, within
- *  the error of its forward differences, or a column of no change of the
- *  residuals). A run-time error is shown in a box titled "Meldung von Sub
+ *  the error of its forward differences, a column of no change of the
+ *  residuals, or a column no larger than its own error, measured by taking
+ *  it again one step on: the integrator's noise where the model no longer
+ *  depends on the parameter). A run-time error is shown in a box titled "Meldung von Sub
  *  MarquardtNashFitting", every se = -9999, fehler = 0 and p stays as it stood.
  *
  *  The damped iteration stops when no parameter moves any more, or its

@@ -89,6 +89,45 @@ std::string reasonOf(FitOutcome o) {
     }
 }
 
+/** A fit of the measured points (t, c1..c5 each) of the ticked species
+ *  (a bit each) in mode `mode` of `model`, from c0 and the start values,
+ *  as the fitting window hands it over. */
+FitCase tableCase(int mode, int model, const std::array<double, 6>& c0, int ticked, const FitVector& start,
+                  const std::vector<std::array<double, 6>>& points) {
+    FitCase c;
+    vel::Workspace& ws = c.ws;
+    ws.AuswModus = static_cast<uint8_t>(mode);
+    ws.ModelNr = static_cast<int16_t>(model);
+    ws.NumModell = vel::toFlag(vel::IsNumericalModel(model));
+    vel::SetCurveMask(model, ws);
+    c.n = vel::FitParameterCount(ws.ParMaske);
+    ws.c0 = c0;
+    ws.c0Exp[1] = static_cast<float>(c0[1]);
+    for (const auto& pt : points) {
+        ++ws.AnzMesspunkte;
+        vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
+        vel::MessPunkt& m = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
+        m.t = pt[0];
+        for (std::size_t j = 1; j <= 5; ++j) m.c[j] = pt[j];
+        ws.tMax = pt[0];
+    }
+    for (std::size_t j = 1; j <= 5; ++j) c.species[j] = (ticked >> j & 1) != 0;
+    c.start = start;
+    ws.kConst = c.start;
+    if (mode == 2) ws.nOrdnung = static_cast<float>(c.start[2]);
+    return c;
+}
+
+/** The result's S, by the test's objective, is no higher than at the
+ *  minimum the test's own search finds from `truth`: the fit stands at it,
+ *  not at another that lies higher (its last digits are resultFaultsOf's). */
+void ExpectAtTheSearchedMinimum(const FitCase& c, const FitVector& result, const FitVector& truth) {
+    const FitVector minimum = testing_support::SearchedMinimum(c, truth);
+    const FitReference ref(c);
+    const long double S = ref.objective(result), least = ref.objective(minimum);
+    EXPECT_LE(double(S), double(least * (1 + 1e-3L))) << "the minimum lies at " << minimum[1] << ' ' << minimum[2];
+}
+
 // Rate-constant fits of three constants started within a factor 10 of their
 // minimum end with a result there: the iteration's first unscaled steps took
 // a constant the data hardly fix to its lower bound ("Grenze seines
@@ -284,27 +323,7 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        FitCase c;
-        vel::Workspace& ws = c.ws;
-        ws.AuswModus = static_cast<uint8_t>(row.mode);
-        ws.ModelNr = static_cast<int16_t>(row.model);
-        ws.NumModell = vel::toFlag(vel::IsNumericalModel(row.model));
-        vel::SetCurveMask(row.model, ws);
-        c.n = vel::FitParameterCount(ws.ParMaske);
-        ws.c0 = row.c0;
-        ws.c0Exp[1] = static_cast<float>(row.c0[1]);
-        for (const auto& pt : row.points) {
-            ++ws.AnzMesspunkte;
-            vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
-            vel::MessPunkt& m = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
-            m.t = pt[0];
-            for (std::size_t j = 1; j <= 5; ++j) m.c[j] = pt[j];
-            ws.tMax = pt[0];
-        }
-        for (std::size_t j = 1; j <= 5; ++j) c.species[j] = (row.ticked >> j & 1) != 0;
-        c.start = row.start;
-        ws.kConst = c.start;
-        if (row.mode == 2) ws.nOrdnung = static_cast<float>(c.start[2]);
+        const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
         const FitResult r = fitFrom(c, c.start);
         EXPECT_EQ(outcomeName(r.run.outcome), std::string(row.outcome)) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         if (r.run.outcome == FitOutcome::NoStdErrors) {
@@ -320,16 +339,33 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         }
         if (r.run.outcome == FitOutcome::Fitted) {
             EXPECT_EQ("", resultFaultsOf(c, r));
-            if (row.truth != FitVector{}) {
-                // at the minimum the test's own search finds, not at another
-                // that lies higher (its last digits are resultFaultsOf's)
-                const FitVector minimum = testing_support::SearchedMinimum(c, row.truth);
-                const FitReference ref(c);
-                const long double S = ref.objective(r.p), least = ref.objective(minimum);
-                EXPECT_LE(double(S), double(least * (1 + 1e-3L))) << "the minimum lies at " << minimum[1] << ' ' << minimum[2];
-            }
+            if (row.truth != FitVector{}) ExpectAtTheSearchedMinimum(c, r.p, row.truth);
         }
     }
+}
+
+// A + B => C; A + C => P on C, started with k1 far above its minimum: the
+// first reaction ends before the first point, the model no longer depends
+// on k1, and its column of the Jacobian is the integrator's noise. The fit
+// stood there (S 3.47 against 2.3E-05 at the minimum) and showed standard
+// errors a million times k1 (1.3E+11), a number without meaning. A column
+// no larger than its own error gives no standard errors, and the fit goes
+// on to the minimum from a slower reaction.
+TEST(FitRobustness, AColumnOfIntegrationNoiseGivesNoStandardErrors) {
+    const FitCase c = tableCase(1, 7, {0, 2.002, 1.337, 0, 0, 0}, 1 << 3, {0, 24310, 0.005714, 0},
+                                {{0, 2.002, 1.337, 0, 0, 0},
+                                 {8.457, 0.669637, 0.656604, 0.0212051, 0.655004, 0},
+                                 {16.91, 0.333175, 0.496881, 0.0133142, 0.823417, 0},
+                                 {25.37, 0.189709, 0.421602, 0.0140001, 0.899977, 0},
+                                 {33.83, 0.112167, 0.387723, 0.0159054, 0.937748, 0},
+                                 {42.28, 0.0719627, 0.368797, 0.0102178, 0.958711, 0},
+                                 {50.74, 0.0464922, 0.349886, 0.0119197, 0.973031, 0},
+                                 {59.2, 0.0268795, 0.343801, 0.0106889, 0.977794, 0},
+                                 {67.65, 0.0168987, 0.337011, 0.00973806, 0.985276, 0}});
+    const FitResult r = fitFrom(c, c.start);
+    ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2];
+    EXPECT_EQ("", resultFaultsOf(c, r));
+    ExpectAtTheSearchedMinimum(c, r.p, {0, 0.07255, 2.177, 0});
 }
 
 // Every fit the window offers, from the data of a model with random true
