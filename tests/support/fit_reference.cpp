@@ -462,7 +462,7 @@ LD FitReference::objective(const vel::FitVector& p) const {
     return S;
 }
 
-LongFit FitReference::standardErrors(const vel::FitVector& p) const {
+LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes) const {
     const vel::Workspace& ws = c_.ws;
     LongFit se{-1, -1, -1, -1};
     std::vector<int> free;
@@ -521,6 +521,13 @@ LongFit FitReference::standardErrors(const vel::FitVector& p) const {
     for (std::size_t x = 0; x < free.size(); ++x)
         for (std::size_t y = 0; y < free.size(); ++y)
             for (std::size_t i = 0; i < m; ++i) a[x][y] += D[x][i] * D[y][i];
+    if (changes != nullptr) {
+        *changes = LongFit{};
+        for (std::size_t x = 0; x < free.size(); ++x) {
+            const auto j = static_cast<std::size_t>(free[x]);
+            (*changes)[j] = std::sqrt(a[x][x]) * LD(vel::derivativeStep(p[j]));
+        }
+    }
     const int entering = perValue ? static_cast<int>(m) : vel::CountFitPoints(ws, c_.species);
     if (entering <= static_cast<int>(free.size()) || !invert(a)) return se;
     LD S = 0;
@@ -608,7 +615,20 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     // rounding and no two computations share it
     const int points = std::max(1, vel::CountFitPoints(c.ws, c.species));
     if (std::sqrt(S / points) < 1e-11L * scale) return faults.str();
-    const LongFit se = ref.standardErrors(shown);
+    LongFit changes{};
+    const LongFit se = ref.standardErrors(shown, &changes);
+    // A column whose change over the method's step lies within the model's
+    // own digits (the course no longer depends on the parameter, and the
+    // program's differences are its integrator's noise) tells nothing of
+    // the parameter: the data do not determine it, and no standard error
+    // is shown.
+    const LD noise = modelDigits * scale * std::sqrt(LD(std::max(1, vel::CountFitPoints(c.ws, c.species) * ticked)));
+    for (int j = 1; j <= c.n; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        if (c.fixed[jj] == 0 && !stdDevs[jj].empty() && changes[jj] < noise)
+            faults << "parameter " << j << ": a standard error " << stdDevs[jj] << " is shown where its column changes the model by "
+                   << double(changes[jj]) << ", within its digits " << double(noise) << ": no standard errors\n";
+    }
     // where the data leave a parameter undetermined (its error above its
     // value) the errors are as rough as the differences they come from
     for (int j = 1; j <= c.n; ++j)

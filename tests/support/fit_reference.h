@@ -71,8 +71,10 @@ public:
      *  squares/(observations − free parameters), se = √(σ²·(JᵀJ)⁻¹). The
      *  observations are the residuals of the points, or with several species
      *  the deviation of each measured value. Negative where JᵀJ is singular
-     *  or too few observations enter. */
-    LongFit standardErrors(const vel::FitVector& p) const;
+     *  or too few observations enter. `changes`, where given, gets each
+     *  free parameter's column times the method's step: how far that step
+     *  moves the observations (a root of their sum of squares). */
+    LongFit standardErrors(const vel::FitVector& p, LongFit* changes = nullptr) const;
     /** The lifetimes of the fastest step over the points' times at p: the
      *  reference's series needs about this many steps (beyond 2e4 the course
      *  is stiff, and the tests' exact course for stiff constants computes it). */
