@@ -443,12 +443,14 @@ public:
         if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !aboveRounding()) return;
         std::array<double, 3> errors{}, noise{};
         if (!columnErrors(p, slopes, residuals, errors, noise)) return;
-        // a column no larger than its own error (the integrator's noise
-        // where the model no longer depends on the parameter) says nothing
-        // of it: a standard error from it would be a number without meaning
+        // a column of an integrated course not well above its own error (the
+        // integrator's noise where the course no longer depends on the
+        // parameter) says nothing of it: a standard error from it would be a
+        // number without meaning (a closed form's column is exact, though the
+        // step of an order taken as a Single roughens it)
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
-        for (int a = 0; a < k; ++a)
+        for (int a = 0; a < k && problem_.integrated(); ++a)
             if (!(noise[static_cast<std::size_t>(a)] * kResolved * kResolved < 1.0)) return;
         if (!standsOut() && !resolvedByDifferences(errors)) return;
         const double sigma2 = sum / (observations - nFree_);

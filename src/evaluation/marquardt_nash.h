@@ -107,6 +107,10 @@ public:
     virtual void residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point);
     /** Whether a point's residual sums several terms, so that S has kinks. */
     virtual bool hasKinks() const { return false; }
+    /** Whether the model values are integrated step by step: their
+     *  differences carry the integrator's noise, and where the model no
+     *  longer depends on a parameter its column of the Jacobian is that noise. */
+    virtual bool integrated() const { return false; }
 
     /** The observations the standard errors come from, with their
      *  derivatives by p(1..n), handed to `row`; returns how many enter (they
@@ -182,9 +186,9 @@ struct FitRun {
  *  computed (also where the data do not tell the parameters apart: the
  *  smallest singular value of the Jacobian, its columns scaled alike, within
  *  the error of its forward differences, a column of no change of the
- *  residuals, or a column no larger than its own error, measured by taking
- *  it again one step on: the integrator's noise where the model no longer
- *  depends on the parameter). A run-time error is shown in a box titled "Meldung von Sub
+ *  residuals, or a column of an integrated model not well above its own
+ *  error, measured by taking it again one step on: the integrator's noise
+ *  where the model no longer depends on the parameter). A run-time error is shown in a box titled "Meldung von Sub
  *  MarquardtNashFitting", every se = -9999, fehler = 0 and p stays as it stood.
  *
  *  The damped iteration stops when no parameter moves any more, or its

@@ -253,7 +253,10 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 //   out before the first point (the edge lies along the constant, or along
 //   the order alone), and the zero order, whose minimum lies in a
 //   window 1.2 % wide below the constant at which A runs out at the first
-//   point (a grid a twenty-fourth of a decade wide steps over it); and
+//   point (a grid a twenty-fourth of a decade wide steps over it);
+// - an order fit whose order reaches the model as a Single, which roughens
+//   its column beyond what an exact course's column carries: it has its
+//   standard errors all the same;
 //   A => P, A => Q on A alone, where away from the start the data fix only
 //   the sum of the constants: the fit says that the measured values do not
 //   determine the parameters, not that the model does not depend on them.
@@ -281,6 +284,14 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {0.01554, 4.77259e-06, 0, 0, 7.639, 0}, {0.01865, 0, 0, 0, 7.63901, 0}, {0.02176, 0, 0, 0, 7.639, 0},
           {0.02486, 0, 0, 0, 7.63898, 0}, {0.02797, 0, 0, 0, 7.639, 0}},
          {0, 600, 0.638, 0}},
+        {"order fit, the order's column roughened by its Single", 2, 20, {0, 0.001, 0, 0, 0, 0}, 1 << 4, {0, 25950, 1.8, 0},
+         {{0, 0.001, 0, 0, 0, 0}, {0.138, 0.000827706, 0, 0, 0.000172293, 0}, {0.276, 0.000710732, 0, 0, 0.00028927, 0},
+          {0.414, 0.000625581, 0, 0, 0.000374413, 0}, {0.552, 0.000560543, 0, 0, 0.000439458, 0},
+          {0.69, 0.000509059, 0, 0, 0.000490942, 0}, {0.828, 0.000467197, 0, 0, 0.000532805, 0},
+          {0.966, 0.000432405, 0, 0, 0.000567592, 0}, {1.104, 0.000402992, 0, 0, 0.000597008, 0},
+          {1.242, 0.000377757, 0, 0, 0.000622242, 0}, {1.38, 0.000355848, 0, 0, 0.000644156, 0},
+          {1.518, 0.000336622, 0, 0, 0.000663378, 0}},
+         {0, 10000, 2.27, 0}},
         {"zero order, A ran out before the first point", 1, 1, {0, 0.001, 0, 0, 0, 0}, 1 << 4, {0, 6.591e-6, 0, 0},
          {{0, 0.001, 0, 0, 0, 0}, {993.6, 6.71774e-06, 0, 0, 0.000993791, 0}, {1987, 1.93568e-07, 0, 0, 0.000999736, 0},
           {2981, 4.7255e-07, 0, 0, 0.00100043, 0}, {3974, 2.01232e-07, 0, 0, 0.000999982, 0}},

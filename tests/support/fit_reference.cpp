@@ -619,15 +619,20 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     const LongFit se = ref.standardErrors(shown, &changes);
     // A column whose change over the method's step lies within the model's
     // own digits (the course no longer depends on the parameter, and the
-    // program's differences are its integrator's noise) tells nothing of
-    // the parameter: the data do not determine it, and no standard error
-    // is shown.
+    // program's differences may be its integrator's noise) tells nothing of
+    // the parameter: a standard error shown there is that of the test's
+    // exact column, as rough as differences are (a factor 2), or none is
+    // shown (the data do not determine the parameter).
     const LD noise = modelDigits * scale * std::sqrt(LD(std::max(1, vel::CountFitPoints(c.ws, c.species) * ticked)));
     for (int j = 1; j <= c.n; ++j) {
         const auto jj = static_cast<std::size_t>(j);
-        if (c.fixed[jj] == 0 && !stdDevs[jj].empty() && changes[jj] < noise)
+        if (c.fixed[jj] != 0 || stdDevs[jj].empty() || !(changes[jj] < noise)) continue;
+        double value = 0, unit = 0;
+        ShownNumber(stdDevs[jj], value, unit);
+        if (!(value <= 2 * se[jj] && 2 * value >= se[jj]))
             faults << "parameter " << j << ": a standard error " << stdDevs[jj] << " is shown where its column changes the model by "
-                   << double(changes[jj]) << ", within its digits " << double(noise) << ": no standard errors\n";
+                   << double(changes[jj]) << ", within its digits " << double(noise) << " (the exact column's is "
+                   << double(se[jj]) << "): no standard errors\n";
     }
     // where the data leave a parameter undetermined (its error above its
     // value) the errors are as rough as the differences they come from
