@@ -80,6 +80,8 @@ public:
     void residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point) override;
     /** Several species ticked in a concentration mode. */
     bool hasKinks() const override;
+    /** A numerical model's course (A => P of order n takes its exact one). */
+    bool integrated() const override { return ws_.NumModell != 0 && ws_.ModelNr != 20; }
     /** With several species ticked, the deviation of each species at each
      *  point (the sum of their absolute values has kinks where a fit's
      *  minimum often lies, and its derivatives there tell one side only): the

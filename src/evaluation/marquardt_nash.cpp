@@ -41,6 +41,8 @@ constexpr double kLastRadius = 1.0 / 16; // the last, in units of the last shown
 constexpr double kCloserRegion = 1e-3;   // the region after one whose model minimum lowers nothing
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
 constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
+constexpr int kEdgeHalvings = 12;        // halvings of a grid step towards the edge of a flat S
+constexpr double kFlatS = 1e-12;         // S differs where by more than this part
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
 constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
@@ -430,9 +432,11 @@ public:
         std::fill(c_.begin(), c_.end(), 0.0);
         double sum = 0.0;
         std::vector<FitVector> slopes; // the rows of the Jacobian, kept for telling the parameters apart
+        std::vector<double> residuals;  // and the observations
         const auto row = [&](double r, const FitVector& D) {
             sum = fin(sum + r * r);
             slopes.push_back(D);
+            residuals.push_back(r);
             for (int k = 1; k <= n_; ++k)
                 for (int l = 1; l <= k; ++l) c_[packedIndex(k, l)] = fin(c_[packedIndex(k, l)] + D[l] * D[k]);
         };
@@ -443,7 +447,18 @@ public:
         X_ = p;
         std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
         if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !aboveRounding()) return;
-        if (!standsOut() && !resolvedByDifferences(p, slopes)) return;
+        std::array<double, 3> errors{}, noise{};
+        if (!columnErrors(p, slopes, residuals, errors, noise)) return;
+        // a column of an integrated course not well above its own error (the
+        // integrator's noise where the course no longer depends on the
+        // parameter) says nothing of it: a standard error from it would be a
+        // number without meaning (a closed form's column is exact, though the
+        // step of an order taken as a Single roughens it)
+        std::array<int, 3> idx{};
+        const int k = indicesOf(idx, true);
+        for (int a = 0; a < k && problem_.integrated(); ++a)
+            if (!(noise[static_cast<std::size_t>(a)] * kResolved * kResolved < 1.0)) return;
+        if (!standsOut() && !resolvedByDifferences(errors)) return;
         const double sigma2 = sum / (observations - nFree_);
         for (int w = 1; w <= n_; ++w) {
             std::fill(delta_.begin(), delta_.end(), 0.0);
@@ -708,21 +723,16 @@ private:
         return true;
     }
 
-    /** Where a column stands out by less (the data fix a combination of the
-     *  parameters far better than another, as along an equilibrium reached
-     *  early), whether the columns still tell the parameters apart: the
-     *  smallest singular value of the Jacobian, each column scaled to unit
-     *  length, must stand far out of the error of the columns. That error is
-     *  measured, not guessed: the forward difference of each column taken
-     *  again one step on (rows `slopes` at p) differs from it by twice its
-     *  truncation, and the rounding of the residuals over the step adds its
-     *  own. Parameters the data cannot tell apart have columns that differ by
-     *  those errors alone. */
-    bool resolvedByDifferences(const FitVector& p, const std::vector<FitVector>& slopes) {
+    /** The error of each free fitted column of the Jacobian (in the order of
+     *  indicesOf), squared and relative to the column's own length squared:
+     *  the forward difference taken again one step on (rows `slopes` at p)
+     *  differs from it by twice its truncation, and the rounding of the
+     *  residuals over the step adds its own. False where the rows one step
+     *  on cannot be had. */
+    bool columnErrors(const FitVector& p, const std::vector<FitVector>& slopes, const std::vector<double>& residuals,
+                      std::array<double, 3>& errors, std::array<double, 3>& noise) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
-        if (k < 2) return false;
-        double error = 0.0; // of the scaled columns, squared and summed
         for (int a = 0; a < k; ++a) {
             const int j = idx[static_cast<std::size_t>(a)];
             FitVector q = p;
@@ -735,10 +745,34 @@ private:
                 return false;
             }
             if (on.size() != slopes.size()) return false;
-            double truncation = 0.0;
-            for (std::size_t i = 0; i < on.size(); ++i) truncation += 0.25 * (on[i] - slopes[i][j]) * (on[i] - slopes[i][j]);
-            error += (truncation + 2.0 * rounding() / (h * h)) / c_[packedIndex(j, j)];
+            double truncation = 0.0, apart = 0.0;
+            for (std::size_t i = 0; i < on.size(); ++i) {
+                const double change = 0.25 * (on[i] - slopes[i][j]) * (on[i] - slopes[i][j]);
+                truncation += change;
+                // an absolute deviation that crosses 0 within the step turns its slope
+                const bool crosses = std::fabs(residuals[i]) <= 2.0 * h * std::max(std::fabs(on[i]), std::fabs(slopes[i][j]));
+                if (!crosses) apart += change;
+            }
+            const double own = 2.0 * rounding() / (h * h);
+            errors[static_cast<std::size_t>(a)] = (truncation + own) / c_[packedIndex(j, j)];
+            noise[static_cast<std::size_t>(a)] = (apart + own) / c_[packedIndex(j, j)];
         }
+        return true;
+    }
+
+    /** Where a column stands out by less (the data fix a combination of the
+     *  parameters far better than another, as along an equilibrium reached
+     *  early), whether the columns still tell the parameters apart: the
+     *  smallest singular value of the Jacobian, each column scaled to unit
+     *  length, must stand far out of the error of the columns, measured by
+     *  columnErrors. Parameters the data cannot tell apart have columns that
+     *  differ by those errors alone. */
+    bool resolvedByDifferences(const std::array<double, 3>& errors) {
+        std::array<int, 3> idx{};
+        const int k = indicesOf(idx, true);
+        if (k < 2) return false;
+        double error = 0.0; // of the scaled columns, squared and summed
+        for (int a = 0; a < k; ++a) error += errors[static_cast<std::size_t>(a)];
         double M[3][3] = {}, kept[3][3] = {};
         for (int a = 0; a < k; ++a)
             for (int b = 0; b < k; ++b) {
@@ -1688,6 +1722,52 @@ FitVector lowestNear(int n, const FitVector& start, FitProblem& problem, const F
     return best;
 }
 
+/** Where the model values do not depend on the parameters at `start`, S
+ *  stays the same at every point near it (each course has run to its end
+ *  before the first measured point): the nearest point within a factor 10,
+ *  moving the parameters by the powers `dir` of a common factor (a power of
+ *  -1 lowers the parameter), at which S differs from startS beyond rounding.
+ *  The grid's step of a twenty-fourth of a decade is narrowed by halving to
+ *  the edge where the model begins to depend on them: where the minimum
+ *  lies in a narrow window just past that edge, a grid point lands beyond
+ *  it, on the far side of the minimum, while from the edge the steps go down
+ *  to it. Empty where S is the same everywhere within the factor. */
+std::optional<FitVector> edgeOfFlat(int n, const FitVector& start, double startS, const FitVector& dir,
+                                     FitProblem& problem, const FitSettings& settings, int& evaluations) {
+    const auto at = [&](double logF) {
+        FitVector q = start;
+        for (int j = 1; j <= n; ++j)
+            if (dir[j] != 0.0)
+                q[j] = std::clamp(start[j] * std::pow(10.0, dir[j] * logF), settings.lower[j], settings.upper[j]);
+        return q;
+    };
+    const auto differs = [&](const FitVector& q) {
+        ++evaluations;
+        const double S = sumOfSquaresOrInf(problem, q);
+        return std::isfinite(S) && std::fabs(S - startS) > kFlatS * startS;
+    };
+    double flat = 0.0; // log10 of the factor: S the same there, and differing at `moved`
+    FitVector last = start;
+    for (int i = 1; i <= kNearSteps; ++i) {
+        const double moved = static_cast<double>(i) / kNearSteps;
+        const FitVector q = at(moved);
+        if (q == last) return std::nullopt; // on a bound
+        last = q;
+        if (!differs(q)) {
+            flat = moved;
+            continue;
+        }
+        double far = moved;
+        for (int halving = 0; halving < kEdgeHalvings; ++halving) {
+            const double middle = 0.5 * (flat + far);
+            if (differs(at(middle))) far = middle;
+            else flat = middle;
+        }
+        return at(far);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
@@ -1695,22 +1775,22 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             plat::Messages& messages) {
     const FitVector start = p;
     FitRun run = fitFrom(n, p, se, fehler, problem, settings, messages);
+    const bool neverMovedAtStart = run.outcome == FitOutcome::NotMoved;
     if (run.outcome == FitOutcome::Fitted || run.outcome == FitOutcome::RunError) return run;
     // From a start within a factor 10 of the minimum the fit finds it: where
     // the iteration could not, the fit is run again, quietly, and the first
     // that ends as Fitted is the result.
     int spent = 0; // evaluations of the runs and grids that found none
     // (a result no lower than `ceiling` is none)
-    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly,
-                                double ceiling = std::numeric_limits<double>::infinity()) {
-        FitVector q = from, seq{};
-        int16_t fehlerq = 0;
-        QuietMessages quiet;
-        FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
-        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling) {
-            spent += again.evaluations + again.searchEvaluations;
-            return false;
-        }
+    // the lowest point a run reached where the data do not determine the
+    // parameters (no standard errors), with what that run handed back
+    struct Undetermined {
+        FitVector p, se;
+        int16_t fehler;
+        FitRun run;
+    };
+    std::optional<Undetermined> undetermined;
+    const auto take = [&](const FitVector& q, const FitVector& seq, int16_t fehlerq, FitRun again) {
         again.evaluations += spent + run.evaluations;
         again.jacobians += run.jacobians;
         again.searchEvaluations += run.searchEvaluations;
@@ -1719,6 +1799,21 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         se = seq;
         fehler = fehlerq;
         run = again;
+    };
+    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly,
+                                double ceiling = std::numeric_limits<double>::infinity()) {
+        FitVector q = from, seq{};
+        int16_t fehlerq = 0;
+        QuietMessages quiet;
+        FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
+        if (again.outcome == FitOutcome::NoStdErrors && again.endS < run.startS &&
+            (!undetermined || again.endS < undetermined->run.endS))
+            undetermined = Undetermined{q, seq, fehlerq, again};
+        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling) {
+            spent += again.evaluations + again.searchEvaluations;
+            return false;
+        }
+        take(q, seq, fehlerq, again);
         return true;
     };
     // The iteration's first steps are unscaled: from constants far below
@@ -1759,6 +1854,41 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         anySlower = anySlower || slower[j] != start[j];
     }
     if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
+    // Where the model values did not depend on the parameters at the start,
+    // from the edge nearest to it at which they begin to: the rate constants
+    // lowered together (a slower reaction) or raised, then each parameter
+    // alone either way. A result there counts where it is no higher than
+    // the start.
+    if (!neverMovedAtStart) return run;
+    std::vector<FitVector> directions;
+    for (const double sign : {-1.0, 1.0}) {
+        FitVector together{};
+        for (int j = 1; j <= n; ++j)
+            if (settings.fixed[j] == 0 && settings.logScale[j]) together[j] = sign;
+        directions.push_back(together);
+    }
+    for (int j = 1; j <= n; ++j)
+        for (const double sign : {-1.0, 1.0}) {
+            if (settings.fixed[j] != 0) continue;
+            FitVector alone{};
+            alone[j] = sign;
+            directions.push_back(alone);
+        }
+    std::vector<FitVector> tried;
+    for (const FitVector& dir : directions) {
+        if (dir == FitVector{} || std::find(tried.begin(), tried.end(), dir) != tried.end()) continue;
+        tried.push_back(dir);
+        const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
+        if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return run;
+    }
+    // No result anywhere, but away from the start the model depends on the
+    // parameters, and where S is lowest the data do not tell them apart (a
+    // sum of two rate constants alone, say): that is what the fit says, not
+    // that the model does not depend on them.
+    if (undetermined) {
+        const Undetermined u = *undetermined;
+        take(u.p, u.se, u.fehler, u.run);
+    }
     return run;
 }
 

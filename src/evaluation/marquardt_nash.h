@@ -107,6 +107,10 @@ public:
     virtual void residualTerms(FitVector& p, std::vector<double>& terms, std::vector<int>& point);
     /** Whether a point's residual sums several terms, so that S has kinks. */
     virtual bool hasKinks() const { return false; }
+    /** Whether the model values are integrated step by step: their
+     *  differences carry the integrator's noise, and where the model no
+     *  longer depends on a parameter its column of the Jacobian is that noise. */
+    virtual bool integrated() const { return false; }
 
     /** The observations the standard errors come from, with their
      *  derivatives by p(1..n), handed to `row`; returns how many enter (they
@@ -181,8 +185,10 @@ struct FitRun {
  *  masked parameter or one held at a bound, -9999 when none could be
  *  computed (also where the data do not tell the parameters apart: the
  *  smallest singular value of the Jacobian, its columns scaled alike, within
- *  the error of its forward differences, or a column of no change of the
- *  residuals). A run-time error is shown in a box titled "Meldung von Sub
+ *  the error of its forward differences, a column of no change of the
+ *  residuals, or a column of an integrated model not well above its own
+ *  error, measured by taking it again one step on: the integrator's noise
+ *  where the model no longer depends on the parameter). A run-time error is shown in a box titled "Meldung von Sub
  *  MarquardtNashFitting", every se = -9999, fehler = 0 and p stays as it stood.
  *
  *  The damped iteration stops when no parameter moves any more, or its
@@ -223,7 +229,13 @@ struct FitRun {
  *  from there counts where it is no higher than that), last from the start
  *  with its rate constants a factor √10 lower
  *  (a slower reaction, whose later points do not run to their end on the
- *  way). */
+ *  way), and where the first run did not move because the model values do
+ *  not depend on the parameters at the start (every course ran to its end
+ *  before the first point), from the edge nearest to the start, within a
+ *  factor 10, at which they begin to (a result there counts where it is no
+ *  higher than the start); where none is, but a run went lower and the data
+ *  do not determine the parameters there, that run's NoStdErrors is the
+ *  outcome. */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             FitProblem& problem, const FitSettings& settings,
                             plat::Messages& messages);

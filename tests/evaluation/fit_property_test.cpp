@@ -91,6 +91,46 @@ std::string reasonOf(FitOutcome o) {
     }
 }
 
+/** A fit of the measured points (t, c1..c5 each) of the ticked species
+ *  (a bit each) in mode `mode` of `model`, from c0 and the start values,
+ *  as the fitting window hands it over. */
+FitCase tableCase(int mode, int model, const std::array<double, 6>& c0, int ticked, const FitVector& start,
+                  const std::vector<std::array<double, 6>>& points, int excluded = 0) {
+    FitCase c;
+    vel::Workspace& ws = c.ws;
+    ws.AuswModus = static_cast<uint8_t>(mode);
+    ws.ModelNr = static_cast<int16_t>(model);
+    ws.NumModell = vel::toFlag(vel::IsNumericalModel(model));
+    vel::SetCurveMask(model, ws);
+    c.n = vel::FitParameterCount(ws.ParMaske);
+    ws.c0 = c0;
+    ws.c0Exp[1] = static_cast<float>(c0[1]);
+    for (const auto& pt : points) {
+        ++ws.AnzMesspunkte;
+        vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
+        vel::MessPunkt& m = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
+        m.t = pt[0];
+        for (std::size_t j = 1; j <= 5; ++j) m.c[j] = pt[j];
+        if (ws.AnzMesspunkte == excluded) m.exclude = vel::kTrue;
+        ws.tMax = pt[0];
+    }
+    for (std::size_t j = 1; j <= 5; ++j) c.species[j] = (ticked >> j & 1) != 0;
+    c.start = start;
+    ws.kConst = c.start;
+    if (mode == 2) ws.nOrdnung = static_cast<float>(c.start[2]);
+    return c;
+}
+
+/** The result's S, by the test's objective, is no higher than at the
+ *  minimum the test's own search finds from `truth`: the fit stands at it,
+ *  not at another that lies higher (its last digits are resultFaultsOf's). */
+void ExpectAtTheSearchedMinimum(const FitCase& c, const FitVector& result, const FitVector& truth) {
+    const FitVector minimum = testing_support::SearchedMinimum(c, truth);
+    const FitReference ref(c);
+    const long double S = ref.objective(result), least = ref.objective(minimum);
+    EXPECT_LE(double(S), double(least * (1 + 1e-3L))) << "the minimum lies at " << minimum[1] << ' ' << minimum[2];
+}
+
 // Rate-constant fits of three constants started within a factor 10 of their
 // minimum end with a result there: the iteration's first unscaled steps took
 // a constant the data hardly fix to its lower bound ("Grenze seines
@@ -214,6 +254,22 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 //   fix every combination of the parameters but one) and stopped short:
 //   the search down the valley's floor reaches the minimum, or, where the
 //   data do not tell the parameters apart, a point no higher than it.
+// - starts at which every model value has run to its end before the first
+//   measured point (the model does not depend on the parameters there, "nicht
+//   verändert"), while the minimum lies just past the edge where it begins to:
+//   the order fit of A => P below the first order, whose start makes A run
+//   out before the first point (the edge lies along the constant, or along
+//   the order alone), and the zero order, whose minimum lies in a
+//   window 1.2 % wide below the constant at which A runs out at the first
+//   point (a grid a twenty-fourth of a decade wide steps over it);
+// - an order fit whose order reaches the model as a Single, which roughens
+//   its column beyond what an exact course's column carries: it has its
+//   standard errors all the same;
+//   A => P, A => Q on A alone, where away from the start the data fix only
+//   the sum of the constants: the fit says that the measured values do not
+//   determine the parameters, not that the model does not depend on them.
+// Where the row names the constants the points come from, the result is
+// the minimum the test's own search finds from there.
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     struct Row {
         const char* what;
@@ -222,15 +278,16 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         int ticked; // species, a bit each
         FitVector start;
         std::vector<std::array<double, 6>> points; // t, c1..c5
-        int excluded = 0; // a point that does not enter (1..), or none
-        const char* ends = "fitted"; // where the data do not tell the parameters apart: "no standard errors"
+        FitVector truth{};                         // the constants the points come from, where given
+        const char* ends = "fitted";               // where the data do not tell the parameters apart: "no standard errors"
+        int excluded = 0;                          // a point that does not enter (1..), or none
     } rows[] = {
         {"model 14 on P, from a tenth of the constants", 1, 14, {0, 1000, 0, 0, 0, 0}, 1 << 4, {0, 1.849e-5, 2.148e-5, 2.128e-6},
          {{0, 1000, 0, 0, 0, 0}, {210.6, 961.806, 0, 37.341, 0.855071, 0}, {421.2, 925.079, 0, 71.6001, 3.32762, 0},
           {631.8, 889.743, 0, 102.984, 7.26882, 0}, {842.3, 855.783, 0, 131.666, 12.5557, 0}, {1053, 823.081, 0, 157.846, 19.0716, 0},
           {1264, 791.587, 0, 181.696, 26.712, 0}, {1474, 761.434, 0, 203.245, 35.318, 0}, {1685, 732.306, 0, 222.828, 44.8635, 0},
           {1895, 704.42, 0, 240.405, 55.1751, 0}},
-         6, "no standard errors"},
+         {}, "no standard errors", 6},
         {"model 18 on A and B", 1, 18, {0, 0.08251, 0.03896, 0, 0, 0}, 1 << 1 | 1 << 2, {0, 1.811e-5, 0.002595, 8.969e-6},
          {{0, 0.08251, 0.03896, 0, 0, 0}, {51480, 0.0796215, 0.0360715, 0.00140601, 0.00148244, 0},
           {103000, 0.0782244, 0.0346744, 0.00132774, 0.00295791, 0}, {154400, 0.0769054, 0.0333554, 0.00125562, 0.00434898, 0},
@@ -239,12 +296,41 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {411800, 0.0712505, 0.0277005, 0.000965794, 0.0102937, 0}, {463300, 0.0702799, 0.0267299, 0.000919217, 0.0113108, 0},
           {514800, 0.069355, 0.025805, 0.000875688, 0.0122793, 0}, {566300, 0.0684727, 0.0249227, 0.000834951, 0.0132023, 0},
           {617800, 0.0676304, 0.0240804, 0.000796776, 0.0140828, 0}, {669200, 0.0668272, 0.0232772, 0.000761022, 0.0149217, 0}},
-         0, "no standard errors"},
+         {}, "no standard errors"},
         {"order fit on A and P, from a fifth of the constant", 2, 20, {0, 12.72, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 0.5863, 0.953, 0},
          {{0, 12.72, 0, 0, 0, 0}, {0.009173, 12.263, 0, 0, 0.456986, 0}, {0.01835, 11.8229, 0, 0, 0.897059, 0},
           {0.02752, 11.3997, 0, 0, 1.32019, 0}, {0.03669, 10.9925, 0, 0, 1.72752, 0}, {0.04587, 10.6, 0, 0, 2.11993, 0},
           {0.05504, 10.2227, 0, 0, 2.49723, 0}, {0.06421, 9.85955, 0, 0, 2.86069, 0}, {0.07339, 9.50938, 0, 0, 3.21057, 0},
           {0.08256, 9.1726, 0, 0, 3.54729, 0}, {0.09173, 8.84839, 0, 0, 3.87155, 0}, {0.1009, 8.53626, 0, 0, 4.18386, 0}}},
+        {"order fit, A ran out before the first point", 2, 20, {0, 69.07, 0, 0, 0, 0}, 1 << 4, {0, 1285, 0.746, 0},
+         {{0, 69.07, 0, 0, 0, 0}, {0.03042, 17.0298, 0, 0, 52.041, 0}, {0.06083, 0.122512, 0, 0, 68.9503, 0},
+          {0.09125, 0, 0, 0, 69.0713, 0}, {0.1217, 0, 0, 0, 69.0695, 0}},
+         {0, 235.5, 0.543, 0}},
+        {"order fit far below the order, A ran out before the first point", 2, 20, {0, 7.639, 0, 0, 0, 0}, 1 << 1,
+         {0, 4225, 0.138, 0},
+         {{0, 7.639, 0, 0, 0, 0}, {0.003108, 2.59668, 0, 0, 5.04233, 0}, {0.006216, 0.431304, 0, 0, 7.2077, 0},
+          {0.009324, 0.000463612, 0, 0, 7.63852, 0}, {0.01243, 1.39141e-05, 0, 0, 7.639, 0},
+          {0.01554, 4.77259e-06, 0, 0, 7.639, 0}, {0.01865, 0, 0, 0, 7.63901, 0}, {0.02176, 0, 0, 0, 7.639, 0},
+          {0.02486, 0, 0, 0, 7.63898, 0}, {0.02797, 0, 0, 0, 7.639, 0}},
+         {0, 600, 0.638, 0}},
+        {"order fit, the order's column roughened by its Single", 2, 20, {0, 0.001, 0, 0, 0, 0}, 1 << 4, {0, 25950, 1.8, 0},
+         {{0, 0.001, 0, 0, 0, 0}, {0.138, 0.000827706, 0, 0, 0.000172293, 0}, {0.276, 0.000710732, 0, 0, 0.00028927, 0},
+          {0.414, 0.000625581, 0, 0, 0.000374413, 0}, {0.552, 0.000560543, 0, 0, 0.000439458, 0},
+          {0.69, 0.000509059, 0, 0, 0.000490942, 0}, {0.828, 0.000467197, 0, 0, 0.000532805, 0},
+          {0.966, 0.000432405, 0, 0, 0.000567592, 0}, {1.104, 0.000402992, 0, 0, 0.000597008, 0},
+          {1.242, 0.000377757, 0, 0, 0.000622242, 0}, {1.38, 0.000355848, 0, 0, 0.000644156, 0},
+          {1.518, 0.000336622, 0, 0, 0.000663378, 0}},
+         {0, 10000, 2.27, 0}},
+        {"zero order, A ran out before the first point", 1, 1, {0, 0.001, 0, 0, 0, 0}, 1 << 4, {0, 6.591e-6, 0, 0},
+         {{0, 0.001, 0, 0, 0, 0}, {993.6, 6.71774e-06, 0, 0, 0.000993791, 0}, {1987, 1.93568e-07, 0, 0, 0.000999736, 0},
+          {2981, 4.7255e-07, 0, 0, 0.00100043, 0}, {3974, 2.01232e-07, 0, 0, 0.000999982, 0}},
+         {0, 1e-6, 0, 0}},
+        {"A => P, A => Q on A alone, which ran out before the first point", 1, 11, {0, 5.947, 0, 0, 0, 0}, 1 << 1,
+         {0, 1.14e-4, 2.71e-3, 0},
+         {{0, 5.947, 0, 0, 0, 0}, {13190, 0.00778435, 0, 0, 1.2131, 4.72612}, {26370, 1.02408e-05, 0, 0, 1.21468, 4.73231},
+          {39560, 1.34047e-08, 0, 0, 1.21469, 4.73231}, {52740, 1.76347e-11, 0, 0, 1.21469, 4.73231},
+          {65930, 2.3083e-14, 0, 0, 1.21469, 4.73231}, {79120, 3.02145e-17, 0, 0, 1.21469, 4.73231}},
+         {0, 1.028e-4, 4.005e-4, 0}, "no standard errors"},
         {"order fit, A runs out", 2, 20, {0, 1000, 0, 0, 0, 0}, 1 << 1, {0, 0.01011, 0.609, 0},
          {{0, 1000, 0, 0, 0, 0}, {1883, 103.226, 0, 0, 896.774, 0}, {3766, 0.171848, 0, 0, 999.828, 0},
           {5648, 3.90362e-05, 0, 0, 1000, 0}}},
@@ -277,35 +363,27 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        FitCase c;
-        vel::Workspace& ws = c.ws;
-        ws.AuswModus = static_cast<uint8_t>(row.mode);
-        ws.ModelNr = static_cast<int16_t>(row.model);
-        ws.NumModell = vel::toFlag(vel::IsNumericalModel(row.model));
-        vel::SetCurveMask(row.model, ws);
-        c.n = vel::FitParameterCount(ws.ParMaske);
-        ws.c0 = row.c0;
-        ws.c0Exp[1] = static_cast<float>(row.c0[1]);
-        for (const auto& pt : row.points) {
-            ++ws.AnzMesspunkte;
-            vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
-            vel::MessPunkt& m = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
-            m.t = pt[0];
-            for (std::size_t j = 1; j <= 5; ++j) m.c[j] = pt[j];
-            if (ws.AnzMesspunkte == row.excluded) m.exclude = vel::kTrue;
-            ws.tMax = pt[0];
-        }
-        for (std::size_t j = 1; j <= 5; ++j) c.species[j] = (row.ticked >> j & 1) != 0;
-        c.start = row.start;
-        ws.kConst = c.start;
-        if (row.mode == 2) ws.nOrdnung = static_cast<float>(c.start[2]);
+        const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points, row.excluded);
         const FitResult r = fitFrom(c, c.start);
         EXPECT_EQ(outcomeName(r.run.outcome), std::string(row.ends)) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
-        if (r.run.outcome == FitOutcome::Fitted) {
-            EXPECT_EQ("", resultFaultsOf(c, r));
-        } else {
+        if (r.run.outcome != FitOutcome::Fitted) {
             // no lower point than where it ended, and the data do not tell the parameters apart there
             EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
+        }
+        if (r.run.outcome == FitOutcome::NoStdErrors && row.truth != FitVector{}) {
+            // it went down to where S is least, and there only the sum of the
+            // constants counts: split alike, it fits as well
+            const FitReference ref(c);
+            const long double S = ref.objective(r.p), startS = ref.objective(c.start);
+            EXPECT_LT(double(S), double(1e-12L * startS));
+            const FitVector split{0, (r.p[1] + r.p[2]) / 2, (r.p[1] + r.p[2]) / 2, 0};
+            EXPECT_LT(double(ref.objective(split)), double(1e-12L * startS));
+            const std::string text = vel::FitFailureText(c.ws, r.run, std::nullopt, '.');
+            EXPECT_NE(std::string::npos, text.find("Die Messwerte legen die Parameter nicht fest")) << text;
+        }
+        if (r.run.outcome == FitOutcome::Fitted) {
+            EXPECT_EQ("", resultFaultsOf(c, r));
+            if (row.truth != FitVector{}) ExpectAtTheSearchedMinimum(c, r.p, row.truth);
         }
     }
 }
@@ -318,6 +396,30 @@ struct FitTally {
         if (On()) std::fprintf(stderr, "fit tally: %ld wrong of %ld draws\n", wrong, draws);
     }
 };
+
+// A + B => C; A + C => P on C, started with k1 far above its minimum: the
+// first reaction ends before the first point, the model no longer depends
+// on k1, and its column of the Jacobian is the integrator's noise. The fit
+// stood there (S 3.47 against 2.3E-05 at the minimum) and showed standard
+// errors a million times k1 (1.3E+11), a number without meaning. A column
+// no larger than its own error gives no standard errors, and the fit goes
+// on to the minimum from a slower reaction.
+TEST(FitRobustness, AColumnOfIntegrationNoiseGivesNoStandardErrors) {
+    const FitCase c = tableCase(1, 7, {0, 2.002, 1.337, 0, 0, 0}, 1 << 3, {0, 24310, 0.005714, 0},
+                                {{0, 2.002, 1.337, 0, 0, 0},
+                                 {8.457, 0.669637, 0.656604, 0.0212051, 0.655004, 0},
+                                 {16.91, 0.333175, 0.496881, 0.0133142, 0.823417, 0},
+                                 {25.37, 0.189709, 0.421602, 0.0140001, 0.899977, 0},
+                                 {33.83, 0.112167, 0.387723, 0.0159054, 0.937748, 0},
+                                 {42.28, 0.0719627, 0.368797, 0.0102178, 0.958711, 0},
+                                 {50.74, 0.0464922, 0.349886, 0.0119197, 0.973031, 0},
+                                 {59.2, 0.0268795, 0.343801, 0.0106889, 0.977794, 0},
+                                 {67.65, 0.0168987, 0.337011, 0.00973806, 0.985276, 0}});
+    const FitResult r = fitFrom(c, c.start);
+    ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2];
+    EXPECT_EQ("", resultFaultsOf(c, r));
+    ExpectAtTheSearchedMinimum(c, r.p, {0, 0.07255, 2.177, 0});
+}
 
 // Every fit the window offers, from the data of a model with random true
 // parameters and scatter: what it shows as a result is the minimum of the

@@ -465,7 +465,7 @@ LD FitReference::objective(const vel::FitVector& p) const {
     return S;
 }
 
-LongFit FitReference::standardErrors(const vel::FitVector& p) const {
+LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes) const {
     const vel::Workspace& ws = c_.ws;
     LongFit se{-1, -1, -1, -1};
     std::vector<int> free;
@@ -524,6 +524,13 @@ LongFit FitReference::standardErrors(const vel::FitVector& p) const {
     for (std::size_t x = 0; x < free.size(); ++x)
         for (std::size_t y = 0; y < free.size(); ++y)
             for (std::size_t i = 0; i < m; ++i) a[x][y] += D[x][i] * D[y][i];
+    if (changes != nullptr) {
+        *changes = LongFit{};
+        for (std::size_t x = 0; x < free.size(); ++x) {
+            const auto j = static_cast<std::size_t>(free[x]);
+            (*changes)[j] = std::sqrt(a[x][x]) * LD(vel::derivativeStep(p[j]));
+        }
+    }
     const int entering = perValue ? static_cast<int>(m) : vel::CountFitPoints(ws, c_.species);
     if (entering <= static_cast<int>(free.size()) || !invert(a)) return se;
     LD S = 0;
@@ -611,7 +618,25 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     // rounding and no two computations share it
     const int points = std::max(1, vel::CountFitPoints(c.ws, c.species));
     if (std::sqrt(S / points) < 1e-11L * scale) return faults.str();
-    const LongFit se = ref.standardErrors(shown);
+    LongFit changes{};
+    const LongFit se = ref.standardErrors(shown, &changes);
+    // A column whose change over the method's step lies within the model's
+    // own digits (the course no longer depends on the parameter, and the
+    // program's differences may be its integrator's noise) tells nothing of
+    // the parameter: a standard error shown there is that of the test's
+    // exact column, as rough as differences are (a factor 2), or none is
+    // shown (the data do not determine the parameter).
+    const LD noise = modelDigits * scale * std::sqrt(LD(std::max(1, vel::CountFitPoints(c.ws, c.species) * ticked)));
+    for (int j = 1; j <= c.n; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        if (c.fixed[jj] != 0 || stdDevs[jj].empty() || !(changes[jj] < noise)) continue;
+        double value = 0, unit = 0;
+        ShownNumber(stdDevs[jj], value, unit);
+        if (!(value <= 2 * se[jj] && 2 * value >= se[jj]))
+            faults << "parameter " << j << ": a standard error " << stdDevs[jj] << " is shown where its column changes the model by "
+                   << double(changes[jj]) << ", within its digits " << double(noise) << " (the exact column's is "
+                   << double(se[jj]) << "): no standard errors\n";
+    }
     // where the data leave a parameter undetermined (its error above its
     // value) the errors are as rough as the differences they come from
     for (int j = 1; j <= c.n; ++j)
@@ -638,6 +663,36 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     return faults.str();
 }
 
+vel::FitVector SearchedMinimum(const FitCase& c, const vel::FitVector& from) {
+    const FitReference ref(c);
+    const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
+    std::vector<std::size_t> free;
+    for (int j = 1; j <= c.n; ++j)
+        if (c.fixed[static_cast<std::size_t>(j)] == 0) free.push_back(static_cast<std::size_t>(j));
+    const auto inside = [&](const vel::FitVector& p) {
+        for (std::size_t j : free)
+            if (!(p[j] >= bounds.lower[j] && p[j] <= bounds.upper[j])) return false;
+        return true;
+    };
+    const auto at = [&](const std::vector<LD>& logs) {
+        vel::FitVector p = from;
+        for (std::size_t f = 0; f < free.size(); ++f) p[free[f]] = static_cast<double>(std::exp(logs[f]));
+        return p;
+    };
+    // the objective, huge outside the bounds and where the reference's
+    // series would need too many steps
+    const auto objective = [&](const std::vector<LD>& logs) {
+        const vel::FitVector p = at(logs);
+        if (!inside(p) || ref.lifetimes(p) > kSearchLifetimes) return std::numeric_limits<LD>::infinity();
+        return ref.objective(p);
+    };
+    std::vector<LD> x;
+    for (std::size_t j : free) x.push_back(std::log(std::clamp(from[j], bounds.lower[j], bounds.upper[j])));
+    if (x.empty()) return from;
+    for (LD edge : {0.5L, 0.01L}) x = simplexOnLogs(objective, x, edge, kSearchEvaluations);
+    return at(x);
+}
+
 std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const vel::FitVector& reached,
                            bool startNamed) {
     const FitReference ref(c);
@@ -646,36 +701,17 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     for (int j = 1; j <= c.n; ++j)
         if (c.fixed[static_cast<std::size_t>(j)] == 0) free.push_back(static_cast<std::size_t>(j));
     if (free.empty()) return {};
-    const auto inside = [&](const vel::FitVector& p) {
-        for (std::size_t j : free)
-            if (!(p[j] >= bounds.lower[j] && p[j] <= bounds.upper[j])) return false;
-        return true;
-    };
-    const auto at = [&](const SearchPoint& x) {
-        vel::FitVector p = reached;
-        for (std::size_t f = 0; f < free.size(); ++f) p[free[f]] = static_cast<double>(x[f]);
-        return p;
-    };
-    // the objective, huge outside the bounds and where the reference's
-    // series would need too many steps
-    const auto objective = [&](const std::vector<LD>& logs) {
-        SearchPoint x;
-        for (LD l : logs) x.push_back(std::exp(l));
-        const vel::FitVector p = at(x);
-        if (!inside(p) || ref.lifetimes(p) > kSearchLifetimes) return std::numeric_limits<LD>::infinity();
-        return ref.objective(p);
-    };
     const LD reachedS = ref.objective(reached);
     vel::FitVector best = reached;
     LD bestS = reachedS;
     for (const vel::FitVector& from : {c.truth, start}) {
-        std::vector<LD> x;
-        for (std::size_t j : free) x.push_back(std::log(std::clamp(from[j], bounds.lower[j], bounds.upper[j])));
-        for (LD edge : {0.5L, 0.01L}) x = simplexOnLogs(objective, x, edge, kSearchEvaluations);
-        SearchPoint y;
-        for (LD l : x) y.push_back(std::exp(l));
-        const vel::FitVector p = at(y);
-        if (!inside(p)) continue;
+        // the fixed parameters stand where the fit held them
+        vel::FitVector searchFrom = reached;
+        for (std::size_t j : free) searchFrom[j] = from[j];
+        const vel::FitVector p = SearchedMinimum(c, searchFrom);
+        bool inside = true;
+        for (std::size_t j : free) inside = inside && p[j] >= bounds.lower[j] && p[j] <= bounds.upper[j];
+        if (!inside) continue;
         const LD S = ref.objective(p);
         if (S < bestS) {
             bestS = S;

@@ -72,8 +72,10 @@ public:
      *  squares/(observations − free parameters), se = √(σ²·(JᵀJ)⁻¹). The
      *  observations are the residuals of the points, or with several species
      *  the deviation of each measured value. Negative where JᵀJ is singular
-     *  or too few observations enter. */
-    LongFit standardErrors(const vel::FitVector& p) const;
+     *  or too few observations enter. `changes`, where given, gets each
+     *  free parameter's column times the method's step: how far that step
+     *  moves the observations (a root of their sum of squares). */
+    LongFit standardErrors(const vel::FitVector& p, LongFit* changes = nullptr) const;
     /** The lifetimes of the fastest step over the points' times at p: the
      *  reference's series needs about this many steps (beyond 2e4 the course
      *  is stiff, and the tests' exact course for stiff constants computes it). */
@@ -100,6 +102,12 @@ private:
  *  of the values shown. The faults found, one a line; empty when there is
  *  none. */
 std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs);
+
+/** The test's own search for the minimum of the objective from `from`:
+ *  Nelder and Mead's simplex on the logarithms of the free parameters,
+ *  within the fit's bounds and where the reference's series stays short;
+ *  the fixed parameters as in `from`. */
+vel::FitVector SearchedMinimum(const FitCase& c, const vel::FitVector& from);
 
 /** What a fit that ended without a result may say so for, checked: the
  *  test's own minimum of the objective, searched from the truth and from the
