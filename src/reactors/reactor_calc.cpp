@@ -175,12 +175,14 @@ std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& s
         checkConversion(ws, true, m);
         checkShortageOfB(ws, true, m);
     }
-    // the quantity the window derives from two valid inputs must fit its box too
+    // the quantity the window derives from two valid inputs must fit its box
+    // too, and not show 0 where it is not
     auto invalid = [](double v) { return notPositive(v) || !num::fitsSingle(v); };
-    if (!invalid(ws.vRohr) && mode == kTubeTimeGiven && !invalid(ws.tReaktor) && !num::fitsSingle(ws.tReaktor * ws.vRohr))
+    auto outside = [](double v) { return !num::fitsSingle(v) || num::underflowsSingle(v); };
+    if (!invalid(ws.vRohr) && mode == kTubeTimeGiven && !invalid(ws.tReaktor) && outside(ws.tReaktor * ws.vRohr))
         m += "- Die Rohrlänge l = t · v liegt für t =" + num::doubleText(ws.tReaktor) + " und v =" +
              num::doubleText(ws.vRohr) + " außerhalb des Zahlenbereichs" + kNl;
-    if (!invalid(ws.vRohr) && mode == kTubeLengthGiven && !invalid(ws.lRohr) && !num::fitsSingle(ws.lRohr / ws.vRohr))
+    if (!invalid(ws.vRohr) && mode == kTubeLengthGiven && !invalid(ws.lRohr) && outside(ws.lRohr / ws.vRohr))
         m += "- Die Reaktionszeit t = l / v liegt für l =" + num::doubleText(ws.lRohr) + " und v =" +
              num::doubleText(ws.vRohr) + " außerhalb des Zahlenbereichs" + kNl;
     CheckFeedAndConstants(ws, shown, std::string("- Geschwindigkeitskonstante muss größer Null sein") + kNl, m);

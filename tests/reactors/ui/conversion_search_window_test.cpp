@@ -265,6 +265,9 @@ TEST_F(ConversionSearchWindowTest, ResultsBeyondWhatTheBoxesShowAreRefusedNaming
         {2, "0.1", "13", "0.5", "1E38", "- Die Rohrlänge l = t · v für U(A) = .5 und v = 1E+38 liegt außerhalb des Zahlenbereichs\r\n"},
         {2, "1E-300", "13", "0.5", "1",
          "- Die Reaktionszeit t für U(A) = .5 liegt bei diesen Geschwindigkeitskonstanten außerhalb des Zahlenbereichs\r\n"},
+        // a length or time not 0 that its box would show as 0
+        {0, "0.1", "14", "1", "1E-50", "- Die Rohrlänge l = t · v liegt für t = 1 und v = 1E-50 außerhalb des Zahlenbereichs\r\n"},
+        {1, "0.1", "15", "1E-30", "1E30", "- Die Reaktionszeit t = l / v liegt für l = 1E-30 und v = 1E+30 außerhalb des Zahlenbereichs\r\n"},
     };
     frmRohrreaktor* w = openTube();
     chooseModel(2);
