@@ -74,6 +74,10 @@ inline bool fitsSingle(double v) { return std::fabs(v) <= kSingleMax; }
  *  truly beyond would show them so up to 1e-8 above. False for NaN. */
 inline bool showsAsSingle(double v) { return std::fabs(v) <= kSingleMax * (1 + 1e-12); }
 
+/** True when a computed v is not 0 yet a Single box shows it as 0: it lies
+ *  below half the smallest Single (about 7E-46). */
+inline bool underflowsSingle(double v) { return v != 0 && static_cast<float>(v) == 0; }
+
 /** v as a Single: a value that showsAsSingle above the top is that top. */
 inline double withinSingle(double v) { return v > kSingleMax ? kSingleMax : v < -kSingleMax ? -kSingleMax : v; }
 

@@ -76,8 +76,14 @@ std::string quantityLine(int mode, const ContiQuantities& q, int box, const char
 std::string ContiRangeLines(const Workspace& ws, int mode, const ContiQuantities& q, std::span<const double> results) {
     const double values[] = {q.U, q.V, q.VStrom, q.tau};
     std::string m;
-    for (int box : ContiModeBoxesOf(mode).computed)
-        if (!num::fitsSingle(values[box - kBoxU])) m += quantityLine(mode, q, box, "liegt") + " außerhalb des Zahlenbereichs" + kNl;
+    // a volume, flow or residence time that is not 0 leaves its box below
+    // the Single range too (shown as 0: a tank in which nothing stays); a
+    // conversion that small shows 0 as what has reacted
+    for (int box : ContiModeBoxesOf(mode).computed) {
+        const double v = values[box - kBoxU];
+        if (!num::fitsSingle(v) || (box != kBoxU && num::underflowsSingle(v)))
+            m += quantityLine(mode, q, box, "liegt") + " außerhalb des Zahlenbereichs" + kNl;
+    }
     for (double v : results)
         if (!num::fitsSingle(v)) return m + ResultOutOfRangeLine(ws);
     return m;
@@ -632,6 +638,7 @@ CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode, std::optional
     if (search) {
         run.lRohr = fin(TubeLength(run, run.tReaktor));
         if (!num::fitsSingle(run.lRohr)) return CalcOutcome::TimeOutOfRange;
+        if (num::underflowsSingle(run.lRohr)) return CalcOutcome::TimeBelowRange;
     }
     if (const CalcOutcome shown = CompleteRun(run, search, &change); shown != CalcOutcome::Ok) return shown;
     ws.tReaktor = run.tReaktor;

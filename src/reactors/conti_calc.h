@@ -35,8 +35,9 @@ struct ContiQuantities {
 };
 
 /** Lines of the " Ausführung nicht möglich " box for what a run of `mode`
- *  computed beyond the Single range of its boxes: each computed quantity
- *  (a quotient such as V* = V / tau), naming the two prescribed ones; then
+ *  computed outside the Single range of its boxes: each computed quantity
+ *  beyond it (a quotient such as V* = V / tau), or a volume, flow or
+ *  residence time not 0 below it, naming the two prescribed ones; then
  *  one line naming the feeds when any of `results` (outlet concentrations,
  *  extents, conversions) does not fit. "" when every value fits. */
 std::string ContiRangeLines(const Workspace& ws, int mode, const ContiQuantities& q, std::span<const double> results);

@@ -175,12 +175,14 @@ std::string CheckTubeInputs(Workspace& ws, int mode, const ReactorInputsShown& s
         checkConversion(ws, true, m);
         checkShortageOfB(ws, true, m);
     }
-    // the quantity the window derives from two valid inputs must fit its box too
+    // the quantity the window derives from two valid inputs must fit its box
+    // too, and not show 0 where it is not
     auto invalid = [](double v) { return notPositive(v) || !num::fitsSingle(v); };
-    if (!invalid(ws.vRohr) && mode == kTubeTimeGiven && !invalid(ws.tReaktor) && !num::fitsSingle(ws.tReaktor * ws.vRohr))
+    auto outside = [](double v) { return !num::fitsSingle(v) || num::underflowsSingle(v); };
+    if (!invalid(ws.vRohr) && mode == kTubeTimeGiven && !invalid(ws.tReaktor) && outside(ws.tReaktor * ws.vRohr))
         m += "- Die Rohrlänge l = t · v liegt für t =" + num::doubleText(ws.tReaktor) + " und v =" +
              num::doubleText(ws.vRohr) + " außerhalb des Zahlenbereichs" + kNl;
-    if (!invalid(ws.vRohr) && mode == kTubeLengthGiven && !invalid(ws.lRohr) && !num::fitsSingle(ws.lRohr / ws.vRohr))
+    if (!invalid(ws.vRohr) && mode == kTubeLengthGiven && !invalid(ws.lRohr) && outside(ws.lRohr / ws.vRohr))
         m += "- Die Reaktionszeit t = l / v liegt für l =" + num::doubleText(ws.lRohr) + " und v =" +
              num::doubleText(ws.vRohr) + " außerhalb des Zahlenbereichs" + kNl;
     CheckFeedAndConstants(ws, shown, std::string("- Geschwindigkeitskonstante muss größer Null sein") + kNl, m);
@@ -268,6 +270,7 @@ CalcOutcome CompleteRun(Workspace& run, bool conversionGiven, const SpeciesArray
     const double reacted = change ? -(*change)[1] : ReactedAOfRun(run);
     if (!conversionGiven) run.UA = run.c0[1] == 0 ? std::nan("") : reacted / run.c0[1];
     CalcKsi(run, run.ksi, change, reacted);
+    if (conversionGiven && num::underflowsSingle(run.tReaktor)) return CalcOutcome::TimeBelowRange;
     // a result at the top of the Single range (from a feed of 3.4E+38) may
     // lie the roundings of its computation above it: it is that top
     bool fit = num::showsAsSingle(run.UA) && num::showsAsSingle(run.ksi[1]) && num::showsAsSingle(run.ksi[2]);
@@ -317,11 +320,11 @@ std::string inaccurateSearchText() {
            "Tipp: Geben Sie einen Umsatz vor, der weiter von 0 und von 1 (bzw. vom Gleichgewicht) entfernt ist.";
 }
 
-/** The search's time beyond its box: the batch's time, or for the tube its
- *  length l = t v (its time when v <= 1, which bounds the search then). */
-std::string timeOutOfRangeLine(const Workspace& ws, bool tube) {
+/** The search's time outside its box: the batch's time, or the tube's
+ *  length l = t v where that is what left it (`length`). */
+std::string timeOutOfRangeLine(const Workspace& ws, bool length) {
     const std::string U = num::doubleText(ws.UA);
-    if (tube && ws.vRohr > 1)
+    if (length)
         return "- Die Rohrlänge l = t · v für U(A) =" + U + " und v =" + num::doubleText(ws.vRohr) +
                " liegt außerhalb des Zahlenbereichs" + kNl;
     return "- Die Reaktionszeit t für U(A) =" + U + " liegt bei diesen Geschwindigkeitskonstanten außerhalb des Zahlenbereichs" +
@@ -347,7 +350,10 @@ Refusal RefusalOf(const Workspace& ws, CalcOutcome r, bool search, double t, boo
     switch (r) {
     case CalcOutcome::TooMuchWork: return {tooMuchWorkText(ws, search, t), kRefusedTitle};
     case CalcOutcome::Inaccurate: return {inaccurateSearchText(), kRefusedTitle};
-    case CalcOutcome::TimeOutOfRange: return {timeOutOfRangeLine(ws, tube), kNotPossibleTitle};
+    // beyond the top the longer of t and l = t v leaves the box, below the
+    // bottom the shorter
+    case CalcOutcome::TimeOutOfRange: return {timeOutOfRangeLine(ws, tube && ws.vRohr > 1), kNotPossibleTitle};
+    case CalcOutcome::TimeBelowRange: return {timeOutOfRangeLine(ws, tube && ws.vRohr < 1), kNotPossibleTitle};
     case CalcOutcome::ResultOutOfRange: return {ResultOutOfRangeLine(ws), kNotPossibleTitle};
     case CalcOutcome::NotReachable:
         return {std::string("Der vorgegebene Umsatz ist mit diesen Konzentrationen nicht erreichbar.") + kNl +

@@ -103,6 +103,7 @@ enum class CalcOutcome {
     Inaccurate,  // a conversion search found no time at which c(A) has the 7 digits U(A) asks for
     TimeOutOfRange,   // the time (the tube's length) a search needs lies beyond what its box shows
     ResultOutOfRange, // a concentration, U(A) or an extent of the result lies beyond what its box shows
+    TimeBelowRange,   // the time (the tube's length) a search found is not 0, yet its box would show 0
     NotReachable,     // the course of c(A) never reaches the conversion prescribed
 };
 
@@ -162,7 +163,10 @@ CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, S
  *  conversion of A (unless it was prescribed) and the extents, from change
  *  (cEnd - c0 with its own digits) where the run gives it; Ok when every
  *  value the window shows of the run fits its Single box, else
- *  ResultOutOfRange. */
+ *  ResultOutOfRange, or TimeBelowRange for a conversion's time that is not
+ *  0 yet its box would show 0 (a concentration that decays below the
+ *  Single range shows 0 as what is left; a time of 0 beside a conversion
+ *  would say that nothing has reacted). */
 CalcOutcome CompleteRun(Workspace& run, bool conversionGiven, const SpeciesArray* change = nullptr);
 
 /** The batch window's "Berechnen" after its checks: the outlet at the time

@@ -39,13 +39,20 @@ TEST(ContiRange, EachModeNamesItsPrescribedQuantitiesForAComputedOneBeyondTheBox
         std::string line;
     };
     const Case cases[] = {
-        {0, {1E-46, 0.1, 1E45, 1E-46}, "- Der Volumenstrom V* liegt für U(A) = 1E-46 und V = .1 außerhalb des Zahlenbereichs\r\n"},
+        {0, {1E-46, 0.1, 1E45, 1E-46}, "- Der Volumenstrom V* liegt für U(A) = 1E-46 und V = .1 außerhalb des Zahlenbereichs\r\n"
+                                       "- Die mittlere Verweilzeit t liegt für U(A) = 1E-46 und V = .1 außerhalb des Zahlenbereichs\r\n"},
         {1, {0.999, 1E40, 2, 5E39}, "- Das Reaktionsvolumen V liegt für U(A) = .999 und V* = 2 außerhalb des Zahlenbereichs\r\n"
                                     "- Die mittlere Verweilzeit t liegt für U(A) = .999 und V* = 2 außerhalb des Zahlenbereichs\r\n"},
         {2, {0.5, 1E30, 1E-30, 1E60}, "- Die mittlere Verweilzeit t liegt für V = 1E+30 und V* = 1E-30 außerhalb des Zahlenbereichs\r\n"},
         {3, {0.5, 0.1, 1E45, 1E-46}, "- Der Volumenstrom V* liegt für V = .1 und t = 1E-46 außerhalb des Zahlenbereichs\r\n"},
         {4, {0.5, 1E40, 1E20, 1E20}, "- Das Reaktionsvolumen V liegt für V* = 1E+20 und t = 1E+20 außerhalb des Zahlenbereichs\r\n"},
         {3, {0.5, 0.1, 0.01, 10}, ""},
+        // a residence time, volume or flow not 0 that a box would show as 0
+        // is named; a conversion that small shows 0 as what has reacted
+        {2, {1E-61, 1E-30, 1E30, 1E-60}, "- Die mittlere Verweilzeit t liegt für V = 1E-30 und V* = 1E+30 außerhalb des Zahlenbereichs\r\n"},
+        {3, {0.5, 1E-30, 1E-46, 1E16}, "- Der Volumenstrom V* liegt für V = 1E-30 und t = 1E+16 außerhalb des Zahlenbereichs\r\n"},
+        {3, {0.5, 1E-30, 1E-45, 1E15}, ""},
+        {2, {0, 1E-30, 1E30, 0}, ""},
     };
     Tank t(2);
     t.feed(1, 0, 0);

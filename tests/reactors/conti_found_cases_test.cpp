@@ -15,7 +15,7 @@ namespace {
 
 using namespace reactor_test;
 
-enum class Gives { Values, NotExactEnough, NotReachable };
+enum class Gives { Values, NotExactEnough, NotReachable, OutOfRange };
 
 struct Found {
     const char* what;
@@ -63,7 +63,10 @@ const std::vector<Found>& found() {
          "1.5", Gives::Values},
         {"tank, model 7: U close to 1, c(C) where B is used up kept whole", false, 7, 0, 0,
          {"", "0.0012955424", "0.0006477712", "1e-12", "0", "0"}, {"", "1e-12", "0.000318660439079802", "0"},
-         "0.999999999626913", "1e-12", "1e-37", "0", "1.5", Gives::Values},
+         "0.999999999626913", "1", "1e-37", "0", "1.5", Gives::Values},
+        // in a volume of 1E-12 the flow V* = V / tau is not 0, yet its box would show 0
+        {"tank, model 7: the same in V = 1E-12", false, 7, 0, 0, {"", "0.0012955424", "0.0006477712", "1e-12", "0", "0"},
+         {"", "1e-12", "0.000318660439079802", "0"}, "0.999999999626913", "1e-12", "1e-37", "0", "1.5", Gives::OutOfRange},
         {"tank, model 9: B used up exactly by U = 0.5", false, 9, 0, 0, {"", "2e-12", "1e-12", "0", "0", "0"},
          {"", "1e+12", "1e+12", "0"}, "0.5", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
         {"tank, model 13: B used up exactly by U = 0.5", false, 13, 0, 0, {"", "2e-12", "1e-12", "0", "1e-12", "0"},
@@ -151,6 +154,10 @@ TEST(ContiFoundCases, EachGivesWhatItsInputsHave) {
             EXPECT_FALSE(o.result);
             EXPECT_NE(o.said, "");
             EXPECT_EQ(o.said.find("nicht genau genug"), std::string::npos) << o.said;
+            break;
+        case Gives::OutOfRange:
+            EXPECT_FALSE(o.result);
+            EXPECT_NE(o.said.find("außerhalb des Zahlenbereichs"), std::string::npos) << o.said;
             break;
         }
     }

@@ -121,6 +121,13 @@ inline bool showsValue(const std::string& shown, R ref, R tol) {
     return v >= std::min(a, b) && v <= std::max(a, b);
 }
 
+/** showsValue for a volume, flow or residence time a run computed: one
+ *  that is not 0 is never shown as 0 (a tank in which nothing stays), even
+ *  where its interval reaches below the Single range. */
+inline bool showsAnswer(const std::string& shown, R ref, R tol) {
+    return (ref == 0 || shown == "beyond" || meant(shown) != 0) && showsValue(shown, ref, tol);
+}
+
 /** The decimal text of 1 - w for a complement w = m 10^-e (m < 10^e), as
  *  a user types a conversion close to 1: "0.99999999876544". */
 inline std::string conversionCloseToOne(long long m, int e) {
@@ -433,8 +440,8 @@ struct Outcome {
 /** "" when `shown` is what the boxes show for e, else what differs. */
 inline std::string differences(const Typed& t, const TankTexts& shown, const Expected& e, R tol) {
     std::string bad;
-    auto check = [&](const char* name, const std::string& text, R ref) {
-        if (showsValue(text, ref, tol)) return;
+    auto check = [&](const char* name, const std::string& text, R ref, bool answer = false) {
+        if (answer ? showsAnswer(text, ref, tol) : showsValue(text, ref, tol)) return;
         std::ostringstream s;
         s.precision(19);
         s << name << " shows" << text << ", reference " << ref << " (" << singleShown(ref) << "); ";
@@ -443,9 +450,9 @@ inline std::string differences(const Typed& t, const TankTexts& shown, const Exp
     for (int box : vel::ContiModeBoxesOf(t.mode).computed) {
         switch (box) {
         case 13: check("U(A)", shown.U, e.U); break;
-        case 14: check("V", shown.V, e.V); break;
-        case 15: check("V*", shown.VStrom, e.VStrom); break;
-        default: check("t", shown.tau, e.tau); break;
+        case 14: check("V", shown.V, e.V, true); break;
+        case 15: check("V*", shown.VStrom, e.VStrom, true); break;
+        default: check("t", shown.tau, e.tau, true); break;
         }
     }
     static const char* const names[] = {"", "c(A)", "c(B)", "c(C)", "c(P)", "c(Q)"};
@@ -457,10 +464,15 @@ inline std::string differences(const Typed& t, const TankTexts& shown, const Exp
 }
 
 /** Whether a refusal "außerhalb des Zahlenbereichs" holds: a value of the
- *  result lies beyond what a Single box holds (or at its edge). */
-inline bool beyondBoxes(const std::vector<R>& values) {
+ *  result lies beyond what a Single box holds (or at its edge), or one of
+ *  the computed volumes, flows and times (`answers`: their places among the
+ *  values) is not 0 yet shown as 0 by a Single box (below half the
+ *  smallest Single, or at that edge). */
+inline bool beyondBoxes(const std::vector<R>& values, const std::vector<std::size_t>& answers = {}) {
     for (R v : values)
         if (beyondSingle(v) || nearSingleLimit(v)) return true;
+    for (std::size_t i : answers)
+        if (i < values.size() && values[i] != 0 && std::fabs(values[i]) < R(FLT_TRUE_MIN) / 2 * (1 + 1e-6L)) return true;
     return false;
 }
 
@@ -500,7 +512,7 @@ inline bool saysNotExact(const Outcome& o) { return o.said.find("nicht genau gen
  *  the typed digits leave open whether there is a result). */
 template <class ReachOf>
 std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::vector<R>>& values, ReachOf&& reach,
-                         const std::function<bool()>& existsMoved = {}) {
+                         const std::function<bool()>& existsMoved = {}, const std::vector<std::size_t>& answers = {}) {
     if (o.calcError) return "\"Berechnungsfehler aufgetreten\" names no reason";
     if (o.said.empty()) return "no result and no reason";
     if (!exists) {
@@ -511,7 +523,7 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
     }
     if (o.said.find("außerhalb des Zahlenbereichs") != std::string::npos) {
         for (const auto& v : values)
-            if (beyondBoxes(v)) return {};
+            if (beyondBoxes(v, answers)) return {};
         return "refused as beyond the boxes: " + o.said;
     }
     const Reach r = reach();
@@ -587,7 +599,12 @@ inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& 
     if (!o.result) {
         std::vector<std::vector<R>> values;
         for (const Expected& e : expected) values.push_back(valuesOf(e));
-        std::string wrong = judgeRefusal(o, !expected.empty(), values, reach, [&t] { return existsWithinRounding(t); });
+        // V, V* and tau among the values where the mode computes them
+        std::vector<std::size_t> answers;
+        for (int box : vel::ContiModeBoxesOf(t.mode).computed)
+            if (box != 13) answers.push_back(static_cast<std::size_t>(box - 13));
+        std::string wrong =
+            judgeRefusal(o, !expected.empty(), values, reach, [&t] { return existsWithinRounding(t); }, answers);
         if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("tank " + t.describe());
         return wrong;
     }
@@ -678,14 +695,14 @@ inline bool labelShows(const std::string& shown, R ref, R tol) {
 
 inline std::string differences(const Typed& t, const CascadeTexts& shown, const CascadeExpected& e, R tol) {
     std::string bad;
-    auto check = [&](const std::string& name, const std::string& text, R ref) {
-        if (showsValue(text, ref, tol)) return;
+    auto check = [&](const std::string& name, const std::string& text, R ref, bool answer = false) {
+        if (answer ? showsAnswer(text, ref, tol) : showsValue(text, ref, tol)) return;
         std::ostringstream s;
         s.precision(19);
         s << name << " shows" << text << ", reference " << ref << " (" << singleShown(ref) << "); ";
         bad += s.str();
     };
-    check(t.mode == 2 ? "t" : t.mode == 3 ? "V*" : "V", shown.quantity, e.quantity);
+    check(t.mode == 2 ? "t" : t.mode == 3 ? "V*" : "V", shown.quantity, e.quantity, true);
     const auto N = static_cast<std::size_t>(t.N);
     check("U(A)", shown.U, e.U[N]);
     for (std::size_t k = 1; k <= N; ++k) {
@@ -710,7 +727,8 @@ inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeT
     // stage to stage is its own arithmetic, which must keep the digits
     auto reach = [&t, &values] { return digitsReach(t, values, 0); };
     if (!o.result) {
-        std::string wrong = judgeRefusal(o, true, {valuesOf(e)}, reach);  // every stage has its steady state
+        // every stage has its steady state; the computed V, V* or t comes first
+        std::string wrong = judgeRefusal(o, true, {valuesOf(e)}, reach, {}, {0});
         if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("cascade " + t.describe());
         return wrong;
     }

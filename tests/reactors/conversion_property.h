@@ -238,6 +238,7 @@ inline const char* outcomeName(vel::CalcOutcome out) {
     case vel::CalcOutcome::Inaccurate: return "nicht genau genug";
     case vel::CalcOutcome::TimeOutOfRange: return "t out of range";
     case vel::CalcOutcome::ResultOutOfRange: return "results out of range";
+    case vel::CalcOutcome::TimeBelowRange: return "t below range";
     case vel::CalcOutcome::NotReachable: return "nicht erreichbar";
     }
     return "?";
@@ -491,9 +492,9 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
     switch (out) {
     case vel::CalcOutcome::Ok: {
         if (!reached) return why.str() + "a time where the reference has none";
-        if (!showsValue(shownSingle(after.tReaktor), truth.t))
+        if (!showsAnswer(shownSingle(after.tReaktor), truth.t))
             why << "t shown" << num::singleText(static_cast<float>(after.tReaktor)) << "; ";
-        if (v > 0 && !showsValue(shownSingle(after.lRohr), truth.t * v))
+        if (v > 0 && !showsAnswer(shownSingle(after.lRohr), truth.t * v))
             why << "l shown" << num::singleText(static_cast<float>(after.lRohr)) << ", reference " << static_cast<double>(truth.t * v) << "; ";
         why << shownOutletMisses(c, after, truth.c);
         return why.str().find(';') == std::string::npos ? "" : why.str();
@@ -524,6 +525,13 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
     case vel::CalcOutcome::TimeOutOfRange:
         if (!reached || truth.t >= tMost * (1 - 1e-6L)) return "";
         return why.str() + "a time beyond the box where it fits";
+    case vel::CalcOutcome::TimeBelowRange: {
+        // right where the time, or the tube's length, is not 0 yet a Single
+        // box shows it as 0 (below half the smallest Single)
+        const long double least = static_cast<long double>(std::numeric_limits<float>::denorm_min()) / 2 * (1 + 1e-6L);
+        if (reached && truth.t > 0 && (truth.t < least || (v > 0 && truth.t * v < least))) return "";
+        return why.str() + "a time below the box where it fits";
+    }
     case vel::CalcOutcome::NotReachable:
         if (!reached && (never || neverReached(c.run, c.U.U, c.U.rest, truth))) return "";
         return why.str() + "\"nicht erreichbar\" where the course may reach it";

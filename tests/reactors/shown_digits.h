@@ -79,4 +79,10 @@ inline bool showsValue(double shown, long double ref) {
     return std::fabs(shown - ref) <= unit / 2 + spacing / 2 + 2e-8L * a;
 }
 
+/** showsValue for the answer of a search (a time, a length): one that is
+ *  not 0 is never shown as 0, even where 0 lies within a Single's spacing
+ *  of it (a concentration decayed below the Single range shows 0 as what
+ *  is left; a time of 0 says that nothing has reacted). */
+inline bool showsAnswer(double shown, long double ref) { return (ref == 0 || shown != 0) && showsValue(shown, ref); }
+
 } // namespace reactor_test

@@ -650,7 +650,9 @@ TEST_F(ContiWindowTest, QuotientsNoBoxCanShowAreRefusedNamingTheirInputs) {
         std::string line;
     };
     const Case cases[] = {
-        {13, 0, 13, "1E-46", "- Der Volumenstrom V* liegt für U(A) = 1E-46 und V = .1 außerhalb des Zahlenbereichs\r\n"},
+        // and tau = 1E-46 itself lies below what its box shows
+        {13, 0, 13, "1E-46", "- Der Volumenstrom V* liegt für U(A) = 1E-46 und V = .1 außerhalb des Zahlenbereichs\r\n"
+                             "- Die mittlere Verweilzeit t liegt für U(A) = 1E-46 und V = .1 außerhalb des Zahlenbereichs\r\n"},
         {13, 3, 16, "1E-46", "- Der Volumenstrom V* liegt für V = .1 und t = 1E-46 außerhalb des Zahlenbereichs\r\n"},
         {2, 4, 16, "1E38", "- Das Reaktionsvolumen V liegt für V* = 1000 und t = 1E+38 außerhalb des Zahlenbereichs\r\n"},
     };
@@ -685,6 +687,68 @@ TEST_F(ContiWindowTest, QuotientsNoBoxCanShowAreRefusedNamingTheirInputs) {
     EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
     EXPECT_EQ(msgs.last().text, "- Der Volumenstrom V* liegt für V = .1 und t = 1E-46 außerhalb des Zahlenbereichs\r\n");
     EXPECT_EQ(box(k, 15).find("inf"), std::string::npos);
+    EXPECT_EQ(k->boxText("cA", 1), "");
+    EXPECT_FALSE(k->enabled("cmdDiagram"));
+}
+
+TEST_F(ContiWindowTest, AResidenceTimeOrVolumeItsBoxWouldShowAsZeroIsRefused) {
+    // A + B <=> 2P beside 3.4E+38 of P runs back at 4.5E+77 per second:
+    // U(A) = -3.4E+38 takes tau = c(A,0) U / r = 9.725553E-51 (mpmath, the
+    // constants as Singles), V* = 1E-20 / tau = 1.028219E+30; A => P between
+    // V = 1E-30 and V* = 1E+30 stays tau = 1E-60. A box would show tau (and
+    // V = V* tau) as 0, a tank in which nothing stays.
+    struct Case {
+        int model, mode;
+        std::array<const char*, 4> typed;  // U, V, V*, tau ("" where computed)
+        std::string lines;
+    };
+    const std::array<const char*, 5> m12 = {"1.274483E-11", "3.072663E18", "", "3.4028234E38", ""};
+    const Case cases[] = {
+        {12, 0, {"-3.4E38", "1E-20", "", ""}, "- Die mittlere Verweilzeit t liegt für U(A) =-3.4E+38 und V = 1E-20 außerhalb des Zahlenbereichs\r\n"},
+        {12, 1, {"-3.4E38", "", "1", ""},
+         "- Das Reaktionsvolumen V liegt für U(A) =-3.4E+38 und V* = 1 außerhalb des Zahlenbereichs\r\n"
+         "- Die mittlere Verweilzeit t liegt für U(A) =-3.4E+38 und V* = 1 außerhalb des Zahlenbereichs\r\n"},
+        {2, 2, {"", "1E-30", "1E30", ""}, "- Die mittlere Verweilzeit t liegt für V = 1E-30 und V* = 1E+30 außerhalb des Zahlenbereichs\r\n"},
+    };
+    frmRKconti* w = openTank();
+    for (const Case& c : cases) {
+        chooseModel(c.model);
+        w->optCalcConti[c.mode]->click();
+        if (c.model == 12) {
+            for (int i = 0; i < 5; ++i)
+                if (*m12[static_cast<std::size_t>(i)]) enter(w, i, m12[static_cast<std::size_t>(i)]);
+            enter(w, 10, "4.075333E-06");
+            enter(w, 11, "3.847865");
+        } else {
+            enter(w, 0, "1");
+            enter(w, 10, "0.1");
+        }
+        for (int i = 0; i < 4; ++i)
+            if (*c.typed[static_cast<std::size_t>(i)]) enter(w, 13 + i, c.typed[static_cast<std::size_t>(i)]);
+        msgs.shown.clear();
+        w->cmdCalc->click();
+        ASSERT_EQ(msgs.shown.size(), 1u) << c.lines << ": tau shown" << box(w, 16) << ", V" << box(w, 14);
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_EQ(msgs.last().text, c.lines);
+        EXPECT_EQ(box(w, 5), "");
+        EXPECT_FALSE(w->enabled("cmdDiagram"));
+    }
+
+    // the cascade's total time of V and V* likewise
+    frmKaskade* k = openCascade();
+    chooseModel(2);
+    k->optCalcKask[2]->click();
+    enter(k, 0, "1");
+    enter(k, 10, "0.1");
+    enter(k, 14, "1E-30");
+    enter(k, 15, "1E30");
+    finish(k);
+    msgs.shown.clear();
+    k->cmdStart->click();
+    finish(k);
+    ASSERT_EQ(msgs.shown.size(), 1u) << "t shown" << box(k, 16);
+    EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+    EXPECT_EQ(msgs.last().text, "- Die mittlere Verweilzeit t liegt für V = 1E-30 und V* = 1E+30 außerhalb des Zahlenbereichs\r\n");
     EXPECT_EQ(k->boxText("cA", 1), "");
     EXPECT_FALSE(k->enabled("cmdDiagram"));
 }

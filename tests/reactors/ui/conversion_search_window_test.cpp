@@ -62,9 +62,11 @@ protected:
     }
     /** Opens the batch or the tube (v = 1) with U(A) given, types the feeds
      *  and constants ("" leaves a box as it is), the order of model 20 when
-     *  given, and U, and presses the window's calculation button. */
+     *  given, and U (the tube's velocity v), and presses the window's
+     *  calculation button. */
     SimWindowBase* searchConversion(bool tube, int model, const std::array<const char*, 5>& feeds,
-                                    const std::array<const char*, 3>& k, const char* U, const char* order = "") {
+                                    const std::array<const char*, 3>& k, const char* U, const char* order = "",
+                                    const char* v = "1") {
         SimWindowBase* w = tube ? static_cast<SimWindowBase*>(openTube()) : static_cast<SimWindowBase*>(openBatch());
         chooseModel(model);
         if (*order) {
@@ -78,9 +80,21 @@ protected:
         for (int i = 0; i < 3; ++i)
             if (*k[static_cast<std::size_t>(i)]) enter(w, 10 + i, k[static_cast<std::size_t>(i)]);
         enter(w, 13, U);
-        if (tube) enter(w, 16, "1");
+        if (tube) enter(w, 16, v);
         calculate(w, tube ? static_cast<frmRohrreaktor*>(w)->cmdCalcRohr : static_cast<frmBatch*>(w)->cmdCalcBatch);
         return w;
+    }
+    /** The case of conversion U as the window read it from its boxes, for
+     *  the test's own solution. */
+    reactor_test::ConversionCase caseAsRead(int model, const char* U) const {
+        reactor_test::ConversionCase c;
+        c.ws = ws;
+        c.U = reactor_test::typedConversion(U);
+        c.run.model = model;
+        for (std::size_t s = 1; s <= 5; ++s) c.run.c0[s] = ws.c0[s];
+        for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = ws.kConst[i];
+        c.run.order = ws.nOrdnung;
+        return c;
     }
     Shown read(SimWindowBase* w, bool tube) {
         Shown s;
@@ -251,6 +265,9 @@ TEST_F(ConversionSearchWindowTest, ResultsBeyondWhatTheBoxesShowAreRefusedNaming
         {2, "0.1", "13", "0.5", "1E38", "- Die Rohrlänge l = t · v für U(A) = .5 und v = 1E+38 liegt außerhalb des Zahlenbereichs\r\n"},
         {2, "1E-300", "13", "0.5", "1",
          "- Die Reaktionszeit t für U(A) = .5 liegt bei diesen Geschwindigkeitskonstanten außerhalb des Zahlenbereichs\r\n"},
+        // a length or time not 0 that its box would show as 0
+        {0, "0.1", "14", "1", "1E-50", "- Die Rohrlänge l = t · v liegt für t = 1 und v = 1E-50 außerhalb des Zahlenbereichs\r\n"},
+        {1, "0.1", "15", "1E-30", "1E30", "- Die Reaktionszeit t = l / v liegt für l = 1E-30 und v = 1E+30 außerhalb des Zahlenbereichs\r\n"},
     };
     frmRohrreaktor* w = openTube();
     chooseModel(2);
@@ -314,6 +331,60 @@ TEST_F(ConversionSearchWindowTest, ResultsBeyondWhatTheBoxesShowAreRefusedNaming
             EXPECT_EQ(box(w, 13).find("inf"), std::string::npos);
             EXPECT_EQ(ws.tReaktor, t) << "nor kept";
         }
+    }
+}
+
+TEST_F(ConversionSearchWindowTest, ATimeOrLengthItsBoxWouldShowAsZeroIsRefused) {
+    // A + B <=> 2P beside 3.4E+38 of P runs back at 4.5E+77 per second: the
+    // conversions below are reached after some 1E-50 s, which a Single box
+    // would show as 0, as if nothing had reacted. The tube at v = 1E+30 has
+    // a length it can show but not the time; A => P at v = 1E-50 the time
+    // but not the length l = 6.9E-50. mpmath (60 digits, the constants as
+    // Singles): t = integral over x from 0 to c(A,0) U of dx / (k1 (A0 - x)
+    // (B0 - x) - k2 (P0 + 2x)^2), and ln 2 / k1 for A => P.
+    struct Row {
+        int model;
+        std::array<const char*, 5> feeds;
+        std::array<const char*, 3> k;
+        const char *U, *v;  // v "" for the batch
+        long double t;      // mpmath
+        std::string line;
+    };
+    const std::array<const char*, 5> m12 = {"1.274483E-11", "3.072663E18", "", "3.4028234E38", ""};
+    const std::array<const char*, 3> k12 = {"4.075333E-06", "3.847865", ""};
+    const std::string tLine = " liegt bei diesen Geschwindigkeitskonstanten außerhalb des Zahlenbereichs\r\n";
+    const Row rows[] = {
+        {12, m12, k12, "-3.4E38", "", 9.725552984173395E-51L, "- Die Reaktionszeit t für U(A) =-3.4E+38" + tLine},
+        {12, m12, k12, "-1E30", "", 2.8604567599782516E-59L, "- Die Reaktionszeit t für U(A) =-1E+30" + tLine},
+        {12, m12, k12, "-3.4E38", "1", 9.725552984173395E-51L, "- Die Reaktionszeit t für U(A) =-3.4E+38" + tLine},
+        {12, m12, k12, "-1E30", "1E30", 2.8604567599782516E-59L, "- Die Reaktionszeit t für U(A) =-1E+30" + tLine},
+        {2, {"1", "", "", "", ""}, {"0.1", "", ""}, "0.5", "1E-50", 6.931471702312476L,
+         "- Die Rohrlänge l = t · v für U(A) = .5 und v = 1E-50 liegt außerhalb des Zahlenbereichs\r\n"},
+    };
+    for (const Row& e : rows) {
+        const bool tube = *e.v != 0;
+        const std::string what = (tube ? "tube, v " + std::string(e.v) + ", model " : "batch, model ") + std::to_string(e.model) + ", U = " + e.U;
+        SimWindowBase* w = searchConversion(tube, e.model, e.feeds, e.k, e.U, "", e.v);
+
+        // the test's own solution agrees with mpmath: the answer is not 0
+        const reactor_test::ConversionCase c = caseAsRead(e.model, e.U);
+        const reactor_test::ConversionTruth truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
+        ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << what;
+        EXPECT_NEAR(static_cast<double>(truth.t / e.t), 1, 1e-6) << what << ": reference t " << static_cast<double>(truth.t);
+        vel::Workspace shown = ws;
+        shown.tReaktor = 0;
+        shown.lRohr = 0;
+        const double v = tube ? ws.vRohr : 0;
+        EXPECT_NE(reactor_test::judgeConversion(c, vel::CalcOutcome::Ok, shown, v), "") << what << ": t = 0 judged right";
+        EXPECT_EQ(reactor_test::judgeConversion(c, vel::CalcOutcome::TimeBelowRange, shown, v), "") << what;
+
+        ASSERT_EQ(msgs.shown.size(), 1u) << what << ": t shown" << box(w, 14);
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ") << what;
+        EXPECT_EQ(msgs.last().text, e.line) << what;
+        for (int i : {5, 6, 7, 8, 9, 14}) EXPECT_EQ(box(w, i), "") << what << ": box " << i;
+        if (tube) { EXPECT_EQ(box(w, 15), "") << what; }
+        w->findChild<QPushButton*>("cmdEsc")->click();
+        QApplication::processEvents();
     }
 }
 
@@ -607,13 +678,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
             SimWindowBase* w = searchConversion(tube, e.model, e.feeds, e.k, e.U, e.order);
 
             // the case as the window read it, judged by the test's own solution
-            reactor_test::ConversionCase c;
-            c.ws = ws;
-            c.U = reactor_test::typedConversion(e.U);
-            c.run.model = e.model;
-            for (std::size_t s = 1; s <= 5; ++s) c.run.c0[s] = ws.c0[s];
-            for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = ws.kConst[i];
-            c.run.order = ws.nOrdnung;
+            const reactor_test::ConversionCase c = caseAsRead(e.model, e.U);
             ASSERT_LE(msgs.shown.size(), 1u) << what;
             const std::string said = msgs.shown.empty() ? "" : msgs.last().text;
             vel::CalcOutcome out = vel::CalcOutcome::Ok;
@@ -783,7 +848,11 @@ TEST_F(ConversionWindowProperty, BatchAndTubeShowTheTimeAndOutletOfTheTypedConve
                 if (!w->inp(4 + i)->isHidden()) shown.cEnd[static_cast<std::size_t>(i)] = shownNumber(w, 4 + i);
             if (tube) shown.lRohr = shownNumber(w, 15);
         }
-        const std::string verdict = reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0);
+        std::string verdict = reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0);
+        // the same line names a time (a length) beyond its box and one below it
+        if (out == vel::CalcOutcome::TimeOutOfRange && !verdict.empty() &&
+            reactor_test::judgeConversion(c, vel::CalcOutcome::TimeBelowRange, shown, tube ? ws.vRohr : 0).empty())
+            verdict.clear();
         reactor_test::countConversion(tube ? "tube window" : "batch window", model, out,
                                       verdict.empty() || out == vel::CalcOutcome::Ok ? verdict : verdict + " (" + msgs.last().text + ")",
                                       c.Describe() + (tube ? ", tube, v " + reactor_test::shortest(v) : ", batch"));
