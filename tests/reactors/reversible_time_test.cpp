@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "reactors/shown_digits.h"
 #include "reactors/stiff_reference.h"
 
 namespace {
@@ -38,6 +39,38 @@ TEST(ReversibleConversionReference, TheTimeNearAnEquilibriumHasTheDigitsOfItsClo
         const auto truth = reactor_test::conversionTime(run, c.U, 1 - static_cast<LD>(c.U), 1e38L);
         ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << "model " << c.model << ", U " << c.U;
         EXPECT_NEAR(static_cast<double>(truth.t / c.t), 1.0, 1e-10) << "model " << c.model << ", U " << c.U;
+    }
+}
+
+// A + B <=> C => P whose pair turns over far faster than C passes on, against
+// Radau IIA of order 13 at 50 digits (step doubling to 1e-22) outside the
+// program: a feed of C of 5.3E+35 that splits into A + B at once and drains
+// while the pair relaxes only 3.5E+09 times faster than C => P at the end
+// (the first-order lag of C behind the pair's equilibrium moves t by 2.6E-11
+// of itself), and A bound down to 1.1E-14 of 0.01 at once, then drawn down
+// with C to 1E-12 of itself, where the way left after the binding is
+// 1.3E-15 beside amounts of 0.01.
+TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCourse) {
+    struct Case {
+        double A0, B0, C0, P0, k1, k2, k3;
+        const char* U;
+        LD t;
+    };
+    const Case cases[] = {
+        {100.4430168881495, 5.4955040606752243e-08, 5.2955774049875813e+35, 0, 17911559.041966423, 699713050.68162179,
+         0.71264237923661566, "5.198562091762747E-10", 155.0417519432583110L},
+        {0.010077899036128424, 32.323310021886194, 79.688474278167547, 1.7110758017270835e-08, 101222520837.44766,
+         0.00046719854559125538, 3.7244556404572577e-06, "0.999999999999", 32719.63970066139842L},
+    };
+    for (const Case& c : cases) {
+        reactor_test::Run run;
+        run.model = 18;
+        run.k = {0, c.k1, c.k2, c.k3};
+        run.c0 = {0, c.A0, c.B0, c.C0, c.P0, 0};
+        const reactor_test::TypedConversion U = reactor_test::typedConversion(c.U);
+        const auto truth = reactor_test::conversionTime(run, U.U, U.rest, 1e5L);
+        ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << "U " << c.U;
+        EXPECT_NEAR(static_cast<double>(truth.t / c.t), 1.0, 1e-12) << "U " << c.U << ": t " << static_cast<double>(truth.t);
     }
 }
 

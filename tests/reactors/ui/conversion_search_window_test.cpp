@@ -577,6 +577,25 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
          "-1399.7626512936024", true, 3.316020E-09L},
         {17, {"1000", "214.9330017942153", "", "0.6185372176077274", ""}, {"597699714808.24548", "356220.74676617642", ""}, "",
          "0.2149329981751162", true, 3.772932E-14L},
+        // a feed of C of 5.3E+35 splits into A + B at once (4.5E+18 each,
+        // 1.8E+44 turned over per second) and drains to P while the pair
+        // relaxes only 3.5E+09 times faster than C => P near the end: t =
+        // 155.0417519432583 (Radau IIA of order 13 at 50 digits, step
+        // doubling to 1e-22). The test's own course lost itself in the
+        // turnover; the pair at its equilibrium with the first-order lag of
+        // C behind it follows it
+        {18, {"100.4430168881495", "5.4955040606752243E-08", "5.2955774049875813E+35", "0", ""},
+         {"17911559.041966423", "699713050.68162179", "0.71264237923661566"}, "", "5.198562091762747E-10", true,
+         155.0417519432583L},
+        // A bound by B at once down to 1.1E-14 of 0.01, then drawn down with C
+        // to 1E-12 of itself: t = 32719.63970066140 (Radau IIA at 50 digits;
+        // the pair at its equilibrium in closed form agrees to 1e-17). The
+        // reference took the way left as c(A,0) U less the pair's extent,
+        // two numbers of 0.01 whose difference is 1.3E-15, and said
+        // 32719.64576
+        {18, {"0.010077899036128424", "32.323310021886194", "79.688474278167547", "1.7110758017270835E-08", ""},
+         {"101222520837.44766", "0.00046719854559125538", "3.7244556404572577E-06"}, "", "0.999999999999", true,
+         32719.63970066140L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
