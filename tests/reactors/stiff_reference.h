@@ -792,7 +792,10 @@ public:
             const LD Ceq = K_ * sEq_ * lEq_;
             jump = std::fabs(C0 - Ceq) / Ceq;
         }
-        x_ = A0 - (run.model == 15 || aSmaller_ ? sEq_ : lEq_);
+        // the pair's extent, as what the smaller has lost (A and B lose
+        // alike): c(A,0) less A at the equilibrium keeps no digit of it
+        // beside a feed of A of 1e29
+        x_ = run.model == 15 ? (K_ * A0 - C0) / (1 + K_) : std::min(A0, c[2]) - sEq_;
         delta_ = sEq_ - sT_;  // the slow way from the equilibrium to the target
         if (!(delta_ > 0) || !(At_ > 0) || (run.model == 18 && !(Bt_ > 0))) return;
         if (!(k3 <= (run.model == 18 ? 1e-6L : 1e-12L) * relax)) return;
@@ -884,7 +887,7 @@ private:
             c[3] = K_ * s * l * (1 - k3 / (run_.k[2] * sigma(s)));
         }
         c[0] = target ? run_.c0[1] * U_ : x_ + way;  // at the target A0 U from the typed digits
-        c[4] = c0[4] + (x_ + way) + (c0[3] - c[3]);
+        c[4] = c0[4] + c[0] + (c0[3] - c[3]);
         c[5] = c0[5];
         // dA/dt on the slow course: the pool's loss k3 C shared by A and C
         const LD share = run_.model == 18 ? 1 + K_ * (c[1] + c[2]) : 1 + K_;
