@@ -8,7 +8,9 @@
 //   let its steps cover the time, else the implicit extrapolation
 //   (implicit_reference.h), in quadruple precision for the models whose
 //   Newton systems need subtraction (5, 7 and 16); a pair of models 15 and
-//   18 too fast for its steps at its equilibrium (fast_pair_reference.h).
+//   18 too fast for its steps at its equilibrium (fast_pair_reference.h),
+//   and model 14 beyond the exponential's reach in closed form
+//   (later_pair_reference.h).
 // A long double reference carries the rounding of the feeds (1e-19 of them)
 // in what the reactions conserve; where a value lies within that of the
 // engine's but not within its own digits, Recheck() gives it in quadruple
@@ -20,6 +22,7 @@
 
 #include "fast_pair_reference.h"
 #include "implicit_reference.h"
+#include "later_pair_reference.h"
 #include "linear_reference.h"
 #include "model7_reference.h"
 #include "shown_digits.h"
@@ -44,6 +47,8 @@ public:
         rate_ = rate;
         if (IsLinearModel(model) && q * tEnd <= 1e24L) {
             linear_.emplace(model, k, c0);
+        } else if (LaterPairCourse later(model, k, c0); later.Applies()) {
+            later_.emplace(later);
         } else if (rate * tEnd <= 2000) {
             taylor_ = std::make_unique<TaylorCourse>(model, k, c0, order);
         } else if (FastPairCourse pair(model, k, c0); pair.Applies(tEnd)) {
@@ -73,6 +78,9 @@ public:
             c = orderN(t);
         } else if (linear_) {
             c = linear_->At(t, &change_);
+        } else if (later_) {
+            c = later_->At(t);
+            change_ = later_->Change();
         } else if (taylor_) {
             c = taylor_->At(t);
             change_ = taylor_->Change();
@@ -195,6 +203,7 @@ private:
     LongSpecies change_{};
     std::optional<LinearCourse> linear_;
     std::optional<FastPairCourse> pair_;
+    std::optional<LaterPairCourse> later_;
     std::unique_ptr<TaylorCourse> taylor_;
     std::unique_ptr<ImplicitCourse> implicit_;
     std::unique_ptr<QuadImplicitCourse> quad_;

@@ -10,6 +10,7 @@
 #include "exact_course.h"
 #include "fast_pair_reference.h"
 #include "implicit_reference.h"
+#include "later_pair_reference.h"
 #include "linear_reference.h"
 #include "model7_reference.h"
 #include "taylor_reference.h"
@@ -194,4 +195,27 @@ TEST(References, Model7sClosedFormMeetsTheTaylorSeriesAndTheLongComputation) {
             EXPECT_NEAR(static_cast<double>((*got)[2] / f.B - 1), 0, 1e-12) << "k1 " << f.k[1];
         }
     }
+}
+
+// A => C <=> P in closed form: against the linear models' exponential where
+// that reaches (the pair settling, settled, and slower than A => C by far),
+// and beside a pair of 3.4E+33 per second, where the exponential loses its
+// slow mode and the implicit extrapolation what A feeds into the pair (C
+// 2.607882E-05, half of C0 alone), against the closed form at 50 digits
+// (mpmath): C = P = 2.607891359702139E-05.
+TEST(References, TheLaterPairOfModel14MeetsTheExponentialAndKeepsWhatAFeeds) {
+    for (const Case& c : {Case{14, {0, 0.3, 2000, 1000}, {0, 1, 0, 0.2, 0.1, 0}}, Case{14, {0, 1e-3, 5, 7}, {0, 2, 0, 1e-9, 3, 0}},
+                          Case{14, {0, 1e-9, 1e12, 1e6}, {0, 1e-3, 0, 5, 0, 0}}})
+        for (long double t : {1e-4L, 0.5L, 3.0L, 1000.0L}) {
+            engine_test::LaterPairCourse later(c.model, c.k, c.c0);
+            ASSERT_TRUE(later.Applies());
+            const engine_test::LinearCourse linear(c.model, c.k, c.c0);
+            EXPECT_TRUE(agree(later.At(t), linear.At(t), 1e-12L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(t);
+        }
+    const std::array<double, 4> k{0, 1.9018688700995615e-07, 3.3677734206931869e+33, 3.3677734206931869e+33};
+    const std::array<double, 6> c0{0, 1.9119064787545211e-10, 0, 5.2157636238981417e-05, 0, 0};
+    const long double tMax = 7044595176.9742622L;
+    engine_test::ExactCourse course(14, k, c0, 1, tMax);
+    const LongSpecies c = course.At(tMax / 200);
+    EXPECT_TRUE(agree(c, LongSpecies{0, 2.3558651913459288781e-13L, 0, 2.607891359702138664e-05L, 2.607891359702138664e-05L, 0}, 1e-15L));
 }
