@@ -10,6 +10,9 @@
 //   A = a B0 e^-u + ((A0 - B0) + B0 r / (1 - r)) e^-ru + K (1 - e^-ru),
 //   a = (1 - 2r) / (1 - r), or, the same sum without a (r near 1),
 //   A = (2r - 1) B0 (e^-ru - e^-u) / (1 - r) + A0 e^-ru + K (1 - e^-ru),
+// and C = A - 2 B - K as the sum of its own terms, none negative,
+//   C = B0 (e^-ru - e^-u) / (1 - r) + C0 e^-ru,
+// which keeps C where it is a trillionth of A (k2 far above k1),
 // and du/dt = k1 A, so that t(u) is the integral of 1 / (k1 A) over u:
 // Gauss-Legendre on pieces over which ln A moves little, then bisection in u.
 #include <algorithm>
@@ -39,10 +42,10 @@ public:
         const long double u = at->u;
         const Terms a = aOf(u);
         const long double B = B0_ * std::exp(-u);
-        // C from what is conserved; what the second reaction made from what
-        // both took of A, or as its own integral, whichever cancels less
-        const long double C = a.value - 2 * B - K_;
-        const long double sizeC = std::fabs(a.value) + 2 * B + std::fabs(K_);
+        // C in its own form; what the second reaction made from what both
+        // took of A, or as its own integral, whichever cancels less
+        const Terms ct = cOf(u);
+        const long double C = ct.value, sizeC = ct.size;
         long double xi2 = (A0_ - B0_) - a.value + B;
         long double sizeXi2 = std::fabs(A0_ - B0_) + std::fabs(a.value) + B;
         if (at->size / std::fabs(at->xi2) < sizeXi2 / std::fabs(xi2)) {
@@ -90,18 +93,27 @@ private:
             const long double t2 = ((A0_ - B0_) + B0_ * r / (1 - r)) * q;
             best = {t1 + t2 + t3, std::fabs(t1) + std::fabs(t2) + std::fabs(t3)};
         }
-        // (e^-ru - e^-u) / (1 - r), from the slower exponential and an expm1
-        const long double d = std::fabs(1 - r);
-        const long double h = r == 1 ? u * e : std::exp(-std::min(r, 1.0L) * u) * (-std::expm1(-d * u)) / d;
-        const long double t1 = (2 * r - 1) * B0_ * h, t2 = A0_ * q;
+        const long double t1 = (2 * r - 1) * B0_ * between(u), t2 = A0_ * q;
         const Terms second{t1 + t2 + t3, std::fabs(t1) + std::fabs(t2) + std::fabs(t3)};
         return second.size < best.size ? second : best;
+    }
+
+    /** (e^-ru - e^-u) / (1 - r), from the slower exponential and an expm1. */
+    long double between(long double u) const {
+        const long double r = r_, d = std::fabs(1 - r);
+        return r == 1 ? u * std::exp(-u) : std::exp(-std::min(r, 1.0L) * u) * (-std::expm1(-d * u)) / d;
+    }
+
+    /** C at u, B0 (e^-ru - e^-u) / (1 - r) + C0 e^-ru, with its terms' size. */
+    Terms cOf(long double u) const {
+        const long double t1 = B0_ * between(u), t2 = C0_ * std::exp(-r_ * u);
+        return {t1 + t2, std::fabs(t1) + std::fabs(t2)};
     }
 
     /** d ln A / du = -(B + r C) / A: how fast the integrand 1 / A grows. */
     long double growth(long double u) const {
         const long double A = aOf(u).value, B = B0_ * std::exp(-u);
-        return (B + r_ * (A - 2 * B - K_)) / A;
+        return (B + r_ * cOf(u).value) / A;
     }
 
     /** Over [u0, u0 + h] (Gauss-Legendre, 8 points): the time, the
@@ -122,10 +134,10 @@ private:
                 const long double u = u0 + h / 2 * (1 + s * x[i]);
                 const Terms a = aOf(u);
                 if (!(a.value > 0)) return {NAN, NAN, NAN};
-                const long double B = B0_ * std::exp(-u);
+                const Terms c = cOf(u);
                 p.time += w[i] / a.value;
-                p.xi2 += w[i] * r_ * (a.value - 2 * B - K_);
-                p.size += w[i] * r_ * (a.size + 2 * B + std::fabs(K_));
+                p.xi2 += w[i] * r_ * c.value;
+                p.size += w[i] * r_ * c.size;
             }
         return {p.time * h / 2 / k1_, p.xi2 * h / 2, p.size * h / 2};
     }
