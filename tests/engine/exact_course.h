@@ -70,7 +70,7 @@ public:
         if (quadFirst_) {
             const LongSpecies c = quad_->At(t);
             change_ = quad_->Change();
-            return c;
+            return remember(t, c);
         }
         if (model_ == 1) {
             c = zerothOrder(t);
@@ -100,7 +100,7 @@ public:
         // above it (C of 5E+29 giving back A fed at 7E-10) may lose the
         // digits that say so
         if (change_[1] < -static_cast<long double>(c0_[1]) && c[1] >= 0) change_[1] = -static_cast<long double>(c0_[1]);
-        return c;
+        return remember(t, c);
     }
 
     /** c(t) - c(0) at the last time asked for, with its own digits however
@@ -148,6 +148,7 @@ public:
      *  C beyond the stepping references' absolute digits; Change() then
      *  gives its change. */
     std::optional<LongSpecies> Closed(long double t) {
+        if (model_ == 9 || model_ == 13) return firstStepClosed(t);
         if (model_ != 7) return std::nullopt;
         Model7Course closed(k_, c0_);
         const std::optional<LongSpecies> c = closed.At(t);
@@ -156,6 +157,50 @@ public:
     }
 
 private:
+    LongSpecies remember(long double t, const LongSpecies& c) {
+        lastT_ = t;
+        last_ = c;
+        lastChange_ = change_;
+        return c;
+    }
+
+    /** Models 9 and 13, whose A and B react only in A + B => C: A and B at
+     *  the time At was last asked, in closed form (a stepped course keeps
+     *  the 150 e-folds of A behind a B a trillion times larger only to
+     *  1e-8 of each): with D = c(B,0) - c(A,0) and e = e^(k1 D t) - 1, A =
+     *  A0 D / (D + B0 e), B = B0 D (1 + e) / (D + B0 e), what reacted A0 B0
+     *  e / (D + B0 e), each a quotient of terms of one sign (A0 / (1 + k1
+     *  A0 t) where D = 0); the other species as the reference gave them. */
+    std::optional<LongSpecies> firstStepClosed(long double t) {
+        if (!(t == lastT_) || !(k_[1] > 0)) return std::nullopt;
+        const long double A0 = c0_[1], B0 = c0_[2], k = k_[1], D = static_cast<long double>(c0_[2]) - c0_[1];
+        long double A, B, x;
+        if (D == 0) {
+            const long double z = k * A0 * t;
+            A = B = A0 / (1 + z);
+            x = A0 * z / (1 + z);
+        } else {
+            const long double e = std::expm1(k * D * t);
+            if (!std::isfinite(e)) {
+                A = 0;
+                B = D;
+                x = A0;
+            } else {
+                const long double den = D + B0 * e;
+                A = A0 * D / den;
+                B = B0 * D * (1 + e) / den;
+                x = A0 * B0 * e / den;
+            }
+        }
+        if (!std::isfinite(A) || !std::isfinite(B) || !std::isfinite(x)) return std::nullopt;
+        LongSpecies c = last_;
+        c[1] = A;
+        c[2] = B;
+        change_ = lastChange_;
+        change_[1] = change_[2] = -x;
+        return c;
+    }
+
     LongSpecies zerothOrder(long double t) {
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
@@ -201,6 +246,8 @@ private:
     long double scale_ = 0;
     long double rate_ = 0;  // the fastest rate per concentration
     LongSpecies change_{};
+    long double lastT_ = -1;  // the time At was last asked, and what it gave
+    LongSpecies last_{}, lastChange_{};
     std::optional<LinearCourse> linear_;
     std::optional<FastPairCourse> pair_;
     std::optional<LaterPairCourse> later_;

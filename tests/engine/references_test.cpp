@@ -226,3 +226,20 @@ TEST(References, TheLaterPairOfModel14MeetsTheExponentialAndKeepsWhatAFeeds) {
     const LongSpecies c = course.At(tMax / 200);
     EXPECT_TRUE(agree(c, LongSpecies{0, 2.3558651913459288781e-13L, 0, 2.607891359702138664e-05L, 2.607891359702138664e-05L, 0}, 1e-15L));
 }
+
+// A + B => C => P with B a trillion times above A (model 9): A falls by 151
+// e-folds within 1.9E-31 s, and the rate of A at the table's row 12 is
+// -2.808727E-38 (closed form at 50 digits); the stepped course kept A to
+// 5.5E-06 of itself. Closed() gives A and B in closed form.
+TEST(References, TheFirstStepOfModel9InClosedFormKeepsAFarDownItsTail) {
+    const std::array<double, 4> k{0, 3.0939780027961836e+18, 1e12, 0};
+    const std::array<double, 6> c0{0, 2.1165212277776989e-05, 264576054913126.66, 0, 0, 0};
+    const long double tMax = 3.0843081396833628e-30L, t = tMax * 12 / 200;
+    engine_test::ExactCourse course(9, k, c0, 1, tMax);
+    for (int i = 0; i <= 12; ++i) course.At(tMax * i / 200);
+    const auto closed = course.Closed(t);
+    ASSERT_TRUE(closed);
+    EXPECT_NEAR(static_cast<double>((*closed)[1] / 3.431166924280358114e-71L - 1), 0, 1e-12);
+    EXPECT_NEAR(static_cast<double>((*closed)[2] / 264576054913126.6562288L - 1), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(-k[1] * (*closed)[1] * (*closed)[2] / -2.80872748976651e-38L - 1), 0, 1e-12);
+}
