@@ -78,7 +78,7 @@ public:
             c = orderN(t);
         } else if (linear_) {
             c = linear_->At(t, &change_);
-        } else if (later_) {
+        } else if (later_ && later_->Covers(t)) {
             c = later_->At(t);
             change_ = later_->Change();
         } else if (taylor_) {

@@ -225,6 +225,21 @@ TEST(References, TheLaterPairOfModel14MeetsTheExponentialAndKeepsWhatAFeeds) {
     engine_test::ExactCourse course(14, k, c0, 1, tMax);
     const LongSpecies c = course.At(tMax / 200);
     EXPECT_TRUE(agree(c, LongSpecies{0, 2.3558651913459288781e-13L, 0, 2.607891359702138664e-05L, 2.607891359702138664e-05L, 0}, 1e-15L));
+    // P = 7.562632240687845E-24 formed from A within 1.7E-06 s, not A0 less
+    // what is left of it (a difference of 4E-07 and its near copy); and a
+    // feed of C of 1E-12 beside 1.3E+10 of P kept at t = 0
+    {
+        const std::array<double, 4> k2{0, 1.0872810647648118e-11, 1.406399146312354e+31, 5.2829793892882981e-12};
+        const std::array<double, 6> c2{0, 3.9893916960272191e-07, 0, 0, 0, 0};
+        const long double t2 = 0.00034870202816464016L;
+        engine_test::ExactCourse formed(14, k2, c2, 1, t2);
+        formed.At(0);
+        EXPECT_TRUE(agree(formed.At(t2 / 200), LongSpecies{0, 3.9893916960272190389e-7L, 0, 3.084181373683098557e-49L, 7.5626322406878454621e-24L, 0}, 1e-12L));
+        const std::array<double, 4> k3{0, 72056.8320092957, 3.4028234663852886e+38, 0.0020262422325238567};
+        const std::array<double, 6> c3{0, 851037130160167, 0, 1.0276449421124704e-12, 13024220127.747147, 0};
+        engine_test::ExactCourse fed(14, k3, c3, 1, 1.4189748327169081e-09L);
+        EXPECT_TRUE(agree(fed.At(0), LongSpecies{0, c3[1], 0, c3[3], c3[4], 0}, 0));
+    }
 }
 
 // A + B => C => P with B a trillion times above A (model 9): A falls by 151
