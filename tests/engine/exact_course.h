@@ -10,7 +10,8 @@
 //   Newton systems need subtraction (5, 7 and 16), and for any other where
 //   the long double one's Newton iteration stops settling beside a pair
 //   1e30 times faster than the course; a pair of models 15 and 18 too fast
-//   for its steps at its equilibrium (fast_pair_reference.h).
+//   for its steps at its equilibrium (fast_pair_reference.h), and model 14
+//   beyond the exponential's reach in closed form (later_pair_reference.h).
 // A long double reference carries the rounding of the feeds (1e-19 of them)
 // in what the reactions conserve; where a value lies within that of the
 // engine's but not within its own digits, Recheck() gives it in quadruple
@@ -22,6 +23,7 @@
 
 #include "fast_pair_reference.h"
 #include "implicit_reference.h"
+#include "later_pair_reference.h"
 #include "linear_reference.h"
 #include "model7_reference.h"
 #include "shown_digits.h"
@@ -46,6 +48,8 @@ public:
         rate_ = rate;
         if (IsLinearModel(model) && q * tEnd <= 1e24L) {
             linear_.emplace(model, k, c0);
+        } else if (LaterPairCourse later(model, k, c0); later.Applies()) {
+            later_.emplace(later);
         } else if (rate * tEnd <= 2000) {
             taylor_ = std::make_unique<TaylorCourse>(model, k, c0, order);
         } else if (FastPairCourse pair(model, k, c0); pair.Applies(tEnd)) {
@@ -68,7 +72,7 @@ public:
         if (quadFirst_) {
             const LongSpecies c = quad_->At(t);
             change_ = quad_->Change();
-            return c;
+            return remember(t, c);
         }
         if (model_ == 1) {
             c = zerothOrder(t);
@@ -76,6 +80,9 @@ public:
             c = orderN(t);
         } else if (linear_) {
             c = linear_->At(t, &change_);
+        } else if (later_ && later_->Covers(t)) {
+            c = later_->At(t);
+            change_ = later_->Change();
         } else if (taylor_) {
             c = taylor_->At(t);
             change_ = taylor_->Change();
@@ -93,7 +100,7 @@ public:
         // above it (C of 5E+29 giving back A fed at 7E-10) may lose the
         // digits that say so
         if (change_[1] < -static_cast<long double>(c0_[1]) && c[1] >= 0) change_[1] = -static_cast<long double>(c0_[1]);
-        return c;
+        return remember(t, c);
     }
 
     /** c(t) - c(0) at the last time asked for, with its own digits however
@@ -142,6 +149,7 @@ public:
      *  C beyond the stepping references' absolute digits; Change() then
      *  gives its change. */
     std::optional<LongSpecies> Closed(long double t) {
+        if (model_ == 9 || model_ == 13) return firstStepClosed(t);
         if (model_ != 7) return std::nullopt;
         Model7Course closed(k_, c0_);
         const std::optional<LongSpecies> c = closed.At(t);
@@ -211,6 +219,50 @@ private:
         return std::fabs(defect) > 1e-13L * size;
     }
 
+    LongSpecies remember(long double t, const LongSpecies& c) {
+        lastT_ = t;
+        last_ = c;
+        lastChange_ = change_;
+        return c;
+    }
+
+    /** Models 9 and 13, whose A and B react only in A + B => C: A and B at
+     *  the time At was last asked, in closed form (a stepped course keeps
+     *  the 150 e-folds of A behind a B a trillion times larger only to
+     *  1e-8 of each): with D = c(B,0) - c(A,0) and e = e^(k1 D t) - 1, A =
+     *  A0 D / (D + B0 e), B = B0 D (1 + e) / (D + B0 e), what reacted A0 B0
+     *  e / (D + B0 e), each a quotient of terms of one sign (A0 / (1 + k1
+     *  A0 t) where D = 0); the other species as the reference gave them. */
+    std::optional<LongSpecies> firstStepClosed(long double t) {
+        if (!(t == lastT_) || !(k_[1] > 0)) return std::nullopt;
+        const long double A0 = c0_[1], B0 = c0_[2], k = k_[1], D = static_cast<long double>(c0_[2]) - c0_[1];
+        long double A, B, x;
+        if (D == 0) {
+            const long double z = k * A0 * t;
+            A = B = A0 / (1 + z);
+            x = A0 * z / (1 + z);
+        } else {
+            const long double e = std::expm1(k * D * t);
+            if (!std::isfinite(e)) {
+                A = 0;
+                B = D;
+                x = A0;
+            } else {
+                const long double den = D + B0 * e;
+                A = A0 * D / den;
+                B = B0 * D * (1 + e) / den;
+                x = A0 * B0 * e / den;
+            }
+        }
+        if (!std::isfinite(A) || !std::isfinite(B) || !std::isfinite(x)) return std::nullopt;
+        LongSpecies c = last_;
+        c[1] = A;
+        c[2] = B;
+        change_ = lastChange_;
+        change_[1] = change_[2] = -x;
+        return c;
+    }
+
     LongSpecies zerothOrder(long double t) {
         LongSpecies c{};
         for (std::size_t s = 1; s <= 5; ++s) c[s] = c0_[s];
@@ -256,8 +308,11 @@ private:
     long double scale_ = 0;
     long double rate_ = 0;  // the fastest rate per concentration
     LongSpecies change_{};
+    long double lastT_ = -1;  // the time At was last asked, and what it gave
+    LongSpecies last_{}, lastChange_{};
     std::optional<LinearCourse> linear_;
     std::optional<FastPairCourse> pair_;
+    std::optional<LaterPairCourse> later_;
     std::unique_ptr<TaylorCourse> taylor_;
     std::unique_ptr<ImplicitCourse> implicit_;
     std::unique_ptr<QuadImplicitCourse> quad_;

@@ -6,11 +6,13 @@
 //
 // With u = ln(c(B,0) / c(B)) the course needs no stepping: dA/dB = 1 + r C / B
 // (r = k2 / k1) and C = A - 2 B - K (K = A - 2 B - C, which neither reaction
-// changes) give A as a function of u (C itself, from dC/du = B - r C, is
-// C0 e^-ru + B0 (e^-ru - e^-u) / (1 - r)),
+// changes) give A as a function of u,
 //   A = a B0 e^-u + ((A0 - B0) + B0 r / (1 - r)) e^-ru + K (1 - e^-ru),
 //   a = (1 - 2r) / (1 - r), or, the same sum without a (r near 1),
 //   A = (2r - 1) B0 (e^-ru - e^-u) / (1 - r) + A0 e^-ru + K (1 - e^-ru),
+// and C = A - 2 B - K as the sum of its own terms, none negative,
+//   C = B0 (e^-ru - e^-u) / (1 - r) + C0 e^-ru,
+// which keeps C where it is a trillionth of A (k2 far above k1),
 // and du/dt = k1 A, so that t(u) is the integral of 1 / (k1 A) over u:
 // Gauss-Legendre on pieces over which ln A moves little, then bisection in u.
 #include <algorithm>
@@ -40,12 +42,10 @@ public:
         const long double u = at->u;
         const Terms a = aOf(u);
         const long double B = B0_ * std::exp(-u);
-        // C as its own course, dC/du = B - r C: a sum of terms none of them
-        // negative (from A - 2 B - K it cancels where A runs out with C);
-        // what the second reaction made from what both took of A, or as its
-        // own integral, whichever cancels less
-        const long double C = C0_ * std::exp(-r_ * u) + B0_ * hOf(u);
-        const long double sizeC = C;
+        // C in its own form; what the second reaction made from what both
+        // took of A, or as its own integral, whichever cancels less
+        const Terms ct = cOf(u);
+        const long double C = ct.value, sizeC = ct.size;
         long double xi2 = (A0_ - B0_) - a.value + B;
         long double sizeXi2 = std::fabs(A0_ - B0_) + std::fabs(a.value) + B;
         if (at->size / std::fabs(at->xi2) < sizeXi2 / std::fabs(xi2)) {
@@ -82,13 +82,6 @@ private:
         long double value, size;  // the sum and the sum of its terms' sizes
     };
 
-    /** (e^-ru - e^-u) / (1 - r), never below 0: from the slower
-     *  exponential and an expm1. */
-    long double hOf(long double u) const {
-        const long double d = std::fabs(1 - r_);
-        return r_ == 1 ? u * std::exp(-u) : std::exp(-std::min(r_, 1.0L) * u) * (-std::expm1(-d * u)) / d;
-    }
-
     /** A at u, from the form whose terms cancel least. */
     Terms aOf(long double u) const {
         const long double r = r_, q = std::exp(-r * u), e = std::exp(-u);
@@ -100,15 +93,27 @@ private:
             const long double t2 = ((A0_ - B0_) + B0_ * r / (1 - r)) * q;
             best = {t1 + t2 + t3, std::fabs(t1) + std::fabs(t2) + std::fabs(t3)};
         }
-        const long double t1 = (2 * r - 1) * B0_ * hOf(u), t2 = A0_ * q;
+        const long double t1 = (2 * r - 1) * B0_ * between(u), t2 = A0_ * q;
         const Terms second{t1 + t2 + t3, std::fabs(t1) + std::fabs(t2) + std::fabs(t3)};
         return second.size < best.size ? second : best;
+    }
+
+    /** (e^-ru - e^-u) / (1 - r), from the slower exponential and an expm1. */
+    long double between(long double u) const {
+        const long double r = r_, d = std::fabs(1 - r);
+        return r == 1 ? u * std::exp(-u) : std::exp(-std::min(r, 1.0L) * u) * (-std::expm1(-d * u)) / d;
+    }
+
+    /** C at u, B0 (e^-ru - e^-u) / (1 - r) + C0 e^-ru, with its terms' size. */
+    Terms cOf(long double u) const {
+        const long double t1 = B0_ * between(u), t2 = C0_ * std::exp(-r_ * u);
+        return {t1 + t2, std::fabs(t1) + std::fabs(t2)};
     }
 
     /** d ln A / du = -(B + r C) / A: how fast the integrand 1 / A grows. */
     long double growth(long double u) const {
         const long double A = aOf(u).value, B = B0_ * std::exp(-u);
-        return (B + r_ * (A - 2 * B - K_)) / A;
+        return (B + r_ * cOf(u).value) / A;
     }
 
     /** Over [u0, u0 + h] (Gauss-Legendre, 8 points): the time, the
@@ -129,10 +134,10 @@ private:
                 const long double u = u0 + h / 2 * (1 + s * x[i]);
                 const Terms a = aOf(u);
                 if (!(a.value > 0)) return {NAN, NAN, NAN};
-                const long double B = B0_ * std::exp(-u);
+                const Terms c = cOf(u);
                 p.time += w[i] / a.value;
-                p.xi2 += w[i] * r_ * (a.value - 2 * B - K_);
-                p.size += w[i] * r_ * (a.size + 2 * B + std::fabs(K_));
+                p.xi2 += w[i] * r_ * c.value;
+                p.size += w[i] * r_ * c.size;
             }
         return {p.time * h / 2 / k1_, p.xi2 * h / 2, p.size * h / 2};
     }

@@ -11,6 +11,7 @@
 #include "exact_course.h"
 #include "fast_pair_reference.h"
 #include "implicit_reference.h"
+#include "later_pair_reference.h"
 #include "linear_reference.h"
 #include "model7_reference.h"
 #include "taylor_reference.h"
@@ -251,6 +252,13 @@ TEST(References, Model7sClosedFormMeetsTheTaylorSeriesAndTheLongComputation) {
         // the same from feeds of 8E+37 down to 3E-03
         {{0, 0.0056155186263732839, 0.054261657359745273, 0}, {0, 8.1800668580333424e+37, 4.0900334290166712e+37, 0, 7.6544944256766216e-09, 0},
          53519.231632552954, 3.327363576117931870e-3L, 1.572897256430773975e-3L},
+        // c(A,0) = 2 c(B,0), k2 1.8E+13 and 3.7E+05 times k1: C holds only
+        // B / (r - 1) beside A = 2 B + C, which A - 2 B - K gave as the
+        // rounding of A; C = B0 (e^-u - e^-ru) / (r - 1) + C0 e^-ru keeps it
+        {{0, 0.043654672295090721, 770256014973.64441, 0}, {0, 18.747835772764784, 9.373917886382392, 0, 0, 0},
+         7.8310299409182702e33L / 200, 5.850330198625949785e-31L, 2.925165099312891999e-31L},
+        {{0, 0.060227458647940629, 22507.673494505943, 0}, {0, 1.5806061545699201e+30, 7.9030307728496004e+29, 0, 0, 0},
+         67006.576944891654L, 2.477924270497315315e-4L, 1.238960477599753579e-4L},
     };
     for (const Far& f : far) {
         engine_test::Model7Course closed(f.k, f.c0);
@@ -261,4 +269,59 @@ TEST(References, Model7sClosedFormMeetsTheTaylorSeriesAndTheLongComputation) {
             EXPECT_NEAR(static_cast<double>((*got)[2] / f.B - 1), 0, 1e-12) << "k1 " << f.k[1];
         }
     }
+}
+
+// A => C <=> P in closed form: against the linear models' exponential where
+// that reaches (the pair settling, settled, and slower than A => C by far),
+// and beside a pair of 3.4E+33 per second, where the exponential loses its
+// slow mode and the implicit extrapolation what A feeds into the pair (C
+// 2.607882E-05, half of C0 alone), against the closed form at 50 digits
+// (mpmath): C = P = 2.607891359702139E-05.
+TEST(References, TheLaterPairOfModel14MeetsTheExponentialAndKeepsWhatAFeeds) {
+    for (const Case& c : {Case{14, {0, 0.3, 2000, 1000}, {0, 1, 0, 0.2, 0.1, 0}}, Case{14, {0, 1e-3, 5, 7}, {0, 2, 0, 1e-9, 3, 0}},
+                          Case{14, {0, 1e-9, 1e12, 1e6}, {0, 1e-3, 0, 5, 0, 0}}})
+        for (long double t : {1e-4L, 0.5L, 3.0L, 1000.0L}) {
+            engine_test::LaterPairCourse later(c.model, c.k, c.c0);
+            ASSERT_TRUE(later.Applies());
+            const engine_test::LinearCourse linear(c.model, c.k, c.c0);
+            EXPECT_TRUE(agree(later.At(t), linear.At(t), 1e-12L)) << "k1 " << c.k[1] << ", t " << static_cast<double>(t);
+        }
+    const std::array<double, 4> k{0, 1.9018688700995615e-07, 3.3677734206931869e+33, 3.3677734206931869e+33};
+    const std::array<double, 6> c0{0, 1.9119064787545211e-10, 0, 5.2157636238981417e-05, 0, 0};
+    const long double tMax = 7044595176.9742622L;
+    engine_test::ExactCourse course(14, k, c0, 1, tMax);
+    const LongSpecies c = course.At(tMax / 200);
+    EXPECT_TRUE(agree(c, LongSpecies{0, 2.3558651913459288781e-13L, 0, 2.607891359702138664e-05L, 2.607891359702138664e-05L, 0}, 1e-15L));
+    // P = 7.562632240687845E-24 formed from A within 1.7E-06 s, not A0 less
+    // what is left of it (a difference of 4E-07 and its near copy); and a
+    // feed of C of 1E-12 beside 1.3E+10 of P kept at t = 0
+    {
+        const std::array<double, 4> k2{0, 1.0872810647648118e-11, 1.406399146312354e+31, 5.2829793892882981e-12};
+        const std::array<double, 6> c2{0, 3.9893916960272191e-07, 0, 0, 0, 0};
+        const long double t2 = 0.00034870202816464016L;
+        engine_test::ExactCourse formed(14, k2, c2, 1, t2);
+        formed.At(0);
+        EXPECT_TRUE(agree(formed.At(t2 / 200), LongSpecies{0, 3.9893916960272190389e-7L, 0, 3.084181373683098557e-49L, 7.5626322406878454621e-24L, 0}, 1e-12L));
+        const std::array<double, 4> k3{0, 72056.8320092957, 3.4028234663852886e+38, 0.0020262422325238567};
+        const std::array<double, 6> c3{0, 851037130160167, 0, 1.0276449421124704e-12, 13024220127.747147, 0};
+        engine_test::ExactCourse fed(14, k3, c3, 1, 1.4189748327169081e-09L);
+        EXPECT_TRUE(agree(fed.At(0), LongSpecies{0, c3[1], 0, c3[3], c3[4], 0}, 0));
+    }
+}
+
+// A + B => C => P with B a trillion times above A (model 9): A falls by 151
+// e-folds within 1.9E-31 s, and the rate of A at the table's row 12 is
+// -2.808727E-38 (closed form at 50 digits); the stepped course kept A to
+// 5.5E-06 of itself. Closed() gives A and B in closed form.
+TEST(References, TheFirstStepOfModel9InClosedFormKeepsAFarDownItsTail) {
+    const std::array<double, 4> k{0, 3.0939780027961836e+18, 1e12, 0};
+    const std::array<double, 6> c0{0, 2.1165212277776989e-05, 264576054913126.66, 0, 0, 0};
+    const long double tMax = 3.0843081396833628e-30L, t = tMax * 12 / 200;
+    engine_test::ExactCourse course(9, k, c0, 1, tMax);
+    for (int i = 0; i <= 12; ++i) course.At(tMax * i / 200);
+    const auto closed = course.Closed(t);
+    ASSERT_TRUE(closed);
+    EXPECT_NEAR(static_cast<double>((*closed)[1] / 3.431166924280358114e-71L - 1), 0, 1e-12);
+    EXPECT_NEAR(static_cast<double>((*closed)[2] / 264576054913126.6562288L - 1), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(-k[1] * (*closed)[1] * (*closed)[2] / -2.80872748976651e-38L - 1), 0, 1e-12);
 }

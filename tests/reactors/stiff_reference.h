@@ -741,15 +741,23 @@ private:
 };
 
 /** Models 15 and 18 (A (+ B) <=> C => P) where the equilibrium is so fast
- *  beside C => P that it holds along the whole slow course (k3 below 1e-12
- *  of the pair's relaxation rate, its settling below 1e-12 of the time):
- *  the pair at its equilibrium, C = K A (B), K = k1 / k2, after a start of
- *  negligible length, and the pool A + C drained by k3 C, integrated in
- *  closed form. A stepped course cannot follow it where the pair turns over
- *  1e30 times its contents per unit time: the rounding of the net rate of
- *  the pair leaks into the slowly fed P. Every difference is taken from the
- *  typed digits: x, the pair's extent on the way to its equilibrium, from
- *  the quadratic's small root; the way from there to the target, A0 U - x. */
+ *  beside C => P that it holds along the whole slow course: the pair at its
+ *  equilibrium, C = K A (B), K = k1 / k2, after a start of negligible
+ *  length, and the pool A + C drained by k3 C, integrated in closed form. A
+ *  stepped course cannot follow it where the pair turns over 1e30 times its
+ *  contents per unit time: the rounding of the net rate of the pair leaks
+ *  into the slowly fed P. Model 15 where k3 lies below 1e-12 of the pair's
+ *  relaxation rate. Model 18 where it lies below 1e-6: C lags behind the
+ *  equilibrium by its rate of change over k2, C = K s l (1 - k3 / (k2
+ *  sigma)) with s and l the smaller and the larger of A and B and sigma = 1
+ *  + K (s + l), which moves t by (1 / k2) (the integral of ds / (sigma K s
+ *  l) from the target up to the equilibrium + 1 / sigma at the target); what
+ *  is left is of the order (k3 / relaxation)^2. Every difference is taken
+ *  from the typed digits: the smaller of A and B at the pair's equilibrium
+ *  as the quadratic's root without cancellation, the larger from it and
+ *  their fixed difference; the way from there to the target, that root less
+ *  the target value of the same species (never c(A,0) U less the pair's
+ *  extent: two amounts of 0.01 whose difference is 1e-15). */
 class FastPairTime {
 public:
     FastPairTime(const Run& run, LD U, LD rest) : run_(run), U_(U) {
@@ -758,24 +766,47 @@ public:
         if ((run.model != 15 && run.model != 18) || !(k1 > 0 && k2 > 0 && k3 > 0) || !(U > 0) || !(c[1] > 0)) return;
         K_ = k1 / k2;
         const LD A0 = c[1], C0 = c[3];
-        if (run.model == 15) {
-            x_ = (K_ * A0 - C0) / (1 + K_);
-        } else {
-            // C0 + x = K (A0 - x)(B0 - x): the root that keeps A and B at or above 0
-            const LD q = K_ * A0 * c[2] - C0, b = K_ * (A0 + c[2]) + 1;
-            x_ = 2 * q / (b + std::sqrt(b * b - 4 * K_ * q));
-        }
-        delta_ = A0 * U - x_;  // the slow way from the equilibrium to the target
         At_ = A0 * rest;
-        Bt_ = run.model == 18 ? c[2] - A0 * U : 0;
+        LD relax = k2 + k1;  // the pair's slowest relaxation: at the target, where A (+ B) is least
+        LD start = relax;    // and on the way to its equilibrium at the start
+        LD jump = 1;         // C's change there over C at the equilibrium
+        if (run.model == 15) {
+            sEq_ = (A0 + C0) / (1 + K_);
+            lEq_ = sEq_;
+            sT_ = lT_ = At_;
+        } else {
+            aSmaller_ = A0 <= c[2];
+            // D from the feeds: beside a feed of C that splits into 1e14 of A
+            // and B, their difference at the equilibrium keeps none of the
+            // digits of a D of 6e-3
+            D_ = std::fabs(A0 - c[2]);
+            // C0 + (s0 - s) = K s (s + D), the root at or above 0
+            const LD q = C0 + std::min(A0, c[2]), b = K_ * D_ + 1;
+            sEq_ = 2 * q / (b + std::sqrt(b * b + 4 * K_ * q));
+            lEq_ = sEq_ + D_;
+            Bt_ = c[2] - A0 * U;
+            sT_ = aSmaller_ ? At_ : Bt_;
+            lT_ = aSmaller_ ? Bt_ : At_;
+            relax = k2 + k1 * (sT_ + lT_);
+            start = k2 + k1 * std::min(A0 + c[2], sEq_ + lEq_);
+            const LD Ceq = K_ * sEq_ * lEq_;
+            jump = std::fabs(C0 - Ceq) / Ceq;
+        }
+        // the pair's extent, as what the smaller has lost (A and B lose
+        // alike): c(A,0) less A at the equilibrium keeps no digit of it
+        // beside a feed of A of 1e29
+        x_ = run.model == 15 ? (K_ * A0 - C0) / (1 + K_) : std::min(A0, c[2]) - sEq_;
+        delta_ = sEq_ - sT_;  // the slow way from the equilibrium to the target
         if (!(delta_ > 0) || !(At_ > 0) || (run.model == 18 && !(Bt_ > 0))) return;
-        // slowest relaxation of the pair: at the target, where A (+ B) is least
-        const LD relax = k2 + k1 * (run.model == 18 ? At_ + Bt_ : 1);
-        if (!(k3 <= 1e-12L * relax)) return;
+        if (!(k3 <= (run.model == 18 ? 1e-6L : 1e-12L) * relax)) return;
         applies_ = true;
         t_ = timeTo(delta_);
-        // its start must be negligible: a few hundred relaxation times
-        if (!(300 / relax <= 1e-12L * t_) || !std::isfinite(t_)) applies_ = false;
+        // its start must be negligible: while C moves to the pair's
+        // equilibrium, within a few hundred relaxation times, the pool
+        // loses k3 (C - Ceq) more than at the equilibrium, which moves t by
+        // that time times (C - Ceq) / Ceq (model 15: the time itself)
+        if (!(jump * 300 / start <= 1e-12L * t_) || !(300 / relax <= 1e-12L * t_ || run.model == 18) || !std::isfinite(t_))
+            applies_ = false;
     }
     bool Applies() const { return applies_; }
     LD Time() const { return t_; }
@@ -796,35 +827,67 @@ public:
     }
 
 private:
+    /** The smaller and the larger of A and B `way` along the slow way (at
+     *  the target from the typed digits: the difference sEq - way would
+     *  keep nothing of a B nearly used up). */
+    std::pair<LD, LD> pairAt(LD way) const {
+        if (way == delta_) return {sT_, lT_};
+        return {sEq_ - way, lEq_ - way};
+    }
+    LD sigma(LD s) const { return 1 + K_ * (2 * s + D_); }
+    /** The integral of ds / (sigma K s (s + D)) from s up to the
+     *  equilibrium, over ln s (smooth there) by 5-point Gauss-Legendre on
+     *  panels of at most 1/2. */
+    LD lagIntegral(LD s) const {
+        static const LD x[3] = {0, 0.538469310105683091036314420700208805L, 0.906179845938663992797626878299392965L};
+        static const LD w[3] = {0.568888888888888888888888888888888889L, 0.478628670499366468041291514835638193L,
+                                0.236926885056189087514264040719917363L};
+        const LD lo = std::log(s), hi = std::log(sEq_);
+        if (!(hi > lo)) return 0;
+        const int panels = static_cast<int>(std::min<LD>(4000, std::ceil(2 * (hi - lo))));
+        const LD width = (hi - lo) / panels;
+        auto f = [&](LD u) {
+            const LD v = std::exp(u);
+            return 1 / (sigma(v) * K_ * (v + D_));
+        };
+        LD sum = 0;
+        for (int p = 0; p < panels; ++p) {
+            const LD mid = lo + (p + 0.5L) * width, half = width / 2;
+            LD panel = w[0] * f(mid);
+            for (int i = 1; i < 3; ++i) panel += w[i] * (f(mid - half * x[i]) + f(mid + half * x[i]));
+            sum += panel * half;
+        }
+        return sum;
+    }
     /** The time to come `way` of the slow way. */
     LD timeTo(LD way) const {
         const LD k3 = run_.k[3];
-        const LD Aeq = run_.c0[1] - x_;
-        if (run_.model == 15) return (1 + K_) / (k3 * K_) * std::log1p(way / (way == delta_ ? At_ : Aeq - way));
-        // s, l: the smaller and the larger of A and B; D their fixed difference
-        const LD Beq = run_.c0[2] - x_;
-        // D from the feeds: beside a feed of C that splits into 1e14 of A
-        // and B, Aeq - Beq keeps none of the digits of a D of 6e-3
-        const LD sEq = std::min(Aeq, Beq), lEq = std::max(Aeq, Beq), D = std::fabs(run_.c0[1] - run_.c0[2]);
-        // at the target from the typed digits: the difference sEq - way
-        // would keep nothing of a B nearly used up
-        const bool target = way == delta_;
-        const LD s = target ? std::min(At_, Bt_) : sEq - way, l = target ? std::max(At_, Bt_) : lEq - way;
+        if (run_.model == 15) return (1 + K_) / (k3 * K_) * std::log1p(way / (way == delta_ ? At_ : sEq_ - way));
+        const auto [s, l] = pairAt(way);
         // the integral of (1 + K (s + l)) / (k3 K s l) over the way
-        const LD z = D * way / (s * lEq);
-        const LD first = (z == 0 ? 1 : std::log1p(z) / z) * way / (s * lEq);
-        return first / (k3 * K_) + (std::log1p(way / s) + std::log1p(way / l)) / k3;
+        const LD z = D_ * way / (s * lEq_);
+        const LD first = (z == 0 ? 1 : std::log1p(z) / z) * way / (s * lEq_);
+        const LD slow = first / (k3 * K_) + (std::log1p(way / s) + std::log1p(way / l)) / k3;
+        // C's lag behind the equilibrium, from the start on the lagging
+        // manifold that holds the same pool
+        return slow + (lagIntegral(s) + 1 / sigma(s)) / run_.k[2];
     }
     std::pair<State, State> state(LD way) const {
         const State& c0 = run_.c0;
         const LD k3 = run_.k[3];
         State c{}, r{};
         const bool target = way == delta_;
-        c[1] = target ? At_ : c0[1] - x_ - way;
-        c[2] = run_.model == 18 ? (target ? Bt_ : c0[2] - x_ - way) : 0;
-        c[3] = run_.model == 18 ? K_ * c[1] * c[2] : K_ * c[1];
+        if (run_.model == 15) {
+            c[1] = target ? At_ : sEq_ - way;
+            c[3] = K_ * c[1];
+        } else {
+            const auto [s, l] = pairAt(way);
+            c[1] = aSmaller_ ? s : l;
+            c[2] = aSmaller_ ? l : s;
+            c[3] = K_ * s * l * (1 - k3 / (run_.k[2] * sigma(s)));
+        }
         c[0] = target ? run_.c0[1] * U_ : x_ + way;  // at the target A0 U from the typed digits
-        c[4] = c0[4] + (x_ + way) + (c0[3] - c[3]);
+        c[4] = c0[4] + c[0] + (c0[3] - c[3]);
         c[5] = c0[5];
         // dA/dt on the slow course: the pool's loss k3 C shared by A and C
         const LD share = run_.model == 18 ? 1 + K_ * (c[1] + c[2]) : 1 + K_;
@@ -838,6 +901,8 @@ private:
 
     Run run_;
     LD U_, K_ = 0, x_ = 0, delta_ = 0, At_ = 0, Bt_ = 0, t_ = 0;
+    LD sEq_ = 0, lEq_ = 0, sT_ = 0, lT_ = 0, D_ = 0;
+    bool aSmaller_ = true;
     bool applies_ = false;
 };
 

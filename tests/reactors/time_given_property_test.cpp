@@ -59,6 +59,17 @@ testing::AssertionResult runRight(const vel::Workspace& run, const LongSpecies& 
     return testing::AssertionSuccess();
 }
 
+/** True where a value the window shows lies beyond (or at the edge of)
+ *  what its Single box holds, by the exact course's concentrations y and
+ *  change: the one reason for "results out of range". */
+bool beyondTheBoxes(const vel::Workspace& run, const LongSpecies& y, const LongSpecies& change) {
+    const long double most = std::numeric_limits<float>::max() * (1 - 1e-6L);
+    bool beyond = std::fabs(change[1] / run.c0[1]) > most;
+    for (std::size_t s = 1; s <= 5; ++s) beyond = beyond || (shows(run, s) && std::fabs(y[s]) > most);
+    for (const long double x : extents(run, change)) beyond = beyond || std::fabs(x) > most;
+    return beyond;
+}
+
 /** The batch (window 0) or the tube (1: time given, 2: length given at
  *  velocity v) run of d at t or l against the exact course; or the refusal
  *  the window gives, and only where it names a true reason. */
@@ -100,12 +111,7 @@ testing::AssertionResult runAgainstExact(const KineticsDraw& d, int window, doub
         // of) what its Single box holds: U(A) of 1E+44 where 3.4E+38 of P
         // gives back A fed at 1E-06
         const LongSpecies y = exact.At(t);
-        const LongSpecies change = exact.Change();
-        const long double most = std::numeric_limits<float>::max() * (1 - 1e-6L);
-        bool beyond = std::fabs(change[1] / run.c0[1]) > most;
-        for (std::size_t s = 1; s <= 5; ++s) beyond = beyond || (shows(run, s) && std::fabs(y[s]) > most);
-        for (const long double x : extents(run, change)) beyond = beyond || std::fabs(x) > most;
-        if (beyond) return testing::AssertionSuccess();
+        if (beyondTheBoxes(run, y, exact.Change())) return testing::AssertionSuccess();
         return testing::AssertionFailure() << "refused as beyond the boxes, but every value fits them";
     }
     if (r != vel::CalcOutcome::Ok) return testing::AssertionFailure() << "no result";
@@ -153,16 +159,22 @@ testing::AssertionResult batchAgainstSeries(const KineticsDraw& d, double t) {
     ws.tReaktor = t;
     testing_support::ScriptedMessages msgs;
     vel::Workspace run = ws;
-    if (vel::RunBatch(run, msgs, false) != vel::CalcOutcome::Ok)
-        return testing::AssertionFailure() << "no result" << (msgs.shown.empty() ? "" : ": " + msgs.last().text);
+    const vel::CalcOutcome r = vel::RunBatch(run, msgs, false);
+    LongSpecies y{}, change{};
     if (engine_test::IsLinearModel(d.model)) {
-        LongSpecies change{};
-        const LongSpecies y = engine_test::LinearCourse(d.model, d.k, d.c0).At(t, &change);
-        return runRight(run, y, change);
+        y = engine_test::LinearCourse(d.model, d.k, d.c0).At(t, &change);
+    } else {
+        engine_test::TaylorCourse series(d.model, d.k, d.c0, d.order);
+        y = series.At(t);
+        change = series.Change();
     }
-    engine_test::TaylorCourse series(d.model, d.k, d.c0, d.order);
-    const LongSpecies y = series.At(t);
-    return runRight(run, y, series.Change());
+    // a value beyond its Single box (U(A) of -8E+38 where C of 6E+34 gives
+    // back A fed at 6E-06) is refused as such
+    if (r == vel::CalcOutcome::ResultOutOfRange && msgs.shown.empty() && beyondTheBoxes(run, y, change))
+        return testing::AssertionSuccess();
+    if (r != vel::CalcOutcome::Ok)
+        return testing::AssertionFailure() << "no result" << (msgs.shown.empty() ? "" : ": " + msgs.last().text);
+    return runRight(run, y, change);
 }
 
 /** A fixed batch case of the tables below. */
@@ -226,6 +238,11 @@ TEST(TimeGivenBatch, WhatHasReactedFarBelowTheConcentrationsKeepsItsDigits) {
                   9.0999777600053177e-09 / 1.0000000000000004e-06},
              BatchCase{15, {0, 13894.564544667261, 251.4720048972161, 251.4720048972161},
                   {0, 9.9999999999999998e-13, 0, 1256999.9954323724, 6.2747858464717931e-08, 0}, 0.071970589418996964},
+             // C of 6.4E+34 gives back 5.478837E+33 of A fed at 6.5E-06
+             // within 4.8E-14 s: U(A) = -8.462623E+38 (exponential at 50
+             // digits) lies beyond the Single box, and the window says so
+             BatchCase{15, {0, 98.6362156411776, 1873768412260.6624, 49.395349508664737},
+                  {0, 6.4741594974428006e-06, 0, 6.4172352194481177e+34, 0, 0}, 4.7627669849346851e-14},
          }) {
         EXPECT_TRUE(batchAgainstSeries(c.Draw(), c.t)) << c.Draw().Text() << ", t " << c.t;
     }

@@ -671,6 +671,35 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {10, {"4.406548529630665E30", "0.074724421309581956", "2.9918430776390017", "8.0828193533617898E-12", ""},
          {"24858818463.612171", "9.9999999999999998E-13", "3.2168682079742811E-08"}, "", "1.695758495910305E-32", true,
          1.784555E-40L},
+        // a feed of C of 5.3E+35 splits into A + B at once (4.5E+18 each,
+        // 1.8E+44 turned over per second) and drains to P while the pair
+        // relaxes only 3.5E+09 times faster than C => P near the end: t =
+        // 155.0417519432583 (Radau IIA of order 13 at 50 digits, step
+        // doubling to 1e-22). The test's own course lost itself in the
+        // turnover; the pair at its equilibrium with the first-order lag of
+        // C behind it follows it
+        {18, {"100.4430168881495", "5.4955040606752243E-08", "5.2955774049875813E+35", "0", ""},
+         {"17911559.041966423", "699713050.68162179", "0.71264237923661566"}, "", "5.198562091762747E-10", true,
+         155.0417519432583L},
+        // A bound by B at once down to 1.1E-14 of 0.01, then drawn down with C
+        // to 1E-12 of itself: t = 32719.63970066140 (Radau IIA at 50 digits;
+        // the pair at its equilibrium in closed form agrees to 1e-17). The
+        // reference took the way left as c(A,0) U less the pair's extent,
+        // two numbers of 0.01 whose difference is 1.3E-15, and said
+        // 32719.64576
+        {18, {"0.010077899036128424", "32.323310021886194", "79.688474278167547", "1.7110758017270835E-08", ""},
+         {"101222520837.44766", "0.00046719854559125538", "3.7244556404572577E-06"}, "", "0.999999999999", true,
+         32719.63970066140L},
+        // beside a feed of A of 4.7E+22 and 7E+29 the fast pair's extent is
+        // what the smaller B lost, not A's feed less its equilibrium value:
+        // c(P) = 4.019592 and .05979012 at t = 1253.334709844333 and
+        // 1.069937200332499E-05 (Radau IIA at 60 digits); the reference had
+        // 4.019555 and 0.1193966
+        {18, {"4.6547629230823603E+22", "4.0195918034437206", "6.5334970882235126E-11", "0", ""},
+         {"1.9600212473362061E-08", "1E+20", "1618.9354620421366"}, "", "8.635438223544904E-23", true, 1253.334709844333L},
+        {18, {"6.9899008503241076E+29", "1.3737826052689342E-12", "0.059790118891825776", "0", ""},
+         {"0.16349410190716221", "3.7084009440948528E+31", "934204947.58570313"}, "", "1.961450803409028E-42", true,
+         1.069937200332499E-05L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
