@@ -394,7 +394,7 @@ public:
         std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
         const int active = problem_.activePointCount();
         const bool singular = CholeskyDecompPacked(n_, a_, state_);
-        if (active > nFree_ && !singular && aboveRounding() && standsOut()) {
+        if (active > nFree_ && !singular && aboveRounding(X_) && standsOut()) {
             const double sigma2 = S0_ / (active - nFree_);
             for (int w = 1; w <= n_; ++w) {
                 std::fill(delta_.begin(), delta_.end(), 0.0);
@@ -429,10 +429,31 @@ public:
      *  squares over the observations less the fitted parameters. */
     void errorsAt(FitVector& p, FitVector& se) {
         for (int i = 1; i <= n_; ++i) se[i] = kNoError;
-        std::fill(c_.begin(), c_.end(), 0.0);
         double sum = 0.0;
         std::vector<FitVector> slopes; // the rows of the Jacobian, kept for telling the parameters apart
         std::vector<double> residuals;  // and the observations
+        const int observations = errorColumnsAt(p, sum, slopes, residuals);
+        X_ = p;
+        std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
+        if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !aboveRounding(p)) return;
+        std::array<double, 3> errors{}, noise{};
+        if (!columnErrors(p, slopes, residuals, errors, noise) || aColumnIsNoise(noise)) return;
+        if (!standsOut() && !resolvedByDifferences(errors)) return;
+        const double sigma2 = sum / (observations - nFree_);
+        for (int w = 1; w <= n_; ++w) {
+            std::fill(delta_.begin(), delta_.end(), 0.0);
+            delta_[w] = 1.0;
+            CholeskyBackSolve(n_, state_, a_, delta_);
+            const double arg = fin(sigma2 * delta_[w]);
+            if (arg < 0.0) raise(RunErrorCode::InvalidCall);
+            se[w] = std::sqrt(arg);
+        }
+    }
+
+    /** The problem's error rows at p: JᵀJ into c_, the sum of squares of
+     *  the residuals into sum, the rows and residuals kept; their count. */
+    int errorColumnsAt(FitVector& p, double& sum, std::vector<FitVector>& slopes, std::vector<double>& residuals) {
+        std::fill(c_.begin(), c_.end(), 0.0);
         const auto row = [&](double r, const FitVector& D) {
             sum = fin(sum + r * r);
             slopes.push_back(D);
@@ -443,30 +464,40 @@ public:
         const auto rows = [&](std::span<const double> r, std::span<const FitVector> D) {
             for (std::size_t i = 0; i < r.size(); ++i) row(r[i], D[i]);
         };
-        const int observations = problem_.errorRows(n_, p, FitRowsTaker{row, rows});
-        X_ = p;
-        std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
-        if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !aboveRounding()) return;
-        std::array<double, 3> errors{}, noise{};
-        if (!columnErrors(p, slopes, residuals, errors, noise)) return;
-        // a column of an integrated course not well above its own error (the
-        // integrator's noise where the course no longer depends on the
-        // parameter) says nothing of it: a standard error from it would be a
-        // number without meaning (a closed form's column is exact, though the
-        // step of an order taken as a Single roughens it)
+        return problem_.errorRows(n_, p, FitRowsTaker{row, rows});
+    }
+
+    /** A column of an integrated course not well above its own error (the
+     *  integrator's noise where the course no longer depends on the
+     *  parameter) says nothing of it: a standard error from it would be a
+     *  number without meaning (a closed form's column is exact, though the
+     *  step of an order taken as a Single roughens it). */
+    bool aColumnIsNoise(const std::array<double, 3>& noise) const {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
         for (int a = 0; a < k && problem_.integrated(); ++a)
-            if (!(noise[static_cast<std::size_t>(a)] * kResolved * kResolved < 1.0)) return;
-        if (!standsOut() && !resolvedByDifferences(errors)) return;
-        const double sigma2 = sum / (observations - nFree_);
-        for (int w = 1; w <= n_; ++w) {
-            std::fill(delta_.begin(), delta_.end(), 0.0);
-            delta_[w] = 1.0;
-            CholeskyBackSolve(n_, state_, a_, delta_);
-            const double arg = fin(sigma2 * delta_[w]);
-            if (arg < 0.0) raise(RunErrorCode::InvalidCall);
-            se[w] = std::sqrt(arg);
+            if (!(noise[static_cast<std::size_t>(a)] * kResolved * kResolved < 1.0)) return true;
+        return false;
+    }
+
+    /** Whether at p the course no longer determines the fitted parameters:
+     *  JᵀJ is singular to its rounding (only their ratio still tells, say,
+     *  where every reaction has run to its end before the first measured
+     *  point), or a column moves the residuals by no more than their
+     *  rounding, or, of an integrated course, than the integrator's noise.
+     *  S stays flat along such a direction however far it goes. */
+    bool undeterminedAt(FitVector& p) {
+        double sum = 0.0;
+        std::vector<FitVector> slopes;
+        std::vector<double> residuals;
+        std::array<double, 3> errors{}, noise{};
+        try {
+            errorColumnsAt(p, sum, slopes, residuals);
+            PackedMatrix factor = c_;
+            if (CholeskyDecompPacked(n_, factor, state_) || !aboveRounding(p)) return true;
+            return problem_.integrated() && columnErrors(p, slopes, residuals, errors, noise) && aColumnIsNoise(noise);
+        } catch (const RunError&) {
+            return false;
         }
     }
 
@@ -687,11 +718,11 @@ private:
      *  the model lies between the measured values of species whose sum it
      *  keeps, the sum of their deviations is the same): JᵀJ is singular but
      *  for rounding, and standard errors from it would be that rounding. */
-    bool aboveRounding() const {
+    bool aboveRounding(const FitVector& at) const {
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
             // the residuals' change over the derivative's step stands out of their rounding
-            const double h = derivativeStep(X_[j]);
+            const double h = derivativeStep(at[j]);
             if (!(c_[packedIndex(j, j)] * h * h > kAboveRounding * kAboveRounding * rounding())) return false;
         }
         return true;
@@ -1350,8 +1381,22 @@ private:
         const int budget = evalLimit_ - kFloorReserve * n_; // the descent on the shown values keeps its share
         const double startS = S;
         legStep_ = 0.0;
-        for (int leg = 0; leg < kValleyLegs && *evals_ < budget && !overLimit(); ++leg)
-            if (!valleyLeg(p, S, budget, anyWidth)) break;
+        for (int leg = 0; leg < kValleyLegs && *evals_ < budget && !overLimit(); ++leg) {
+            FitVector q = p;
+            double Sq = S;
+            const std::array<int, 4> held = state_;
+            if (!valleyLeg(q, Sq, budget, anyWidth)) break;
+            // a floor that leads to where the course no longer determines the
+            // parameters (the reactions run to their end, only a ratio of
+            // their constants telling) flattens out however far it goes, no
+            // minimum there: the search along the valley looks the other way
+            if (undeterminedAt(q)) {
+                state_ = held;
+                break;
+            }
+            p = q;
+            S = Sq;
+        }
         return clearlyLower(S, startS);
     }
 
