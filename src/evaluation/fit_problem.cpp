@@ -10,6 +10,7 @@
 #include "engine/batch_closed_form.h"
 #include "engine/conc_at_time.h"
 #include "engine/numerical_models.h"
+#include "engine/packed_course.h"
 #include "engine/time_course.h"
 #include "evaluation/fit_course.h"
 #include "evaluation/temperature_law.h"
@@ -391,6 +392,20 @@ int KineticFitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
     return observations;
 }
 
+double KineticFitProblem::valueSize(const MessPunkt& pt) const {
+    double size = 0.0;
+    for (int k = 0; k < tickedCount_; ++k) size += 2 * std::fabs(pt.c[static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)])]);
+    return size;
+}
+
+double KineticFitProblem::integrationError(int i) const {
+    const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
+    if (!integrated() || pt.exclude != 0) return 0.0;
+    // the part of the integrator's error that changes with a parameter
+    // between two courses a derivative's step apart: a tenth of its tolerance
+    return 0.1 * kCourseTolerance * valueSize(pt);
+}
+
 double KineticFitProblem::residualRounding(int i) const {
     const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
     if (pt.exclude != 0) return 0.0;
@@ -399,9 +414,7 @@ double KineticFitProblem::residualRounding(int i) const {
     constexpr double kRoundings = 4 * std::numeric_limits<double>::epsilon();
     if (isTemperatureMode())
         return kRoundings * (std::fabs(pt.c[1]) + (ws_.AuswModus == 6 ? 1.0 : std::fabs(static_cast<double>(ws_.c0Exp[1]))));
-    double size = 0.0;
-    for (int k = 0; k < tickedCount_; ++k) size += 2 * std::fabs(pt.c[static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)])]);
-    return kRoundings * size;
+    return kRoundings * valueSize(pt);
 }
 
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {

@@ -82,6 +82,8 @@ public:
     bool hasKinks() const override;
     /** A numerical model's course (A => P of order n takes its exact one). */
     bool integrated() const override { return ws_.NumModell != 0 && ws_.ModelNr != 20; }
+    /** A tenth of the integrator's relative tolerance of the values of point i. */
+    double integrationError(int i) const override;
     /** With several species ticked, the deviation of each species at each
      *  point (the sum of their absolute values has kinks where a fit's
      *  minimum often lies, and its derivatives there tell one side only): the
@@ -105,6 +107,8 @@ private:
     double stepTaken(int j, double pj, double h) const;
     void simulate(const FitVector& p);
     bool isTemperatureMode() const { return ws_.AuswModus > 5; }
+    /** Twice the size of the ticked species' measured values at pt. */
+    double valueSize(const MessPunkt& pt) const;
     /** The model's deviations c(j) - c_measured(j) at pt for the ticked
      *  species, in slot order, from the model's values c there (err: none);
      *  how many (0 where none is ticked, or where the model has no values at

@@ -439,12 +439,17 @@ public:
         std::array<double, 3> errors{}, noise{};
         if (!columnErrors(p, slopes, residuals, errors, noise) || aColumnIsNoise(noise)) return;
         if (!standsOut() && !resolvedByDifferences(errors)) return;
-        const double sigma2 = sum / (observations - nFree_);
+        FitVector inverse{}; // the diagonal of (JᵀJ)⁻¹
         for (int w = 1; w <= n_; ++w) {
             std::fill(delta_.begin(), delta_.end(), 0.0);
             delta_[w] = 1.0;
             CholeskyBackSolve(n_, state_, a_, delta_);
-            const double arg = fin(sigma2 * delta_[w]);
+            inverse[w] = delta_[w];
+        }
+        if (!aboveIntegrationError(p, inverse)) return;
+        const double sigma2 = sum / (observations - nFree_);
+        for (int w = 1; w <= n_; ++w) {
+            const double arg = fin(sigma2 * inverse[w]);
             if (arg < 0.0) raise(RunErrorCode::InvalidCall);
             se[w] = std::sqrt(arg);
         }
@@ -724,6 +729,27 @@ private:
             // the residuals' change over the derivative's step stands out of their rounding
             const double h = derivativeStep(at[j]);
             if (!(c_[packedIndex(j, j)] * h * h > kAboveRounding * kAboveRounding * rounding())) return false;
+        }
+        return true;
+    }
+
+    /** Of an integrated course, the part of each fitted column outside the
+     *  span of the others (1/√(JᵀJ)⁻¹ⱼⱼ, what its standard error comes
+     *  from) changes the model values over the derivative's step beyond the
+     *  integrator's error: a smaller part is that error (smooth in the
+     *  parameter, so that no second difference shows it), and a standard
+     *  error from it would be a number without meaning. */
+    bool aboveIntegrationError(const FitVector& at, const FitVector& inverse) const {
+        double bound = 0.0; // the error summed in squares over the points
+        const int m = problem_.pointCount();
+        for (int i = 1; i <= m; ++i) {
+            const double e = problem_.integrationError(i);
+            bound += e * e;
+        }
+        for (int j = 1; j <= n_; ++j) {
+            if (state_[j] != kParFree) continue;
+            const double h = derivativeStep(at[j]);
+            if (!(h * h > bound * inverse[j])) return false;
         }
         return true;
     }

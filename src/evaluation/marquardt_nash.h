@@ -111,6 +111,10 @@ public:
      *  differences carry the integrator's noise, and where the model no
      *  longer depends on a parameter its column of the Jacobian is that noise. */
     virtual bool integrated() const { return false; }
+    /** The error the model values of point i hold to in an integrated
+     *  course (0 for exact ones): two courses a derivative's step apart that
+     *  differ there by no more than that differ by the integrator's error. */
+    virtual double integrationError(int /*i*/) const { return 0.0; }
 
     /** The observations the standard errors come from, with their
      *  derivatives by p(1..n), handed to `row`; returns how many enter (they

@@ -421,6 +421,65 @@ TEST(FitRobustness, AColumnOfIntegrationNoiseGivesNoStandardErrors) {
     ExpectAtTheSearchedMinimum(c, r.p, {0, 0.07255, 2.177, 0});
 }
 
+// Where the course hardly depends on a constant (its column changes the
+// values over the derivative's step by less than the integrator's error),
+// the differences are that error, smooth in the constant: standard errors
+// a factor 3 to 1500 off the exact column's were shown (model 15's k2 22
+// against 32487, model 13's k1 1.1E+11 where the fit stood far from its
+// minimum). From the start, or from the one a failed fit names, a result
+// shows the exact column's standard errors, and a fit without one has no
+// lower point than where it stopped.
+TEST(FitRobustness, AColumnWithinTheModelsDigitsGivesNoMeaninglessStandardErrors) {
+    struct Row {
+        const char* what;
+        int model;
+        std::array<double, 6> c0;
+        int ticked;
+        FitVector start;
+        std::vector<std::array<double, 6>> points;
+    };
+    const std::vector<Row> rows{
+        {"model 18 on D", 18, {0, 0.9887, 0.5593, 0, 0, 0}, 1 << 4, {0, 11.74, 0.03861, 2.845e-07},
+         {{0, 0.9887, 0.5593, 0, 0, 0},
+          {401.5, 0.853569, 0.424838, 0.0122066, 0.120858, 0},
+          {803.1, 0.765295, 0.335546, 0.00444872, 0.214853, 0},
+          {1205, 0.701299, 0.270018, 0.00494843, 0.28225, 0}}},
+        {"model 15 on D", 15, {0, 60.74, 0, 0, 0, 0}, 1 << 4, {0, 0.01092, 0.0004299, 0.1068},
+         {{0, 60.74, 0, 0, 0, 0},
+          {12.74, 56.8302, 0, 2.95613, 1.41538, 0},
+          {25.49, 54.2224, 0, 5.01881, 3.08568, 0},
+          {38.23, 50.3179, 0, 4.79463, 4.68378, 0},
+          {50.97, 47.0888, 0, 6.68315, 8.08178, 0},
+          {63.72, 44.4679, 0, 6.27248, 10.6331, 0},
+          {76.46, 42.2426, 0, 6.00975, 12.2974, 0},
+          {89.2, 38.8551, 0, 5.75848, 15.0405, 0}}},
+        {"model 13 on A and C", 13, {0, 246.4, 371.3, 0, 0, 0}, 1 << 1 | 1 << 3, {0, 31290, 7.393e-07, 0.03492},
+         {{0, 246.4, 371.3, 0, 0, 0},
+          {0.0001816, 156.523, 281.424, 54.3551, 35.5219, 0},
+          {0.0003632, 109.059, 233.959, 50.1431, 87.1981, 0},
+          {0.0005447, 80.0965, 204.997, 37.7254, 128.577, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const FitCase c = tableCase(1, row.model, row.c0, row.ticked, row.start, row.points);
+        FitResult r = fitFrom(c, c.start);
+        if (r.run.outcome != FitOutcome::Fitted) {
+            vel::Workspace ws = c.ws;
+            vel::KineticFitProblem problem(ws, c.species);
+            const auto better = vel::SuggestFitStart(c.n, c.start, problem, vel::FitSettings::forMode(1, c.fixed));
+            if (!better) {
+                // no start it names: then no point lies lower than where it stopped
+                EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
+                continue;
+            }
+            r = fitFrom(c, *better);
+        }
+        if (r.run.outcome == FitOutcome::Fitted) {
+            EXPECT_EQ("", resultFaultsOf(c, r));
+        }
+    }
+}
+
 // Every fit the window offers, from the data of a model with random true
 // parameters and scatter: what it shows as a result is the minimum of the
 // objective to its shown digits (no move of them, in any combination, lowers
