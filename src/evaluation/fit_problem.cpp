@@ -402,8 +402,8 @@ double KineticFitProblem::integrationError(int i) const {
     const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
     if (!integrated() || pt.exclude != 0) return 0.0;
     // the part of the integrator's error that changes with a parameter
-    // between two courses a derivative's step apart: a tenth of its tolerance
-    return 0.1 * kCourseTolerance * valueSize(pt);
+    // between two courses a derivative's step apart: a fiftieth of its tolerance
+    return 0.02 * kCourseTolerance * valueSize(pt);
 }
 
 double KineticFitProblem::residualRounding(int i) const {

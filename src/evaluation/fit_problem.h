@@ -82,7 +82,7 @@ public:
     bool hasKinks() const override;
     /** A numerical model's course (A => P of order n takes its exact one). */
     bool integrated() const override { return ws_.NumModell != 0 && ws_.ModelNr != 20; }
-    /** A tenth of the integrator's relative tolerance of the values of point i. */
+    /** A fiftieth of the integrator's relative tolerance of the values of point i. */
     double integrationError(int i) const override;
     /** With several species ticked, the deviation of each species at each
      *  point (the sum of their absolute values has kinks where a fit's
