@@ -123,6 +123,7 @@ public:
         if (!q) q = std::make_unique<QuadImplicitCourse>(model_, k_, c0_, !quadFirst);
         const LongSpecies c = q->At(t);
         change_ = q->Change();
+        complexGivenBack(c, kQuadEpsilon);
         return c;
     }
 
@@ -174,6 +175,7 @@ private:
             const LongSpecies c = implicit_->At(t);
             if (!implicit_->GaveUp()) {
                 change_ = implicit_->Change();
+                complexGivenBack(c, std::numeric_limits<long double>::epsilon());
                 // what a slow step feeds into a fast pair (1E-17 per second
                 // beside a pair turning over 1E+22) is lost in the rounding
                 // of the pair's net rate in long double
@@ -186,7 +188,22 @@ private:
         }
         const LongSpecies c = quad_->At(t);
         change_ = quad_->Change();
+        complexGivenBack(c, kQuadEpsilon);
         return c;
+    }
+
+    static constexpr long double kQuadEpsilon = 1.9259299443872358531e-34L;
+
+    /** Model 10 keeps the enzyme: E + ES stays as fed. Where the complex at
+     *  c lies below the rounding of a stepped change (eps of the feeds), E
+     *  has changed by what the complex gave back, from the feed and c to
+     *  their own digits; the steps' sum keeps the rounding of an ES that
+     *  rose to the feeds' size on the way (E and S fed alike at 3.7E+25
+     *  beside ES at 1.9E-07: its sum was 0.2 % off). */
+    void complexGivenBack(const LongSpecies& c, long double eps) {
+        if (model_ != 10 || !(std::fabs(c[3]) <= eps * scale_)) return;
+        change_[3] = c[3] - static_cast<long double>(c0_[3]);
+        change_[1] = -change_[3];
     }
 
     /** Positive weights (1..4) with which every reaction of the model

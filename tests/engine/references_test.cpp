@@ -325,3 +325,21 @@ TEST(References, TheFirstStepOfModel9InClosedFormKeepsAFarDownItsTail) {
     EXPECT_NEAR(static_cast<double>((*closed)[2] / 264576054913126.6562288L - 1), 0, 1e-15);
     EXPECT_NEAR(static_cast<double>(-k[1] * (*closed)[1] * (*closed)[2] / -2.80872748976651e-38L - 1), 0, 1e-12);
 }
+
+// E and S fed alike at 3.7E+25 beside the complex at 1.9E-07 (model 10): both
+// are bound at once, the complex rises to the feeds' size and goes on to P;
+// by t = 31.5 it is gone, and E has regained exactly the complex fed
+// (solved outside the program in 60 digits by the implicit Euler method:
+// U(A) = -5.2876176498920137E-33). The steps' sum of E's change kept the
+// rounding of the complex at its peak (0.2 % of it in quadruple precision).
+TEST(References, TheEnzymeRegainsTheComplexFedToItsOwnDigits) {
+    const std::array<double, 4> k{0, 858.3322565141616, 4.4847169359009107e+20, 547046898875.33026};
+    const std::array<double, 6> c0{0, 3.6559532081776175e+25, 3.6559532081776175e+25, 1.9331282710739302e-07, 0, 0};
+    const long double t = 0.021315130591135698L / 0.00067588141560038736L;
+    const long double gained = 1.9331282710739302e-07L;
+    engine_test::ExactCourse course(10, k, c0, 1, t);
+    course.At(t);
+    EXPECT_NEAR(static_cast<double>(course.Change()[1] / gained - 1), 0, 1e-12) << "long double";
+    course.Recheck(t);
+    EXPECT_NEAR(static_cast<double>(course.Change()[1] / gained - 1), 0, 1e-12) << "quadruple";
+}
