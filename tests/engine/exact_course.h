@@ -152,6 +152,7 @@ public:
     std::optional<LongSpecies> Closed(long double t) {
         if (model_ == 9 || model_ == 13) return firstStepClosed(t);
         if (model_ != 7) return std::nullopt;
+        if (const auto c = partnerHeldClosed(t)) return c;
         Model7Course closed(k_, c0_);
         const std::optional<LongSpecies> c = closed.At(t);
         if (c) change_ = closed.Change();
@@ -277,6 +278,26 @@ private:
         c[2] = B;
         change_ = lastChange_;
         change_[1] = change_[2] = -x;
+        return c;
+    }
+
+    /** Model 7 with B far above A and the second reaction too slow to
+     *  tell within t: A at the time At was last asked as A0 e^(-k1 B0 t).
+     *  ln(A / A0) = -k1 (integral of B) - k2 (integral of C), with B within
+     *  A0 of B0 and C between 0 and C0 + A0: the form holds to the bound (1e-10)
+     *  of the terms left out (B at 4.2E+30 beside A at 184 takes A down
+     *  188 e-folds within 3E-32, which the stepped course kept to a factor
+     *  of 11); the other species as the reference gave them. */
+    std::optional<LongSpecies> partnerHeldClosed(long double t) {
+        if (!(t == lastT_) || !(k_[1] > 0)) return std::nullopt;
+        const long double A0 = c0_[1], B0 = c0_[2], C0 = c0_[3], k1 = k_[1], k2 = k_[2];
+        if (!(A0 > 0 && B0 > 0 && C0 >= 0 && A0 <= 1e-15L * B0)) return std::nullopt;
+        if (!(k1 * A0 * t + k2 * (C0 + A0) * t <= 1e-10L)) return std::nullopt;
+        const long double x = -k1 * B0 * t;
+        LongSpecies c = last_;
+        c[1] = A0 * std::exp(x);
+        change_ = lastChange_;
+        change_[1] = A0 * std::expm1(x);
         return c;
     }
 
