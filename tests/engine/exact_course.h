@@ -123,6 +123,7 @@ public:
         if (!q) q = std::make_unique<QuadImplicitCourse>(model_, k_, c0_, !quadFirst);
         const LongSpecies c = q->At(t);
         change_ = q->Change();
+        complexGivenBack(c, kQuadEpsilon);
         return c;
     }
 
@@ -151,6 +152,7 @@ public:
     std::optional<LongSpecies> Closed(long double t) {
         if (model_ == 9 || model_ == 13) return firstStepClosed(t);
         if (model_ != 7) return std::nullopt;
+        if (const auto c = partnerHeldClosed(t)) return c;
         Model7Course closed(k_, c0_);
         const std::optional<LongSpecies> c = closed.At(t);
         if (c) change_ = closed.Change();
@@ -174,6 +176,7 @@ private:
             const LongSpecies c = implicit_->At(t);
             if (!implicit_->GaveUp()) {
                 change_ = implicit_->Change();
+                complexGivenBack(c, std::numeric_limits<long double>::epsilon());
                 // what a slow step feeds into a fast pair (1E-17 per second
                 // beside a pair turning over 1E+22) is lost in the rounding
                 // of the pair's net rate in long double
@@ -186,7 +189,22 @@ private:
         }
         const LongSpecies c = quad_->At(t);
         change_ = quad_->Change();
+        complexGivenBack(c, kQuadEpsilon);
         return c;
+    }
+
+    static constexpr long double kQuadEpsilon = 1.9259299443872358531e-34L;
+
+    /** Model 10 keeps the enzyme: E + ES stays as fed. Where the complex at
+     *  c lies below the rounding of a stepped change (eps of the feeds), E
+     *  has changed by what the complex gave back, from the feed and c to
+     *  their own digits; the steps' sum keeps the rounding of an ES that
+     *  rose to the feeds' size on the way (E and S fed alike at 3.7E+25
+     *  beside ES at 1.9E-07: its sum was 0.2 % off). */
+    void complexGivenBack(const LongSpecies& c, long double eps) {
+        if (model_ != 10 || !(std::fabs(c[3]) <= eps * scale_)) return;
+        change_[3] = c[3] - static_cast<long double>(c0_[3]);
+        change_[1] = -change_[3];
     }
 
     /** Positive weights (1..4) with which every reaction of the model
@@ -260,6 +278,26 @@ private:
         c[2] = B;
         change_ = lastChange_;
         change_[1] = change_[2] = -x;
+        return c;
+    }
+
+    /** Model 7 with B far above A and the second reaction too slow to
+     *  tell within t: A at the time At was last asked as A0 e^(-k1 B0 t).
+     *  ln(A / A0) = -k1 (integral of B) - k2 (integral of C), with B within
+     *  A0 of B0 and C between 0 and C0 + A0: the form holds to the bound (1e-10)
+     *  of the terms left out (B at 4.2E+30 beside A at 184 takes A down
+     *  188 e-folds within 3E-32, which the stepped course kept to a factor
+     *  of 11); the other species as the reference gave them. */
+    std::optional<LongSpecies> partnerHeldClosed(long double t) {
+        if (!(t == lastT_) || !(k_[1] > 0)) return std::nullopt;
+        const long double A0 = c0_[1], B0 = c0_[2], C0 = c0_[3], k1 = k_[1], k2 = k_[2];
+        if (!(A0 > 0 && B0 > 0 && C0 >= 0 && A0 <= 1e-15L * B0)) return std::nullopt;
+        if (!(k1 * A0 * t + k2 * (C0 + A0) * t <= 1e-10L)) return std::nullopt;
+        const long double x = -k1 * B0 * t;
+        LongSpecies c = last_;
+        c[1] = A0 * std::exp(x);
+        change_ = lastChange_;
+        change_[1] = A0 * std::expm1(x);
         return c;
     }
 

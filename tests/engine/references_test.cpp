@@ -309,19 +309,59 @@ TEST(References, TheLaterPairOfModel14MeetsTheExponentialAndKeepsWhatAFeeds) {
     }
 }
 
-// A + B => C => P with B a trillion times above A (model 9): A falls by 151
-// e-folds within 1.9E-31 s, and the rate of A at the table's row 12 is
-// -2.808727E-38 (closed form at 50 digits); the stepped course kept A to
-// 5.5E-06 of itself. Closed() gives A and B in closed form.
-TEST(References, TheFirstStepOfModel9InClosedFormKeepsAFarDownItsTail) {
-    const std::array<double, 4> k{0, 3.0939780027961836e+18, 1e12, 0};
-    const std::array<double, 6> c0{0, 2.1165212277776989e-05, 264576054913126.66, 0, 0, 0};
-    const long double tMax = 3.0843081396833628e-30L, t = tMax * 12 / 200;
-    engine_test::ExactCourse course(9, k, c0, 1, tMax);
-    for (int i = 0; i <= 12; ++i) course.At(tMax * i / 200);
-    const auto closed = course.Closed(t);
-    ASSERT_TRUE(closed);
-    EXPECT_NEAR(static_cast<double>((*closed)[1] / 3.431166924280358114e-71L - 1), 0, 1e-12);
-    EXPECT_NEAR(static_cast<double>((*closed)[2] / 264576054913126.6562288L - 1), 0, 1e-15);
-    EXPECT_NEAR(static_cast<double>(-k[1] * (*closed)[1] * (*closed)[2] / -2.80872748976651e-38L - 1), 0, 1e-12);
+// A far down its tail beside a partner fed far above it, where the stepped
+// course kept A only to 5.5E-06 of itself or to a factor of 11; Closed()
+// gives it. A + B => C => P with B a trillion times above A (model 9): A
+// falls by 151 e-folds within 1.9E-31 s, the rate of A at the table's row
+// 12 is -2.808727E-38 (closed form at 50 digits; B in closed form too).
+// A + B => C; A + C => P with B at 4.2E+30 beside A at 184 (model 7): A
+// falls 188 e-folds within 3E-32 while B stays as fed to 1e-28 and the
+// second reaction moves ln A by 4E-13; at row 6 A is 3.55415792482E-80 and
+// its rate -2.22908872659E-46 (the full course solved outside the program
+// in 40 digits by 200000 Runge-Kutta steps).
+TEST(References, TheClosedFormsKeepAFarDownItsTail) {
+    struct Case {
+        int model;
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+        long double tMax;
+        int row;
+        long double a, b, rate;  // b: 0 where not checked
+        double within;
+    };
+    for (const Case& c : {Case{9, {0, 3.0939780027961836e+18, 1e12, 0}, {0, 2.1165212277776989e-05, 264576054913126.66, 0, 0, 0},
+                               3.0843081396833628e-30L, 12, 3.431166924280358114e-71L, 264576054913126.6562288L,
+                               -2.80872748976651e-38L, 1e-12},
+                          Case{7, {0, 1482.0371098227977, 14166329168333460, 0}, {0, 183.94412161907513, 4.231862572863527e+30, 734.80950142234974, 0, 0},
+                               1.0000000000000001e-30L, 6, 3.55415792482e-80L, 0, -2.22908872659e-46L, 1e-10}}) {
+        SCOPED_TRACE("model " + std::to_string(c.model));
+        const long double t = c.tMax * c.row / 200;
+        engine_test::ExactCourse course(c.model, c.k, c.c0, 1, c.tMax);
+        for (int i = 0; i <= c.row; ++i) course.At(c.tMax * i / 200);
+        const auto closed = course.Closed(t);
+        ASSERT_TRUE(closed);
+        EXPECT_NEAR(static_cast<double>((*closed)[1] / c.a - 1), 0, c.within);
+        if (c.b != 0) EXPECT_NEAR(static_cast<double>((*closed)[2] / c.b - 1), 0, 1e-15);
+        LongSpecies r{}, terms{};
+        engine_test::exactRates(c.model, c.k, 1, *closed, r, terms);
+        EXPECT_NEAR(static_cast<double>(r[1] / c.rate - 1), 0, c.within);
+    }
+}
+
+// E and S fed alike at 3.7E+25 beside the complex at 1.9E-07 (model 10): both
+// are bound at once, the complex rises to the feeds' size and goes on to P;
+// by t = 31.5 it is gone, and E has regained exactly the complex fed
+// (solved outside the program in 60 digits by the implicit Euler method:
+// U(A) = -5.2876176498920137E-33). The steps' sum of E's change kept the
+// rounding of the complex at its peak (0.2 % of it in quadruple precision).
+TEST(References, TheEnzymeRegainsTheComplexFedToItsOwnDigits) {
+    const std::array<double, 4> k{0, 858.3322565141616, 4.4847169359009107e+20, 547046898875.33026};
+    const std::array<double, 6> c0{0, 3.6559532081776175e+25, 3.6559532081776175e+25, 1.9331282710739302e-07, 0, 0};
+    const long double t = 0.021315130591135698L / 0.00067588141560038736L;
+    const long double gained = 1.9331282710739302e-07L;
+    engine_test::ExactCourse course(10, k, c0, 1, t);
+    course.At(t);
+    EXPECT_NEAR(static_cast<double>(course.Change()[1] / gained - 1), 0, 1e-12) << "long double";
+    course.Recheck(t);
+    EXPECT_NEAR(static_cast<double>(course.Change()[1] / gained - 1), 0, 1e-12) << "quadruple";
 }

@@ -433,7 +433,13 @@ TEST_F(StiffBatchWindow, ASpeciesLiftedAndTakenBackLeavesNoRoundingInTheConversi
     const std::array<double, 4> enzymeK{0, 314195.40526523505, 1.415783799062041e-06, 156.77072417648833};
     const std::array<double, 6> pair{0, 1, 1e-12, 10, 0, 0};
     const std::array<double, 4> pairK{0, 1e3, 1e3, 1};
+    // E and S fed alike at 3.7E+25 beside ES at 1.9E-07: both bound at once
+    // and set free again, E regains the complex fed (U(A) -5.287618E-33)
+    const std::array<double, 6> alike{0, 3.6559532081776175e+25, 3.6559532081776175e+25, 1.9331282710739302e-07, 0, 0};
+    const std::array<double, 4> alikeK{0, 858.3322565141616, 4.4847169359009107e+20, 547046898875.33026};
     for (const Case& c : {Case{10, enzyme, enzymeK, 2, 0, 8.9208549282330429e-06, 0.059552930852367313},
+                          Case{10, alike, alikeK, 2, 0, 0.00067588141560038736, 0.021315130591135698},
+                          Case{10, alike, alikeK, 0, 31.536790477071199, 0, 0},
                           Case{10, enzyme, enzymeK, 0, 1000, 0, 0}, Case{10, enzyme, enzymeK, 0, 0.5, 0, 0},
                           Case{18, pair, pairK, 0, 200, 0, 0}, Case{18, pair, pairK, 2, 0, 0.5, 150}}) {
         SCOPED_TRACE("model " + std::to_string(c.model) + ", window " + std::to_string(c.window));
