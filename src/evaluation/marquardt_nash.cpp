@@ -28,6 +28,8 @@ constexpr double kProbeStep = 1.7320508e-7; // 10·sqrt(eps)
 constexpr double kNoError = -9999.0;
 constexpr double kStationaryStep = 1e-3;    // undamped step of a minimum, relative to the parameter
 constexpr double kAboveRounding = 100.0;     // a column of J must change the residuals by this many roundings
+constexpr double kOutsideRounding = 10.0;    // and its part outside the others' span by this many: the differences
+                                             // it is taken from carry up to two, its standard error then a fifth
 constexpr double kSeparable = 1e-4;         // the sine of the angle by which a column of J stands out of the
                                             // others' span beyond any doubt: forward differences hold it to a few 1e-6
 constexpr double kResolved = 10.0;          // below, the smallest singular value of the column-scaled J must be
@@ -733,12 +735,16 @@ private:
         return true;
     }
 
-    /** Of an integrated course, the part of each fitted column outside the
-     *  span of the others (1/√(JᵀJ)⁻¹ⱼⱼ, what its standard error comes
-     *  from) changes the model values over the derivative's step beyond the
-     *  integrator's error: a smaller part is that error (smooth in the
-     *  parameter, so that no second difference shows it), and a standard
-     *  error from it would be a number without meaning. */
+    /** The part of each fitted column outside the span of the others
+     *  (1/√(JᵀJ)⁻¹ⱼⱼ, what its standard error comes from) changes the model
+     *  values over the derivative's step beyond their own digits: beyond
+     *  the rounding of the values (where the data fix one combination of
+     *  the parameters alone, k1 + k2 say, or an order and k through one
+     *  point, an exact course's columns are parallel but for that
+     *  rounding), and of an integrated course beyond the integrator's error
+     *  (smooth in the parameter, so that no second difference shows it). A
+     *  smaller part is that error, and a standard error from it would be a
+     *  number without meaning. */
     bool aboveIntegrationError(const FitVector& at, const FitVector& inverse) const {
         double bound = 0.0; // the error summed in squares over the points
         const int m = problem_.pointCount();
@@ -746,10 +752,11 @@ private:
             const double e = problem_.integrationError(i);
             bound += e * e;
         }
+        const double digits = kOutsideRounding * kOutsideRounding * rounding();
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
             const double h = derivativeStep(at[j]);
-            if (!(h * h > bound * inverse[j])) return false;
+            if (!(h * h > bound * inverse[j]) || !(h * h > digits * inverse[j])) return false;
         }
         return true;
     }

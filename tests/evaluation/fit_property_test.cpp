@@ -432,19 +432,20 @@ TEST(FitRobustness, AColumnOfIntegrationNoiseGivesNoStandardErrors) {
 TEST(FitRobustness, AColumnWithinTheModelsDigitsGivesNoMeaninglessStandardErrors) {
     struct Row {
         const char* what;
-        int model;
+        int mode, model;
         std::array<double, 6> c0;
         int ticked;
         FitVector start;
         std::vector<std::array<double, 6>> points;
+        bool apart = true; // false: by the model's equations the data fix one combination of the parameters alone
     };
     const std::vector<Row> rows{
-        {"model 18 on D", 18, {0, 0.9887, 0.5593, 0, 0, 0}, 1 << 4, {0, 11.74, 0.03861, 2.845e-07},
+        {"model 18 on D", 1, 18, {0, 0.9887, 0.5593, 0, 0, 0}, 1 << 4, {0, 11.74, 0.03861, 2.845e-07},
          {{0, 0.9887, 0.5593, 0, 0, 0},
           {401.5, 0.853569, 0.424838, 0.0122066, 0.120858, 0},
           {803.1, 0.765295, 0.335546, 0.00444872, 0.214853, 0},
           {1205, 0.701299, 0.270018, 0.00494843, 0.28225, 0}}},
-        {"model 15 on D", 15, {0, 60.74, 0, 0, 0, 0}, 1 << 4, {0, 0.01092, 0.0004299, 0.1068},
+        {"model 15 on D", 1, 15, {0, 60.74, 0, 0, 0, 0}, 1 << 4, {0, 0.01092, 0.0004299, 0.1068},
          {{0, 60.74, 0, 0, 0, 0},
           {12.74, 56.8302, 0, 2.95613, 1.41538, 0},
           {25.49, 54.2224, 0, 5.01881, 3.08568, 0},
@@ -453,20 +454,58 @@ TEST(FitRobustness, AColumnWithinTheModelsDigitsGivesNoMeaninglessStandardErrors
           {63.72, 44.4679, 0, 6.27248, 10.6331, 0},
           {76.46, 42.2426, 0, 6.00975, 12.2974, 0},
           {89.2, 38.8551, 0, 5.75848, 15.0405, 0}}},
-        {"model 13 on A and C", 13, {0, 246.4, 371.3, 0, 0, 0}, 1 << 1 | 1 << 3, {0, 31290, 7.393e-07, 0.03492},
+        {"model 13 on A and C", 1, 13, {0, 246.4, 371.3, 0, 0, 0}, 1 << 1 | 1 << 3, {0, 31290, 7.393e-07, 0.03492},
          {{0, 246.4, 371.3, 0, 0, 0},
           {0.0001816, 156.523, 281.424, 54.3551, 35.5219, 0},
           {0.0003632, 109.059, 233.959, 50.1431, 87.1981, 0},
           {0.0005447, 80.0965, 204.997, 37.7254, 128.577, 0}}},
+        // A of an order n below 1 is used up where (1 - n) k t c(A,0)^(n-1)
+        // reaches 1, for any n up to .6 that meets the second point by the
+        // third: k and n move that point's values alone, their columns
+        // parallel but for the rounding of the exact course (the order's part
+        // outside k's span 7E-15 against values of 94); the start the
+        // message named gave the order a standard error of 7.1E-3
+        {"order fit of A and P, A used up", 2, 20, {0, 94.23, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 32900, 0.402, 0},
+         {{0, 94.23, 0, 0, 0, 0},
+          {0.002787, 15.5894, 0, 0, 78.6405, 0},
+          {0.005574, 0.000150584, 0, 0, 94.2299, 0},
+          {0.00836, 0.000730217, 0, 0, 94.2296, 0},
+          {0.01115, 0.000261182, 0, 0, 94.2303, 0},
+          {0.01393, 0.000736302, 0, 0, 94.23, 0},
+          {0.01672, 0, 0, 0, 94.2297, 0},
+          {0.01951, 0.000405331, 0, 0, 94.2303, 0},
+          {0.02229, 0.000106117, 0, 0, 94.2296, 0},
+          {0.02508, 0, 0, 0, 94.23, 0},
+          {0.02787, 0, 0, 0, 94.23, 0}}, false},
+        // A => P, A => Q on A alone: c(A,0) e^-(k1 + k2) t fixes only the sum,
+        // the columns differ by rounding where k2 is small; they showed
+        // standard errors of both
+        {"model 11 on A", 1, 11, {0, 28.93, 0, 0, 0, 0}, 1 << 1, {0, 305.3, 0.009651, 0},
+         {{0, 28.93, 0, 0, 0, 0},
+          {0.0007148, 25.6918, 0, 0, 1.61927, 1.61886},
+          {0.00143, 22.8142, 0, 0, 3.05818, 3.05763},
+          {0.002144, 20.2628, 0, 0, 4.33408, 4.3324},
+          {0.002859, 17.9944, 0, 0, 5.46841, 5.46677},
+          {0.003574, 15.9793, 0, 0, 6.47552, 6.47371},
+          {0.004289, 14.19, 0, 0, 7.37084, 7.36877},
+          {0.005003, 12.604, 0, 0, 8.16419, 8.1629},
+          {0.005718, 11.1927, 0, 0, 8.86986, 8.86731},
+          {0.006433, 9.93942, 0, 0, 9.49694, 9.49418},
+          {0.007148, 8.82648, 0, 0, 10.0537, 10.0498},
+          {0.007863, 7.8386, 0, 0, 10.548, 10.5451},
+          {0.008577, 6.96157, 0, 0, 10.9854, 10.983},
+          {0.009292, 6.18242, 0, 0, 11.3752, 11.3728},
+          {0.01001, 5.48757, 0, 0, 11.7231, 11.7194}},
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const FitCase c = tableCase(1, row.model, row.c0, row.ticked, row.start, row.points);
+        const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
         FitResult r = fitFrom(c, c.start);
         if (r.run.outcome != FitOutcome::Fitted) {
             vel::Workspace ws = c.ws;
             vel::KineticFitProblem problem(ws, c.species);
-            const auto better = vel::SuggestFitStart(c.n, c.start, problem, vel::FitSettings::forMode(1, c.fixed));
+            const auto better = vel::SuggestFitStart(c.n, c.start, problem, vel::FitSettings::forMode(row.mode, c.fixed));
             if (!better) {
                 // no start it names: then no point lies lower than where it stopped
                 EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
@@ -476,6 +515,7 @@ TEST(FitRobustness, AColumnWithinTheModelsDigitsGivesNoMeaninglessStandardErrors
         }
         if (r.run.outcome == FitOutcome::Fitted) {
             EXPECT_EQ("", resultFaultsOf(c, r));
+            EXPECT_TRUE(row.apart) << "standard errors " << r.se[1] << ' ' << r.se[2] << " of " << r.p[1] << ' ' << r.p[2];
         }
     }
 }
