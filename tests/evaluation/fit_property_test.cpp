@@ -459,12 +459,12 @@ TEST(FitRobustness, AColumnWithinTheModelsDigitsGivesNoMeaninglessStandardErrors
           {0.0001816, 156.523, 281.424, 54.3551, 35.5219, 0},
           {0.0003632, 109.059, 233.959, 50.1431, 87.1981, 0},
           {0.0005447, 80.0965, 204.997, 37.7254, 128.577, 0}}},
-        // A of an order n below 1 is used up where (1 - n) k t c(A,0)^(n-1)
-        // reaches 1, for any n up to .6 that meets the second point by the
-        // third: k and n move that point's values alone, their columns
-        // parallel but for the rounding of the exact course (the order's part
-        // outside k's span 7E-15 against values of 94); the start the
-        // message named gave the order a standard error of 7.1E-3
+        // A of order n below 1 is used up where (1 - n) k t c(A,0)^(n-1)
+        // reaches 1: every k and n up to .6 that meet the second point use it
+        // up by the third, so that they move that point's values alone, their
+        // columns parallel but for the rounding of the exact course (the
+        // order's part outside k's span 7E-15 against values of 94); the
+        // start the message named gave the order a standard error of 7.1E-3
         {"order fit of A and P, A used up", 2, 20, {0, 94.23, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 32900, 0.402, 0},
          {{0, 94.23, 0, 0, 0, 0},
           {0.002787, 15.5894, 0, 0, 78.6405, 0},
