@@ -69,7 +69,7 @@ const char* outcomeName(FitOutcome o) {
 }
 
 /** What a result shows, the values its boxes show and the texts of its
- *  standard deviations, checked. */
+ *  standard deviations, checked; none of them stands at its bound. */
 std::string resultFaultsOf(const FitCase& c, const FitResult& r) {
     FitVector shown = r.p;
     std::array<std::string, 4> stdDevs{};
@@ -77,7 +77,14 @@ std::string resultFaultsOf(const FitCase& c, const FitResult& r) {
         shown[j] = testing_support::shownValue(r.p[j]);
         if (r.se[j] >= 0) stdDevs[j] = vel::StdDevText(r.se[j], '.');
     }
-    return testing_support::ResultFaults(c, shown, stdDevs);
+    // a parameter shown at the value of its bound was held there, not fitted
+    const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
+    std::string atBound;
+    for (std::size_t j = 1; j <= static_cast<std::size_t>(c.n); ++j)
+        if (c.fixed[j] == 0 && (shown[j] == testing_support::shownValue(bounds.lower[j]) ||
+                                shown[j] == testing_support::shownValue(bounds.upper[j])))
+            atBound += "parameter " + std::to_string(j) + " is shown at its bound\n";
+    return atBound + testing_support::ResultFaults(c, shown, stdDevs);
 }
 
 /** The reason the failure message gives for each way a fit ends without a result. */
