@@ -1932,6 +1932,26 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         anySlower = anySlower || slower[j] != start[j];
     }
     if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
+    // A parameter the fit took to its bound, where S rises inward from it,
+    // may stand there in a basin of its own beside a lower one: the first
+    // steps ran a rate constant the early points hardly fix to its bound,
+    // and every start near there went back to it. Held at its start value,
+    // the others go where the data lead them with it; from there all of
+    // them go on to the minimum of that basin, a result where it lies lower.
+    if (run.outcome == FitOutcome::AtBound)
+        for (int j = 1; j <= n; ++j) {
+            if (settings.fixed[j] != 0 || run.state[j] >= 0) continue;
+            FitSettings held = settings;
+            held.fixed[j] = 1;
+            FitVector q = start, seq{};
+            if (!(q[j] > settings.lower[j] && q[j] < settings.upper[j])) continue;
+            int16_t fehlerq = 0;
+            QuietMessages quiet;
+            const FitRun part = fitFrom(n, q, seq, fehlerq, problem, held, quiet);
+            spent += part.evaluations + part.searchEvaluations;
+            if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS)) continue;
+            if (fittedFrom(q, false, run.endS) || fittedFrom(q, true, run.endS)) return run;
+        }
     // Where the model values did not depend on the parameters at the start,
     // from the edge nearest to it at which they begin to: the rate constants
     // lowered together (a slower reaction) or raised, then each parameter

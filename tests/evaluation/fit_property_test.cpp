@@ -69,7 +69,7 @@ const char* outcomeName(FitOutcome o) {
 }
 
 /** What a result shows, the values its boxes show and the texts of its
- *  standard deviations, checked. */
+ *  standard deviations, checked; none of them stands at its bound. */
 std::string resultFaultsOf(const FitCase& c, const FitResult& r) {
     FitVector shown = r.p;
     std::array<std::string, 4> stdDevs{};
@@ -77,7 +77,14 @@ std::string resultFaultsOf(const FitCase& c, const FitResult& r) {
         shown[j] = testing_support::shownValue(r.p[j]);
         if (r.se[j] >= 0) stdDevs[j] = vel::StdDevText(r.se[j], '.');
     }
-    return testing_support::ResultFaults(c, shown, stdDevs);
+    // a parameter shown at the value of its bound was held there, not fitted
+    const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
+    std::string atBound;
+    for (std::size_t j = 1; j <= static_cast<std::size_t>(c.n); ++j)
+        if (c.fixed[j] == 0 && (shown[j] == testing_support::shownValue(bounds.lower[j]) ||
+                                shown[j] == testing_support::shownValue(bounds.upper[j])))
+            atBound += "parameter " + std::to_string(j) + " is shown at its bound\n";
+    return atBound + testing_support::ResultFaults(c, shown, stdDevs);
 }
 
 /** The reason the failure message gives for each way a fit ends without a result. */
@@ -360,6 +367,23 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {0.000597, 0.0530998, 7.10213, 0.0623799, 0.295976, 0},
           {0.0006633, 0.0499905, 7.0642, 0.0670584, 0.321801, 0},
           {0.0007297, 0.0540206, 7.01822, 0.0780565, 0.366149, 0}}},
+        {"model 13 on P, whose first steps ran k3 to its bound", 1, 13, {0, 298.8, 100.6, 0, 0, 0}, 1 << 4,
+         {0, 3.613e-6, 0.002467, 3.889e-5},
+         {{0, 298.8, 100.6, 0, 0, 0}, {59.63, 286.522, 88.3215, 12.125, 0.152222, 0},
+          {119.3, 276.127, 77.9275, 22.1006, 0.572964, 0}, {178.9, 267.26, 69.06, 30.3301, 1.2096, 0},
+          {238.5, 259.626, 61.4265, 37.1483, 2.02483, 0}, {298.2, 253, 54.7991, 42.8128, 2.98725, 0},
+          {357.8, 247.23, 49.0313, 47.5012, 4.06821, 0}, {417.4, 242.175, 43.9759, 51.379, 5.24416, 0},
+          {477, 237.724, 39.5249, 54.5752, 6.49958, 0}, {536.7, 233.784, 35.5836, 57.1965, 7.81878, 0}},
+         {0, 7.463e-6, 4.094e-4, 1.11e-4}},
+        {"model 13 on P, whose steps ran k1 to its upper bound", 1, 13, {0, 0.04473, 0.1215, 0, 0, 0}, 1 << 4,
+         {0, 376.6, 1.056e-6, 2.444e-5},
+         {{0, 0.04473, 0.1215, 0, 0, 0}, {0.0002712, 0.0327376, 0.109508, 0.0119692, 2.31689e-05, 0},
+          {0.0005423, 0.0246142, 0.101384, 0.0200636, 5.2233e-05, 0}, {0.0008135, 0.0188518, 0.0956218, 0.025804, 7.4239e-05, 0},
+          {0.001085, 0.0146291, 0.0913991, 0.0300106, 9.03165e-05, 0}, {0.001356, 0.0114707, 0.0882407, 0.0331571, 0.000102207, 0},
+          {0.001627, 0.00906184, 0.0858318, 0.035557, 0.000111187, 0}, {0.001898, 0.00720011, 0.0839701, 0.0374118, 0.000118074, 0},
+          {0.002169, 0.00574648, 0.0825165, 0.0388601, 0.000123419, 0}, {0.002441, 0.00459866, 0.0813687, 0.0400037, 0.00012762, 0},
+          {0.002712, 0.00369333, 0.0804633, 0.0409057, 0.000130922, 0}, {0.002983, 0.00297275, 0.0797427, 0.0416237, 0.000133542, 0}},
+         {0, 10000, 24.08, 7441}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
