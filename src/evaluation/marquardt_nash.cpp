@@ -45,6 +45,7 @@ constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) 
 constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
 constexpr int kEdgeHalvings = 12;        // halvings of a grid step towards the edge of a flat S
 constexpr double kFlatS = 1e-12;         // S differs where by more than this part
+constexpr double kSeventhDigit = 1e-7;   // a unit of the seventh digit, relative to the value
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
 constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
@@ -440,7 +441,7 @@ public:
         if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !aboveRounding(p)) return;
         std::array<double, 3> errors{}, noise{};
         if (!columnErrors(p, slopes, residuals, errors, noise) || aColumnIsNoise(noise)) return;
-        if (!standsOut() && !resolvedByDifferences(errors)) return;
+        if (!toldApart(errors, noise)) return;
         FitVector inverse{}; // the diagonal of (JᵀJ)⁻¹
         for (int w = 1; w <= n_; ++w) {
             std::fill(delta_.begin(), delta_.end(), 0.0);
@@ -787,6 +788,24 @@ private:
         return true;
     }
 
+    /** Whether the columns tell the fitted parameters apart: each stands out
+     *  of the others' span (standsOut, else resolvedByDifferences). A column
+     *  of an integrated course carries the integrator's noise, and columns
+     *  that differ by no more than that noise stand out of each other's span
+     *  all the same (a settled pair's two constants, of which the course
+     *  keeps only the ratio): there the part that sets them apart (the
+     *  smallest singular value of the unit columns) must also stand out of
+     *  the noise measured one step on. */
+    bool toldApart(const std::array<double, 3>& errors, const std::array<double, 3>& noise) const {
+        if (!standsOut()) return resolvedByDifferences(errors);
+        std::array<int, 3> idx{};
+        const int k = indicesOf(idx, true);
+        if (!problem_.integrated() || k < 2) return true;
+        double apart = 0.0; // the noise of the unit columns, squared and summed
+        for (int a = 0; a < k; ++a) apart += noise[static_cast<std::size_t>(a)];
+        return leastScaledEigenvalue() > kResolved * kResolved * apart;
+    }
+
     /** The error of each free fitted column of the Jacobian (in the order of
      *  indicesOf), squared and relative to the column's own length squared:
      *  the forward difference taken again one step on (rows `slopes` at p)
@@ -831,12 +850,21 @@ private:
      *  length, must stand far out of the error of the columns, measured by
      *  columnErrors. Parameters the data cannot tell apart have columns that
      *  differ by those errors alone. */
-    bool resolvedByDifferences(const std::array<double, 3>& errors) {
+    bool resolvedByDifferences(const std::array<double, 3>& errors) const {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
         if (k < 2) return false;
         double error = 0.0; // of the scaled columns, squared and summed
         for (int a = 0; a < k; ++a) error += errors[static_cast<std::size_t>(a)];
+        const double least = leastScaledEigenvalue();
+        return std::isfinite(error) && least > kLeastEigenvalue && least > kResolved * kResolved * error;
+    }
+
+    /** The smallest eigenvalue of JᵀJ of the free fitted columns, each
+     *  scaled to unit length: the square of the smallest singular value. */
+    double leastScaledEigenvalue() const {
+        std::array<int, 3> idx{};
+        const int k = indicesOf(idx, true);
         double M[3][3] = {}, kept[3][3] = {};
         for (int a = 0; a < k; ++a)
             for (int b = 0; b < k; ++b) {
@@ -844,10 +872,10 @@ private:
                 M[a][b] = kept[a][b] = c_[packedIndex(j, l)] / std::sqrt(c_[packedIndex(j, j)] * c_[packedIndex(l, l)]);
             }
         const std::array<double, 3> z = smallestEigenvector(M, k);
-        double least = 0.0; // zᵀ M z: the smallest eigenvalue
+        double least = 0.0; // zᵀ M z
         for (int a = 0; a < k; ++a)
             for (int b = 0; b < k; ++b) least += z[static_cast<std::size_t>(a)] * kept[a][b] * z[static_cast<std::size_t>(b)];
-        return std::isfinite(error) && least > kLeastEigenvalue && least > kResolved * kResolved * error;
+        return least;
     }
 
     /** The indices of the fitted parameters (not masked; with `freeOnly`
@@ -1952,12 +1980,32 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS)) continue;
             if (fittedFrom(q, false, run.endS) || fittedFrom(q, true, run.endS)) return run;
         }
+    // No result anywhere, but a run went lower than the first, and where S
+    // is lowest the data do not tell the parameters apart (a sum of two rate
+    // constants alone, say, or their ratio where the reaction ran to its end
+    // before the first point): that is what the fit says, not why its first
+    // run ended (that the model does not depend on the parameters at the
+    // start, or that it stopped short or at a bound where it stood higher).
+    // A parameter held at its bound is a plain reason of its own: it gives
+    // way only to a run whose S is lower in its seventh digit (beside a
+    // bound the step of a parameter near 0 may say nothing of the data).
+    const auto handBackUndetermined = [&]() -> FitRun {
+        if (!undetermined) return run;
+        const double S = undetermined->run.endS;
+        const bool lower = neverMovedAtStart ||
+                           (run.outcome == FitOutcome::AtBound ? S < run.endS * (1 - kSeventhDigit) : !(S > run.endS));
+        if (lower) {
+            const Undetermined u = *undetermined;
+            take(u.p, u.se, u.fehler, u.run);
+        }
+        return run;
+    };
     // Where the model values did not depend on the parameters at the start,
     // from the edge nearest to it at which they begin to: the rate constants
     // lowered together (a slower reaction) or raised, then each parameter
     // alone either way. A result there counts where it is no higher than
     // the start.
-    if (!neverMovedAtStart) return run;
+    if (!neverMovedAtStart) return handBackUndetermined();
     std::vector<FitVector> directions;
     for (const double sign : {-1.0, 1.0}) {
         FitVector together{};
@@ -1979,15 +2027,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
         if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return run;
     }
-    // No result anywhere, but away from the start the model depends on the
-    // parameters, and where S is lowest the data do not tell them apart (a
-    // sum of two rate constants alone, say): that is what the fit says, not
-    // that the model does not depend on them.
-    if (undetermined) {
-        const Undetermined u = *undetermined;
-        take(u.p, u.se, u.fehler, u.run);
-    }
-    return run;
+    return handBackUndetermined();
 }
 
 std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,

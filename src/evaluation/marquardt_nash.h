@@ -189,7 +189,8 @@ struct FitRun {
  *  masked parameter or one held at a bound, -9999 when none could be
  *  computed (also where the data do not tell the parameters apart: the
  *  smallest singular value of the Jacobian, its columns scaled alike, within
- *  the error of its forward differences, a column of no change of the
+ *  the error of its forward differences (of an integrated model, within the
+ *  noise its columns carry), a column of no change of the
  *  residuals, or a column of an integrated model not well above its own
  *  error, measured by taking it again one step on: the integrator's noise
  *  where the model no longer depends on the parameter). A run-time error is shown in a box titled "Meldung von Sub
@@ -237,9 +238,11 @@ struct FitRun {
  *  not depend on the parameters at the start (every course ran to its end
  *  before the first point), from the edge nearest to the start, within a
  *  factor 10, at which they begin to (a result there counts where it is no
- *  higher than the start); where none is, but a run went lower and the data
- *  do not determine the parameters there, that run's NoStdErrors is the
- *  outcome. */
+ *  higher than the start). Where none ends as Fitted, but a run went below
+ *  the start, no higher than where the first run ended however that failed
+ *  (below it in the seventh digit where a parameter of it ended at a bound),
+ *  and the data do not determine the parameters there, that run's
+ *  NoStdErrors is the outcome. */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             FitProblem& problem, const FitSettings& settings,
                             plat::Messages& messages);

@@ -274,7 +274,16 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 //   standard errors all the same;
 //   A => P, A => Q on A alone, where away from the start the data fix only
 //   the sum of the constants: the fit says that the measured values do not
-//   determine the parameters, not that the model does not depend on them.
+//   determine the parameters, not that the model does not depend on them;
+// - the enzyme reaction on P with k3 fixed, whose best fits settle E + S <=> ES
+//   long before the first point, so that the course keeps only k1/k2: the fit
+//   walked down that valley and showed k1 and k2 with standard errors taken
+//   from the integrator's noise in their columns (the exact columns differ by
+//   2E-09 of their length); A => P, A => Q on P and Q, run to its end before
+//   the first point, so that only k1/k2 tells: the first run stopped short
+//   ("vor dem Minimum angehalten"), though a later run went lower, where the
+//   data do not determine the constants. Both say that the measured values
+//   do not determine the parameters, where S stays flat to 1E-08 along k1/k2.
 // Where the row names the constants the points come from, the result is
 // the minimum the test's own search finds from there.
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
@@ -288,6 +297,8 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         FitVector truth{};                         // the constants the points come from, where given
         const char* ends = "fitted";               // where the data do not tell the parameters apart: "no standard errors"
         int excluded = 0;                          // a point that does not enter (1..), or none
+        std::array<int16_t, 4> fixed{};            // -1: not fitted
+        FitVector valley{};                        // the powers of a common factor along which S stays flat, where given
     } rows[] = {
         {"model 14 on P, from a tenth of the constants", 1, 14, {0, 1000, 0, 0, 0, 0}, 1 << 4, {0, 1.849e-5, 2.148e-5, 2.128e-6},
          {{0, 1000, 0, 0, 0, 0}, {210.6, 961.806, 0, 37.341, 0.855071, 0}, {421.2, 925.079, 0, 71.6001, 3.32762, 0},
@@ -338,6 +349,16 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {39560, 1.34047e-08, 0, 0, 1.21469, 4.73231}, {52740, 1.76347e-11, 0, 0, 1.21469, 4.73231},
           {65930, 2.3083e-14, 0, 0, 1.21469, 4.73231}, {79120, 3.02145e-17, 0, 0, 1.21469, 4.73231}},
          {0, 1.028e-4, 4.005e-4, 0}, "no standard errors"},
+        {"enzyme on P, k3 fixed, the pair settled", 1, 10, {0, 0.0006874, 0.01507, 0, 0, 0}, 1 << 4,
+         {0, 0.0003599, 6.45e-07, 1e-6},
+         {{0, 0.0006874, 0.01507, 0, 0, 0}, {416200, 0.00206883, 0.012848, 0.00208809, 0.00142814, 0},
+          {832500, 0.0018317, 0.0135098, 0, 0.000510393, 0}, {1249000, 6.39384e-05, 0.0153342, 0.00111169, 0, 0}},
+         {0, 0.0001088, 1e-6, 1e-6}, "no standard errors", 0, {0, 0, 0, -1}, {0, 1, 1, 0}},
+        {"A => P, A => Q on P and Q, complete before the first point, from far below", 1, 11, {0, 286.5, 0, 0, 0, 0},
+         1 << 4 | 1 << 5, {0, 0.0006129, 1.132, 0},
+         {{0, 286.5, 0, 0, 0, 0}, {0.006207, 21.02, 0, 0, 211.152, 84.4088}, {0.01241, 0, 0, 0, 199.068, 71.1119},
+          {0.01862, 10.0681, 0, 0, 207.54, 80.4272}},
+         {0, 436.2, 173.6, 0}, "no standard errors", 0, {}, {0, 1, 1, 0}},
         {"order fit, A runs out", 2, 20, {0, 1000, 0, 0, 0, 0}, 1 << 1, {0, 0.01011, 0.609, 0},
          {{0, 1000, 0, 0, 0, 0}, {1883, 103.226, 0, 0, 896.774, 0}, {3766, 0.171848, 0, 0, 999.828, 0},
           {5648, 3.90362e-05, 0, 0, 1000, 0}}},
@@ -387,21 +408,33 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points, row.excluded);
+        FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points, row.excluded);
+        c.fixed = row.fixed;
         const FitResult r = fitFrom(c, c.start);
         EXPECT_EQ(outcomeName(r.run.outcome), std::string(row.ends)) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         if (r.run.outcome != FitOutcome::Fitted) {
             // no lower point than where it ended, and the data do not tell the parameters apart there
             EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
         }
-        if (r.run.outcome == FitOutcome::NoStdErrors && row.truth != FitVector{}) {
-            // it went down to where S is least, and there only the sum of the
-            // constants counts: split alike, it fits as well
+        if (r.run.outcome == FitOutcome::NoStdErrors) {
             const FitReference ref(c);
             const long double S = ref.objective(r.p), startS = ref.objective(c.start);
-            EXPECT_LT(double(S), double(1e-12L * startS));
-            const FitVector split{0, (r.p[1] + r.p[2]) / 2, (r.p[1] + r.p[2]) / 2, 0};
-            EXPECT_LT(double(ref.objective(split)), double(1e-12L * startS));
+            if (row.valley != FitVector{}) {
+                // along the valley the data cannot tell the parameters apart: a
+                // factor 10 or 100 changes S by less than 1e-8 of itself, while
+                // one standard error would let it rise by S/(m - n)
+                for (const double f : {10.0, 100.0}) {
+                    FitVector q = r.p;
+                    for (std::size_t j = 1; j <= 3; ++j) q[j] *= std::pow(f, row.valley[j]);
+                    EXPECT_LT(double(std::fabs(ref.objective(q) - S)), double(1e-8L * S)) << "factor " << f;
+                }
+            } else if (row.truth != FitVector{}) {
+                // it went down to where S is least, and there only the sum of the
+                // constants counts: split alike, it fits as well
+                EXPECT_LT(double(S), double(1e-12L * startS));
+                const FitVector split{0, (r.p[1] + r.p[2]) / 2, (r.p[1] + r.p[2]) / 2, 0};
+                EXPECT_LT(double(ref.objective(split)), double(1e-12L * startS));
+            }
             const std::string text = vel::FitFailureText(c.ws, r.run, std::nullopt, '.');
             EXPECT_NE(std::string::npos, text.find("Die Messwerte legen die Parameter nicht fest")) << text;
         }
