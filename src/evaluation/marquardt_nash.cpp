@@ -45,6 +45,7 @@ constexpr int kEdgeHalvings = 12;        // halvings of a grid step towards the 
 constexpr double kFlatS = 1e-12;         // S differs where by more than this part
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
+constexpr int kValleyRuns = 3;           // runs that go on from where one stopped short, lowest first
 constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
 constexpr int kFloorJacobians = 4;       // scaled steps of the other parameters at each point of it
 constexpr int kFloorReserve = 150;       // evaluations a parameter it leaves to the search after it
@@ -1861,6 +1862,9 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         FitRun run;
     };
     std::optional<Undetermined> undetermined;
+    // the lowest point a run stopped short at, below where the first stopped
+    std::optional<FitVector> shortOf;
+    double shortOfS = run.outcome == FitOutcome::StoppedShort ? run.endS : std::numeric_limits<double>::infinity();
     const auto take = [&](const FitVector& q, const FitVector& seq, int16_t fehlerq, FitRun again) {
         again.evaluations += spent + run.evaluations;
         again.jacobians += run.jacobians;
@@ -1880,6 +1884,10 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (again.outcome == FitOutcome::NoStdErrors && again.endS < run.startS &&
             (!undetermined || again.endS < undetermined->run.endS))
             undetermined = Undetermined{q, seq, fehlerq, again};
+        if (again.outcome == FitOutcome::StoppedShort && again.endS < shortOfS) {
+            shortOf = q;
+            shortOfS = again.endS;
+        }
         if (again.outcome != FitOutcome::Fitted || again.endS > ceiling) {
             spent += again.evaluations + again.searchEvaluations;
             return false;
@@ -1925,6 +1933,18 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         anySlower = anySlower || slower[j] != start[j];
     }
     if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
+    // Down a long curved valley (k and the order, whose Single makes S a
+    // staircase) the search of each run ran out of rounds on its way, every
+    // round still lowering S: from the lowest point one reached, a run goes
+    // on, and on while each comes lower. It starts from the values shown
+    // there: the shown values it ends at come no higher than its start.
+    for (int leg = 0; leg < kValleyRuns && shortOf; ++leg) {
+        FitVector from = *shortOf;
+        shortOf.reset();
+        for (int j = 1; j <= n; ++j)
+            if (settings.fixed[j] == 0) from[j] = std::clamp(shownValue(from[j]), settings.lower[j], settings.upper[j]);
+        if (fittedFrom(from, false)) return run;
+    }
     // Where the model values did not depend on the parameters at the start,
     // from the edge nearest to it at which they begin to: the rate constants
     // lowered together (a slower reaction) or raised, then each parameter
