@@ -45,6 +45,7 @@ constexpr int kEdgeHalvings = 12;        // halvings of a grid step towards the 
 constexpr double kFlatS = 1e-12;         // S differs where by more than this part
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
+constexpr int kCrossSteps = 8;           // grid steps per decade of the full grid of two parameters
 constexpr int kValleyRuns = 3;           // runs that go on from where one stopped short, lowest first
 constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
 constexpr int kFloorJacobians = 4;       // scaled steps of the other parameters at each point of it
@@ -1794,6 +1795,41 @@ FitVector lowestNear(int n, const FitVector& start, FitProblem& problem, const F
     return best;
 }
 
+/** Of two fitted parameters, the lowest S of the full grid within a factor
+ *  10 of `start` (kCrossSteps a decade), where it lies below `ceiling`.
+ *  Where S has two valleys, each run may go down the one that holds no
+ *  minimum; the grid has a point in the other. */
+std::optional<FitVector> lowestOfGrid(int n, const FitVector& start, double ceiling, FitProblem& problem,
+                                      const FitSettings& settings, int& spent) {
+    std::array<int, 2> free{};
+    int k = 0;
+    for (int j = 1; j <= n; ++j)
+        if (settings.fixed[j] == 0) {
+            if (k == 2) return std::nullopt;
+            free[static_cast<std::size_t>(k++)] = j;
+        }
+    if (k != 2) return std::nullopt;
+    std::optional<FitVector> best;
+    double bestS = ceiling;
+    for (int a = -kCrossSteps; a <= kCrossSteps; ++a)
+        for (int b = -kCrossSteps; b <= kCrossSteps; ++b) {
+            FitVector q = start;
+            int at = 0;
+            for (const int i : {a, b}) {
+                const int j = free[static_cast<std::size_t>(at++)];
+                q[j] = std::clamp(start[j] * std::pow(10.0, static_cast<double>(i) / kCrossSteps), settings.lower[j],
+                                  settings.upper[j]);
+            }
+            const double S = sumOfSquaresOrInf(problem, q);
+            ++spent;
+            if (S < bestS) {
+                bestS = S;
+                best = q;
+            }
+        }
+    return best;
+}
+
 /** Where the model values do not depend on the parameters at `start`, S
  *  stays the same at every point near it (each course has run to its end
  *  before the first measured point): the nearest point within a factor 10,
@@ -1944,6 +1980,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         for (int j = 1; j <= n; ++j)
             if (settings.fixed[j] == 0) from[j] = std::clamp(shownValue(from[j]), settings.lower[j], settings.upper[j]);
         if (fittedFrom(from, false)) return run;
+    }
+    // Two valleys (A => C => P on A and C: one where k1 and k2 come close,
+    // one where k1 runs off and A is gone at once): every run went down the
+    // one without a minimum. From the lowest point of a full grid near the
+    // start, where it lies below where the first run stopped.
+    if (run.outcome != FitOutcome::NotMoved) {
+        const std::optional<FitVector> cross = lowestOfGrid(n, start, run.endS, problem, settings, spent);
+        if (cross && fittedFrom(*cross, false, run.endS)) return run;
     }
     // Where the model values did not depend on the parameters at the start,
     // from the edge nearest to it at which they begin to: the rate constants

@@ -331,6 +331,22 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {39560, 1.34047e-08, 0, 0, 1.21469, 4.73231}, {52740, 1.76347e-11, 0, 0, 1.21469, 4.73231},
           {65930, 2.3083e-14, 0, 0, 1.21469, 4.73231}, {79120, 3.02145e-17, 0, 0, 1.21469, 4.73231}},
          {0, 1.028e-4, 4.005e-4, 0}, "no standard errors"},
+        // S has two valleys: one where k1 and k2 come close, and one where k1
+        // runs off and A is gone at once; every run went down the second, to
+        // k1 99899.99 and no standard errors (S 1.214E-05, against 5.695E-06
+        // at the minimum). The result stands on the kink where A meets its
+        // first point (S 5.704E-06), beside the lowest kink, where C does.
+        {"A => C => P on A and C, k1 near k2", 1, 6, {0, 0.04896, 0, 0, 0, 0}, 1 << 1 | 1 << 3, {0, 1.022e-6, 1.41e-7, 0},
+         {{0, 0.04896, 0, 0, 0, 0}, {2315000, 0.0026144, 0, 0.00836693, 0.0326358, 0},
+          {4631000, 0.00100315, 0, 0.00201028, 0.0462047, 0}, {6946000, 0.00142862, 0, 0, 0.0472425, 0}}},
+        // the same two valleys in k and the order: the runs stopped at
+        // 16.45014 / .3073939 (S 5.7E-09), no standard errors; the minimum
+        // 154.8473 / .6468574 (S 2.7E-20)
+        {"order fit on A, which runs out, from a ninth of the constant", 2, 20, {0, 0.002341, 0, 0, 0, 0}, 1 << 1,
+         {0, 16.44, 1.1, 0},
+         {{0, 0.002341, 0, 0, 0, 0}, {0.0007564, 0.00068756, 0, 0, 0.00165358, 0}, {0.001513, 7.55635e-05, 0, 0, 0.00226544, 0},
+          {0.002269, 0, 0, 0, 0.00234103, 0}, {0.003026, 0, 0, 0, 0.002341, 0}, {0.003782, 0, 0, 0, 0.00234096, 0},
+          {0.004538, 0, 0, 0, 0.00234103, 0}}},
         {"order fit, A runs out", 2, 20, {0, 1000, 0, 0, 0, 0}, 1 << 1, {0, 0.01011, 0.609, 0},
          {{0, 1000, 0, 0, 0, 0}, {1883, 103.226, 0, 0, 896.774, 0}, {3766, 0.171848, 0, 0, 999.828, 0},
           {5648, 3.90362e-05, 0, 0, 1000, 0}}},
