@@ -1795,38 +1795,40 @@ FitVector lowestNear(int n, const FitVector& start, FitProblem& problem, const F
     return best;
 }
 
-/** Of two fitted parameters, the lowest S of the full grid within a factor
- *  10 of `start` (kCrossSteps a decade), where it lies below `ceiling`.
- *  Where S has two valleys, each run may go down the one that holds no
- *  minimum; the grid has a point in the other. */
+/** The lowest S of the full grid of the fitted parameters within a factor
+ *  10 of `start` (kCrossSteps a decade for two of them, half as many for
+ *  three), where it lies below `ceiling`. Where S has two valleys, each run
+ *  may go down the one that holds no minimum; the grid has a point in the
+ *  other. */
 std::optional<FitVector> lowestOfGrid(int n, const FitVector& start, double ceiling, FitProblem& problem,
                                       const FitSettings& settings, int& spent) {
-    std::array<int, 2> free{};
-    int k = 0;
+    std::vector<int> free;
     for (int j = 1; j <= n; ++j)
-        if (settings.fixed[j] == 0) {
-            if (k == 2) return std::nullopt;
-            free[static_cast<std::size_t>(k++)] = j;
-        }
-    if (k != 2) return std::nullopt;
+        if (settings.fixed[j] == 0) free.push_back(j);
+    if (free.size() < 2) return std::nullopt;
+    const int steps = free.size() == 2 ? kCrossSteps : kCrossSteps / 2;
     std::optional<FitVector> best;
     double bestS = ceiling;
-    for (int a = -kCrossSteps; a <= kCrossSteps; ++a)
-        for (int b = -kCrossSteps; b <= kCrossSteps; ++b) {
-            FitVector q = start;
-            int at = 0;
-            for (const int i : {a, b}) {
-                const int j = free[static_cast<std::size_t>(at++)];
-                q[j] = std::clamp(start[j] * std::pow(10.0, static_cast<double>(i) / kCrossSteps), settings.lower[j],
-                                  settings.upper[j]);
-            }
-            const double S = sumOfSquaresOrInf(problem, q);
-            ++spent;
-            if (S < bestS) {
-                bestS = S;
-                best = q;
-            }
+    std::vector<int> at(free.size(), -steps); // the grid's indices, counted through like a meter
+    for (bool more = true; more;) {
+        FitVector q = start;
+        for (std::size_t a = 0; a < free.size(); ++a) {
+            const int j = free[a];
+            q[j] = std::clamp(start[j] * std::pow(10.0, static_cast<double>(at[a]) / steps), settings.lower[j],
+                              settings.upper[j]);
         }
+        const double S = sumOfSquaresOrInf(problem, q);
+        ++spent;
+        if (S < bestS) {
+            bestS = S;
+            best = q;
+        }
+        more = false;
+        for (std::size_t a = 0; a < at.size() && !more; ++a) {
+            if (++at[a] <= steps) more = true;
+            else at[a] = -steps;
+        }
+    }
     return best;
 }
 
