@@ -281,6 +281,7 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         FitVector truth{};                         // the constants the points come from, where given
         const char* ends = "fitted";               // where the data do not tell the parameters apart: "no standard errors"
         int excluded = 0;                          // a point that does not enter (1..), or none
+        int fixed = 0;                             // a parameter held at its start (1..), or none
     } rows[] = {
         {"model 14 on P, from a tenth of the constants", 1, 14, {0, 1000, 0, 0, 0, 0}, 1 << 4, {0, 1.849e-5, 2.148e-5, 2.128e-6},
          {{0, 1000, 0, 0, 0, 0}, {210.6, 961.806, 0, 37.341, 0.855071, 0}, {421.2, 925.079, 0, 71.6001, 3.32762, 0},
@@ -356,6 +357,15 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {80790, 10.1995, 6.4494, 2.04569, 41.6952, 0}, {92330, 9.33791, 5.58761, 2.03856, 42.5632, 0},
           {103900, 8.64419, 4.89444, 2.03646, 43.2593, 0}, {115400, 8.07993, 4.33015, 2.03735, 43.8232, 0},
           {127000, 7.60669, 3.85637, 2.03966, 44.295, 0}}},
+        // the order alone, A gone at every point that enters: S is the same
+        // for every order up to 1, and its least, at 1.0677, lies 2.6E-05 of
+        // itself lower (a part in 10^4 of the scatter's own variance): the
+        // data do not tell the orders apart
+        {"order fit, k held, A gone at every point", 2, 20, {0, 50.49, 0, 0, 0, 0}, 1 << 1, {0, 2850, 0.541, 0},
+         {{0, 50.49, 0, 0, 0, 0}, {0.005542, 3.78635, 0, 0, 46.7037, 0}, {0.01108, 0, 0, 0, 50.49, 0},
+          {0.01663, 9.54833e-06, 0, 0, 50.49, 0}, {0.02217, 0, 0, 0, 50.49, 0}, {0.02771, 0, 0, 0, 50.49, 0},
+          {0.03325, 0, 0, 0, 50.49, 0}, {0.03879, 1.14853e-05, 0, 0, 50.49, 0}},
+         {}, "no standard errors", 2, 1},
         {"order fit, A runs out", 2, 20, {0, 1000, 0, 0, 0, 0}, 1 << 1, {0, 0.01011, 0.609, 0},
          {{0, 1000, 0, 0, 0, 0}, {1883, 103.226, 0, 0, 896.774, 0}, {3766, 0.171848, 0, 0, 999.828, 0},
           {5648, 3.90362e-05, 0, 0, 1000, 0}}},
@@ -388,7 +398,8 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points, row.excluded);
+        FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points, row.excluded);
+        if (row.fixed != 0) c.fixed[static_cast<std::size_t>(row.fixed)] = -1;
         const FitResult r = fitFrom(c, c.start);
         EXPECT_EQ(outcomeName(r.run.outcome), std::string(row.ends)) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         if (r.run.outcome != FitOutcome::Fitted) {
