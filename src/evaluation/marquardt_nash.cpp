@@ -48,6 +48,8 @@ constexpr double kFlatS = 1e-12;         // S differs where by more than this pa
 constexpr double kSeventhDigit = 1e-7;   // a unit of the seventh digit, relative to the value
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
+constexpr int kCrossSteps = 8;           // grid steps per decade of the full grid of two parameters
+constexpr int kValleyRuns = 3;           // runs that go on from where one stopped short, lowest first
 constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
 constexpr int kFloorJacobians = 4;       // scaled steps of the other parameters at each point of it
 constexpr int kFloorReserve = 150;       // evaluations a parameter it leaves to the search after it
@@ -1828,6 +1830,43 @@ FitVector lowestNear(int n, const FitVector& start, FitProblem& problem, const F
     return best;
 }
 
+/** The lowest S of the full grid of the fitted parameters within a factor
+ *  10 of `start` (kCrossSteps a decade for two of them, half as many for
+ *  three), where it lies below `ceiling`. Where S has two valleys, each run
+ *  may go down the one that holds no minimum; the grid has a point in the
+ *  other. */
+std::optional<FitVector> lowestOfGrid(int n, const FitVector& start, double ceiling, FitProblem& problem,
+                                      const FitSettings& settings, int& spent) {
+    std::vector<int> free;
+    for (int j = 1; j <= n; ++j)
+        if (settings.fixed[j] == 0) free.push_back(j);
+    if (free.size() < 2) return std::nullopt;
+    const int steps = free.size() == 2 ? kCrossSteps : kCrossSteps / 2;
+    std::optional<FitVector> best;
+    double bestS = ceiling;
+    std::vector<int> at(free.size(), -steps); // the grid's indices, counted through like a meter
+    for (bool more = true; more;) {
+        FitVector q = start;
+        for (std::size_t a = 0; a < free.size(); ++a) {
+            const int j = free[a];
+            q[j] = std::clamp(start[j] * std::pow(10.0, static_cast<double>(at[a]) / steps), settings.lower[j],
+                              settings.upper[j]);
+        }
+        const double S = sumOfSquaresOrInf(problem, q);
+        ++spent;
+        if (S < bestS) {
+            bestS = S;
+            best = q;
+        }
+        more = false;
+        for (std::size_t a = 0; a < at.size() && !more; ++a) {
+            if (++at[a] <= steps) more = true;
+            else at[a] = -steps;
+        }
+    }
+    return best;
+}
+
 /** Where the model values do not depend on the parameters at `start`, S
  *  stays the same at every point near it (each course has run to its end
  *  before the first measured point): the nearest point within a factor 10,
@@ -1896,6 +1935,9 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         FitRun run;
     };
     std::optional<Undetermined> undetermined;
+    // the lowest point a run stopped short at, below where the first stopped
+    std::optional<FitVector> shortOf;
+    double shortOfS = run.outcome == FitOutcome::StoppedShort ? run.endS : std::numeric_limits<double>::infinity();
     const auto take = [&](const FitVector& q, const FitVector& seq, int16_t fehlerq, FitRun again) {
         again.evaluations += spent + run.evaluations;
         again.jacobians += run.jacobians;
@@ -1915,6 +1957,10 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (again.outcome == FitOutcome::NoStdErrors && again.endS < run.startS &&
             (!undetermined || again.endS < undetermined->run.endS))
             undetermined = Undetermined{q, seq, fehlerq, again};
+        if (again.outcome == FitOutcome::StoppedShort && again.endS < shortOfS) {
+            shortOf = q;
+            shortOfS = again.endS;
+        }
         if (again.outcome != FitOutcome::Fitted || again.endS > ceiling) {
             spent += again.evaluations + again.searchEvaluations;
             return false;
@@ -2000,6 +2046,26 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         }
         return run;
     };
+    // Down a long curved valley (k and the order, whose Single makes S a
+    // staircase) the search of each run ran out of rounds on its way, every
+    // round still lowering S: from the lowest point one reached, a run goes
+    // on, and on while each comes lower. It starts from the values shown
+    // there: the shown values it ends at come no higher than its start.
+    for (int leg = 0; leg < kValleyRuns && shortOf; ++leg) {
+        FitVector from = *shortOf;
+        shortOf.reset();
+        for (int j = 1; j <= n; ++j)
+            if (settings.fixed[j] == 0) from[j] = std::clamp(shownValue(from[j]), settings.lower[j], settings.upper[j]);
+        if (fittedFrom(from, false)) return run;
+    }
+    // Two valleys (A => C => P on A and C: one where k1 and k2 come close,
+    // one where k1 runs off and A is gone at once): every run went down the
+    // one without a minimum. From the lowest point of a full grid near the
+    // start, where it lies below where the first run stopped.
+    if (run.outcome != FitOutcome::NotMoved) {
+        const std::optional<FitVector> cross = lowestOfGrid(n, start, run.endS, problem, settings, spent);
+        if (cross && fittedFrom(*cross, false, run.endS)) return run;
+    }
     // Where the model values did not depend on the parameters at the start,
     // from the edge nearest to it at which they begin to: the rate constants
     // lowered together (a slower reaction) or raised, then each parameter

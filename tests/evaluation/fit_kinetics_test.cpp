@@ -531,6 +531,32 @@ TEST(KineticFit, CasesTheFitPropertyFound) {
           {0.001324, 0.0107423, 0, 0.00285766, 0},
           {0.001545, 0.0103651, 0, 0.00323491, 0}},
          SpeciesChoice{false, true, false, false, true}, {0, 17690, 1.35, 0}, vel::FitOutcome::Fitted},
+        // the same valley near the first order, where the order's Single
+        // makes S a staircase: every run's search ran out of rounds on its
+        // way down, the first at 9.386145E-05 / 1.067298 (S 0.35 % above the
+        // minimum at 9.361164E-05 / 1.066956)
+        {"order fit along its valley near the first order", 2, 20, 2, 0.001102,
+         {{0, 0.001102, 0, 0, 0},
+          {8682, 0.000663027, 0, 0.000437889, 0},
+          {17360, 0.000407388, 0, 0.000694825, 0},
+          {26050, 0.000253163, 0, 0.000848142, 0},
+          {34730, 0.000158817, 0, 0.00094121, 0},
+          {43410, 0.000101129, 0, 0.000999614, 0},
+          {52090, 6.64206e-05, 0, 0.00103639, 0},
+          {60780, 4.40223e-05, 0, 0.00105868, 0},
+          {69460, 3.00515e-05, 0, 0.00107354, 0},
+          {78140, 2.10545e-05, 0, 0.00108275, 0},
+          {86820, 1.34322e-05, 0, 0.00108888, 0},
+          {95510, 1.10808e-05, 0, 0.00109297, 0},
+          {104200, 5.29745e-06, 0, 0.00109511, 0},
+          {112900, 6.7216e-06, 0, 0.00109657, 0}},
+         SpeciesChoice{false, true, false, false, true}, {0, 3.843e-05, 1.41, 0}, vel::FitOutcome::Fitted},
+        // below the first order, A used up before the last point: stopped
+        // short at 7.343110E-06 / .8602877, S 1.5E-04 of itself above the
+        // minimum at 7.325212E-06 / .8585663
+        {"order fit below the first order, A used up", 2, 20, 2, 2.157,
+         {{0, 2.157, 0, 0, 0}, {270500, 0.266841, 0, 1.87849, 0}, {541000, 0.0154345, 0, 2.11181, 0}, {811500, 0, 0, 2.16253, 0}},
+         SpeciesChoice{false, true, false, false, true}, {0, 7.529e-05, 1.04, 0}, vel::FitOutcome::Fitted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -540,8 +566,8 @@ TEST(KineticFit, CasesTheFitPropertyFound) {
         for (const Point& p : c.points) f.point(p.t, {p.a, 0, p.c, p.p, p.q});
         if (c.mode == 2) f.ws.nOrdnung = static_cast<float>(c.start[2]);
         f.fit(c.n, c.start, c.species);
-        ASSERT_EQ(static_cast<int>(c.outcome), static_cast<int>(f.run.outcome));
-        if (c.outcome != vel::FitOutcome::Fitted) continue;
+        EXPECT_EQ(static_cast<int>(c.outcome), static_cast<int>(f.run.outcome)) << f.p[1] << ' ' << f.p[2] << ' ' << f.p[3];
+        if (c.outcome != vel::FitOutcome::Fitted || f.run.outcome != c.outcome) continue;
         testing_support::FitCase fc;
         fc.ws = f.ws;
         fc.species = c.species;

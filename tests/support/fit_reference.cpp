@@ -725,6 +725,22 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     const LongFit se = ref.standardErrors(best);
     for (std::size_t j : free)
         if (!(se[j] >= 0) || se[j] > std::fabs(best[j])) return {};
+    // nor one whose region of S within the scatter's variance of the least
+    // reaches, along a parameter within a factor 10, a point where the data do
+    // not tell the parameters apart (the model values stop depending on one
+    // there, and S stays flat beyond): its standard errors say nothing
+    int entering = 0;
+    for (int i = 1; i <= c.ws.AnzMesspunkte; ++i) entering += c.ws.ExpData[static_cast<std::size_t>(i)].exclude == 0;
+    const LD variance = bestS / std::max(1, entering - static_cast<int>(free.size()));
+    for (std::size_t j : free)
+        for (int i = -8; i <= 8; ++i) {
+            vel::FitVector q = best;
+            q[j] = best[j] * std::pow(10.0, i / 8.0);
+            if (i == 0 || q[j] < bounds.lower[j] || q[j] > bounds.upper[j] || ref.objective(q) - bestS > variance) continue;
+            const LongFit there = ref.standardErrors(q);
+            for (std::size_t l : free)
+                if (!(there[l] >= 0) || there[l] > std::fabs(q[l])) return {};
+        }
     // clearly lower: beyond what the program's objective resolves
     const LD scale = c.ws.AuswModus == 6 ? 1.0L : c.ws.c0[1];
     const LD modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
