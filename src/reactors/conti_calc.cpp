@@ -632,7 +632,8 @@ CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode, std::optional
     // up to the time whose length its box can still show
     SpeciesArray change{};
     const CalcOutcome r = search ? ConversionSearch(run, msgs, rest.value_or(1 - run.UA), nullptr,
-                                                    std::min(num::kSingleMax, num::kSingleMax / run.vRohr), &change)
+                                                    std::min(num::kSingleMax, num::kSingleMax / run.vRohr), &change,
+                                                    run.vRohr)
                                  : ReactorAtTime(run, msgs, run.tReaktor, &change);
     if (r != CalcOutcome::Ok) return r;
     if (search) {

@@ -389,8 +389,8 @@ struct Trial {
 
 class Search {
 public:
-    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double U, double rest, double tMax)
-        : ws_(ws), msgs_(msgs), run_(run), U_(U), rest_(rest), tMax_(tMax),
+    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double U, double rest, double tMax, double velocity)
+        : ws_(ws), msgs_(msgs), run_(run), U_(U), rest_(rest), tMax_(tMax), velocity_(velocity),
           numerical_(IntegratedNumerically(ws.ModelNr)), bounded_(WorkBounded(ws.ModelNr)) {
         if (IsClosedFormModel(ws.ModelNr)) law_.emplace(ws.ModelNr, ws.c0, ws.kConst, ClosedFormUse::BatchKessel);
     }
@@ -415,6 +415,7 @@ private:
     plat::Messages& msgs_;
     BatchRun& run_;
     double U_, rest_, tMax_;
+    double velocity_;  // the tube's, whose length t v is shown beside t (0: the batch)
     bool numerical_;
     bool bounded_;  // the engine steps the course: the work bound holds
     std::optional<BatchClosedForm> law_;
@@ -549,8 +550,11 @@ CalcOutcome Search::march(Trial& before, Trial& past) {
             next = std::min(next, r.t - 1.2 * r.f / r.rate[1]);
             const double a = r.c[1], target = ws_.c0[1] * rest_;
             if (bounded_ && a > 0 && target > 0) {
-                // the decay of c(A) as it goes now, an exponential one
-                const double ahead = std::fabs(std::log(a / target)) * a / std::fabs(r.rate[1]);
+                // the decay of c(A) as it goes now, an exponential one; the
+                // way left from the measure, which keeps its digits where
+                // c(A) itself no longer tells it from the target (B nearly
+                // used up beside far more A)
+                const double ahead = std::fabs(std::log1p(r.f / target)) * a / std::fabs(r.rate[1]);
                 if (r.t + ahead > kFarBeyond * kMaxNumericalTime) return CalcOutcome::TooMuchWork;
             }
         }
@@ -717,7 +721,10 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     // the time sought lies between the two trials and, as far as the
     // rounding of the measure tells, within its distance from `found`
     const double dt = std::min(std::fabs(past.t - before.t), std::fabs(found.f / slope)) + noise / std::fabs(slope);
-    if (!(dt <= kShownDigits * found.t) && !sameShown(found.t - dt, found.t + dt)) return false;
+    if (!(dt <= kShownDigits * found.t) &&
+        (!sameShown(found.t - dt, found.t + dt) ||
+         (velocity_ > 0 && !sameShown((found.t - dt) * velocity_, (found.t + dt) * velocity_))))
+        return false;
     // How far each concentration moves over that uncertainty (at least to
     // the neighbouring times t can hold), from the course itself: a rate from
     // the rate laws is a difference of terms where a species is nearly
@@ -797,10 +804,10 @@ CalcOutcome Search::Run(Trial& found) {
 } // namespace
 
 CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, SearchEffort* effort, double tMax,
-                             SpeciesArray* change) {
+                             SpeciesArray* change, double velocity) {
     BatchRun run(ws.ModelNr);
     Trial found;
-    const CalcOutcome r = Search(ws, msgs, run, ws.UA, rest, tMax).Run(found);
+    const CalcOutcome r = Search(ws, msgs, run, ws.UA, rest, tMax, velocity).Run(found);
     if (effort) effort->integrated = run.Integrated();
     if (r != CalcOutcome::Ok) return r;
     ws.tReaktor = found.t;

@@ -155,9 +155,10 @@ struct SearchEffort {
  *  one to one with A, from the amount reacted rather than from the time, whose
  *  last bit may move them), and change (when given) cEnd - c0 with its own
  *  digits; on any other outcome ws is unchanged. The trials share one run of
- *  the engine (BatchRun). */
+ *  the engine (BatchRun). The tube passes its velocity: its length t v is
+ *  shown too, and must keep its digits as t does. */
 CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, SearchEffort* effort = nullptr,
-                             double tMax = num::kSingleMax, SpeciesArray* change = nullptr);
+                             double tMax = num::kSingleMax, SpeciesArray* change = nullptr, double velocity = 0);
 
 /** The end of a batch or tube run on its own copy of the workspace: the
  *  conversion of A (unless it was prescribed) and the extents, from change

@@ -694,13 +694,39 @@ private:
     mutable bool bad_ = false;
 };
 
+/** A time the course reaches in closed form where its law applies, with
+ *  the concentrations and slow rates there. */
+class ClosedTime {
+public:
+    bool Applies() const { return applies_; }
+    LD Time() const { return t_; }
+    const State& At() const { return c_; }
+    const State& Rates() const { return r_; }
+    /** The truth of a course up to tLimit by this law. */
+    ConversionTruth Truth(LD tLimit) const {
+        ConversionTruth truth;
+        truth.t = tLimit;  // beyond the limit
+        if (t_ > tLimit) return truth;
+        truth.kind = ConversionTruth::Reached;
+        truth.t = t_;
+        truth.c = c_;
+        truth.rate = r_;
+        return truth;
+    }
+
+protected:
+    LD t_ = 0;
+    State c_{}, r_{};
+    bool applies_ = false;
+};
+
 /** Models 13 and 14 (A + B => C <=> P, A => C <=> P) where C <=> P
  *  settles 1e12 times faster than the conversion takes: A (and B) follow
  *  their own reaction whatever C and P do (model 4's or 2's course), and C
  *  and P share what has formed, S = C0 + P0 + A0 U, at the pair's
  *  equilibrium, P lagging behind it by k2 S' / (k2 + k3)^2 as S grows. A
  *  stepped course loses itself in a pair of 1e38 per second beside 1e-5. */
-class FastLaterPairTime {
+class FastLaterPairTime : public ClosedTime {
 public:
     FastLaterPairTime(const Run& run, LD U, LD rest) {
         const LD k1 = run.k[1], k2 = run.k[2], k3 = run.k[3], A0 = run.c0[1];
@@ -729,15 +755,6 @@ public:
         r_[3] = k3 * dS / lambda;
         r_[4] = k2 * dS / lambda;
     }
-    bool Applies() const { return applies_; }
-    LD Time() const { return t_; }
-    const State& At() const { return c_; }
-    const State& Rates() const { return r_; }
-
-private:
-    LD t_ = 0;
-    State c_{}, r_{};
-    bool applies_ = false;
 };
 
 /** Models 15 and 18 (A (+ B) <=> C => P) where the equilibrium is so fast
@@ -796,7 +813,10 @@ public:
         // alike): c(A,0) less A at the equilibrium keeps no digit of it
         // beside a feed of A of 1e29
         x_ = run.model == 15 ? (K_ * A0 - C0) / (1 + K_) : std::min(A0, c[2]) - sEq_;
-        delta_ = sEq_ - sT_;  // the slow way from the equilibrium to the target
+        // the slow way from the equilibrium to the target; model 15's as
+        // (A0 U + C0 - K A0 (1 - U)) / (1 + K) from the typed digits: the
+        // difference of the two near c(A,0) keeps none of a U of 1e-12
+        delta_ = run.model == 15 ? (A0 * U + C0 - K_ * At_) / (1 + K_) : sEq_ - sT_;
         if (!(delta_ > 0) || !(At_ > 0) || (run.model == 18 && !(Bt_ > 0))) return;
         if (!(k3 <= (run.model == 18 ? 1e-6L : 1e-12L) * relax)) return;
         applies_ = true;
@@ -906,6 +926,52 @@ private:
     bool applies_ = false;
 };
 
+/** Model 10 (E + S <=> ES => E + P) where the binding is so fast beside
+ *  ES => E + P that it holds at its equilibrium along the whole course, E S
+ *  = Kd ES (Kd = k2 / k1), after a start of negligible length. E + ES = T
+ *  and the substrate not yet turned over, y = S + ES, falls as dy/dt = -k3
+ *  ES; with y = x + Kd x / (T - x) for ES = x, the time is the integral of
+ *  (1 / x + Kd T / (x (T - x)^2)) dx / k3 in closed form: ((1 + Kd / T)
+ *  ln(x0 / xt) + (Kd / T) ln(Et / Es) + Kd (1 / Es - 1 / Et)) / k3, Es the
+ *  free E once bound at the start, Et = c(E,0)(1 - U). Taken for a
+ *  conversion below zero (E above its feed) that the start does not pass:
+ *  E falls there at once, or rises short of the target. A stepped course
+ *  cannot follow a binding 1e36 times faster than its contents turn over,
+ *  nor a course of 1e29 time units. */
+class FastEnzymeTime : public ClosedTime {
+public:
+    FastEnzymeTime(const Run& run, LD U) {
+        const State& c = run.c0;
+        const LD E0 = c[1], k1 = run.k[1], k2 = run.k[2], k3 = run.k[3];
+        if (run.model != 10 || !(k1 > 0 && k2 > 0 && k3 > 0) || !(U < 0) || !(E0 > 0)) return;
+        const LD T = E0 + c[3], Kd = k2 / k1, y0 = c[2] + c[3];
+        // E at the binding's equilibrium with y0: the positive root of E^2 +
+        // (y0 - T + Kd) E - Kd T, without cancellation
+        const LD q = y0 - T + Kd, w = std::sqrt(q * q + 4 * Kd * T);
+        const LD Es = q > 0 ? 2 * Kd * T / (q + w) : (w - q) / 2;
+        c_[1] = E0 * (1 - U);
+        c_[3] = c[3] + E0 * U;  // ES at the target, from the typed digits
+        if (!(c_[3] > 0) || !(Es < c_[1]) || !(Es > 0)) return;
+        c_[2] = Kd * c_[3] / c_[1];
+        const LD x0 = T - Es, xt = c_[3], Et = c_[1];
+        if (!(xt < x0)) return;
+        t_ = ((1 + Kd / T) * std::log(x0 / xt) + (Kd / T) * std::log(Et / Es) + Kd * (1 / Es - 1 / Et)) / k3;
+        c_[4] = c[4] + (y0 - xt - c_[2]);
+        c_[0] = E0 * U;
+        // the binding relaxes at k1 (E + S) + k2, least at one end of the
+        // way; the slow course holds to k3 over it, and the start lasts a
+        // few hundred relaxation times
+        const LD least = k1 * std::min(Et + c_[2], Es + (y0 - x0)) + k2;
+        applies_ = k3 <= 1e-12L * least && 300 / least <= 1e-12L * t_ && std::isfinite(t_);
+        const LD slope = Et / (T + Kd + xt + c_[2] - 2 * xt);  // dES / dy at the target
+        r_[4] = k3 * xt;
+        r_[3] = -r_[4] * slope;
+        r_[1] = -r_[3];
+        r_[2] = -r_[4] - r_[3];
+        r_[0] = -r_[1];
+    }
+};
+
 /** The first time (up to tLimit) at which c(A) reaches c(A,0)(1 - U), with
  *  the concentrations and rates there; `rest` is 1 - U exactly. */
 inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) {
@@ -961,17 +1027,8 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
         truth.rate = pair.RatesAt(way);
         return truth;
     }
-    if (const FastLaterPairTime pair(run, U, rest); pair.Applies()) {
-        if (pair.Time() > tLimit) {
-            truth.t = tLimit;  // beyond the limit
-            return truth;
-        }
-        truth.kind = ConversionTruth::Reached;
-        truth.t = pair.Time();
-        truth.c = pair.At();
-        truth.rate = pair.Rates();
-        return truth;
-    }
+    if (const FastLaterPairTime pair(run, U, rest); pair.Applies()) return pair.Truth(tLimit);
+    if (const FastEnzymeTime enzyme(run, U); enzyme.Applies()) return enzyme.Truth(tLimit);
     StiffCourse course(run, 1e-13L, A0 * U);
     const State start = course.Now();
     const bool startSide = bestDistance(run, U, rest, start).Value(start) > 0;

@@ -487,6 +487,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         const char* U;
         bool shows;          // a result must show
         long double t;       // the time the row documents (0: none)
+        const char* v = "1";  // the tube's velocity
     };
     const Row rows[] = {
         {1, {"1", "", "", "0", ""}, {"0.15", "", ""}, "", "0,99999999", true, 1.0L / 0.15L * 0.99999999L},
@@ -700,11 +701,43 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {18, {"6.9899008503241076E+29", "1.3737826052689342E-12", "0.059790118891825776", "0", ""},
          {"0.16349410190716221", "3.7084009440948528E+31", "934204947.58570313"}, "", "1.961450803409028E-42", true,
          1.069937200332499E-05L},
+        // A + B <=> P + Q run up to 2.3E-11 below its equilibrium: the
+        // tube's length l = t v must hold the time's uncertainty to its own
+        // 7th digit, where t's may leave it (t = 1.726880E-16, l =
+        // 7.909893E-06 at v = 4.58E+10 in closed form at 60 digits;
+        // 7.909894E-06 shown)
+        {19, {"7.3587188615921599", "0.034999000112516811", "", "41981565387.780891", "0"},
+         {"0.013450393878797987", "3379983.2745223232", ""}, "", "3.317549869700029E-21", false, 0, "45804536398.82212"},
+        // A <=> C at 1E+20 per second beside C => P at 1E+05: A loses
+        // 1.07E-14 of itself to the pair at once and the rest of U = 1E-12
+        // at the pool's slow rate, t = 9.487092518E-04 (closed form at 60
+        // digits); the reference had taken the way as the difference of two
+        // numbers near c(A,0)
+        {15, {"33.274242440468953", "", "0", "0", ""}, {"1082360.07834376", "1.0101852880982244E+20", "97323.516962861526"}, "",
+         "0.000000000001000000", true, 9.487092518E-04L, "1E20"},
+        // A + B => C with B used up to 5.7E-21 of 3.1E-11 by t = 63332.06
+        // (50 digits), within the work bound: the Double roundings of c(B,0)
+        // and c(A,0) U move c(B) by 14 half units of its 7th digit, so "nicht
+        // genau genug" is right, "zu aufwendig" is not
+        {9, {"0.2319884799312309", "3.1079826574521222E-11", "1.9630573136822092E-09", "0", ""},
+         {"0.0015257308224716655", "2.7852614634210009", ""}, "", "1.339714221068996E-10", false, 0},
+        // the enzyme all but bound at once by 4.4E+27 of S and set free only
+        // as S runs out, near t = 1.7E+29: E stays below the level where its
+        // rate turns, (k2 + k3) c(E,0 + ES,0) / (k1 min S) = 3.4E-18, and
+        // never rises by 1.6E-15 within the work bound
+        {10, {"6.5849914554040932E-08", "4.390864544520357E+27", "19161952825.904209", "6.0657735504855607E+36", ""},
+         {"1E12", "785562058703.74756", "1.3088837041416298E-12"}, "", "-0.00000002409829", false, 0},
+        // the same bound by S at 1E+37 per second, set free as S runs out:
+        // E 4.4E-12 at once, back at c(E,0)(1 - U) at t = 6.020222E-03, c(S)
+        // 4.719459E-12 (closed form on the binding's equilibrium, 50 digits)
+        {10, {"0.16691663049092112", "1.8969066216186239", "0.019060559261396062", "4.1671240891458392E-10", ""},
+         {"9.1024916921541533E+36", "3.7624346008568092E+26", "1923.5626348241365"}, "", "-0.00001239087", true,
+         0.0060202217161359334L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
             const std::string what = (tube ? "tube, model " : "batch, model ") + std::to_string(e.model) + ", U = " + e.U;
-            SimWindowBase* w = searchConversion(tube, e.model, e.feeds, e.k, e.U, e.order);
+            SimWindowBase* w = searchConversion(tube, e.model, e.feeds, e.k, e.U, e.order, e.v);
 
             // the case as the window read it, judged by the test's own solution
             const reactor_test::ConversionCase c = caseAsRead(e.model, e.U);
@@ -722,7 +755,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
                     if (!w->inp(4 + i)->isHidden()) shown.cEnd[static_cast<std::size_t>(i)] = num::val(box(w, 4 + i));
                 if (tube) shown.lRohr = num::val(box(w, 15));
             }
-            EXPECT_EQ(reactor_test::judgeConversion(c, out, shown, tube ? 1.0 : 0.0), "") << what << ": " << said;
+            EXPECT_EQ(reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0.0), "") << what << ": " << said;
             if (e.shows) {
                 EXPECT_EQ(said, "") << what;
                 if (e.t != 0) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14); }
