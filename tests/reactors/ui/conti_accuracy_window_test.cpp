@@ -263,6 +263,12 @@ TEST_F(ContiAccuracyTest, ResultsTheTypedDigitsDecideAreShown) {
         {tankCase(8, 0, {"", "1", "0", "0", "0", "0"}, {"", "0.15", "0.2", "0"}, "0,4285714", "1", "0", "0"),
          true,
          {{vel::kBoxTau, "4.285714E+07"}, {5, "0.5714286"}}},
+        // A, B and C fed alike at 3.4E+38: A and C take each other's place, and
+        // the balance of A, c(C) - c(A) - 2 ksi(1), holds no term above 1E+26
+        {tankCase(7, 4, {"", "3.4e+38", "3.4e+38", "3.4e+38", "8.22018391338931e-05", "0"}, {"", "5.93e-21", "185735.1", "0"},
+                  "0", "0.838293151477184", "23471.77", "2.56477236321249e-06"),
+         true,
+         {{5, "8.307337E+12"}, {7, "8.591604E+25"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.t.describe());
@@ -363,6 +369,8 @@ TEST_F(ContiWindowProperty, WindowsShowTheSteadyStatesOfRandomInputs) {
         const std::string wrong = judgeTank(t, o, texts);
         if (!wrong.empty()) RC_FAIL(wrong);
     });
+    // the menu opens no cascade while the enzyme model 10 of a last tank case is chosen
+    chooseModel(1);
     frmKaskade* cascade = openCascade();
     ASSERT_NE(cascade, nullptr);
     testing_support::checkProperty(8, [&] {
