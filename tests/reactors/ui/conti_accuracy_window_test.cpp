@@ -269,6 +269,14 @@ TEST_F(ContiAccuracyTest, ResultsTheTypedDigitsDecideAreShown) {
                   "0", "0.838293151477184", "23471.77", "2.56477236321249e-06"),
          true,
          {{5, "8.307337E+12"}, {7, "8.591604E+25"}}},
+        // B fed at half of A, U 1.1E-10 below the half it allows: c(B) = 1.3997452E-18,
+        // t = 1.162172296E+14, V = 129307.938; U held as a Double is off by at most
+        // 2.8E-17, which moves t and V by 0.58 and 0.65 of half a unit of their
+        // seventh digit (t = 1.162173E+14 and V = 129308 of the Double U lie within it)
+        {tankCase(12, 1, {"", "1.268e-08", "6.34e-09", "0", "0", "0"}, {"", "6147.24460776458", "5.963258e-25", "0"},
+                  "0.49999999988961", "0", "1.11264e-09", "0"),
+         true,
+         {{6, "1.399745E-18"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.t.describe());
