@@ -93,16 +93,18 @@ double write7(Tank& t, double U, const Outlet7& o) {
 struct Tank7 {
     double cA, cB, cC, t1, t2;  // inlet, tau k1, tau k2
     Wide AB;                    // c_in(A) - c_in(B)
+    Wide AC;                    // c_in(A) - c_in(C)
     Wide K;                     // c_in(A) - 2 c_in(B) - c_in(C), which neither reaction changes
 
     void outlet(double a, double& b, double& c) const {
         b = cB / (1 + t1 * a);
         c = (cC + t1 * a * b) / (1 + t2 * a);
     }
-    /** c_in(A) - a - x1 - x2 in the one of three equal forms whose terms
+    /** c_in(A) - a - x1 - x2 in the one of four equal forms whose terms
      *  are smallest where it is evaluated: as it stands (little reacted),
-     *  with x1 = c_in(B) - c(B) (A and B nearly used up alike), or with
-     *  x2 = c_in(C) + x1 - c(C) as well (A, B and C all nearly used up).
+     *  with x1 = c_in(B) - c(B) (A and B nearly used up alike), with x2 =
+     *  c_in(C) + x1 - c(C) (A fed like C takes the place of the C it
+     *  uses), or with both (A, B and C all nearly used up).
      *  Each form's size is what its rounding errors scale with. */
     double remainder(double a) const {
         double b, c;
@@ -111,10 +113,13 @@ struct Tank7 {
         // c_in(A) - a is exact where a lies within a factor 2 of c_in(A)
         const double sizeDirect = (2 * a >= cA ? cA - a : cA + a) + x1 + x2;
         const double sizeAB = AB.magnitude() + a + b + x2;
+        const double sizeAC = AC.magnitude() + a + 2 * x1 + c;
         const double sizeAll = K.magnitude() + a + 2 * b + c;
-        if (sizeAB < sizeDirect && sizeAB <= sizeAll) return ((AB.hi - a) + b - x2) + AB.lo;
-        if (sizeAll < sizeDirect) return ((K.hi - a) + 2 * b + c) + K.lo;
-        return cA - a - x1 - x2;
+        const double smallest = std::fmin(std::fmin(sizeDirect, sizeAB), std::fmin(sizeAC, sizeAll));
+        if (sizeDirect == smallest) return cA - a - x1 - x2;
+        if (sizeAB == smallest) return ((AB.hi - a) + b - x2) + AB.lo;
+        if (sizeAC == smallest) return ((AC.hi - a) - 2 * x1 + c) + AC.lo;
+        return ((K.hi - a) + 2 * b + c) + K.lo;
     }
 };
 
@@ -129,7 +134,8 @@ CaseEnd tauGiven7(Tank& t) {
     // the inlets' difference with what a stage's inlets hold beyond their
     // Doubles: where A and B are both nearly used up it decides the outlet
     const Wide AB = exactDifference(t.in[1], t.in[2]) + (Wide(t.inLow[1]) - Wide(t.inLow[2]));
-    const Tank7 m{t.in[1], t.in[2], t.in[3], fin(t.tau * t.k[1]), fin(t.tau * t.k[2]), AB, K};
+    const Wide AC = exactDifference(t.in[1], t.in[3]) + (Wide(t.inLow[1]) - Wide(t.inLow[3]));
+    const Tank7 m{t.in[1], t.in[2], t.in[3], fin(t.tau * t.k[1]), fin(t.tau * t.k[2]), AB, AC, K};
     const double a = m.cA > 0 ? bracketedRoot([&m](double v) { return -m.remainder(v); }, 0, m.cA) : 0;
     double b, c;
     m.outlet(a, b, c);

@@ -119,16 +119,31 @@ struct ContiInputs {
 /** A typed number as a change of the inputs by a factor. */
 using TypedMove = std::function<void(ContiInputs&, double)>;
 
+/** How far a number read into a Double may lie from what was typed,
+ *  relative to it: half the spacing of the Doubles there, 2^-54 to 2^-53
+ *  of itself by where its binary mantissa lies. */
+double heldRounding(double v) {
+    int e = 0;
+    return 0x1p-54 / std::frexp(std::fabs(v), &e);
+}
+
+/** A typed number's move and the rounding it is held to. */
+struct RoundedMove {
+    double rounding;
+    TypedMove move;
+};
+
 /** Each number the user typed for a run of `mode`, as a change of the
  *  inputs by a factor: the feeds and rate constants given, the conversion
  *  and its rest, and the two quantities of the mode (each held as a
  *  Double). Numbers in a ratio of a power of two (one typed twice, c(A,0) =
  *  2 c(B,0), k1 = 4 k2) carry the same rounding, so they move as one: a
  *  coincidence the user typed stays one. */
-std::vector<TypedMove> typedNumbers(const ContiInputs& at, int mode) {
+std::vector<RoundedMove> typedNumbers(const ContiInputs& at, int mode) {
     struct Number {
         double value;
         TypedMove move;
+        double rounding = heldRounding(value);
     };
     std::vector<Number> numbers;
     const Workspace& ws = at.ws;
@@ -142,11 +157,13 @@ std::vector<TypedMove> typedNumbers(const ContiInputs& at, int mode) {
     if (mode == 0 || mode == 1) {
         const double U = ws.UA, rest = std::isnan(at.rest) ? 1 - U : at.rest;
         const double scale = std::min(std::fabs(U), std::fabs(rest)) / std::fabs(U);
-        numbers.push_back({U, [scale](ContiInputs& in, double f) {
+        numbers.push_back({U,
+                           [scale](ContiInputs& in, double f) {
                                const double by = in.ws.UA * (f - 1) * scale;
                                if (!std::isnan(in.rest)) in.rest -= by;
                                in.ws.UA += by;
-                           }});
+                           },
+                           heldRounding(std::fabs(U) < std::fabs(rest) ? U : rest)});
     }
     if (mode == 0 || mode == 2 || mode == 3) numbers.push_back({at.V, [](ContiInputs& in, double f) { in.V *= f; }});
     if (mode == 1 || mode == 2 || mode == 4)
@@ -154,32 +171,39 @@ std::vector<TypedMove> typedNumbers(const ContiInputs& at, int mode) {
     if (mode == 3 || mode == 4)
         numbers.push_back({ws.tReaktor, [](ContiInputs& in, double f) { in.ws.tReaktor *= f; }});
 
-    std::vector<std::pair<double, std::vector<TypedMove>>> groups;
+    struct Group {
+        double mantissa, rounding;
+        std::vector<TypedMove> members;
+    };
+    std::vector<Group> groups;
     for (Number& n : numbers) {
         if (n.value == 0 || !std::isfinite(n.value)) continue;
         int e = 0;
         const double mantissa = std::frexp(std::fabs(n.value), &e);
-        auto g = std::find_if(groups.begin(), groups.end(), [mantissa](const auto& x) { return x.first == mantissa; });
-        if (g == groups.end()) g = groups.insert(groups.end(), {mantissa, {}});
-        g->second.push_back(std::move(n.move));
+        auto g = std::find_if(groups.begin(), groups.end(), [mantissa](const Group& x) { return x.mantissa == mantissa; });
+        if (g == groups.end()) g = groups.insert(groups.end(), {mantissa, 0, {}});
+        g->rounding = std::max(g->rounding, n.rounding);
+        g->members.push_back(std::move(n.move));
     }
-    std::vector<TypedMove> moves;
+    std::vector<RoundedMove> moves;
     for (auto& g : groups)
-        moves.push_back([members = std::move(g.second)](ContiInputs& in, double f) {
-            for (const auto& m : members) m(in, f);
-        });
+        moves.push_back({g.rounding, [members = std::move(g.members)](ContiInputs& in, double f) {
+                             for (const auto& m : members) m(in, f);
+                         }});
     return moves;
 }
 
 /** How far the digits of the typed numbers leave each shown value open,
- *  relative to it: a number read from its text is off by up to 2^-53 of
- *  itself, and where the inputs lie close to an equilibrium or to a species
- *  used up, a result magnifies that many times over. Measured by moving each
- *  input by a probe (small enough for the response to be linear, large
- *  against the rounding of the calculation itself) and scaling each value's
- *  response down to 2^-53; summed over the inputs. A move that gives
- *  no result is tried again a thousand times smaller (the inputs may lie
- *  that close to where the steady state ends); one that still gives none
+ *  relative to it: a number read from its text is off by up to half the
+ *  spacing of the Doubles at it, and where the inputs lie close to an
+ *  equilibrium or to a species used up, a result magnifies that many times
+ *  over. Measured by moving each input by a probe (small enough for the
+ *  response to be linear, large against the rounding of the calculation
+ *  itself) and scaling each value's response down to that rounding; summed
+ *  over the inputs. A move that gives no result, or one that moves a value
+ *  by more than 2^-20 of itself (a response no longer in proportion to the
+ *  move: B used up but for 1E-10 of A's feed, moved by 1E-10), is tried
+ *  again a thousand times smaller; one that gives no result at either
  *  makes every value undecided (infinity). */
 constexpr double kProbes[] = {0x1p-33, 0x1p-43};
 
@@ -201,18 +225,33 @@ std::vector<double> allUndecided(const std::vector<double>& shown) {
     return std::vector<double>(shown.size(), std::numeric_limits<double>::infinity());
 }
 
+/** Whether a probe moved a shown value by more than 2^-20 of itself. */
+bool farMoved(const std::vector<double>& shown, const std::vector<double>& again) {
+    for (std::size_t j = 0; j < shown.size(); ++j)
+        if (shown[j] != 0 && std::fabs((again[j] - shown[j]) / shown[j]) > 0x1p-20) return true;
+    return false;
+}
+
 template <class Run>
-std::vector<double> roundingReach(const ContiInputs& base, const std::vector<TypedMove>& moves,
+std::vector<double> roundingReach(const ContiInputs& base, const std::vector<RoundedMove>& moves,
                                   const std::vector<double>& shown, Run&& run) {
     std::vector<double> reach(shown.size(), 0.0);
-    for (const TypedMove& move : moves) {
+    for (const RoundedMove& move : moves) {
         double probe = 0;
-        const std::optional<std::vector<double>> again = probedRun(base, move, run, probe);
+        std::optional<std::vector<double>> again = probedRun(base, move.move, run, probe);
         if (!again) return allUndecided(shown);  // no later move lowers a reach
+        if (probe == kProbes[0] && farMoved(shown, *again)) {
+            ContiInputs moved = base;
+            move.move(moved, 1 + kProbes[1]);
+            if (auto closer = run(moved)) {
+                again = std::move(closer);
+                probe = kProbes[1];
+            }
+        }
         for (std::size_t j = 0; j < shown.size(); ++j) {
             const double v = shown[j], w = (*again)[j];
             if (v == w) continue;
-            reach[j] += v == 0 ? std::numeric_limits<double>::infinity() : std::fabs((w - v) / v) * (0x1p-53 / probe);
+            reach[j] += v == 0 ? std::numeric_limits<double>::infinity() : std::fabs((w - v) / v) * (move.rounding / probe);
         }
     }
     return reach;

@@ -159,6 +159,19 @@ TEST_F(SteadyConsecutive, Model7LongResidenceTimeReachesItsSteadyState) {
     for (int i = 2; i <= 4; ++i) EXPECT_FUZZY(static_cast<double>(ref.c[i]), ws.cEnd[i], 1e-12) << "slot " << i;
 }
 
+// A, B and C fed alike at 3.4E+38: A takes the place of the C it uses, and the
+// balance of A keeps its digits only as c(C) - c(A) - 2 ksi(1) (1E+26 against
+// feeds of 3.4E+38): c(A) = 8.3073371831787E+12, c(C) = 8.59160435709599E+25.
+TEST_F(SteadyConsecutive, Model7WithAAndCFedAlikeKeepsTheDigitsOfItsOutlet) {
+    const vel::SpeciesArray c0 = {0, 3.4e38, 3.4e38, 3.4e38, 8.22018391338931e-05, 0};
+    model(7, 5.93e-21, 185735.1, c0);
+    ASSERT_TRUE(tauGiven(2.56477236321249e-06));
+    const reactor_test::TankOutlet ref =
+        reactor_test::tankAtTau({7, {0, c0[1], c0[2], c0[3], c0[4], 0}, {0, 5.93e-21, 185735.1, 0}}, 2.56477236321249e-06L);
+    for (int i = 1; i <= 4; ++i) EXPECT_FUZZY(static_cast<double>(ref.c[i]), ws.cEnd[i], 1e-12) << "slot " << i;
+    EXPECT_FUZZY(static_cast<double>(ref.ksi[1]), ws.ksi[1], 1e-12);
+}
+
 // The search stopped at the first trial that used more B than fed, although
 // the steady state lies below it; it steps back now.
 TEST_F(SteadyConsecutive, Model7SearchStepsBackFromUnreachableTrials) {

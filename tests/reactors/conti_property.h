@@ -297,9 +297,19 @@ struct Reach {
     R relative = 0, open = 0;
 };
 
+/** How far from a typed value v the Double nearest it may lie, relative
+ *  to v: half the gap between that Double and the next one up. */
+inline R heldAsDouble(R v) {
+    const double d = std::fabs(static_cast<double>(v));
+    return (static_cast<R>(std::nextafter(d, HUGE_VAL)) - d) / 2 / std::fabs(v);
+}
+
 /** Each typed number moved within the rounding of the type the program
  *  holds it in (the windows read every box, rate constants included, into
- *  a Double), every value's response summed over the numbers. Measured with a small probe and scaled down to that rounding;
+ *  a Double), every value's response summed over the numbers. Measured with
+ *  a small probe and scaled down to that rounding; a probe that moves a
+ *  value by more than 1e-6 of itself (close to where B runs out) is taken
+ *  again a thousand times smaller, where the response is in proportion;
  *  numbers in a ratio of a power of two round alike and move together; the
  *  conversion moves with its rest, by as much as the smaller of the two is
  *  off. `shownOf` gives the values of each steady state of the inputs.
@@ -307,7 +317,7 @@ struct Reach {
  *  of the Double in which the program carries it from the stage before. */
 template <class Shown>
 Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
-    constexpr R probe = 1e-12L;
+    constexpr R probes[] = {1e-12L, 1e-15L};
     constexpr R asDouble = 0x1p-53L;
     const Meant base = meantOf(t);
     const std::vector<std::vector<R>> at = shownOf(base);
@@ -316,16 +326,19 @@ Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
         std::function<void(Meant&, R)> move;
     };
     std::vector<Number> numbers;
-    for (int s = 1; s <= 5; ++s) numbers.push_back({base.in.in[s], asDouble, [s](Meant& m, R f) { m.in.in[s] *= f; }});
+    for (int s = 1; s <= 5; ++s)
+        numbers.push_back({base.in.in[s], heldAsDouble(base.in.in[s]), [s](Meant& m, R f) { m.in.in[s] *= f; }});
     for (int i = 1; i <= 3; ++i)
-        numbers.push_back({base.in.k[i], asDouble, [i](Meant& m, R f) { m.in.k[i] *= f; }});
-    if (t.mode == 0 || t.mode == 2 || t.mode == 3) numbers.push_back({base.V, asDouble, [](Meant& m, R f) { m.V *= f; }});
+        numbers.push_back({base.in.k[i], heldAsDouble(base.in.k[i]), [i](Meant& m, R f) { m.in.k[i] *= f; }});
+    if (t.mode == 0 || t.mode == 2 || t.mode == 3)
+        numbers.push_back({base.V, heldAsDouble(base.V), [](Meant& m, R f) { m.V *= f; }});
     if (t.mode == 1 || t.mode == 2 || t.mode == 4)
-        numbers.push_back({base.VStrom, asDouble, [](Meant& m, R f) { m.VStrom *= f; }});
-    if (t.mode >= 3) numbers.push_back({base.tau, asDouble, [](Meant& m, R f) { m.tau *= f; }});
+        numbers.push_back({base.VStrom, heldAsDouble(base.VStrom), [](Meant& m, R f) { m.VStrom *= f; }});
+    if (t.mode >= 3) numbers.push_back({base.tau, heldAsDouble(base.tau), [](Meant& m, R f) { m.tau *= f; }});
     if (t.mode <= 1) {
         const R scale = std::min(std::fabs(base.U), std::fabs(base.rest)) / std::fabs(base.U);
-        numbers.push_back({base.U, asDouble, [scale](Meant& m, R f) {
+        numbers.push_back({base.U, heldAsDouble(std::fabs(base.U) < std::fabs(base.rest) ? base.U : base.rest),
+                           [scale](Meant& m, R f) {
                                const R by = m.U * (f - 1) * scale;
                                m.rest -= by;
                                m.U += by;
@@ -350,10 +363,24 @@ Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
                              }}});
     const std::size_t n = at.empty() ? 0 : at[0].size();
     std::vector<R> moved(n * at.size(), 0);  // each value's move, relative to itself
+    auto farMoved = [&at](const std::vector<std::vector<R>>& again) {
+        for (std::size_t r = 0; r < at.size(); ++r)
+            for (std::size_t j = 0; j < at[r].size(); ++j)
+                if (at[r][j] != 0 && std::fabs((again[r][j] - at[r][j]) / at[r][j]) > 1e-6L) return true;
+        return false;
+    };
     for (const auto& group : moves) {
-        Meant m = base;
-        for (const auto& move : group.second) move(m, 1 + probe);
-        const std::vector<std::vector<R>> again = shownOf(m);
+        R probe = 0;
+        std::vector<std::vector<R>> again;
+        for (const R p : probes) {
+            Meant m = base;
+            for (const auto& move : group.second) move(m, 1 + p);
+            std::vector<std::vector<R>> shown = shownOf(m);
+            if (shown.size() != at.size()) continue;
+            again = std::move(shown);
+            probe = p;
+            if (!farMoved(again)) break;
+        }
         if (again.size() != at.size()) {
             const R inf = std::numeric_limits<R>::infinity();
             return {inf, inf};

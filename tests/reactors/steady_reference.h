@@ -258,6 +258,34 @@ inline void reversibleTail(R sC, R sP, R b, R c, TankOutlet& o) {
     o.ksi[2] = (b * sC - c * sP) / det;
 }
 
+/** A long double carried with what its roundings left out (about 38
+ *  digits), for the few balances whose leading terms cancel. */
+struct WideR {
+    R hi = 0, lo = 0;
+    R value() const { return hi + lo; }
+};
+inline WideR wideOf(R v) { return {v, 0}; }
+inline WideR operator+(WideR x, WideR y) {
+    const R s = x.hi + y.hi, bb = s - x.hi;
+    const R e = (x.hi - (s - bb)) + (y.hi - bb) + x.lo + y.lo;
+    const R hi = s + e;
+    return {hi, e - (hi - s)};
+}
+inline WideR operator-(WideR x) { return {-x.hi, -x.lo}; }
+inline WideR operator-(WideR x, WideR y) { return x + -y; }
+inline WideR operator*(WideR x, WideR y) {
+    const R p = x.hi * y.hi;
+    const R e = std::fma(x.hi, y.hi, -p);
+    return WideR{p, 0} + WideR{e + x.hi * y.lo + x.lo * y.hi, 0};
+}
+/** x / y to about 38 digits: the long double quotient and the one of what
+ *  its product with y leaves over. */
+inline WideR operator/(WideR x, WideR y) {
+    const R q = x.hi / y.hi;
+    const WideR r = x - WideR{q, 0} * y;
+    return WideR{q, 0} + WideR{r.hi / y.hi, 0};
+}
+
 /** Model 7 at the outlet concentration a of A: B and C from their own
  *  balances, and what the balance of A leaves over (falling in a), in the
  *  form whose terms are smallest there: c_in(A) - a - x1 - x2, or with the
@@ -284,43 +312,29 @@ struct Model7 {
         c = (in[3] + t1 * a * b) / (1 + t2 * a);
     }
     R remainder(R a) const {
-        R b, c;
-        outlet(a, b, c);
-        const R x1 = t1 * a * b, x2 = t2 * a * c;
-        // differences of two doubles are exact in long double
+        // B, C and both extents to about 38 digits: where every form of the
+        // balance sums terms far above its root's (A, B and C fed alike at
+        // 3.4E+38, the remainder 1E+26) a long double alone leaves too few
+        const WideR A = wideOf(a), one = wideOf(1);
+        const WideR b = wideOf(in[2]) / (one + wideOf(t1) * A);
+        const WideR x1 = wideOf(t1) * A * b;
+        const WideR c = (wideOf(in[3]) + x1) / (one + wideOf(t2) * A);
+        const WideR x2 = wideOf(t2) * A * c;
         const R AB = in[1] - in[2], all = K;
-        const R forms[][2] = {
-            {in[1] - a - x1 - x2, (2 * a >= in[1] ? in[1] - a : in[1] + a) + x1 + x2},
-            {AB - a + b - x2, std::fabs(AB) + a + b + x2},
-            {all - a + 2 * b + c, std::fabs(all) + a + 2 * b + c},
+        const WideR forms[] = {
+            wideOf(in[1]) - A - x1 - x2,
+            wideOf(in[1]) - wideOf(in[2]) - A + b - x2,
+            wideOf(all) - A + b + b + c,
         };
+        const R sizes[] = {(2 * a >= in[1] ? in[1] - a : in[1] + a) + x1.hi + x2.hi, std::fabs(AB) + a + b.hi + x2.hi,
+                           std::fabs(all) + a + 2 * b.hi + c.hi};
         int best = 0;
         for (int i = 1; i < 3; ++i)
-            if (forms[i][1] < forms[best][1]) best = i;
-        return forms[best][0];
+            if (sizes[i] < sizes[best]) best = i;
+        return forms[best].value();
     }
 };
 
-/** A long double carried with what its roundings left out (about 38
- *  digits), for the few balances whose leading terms cancel. */
-struct WideR {
-    R hi = 0, lo = 0;
-    R value() const { return hi + lo; }
-};
-inline WideR wideOf(R v) { return {v, 0}; }
-inline WideR operator+(WideR x, WideR y) {
-    const R s = x.hi + y.hi, bb = s - x.hi;
-    const R e = (x.hi - (s - bb)) + (y.hi - bb) + x.lo + y.lo;
-    const R hi = s + e;
-    return {hi, e - (hi - s)};
-}
-inline WideR operator-(WideR x) { return {-x.hi, -x.lo}; }
-inline WideR operator-(WideR x, WideR y) { return x + -y; }
-inline WideR operator*(WideR x, WideR y) {
-    const R p = x.hi * y.hi;
-    const R e = std::fma(x.hi, y.hi, -p);
-    return WideR{p, 0} + WideR{e + x.hi * y.lo + x.lo * y.hi, 0};
-}
 
 /** Models 15, 10 and 18 with U given: the outlet of A and B and what the
  *  first step made, x1 = c_in(A) U, are fixed, and C's balance with the

@@ -263,6 +263,20 @@ TEST_F(ContiAccuracyTest, ResultsTheTypedDigitsDecideAreShown) {
         {tankCase(8, 0, {"", "1", "0", "0", "0", "0"}, {"", "0.15", "0.2", "0"}, "0,4285714", "1", "0", "0"),
          true,
          {{vel::kBoxTau, "4.285714E+07"}, {5, "0.5714286"}}},
+        // A, B and C fed alike at 3.4E+38: A and C take each other's place, and
+        // the balance of A, c(C) - c(A) - 2 ksi(1), holds no term above 1E+26
+        {tankCase(7, 4, {"", "3.4e+38", "3.4e+38", "3.4e+38", "8.22018391338931e-05", "0"}, {"", "5.93e-21", "185735.1", "0"},
+                  "0", "0.838293151477184", "23471.77", "2.56477236321249e-06"),
+         true,
+         {{5, "8.307337E+12"}, {7, "8.591604E+25"}}},
+        // B fed at half of A, U 1.1E-10 below the half it allows: c(B) = 1.3997452E-18,
+        // t = 1.162172296E+14, V = 129307.938; U held as a Double is off by at most
+        // 2.8E-17, which moves t and V by 0.58 and 0.65 of half a unit of their
+        // seventh digit (t = 1.162173E+14 and V = 129308 of the Double U lie within it)
+        {tankCase(12, 1, {"", "1.268e-08", "6.34e-09", "0", "0", "0"}, {"", "6147.24460776458", "5.963258e-25", "0"},
+                  "0.49999999988961", "0", "1.11264e-09", "0"),
+         true,
+         {{6, "1.399745E-18"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.t.describe());
@@ -363,6 +377,8 @@ TEST_F(ContiWindowProperty, WindowsShowTheSteadyStatesOfRandomInputs) {
         const std::string wrong = judgeTank(t, o, texts);
         if (!wrong.empty()) RC_FAIL(wrong);
     });
+    // the menu opens no cascade while the enzyme model 10 of a last tank case is chosen
+    chooseModel(1);
     frmKaskade* cascade = openCascade();
     ASSERT_NE(cascade, nullptr);
     testing_support::checkProperty(8, [&] {
