@@ -35,6 +35,8 @@ constexpr double kSeparable = 1e-4;         // the sine of the angle by which a 
 constexpr double kResolved = 10.0;          // below, the smallest singular value of the column-scaled J must be
                                             // this many times the error of its columns
 constexpr double kLeastEigenvalue = 1e-12;  // and its square this much of 1, for (JᵀJ)⁻¹ to keep its digits
+constexpr double kAboveNoise = 3.0;         // and, for an integrated course, this many times its columns' noise:
+                                            // the noise then moves it, and the standard errors, by a third at most
 
 // Going on until the last shown digits hold
 constexpr int kSearchRounds = 8;        // kinked-model steps, each followed by a search along each parameter
@@ -805,7 +807,7 @@ private:
         if (!problem_.integrated() || k < 2) return true;
         double apart = 0.0; // the noise of the unit columns, squared and summed
         for (int a = 0; a < k; ++a) apart += noise[static_cast<std::size_t>(a)];
-        return leastScaledEigenvalue() > kResolved * kResolved * apart;
+        return leastScaledEigenvalue() > kAboveNoise * kAboveNoise * apart;
     }
 
     /** The error of each free fitted column of the Jacobian (in the order of
