@@ -43,7 +43,7 @@ public:
             enzyme_ = A0 + C0;
             pool_ = S0 + C0;
             relax_ = k2;  // k2 + k1 (E + S), whatever E and S become
-            settled_ = partners(0)[2];
+            settled_ = partners(0, 0)[2];
             start_ = std::fabs(C0 - settled_);
             ok_ = enzyme_ > 0 && pool_ > 0 && std::isfinite(x_) && std::isfinite(settled_) && std::isfinite(K_ * enzyme_ * pool_);
             return;
@@ -114,14 +114,23 @@ public:
 
 private:
     /** Model 10: E, S, ES and ES / (S + ES) at the equilibrium where the
-     *  substrate's pool is e^u of its feed. The smaller of E and S from its
-     *  own quadratic, K s (s + D) + s = its pool, whose terms are all of one
-     *  sign (D the difference of the two pools), the larger as s + D and
-     *  ES = K E S: none of them the difference of a pool and a nearly equal
-     *  part of it, and none divided by a pool run out. */
-    std::array<long double, 4> partners(long double u) const {
-        const long double pool = pool_ * std::exp(u), D = std::fabs(pool - enzyme_);
-        const bool substrateLess = pool <= enzyme_;
+     *  substrate's pool is e^u of its feed and P has gained g. The smaller
+     *  of E and S from its own quadratic, K s (s + D) + s = its pool, whose
+     *  terms are all of one sign, the larger as s + D and ES = K E S: none
+     *  of them the difference of a pool and a nearly equal part of it, and
+     *  none divided by a pool run out. D = |S - E| as the difference of
+     *  the pools or as S0 - E0 - g, which the pair keeps, whichever has
+     *  the smaller error: a complex fed at 4E+34 beside E and S leaves the
+     *  pools' difference the rounding of the complex, while g, once S fed
+     *  at 9E+15 has run out beside E at 2E+05, leaves the other the
+     *  tolerance of g; a slope carrying either would hold the steps short. */
+    std::array<long double, 4> partners(long double u, long double g) const {
+        constexpr long double eps = std::numeric_limits<long double>::epsilon();
+        const long double pool = pool_ * std::exp(u), S0 = c0_[2], E0 = c0_[1];
+        const long double viaPools = pool - enzyme_, poolsErr = 1e-16L * (1 + std::fabs(u)) * pool + eps * enzyme_;
+        const long double viaGain = (S0 - E0) - g, gainErr = 1e-16L * std::fabs(g) + eps * (S0 + E0);
+        const long double excessOfS = poolsErr < gainErr ? viaPools : viaGain, D = std::fabs(excessOfS);
+        const bool substrateLess = excessOfS < 0;
         const long double least = substrateLess ? pool : enzyme_, p = K_ * D + 1;
         const long double part = 2 / (p + std::sqrt(p * p + 4 * K_ * least));  // the smaller partner / its pool
         const long double small = part * least, large = small + D;
@@ -131,7 +140,7 @@ private:
     }
     LongSpecies enzymeAt(long double t) {
         advance(t);
-        const auto [E, S, es, share] = partners(u_);
+        const auto [E, S, es, share] = partners(u_, gain_);
         LongSpecies c = c0_;
         c[1] = E;
         c[2] = S;
@@ -146,9 +155,9 @@ private:
     /** d/dt of u = ln(s / sEq) and of P's gain, model 18; model 10: of u =
      *  ln of the substrate's pool / its feed, P's gain and the complex's
      *  change (dES / dpool = K E / (1 + K (E + S)) along the equilibrium). */
-    std::array<long double, 3> slope(long double u) const {
+    std::array<long double, 3> slope(long double u, long double g) const {
         if (model_ == 10) {
-            const auto [E, S, es, share] = partners(u);
+            const auto [E, S, es, share] = partners(u, g);
             return {-k3_ * share, k3_ * es, -k3_ * es * K_ * E / (1 + K_ * (E + S))};
         }
         const long double s = sEq_ * std::exp(u), l = s + D_;
@@ -178,9 +187,12 @@ private:
             const long double h = last ? t - t_ : h_;
             std::array<std::array<long double, 3>, 7> r{};
             for (int i = 0; i < 7; ++i) {
-                long double u = u_;
-                for (int j = 0; j < i; ++j) u += h * a[i][j] * r[static_cast<std::size_t>(j)][0];
-                r[static_cast<std::size_t>(i)] = slope(u);
+                long double u = u_, g = gain_;
+                for (int j = 0; j < i; ++j) {
+                    u += h * a[i][j] * r[static_cast<std::size_t>(j)][0];
+                    g += h * a[i][j] * r[static_cast<std::size_t>(j)][1];
+                }
+                r[static_cast<std::size_t>(i)] = slope(u, g);
             }
             long double du = 0, dg = 0, db = 0, eu = 0, eg = 0, eb = 0;
             for (std::size_t i = 0; i < 7; ++i) {
