@@ -60,13 +60,17 @@ TEST(References, TheImplicitExtrapolationMeetsTheTaylorSeries) {
     }
 }
 
-// A fast pair beside a slow drain (A <=> C => P, A + B <=> C => P): the
-// course of the pair held at its equilibrium is the full course where the
-// pair relaxes 1e11 times within the time asked for, with each change (P
-// formed, A's loss) to the last digits of the stepped references.
+// A fast pair beside a slow drain (A <=> C => P, A + B <=> C => P,
+// E + S <=> ES => E + P): the course of the pair held at its equilibrium is
+// the full course where the pair relaxes 1e11 times within the time asked
+// for, with each change (P formed, A's loss) to the last digits of the
+// stepped references; the enzyme with the substrate in excess, short of
+// the enzyme, and used up past it.
 TEST(References, ThePairHeldAtItsEquilibriumMeetsTheFullCourse) {
     for (const Case& c : {Case{15, {0, 4e20, 1e20, 0.1}, {0, 1, 0, 0.3, 0, 0}}, Case{15, {0, 1e15, 3e16, 2}, {0, 1e-3, 0, 0, 5, 0}},
-                          Case{18, {0, 1e13, 1e13, 0.1}, {0, 1, 0.8, 0, 0, 0}}, Case{18, {0, 4e12, 1e13, 0.05}, {0, 0.2, 1, 0.5, 0, 0}}}) {
+                          Case{18, {0, 1e13, 1e13, 0.1}, {0, 1, 0.8, 0, 0, 0}}, Case{18, {0, 4e12, 1e13, 0.05}, {0, 0.2, 1, 0.5, 0, 0}},
+                          Case{10, {0, 1e13, 1e13, 0.1}, {0, 0.5, 5, 0, 0, 0}}, Case{10, {0, 3e14, 1e13, 0.2}, {0, 0.01, 0.3, 0.02, 0.1, 0}},
+                          Case{10, {0, 1e13, 2e13, 0.3}, {0, 2, 0.05, 0.01, 0, 0}}, Case{10, {0, 1e13, 1e13, 1}, {0, 1, 1.2, 0, 0, 0}}}) {
         engine_test::FastPairCourse pair(c.model, c.k, c.c0);
         ASSERT_TRUE(pair.Settled(0.05L)) << "model " << c.model;
         std::optional<engine_test::LinearCourse> linear;
@@ -80,6 +84,36 @@ TEST(References, ThePairHeldAtItsEquilibriumMeetsTheFullCourse) {
             EXPECT_TRUE(agree(pair.At(t), full, 1e-11L)) << "model " << c.model << " t " << static_cast<double>(t);
             EXPECT_TRUE(agree(pair.Change(), change, 1e-11L)) << "change, model " << c.model << " t " << static_cast<double>(t);
         }
+    }
+}
+
+// The enzyme bound and set free 1.6E+35 times a second beside a complex
+// that turns to P at 1E-06 (E + S <=> ES => E + P, E fed at 0.00999 beside S
+// at 33.2, over 1.3E+09 s): no stepped course follows it, since the net
+// rate of binding is 1E-41 of its terms, below even quadruple precision,
+// whose steps stay 4E-06 of the time. Against the slow course solved
+// outside the program in 40 digits: the time at which P has formed as the
+// integral of 1 / (k3 ES) over P, with ES the small root of
+// ES^2 - (E0 + S0 - P + Km) ES + E0 (S0 - P) = 0.
+TEST(References, TheEnzymeBoundWithinAnInstantFollowsItsSlowCourse) {
+    const std::array<double, 4> k{0, 1.6413041239096042e+35, 1.6413041239096042e+35, 1.0126933306031046e-06};
+    const std::array<double, 6> c0{0, 0.0099875911674063619, 33.155746250429068, 0, 0, 0};
+    const double tMax = 1302453197.932462;
+    struct Row {
+        double t;
+        LongSpecies exact;
+    };
+    const Row rows[] = {
+        {tMax / 200, {0, 2.9304493429962547897e-4L, 33.082115056097478275L, 9.6945462331067363877e-3L, 0.063936648098483300124L, 0}},
+        {tMax / 200 * 6, {0, 2.9581915884123371726e-4L, 32.762489240146567989L, 9.6917720085651281494e-3L, 0.38356523827393519409L, 0}},
+        {tMax, {0, 4.6550440188665674038e-4L, 20.455417235427536929L, 9.5220867655197051263e-3L, 12.690806928236011677L, 0}},
+    };
+    engine_test::ExactCourse course(10, k, c0, 1, tMax);
+    for (const Row& r : rows) {
+        EXPECT_TRUE(agree(course.At(r.t), r.exact, 1e-13L)) << "t " << r.t;
+        // what has reacted: the complex formed from E, and P
+        const LongSpecies change{0, -r.exact[3], -r.exact[3] - r.exact[4], r.exact[3], r.exact[4], 0};
+        EXPECT_TRUE(agree(course.Change(), change, 1e-13L)) << "change, t " << r.t;
     }
 }
 
