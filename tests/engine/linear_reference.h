@@ -103,28 +103,21 @@ public:
                 E[i][j] = (1 + dampLess1) * ((i == j ? 1 : 0) + S[i][j]);
                 F[i][j] = (i == j ? dampLess1 : 0) + (1 + dampLess1) * S[i][j];
             }
-        // n squarings; (I + F)^2 - I = 2 F + F F
+        // n squarings; (I + F)^2 - I = 2 F + F F. What leaves a species is
+        // what the others gain of it: each column of exp(K t) sums to 1, so
+        // F's diagonal is less the sum of the entries below and above it,
+        // after every squaring. A squaring doubles a column's excess over 1,
+        // and the excess scales every entry of the column with it: left to
+        // the end, 2^n roundings shift an equilibrium long settled (1e-17 of
+        // its feeds at q t = 1e17, where a pair fed at its equilibrium moves
+        // nothing), which no correction of the diagonal alone then undoes.
+        conserve(F, N);
         for (int m = 0; m < n; ++m) {
             const Matrix FF = times(F, F, N);
             for (std::size_t i = 0; i < N; ++i)
                 for (std::size_t j = 0; j < N; ++j) F[i][j] = 2 * F[i][j] + FF[i][j];
+            conserve(F, N);
             E = times(E, E, N);
-        }
-        // What leaves a species is what the others gain of it: each column
-        // of exp(K t) sums to 1, so F's diagonal is less the sum of the
-        // entries below and above it. Where
-        // little leaves, its own sum above keeps the rounding of terms that
-        // cancel (a reversible reaction far to one side moves A by a
-        // trillionth of the terms), grown with every squaring, and times a
-        // large feed that would swamp a small change; where most leaves,
-        // that sum is the closer one.
-        for (std::size_t j = 0; j < N; ++j) {
-            Real out = 0, column = 0;
-            for (std::size_t i = 0; i < N; ++i) {
-                column += K_[active_[i]][active_[j]];
-                if (i != j) out += F[i][j];
-            }
-            if (column == 0 && out < Real(0.5)) F[j][j] = -out;
         }
         for (std::size_t i = 0; i < N; ++i) {
             Real v = 0, d = 0;
@@ -139,6 +132,17 @@ public:
     }
 
 private:
+    void conserve(Matrix& F, std::size_t N) const {
+        for (std::size_t j = 0; j < N; ++j) {
+            Real out = 0, column = 0;
+            for (std::size_t i = 0; i < N; ++i) {
+                column += K_[active_[i]][active_[j]];
+                if (i != j) out += F[i][j];
+            }
+            if (column == 0) F[j][j] = -out;
+        }
+    }
+
     static Matrix times(const Matrix& a, const Matrix& b, std::size_t N) {
         Matrix r{};
         for (std::size_t i = 0; i < N; ++i)

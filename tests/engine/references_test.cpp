@@ -252,6 +252,35 @@ TEST(References, TheLinearExponentialKeepsTheSmallShiftOfAFarEquilibrium) {
     }
 }
 
+// Feeds at the equilibrium of a fast pair, long after its fast mode has
+// relaxed: the change the course taken as exact gives, against the matrix
+// exponential at 80 digits (mpmath). Model 8 fed at its equilibrium over
+// 1.1e17 of its time scale moves nothing; k1 = 3 k2 with P0 a trillionth
+// below 3 A0 shifts A by 2.5E-10 (1e-14 of the feeds); model 14's pair fed
+// at 1e9 each takes what a slow A gives it, half each.
+TEST(References, TheLinearCourseKeepsAnEquilibriumFeedLongAfterItsFastModeRelaxed) {
+    struct Settled {
+        int model;
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+        long double t;
+        LongSpecies change;
+    };
+    const Settled cases[] = {
+        {8, {0, 257460914968.88007, 257460914968.88007, 0}, {0, 1000, 0, 0, 1000, 0}, 214732.13952732366L, {}},
+        {8, {0, 3e11, 1e11, 0}, {0, 1000, 0, 0, 2999.999999999, 0}, 2e5L,
+         {0, -2.499973561498336493968963623046875e-10L, 0, 0, 2.499973561498336493968963623046875e-10L, 0}},
+        {14, {0, 1e-3, 1e12, 1e12}, {0, 1, 0, 1e9, 1e9, 0}, 1e3L,
+         {0, -0.6321205588285576860625054649904959677046L, 0, 0.3160602794142789350011130253558743676634L,
+          0.3160602794142787510613924396346216000412L, 0}},
+    };
+    for (const Settled& c : cases) {
+        engine_test::ExactCourse course(c.model, c.k, c.c0, 1, c.t);
+        course.At(c.t);
+        EXPECT_TRUE(agree(course.Change(), c.change, 1e-15L)) << "model " << c.model << ", k1 " << c.k[1];
+    }
+}
+
 // Model 7's closed form (A as a function of ln c(B), the time as its
 // integral) against the Taylor series where both reach, k2 below, at and
 // above k1 and with C fed; and where A runs out together with B or with C
