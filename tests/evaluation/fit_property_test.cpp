@@ -450,6 +450,17 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {2969, 143.644, 912.217, 4.75616, 0.426834, 0}, {3464, 143.644, 912.145, 4.7558, 0.498826, 0},
           {3959, 143.645, 912.074, 4.75544, 0.570812, 0}},
          {0, 1e-6, 0.02752, 3.058e-5}},
+        // along the valley of k2 and k3 (their ratio fixes C) each run ended
+        // short of the minimum a little lower than the last (S 1.2503508E-06,
+        // then 1.2503312E-06): three runs on from where one stopped were not
+        // enough
+        {"model 18 on A and B, down the valley of k2 and k3", 1, 18, {0, 5.04, 7.663, 0, 0, 0}, 1 << 1 | 1 << 2,
+         {0, 1.47e-5, 1.198e-4, 7.344e-5},
+         {{0, 5.04, 7.663, 0, 0, 0}, {6117, 4.26838, 6.89191, 0.318687, 0.451784, 0},
+          {12230, 3.84296, 6.46589, 0.270799, 0.926389, 0}, {18350, 3.48036, 6.10309, 0.230504, 1.32947, 0},
+          {24470, 3.16687, 5.78946, 0.199085, 1.67465, 0}, {30590, 2.89328, 5.51676, 0.172982, 1.97362, 0},
+          {36700, 2.65422, 5.27751, 0.151437, 2.2339, 0}},
+         {0, 8.465e-6, 5.406e-4, 2.634e-4}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
