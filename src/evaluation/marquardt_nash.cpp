@@ -52,6 +52,7 @@ constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that g
 constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
 constexpr int kCrossSteps = 8;           // grid steps per decade of the full grid of two parameters
 constexpr int kValleyRuns = 3;           // runs that go on from where one stopped short, lowest first
+constexpr int kValleyEvaluations = 20000; // evaluations of the runs beyond them, each lowering S
 constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
 constexpr int kFloorJacobians = 4;       // scaled steps of the other parameters at each point of it
 constexpr int kFloorReserve = 150;       // evaluations a parameter it leaves to the search after it
@@ -2053,12 +2054,22 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // round still lowering S: from the lowest point one reached, a run goes
     // on, and on while each comes lower. It starts from the values shown
     // there: the shown values it ends at come no higher than its start.
-    for (int leg = 0; leg < kValleyRuns && shortOf; ++leg) {
+    // Past the first few, a run goes on only where the last lowered S and
+    // moved a shown value (the last digits still change), within a bounded
+    // count of evaluations (a valley as long as that of k2 and k3 of a
+    // reversible pair, where S falls by 1E-7 of itself a run).
+    const int valleyFrom = spent;
+    for (int leg = 0; shortOf; ++leg) {
+        const double fromS = shortOfS;
         FitVector from = *shortOf;
         shortOf.reset();
         for (int j = 1; j <= n; ++j)
             if (settings.fixed[j] == 0) from[j] = std::clamp(shownValue(from[j]), settings.lower[j], settings.upper[j]);
         if (fittedFrom(from, false)) return run;
+        bool moved = false; // a shown value of where it stopped differs from where it began
+        for (int j = 1; shortOf && j <= n; ++j) moved = moved || shownValue((*shortOf)[j]) != from[j];
+        const bool goesOn = moved && shortOfS < fromS && spent - valleyFrom < kValleyEvaluations;
+        if (leg + 1 >= kValleyRuns && !goesOn) break;
     }
     // Two valleys (A => C => P on A and C: one where k1 and k2 come close,
     // one where k1 runs off and A is gone at once): every run went down the

@@ -450,6 +450,30 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {2969, 143.644, 912.217, 4.75616, 0.426834, 0}, {3464, 143.644, 912.145, 4.7558, 0.498826, 0},
           {3959, 143.645, 912.074, 4.75544, 0.570812, 0}},
          {0, 1e-6, 0.02752, 3.058e-5}},
+        // along the valley of k2 and k3 (their ratio fixes C) each run ended
+        // short of the minimum a little lower than the last (S 1.2503508E-06,
+        // then 1.2503312E-06): three runs on from where one stopped were not
+        // enough
+        {"model 18 on A and B, down the valley of k2 and k3", 1, 18, {0, 5.04, 7.663, 0, 0, 0}, 1 << 1 | 1 << 2,
+         {0, 1.47e-5, 1.198e-4, 7.344e-5},
+         {{0, 5.04, 7.663, 0, 0, 0}, {6117, 4.26838, 6.89191, 0.318687, 0.451784, 0},
+          {12230, 3.84296, 6.46589, 0.270799, 0.926389, 0}, {18350, 3.48036, 6.10309, 0.230504, 1.32947, 0},
+          {24470, 3.16687, 5.78946, 0.199085, 1.67465, 0}, {30590, 2.89328, 5.51676, 0.172982, 1.97362, 0},
+          {36700, 2.65422, 5.27751, 0.151437, 2.2339, 0}},
+         {0, 8.465e-6, 5.406e-4, 2.634e-4}},
+        // C goes on to P a thousand times faster than back to A and B: k2
+        // changes the courses by less than their typed digits tell (its
+        // standard error is its own size), and the data do not tell it from
+        // a tenth of it; the fit stands at the minimum, 9.642379E-06 /
+        // 1.369848E-05 / .01440011, without standard errors
+        {"model 18 on B and C, C going on at once", 1, 18, {0, 53.82, 98.23, 0, 0, 0}, 1 << 2 | 1 << 3,
+         {0, 2.03e-5, 1.031e-5, 0.002482},
+         {{0, 53.82, 98.23, 0, 0, 0}, {2407, 10.803, 55.213, 0.417687, 42.5993, 0},
+          {4813, 3.33771, 47.7477, 0.110399, 50.3719, 0}, {7220, 1.137, 45.547, 0.0357615, 52.6472, 0},
+          {9626, 0.399629, 44.8096, 0.012353, 53.408, 0}, {12030, 0.142073, 44.5521, 0.00436479, 53.6736, 0},
+          {14440, 0.0505664, 44.4606, 0.00155012, 53.7679, 0}, {16850, 0.0180213, 44.428, 0.000552015, 53.8014, 0},
+          {19250, 0.0064532, 44.4165, 0.000197614, 53.8133, 0}},
+         {}, "no standard errors"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -767,7 +767,19 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     for (std::size_t j : free) near = near && start[j] >= best[j] / 10 && start[j] <= best[j] * 10;
     bool offBounds = true;
     for (std::size_t j : free) offBounds = offBounds && best[j] > bounds.lower[j] * 1.001 && best[j] < bounds.upper[j] / 1.001;
-    if (near && offBounds) {
+    // nor where the data do not tell a parameter from a tenth of it: held
+    // there, the others searched anew, S rises by no more than the
+    // scatter's variance (its standard error is about its size, and a
+    // course that hardly depends on it may give none)
+    const auto undeterminedAlong = [&](std::size_t j) {
+        if (!(best[j] / 10 >= bounds.lower[j])) return false;
+        FitCase held = c;
+        held.fixed[j] = 1;
+        vel::FitVector from = best;
+        from[j] = best[j] / 10;
+        return ref.objective(SearchedMinimum(held, from)) - bestS <= variance;
+    };
+    if (near && offBounds && std::none_of(free.begin(), free.end(), undeterminedAlong)) {
         faults << "no result from a start within a factor 10 of the minimum at";
         for (std::size_t j : free) faults << ' ' << best[j];
         faults << "\n";
