@@ -90,6 +90,13 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
         frmVFitting* w = openFit(c);
         if (!msgs.shown.empty()) RC_FAIL("opening the fit: " + msgs.last().title + ": " + msgs.last().text + "\n" + c.describe());
         if (!w) RC_FAIL("the model window did not take the model, or the fitting window did not open\n" + c.describe());
+        // the next case opens the window afresh, also after a case given up
+        // before its fit ended
+        const auto close = qScopeGuard([w] {
+            w->cmdClose->click();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        });
         w->optManuAuto(1)->click();
         for (int j = 1; j <= 5; ++j)
             if (w->chkConcFQS(j)->isEnabled()) w->chkConcFQS(j)->setChecked(c.species[static_cast<std::size_t>(j)]);
@@ -106,12 +113,6 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
         for (int j = 1; j <= 5; ++j) asRun.species[static_cast<std::size_t>(j)] = w->chkConcFQS(j)->isVisible() && w->chkConcFQS(j)->isChecked();
         RC_PRE(vel::CountFitPoints(asRun.ws, asRun.species) > c.n);
         RC_ASSERT(testing_support::runAutoFit(*w));
-        // the next case opens the window afresh
-        const auto close = qScopeGuard([w] {
-            w->cmdClose->click();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QApplication::processEvents();
-        });
         if (!msgs.shown.empty()) {
             // no result: it says so, without a standard error or an RMS; the
             // start values stay, or where a limit ended the fit on its way

@@ -13,6 +13,7 @@
 #include "mainwindow/ui/fitting_menu.h"
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
+#include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/sim_windows.h"
 #include "platform/numtext.h"
@@ -274,6 +275,49 @@ TEST_F(FittingWindowTest, OrderAndRateConstantOfSecondOrderData) {
 // The order fit's second row is the order n: its check box and its unit say so,
 // in the fitting window and in the stirred tank opened after the fit; the rate
 // constant of the n-th order carries its unit. Another fit names k2 again.
+// A model with B chosen, its c(B,0) emptied in the batch reactor, then data
+// of A alone: the fits of A => P of order n (the order fit, or model 20
+// chosen in the model window) ask for no c(B,0).
+TEST_F(FittingWindowTest, AFitOfAModelWithoutBAsksForNoCOfB) {
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 60; t += 5) pts.push_back({double(t), 1.0 / (1.0 + 0.05 * t), 0});
+    for (const int before : {4, 7, 12, 17, 19})
+        for (const char* item : {"mnuROFitting", "mnuctFitting"}) {
+            SCOPED_TRACE(std::to_string(before) + " " + item);
+            main->modelWindow()->optTyp(vel::OptionIndexOf(before))->click();
+            QApplication::processEvents();
+            ASSERT_EQ(ws.ModelNr, before);
+            trigger("mnuBatchR");
+            auto* batch = registry.formAs<frmBatch>(frmBatch::kName);
+            ASSERT_NE(batch, nullptr);
+            batch->inp(1)->setFocus();
+            batch->inp(1)->selectAll();
+            QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QApplication::sendEvent(batch->inp(1), &erase);
+            ASSERT_TRUE(batch->inp(1)->text().isEmpty());
+            msgs.shown.clear();
+            batch->cmdCalcBatch->click();
+            QApplication::processEvents();
+            ASSERT_FALSE(msgs.shown.empty());
+            EXPECT_NE(msgs.last().text.find("- noch keine gültige Eingabe einer Anfangskonzentration c(B,0)"), std::string::npos)
+                << msgs.last().text;
+            data(pts);
+            if (std::string(item) == "mnuctFitting") {
+                main->modelWindow()->optTyp(vel::OptionIndexOf(20))->click();
+                QApplication::processEvents();
+                ASSERT_EQ(ws.ModelNr, 20);
+            }
+            msgs.shown.clear();
+            trigger(item);
+            EXPECT_TRUE(msgs.shown.empty()) << msgs.last().title << ": " << msgs.last().text;
+            ASSERT_NE(fitting(), nullptr);
+            EXPECT_EQ(ws.ModelNr, 20);
+            fitting()->cmdClose->click();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        }
+}
+
 TEST_F(FittingWindowTest, OrderRowIsNamedNAndTheRateConstantCarriesItsUnit) {
     std::vector<std::array<double, 3>> pts;
     for (int t = 0; t <= 60; t += 5) pts.push_back({double(t), 1.0 / (1.0 + 0.05 * t), 0});
