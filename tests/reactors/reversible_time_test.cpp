@@ -57,32 +57,42 @@ TEST(ReversibleConversionReference, TheTimeNearAnEquilibriumHasTheDigitsOfItsClo
 // with C to 1E-12 of itself, where the way left after the binding is
 // 1.3E-15 beside amounts of 0.01. And c(P) at the conversion beside a feed
 // of A of 4.7E+22 or 7E+29, whose pair's extent is no difference of A's
-// feed and its equilibrium value.
+// feed and its equilibrium value. A <=> C => P with a feed of C of 1.8E+16
+// beside A of 1070, the pair 1e8 times faster than C => P: A rises at once
+// and comes back to 1E-12 below its feed only once the pool has drained
+// by 30 e-folds (its closed form, two exponentials, at 80 digits); the
+// crossing is hunted inside a step of 1.9E-06 where Newton's iteration
+// stalls on steps of 1E-12. t within 1e-12 of itself; within 1e-11 where
+// each of the pool's 30 e-folds holds the course's 1e-13.
 TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCourse) {
     struct Case {
+        int model;
         double A0, B0, C0, P0, k1, k2, k3;
         const char* U;
         LD t, P;
+        double tWithin = 1e-12;
     };
     const Case cases[] = {
-        {100.4430168881495, 5.4955040606752243e-08, 5.2955774049875813e+35, 0, 17911559.041966423, 699713050.68162179,
+        {18, 100.4430168881495, 5.4955040606752243e-08, 5.2955774049875813e+35, 0, 17911559.041966423, 699713050.68162179,
          0.71264237923661566, "5.198562091762747E-10", 155.0417519432583110L, 5.2955774049875813e+35L},
-        {0.010077899036128424, 32.323310021886194, 79.688474278167547, 1.7110758017270835e-08, 101222520837.44766,
+        {18, 0.010077899036128424, 32.323310021886194, 79.688474278167547, 1.7110758017270835e-08, 101222520837.44766,
          0.00046719854559125538, 3.7244556404572577e-06, "0.999999999999", 32719.63970066139842L, 9.143832609138087686L},
-        {4.6547629230823603e+22, 4.0195918034437206, 6.5334970882235126e-11, 0, 1.9600212473362061e-08, 1e+20,
+        {18, 4.6547629230823603e+22, 4.0195918034437206, 6.5334970882235126e-11, 0, 1.9600212473362061e-08, 1e+20,
          1618.9354620421366, "8.635438223544904E-23", 1253.334709844332784L, 4.019591766817502418L},
-        {6.9899008503241076e+29, 1.3737826052689342e-12, 0.059790118891825776, 0, 0.16349410190716221, 3.7084009440948528e+31,
+        {18, 6.9899008503241076e+29, 1.3737826052689342e-12, 0.059790118891825776, 0, 0.16349410190716221, 3.7084009440948528e+31,
          934204947.58570313, "1.961450803409028E-42", 1.0699372003324985527e-05L, 0.05979011889319680236L},
+        {15, 1069.7659964731324, 0, 17977714242528316, 0.0018434751447772161, 1e12, 1e12, 24524.826547885579,
+         "0.000000000001000000", 0.002426893174819092553L, 17977714242527246.23586L, 1e-11},
     };
     for (const Case& c : cases) {
         reactor_test::Run run;
-        run.model = 18;
+        run.model = c.model;
         run.k = {0, c.k1, c.k2, c.k3};
         run.c0 = {0, c.A0, c.B0, c.C0, c.P0, 0};
         const reactor_test::TypedConversion U = reactor_test::typedConversion(c.U);
         const auto truth = reactor_test::conversionTime(run, U.U, U.rest, 1e5L);
         ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << "U " << c.U;
-        EXPECT_NEAR(static_cast<double>(truth.t / c.t), 1.0, 1e-12) << "U " << c.U << ": t " << static_cast<double>(truth.t);
+        EXPECT_NEAR(static_cast<double>(truth.t / c.t), 1.0, c.tWithin) << "U " << c.U << ": t " << static_cast<double>(truth.t);
         EXPECT_NEAR(static_cast<double>(truth.c[4] / c.P), 1.0, 1e-12) << "U " << c.U << ": c(P) " << static_cast<double>(truth.c[4]);
     }
 }

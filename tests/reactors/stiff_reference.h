@@ -241,7 +241,8 @@ public:
     State Back(LD t) const {
         State y = prev_;
         LD at = prevT_;
-        LD h = (t_ - prevT_) / 2;
+        const LD most = (t_ - prevT_) / 2;
+        LD h = most;
         while (at < t) {
             const LD step = std::min(h, t - at);
             State half, twice;
@@ -251,6 +252,10 @@ public:
             }
             y = twice;
             at = step == t - at ? t : at + step;
+            // and longer ones again past it: a short remainder where Newton
+            // stalls on the rounding of a fast pair's turnover would
+            // otherwise leave every later step as short, a million per call
+            h = std::min(most, 2 * h);
         }
         return y;
     }
