@@ -540,6 +540,9 @@ inline bool saysNotExact(const Outcome& o) { return o.said.find("nicht genau gen
 template <class ReachOf>
 std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::vector<R>>& values, ReachOf&& reach,
                          const std::function<bool()>& existsMoved = {}, const std::vector<std::size_t>& answers = {}) {
+    // a refusal judged without its sensitivity (no steady state) is no
+    // closest one: none of an earlier case's stays behind
+    closestRefusal().last = std::numeric_limits<R>::infinity();
     if (o.calcError) return "\"Berechnungsfehler aufgetreten\" names no reason";
     if (o.said.empty()) return "no result and no reason";
     if (!exists) {
