@@ -2015,7 +2015,9 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // and every start near there went back to it. Held at its start value,
     // the others go where the data lead them with it; from there all of
     // them go on to the minimum of that basin, a result where it lies lower.
-    const auto heldThenFree = [&](int j, double value, double ceiling) {
+    // (the held run counts only where its S ends below `heldBelow`)
+    const auto heldThenFree = [&](int j, double value, double ceiling,
+                                  double heldBelow = std::numeric_limits<double>::infinity()) {
         FitSettings held = settings;
         held.fixed[j] = 1;
         FitVector q = start, seq{};
@@ -2025,7 +2027,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         QuietMessages quiet;
         const FitRun part = fitFrom(n, q, seq, fehlerq, problem, held, quiet);
         spent += part.evaluations + part.searchEvaluations;
-        if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS)) return false;
+        if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS) || !(part.endS < heldBelow)) return false;
         return fittedFrom(q, false, ceiling) || fittedFrom(q, true, ceiling);
     };
     if (run.outcome == FitOutcome::AtBound)
@@ -2086,16 +2088,16 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // (A + B <=> C settled before the first point): S falls along that
     // valley from a ridge between it and the minimum, which lies on the
     // start's side. Held a factor √10 on that side of its start, the others
-    // follow the valley's floor there, and from there all of them go on to
-    // the minimum, a result where it lies lower than where the runs stopped.
+    // follow the valley's floor there; where that comes lower than where the
+    // runs stopped, all of them go on from there to the minimum.
     if (run.outcome != FitOutcome::NotMoved) {
         double ceiling = run.endS;
         if (undetermined) ceiling = std::min(ceiling, undetermined->run.endS);
         for (int j = 1; j <= n; ++j) {
             if (settings.fixed[j] != 0 || !settings.logScale[j] || !(start[j] > 0)) continue;
             const double ranOff = reached[j] / start[j];
-            if (ranOff > 10 && heldThenFree(j, start[j] / std::sqrt(10.0), ceiling)) return run;
-            if (ranOff < 0.1 && heldThenFree(j, start[j] * std::sqrt(10.0), ceiling)) return run;
+            if (ranOff > 10 && heldThenFree(j, start[j] / std::sqrt(10.0), ceiling, ceiling)) return run;
+            if (ranOff < 0.1 && heldThenFree(j, start[j] * std::sqrt(10.0), ceiling, ceiling)) return run;
         }
     }
     // Where the model values did not depend on the parameters at the start,
