@@ -2015,20 +2015,24 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // and every start near there went back to it. Held at its start value,
     // the others go where the data lead them with it; from there all of
     // them go on to the minimum of that basin, a result where it lies lower.
+    // (the held run counts only where its S ends below `heldBelow`)
+    const auto heldThenFree = [&](int j, double value, double ceiling,
+                                  double heldBelow = std::numeric_limits<double>::infinity()) {
+        FitSettings held = settings;
+        held.fixed[j] = 1;
+        FitVector q = start, seq{};
+        q[j] = value;
+        if (!(q[j] > settings.lower[j] && q[j] < settings.upper[j])) return false;
+        int16_t fehlerq = 0;
+        QuietMessages quiet;
+        const FitRun part = fitFrom(n, q, seq, fehlerq, problem, held, quiet);
+        spent += part.evaluations + part.searchEvaluations;
+        if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS) || !(part.endS < heldBelow)) return false;
+        return fittedFrom(q, false, ceiling) || fittedFrom(q, true, ceiling);
+    };
     if (run.outcome == FitOutcome::AtBound)
-        for (int j = 1; j <= n; ++j) {
-            if (settings.fixed[j] != 0 || run.state[j] >= 0) continue;
-            FitSettings held = settings;
-            held.fixed[j] = 1;
-            FitVector q = start, seq{};
-            if (!(q[j] > settings.lower[j] && q[j] < settings.upper[j])) continue;
-            int16_t fehlerq = 0;
-            QuietMessages quiet;
-            const FitRun part = fitFrom(n, q, seq, fehlerq, problem, held, quiet);
-            spent += part.evaluations + part.searchEvaluations;
-            if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS)) continue;
-            if (fittedFrom(q, false, run.endS) || fittedFrom(q, true, run.endS)) return run;
-        }
+        for (int j = 1; j <= n; ++j)
+            if (settings.fixed[j] == 0 && run.state[j] < 0 && heldThenFree(j, start[j], run.endS)) return run;
     // No result anywhere, but a run went lower than the first, and where S
     // is lowest the data do not tell the parameters apart (a sum of two rate
     // constants alone, say, or their ratio where the reaction ran to its end
@@ -2078,6 +2082,23 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     if (run.outcome != FitOutcome::NotMoved) {
         const std::optional<FitVector> cross = lowestOfGrid(n, start, run.endS, problem, settings, spent);
         if (cross && fittedFrom(*cross, false, run.endS)) return run;
+    }
+    // A rate constant the first run took beyond a factor 10 of its start,
+    // where a reaction runs so fast that only an equilibrium's ratio tells
+    // (A + B <=> C settled before the first point): S falls along that
+    // valley from a ridge between it and the minimum, which lies on the
+    // start's side. Held a factor √10 on that side of its start, the others
+    // follow the valley's floor there; where that comes lower than where the
+    // runs stopped, all of them go on from there to the minimum.
+    if (run.outcome != FitOutcome::NotMoved) {
+        double ceiling = run.endS;
+        if (undetermined) ceiling = std::min(ceiling, undetermined->run.endS);
+        for (int j = 1; j <= n; ++j) {
+            if (settings.fixed[j] != 0 || !settings.logScale[j] || !(start[j] > 0)) continue;
+            const double ranOff = reached[j] / start[j];
+            if (ranOff > 10 && heldThenFree(j, start[j] / std::sqrt(10.0), ceiling, ceiling)) return run;
+            if (ranOff < 0.1 && heldThenFree(j, start[j] * std::sqrt(10.0), ceiling, ceiling)) return run;
+        }
     }
     // Where the model values did not depend on the parameters at the start,
     // from the edge nearest to it at which they begin to: the rate constants

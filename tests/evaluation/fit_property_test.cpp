@@ -284,6 +284,11 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 //   ("vor dem Minimum angehalten"), though a later run went lower, where the
 //   data do not determine the constants. Both say that the measured values
 //   do not determine the parameters, where S stays flat to 1E-08 along k1/k2.
+// - A + B <=> C => P on A and C, nearly settled by the first point: S falls
+//   from a ridge (k2 about 8) towards the start's k2 of 18.18 and on to where
+//   the pair is settled at once and only k1/k2 tells (S 1.476); every run went
+//   that way and showed no standard errors, while the minimum lies on the
+//   other side of the ridge at k2 4.058 (S 1.4E-06).
 // Where the row names the constants the points come from, the result is
 // the minimum the test's own search finds from there.
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
@@ -474,6 +479,11 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {14440, 0.0505664, 44.4606, 0.00155012, 53.7679, 0}, {16850, 0.0180213, 44.428, 0.000552015, 53.8014, 0},
           {19250, 0.0064532, 44.4165, 0.000197614, 53.8133, 0}},
          {}, "no standard errors"},
+        {"model 18 on A and C, the pair settled by the first point", 1, 18, {0, 183.2, 405.4, 0, 0, 0}, 1 << 1 | 1 << 3,
+         {0, 0.02804, 18.18, 0.0546},
+         {{0, 183.2, 405.4, 0, 0, 0}, {0.2642, 48.0965, 270.297, 127.874, 7.22941, 0},
+          {0.5285, 45.0767, 267.276, 122.419, 15.7055, 0}, {0.7927, 43.1293, 265.33, 116.303, 23.7681, 0}},
+         {0, 0.04187, 4.058, 0.2557}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
