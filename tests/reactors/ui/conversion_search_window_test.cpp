@@ -733,6 +733,14 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {10, {"0.16691663049092112", "1.8969066216186239", "0.019060559261396062", "4.1671240891458392E-10", ""},
          {"9.1024916921541533E+36", "3.7624346008568092E+26", "1923.5626348241365"}, "", "-0.00001239087", true,
          0.0060202217161359334L},
+        // 1.8E-10 of S bound at once beside 2E+06 of ES, then E set free by
+        // ES => E + P until it stands 1E-12 of itself above its feed: t =
+        // 8.288549E-08, c(P) 1.852627E-10 (the binding's equilibrium, 50
+        // digits). The way S0 - c(E,0) U is 1E-16 of ES, and the reference
+        // took it as a difference of two amounts near c(ES,0) (8.286960E-08)
+        {10, {"0.01371985962924206", "1.8424901992121905E-10", "1985044.2394674302", "9.9999999999999998E-13", ""},
+         {"2.4250947760283077E+32", "926253.77798643906", "1.1199246397896806E-09"}, "", "-0.000000000001000000", true,
+         8.2885494566E-08L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
