@@ -816,12 +816,21 @@ public:
         }
         // the pair's extent, as what the smaller has lost (A and B lose
         // alike): c(A,0) less A at the equilibrium keeps no digit of it
-        // beside a feed of A of 1e29
-        x_ = run.model == 15 ? (K_ * A0 - C0) / (1 + K_) : std::min(A0, c[2]) - sEq_;
+        // beside a feed of A of 1e29, nor s0 - sEq where the pair hardly
+        // moves; from the quadratic g(s) = K s (s + D) + s - C0 - s0 at the
+        // smaller feed s0 instead: g(s0) = K s0 l0 - C0, g(a) - g(b) = (a -
+        // b)(1 + K (a + b + D))
+        const LD s0 = std::min(A0, c[2]), l0 = std::max(A0, c[2]);
+        x_ = run.model == 15 ? (K_ * A0 - C0) / (1 + K_) : (K_ * s0 * l0 - C0) / (1 + K_ * (s0 + sEq_ + D_));
         // the slow way from the equilibrium to the target; model 15's as
         // (A0 U + C0 - K A0 (1 - U)) / (1 + K) from the typed digits: the
-        // difference of the two near c(A,0) keeps none of a U of 1e-12
-        delta_ = run.model == 15 ? (A0 * U + C0 - K_ * At_) / (1 + K_) : sEq_ - sT_;
+        // difference of the two near c(A,0) keeps none of a U of 1e-12.
+        // Model 18's as the smaller's fall to the target, A0 U, less the
+        // pair's extent, or as sEq - sT, whichever has the smaller terms:
+        // beside a pair that hardly moves, sEq and sT lie within 1e-12 of
+        // s0, and their difference keeps only their rounding
+        if (run.model == 15) delta_ = (A0 * U + C0 - K_ * At_) / (1 + K_);
+        else delta_ = A0 * U + std::fabs(x_) < sEq_ + sT_ ? A0 * U - x_ : sEq_ - sT_;
         if (!(delta_ > 0) || !(At_ > 0) || (run.model == 18 && !(Bt_ > 0))) return;
         if (!(k3 <= (run.model == 18 ? 1e-6L : 1e-12L) * relax)) return;
         applies_ = true;

@@ -741,6 +741,24 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {10, {"0.01371985962924206", "1.8424901992121905E-10", "1985044.2394674302", "9.9999999999999998E-13", ""},
          {"2.4250947760283077E+32", "926253.77798643906", "1.1199246397896806E-09"}, "", "-0.000000000001000000", true,
          8.2885494566E-08L},
+        // A + B <=> C at 1E+20 per second that hardly moves beside C => P:
+        // U = 1E-12 at t = 8.417128100 (the pair at its equilibrium, 50
+        // digits), the Single nearest it shown as 8.417129. The reference
+        // took the way as the difference of two numbers within 1e-12 of
+        // c(A,0) and had 8.417127792
+        {18, {"1.8242407838587589E-10", "3.1903149715953142E-06", "0", "2.5884817899334288E-06", ""},
+         {"13.783326376432356", "1E+20", "270177054409.35138"}, "", "0.000000000001000000", true, 8.4171281003L},
+        // A and C fed alike at 1000 and used up together by A + C => P
+        // beside a slow A + B => C: C - A is twice what B lost, 1.4E-10
+        // beside 1.2E-06 at the end, where the course's steps had left the
+        // rounding of their increments of the feeds' size in it: t =
+        // .01292165 and 4.077178E-20, c(C) 1.215469E-06 and 9.027080E-07
+        // (closed form in the time integral of A, 60 digits); .01292164 and
+        // 4.077176E-20, c(C) 1.215471E-06 and 9.027087E-07 were shown
+        {7, {"1000", "218.24467390516844", "1000", "9.9999999999999998E-13", ""}, {"9.9431922861647421E-07", "63674126.323680617", ""},
+         "", "0.9999999987846706", true, 0.012921650837L},
+        {7, {"1000", "27.326349363140988", "1000", "5.8986174954715148E-11", ""}, {"1.1727398459856765E-08", "2.7170212940826874E+25", ""},
+         "", "0.999999999097292", true, 4.0771779442E-20L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
