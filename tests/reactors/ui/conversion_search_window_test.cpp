@@ -759,6 +759,16 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
          "", "0.9999999987846706", true, 0.012921650837L},
         {7, {"1000", "27.326349363140988", "1000", "5.8986174954715148E-11", ""}, {"1.1727398459856765E-08", "2.7170212940826874E+25", ""},
          "", "0.999999999097292", true, 4.0771779442E-20L},
+        // E fed at 3E-12 beside ES at 9.5E+07, bound at 3.4E+38 per second:
+        // E is back 3.8E-08 above its feed once S is turned over, t =
+        // 1525.982279, c(S) = k2 c(ES) / (k1 c(E)) = 1.347645E-21 at the
+        // binding's equilibrium (50 digits). One unit of t's last bit moves
+        // E by 3/4 of itself and S with it, so S comes from the binding's
+        // balance at the conversion; the Single roundings of k1 and k2 move
+        // it by 0.32 of half its last unit. It was "nicht genau genug"
+        {10, {"3.019290450455476E-12", "10386.875501912697", "95425513.700044811", "6.0005999027959289E-05", ""},
+         {"3.4028234663852886E+38", "0.014509593860691153", "7.1329787348128079E-08"}, "", "-0.00000003801535", true,
+         1525.98227926549598L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
