@@ -37,6 +37,8 @@ struct Kinetics {
     double excessOfA = 0;
     /** Below this a concentration keeps only its size (see kFloor). */
     double floor = kFloor;
+    /** Model 7: c(C) - c(A) at the start. */
+    double apartOfC = 0;
 };
 
 // Model 7 (A + B => C; A + C => P) is stepped in the state (s, u, C, P)
@@ -757,6 +759,25 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             y[1] = s <= rounding ? 0.0 : s;
         }
         y[0] = sIsA ? 1.0 : 0.0;
+        // C - A is c(C,0) - c(A,0) plus twice what B lost, whatever the
+        // second reaction does. Where A and C fall together far below their
+        // feeds (fed alike at 1000, used up by A + C => P), C from its
+        // increments keeps their rounding at the feeds' size in that small
+        // difference, and A's decay at k2 C takes it up (t off by 8E-07 of
+        // itself once 1E-09 of them is left): C is A plus that difference,
+        // where neither sum cancels (A is s, or s - u with u below 0: a sum
+        // of one sign either way) and u does not already hold it
+        const double A = model7A(y);
+        if (A > 0 && q.excessOfA < 0 && !sStaysB) {
+            const double lostB = -(reacted.sum[2] + d[2]);
+            const double apart = q.apartOfC + 2 * lostB;
+            const double c = A + apart;
+            if (std::fabs(apart) >= 0.5 * (std::fabs(q.apartOfC) + 2 * std::fabs(lostB)) &&
+                c >= 0.5 * (A + std::fabs(apart)) && std::isfinite(c)) {
+                d[3] += c - y[3];
+                y[3] = c;
+            }
+        }
     }
     // the column count of least work per unit of time, one more where the
     // work still falls (its step from the last column's)
@@ -850,7 +871,10 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
     start_ = y0;
     for (int i = m_ + 1; i <= 4; ++i) start_[static_cast<std::size_t>(i)] = 0;
     p.y = inward(model_, start_);
-    if (model_ == 7) excessOfA_ = sumOfThree(start_[1], -2 * start_[2], -start_[3]);
+    if (model_ == 7) {
+        excessOfA_ = sumOfThree(start_[1], -2 * start_[2], -start_[3]);
+        apartOfC_ = start_[3] - start_[1];
+    }
     if (model_ == 9 || model_ == 10 || model_ == 13 || model_ == 18) excessOfA_ = start_[1] - start_[2];
     double fed = 0;
     for (double v : start_) fed += std::fabs(v);
@@ -868,7 +892,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         // terms sits at its equilibrium (a complex beside a pair 1e35 times
         // faster than the rest, as a course goes on from a settled state):
         // that rounding says nothing of the step.
-        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
+        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_};
         PackedState f{};
         rates(q, p.y, f);
         const Column gross = grossRates(q, p.y);
@@ -904,7 +928,7 @@ constexpr int kRetriesAtLeastStep = 3;
 } // namespace
 
 void PackedCourse::advance() {
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_};
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
@@ -1008,7 +1032,7 @@ PackedState PackedCourse::from(const Point& p, double t, PackedReacted& reacted)
     double h = p.taken;
     int columns = p.columns;
     reacted = p.reacted;
-    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_}, p.y, p.t, t, h, columns, tolerance_, reacted);
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_}, p.y, p.t, t, h, columns, tolerance_, reacted);
 }
 
 PackedState PackedCourse::At(double t, PackedState* change, PackedState* bound) {
@@ -1066,7 +1090,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = At(times[i]);
         return;
     }
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_};
     PackedState y = start.y;
     PackedReacted reacted;
     double at = start.t, h = start.h;

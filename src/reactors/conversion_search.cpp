@@ -670,6 +670,23 @@ void Search::pin(Trial& found, bool secondStep) const {
         c[i] = fromEnd ? whole - per[i] * A0 * rest_ : fromStart(i);
         change[i] = per[i] * reacted;
     }
+    // The enzyme bound far faster than the course moves holds S at its
+    // balance with E and ES, k1 E S = k2 ES. Where the course's own S keeps
+    // that balance to 1e-9 of itself, S at the conversion follows from E and
+    // ES there (both from the typed digits), not from the course at the
+    // time found: once the substrate is turned over, E rises so fast that
+    // one unit of t's last bit moves it, and S with it, by much of itself
+    if (ws_.ModelNr == 10 && !(pinnedHere(p, 2, c0, reacted, found) && (secondStep || bySecondStep_[2]))) {
+        const double k1 = ws_.kConst[1], k2 = ws_.kConst[2];
+        const SpeciesArray& course = found.c;
+        const double balance = k2 * course[3] / (k1 * course[1]);
+        const double s = k2 * c[3] / (k1 * c[1]);
+        if (course[1] > 0 && course[3] > 0 && balance > 0 && std::isfinite(balance) && std::fabs(course[2] - balance) <= 1e-9 * balance &&
+            s > 0 && std::isfinite(s)) {
+            c[2] = s;
+            change[2] = s - c0[2];
+        }
+    }
     found.c = c;
     found.change = change;
 }

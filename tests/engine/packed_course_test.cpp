@@ -234,6 +234,31 @@ TEST(PackedCourse, AnEnzymeAndItsSubstrateFedAlikeKeepTheirDifference) {
                     }
 }
 
+// A + B => C; A + C => P with A and C fed alike and used up together by a
+// fast second reaction: C - A is twice what B lost, and a rounding of the
+// steps at the feeds' size on the way would stay in it while A and C fall
+// to a billionth of their feeds (A's decay at k2 C takes it up). A and C at
+// the time A reaches 1000 (1 - U) for U = 0.9999999987846706 and
+// 0.999999999097292, from the course as a closed form in the time integral
+// of A (60 digits).
+TEST(PackedCourse, AAndCFedAlikeKeepTheirDifference) {
+    struct Case {
+        std::array<double, 4> k;
+        double B0, t;
+        long double A, C;
+    };
+    for (const Case& c : {Case{{0, 9.9431922861647421e-07, 63674126.323680617, 0}, 218.24467390516844, 0.01292165083707980259868,
+                               1.2153294e-06L, 1.215469322017740220e-06L},
+                          Case{{0, 1.1727398459856765e-08, 2.7170212940826874e+25, 0}, 27.326349363140988, 4.077177944160956494e-20,
+                               9.02708e-07L, 9.02708e-07L}}) {
+        const vel::Workspace ws = modelWith(7, c.k, {0, 1000, c.B0, 1000, 0, 0});
+        vel::PackedCourse course(ws, packed(ws));
+        const PackedState y = course.At(c.t);
+        EXPECT_TRUE(sameDigits(c.A, y[1])) << "k2 " << c.k[2] << ": A";
+        EXPECT_TRUE(sameDigits(c.C, y[3])) << "k2 " << c.k[2] << ": C";
+    }
+}
+
 // Rates beyond the double range have no course to follow: the overflow
 // error, as from any arithmetic fault, for the calling computation to name.
 TEST(PackedCourse, RatesBeyondTheDoubleRangeRaiseTheOverflowError) {

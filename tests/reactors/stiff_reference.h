@@ -816,12 +816,21 @@ public:
         }
         // the pair's extent, as what the smaller has lost (A and B lose
         // alike): c(A,0) less A at the equilibrium keeps no digit of it
-        // beside a feed of A of 1e29
-        x_ = run.model == 15 ? (K_ * A0 - C0) / (1 + K_) : std::min(A0, c[2]) - sEq_;
+        // beside a feed of A of 1e29, nor s0 - sEq where the pair hardly
+        // moves; from the quadratic g(s) = K s (s + D) + s - C0 - s0 at the
+        // smaller feed s0 instead: g(s0) = K s0 l0 - C0, g(a) - g(b) = (a -
+        // b)(1 + K (a + b + D))
+        const LD s0 = std::min(A0, c[2]), l0 = std::max(A0, c[2]);
+        x_ = run.model == 15 ? (K_ * A0 - C0) / (1 + K_) : (K_ * s0 * l0 - C0) / (1 + K_ * (s0 + sEq_ + D_));
         // the slow way from the equilibrium to the target; model 15's as
         // (A0 U + C0 - K A0 (1 - U)) / (1 + K) from the typed digits: the
-        // difference of the two near c(A,0) keeps none of a U of 1e-12
-        delta_ = run.model == 15 ? (A0 * U + C0 - K_ * At_) / (1 + K_) : sEq_ - sT_;
+        // difference of the two near c(A,0) keeps none of a U of 1e-12.
+        // Model 18's as the smaller's fall to the target, A0 U, less the
+        // pair's extent, or as sEq - sT, whichever has the smaller terms:
+        // beside a pair that hardly moves, sEq and sT lie within 1e-12 of
+        // s0, and their difference keeps only their rounding
+        if (run.model == 15) delta_ = (A0 * U + C0 - K_ * At_) / (1 + K_);
+        else delta_ = A0 * U + std::fabs(x_) < sEq_ + sT_ ? A0 * U - x_ : sEq_ - sT_;
         if (!(delta_ > 0) || !(At_ > 0) || (run.model == 18 && !(Bt_ > 0))) return;
         if (!(k3 <= (run.model == 18 ? 1e-6L : 1e-12L) * relax)) return;
         applies_ = true;
@@ -949,26 +958,35 @@ public:
         const State& c = run.c0;
         const LD E0 = c[1], k1 = run.k[1], k2 = run.k[2], k3 = run.k[3];
         if (run.model != 10 || !(k1 > 0 && k2 > 0 && k3 > 0) || !(U < 0) || !(E0 > 0)) return;
-        const LD T = E0 + c[3], Kd = k2 / k1, y0 = c[2] + c[3];
+        const LD T = E0 + c[3], Kd = k2 / k1;
         // E at the binding's equilibrium with y0: the positive root of E^2 +
-        // (y0 - T + Kd) E - Kd T, without cancellation
-        const LD q = y0 - T + Kd, w = std::sqrt(q * q + 4 * Kd * T);
+        // q E - Kd T, q = y0 - T + Kd = c(S,0) - c(E,0) + Kd, without
+        // cancellation (y0 and T each hold c(ES,0), beside which S may have
+        // no digits left)
+        const LD q = c[2] - E0 + Kd, w = std::sqrt(q * q + 4 * Kd * T);
         const LD Es = q > 0 ? 2 * Kd * T / (q + w) : (w - q) / 2;
         c_[1] = E0 * (1 - U);
         c_[3] = c[3] + E0 * U;  // ES at the target, from the typed digits
-        if (!(c_[3] > 0) || !(Es < c_[1]) || !(Es > 0)) return;
+        if (!(c_[3] > 0) || !(Es > 0)) return;
         c_[2] = Kd * c_[3] / c_[1];
-        const LD x0 = T - Es, xt = c_[3], Et = c_[1];
-        if (!(xt < x0)) return;
-        t_ = ((1 + Kd / T) * std::log(x0 / xt) + (Kd / T) * std::log(Et / Es) + Kd * (1 / Es - 1 / Et)) / k3;
-        c_[4] = c[4] + (y0 - xt - c_[2]);
+        // the way from the start to the target, Et - Es = x0 - xt, as c(E,0)
+        // - Es from the quadratic f at c(E,0) (f(c(E,0)) = c(E,0) c(S,0) -
+        // Kd c(ES,0), f(a) - f(b) = (a - b)(a + b + q)) less c(E,0) U: the
+        // difference x0 - xt of two amounts near c(ES,0) keeps none of an S
+        // of 1e-16 of them
+        const LD xt = c_[3], Et = c_[1];
+        const LD way = (E0 * c[2] - Kd * c[3]) / (Es + c[2] + Kd) - E0 * U;
+        if (!(way > 0)) return;
+        t_ = ((1 + Kd / T) * std::log1p(way / xt) + (Kd / T) * std::log1p(way / Es) + Kd * way / (Es * Et)) / k3;
+        // P gains what S and ES lost: c(S,0) - c(E,0) U - S at the target
+        c_[4] = c[4] + ((c[2] - E0 * U) - c_[2]);
         c_[0] = E0 * U;
         // the binding relaxes at k1 (E + S) + k2, least at one end of the
         // way; the slow course holds to k3 over it, and the start lasts a
         // few hundred relaxation times
-        const LD least = k1 * std::min(Et + c_[2], Es + (y0 - x0)) + k2;
+        const LD least = k1 * std::min(Et + c_[2], Es + (c[2] - E0 + Es)) + k2;
         applies_ = k3 <= 1e-12L * least && 300 / least <= 1e-12L * t_ && std::isfinite(t_);
-        const LD slope = Et / (T + Kd + xt + c_[2] - 2 * xt);  // dES / dy at the target
+        const LD slope = Et / (Et + Kd + c_[2]);  // dES / dy at the target
         r_[4] = k3 * xt;
         r_[3] = -r_[4] * slope;
         r_[1] = -r_[3];

@@ -733,6 +733,42 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {10, {"0.16691663049092112", "1.8969066216186239", "0.019060559261396062", "4.1671240891458392E-10", ""},
          {"9.1024916921541533E+36", "3.7624346008568092E+26", "1923.5626348241365"}, "", "-0.00001239087", true,
          0.0060202217161359334L},
+        // 1.8E-10 of S bound at once beside 2E+06 of ES, then E set free by
+        // ES => E + P until it stands 1E-12 of itself above its feed: t =
+        // 8.288549E-08, c(P) 1.852627E-10 (the binding's equilibrium, 50
+        // digits). The way S0 - c(E,0) U is 1E-16 of ES, and the reference
+        // took it as a difference of two amounts near c(ES,0) (8.286960E-08)
+        {10, {"0.01371985962924206", "1.8424901992121905E-10", "1985044.2394674302", "9.9999999999999998E-13", ""},
+         {"2.4250947760283077E+32", "926253.77798643906", "1.1199246397896806E-09"}, "", "-0.000000000001000000", true,
+         8.2885494566E-08L},
+        // A + B <=> C at 1E+20 per second that hardly moves beside C => P:
+        // U = 1E-12 at t = 8.417128100 (the pair at its equilibrium, 50
+        // digits), the Single nearest it shown as 8.417129. The reference
+        // took the way as the difference of two numbers within 1e-12 of
+        // c(A,0) and had 8.417127792
+        {18, {"1.8242407838587589E-10", "3.1903149715953142E-06", "0", "2.5884817899334288E-06", ""},
+         {"13.783326376432356", "1E+20", "270177054409.35138"}, "", "0.000000000001000000", true, 8.4171281003L},
+        // A and C fed alike at 1000 and used up together by A + C => P
+        // beside a slow A + B => C: C - A is twice what B lost, 1.4E-10
+        // beside 1.2E-06 at the end, where the course's steps had left the
+        // rounding of their increments of the feeds' size in it: t =
+        // .01292165 and 4.077178E-20, c(C) 1.215469E-06 and 9.027080E-07
+        // (closed form in the time integral of A, 60 digits); .01292164 and
+        // 4.077176E-20, c(C) 1.215471E-06 and 9.027087E-07 were shown
+        {7, {"1000", "218.24467390516844", "1000", "9.9999999999999998E-13", ""}, {"9.9431922861647421E-07", "63674126.323680617", ""},
+         "", "0.9999999987846706", true, 0.012921650837L},
+        {7, {"1000", "27.326349363140988", "1000", "5.8986174954715148E-11", ""}, {"1.1727398459856765E-08", "2.7170212940826874E+25", ""},
+         "", "0.999999999097292", true, 4.0771779442E-20L},
+        // E fed at 3E-12 beside ES at 9.5E+07, bound at 3.4E+38 per second:
+        // E is back 3.8E-08 above its feed once S is turned over, t =
+        // 1525.982279, c(S) = k2 c(ES) / (k1 c(E)) = 1.347645E-21 at the
+        // binding's equilibrium (50 digits). One unit of t's last bit moves
+        // E by 3/4 of itself and S with it, so S comes from the binding's
+        // balance at the conversion; the Single roundings of k1 and k2 move
+        // it by 0.32 of half its last unit. It was "nicht genau genug"
+        {10, {"3.019290450455476E-12", "10386.875501912697", "95425513.700044811", "6.0005999027959289E-05", ""},
+         {"3.4028234663852886E+38", "0.014509593860691153", "7.1329787348128079E-08"}, "", "-0.00000003801535", true,
+         1525.98227926549598L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
