@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/numerical_models.h"
 #include "platform/run_error.h"
@@ -51,17 +52,21 @@ Scheme schemeOf(int model) {
     }
 }
 
-using Series = std::array<std::array<double, kOrder + 1>, 5>; // [slot][term]
+template <class T>
+using Series = std::array<std::array<T, kOrder + 1>, 5>; // [slot][term]
+template <class T>
+using State = std::array<T, 5>;
 
 /** The Taylor coefficients of the state y at the current point. */
-void coefficients(const Scheme& s, const RateConstArray& k, const PackedState& y, Series& a) {
+template <class T>
+void coefficients(const Scheme& s, const std::array<T, 4>& k, const State<T>& y, Series<T>& a) {
     for (int q = 1; q <= s.size; ++q) a[static_cast<std::size_t>(q)][0] = y[static_cast<std::size_t>(q)];
     for (int n = 0; n < kOrder; ++n) {
-        std::array<double, 5> next{};
+        State<T> next{};
         for (int r = 0; r < s.count; ++r) {
             const Reaction& x = s.reactions[static_cast<std::size_t>(r)];
             const auto& ai = a[static_cast<std::size_t>(x.i)];
-            double v = 0;
+            T v = 0;
             if (x.j == 0) {
                 v = ai[static_cast<std::size_t>(n)];
             } else {
@@ -77,15 +82,66 @@ void coefficients(const Scheme& s, const RateConstArray& k, const PackedState& y
 }
 
 /** The longest step whose last two terms stay below kStepError of the total. */
-double stepSize(const Scheme& s, const Series& a, double total) {
+template <class T>
+double stepSize(const Scheme& s, const Series<T>& a, double total) {
     double h = HUGE_VAL;
     for (int q = 1; q <= s.size; ++q) {
         for (int n : {kOrder - 1, kOrder}) {
-            const double c = std::fabs(a[static_cast<std::size_t>(q)][static_cast<std::size_t>(n)]);
+            const double c = std::fabs(static_cast<double>(a[static_cast<std::size_t>(q)][static_cast<std::size_t>(n)]));
             if (c > 0) h = std::min(h, std::pow(kStepError * total / c, 1.0 / n));
         }
     }
     return h;
+}
+
+/** The course of ws.ModelNr from ws.c0 with the constants k at `times` by
+ *  the series in T. With `steps` empty the steps are chosen as the series
+ *  reaches and written there; otherwise those steps are taken again. */
+template <class T>
+bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<const double> times, std::span<State<T>> out,
+                  int maxSteps, std::vector<double>* steps = nullptr) {
+    const Scheme s = schemeOf(ws.ModelNr);
+    if (s.size == 0) return false;
+    const bool replay = steps != nullptr && !steps->empty();
+    const auto slots = PackedSlots(ws.ModelNr);
+    State<T> y{};
+    double total = 0;
+    for (int q = 1; q <= s.size; ++q) {
+        y[static_cast<std::size_t>(q)] = ws.c0[static_cast<std::size_t>(slots[static_cast<std::size_t>(q - 1)])];
+        total += std::fabs(static_cast<double>(y[static_cast<std::size_t>(q)]));
+    }
+    Series<T> a{};
+    double t = 0;
+    int taken = 0;
+    const std::size_t n = std::min(times.size(), out.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        while (t < times[i]) {
+            if (++taken > maxSteps) return false;
+            coefficients(s, k, y, a);
+            double h = 0;
+            if (replay) {
+                if (static_cast<std::size_t>(taken) > steps->size()) return false;
+                h = (*steps)[static_cast<std::size_t>(taken - 1)];
+            } else {
+                h = stepSize(s, a, total);
+                // a step per fast lifetime over the whole course: stiff, and known at once
+                if (!(h > 0) || (times[n - 1] - t) / h > maxSteps) return false;
+            }
+            const bool last = times[i] - t <= h;
+            if (last) h = times[i] - t;
+            if (steps != nullptr && !replay) steps->push_back(h);
+            for (int q = 1; q <= s.size; ++q) {
+                const auto& c = a[static_cast<std::size_t>(q)];
+                T v = c[kOrder];
+                for (int m = kOrder - 1; m >= 0; --m) v = v * h + c[static_cast<std::size_t>(m)];
+                if (!std::isfinite(static_cast<double>(v))) return false;
+                y[static_cast<std::size_t>(q)] = v;
+            }
+            t = last ? times[i] : t + h;
+        }
+        out[i] = y;
+    }
+    return true;
 }
 
 /** A => P of order n from A0 after t with the constant k: what is left of A
@@ -121,39 +177,25 @@ void orderNCourse(double A0, double k, double n, double t, double& left, double&
 } // namespace
 
 bool TaylorCourseAt(const Workspace& ws, std::span<const double> times, std::span<PackedState> out, int maxSteps) {
-    const Scheme s = schemeOf(ws.ModelNr);
-    if (s.size == 0) return false;
-    const auto slots = PackedSlots(ws.ModelNr);
-    PackedState y{};
-    double total = 0;
-    for (int q = 1; q <= s.size; ++q) {
-        y[static_cast<std::size_t>(q)] = ws.c0[static_cast<std::size_t>(slots[static_cast<std::size_t>(q - 1)])];
-        total += std::fabs(y[static_cast<std::size_t>(q)]);
+    return seriesCourse<double>(ws, ws.kConst, times, out, maxSteps);
+}
+
+bool TaylorChangesAt(const Workspace& ws, const RateConstArray& moved, std::span<const double> times,
+                     std::span<PackedState> change, int* steps, int maxSteps) {
+    const std::size_t n = std::min(times.size(), change.size());
+    std::vector<State<long double>> base(n), there(n);
+    std::vector<double> taken;
+    std::array<long double, 4> k{}, kMoved{};
+    for (std::size_t j = 0; j < 4; ++j) {
+        k[j] = ws.kConst[j];
+        kMoved[j] = moved[j];
     }
-    Series a{};
-    double t = 0;
-    int steps = 0;
-    const std::size_t n = std::min(times.size(), out.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        while (t < times[i]) {
-            if (++steps > maxSteps) return false;
-            coefficients(s, ws.kConst, y, a);
-            double h = stepSize(s, a, total);
-            // a step per fast lifetime over the whole course: stiff, and known at once
-            if (!(h > 0) || (times[n - 1] - t) / h > maxSteps) return false;
-            const bool last = times[i] - t <= h;
-            if (last) h = times[i] - t;
-            for (int q = 1; q <= s.size; ++q) {
-                const auto& c = a[static_cast<std::size_t>(q)];
-                double v = c[kOrder];
-                for (int m = kOrder - 1; m >= 0; --m) v = v * h + c[static_cast<std::size_t>(m)];
-                if (!std::isfinite(v)) return false;
-                y[static_cast<std::size_t>(q)] = v;
-            }
-            t = last ? times[i] : t + h;
-        }
-        out[i] = y;
-    }
+    if (!seriesCourse<long double>(ws, k, times.first(n), std::span(base), maxSteps, &taken) ||
+        !seriesCourse<long double>(ws, kMoved, times.first(n), std::span(there), maxSteps, &taken))
+        return false;
+    if (steps != nullptr) *steps = static_cast<int>(taken.size());
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t q = 0; q < 5; ++q) change[i][q] = static_cast<double>(there[i][q] - base[i][q]);
     return true;
 }
 

@@ -26,4 +26,14 @@ void FitCourseAt(const Workspace& ws, std::span<const double> times, std::span<P
 bool TaylorCourseAt(const Workspace& ws, std::span<const double> times, std::span<PackedState> out,
                     int maxSteps = 4000);
 
+/** How the packed state at `times` changes when the constants go from
+ *  ws.kConst to `moved`: both courses by the Taylor series in long double,
+ *  the second on the steps of the first, so that the change carries
+ *  neither a double's rounding of the values nor a change of the steps
+ *  (the noise that a difference of two courses a derivative's step apart
+ *  otherwise has); `steps`, where given, gets how many steps each took.
+ *  False where the series does not take the course. */
+bool TaylorChangesAt(const Workspace& ws, const RateConstArray& moved, std::span<const double> times,
+                     std::span<PackedState> change, int* steps = nullptr, int maxSteps = 4000);
+
 } // namespace vel

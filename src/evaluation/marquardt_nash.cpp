@@ -437,6 +437,14 @@ public:
      *  squares over the observations less the fitted parameters. */
     void errorsAt(FitVector& p, FitVector& se) {
         for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+        // the columns they come from, and their noise, from the problem's most accurate courses
+        struct Accurate {
+            FitProblem& problem;
+            explicit Accurate(FitProblem& f) : problem(f) { problem.accurateColumns(true); }
+            ~Accurate() { problem.accurateColumns(false); }
+            Accurate(const Accurate&) = delete;
+            Accurate& operator=(const Accurate&) = delete;
+        } accurate(problem_);
         double sum = 0.0;
         std::vector<FitVector> slopes; // the rows of the Jacobian, kept for telling the parameters apart
         std::vector<double> residuals;  // and the observations
@@ -841,7 +849,9 @@ private:
                 const bool crosses = std::fabs(residuals[i]) <= 2.0 * h * std::max(std::fabs(on[i]), std::fabs(slopes[i][j]));
                 if (!crosses) apart += change;
             }
-            const double own = 2.0 * rounding() / (h * h);
+            double own = 0.0;
+            for (int i = 1; i <= problem_.pointCount(); ++i) own += problem_.changeRounding(i) * problem_.changeRounding(i);
+            own *= 2.0 / (h * h);
             errors[static_cast<std::size_t>(a)] = (truncation + own) / c_[packedIndex(j, j)];
             noise[static_cast<std::size_t>(a)] = (apart + own) / c_[packedIndex(j, j)];
         }
