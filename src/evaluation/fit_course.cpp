@@ -95,14 +95,13 @@ double stepSize(const Scheme& s, const Series<T>& a, double total) {
 }
 
 /** The course of ws.ModelNr from ws.c0 with the constants k at `times` by
- *  the series in T. With `steps` empty the steps are chosen as the series
- *  reaches and written there; otherwise those steps are taken again. */
+ *  the series in T: its steps as the series reaches, written to `chosen`
+ *  where given, or the steps `taken` gives. */
 template <class T>
 bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<const double> times, std::span<State<T>> out,
-                  int maxSteps, std::vector<double>* steps = nullptr) {
+                  int maxSteps, std::vector<double>* chosen = nullptr, const std::vector<double>* given = nullptr) {
     const Scheme s = schemeOf(ws.ModelNr);
     if (s.size == 0) return false;
-    const bool replay = steps != nullptr && !steps->empty();
     const auto slots = PackedSlots(ws.ModelNr);
     State<T> y{};
     double total = 0;
@@ -119,9 +118,9 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
             if (++taken > maxSteps) return false;
             coefficients(s, k, y, a);
             double h = 0;
-            if (replay) {
-                if (static_cast<std::size_t>(taken) > steps->size()) return false;
-                h = (*steps)[static_cast<std::size_t>(taken - 1)];
+            if (given != nullptr) {
+                if (static_cast<std::size_t>(taken) > given->size()) return false;
+                h = (*given)[static_cast<std::size_t>(taken - 1)];
             } else {
                 h = stepSize(s, a, total);
                 // a step per fast lifetime over the whole course: stiff, and known at once
@@ -129,7 +128,7 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
             }
             const bool last = times[i] - t <= h;
             if (last) h = times[i] - t;
-            if (steps != nullptr && !replay) steps->push_back(h);
+            if (chosen != nullptr) chosen->push_back(h);
             for (int q = 1; q <= s.size; ++q) {
                 const auto& c = a[static_cast<std::size_t>(q)];
                 T v = c[kOrder];
@@ -180,22 +179,29 @@ bool TaylorCourseAt(const Workspace& ws, std::span<const double> times, std::spa
     return seriesCourse<double>(ws, ws.kConst, times, out, maxSteps);
 }
 
-bool TaylorChangesAt(const Workspace& ws, const RateConstArray& moved, std::span<const double> times,
-                     std::span<PackedState> change, int* steps, int maxSteps) {
-    const std::size_t n = std::min(times.size(), change.size());
-    std::vector<State<long double>> base(n), there(n);
-    std::vector<double> taken;
-    std::array<long double, 4> k{}, kMoved{};
-    for (std::size_t j = 0; j < 4; ++j) {
-        k[j] = ws.kConst[j];
-        kMoved[j] = moved[j];
-    }
-    if (!seriesCourse<long double>(ws, k, times.first(n), std::span(base), maxSteps, &taken) ||
-        !seriesCourse<long double>(ws, kMoved, times.first(n), std::span(there), maxSteps, &taken))
+namespace {
+
+std::array<long double, 4> longConstants(const RateConstArray& k) {
+    std::array<long double, 4> l{};
+    for (std::size_t j = 0; j < 4; ++j) l[j] = k[j];
+    return l;
+}
+
+} // namespace
+
+TaylorChanges::TaylorChanges(const Workspace& ws, std::span<const double> times, int maxSteps)
+    : ws_(ws), times_(times), maxSteps_(maxSteps), base_(times.size()) {
+    taken_ = seriesCourse<long double>(ws, longConstants(ws.kConst), times, std::span(base_), maxSteps, &steps_);
+}
+
+bool TaylorChanges::At(const RateConstArray& moved, std::span<PackedState> change) const {
+    if (!taken_) return false;
+    std::vector<State<long double>> there(base_.size());
+    if (!seriesCourse<long double>(ws_, longConstants(moved), times_, std::span(there), maxSteps_, nullptr, &steps_))
         return false;
-    if (steps != nullptr) *steps = static_cast<int>(taken.size());
+    const std::size_t n = std::min(base_.size(), change.size());
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t q = 0; q < 5; ++q) change[i][q] = static_cast<double>(there[i][q] - base[i][q]);
+        for (std::size_t q = 0; q < 5; ++q) change[i][q] = static_cast<double>(there[i][q] - base_[i][q]);
     return true;
 }
 

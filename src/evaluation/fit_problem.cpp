@@ -377,18 +377,19 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
     std::array<std::vector<SpeciesArray>, 4> change; // per column: the values' change over its step, per point
     FitVector h{};
     std::vector<PackedState> y(mm);
-    int steps = 0;
+    const TaylorChanges series(ws_, sorted);
+    if (!series.Taken()) return false;
     for (int j = 1; j <= n; ++j) {
         RateConstArray moved = ws_.kConst;
         moved[static_cast<std::size_t>(j)] = p[j] + derivativeStep(p[j]);
         h[j] = stepTaken(j, p[j], derivativeStep(p[j]));
-        if (!TaylorChangesAt(ws_, moved, sorted, y, &steps)) return false;
+        if (!series.At(moved, y)) return false;
         auto& c = change[static_cast<std::size_t>(j)];
         c.assign(mm + 1, SpeciesArray{});
         for (std::size_t i = 0; i < mm; ++i)
             for (std::size_t k = 0; k < slots.size(); ++k) c[order[i]][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
     }
-    accurateSteps_ = std::max(steps, 1);
+    accurateSteps_ = std::max(series.Steps(), 1);
     observations = 0;
     if (hasKinks()) {
         for (int i = 1; i <= m; ++i) {
