@@ -823,8 +823,9 @@ private:
      *  indicesOf), squared and relative to the column's own length squared:
      *  the forward difference taken again one step on (rows `slopes` at p)
      *  differs from it by twice its truncation, and the rounding of the
-     *  residuals over the step adds its own. False where the rows one step
-     *  on cannot be had. */
+     *  residuals' changes over the step adds its own (that of two residuals,
+     *  or less where the problem took the changes from more accurate
+     *  courses). False where the rows one step on cannot be had. */
     bool columnErrors(const FitVector& p, const std::vector<FitVector>& slopes, const std::vector<double>& residuals,
                       std::array<double, 3>& errors, std::array<double, 3>& noise) {
         std::array<int, 3> idx{};
