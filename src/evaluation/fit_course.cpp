@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/numerical_models.h"
 #include "platform/run_error.h"
@@ -51,17 +52,21 @@ Scheme schemeOf(int model) {
     }
 }
 
-using Series = std::array<std::array<double, kOrder + 1>, 5>; // [slot][term]
+template <class T>
+using Series = std::array<std::array<T, kOrder + 1>, 5>; // [slot][term]
+template <class T>
+using State = std::array<T, 5>;
 
 /** The Taylor coefficients of the state y at the current point. */
-void coefficients(const Scheme& s, const RateConstArray& k, const PackedState& y, Series& a) {
+template <class T>
+void coefficients(const Scheme& s, const std::array<T, 4>& k, const State<T>& y, Series<T>& a) {
     for (int q = 1; q <= s.size; ++q) a[static_cast<std::size_t>(q)][0] = y[static_cast<std::size_t>(q)];
     for (int n = 0; n < kOrder; ++n) {
-        std::array<double, 5> next{};
+        State<T> next{};
         for (int r = 0; r < s.count; ++r) {
             const Reaction& x = s.reactions[static_cast<std::size_t>(r)];
             const auto& ai = a[static_cast<std::size_t>(x.i)];
-            double v = 0;
+            T v = 0;
             if (x.j == 0) {
                 v = ai[static_cast<std::size_t>(n)];
             } else {
@@ -77,15 +82,65 @@ void coefficients(const Scheme& s, const RateConstArray& k, const PackedState& y
 }
 
 /** The longest step whose last two terms stay below kStepError of the total. */
-double stepSize(const Scheme& s, const Series& a, double total) {
+template <class T>
+double stepSize(const Scheme& s, const Series<T>& a, double total) {
     double h = HUGE_VAL;
     for (int q = 1; q <= s.size; ++q) {
         for (int n : {kOrder - 1, kOrder}) {
-            const double c = std::fabs(a[static_cast<std::size_t>(q)][static_cast<std::size_t>(n)]);
+            const double c = std::fabs(static_cast<double>(a[static_cast<std::size_t>(q)][static_cast<std::size_t>(n)]));
             if (c > 0) h = std::min(h, std::pow(kStepError * total / c, 1.0 / n));
         }
     }
     return h;
+}
+
+/** The course of ws.ModelNr from ws.c0 with the constants k at `times` by
+ *  the series in T: its steps as the series reaches, written to `chosen`
+ *  where given, or the steps `taken` gives. */
+template <class T>
+bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<const double> times, std::span<State<T>> out,
+                  int maxSteps, std::vector<double>* chosen = nullptr, const std::vector<double>* given = nullptr) {
+    const Scheme s = schemeOf(ws.ModelNr);
+    if (s.size == 0) return false;
+    const auto slots = PackedSlots(ws.ModelNr);
+    State<T> y{};
+    double total = 0;
+    for (int q = 1; q <= s.size; ++q) {
+        y[static_cast<std::size_t>(q)] = ws.c0[static_cast<std::size_t>(slots[static_cast<std::size_t>(q - 1)])];
+        total += std::fabs(static_cast<double>(y[static_cast<std::size_t>(q)]));
+    }
+    Series<T> a{};
+    double t = 0;
+    int taken = 0;
+    const std::size_t n = std::min(times.size(), out.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        while (t < times[i]) {
+            if (++taken > maxSteps) return false;
+            coefficients(s, k, y, a);
+            double h = 0;
+            if (given != nullptr) {
+                if (static_cast<std::size_t>(taken) > given->size()) return false;
+                h = (*given)[static_cast<std::size_t>(taken - 1)];
+            } else {
+                h = stepSize(s, a, total);
+                // a step per fast lifetime over the whole course: stiff, and known at once
+                if (!(h > 0) || (times[n - 1] - t) / h > maxSteps) return false;
+            }
+            const bool last = times[i] - t <= h;
+            if (last) h = times[i] - t;
+            if (chosen != nullptr) chosen->push_back(h);
+            for (int q = 1; q <= s.size; ++q) {
+                const auto& c = a[static_cast<std::size_t>(q)];
+                T v = c[kOrder];
+                for (int m = kOrder - 1; m >= 0; --m) v = v * h + c[static_cast<std::size_t>(m)];
+                if (!std::isfinite(static_cast<double>(v))) return false;
+                y[static_cast<std::size_t>(q)] = v;
+            }
+            t = last ? times[i] : t + h;
+        }
+        out[i] = y;
+    }
+    return true;
 }
 
 /** A => P of order n from A0 after t with the constant k: what is left of A
@@ -121,39 +176,32 @@ void orderNCourse(double A0, double k, double n, double t, double& left, double&
 } // namespace
 
 bool TaylorCourseAt(const Workspace& ws, std::span<const double> times, std::span<PackedState> out, int maxSteps) {
-    const Scheme s = schemeOf(ws.ModelNr);
-    if (s.size == 0) return false;
-    const auto slots = PackedSlots(ws.ModelNr);
-    PackedState y{};
-    double total = 0;
-    for (int q = 1; q <= s.size; ++q) {
-        y[static_cast<std::size_t>(q)] = ws.c0[static_cast<std::size_t>(slots[static_cast<std::size_t>(q - 1)])];
-        total += std::fabs(y[static_cast<std::size_t>(q)]);
-    }
-    Series a{};
-    double t = 0;
-    int steps = 0;
-    const std::size_t n = std::min(times.size(), out.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        while (t < times[i]) {
-            if (++steps > maxSteps) return false;
-            coefficients(s, ws.kConst, y, a);
-            double h = stepSize(s, a, total);
-            // a step per fast lifetime over the whole course: stiff, and known at once
-            if (!(h > 0) || (times[n - 1] - t) / h > maxSteps) return false;
-            const bool last = times[i] - t <= h;
-            if (last) h = times[i] - t;
-            for (int q = 1; q <= s.size; ++q) {
-                const auto& c = a[static_cast<std::size_t>(q)];
-                double v = c[kOrder];
-                for (int m = kOrder - 1; m >= 0; --m) v = v * h + c[static_cast<std::size_t>(m)];
-                if (!std::isfinite(v)) return false;
-                y[static_cast<std::size_t>(q)] = v;
-            }
-            t = last ? times[i] : t + h;
-        }
-        out[i] = y;
-    }
+    return seriesCourse<double>(ws, ws.kConst, times, out, maxSteps);
+}
+
+namespace {
+
+std::array<long double, 4> longConstants(const RateConstArray& k) {
+    std::array<long double, 4> l{};
+    for (std::size_t j = 0; j < 4; ++j) l[j] = k[j];
+    return l;
+}
+
+} // namespace
+
+TaylorChanges::TaylorChanges(const Workspace& ws, std::span<const double> times, int maxSteps)
+    : ws_(ws), times_(times), maxSteps_(maxSteps), base_(times.size()) {
+    taken_ = seriesCourse<long double>(ws, longConstants(ws.kConst), times, std::span(base_), maxSteps, &steps_);
+}
+
+bool TaylorChanges::At(const RateConstArray& moved, std::span<PackedState> change) const {
+    if (!taken_) return false;
+    std::vector<State<long double>> there(base_.size());
+    if (!seriesCourse<long double>(ws_, longConstants(moved), times_, std::span(there), maxSteps_, nullptr, &steps_))
+        return false;
+    const std::size_t n = std::min(base_.size(), change.size());
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t q = 0; q < 5; ++q) change[i][q] = static_cast<double>(there[i][q] - base_[i][q]);
     return true;
 }
 

@@ -7,7 +7,9 @@
 // closed form. Where the constants make the course stiff, the series would
 // need a step per fast lifetime: the engine's integrator, which follows
 // stiff constants, takes over.
+#include <array>
 #include <span>
+#include <vector>
 
 #include "engine/packed_course.h"
 #include "shared/workspace.h"
@@ -25,5 +27,31 @@ void FitCourseAt(const Workspace& ws, std::span<const double> times, std::span<P
  *  or a step leaves the double range. */
 bool TaylorCourseAt(const Workspace& ws, std::span<const double> times, std::span<PackedState> out,
                     int maxSteps = 4000);
+
+/** How the packed state at `times` changes when the constants go from
+ *  ws.kConst to others: both courses by the Taylor series in long double,
+ *  the others on the steps of the first, so that a change carries neither
+ *  a double's rounding of the values nor a change of the steps (the noise
+ *  that a difference of two courses a derivative's step apart otherwise
+ *  has). The course at ws.kConst is computed once, at construction. */
+class TaylorChanges {
+public:
+    TaylorChanges(const Workspace& ws, std::span<const double> times, int maxSteps = 4000);
+    /** Whether the series takes the course. */
+    bool Taken() const { return taken_; }
+    /** How many steps it took. */
+    int Steps() const { return static_cast<int>(steps_.size()); }
+    /** The change at each time into change (as many as the times) with the
+     *  constants `moved`; false where the series does not take it. */
+    bool At(const RateConstArray& moved, std::span<PackedState> change) const;
+
+private:
+    const Workspace& ws_;
+    std::span<const double> times_;
+    int maxSteps_;
+    std::vector<std::array<long double, 5>> base_;
+    std::vector<double> steps_;
+    bool taken_ = false;
+};
 
 } // namespace vel

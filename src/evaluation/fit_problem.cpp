@@ -355,7 +355,85 @@ bool KineticFitProblem::hasKinks() const {
     return !isTemperatureMode() && ticked > 1;
 }
 
+bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, int& observations) {
+    accurateSteps_ = 0;
+    if (!accurate_ || isTemperatureMode() || !integrated() || ws_.AuswModus != 1 || ws_.MMDiagramm != 0 ||
+        tickedCount_ == 0)
+        return false;
+    modelValues(p);
+    if (!valuesFor_) return false;
+    const int m = pointCount();
+    const auto mm = static_cast<std::size_t>(m);
+    // the course goes forward: the times in ascending order, the changes back to their points
+    std::vector<std::size_t> order(mm);
+    for (std::size_t i = 0; i < mm; ++i) order[i] = i + 1;
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return times_[a] < times_[b]; });
+    std::vector<double> sorted(mm);
+    for (std::size_t i = 0; i < mm; ++i) {
+        sorted[i] = times_[order[i]];
+        if (!(sorted[i] >= 0) || errors_[order[i]] != 0) return false;
+    }
+    const auto slots = PackedSlots(ws_.ModelNr);
+    std::array<std::vector<SpeciesArray>, 4> change; // per column: the values' change over its step, per point
+    FitVector h{};
+    std::vector<PackedState> y(mm);
+    const TaylorChanges series(ws_, sorted);
+    if (!series.Taken()) return false;
+    for (int j = 1; j <= n; ++j) {
+        RateConstArray moved = ws_.kConst;
+        moved[static_cast<std::size_t>(j)] = p[j] + derivativeStep(p[j]);
+        h[j] = stepTaken(j, p[j], derivativeStep(p[j]));
+        if (!series.At(moved, y)) return false;
+        auto& c = change[static_cast<std::size_t>(j)];
+        c.assign(mm + 1, SpeciesArray{});
+        for (std::size_t i = 0; i < mm; ++i)
+            for (std::size_t k = 0; k < slots.size(); ++k) c[order[i]][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
+    }
+    accurateSteps_ = std::max(series.Steps(), 1);
+    observations = 0;
+    if (hasKinks()) {
+        for (int i = 1; i <= m; ++i) {
+            const auto ii = static_cast<std::size_t>(i);
+            const MessPunkt& pt = ws_.ExpData[ii];
+            if (pt.exclude != 0) continue;
+            for (int s = 1; s <= 5; ++s) {
+                if (!species_[s]) continue;
+                FitVector D{};
+                for (int j = 1; j <= n; ++j)
+                    D[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
+                row(fin(values_[ii][s] - pt.c[s]), D);
+                ++observations;
+            }
+        }
+        return true;
+    }
+    // one species: the residual's change, its deviation's change taken with
+    // the deviation's sign as forward differences of the residual see it
+    const bool lowest = lowestFor_ && *lowestFor_ == p && lowestResiduals_.size() == mm + 1;
+    for (int i = 1; i <= m; ++i) {
+        const auto ii = static_cast<std::size_t>(i);
+        const MessPunkt& pt = ws_.ExpData[ii];
+        FitVector D{};
+        if (pt.exclude == 0) {
+            for (int j = 1; j <= n; ++j) {
+                if (h[j] == 0.0) continue;
+                long double d = 0;
+                for (int k = 0; k < tickedCount_; ++k) {
+                    const auto s = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
+                    const long double dev = static_cast<long double>(values_[ii][s]) - pt.c[s];
+                    d += std::fabs(dev + change[static_cast<std::size_t>(j)][ii][s]) - std::fabs(dev);
+                }
+                D[j] = fin(static_cast<double>(d / h[j]));
+            }
+        }
+        row(lowest ? lowestResiduals_[ii] : residualFromValues(i), D);
+    }
+    observations = activePointCount();
+    return true;
+}
+
 int KineticFitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
+    if (int observations = 0; accurateRows(n, p, row, observations)) return observations;
     if (!hasKinks()) {
         // the standard errors from the method's forward differences, slopes or not
         differenceRows(n, p, row);
@@ -415,6 +493,15 @@ double KineticFitProblem::residualRounding(int i) const {
     if (isTemperatureMode())
         return kRoundings * (std::fabs(pt.c[1]) + (ws_.AuswModus == 6 ? 1.0 : std::fabs(static_cast<double>(ws_.c0Exp[1]))));
     return kRoundings * valueSize(pt);
+}
+
+double KineticFitProblem::changeRounding(int i) const {
+    if (accurateSteps_ == 0) return residualRounding(i);
+    const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
+    if (pt.exclude != 0) return 0.0;
+    // each step rounds the values in long double, the roundings adding up at random
+    constexpr double kRoundings = 4 * static_cast<double>(std::numeric_limits<long double>::epsilon());
+    return kRoundings * std::sqrt(static_cast<double>(accurateSteps_)) * valueSize(pt);
 }
 
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {

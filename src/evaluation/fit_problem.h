@@ -90,6 +90,16 @@ public:
      *  standard errors of the same model fitted to every measured value.
      *  Otherwise the residuals. */
     int errorRows(int n, FitVector& p, const RowSink& row) override;
+    /** A numerical model's columns from its courses by the Taylor series in
+     *  long double, each column's two on the same steps, where the series
+     *  takes the course (accurateRows). */
+    void accurateColumns(bool on) override {
+        accurate_ = on;
+        accurateSteps_ = 0;
+    }
+    /** Of columns from those courses, a few roundings of a long double per
+     *  step of the series. */
+    double changeRounding(int i) const override;
     /** A few roundings of the measured values (and of 1, the fraction of the
      *  first-order temperature fit) the residual of point i is computed from. */
     double residualRounding(int i) const override;
@@ -140,6 +150,9 @@ private:
     /** The change of point i's residual from baseValues_ to values_, each
      *  deviation with its sign at the base, as slopeRows takes it. */
     double sidedChange(int i) const;
+    /** errorRows from the changes TaylorChangesAt gives; false (no row
+     *  handed over) where it does not take the course. */
+    bool accurateRows(int n, FitVector& p, const RowSink& row, int& observations);
 
     Workspace& ws_;
     FitEngine engine_;
@@ -159,6 +172,8 @@ private:
     std::vector<SpeciesArray> baseValues_; // the model's values at p while the columns move it
     std::vector<int16_t> baseErrors_;
     std::vector<FitVector> rows_;
+    bool accurate_ = false;
+    int accurateSteps_ = 0; // the steps of the series the last columns took, where they came that way
 };
 
 } // namespace vel

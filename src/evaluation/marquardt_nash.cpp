@@ -437,6 +437,14 @@ public:
      *  squares over the observations less the fitted parameters. */
     void errorsAt(FitVector& p, FitVector& se) {
         for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+        // the columns they come from, and their noise, from the problem's most accurate courses
+        struct Accurate {
+            FitProblem& problem;
+            explicit Accurate(FitProblem& f) : problem(f) { problem.accurateColumns(true); }
+            ~Accurate() { problem.accurateColumns(false); }
+            Accurate(const Accurate&) = delete;
+            Accurate& operator=(const Accurate&) = delete;
+        } accurate(problem_);
         double sum = 0.0;
         std::vector<FitVector> slopes; // the rows of the Jacobian, kept for telling the parameters apart
         std::vector<double> residuals;  // and the observations
@@ -815,8 +823,9 @@ private:
      *  indicesOf), squared and relative to the column's own length squared:
      *  the forward difference taken again one step on (rows `slopes` at p)
      *  differs from it by twice its truncation, and the rounding of the
-     *  residuals over the step adds its own. False where the rows one step
-     *  on cannot be had. */
+     *  residuals' changes over the step adds its own (that of two residuals,
+     *  or less where the problem took the changes from more accurate
+     *  courses). False where the rows one step on cannot be had. */
     bool columnErrors(const FitVector& p, const std::vector<FitVector>& slopes, const std::vector<double>& residuals,
                       std::array<double, 3>& errors, std::array<double, 3>& noise) {
         std::array<int, 3> idx{};
@@ -841,7 +850,9 @@ private:
                 const bool crosses = std::fabs(residuals[i]) <= 2.0 * h * std::max(std::fabs(on[i]), std::fabs(slopes[i][j]));
                 if (!crosses) apart += change;
             }
-            const double own = 2.0 * rounding() / (h * h);
+            double own = 0.0;
+            for (int i = 1; i <= problem_.pointCount(); ++i) own += problem_.changeRounding(i) * problem_.changeRounding(i);
+            own *= 2.0 / (h * h);
             errors[static_cast<std::size_t>(a)] = (truncation + own) / c_[packedIndex(j, j)];
             noise[static_cast<std::size_t>(a)] = (apart + own) / c_[packedIndex(j, j)];
         }

@@ -121,11 +121,19 @@ public:
      *  set the degrees of freedom). By default the residuals of
      *  derivativeRows and the points that enter S. */
     virtual int errorRows(int n, FitVector& p, const RowSink& row);
+    /** On while the standard errors where a fit ends are computed: errorRows
+     *  may then take its columns from dearer, more accurate courses (once
+     *  per fit, not at every step). */
+    virtual void accurateColumns(bool /*on*/) {}
 
     /** The rounding the residual of point i carries, from the size of the
      *  numbers it is computed from: a change of the residual below it says
      *  nothing about the parameters. 0 where none is known. */
     virtual double residualRounding(int i) const;
+    /** The rounding the change of the residual of point i over a
+     *  derivative's step carries in the last columns errorRows gave: by
+     *  default that of two residuals. */
+    virtual double changeRounding(int i) const { return residualRounding(i); }
 
     /** Hands residual and derivatives of points 1..m, in order, to `row`;
      *  by default from derivatives(). A problem may compute them another way

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/numerical_models.h"
+#include "evaluation/marquardt_nash.h"
 #include "engine/taylor_reference.h"
 #include "support/fit_reference.h"
 
@@ -60,6 +62,55 @@ TEST(FitCourse, SeriesOfEveryNumericalModelHoldsTheDigitsOfADouble) {
     for (const Course& c : cases) {
         SCOPED_TRACE(c.model);
         EXPECT_LT(worstDeviation(c, true), 1e-14L);
+    }
+}
+
+// The change of the course over a derivative's step of each constant, which
+// the standard errors take their columns from: the difference of two courses
+// in double is as uncertain as a few units of the last place of the largest
+// concentration (E + S <=> ES => E + P with S at 21, whose P moves by 8E-11
+// over k3's step: 5E-05 of it); the changes hold to a few units of the last
+// place of a long double (2048 times finer).
+TEST(FitCourse, AChangeOverADerivativesStepHoldsItsOwnDigits) {
+    const Course cases[] = {
+        {10, {0, 0.2053783, 129.115, 0.1519602}, {0, 0.4193, 20.95, 0, 0, 0}, 0.2375},
+        {7, {0, 0.15, 0.05, 0}, {0, 1, 1, 0, 0, 0}, 20},
+        {18, {0, 1, 10, 1}, {0, 1, 1, 0, 0, 0}, 10},
+    };
+    for (const Course& c : cases) {
+        SCOPED_TRACE(c.model);
+        vel::Workspace ws;
+        ws.ModelNr = static_cast<int16_t>(c.model);
+        ws.kConst = c.k;
+        for (std::size_t s = 1; s <= 5; ++s) ws.c0[s] = c.c0[s];
+        std::vector<double> times;
+        for (int i = 1; i <= 12; ++i) times.push_back(c.tEnd * i / 12.0);
+        const vel::TaylorChanges changes(ws, times);
+        ASSERT_TRUE(changes.Taken());
+        const auto slots = vel::PackedSlots(c.model);
+        for (std::size_t j = 1; j <= 3; ++j) {
+            if (c.k[j] == 0) continue;
+            SCOPED_TRACE(j);
+            std::array<double, 4> moved = c.k;
+            moved[j] += vel::derivativeStep(c.k[j]);
+            std::vector<vel::PackedState> y(times.size());
+            ASSERT_TRUE(changes.At(moved, y));
+            engine_test::TaylorCourse base(c.model, c.k, c.c0, 1.0L), there(c.model, moved, c.c0, 1.0L);
+            std::vector<engine_test::LongSpecies> exact;
+            LD total = 0;
+            for (double v : c.c0) total += v;
+            const LD digits = 32 * std::numeric_limits<LD>::epsilon() * total;
+            for (double t : times) {
+                const engine_test::LongSpecies b = base.At(t);
+                engine_test::LongSpecies d = there.At(t);
+                for (std::size_t s = 1; s <= 5; ++s) d[s] -= b[s];
+                exact.push_back(d);
+            }
+            for (std::size_t i = 0; i < times.size(); ++i)
+                for (std::size_t q = 0; q < slots.size(); ++q)
+                    EXPECT_NEAR(double(exact[i][static_cast<std::size_t>(slots[q])]), y[i][q + 1], double(digits))
+                        << "t " << times[i] << ", slot " << slots[q];
+        }
     }
 }
 

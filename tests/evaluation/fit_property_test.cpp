@@ -484,6 +484,19 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 183.2, 405.4, 0, 0, 0}, {0.2642, 48.0965, 270.297, 127.874, 7.22941, 0},
           {0.5285, 45.0767, 267.276, 122.419, 15.7055, 0}, {0.7927, 43.1293, 265.33, 116.303, 23.7681, 0}},
          {0, 0.04187, 4.058, 0.2557}},
+        // E + S <=> ES settles before the first point, and only the little
+        // left of its approach there sets k1 apart from k2: the columns tell
+        // the constants apart (the smallest singular value of the unit
+        // columns 1.0E-03), but the rounding of two courses in double (a few
+        // units of the last place of S's 21) left k3's column as uncertain
+        // (8E-04), and the fit withheld the standard errors of its minimum
+        // (7.4E-02 / 47 / 4.1E-03)
+        {"enzyme on E, S and P, the pair settled before the first point", 1, 10, {0, 0.4193, 20.95, 0, 0, 0},
+         1 << 1 | 1 << 2 | 1 << 4, {0, 0.5561, 85.73, 1.043},
+         {{0, 0.4193, 20.95, 0, 0, 0}, {0.05936, 0.405785, 20.9364, 0.0134909, 0.000108194, 0},
+          {0.1187, 0.405811, 20.9363, 0.0134993, 0.000216662, 0}, {0.1781, 0.405801, 20.9362, 0.0135174, 0.000355411, 0},
+          {0.2375, 0.405792, 20.936, 0.013517, 0.000471815, 0}},
+         {0, 0.2084, 131, 0.1455}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
