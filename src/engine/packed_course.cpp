@@ -37,6 +37,8 @@ struct Kinetics {
     double excessOfA = 0;
     /** Below this a concentration keeps only its size (see kFloor). */
     double floor = kFloor;
+    /** Model 7: C - A at the start, which A + C => P keeps. */
+    double excessOfC = 0;
 };
 
 // Model 7 (A + B => C; A + C => P) is stepped in the state (s, u, C, P)
@@ -757,6 +759,15 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             y[1] = s <= rounding ? 0.0 : s;
         }
         y[0] = sIsA ? 1.0 : 0.0;
+        // A + C => P takes A and C alike: C - A moves by twice what B lost
+        // alone. Where C is the larger (A and C fed alike and drained
+        // together by a fast second reaction while the first takes a
+        // little of B), C is A plus the start's C - A and that loss, each
+        // its own quantity: C's increments, of the feeds' size, would keep
+        // their rounding in the small difference A runs out at. Not where
+        // the two nearly cancel.
+        const double A = model7A(y), lostB = -(reacted.sum[2] + d[2]), apart = q.excessOfC + 2 * lostB;
+        if (A <= y[3] && std::fabs(apart) >= 0.5 * (std::fabs(q.excessOfC) + 2 * std::fabs(lostB))) y[3] = A + apart;
     }
     // the column count of least work per unit of time, one more where the
     // work still falls (its step from the last column's)
@@ -850,7 +861,10 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
     start_ = y0;
     for (int i = m_ + 1; i <= 4; ++i) start_[static_cast<std::size_t>(i)] = 0;
     p.y = inward(model_, start_);
-    if (model_ == 7) excessOfA_ = sumOfThree(start_[1], -2 * start_[2], -start_[3]);
+    if (model_ == 7) {
+        excessOfA_ = sumOfThree(start_[1], -2 * start_[2], -start_[3]);
+        excessOfC_ = start_[3] - start_[1];
+    }
     if (model_ == 9 || model_ == 10 || model_ == 13 || model_ == 18) excessOfA_ = start_[1] - start_[2];
     double fed = 0;
     for (double v : start_) fed += std::fabs(v);
@@ -868,7 +882,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         // terms sits at its equilibrium (a complex beside a pair 1e35 times
         // faster than the rest, as a course goes on from a settled state):
         // that rounding says nothing of the step.
-        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
+        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, excessOfC_};
         PackedState f{};
         rates(q, p.y, f);
         const Column gross = grossRates(q, p.y);
@@ -904,7 +918,7 @@ constexpr int kRetriesAtLeastStep = 3;
 } // namespace
 
 void PackedCourse::advance() {
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, excessOfC_};
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
@@ -1008,7 +1022,7 @@ PackedState PackedCourse::from(const Point& p, double t, PackedReacted& reacted)
     double h = p.taken;
     int columns = p.columns;
     reacted = p.reacted;
-    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_}, p.y, p.t, t, h, columns, tolerance_, reacted);
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, excessOfC_}, p.y, p.t, t, h, columns, tolerance_, reacted);
 }
 
 PackedState PackedCourse::At(double t, PackedState* change, PackedState* bound) {
@@ -1066,7 +1080,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = At(times[i]);
         return;
     }
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, excessOfC_};
     PackedState y = start.y;
     PackedReacted reacted;
     double at = start.t, h = start.h;

@@ -103,6 +103,7 @@ private:
     double asked_ = 0;
     PackedState start_{};  // the start state as given
     double excessOfA_ = 0;  // model 7: c(A) - 2 c(B) - c(C); 9, 13, 18: c(A) - c(B); the reactions keep it; 10: c(E) - c(S) at the start
+    double excessOfC_ = 0;  // model 7: c(C) - c(A) at the start; A + C => P keeps it
     double floor_ = 1e-47;  // below this a concentration keeps only its size
     std::vector<Point> points_;
 };

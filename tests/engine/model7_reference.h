@@ -109,7 +109,13 @@ private:
                               b + std::fabs(d) + c + B0_ * (std::fabs(w1) + std::fabs(w2))};
             if (third.size < best.size) best = third;
         }
-        return best;
+        // A - C falls by twice what B lost: A = C + (A0 - C0) - 2 B0 (1 -
+        // e^-u), which keeps A where it runs out beside C (A and C fed
+        // alike and drained together by a fast second reaction)
+        const Terms c = cOf(u);
+        const long double d = A0_ - C0_, lost = 2 * B0_ * -std::expm1(-u);
+        const Terms fourth{c.value + d - lost, c.size + std::fabs(d) + lost};
+        return fourth.size < best.size ? fourth : best;
     }
 
     /** (e^-ru - e^-u) / (1 - r), from the slower exponential and an expm1. */
@@ -170,7 +176,7 @@ private:
         for (int n = 0; n < 200000; ++n) {
             const long double u = at.u, g = growth(u);
             if (!(g >= 0) || !std::isfinite(g)) return std::nullopt;
-            if (g >= 1e6L) return ranOut(at, T, t);
+            if (g >= 1e6L && ranOutBy(u)) return ranOut(at, T, t);
             long double h = g > 0 ? 0.25L / g : INFINITY;
             if (u > 0) h = std::min(h, u);  // u at most doubles, so that the pieces stay few where A hardly moves
             Piece part = piece(u, h);
@@ -197,6 +203,14 @@ private:
 
     /** B + r C at u: what takes A, per unit of A and of k1. */
     long double partners(long double u) const { return B0_ * std::exp(-u) + r_ * cOf(u).value; }
+
+    /** True where p = B + r C moves by less than 1e-6 of itself over what
+     *  is left of u (A / p): dp/du = (r - 1) B - r^2 C, as dC/du = B - r C
+     *  (A and C fed alike beside a fast second reaction drain C with A). */
+    bool ranOutBy(long double u) const {
+        const long double A = aOf(u).value, B = B0_ * std::exp(-u), C = cOf(u).value, p = B + r_ * C;
+        return A * std::fabs((r_ - 1) * B - r_ * r_ * C) <= 1e-6L * p * p;
+    }
 
     /** A run out beside its partners (a part 1 / g = A / (B + r C) below
      *  1e-6 of u is left to it): A from the form there (its terms up to

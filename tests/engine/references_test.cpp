@@ -331,6 +331,12 @@ TEST(References, Model7sClosedFormMeetsTheTaylorSeriesAndTheLongComputation) {
          1, 2.899189999360494150e-94L, 8.794865258505994650e-36L},
         {{0, 1.5094540484869986e+37, 116.98228442478552, 0}, {0, 6.818075635209355e-06, 6.818075635209355e-06, 0.016482330765711359, 1000, 0},
          417523.89346903568L / 200, 0, 8.794865258505994650e-36L},
+        // A and C fed alike at 1E+03 beside B at 2.7E-03, k2 1E+12: A and C
+        // drain together (k2 A C takes both) while A + B => C takes 2.5E-09
+        // of B; A runs out 5.0206005E-09 below C, which the forms in the
+        // feeds of A and C cancel 20 digits to
+        {{0, 36333.885572376908, 1000000000000, 0}, {0, 1000, 0.0026535385075748767, 1000, 84.985448596023545, 0},
+         3.4075728192126684L / 200, 7.1886137110769526392e-47L, 2.653535997274609398860e-3L},
     };
     for (const Far& f : far) {
         engine_test::Model7Course closed(f.k, f.c0);
