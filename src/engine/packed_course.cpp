@@ -625,6 +625,12 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;
     if (fromBelow) columns = 3;
+    // a step that may end at its first column meeting the tolerance ends
+    // only where the column before met it too: two columns of a stiff
+    // species may agree by chance before they settle (c(S) of the enzyme
+    // beside its bound complex, 6.8E-09 of itself off where columns 5 and
+    // 6 agreed to 3E-12)
+    double before = std::numeric_limits<double>::infinity();
     const int last = fromBelow ? kMaxColumns : std::min(columns + 1, kMaxColumns);
     int j = 1;
     auto reject = [&](double h, int c) {
@@ -691,7 +697,8 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             hOpt[j] = H / fac;
             work[j] = workOf(j) / hOpt[j];
             if (j >= columns - 1) {
-                if (err <= 1) break;
+                if (err <= 1 && (!fromBelow || before <= 1)) break;
+                before = err;
                 if (j == last) return reject(hOpt[j], j == 2 ? columns : std::min(columns, j - 1));
             }
         }

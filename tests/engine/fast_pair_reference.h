@@ -147,8 +147,13 @@ private:
         c[3] = es;
         c[4] = c0_[4] + gain_;
         // the complex's change: the pair's extent from the feed and what
-        // the drain of the pool took off it since, each its own quantity
-        const long double bound = x_ + bound_;
+        // the drain of the pool took off it since, each its own quantity;
+        // or the complex now less its feed, where that has the smaller
+        // error (the complex drained far below the extent it rose by, whose
+        // sum with the drain keeps the extent's rounding)
+        const long double extentErr = 1e-16L * (std::fabs(x_) + std::fabs(bound_));
+        const long double directErr = 1e-16L * (1 + std::fabs(u_)) * es + std::numeric_limits<long double>::epsilon() * c0_[3];
+        const long double bound = directErr < extentErr ? es - c0_[3] : x_ + bound_;
         change_ = {0, -bound, -bound - gain_, bound, gain_, 0};
         return c;
     }

@@ -40,7 +40,8 @@ public:
         const std::optional<Reached> at = uAt(t);
         if (!at) return std::nullopt;
         const long double u = at->u;
-        const Terms a = aOf(u);
+        const bool ranOut = at->A >= 0;
+        const Terms a = ranOut ? Terms{at->A, 0} : aOf(u);
         const long double B = B0_ * std::exp(-u);
         // C in its own form; what the second reaction made from what both
         // took of A, or as its own integral, whichever cancels less
@@ -52,8 +53,7 @@ public:
             xi2 = at->xi2;
             sizeXi2 = at->size;
         }
-        constexpr long double kTrust = 1e-12L / 1e-18L;  // the most a sum may cancel in long double
-        if (!(a.value > 0) || a.size > kTrust * a.value) return std::nullopt;
+        if (!ranOut && (!(a.value > 0) || a.size > kTrust * a.value)) return std::nullopt;
         if (sizeC > kTrust * std::fabs(C) && sizeC > 1e-300L) return std::nullopt;
         if (sizeXi2 > kTrust * std::fabs(xi2) && sizeXi2 > 1e-300L) return std::nullopt;
         LongSpecies c{};
@@ -70,6 +70,8 @@ public:
     const LongSpecies& Change() const { return change_; }
 
 private:
+    static constexpr long double kTrust = 1e-12L / 1e-18L;  // the most a sum may cancel in long double
+
     /** A - 2 B - C of the feed, the two largest of the three taken first:
      *  1000 - 6.4E-12 - 1000 keeps all of 6.4E-12. */
     static long double conservedOf(const std::array<double, 6>& c0) {
@@ -95,7 +97,25 @@ private:
         }
         const long double t1 = (2 * r - 1) * B0_ * between(u), t2 = A0_ * q;
         const Terms second{t1 + t2 + t3, std::fabs(t1) + std::fabs(t2) + std::fabs(t3)};
-        return second.size < best.size ? second : best;
+        if (second.size < best.size) best = second;
+        // A - B falls by r C per unit of u: A = B + (A0 - B0) - C0 (1 -
+        // e^-ru) - B0 w, w = (1 - e^-ru - r (1 - e^-u)) / (1 - r), whose
+        // terms stay of the size of B and C where A runs out beside them
+        // (A0 = B0 and C fed far above both: the other forms cancel A0)
+        if (r != 1) {
+            const long double lostB = -std::expm1(-u), w1 = gone / (1 - r), w2 = r * lostB / (1 - r);
+            const long double b = B0_ * e, d = A0_ - B0_, c = C0_ * gone;
+            const Terms third{b + d - c - B0_ * (w1 - w2),
+                              b + std::fabs(d) + c + B0_ * (std::fabs(w1) + std::fabs(w2))};
+            if (third.size < best.size) best = third;
+        }
+        // A - C falls by twice what B lost: A = C + (A0 - C0) - 2 B0 (1 -
+        // e^-u), which keeps A where it runs out beside C (A and C fed
+        // alike and drained together by a fast second reaction)
+        const Terms c = cOf(u);
+        const long double d = A0_ - C0_, lost = 2 * B0_ * -std::expm1(-u);
+        const Terms fourth{c.value + d - lost, c.size + std::fabs(d) + lost};
+        return fourth.size < best.size ? fourth : best;
     }
 
     /** (e^-ru - e^-u) / (1 - r), from the slower exponential and an expm1. */
@@ -147,6 +167,7 @@ private:
      *  piece. */
     struct Reached {
         long double u = 0, xi2 = 0, size = 0;
+        long double A = -1;  // A itself where it has run out (else from u)
     };
     std::optional<Reached> uAt(long double t) const {
         if (t == 0) return Reached{};
@@ -155,6 +176,7 @@ private:
         for (int n = 0; n < 200000; ++n) {
             const long double u = at.u, g = growth(u);
             if (!(g >= 0) || !std::isfinite(g)) return std::nullopt;
+            if (g >= 1e6L && ranOutBy(u)) return ranOut(at, T, t);
             long double h = g > 0 ? 0.25L / g : INFINITY;
             if (u > 0) h = std::min(h, u);  // u at most doubles, so that the pieces stay few where A hardly moves
             Piece part = piece(u, h);
@@ -177,6 +199,43 @@ private:
             at = {u + h, at.xi2 + part.xi2, at.size + part.size};
         }
         return std::nullopt;
+    }
+
+    /** B + r C at u: what takes A, per unit of A and of k1. */
+    long double partners(long double u) const { return B0_ * std::exp(-u) + r_ * cOf(u).value; }
+
+    /** True where p = B + r C moves by less than 1e-6 of itself over what
+     *  is left of u (A / p): dp/du = (r - 1) B - r^2 C, as dC/du = B - r C
+     *  (A and C fed alike beside a fast second reaction drain C with A). */
+    bool ranOutBy(long double u) const {
+        const long double A = aOf(u).value, B = B0_ * std::exp(-u), C = cOf(u).value, p = B + r_ * C;
+        return A * std::fabs((r_ - 1) * B - r_ * r_ * C) <= 1e-6L * p * p;
+    }
+
+    /** A run out beside its partners (a part 1 / g = A / (B + r C) below
+     *  1e-6 of u is left to it): A from the form there (its terms up to
+     *  1e7 times its size), which cancels beyond any digits further on,
+     *  and from then on A as its own variable. Along what is left, dA/du =
+     *  -p (p = B + r C), so that u ends s = A / p on (the mean p taken at
+     *  the middle) and k1 (t - T) = ln(A_s / A) / p_end + p' (A_s - A) /
+     *  p_end^3 (p' = dp/du), to the square of that part: A dies away at
+     *  the rate k1 p of where u ends, however long the time. */
+    std::optional<Reached> ranOut(Reached at, long double T, long double t) const {
+        const Terms a = aOf(at.u);
+        if (!(a.value > 0) || a.size > 10 * kTrust * a.value) return std::nullopt;
+        const long double As = a.value, ps = partners(at.u);
+        long double s = As / ps;
+        for (int i = 0; i < 3; ++i) s = As / partners(at.u + s / 2);
+        const long double pEnd = partners(at.u + s), slope = (pEnd - ps) / s;
+        const long double decay = k1_ * pEnd * (t - T), first = As * std::exp(-decay);
+        const long double A = As * std::exp(-decay + slope / (pEnd * pEnd) * (As - first));
+        const long double du = s - A / pEnd;
+        const Terms c = cOf(at.u + du / 2);
+        at.xi2 += r_ * c.value * du;
+        at.size += r_ * c.size * du;
+        at.u += du;
+        at.A = A;
+        return at;
     }
 
     long double k1_, r_, A0_, B0_, C0_, P0_, K_;

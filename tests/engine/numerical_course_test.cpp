@@ -181,32 +181,41 @@ TEST(NumericalCourse, RatesBesideAFastEquilibriumKeepTheirDigits) {
 // the exact course's rates to their terms.
 TEST(NumericalCourse, RatesOfAPairStillRelaxingKeepItsApproach) {
     struct Case {
+        int model;
         std::array<double, 4> k;
         std::array<double, 6> c0;
         double tMax;
     };
     const Case cases[] = {
-        {{0, 3.5047815632811411e+25, 20963772651.411976, 2534.8985939553845},
+        {18, {0, 3.5047815632811411e+25, 20963772651.411976, 2534.8985939553845},
          {0, 16.913259493687868, 1e-12, 0, 0.48419067810850458, 0},
          1.5909207649373327e-25},
-        {{0, 9.330564603133181e-09, 0.0019816749482790071, 4227207.685226813},
+        {18, {0, 9.330564603133181e-09, 0.0019816749482790071, 4227207.685226813},
          {0, 5.4220392391062827e-08, 2.3211759890935181e+33, 0, 0, 0},
          9.7995961735610786e-06},
+        // E and S fed alike at 99.9, bound 0.0097 times a second once S is
+        // down to 4.2E-07 beside 99.87 of ES: the rate of S, -1.500618E-12
+        // at row 3 (30 digits outside the program by Runge-Kutta steps of
+        // 2 s and 1 s, both alike), is 1.9E-04 of its terms, and c(S) needs
+        // eleven digits for it (the last step to the row had 8 of them)
+        {10, {0, 0.27731146568719167, 4.0547634887668579e-11, 1.2443728607254397e-09},
+         {0, 99.902634609764434, 99.902634609764434, 0, 0, 0},
+         18665147.235918149},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("k1 " + std::to_string(c.k[1]) + ", t(max) " + std::to_string(c.tMax));
+        SCOPED_TRACE("model " + std::to_string(c.model) + ", k1 " + std::to_string(c.k[1]) + ", t(max) " + std::to_string(c.tMax));
         vel::Workspace ws;
-        engine_test::standardValues(ws, 18);
+        engine_test::standardValues(ws, c.model);
         ws.kConst = c.k;
         ws.c0 = c.c0;
         int16_t err = 99;
-        vel::CalcZeitverlauf(ws, 18, c.tMax, err);
+        vel::CalcZeitverlauf(ws, c.model, c.tMax, err);
         ASSERT_EQ(err, 0);
-        engine_test::ExactCourse exact(18, c.k, c.c0, 1.5L, ws.tSim[200]);
+        engine_test::ExactCourse exact(c.model, c.k, c.c0, 1.5L, ws.tSim[200]);
         const std::array<const std::vector<float>*, 5> rate{nullptr, &ws.rSimA, &ws.rSimB, &ws.rSimC, &ws.rSimP};
         for (std::size_t i = 1; i <= 200; ++i) {
             LongSpecies r{}, terms{};
-            engine_test::exactRates(18, c.k, 1.5L, exact.At(ws.tSim[i]), r, terms);
+            engine_test::exactRates(c.model, c.k, 1.5L, exact.At(ws.tSim[i]), r, terms);
             for (std::size_t s = 1; s <= 4; ++s)
                 EXPECT_TRUE(engine_test::rateToItsTerms(r[s], terms[s], (*rate[s])[i])) << "row " << i << " slot " << s;
         }

@@ -285,7 +285,8 @@ TEST(References, TheLinearCourseKeepsAnEquilibriumFeedLongAfterItsFastModeRelaxe
 // integral) against the Taylor series where both reach, k2 below, at and
 // above k1 and with C fed; and where A runs out together with B or with C
 // far below the feeds, against the course computed with 90 digits
-// (mpmath, the same closed form integrated by quadrature).
+// (mpmath, the same closed form integrated by quadrature; where A has run
+// out, dying away at the rate its partners then give it).
 TEST(References, Model7sClosedFormMeetsTheTaylorSeriesAndTheLongComputation) {
     for (const Case& c : {Case{7, {0, 0.15, 0.05, 0}, {0, 2, 1, 0, 0, 0}}, Case{7, {0, 0.4, 0.4, 0}, {0, 2, 1, 0.3, 0, 0}},
                           Case{7, {0, 0.2, 0.7, 0}, {0, 3, 1, 0.5, 0.1, 0}}, Case{7, {0, 0.3, 0.30000001, 0}, {0, 2, 1, 0, 0, 0}}}) {
@@ -322,12 +323,30 @@ TEST(References, Model7sClosedFormMeetsTheTaylorSeriesAndTheLongComputation) {
          7.8310299409182702e33L / 200, 5.850330198625949785e-31L, 2.925165099312891999e-31L},
         {{0, 0.060227458647940629, 22507.673494505943, 0}, {0, 1.5806061545699201e+30, 7.9030307728496004e+29, 0, 0, 0},
          67006.576944891654L, 2.477924270497315315e-4L, 1.238960477599753579e-4L},
+        // c(A,0) = c(B,0) beside C fed 2400 times above them, k1 1E+37: A
+        // runs out beside B, which stays at 8.8E-36, where the forms in A0
+        // and B0 cancel 30 digits; A then dies away at k1 B + k2 C = 134.7
+        // per second, far below any long double at the second time (0 there)
+        {{0, 1.5094540484869986e+37, 116.98228442478552, 0}, {0, 6.818075635209355e-06, 6.818075635209355e-06, 0.016482330765711359, 1000, 0},
+         1, 2.899189999360494150e-94L, 8.794865258505994650e-36L},
+        {{0, 1.5094540484869986e+37, 116.98228442478552, 0}, {0, 6.818075635209355e-06, 6.818075635209355e-06, 0.016482330765711359, 1000, 0},
+         417523.89346903568L / 200, 0, 8.794865258505994650e-36L},
+        // A and C fed alike at 1E+03 beside B at 2.7E-03, k2 1E+12: A and C
+        // drain together (k2 A C takes both) while A + B => C takes 2.5E-09
+        // of B; A runs out 5.0206005E-09 below C, which the forms in the
+        // feeds of A and C cancel 20 digits to
+        {{0, 36333.885572376908, 1000000000000, 0}, {0, 1000, 0.0026535385075748767, 1000, 84.985448596023545, 0},
+         3.4075728192126684L / 200, 7.1886137110769526392e-47L, 2.653535997274609398860e-3L},
     };
     for (const Far& f : far) {
         engine_test::Model7Course closed(f.k, f.c0);
         const auto got = closed.At(f.t);
-        ASSERT_TRUE(got) << "k1 " << f.k[1];
-        EXPECT_NEAR(static_cast<double>((*got)[1] / f.A - 1), 0, 1e-12) << "k1 " << f.k[1];
+        ASSERT_TRUE(got) << "k1 " << f.k[1] << ", t " << static_cast<double>(f.t);
+        if (f.A > 0) {
+            EXPECT_NEAR(static_cast<double>((*got)[1] / f.A - 1), 0, 1e-12) << "k1 " << f.k[1];
+        } else {
+            EXPECT_LE((*got)[1], 1e-4900L) << "k1 " << f.k[1];
+        }
         if (f.B > 0) {
             EXPECT_NEAR(static_cast<double>((*got)[2] / f.B - 1), 0, 1e-12) << "k1 " << f.k[1];
         }
@@ -417,14 +436,36 @@ TEST(References, TheClosedFormsKeepAFarDownItsTail) {
 // (solved outside the program in 60 digits by the implicit Euler method:
 // U(A) = -5.2876176498920137E-33). The steps' sum of E's change kept the
 // rounding of the complex at its peak (0.2 % of it in quadruple precision).
+// E and S fed alike at 799 and bound 6E+21 times a second: the pool S + ES
+// drains at k3 ES, more than half of it bound, so that by t = 9.2 the
+// complex is below e^-23000 of the feed and E has regained it all, where
+// the pair's extent less what the drain took off kept their rounding
+// (U(A) -2E-16). E at 2.4E-03 binding S at k1 3.9E+20 against k2 3.4E+38:
+// S goes to P at k1 E0 k3 / (k2 + k3) = 1.12 per second, and the complex
+// k1 S / (k2 + k3) E0 still bound at t = 135.7 is what E has lost.
 TEST(References, TheEnzymeRegainsTheComplexFedToItsOwnDigits) {
-    const std::array<double, 4> k{0, 858.3322565141616, 4.4847169359009107e+20, 547046898875.33026};
-    const std::array<double, 6> c0{0, 3.6559532081776175e+25, 3.6559532081776175e+25, 1.9331282710739302e-07, 0, 0};
-    const long double t = 0.021315130591135698L / 0.00067588141560038736L;
-    const long double gained = 1.9331282710739302e-07L;
-    engine_test::ExactCourse course(10, k, c0, 1, t);
-    course.At(t);
-    EXPECT_NEAR(static_cast<double>(course.Change()[1] / gained - 1), 0, 1e-12) << "long double";
-    course.Recheck(t);
-    EXPECT_NEAR(static_cast<double>(course.Change()[1] / gained - 1), 0, 1e-12) << "quadruple";
+    struct Row {
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+        long double t, gained;  // E's change
+        bool quadruple;  // checked in quadruple precision too
+    };
+    const Row rows[] = {
+        {{0, 858.3322565141616, 4.4847169359009107e+20, 547046898875.33026},
+         {0, 3.6559532081776175e+25, 3.6559532081776175e+25, 1.9331282710739302e-07, 0, 0},
+         0.021315130591135698L / 0.00067588141560038736L, 1.9331282710739302e-07L, true},
+        {{0, 5.9539220697362698e+18, 5.9539220697362698e+18, 5044.6100293077889}, {0, 799.17190019333952, 799.17190019333952, 0, 0, 0},
+         9.1945069793095122L, 0, false},
+        {{0, 3.9483958400241539e+20, 3.4028234663852886e+38, 3.9483958400241539e+20},
+         {0, 0.0024479801220434663, 0.00031510705931029573, 0, 0, 0}, 135.71581171033759L, -7.0522116001923018857e-91L, false},
+    };
+    for (const Row& r : rows) {
+        const double allowed = r.gained != 0 ? static_cast<double>(1e-12L * std::fabs(r.gained)) : 1e-45 * r.c0[1];
+        engine_test::ExactCourse course(10, r.k, r.c0, 1, r.t);
+        course.At(r.t);
+        EXPECT_NEAR(static_cast<double>(course.Change()[1] - r.gained), 0, allowed) << "long double, t " << static_cast<double>(r.t);
+        if (!r.quadruple) continue;
+        course.Recheck(r.t);
+        EXPECT_NEAR(static_cast<double>(course.Change()[1] - r.gained), 0, allowed) << "quadruple";
+    }
 }

@@ -309,6 +309,11 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
              // by t = 4E-18, where the time moves by no less than 3E-33
              BatchCase{10, {0, 3.4028234663852886e+38, 762385142051.19995, 3.4028234663852886e+38},
                   {0, 1000, 1.3057394125993361e+24, 0.0022961402674188235, 0, 0}, 0.0016037351642607487},
+             // A and C fed alike at 1E+03 drain together at k2 1E+12 while
+             // A + B => C takes 2.5E-09 of B: C - A grows by twice that
+             // alone, and C ends at 5.0206005E-09 once A has run out
+             BatchCase{7, {0, 36333.885572376908, 1000000000000, 0}, {0, 1000, 0.0026535385075748767, 1000, 84.985448596023545, 0},
+                  3.4075728192126684 / 200},
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }
