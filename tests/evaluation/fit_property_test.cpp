@@ -552,7 +552,10 @@ struct FitTally {
 // stood there (S 3.47 against 2.3E-05 at the minimum) and showed standard
 // errors a million times k1 (1.3E+11), a number without meaning. A column
 // no larger than its own error gives no standard errors, and the fit goes
-// on to the minimum from a slower reaction.
+// on to a minimum from a slower reaction. The data have two (k1 .07554 /
+// k2 2.429, S 2.277E-05, and .01694 / .9085, S 2.539E-05); from a start
+// 3E+05 times above k1, on a plateau where S depends on k1 not at all,
+// which one the runs reach is the integrator's noise: either counts.
 TEST(FitRobustness, AColumnOfIntegrationNoiseGivesNoStandardErrors) {
     const FitCase c = tableCase(1, 7, {0, 2.002, 1.337, 0, 0, 0}, 1 << 3, {0, 24310, 0.005714, 0},
                                 {{0, 2.002, 1.337, 0, 0, 0},
@@ -567,7 +570,13 @@ TEST(FitRobustness, AColumnOfIntegrationNoiseGivesNoStandardErrors) {
     const FitResult r = fitFrom(c, c.start);
     ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2];
     EXPECT_EQ("", resultFaultsOf(c, r));
-    ExpectAtTheSearchedMinimum(c, r.p, {0, 0.07255, 2.177, 0});
+    const FitReference ref(c);
+    const long double S = ref.objective(r.p);
+    const long double lower = ref.objective(testing_support::SearchedMinimum(c, {0, 0.07255, 2.177, 0}));
+    const long double higher = ref.objective(testing_support::SearchedMinimum(c, {0, 0.01694, 0.9085, 0}));
+    ASSERT_LT(double(lower), double(higher * (1 - 1e-2L)));
+    EXPECT_TRUE(std::fabs(double(S / lower - 1)) <= 1e-3 || std::fabs(double(S / higher - 1)) <= 1e-3)
+        << double(S) << " at " << r.p[1] << ' ' << r.p[2] << ", the minima's " << double(lower) << ' ' << double(higher);
 }
 
 // Where the course hardly depends on a constant (its column changes the
