@@ -335,13 +335,25 @@ void KineticFitProblem::residualTerms(FitVector& p, std::vector<double>& terms, 
 }
 
 double KineticFitProblem::derivatives(int n, int i, FitVector& p, FitVector& D) {
-    if (ws_.AuswModus == 6 && ws_.kTGesetz == 1) {
+    if (isTemperatureMode()) {
+        // the closed forms' own slopes: where the two temperatures' columns
+        // differ by a few parts in a million of their length (the points of
+        // one have fallen to 1E-06 and below), forward differences err by
+        // as much, and would not tell A from EA
         const MessPunkt& pt = ws_.ExpData[i];
         for (int j = 1; j <= n; ++j) D[j] = 0.0;
         if (pt.exclude == 0 && pt.T > 0.0) {
             const double e = ActivationTerm(p[2], pt.T);
-            const double E = fin(std::exp(fin(-p[1] * pt.t * e)));
-            D[1] = fin(-pt.t * e * E);
+            const double byA = ws_.kTGesetz == 2 ? fin(pt.T * e) : e; // dk/dA
+            const double k = fin(p[1] * byA);
+            double byK = 0.0; // dc/dk
+            if (ws_.AuswModus == 6) {
+                byK = fin(-pt.t * fin(std::exp(fin(-k * pt.t))));
+            } else {
+                const double c = checkedDiv(1.0, fin(checkedDiv(1.0, static_cast<double>(ws_.c0Exp[1])) + 2.0 * k * pt.t));
+                byK = fin(-2.0 * pt.t * c * c);
+            }
+            D[1] = fin(byK * byA);
             if (n >= 2) D[2] = fin(checkedDiv(-p[1] * D[1], kGasConstant * pt.T));
         }
         return residual(i, p);

@@ -84,6 +84,8 @@ public:
     bool integrated() const override { return ws_.NumModell != 0 && ws_.ModelNr != 20; }
     /** A fiftieth of the integrator's relative tolerance of the values of point i. */
     double integrationError(int i) const override;
+    /** The temperature fits' closed forms have their slopes. */
+    bool exactDerivatives() const override { return isTemperatureMode(); }
     /** With several species ticked, the deviation of each species at each
      *  point (the sum of their absolute values has kinks where a fit's
      *  minimum often lies, and its derivatives there tell one side only): the

@@ -35,6 +35,7 @@ constexpr double kSeparable = 1e-4;         // the sine of the angle by which a 
 constexpr double kResolved = 10.0;          // below, the smallest singular value of the column-scaled J must be
                                             // this many times the error of its columns
 constexpr double kLeastEigenvalue = 1e-12;  // and its square this much of 1, for (JᵀJ)⁻¹ to keep its digits
+constexpr double kExactSlopes = 1e3 * std::numeric_limits<double>::epsilon(); // the relative rounding of exact slopes
 constexpr double kAboveNoise = 3.0;         // and, for an integrated course, this many times its columns' noise:
                                             // the noise then moves it, and the standard errors, by a third at most
 
@@ -830,6 +831,13 @@ private:
                       std::array<double, 3>& errors, std::array<double, 3>& noise) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
+        if (problem_.exactDerivatives()) {
+            // exact slopes hold to their rounding: a few units of the last
+            // place, and of exp(-x) up to x of them
+            errors.fill(kExactSlopes * kExactSlopes);
+            noise = errors;
+            return true;
+        }
         for (int a = 0; a < k; ++a) {
             const int j = idx[static_cast<std::size_t>(a)];
             FitVector q = p;

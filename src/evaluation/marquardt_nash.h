@@ -115,6 +115,9 @@ public:
      *  course (0 for exact ones): two courses a derivative's step apart that
      *  differ there by no more than that differ by the integrator's error. */
     virtual double integrationError(int /*i*/) const { return 0.0; }
+    /** Whether the rows of errorRows are the model's exact slopes, not
+     *  differences: they carry their rounding alone, no truncation. */
+    virtual bool exactDerivatives() const { return false; }
 
     /** The observations the standard errors come from, with their
      *  derivatives by p(1..n), handed to `row`; returns how many enter (they

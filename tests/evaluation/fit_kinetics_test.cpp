@@ -258,17 +258,17 @@ TEST(KineticFit, AParameterThatEndsAtABoundWasNotFitted) {
         }
     }
 
-    // Eyring, from the lower bounds of both parameters (a typed 0): h# stays
-    // at its bound, where S rises both ways within the range; the start the
-    // message names leads to the minimum that a start near it gives
+    // Eyring, from the lower bounds of both parameters (a typed 0): the
+    // closed form's own slopes carry h# off its bound (its forward
+    // differences had left it there) to the minimum that a start near it
+    // gives; so does the start the message names from there
     KineticFit g(2, 6);
     g.ws.kTGesetz = 2;
     measureAtThreeTemperatures(g);
     const FitVector bounds{0, 1e-8, 1e-8, 0};
     g.fit(2, bounds, SpeciesChoice{});
-    EXPECT_EQ(static_cast<int>(vel::FitOutcome::AtBound), static_cast<int>(g.run.outcome));
-    EXPECT_EQ(vel::kParFree, g.run.state[1]);
-    EXPECT_EQ(vel::kParAtLower, g.run.state[2]);
+    ASSERT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(g.run.outcome));
+    const FitVector fromBounds = g.p;
     vel::KineticFitProblem prob(g.ws, SpeciesChoice{});
     const auto better = vel::SuggestFitStart(2, bounds, prob, vel::FitSettings::forMode(6, {}));
     ASSERT_TRUE(better.has_value());
@@ -277,7 +277,10 @@ TEST(KineticFit, AParameterThatEndsAtABoundWasNotFitted) {
     const FitVector suggested = g.p;
     g.fit(2, {0, 1000, 27000, 0}, SpeciesChoice{});
     ASSERT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(g.run.outcome));
-    for (std::size_t j = 1; j <= 2; ++j) EXPECT_EQ(num::singleText(float(g.p[j])), num::singleText(float(suggested[j])));
+    for (std::size_t j = 1; j <= 2; ++j) {
+        EXPECT_EQ(num::singleText(float(g.p[j])), num::singleText(float(suggested[j])));
+        EXPECT_EQ(num::singleText(float(g.p[j])), num::singleText(float(fromBounds[j])));
+    }
 }
 
 using LD = long double;

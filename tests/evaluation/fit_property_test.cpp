@@ -245,6 +245,65 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
     EXPECT_EQ(" 111299.9", num::singleText(static_cast<float>(r.p[2])));
 }
 
+// Temperature fits of first-order decay at two temperatures, started within a
+// factor 10 of their minimum with an EA so low that every rate constant of
+// the start empties A before the first measured point. At the higher
+// temperature the points have fallen to 1E-06 and below, so that the columns
+// of A and EA differ by a few parts in a million of their length (standard
+// errors 13 % and 0.3 %, 7 % and 0.2 %): the fits reached the minimum and
+// ended without a result ("no standard errors"), their forward differences
+// erring by as much. The minimum is where the test's own search from the
+// constants the points come from ends.
+TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere) {
+    struct Row {
+        const char* what;
+        int mode, law;
+        FitVector start, truth;
+        double T[2], t[2];                 // the temperatures, the times of the second and third point
+        double c[2][2];                    // c(A) measured there (c(A,0) = 1 at t = 0)
+    } rows[] = {
+        {"Arrhenius", 6, 1, {0, 5.16e13, 19500, 0}, {0, 1.269e14, 138400, 0}, {392.6, 430}, {7200, 14400},
+         {{.702794, .493919}, {7.59431e-07, 5.76736e-13}}},
+        {"Eyring", 6, 2, {0, 6.5e10, 8280, 0}, {0, 3.996e10, 82780, 0}, {290.8, 323.9}, {23.15, 46.3},
+         {{.695032, .48307}, {1.49579e-06, 1.47378e-08}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FitCase c;
+        vel::Workspace& ws = c.ws;
+        ws.AuswModus = static_cast<uint8_t>(row.mode);
+        ws.kTGesetz = static_cast<uint8_t>(row.law);
+        ws.ModelNr = 2;
+        vel::SetCurveMask(ws.ModelNr, ws);
+        c.n = vel::FitParameterCount(ws.ParMaske);
+        ws.c0[1] = 1;
+        ws.c0Exp[1] = 1;
+        for (int T = 0; T < 2; ++T)
+            for (int i = 0; i <= 2; ++i) {
+                ++ws.AnzMesspunkte;
+                vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
+                vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
+                pt.t = i == 0 ? 0 : row.t[i - 1];
+                pt.T = row.T[T];
+                pt.c[1] = i == 0 ? 1 : row.c[T][i - 1];
+            }
+        ws.tMax = row.t[1];
+        c.truth = row.truth;
+        c.start = row.start;
+        ws.kConst = c.start;
+        const FitResult r = fitFrom(c, c.start);
+        EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2];
+        if (r.run.outcome != FitOutcome::Fitted) continue;
+        EXPECT_EQ("", resultFaultsOf(c, r));
+        // one unit of A's seventh digit moves S by a factor 3 here, so the
+        // shown values stand no lower than the minimum rounded to them
+        const FitVector minimum = testing_support::SearchedMinimum(c, c.truth);
+        const FitVector rounded{0, testing_support::shownValue(minimum[1]), testing_support::shownValue(minimum[2]), 0};
+        const FitReference ref(c);
+        EXPECT_LE(double(ref.objective(r.p)), double(ref.objective(rounded))) << "the minimum lies at " << minimum[1] << ' ' << minimum[2];
+    }
+}
+
 // Fits started within a factor 10 of their minimum that ended without a
 // result, each on its measured points:
 // - the order fit of A => P below the first order, where A runs out at a

@@ -293,7 +293,9 @@ FitCase drawFitCase() {
     // VELORAN_FIT_MODEL=N draws rate-constant fits of model N alone (a sweep of one model)
     const char* only = std::getenv("VELORAN_FIT_MODEL");
     const int forced = only != nullptr ? std::clamp(std::atoi(only), 0, 20) : 0;
-    const int kind = forced != 0 ? 1 : *rc::gen::weightedElement<int>({{14, 1}, {2, 2}, {4, 6}});
+    // VELORAN_FIT_TEMPERATURE=1 draws temperature fits alone (a sweep of the Arrhenius and Eyring fits)
+    const bool warm = std::getenv("VELORAN_FIT_TEMPERATURE") != nullptr;
+    const int kind = forced != 0 ? 1 : warm ? 6 : *rc::gen::weightedElement<int>({{14, 1}, {2, 2}, {4, 6}});
     std::mt19937_64 random(anyIn<std::uint64_t>(0, 1ull << 62));
     std::normal_distribution<double> gauss(0.0, 1.0);
     const auto mask = [&ws](int j) { return static_cast<int>(ws.SpeziesMaske.size()) >= j && ws.SpeziesMaske[static_cast<std::size_t>(j - 1)] == '1'; };

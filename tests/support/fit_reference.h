@@ -45,7 +45,8 @@ struct FitCase {
  *  c(A,0), start values within a factor 10 of the truth (now and then
  *  anywhere in the range) and now and then one parameter fixed. Models and
  *  counts are drawn uniformly whatever the size of the case. With
- *  VELORAN_FIT_MODEL=N set, only rate-constant fits of model N are drawn. */
+ *  VELORAN_FIT_MODEL=N set, only rate-constant fits of model N are drawn;
+ *  with VELORAN_FIT_TEMPERATURE set, only temperature fits. */
 FitCase drawFitCase();
 
 /** A rate-constant fit (mode 1) of `model` on the species `ticked` alone:

@@ -1271,44 +1271,53 @@ TEST_F(FittingWindowTest, FitsThatEndAtABoundGiveAMessageNotAResult) {
 }
 
 // Eyring from a typed 0 (or 1E-300) for both parameters: both start at their
-// lower bound 1E-07, and h# stays there. The window says so, and the start it
-// names gives the result.
+// lower bound 1E-07. Over rates that rise with the temperature, the closed
+// form's own slopes carry h# off its bound to the result a start near it
+// gives (its forward differences had left it there); over rates that fall
+// with it, h# ends at its bound: the window says so and keeps the typed values.
 TEST_F(FittingWindowTest, AnEyringFitThatEndsAtTheBoundOfHSaysSo) {
-    std::vector<std::array<double, 3>> pts;
-    for (double T : {300.0, 330.0, 360.0})
-        for (int i = 0; i <= 6; ++i) pts.push_back({i / 6.0, std::exp(-1e6 * std::exp(-30000 / (vel::kGasConstant * T)) * i / 6.0), T});
-    frmVFitting* w = openTemperatureFit(pts, 2);
-    ASSERT_NE(w, nullptr);
-    for (const char* typed : {"0", "1E-300"}) {
-        SCOPED_TRACE(typed);
-        typeInto(w->inp(10), typed);
-        typeInto(w->inp(11), typed);
-        const QString factor = w->inp(10)->text(), h = w->inp(11)->text();
-        msgs.shown.clear();
-        autoFit();
-        ASSERT_EQ(msgs.shown.size(), 1u);
-        const std::string& text = msgs.last().text;
-        EXPECT_NE(text.find("Der Parameter h# endete an der unteren Grenze seines Bereichs (1E-07) und ist damit nicht gefittet."),
-                  std::string::npos)
-            << text;
-        EXPECT_EQ(w->inp(10)->text(), factor);
-        EXPECT_EQ(w->inp(11)->text(), h);
-        EXPECT_TRUE(w->lblStdDev(2)->isHidden());
-        const auto named = text.find("- Mit den Startwerten Eyring-Faktor = ");
-        ASSERT_NE(named, std::string::npos) << text;
+    for (const double EA : {30000.0, -3000.0}) {
+        SCOPED_TRACE(EA);
+        std::vector<std::array<double, 3>> pts;
+        const double A = EA > 0 ? 1e6 : 1e-3;
+        for (double T : {300.0, 330.0, 360.0})
+            for (int i = 0; i <= 6; ++i) pts.push_back({i / 6.0, std::exp(-A * std::exp(-EA / (vel::kGasConstant * T)) * i / 6.0), T});
+        frmVFitting* w = openTemperatureFit(pts, 2);
+        ASSERT_NE(w, nullptr);
+        std::string near;
+        if (EA > 0) {
+            typeInto(w->inp(10), "1000");
+            typeInto(w->inp(11), "27000");
+            msgs.shown.clear();
+            autoFit();
+            ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+            near = w->inp(10)->text().toStdString() + " " + w->inp(11)->text().toStdString();
+        }
+        for (const char* typed : {"0", "1E-300"}) {
+            SCOPED_TRACE(typed);
+            typeInto(w->inp(10), typed);
+            typeInto(w->inp(11), typed);
+            const QString factor = w->inp(10)->text(), h = w->inp(11)->text();
+            msgs.shown.clear();
+            autoFit();
+            if (EA > 0) {
+                ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+                EXPECT_FALSE(w->lblStdDev(2)->isHidden());
+                EXPECT_EQ(near, w->inp(10)->text().toStdString() + " " + w->inp(11)->text().toStdString());
+                EXPECT_GT(ws.hAkt, 20000);
+                continue;
+            }
+            ASSERT_EQ(msgs.shown.size(), 1u);
+            const std::string& text = msgs.last().text;
+            EXPECT_NE(text.find("Der Parameter h# endete an der unteren Grenze seines Bereichs (1E-07) und ist damit nicht gefittet."),
+                      std::string::npos)
+                << text;
+            EXPECT_EQ(w->inp(10)->text(), factor);
+            EXPECT_EQ(w->inp(11)->text(), h);
+            EXPECT_TRUE(w->lblStdDev(2)->isHidden());
+        }
+        w->cmdClose_Click();
     }
-    // the start the message names leads to the result
-    const std::string text = msgs.last().text;
-    const auto from = text.find("Eyring-Faktor = ") + 16, semicolon = text.find("; h# = ", from);
-    const std::string f = text.substr(from, semicolon - from);
-    const std::string hh = text.substr(semicolon + 7, text.find(" gelingt", semicolon) - semicolon - 7);
-    typeInto(w->inp(10), f.c_str());
-    typeInto(w->inp(11), hh.c_str());
-    msgs.shown.clear();
-    autoFit();
-    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    EXPECT_FALSE(w->lblStdDev(2)->isHidden());
-    EXPECT_GT(ws.hAkt, 20000);
 }
 
 /** The k of first-order data c(A) = exp(-k t) with the least sum of squares,
