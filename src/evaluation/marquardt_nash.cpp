@@ -677,15 +677,15 @@ public:
     }
 
     /** A fitted parameter that ended at a bound, or shows its value, was not
-     *  fitted: it is marked as held there. True when there is one. */
+     *  fitted: it is marked as held there. True when there is one. (Within
+     *  half a unit of its last shown digit of a bound its box shows the
+     *  bound: a move of that digit lowers S only beyond it.) */
     bool markBounds(const FitVector& p) {
         bool any = false;
         for (int i = 1; i <= n_; ++i) {
             if (state_[i] == kParMasked) continue;
-            if (state_[i] == kParFree && static_cast<float>(p[i]) == static_cast<float>(lower_[i]))
-                state_[i] = kParAtLower;
-            if (state_[i] == kParFree && static_cast<float>(p[i]) == static_cast<float>(upper_[i]))
-                state_[i] = kParAtUpper;
+            if (state_[i] == kParFree && shownValue(p[i]) == shownValue(lower_[i])) state_[i] = kParAtLower;
+            if (state_[i] == kParFree && shownValue(p[i]) == shownValue(upper_[i])) state_[i] = kParAtUpper;
             any = any || state_[i] < 0;
         }
         return any;

@@ -284,6 +284,9 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 //   ("vor dem Minimum angehalten"), though a later run went lower, where the
 //   data do not determine the constants. Both say that the measured values
 //   do not determine the parameters, where S stays flat to 1E-08 along k1/k2.
+// - a fit whose least S lies with a constant at its bound stood there and
+//   said it had stopped short of the minimum: it says the constant ended at
+//   its bound.
 // Where the row names the constants the points come from, the result is
 // the minimum the test's own search finds from there.
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
@@ -295,7 +298,8 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         FitVector start;
         std::vector<std::array<double, 6>> points; // t, c1..c5
         FitVector truth{};                         // the constants the points come from, where given
-        const char* ends = "fitted";               // where the data do not tell the parameters apart: "no standard errors"
+        const char* ends = "fitted";               // where the data do not tell the parameters apart: "no standard errors";
+                                                   // where S is least with a parameter at its bound: "at a bound"
         int excluded = 0;                          // a point that does not enter (1..), or none
         std::array<int16_t, 4> fixed{};            // -1: not fitted
         FitVector valley{};                        // the powers of a common factor along which S stays flat, where given
@@ -474,6 +478,16 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {14440, 0.0505664, 44.4606, 0.00155012, 53.7679, 0}, {16850, 0.0180213, 44.428, 0.000552015, 53.8014, 0},
           {19250, 0.0064532, 44.4165, 0.000197614, 53.8133, 0}},
          {}, "no standard errors"},
+        // the data want no way back from C to A and B: S is least with k2 at
+        // its lower bound, where the fit came to stand (shown " 1E-07", its
+        // bound's value, S 1.3840909E-05 against 1.6350E-05 near the
+        // constants the points come from), yet it said that it stopped short
+        // of the minimum, and that "Start" goes on from there
+        {"model 18 on A, B and P, k2 at its lower bound", 1, 18, {0, 83.86, 177.7, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4,
+         {0, 1.272e-6, 0.02457, 0.01334},
+         {{0, 83.86, 177.7, 0, 0, 0}, {7932, 6.40607, 100.245, 0.246959, 77.2098, 0},
+          {15860, 0.818365, 94.6591, 0.0306275, 83.0117, 0}, {23800, 0.110554, 93.9487, 0.00458369, 83.7458, 0}},
+         {}, "at a bound"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
