@@ -2001,14 +2001,21 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // (the reaction complete) on the way down, and S stays flat where the
     // earlier points fit, short of the minimum; from lower constants every
     // point depends on them and the steps come to it from that side.
-    FitVector slower = start;
-    bool anySlower = false;
-    for (int j = 1; j <= n; ++j) {
-        if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
-        slower[j] = std::clamp(start[j] / std::sqrt(10.0), settings.lower[j], settings.upper[j]);
-        anySlower = anySlower || slower[j] != start[j];
+    // Where the start's constants stand near a factor 10 above the minimum,
+    // a factor √10 may still leave them in the basin of a fast equilibrium,
+    // down whose valley the runs took a constant to its bound: then a
+    // factor 10.
+    for (const double factor : {std::sqrt(10.0), 10.0}) {
+        if (factor > 4 && run.outcome != FitOutcome::AtBound) break;
+        FitVector slower = start;
+        bool anySlower = false;
+        for (int j = 1; j <= n; ++j) {
+            if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
+            slower[j] = std::clamp(start[j] / factor, settings.lower[j], settings.upper[j]);
+            anySlower = anySlower || slower[j] != start[j];
+        }
+        if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
     }
-    if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
     // A parameter the fit took to its bound, where S rises inward from it,
     // may stand there in a basin of its own beside a lower one: the first
     // steps ran a rate constant the early points hardly fix to its bound,

@@ -284,6 +284,9 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 //   ("vor dem Minimum angehalten"), though a later run went lower, where the
 //   data do not determine the constants. Both say that the measured values
 //   do not determine the parameters, where S stays flat to 1E-08 along k1/k2.
+// - a fit from constants ten times their minimum, which every run took
+//   down the valley of a fast equilibrium to a bound, also from a reaction
+//   √10 slower: from one ten times slower it reaches the minimum;
 // - a fit whose least S lies with a constant at its bound stood there and
 //   said it had stopped short of the minimum: it says the constant ended at
 //   its bound.
@@ -488,6 +491,17 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 83.86, 177.7, 0, 0, 0}, {7932, 6.40607, 100.245, 0.246959, 77.2098, 0},
           {15860, 0.818365, 94.6591, 0.0306275, 83.0117, 0}, {23800, 0.110554, 93.9487, 0.00458369, 83.7458, 0}},
          {}, "at a bound"},
+        // from k1 ten times its minimum every run went down the valley of a
+        // fast A + B <=> C, k1 and k2 together to k2's upper bound (S .0212
+        // against 2.2E-12 at the minimum), and so did the run from a reaction
+        // √10 slower; from one ten times slower the fit reaches the minimum
+        {"model 18 on C, from k1 ten times its minimum", 1, 18, {0, 19.97, 46.55, 0, 0, 0}, 1 << 3,
+         {0, 5008, 1737, 7958},
+         {{0, 19.97, 46.55, 0, 0, 0}, {0.000125, 2.90941, 29.4894, 7.45209, 9.60851, 0},
+          {0.00025, 0.857207, 27.4372, 3.14152, 15.9713, 0}, {0.000375, 0.300441, 26.8804, 1.18313, 18.4864, 0},
+          {0.0005, 0.109894, 26.6899, 0.436856, 19.4233, 0}, {0.0006249, 0.0405829, 26.6206, 0.160998, 19.7684, 0},
+          {0.0007499, 0.0149896, 26.595, 0.0593111, 19.8957, 0}, {0.0008749, 0.00553434, 26.5855, 0.0218638, 19.9426, 0},
+          {0.0009999, 0.00204254, 26.582, 0.00806276, 19.9599, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
