@@ -686,15 +686,15 @@ public:
     }
 
     /** A fitted parameter that ended at a bound, or shows its value, was not
-     *  fitted: it is marked as held there. True when there is one. */
+     *  fitted: it is marked as held there. True when there is one. (Within
+     *  half a unit of its last shown digit of a bound its box shows the
+     *  bound: a move of that digit lowers S only beyond it.) */
     bool markBounds(const FitVector& p) {
         bool any = false;
         for (int i = 1; i <= n_; ++i) {
             if (state_[i] == kParMasked) continue;
-            if (state_[i] == kParFree && static_cast<float>(p[i]) == static_cast<float>(lower_[i]))
-                state_[i] = kParAtLower;
-            if (state_[i] == kParFree && static_cast<float>(p[i]) == static_cast<float>(upper_[i]))
-                state_[i] = kParAtUpper;
+            if (state_[i] == kParFree && shownValue(p[i]) == shownValue(lower_[i])) state_[i] = kParAtLower;
+            if (state_[i] == kParFree && shownValue(p[i]) == shownValue(upper_[i])) state_[i] = kParAtUpper;
             any = any || state_[i] < 0;
         }
         return any;
@@ -2020,14 +2020,21 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // (the reaction complete) on the way down, and S stays flat where the
     // earlier points fit, short of the minimum; from lower constants every
     // point depends on them and the steps come to it from that side.
-    FitVector slower = start;
-    bool anySlower = false;
-    for (int j = 1; j <= n; ++j) {
-        if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
-        slower[j] = std::clamp(start[j] / std::sqrt(10.0), settings.lower[j], settings.upper[j]);
-        anySlower = anySlower || slower[j] != start[j];
+    // Where the start's constants stand near a factor 10 above the minimum,
+    // a factor √10 may still leave them in the basin of a fast equilibrium,
+    // down whose valley the runs took a constant to its bound: then a
+    // factor 10.
+    for (const double factor : {std::sqrt(10.0), 10.0}) {
+        if (factor > 4 && run.outcome != FitOutcome::AtBound) break;
+        FitVector slower = start;
+        bool anySlower = false;
+        for (int j = 1; j <= n; ++j) {
+            if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
+            slower[j] = std::clamp(start[j] / factor, settings.lower[j], settings.upper[j]);
+            anySlower = anySlower || slower[j] != start[j];
+        }
+        if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
     }
-    if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
     // A parameter the fit took to its bound, where S rises inward from it,
     // may stand there in a basin of its own beside a lower one: the first
     // steps ran a rate constant the early points hardly fix to its bound,

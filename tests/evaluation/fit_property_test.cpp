@@ -348,6 +348,12 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
 //   the pair is settled at once and only k1/k2 tells (S 1.476); every run went
 //   that way and showed no standard errors, while the minimum lies on the
 //   other side of the ridge at k2 4.058 (S 1.4E-06).
+// - a fit from constants ten times their minimum, which every run took
+//   down the valley of a fast equilibrium to a bound, also from a reaction
+//   √10 slower: from one ten times slower it reaches the minimum;
+// - a fit whose least S lies with a constant at its bound stood there and
+//   said it had stopped short of the minimum: it says the constant ended at
+//   its bound.
 // Where the row names the constants the points come from, the result is
 // the minimum the test's own search finds from there.
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
@@ -359,7 +365,8 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         FitVector start;
         std::vector<std::array<double, 6>> points; // t, c1..c5
         FitVector truth{};                         // the constants the points come from, where given
-        const char* ends = "fitted";               // where the data do not tell the parameters apart: "no standard errors"
+        const char* ends = "fitted";               // where the data do not tell the parameters apart: "no standard errors";
+                                                   // where S is least with a parameter at its bound: "at a bound"
         int excluded = 0;                          // a point that does not enter (1..), or none
         std::array<int16_t, 4> fixed{};            // -1: not fitted
         FitVector valley{};                        // the powers of a common factor along which S stays flat, where given
@@ -556,6 +563,27 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {0.1187, 0.405811, 20.9363, 0.0134993, 0.000216662, 0}, {0.1781, 0.405801, 20.9362, 0.0135174, 0.000355411, 0},
           {0.2375, 0.405792, 20.936, 0.013517, 0.000471815, 0}},
          {0, 0.2084, 131, 0.1455}},
+        // the data want no way back from C to A and B: S is least with k2 at
+        // its lower bound, where the fit came to stand (shown " 1E-07", its
+        // bound's value, S 1.3840909E-05 against 1.6350E-05 near the
+        // constants the points come from), yet it said that it stopped short
+        // of the minimum, and that "Start" goes on from there
+        {"model 18 on A, B and P, k2 at its lower bound", 1, 18, {0, 83.86, 177.7, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4,
+         {0, 1.272e-6, 0.02457, 0.01334},
+         {{0, 83.86, 177.7, 0, 0, 0}, {7932, 6.40607, 100.245, 0.246959, 77.2098, 0},
+          {15860, 0.818365, 94.6591, 0.0306275, 83.0117, 0}, {23800, 0.110554, 93.9487, 0.00458369, 83.7458, 0}},
+         {}, "at a bound"},
+        // from k1 ten times its minimum every run went down the valley of a
+        // fast A + B <=> C, k1 and k2 together to k2's upper bound (S .0212
+        // against 2.2E-12 at the minimum), and so did the run from a reaction
+        // √10 slower; from one ten times slower the fit reaches the minimum
+        {"model 18 on C, from k1 ten times its minimum", 1, 18, {0, 19.97, 46.55, 0, 0, 0}, 1 << 3,
+         {0, 5008, 1737, 7958},
+         {{0, 19.97, 46.55, 0, 0, 0}, {0.000125, 2.90941, 29.4894, 7.45209, 9.60851, 0},
+          {0.00025, 0.857207, 27.4372, 3.14152, 15.9713, 0}, {0.000375, 0.300441, 26.8804, 1.18313, 18.4864, 0},
+          {0.0005, 0.109894, 26.6899, 0.436856, 19.4233, 0}, {0.0006249, 0.0405829, 26.6206, 0.160998, 19.7684, 0},
+          {0.0007499, 0.0149896, 26.595, 0.0593111, 19.8957, 0}, {0.0008749, 0.00553434, 26.5855, 0.0218638, 19.9426, 0},
+          {0.0009999, 0.00204254, 26.582, 0.00806276, 19.9599, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
