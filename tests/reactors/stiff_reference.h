@@ -769,13 +769,15 @@ public:
  *  stepped course cannot follow it where the pair turns over 1e30 times its
  *  contents per unit time: the rounding of the net rate of the pair leaks
  *  into the slowly fed P. Model 15 where k3 lies below 1e-12 of the pair's
- *  relaxation rate. Model 18 where it lies below 1e-6: C lags behind the
+ *  relaxation rate. Model 18 where it lies below 1e-5: C lags behind the
  *  equilibrium by its rate of change over k2, C = K s l (1 - k3 / (k2
  *  sigma)) with s and l the smaller and the larger of A and B and sigma = 1
  *  + K (s + l), which moves t by (1 / k2) (the integral of ds / (sigma K s
  *  l) from the target up to the equilibrium + 1 / sigma at the target); what
- *  is left is of the order (k3 / relaxation)^2. Every difference is taken
- *  from the typed digits: the smaller of A and B at the pair's equilibrium
+ *  is left is of the order (k3 / relaxation)^2, below 1e-10 of t and C (a
+ *  stepped course loses itself where such a pair, relaxing 1.6e5 times
+ *  faster than C => P, turns over 1e48 per unit time). Every difference is
+ *  taken from the typed digits: the smaller of A and B at the pair's equilibrium
  *  as the quadratic's root without cancellation, the larger from it and
  *  their fixed difference; the way from there to the target, that root less
  *  the target value of the same species (never c(A,0) U less the pair's
@@ -832,7 +834,7 @@ public:
         if (run.model == 15) delta_ = (A0 * U + C0 - K_ * At_) / (1 + K_);
         else delta_ = A0 * U + std::fabs(x_) < sEq_ + sT_ ? A0 * U - x_ : sEq_ - sT_;
         if (!(delta_ > 0) || !(At_ > 0) || (run.model == 18 && !(Bt_ > 0))) return;
-        if (!(k3 <= (run.model == 18 ? 1e-6L : 1e-12L) * relax)) return;
+        if (!(k3 <= (run.model == 18 ? 1e-5L : 1e-12L) * relax)) return;
         applies_ = true;
         t_ = timeTo(delta_);
         // its start must be negligible: while C moves to the pair's

@@ -769,6 +769,14 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {10, {"3.019290450455476E-12", "10386.875501912697", "95425513.700044811", "6.0005999027959289E-05", ""},
          {"3.4028234663852886E+38", "0.014509593860691153", "7.1329787348128079E-08"}, "", "-0.00000003801535", true,
          1525.98227926549598L},
+        // a feed of C at the Single's top splits into A + B at once (8E+18
+        // each, 2.4E+48 turned over per second) and drains to P, the pair
+        // relaxing only 1.6E+05 times faster than C => P at the end: t =
+        // .1069905717491401, c(C) 1.837451601726470E-10 (the pool A + C
+        // drained by k3 C on the pair's slow manifold, found to 1e-13 of t at
+        // 60 digits). The test's own course lost itself in the turnover
+        {18, {"0.00033452419572624847", "1.0286341152971984E-07", "3.4028234663852886E+38", "0", ""},
+         {"37956605047.267227", "7108154779.600625", "43366.37381143852"}, "", "0.0000000002764111", true, 0.1069905717491401L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
