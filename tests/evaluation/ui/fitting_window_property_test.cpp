@@ -85,6 +85,18 @@ TEST_F(FittingWindowProperty, WhatTheWindowShowsAsAResultIsTheMinimumOfTheObject
     testing_support::checkProperty(30, [this] {
         FitCase c = testing_support::drawFitCase();
         RC_PRE(vel::CountFitPoints(c.ws, c.species) > c.n);
+        // the temperature fits' menu items take only points with a measured
+        // c(A) at their temperature, of which more than two must enter (where
+        // A is gone by the first measured time only the points at t = 0 carry one)
+        if (c.ws.AuswModus > 5) {
+            int measured = 0;
+            for (int i = 1; i <= c.ws.AnzMesspunkte; ++i) {
+                const vel::MessPunkt& pt = c.ws.ExpData[static_cast<std::size_t>(i)];
+                measured += pt.c[1] > 0 && pt.T > 0 ? 1 : 0;
+                measured -= pt.exclude != 0 ? 1 : 0;
+            }
+            RC_PRE(measured > 2);
+        }
         msgs.shown.clear();
         enterData(c);
         frmVFitting* w = openFit(c);
