@@ -853,10 +853,14 @@ private:
             double truncation = 0.0, apart = 0.0;
             for (std::size_t i = 0; i < on.size(); ++i) {
                 const double change = 0.25 * (on[i] - slopes[i][j]) * (on[i] - slopes[i][j]);
-                truncation += change;
-                // an absolute deviation that crosses 0 within the step turns its slope
-                const bool crosses = std::fabs(residuals[i]) <= 2.0 * h * std::max(std::fabs(on[i]), std::fabs(slopes[i][j]));
+                // an absolute deviation that crosses 0 within the steps turns its slope
+                const double r = std::fabs(residuals[i]), most = h * std::max(std::fabs(on[i]), std::fabs(slopes[i][j]));
+                const bool crosses = r <= 2.0 * most;
                 if (!crosses) apart += change;
+                // one that lies beyond the step at p crosses in the step on
+                // alone: the row at p is the model's own change, and the turn
+                // is none of the column's error
+                if (!crosses || !(r > most)) truncation += change;
             }
             double own = 0.0;
             for (int i = 1; i <= problem_.pointCount(); ++i) own += problem_.changeRounding(i) * problem_.changeRounding(i);

@@ -577,6 +577,25 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         // fast A + B <=> C, k1 and k2 together to k2's upper bound (S .0212
         // against 2.2E-12 at the minimum), and so did the run from a reaction
         // √10 slower; from one ten times slower the fit reaches the minimum
+        // the data fit to their printed digits, so that the deviation of
+        // several points changes sign within the derivative's step and
+        // their forward differences of |r| turn: the fit took that turn for
+        // noise in the columns and withheld the standard errors of a
+        // well-determined minimum
+        {"enzyme on P, the data fitted to their digits", 1, 10, {0, 0.2565, 15.62, 0, 0, 0}, 1 << 4,
+         {0, 0.4278, 311.1, 89.58},
+         {{0, 0.2565, 15.62, 0, 0, 0}, {0.002198, 0.233735, 15.5954, 0.0227648, 0.00185636, 0},
+          {0.004397, 0.226224, 15.5841, 0.0302755, 0.00561395, 0}, {0.006595, 0.223752, 15.5773, 0.0327475, 0.00999601, 0},
+          {0.008794, 0.222942, 15.5719, 0.0335581, 0.014586, 0}, {0.01099, 0.222681, 15.5669, 0.0338195, 0.0192369, 0},
+          {0.01319, 0.2226, 15.5622, 0.0339, 0.0239175, 0}, {0.01539, 0.222579, 15.5575, 0.0339207, 0.0286044, 0},
+          {0.01759, 0.222578, 15.5528, 0.0339215, 0.0332926, 0}, {0.01979, 0.222584, 15.5481, 0.0339159, 0.0379803, 0}},
+         {0, 4.278, 373.8, 62.82}},
+        {"enzyme on P, slow, the data fitted to their digits", 1, 10, {0, 0.4984, 25.72, 0, 0, 0}, 1 << 4,
+         {0, 5.004e-7, 6.957e-5, 2.608e-7},
+         {{0, 0.4984, 25.72, 0, 0, 0}, {1844, 0.455555, 25.6771, 0.0428452, 8.66764e-05, 0},
+          {3688, 0.417889, 25.6392, 0.0805115, 0.000332578, 0}, {5532, 0.384766, 25.6056, 0.113634, 0.000718478, 0},
+          {7376, 0.355633, 25.576, 0.142767, 0.0012275, 0}, {9219, 0.330017, 25.5498, 0.168383, 0.00184446, 0}},
+         {0, 1.932e-6, 1.722e-5, 2.148e-6}},
         {"model 18 on C, from k1 ten times its minimum", 1, 18, {0, 19.97, 46.55, 0, 0, 0}, 1 << 3,
          {0, 5008, 1737, 7958},
          {{0, 19.97, 46.55, 0, 0, 0}, {0.000125, 2.90941, 29.4894, 7.45209, 9.60851, 0},
