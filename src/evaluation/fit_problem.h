@@ -152,7 +152,7 @@ private:
     /** The change of point i's residual from baseValues_ to values_, each
      *  deviation with its sign at the base, as slopeRows takes it. */
     double sidedChange(int i) const;
-    /** errorRows from the changes TaylorChangesAt gives; false (no row
+    /** errorRows from the changes TaylorChanges gives; false (no row
      *  handed over) where it does not take the course. */
     bool accurateRows(int n, FitVector& p, const RowSink& row, int& observations);
 
