@@ -164,42 +164,46 @@ inline long double halfSeventhDigit(long double v) {
  *  and U or 1 - U, whichever is smaller, as a Double: 2^-53 of itself; a
  *  constant and the order as a Single: 2^-24), the moves of t and of every
  *  shown concentration added up over the inputs, in units of half their
- *  7th digit, the most of them. From the test's own solution: a Single's
- *  rounding is taken as it is; a Double's, too fine for the reference to
- *  resolve, as a move of 1e-12 scaled back (the shown values follow such
- *  small moves linearly). Infinite where a moved input leaves the conversion
- *  unreached; NaN where the reference loses a moved course. Where the
- *  inputs' move of c(B) alone (B used one to one with A) leaves its digit
- *  open, that, without following the moved courses. */
+ *  7th digit, the most of them. A stored input lies on one side of the
+ *  typed one: each counts with the larger of its moves up and down. From
+ *  the test's own solution: a Single's rounding is taken as it is; a
+ *  Double's, too fine for the reference to resolve, as a move of 1e-12
+ *  scaled back (the shown values follow such small moves linearly).
+ *  Infinite where a moved input leaves the conversion unreached; NaN where
+ *  the reference loses a moved course. Where the inputs' move of c(B)
+ *  alone (B used one to one with A) leaves its digit open, that, without
+ *  following the moved courses. */
 inline long double inputSpread(const ConversionCase& c, const ConversionTruth& truth, long double tLimit) {
     const Run& run = c.run;
     struct Move {
         Run run;
         LD U, rest;
-        LD scale;  // the rounding over the move taken
+        LD scale;   // the rounding over the move taken
+        int input;  // which input it moves
     };
     std::vector<Move> moves;
     constexpr LD single = 1.0L / (1 << 24), dbl = 1.0L / (1ULL << 53), probe = 1e-12L;
     for (LD sign : {1.0L, -1.0L}) {
-        for (std::size_t i = 1; i <= 5; ++i)
+        int input = 0;
+        for (std::size_t i = 1; i <= 5; ++i, ++input)
             if (run.c0[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, dbl / probe};
+                Move m{run, c.U.U, c.U.rest, dbl / probe, input};
                 m.run.c0[i] *= 1 + sign * probe;
                 moves.push_back(m);
             }
-        for (std::size_t i = 1; i <= 3; ++i)
+        for (std::size_t i = 1; i <= 3; ++i, ++input)
             if (run.k[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, 1};
+                Move m{run, c.U.U, c.U.rest, 1, input};
                 m.run.k[i] *= 1 + sign * single;
                 moves.push_back(m);
             }
         if (run.model == 20) {
-            Move m{run, c.U.U, c.U.rest, 1};
+            Move m{run, c.U.U, c.U.rest, 1, input};
             m.run.order *= 1 + sign * single;
             moves.push_back(m);
         }
         const LD d = sign * probe * std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
-        moves.push_back(Move{run, c.U.U + d, c.U.rest - d, dbl / probe});
+        moves.push_back(Move{run, c.U.U + d, c.U.rest - d, dbl / probe, input + 1});
     }
     // B, used one to one with A, stands at c(B,0) - c(A,0) U at the
     // conversion whatever the course: how far its inputs move it needs no
@@ -208,18 +212,22 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
     if (reactedOf(run.model).partnerB && showsSpecies(c.ws, 2)) {
         const LD A0 = run.c0[1], B = run.c0[2] - A0 * c.U.U;
         if (std::fabs(B) >= std::numeric_limits<float>::min())
-            direct = 2 * dbl * (run.c0[2] + A0 * std::fabs(c.U.U) + A0 * std::min(std::fabs(c.U.U), std::fabs(c.U.rest))) /
+            direct = dbl * (run.c0[2] + A0 * std::fabs(c.U.U) + A0 * std::min(std::fabs(c.U.U), std::fabs(c.U.rest))) /
                      halfSeventhDigit(B);
         if (direct > 1) return direct;  // open whatever the other values do
     }
-    std::array<LD, 6> spread{};  // slot 0: t
+    std::map<int, std::array<LD, 6>> byInput;  // slot 0: t
     for (const Move& m : moves) {
         const ConversionTruth moved = conversionTime(m.run, m.U, m.rest, tLimit);
         if (moved.kind == ConversionTruth::Lost) return std::nan("");
         if (moved.kind != ConversionTruth::Reached) return std::numeric_limits<LD>::infinity();
-        spread[0] += std::fabs(moved.t - truth.t) * m.scale;
-        for (std::size_t i = 1; i <= 5; ++i) spread[i] += std::fabs(moved.c[i] - truth.c[i]) * m.scale;
+        std::array<LD, 6>& most = byInput[m.input];
+        most[0] = std::max(most[0], std::fabs(moved.t - truth.t) * m.scale);
+        for (std::size_t i = 1; i <= 5; ++i) most[i] = std::max(most[i], std::fabs(moved.c[i] - truth.c[i]) * m.scale);
     }
+    std::array<LD, 6> spread{};
+    for (const auto& [input, most] : byInput)
+        for (std::size_t i = 0; i <= 5; ++i) spread[i] += most[i];
     LD most = std::max(direct, spread[0] / halfSeventhDigit(truth.t));
     for (int i = 1; i <= 5; ++i) {
         const auto s = static_cast<std::size_t>(i);

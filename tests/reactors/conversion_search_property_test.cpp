@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 namespace {
 
 using reactor_test::ConversionCase;
@@ -71,6 +74,45 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
     if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
     });
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch, fast pair"] + reactor_test::conversionTally().wrong["tube, fast pair"], 0);
+}
+
+// The measure a refusal is judged by: a stored input lies on one side of
+// the typed one, so each input counts once, with the larger of its moves
+// up and down. A => P (first order): t = -ln(1 - U) / k, which the Single
+// rounding of k moves by t 2^-24 and the Double rounding of U by U 2^-53 /
+// ((1 - U) k). The enzyme binding S at 7.5E+12 per second down to c(S) =
+// 1.003371E-10 of 0.22: the Double roundings of E0, S0 and U each move
+// c(S) by 0.483 of half its last unit (mpmath, 30 digits), 1.450 together.
+TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
+    struct Case {
+        int model;
+        std::array<double, 6> c0;
+        std::array<double, 4> k;
+        const char* U;
+        long double spread;  // 0: t's closed form
+    };
+    const Case cases[] = {
+        {2, {0, 1, 0, 0, 0, 0}, {0, 0.15, 0, 0}, "0.3", 0},
+        {10, {0, 7.539318364733365, 0.21766417357830428, 2.7893848502103804e-06, 9.9999999999999998e-13, 0},
+         {0, 1e12, 9.9999999999999998e-13, 0.10195571254642381}, "0.028870537487324033", 1.450L},
+    };
+    for (const Case& e : cases) {
+        ConversionCase c;
+        engine_test::chooseModel(c.ws, e.model);
+        vel::SetModelFlags(c.ws);
+        c.U = reactor_test::typedConversion(e.U);
+        c.run.model = e.model;
+        for (std::size_t i = 1; i <= 5; ++i) c.run.c0[i] = e.c0[i];
+        for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = static_cast<float>(e.k[i]);
+        const auto truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
+        ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << "model " << e.model;
+        long double expected = e.spread;
+        if (expected == 0) {
+            const long double k = c.run.k[1], t = -std::log(c.U.rest) / k;
+            expected = (t / (1 << 24) + c.U.U / (1ULL << 53) / (c.U.rest * k)) / reactor_test::halfSeventhDigit(t);
+        }
+        EXPECT_NEAR(static_cast<double>(reactor_test::inputSpread(c, truth, 1e30L) / expected), 1.0, 0.01) << "model " << e.model;
+    }
 }
 
 } // namespace
