@@ -491,6 +491,12 @@ double KineticFitProblem::valueSize(const MessPunkt& pt) const {
 double KineticFitProblem::integrationError(int i) const {
     const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
     if (!integrated() || pt.exclude != 0) return 0.0;
+    // columns from the series' courses in long double, each column's two on
+    // the same steps, have no change of the steps between them, and the
+    // series' truncation (a part in 1e16 of the total a step) changes over a
+    // derivative's step by a few parts in a million of itself: they carry
+    // the long double's roundings alone
+    if (accurateSteps_ != 0) return changeRounding(i);
     // the part of the integrator's error that changes with a parameter
     // between two courses a derivative's step apart: a fiftieth of its tolerance
     return 0.02 * kCourseTolerance * valueSize(pt);

@@ -82,7 +82,9 @@ public:
     bool hasKinks() const override;
     /** A numerical model's course (A => P of order n takes its exact one). */
     bool integrated() const override { return ws_.NumModell != 0 && ws_.ModelNr != 20; }
-    /** A fiftieth of the integrator's relative tolerance of the values of point i. */
+    /** A fiftieth of the integrator's relative tolerance of the values of
+     *  point i; of columns from the series' courses (accurateRows), their
+     *  rounding (changeRounding). */
     double integrationError(int i) const override;
     /** The temperature fits' closed forms have their slopes. */
     bool exactDerivatives() const override { return isTemperatureMode(); }

@@ -757,7 +757,8 @@ private:
      *  the parameters alone, k1 + k2 say, or an order and k through one
      *  point, an exact course's columns are parallel but for that
      *  rounding), and of an integrated course beyond the integrator's error
-     *  (smooth in the parameter, so that no second difference shows it). A
+     *  (smooth in the parameter, so that no second difference shows it), or
+     *  beyond that of the more accurate courses the columns came from. A
      *  smaller part is that error, and a standard error from it would be a
      *  number without meaning. */
     bool aboveIntegrationError(const FitVector& at, const FitVector& inverse) const {

@@ -113,7 +113,9 @@ public:
     virtual bool integrated() const { return false; }
     /** The error the model values of point i hold to in an integrated
      *  course (0 for exact ones): two courses a derivative's step apart that
-     *  differ there by no more than that differ by the integrator's error. */
+     *  differ there by no more than that differ by the integrator's error.
+     *  Of the courses the last columns of errorRows came from, where those
+     *  are more accurate than the integrator's. */
     virtual double integrationError(int /*i*/) const { return 0.0; }
     /** Whether the rows of errorRows are the model's exact slopes, not
      *  differences: they carry their rounding alone, no truncation. */

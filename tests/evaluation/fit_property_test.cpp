@@ -532,19 +532,33 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {24470, 3.16687, 5.78946, 0.199085, 1.67465, 0}, {30590, 2.89328, 5.51676, 0.172982, 1.97362, 0},
           {36700, 2.65422, 5.27751, 0.151437, 2.2339, 0}},
          {0, 8.465e-6, 5.406e-4, 2.634e-4}},
-        // C goes on to P a thousand times faster than back to A and B: k2
-        // changes the courses by less than their typed digits tell (its
-        // standard error is its own size), and the data do not tell it from
-        // a tenth of it; the fit stands at the minimum, 9.642379E-06 /
-        // 1.369848E-05 / .01440011, without standard errors
+        // C goes on to P a thousand times faster than back to A and B: the
+        // data fix k2 to its own size alone (its standard error 99 % of it),
+        // yet its column, outside the others' span, changes the courses over
+        // the derivative's step eleven times their rounding, and the series'
+        // courses its column comes from carry far less: the fit stands at
+        // the minimum, 9.642379E-06 / 1.369848E-05 / .01440011, with its
+        // standard errors 9.4E-09 / 1.4E-05 / 6.2E-07 (it had withheld them
+        // for the integrator's error, which those courses do not carry)
         {"model 18 on B and C, C going on at once", 1, 18, {0, 53.82, 98.23, 0, 0, 0}, 1 << 2 | 1 << 3,
          {0, 2.03e-5, 1.031e-5, 0.002482},
          {{0, 53.82, 98.23, 0, 0, 0}, {2407, 10.803, 55.213, 0.417687, 42.5993, 0},
           {4813, 3.33771, 47.7477, 0.110399, 50.3719, 0}, {7220, 1.137, 45.547, 0.0357615, 52.6472, 0},
           {9626, 0.399629, 44.8096, 0.012353, 53.408, 0}, {12030, 0.142073, 44.5521, 0.00436479, 53.6736, 0},
           {14440, 0.0505664, 44.4606, 0.00155012, 53.7679, 0}, {16850, 0.0180213, 44.428, 0.000552015, 53.8014, 0},
-          {19250, 0.0064532, 44.4165, 0.000197614, 53.8133, 0}},
-         {}, "no standard errors"},
+          {19250, 0.0064532, 44.4165, 0.000197614, 53.8133, 0}}},
+        // the same on data that fix k2 (its standard error 13 % of it): its
+        // column, outside the others' span, changes the courses over the
+        // derivative's step by less than an integrated course's error but
+        // far more than that of the series' courses it comes from, and the
+        // fit withheld the standard errors of its minimum .6751582 /
+        // 1.195839E-04 / .01319111 (1.2E-03 / 1.5E-05 / 2.4E-06)
+        {"model 18 on B and C, k2 fixed by the data", 1, 18, {0, 0.005666, 0.01379, 0, 0, 0}, 1 << 2 | 1 << 3,
+         {0, 0.09586, 3.344e-4, 0.09774},
+         {{0, 0.005666, 0.01379, 0, 0, 0}, {778.4, 4.99315e-05, 0.00817393, 3.55845e-05, 0.00558048, 0},
+          {1557, 7.40239e-07, 0.00812474, 5.13642e-07, 0.00566475, 0},
+          {2335, 1.10714e-08, 0.00812401, 7.67882e-09, 0.00566598, 0}},
+         {0, 0.6758, 1.276e-4, 0.01319}},
         {"model 18 on A and C, the pair settled by the first point", 1, 18, {0, 183.2, 405.4, 0, 0, 0}, 1 << 1 | 1 << 3,
          {0, 0.02804, 18.18, 0.0546},
          {{0, 183.2, 405.4, 0, 0, 0}, {0.2642, 48.0965, 270.297, 127.874, 7.22941, 0},
