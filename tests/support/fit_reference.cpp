@@ -499,16 +499,21 @@ LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes) 
     const std::vector<LD> r = observations(p);
     const std::size_t m = r.size();
     std::vector<std::vector<LD>> D(free.size(), std::vector<LD>(m, 0));
-    const bool analytic = ws.AuswModus == 6 && ws.kTGesetz == 1;
+    // the temperature fits' columns in closed form: a forward difference errs
+    // by the course's curvature, by percents where k t runs to 10 and beyond
+    const bool analytic = ws.AuswModus > 5;
     for (std::size_t c = 0; c < free.size(); ++c) {
         const auto j = static_cast<std::size_t>(free[c]);
         if (analytic) {
             for (std::size_t i = 0; i < m; ++i) {
                 const vel::MessPunkt& pt = ws.ExpData[i + 1];
                 if (pt.exclude != 0 || !(pt.T > 0)) continue;
-                const LD e = std::exp(-LD(p[2]) / (kR * pt.T)), E = std::exp(-p[1] * pt.t * e);
-                const LD d1 = -pt.t * e * E;
-                D[c][i] = j == 1 ? d1 : -p[1] * d1 / (kR * pt.T);
+                const LD k = rateAt(ws, p[1], p[2], pt.T);
+                // d(model)/dk: c(A) = e^(-k t), or 1/(1/c(A,0) + 2 k t) of 2A => P
+                const LD reacted = 1 / (1 / LD(ws.c0Exp[1]) + 2 * k * pt.t);
+                const LD slope = ws.AuswModus == 6 ? -pt.t * std::exp(-k * pt.t) : -2 * pt.t * reacted * reacted;
+                // dk/dA = k/A, dk/dEA = -k/(R T)
+                D[c][i] = j == 1 ? slope * k / LD(p[1]) : -slope * k / (kR * pt.T);
             }
             continue;
         }
