@@ -756,7 +756,28 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     const LongFit seReached = ref.standardErrors(reached);
     bool apart = true;
     for (std::size_t j : free) apart = apart && seReached[j] >= 0 && seReached[j] <= std::fabs(reached[j]);
-    const bool lower = bestS < reachedS * (1 - 1e-9L) - modelDigits * scale * c.ws.AnzMesspunkte;
+    // where the fit stopped on values its boxes show, it is lower only than
+    // the least S on the shown values around the test's minimum
+    bool shownStop = true;
+    for (std::size_t j : free) shownStop = shownStop && reached[j] == shownValue(reached[j]);
+    LD reachableS = bestS;
+    if (shownStop) {
+        std::vector<double> at, lo, hi;
+        for (std::size_t j : free) {
+            at.push_back(std::clamp(shownValue(best[j]), bounds.lower[j], bounds.upper[j]));
+            lo.push_back(bounds.lower[j]);
+            hi.push_back(bounds.upper[j]);
+        }
+        std::vector<std::vector<double>> around = ShownNeighbours(at, lo, hi);
+        around.push_back(at);
+        reachableS = std::numeric_limits<LD>::infinity();
+        for (const std::vector<double>& moved : around) {
+            vel::FitVector q = best;
+            for (std::size_t f = 0; f < free.size(); ++f) q[free[f]] = moved[f];
+            reachableS = std::min(reachableS, ref.objective(q));
+        }
+    }
+    const bool lower = reachableS < reachedS * (1 - 1e-9L) - modelDigits * scale * c.ws.AnzMesspunkte;
     if (!startNamed && apart && lower) {
         faults << "no result, but S " << double(bestS) << " at";
         for (std::size_t j : free) faults << ' ' << best[j];
