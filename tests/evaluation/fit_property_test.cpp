@@ -253,19 +253,30 @@ TEST(FitRobustness, ATemperatureFitWhoseFirstStepRunsToTheEnergysBoundFindsTheMi
 // errors 13 % and 0.3 %, 7 % and 0.2 %): the fits reached the minimum and
 // ended without a result ("no standard errors"), their forward differences
 // erring by as much. The minimum is where the test's own search from the
-// constants the points come from ends.
+// constants the points come from ends. An Eyring fit whose S falls on past
+// A's upper bound (1E+18) ends there, with EA at the least S along the bound
+// to its shown digits (156634.2; the exact 156634.165 lies between them).
 TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere) {
     struct Row {
         const char* what;
         int mode, law;
         FitVector start, truth;
-        double T[2], t[2];                 // the temperatures, the times of the second and third point
-        double c[2][2];                    // c(A) measured there (c(A,0) = 1 at t = 0)
+        std::vector<double> T, t;          // the temperatures, the times of the points after t = 0
+        std::vector<std::vector<double>> c; // c(A) measured there (c(A,0) = 1 at t = 0)
+        const char* ends = "fitted";
     } rows[] = {
         {"Arrhenius", 6, 1, {0, 5.16e13, 19500, 0}, {0, 1.269e14, 138400, 0}, {392.6, 430}, {7200, 14400},
          {{.702794, .493919}, {7.59431e-07, 5.76736e-13}}},
         {"Eyring", 6, 2, {0, 6.5e10, 8280, 0}, {0, 3.996e10, 82780, 0}, {290.8, 323.9}, {23.15, 46.3},
          {{.695032, .48307}, {1.49579e-06, 1.47378e-08}}},
+        {"Eyring, points to 6E-13", 6, 2, {0, 9.55e9, 214000, 0}, {0, 1.13e9, 90370, 0}, {305.1, 338.70000000000005}, {3170, 6340},
+         {{.691348, .477963}, {7.99643e-07, 6.39428e-13}}},
+        {"Eyring, its minimum past A's bound", 6, 2, {0, 4.57e16, 1.25e6, 0}, {0, 8.873e16, 149800, 0},
+         {325.9, 334.28999999999996, 342.67999999999995}, {1154, 2308, 3462, 4616, 5770},
+         {{.963015, .930576, .942773, .898988, .871464},
+          {.881363, .775929, .692038, .582078, .505666},
+          {.579059, .356935, .216116, .105564, .0874187}},
+         "at a bound"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -278,8 +289,8 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
         c.n = vel::FitParameterCount(ws.ParMaske);
         ws.c0[1] = 1;
         ws.c0Exp[1] = 1;
-        for (int T = 0; T < 2; ++T)
-            for (int i = 0; i <= 2; ++i) {
+        for (std::size_t T = 0; T < row.T.size(); ++T)
+            for (std::size_t i = 0; i <= row.t.size(); ++i) {
                 ++ws.AnzMesspunkte;
                 vel::redimPreserve(ws.ExpData, ws.AnzMesspunkte);
                 vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
@@ -287,13 +298,17 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
                 pt.T = row.T[T];
                 pt.c[1] = i == 0 ? 1 : row.c[T][i - 1];
             }
-        ws.tMax = row.t[1];
+        ws.tMax = row.t.back();
         c.truth = row.truth;
         c.start = row.start;
         ws.kConst = c.start;
         const FitResult r = fitFrom(c, c.start);
-        EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2];
-        if (r.run.outcome != FitOutcome::Fitted) continue;
+        EXPECT_EQ(outcomeName(r.run.outcome), std::string(row.ends)) << r.p[1] << ' ' << r.p[2];
+        if (r.run.outcome != FitOutcome::Fitted) {
+            // no lower point than where it ended
+            EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
+            continue;
+        }
         EXPECT_EQ("", resultFaultsOf(c, r));
         // one unit of A's seventh digit moves S by a factor 3 here, so the
         // shown values stand no lower than the minimum rounded to them

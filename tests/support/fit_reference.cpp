@@ -499,16 +499,21 @@ LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes) 
     const std::vector<LD> r = observations(p);
     const std::size_t m = r.size();
     std::vector<std::vector<LD>> D(free.size(), std::vector<LD>(m, 0));
-    const bool analytic = ws.AuswModus == 6 && ws.kTGesetz == 1;
+    // the temperature fits' columns in closed form: a forward difference errs
+    // by the course's curvature, by percents where k t runs to 10 and beyond
+    const bool analytic = ws.AuswModus > 5;
     for (std::size_t c = 0; c < free.size(); ++c) {
         const auto j = static_cast<std::size_t>(free[c]);
         if (analytic) {
             for (std::size_t i = 0; i < m; ++i) {
                 const vel::MessPunkt& pt = ws.ExpData[i + 1];
                 if (pt.exclude != 0 || !(pt.T > 0)) continue;
-                const LD e = std::exp(-LD(p[2]) / (kR * pt.T)), E = std::exp(-p[1] * pt.t * e);
-                const LD d1 = -pt.t * e * E;
-                D[c][i] = j == 1 ? d1 : -p[1] * d1 / (kR * pt.T);
+                const LD k = rateAt(ws, p[1], p[2], pt.T);
+                // d(model)/dk: c(A) = e^(-k t), or 1/(1/c(A,0) + 2 k t) of 2A => P
+                const LD reacted = 1 / (1 / LD(ws.c0Exp[1]) + 2 * k * pt.t);
+                const LD slope = ws.AuswModus == 6 ? -pt.t * std::exp(-k * pt.t) : -2 * pt.t * reacted * reacted;
+                // dk/dA = k/A, dk/dEA = -k/(R T)
+                D[c][i] = j == 1 ? slope * k / LD(p[1]) : -slope * k / (kR * pt.T);
             }
             continue;
         }
@@ -751,7 +756,28 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     const LongFit seReached = ref.standardErrors(reached);
     bool apart = true;
     for (std::size_t j : free) apart = apart && seReached[j] >= 0 && seReached[j] <= std::fabs(reached[j]);
-    const bool lower = bestS < reachedS * (1 - 1e-9L) - modelDigits * scale * c.ws.AnzMesspunkte;
+    // where the fit stopped on values its boxes show, it is lower only than
+    // the least S on the shown values around the test's minimum
+    bool shownStop = true;
+    for (std::size_t j : free) shownStop = shownStop && reached[j] == shownValue(reached[j]);
+    LD reachableS = bestS;
+    if (shownStop) {
+        std::vector<double> at, lo, hi;
+        for (std::size_t j : free) {
+            at.push_back(std::clamp(shownValue(best[j]), bounds.lower[j], bounds.upper[j]));
+            lo.push_back(bounds.lower[j]);
+            hi.push_back(bounds.upper[j]);
+        }
+        std::vector<std::vector<double>> around = ShownNeighbours(at, lo, hi);
+        around.push_back(at);
+        reachableS = std::numeric_limits<LD>::infinity();
+        for (const std::vector<double>& moved : around) {
+            vel::FitVector q = best;
+            for (std::size_t f = 0; f < free.size(); ++f) q[free[f]] = moved[f];
+            reachableS = std::min(reachableS, ref.objective(q));
+        }
+    }
+    const bool lower = reachableS < reachedS * (1 - 1e-9L) - modelDigits * scale * c.ws.AnzMesspunkte;
     if (!startNamed && apart && lower) {
         faults << "no result, but S " << double(bestS) << " at";
         for (std::size_t j : free) faults << ' ' << best[j];
