@@ -288,6 +288,11 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
              // alone, and C ends at 5.0206005E-09 once A has run out
              BatchCase{7, {0, 36333.885572376908, 1000000000000, 0}, {0, 1000, 0.0026535385075748767, 1000, 84.985448596023545, 0},
                   3.4075728192126684 / 200},
+             // A + B <=> C => P with a pair of 3.9E+33 giving back C fed at
+             // 13 beside B at 7.6E-12: B is gone by t = 8.4, and U(A) is
+             // B0 / A0 = 9.064009689E-11 (A rose by 3 and fell back)
+             BatchCase{18, {0, 3.8646241713000815e+33, 3.8646241713000815e+33, 1491.2811665486645},
+                  {0, 0.084083282233971879, 7.6213168486884707e-12, 12.941830455280655, 0, 0}, 8.4308526121921492},
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }
