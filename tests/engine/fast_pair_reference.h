@@ -90,7 +90,15 @@ public:
             advance(t);
         }
         const long double s = sEq_ * std::exp(u_), way = sEq_ * -std::expm1(u_);
-        const long double lost = x_ + way;  // A's loss
+        // A's loss: the pair's extent and the slow way, each its own
+        // quantity; or the smaller partner's feed less what is left of it,
+        // where that has the smaller error (B fed at 7.6E-12 run out after
+        // C fed at 13 gave back 3 of it: the extent's rounding beside the
+        // way back is 1e-8 of what B lost)
+        const long double s0 = model_ == 15 ? c0_[1] : std::min(c0_[1], c0_[2]);
+        const long double eps = std::numeric_limits<long double>::epsilon();
+        const long double sumErr = eps * (std::fabs(x_) + way), directErr = eps * s0 + 1e-16L * (1 + std::fabs(u_)) * s;
+        const long double lost = directErr < sumErr ? s0 - s : x_ + way;
         LongSpecies c = c0_;
         change_ = {};
         if (model_ == 15) {

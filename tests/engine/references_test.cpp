@@ -400,7 +400,11 @@ TEST(References, TheLaterPairOfModel14MeetsTheExponentialAndKeepsWhatAFeeds) {
 // falls 188 e-folds within 3E-32 while B stays as fed to 1e-28 and the
 // second reaction moves ln A by 4E-13; at row 6 A is 3.55415792482E-80 and
 // its rate -2.22908872659E-46 (the full course solved outside the program
-// in 40 digits by 200000 Runge-Kutta steps).
+// in 40 digits by 200000 Runge-Kutta steps). A => P + Q catalysed by P
+// (model 16) with A at 1.5E-11 beside P at 9.3E-06: A falls 135 e-folds by
+// row 31, where it is 2.668527958119044E-70 and its rate
+// -5.522724671970623E-39 (closed form at 50 digits, and mpmath's own
+// integrator in ln A).
 TEST(References, TheClosedFormsKeepAFarDownItsTail) {
     struct Case {
         int model;
@@ -415,7 +419,9 @@ TEST(References, TheClosedFormsKeepAFarDownItsTail) {
                                3.0843081396833628e-30L, 12, 3.431166924280358114e-71L, 264576054913126.6562288L,
                                -2.80872748976651e-38L, 1e-12},
                           Case{7, {0, 1482.0371098227977, 14166329168333460, 0}, {0, 183.94412161907513, 4.231862572863527e+30, 734.80950142234974, 0, 0},
-                               1.0000000000000001e-30L, 6, 3.55415792482e-80L, 0, -2.22908872659e-46L, 1e-10}}) {
+                               1.0000000000000001e-30L, 6, 3.55415792482e-80L, 0, -2.22908872659e-46L, 1e-10},
+                          Case{16, {0, 2.2348726001360891e+36, 0, 0}, {0, 1.4740772544079572e-11, 0, 0, 9.2603664526213717e-06, 0.16744783481014916},
+                               4.2165079779112646e-29L, 31, 2.668527958119043536089868e-70L, 0, -5.522724671970622674757703e-39L, 1e-15}}) {
         SCOPED_TRACE("model " + std::to_string(c.model));
         const long double t = c.tMax * c.row / 200;
         engine_test::ExactCourse course(c.model, c.k, c.c0, 1, c.tMax);

@@ -17,6 +17,7 @@
 #include "engine/taylor_reference.h"
 #include "mainwindow/model_choice.h"
 #include "reactors/conti_calc.h"
+#include "reactors/outlet_reference.h"
 #include "reactors/reactor_calc.h"
 #include "support/scripted_messages.h"
 
@@ -24,26 +25,10 @@ namespace {
 
 using engine_test::KineticsDraw;
 using engine_test::LongSpecies;
+using reactor_test::beyondTheBoxes;
+using reactor_test::extents;
+constexpr auto shows = reactor_test::showsSpecies;
 
-bool shows(const vel::Workspace& ws, std::size_t slot) {
-    return ws.SpeziesMaske.size() >= slot && ws.SpeziesMaske[slot - 1] == '1';
-}
-
-/** The extents of reaction 1 and 2 as the window defines them, from the
- *  exact changes of the concentrations. */
-std::array<long double, 3> extents(const vel::Workspace& ws, const LongSpecies& change) {
-    switch (ws.ModelNr) {
-    case 7: return {0, -change[2], change[4]};
-    case 11: return {0, change[4], change[5]};
-    case 20: return {0, -change[1], 0};
-    default: break;
-    }
-    const long double first = change[1] / ws.StoichMatrix[1][1];
-    switch (ws.ModelNr) {
-    case 6: case 9: case 10: case 13: case 14: case 15: case 18: return {0, first, change[4]};
-    default: return {0, first, 0};
-    }
-}
 
 /** Every value the window shows of a run against the exact ones. */
 testing::AssertionResult runRight(const vel::Workspace& run, const LongSpecies& exact, const LongSpecies& change) {
@@ -57,17 +42,6 @@ testing::AssertionResult runRight(const vel::Workspace& run, const LongSpecies& 
     for (std::size_t i = 1; i <= 2; ++i)
         if (auto r = engine_test::seventhDigit(ksi[i], run.ksi[i]); !r) return r << " (ksi " << i << ")";
     return testing::AssertionSuccess();
-}
-
-/** True where a value the window shows lies beyond (or at the edge of)
- *  what its Single box holds, by the exact course's concentrations y and
- *  change: the one reason for "results out of range". */
-bool beyondTheBoxes(const vel::Workspace& run, const LongSpecies& y, const LongSpecies& change) {
-    const long double most = std::numeric_limits<float>::max() * (1 - 1e-6L);
-    bool beyond = std::fabs(change[1] / run.c0[1]) > most;
-    for (std::size_t s = 1; s <= 5; ++s) beyond = beyond || (shows(run, s) && std::fabs(y[s]) > most);
-    for (const long double x : extents(run, change)) beyond = beyond || std::fabs(x) > most;
-    return beyond;
 }
 
 /** The batch (window 0) or the tube (1: time given, 2: length given at
@@ -314,6 +288,11 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
              // alone, and C ends at 5.0206005E-09 once A has run out
              BatchCase{7, {0, 36333.885572376908, 1000000000000, 0}, {0, 1000, 0.0026535385075748767, 1000, 84.985448596023545, 0},
                   3.4075728192126684 / 200},
+             // A + B <=> C => P with a pair of 3.9E+33 giving back C fed at
+             // 13 beside B at 7.6E-12: B is gone by t = 8.4, and U(A) is
+             // B0 / A0 = 9.064009689E-11 (A rose by 3 and fell back)
+             BatchCase{18, {0, 3.8646241713000815e+33, 3.8646241713000815e+33, 1491.2811665486645},
+                  {0, 0.084083282233971879, 7.6213168486884707e-12, 12.941830455280655, 0, 0}, 8.4308526121921492},
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }

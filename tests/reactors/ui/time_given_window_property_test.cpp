@@ -12,6 +12,7 @@
 #include "mainwindow/ui/frm_vel_model.h"
 #include "platform/numtext.h"
 #include "reactors/reactor_calc.h"
+#include "reactors/outlet_reference.h"
 #include "reactors/time_diagram.h"
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/frm_rohrreaktor.h"
@@ -88,9 +89,7 @@ protected:
 /** The fixed example beside the properties. */
 class StiffBatchWindow : public TimeGivenWindowProperty {};
 
-bool shows(const vel::Workspace& ws, std::size_t slot) {
-    return ws.SpeziesMaske.size() >= slot && ws.SpeziesMaske[slot - 1] == '1';
-}
+constexpr auto shows = reactor_test::showsSpecies;
 
 } // namespace
 
@@ -200,11 +199,22 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
             RC_ASSERT(msgs.shown.size() == 1u);
             RC_ASSERT(msgs.last().text.find("zu lang") != std::string::npos);
         } else {
-            if (!msgs.shown.empty()) RC_FAIL("message: " + msgs.last().text);
             std::array<double, 4> k{0, ws.kConst[1], ws.kConst[2], ws.kConst[3]};
             std::array<double, 6> c0{0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]};
-            engine_test::ExactCourse exact(ws.ModelNr, k, c0, ws.nOrdnung, ws.tReaktor);
-            LongSpecies y = exact.At(ws.tReaktor);
+            const double tRun = window == 2 ? ws.lRohr / ws.vRohr : ws.tReaktor;
+            engine_test::ExactCourse exact(ws.ModelNr, k, c0, ws.nOrdnung, tRun);
+            LongSpecies y = exact.At(tRun);
+            if (!msgs.shown.empty()) {
+                // refused only where a value the window shows lies beyond its
+                // box: U(A) of -1.2E+41 where 3.4E+38 of P gives back A and B
+                // fed at 9.3E-04 until A = P
+                const std::string m = msgs.last().text;
+                if (m.find("Die Ergebnisse liegen") == std::string::npos || !reactor_test::beyondTheBoxes(ws, y, exact.Change()))
+                    RC_FAIL("message: " + m);
+                w->findChild<QPushButton*>("cmdEsc")->click();
+                QApplication::processEvents();
+                return;
+            }
             // the outlet and U(A) against the reference; where the long double
             // one cannot tell (a change below 1e-19 of the feeds), against the
             // quadruple one
@@ -220,7 +230,7 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
             };
             std::string fault = wrong();
             if (!fault.empty() && exact.CanRecheck()) {
-                y = exact.Recheck(ws.tReaktor);
+                y = exact.Recheck(tRun);
                 fault = wrong();
                 // the quadruple reference adds up c(A)'s change step by step,
                 // to about 1e-30 of the feeds: within ten times that it cannot
