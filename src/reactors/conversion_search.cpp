@@ -35,6 +35,7 @@ struct Measure {
     std::array<double, 6> a{};
     std::array<double, 6> d{};
     double e = 0;
+    double eDigits = 1;  // the rounding of x in units of its own (a law's extent keeps that of its start rate)
     double g = 0;
     double b = 0;
     double bScale = 0;
@@ -55,7 +56,7 @@ struct Measure {
     double CourseScale(const SpeciesArray& c, const SpeciesArray& change, double x, double r) const {
         double s = std::fabs(g * r);
         for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]) + std::fabs(d[i] * change[i]);
-        return e != 0 ? s + std::fabs(e * x) : s;
+        return e != 0 ? s + std::fabs(e * x) * eDigits : s;
     }
 };
 
@@ -225,9 +226,10 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, 
         }
         Measure x;
         x.e = -1;
+        x.eDigits = eq && eq->Reacts() ? eq->StartTerms() : 1;
         x.b = D;
         x.bScale = std::fabs(D) + swing;
-        consider(x, std::fabs(D), swing);
+        consider(x, std::fabs(D) * x.eDigits, swing);
     }
     // One species that follows from the amount reacted alone, c = c0 + per
     // D (B used one to one): D - (c - c0) / per. Where it is nearly used up at the
@@ -259,11 +261,14 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, 
         // Towards an equilibrium: D - x = (D - x at rest) + what is left to
         // react there, which the law keeps with its own digits, where x,
         // the rest less that, keeps only those of the rest. The part from
-        // the typed digits and the rest is rounded once, as measureNoise takes it.
+        // the typed digits and the rest is rounded once, as measureNoise takes it;
+        // the rest keeps the rounding of the start rate it is taken from,
+        // many roundings of itself where the forward and back terms nearly
+        // cancel there (as does a law's amount reacted, above).
         Measure m;
         m.g = 1;
         m.b = D - eq->RestExtent();
-        m.bScale = std::fabs(D) + std::fabs(eq->RestExtent());
+        m.bScale = std::fabs(D) + std::fabs(eq->RestExtent()) * eq->StartTerms();
         // Where both lie within far fewer digits of each other than a
         // Double holds, their difference keeps only the roundings of the
         // two: taken in long double it keeps theirs at that precision

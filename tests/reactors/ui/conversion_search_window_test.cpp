@@ -777,6 +777,13 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // 60 digits). The test's own course lost itself in the turnover
         {18, {"0.00033452419572624847", "1.0286341152971984E-07", "3.4028234663852886E+38", "0", ""},
          {"37956605047.267227", "7108154779.600625", "43366.37381143852"}, "", "0.0000000002764111", true, 0.1069905717491401L},
+        // A + B <=> P + Q run up to 2.2E-08 of its rest below the
+        // equilibrium, the forward and back terms at the start within 1e-3
+        // of each other: t = 678.5387026998516 (mpmath, 40 digits), 678.5388
+        // was shown. The Single roundings of k1 and k2 move t by half of
+        // itself, so "nicht genau genug" is right as well
+        {19, {"7.7617627732199553E-06", "7.1344567002977781E-12", "", "0.00024928154299028253", "0.33986474127978467"},
+         {"3345.0368492957596", "2.1841627904349542E-09", ""}, "", "9.32766091386507E-10", false, 0},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
