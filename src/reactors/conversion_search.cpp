@@ -362,7 +362,10 @@ int mostTurns(const Workspace& ws) {
 // reach the conversion only this many times beyond the work bound is
 // refused at once: the decay of c(A) slows as it goes in every numerical
 // model but the order n < 1 of model 20 and the second step of model 7,
-// which speed it up by far less than this.
+// which speed it up by far less than this. Where A is formed back from C
+// (ES) that falls faster than A itself, its decay is held back by what C
+// still gives and speeds up once C is gone: there the extrapolation takes
+// the fastest decay A can have from where it is.
 constexpr double kFarBeyond = 100;
 constexpr int kMostTrials = 800;
 // The shown digits of t and of every concentration: 7 significant ones, whose
@@ -554,12 +557,18 @@ CalcOutcome Search::march(Trial& before, Trial& past) {
         if (r.rate[1] != 0 && (r.rate[1] > 0) != (r.f > 0)) {
             next = std::min(next, r.t - 1.2 * r.f / r.rate[1]);
             const double a = r.c[1], target = ws_.c0[1] * rest_;
+            // A falling, C faster than A, of itself, while it forms A back
+            const bool heldBack = mostTurns(ws_) > 0 && r.rate[1] < 0 && r.c[3] > 0 && r.rate[3] < 0 &&
+                                  std::fabs(r.rate[3]) * a > std::fabs(r.rate[1]) * r.c[3];
             if (bounded_ && a > 0 && target > 0) {
                 // the decay of c(A) as it goes now, an exponential one; the
                 // way left from the measure, which keeps its digits where
                 // c(A) itself no longer tells it from the target (B nearly
                 // used up beside far more A)
-                const double ahead = std::fabs(std::log1p(r.f / target)) * a / std::fabs(r.rate[1]);
+                // A falls at k1 A at most, and at k1 A B (k1 E S) where B
+                // (S) and C (ES) only fall together (C gives back one B each)
+                const double fall = heldBack ? ws_.kConst[1] * a * (ws_.ModelNr == 15 ? 1 : r.c[2] + r.c[3]) : std::fabs(r.rate[1]);
+                const double ahead = std::fabs(std::log1p(r.f / target)) * a / fall;
                 if (r.t + ahead > kFarBeyond * kMaxNumericalTime) return CalcOutcome::TooMuchWork;
             }
         }

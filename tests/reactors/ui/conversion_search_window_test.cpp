@@ -784,6 +784,14 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // itself, so "nicht genau genug" is right as well
         {19, {"7.7617627732199553E-06", "7.1344567002977781E-12", "", "0.00024928154299028253", "0.33986474127978467"},
          {"3345.0368492957596", "2.1841627904349542E-09", ""}, "", "9.32766091386507E-10", false, 0},
+        // A formed back at once from a feed of C of 4.7E+34 that drains to P
+        // within 1E-13 s: A stands at 6.818232E+12, its fall held back by
+        // what C still gives, then decays at k1: t = 54797.52733799173
+        // (A0 + k2 C0 / (k2 + k3) down to 1E-09 at k1 k3 / (k2 + k3), 40
+        // digits), within the work bound. Its slow fall beside C was taken
+        // for the decay to come, and the search said "zu aufwendig"
+        {15, {"1000", "", "4.6782691134138556E+34", "0", ""}, {"0.00091744809709652956", "1.1298546034250699E-07", "775239643547720"}, "",
+         "0.999999999999", true, 54797.52733799173L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
