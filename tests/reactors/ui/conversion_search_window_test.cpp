@@ -792,6 +792,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // for the decay to come, and the search said "zu aufwendig"
         {15, {"1000", "", "4.6782691134138556E+34", "0", ""}, {"0.00091744809709652956", "1.1298546034250699E-07", "775239643547720"}, "",
          "0.999999999999", true, 54797.52733799173L},
+        // A formed back from C that drains within 1E-10 s beside 1000 of B:
+        // A rises by 7.131121E-25 at most (the linear course with B held,
+        // 50 digits), short of the 1E-24 that U = -1E-12 asks, then falls for
+        // good: "nicht erreichbar"
+        {18, {"1E-12", "1000", "0.015941906048532212", "0.99227047190972284", ""},
+         {"5.986122278684516E-06", "1E-12", "5736944363.1858854"}, "", "-1E-12", false, 0},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
