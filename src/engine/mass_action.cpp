@@ -1,5 +1,6 @@
 #include "engine/mass_action.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -107,6 +108,8 @@ MassActionBalance::MassActionBalance(const MassActionReaction& r, const SpeciesA
         lin[j] = {c[j], r.nu[j]};
     const Quad g = balancePoly(r, lin, {0, 1}, drain);
     start_ = g.c;
+    const double terms = std::fabs(r.kf * sidePoly(r.forward, lin).c) + std::fabs(r.kb * sidePoly(r.backward, lin).c);
+    startTerms_ = start_ != 0 ? std::max(1.0, terms / std::fabs(start_)) : std::numeric_limits<double>::infinity();
 
     // The discriminant in the concentration of a slot whose quadratic opens
     // upwards (a reactant where G's leading coefficient is not below 0, else

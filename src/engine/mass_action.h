@@ -65,6 +65,11 @@ public:
 
     /** The extent at rest and each slot's concentration there. */
     double RestExtent() const { return rest_; }
+    /** How many times G(0) its forward and back terms add up to: G(0), the
+     *  difference of the two, keeps their rounding, and the rest's extent
+     *  and the course's extent, both taken in proportion to it, keep that
+     *  many roundings of themselves (infinite where G(0) is 0). */
+    double StartTerms() const { return startTerms_; }
     double RestConc(int slot) const;
 
     /** Batch: the extent at t and what is left of it to the equilibrium. */
@@ -81,6 +86,7 @@ private:
     SpeciesArray c_;
     double disc_ = 0;
     double start_ = 0;   // G(0): the direction it runs
+    double startTerms_ = 1;
     double speed_ = 0;   // (sqrt(disc) - G'(0)) / 2, the rate constant of its approach
     double rest_ = 0;
     SpeciesArray restConc_{};

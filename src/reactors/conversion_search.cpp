@@ -35,6 +35,7 @@ struct Measure {
     std::array<double, 6> a{};
     std::array<double, 6> d{};
     double e = 0;
+    double eDigits = 1;  // the rounding of x in units of its own (a law's extent keeps that of its start rate)
     double g = 0;
     double b = 0;
     double bScale = 0;
@@ -55,7 +56,7 @@ struct Measure {
     double CourseScale(const SpeciesArray& c, const SpeciesArray& change, double x, double r) const {
         double s = std::fabs(g * r);
         for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]) + std::fabs(d[i] * change[i]);
-        return e != 0 ? s + std::fabs(e * x) : s;
+        return e != 0 ? s + std::fabs(e * x) * eDigits : s;
     }
 };
 
@@ -225,9 +226,10 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, 
         }
         Measure x;
         x.e = -1;
+        x.eDigits = eq && eq->Reacts() ? eq->StartTerms() : 1;
         x.b = D;
         x.bScale = std::fabs(D) + swing;
-        consider(x, std::fabs(D), swing);
+        consider(x, std::fabs(D) * x.eDigits, swing);
     }
     // One species that follows from the amount reacted alone, c = c0 + per
     // D (B used one to one): D - (c - c0) / per. Where it is nearly used up at the
@@ -259,11 +261,14 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, 
         // Towards an equilibrium: D - x = (D - x at rest) + what is left to
         // react there, which the law keeps with its own digits, where x,
         // the rest less that, keeps only those of the rest. The part from
-        // the typed digits and the rest is rounded once, as measureNoise takes it.
+        // the typed digits and the rest is rounded once, as measureNoise takes it;
+        // the rest keeps the rounding of the start rate it is taken from,
+        // many roundings of itself where the forward and back terms nearly
+        // cancel there (as does a law's amount reacted, above).
         Measure m;
         m.g = 1;
         m.b = D - eq->RestExtent();
-        m.bScale = std::fabs(D) + std::fabs(eq->RestExtent());
+        m.bScale = std::fabs(D) + std::fabs(eq->RestExtent()) * eq->StartTerms();
         // Where both lie within far fewer digits of each other than a
         // Double holds, their difference keeps only the roundings of the
         // two: taken in long double it keeps theirs at that precision
@@ -357,7 +362,10 @@ int mostTurns(const Workspace& ws) {
 // reach the conversion only this many times beyond the work bound is
 // refused at once: the decay of c(A) slows as it goes in every numerical
 // model but the order n < 1 of model 20 and the second step of model 7,
-// which speed it up by far less than this.
+// which speed it up by far less than this. Where A is formed back from C
+// (ES) that falls faster than A itself, its decay is held back by what C
+// still gives and speeds up once C is gone: there the extrapolation takes
+// the fastest decay A can have from where it is.
 constexpr double kFarBeyond = 100;
 constexpr int kMostTrials = 800;
 // The shown digits of t and of every concentration: 7 significant ones, whose
@@ -549,12 +557,18 @@ CalcOutcome Search::march(Trial& before, Trial& past) {
         if (r.rate[1] != 0 && (r.rate[1] > 0) != (r.f > 0)) {
             next = std::min(next, r.t - 1.2 * r.f / r.rate[1]);
             const double a = r.c[1], target = ws_.c0[1] * rest_;
+            // A falling, C faster than A, of itself, while it forms A back
+            const bool heldBack = mostTurns(ws_) > 0 && r.rate[1] < 0 && r.c[3] > 0 && r.rate[3] < 0 &&
+                                  std::fabs(r.rate[3]) * a > std::fabs(r.rate[1]) * r.c[3];
             if (bounded_ && a > 0 && target > 0) {
                 // the decay of c(A) as it goes now, an exponential one; the
                 // way left from the measure, which keeps its digits where
                 // c(A) itself no longer tells it from the target (B nearly
                 // used up beside far more A)
-                const double ahead = std::fabs(std::log1p(r.f / target)) * a / std::fabs(r.rate[1]);
+                // A falls at k1 A at most, and at k1 A B (k1 E S) where B
+                // (S) and C (ES) only fall together (C gives back one B each)
+                const double fall = heldBack ? ws_.kConst[1] * a * (ws_.ModelNr == 15 ? 1 : r.c[2] + r.c[3]) : std::fabs(r.rate[1]);
+                const double ahead = std::fabs(std::log1p(r.f / target)) * a / fall;
                 if (r.t + ahead > kFarBeyond * kMaxNumericalTime) return CalcOutcome::TooMuchWork;
             }
         }

@@ -332,7 +332,8 @@ inline LD sharedBack(const Run& run) {
  *  and never falls below what its partners leave of it; the enzyme's
  *  complex never exceeds what the most substrate could bind; A formed back
  *  from C (models 15, 18) rises only while the back reaction outruns the
- *  forward one, and A + k2 / (k2 + k3) C only falls; the enzyme, bound with S one to one
+ *  forward one, and A + k2 / (k2 + k3) C only falls (from the start, and
+ *  from the end of the reference's course); the enzyme, bound with S one to one
  *  and set free without it, never falls below c(E,0) - c(S,0). Beyond
  *  those, a course that has come to rest short of the concentration
  *  (`settled`: by the end of the reference, no concentration would move by a
@@ -362,6 +363,15 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         const LD r = 1e-15L * std::fabs(terms);
         return excess + r < 0 ? x > 0 : x > std::max<LD>(0, excess) + r;
     };
+    // A + k2 / (k2 + k3) C never rises (models 15, 18): beyond the end of
+    // the reference's course, which did not reach the target on its way, A
+    // stays below A(end) + k2 / (k2 + k3) C(end), its excess over c(A,0)
+    // taken from the amount reacted there (slot 0) with its own digits
+    if ((run.model == 15 || run.model == 18) && settled.kind == ConversionTruth::NotBy) {
+        const LD w = k2 + k3 > 0 ? k2 / (k2 + k3) : 1;
+        const LD x = settled.c[0], back = w * settled.c[3];
+        if (beyond(rise, back - x, back + std::fabs(x))) return true;
+    }
     switch (run.model) {
     case 1: case 2: case 3: case 5: case 6: case 11: case 14: case 16: case 20:
         return U < 0;

@@ -83,6 +83,13 @@ TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCo
          934204947.58570313, "1.961450803409028E-42", 1.0699372003324985527e-05L, 0.05979011889319680236L},
         {15, 1069.7659964731324, 0, 17977714242528316, 0.0018434751447772161, 1e12, 1e12, 24524.826547885579,
          "0.000000000001000000", 0.002426893174819092553L, 17977714242527246.23586L, 1e-11},
+        // the enzyme bound at once by 3.4E+37 of S, yet set free by ES => E +
+        // P far faster than the complex falls apart: E rises towards (k2 +
+        // k3) c(ES) / (k1 c(S)), not towards the binding's equilibrium, and
+        // meets U = -.4117444 at t = 2.446537959395392E-46 (its linear
+        // relaxation at 50 digits, S and ES held to 1e-36)
+        {10, 0.69670451247619214, 3.4020379289855371e+37, 4.8281996073858488e+35, 9.9999999999999998e-13, 9.2030030689612129e-09,
+         3.8262855304748367e-10, 2428505826.3171301, "-0.4117444", 2.446537959395392e-46L, 0.2868641814678023110L},
     };
     for (const Case& c : cases) {
         reactor_test::Run run;

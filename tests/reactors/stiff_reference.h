@@ -968,6 +968,10 @@ public:
         const LD q = c[2] - E0 + Kd, w = std::sqrt(q * q + 4 * Kd * T);
         const LD Es = q > 0 ? 2 * Kd * T / (q + w) : (w - q) / 2;
         c_[1] = E0 * (1 - U);
+        // ES => E + P sets E free too: E first relaxes towards (k2 + k3)
+        // c(ES) / (k1 c(S)), and where it meets the target on that way (k3
+        // far above k2), the binding's equilibrium never holds before it
+        if (c[2] > 0 && c_[1] <= (k2 + k3) * c[3] / (k1 * c[2])) return;
         c_[3] = c[3] + E0 * U;  // ES at the target, from the typed digits
         if (!(c_[3] > 0) || !(Es > 0)) return;
         c_[2] = Kd * c_[3] / c_[1];

@@ -777,6 +777,27 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // 60 digits). The test's own course lost itself in the turnover
         {18, {"0.00033452419572624847", "1.0286341152971984E-07", "3.4028234663852886E+38", "0", ""},
          {"37956605047.267227", "7108154779.600625", "43366.37381143852"}, "", "0.0000000002764111", true, 0.1069905717491401L},
+        // A + B <=> P + Q run up to 2.2E-08 of its rest below the
+        // equilibrium, the forward and back terms at the start within 1e-3
+        // of each other: t = 678.5387026998516 (mpmath, 40 digits), 678.5388
+        // was shown. The Single roundings of k1 and k2 move t by half of
+        // itself, so "nicht genau genug" is right as well
+        {19, {"7.7617627732199553E-06", "7.1344567002977781E-12", "", "0.00024928154299028253", "0.33986474127978467"},
+         {"3345.0368492957596", "2.1841627904349542E-09", ""}, "", "9.32766091386507E-10", false, 0},
+        // A formed back at once from a feed of C of 4.7E+34 that drains to P
+        // within 1E-13 s: A stands at 6.818232E+12, its fall held back by
+        // what C still gives, then decays at k1: t = 54797.52733799173
+        // (A0 + k2 C0 / (k2 + k3) down to 1E-09 at k1 k3 / (k2 + k3), 40
+        // digits), within the work bound. Its slow fall beside C was taken
+        // for the decay to come, and the search said "zu aufwendig"
+        {15, {"1000", "", "4.6782691134138556E+34", "0", ""}, {"0.00091744809709652956", "1.1298546034250699E-07", "775239643547720"}, "",
+         "0.999999999999", true, 54797.52733799173L},
+        // A formed back from C that drains within 1E-10 s beside 1000 of B:
+        // A rises by 7.131121E-25 at most (the linear course with B held,
+        // 50 digits), short of the 1E-24 that U = -1E-12 asks, then falls for
+        // good: "nicht erreichbar"
+        {18, {"1E-12", "1000", "0.015941906048532212", "0.99227047190972284", ""},
+         {"5.986122278684516E-06", "1E-12", "5736944363.1858854"}, "", "-1E-12", false, 0},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
