@@ -76,6 +76,8 @@ struct Tank {
      *  carries each stage's change apart from its inlet): taken where two
      *  inlets nearly cancel. */
     SpeciesArray inLow{};
+    /** How far each inlet with its low part may be off (0: the feed's). */
+    SpeciesArray inSpread{};
     double restOf(double U) const { return std::isnan(rest) ? 1 - U : rest; }
     /** c - n c_in(A) U: what is left of a reactant of which n react with
      *  each A converted. Close to full conversion as (c - n c_in(A)) + n

@@ -134,7 +134,12 @@ CaseEnd tauGiven7(Tank& t) {
     // the inlets' difference with what a stage's inlets hold beyond their
     // Doubles: where A and B are both nearly used up it decides the outlet
     const Wide AB = exactDifference(t.in[1], t.in[2]) + (Wide(t.inLow[1]) - Wide(t.inLow[2]));
-    const Wide AC = exactDifference(t.in[1], t.in[3]) + (Wide(t.inLow[1]) - Wide(t.inLow[3]));
+    // A - C likewise, or as K + 2 c_in(B) where the inlets of A and C are
+    // known less closely than twice that of B (A and C used up alike from
+    // a large feed: their Doubles lose the difference the feed's K keeps)
+    const Wide AC = t.inSpread[1] + t.inSpread[3] > 2 * t.inSpread[2]
+                        ? K + Wide(2 * t.in[2]) + Wide(2 * t.inLow[2])
+                        : exactDifference(t.in[1], t.in[3]) + (Wide(t.inLow[1]) - Wide(t.inLow[3]));
     const Tank7 m{t.in[1], t.in[2], t.in[3], fin(t.tau * t.k[1]), fin(t.tau * t.k[2]), AB, AC, K};
     const double a = m.cA > 0 ? bracketedRoot([&m](double v) { return -m.remainder(v); }, 0, m.cA) : 0;
     double b, c;

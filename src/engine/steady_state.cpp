@@ -322,8 +322,10 @@ void cascadeStage(Workspace& ws, const Array2D<double>& inlets, std::array<doubl
     t.feed = &ws.c0;
     const bool carried = carry && carry->low.inBounds(n + 1, 5) && carry->spread.inBounds(n + 1, 5);
     if (carried)
-        for (int i = 1; i <= 5; ++i)
+        for (int i = 1; i <= 5; ++i) {
             t.inLow[i] = carry->low(n, i);
+            t.inSpread[i] = carry->spread(n, i);
+        }
     if (!solveTauGiven(model, t)) return;
     if (carried) carryChange(model, t, n, *carry);
     // A stage that no A reaches (the stage before left less than a Double

@@ -671,6 +671,7 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
     e.U.resize(static_cast<std::size_t>(N) + 1);
     TankInputs in = m.in;
     in.conserved7 = detail::exactSum(m.in.in[1], -2 * m.in.in[2], -m.in.in[3]);  // the feed's, at every stage
+    if (bGoesWithA(m.in.model)) in.excessB = detail::exactSum(m.in.in[2], -m.in.in[1], 0);  // likewise
     // the overall conversion from what the stages left of A where that is
     // less than half the feed, else from what they took (each stage's own,
     // summed): neither loses the digits of its end. Where the stages took

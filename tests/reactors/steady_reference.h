@@ -37,6 +37,9 @@ struct TankInputs {
     /** Model 7's A - 2 B - C, which neither reaction changes: in a cascade
      *  stage the feed's (NaN: the inlet's). */
     R conserved7 = std::numeric_limits<R>::quiet_NaN();
+    /** c(B) - c(A) where B goes with A, mole for mole, in every reaction:
+     *  in a cascade stage the feed's (NaN: the inlet's). */
+    R excessB = std::numeric_limits<R>::quiet_NaN();
 };
 
 struct TankOutlet {
@@ -121,6 +124,10 @@ struct OneReaction {
      *  backwards. */
     R drain = 0;
     bool mirrored = false;
+    /** c(B) - c(A) as fed where A and B react mole for mole (NaN: from
+     *  the inlets): near the limit the one left over holds it beyond the
+     *  other, which inlets equal to many more digits would lose. */
+    R excessB = std::numeric_limits<R>::quiet_NaN();
 
     OneReaction reversed() const {
         OneReaction r = *this;
@@ -163,7 +170,9 @@ struct OneReaction {
     Conc at(const Conc& in, R x, R y, R X, bool nearStart) const {
         Conc c{};
         for (int s = 1; s <= 5; ++s) {
-            if (nu[s] < 0 && !nearStart)
+            if (nu[s] < 0 && !nearStart && (s == 1 || s == 2) && !std::isnan(excessB) && nu[1] == -1 && nu[2] == -1)
+                c[s] = std::max<R>(0, s == 2 ? excessB : -excessB) + y;
+            else if (nu[s] < 0 && !nearStart)
                 c[s] = std::max<R>(0, in[s] + nu[s] * X) + -nu[s] * y;
             else
                 c[s] = in[s] + nu[s] * x;
@@ -393,7 +402,8 @@ inline TankOutlet tankAtTau(const TankInputs& t, R tau) {
         return o;
     }
     case 2: case 3: case 4: case 5: case 8: case 12: case 16: case 17: case 19: case 20: {
-        const detail::OneReaction r = detail::single(t.model, k, t.order);
+        detail::OneReaction r = detail::single(t.model, k, t.order);
+        r.excessB = t.excessB;
         const R x = r.solve(in, tau, o.c);
         o.ksi[1] = x;
         o.reacted = -r.nu[1] * x;
@@ -418,7 +428,8 @@ inline TankOutlet tankAtTau(const TankInputs& t, R tau) {
         return o;
     }
     case 9: case 10: case 13: case 18: {
-        const detail::OneReaction r = detail::firstStep(t.model, k, tau);
+        detail::OneReaction r = detail::firstStep(t.model, k, tau);
+        r.excessB = t.excessB;
         Conc first{};
         const R x = r.solve(in, tau, first);
         o.c[1] = first[1];
