@@ -68,7 +68,7 @@ constexpr int kCrawlJacobians = 8;       // the iteration crawls where over this
 constexpr double kCrawlFall = 0.5;       // S fell by less than this part
 constexpr double kCrawlSpeedUp = 4.0;    // and its fall over the last half of them was at most this times the first half's
 constexpr int kGridReach = 32;           // units of the last shown digits within which the model of S looks for lower shown values
-constexpr std::size_t kGridCandidates = 3; // the nearest of those it puts below, tried by S itself
+constexpr std::size_t kGridCandidates = 3; // the nearest of those it puts below, and as many of the lowest, tried by S itself
 
 /** Whether steps crawl: S at each Jacobian in turn; they crawl where over
  *  the last kCrawlJacobians S fell by less than kCrawlFall, and its fall
@@ -1092,9 +1092,10 @@ private:
      *  units of one with one of each other), beyond every such move. The
      *  model of S, Sq + 2 gᵀδ + δᵀ(JᵀJ)δ (g from S one unit either side),
      *  over the shown points within kGridReach units of q names the nearest
-     *  few it puts below Sq, and the lowest of them by S itself is taken
-     *  where it comes clearly lower (by more than the rounding of S). True
-     *  when one did: q and Sq are then that point. */
+     *  few it puts below Sq and the lowest few (where S has kinks, every
+     *  point two units away besides), and the lowest of them by S itself is
+     *  taken where it comes clearly lower (by more than the rounding of S).
+     *  True when one did: q and Sq are then that point. */
     bool nearerTheFloor(FitVector& q, double& Sq) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, false);
@@ -1102,7 +1103,7 @@ private:
         // along a valley so flat that the data do not tell the parameters apart
         // the shown values nearer its floor go on and on: the descent after
         // them keeps its share of the evaluations
-        if (*evals_ + kFloorReserve * n_ > evalLimit_) return false;
+        if (*evals_ + kFloorReserve > evalLimit_) return false;
         double A[3][3], g[3];
         if (!slopesAt(q, idx, k, A, g)) return false;
         // each parameter's shown values within reach, and their change in the coordinates of the slopes
@@ -1200,9 +1201,32 @@ private:
                 if (model < 0) below.push_back({reachOf(at, k), model, at});
             }
         }
-        const std::size_t tried = std::min(below.size(), kGridCandidates);
+        // the nearest few, then the lowest few of the rest by the model
+        std::size_t tried = std::min(below.size(), kGridCandidates);
         std::partial_sort(below.begin(), below.begin() + static_cast<std::ptrdiff_t>(tried), below.end(),
                           [](const Candidate& x, const Candidate& y) { return x.reach != y.reach ? x.reach < y.reach : x.model < y.model; });
+        const std::size_t byModel = std::min(below.size(), tried + kGridCandidates);
+        std::partial_sort(below.begin() + static_cast<std::ptrdiff_t>(tried), below.begin() + static_cast<std::ptrdiff_t>(byModel),
+                          below.end(), [](const Candidate& x, const Candidate& y) { return x.model < y.model; });
+        tried = byModel;
+        // where S has kinks the model holds only between them: every shown
+        // point two units away is tried as well
+        if (problem_.hasKinks()) {
+            below.resize(tried);
+            int shell = 1;
+            for (int a = 0; a < k; ++a) shell *= 5;
+            for (int code = 0; code < shell; ++code) {
+                std::array<std::size_t, 3> at{};
+                bool inside = true;
+                for (int a = 0, rest = code; a < k; ++a, rest /= 5) {
+                    const auto aa = static_cast<std::size_t>(a);
+                    at[aa] = static_cast<std::size_t>(rest % 5 - 2 + kGridReach);
+                    inside = inside && usable[aa][at[aa]];
+                }
+                if (inside && reachOf(at, k) == 2) below.push_back({2, 0.0, at});
+            }
+            tried = below.size();
+        }
         FitVector lowest = q;
         double lowestS = Sq;
         for (std::size_t c = 0; c < tried && !overLimit(); ++c) {
