@@ -67,6 +67,8 @@ constexpr double kLargestBend = 0.75;    // the acceleration's share of the step
 constexpr int kCrawlJacobians = 8;       // the iteration crawls where over this many Jacobians
 constexpr double kCrawlFall = 0.5;       // S fell by less than this part
 constexpr double kCrawlSpeedUp = 4.0;    // and its fall over the last half of them was at most this times the first half's
+constexpr int kGridReach = 32;           // units of the last shown digits within which the model of S looks for lower shown values
+constexpr std::size_t kGridCandidates = 3; // the nearest of those it puts below, and as many of the lowest, tried by S itself
 
 /** Whether steps crawl: S at each Jacobian in turn; they crawl where over
  *  the last kCrawlJacobians S fell by less than kCrawlFall, and its fall
@@ -1074,8 +1076,174 @@ private:
             bool patterned = false;
             if (!patternMoves(base, q, Sq, patterned)) return false;
             if (patterned && handBack(Sq)) return true;
-            if (!lowered && !patterned) return true;
+            if (!lowered && !patterned) {
+                // a move to the shown values nearer the floor, doubled while that lowers S
+                const FitVector beside = q;
+                if (!nearerTheFloor(q, Sq)) return true;
+                if (overLimit() || !patternMoves(beside, q, Sq, patterned)) return false;
+                if (handBack(Sq)) return true;
+            }
         }
+    }
+
+    /** From q (shown values, S = Sq), where no move of one unit of any
+     *  combination of the parameters lowers S: where a narrow valley runs
+     *  obliquely through the grid of shown values, the shown point nearest
+     *  its floor may lie a few units away in several parameters at once (two
+     *  units of one with one of each other), beyond every such move. The
+     *  model of S, Sq + 2 gᵀδ + δᵀ(JᵀJ)δ (g from S one unit either side),
+     *  over the shown points within kGridReach units of q names the nearest
+     *  few it puts below Sq and the lowest few (where S has kinks, every
+     *  point two units away besides), and the lowest of them by S itself is
+     *  taken where it comes clearly lower (by more than the rounding of S).
+     *  True when one did: q and Sq are then that point. */
+    bool nearerTheFloor(FitVector& q, double& Sq) {
+        std::array<int, 3> idx{};
+        const int k = indicesOf(idx, false);
+        if (k < 2) return false; // one parameter: its lengthening moves go to its lowest shown value
+        // along a valley so flat that the data do not tell the parameters apart
+        // the shown values nearer its floor go on and on: the descent after
+        // them keeps its share of the evaluations
+        if (*evals_ + kFloorReserve > evalLimit_) return false;
+        double A[3][3], g[3];
+        if (!slopesAt(q, idx, k, A, g)) return false;
+        // each parameter's shown values within reach, and their change in the coordinates of the slopes
+        constexpr int kSide = 2 * kGridReach + 1;
+        std::array<std::array<double, kSide>, 3> value{}, change{};
+        std::array<std::array<bool, kSide>, 3> usable{};
+        for (int a = 0; a < k; ++a) {
+            const int j = idx[static_cast<std::size_t>(a)];
+            for (int u = -kGridReach; u <= kGridReach; ++u) {
+                const double v = u == 0 ? q[j] : shownValueAway(q[j], u > 0 ? 1 : -1, std::abs(u));
+                const auto at = static_cast<std::size_t>(u + kGridReach);
+                value[static_cast<std::size_t>(a)][at] = v;
+                change[static_cast<std::size_t>(a)][at] = (v - q[j]) / along(j, q);
+                usable[static_cast<std::size_t>(a)][at] = u == 0 || (v != q[j] && v >= lower_[j] && v <= upper_[j]);
+            }
+        }
+        // the slopes of S itself from one unit either side: the forward
+        // differences of the residuals err by the curvature over their step,
+        // as much as a unit of the last shown digit moves
+        for (int a = 0; a < k; ++a) {
+            const auto aa = static_cast<std::size_t>(a);
+            if (!usable[aa][kGridReach - 1] || !usable[aa][kGridReach + 1]) continue;
+            const double up = change[aa][kGridReach + 1], down = change[aa][kGridReach - 1];
+            FitVector r = q;
+            r[idx[aa]] = value[aa][kGridReach + 1];
+            const double Sup = trial(r);
+            r[idx[aa]] = value[aa][kGridReach - 1];
+            const double Sdown = trial(r);
+            if (overLimit()) return false;
+            const double slope = ((Sup - Sdown) - A[a][a] * (up * up - down * down)) / (2 * (up - down));
+            if (std::isfinite(slope)) g[a] = slope;
+        }
+        // the points the model puts below Sq, beyond the moves of one unit: over
+        // the others' shown values, the stiffest parameter's nearest the model's
+        // lowest for them (and one unit either side)
+        const auto sym = [&A](int a, int b) { return a >= b ? A[a][b] : A[b][a]; };
+        int stiffest = 0;
+        double stiffness = -1.0;
+        for (int a = 0; a < k; ++a) {
+            const double unit = change[static_cast<std::size_t>(a)][kGridReach + 1];
+            if (A[a][a] * unit * unit > stiffness) {
+                stiffness = A[a][a] * unit * unit;
+                stiffest = a;
+            }
+        }
+        const auto sa = static_cast<std::size_t>(stiffest);
+        const double unitOfStiffest = change[sa][kGridReach + 1];
+        if (!(stiffness > 0.0) || !(unitOfStiffest != 0.0)) return false;
+        // the nearest first: far along the valley the model no longer holds
+        struct Candidate {
+            int reach;
+            double model;
+            std::array<std::size_t, 3> at;
+        };
+        const auto reachOf = [](const std::array<std::size_t, 3>& at, int count) {
+            int reach = 0;
+            for (int a = 0; a < count; ++a) reach = std::max(reach, std::abs(static_cast<int>(at[static_cast<std::size_t>(a)]) - kGridReach));
+            return reach;
+        };
+        std::vector<Candidate> below;
+        int combinations = 1;
+        for (int a = 0; a < k - 1; ++a) combinations *= kSide;
+        for (int code = 0; code < combinations; ++code) {
+            std::array<std::size_t, 3> at{};
+            double d[3] = {};
+            bool inside = true;
+            for (int a = 0, rest = code; a < k; ++a) {
+                if (a == stiffest) continue;
+                const auto aa = static_cast<std::size_t>(a);
+                at[aa] = static_cast<std::size_t>(rest % kSide);
+                rest /= kSide;
+                inside = inside && usable[aa][at[aa]];
+                d[a] = change[aa][at[aa]];
+            }
+            if (!inside) continue;
+            double others = 0.0, slope = 2 * g[stiffest];
+            for (int a = 0; a < k; ++a) {
+                if (a == stiffest) continue;
+                others += d[a] * (2 * g[a] + A[a][a] * d[a]);
+                for (int b = 0; b < a; ++b)
+                    if (b != stiffest) others += 2 * A[a][b] * d[a] * d[b];
+                slope += 2 * sym(stiffest, a) * d[a];
+            }
+            const double nearest = std::round(-slope / (2 * A[stiffest][stiffest] * unitOfStiffest));
+            if (!(std::fabs(nearest) <= kGridReach + 1)) continue;
+            for (int u = static_cast<int>(nearest) - 1; u <= static_cast<int>(nearest) + 1; ++u) {
+                if (std::abs(u) > kGridReach) continue;
+                at[sa] = static_cast<std::size_t>(u + kGridReach);
+                if (!usable[sa][at[sa]]) continue;
+                bool beyondOne = false;
+                for (int a = 0; a < k; ++a) beyondOne = beyondOne || std::abs(static_cast<int>(at[static_cast<std::size_t>(a)]) - kGridReach) > 1;
+                if (!beyondOne) continue;
+                const double ds = change[sa][at[sa]];
+                const double model = others + ds * (slope + A[stiffest][stiffest] * ds);
+                if (model < 0) below.push_back({reachOf(at, k), model, at});
+            }
+        }
+        // the nearest few, then the lowest few of the rest by the model
+        std::size_t tried = std::min(below.size(), kGridCandidates);
+        std::partial_sort(below.begin(), below.begin() + static_cast<std::ptrdiff_t>(tried), below.end(),
+                          [](const Candidate& x, const Candidate& y) { return x.reach != y.reach ? x.reach < y.reach : x.model < y.model; });
+        const std::size_t byModel = std::min(below.size(), tried + kGridCandidates);
+        std::partial_sort(below.begin() + static_cast<std::ptrdiff_t>(tried), below.begin() + static_cast<std::ptrdiff_t>(byModel),
+                          below.end(), [](const Candidate& x, const Candidate& y) { return x.model < y.model; });
+        tried = byModel;
+        // where S has kinks the model holds only between them: every shown
+        // point two units away is tried as well
+        if (problem_.hasKinks()) {
+            below.resize(tried);
+            int shell = 1;
+            for (int a = 0; a < k; ++a) shell *= 5;
+            for (int code = 0; code < shell; ++code) {
+                std::array<std::size_t, 3> at{};
+                bool inside = true;
+                for (int a = 0, rest = code; a < k; ++a, rest /= 5) {
+                    const auto aa = static_cast<std::size_t>(a);
+                    at[aa] = static_cast<std::size_t>(rest % 5 - 2 + kGridReach);
+                    inside = inside && usable[aa][at[aa]];
+                }
+                if (inside && reachOf(at, k) == 2) below.push_back({2, 0.0, at});
+            }
+            tried = below.size();
+        }
+        FitVector lowest = q;
+        double lowestS = Sq;
+        for (std::size_t c = 0; c < tried && !overLimit(); ++c) {
+            FitVector r = q;
+            for (int a = 0; a < k; ++a)
+                r[idx[static_cast<std::size_t>(a)]] = value[static_cast<std::size_t>(a)][below[c].at[static_cast<std::size_t>(a)]];
+            const double Sr = trial(r);
+            if (Sr < lowestS) {
+                lowest = r;
+                lowestS = Sr;
+            }
+        }
+        if (!clearlyLower(lowestS, Sq)) return false;
+        q = lowest;
+        Sq = lowestS;
+        return true;
     }
 
     /** dp(j)/dx of the coordinate x the scaled steps take for parameter j. */

@@ -70,7 +70,7 @@ const char* outcomeName(FitOutcome o) {
 
 /** What a result shows, the values its boxes show and the texts of its
  *  standard deviations, checked; none of them stands at its bound. */
-std::string resultFaultsOf(const FitCase& c, const FitResult& r) {
+std::string resultFaultsOf(const FitCase& c, const FitResult& r, int reach = 1) {
     FitVector shown = r.p;
     std::array<std::string, 4> stdDevs{};
     for (std::size_t j = 1; j <= static_cast<std::size_t>(c.n); ++j) {
@@ -84,7 +84,7 @@ std::string resultFaultsOf(const FitCase& c, const FitResult& r) {
         if (c.fixed[j] == 0 && (shown[j] == testing_support::shownValue(bounds.lower[j]) ||
                                 shown[j] == testing_support::shownValue(bounds.upper[j])))
             atBound += "parameter " + std::to_string(j) + " is shown at its bound\n";
-    return atBound + testing_support::ResultFaults(c, shown, stdDevs);
+    return atBound + testing_support::ResultFaults(c, shown, stdDevs, reach);
 }
 
 /** The reason the failure message gives for each way a fit ends without a result. */
@@ -175,7 +175,13 @@ TEST(FitRobustness, RateConstantFitsStartedWithinAFactor10OfTheirMinimumEndThere
 // damped steps shrink to a sliver of the way, and the iteration spent its
 // whole budget of Jacobians (126) crawling before the search after it went
 // down the valley. Now the fit leaves the crawl to the scaled steps within
-// its budget, and ends at the minimum of the test's own objective.
+// its budget, and ends at the minimum of the test's own objective. Where the
+// valley runs obliquely through the grid of shown values, the shown point
+// nearest its floor may lie beyond every move of one unit: on P from
+// c(E,0) .2565 the fit showed 4.245990 / 373.8319 / 63.29350, where no such
+// move lowered S, but 4.245989 / 373.8317 / 63.29349 (two units of k2 with
+// one of the others) did by 9.6E-04 of it; no shown point within three units
+// of the result, in any combination, lies lower.
 TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIterationsBudget) {
     struct Row {
         const char* what;
@@ -189,6 +195,8 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
         {"on P", 4, {0, 0.005517, 1.233, 0.7814}, 7.448, 208.3, 0.2697, 10, {0, 0.05005, 1.214, 3.284}},
         {"on S, fast", 2, {0, 10000, 5094, 5936}, 0.003479, 0.0226, 0.0005408, 10, {0, 2784, 3041, 964.9}},
         {"on P, slow", 4, {0, 8.307e-6, 0.001891, 0.02584}, 22.92, 1474, 8.034, 11, {0, 8.384e-6, 0.0007848, 0.003925}},
+        {"on P, the valley oblique to the shown digits", 4, {0, 4.278, 373.8, 62.82}, 0.2565, 15.62, 0.0021984, 10,
+         {0, 0.4278, 311.1, 89.58}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -197,8 +205,66 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
         EXPECT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         EXPECT_LE(r.run.jacobians, vel::FitSettings::forMode(1, c.fixed).jacobianLimit) << "the iteration's budget used up";
         if (r.run.outcome == FitOutcome::Fitted) {
-            EXPECT_EQ("", resultFaultsOf(c, r));
+            EXPECT_EQ("", resultFaultsOf(c, r, 3));
         }
+    }
+}
+
+// A <=> P at equilibrium by the first points: the data fix k1/k2 closely and
+// k1 + k2 hardly, and the valley between runs obliquely through the grid of
+// shown values. On A and P the fit showed 1.310398E-06 / 2.480864E-05, where
+// no move of one unit in any combination lowered S, but 1.310397E-06 /
+// 2.480862E-05 (one unit of k1 with two of k2) did by 9E-04 of it; on A
+// alone 181.2855 / 3893.394 stood where 181.2856 / 3893.396 lowered S to a
+// ninth; on A and P from c(A,0) 1.575, .05129824 / .1589931 where
+// .05129826 / .1589932 lowered it by 3E-05. No shown point within three
+// units of the result lies lower.
+TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
+    struct Row {
+        const char* what;
+        double cA0;
+        int ticked;
+        FitVector start;
+        std::vector<std::array<double, 6>> points;
+    } rows[] = {
+        {"on A and P", 0.05939, 1 << 1 | 1 << 4, {0, 1.613e-07, 1.427e-05, 0},
+         {{0, 0.05939, 0, 0, 0, 0},
+          {212400, 0.056422, 0, 0, 0.00296803, 0},
+          {424900, 0.0564105, 0, 0, 0.00297956, 0},
+          {637300, 0.0564104, 0, 0, 0.00297964, 0},
+          {849800, 0.0564104, 0, 0, 0.00297962, 0},
+          {1062000, 0.0564103, 0, 0, 0.00297961, 0},
+          {1275000, 0.0564104, 0, 0, 0.00297965, 0},
+          {1487000, 0.0564104, 0, 0, 0.00297964, 0},
+          {1700000, 0.0564104, 0, 0, 0.00297963, 0},
+          {1912000, 0.0564104, 0, 0, 0.00297961, 0}}},
+        // the sums of |deviations| kink S between the shown values: the model
+        // of S holds only between its kinks
+        {"on A and P, S kinked", 1.575, 1 << 1 | 1 << 4, {0, 0.006536, 0.0364, 0},
+         {{0, 1.575, 0, 0, 0, 0},
+          {5.199, 1.31955, 0, 0, 0.255458, 0},
+          {10.4, 1.2339, 0, 0, 0.341077, 0},
+          {15.6, 1.20525, 0, 0, 0.369769, 0},
+          {20.79, 1.19565, 0, 0, 0.379342, 0},
+          {25.99, 1.1924, 0, 0, 0.382564, 0},
+          {31.19, 1.19134, 0, 0, 0.383665, 0},
+          {36.39, 1.19097, 0, 0, 0.384029, 0},
+          {41.59, 1.19084, 0, 0, 0.384141, 0},
+          {46.79, 1.19081, 0, 0, 0.384192, 0},
+          {51.99, 1.19082, 0, 0, 0.384186, 0},
+          {57.19, 1.19079, 0, 0, 0.384201, 0}}},
+        {"on A", 280.8, 1 << 1, {0, 114.1, 36150, 0},
+         {{0, 280.8, 0, 0, 0, 0},
+          {0.002315, 268.308, 0, 0, 12.4922, 0},
+          {0.00463, 268.307, 0, 0, 12.4925, 0},
+          {0.006944, 268.307, 0, 0, 12.4925, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const FitCase c = tableCase(1, 8, {0, row.cA0, 0, 0, 0, 0}, row.ticked, row.start, row.points);
+        const FitResult r = fitFrom(c, c.start);
+        ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted"));
+        EXPECT_EQ("", resultFaultsOf(c, r, 3));
     }
 }
 

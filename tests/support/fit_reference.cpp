@@ -573,7 +573,8 @@ LD FitReference::rms(const vel::FitVector& p) const {
     return points > 1 ? std::sqrt(S / points) : 0;
 }
 
-std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs) {
+std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs,
+                         int reach) {
     const FitReference ref(c);
     const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
     std::ostringstream faults;
@@ -594,9 +595,9 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     }
     const LD modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
     const LD tolerance = 1e-12L * S + 2 * modelDigits * scale * ticked * sumR;
-    // every combination of the free parameters, each one unit of its last
-    // shown digit up, down or kept: along a valley of correlated parameters
-    // a move of one alone lowers nothing where a move of both does
+    // every combination of the free parameters, each up to `reach` units of
+    // its last shown digit up, down or kept: along a valley of correlated
+    // parameters a move of one alone lowers nothing where a move of both does
     std::vector<std::size_t> free;
     std::vector<double> at, lo, hi;
     for (int j = 1; j <= c.n; ++j) {
@@ -607,7 +608,7 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
         lo.push_back(bounds.lower[jj]);
         hi.push_back(bounds.upper[jj]);
     }
-    for (const std::vector<double>& moved : ShownNeighbours(at, lo, hi)) {
+    for (const std::vector<double>& moved : ShownNeighbours(at, lo, hi, reach)) {
         vel::FitVector q = shown;
         for (std::size_t f = 0; f < free.size(); ++f) q[free[f]] = moved[f];
         const LD Sq = ref.objective(q);
@@ -896,20 +897,24 @@ double nextShownValue(double v, int dir) {
 }
 
 std::vector<std::vector<double>> ShownNeighbours(const std::vector<double>& shown, const std::vector<double>& lower,
-                                                 const std::vector<double>& upper) {
-    const std::size_t n = shown.size();
+                                                 const std::vector<double>& upper, int reach) {
+    const std::size_t n = shown.size(), side = 2 * static_cast<std::size_t>(reach) + 1;
     std::size_t combinations = 1;
-    for (std::size_t j = 0; j < n; ++j) combinations *= 3;
+    for (std::size_t j = 0; j < n; ++j) combinations *= side;
     std::vector<std::vector<double>> out;
     for (std::size_t code = 0; code < combinations; ++code) {
         std::vector<double> q = shown;
         bool moved = false, inside = true;
         std::size_t rest = code;
-        for (std::size_t j = 0; j < n; ++j, rest /= 3) {
-            const int dir = static_cast<int>(rest % 3) - 1;
-            if (dir == 0) continue;
-            q[j] = nextShownValue(shown[j], dir);
-            inside = inside && q[j] != shown[j] && q[j] >= lower[j] && q[j] <= upper[j];
+        for (std::size_t j = 0; j < n; ++j, rest /= side) {
+            const int units = static_cast<int>(rest % side) - reach;
+            for (int u = 0; u < std::abs(units); ++u) {
+                const double next = nextShownValue(q[j], units > 0 ? 1 : -1);
+                inside = inside && next != q[j];
+                q[j] = next;
+            }
+            if (units == 0) continue;
+            inside = inside && q[j] >= lower[j] && q[j] <= upper[j];
             moved = true;
         }
         if (moved && inside) out.push_back(q);

@@ -98,11 +98,12 @@ private:
  *  boxes show, `stdDevs` the texts of the standard deviations beside them
  *  ("0.0 E+##", either separator; empty where none is shown). The fitted
  *  parameters must be the minimum of the objective to their shown digits (no
- *  change of them by one unit of their last digit, in any combination, lowers
- *  S beyond what the program's objective resolves), with the standard errors
- *  of the values shown. The faults found, one a line; empty when there is
- *  none. */
-std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs);
+ *  change of them by up to `reach` units of their last digit, in any
+ *  combination, lowers S beyond what the program's objective resolves), with
+ *  the standard errors of the values shown. The faults found, one a line;
+ *  empty when there is none. */
+std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs,
+                         int reach = 1);
 
 /** The test's own search for the minimum of the objective from `from`:
  *  Nelder and Mead's simplex on the logarithms of the free parameters,
@@ -149,9 +150,9 @@ double lastShownUnit(double v);
  *  of ten the decade below; further where two Singles show alike). */
 double nextShownValue(double v, int dir);
 /** Every point around the shown values `shown` whose coordinates are the
- *  same or the next shown value up or down (3^n - 1 at most), within
- *  [lower, upper]. */
+ *  same or up to `reach` shown values up or down ((2 reach + 1)^n - 1 at
+ *  most), within [lower, upper]. */
 std::vector<std::vector<double>> ShownNeighbours(const std::vector<double>& shown, const std::vector<double>& lower,
-                                                 const std::vector<double>& upper);
+                                                 const std::vector<double>& upper, int reach = 1);
 
 } // namespace testing_support
