@@ -367,7 +367,7 @@ bool KineticFitProblem::hasKinks() const {
     return !isTemperatureMode() && ticked > 1;
 }
 
-bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, int& observations) {
+bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, bool perValue, int& observations) {
     accurateSteps_ = 0;
     if (!accurate_ || isTemperatureMode() || !integrated() || ws_.AuswModus != 1 || ws_.MMDiagramm != 0 ||
         tickedCount_ == 0)
@@ -403,7 +403,7 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
     }
     accurateSteps_ = std::max(series.Steps(), 1);
     observations = 0;
-    if (hasKinks()) {
+    if (perValue) {
         for (int i = 1; i <= m; ++i) {
             const auto ii = static_cast<std::size_t>(i);
             const MessPunkt& pt = ws_.ExpData[ii];
@@ -444,9 +444,9 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
     return true;
 }
 
-int KineticFitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
-    if (int observations = 0; accurateRows(n, p, row, observations)) return observations;
-    if (!hasKinks()) {
+int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perValue) {
+    if (int observations = 0; accurateRows(n, p, row, perValue, observations)) return observations;
+    if (!perValue) {
         // the standard errors from the method's forward differences, slopes or not
         differenceRows(n, p, row);
         return activePointCount();

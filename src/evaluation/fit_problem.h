@@ -93,7 +93,10 @@ public:
      *  minimum often lies, and its derivatives there tell one side only): the
      *  standard errors of the same model fitted to every measured value.
      *  Otherwise the residuals. */
-    int errorRows(int n, FitVector& p, const RowSink& row) override;
+    int errorRows(int n, FitVector& p, const RowSink& row) override { return rowsOf(n, p, row, hasKinks()); }
+    /** In the concentration modes the deviation of each ticked species at
+     *  each point, as with several species ticked. */
+    void deviationRows(int n, FitVector& p, const RowSink& row) override { rowsOf(n, p, row, !isTemperatureMode()); }
     /** A numerical model's columns from its courses by the Taylor series in
      *  long double, each column's two on the same steps, where the series
      *  takes the course (accurateRows). */
@@ -154,9 +157,13 @@ private:
     /** The change of point i's residual from baseValues_ to values_, each
      *  deviation with its sign at the base, as slopeRows takes it. */
     double sidedChange(int i) const;
-    /** errorRows from the changes TaylorChanges gives; false (no row
-     *  handed over) where it does not take the course. */
-    bool accurateRows(int n, FitVector& p, const RowSink& row, int& observations);
+    /** The rows of errorRows, with `perValue` the deviation of each ticked
+     *  species at each point (errorRows with several species ticked), else
+     *  the residuals; how many observations enter. */
+    int rowsOf(int n, FitVector& p, const RowSink& row, bool perValue);
+    /** rowsOf from the changes TaylorChanges gives; false (no row handed
+     *  over) where it does not take the course. */
+    bool accurateRows(int n, FitVector& p, const RowSink& row, bool perValue, int& observations);
 
     Workspace& ws_;
     FitEngine engine_;

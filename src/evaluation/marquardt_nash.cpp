@@ -449,15 +449,14 @@ public:
             Accurate& operator=(const Accurate&) = delete;
         } accurate(problem_);
         double sum = 0.0;
-        std::vector<FitVector> slopes; // the rows of the Jacobian, kept for telling the parameters apart
-        std::vector<double> residuals;  // and the observations
-        const int observations = errorColumnsAt(p, sum, slopes, residuals);
+        const int observations = errorColumnsAt(p, sum);
         X_ = p;
         std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
         if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !aboveRounding(p)) return;
-        std::array<double, 3> errors{}, noise{};
-        if (!columnErrors(p, slopes, residuals, errors, noise) || aColumnIsNoise(noise)) return;
-        if (!toldApart(errors, noise)) return;
+        std::array<double, 3> errors{};
+        double deviationsApart = 0.0;
+        if (!columnErrors(p, errors, deviationsApart) || aColumnIsNoise(errors)) return;
+        if (!toldApart(errors, deviationsApart)) return;
         FitVector inverse{}; // the diagonal of (JᵀJ)⁻¹
         for (int w = 1; w <= n_; ++w) {
             std::fill(delta_.begin(), delta_.end(), 0.0);
@@ -475,15 +474,12 @@ public:
     }
 
     /** The problem's error rows at p: JᵀJ into c_, the sum of squares of
-     *  the residuals into sum, the rows and residuals kept; their count. */
-    int errorColumnsAt(FitVector& p, double& sum, std::vector<FitVector>& slopes, std::vector<double>& residuals) {
+     *  the residuals into sum; their count. */
+    int errorColumnsAt(FitVector& p, double& sum) {
         std::fill(c_.begin(), c_.end(), 0.0);
         const auto row = [&](double r, const FitVector& D) {
             sum = fin(sum + r * r);
-            slopes.push_back(D);
-            residuals.push_back(r);
-            for (int k = 1; k <= n_; ++k)
-                for (int l = 1; l <= k; ++l) c_[packedIndex(k, l)] = fin(c_[packedIndex(k, l)] + D[l] * D[k]);
+            addRow(c_, D);
         };
         const auto rows = [&](std::span<const double> r, std::span<const FitVector> D) {
             for (std::size_t i = 0; i < r.size(); ++i) row(r[i], D[i]);
@@ -496,12 +492,18 @@ public:
      *  parameter) says nothing of it: a standard error from it would be a
      *  number without meaning (a closed form's column is exact, though the
      *  step of an order taken as a Single roughens it). */
-    bool aColumnIsNoise(const std::array<double, 3>& noise) const {
+    bool aColumnIsNoise(const std::array<double, 3>& errors) const {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
         for (int a = 0; a < k && problem_.integrated(); ++a)
-            if (!(noise[static_cast<std::size_t>(a)] * kResolved * kResolved < 1.0)) return true;
+            if (!(errors[static_cast<std::size_t>(a)] * kResolved * kResolved < 1.0)) return true;
         return false;
+    }
+
+    /** D·Dᵀ added to the packed JᵀJ. */
+    void addRow(PackedMatrix& jtj, const FitVector& D) const {
+        for (int k = 1; k <= n_; ++k)
+            for (int l = 1; l <= k; ++l) jtj[packedIndex(k, l)] = fin(jtj[packedIndex(k, l)] + D[l] * D[k]);
     }
 
     /** Whether at p the course no longer determines the fitted parameters:
@@ -512,14 +514,13 @@ public:
      *  S stays flat along such a direction however far it goes. */
     bool undeterminedAt(FitVector& p) {
         double sum = 0.0;
-        std::vector<FitVector> slopes;
-        std::vector<double> residuals;
-        std::array<double, 3> errors{}, noise{};
+        std::array<double, 3> errors{};
+        double deviationsApart = 0.0;
         try {
-            errorColumnsAt(p, sum, slopes, residuals);
+            errorColumnsAt(p, sum);
             PackedMatrix factor = c_;
             if (CholeskyDecompPacked(n_, factor, state_) || !aboveRounding(p)) return true;
-            return problem_.integrated() && columnErrors(p, slopes, residuals, errors, noise) && aColumnIsNoise(noise);
+            return problem_.integrated() && columnErrors(p, errors, deviationsApart) && aColumnIsNoise(errors);
         } catch (const RunError&) {
             return false;
         }
@@ -812,35 +813,54 @@ private:
      *  all the same (a settled pair's two constants, of which the course
      *  keeps only the ratio): there the part that sets them apart (the
      *  smallest singular value of the unit columns) must also stand out of
-     *  the noise measured one step on. */
-    bool toldApart(const std::array<double, 3>& errors, const std::array<double, 3>& noise) const {
-        if (!standsOut()) return resolvedByDifferences(errors);
+     *  the errors measured one step on. That part is the lesser of the error
+     *  rows' and of the deviations' (`deviationsApart`, columnErrors): where
+     *  a deviation crosses 0 within the step, the difference of its absolute
+     *  value turns, and that turn alone must not set the columns apart. */
+    bool toldApart(const std::array<double, 3>& errors, double deviationsApart) const {
+        const double least = std::min(leastScaledEigenvalue(c_), deviationsApart);
+        if (!standsOut()) return resolvedByDifferences(errors, least);
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
         if (!problem_.integrated() || k < 2) return true;
-        double apart = 0.0; // the noise of the unit columns, squared and summed
-        for (int a = 0; a < k; ++a) apart += noise[static_cast<std::size_t>(a)];
-        return leastScaledEigenvalue() > kAboveNoise * kAboveNoise * apart;
+        double error = 0.0; // of the unit columns, squared and summed
+        for (int a = 0; a < k; ++a) error += errors[static_cast<std::size_t>(a)];
+        return least > kAboveNoise * kAboveNoise * error;
     }
 
     /** The error of each free fitted column of the Jacobian (in the order of
-     *  indicesOf), squared and relative to the column's own length squared:
-     *  the forward difference taken again one step on (rows `slopes` at p)
-     *  differs from it by twice its truncation, and the rounding of the
-     *  residuals' changes over the step adds its own (that of two residuals,
-     *  or less where the problem took the changes from more accurate
-     *  courses). False where the rows one step on cannot be had. */
-    bool columnErrors(const FitVector& p, const std::vector<FitVector>& slopes, const std::vector<double>& residuals,
-                      std::array<double, 3>& errors, std::array<double, 3>& noise) {
+     *  indicesOf), squared and relative to the column's own length squared,
+     *  measured on the problem's deviationRows (the model's own slopes): the
+     *  forward difference taken again one step on differs from it by twice
+     *  its truncation, and the rounding of the changes over the step adds its
+     *  own (that of two residuals, or less where the problem took the changes
+     *  from more accurate courses). The turn of the difference of an
+     *  absolute deviation that crosses 0 within the step is no error of the
+     *  model's values, and they do not carry it. `apart` gets the smallest
+     *  eigenvalue of those columns scaled to unit length. False where the
+     *  rows cannot be had. */
+    bool columnErrors(const FitVector& p, std::array<double, 3>& errors, double& apart) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
         if (problem_.exactDerivatives()) {
             // exact slopes hold to their rounding: a few units of the last
             // place, and of exp(-x) up to x of them
             errors.fill(kExactSlopes * kExactSlopes);
-            noise = errors;
+            apart = leastScaledEigenvalue(c_);
             return true;
         }
+        std::vector<FitVector> at; // the rows at p
+        PackedMatrix jtj{};
+        try {
+            FitVector q = p;
+            problem_.deviationRows(n_, q, [&](double, const FitVector& D) {
+                at.push_back(D);
+                addRow(jtj, D);
+            });
+        } catch (const RunError&) {
+            return false;
+        }
+        apart = leastScaledEigenvalue(jtj);
         for (int a = 0; a < k; ++a) {
             const int j = idx[static_cast<std::size_t>(a)];
             FitVector q = p;
@@ -848,28 +868,17 @@ private:
             q[j] = p[j] + h;
             std::vector<double> on; // column j one step on
             try {
-                problem_.errorRows(n_, q, [&](double, const FitVector& D) { on.push_back(D[j]); });
+                problem_.deviationRows(n_, q, [&](double, const FitVector& D) { on.push_back(D[j]); });
             } catch (const RunError&) {
                 return false;
             }
-            if (on.size() != slopes.size()) return false;
-            double truncation = 0.0, apart = 0.0;
-            for (std::size_t i = 0; i < on.size(); ++i) {
-                const double change = 0.25 * (on[i] - slopes[i][j]) * (on[i] - slopes[i][j]);
-                // an absolute deviation that crosses 0 within the steps turns its slope
-                const double r = std::fabs(residuals[i]), most = h * std::max(std::fabs(on[i]), std::fabs(slopes[i][j]));
-                const bool crosses = r <= 2.0 * most;
-                if (!crosses) apart += change;
-                // one that lies beyond the step at p crosses in the step on
-                // alone: the row at p is the model's own change, and the turn
-                // is none of the column's error
-                if (!crosses || !(r > most)) truncation += change;
-            }
+            if (on.size() != at.size()) return false;
+            double change = 0.0;
+            for (std::size_t i = 0; i < on.size(); ++i) change += 0.25 * (on[i] - at[i][j]) * (on[i] - at[i][j]);
             double own = 0.0;
             for (int i = 1; i <= problem_.pointCount(); ++i) own += problem_.changeRounding(i) * problem_.changeRounding(i);
             own *= 2.0 / (h * h);
-            errors[static_cast<std::size_t>(a)] = (truncation + own) / c_[packedIndex(j, j)];
-            noise[static_cast<std::size_t>(a)] = (apart + own) / c_[packedIndex(j, j)];
+            errors[static_cast<std::size_t>(a)] = (change + own) / jtj[packedIndex(j, j)];
         }
         return true;
     }
@@ -881,26 +890,25 @@ private:
      *  length, must stand far out of the error of the columns, measured by
      *  columnErrors. Parameters the data cannot tell apart have columns that
      *  differ by those errors alone. */
-    bool resolvedByDifferences(const std::array<double, 3>& errors) const {
+    bool resolvedByDifferences(const std::array<double, 3>& errors, double least) const {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
         if (k < 2) return false;
         double error = 0.0; // of the scaled columns, squared and summed
         for (int a = 0; a < k; ++a) error += errors[static_cast<std::size_t>(a)];
-        const double least = leastScaledEigenvalue();
         return std::isfinite(error) && least > kLeastEigenvalue && least > kResolved * kResolved * error;
     }
 
-    /** The smallest eigenvalue of JᵀJ of the free fitted columns, each
-     *  scaled to unit length: the square of the smallest singular value. */
-    double leastScaledEigenvalue() const {
+    /** The smallest eigenvalue of JᵀJ (packed) of the free fitted columns,
+     *  each scaled to unit length: the square of the smallest singular value. */
+    double leastScaledEigenvalue(const PackedMatrix& c) const {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
         double M[3][3] = {}, kept[3][3] = {};
         for (int a = 0; a < k; ++a)
             for (int b = 0; b < k; ++b) {
                 const int j = idx[static_cast<std::size_t>(std::max(a, b))], l = idx[static_cast<std::size_t>(std::min(a, b))];
-                M[a][b] = kept[a][b] = c_[packedIndex(j, l)] / std::sqrt(c_[packedIndex(j, j)] * c_[packedIndex(l, l)]);
+                M[a][b] = kept[a][b] = c[packedIndex(j, l)] / std::sqrt(c[packedIndex(j, j)] * c[packedIndex(l, l)]);
             }
         const std::array<double, 3> z = smallestEigenvector(M, k);
         double least = 0.0; // zᵀ M z

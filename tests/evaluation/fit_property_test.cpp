@@ -691,6 +691,18 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {3688, 0.417889, 25.6392, 0.0805115, 0.000332578, 0}, {5532, 0.384766, 25.6056, 0.113634, 0.000718478, 0},
           {7376, 0.355633, 25.576, 0.142767, 0.0012275, 0}, {9219, 0.330017, 25.5498, 0.168383, 0.00184446, 0}},
          {0, 1.932e-6, 1.722e-5, 2.148e-6}},
+        // three points after the first, model 18 on B: at the minimum
+        // 4.007067E-06 / .003629422 / .002970833 the deviations (down to
+        // 7E-08) change sign within the derivative's step of k2, whose
+        // forward differences of |r| turn there; the fit took that turn for
+        // an error of the column, 2 % of its length, and withheld the
+        // standard errors (6.0E-09 / 1.8E-06 / 9.1E-06), though the model's
+        // own slopes set the columns apart far beyond their errors
+        {"model 18 on B, the data fitted to their digits", 1, 18, {0, 60.76, 58.65, 0, 0, 0}, 1 << 2,
+         {0, 1.618e-6, 0.001481, 0.003306},
+         {{0, 60.76, 58.65, 0, 0, 0}, {5162, 39.3565, 37.2465, 0.93675, 20.4667, 0},
+          {10320, 29.4665, 27.3565, 0.51217, 30.7813, 0}, {15480, 23.6131, 21.5031, 0.321514, 36.8254, 0}},
+         {0, 3.852e-6, 0.003278, 0.002886}},
         {"model 18 on C, from k1 ten times its minimum", 1, 18, {0, 19.97, 46.55, 0, 0, 0}, 1 << 3,
          {0, 5008, 1737, 7958},
          {{0, 19.97, 46.55, 0, 0, 0}, {0.000125, 2.90941, 29.4894, 7.45209, 9.60851, 0},
