@@ -71,10 +71,11 @@ const char* outcomeName(FitOutcome o) {
 /** What a result shows, the values its boxes show and the texts of its
  *  standard deviations, checked; none of them stands at its bound. */
 std::string resultFaultsOf(const FitCase& c, const FitResult& r, int reach = 1) {
+    // a parameter held stays at the value the fit was given
     FitVector shown = r.p;
     std::array<std::string, 4> stdDevs{};
     for (std::size_t j = 1; j <= static_cast<std::size_t>(c.n); ++j) {
-        shown[j] = testing_support::shownValue(r.p[j]);
+        if (c.fixed[j] == 0) shown[j] = testing_support::shownValue(r.p[j]);
         if (r.se[j] >= 0) stdDevs[j] = vel::StdDevText(r.se[j], '.');
     }
     // a parameter shown at the value of its bound was held there, not fitted
@@ -710,6 +711,15 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {0.0005, 0.109894, 26.6899, 0.436856, 19.4233, 0}, {0.0006249, 0.0405829, 26.6206, 0.160998, 19.7684, 0},
           {0.0007499, 0.0149896, 26.595, 0.0593111, 19.8957, 0}, {0.0008749, 0.00553434, 26.5855, 0.0218638, 19.9426, 0},
           {0.0009999, 0.00204254, 26.582, 0.00806276, 19.9599, 0}}},
+        // A + B => C; A + C => P on A and P, k2 held at .000987: the result is
+        // judged with k2 where the fit held it, not at its Single's seven
+        // digits 9.869999E-04, where k1 9.903996E-05 (one unit below the
+        // result 9.903997E-05) lies lower
+        {"model 7 on A and P, k2 held", 1, 7, {0, 1000, 2617, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 7.634e-4, 9.87e-4, 0},
+         {{0, 1000, 2617, 0, 0, 0}, {11.57, 10.0756, 2020.44, 203.196, 393.364, 0},
+          {23.15, 0.0979096, 2015.46, 203.179, 398.362, 0}, {34.72, 0.000934243, 2015.41, 203.179, 398.41, 0},
+          {46.29, 6.18185e-05, 2015.41, 203.179, 398.41, 0}},
+         {}, "fitted", 0, {0, 0, -1, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
