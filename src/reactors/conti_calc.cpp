@@ -279,13 +279,7 @@ std::string inaccurateText(const Workspace& ws, int mode, const ContiQuantities&
     std::string m = std::string("Die Ergebnisse lassen sich nicht genau genug berechnen:") + kNl;
     for (int box : boxes) m += quantityLine(mode, q, box, "ist") + " nicht auf 7 Stellen bestimmt" + kNl;
     if (results) {
-        std::string feeds;
-        for (std::size_t i = 1; i <= 5; ++i) {
-            if (ws.c0[i] == 0) continue;
-            if (!feeds.empty()) feeds += ",";
-            feeds += " c(" + SpeciesName(ws, static_cast<int>(i)) + ",0) =" + num::doubleText(ws.c0[i]);
-        }
-        m += "- Die Ergebnisse sind für" + feeds + " nicht auf 7 Stellen bestimmt" + kNl;
+        m += "- Die Ergebnisse sind für" + ModelFeedsText(ws) + " nicht auf 7 Stellen bestimmt" + kNl;
     }
     return m + kNl +
            "(So nahe am Gleichgewicht oder am vollständigen Verbrauch eines Stoffes ändern schon die letzten Stellen der "

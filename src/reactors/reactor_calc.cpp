@@ -6,6 +6,7 @@
 #include "engine/half_life.h"
 #include "engine/mass_action.h"
 #include "engine/reacted_amount.h"
+#include "reactors/sim_family.h"
 #include "shared/general.h"
 #include "platform/numtext.h"
 #include "platform/run_error.h"
@@ -333,16 +334,21 @@ std::string timeOutOfRangeLine(const Workspace& ws, bool length) {
 
 } // namespace
 
-std::string ResultOutOfRangeLine(const Workspace& ws) {
+std::string ModelFeedsText(const Workspace& ws) {
     std::string feeds;
-    for (std::size_t i = 1; i <= 5; ++i) {
-        if (ws.c0[i] == 0) continue;
+    for (int i = 1; i <= 5; ++i) {
+        const double c0 = ws.c0[static_cast<std::size_t>(i)];
+        if (c0 == 0 || !MaskHas(ws.SpeziesMaske, i)) continue;
         if (!feeds.empty()) feeds += ",";
-        feeds += " c(" + SpeciesName(ws, static_cast<int>(i)) + ",0) =" + num::doubleText(ws.c0[i]);
+        feeds += " c(" + SpeciesName(ws, i) + ",0) =" + num::doubleText(c0);
     }
+    return feeds;
+}
+
+std::string ResultOutOfRangeLine(const Workspace& ws) {
     // only feeds near the end of the Single range (or a tiny c(A,0) against
     // them) carry a result beyond it
-    return "- Die Ergebnisse liegen für" + feeds +
+    return "- Die Ergebnisse liegen für" + ModelFeedsText(ws) +
            " außerhalb des Zahlenbereichs" + kNl;
 }
 

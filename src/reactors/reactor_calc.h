@@ -182,6 +182,11 @@ struct Refusal {
     std::string text;
     std::string title;
 };
+/** " c(A,0) = 1, c(P,0) = .5": the feeds not 0 of the species the model has
+ *  (ws.SpeziesMaske), as the refusals name them; a box hidden for this model
+ *  may still hold an earlier model's value, which is no input here. */
+std::string ModelFeedsText(const Workspace& ws);
+
 /** The line for results beyond their boxes (concentrations, U(A), extents),
  *  naming the feeds, which alone can make them so. */
 std::string ResultOutOfRangeLine(const Workspace& ws);

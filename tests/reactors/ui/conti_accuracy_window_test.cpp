@@ -232,6 +232,52 @@ TEST_F(ContiAccuracyTest, DigitsTheTypedNumbersDoNotDecideAreRefused) {
     EXPECT_EQ(judgeTank(farther, o, texts), "");
 }
 
+// A feed an earlier model's run left stays in its box, hidden, when a model
+// without that species is chosen; it is no input of the chosen model, so the
+// refusals that name the feeds name only the chosen model's.
+TEST_F(ContiAccuracyTest, RefusalsNameOnlyTheFeedsOfTheChosenModel) {
+    enum Window { Batch, Tube, Tank };
+    struct Case {
+        Window window;
+        int model, mode;
+        std::vector<std::pair<int, const char*>> typed; // box, text
+        std::string line;
+    };
+    const std::string beyond = "- Die Ergebnisse liegen für c(A,0) = 3E+38, c(P,0) = 3E+38 außerhalb des Zahlenbereichs\r\n";
+    const Case cases[] = {
+        {Batch, 2, 0, {{0, "3E38"}, {3, "3E38"}, {10, "0.15"}, {14, "10"}}, beyond},
+        {Tube, 2, 0, {{0, "3E38"}, {3, "3E38"}, {10, "0.15"}, {14, "10"}, {16, "1"}}, beyond},
+        // A + B <=> 2 P 5E-12 short of its equilibrium
+        {Tank, 17, 0,
+         {{0, "1e-12"}, {1, "1e-12"}, {3, "1e-12"}, {10, "1e-12"}, {11, "1e-12"}, {13, "-0.999999999995"}, {14, "1e-12"}},
+         "- Die Ergebnisse sind für c(A,0) = 1E-12, c(B,0) = 1E-12, c(P,0) = 1E-12 nicht auf 7 Stellen bestimmt\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        SimWindowBase* w = c.window == Batch  ? static_cast<SimWindowBase*>(openBatch())
+                           : c.window == Tube ? static_cast<SimWindowBase*>(openTube())
+                                              : static_cast<SimWindowBase*>(openTank());
+        ASSERT_NE(w, nullptr);
+        ws.c0 = {0, 0, 0.25, 0.375, 0, 0.125}; // B, C and Q as runs of other models leave them
+        chooseModel(c.model);
+        ASSERT_TRUE(w->inp(2)->isHidden());
+        ASSERT_TRUE(w->inp(4)->isHidden());
+        if (auto* b = dynamic_cast<frmBatch*>(w)) b->optInpSelect[0]->click();
+        if (auto* t = dynamic_cast<frmRohrreaktor*>(w)) t->optInpSelect[0]->click();
+        if (auto* t = dynamic_cast<frmRKconti*>(w)) t->optCalcConti[c.mode]->click();
+        for (const auto& [index, text] : c.typed) enter(w, index, text);
+        msgs.shown.clear();
+        if (auto* b = dynamic_cast<frmBatch*>(w)) b->cmdCalcBatch->click();
+        if (auto* t = dynamic_cast<frmRohrreaktor*>(w)) t->cmdCalcRohr->click();
+        if (auto* t = dynamic_cast<frmRKconti*>(w)) t->cmdCalc->click();
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        EXPECT_NE(msgs.last().text.find(c.line), std::string::npos) << msgs.last().text;
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
 // Where the typed numbers decide every digit, the windows show them, even
 // where the steady state magnifies the rounding of the numbers held as
 // Doubles many times over; a refusal stays only where the inputs, each moved
