@@ -369,8 +369,9 @@ int mostTurns(const Workspace& ws) {
 constexpr double kFarBeyond = 100;
 constexpr int kMostTrials = 800;
 // The shown digits of t and of every concentration: 7 significant ones, whose
-// last unit is at least 1e-7 of the value; the search accepts a time only
-// where its uncertainty moves none of them by more than a tenth of that.
+// last unit is at least 1e-7 of the value; the search accepts a time where
+// its uncertainty moves none of them by more than a tenth of that, or of
+// half the value's own last unit.
 constexpr double kShownDigits = 1e-8;
 // A's rate within this many roundings of its largest terms is taken as unknown.
 constexpr double kRateRounding = 1e3;
@@ -379,6 +380,15 @@ constexpr double kRateRounding = 1e3;
  *  then shows the same digits, however far apart they are. */
 bool sameShown(double a, double b) {
     return std::isfinite(a) && std::isfinite(b) && num::singleText(static_cast<float>(a)) == num::singleText(static_cast<float>(b));
+}
+
+/** True where v, uncertain by `spread`, has its shown digits decided: the
+ *  spread is far below half a unit of v's 7th digit, so that v as found
+ *  shows them, even where the ends of its range lie on both sides of a
+ *  turn of the box's last digit; or every value of the range shows alike. */
+bool shownDecided(double v, double spread) {
+    const double a = std::fabs(v);
+    return spread <= kShownDigits * a || (a > 0 && spread <= HalfSeventhDigit(a) / 10) || sameShown(v - spread, v + spread);
 }
 
 /** One trial: the time, the concentrations there, the measure and the rates. */
@@ -752,10 +762,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     // the time sought lies between the two trials and, as far as the
     // rounding of the measure tells, within its distance from `found`
     const double dt = std::min(std::fabs(past.t - before.t), std::fabs(found.f / slope)) + noise / std::fabs(slope);
-    if (!(dt <= kShownDigits * found.t) &&
-        (!sameShown(found.t - dt, found.t + dt) ||
-         (velocity_ > 0 && !sameShown((found.t - dt) * velocity_, (found.t + dt) * velocity_))))
-        return false;
+    if (!shownDecided(found.t, dt) || (velocity_ > 0 && !shownDecided(found.t * velocity_, dt * velocity_))) return false;
     // How far each concentration moves over that uncertainty (at least to
     // the neighbouring times t can hold), from the course itself: a rate from
     // the rate laws is a difference of terms where a species is nearly
@@ -772,7 +779,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
         // below the Single range a box shows no digits of its own
         if (ci < std::numeric_limits<float>::min()) return true;
         const double moves = std::max(std::fabs(l.c[i] - at.c[i]), std::fabs(at.c[i] - e.c[i]));
-        return moves <= kShownDigits * ci || sameShown(at.c[i] - moves, at.c[i] + moves);
+        return shownDecided(at.c[i], moves);
     };
     Trial shown = found, shownEarly = early, shownLate = late;
     pin(shown);

@@ -798,6 +798,13 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // good: "nicht erreichbar"
         {18, {"1E-12", "1000", "0.015941906048532212", "0.99227047190972284", ""},
          {"5.986122278684516E-06", "1E-12", "5736944363.1858854"}, "", "-1E-12", false, 0},
+        // 2P => A + B run back until 1.3E-06 of 153 of P is left: t =
+        // 1.098412484685623E-06 (closed form at 50 digits), 1.2E-14 below
+        // where the Single box turns from 1.098412 to 1.098413. The search's
+        // uncertainty of t, 1.4E-14 (0.03 of half its last unit), reached
+        // across that turn, and it refused
+        {12, {"3.6963012154521298E-05", "0.25544739809491052", "", "153.34466597099816", ""},
+         {"2.6918890412644698E-11", "346626537324.12378", ""}, "", "-2074298.8154849976", true, 1.098412484685623E-06L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
