@@ -303,11 +303,23 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, 
         // - P0) - (S0 - E0 U). Where the substrate is nearly all bound at the
         // conversion, c(S) and P's gain keep their own digits, the amount
         // bound those of S0; P's gain is at most what S had left there.
+        // S0 - E0 U is taken with its product exact and rounded once (near
+        // U = 1 as S0 - E0 + E0 (1 - U), the first difference with its
+        // rounding carried): a product rounded on its own keeps the
+        // rounding of the amount bound, far more than what is left of S.
         Measure m;
         m.a[2] = 1;
         m.d[4] = 1;
-        m.b = -(U > 0.5 ? (c0[2] - A0) + A0 * rest : c0[2] - A0 * U);
-        m.bScale = c0[2] + A0 * std::fabs(U);
+        if (U > 0.5) {
+            const double s = c0[2] - A0;
+            const double partA = s - c0[2];
+            const double lost = (c0[2] - (s - partA)) + (-A0 - partA);  // c0[2] - A0 - s, exactly
+            m.b = -(std::fma(A0, rest, s) + lost);
+            m.bScale = std::fabs(m.b) + kEps * std::fabs(s);
+        } else {
+            m.b = -std::fma(-A0, U, c0[2]);
+            m.bScale = std::fabs(m.b);
+        }
         consider(m, 2 * std::fabs(m.b));
     }
     return best;
@@ -424,6 +436,7 @@ private:
     std::optional<CalcOutcome> end(const Trial& r) const;
     void refine(Trial& before, Trial& past);
     bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
+    bool substrateDigitsHold(const Trial& found, double slope);
     double courseSlope(const Trial& found);
     /** The rounding of the measure at trial r. */
     double measureNoise(const Trial& r) const;
@@ -789,6 +802,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     pin(second, true);
     pin(secondEarly, true);
     pin(secondLate, true);
+    if (ws_.ModelNr == 10 && !substrateDigitsHold(found, slope)) return false;
     const Pinned p = pinnedShares(ws_);
     // A species written from the amount reacted, c0 + share D, carries the
     // rounding of D = c(A,0) U as the program holds them (Doubles): where
@@ -807,6 +821,28 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
             continue;
         }
         return false;
+    }
+    return true;
+}
+
+bool Search::substrateDigitsHold(const Trial& found, double slope) {
+    // The enzyme's substrate at the conversion is S0 - E0 U less P's gain,
+    // whatever the course. U (1 - U near U = 1) as the program holds it
+    // moves the amount sought, E0 U, by up to half a unit of its last bit
+    // and leaves the course as it is: the time found moves by that over
+    // the measure's slope and every value with the course. Where that moves
+    // t or a concentration beyond half a unit of its 7th digit (the
+    // substrate nearly all bound, far less left than the amount bound), the
+    // typed digits leave it open, whatever the other inputs add.
+    const double moved = kEps / 2 * ws_.c0[1] * (U_ > 0.5 ? rest_ : std::fabs(U_));
+    const double dt = moved / std::fabs(slope);
+    if (dt > HalfSeventhDigit(found.t)) return false;
+    Trial early, late;
+    if (!(found.t - dt > 0) || at(found.t - dt, early) != CalcOutcome::Ok || at(found.t + dt, late) != CalcOutcome::Ok) return true;
+    for (std::size_t i = 1; i <= 5; ++i) {
+        const double ci = std::fabs(found.c[i]);
+        if (ci < std::numeric_limits<float>::min()) continue;
+        if (std::max(std::fabs(late.c[i] - found.c[i]), std::fabs(found.c[i] - early.c[i])) > HalfSeventhDigit(ci)) return false;
     }
     return true;
 }

@@ -672,6 +672,14 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {10, {"4.406548529630665E30", "0.074724421309581956", "2.9918430776390017", "8.0828193533617898E-12", ""},
          {"24858818463.612171", "9.9999999999999998E-13", "3.2168682079742811E-08"}, "", "1.695758495910305E-32", true,
          1.784555E-40L},
+        // the same at 1.6E+13 of E, 7.7E-09 of 1.2E-05 of S left: c(S) =
+        // 9.007571E-14 at t = 1.841481E-18 (40 digits, with ES => E + P
+        // beside it). The typed digits move c(S) by 0.79 of half its last
+        // unit; S0 - A0 U, its product rounded apart, took eight roundings
+        // of S0 for its own and the search refused
+        {10, {"15711921567948.869", "1.1743022468144244E-05", "32.954400826862937", "0.00029865274898140614", ""},
+         {"645827.88077511208", "1.3104656935623002E-09", "6.2212990416430685E-06"}, "", "7.473956846897336E-19", true,
+         1.841481402E-18L},
         // a feed of C of 5.3E+35 splits into A + B at once (4.5E+18 each,
         // 1.8E+44 turned over per second) and drains to P while the pair
         // relaxes only 3.5E+09 times faster than C => P near the end: t =
