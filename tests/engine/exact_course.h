@@ -160,6 +160,37 @@ public:
         return c;
     }
 
+    /** The rates given at t (got(s) for the slots in `asked`) against those
+     *  of the state y this course gave there; where one misses, against the
+     *  rates of the quadruple course and then of the closed form. A rate far
+     *  below its terms needs the state to more digits than long double keeps
+     *  of the feeds: E and S of 1E-07 beside 306 of ES leave 6E-10 of the
+     *  terms of E's rate open. */
+    template <typename Got>
+    testing::AssertionResult RatesRight(long double t, const LongSpecies& y, const std::array<bool, 6>& asked, Got got) {
+        LongSpecies r{}, terms{};
+        exactRates(model_, k_, order_, y, r, terms);
+        bool rechecked = false, closed = false;
+        for (std::size_t s = 1; s <= 5; ++s) {
+            if (!asked[s]) continue;
+            auto right = rateToItsTerms(r[s], terms[s], got(s));
+            if (!right && !rechecked && CanRecheck()) {
+                rechecked = true;
+                exactRates(model_, k_, order_, Recheck(t), r, terms);
+                right = rateToItsTerms(r[s], terms[s], got(s));
+            }
+            if (!right && !closed) {
+                closed = true;
+                if (const auto c = Closed(t)) {
+                    exactRates(model_, k_, order_, *c, r, terms);
+                    right = rateToItsTerms(r[s], terms[s], got(s));
+                }
+            }
+            if (!right) return right << " (slot " << s << ")";
+        }
+        return testing::AssertionSuccess();
+    }
+
 private:
     /** Steps of the long double course whose Newton iteration may fail to
      *  settle before the course is taken in quadruple precision instead. */

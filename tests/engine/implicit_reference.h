@@ -48,7 +48,7 @@ public:
      *  loses the species' own small change: B of model 7 barely touched
      *  while A and P swap their feed). */
     BasicImplicitCourse(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0, bool sums = true) {
-        for (std::size_t s = 1; s <= 5; ++s) y_[s] = c0[s];
+        for (std::size_t s = 1; s <= 5; ++s) y_[s] = feed_[s] = c0[s];
         newton_ = newtonTolerance();
         const std::vector<Reaction> all = reactionsOf(model);
         std::vector<bool> used(all.size());
@@ -116,7 +116,10 @@ public:
             long double err = 0;
             const bool settled = step(h, next, moved, err);
             if (settled && err <= 1) {
-                for (std::size_t s = 1; s <= 5; ++s) change_[s] += moved[s];
+                for (std::size_t s = 1; s <= 5; ++s) {
+                    change_[s] += moved[s];
+                    travel_[s] += mag(moved[s]);
+                }
                 y_ = next;
                 t_ = toEnd ? t : t_ + h;
                 if (!toEnd || err > 0) h_ = h * Real(std::clamp(0.9L * std::pow(err, -1.0L / kColumns), 0.2L, 4.0L));
@@ -133,10 +136,17 @@ public:
     /** c(t) - c(0) of the last time asked for: the sum of the steps'
      *  increments, each carried as its own quantity (never the difference
      *  of two states), so that a change far below a concentration (P formed
-     *  at 1e-29 beside a feed of 8 of it) keeps its digits. */
+     *  at 1e-29 beside a feed of 8 of it) keeps its digits. A species that
+     *  rose far above both its feed and where it ends, and fell back, keeps
+     *  in that sum the steps' errors at its peak (A fed at 3E-10 lifted to
+     *  1E+23 by C at 3E+37 and back to 5E-06 lost its feed in it): its
+     *  change is then the difference of the two states. */
     LongSpecies Change() const {
         LongSpecies c{};
-        for (std::size_t s = 1; s <= 5; ++s) c[s] = static_cast<long double>(change_[s]);
+        for (std::size_t s = 1; s <= 5; ++s) {
+            const bool returned = travel_[s] > Real(1e3L) * (mag(y_[s]) + mag(feed_[s]));
+            c[s] = static_cast<long double>(returned ? y_[s] - feed_[s] : change_[s]);
+        }
         return c;
     }
 
@@ -528,6 +538,7 @@ private:
     std::vector<Orientation> orientations_;
     int n_ = 0;
     State y_{}, change_{};
+    State feed_{}, travel_{};  // the feed, and the sum of the magnitudes of the steps' increments
     Real t_ = 0, h_ = 1e-20L, newton_ = 0;
     long steps_ = 0;
     long unsettled_ = 0, mostUnsettled_ = -1;  // steps whose Newton iteration did not settle, and the most allowed

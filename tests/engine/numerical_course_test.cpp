@@ -201,6 +201,13 @@ TEST(NumericalCourse, RatesOfAPairStillRelaxingKeepItsApproach) {
         {10, {0, 0.27731146568719167, 4.0547634887668579e-11, 1.2443728607254397e-09},
          {0, 99.902634609764434, 99.902634609764434, 0, 0, 0},
          18665147.235918149},
+        // E and S fed alike at 306 bound at k1 3E+08: E down to 1.9E-07 and
+        // S to 9.3E-08 by row 47, where E's rate of 1.429140972E-08 (40
+        // digits outside the program by Taylor steps) is 1.4E-03 of its
+        // terms; the long double course leaves 2E-07 of it open
+        {10, {0, 301964136.50920743, 8.6425268481473393e-09, 8.6425268481473393e-09},
+         {0, 305.77230480542482, 305.77230480542482, 0, 0, 0},
+         0.15104714840050451},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("model " + std::to_string(c.model) + ", k1 " + std::to_string(c.k[1]) + ", t(max) " + std::to_string(c.tMax));
@@ -214,10 +221,10 @@ TEST(NumericalCourse, RatesOfAPairStillRelaxingKeepItsApproach) {
         engine_test::ExactCourse exact(c.model, c.k, c.c0, 1.5L, ws.tSim[200]);
         const std::array<const std::vector<float>*, 5> rate{nullptr, &ws.rSimA, &ws.rSimB, &ws.rSimC, &ws.rSimP};
         for (std::size_t i = 1; i <= 200; ++i) {
-            LongSpecies r{}, terms{};
-            engine_test::exactRates(c.model, c.k, 1.5L, exact.At(ws.tSim[i]), r, terms);
-            for (std::size_t s = 1; s <= 4; ++s)
-                EXPECT_TRUE(engine_test::rateToItsTerms(r[s], terms[s], (*rate[s])[i])) << "row " << i << " slot " << s;
+            const double t = ws.tSim[i];
+            EXPECT_TRUE(exact.RatesRight(t, exact.At(t), {false, true, true, true, true, false},
+                                         [&](std::size_t s) { return (*rate[s])[i]; }))
+                << "row " << i;
         }
     }
 }

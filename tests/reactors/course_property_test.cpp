@@ -117,21 +117,10 @@ VELORAN_PROP(CourseProperty, EveryValueOfTheTableAndOfTheCalculatorHasItsDigits,
             RC_ASSERT(std::fabs(ws.tSim[i] - a.row * (tMax / 200)) <= 1e-12 * tMax);
             const LongSpecies e =
                 checkState(exact, y, a.t, ws, [&](std::size_t s) { return (*conc[s])[i]; }, "row " + std::to_string(a.row));
-            LongSpecies r{}, terms{};
-            engine_test::exactRates(d.model, d.k, d.order, e, r, terms);
-            bool closed = false;
-            for (std::size_t s = 1; s <= 5; ++s) {
-                if (!shown(ws, s)) continue;
-                auto right = engine_test::rateToItsTerms(r[s], terms[s], (*rate[s])[i]);
-                if (!right && !closed) {
-                    closed = true;
-                    if (const auto c = exact.Closed(a.t)) {
-                        engine_test::exactRates(d.model, d.k, d.order, *c, r, terms);
-                        right = engine_test::rateToItsTerms(r[s], terms[s], (*rate[s])[i]);
-                    }
-                }
-                if (!right) RC_FAIL("rate, row " + std::to_string(a.row) + " slot " + std::to_string(s) + ": " + right.message());
-            }
+            std::array<bool, 6> mask{};
+            for (std::size_t s = 1; s <= 5; ++s) mask[s] = shown(ws, s);
+            if (auto right = exact.RatesRight(a.t, e, mask, [&](std::size_t s) { return (*rate[s])[i]; }); !right)
+                RC_FAIL("rate, row " + std::to_string(a.row) + ": " + right.message());
         } else {
             vel::SpeciesArray c{};
             int16_t cErr = 99;

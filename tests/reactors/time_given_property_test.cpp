@@ -293,6 +293,11 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
              // B0 / A0 = 9.064009689E-11 (A rose by 3 and fell back)
              BatchCase{18, {0, 3.8646241713000815e+33, 3.8646241713000815e+33, 1491.2811665486645},
                   {0, 0.084083282233971879, 7.6213168486884707e-12, 12.941830455280655, 0, 0}, 8.4308526121921492},
+             // C fed at 3.2E+37 beside A and B at 3.3E-10 gives them back at
+             // k2 3E+12 and drains at k3 alike: A and B rise to 1E+23 and
+             // fall back as 2 / (k1 t), U(A) = -16733.08304525 (40 digits)
+             BatchCase{18, {0, 11530.870797069982, 3027584695255.8423, 3027584695255.8423},
+                  {0, 3.2817983486486561e-10, 3.2817983486486561e-10, 3.2011430738033554e+37, 0, 0}, 31.583050715788868},
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }
