@@ -813,6 +813,15 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // across that turn, and it refused
         {12, {"3.6963012154521298E-05", "0.25544739809491052", "", "153.34466597099816", ""},
          {"2.6918890412644698E-11", "346626537324.12378", ""}, "", "-2074298.8154849976", true, 1.098412484685623E-06L},
+        // the enzyme fed at 1000 binds all but 6.8E-11 of 0.013 of S: c(S)
+        // = 6.794897267031966E-11 at t = 1.393515359686289E-07 (Taylor
+        // series at 50 digits), which the Double roundings of S0, E0 and U
+        // move by 0.87 of half its last unit. The time's own uncertainty
+        // moves the course's c(S) by 2.3 of them, and S0 - E0 U - (P - P0)
+        // with E0 U rounded on its own kept only the digits of S0: it refused
+        {10, {"1000", "0.012970409164776339", "23.610446633556723", "0.00068917328683969876", ""},
+         {"136829.66608658407", "4.1061153772109947E-09", "1.6777979500007528E-11"}, "", "1.2970409096827311E-05", true,
+         1.393515359686289E-07L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
