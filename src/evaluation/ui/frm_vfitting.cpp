@@ -761,6 +761,7 @@ void frmVFitting::drawCurves(bool tell) {
     auto& ws = ws_;
     takeOwnMode();
     takeShownParameters();
+    dropHiddenFeeds();
     try {
         ws.DiagrammTyp = ws.ModelNr;
         takeCurveTimeRange();
@@ -837,6 +838,7 @@ void frmVFitting::cmdAutoFitting_Click() {
     if (fitRunning()) return;
     takeOwnMode();
     takeShownParameters();
+    dropHiddenFeeds();
     // A start the laws cannot take becomes 100; a typed one stays, however
     // large (an activation energy is tens of kJ/mol, and its start decides
     // whether the model depends on the parameters at all)

@@ -362,7 +362,7 @@ void frmPrepareTimeDiagram::cmdDrawctDiagram_Click() {
             ws.MitExpPunkten = 0;
         }
         addHistory();
-        for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = num::val(inp(i - 1)->text().toStdString());
+        takeFeeds();
         ws.tMax = num::val(kCombo(0)->currentText().toStdString());
         for (int i = 1; i <= 3; ++i)
             ws.kConst[static_cast<std::size_t>(i)] = num::val(kCombo(i)->currentText().toStdString());
@@ -411,7 +411,7 @@ void frmPrepareTimeDiagram::cmdMichaelisListe_Click() {
 
 void frmPrepareTimeDiagram::cmdListe_Click() {
     auto& ws = ws_;
-    for (int i = 1; i <= 5; ++i) ws.c0[static_cast<std::size_t>(i)] = num::val(inp(i - 1)->text().toStdString());
+    takeFeeds();
     ws.AnzIntervalle = 200;
     const std::string m = vel::CheckListInputs(ws, {shown("Inp", 1), shown("kCombo", 2), shown("kCombo", 3)});
     if (!m.empty()) {

@@ -190,7 +190,7 @@ void ReactorWindowBase::resultDone() {
 }
 
 void ReactorWindowBase::takeShownFeedAndConstants() {
-    for (int i = 1; i <= 5; ++i) ws_.c0[static_cast<std::size_t>(i)] = shownValue(i - 1);
+    takeFeeds();
     takeShownConstants();
 }
 

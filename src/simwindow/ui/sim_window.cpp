@@ -8,6 +8,7 @@
 #include "shared/ui/single_box.h"
 #include "reactors/sim_family.h"
 #include "shared/general.h"
+#include "shared/model_setup.h"
 #include "platform/numtext.h"
 
 #include <QAbstractButton>
@@ -256,6 +257,23 @@ void SimWindowBase::Inp_KeyPress(int index, int& key) {
 
 void SimWindowBase::Inp_GotFocus(int index) {
     if (QLineEdit* e = inp(index)) e->selectAll();
+}
+
+void SimWindowBase::dropHiddenFeeds() {
+    for (int i = 0; i <= 4; ++i) {
+        QLineEdit* e = inp(i);
+        if (!e || !e->isHidden()) continue;
+        ws_.c0[static_cast<std::size_t>(i + 1)] = 0;
+        if (num::val(e->text().toStdString()) == 0) continue;
+        InputTyped = 0; // the program's own write, no edit
+        e->setText(QString::fromStdString(vel::boxText(ws_, 0)));
+    }
+}
+
+void SimWindowBase::takeFeeds() {
+    dropHiddenFeeds();
+    for (int i = 0; i <= 4; ++i)
+        if (QLineEdit* e = inp(i)) ws_.c0[static_cast<std::size_t>(i + 1)] = num::val(e->text().toStdString());
 }
 
 bool SimWindowBase::takeInputTyped() {

@@ -318,6 +318,37 @@ TEST_F(FittingWindowTest, AFitOfAModelWithoutBAsksForNoCOfB) {
         }
 }
 
+TEST_F(FittingWindowTest, AFeedOfAModelChosenBeforeEntersNeitherCurveNorChart) {
+    // A + P => 2 P + Q run in the batch window with c(Q,0) = 100 ...
+    main->modelWindow()->optTyp(vel::OptionIndexOf(16))->click();
+    QApplication::processEvents();
+    trigger("mnuBatchR");
+    auto* batch = registry.formAs<frmBatch>(frmBatch::kName);
+    ASSERT_NE(batch, nullptr);
+    batch->optInpSelect[0]->click();
+    for (const auto& [i, v] : {std::pair{0, "1"}, {4, "100"}, {10, ".1"}, {14, "10"}}) typeInto(batch->inp(i), v);
+    batch->cmdCalcBatch->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    ASSERT_EQ(ws.c0[5], 100.0);
+    // ... then A + P => 2 P, which has no Q, fitted to c(A) within 1
+    std::vector<std::array<double, 3>> pts;
+    for (int t = 0; t <= 50; t += 5) pts.push_back({double(t), 1.0 - 0.015 * t, 0});
+    data(pts);
+    main->modelWindow()->optTyp(vel::OptionIndexOf(5))->click();
+    QApplication::processEvents();
+    trigger("mnuctFitting");
+    frmVFitting* w = fitting();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->inp(4)->isHidden());
+    msgs.shown.clear();
+    w->cmdDrawNewCurve->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    EXPECT_LT(ws.Bereiche.KonzMax, 1.1f) << "the chart of A and P";
+    EXPECT_EQ(ws.c0[5], 0.0) << "the feed the project file keeps";
+}
+
 TEST_F(FittingWindowTest, OrderRowIsNamedNAndTheRateConstantCarriesItsUnit) {
     std::vector<std::array<double, 3>> pts;
     for (int t = 0; t <= 60; t += 5) pts.push_back({double(t), 1.0 / (1.0 + 0.05 * t), 0});

@@ -57,18 +57,7 @@ protected:
         enter(w, 0, c0);
         const bool conti = r == Reactor::Tank || r == Reactor::Cascade;
         enter(w, conti ? 16 : 14, time);
-        switch (r) {
-        case Reactor::Batch: static_cast<frmBatch*>(w)->cmdCalcBatch->click(); break;
-        case Reactor::Tube: static_cast<frmRohrreaktor*>(w)->cmdCalcRohr->click(); break;
-        case Reactor::Tank: w->controlAs<QPushButton>("cmdCalc")->click(); break;
-        case Reactor::Cascade: {
-            auto* k = static_cast<frmKaskade*>(w);
-            finish(k);
-            k->cmdStart->click();
-            finish(k);
-            break;
-        }
-        }
+        calculate(w);
         ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
         if (r == Reactor::Cascade) static_cast<frmKaskade*>(w)->cmdDiagram2->click();
         else w->controlAs<QPushButton>("cmdDiagram")->click();

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -27,6 +28,21 @@ protected:
     static void finish(frmKaskade* w) {
         for (int i = 0; i < 20 && w->sequenceRunning(); ++i) w->sequenceStep();
         ASSERT_FALSE(w->sequenceRunning());
+    }
+    /** Presses the calculation of a reactor window: the cascade's Start
+     *  with its drawing sequence run to its end. */
+    static void calculate(SimWindowBase* w) {
+        if (auto* b = dynamic_cast<frmBatch*>(w)) {
+            b->cmdCalcBatch->click();
+        } else if (auto* t = dynamic_cast<frmRohrreaktor*>(w)) {
+            t->cmdCalcRohr->click();
+        } else if (auto* k = dynamic_cast<frmKaskade*>(w)) {
+            finish(k);
+            k->cmdStart->click();
+            finish(k);
+        } else {
+            w->controlAs<QPushButton>("cmdCalc")->click();
+        }
     }
 };
 

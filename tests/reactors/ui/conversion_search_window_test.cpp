@@ -473,8 +473,9 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
     // decide every shown digit: zero order close to U = 1 (t = c(A,0) U / k,
     // c(A) = c(A,0)(1 - U)), model 7 at small U, model 20 beyond t = 1e5 on
     // its exact course. Model 18's U = -1E-12 is not reachable (A rises by
-    // 2E-29 at most); model 8 at 1e-8 below U_eq = 3/7 may be refused, since
-    // the Single rounding of k moves U_eq by more; the enzyme (model 10) and
+    // 2E-29 at most); model 8 at 1e-8 below U_eq = 3/7 (t = -ln(1 - U / U_eq)
+    // / (k1 + k2) at 40 digits; the Doubles k and U are held in move it by
+    // 3E-11 of itself); the enzyme (model 10) and
     // A formed back from C (model 15) at conversions their typed digits decide,
     // model 7 with constants up to 1E37. Each window's outcome is
     // judged by the test's own solution, a refusal by the test's own
@@ -502,7 +503,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {7, {"1", "1", "0", "0", ""}, {"0.15", "0.1", ""}, "", "1E-06", true, 0},
         {20, {"4.0684977E-09", "", "", "0", ""}, {"13.73194", "", ""}, "2.72662", "0.99527", true, 1.339612E+17L},
         {18, {"1E-12", "1E-12", "1E-12", "0", ""}, {"0.0714", "2.78E-09", "1.27E08"}, "", "-1E-12", false, 0},
-        {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "", "0,4285714", false, 0},
+        {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "", "0,4285714", true, 47.21017359733281L},
         // the enzyme's substrate nearly all bound: c(S) = S0 - A0 U - P + P0
         // from the typed digits, not from the course at t
         {10, {"2.5016501575104004", "1.5123560081313103E-07", "1.1414758520604629E-11", "0.012165690424724922", ""},
