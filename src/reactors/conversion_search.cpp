@@ -644,18 +644,35 @@ void Search::refine(Trial& before, Trial& past) {
     }
 }
 
+/** c0 + per D, a species' start value with its share of the amount reacted
+ *  D = c(A,0) U: below U = 0.5, where per c(A,0) is exact, rounded once
+ *  (`fused`), since the product rounded on its own keeps its rounding in a
+ *  c far below c0 (P0 - A0 |U| where little P is left; the substrate an
+ *  enzyme has nearly all bound). */
+double withShare(double c0, double per, double A0, double U, double D, bool* fused = nullptr) {
+    const double perA0 = per * A0;
+    const bool once = U <= 0.5 && std::fma(per, A0, -perA0) == 0;
+    if (fused) *fused = once;
+    return once ? std::fma(perA0, U, c0) : c0 + per * D;
+}
+
 /** Whether species i is written from the amount reacted (and the second
  *  step's P) at `found`: where that sum keeps more digits than its value shows. */
-bool pinnedHere(const Pinned& p, std::size_t i, const SpeciesArray& c0, double D, const Trial& found) {
+bool pinnedHere(const Pinned& p, std::size_t i, const SpeciesArray& c0, double U, double D, const Trial& found) {
     if (std::isnan(p.perD[i])) return false;
     if (p.perX[i] == 0) return true;
-    // what the sum's own arithmetic adds: the rounding of the product D
-    // (c0 is the Double as read, and c0 - D is exact where the two lie close
-    // together: the substrate an enzyme fed at 4E+30 has nearly all bound),
-    // of the sum, and P's gain to a few of its last bits
+    // what the sum carries beside its value: the rounding of U as the Double
+    // it is held in, through the product D, and the product's own where it
+    // is not fused (c0 is the Double as read, and c0 - D is exact where the
+    // two lie close together: the substrate an enzyme fed at 4E+30 has
+    // nearly all bound), the rounding of the sum, and P's gain to a few of
+    // its last bits
+    bool fused = false;
+    const double start = withShare(c0[i], p.perD[i], c0[1], U, D, &fused);
     const double x = std::fabs(p.perX[i] * found.change[kSecondStep]);
-    const double value = std::fabs(c0[i] + p.perD[i] * D + p.perX[i] * found.change[kSecondStep]);
-    return kEps * (std::fabs(p.perD[i] * D) + value + 4 * x) <= HalfSeventhDigit(value) / 2;
+    const double value = std::fabs(start + p.perX[i] * found.change[kSecondStep]);
+    const double product = (fused ? kEps / 2 : kEps) * std::fabs(p.perD[i] * D);
+    return product + kEps * (value + 4 * x) <= HalfSeventhDigit(value) / 2;
 }
 
 void Search::pin(Trial& found, bool secondStep) const {
@@ -673,25 +690,18 @@ void Search::pin(Trial& found, bool secondStep) const {
     const SpeciesArray& per = p.perD;
     const double x = found.change[kSecondStep];
     SpeciesArray c = found.c, change = found.change;
-    // c0 + per A0 U rounded once: the product rounded on its own keeps its
-    // rounding in a c far below c0 (P0 - A0 |U| where little P is left)
-    auto fromStart = [&](std::size_t i) {
-        const double perA0 = per[i] * A0;
-        if (U_ <= 0.5 && std::fma(per[i], A0, -perA0) == 0) return std::fma(perA0, U_, c0[i]);
-        return c0[i] + per[i] * reacted;
-    };
     c[1] = A0 * rest_;
     change[1] = -reacted;
     for (std::size_t i = 2; i <= 5; ++i) {
-        if (!pinnedHere(p, i, c0, reacted, found) || (p.perX[i] != 0 && !secondStep && !bySecondStep_[i])) continue;
+        if (!pinnedHere(p, i, c0, U_, reacted, found) || (p.perX[i] != 0 && !secondStep && !bySecondStep_[i])) continue;
         if (p.perX[i] != 0) {
             change[i] = per[i] * reacted + p.perX[i] * x;
-            c[i] = c0[i] + change[i];
+            c[i] = withShare(c0[i], per[i], A0, U_, reacted) + p.perX[i] * x;
             continue;
         }
         const double whole = c0[i] + per[i] * A0;  // once all A had reacted
         const bool fromEnd = std::fabs(whole) + std::fabs(per[i] * A0 * rest_) < std::fabs(c0[i]) + std::fabs(per[i] * reacted);
-        c[i] = fromEnd ? whole - per[i] * A0 * rest_ : fromStart(i);
+        c[i] = fromEnd ? whole - per[i] * A0 * rest_ : withShare(c0[i], per[i], A0, U_, reacted);
         change[i] = per[i] * reacted;
     }
     // The enzyme bound far faster than the course moves holds S at its
@@ -700,7 +710,7 @@ void Search::pin(Trial& found, bool secondStep) const {
     // ES there (both from the typed digits), not from the course at the
     // time found: once the substrate is turned over, E rises so fast that
     // one unit of t's last bit moves it, and S with it, by much of itself
-    if (ws_.ModelNr == 10 && !(pinnedHere(p, 2, c0, reacted, found) && (secondStep || bySecondStep_[2]))) {
+    if (ws_.ModelNr == 10 && !(pinnedHere(p, 2, c0, U_, reacted, found) && (secondStep || bySecondStep_[2]))) {
         const double k1 = ws_.kConst[1], k2 = ws_.kConst[2];
         const SpeciesArray& course = found.c;
         const double balance = k2 * course[3] / (k1 * course[1]);

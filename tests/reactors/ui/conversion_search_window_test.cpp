@@ -672,6 +672,14 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {10, {"4.406548529630665E30", "0.074724421309581956", "2.9918430776390017", "8.0828193533617898E-12", ""},
          {"24858818463.612171", "9.9999999999999998E-13", "3.2168682079742811E-08"}, "", "1.695758495910305E-32", true,
          1.784555E-40L},
+        // the same with 1000 of E binding all but 8.6E-15 of 1.4E-06 of S
+        // at 3.4E+38 per second: c(S) = S0 - E0 U = 8.591323E-15, t =
+        // 5.553914E-41 (same law, 40 digits). The product E0 U rounded on
+        // its own moved c(S) by up to 0.3 of half its last unit, and the
+        // course could not hold it: "nicht genau genug"
+        {10, {"1000", "1.3860743389896668E-06", "5.4318104201053339E-09", "1.9436853333251379E-09", ""},
+         {"3.4028234663852886E+38", "2.3183331275773019E-07", "0.015600555827625852"}, "", "1.3860743303983435E-09", true,
+         5.553913922E-41L},
         // a feed of C of 5.3E+35 splits into A + B at once (4.5E+18 each,
         // 1.8E+44 turned over per second) and drains to P while the pair
         // relaxes only 3.5E+09 times faster than C => P near the end: t =
