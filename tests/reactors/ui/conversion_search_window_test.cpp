@@ -806,6 +806,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // good: "nicht erreichbar"
         {18, {"1E-12", "1000", "0.015941906048532212", "0.99227047190972284", ""},
          {"5.986122278684516E-06", "1E-12", "5736944363.1858854"}, "", "-1E-12", false, 0},
+        // E fed at 8E-12 beside 7.6E+16 of ES, bound at 3.2E+33 per second:
+        // S is turned over to P within 2.9E-13 s, and E stands above its
+        // feed where c(S) = (k2 + k3) c(ES) / (k1 c(E)) = 26.05056 (k3 is
+        // 0.7 % of k2; 40 digits), t = 2.875819517E-13
+        {10, {"8.0616679993083146E-12", "1308778397.5925906", "75681713825086544", "3.5890526045405537E-09", ""},
+         {"3.16906456184798E+33", "8733778.9062648881", "60133.090476731413"}, "", "-0.000000000006679868", true, 2.875819517E-13L},
         // 2P => A + B run back until 1.3E-06 of 153 of P is left: t =
         // 1.098412484685623E-06 (closed form at 50 digits), 1.2E-14 below
         // where the Single box turns from 1.098412 to 1.098413. The search's
