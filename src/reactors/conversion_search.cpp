@@ -657,25 +657,35 @@ void Search::refine(Trial& before, Trial& past) {
     }
 }
 
-/** Whether c0 + per c(A,0) U is rounded once where a species is written
- *  from the amount reacted: per c(A,0) is exact (per a power of 2), and U
- *  rather than 1 - U holds the typed digits. */
-bool roundedOnce(double per, double A0, double U) { return U <= 0.5 && std::fma(per, A0, -(per * A0)) == 0; }
+/** c0 + per D, a species' start value with its share of the amount reacted
+ *  D = c(A,0) U: below U = 0.5, where per c(A,0) is exact, rounded once
+ *  (`fused`), since the product rounded on its own keeps its rounding in a
+ *  c far below c0 (P0 - A0 |U| where little P is left; the substrate an
+ *  enzyme has nearly all bound). */
+double withShare(double c0, double per, double A0, double U, double D, bool* fused = nullptr) {
+    const double perA0 = per * A0;
+    const bool once = U <= 0.5 && std::fma(per, A0, -perA0) == 0;
+    if (fused) *fused = once;
+    return once ? std::fma(perA0, U, c0) : c0 + per * D;
+}
 
 /** Whether species i is written from the amount reacted (and the second
  *  step's P) at `found`: where that sum keeps more digits than its value shows. */
 bool pinnedHere(const Pinned& p, std::size_t i, const SpeciesArray& c0, double U, double D, const Trial& found) {
     if (std::isnan(p.perD[i])) return false;
     if (p.perX[i] == 0) return true;
-    // what the sum's own arithmetic adds: the rounding of the product D
-    // (c0 is the Double as read, and c0 - D is exact where the two lie close
-    // together: the substrate an enzyme fed at 4E+30 has nearly all bound;
-    // none where c0 + per D is rounded once), of the sum, and P's gain to a
-    // few of its last bits
+    // what the sum carries beside its value: the rounding of U as the Double
+    // it is held in, through the product D, and the product's own where it
+    // is not fused (c0 is the Double as read, and c0 - D is exact where the
+    // two lie close together: the substrate an enzyme fed at 4E+30 has
+    // nearly all bound), the rounding of the sum, and P's gain to a few of
+    // its last bits
+    bool fused = false;
+    const double start = withShare(c0[i], p.perD[i], c0[1], U, D, &fused);
     const double x = std::fabs(p.perX[i] * found.change[kSecondStep]);
-    const double value = std::fabs(c0[i] + p.perD[i] * D + p.perX[i] * found.change[kSecondStep]);
-    const double product = roundedOnce(p.perD[i], c0[1], U) ? 0 : std::fabs(p.perD[i] * D);
-    return kEps * (product + value + 4 * x) <= HalfSeventhDigit(value) / 2;
+    const double value = std::fabs(start + p.perX[i] * found.change[kSecondStep]);
+    const double product = (fused ? kEps / 2 : kEps) * std::fabs(p.perD[i] * D);
+    return product + kEps * (value + 4 * x) <= HalfSeventhDigit(value) / 2;
 }
 
 void Search::pin(Trial& found, bool secondStep) const {
@@ -693,26 +703,18 @@ void Search::pin(Trial& found, bool secondStep) const {
     const SpeciesArray& per = p.perD;
     const double x = found.change[kSecondStep];
     SpeciesArray c = found.c, change = found.change;
-    // c0 + per A0 U rounded once: the product rounded on its own keeps its
-    // rounding in a c far below c0 (P0 - A0 |U| where little P is left)
-    auto fromStart = [&](std::size_t i) {
-        if (roundedOnce(per[i], A0, U_)) return std::fma(per[i] * A0, U_, c0[i]);
-        return c0[i] + per[i] * reacted;
-    };
     c[1] = A0 * rest_;
     change[1] = -reacted;
     for (std::size_t i = 2; i <= 5; ++i) {
         if (!pinnedHere(p, i, c0, U_, reacted, found) || (p.perX[i] != 0 && !secondStep && !bySecondStep_[i])) continue;
         if (p.perX[i] != 0) {
             change[i] = per[i] * reacted + p.perX[i] * x;
-            // the substrate nearly all bound: S0 - E0 U keeps the digits
-            // of what is left where E0 U rounded on its own would not
-            c[i] = roundedOnce(per[i], A0, U_) ? fromStart(i) + p.perX[i] * x : c0[i] + change[i];
+            c[i] = withShare(c0[i], per[i], A0, U_, reacted) + p.perX[i] * x;
             continue;
         }
         const double whole = c0[i] + per[i] * A0;  // once all A had reacted
         const bool fromEnd = std::fabs(whole) + std::fabs(per[i] * A0 * rest_) < std::fabs(c0[i]) + std::fabs(per[i] * reacted);
-        c[i] = fromEnd ? whole - per[i] * A0 * rest_ : fromStart(i);
+        c[i] = fromEnd ? whole - per[i] * A0 * rest_ : withShare(c0[i], per[i], A0, U_, reacted);
         change[i] = per[i] * reacted;
     }
     // The enzyme bound far faster than the course moves holds S at its

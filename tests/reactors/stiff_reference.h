@@ -974,7 +974,13 @@ public:
         if (c[2] > 0 && c_[1] <= (k2 + k3) * c[3] / (k1 * c[2])) return;
         c_[3] = c[3] + E0 * U;  // ES at the target, from the typed digits
         if (!(c_[3] > 0) || !(Es > 0)) return;
-        c_[2] = Kd * c_[3] / c_[1];
+        // S where ES keeps to the binding's balance as y falls: k1 E S = k2
+        // ES + k3 ES (1 - s), s = dES / dy = E^2 / (E^2 + K T) on the
+        // balance E S = K ES; k1 E S = (k2 + k3) ES beside far more S than
+        // E, k2 ES beside far less (a k3 of 1 % of k2 moves S by 1 %)
+        LD K = Kd;
+        for (int i = 0; i < 8; ++i) K = (k2 + k3 * (1 - c_[1] * c_[1] / (c_[1] * c_[1] + K * T))) / k1;
+        c_[2] = K * c_[3] / c_[1];
         // the way from the start to the target, Et - Es = x0 - xt, as c(E,0)
         // - Es from the quadratic f at c(E,0) (f(c(E,0)) = c(E,0) c(S,0) -
         // Kd c(ES,0), f(a) - f(b) = (a - b)(a + b + q)) less c(E,0) U: the

@@ -681,6 +681,14 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {10, {"15711921567948.869", "1.1743022468144244E-05", "32.954400826862937", "0.00029865274898140614", ""},
          {"645827.88077511208", "1.3104656935623002E-09", "6.2212990416430685E-06"}, "", "7.473956846897336E-19", true,
          1.841481402E-18L},
+        // the same with 1000 of E binding all but 8.6E-15 of 1.4E-06 of S
+        // at 3.4E+38 per second: c(S) = S0 - E0 U = 8.591323E-15, t =
+        // 5.553914E-41 (same law, 40 digits). The product E0 U rounded on
+        // its own moved c(S) by up to 0.3 of half its last unit, and the
+        // course could not hold it: "nicht genau genug"
+        {10, {"1000", "1.3860743389896668E-06", "5.4318104201053339E-09", "1.9436853333251379E-09", ""},
+         {"3.4028234663852886E+38", "2.3183331275773019E-07", "0.015600555827625852"}, "", "1.3860743303983435E-09", true,
+         5.553913922E-41L},
         // a feed of C of 5.3E+35 splits into A + B at once (4.5E+18 each,
         // 1.8E+44 turned over per second) and drains to P while the pair
         // relaxes only 3.5E+09 times faster than C => P near the end: t =
@@ -807,6 +815,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // good: "nicht erreichbar"
         {18, {"1E-12", "1000", "0.015941906048532212", "0.99227047190972284", ""},
          {"5.986122278684516E-06", "1E-12", "5736944363.1858854"}, "", "-1E-12", false, 0},
+        // E fed at 8E-12 beside 7.6E+16 of ES, bound at 3.2E+33 per second:
+        // S is turned over to P within 2.9E-13 s, and E stands above its
+        // feed where c(S) = (k2 + k3) c(ES) / (k1 c(E)) = 26.05056 (k3 is
+        // 0.7 % of k2; 40 digits), t = 2.875819517E-13
+        {10, {"8.0616679993083146E-12", "1308778397.5925906", "75681713825086544", "3.5890526045405537E-09", ""},
+         {"3.16906456184798E+33", "8733778.9062648881", "60133.090476731413"}, "", "-0.000000000006679868", true, 2.875819517E-13L},
         // 2P => A + B run back until 1.3E-06 of 153 of P is left: t =
         // 1.098412484685623E-06 (closed form at 50 digits), 1.2E-14 below
         // where the Single box turns from 1.098412 to 1.098413. The search's
