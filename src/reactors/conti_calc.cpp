@@ -555,7 +555,20 @@ std::vector<double> carriedReach(const ContiInputs& base, int k, int j, double b
         in.nudgeSpecies = j;
         in.nudge = f;
     };
-    const std::optional<std::vector<double>> byWhole = probedRun(base, nudgeWhole, run, probe);
+    // the Double moved by a few units of its last place, as far as a split
+    // goes: moved further, a stage's outlet formed from the Double alone
+    // leaves the sum, and the stage carries that outlet on as a Double, a
+    // response no split the cascade carries has (A <=> C held at its
+    // equilibrium: the next stage's C off by the probe)
+    constexpr double kSplitProbe = 0x1p-51;
+    std::optional<std::vector<double>> byWhole;
+    {
+        ContiInputs split = base;
+        nudgeWhole(split, 1 + kSplitProbe);
+        probe = kSplitProbe;
+        byWhole = run(split);
+    }
+    if (!byWhole) byWhole = probedRun(base, nudgeWhole, run, probe);
     if (!byWhole) return allUndecided(shown);
     const std::optional<std::vector<double>> byLow = run(low);
     if (!byLow) return allUndecided(shown);
