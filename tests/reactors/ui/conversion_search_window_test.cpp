@@ -813,6 +813,15 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // across that turn, and it refused
         {12, {"3.6963012154521298E-05", "0.25544739809491052", "", "153.34466597099816", ""},
          {"2.6918890412644698E-11", "346626537324.12378", ""}, "", "-2074298.8154849976", true, 1.098412484685623E-06L},
+        // the enzyme set free as 0.64 of S runs out: E rises 5.8E+15 times
+        // itself per second beside a binding that relaxes at 3.4E+21, and S
+        // lags 1.7E-06 of itself behind k2 ES / (k1 E): c(S) =
+        // 1.120256866E-31 at t = 2.661440648E-07 (the slow manifold to first
+        // order at 40 digits), which the reference on the bare balance took
+        // for 1.120254945E-31
+        {10, {"4.0766261865779151E-10", "0.63824445047589984", "0.026283312448690165", "28.208197998896281", ""},
+         {"8.4172327375910391E+30", "1.4625374567203287E-08", "91241025.367966399"}, "", "-0.0000000001286503", true,
+         2.661440647594360E-07L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
