@@ -688,6 +688,18 @@ bool pinnedHere(const Pinned& p, std::size_t i, const SpeciesArray& c0, double U
     return product + kEps * (value + 4 * x) <= HalfSeventhDigit(value) / 2;
 }
 
+/** The enzyme's substrate where the binding, far faster than the course,
+ *  keeps up with it: its net rate g = k1 E S - k2 ES settles, at lambda =
+ *  k1 (E + S) + k2, where dg/dt from the rate laws vanishes, g = k3 ES (k1
+ *  S + k2) / lambda. S is the positive root of k1^2 E S^2 + b S - c, c > 0
+ *  (long double: k1^2 E may lie beyond the Double range). */
+double boundSubstrate(const RateConstArray& k, double E, double ES) {
+    const long double k1 = k[1], k2 = k[2], k3 = k[3], e = E, x = ES;
+    const long double a = k1 * k1 * e, b = k1 * e * (k1 * e + k2) - k1 * x * (k2 + k3), c = k2 * x * (k1 * e + k2 + k3);
+    const long double d = std::sqrt(b * b + 4 * a * c);
+    return static_cast<double>(b > 0 ? 2 * c / (b + d) : (d - b) / (2 * a));
+}
+
 void Search::pin(Trial& found, bool secondStep) const {
     // At the conversion c(A) is c(A,0)(1 - U) by definition, and the species
     // that follow from the amount reacted (with the second step's P) have
@@ -718,16 +730,17 @@ void Search::pin(Trial& found, bool secondStep) const {
         change[i] = per[i] * reacted;
     }
     // The enzyme bound far faster than the course moves holds S at its
-    // balance with E and ES, k1 E S = k2 ES. Where the course's own S keeps
-    // that balance to 1e-9 of itself, S at the conversion follows from E and
-    // ES there (both from the typed digits), not from the course at the
-    // time found: once the substrate is turned over, E rises so fast that
-    // one unit of t's last bit moves it, and S with it, by much of itself
+    // balance with E and ES, k1 E S = k2 ES + g, g the binding's net rate
+    // that feeds ES => E + P (and keeps up with E set free as S runs out).
+    // Where the course's own S keeps that balance to 1e-9 of itself, S at
+    // the conversion follows from E and ES there (both from the typed
+    // digits), not from the course at the time found: once the substrate
+    // is turned over, E rises so fast that one unit of t's last bit moves
+    // it, and S with it, by much of itself
     if (ws_.ModelNr == 10 && !(pinnedHere(p, 2, c0, U_, reacted, found) && (secondStep || bySecondStep_[2]))) {
-        const double k1 = ws_.kConst[1], k2 = ws_.kConst[2];
         const SpeciesArray& course = found.c;
-        const double balance = k2 * course[3] / (k1 * course[1]);
-        const double s = k2 * c[3] / (k1 * c[1]);
+        const double balance = boundSubstrate(ws_.kConst, course[1], course[3]);
+        const double s = boundSubstrate(ws_.kConst, c[1], c[3]);
         if (course[1] > 0 && course[3] > 0 && balance > 0 && std::isfinite(balance) && std::fabs(course[2] - balance) <= 1e-9 * balance &&
             s > 0 && std::isfinite(s)) {
             c[2] = s;

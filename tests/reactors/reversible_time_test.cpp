@@ -71,6 +71,7 @@ TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCo
         const char* U;
         LD t, P;
         double tWithin = 1e-12;
+        LD S = 0;  // c(S) of the enzyme, where the row gives it
     };
     const Case cases[] = {
         {18, 100.4430168881495, 5.4955040606752243e-08, 5.2955774049875813e+35, 0, 17911559.041966423, 699713050.68162179,
@@ -90,6 +91,16 @@ TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCo
         // relaxation at 50 digits, S and ES held to 1e-36)
         {10, 0.69670451247619214, 3.4020379289855371e+37, 4.8281996073858488e+35, 9.9999999999999998e-13, 9.2030030689612129e-09,
          3.8262855304748367e-10, 2428505826.3171301, "-0.4117444", 2.446537959395392e-46L, 0.2868641814678023110L},
+        // the enzyme bound at once by 0.64 of S, set free as S runs out: E
+        // rises by 2.4E+06 per second, 5.8E+15 times itself, while the
+        // binding relaxes at k1 E = 3.4E+21, so S lags behind its balance
+        // k2 ES / (k1 E) by 1.7E-06 of itself. t = 2.661440647594360E-07 (the
+        // slow manifold to first order at 40 digits), c(S) =
+        // 1.120256865908E-31 (the same, and the full equations over the last
+        // 40 relaxation times at 30 digits)
+        {10, 4.0766261865779151e-10, 0.63824445047589984, 0.026283312448690165, 28.208197998896281, 8.4172327375910391e+30,
+         1.4625374567203287e-08, 91241025.367966399, "-0.0000000001286503", 2.661440647594360e-07L, 28.84644244937218127L, 1e-10,
+         1.120256865908e-31L},
     };
     for (const Case& c : cases) {
         reactor_test::Run run;
@@ -101,6 +112,7 @@ TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCo
         ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << "U " << c.U;
         EXPECT_NEAR(static_cast<double>(truth.t / c.t), 1.0, c.tWithin) << "U " << c.U << ": t " << static_cast<double>(truth.t);
         EXPECT_NEAR(static_cast<double>(truth.c[4] / c.P), 1.0, 1e-12) << "U " << c.U << ": c(P) " << static_cast<double>(truth.c[4]);
+        if (c.S != 0) { EXPECT_NEAR(static_cast<double>(truth.c[2] / c.S), 1.0, 1e-11) << "U " << c.U << ": c(S) " << static_cast<double>(truth.c[2]); }
     }
 }
 

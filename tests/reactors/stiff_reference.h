@@ -953,7 +953,8 @@ private:
  *  conversion below zero (E above its feed) that the start does not pass:
  *  E falls there at once, or rises short of the target. A stepped course
  *  cannot follow a binding 1e36 times faster than its contents turn over,
- *  nor a course of 1e29 time units. */
+ *  nor a course of 1e29 time units. S at the target takes its lag behind
+ *  the equilibrium to first order. */
 class FastEnzymeTime : public ClosedTime {
 public:
     FastEnzymeTime(const Run& run, LD U) {
@@ -974,13 +975,21 @@ public:
         if (c[2] > 0 && c_[1] <= (k2 + k3) * c[3] / (k1 * c[2])) return;
         c_[3] = c[3] + E0 * U;  // ES at the target, from the typed digits
         if (!(c_[3] > 0) || !(Es > 0)) return;
-        // S where ES keeps to the binding's balance as y falls: k1 E S = k2
-        // ES + k3 ES (1 - s), s = dES / dy = E^2 / (E^2 + K T) on the
-        // balance E S = K ES; k1 E S = (k2 + k3) ES beside far more S than
-        // E, k2 ES beside far less (a k3 of 1 % of k2 moves S by 1 %)
-        LD K = Kd;
-        for (int i = 0; i < 8; ++i) K = (k2 + k3 * (1 - c_[1] * c_[1] / (c_[1] * c_[1] + K * T))) / k1;
-        c_[2] = K * c_[3] / c_[1];
+        // S lags behind the balance Kd ES / E: the binding's net rate g =
+        // k1 E S - k2 ES relaxes at lambda = k1 (E + S) + k2 towards k3 ES
+        // (k1 S + k2) / lambda (dg/dt from the rate laws), a lag of some k3
+        // ES / (k1 E^2) of S where E, freed as S runs out, rises many times
+        // itself per unit time. S from g at that level: the positive root of
+        // k1^2 E S^2 + b S + c, each term below of one sign or stable
+        const LD balance = Kd * c_[3] / c_[1];
+        {
+            const LD E = c_[1], x = c_[3];
+            const LD a = k1 * k1 * E, b = k1 * E * (k1 * E + k2) - k1 * x * (k2 + k3), cc = k2 * x * (k1 * E + k2 + k3);
+            const LD d = std::sqrt(b * b + 4 * a * cc);
+            c_[2] = b > 0 ? 2 * cc / (b + d) : (d - b) / (2 * a);
+        }
+        // the lag's own change over a relaxation time, some lag^2 of S, left out
+        const LD lag = c_[2] / balance - 1;
         // the way from the start to the target, Et - Es = x0 - xt, as c(E,0)
         // - Es from the quadratic f at c(E,0) (f(c(E,0)) = c(E,0) c(S,0) -
         // Kd c(ES,0), f(a) - f(b) = (a - b)(a + b + q)) less c(E,0) U: the
@@ -997,7 +1006,7 @@ public:
         // way; the slow course holds to k3 over it, and the start lasts a
         // few hundred relaxation times
         const LD least = k1 * std::min(Et + c_[2], Es + (c[2] - E0 + Es)) + k2;
-        applies_ = k3 <= 1e-12L * least && 300 / least <= 1e-12L * t_ && std::isfinite(t_);
+        applies_ = k3 <= 1e-12L * least && 300 / least <= 1e-12L * t_ && std::isfinite(t_) && std::fabs(lag) <= 1e-5L;
         const LD slope = Et / (Et + Kd + c_[2]);  // dES / dy at the target
         r_[4] = k3 * xt;
         r_[3] = -r_[4] * slope;

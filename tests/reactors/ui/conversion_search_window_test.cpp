@@ -837,6 +837,26 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {10, {"1000", "0.012970409164776339", "23.610446633556723", "0.00068917328683969876", ""},
          {"136829.66608658407", "4.1061153772109947E-09", "1.6777979500007528E-11"}, "", "1.2970409096827311E-05", true,
          1.393515359686289E-07L},
+        // the enzyme set free as 0.64 of S runs out: E rises 5.8E+15 times
+        // itself per second beside a binding that relaxes at 3.4E+21, and S
+        // lags 1.7E-06 of itself behind k2 ES / (k1 E): c(S) =
+        // 1.120256866E-31 at t = 2.661440648E-07 (the slow manifold to first
+        // order at 40 digits), which the reference on the bare balance took
+        // for 1.120254945E-31
+        {10, {"4.0766261865779151E-10", "0.63824445047589984", "0.026283312448690165", "28.208197998896281", ""},
+         {"8.4172327375910391E+30", "1.4625374567203287E-08", "91241025.367966399"}, "", "-0.0000000001286503", true,
+         2.661440647594360E-07L},
+        // the same beside 1000 of S, refused: E, back at c(E,0)(1 + 6.5E-11)
+        // as S runs out, rises 3E+04 times that rise per last bit of t, and
+        // c(S) falls by 4 half units of its 7th digit per bit. S stands where
+        // the binding keeps up with ES => E + P, 5E+04 times k2 ES / (k1 E):
+        // c(S) = 1.075234327E-07 (the full equations over the last 60
+        // relaxation times at 30 digits). And S bound beside 5E+35 of ES,
+        // refused likewise: c(S) = (k2 + k3) ES / (k1 E) = 6.281405602E+15
+        {10, {"9.9999999999999998E-13", "1000", "7.3895951014273838E-05", "2.9526003448591286E-08", ""},
+         {"3.4780181242383911E+25", "1037010.7688674965", "50606867805.845741"}, "", "-0.00000000006483587", true, 0},
+        {10, {"4.0951547575726731E-10", "2.7686480634018668E+29", "5.0339091575364861E+35", "6.9395440106902132E+29", ""},
+         {"3.7795924128056406E+34", "193137.56296036427", "0.0015573519843421323"}, "", "-0.000000000002188603", true, 0},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
