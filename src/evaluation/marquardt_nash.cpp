@@ -49,6 +49,7 @@ constexpr int kNearSteps = 24;           // grid steps per decade of the search 
 constexpr int kEdgeHalvings = 12;        // halvings of a grid step towards the edge of a flat S
 constexpr double kFlatS = 1e-12;         // S differs where by more than this part
 constexpr double kSeventhDigit = 1e-7;   // a unit of the seventh digit, relative to the value
+constexpr double kSameFloor = 1e-2;      // a search back at a descent's floor: within this part of the descent's rise
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
 constexpr int kCrossSteps = 8;           // grid steps per decade of the full grid of two parameters
@@ -628,8 +629,16 @@ public:
                     descentFloor_ = S;
                     handedBack_ = false;
                     // the same shown values from a search that stands no
-                    // higher descend as they did: to where the last descent ended
-                    const bool again = lastEnded && rounded == lastRounded && !(S > lastFloor);
+                    // higher descend as they did: to where the last descent ended.
+                    // So does a search back at the floor the last descent
+                    // began from, but for a sliver of what that descent rose
+                    // above it: along a flat valley its end lies far from the
+                    // floor (the rounding of a well-fixed parameter moves the
+                    // shown values' lowest point far along it), each search
+                    // comes back to the floor elsewhere by the model's noise,
+                    // and a descent from its digits goes the same long way.
+                    const bool backAtFloor = std::fabs(S - lastFloor) <= kSameFloor * (lastDescendedS - lastFloor);
+                    const bool again = lastEnded && ((rounded == lastRounded && !(S > lastFloor)) || backAtFloor);
                     if (again) {
                         q = lastDescended;
                         Sq = lastDescendedS;

@@ -237,7 +237,8 @@ struct FitRun {
  *  to its lowest shown value or its bound, and the way a whole pass of them
  *  went is taken again, doubled, down a narrow valley; where they come below
  *  where the search stood, the search goes on from there; the same shown
- *  values descend as they did before, without a second descent): the result
+ *  values, or a search back at the floor the last descent began from,
+ *  descend as they did before, without a second descent): the result
  *  is given in the digits shown, and S, the RMS drawn from it and the
  *  standard errors (from the problem's error rows there) are those of the
  *  values shown. Only then is the outcome Fitted, and fehler = 0; when the

@@ -436,6 +436,13 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
 // - a fit whose least S lies with a constant at its bound stood there and
 //   said it had stopped short of the minimum: it says the constant ended at
 //   its bound.
+// - A + B => C <=> P on A, B and C, where the data fix k1 to a few parts in
+//   a million and k2 and k3 only together (their ratio sets P): the rounding
+//   of k1 to its shown digits moves the lowest shown values far along the
+//   valley of k2 and k3; each search from there came back to the floor, a
+//   little elsewhere by the integrator's noise, and each descent from its
+//   digits went the same long way again, until the evaluations ran out
+//   (stopped short at .005468003 / .0006590416 / .357849, the minimum).
 // Where the row names the constants the points come from, the result is
 // the minimum the test's own search finds from there.
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
@@ -720,6 +727,12 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {23.15, 0.0979096, 2015.46, 203.179, 398.362, 0}, {34.72, 0.000934243, 2015.41, 203.179, 398.41, 0},
           {46.29, 6.18185e-05, 2015.41, 203.179, 398.41, 0}},
          {}, "fitted", 0, {0, 0, -1, 0}},
+        {"model 13 on A, B and C", 1, 13, {0, 3.372, 1.405, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 3, {0, 0.006549, 2.16e-4, 0.1718},
+         {{0, 3.372, 1.405, 0, 0, 0}, {90.39, 2.33501, 0.36801, 1.03511, 0.0018794, 0},
+          {180.8, 2.09167, 0.124666, 1.27799, 0.00234448, 0}, {271.2, 2.01236, 0.0453638, 1.35714, 0.0024973, 0},
+          {361.6, 1.98391, 0.0169139, 1.38553, 0.00255116, 0}, {452, 1.97336, 0.00636241, 1.39607, 0.00257115, 0},
+          {542.4, 1.9694, 0.00240166, 1.40002, 0.00257775, 0}},
+         {0, 0.005468, 6.146e-4, 0.3337}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
