@@ -161,8 +161,8 @@ inline long double halfSeventhDigit(long double v) {
 
 /** How far the typed inputs leave the shown values open: the inputs each
  *  moved within the rounding of the type the program keeps it in (a feed,
- *  and U or 1 - U, whichever is smaller, as a Double: 2^-53 of itself; a
- *  constant and the order as a Single: 2^-24), the moves of t and of every
+ *  a rate constant, and U or 1 - U, whichever is smaller, as a Double:
+ *  2^-53 of itself; the order as a Single: 2^-24), the moves of t and of every
  *  shown concentration added up over the inputs, in units of half their
  *  7th digit, the most of them. A stored input lies on one side of the
  *  typed one: each counts with the larger of its moves up and down. From
@@ -193,8 +193,8 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
             }
         for (std::size_t i = 1; i <= 3; ++i, ++input)
             if (run.k[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, 1, input};
-                m.run.k[i] *= 1 + sign * single;
+                Move m{run, c.U.U, c.U.rest, dbl / probe, input};
+                m.run.k[i] *= 1 + sign * probe;
                 moves.push_back(m);
             }
         if (run.model == 20) {
