@@ -665,6 +665,14 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
          {"1.4888938178435727E-05", "105578623949.69537", ""}, "", "-0.0002570123727997485", true, 2.996277E-08L},
         {4, {"8.82E-05", "1.5974784191178302E-10", "", "40.29", ""}, {"1.476E-09", "", ""}, "", "1.8112E-06", true,
          1.401187E+14L},
+        // A <=> P run back to 1.2E-19 of A above its rest (P left at
+        // 6.608398E-13, 1.2E-10 of it still to go): t = 1.193373E-10, which
+        // the typed digits move by 0.38 of half its last unit; in the tube
+        // at v = 0.0408 l = 4.870905E-12, 2.2e-8 of itself below a turn of
+        // its 7th digit, which they leave open (mpmath, 40 digits), so
+        // "nicht genau genug" is right there
+        {8, {"46.051612993548893", "", "", "1.3324705675606344e-09", ""}, {"0.0027805371685925046", "193765929795.70856", ""}, "",
+         "-2.891993659185248e-11", false, 0, "0.04081628837714977"},
         // the enzyme fed at 4.4E+30 binds nearly all of 0.075 of S: c(S) =
         // S0 - A0 U = 2.419593E-10 left, which the Double roundings of S0,
         // A0 and U move by 0.50 of half its last unit at most; t =
