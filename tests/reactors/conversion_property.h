@@ -161,9 +161,9 @@ inline long double halfSeventhDigit(long double v) {
 
 /** How far the typed inputs leave the shown values open: the inputs each
  *  moved within the rounding of the type the program keeps it in (a feed,
- *  and U or 1 - U, whichever is smaller, as a Double: 2^-53 of itself; a
- *  constant and the order as a Single: 2^-24), the moves of t and of every
- *  shown concentration added up over the inputs, in units of half their
+ *  a rate constant, and U or 1 - U, whichever is smaller, as a Double:
+ *  2^-53 of itself; the order as a Single: 2^-24), the moves of t (and of
+ *  the tube's length t v at velocity v) and of every shown concentration added up over the inputs, in units of half their
  *  7th digit, the most of them. A stored input lies on one side of the
  *  typed one: each counts with the larger of its moves up and down. From
  *  the test's own solution: a Single's rounding is taken as it is; a
@@ -173,7 +173,7 @@ inline long double halfSeventhDigit(long double v) {
  *  the reference loses a moved course. Where the inputs' move of c(B)
  *  alone (B used one to one with A) leaves its digit open, that, without
  *  following the moved courses. */
-inline long double inputSpread(const ConversionCase& c, const ConversionTruth& truth, long double tLimit) {
+inline long double inputSpread(const ConversionCase& c, const ConversionTruth& truth, long double tLimit, long double v = 0) {
     const Run& run = c.run;
     struct Move {
         Run run;
@@ -193,8 +193,8 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
             }
         for (std::size_t i = 1; i <= 3; ++i, ++input)
             if (run.k[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, 1, input};
-                m.run.k[i] *= 1 + sign * single;
+                Move m{run, c.U.U, c.U.rest, dbl / probe, input};
+                m.run.k[i] *= 1 + sign * probe;
                 moves.push_back(m);
             }
         if (run.model == 20) {
@@ -229,6 +229,9 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
     for (const auto& [input, most] : byInput)
         for (std::size_t i = 0; i <= 5; ++i) spread[i] += most[i];
     LD most = std::max(direct, spread[0] / halfSeventhDigit(truth.t));
+    // the tube's length t v, its 7th digit a finer share of it than t's
+    // may be, moved by t's spread and by the Double rounding of v
+    if (v > 0) most = std::max(most, (spread[0] + truth.t * dbl) * v / halfSeventhDigit(truth.t * v));
     for (int i = 1; i <= 5; ++i) {
         const auto s = static_cast<std::size_t>(i);
         if (showsSpecies(c.ws, i) && std::fabs(truth.c[s]) >= std::numeric_limits<float>::min())
@@ -520,7 +523,7 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
     case vel::CalcOutcome::Inaccurate: {
         // right only where the typed inputs leave a shown digit open
         if (!reached) return why.str() + "\"nicht genau genug\" where the reference has no time";
-        const long double spread = inputSpread(c, truth, limit * (1 + 1e-6L));
+        const long double spread = inputSpread(c, truth, limit * (1 + 1e-6L), v);
         conversionTally().spread = spread;
         if (spread > 1) return "";
         why << "inputs move the shown values by " << static_cast<double>(spread) << " of half their 7th digit: ";

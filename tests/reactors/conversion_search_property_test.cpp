@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -78,9 +79,11 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
 
 // The measure a refusal is judged by: a stored input lies on one side of
 // the typed one, so each input counts once, with the larger of its moves
-// up and down. A => P (first order): t = -ln(1 - U) / k, which the Single
-// rounding of k moves by t 2^-24 and the Double rounding of U by U 2^-53 /
-// ((1 - U) k). The enzyme binding S at 7.5E+12 per second down to c(S) =
+// up and down. A => P (first order): t = -ln(1 - U) / k, which the Double
+// rounding of k moves by t 2^-53 and that of U by U 2^-53 / ((1 - U) k);
+// c(A) = c(A,0) (1 - U) and c(P) = c(A,0) U, which those of c(A,0) and of U
+// (the smaller of U and 1 - U) move by 2^-53 c(A,0) (1 - U or U + min(U,
+// 1 - U)). The enzyme binding S at 7.5E+12 per second down to c(S) =
 // 1.003371E-10 of 0.22: the Double roundings of E0, S0 and U each move
 // c(S) by 0.483 of half its last unit (mpmath, 30 digits), 1.450 together.
 TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
@@ -108,8 +111,11 @@ TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
         ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << "model " << e.model;
         long double expected = e.spread;
         if (expected == 0) {
-            const long double k = c.run.k[1], t = -std::log(c.U.rest) / k;
-            expected = (t / (1 << 24) + c.U.U / (1ULL << 53) / (c.U.rest * k)) / reactor_test::halfSeventhDigit(t);
+            const long double k = c.run.k[1], t = -std::log(c.U.rest) / k, A0 = c.run.c0[1], U = c.U.U, rest = c.U.rest;
+            const long double dbl = 1.0L / (1ULL << 53), least = std::min(U, rest);
+            expected = std::max({(t + U / (rest * k)) * dbl / reactor_test::halfSeventhDigit(t),
+                                 A0 * (rest + least) * dbl / reactor_test::halfSeventhDigit(A0 * rest),
+                                 A0 * (U + least) * dbl / reactor_test::halfSeventhDigit(A0 * U)});
         }
         EXPECT_NEAR(static_cast<double>(reactor_test::inputSpread(c, truth, 1e30L) / expected), 1.0, 0.01) << "model " << e.model;
     }
