@@ -108,8 +108,9 @@ Pinned pinnedShares(const Workspace& ws) {
 /** D, the amount of A reacted at the conversion, from the side of U that keeps its digits. */
 double reactedAt(double A0, double U, double rest) { return U > 0.5 ? A0 - A0 * rest : A0 * U; }
 
-/** The extent at an equilibrium's rest in long double, and a bound of its
- *  error (infinite where Newton's steps do not settle it). */
+/** The extent at an equilibrium's rest in long double, or what is left of
+ *  A there, and a bound of its error (infinite where Newton's steps do not
+ *  settle it). */
 struct LongRest {
     long double x = 0;
     long double error = std::numeric_limits<long double>::infinity();
@@ -119,21 +120,28 @@ struct LongRest {
  *  double from the Double rest. Each factor c0 + nu x is rounded once by
  *  its sum, so G holds to a few roundings of its two terms and the rest to
  *  those over G' (and to the spacing of long doubles there). Two roots
- *  closer than that (G' near 0) leave it to the Double rest. */
-LongRest restInLong(const Workspace& ws, const MassActionBalance& eq) {
+ *  closer than that (G' near 0) leave it to the Double rest. With `leftOfA`
+ *  the steps run on what is left of A, c(A,0) - x, which keeps its own
+ *  digits where little of A is left (the extent keeps only those of c(A,0)). */
+LongRest restInLong(const Workspace& ws, const MassActionBalance& eq, bool leftOfA = false) {
     constexpr long double epsL = std::numeric_limits<long double>::epsilon();
     const MassActionReaction r = ModelReaction(ws.ModelNr, ws.kConst[1], ws.kConst[2]);
+    const long double A0 = ws.c0[1];
     const long double start = eq.RestExtent();
-    long double x = start;
-    // the product of one side's factors at x and its derivative in x
+    // x = origin + sense v: the extent itself, or c(A,0) less what is left of A
+    const long double sense = leftOfA ? -1 : 1;
+    const long double origin = leftOfA ? A0 : 0;
+    long double v = leftOfA ? A0 - start : start;
+    // the product of one side's factors at v and its derivative in v
     auto side = [&](const std::array<int, 2>& slots, long double& value, long double& slope) {
         value = slots[0] == 0 ? 0 : 1;
         slope = 0;
         for (int slot : slots) {
             if (slot == 0 || slots[0] == 0) continue;
             const auto j = static_cast<std::size_t>(slot);
-            const long double factor = ws.c0[j] + static_cast<long double>(r.nu[j]) * x;
-            slope = slope * factor + value * r.nu[j];
+            const long double nu = static_cast<long double>(r.nu[j]) * sense;
+            const long double factor = (ws.c0[j] + static_cast<long double>(r.nu[j]) * origin) + nu * v;
+            slope = slope * factor + value * nu;
             value *= factor;
         }
     };
@@ -145,15 +153,16 @@ LongRest restInLong(const Workspace& ws, const MassActionBalance& eq) {
         const long double forward = r.kf * f, back = r.kb * b;
         const long double g = forward - back, slope = r.kf * df - r.kb * db;
         if (!(slope != 0) || !std::isfinite(g) || !std::isfinite(slope)) return out;
-        const long double rounding = 3 * epsL * (std::fabs(forward) + std::fabs(back)) / std::fabs(slope);
+        // (a factor taken from c(A,0) less what is left rounds twice)
+        const long double rounding = (leftOfA ? 5 : 3) * epsL * (std::fabs(forward) + std::fabs(back)) / std::fabs(slope);
         const long double step = g / slope;
-        x -= step;
-        // a step below the spacing of long doubles at x leaves it where it is
-        if (std::fabs(step) <= rounding + epsL * std::fabs(x)) {
+        v -= step;
+        // a step below the spacing of long doubles at v leaves it where it is
+        if (std::fabs(step) <= rounding + epsL * std::fabs(v)) {
             // still the root the Double rest stands for
-            if (!(std::fabs(x - start) <= 1e-9L * std::fabs(start))) return out;
-            out.x = x;
-            out.error = rounding + std::fabs(step) + epsL * std::fabs(x);
+            if (!(std::fabs(origin + sense * v - start) <= 1e-9L * std::fabs(start))) return out;
+            out.x = v;
+            out.error = rounding + std::fabs(step) + epsL * std::fabs(v);
             return out;
         }
     }
@@ -276,12 +285,13 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, 
         // four times their bound), and the rounding of the typed U (or 1 - U
         // above U = 0.5) as a Double, half a unit of its last bit, which
         // moves the amount reacted by that share of c(A,0).
-        if (const LongRest restL = restInLong(ws, *eq); std::isfinite(restL.error)) {
+        // Above U = 0.5 both are taken as what is left of A: D - x there is
+        // (c(A,0) - x) - c(A,0)(1 - U), with none of c(A,0)'s rounding.
+        if (const LongRest restL = restInLong(ws, *eq, U > 0.5); std::isfinite(restL.error)) {
             constexpr long double epsL = std::numeric_limits<long double>::epsilon();
             const long double A0L = A0;
-            const long double reactedL = U > 0.5 ? A0L - A0L * rest : A0L * U;
-            const long double diff = reactedL - restL.x;
-            const long double terms = std::fabs(reactedL) + (U > 0.5 ? A0L * rest : 0) + std::fabs(diff);
+            const long double diff = U > 0.5 ? restL.x - A0L * rest : A0L * U - restL.x;
+            const long double terms = U > 0.5 ? A0L * rest + std::fabs(restL.x) + std::fabs(diff) : std::fabs(A0L * U) + std::fabs(diff);
             const double scale = static_cast<double>(2 * (restL.error + epsL * terms) / kEps);
             const double typed = kEps / 2 * A0 * (U > 0.5 ? rest : std::fabs(U));
             if (scale + typed / (2 * kEps) < m.bScale) {
