@@ -132,6 +132,27 @@ XYFileContents readXYFile(const std::string& path, std::size_t blockBytes) {
     return lines.finish(bytes);
 }
 
+namespace {
+
+/** A point's value in the file's pattern. Seven digits do not tell every
+ *  Single apart (near 1E+28 two print alike, and the text of one reads back
+ *  as the other): the value is written with the text of the Single its
+ *  text reads back as, so that a file read and written again keeps its bytes. */
+std::string singleField(float v) {
+    constexpr std::string_view kPattern = ".0000000E+00";
+    std::string s = num::formatSingle(v, kPattern, '.');
+    for (int i = 0; i < 4; ++i) {
+        const double back = num::val(s);
+        if (!num::fitsSingle(back)) break;
+        std::string again = num::formatSingle(static_cast<float>(back), kPattern, '.');
+        if (again == s) break;
+        s = std::move(again);
+    }
+    return s;
+}
+
+} // namespace
+
 std::string xyFileBytes(std::string_view comment, const XYList& list) {
     std::string c(comment);
     std::replace(c.begin(), c.end(), '\r', ' ');
@@ -140,7 +161,7 @@ std::string xyFileBytes(std::string_view comment, const XYList& list) {
     w.line(c);
     for (const PunktXY& p : list) {
         if (isInactive(p)) continue;
-        w.line(num::formatSingle(p.x, ".0000000E+00", '.') + ";" + num::formatSingle(p.y, ".0000000E+00", '.'));
+        w.line(singleField(p.x) + ";" + singleField(p.y));
     }
     return w.bytes();
 }

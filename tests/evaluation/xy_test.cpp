@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -59,6 +60,32 @@ TEST(XYFile, WritesActivePointsInThePatternAndReadsThemBack) {
     allInactive[0].inaktiv = -1.0f;
     EXPECT_EQ(xyFileBytes("c", allInactive), "c\r\n");
     EXPECT_TRUE(parseXYFile("c\r\n").points.empty());
+}
+
+// Seven digits do not tell every Single apart: near 1E+28 the Single read
+// from 10000004000000000000000000000 printed as .1000000E+29, which reads
+// back as 9.999999E+27 and was written .9999999E+28 the next time. Whatever
+// Single a point holds, the file written from what a file gave reads back to
+// the same bytes (every Single around 1E+28, and Singles drawn over the
+// whole range by their bits).
+TEST(XYFile, WhatAWrittenFileGivesIsWrittenAgainAsTheSameBytes) {
+    std::vector<float> values;
+    for (float v = 9.99e27f; v <= 1.001e28f; v = std::nextafter(v, 2e28f)) values.push_back(v);
+    std::uint32_t bits = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    int differing = 0;
+    for (float v : values) {
+        const std::string once = xyFileBytes("c", pts({{v, -v}}));
+        const XYFileContents back = parseXYFile(once);
+        if (xyFileBytes(back.comment, back.points) != once && ++differing <= 3)
+            ADD_FAILURE() << "x = " << v << " written as " << once;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(XYFile, SeparatorAndDecimalCommas) {
