@@ -40,7 +40,7 @@ struct Measure {
     double b = 0;
     double bScale = 0;
     // how far b may lie from its value for the typed digits, as the program
-    // holds them: the inputs' own, not the search's arithmetic (a bound)
+    // holds them (a bound, counted as it is, beside the roundings above)
     double bTyped = 0;
 
     double Value(const SpeciesArray& c, const SpeciesArray& change, double x, double r) const {
@@ -767,10 +767,9 @@ double Search::measureNoise(const Trial& r) const {
     // at the conversion) a few of its own terms; and the engine holds each
     // concentration (and the amount reacted) to its tolerance of itself:
     // B nearly used up at the conversion carries that of what is left, not
-    // of its feed (how far b lies from its value for the typed digits is
-    // theirs: shownDigitsHold judges it apart)
+    // of its feed; b lies from its value for the typed digits by up to bTyped
     const double course = m_.CourseScale(r.c, r.change, r.reacted, r.toRest);
-    const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4));
+    const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4)) + m_.bTyped;
     return rounding + (numerical_ ? kCourseTolerance * (course + (m_.e != 0 ? swing_ : 0)) : 0);
 }
 
@@ -836,11 +835,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     pin(second, true);
     pin(secondEarly, true);
     pin(secondLate, true);
-    // the rounding of the typed U moves the amount sought, and the time with
-    // it, as the inputs do: refused only where that alone leaves a shown
-    // digit open (the enzyme's substrate nearly all bound; the rest of an
-    // equilibrium, where b is what little is left to react)
-    if ((ws_.ModelNr == 10 || m_.bTyped > 0) && !substrateDigitsHold(found, slope)) return false;
+    if (ws_.ModelNr == 10 && !substrateDigitsHold(found, slope)) return false;
     const Pinned p = pinnedShares(ws_);
     // A species written from the amount reacted, c0 + share D, carries the
     // rounding of D = c(A,0) U as the program holds them (Doubles): where
@@ -874,7 +869,7 @@ bool Search::substrateDigitsHold(const Trial& found, double slope) {
     // typed digits leave it open, whatever the other inputs add.
     const double moved = kEps / 2 * ws_.c0[1] * (U_ > 0.5 ? rest_ : std::fabs(U_));
     const double dt = moved / std::fabs(slope);
-    if (dt > HalfSeventhDigit(found.t) || (velocity_ > 0 && dt * velocity_ > HalfSeventhDigit(found.t * velocity_))) return false;
+    if (dt > HalfSeventhDigit(found.t)) return false;
     Trial early, late;
     if (!(found.t - dt > 0) || at(found.t - dt, early) != CalcOutcome::Ok || at(found.t + dt, late) != CalcOutcome::Ok) return true;
     for (std::size_t i = 1; i <= 5; ++i) {

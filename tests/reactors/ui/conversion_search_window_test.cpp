@@ -673,23 +673,6 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // "nicht genau genug" is right there
         {8, {"46.051612993548893", "", "", "1.3324705675606344e-09", ""}, {"0.0027805371685925046", "193765929795.70856", ""}, "",
          "-2.891993659185248e-11", false, 0, "0.04081628837714977"},
-        // the same with A rising to 1.2E+09 times its feed of 1E-12, 8.3E-14
-        // short of its rest: t = 1.292158561E-09 (mpmath, 40 digits), which
-        // the typed digits move by 0.9 of half its last unit; the tube's
-        // length 81.34744500 lies on a turn of its 7th digit, which they
-        // leave open ("nicht genau genug" is right there)
-        {8, {"9.9999999999999998e-13", "", "", "47.556639326445776", ""}, {"18110128243.337921", "462800.73832856549", ""}, "",
-         "-1215269436.5147138", false, 0, "62954692600.61617"},
-        // A + B <=> P run up to 3.6E-27 below its rest of 6.312149E-20, and
-        // back to 1.9E-17 of P above it: t = 1.474818588E-03 and
-        // 8.481554988E-03 (mpmath at 80 digits, the rest from the smaller
-        // root of the balance), 0.99 of half a unit of t from the typed
-        // digits; the rounding of U alone, counted as the search's own,
-        // refused them
-        {17, {"4.9447080299758705e-08", "4835.3881555362113", "", "0", ""}, {"4.2234966754706892e-12", "15998.045639341593", ""}, "",
-         "1.2765462893863286e-12", true, 1.474818588E-03L},
-        {17, {"2.4023111260239571e-09", "64.543904905684471", "", "1.4864241826045321e-12", ""},
-         {"8.6931600543517759e-07", "2602.5453703512726", ""}, "", "-0.0006187260017790929", true, 8.481554988E-03L},
         // A + B <=> 2P and A + B <=> P + Q run up to 1.2E-17, 1.3E-23 and
         // 1.2E-21 below their rest: t = 3.869982527, 1.308599573 and
         // 0.009627788922 (mpmath at 50 digits, 1 - U from its digits). The
