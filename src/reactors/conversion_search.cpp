@@ -105,6 +105,29 @@ Pinned pinnedShares(const Workspace& ws) {
     return p;
 }
 
+/** x + y as s, its rounding in `low` (x + y = s + low exactly). */
+double twoSum(double x, double y, double& low) {
+    const double s = x + y, part = s - x;
+    low = (x - (s - part)) + (y - part);
+    return s;
+}
+
+/** Whether v is a power of 2 (of either sign): products with it are exact. */
+bool powerOfTwo(double v) {
+    int power = 0;
+    return std::frexp(v, &power) == std::copysign(0.5, v);
+}
+
+/** c0 + per (A0 - A0 rest), a species' share per of the amount reacted
+ *  near U = 1, with the product's and both sums' roundings carried: rounded
+ *  once in all where per is a power of 2. */
+double shareNearOne(double c0, double per, double A0, double rest) {
+    const double whole = per * A0, product = whole * rest, productLow = std::fma(whole, rest, -product);
+    double low1 = 0, low2 = 0;
+    const double sum = twoSum(twoSum(c0, whole, low1), -product, low2);
+    return sum + ((low1 + low2) - productLow);
+}
+
 /** D, the amount of A reacted at the conversion, from the side of U that keeps its digits. */
 double reactedAt(double A0, double U, double rest) { return U > 0.5 ? A0 - A0 * rest : A0 * U; }
 
@@ -244,19 +267,26 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, 
     // D (B used one to one): D - (c - c0) / per. Where it is nearly used up at the
     // conversion, its own digits and c0 / per + A0 U, rounded once (per is
     // a power of 2), hold the form, where the amount reacted or the
-    // products beside it keep only those of the feed.
+    // products beside it keep only those of the feed. Near U = 1 that is
+    // c0 / per + A0 - A0 (1 - U), its product and sums carried to the one
+    // rounding of the whole: each rounded on its own would keep that of
+    // c(A,0), and the time found would move by it (and with it a species
+    // such as C that follows B nearly used up, k1 c(A) c(B) / k2).
     const Pinned shares = pinnedShares(ws);
     for (std::size_t i = 2; i <= 5; ++i) {
         const double per = shares.perD[i];
         if (std::isnan(per) || per == 0 || shares.perX[i] != 0) continue;
-        int power = 0;
-        const bool exact = std::frexp(per, &power) == std::copysign(0.5, per);
+        const bool exact = powerOfTwo(per);
         Measure m;
         m.a[i] = -1 / per;
         const double start = c0[i] / per;
         if (U <= 0.5 && exact && numerical) {
             m.b = std::fma(A0, U, start);
             m.bScale = std::fabs(m.b);
+        } else if (exact && numerical) {
+            m.b = shareNearOne(c0[i], per, A0, rest) / per;
+            // the carried parts keep their own roundings, eps of eps of the terms
+            m.bScale = std::fabs(m.b) + kEps * (std::fabs(start) + A0);
         } else {
             // the difference taken where it is exact: c0 / per + A0 - A0 (1 - U) near U = 1
             m.b = U > 0.5 ? (start + A0) - A0 * rest : start + A0 * U;
@@ -736,7 +766,8 @@ void Search::pin(Trial& found, bool secondStep) const {
         }
         const double whole = c0[i] + per[i] * A0;  // once all A had reacted
         const bool fromEnd = std::fabs(whole) + std::fabs(per[i] * A0 * rest_) < std::fabs(c0[i]) + std::fabs(per[i] * reacted);
-        c[i] = fromEnd ? whole - per[i] * A0 * rest_ : withShare(c0[i], per[i], A0, U_, reacted);
+        if (U_ > 0.5 && powerOfTwo(per[i])) c[i] = shareNearOne(c0[i], per[i], A0, rest_);
+        else c[i] = fromEnd ? whole - per[i] * A0 * rest_ : withShare(c0[i], per[i], A0, U_, reacted);
         change[i] = per[i] * reacted;
     }
     // The enzyme bound far faster than the course moves holds S at its

@@ -758,6 +758,20 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // genau genug" is right, "zu aufwendig" is not
         {9, {"0.2319884799312309", "3.1079826574521222E-11", "1.9630573136822092E-09", "0", ""},
          {"0.0015257308224716655", "2.7852614634210009", ""}, "", "1.339714221068996E-10", false, 0},
+        // the same with B used up to 3.3E-16 of 2.3E-08 by t = 0.5414951093,
+        // C following it at k1 c(A) c(B) / k2 (1 + 8E-08): c(C) =
+        // 2.624612326E-23 (50 digits), 0.17 units of its 7th digit below a
+        // turn, which the typed digits move it by 0.12 of half a unit.
+        // B0 - A0 + A0 (1 - U) with its product rounded apart was taken to
+        // a few roundings of c(A,0); that moved t, and c(C) with it, by 0.3
+        // units, and the search refused
+        {9, {"3.096429859192688E-08", "2.3190827861697678E-08", "0.092161513298828282", "4.7617648515851672E-05", ""},
+         {"3964676588.7548733", "386460102.15434915", ""}, "", "0.7489537495491518", true, 0.5414951093L},
+        // A + B => P with B left at c(B,0) - c(A,0) + c(A,0)(1 - U) =
+        // 2.344334340E-09 of 0.90 (40 digits), t = 27.50772640: that sum
+        // with its product rounded apart was 5.3E-17 off and showed
+        // 2.344335E-09
+        {4, {"1.584898665083759", "0.8968011555410148", "", "0", ""}, {"1", "", ""}, "", "0.5658413203025104", true, 27.50772640L},
         // the enzyme all but bound at once by 4.4E+27 of S and set free only
         // as S runs out, near t = 1.7E+29: E stays below the level where its
         // rate turns, (k2 + k3) c(E,0 + ES,0) / (k1 min S) = 3.4E-18, and
