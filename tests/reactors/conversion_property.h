@@ -108,6 +108,13 @@ inline rc::Gen<double> boxValue(double usual) {
                                            {1, logUniform(1e-12, static_cast<double>(std::numeric_limits<float>::max()))}});
 }
 
+/** The model a property draws: any of the 20, or the one VELORAN_PROP_MODEL
+ *  names (a sweep of one model). */
+inline int drawnModel() {
+    if (const char* m = std::getenv("VELORAN_PROP_MODEL"); m && *m) return std::atoi(m);
+    return *testing_support::anyOf(1, 21);
+}
+
 /** Draws a case of `model` (Checked() says whether the window's checks let it
  *  pass); k2 log-uniformly from `k2From` up to the Single's top where that
  *  is given (a back reaction far faster than the rest). */
@@ -397,7 +404,14 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         // sum^2 - 4 total substrate as a sum of terms not below 0
         const LD disc = (A0 - c[2]) * (A0 - c[2]) + km * (2 * (total + substrate) + km);
         const LD bound = 2 * total * substrate / (sum + std::sqrt(disc));
-        const LD apart = A0 + (substrate - bound) + km;
+        // substrate - bound = (c(S,0) - c(E,0) - Km + sqrt(disc)) / 2 from the
+        // feeds, not as the difference of two amounts near a feed of ES of
+        // 8E+33 (whose rounding is 1e15): where c(S,0) - c(E,0) - Km < 0,
+        // as (disc - its square) / (2 (sqrt(disc) - it)), that difference
+        // being 2 Km (c(ES,0) + substrate + c(S,0)), no term below 0
+        const LD gap = c[2] - A0 - km, root = std::sqrt(disc);
+        const LD left = gap >= 0 ? (gap + root) / 2 : km * (c[3] + substrate + c[2]) / (root - gap);
+        const LD apart = A0 + left + km;
         const LD grows = (A0 * c[2] - km * c[3]) / apart;
         // E - S - P keeps its start value too, so E >= c(E,0) - c(S,0) + P -
         // c(P,0), and P only grows: beyond the end of the reference's

@@ -1,6 +1,7 @@
 // Properties of the batch and tube runs with the conversion U(A) given, over
-// every model (drawn uniformly) and everything their boxes accept: feeds
-// and constants from 1e-12 up to 3.4e38 (mostly below 1e3 and 1e12), orders
+// every model (drawn uniformly, or the one VELORAN_PROP_MODEL names) and
+// everything their boxes accept: feeds and constants from 1e-12 up to 3.4e38
+// (mostly below 1e3 and 1e12), orders
 // 0.25..3, U typed down to 1e-12 and up to 1 - 1e-12, close to the
 // equilibrium or to the B that is fed, below 0 where A may be formed. Every
 // shown value is compared with the test's own solution at the first time its
@@ -24,7 +25,7 @@ using reactor_test::ConversionCase;
 
 TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
     testing_support::checkProperty(300, [] {
-    const int model = *testing_support::anyOf(1, 21);
+    const int model = reactor_test::drawnModel();
     const ConversionCase c = *reactor_test::conversionCase(model);
     RC_PRE(c.Checked());
     vel::Workspace ws = c.ws;
@@ -39,7 +40,7 @@ TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReas
 
 TEST(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrItsReason) {
     testing_support::checkProperty(150, [] {
-    const int model = *testing_support::anyOf(1, 21);
+    const int model = reactor_test::drawnModel();
     const ConversionCase c = *reactor_test::conversionCase(model);
     RC_PRE(c.Checked());
     vel::Workspace ws = c.ws;
@@ -75,6 +76,47 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
     if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
     });
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch, fast pair"] + reactor_test::conversionTally().wrong["tube, fast pair"], 0);
+}
+
+// Draws whose outcome the verdict once judged wrong, the program right
+// (mpmath, 40 digits). The enzyme fed 8.1E+33 of ES binds 1.4E-09 of E at
+// once: c(E) reaches U = 2.8E-12 at t = 1.184437E-48, below the smallest
+// Single; the bound on what ES can grow to, taken as the difference of two
+// amounts near that feed, said it never gets there.
+TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
+    struct Case {
+        int model;
+        std::array<double, 6> c0;
+        std::array<double, 4> k;
+        const char* U;
+        vel::CalcOutcome out;
+    };
+    const Case cases[] = {
+        {10, {0, 501.58628989902627, 1.6791991008183673, 8.0856978062899512e+33, 1.9553743251247667e-09, 0},
+         {0, 1.4223566054282989e+36, 2.0514111607658994e-12, 3.0870359468040985e-06}, "0.000000000002828934",
+         vel::CalcOutcome::TimeBelowRange},
+    };
+    for (const Case& e : cases) {
+        ConversionCase c;
+        vel::Workspace& ws = c.ws;
+        engine_test::chooseModel(ws, e.model);
+        vel::SetModelFlags(ws);
+        c.shown = {reactor_test::showsSpecies(ws, 2), ws.ParMaske.size() > 1 && ws.ParMaske[1] != '0',
+                   ws.ParMaske.size() > 2 && ws.ParMaske[2] != '0'};
+        ws.c0 = e.c0;
+        ws.kConst = e.k;
+        c.U = reactor_test::typedConversion(e.U);
+        ws.UA = num::val(c.U.text);
+        c.run.model = e.model;
+        for (std::size_t i = 1; i <= 5; ++i) c.run.c0[i] = e.c0[i];
+        for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = e.k[i];
+        ASSERT_TRUE(c.Checked()) << c.Describe();
+        vel::Workspace after = ws;
+        testing_support::ScriptedMessages msgs;
+        const vel::CalcOutcome out = vel::RunBatch(after, msgs, true, num::complement(c.U.text));
+        EXPECT_EQ(out, e.out) << c.Describe();
+        EXPECT_EQ(reactor_test::judgeConversion(c, out, after, 0), "") << c.Describe();
+    }
 }
 
 // The measure a refusal is judged by: a stored input lies on one side of
