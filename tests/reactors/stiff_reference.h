@@ -238,20 +238,26 @@ public:
 
     /** The state at t between the start of the last step and Time(), by
      *  steps from its start no longer than the step that was accepted. */
-    State Back(LD t) const {
-        State y = prev_;
-        LD at = prevT_;
+    State Back(LD t) const { return ahead(prev_, t - prevT_); }
+    /** The state `tau` after y, a state of the last step, by steps counted
+     *  from y: tau keeps digits finer than those of the time itself. */
+    State Ahead(const State& y, LD tau) const { return ahead(y, tau); }
+    LD StepStart() const { return prevT_; }
+
+private:
+    State ahead(State y, LD span) const {
+        LD at = 0;
         const LD most = (t_ - prevT_) / 2;
         LD h = most;
-        while (at < t) {
-            const LD step = std::min(h, t - at);
+        while (at < span) {
+            const LD step = std::min(h, span - at);
             State half, twice;
             if (!radau(y, step / 2, half) || !radau(half, step / 2, twice)) {
                 h = step / 4;  // where Newton's iteration does not settle, shorter steps
                 continue;
             }
             y = twice;
-            at = step == t - at ? t : at + step;
+            at = step == span - at ? span : at + step;
             // and longer ones again past it: a short remainder where Newton
             // stalls on the rounding of a fast pair's turnover would
             // otherwise leave every later step as short, a million per call
@@ -259,9 +265,6 @@ public:
         }
         return y;
     }
-    LD StepStart() const { return prevT_; }
-
-private:
     LD floor() const { return 1e-40L * scale_; }
     LD floor(std::size_t slot) const { return slot == 0 ? amount_ + floor() : floor(); }
 
@@ -1108,28 +1111,47 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
             // the first crossing inside [lo, hi]: regula falsi with the
             // Illinois halving, bisection where c(A) turned inside
             const Distance d = bestDistance(run, U, rest, course.Back(hi), true, course.Swing());
-            LD flo = d.Value(course.Back(lo)), fhi = d.Value(course.Back(hi));
-            int side = 0;
-            for (int i = 0; i < 200 && hi - lo > 1e-17L * hi; ++i) {
-                const bool secant = (flo > 0) != (fhi > 0) && i % 4 != 3;
-                LD m = secant ? lo + (hi - lo) * flo / (flo - fhi) : lo + (hi - lo) / 2;
-                if (!(m > lo && m < hi)) m = lo + (hi - lo) / 2;
-                const State c = course.Back(m);
-                const LD fm = d.Value(c);
-                if (fm == 0) return finish(m, c);
-                if (sideAt(c) != startSide) {
-                    hi = m;
-                    fhi = fm;
-                    if (side == 1) flo /= 2;
-                    side = 1;
-                } else {
-                    lo = m;
-                    flo = fm;
-                    if (side == -1) fhi /= 2;
-                    side = -1;
+            // the crossing between the states at(lo) and at(hi); true where
+            // it is met exactly (at m, in `exact`)
+            State exact{};
+            auto hunt = [&](auto at, LD& lo, LD& hi) {
+                LD flo = d.Value(at(lo)), fhi = d.Value(at(hi));
+                int side = 0;
+                for (int i = 0; i < 200 && hi - lo > 1e-17L * hi; ++i) {
+                    const bool secant = (flo > 0) != (fhi > 0) && i % 4 != 3;
+                    LD m = secant ? lo + (hi - lo) * flo / (flo - fhi) : lo + (hi - lo) / 2;
+                    if (!(m > lo && m < hi)) m = lo + (hi - lo) / 2;
+                    const State c = at(m);
+                    const LD fm = d.Value(c);
+                    if (fm == 0) {
+                        exact = c;
+                        hi = m;
+                        return true;
+                    }
+                    if (sideAt(c) != startSide) {
+                        hi = m;
+                        fhi = fm;
+                        if (side == 1) flo /= 2;
+                        side = 1;
+                    } else {
+                        lo = m;
+                        flo = fm;
+                        if (side == -1) fhi /= 2;
+                        side = -1;
+                    }
                 }
-            }
-            return finish(hi, course.Back(hi));
+                return false;
+            };
+            if (hunt([&](LD t) { return course.Back(t); }, lo, hi)) return finish(hi, exact);
+            // where c(A) moves faster than the time's last digit can follow
+            // (the enzyme freed at 4E+13 per second at t = 44307: 0.2 of E
+            // per unit of that digit), on in the time from the bracket's
+            // start, whose digits go on
+            const State base = course.Back(lo);
+            LD from = 0, to = hi - lo;
+            auto ahead = [&](LD tau) { return tau == 0 ? base : course.Ahead(base, tau); };
+            if (hunt(ahead, from, to)) return finish(lo + to, exact);
+            return finish(lo + to, ahead(to));
         }
         before = now;
         rateBefore = rateNow;
