@@ -957,14 +957,27 @@ private:
  *  E falls there at once, or rises short of the target. A stepped course
  *  cannot follow a binding 1e36 times faster than its contents turn over,
  *  nor a course of 1e29 time units. S at the target takes its lag behind
- *  the equilibrium to first order. */
+ *  the equilibrium to first order.
+ *  The same law with Km = (k2 + k3) / k1 in place of Kd where ES => E + P
+ *  outruns the binding's own turnover (a feed of S of 1e38 turned over by
+ *  k3 of 1e37): on the slow course k1 E S - (k2 + k3) x = dx/dt = -k3 x
+ *  dx/dy, dx/dy = E^2 / (E^2 + Km T), so E S = x (Km - (k3 / k1) dx/dy),
+ *  Km to within k3 dx/dy / (k2 + k3) of itself, which also bounds the
+ *  slow rate over the relaxation k1 (E + S) + k2 + k3: taken where that
+ *  stays below 1e-12 along the way. */
 class FastEnzymeTime : public ClosedTime {
 public:
     FastEnzymeTime(const Run& run, LD U) {
+        build(run, U, false);
+        if (!applies_) build(run, U, true);
+    }
+
+private:
+    void build(const Run& run, LD U, bool saturated) {
         const State& c = run.c0;
         const LD E0 = c[1], k1 = run.k[1], k2 = run.k[2], k3 = run.k[3];
         if (run.model != 10 || !(k1 > 0 && k2 > 0 && k3 > 0) || !(U < 0) || !(E0 > 0)) return;
-        const LD T = E0 + c[3], Kd = k2 / k1;
+        const LD T = E0 + c[3], Kd = saturated ? (k2 + k3) / k1 : k2 / k1;
         // E at the binding's equilibrium with y0: the positive root of E^2 +
         // q E - Kd T, q = y0 - T + Kd = c(S,0) - c(E,0) + Kd, without
         // cancellation (y0 and T each hold c(ES,0), beside which S may have
@@ -978,38 +991,53 @@ public:
         if (c[2] > 0 && c_[1] <= (k2 + k3) * c[3] / (k1 * c[2])) return;
         c_[3] = c[3] + E0 * U;  // ES at the target, from the typed digits
         if (!(c_[3] > 0) || !(Es > 0)) return;
-        // S lags behind the balance Kd ES / E: the binding's net rate g =
-        // k1 E S - k2 ES relaxes at lambda = k1 (E + S) + k2 towards k3 ES
-        // (k1 S + k2) / lambda (dg/dt from the rate laws), a lag of some k3
-        // ES / (k1 E^2) of S where E, freed as S runs out, rises many times
-        // itself per unit time. S from g at that level: the positive root of
-        // k1^2 E S^2 + b S + c, each term below of one sign or stable
-        const LD balance = Kd * c_[3] / c_[1];
-        {
+        const LD xt = c_[3], Et = c_[1];
+        LD lag = 0;
+        if (saturated) {
+            // S from E S = x (Km - (k3 / k1) dx/dy) at the target
+            const LD slope = Et * Et / (Et * Et + Kd * T);
+            c_[2] = xt * (k2 + k3 * (1 - slope)) / (k1 * Et);
+        } else {
+            // S lags behind the balance Kd ES / E: the binding's net rate g =
+            // k1 E S - k2 ES relaxes at lambda = k1 (E + S) + k2 towards k3
+            // ES (k1 S + k2) / lambda (dg/dt from the rate laws), a lag of
+            // some k3 ES / (k1 E^2) of S where E, freed as S runs out, rises
+            // many times itself per unit time. S from g at that level: the
+            // positive root of k1^2 E S^2 + b S + c, each term below of one
+            // sign or stable
+            const LD balance = Kd * c_[3] / c_[1];
             const LD E = c_[1], x = c_[3];
             const LD a = k1 * k1 * E, b = k1 * E * (k1 * E + k2) - k1 * x * (k2 + k3), cc = k2 * x * (k1 * E + k2 + k3);
             const LD d = std::sqrt(b * b + 4 * a * cc);
             c_[2] = b > 0 ? 2 * cc / (b + d) : (d - b) / (2 * a);
+            // the lag's own change over a relaxation time, some lag^2 of S, left out
+            lag = c_[2] / balance - 1;
         }
-        // the lag's own change over a relaxation time, some lag^2 of S, left out
-        const LD lag = c_[2] / balance - 1;
         // the way from the start to the target, Et - Es = x0 - xt, as c(E,0)
         // - Es from the quadratic f at c(E,0) (f(c(E,0)) = c(E,0) c(S,0) -
         // Kd c(ES,0), f(a) - f(b) = (a - b)(a + b + q)) less c(E,0) U: the
         // difference x0 - xt of two amounts near c(ES,0) keeps none of an S
         // of 1e-16 of them
-        const LD xt = c_[3], Et = c_[1];
         const LD way = (E0 * c[2] - Kd * c[3]) / (Es + c[2] + Kd) - E0 * U;
         if (!(way > 0)) return;
         t_ = ((1 + Kd / T) * std::log1p(way / xt) + (Kd / T) * std::log1p(way / Es) + Kd * way / (Es * Et)) / k3;
         // P gains what S and ES lost: c(S,0) - c(E,0) U - S at the target
         c_[4] = c[4] + ((c[2] - E0 * U) - c_[2]);
         c_[0] = E0 * U;
-        // the binding relaxes at k1 (E + S) + k2, least at one end of the
-        // way; the slow course holds to k3 over it, and the start lasts a
-        // few hundred relaxation times
-        const LD least = k1 * std::min(Et + c_[2], Es + (c[2] - E0 + Es)) + k2;
-        applies_ = k3 <= 1e-12L * least && 300 / least <= 1e-12L * t_ && std::isfinite(t_) && std::fabs(lag) <= 1e-5L;
+        if (saturated) {
+            // dx/dy grows with E, largest at the target (E rises from Es);
+            // the start lasts a few hundred relaxation times, over which y
+            // falls by at most k3 T each, a time of that over k3 x at the
+            // least x on the way, xt
+            const LD slope = Et * Et / (Et * Et + Kd * T), least = k1 * Es + k2 + k3;
+            applies_ = k3 * slope <= 1e-12L * (k2 + k3) && 300 * T / (least * xt) <= 1e-12L * t_ && std::isfinite(t_);
+        } else {
+            // the binding relaxes at k1 (E + S) + k2, least at one end of the
+            // way; the slow course holds to k3 over it, and the start lasts a
+            // few hundred relaxation times
+            const LD least = k1 * std::min(Et + c_[2], Es + (c[2] - E0 + Es)) + k2;
+            applies_ = k3 <= 1e-12L * least && 300 / least <= 1e-12L * t_ && std::isfinite(t_) && std::fabs(lag) <= 1e-5L;
+        }
         const LD slope = Et / (Et + Kd + c_[2]);  // dES / dy at the target
         r_[4] = k3 * xt;
         r_[3] = -r_[4] * slope;
