@@ -78,23 +78,33 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch, fast pair"] + reactor_test::conversionTally().wrong["tube, fast pair"], 0);
 }
 
-// Draws whose outcome the verdict once judged wrong, the program right
-// (mpmath, 40 digits). The enzyme fed 8.1E+33 of ES binds 1.4E-09 of E at
-// once: c(E) reaches U = 2.8E-12 at t = 1.184437E-48, below the smallest
-// Single; the bound on what ES can grow to, taken as the difference of two
-// amounts near that feed, said it never gets there.
+// Draws whose outcome the verdict once judged wrong, the program right, and
+// an outcome the verdict must not take. The enzyme fed 8.1E+33 of ES binds
+// 1.4E-09 of E at once: c(E) reaches U = 2.8E-12 at t = 1.184437E-48
+// (mpmath, 40 digits), below the smallest Single; the bound on what ES can
+// grow to, taken as the difference of two amounts near that feed, said it
+// never gets there. The enzyme saturated by 3.4E+38 or 6.6E+37 of S, which
+// ES => E + P turns over at no more than k3 c(ES) per unit time: E rises
+// only as S runs out, after 7.8E+22 or 1.2E+12 time units, reachable but
+// beyond the work bound.
 TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
     struct Case {
         int model;
         std::array<double, 6> c0;
         std::array<double, 4> k;
         const char* U;
-        vel::CalcOutcome out;
+        vel::CalcOutcome out, wrong;
     };
     const Case cases[] = {
         {10, {0, 501.58628989902627, 1.6791991008183673, 8.0856978062899512e+33, 1.9553743251247667e-09, 0},
          {0, 1.4223566054282989e+36, 2.0514111607658994e-12, 3.0870359468040985e-06}, "0.000000000002828934",
-         vel::CalcOutcome::TimeBelowRange},
+         vel::CalcOutcome::TimeBelowRange, vel::CalcOutcome::Ok},
+        {10, {0, 2.5026040712944576e-10, 3.4028234663852886e+38, 0.0070299940195225992, 1000, 0},
+         {0, 199474948.34079328, 5.3716780101862375e-10, 6.1912185646215462e+17}, "-0.000000001328603",
+         vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
+        {10, {0, 41.645470036436578, 6.5607692229165671e+37, 2.2216513490366592, 1.1752845301580628e-07, 0},
+         {0, 479376582190.11591, 0.38015594227844701, 1.2088556434495486e+24}, "-0.00000006207578",
+         vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
     };
     for (const Case& e : cases) {
         ConversionCase c;
@@ -116,6 +126,7 @@ TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
         const vel::CalcOutcome out = vel::RunBatch(after, msgs, true, num::complement(c.U.text));
         EXPECT_EQ(out, e.out) << c.Describe();
         EXPECT_EQ(reactor_test::judgeConversion(c, out, after, 0), "") << c.Describe();
+        EXPECT_NE(reactor_test::judgeConversion(c, e.wrong, after, 0), "") << c.Describe();
     }
 }
 

@@ -707,14 +707,22 @@ private:
 class ClosedTime {
 public:
     bool Applies() const { return applies_; }
+    /** Where the law holds only to `slack` of t: true when t lies beyond
+     *  tLimit by more than that. */
+    bool Beyond(LD tLimit) const { return slack_ >= 0 && t_ * (1 - slack_) > tLimit; }
     LD Time() const { return t_; }
     const State& At() const { return c_; }
     const State& Rates() const { return r_; }
     /** The truth of a course up to tLimit by this law. */
     ConversionTruth Truth(LD tLimit) const {
         ConversionTruth truth;
-        truth.t = tLimit;  // beyond the limit
-        if (t_ > tLimit) return truth;
+        truth.t = tLimit;  // beyond the limit, with no state there: a course
+        // that has come to rest is no conclusion drawn from it
+        if (t_ > tLimit) {
+            truth.c.fill(std::numeric_limits<LD>::quiet_NaN());
+            truth.rate = truth.c;
+            return truth;
+        }
         truth.kind = ConversionTruth::Reached;
         truth.t = t_;
         truth.c = c_;
@@ -726,6 +734,7 @@ protected:
     LD t_ = 0;
     State c_{}, r_{};
     bool applies_ = false;
+    LD slack_ = -1;
 };
 
 /** Models 13 and 14 (A + B => C <=> P, A => C <=> P) where C <=> P
@@ -1030,7 +1039,12 @@ private:
             // falls by at most k3 T each, a time of that over k3 x at the
             // least x on the way, xt
             const LD slope = Et * Et / (Et * Et + Kd * T), least = k1 * Es + k2 + k3;
-            applies_ = k3 * slope <= 1e-12L * (k2 + k3) && 300 * T / (least * xt) <= 1e-12L * t_ && std::isfinite(t_);
+            const LD off = k3 * slope / (k2 + k3);  // of Km, and of the slow rate over the relaxation
+            const bool start = 300 * T / (least * xt) <= 1e-12L * t_ && std::isfinite(t_);
+            applies_ = off <= 1e-12L && start;
+            // a law off by up to 1e-6 still places t on one side of a limit
+            // far from it (a course of 1e12 time units beside a limit of 1e5)
+            if (start && off <= 1e-6L) slack_ = 1e3L * off;
         } else {
             // the binding relaxes at k1 (E + S) + k2, least at one end of the
             // way; the slow course holds to k3 over it, and the start lasts a
@@ -1103,7 +1117,7 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
         return truth;
     }
     if (const FastLaterPairTime pair(run, U, rest); pair.Applies()) return pair.Truth(tLimit);
-    if (const FastEnzymeTime enzyme(run, U); enzyme.Applies()) return enzyme.Truth(tLimit);
+    if (const FastEnzymeTime enzyme(run, U); enzyme.Applies() || enzyme.Beyond(tLimit)) return enzyme.Truth(tLimit);
     StiffCourse course(run, 1e-13L, A0 * U);
     const State start = course.Now();
     const bool startSide = bestDistance(run, U, rest, start).Value(start) > 0;
