@@ -13,6 +13,7 @@
 #include "support/property.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -158,6 +159,32 @@ inline rc::Gen<ConversionCase> conversionCase(int model, double k2From = 0) {
         c.run.order = ws.nOrdnung;
         return c;
     });
+}
+
+/** A draw as the property prints it: the model, feeds, constants and U typed. */
+struct TypedDraw {
+    int model;
+    std::array<double, 6> c0;
+    std::array<double, 4> k;
+    const char* U;
+};
+
+/** The case of a printed draw, as conversionCase() would have drawn it. */
+inline ConversionCase typedCase(const TypedDraw& d) {
+    ConversionCase c;
+    vel::Workspace& ws = c.ws;
+    engine_test::chooseModel(ws, d.model);
+    vel::SetModelFlags(ws);
+    c.shown = {showsSpecies(ws, 2), ws.ParMaske.size() > 1 && ws.ParMaske[1] != '0',
+               ws.ParMaske.size() > 2 && ws.ParMaske[2] != '0'};
+    ws.c0 = d.c0;
+    ws.kConst = d.k;
+    c.U = typedConversion(d.U);
+    ws.UA = num::val(c.U.text);
+    c.run.model = d.model;
+    for (std::size_t i = 1; i <= 5; ++i) c.run.c0[i] = d.c0[i];
+    for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = d.k[i];
+    return c;
 }
 
 /** Half a unit of the 7th significant digit of v (0 for 0). */

@@ -89,39 +89,24 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
 // beyond the work bound.
 TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
     struct Case {
-        int model;
-        std::array<double, 6> c0;
-        std::array<double, 4> k;
-        const char* U;
+        reactor_test::TypedDraw draw;
         vel::CalcOutcome out, wrong;
     };
     const Case cases[] = {
-        {10, {0, 501.58628989902627, 1.6791991008183673, 8.0856978062899512e+33, 1.9553743251247667e-09, 0},
-         {0, 1.4223566054282989e+36, 2.0514111607658994e-12, 3.0870359468040985e-06}, "0.000000000002828934",
+        {{10, {0, 501.58628989902627, 1.6791991008183673, 8.0856978062899512e+33, 1.9553743251247667e-09, 0},
+          {0, 1.4223566054282989e+36, 2.0514111607658994e-12, 3.0870359468040985e-06}, "0.000000000002828934"},
          vel::CalcOutcome::TimeBelowRange, vel::CalcOutcome::Ok},
-        {10, {0, 2.5026040712944576e-10, 3.4028234663852886e+38, 0.0070299940195225992, 1000, 0},
-         {0, 199474948.34079328, 5.3716780101862375e-10, 6.1912185646215462e+17}, "-0.000000001328603",
+        {{10, {0, 2.5026040712944576e-10, 3.4028234663852886e+38, 0.0070299940195225992, 1000, 0},
+          {0, 199474948.34079328, 5.3716780101862375e-10, 6.1912185646215462e+17}, "-0.000000001328603"},
          vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
-        {10, {0, 41.645470036436578, 6.5607692229165671e+37, 2.2216513490366592, 1.1752845301580628e-07, 0},
-         {0, 479376582190.11591, 0.38015594227844701, 1.2088556434495486e+24}, "-0.00000006207578",
+        {{10, {0, 41.645470036436578, 6.5607692229165671e+37, 2.2216513490366592, 1.1752845301580628e-07, 0},
+          {0, 479376582190.11591, 0.38015594227844701, 1.2088556434495486e+24}, "-0.00000006207578"},
          vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
     };
     for (const Case& e : cases) {
-        ConversionCase c;
-        vel::Workspace& ws = c.ws;
-        engine_test::chooseModel(ws, e.model);
-        vel::SetModelFlags(ws);
-        c.shown = {reactor_test::showsSpecies(ws, 2), ws.ParMaske.size() > 1 && ws.ParMaske[1] != '0',
-                   ws.ParMaske.size() > 2 && ws.ParMaske[2] != '0'};
-        ws.c0 = e.c0;
-        ws.kConst = e.k;
-        c.U = reactor_test::typedConversion(e.U);
-        ws.UA = num::val(c.U.text);
-        c.run.model = e.model;
-        for (std::size_t i = 1; i <= 5; ++i) c.run.c0[i] = e.c0[i];
-        for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = e.k[i];
+        const ConversionCase c = reactor_test::typedCase(e.draw);
         ASSERT_TRUE(c.Checked()) << c.Describe();
-        vel::Workspace after = ws;
+        vel::Workspace after = c.ws;
         testing_support::ScriptedMessages msgs;
         const vel::CalcOutcome out = vel::RunBatch(after, msgs, true, num::complement(c.U.text));
         EXPECT_EQ(out, e.out) << c.Describe();
