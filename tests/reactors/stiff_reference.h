@@ -245,14 +245,21 @@ public:
     LD StepStart() const { return prevT_; }
 
 private:
+    /** y carried `span` on; NaN where Newton's iteration settles on no
+     *  step however short. */
     State ahead(State y, LD span) const {
         LD at = 0;
         const LD most = (t_ - prevT_) / 2;
         LD h = most;
+        int failed = 0;
         while (at < span) {
             const LD step = std::min(h, span - at);
             State half, twice;
             if (!radau(y, step / 2, half) || !radau(half, step / 2, twice)) {
+                if (++failed > 1000) {
+                    y.fill(std::numeric_limits<LD>::quiet_NaN());
+                    return y;
+                }
                 h = step / 4;  // where Newton's iteration does not settle, shorter steps
                 continue;
             }
@@ -1185,6 +1192,11 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
                 return false;
             };
             if (hunt([&](LD t) { return course.Back(t); }, lo, hi)) return finish(hi, exact);
+            // at the target within 1e-9 of the distance's terms, far below
+            // the digits judged
+            auto there = [&](const State& c) { return std::fabs(d.Value(c)) <= 1e-9L * d.Scale(c); };
+            const State end = course.Back(hi);
+            if (there(end)) return finish(hi, end);
             // where c(A) moves faster than the time's last digit can follow
             // (the enzyme freed at 4E+13 per second at t = 44307: 0.2 of E
             // per unit of that digit), on in the time from the bracket's
@@ -1192,8 +1204,13 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
             const State base = course.Back(lo);
             LD from = 0, to = hi - lo;
             auto ahead = [&](LD tau) { return tau == 0 ? base : course.Ahead(base, tau); };
-            if (hunt(ahead, from, to)) return finish(lo + to, exact);
-            return finish(lo + to, ahead(to));
+            const bool met = hunt(ahead, from, to);
+            const State c = met ? exact : ahead(to);
+            if (!there(c)) {
+                truth.kind = ConversionTruth::Lost;  // not even so
+                return truth;
+            }
+            return finish(lo + to, c);
         }
         before = now;
         rateBefore = rateNow;
