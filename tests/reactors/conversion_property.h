@@ -13,6 +13,7 @@
 #include "support/property.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -108,6 +109,13 @@ inline rc::Gen<double> boxValue(double usual) {
                                            {1, logUniform(1e-12, static_cast<double>(std::numeric_limits<float>::max()))}});
 }
 
+/** The model a property draws: any of the 20, or the one VELORAN_PROP_MODEL
+ *  names (a sweep of one model). */
+inline int drawnModel() {
+    if (const char* m = std::getenv("VELORAN_PROP_MODEL"); m && *m) return std::atoi(m);
+    return *testing_support::anyOf(1, 21);
+}
+
 /** Draws a case of `model` (Checked() says whether the window's checks let it
  *  pass); k2 log-uniformly from `k2From` up to the Single's top where that
  *  is given (a back reaction far faster than the rest). */
@@ -151,6 +159,32 @@ inline rc::Gen<ConversionCase> conversionCase(int model, double k2From = 0) {
         c.run.order = ws.nOrdnung;
         return c;
     });
+}
+
+/** A draw as the property prints it: the model, feeds, constants and U typed. */
+struct TypedDraw {
+    int model;
+    std::array<double, 6> c0;
+    std::array<double, 4> k;
+    const char* U;
+};
+
+/** The case of a printed draw, as conversionCase() would have drawn it. */
+inline ConversionCase typedCase(const TypedDraw& d) {
+    ConversionCase c;
+    vel::Workspace& ws = c.ws;
+    engine_test::chooseModel(ws, d.model);
+    vel::SetModelFlags(ws);
+    c.shown = {showsSpecies(ws, 2), ws.ParMaske.size() > 1 && ws.ParMaske[1] != '0',
+               ws.ParMaske.size() > 2 && ws.ParMaske[2] != '0'};
+    ws.c0 = d.c0;
+    ws.kConst = d.k;
+    c.U = typedConversion(d.U);
+    ws.UA = num::val(c.U.text);
+    c.run.model = d.model;
+    for (std::size_t i = 1; i <= 5; ++i) c.run.c0[i] = d.c0[i];
+    for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = d.k[i];
+    return c;
 }
 
 /** Half a unit of the 7th significant digit of v (0 for 0). */
@@ -397,7 +431,14 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         // sum^2 - 4 total substrate as a sum of terms not below 0
         const LD disc = (A0 - c[2]) * (A0 - c[2]) + km * (2 * (total + substrate) + km);
         const LD bound = 2 * total * substrate / (sum + std::sqrt(disc));
-        const LD apart = A0 + (substrate - bound) + km;
+        // substrate - bound = (c(S,0) - c(E,0) - Km + sqrt(disc)) / 2 from the
+        // feeds, not as the difference of two amounts near a feed of ES of
+        // 8E+33 (whose rounding is 1e15): where c(S,0) - c(E,0) - Km < 0,
+        // as (disc - its square) / (2 (sqrt(disc) - it)), that difference
+        // being 2 Km (c(ES,0) + substrate + c(S,0)), no term below 0
+        const LD gap = c[2] - A0 - km, root = std::sqrt(disc);
+        const LD left = gap >= 0 ? (gap + root) / 2 : km * (c[3] + substrate + c[2]) / (root - gap);
+        const LD apart = A0 + left + km;
         const LD grows = (A0 * c[2] - km * c[3]) / apart;
         // E - S - P keeps its start value too, so E >= c(E,0) - c(S,0) + P -
         // c(P,0), and P only grows: beyond the end of the reference's

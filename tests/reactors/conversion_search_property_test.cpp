@@ -1,6 +1,7 @@
 // Properties of the batch and tube runs with the conversion U(A) given, over
-// every model (drawn uniformly) and everything their boxes accept: feeds
-// and constants from 1e-12 up to 3.4e38 (mostly below 1e3 and 1e12), orders
+// every model (drawn uniformly, or the one VELORAN_PROP_MODEL names) and
+// everything their boxes accept: feeds and constants from 1e-12 up to 3.4e38
+// (mostly below 1e3 and 1e12), orders
 // 0.25..3, U typed down to 1e-12 and up to 1 - 1e-12, close to the
 // equilibrium or to the B that is fed, below 0 where A may be formed. Every
 // shown value is compared with the test's own solution at the first time its
@@ -24,7 +25,7 @@ using reactor_test::ConversionCase;
 
 TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
     testing_support::checkProperty(300, [] {
-    const int model = *testing_support::anyOf(1, 21);
+    const int model = reactor_test::drawnModel();
     const ConversionCase c = *reactor_test::conversionCase(model);
     RC_PRE(c.Checked());
     vel::Workspace ws = c.ws;
@@ -39,7 +40,7 @@ TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReas
 
 TEST(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrItsReason) {
     testing_support::checkProperty(150, [] {
-    const int model = *testing_support::anyOf(1, 21);
+    const int model = reactor_test::drawnModel();
     const ConversionCase c = *reactor_test::conversionCase(model);
     RC_PRE(c.Checked());
     vel::Workspace ws = c.ws;
@@ -75,6 +76,43 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
     if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
     });
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch, fast pair"] + reactor_test::conversionTally().wrong["tube, fast pair"], 0);
+}
+
+// Draws whose outcome the verdict once judged wrong, the program right, and
+// an outcome the verdict must not take. The enzyme fed 8.1E+33 of ES binds
+// 1.4E-09 of E at once: c(E) reaches U = 2.8E-12 at t = 1.184437E-48
+// (mpmath, 40 digits), below the smallest Single; the bound on what ES can
+// grow to, taken as the difference of two amounts near that feed, said it
+// never gets there. The enzyme saturated by 3.4E+38 or 6.6E+37 of S, which
+// ES => E + P turns over at no more than k3 c(ES) per unit time: E rises
+// only as S runs out, after 7.8E+22 or 1.2E+12 time units, reachable but
+// beyond the work bound.
+TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
+    struct Case {
+        reactor_test::TypedDraw draw;
+        vel::CalcOutcome out, wrong;
+    };
+    const Case cases[] = {
+        {{10, {0, 501.58628989902627, 1.6791991008183673, 8.0856978062899512e+33, 1.9553743251247667e-09, 0},
+          {0, 1.4223566054282989e+36, 2.0514111607658994e-12, 3.0870359468040985e-06}, "0.000000000002828934"},
+         vel::CalcOutcome::TimeBelowRange, vel::CalcOutcome::Ok},
+        {{10, {0, 2.5026040712944576e-10, 3.4028234663852886e+38, 0.0070299940195225992, 1000, 0},
+          {0, 199474948.34079328, 5.3716780101862375e-10, 6.1912185646215462e+17}, "-0.000000001328603"},
+         vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
+        {{10, {0, 41.645470036436578, 6.5607692229165671e+37, 2.2216513490366592, 1.1752845301580628e-07, 0},
+          {0, 479376582190.11591, 0.38015594227844701, 1.2088556434495486e+24}, "-0.00000006207578"},
+         vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
+    };
+    for (const Case& e : cases) {
+        const ConversionCase c = reactor_test::typedCase(e.draw);
+        ASSERT_TRUE(c.Checked()) << c.Describe();
+        vel::Workspace after = c.ws;
+        testing_support::ScriptedMessages msgs;
+        const vel::CalcOutcome out = vel::RunBatch(after, msgs, true, num::complement(c.U.text));
+        EXPECT_EQ(out, e.out) << c.Describe();
+        EXPECT_EQ(reactor_test::judgeConversion(c, out, after, 0), "") << c.Describe();
+        EXPECT_NE(reactor_test::judgeConversion(c, e.wrong, after, 0), "") << c.Describe();
+    }
 }
 
 // The measure a refusal is judged by: a stored input lies on one side of

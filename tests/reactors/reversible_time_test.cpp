@@ -101,6 +101,22 @@ TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCo
         {10, 4.0766261865779151e-10, 0.63824445047589984, 0.026283312448690165, 28.208197998896281, 8.4172327375910391e+30,
          1.4625374567203287e-08, 91241025.367966399, "-0.0000000001286503", 2.661440647594360e-07L, 28.84644244937218127L, 1e-10,
          1.120256865908e-31L},
+        // the enzyme saturated by 3.1E+26 of S, set free as S runs out: E
+        // rises past U = -2.867386E-05 at 4.2E+13 per second, 0.2 per unit of
+        // t's last digit at t = 44307, so that only the time from the start
+        // of the last step keeps the digits of E there. t = 44306.98898460745,
+        // c(S) = 1.117093630872644E+11 (the slow manifold to first order at
+        // 40 digits)
+        {10, 679.3008710713716, 3.1103817390680487e+26, 8.4110930892805171e+17, 0.00065623753434969757, 92507567.513436869,
+         0.0001456411043168537, 8346.2044058264855, "-0.00002867386", 44306.98898460745L, 3.110381739068047582906369e+26L,
+         1e-10, 1.117093630872644e+11L},
+        // the enzyme saturated by 3.4E+38 of S and set free by ES => E + P at
+        // 1.1E+37 per second, far above its binding's own turnover: E S
+        // holds at Km ES, Km = (k2 + k3) / k1, the binding's equilibrium
+        // nowhere, as S runs out through 1.8E+20 at t = 0.02974555864675787
+        // (the slow manifold, 50 digits)
+        {10, 1000, 3.4028234663852886e+38, 0.015604957648066159, 0, 1e12, 2.0185705032019277, 1.1439591391481692e+37,
+         "-0.000000003407346", 0.02974555864675787L, 3.402823466385288598215246e+38L, 1e-12, 1.784753599211573203e+20L},
     };
     for (const Case& c : cases) {
         reactor_test::Run run;

@@ -238,20 +238,33 @@ public:
 
     /** The state at t between the start of the last step and Time(), by
      *  steps from its start no longer than the step that was accepted. */
-    State Back(LD t) const {
-        State y = prev_;
-        LD at = prevT_;
+    State Back(LD t) const { return ahead(prev_, t - prevT_); }
+    /** The state `tau` after y, a state of the last step, by steps counted
+     *  from y: tau keeps digits finer than those of the time itself. */
+    State Ahead(const State& y, LD tau) const { return ahead(y, tau); }
+    LD StepStart() const { return prevT_; }
+
+private:
+    /** y carried `span` on; NaN where Newton's iteration settles on no
+     *  step however short. */
+    State ahead(State y, LD span) const {
+        LD at = 0;
         const LD most = (t_ - prevT_) / 2;
         LD h = most;
-        while (at < t) {
-            const LD step = std::min(h, t - at);
+        int failed = 0;
+        while (at < span) {
+            const LD step = std::min(h, span - at);
             State half, twice;
             if (!radau(y, step / 2, half) || !radau(half, step / 2, twice)) {
+                if (++failed > 1000) {
+                    y.fill(std::numeric_limits<LD>::quiet_NaN());
+                    return y;
+                }
                 h = step / 4;  // where Newton's iteration does not settle, shorter steps
                 continue;
             }
             y = twice;
-            at = step == t - at ? t : at + step;
+            at = step == span - at ? span : at + step;
             // and longer ones again past it: a short remainder where Newton
             // stalls on the rounding of a fast pair's turnover would
             // otherwise leave every later step as short, a million per call
@@ -259,9 +272,6 @@ public:
         }
         return y;
     }
-    LD StepStart() const { return prevT_; }
-
-private:
     LD floor() const { return 1e-40L * scale_; }
     LD floor(std::size_t slot) const { return slot == 0 ? amount_ + floor() : floor(); }
 
@@ -704,14 +714,22 @@ private:
 class ClosedTime {
 public:
     bool Applies() const { return applies_; }
+    /** Where the law holds only to `slack` of t: true when t lies beyond
+     *  tLimit by more than that. */
+    bool Beyond(LD tLimit) const { return slack_ >= 0 && t_ * (1 - slack_) > tLimit; }
     LD Time() const { return t_; }
     const State& At() const { return c_; }
     const State& Rates() const { return r_; }
     /** The truth of a course up to tLimit by this law. */
     ConversionTruth Truth(LD tLimit) const {
         ConversionTruth truth;
-        truth.t = tLimit;  // beyond the limit
-        if (t_ > tLimit) return truth;
+        truth.t = tLimit;  // beyond the limit, with no state there: a course
+        // that has come to rest is no conclusion drawn from it
+        if (t_ > tLimit) {
+            truth.c.fill(std::numeric_limits<LD>::quiet_NaN());
+            truth.rate = truth.c;
+            return truth;
+        }
         truth.kind = ConversionTruth::Reached;
         truth.t = t_;
         truth.c = c_;
@@ -723,6 +741,7 @@ protected:
     LD t_ = 0;
     State c_{}, r_{};
     bool applies_ = false;
+    LD slack_ = -1;
 };
 
 /** Models 13 and 14 (A + B => C <=> P, A => C <=> P) where C <=> P
@@ -954,14 +973,27 @@ private:
  *  E falls there at once, or rises short of the target. A stepped course
  *  cannot follow a binding 1e36 times faster than its contents turn over,
  *  nor a course of 1e29 time units. S at the target takes its lag behind
- *  the equilibrium to first order. */
+ *  the equilibrium to first order.
+ *  The same law with Km = (k2 + k3) / k1 in place of Kd where ES => E + P
+ *  outruns the binding's own turnover (a feed of S of 1e38 turned over by
+ *  k3 of 1e37): on the slow course k1 E S - (k2 + k3) x = dx/dt = -k3 x
+ *  dx/dy, dx/dy = E^2 / (E^2 + Km T), so E S = x (Km - (k3 / k1) dx/dy),
+ *  Km to within k3 dx/dy / (k2 + k3) of itself, which also bounds the
+ *  slow rate over the relaxation k1 (E + S) + k2 + k3: taken where that
+ *  stays below 1e-12 along the way. */
 class FastEnzymeTime : public ClosedTime {
 public:
     FastEnzymeTime(const Run& run, LD U) {
+        build(run, U, false);
+        if (!applies_) build(run, U, true);
+    }
+
+private:
+    void build(const Run& run, LD U, bool saturated) {
         const State& c = run.c0;
         const LD E0 = c[1], k1 = run.k[1], k2 = run.k[2], k3 = run.k[3];
         if (run.model != 10 || !(k1 > 0 && k2 > 0 && k3 > 0) || !(U < 0) || !(E0 > 0)) return;
-        const LD T = E0 + c[3], Kd = k2 / k1;
+        const LD T = E0 + c[3], Kd = saturated ? (k2 + k3) / k1 : k2 / k1;
         // E at the binding's equilibrium with y0: the positive root of E^2 +
         // q E - Kd T, q = y0 - T + Kd = c(S,0) - c(E,0) + Kd, without
         // cancellation (y0 and T each hold c(ES,0), beside which S may have
@@ -975,38 +1007,58 @@ public:
         if (c[2] > 0 && c_[1] <= (k2 + k3) * c[3] / (k1 * c[2])) return;
         c_[3] = c[3] + E0 * U;  // ES at the target, from the typed digits
         if (!(c_[3] > 0) || !(Es > 0)) return;
-        // S lags behind the balance Kd ES / E: the binding's net rate g =
-        // k1 E S - k2 ES relaxes at lambda = k1 (E + S) + k2 towards k3 ES
-        // (k1 S + k2) / lambda (dg/dt from the rate laws), a lag of some k3
-        // ES / (k1 E^2) of S where E, freed as S runs out, rises many times
-        // itself per unit time. S from g at that level: the positive root of
-        // k1^2 E S^2 + b S + c, each term below of one sign or stable
-        const LD balance = Kd * c_[3] / c_[1];
-        {
+        const LD xt = c_[3], Et = c_[1];
+        LD lag = 0;
+        if (saturated) {
+            // S from E S = x (Km - (k3 / k1) dx/dy) at the target
+            const LD slope = Et * Et / (Et * Et + Kd * T);
+            c_[2] = xt * (k2 + k3 * (1 - slope)) / (k1 * Et);
+        } else {
+            // S lags behind the balance Kd ES / E: the binding's net rate g =
+            // k1 E S - k2 ES relaxes at lambda = k1 (E + S) + k2 towards k3
+            // ES (k1 S + k2) / lambda (dg/dt from the rate laws), a lag of
+            // some k3 ES / (k1 E^2) of S where E, freed as S runs out, rises
+            // many times itself per unit time. S from g at that level: the
+            // positive root of k1^2 E S^2 + b S + c, each term below of one
+            // sign or stable
+            const LD balance = Kd * c_[3] / c_[1];
             const LD E = c_[1], x = c_[3];
             const LD a = k1 * k1 * E, b = k1 * E * (k1 * E + k2) - k1 * x * (k2 + k3), cc = k2 * x * (k1 * E + k2 + k3);
             const LD d = std::sqrt(b * b + 4 * a * cc);
             c_[2] = b > 0 ? 2 * cc / (b + d) : (d - b) / (2 * a);
+            // the lag's own change over a relaxation time, some lag^2 of S, left out
+            lag = c_[2] / balance - 1;
         }
-        // the lag's own change over a relaxation time, some lag^2 of S, left out
-        const LD lag = c_[2] / balance - 1;
         // the way from the start to the target, Et - Es = x0 - xt, as c(E,0)
         // - Es from the quadratic f at c(E,0) (f(c(E,0)) = c(E,0) c(S,0) -
         // Kd c(ES,0), f(a) - f(b) = (a - b)(a + b + q)) less c(E,0) U: the
         // difference x0 - xt of two amounts near c(ES,0) keeps none of an S
         // of 1e-16 of them
-        const LD xt = c_[3], Et = c_[1];
         const LD way = (E0 * c[2] - Kd * c[3]) / (Es + c[2] + Kd) - E0 * U;
         if (!(way > 0)) return;
         t_ = ((1 + Kd / T) * std::log1p(way / xt) + (Kd / T) * std::log1p(way / Es) + Kd * way / (Es * Et)) / k3;
         // P gains what S and ES lost: c(S,0) - c(E,0) U - S at the target
         c_[4] = c[4] + ((c[2] - E0 * U) - c_[2]);
         c_[0] = E0 * U;
-        // the binding relaxes at k1 (E + S) + k2, least at one end of the
-        // way; the slow course holds to k3 over it, and the start lasts a
-        // few hundred relaxation times
-        const LD least = k1 * std::min(Et + c_[2], Es + (c[2] - E0 + Es)) + k2;
-        applies_ = k3 <= 1e-12L * least && 300 / least <= 1e-12L * t_ && std::isfinite(t_) && std::fabs(lag) <= 1e-5L;
+        if (saturated) {
+            // dx/dy grows with E, largest at the target (E rises from Es);
+            // the start lasts a few hundred relaxation times, over which y
+            // falls by at most k3 T each, a time of that over k3 x at the
+            // least x on the way, xt
+            const LD slope = Et * Et / (Et * Et + Kd * T), least = k1 * Es + k2 + k3;
+            const LD off = k3 * slope / (k2 + k3);  // of Km, and of the slow rate over the relaxation
+            const bool start = 300 * T / (least * xt) <= 1e-12L * t_ && std::isfinite(t_);
+            applies_ = off <= 1e-12L && start;
+            // a law off by up to 1e-6 still places t on one side of a limit
+            // far from it (a course of 1e12 time units beside a limit of 1e5)
+            if (start && off <= 1e-6L) slack_ = 1e3L * off;
+        } else {
+            // the binding relaxes at k1 (E + S) + k2, least at one end of the
+            // way; the slow course holds to k3 over it, and the start lasts a
+            // few hundred relaxation times
+            const LD least = k1 * std::min(Et + c_[2], Es + (c[2] - E0 + Es)) + k2;
+            applies_ = k3 <= 1e-12L * least && 300 / least <= 1e-12L * t_ && std::isfinite(t_) && std::fabs(lag) <= 1e-5L;
+        }
         const LD slope = Et / (Et + Kd + c_[2]);  // dES / dy at the target
         r_[4] = k3 * xt;
         r_[3] = -r_[4] * slope;
@@ -1072,7 +1124,7 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
         return truth;
     }
     if (const FastLaterPairTime pair(run, U, rest); pair.Applies()) return pair.Truth(tLimit);
-    if (const FastEnzymeTime enzyme(run, U); enzyme.Applies()) return enzyme.Truth(tLimit);
+    if (const FastEnzymeTime enzyme(run, U); enzyme.Applies() || enzyme.Beyond(tLimit)) return enzyme.Truth(tLimit);
     StiffCourse course(run, 1e-13L, A0 * U);
     const State start = course.Now();
     const bool startSide = bestDistance(run, U, rest, start).Value(start) > 0;
@@ -1108,28 +1160,57 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
             // the first crossing inside [lo, hi]: regula falsi with the
             // Illinois halving, bisection where c(A) turned inside
             const Distance d = bestDistance(run, U, rest, course.Back(hi), true, course.Swing());
-            LD flo = d.Value(course.Back(lo)), fhi = d.Value(course.Back(hi));
-            int side = 0;
-            for (int i = 0; i < 200 && hi - lo > 1e-17L * hi; ++i) {
-                const bool secant = (flo > 0) != (fhi > 0) && i % 4 != 3;
-                LD m = secant ? lo + (hi - lo) * flo / (flo - fhi) : lo + (hi - lo) / 2;
-                if (!(m > lo && m < hi)) m = lo + (hi - lo) / 2;
-                const State c = course.Back(m);
-                const LD fm = d.Value(c);
-                if (fm == 0) return finish(m, c);
-                if (sideAt(c) != startSide) {
-                    hi = m;
-                    fhi = fm;
-                    if (side == 1) flo /= 2;
-                    side = 1;
-                } else {
-                    lo = m;
-                    flo = fm;
-                    if (side == -1) fhi /= 2;
-                    side = -1;
+            // the crossing between the states at(lo) and at(hi); true where
+            // it is met exactly (at m, in `exact`)
+            State exact{};
+            auto hunt = [&](auto at, LD& lo, LD& hi) {
+                LD flo = d.Value(at(lo)), fhi = d.Value(at(hi));
+                int side = 0;
+                for (int i = 0; i < 200 && hi - lo > 1e-17L * hi; ++i) {
+                    const bool secant = (flo > 0) != (fhi > 0) && i % 4 != 3;
+                    LD m = secant ? lo + (hi - lo) * flo / (flo - fhi) : lo + (hi - lo) / 2;
+                    if (!(m > lo && m < hi)) m = lo + (hi - lo) / 2;
+                    const State c = at(m);
+                    const LD fm = d.Value(c);
+                    if (fm == 0) {
+                        exact = c;
+                        hi = m;
+                        return true;
+                    }
+                    if (sideAt(c) != startSide) {
+                        hi = m;
+                        fhi = fm;
+                        if (side == 1) flo /= 2;
+                        side = 1;
+                    } else {
+                        lo = m;
+                        flo = fm;
+                        if (side == -1) fhi /= 2;
+                        side = -1;
+                    }
                 }
+                return false;
+            };
+            if (hunt([&](LD t) { return course.Back(t); }, lo, hi)) return finish(hi, exact);
+            // at the target within 1e-9 of the distance's terms, far below
+            // the digits judged
+            auto there = [&](const State& c) { return std::fabs(d.Value(c)) <= 1e-9L * d.Scale(c); };
+            const State end = course.Back(hi);
+            if (there(end)) return finish(hi, end);
+            // where c(A) moves faster than the time's last digit can follow
+            // (the enzyme freed at 4E+13 per second at t = 44307: 0.2 of E
+            // per unit of that digit), on in the time from the bracket's
+            // start, whose digits go on
+            const State base = course.Back(lo);
+            LD from = 0, to = hi - lo;
+            auto ahead = [&](LD tau) { return tau == 0 ? base : course.Ahead(base, tau); };
+            const bool met = hunt(ahead, from, to);
+            const State c = met ? exact : ahead(to);
+            if (!there(c)) {
+                truth.kind = ConversionTruth::Lost;  // not even so
+                return truth;
             }
-            return finish(hi, course.Back(hi));
+            return finish(lo + to, c);
         }
         before = now;
         rateBefore = rateNow;

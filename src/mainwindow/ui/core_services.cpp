@@ -9,6 +9,8 @@
 #include "shared/model_setup.h"
 #include "shared/ui/comment_input.h"
 #include "shared/ui/file_open_dialog.h"
+#include "simwindow/ui/sim_window.h"
+#include "platform/windows.h"
 
 #include <QApplication>
 
@@ -21,6 +23,13 @@ struct NoComment : CommentInput {
     void askProjectComment(Workspace&) override {}
 };
 
+/** A project holds the feeds a run of the open simulation window would take:
+ *  none from a box the chosen model hides, whatever an earlier model left in it. */
+void dropHiddenFeeds(plat::RegistryForms& forms) {
+    for (std::string_view name : plat::simFormNames)
+        if (auto* w = dynamic_cast<SimWindowBase*>(forms.loadedForm(name))) w->dropHiddenFeeds();
+}
+
 } // namespace
 
 void CoreSharedServices::ReadProjectFile(const std::string& path, std::string& dataFile, int16_t& ok) {
@@ -29,6 +38,7 @@ void CoreSharedServices::ReadProjectFile(const std::string& path, std::string& d
 
 bool CoreSharedServices::WriteProjectFile(const std::string& path) {
     NoComment none;
+    dropHiddenFeeds(forms_);
     return vel::WriteProjectFile(ws_, path, forms_, none, msgs_);
 }
 
@@ -40,6 +50,7 @@ void CoreSharedServices::LoadProjectDialog(std::string& path, std::string& dataF
 }
 
 bool CoreSharedServices::SaveProjectDialog(std::string& chosenPath) {
+    dropHiddenFeeds(forms_);
     if (!vel::SaveProjectDialog(ws_, dialogs_, forms_, comments_, msgs_)) return false;
     chosenPath = ws_.ProjFile;
     return true;

@@ -83,8 +83,8 @@ public:
     /** A feed box Inp(0..4) the chosen model hides stands for a species the
      *  model does not have: it holds no feed (c0 0, the box written 0),
      *  whatever an earlier model's run took from it, so that neither a run,
-     *  its diagram, its protocol row nor a project saved after it carries
-     *  that feed. */
+     *  its diagram, its protocol row nor a project saved (before or after
+     *  the run) carries that feed. */
     void dropHiddenFeeds();
     /** Reads the feed boxes Inp(0..4) into c0, the hidden ones dropped. */
     void takeFeeds();

@@ -1027,7 +1027,7 @@ protected:
 
 TEST_F(ConversionWindowProperty, BatchAndTubeShowTheTimeAndOutletOfTheTypedConversionOrItsReason) {
     testing_support::checkProperty(30, [this] {
-        const int model = *testing_support::anyOf(1, 21);
+        const int model = reactor_test::drawnModel();
         reactor_test::ConversionCase c = *reactor_test::conversionCase(model);
         RC_PRE(c.Checked());
         const bool tube = *rc::gen::arbitrary<bool>();

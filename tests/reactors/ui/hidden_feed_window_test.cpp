@@ -1,11 +1,13 @@
 // A feed typed for one model and hidden when another model is chosen that has
-// no such species: the calculation, its diagram and its protocol row are
-// those of the species the window shows, whatever the hidden box held.
+// no such species: the calculation, its diagram, its protocol row and a
+// project saved before the next run are those of the species the window
+// shows, whatever the hidden box held.
 #include "reactors/reactor_calc.h"
 #include "reactors/ui/conti_window_fixture.h"
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/frm_prepare_time_diagram.h"
 #include "reactors/ui/frm_rohrreaktor.h"
+#include "shared/project_file.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,6 +79,16 @@ TEST_P(HiddenFeedTest, AFeedOfAModelChosenBeforeDoesNotEnterTheRun) {
     ASSERT_NO_FATAL_FAILURE(computeAndDraw(row.window, w));
     chooseModel(5);
     ASSERT_FALSE(w->inp(4)->isVisible());
+    // saved before a run of the new model: the file holds that run's feeds
+    const std::string project = dir.file("versuch.VC3");
+    dialogs.answers.push_back(plat::FileChoice{project, "versuch.VC3"});
+    main->item("mnuSaveProject")->trigger();
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+    vel::TextReader file = vel::TextReader::fromFile(project, vel::kProjectFileLimit);
+    const vel::ProjectContents saved = vel::parseProjectFile(file);
+    EXPECT_EQ(saved.model, 5) << row.name;
+    EXPECT_EQ(saved.c0[1], 1.0) << row.name << ": c(A,0) of the saved project";
+    EXPECT_EQ(saved.c0[5], 0.0) << row.name << ": c(Q,0) of the saved project";
     typeRun(row.window, w);
     ASSERT_NO_FATAL_FAILURE(computeAndDraw(row.window, w));
 
