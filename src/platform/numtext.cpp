@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace num {
@@ -400,16 +401,31 @@ TypedDigits typedDigits(std::string_view text) {
     return d;
 }
 
-double complement(std::string_view text) {
+namespace {
+
+/** The number digits · 10^exp as T (0 for no digits; none where T cannot hold it). */
+template <class T>
+std::optional<T> digitsAs(const std::string& digits, long long exp) {
+    if (digits.empty()) return T{0};
+    const std::string number = digits + "E" + std::to_string(exp);
+    T r = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), r, std::chars_format::general);
+    if (ec != std::errc{}) return std::nullopt;
+    return r;
+}
+
+/** 1 - the typed value as T, from its digits where it lies near 1. */
+template <class T>
+T complementAs(std::string_view text, T typed) {
     const double v = val(text);
-    // Away from 1 the Double difference keeps its digits; within, the value
+    // Away from 1 the difference in T keeps its digits; within, the value
     // is a digit string m times 10^-s, and 1 - v = (10^s - m) / 10^s exactly.
-    if (!(v >= 0.5 && v <= 2)) return 1 - v;
-    const TypedDigits typed = typedDigits(text);
-    std::string m = typed.digits;
-    const long long s = -typed.exp;
+    if (!(v >= 0.5 && v <= 2)) return 1 - typed;
+    const TypedDigits digits = typedDigits(text);
+    std::string m = digits.digits;
+    const long long s = -digits.exp;
     // v lies in 0.5..2, so m has about s digits; s <= 0 makes v the integer 1 or 2
-    if (s <= 0 || m.size() > static_cast<std::size_t>(s) + 1) return 1 - v;
+    if (s <= 0 || m.size() > static_cast<std::size_t>(s) + 1) return 1 - typed;
     const std::size_t n = static_cast<std::size_t>(s) + 1;
     m.insert(0, n - m.size(), '0');
     std::string one(n, '0');
@@ -424,11 +440,24 @@ double complement(std::string_view text) {
         borrow = x < 0;
         d[k] = static_cast<char>('0' + (x < 0 ? x + 10 : x));
     }
-    const std::string number = d + "E-" + std::to_string(s);
-    double r = 0;
-    std::from_chars(number.data(), number.data() + number.size(), r, std::chars_format::general);
+    const auto first = d.find_first_not_of('0');
+    const T r = first == std::string::npos ? 0 : digitsAs<T>(d.substr(first), -s).value_or(0);
     return below ? r : -r;
 }
+
+} // namespace
+
+double complement(std::string_view text) { return complementAs<double>(text, val(text)); }
+
+long double valLong(std::string_view text) {
+    const TypedDigits d = typedDigits(text);
+    const std::optional<long double> v = digitsAs<long double>(d.digits, d.exp);
+    // beyond what a long double holds: as val reads it
+    if (!v) return val(text);
+    return d.neg ? -*v : *v;
+}
+
+long double complementLong(std::string_view text) { return complementAs<long double>(text, valLong(text)); }
 
 std::string format(double v, std::string_view pattern, char decimalSep) {
     return formatDigits(v, pattern, decimalSep, 15);

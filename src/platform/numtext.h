@@ -63,6 +63,12 @@ TypedDigits typedDigits(std::string_view text);
  *  to only four digits, the typed digits hold it exactly (1E-12). */
 double complement(std::string_view text);
 
+/** val and complement to the digits a long double holds: the Double of a
+ *  typed value lies up to half its last bit from the digits, which decides
+ *  what follows from a value near a point where it changes fast. */
+long double valLong(std::string_view text);
+long double complementLong(std::string_view text);
+
 /** True when v fits a Single box: finite and within the Single range (a box
  *  would show a larger magnitude as "inf"). False for NaN. */
 inline bool fitsSingle(double v) { return std::fabs(v) <= kSingleMax; }

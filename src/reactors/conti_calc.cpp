@@ -668,7 +668,7 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
 
 double TubeLength(const Workspace& ws, double t) { return t * ws.vRohr; }
 
-CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode, std::optional<double> rest) {
+CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode, std::optional<TypedConversion> rest) {
     // computed on a copy: a run that fails leaves nothing behind
     Workspace run = ws;
     if (mode == kTubeTimeGiven) run.lRohr = fin(TubeLength(run, run.tReaktor));
@@ -677,7 +677,7 @@ CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode, std::optional
     // the tube's time is its length over its velocity: the batch's search,
     // up to the time whose length its box can still show
     SpeciesArray change{};
-    const CalcOutcome r = search ? ConversionSearch(run, msgs, rest.value_or(1 - run.UA), nullptr,
+    const CalcOutcome r = search ? ConversionSearch(run, msgs, rest.value_or(TypedConversion(1 - run.UA)), nullptr,
                                                     std::min(num::kSingleMax, num::kSingleMax / run.vRohr), &change,
                                                     run.vRohr)
                                  : ReactorAtTime(run, msgs, run.tReaktor, &change);

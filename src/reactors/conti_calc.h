@@ -139,9 +139,9 @@ double TubeLength(const Workspace& ws, double t);
  *  the batch's conversion search (up to a length its box shows) and its
  *  length. Afterwards as CompleteRun. Run on a copy: tReaktor, lRohr, UA,
  *  cEnd and ksi change only with a result. A fault of l or t throws
- *  vel::RunError before anything is computed. `rest`: 1 - U(A) as typed
- *  (else 1 - ws.UA), see ConversionSearch. */
-CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode, std::optional<double> rest = std::nullopt);
+ *  vel::RunError before anything is computed. `rest`: U(A) as typed
+ *  (else 1 - ws.UA as the Doubles give it), see ConversionSearch. */
+CalcOutcome RunTube(Workspace& ws, plat::Messages& msgs, int mode, std::optional<TypedConversion> rest = std::nullopt);
 
 /** The value a Single box shows for v, read back as the boxes are read. */
 double ShownSingle(double v);

@@ -195,7 +195,8 @@ LongRest restInLong(const Workspace& ws, const MassActionBalance& eq, bool leftO
 /** The form that holds c(A) - c(A,0)(1 - U) to the most digits: what is left
  *  of A when little of it is left; when little has reacted the law's own
  *  amount of it, or the products; what is left of B when B is nearly used up. */
-Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, const MassActionBalance* eq) {
+Measure bestMeasure(const Workspace& ws, double U, double rest, const TypedConversion& typedU, double heading,
+                    const MassActionBalance* eq) {
     const SpeciesArray& c0 = ws.c0;
     const double A0 = c0[1];
     Measure best;
@@ -314,16 +315,22 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, double heading, 
         // (bScale then stands for them: measureNoise counts 2 eps bScale,
         // four times their bound), and the rounding of the typed U (or 1 - U
         // above U = 0.5) as a Double, half a unit of its last bit, which
-        // moves the amount reacted by that share of c(A,0).
+        // moves the amount reacted by that share of c(A,0). Where the typed
+        // digits are known to a long double, U (1 - U) is taken from them:
+        // close to the rest its Double alone may move t by half a unit of
+        // its last shown digit, and t for the Double is not t for the digits.
         // Above U = 0.5 both are taken as what is left of A: D - x there is
         // (c(A,0) - x) - c(A,0)(1 - U), with none of c(A,0)'s rounding.
         if (const LongRest restL = restInLong(ws, *eq, U > 0.5); std::isfinite(restL.error)) {
             constexpr long double epsL = std::numeric_limits<long double>::epsilon();
             const long double A0L = A0;
-            const long double diff = U > 0.5 ? restL.x - A0L * rest : A0L * U - restL.x;
-            const long double terms = U > 0.5 ? A0L * rest + std::fabs(restL.x) + std::fabs(diff) : std::fabs(A0L * U) + std::fabs(diff);
+            const long double UL = std::isfinite(typedU.U) ? typedU.U : U;
+            const long double restOfL = std::isfinite(typedU.restLong) ? typedU.restLong : rest;
+            const bool digits = std::isfinite(U > 0.5 ? typedU.restLong : typedU.U);
+            const long double diff = U > 0.5 ? restL.x - A0L * restOfL : A0L * UL - restL.x;
+            const long double terms = U > 0.5 ? A0L * restOfL + std::fabs(restL.x) + std::fabs(diff) : std::fabs(A0L * UL) + std::fabs(diff);
             const double scale = static_cast<double>(2 * (restL.error + epsL * terms) / kEps);
-            const double typed = kEps / 2 * A0 * (U > 0.5 ? rest : std::fabs(U));
+            const double typed = (digits ? static_cast<double>(epsL) : kEps) / 2 * A0 * (U > 0.5 ? rest : std::fabs(U));
             if (scale + typed / (2 * kEps) < m.bScale) {
                 m.b = static_cast<double>(diff);
                 m.bScale = scale;
@@ -459,8 +466,8 @@ struct Trial {
 
 class Search {
 public:
-    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double U, double rest, double tMax, double velocity)
-        : ws_(ws), msgs_(msgs), run_(run), U_(U), rest_(rest), tMax_(tMax), velocity_(velocity),
+    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double U, const TypedConversion& typed, double tMax, double velocity)
+        : ws_(ws), msgs_(msgs), run_(run), U_(U), rest_(typed.rest), tMax_(tMax), typed_(typed), velocity_(velocity),
           numerical_(IntegratedNumerically(ws.ModelNr)), bounded_(WorkBounded(ws.ModelNr)) {
         if (IsClosedFormModel(ws.ModelNr)) law_.emplace(ws.ModelNr, ws.c0, ws.kConst, ClosedFormUse::BatchKessel);
     }
@@ -486,6 +493,7 @@ private:
     plat::Messages& msgs_;
     BatchRun& run_;
     double U_, rest_, tMax_;
+    TypedConversion typed_;  // U and 1 - U to the digits typed
     double velocity_;  // the tube's, whose length t v is shown beside t (0: the batch)
     bool numerical_;
     bool bounded_;  // the engine steps the course: the work bound holds
@@ -920,7 +928,7 @@ CalcOutcome Search::Run(Trial& found) {
     rates(before);
     const MassActionBalance* eq = law_ ? law_->Equilibrium() : nullptr;
     if (eq) before.toRest = eq->RestExtent();
-    m_ = bestMeasure(ws_, U_, rest_, numerical_ ? before.rate[1] : 0, eq);
+    m_ = bestMeasure(ws_, U_, rest_, typed_, numerical_ ? before.rate[1] : 0, eq);
     before.f = m_.Value(before.c, before.change, 0, before.toRest);
     // a conversion too small for c(A,0) (its amount below the Double range)
     if (before.f == 0) return CalcOutcome::Inaccurate;
@@ -941,7 +949,7 @@ CalcOutcome Search::Run(Trial& found) {
 
 } // namespace
 
-CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, SearchEffort* effort, double tMax,
+CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, const TypedConversion& rest, SearchEffort* effort, double tMax,
                              SpeciesArray* change, double velocity) {
     BatchRun run(ws.ModelNr);
     Trial found;

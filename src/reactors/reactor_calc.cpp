@@ -283,10 +283,14 @@ CalcOutcome CompleteRun(Workspace& run, bool conversionGiven, const SpeciesArray
     return CalcOutcome::Ok;
 }
 
-CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven, std::optional<double> rest) {
+TypedConversion TypedConversionOf(std::string_view text) {
+    return {num::complement(text), num::valLong(text), num::complementLong(text)};
+}
+
+CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven, std::optional<TypedConversion> rest) {
     Workspace run = ws;
     SpeciesArray change{};
-    CalcOutcome r = conversionGiven ? ConversionSearch(run, msgs, rest.value_or(1 - run.UA), nullptr, num::kSingleMax, &change)
+    CalcOutcome r = conversionGiven ? ConversionSearch(run, msgs, rest.value_or(TypedConversion(1 - run.UA)), nullptr, num::kSingleMax, &change)
                                     : ReactorAtTime(run, msgs, run.tReaktor, &change);
     if (r == CalcOutcome::Ok) r = CompleteRun(run, conversionGiven, &change);
     if (r != CalcOutcome::Ok) return r;

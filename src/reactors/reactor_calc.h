@@ -9,8 +9,10 @@
 #include "shared/workspace.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vel {
 
@@ -133,10 +135,28 @@ struct SearchEffort {
     double integrated = 0;
 };
 
+/** A prescribed conversion as typed: 1 - U(A) from its digits (see
+ *  num::complement), near U = 1 where the Double ws.UA no longer holds it,
+ *  and U and 1 - U to the digits a long double holds (NaN: only the
+ *  Doubles are known). Close to an equilibrium's rest the time moves with
+ *  the conversion far faster than the conversion itself: there the Double
+ *  of U lies from the typed digits by as much as the shown digits of t
+ *  allow. */
+struct TypedConversion {
+    double rest = 0;
+    long double U = std::numeric_limits<long double>::quiet_NaN();
+    long double restLong = std::numeric_limits<long double>::quiet_NaN();
+    TypedConversion(double complement) : rest(complement) {}  // only the Doubles
+    TypedConversion(double complement, long double typed, long double complementLong)
+        : rest(complement), U(typed), restLong(complementLong) {}
+};
+/** The conversion typed as `text`. */
+TypedConversion TypedConversionOf(std::string_view text);
+
 /** The conversion search of the batch and the tube window (the tube takes
  *  its length from the time): the first time t at which c(A) has reached
- *  c(A,0)(1 - ws.UA). `rest` is 1 - U(A) as the user typed it (see
- *  num::complement): near U = 1 the Double ws.UA no longer holds it.
+ *  c(A,0)(1 - ws.UA). `rest` is U(A) as the user typed it (see
+ *  TypedConversion).
  *
  *  The search follows the course forward from a time short of every change
  *  at the start, so that a c(A) that first moves away from the concentration
@@ -157,7 +177,7 @@ struct SearchEffort {
  *  digits; on any other outcome ws is unchanged. The trials share one run of
  *  the engine (BatchRun). The tube passes its velocity: its length t v is
  *  shown too, and must keep its digits as t does. */
-CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, SearchEffort* effort = nullptr,
+CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, const TypedConversion& rest, SearchEffort* effort = nullptr,
                              double tMax = num::kSingleMax, SpeciesArray* change = nullptr, double velocity = 0);
 
 /** The end of a batch or tube run on its own copy of the workspace: the
@@ -171,10 +191,10 @@ CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, double rest, S
 CalcOutcome CompleteRun(Workspace& run, bool conversionGiven, const SpeciesArray* change = nullptr);
 
 /** The batch window's "Berechnen" after its checks: the outlet at the time
- *  given, or the time of the conversion ws.UA (its complement `rest` as
- *  typed, else 1 - ws.UA); then as CompleteRun. Run on a copy: tReaktor, UA, cEnd and ksi
+ *  given, or the time of the conversion ws.UA (as typed in `rest`, else
+ *  1 - ws.UA); then as CompleteRun. Run on a copy: tReaktor, UA, cEnd and ksi
  *  change only with a result. */
-CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven, std::optional<double> rest = std::nullopt);
+CalcOutcome RunBatch(Workspace& ws, plat::Messages& msgs, bool conversionGiven, std::optional<TypedConversion> rest = std::nullopt);
 
 /** The message box a batch or tube window shows for an outcome that is
  *  neither a result nor a failure of the engine ("" text for those). */

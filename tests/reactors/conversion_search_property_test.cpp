@@ -30,7 +30,7 @@ TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReas
     RC_PRE(c.Checked());
     vel::Workspace ws = c.ws;
     testing_support::ScriptedMessages msgs;
-    const vel::CalcOutcome out = vel::RunBatch(ws, msgs, true, num::complement(c.U.text));
+    const vel::CalcOutcome out = vel::RunBatch(ws, msgs, true, vel::TypedConversionOf(c.U.text));
     RC_TAG(model, reactor_test::outcomeName(out));
     reactor_test::countConversion("batch", model, out, reactor_test::judgeConversion(c, out, ws, 0), c.Describe());
     if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
@@ -46,7 +46,7 @@ TEST(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrIt
     vel::Workspace ws = c.ws;
     ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
     testing_support::ScriptedMessages msgs;
-    const vel::CalcOutcome out = vel::RunTube(ws, msgs, vel::kTubeConversionGiven, num::complement(c.U.text));
+    const vel::CalcOutcome out = vel::RunTube(ws, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text));
     RC_TAG(model, reactor_test::outcomeName(out));
     reactor_test::countConversion("tube", model, out, reactor_test::judgeConversion(c, out, ws, ws.vRohr),
                                   c.Describe() + ", v " + reactor_test::shortest(ws.vRohr));
@@ -67,8 +67,8 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
     vel::Workspace ws = c.ws;
     if (tube) ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
     testing_support::ScriptedMessages msgs;
-    const vel::CalcOutcome out = tube ? vel::RunTube(ws, msgs, vel::kTubeConversionGiven, num::complement(c.U.text))
-                                      : vel::RunBatch(ws, msgs, true, num::complement(c.U.text));
+    const vel::CalcOutcome out = tube ? vel::RunTube(ws, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
+                                      : vel::RunBatch(ws, msgs, true, vel::TypedConversionOf(c.U.text));
     RC_TAG(model, tube ? "tube" : "batch", reactor_test::outcomeName(out));
     const std::string window = tube ? "tube, fast pair" : "batch, fast pair";
     reactor_test::countConversion(window, model, out, reactor_test::judgeConversion(c, out, ws, tube ? ws.vRohr : 0),

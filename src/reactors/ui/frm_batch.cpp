@@ -180,7 +180,7 @@ void frmBatch::cmdCalcBatch_Click() {
         return;
     }
     // 1 - U from the typed digits: near 1 the Double of U has lost them
-    const double rest = num::complement(text("Inp", 13, plat::Prop::Text));
+    const vel::TypedConversion rest = vel::TypedConversionOf(text("Inp", 13, plat::Prop::Text));
     runCalculation([conversion, rest](vel::Workspace& w, plat::Messages& m) { return vel::RunBatch(w, m, conversion, rest); },
                    [this, conversion](vel::CalcOutcome r, const std::string& error, const vel::Workspace& run) {
                        // with a result its conversion and extents

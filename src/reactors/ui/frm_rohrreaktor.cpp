@@ -221,7 +221,7 @@ void frmRohrreaktor::cmdCalcRohr_Click() {
         return;
     }
     // 1 - U from the typed digits: near 1 the Double of U has lost them
-    const double rest = num::complement(text("Inp", 13, plat::Prop::Text));
+    const vel::TypedConversion rest = vel::TypedConversionOf(text("Inp", 13, plat::Prop::Text));
     runCalculation([mode, rest](vel::Workspace& w, plat::Messages& m) { return vel::RunTube(w, m, mode, rest); },
                    [this, mode](vel::CalcOutcome r, const std::string& error, const vel::Workspace& run) {
                        // with a result its length, conversion and extents

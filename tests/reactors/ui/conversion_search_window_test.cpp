@@ -487,7 +487,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         const char* order;  // model 20
         const char* U;
         bool shows;          // a result must show
-        long double t;       // the time the row documents (0: none)
+        long double t;       // the time the row documents, wherever a result shows (0: none)
         const char* v = "1";  // the tube's velocity
     };
     const Row rows[] = {
@@ -891,6 +891,33 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
          {"3.4780181242383911E+25", "1037010.7688674965", "50606867805.845741"}, "", "-0.00000000006483587", true, 0},
         {10, {"4.0951547575726731E-10", "2.7686480634018668E+29", "5.0339091575364861E+35", "6.9395440106902132E+29", ""},
          {"3.7795924128056406E+34", "193137.56296036427", "0.0015573519843421323"}, "", "-0.000000000002188603", true, 0},
+        // close to an equilibrium's rest, where U as a Double alone moves t
+        // by up to a whole half unit of its last digit: A <=> P run back to
+        // 8.3E-14 of A short of its rest, A + B <=> P run up to 3.6E-27
+        // below it and back to 1.9E-17 of P above it, A + B <=> 2P at U =
+        // 3.4E-11, A + B <=> P + Q run back (mpmath, 40 digits, with U as
+        // typed: 1.292158563E-09, 1.474818588E-03, 8.481554988E-03,
+        // 1662.603382, 122.1574601). The typed digits move t by 0.34 to 0.99
+        // of half its last unit; the search counted the rounding of U's
+        // Double in its own noise and refused
+        {8, {"9.9999999999999998e-13", "", "", "47.556639326445776", ""}, {"18110128243.337921", "462800.73832856549", ""}, "",
+         "-1215269436.5147138", true, 1.2921585626E-09L},
+        {17, {"4.9447080299758705e-08", "4835.3881555362113", "", "0", ""}, {"4.2234966754706892e-12", "15998.045639341593", ""}, "",
+         "1.2765462893863286e-12", true, 1.474818588E-03L},
+        {17, {"2.4023111260239571e-09", "64.543904905684471", "", "1.4864241826045321e-12", ""},
+         {"8.6931600543517759e-07", "2602.5453703512726", ""}, "", "-0.0006187260017790929", true, 8.481554988E-03L},
+        {12, {"539.76521524600571", "0.086295258111145121", "", "0", ""}, {"2.827804097905956e-12", "96999.142918328755", ""}, "",
+         "3.4135140017011884e-11", true, 1662.60338184L},
+        {19, {"2.4632449240297537e-09", "2.8602849943076971", "", "0.00027158807076162666", "12.760291041252822"},
+         {"1.5788093545101454e-08", "0.015241137312070285", ""}, "", "-110256.19297076606", true, 122.1574600742L},
+        // the same where U's Double lies 0.3 and 0.6 units of t's 7th digit
+        // from the U typed: t = 1.821444605E+15 and 2.231552177E+15 (mpmath,
+        // 40 digits), the Double's 1.8214445185E+15 and 2.2315525027E+15
+        // show other digits. A time shows that of the digits typed, or none
+        {12, {"2.3982960877437923E-12", "2.1365179314694211E-07", "", "4.525796621980363E-08", ""},
+         {"1.6657654708843173E-08", "1.1633954310312625E-07", ""}, "", "-5232.148331325193", false, 1.821444605081E+15L},
+        {19, {"1.9355739201485912E-06", "4.8679119368730575E-09", "", "4.1467108541772218E-10", "0"},
+         {"5.7109947205803395E-09", "7.4430228149825917E-11", ""}, "", "0.002514881149044282", false, 2.231552176981E+15L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
@@ -914,10 +941,8 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
                 if (tube) shown.lRohr = num::val(box(w, 15));
             }
             EXPECT_EQ(reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0.0), "") << what << ": " << said;
-            if (e.shows) {
-                EXPECT_EQ(said, "") << what;
-                if (e.t != 0) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14); }
-            }
+            if (e.shows) { EXPECT_EQ(said, "") << what; }
+            if (e.t != 0 && said.empty()) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14); }
             if (e.model == 1 && e.shows) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), c.run.c0[1] * c.U.rest)) << what << box(w, 5); }
             if (e.model == 18 && c.U.U < 0) { EXPECT_EQ(out, vel::CalcOutcome::NotReachable) << what << ": " << said; }
             EXPECT_NE(out, vel::CalcOutcome::Failed) << what << ": " << said;
