@@ -131,6 +131,9 @@ const std::vector<Found>& found() {
         {"cascade, model 7: A and B fed alike, used up by a fast A + B => C beside a little C", true, 7, 3, 5,
          {"", "0.000238196215296597", "0.000238196215296597", "8.346583e-14", "0", "0"}, {"", "3.4e+38", "4.295718e-05", "0"},
          "0", "1.826298e-05", "7.022488e+11", "0.0004710991", "1.5", Gives::Values},
+        {"cascade, model 17: the feed at equilibrium to its typed digits, a residence time of 2.5E-36 per stage", true, 17,
+         2, 4, {"", "1.95e-05", "1e-12", "0", "1.95e-17", "0"}, {"", "0.008657643", "0.008657643", "0"}, "0", "843.3391",
+         "3.4e+38", "0.00263", "1.5", Gives::Values},
     };
     return cases;
 }
