@@ -255,14 +255,18 @@ void carryChange(int model, const Tank& t, int16_t n, StageCarry& carry) {
     if (!TiedAB(model)) {
         // the inlet's difference whole (its low parts in it), plus the change
         const double y = to == 2 ? t.ksi[2] : -t.ksi[2];
-        diff = (Wide(t.in[to]) + Wide(t.inLow[to])) - (Wide(t.in[from]) + Wide(t.inLow[from])) + Wide(y);
+        const Wide inTo = Wide(t.in[to]) + Wide(t.inLow[to]), inFrom = Wide(t.in[from]) + Wide(t.inLow[from]);
+        diff = inTo - inFrom + Wide(y);
         // the feed's difference is as typed; one carried tied is off by its
         // own spread, one of untied inlets by both of theirs
         double before = carry.spread(n, 1) + carry.spread(n, 2);
         if (n == 1) before = 0;
         else if (rows && carry.follower[static_cast<std::size_t>(n)] != 0) before = carry.tie[static_cast<std::size_t>(n)];
         off = before + 0x1p-51 * std::fabs(y);
-        terms += std::fabs(t.in[to]) + std::fabs(t.in[from]);
+        // the sum of two Doubles is whole; the difference of two such sums
+        // rounds only their low parts and what their high parts leave
+        off += 0x1p-50 * (std::fabs(inTo.lo) + std::fabs(inFrom.lo));
+        terms += std::fabs(inTo.hi - inFrom.hi);
     }
     // a difference that the change nearly cancels, or a slot that holds
     // more digits than the sums of two Doubles keep beside the other, is

@@ -232,6 +232,16 @@ bool farMoved(const std::vector<double>& shown, const std::vector<double>& again
     return false;
 }
 
+/** Half the least Single (2^-149): a box shows 0 for less. */
+constexpr double kHalfLeastSingle = 0x1p-150;
+
+/** Whether a value 0 moved to w still shows 0: w lies below half the
+ *  least Single, and a move of the inputs down to their rounding, far
+ *  smaller than the probe's, keeps it there. */
+bool showsZeroAlike(double v, double w) {
+    return v == 0 && std::fabs(w) < kHalfLeastSingle;
+}
+
 template <class Run>
 std::vector<double> roundingReach(const ContiInputs& base, const std::vector<RoundedMove>& moves,
                                   const std::vector<double>& shown, Run&& run) {
@@ -250,7 +260,7 @@ std::vector<double> roundingReach(const ContiInputs& base, const std::vector<Rou
         }
         for (std::size_t j = 0; j < shown.size(); ++j) {
             const double v = shown[j], w = (*again)[j];
-            if (v == w) continue;
+            if (v == w || showsZeroAlike(v, w)) continue;
             reach[j] += v == 0 ? std::numeric_limits<double>::infinity() : std::fabs((w - v) / v) * (move.rounding / probe);
         }
     }
@@ -267,7 +277,7 @@ bool undecided(double v, double reach) {
     if (v == 0 || reach == 0) return false;
     const double a = std::fabs(v);
     // a box shows 0 for it, however far it moves within its reach
-    if (a * (1 + reach) < std::numeric_limits<float>::denorm_min() / 2) return false;
+    if (a * (1 + reach) < kHalfLeastSingle) return false;
     return reach * a > 2 * HalfSeventhDigit(a);
 }
 
@@ -575,7 +585,8 @@ std::vector<double> carriedReach(const ContiInputs& base, int k, int j, double b
     const double bySplit = std::fabs(beyond) + spread;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const double v = shown[i];
-        const bool split = (*byWhole)[i] != v && bySplit > 0, moved = (*byLow)[i] != v && spread > 0;
+        const bool split = (*byWhole)[i] != v && bySplit > 0 && !showsZeroAlike(v, (*byWhole)[i]),
+                   moved = (*byLow)[i] != v && spread > 0 && !showsZeroAlike(v, (*byLow)[i]);
         if (!split && !moved) continue;
         if (v == 0) {
             reach[i] = std::numeric_limits<double>::infinity();
