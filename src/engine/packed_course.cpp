@@ -39,6 +39,9 @@ struct Kinetics {
     double floor = kFloor;
     /** Model 7: c(C) - c(A) at the start. */
     double apartOfC = 0;
+    /** Models 13 and 14: c(A) + c(C) and c(P) at the start (see pairNet). */
+    long double feedOfAC = 0;
+    double feedOfP = 0;
 };
 
 // Model 7 (A + B => C; A + C => P) is stepped in the state (s, u, C, P)
@@ -63,15 +66,52 @@ using Column = std::array<double, 6>;
 double model7A(const PackedState& y) { return y[0] > 0 ? y[1] : y[1] - y[2]; }
 double model7B(const PackedState& y) { return y[0] > 0 ? y[1] + y[2] : y[1]; }
 
+// Models 13 and 14 (C <=> P after A has gone to C) carry in slot 0 of the
+// state what P has gained since the start, summed from the steps'
+// increments with its own digits (see pairNet).
+bool carriesGainOfP(int model) { return model == 13 || model == 14; }
+/** The packed slots of A, C and P of models 13 and 14. */
+std::array<std::size_t, 3> pairSlots(int model) {
+    return model == 13 ? std::array<std::size_t, 3>{1, 3, 4} : std::array<std::size_t, 3>{1, 2, 3};
+}
+
 /** The state the steps take from the packed state, and back. */
 PackedState inward(int model, const PackedState& y) {
+    if (carriesGainOfP(model)) return {0, y[1], y[2], y[3], y[4]};
     if (model != 7) return y;
     const double u = y[2] - y[1];
     return {u > 0 ? 1.0 : 0.0, u > 0 ? y[1] : y[2], u, y[3], y[4]};
 }
 PackedState outward(int model, const PackedState& y) {
+    if (carriesGainOfP(model)) return {0, y[1], y[2], y[3], y[4]};
     if (model != 7) return y;
     return {0, model7A(y), model7B(y), y[3], y[4]};
+}
+
+/** The net rate k2 c(C) - k3 c(P) of the pair C <=> P of models 13 and 14,
+ *  and into `terms` the sum of the magnitudes of the terms it is formed of.
+ *  A + C + P stays as fed, so the net rate is also k2 (A0 + C0) - k3 P0 -
+ *  k2 c(A) - (k2 + k3) x with x what P has gained. Where C and P sit near
+ *  their equilibrium far above both A and x (A gone to C within 3E-29 s
+ *  beside a feed of P that C matches), the rounding of C and P alone
+ *  exceeds the net rate the whole course long, while that form keeps its
+ *  digits: the feeds' part is taken in long double and rounded once. The
+ *  form of the smaller terms is taken. */
+double pairNet(const Kinetics& q, const PackedState& y, double& terms) {
+    const auto [a, c, p] = pairSlots(q.model);
+    const double direct = q.k2 * y[c] - q.k3 * y[p];
+    terms = std::fabs(q.k2 * y[c]) + std::fabs(q.k3 * y[p]);
+    const long double k2 = q.k2, k3 = q.k3, onFeeds = k2 * q.feedOfAC, backFeed = k3 * q.feedOfP;
+    const long double fed = onFeeds - backFeed;
+    const double viaA = static_cast<double>(fed - k2 * y[a] - (k2 + k3) * y[0]);
+    // the long double rounding of the feeds' part, in units of a double's
+    constexpr long double kLongRounding =
+        std::numeric_limits<long double>::epsilon() / std::numeric_limits<double>::epsilon();
+    const double other = static_cast<double>(std::fabs(fed) + kLongRounding * (std::fabs(onFeeds) + std::fabs(backFeed)) +
+                                             std::fabs(k2 * y[a]) + std::fabs((k2 + k3) * y[0]));
+    if (!(other < terms) || !std::isfinite(viaA)) return direct;
+    terms = other;
+    return viaA;
 }
 /** Models whose reversible pair rates() can give apart from the rest. */
 bool hasPair(int model) { return model == 10 || model == 13 || model == 14 || model == 15 || model == 18; }
@@ -118,7 +158,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
         break;
     }
     case 13: {  // A + B => C <=> P
-        const double r1 = k1 * y[1] * y[2], net = k2 * y[3] - k3 * y[4];
+        double terms = 0;
+        const double r1 = k1 * y[1] * y[2], net = pairNet(q, y, terms);
         if (rest) {
             f = {0, 0, 0, -net, net};
             *rest = {0, -r1, -r1, r1, 0};
@@ -130,7 +171,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
         break;
     }
     case 14: {  // A => C <=> P; state A, C, P
-        const double r1 = k1 * y[1], net = k2 * y[2] - k3 * y[3];
+        double terms = 0;
+        const double r1 = k1 * y[1], net = pairNet(q, y, terms);
         if (rest) {
             f = {0, 0, -net, net, 0};
             *rest = {0, -r1, r1, 0, 0};
@@ -194,12 +236,16 @@ Column grossRates(const Kinetics& q, const PackedState& y) {
         break;
     }
     case 13: {
-        const double r1 = std::fabs(k1 * y[1] * y[2]), pair = std::fabs(k2 * y[3]) + std::fabs(k3 * y[4]);
+        double pair = 0;
+        pairNet(q, y, pair);
+        const double r1 = std::fabs(k1 * y[1] * y[2]);
         g = {0, r1, r1, r1 + pair, pair, 0};
         break;
     }
     case 14: {
-        const double r1 = std::fabs(k1 * y[1]), pair = std::fabs(k2 * y[2]) + std::fabs(k3 * y[3]);
+        double pair = 0;
+        pairNet(q, y, pair);
+        const double r1 = std::fabs(k1 * y[1]);
         g = {0, r1, r1 + pair, pair, 0, 0};
         break;
     }
@@ -488,7 +534,8 @@ void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& 
     const bool partners = q.model == 10 || q.model == 18;
     const double least = std::min(std::fabs(y[1]), std::fabs(y[2])), most = std::max(std::fabs(y[1]), std::fabs(y[2]));
     if (pair[0] == 0 || !large || (partners && !(least <= 1e-15 * most))) return whole();
-    Kinetics fast{q.model, q.m, 0, 0, 0, q.excessOfA, q.floor}, slow = q;
+    Kinetics fast = q, slow = q;
+    fast.k1 = fast.k2 = fast.k3 = 0;
     const std::array<double, 4> k{0, q.k1, q.k2, q.k3};
     for (int j : pair) {
         (j == 1 ? fast.k1 : j == 2 ? fast.k2 : fast.k3) = k[static_cast<std::size_t>(j)];
@@ -666,6 +713,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
                 d[i] += f[i];
                 y[i] = y0[i] + d[i];
             }
+            if (carriesGainOfP(q.model)) y[0] = y0[0] + d[pairSlots(q.model)[2]];
             // B's change as the linearly implicit step of B' = -k1 A B takes it
             if (q.model == 7) d[5] += model7BChange(q, y0, A, B, C, f, h, r1 + r1s * f[1] + r1u * f[2]);
         }
@@ -712,6 +760,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         out.y[i] = v < 0 && !(q.model == 7 && i == 2) ? 0.0 : normalOrZero(v);
         out.change[i] = out.y[i] == 0 ? -y0[i] : row[j - 1][i];
     }
+    if (carriesGainOfP(q.model)) out.y[0] = y0[0] + out.change[pairSlots(q.model)[2]];
     if (q.model == 9 || q.model == 13 || q.model == 18) {
         // A and B change alike: the larger is the smaller plus the feeds'
         // difference, not a sum of increments that kept the rounding of a
@@ -883,6 +932,11 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         apartOfC_ = start_[3] - start_[1];
     }
     if (model_ == 9 || model_ == 10 || model_ == 13 || model_ == 18) excessOfA_ = start_[1] - start_[2];
+    if (carriesGainOfP(model_)) {
+        const auto [a, c, p] = pairSlots(model_);
+        feedOfAC_ = static_cast<long double>(start_[a]) + start_[c];
+        feedOfP_ = start_[p];
+    }
     double fed = 0;
     for (double v : start_) fed += std::fabs(v);
     const double fastest = std::max({k1_, k2_, k3_}) * std::max(1.0, fed);
@@ -899,7 +953,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         // terms sits at its equilibrium (a complex beside a pair 1e35 times
         // faster than the rest, as a course goes on from a settled state):
         // that rounding says nothing of the step.
-        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_};
+        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, feedOfAC_, feedOfP_};
         PackedState f{};
         rates(q, p.y, f);
         const Column gross = grossRates(q, p.y);
@@ -935,7 +989,7 @@ constexpr int kRetriesAtLeastStep = 3;
 } // namespace
 
 void PackedCourse::advance() {
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, feedOfAC_, feedOfP_};
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
@@ -1039,7 +1093,7 @@ PackedState PackedCourse::from(const Point& p, double t, PackedReacted& reacted)
     double h = p.taken;
     int columns = p.columns;
     reacted = p.reacted;
-    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_}, p.y, p.t, t, h, columns, tolerance_, reacted);
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, feedOfAC_, feedOfP_}, p.y, p.t, t, h, columns, tolerance_, reacted);
 }
 
 PackedState PackedCourse::At(double t, PackedState* change, PackedState* bound) {
@@ -1097,7 +1151,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = At(times[i]);
         return;
     }
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, feedOfAC_, feedOfP_};
     PackedState y = start.y;
     PackedReacted reacted;
     double at = start.t, h = start.h;
