@@ -39,9 +39,8 @@ struct Kinetics {
     double floor = kFloor;
     /** Model 7: c(C) - c(A) at the start. */
     double apartOfC = 0;
-    /** Models 13 and 14: c(A) + c(C) and c(P) at the start (see pairNet). */
-    long double feedOfAC = 0;
-    double feedOfP = 0;
+    /** The state at the start of the course (see pairNet). */
+    PackedState feed{};
 };
 
 // Model 7 (A + B => C; A + C => P) is stepped in the state (s, u, C, P)
@@ -66,53 +65,82 @@ using Column = std::array<double, 6>;
 double model7A(const PackedState& y) { return y[0] > 0 ? y[1] : y[1] - y[2]; }
 double model7B(const PackedState& y) { return y[0] > 0 ? y[1] + y[2] : y[1]; }
 
-// Models 13 and 14 (C <=> P after A has gone to C) carry in slot 0 of the
-// state what P has gained since the start, summed from the steps'
-// increments with its own digits (see pairNet).
-bool carriesGainOfP(int model) { return model == 13 || model == 14; }
-/** The packed slots of A, C and P of models 13 and 14. */
-std::array<std::size_t, 3> pairSlots(int model) {
-    return model == 13 ? std::array<std::size_t, 3>{1, 3, 4} : std::array<std::size_t, 3>{1, 2, 3};
-}
-
 /** The state the steps take from the packed state, and back. */
 PackedState inward(int model, const PackedState& y) {
-    if (carriesGainOfP(model)) return {0, y[1], y[2], y[3], y[4]};
     if (model != 7) return y;
     const double u = y[2] - y[1];
     return {u > 0 ? 1.0 : 0.0, u > 0 ? y[1] : y[2], u, y[3], y[4]};
 }
 PackedState outward(int model, const PackedState& y) {
-    if (carriesGainOfP(model)) return {0, y[1], y[2], y[3], y[4]};
     if (model != 7) return y;
     return {0, model7A(y), model7B(y), y[3], y[4]};
 }
 
-/** The net rate k2 c(C) - k3 c(P) of the pair C <=> P of models 13 and 14,
- *  and into `terms` the sum of the magnitudes of the terms it is formed of.
- *  A + C + P stays as fed, so the net rate is also k2 (A0 + C0) - k3 P0 -
- *  k2 c(A) - (k2 + k3) x with x what P has gained. Where C and P sit near
- *  their equilibrium far above both A and x (A gone to C within 3E-29 s
- *  beside a feed of P that C matches), the rounding of C and P alone
- *  exceeds the net rate the whole course long, while that form keeps its
- *  digits: the feeds' part is taken in long double and rounded once. The
- *  form of the smaller terms is taken. */
-double pairNet(const Kinetics& q, const PackedState& y, double& terms) {
-    const auto [a, c, p] = pairSlots(q.model);
-    const double direct = q.k2 * y[c] - q.k3 * y[p];
-    terms = std::fabs(q.k2 * y[c]) + std::fabs(q.k3 * y[p]);
-    const long double k2 = q.k2, k3 = q.k3, onFeeds = k2 * q.feedOfAC, backFeed = k3 * q.feedOfP;
-    const long double fed = onFeeds - backFeed;
-    const double viaA = static_cast<double>(fed - k2 * y[a] - (k2 + k3) * y[0]);
+/** The net rate of the reversible pair of models 10, 13, 14, 15 and 18
+ *  (forward less back), and into `terms` the sum of the magnitudes of the
+ *  terms it is formed of. y: the state; gained: what each slot has gained
+ *  since the start of the course (summed from the steps' increments, with
+ *  its own digits). Where the pair sits near its equilibrium with both
+ *  sides far above what moves them (C and P of 1E+03 each while 1E-25
+ *  passes between them), the roundings of the concentrations exceed the
+ *  net rate the whole course long. The same rate is also the feeds' net
+ *  rate (in long double, rounded once) plus what the gains add to it;
+ *  for C <=> P, too, with C from A and P's gain, as A + C + P stays as
+ *  fed (A gone to C beside a feed of P that C matches). The form of the
+ *  smallest terms is taken. */
+double pairNet(const Kinetics& q, const PackedState& y, const PackedState& gained, double& terms) {
+    using L = long double;
     // the long double rounding of the feeds' part, in units of a double's
-    constexpr long double kLongRounding =
-        std::numeric_limits<long double>::epsilon() / std::numeric_limits<double>::epsilon();
-    const double other = static_cast<double>(std::fabs(fed) + kLongRounding * (std::fabs(onFeeds) + std::fabs(backFeed)) +
-                                             std::fabs(k2 * y[a]) + std::fabs((k2 + k3) * y[0]));
-    if (!(other < terms) || !std::isfinite(viaA)) return direct;
-    terms = other;
-    return viaA;
+    constexpr L kLong = std::numeric_limits<L>::epsilon() / std::numeric_limits<double>::epsilon();
+    const PackedState& y0 = q.feed;
+    double net = 0;
+    terms = std::numeric_limits<double>::infinity();
+    auto take = [&](L value, L size) {
+        const auto v = static_cast<double>(value), z = static_cast<double>(size);
+        if (z < terms && std::isfinite(v) && std::isfinite(z)) {
+            net = v;
+            terms = z;
+        }
+    };
+    auto fedPart = [&](L forward, L back, L& size) {
+        size = std::fabs(forward - back) + kLong * (std::fabs(forward) + std::fabs(back));
+        return forward - back;
+    };
+    L size = 0;
+    switch (q.model) {
+    case 13: case 14: {  // C <=> P by k2 and k3
+        const std::size_t a = 1, c = q.model == 13 ? 3 : 2, p = c + 1;
+        const L k2 = q.k2, k3 = q.k3;
+        take(q.k2 * y[c] - q.k3 * y[p], std::fabs(q.k2 * y[c]) + std::fabs(q.k3 * y[p]));
+        const L fed = fedPart(k2 * y0[c], k3 * y0[p], size);
+        take(fed + k2 * gained[c] - k3 * gained[p], size + std::fabs(k2 * gained[c]) + std::fabs(k3 * gained[p]));
+        const L viaA = fedPart(k2 * (static_cast<L>(y0[a]) + y0[c]), k3 * y0[p], size);
+        take(viaA - k2 * y[a] - (k2 + k3) * gained[p], size + std::fabs(k2 * y[a]) + std::fabs((k2 + k3) * gained[p]));
+        break;
+    }
+    case 15: {  // A <=> C by k1 and k2
+        const L k1 = q.k1, k2 = q.k2;
+        take(q.k1 * y[1] - q.k2 * y[2], std::fabs(q.k1 * y[1]) + std::fabs(q.k2 * y[2]));
+        const L fed = fedPart(k1 * y0[1], k2 * y0[2], size);
+        take(fed + k1 * gained[1] - k2 * gained[2], size + std::fabs(k1 * gained[1]) + std::fabs(k2 * gained[2]));
+        break;
+    }
+    case 10: case 18: {  // A + B <=> C (E + S <=> ES) by k1 and k2
+        const L k1 = q.k1, k2 = q.k2;
+        take(q.k1 * y[1] * y[2] - q.k2 * y[3], std::fabs(q.k1 * y[1] * y[2]) + std::fabs(q.k2 * y[3]));
+        const L fed = fedPart(k1 * y0[1] * y0[2], k2 * y0[3], size);
+        // A B less A0 B0 is gA B + A0 gB
+        const L first = k1 * gained[1] * y[2], second = k1 * y0[1] * gained[2], back = k2 * gained[3];
+        take(fed + first + second - back, size + std::fabs(first) + std::fabs(second) + std::fabs(back));
+        break;
+    }
+    default:
+        terms = 0;
+        break;
+    }
+    return net;
 }
+
 /** Models whose reversible pair rates() can give apart from the rest. */
 bool hasPair(int model) { return model == 10 || model == 13 || model == 14 || model == 15 || model == 18; }
 
@@ -124,7 +152,7 @@ bool hasPair(int model) { return model == 10 || model == 13 || model == 14 || mo
  *  the other reaction's: a settled pair's net rate is the rounding of terms
  *  of k c (4e21 at k 1e38), and a slow rate added to it (k3 c(C) of 0.05)
  *  would keep none of its digits; each part is solved for on its own. */
-void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState* rest = nullptr) {
+void rates(const Kinetics& q, const PackedState& y, const PackedState& gained, PackedState& f, PackedState* rest = nullptr) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     switch (q.model) {
     case 7: {  // A + B => C; A + C => P, state s, u, C, P
@@ -144,7 +172,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
         break;
     }
     case 10: {  // E + S <=> ES => P + E
-        const double bound = k1 * y[1] * y[2] - k2 * y[3], r3 = k3 * y[3];
+        double terms = 0;
+        const double bound = pairNet(q, y, gained, terms), r3 = k3 * y[3];
         if (rest) {
             f = {0, -bound, -bound, bound, 0};
             *rest = {0, r3, 0, -r3, r3};
@@ -159,7 +188,7 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
     }
     case 13: {  // A + B => C <=> P
         double terms = 0;
-        const double r1 = k1 * y[1] * y[2], net = pairNet(q, y, terms);
+        const double r1 = k1 * y[1] * y[2], net = pairNet(q, y, gained, terms);
         if (rest) {
             f = {0, 0, 0, -net, net};
             *rest = {0, -r1, -r1, r1, 0};
@@ -172,7 +201,7 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
     }
     case 14: {  // A => C <=> P; state A, C, P
         double terms = 0;
-        const double r1 = k1 * y[1], net = pairNet(q, y, terms);
+        const double r1 = k1 * y[1], net = pairNet(q, y, gained, terms);
         if (rest) {
             f = {0, 0, -net, net, 0};
             *rest = {0, -r1, r1, 0, 0};
@@ -184,7 +213,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
         break;
     }
     case 15: {  // A <=> C => P; state A, C, P
-        const double net = k1 * y[1] - k2 * y[2], r3 = k3 * y[2];
+        double terms = 0;
+        const double net = pairNet(q, y, gained, terms), r3 = k3 * y[2];
         if (rest) {
             f = {0, -net, net, 0, 0};
             *rest = {0, 0, -r3, r3, 0};
@@ -196,7 +226,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
         break;
     }
     case 18: {  // A + B <=> C => P
-        const double net = k1 * y[1] * y[2] - k2 * y[3], r3 = k3 * y[3];
+        double terms = 0;
+        const double net = pairNet(q, y, gained, terms), r3 = k3 * y[3];
         if (rest) {
             f = {0, -net, -net, net, 0};
             *rest = {0, 0, 0, -r3, r3};
@@ -216,7 +247,7 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
  *  model 7's first reaction, the change of B). The increment of a slot whose
  *  rate is the difference of large terms (a fast equilibrium) has no digits
  *  beyond their rounding: the error control asks no more of it. */
-Column grossRates(const Kinetics& q, const PackedState& y) {
+Column grossRates(const Kinetics& q, const PackedState& y, const PackedState& gained) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     Column g{};
     switch (q.model) {
@@ -231,31 +262,37 @@ Column grossRates(const Kinetics& q, const PackedState& y) {
         break;
     }
     case 10: {
-        const double on = std::fabs(k1 * y[1] * y[2]), off = std::fabs(k2 * y[3]), r3 = std::fabs(k3 * y[3]);
-        g = {0, on + off + r3, on + off, on + off + r3, r3, 0};
+        double pair = 0;
+        pairNet(q, y, gained, pair);
+        const double r3 = std::fabs(k3 * y[3]);
+        g = {0, pair + r3, pair, pair + r3, r3, 0};
         break;
     }
     case 13: {
         double pair = 0;
-        pairNet(q, y, pair);
+        pairNet(q, y, gained, pair);
         const double r1 = std::fabs(k1 * y[1] * y[2]);
         g = {0, r1, r1, r1 + pair, pair, 0};
         break;
     }
     case 14: {
         double pair = 0;
-        pairNet(q, y, pair);
+        pairNet(q, y, gained, pair);
         const double r1 = std::fabs(k1 * y[1]);
         g = {0, r1, r1 + pair, pair, 0, 0};
         break;
     }
     case 15: {
-        const double pair = std::fabs(k1 * y[1]) + std::fabs(k2 * y[2]), r3 = std::fabs(k3 * y[2]);
+        double pair = 0;
+        pairNet(q, y, gained, pair);
+        const double r3 = std::fabs(k3 * y[2]);
         g = {0, pair, pair + r3, r3, 0, 0};
         break;
     }
     case 18: {
-        const double pair = std::fabs(k1 * y[1] * y[2]) + std::fabs(k2 * y[3]), r3 = std::fabs(k3 * y[3]);
+        double pair = 0;
+        pairNet(q, y, gained, pair);
+        const double r3 = std::fabs(k3 * y[3]);
         g = {0, pair, pair, pair + r3, r3, 0};
         break;
     }
@@ -515,7 +552,8 @@ std::array<int, 2> reversiblePair(int model) {
  *  pair's part is solved for its direction alone (entries of 1) and
  *  scaled by h times its net rate after, the other reactions' part on its
  *  own: each increment then carries the rounding of itself. */
-void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& y, double h, PackedState& f) {
+void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& y, const PackedState& gained, double h,
+                PackedState& f) {
     const std::array<int, 2> pair = reversiblePair(q.model);
     auto whole = [&] {
         for (int i = 1; i <= q.m; ++i) f[static_cast<std::size_t>(i)] *= h;
@@ -542,8 +580,8 @@ void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& 
         (j == 1 ? slow.k1 : j == 2 ? slow.k2 : slow.k3) = 0;
     }
     PackedState fp{}, fr{};
-    rates(fast, y, fp);
-    rates(slow, y, fr);
+    rates(fast, y, gained, fp);
+    rates(slow, y, gained, fr);
     double net = 0;  // every slot the pair moves holds +-net itself
     for (int i = 1; i <= q.m; ++i) net = std::max(net, std::fabs(fp[static_cast<std::size_t>(i)]));
     if (!(net > 0) || !std::isfinite(net)) return whole();
@@ -654,7 +692,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // second reaction makes far larger than it
     const int slots = q.model == 7 ? 5 : m;
     StepMatrix matrix(q, y0, f0, H);
-    const Column gross = grossRates(q, y0);
+    const Column gross = grossRates(q, y0, reacted.sum);
     // model 7: the first reaction's rate k1 A B by s and u, at the step's start
     double r1s = 0, r1u = 0;
     if (q.model == 7) {
@@ -667,7 +705,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // slow rate beside its net one, or 1 / (1 + h k) beside 1, loses digits
     const bool pair = hasPair(q.model) && H * matrix.PairStiffness() > kStiffPair;
     PackedState pair0{}, rest0{};
-    if (pair) rates(q, y0, pair0, &rest0);
+    if (pair) rates(q, y0, reacted.sum, pair0, &rest0);
     std::array<Column, kMaxColumns> row{}, previous{};
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;
@@ -696,7 +734,9 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         PackedState y = y0, f = pair ? pair0 : f0, g = rest0;
         Column d{};
         for (int s = 0; s < steps; ++s) {
-            if (s > 0) rates(q, y, f, pair ? &g : nullptr);
+            PackedState gained = reacted.sum;
+            for (int i = 1; i <= m; ++i) gained[i] += d[i];
+            if (s > 0) rates(q, y, gained, f, pair ? &g : nullptr);
             const double A = q.model == 7 ? model7A(y) : 0, B = q.model == 7 ? model7B(y) : 0, C = y[3];
             const double r1 = q.k1 * A * B;
             if (pair) {
@@ -707,13 +747,12 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
                 matrix.Solve(g, &f);
                 f = g;
             } else {
-                solveSplit(q, matrix, y, h, f);
+                solveSplit(q, matrix, y, gained, h, f);
             }
             for (int i = 1; i <= m; ++i) {
                 d[i] += f[i];
                 y[i] = y0[i] + d[i];
             }
-            if (carriesGainOfP(q.model)) y[0] = y0[0] + d[pairSlots(q.model)[2]];
             // B's change as the linearly implicit step of B' = -k1 A B takes it
             if (q.model == 7) d[5] += model7BChange(q, y0, A, B, C, f, h, r1 + r1s * f[1] + r1u * f[2]);
         }
@@ -760,7 +799,6 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         out.y[i] = v < 0 && !(q.model == 7 && i == 2) ? 0.0 : normalOrZero(v);
         out.change[i] = out.y[i] == 0 ? -y0[i] : row[j - 1][i];
     }
-    if (carriesGainOfP(q.model)) out.y[0] = y0[0] + out.change[pairSlots(q.model)[2]];
     if (q.model == 9 || q.model == 13 || q.model == 18) {
         // A and B change alike: the larger is the smaller plus the feeds'
         // difference, not a sum of increments that kept the rounding of a
@@ -932,11 +970,6 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         apartOfC_ = start_[3] - start_[1];
     }
     if (model_ == 9 || model_ == 10 || model_ == 13 || model_ == 18) excessOfA_ = start_[1] - start_[2];
-    if (carriesGainOfP(model_)) {
-        const auto [a, c, p] = pairSlots(model_);
-        feedOfAC_ = static_cast<long double>(start_[a]) + start_[c];
-        feedOfP_ = start_[p];
-    }
     double fed = 0;
     for (double v : start_) fed += std::fabs(v);
     const double fastest = std::max({k1_, k2_, k3_}) * std::max(1.0, fed);
@@ -953,10 +986,10 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         // terms sits at its equilibrium (a complex beside a pair 1e35 times
         // faster than the rest, as a course goes on from a settled state):
         // that rounding says nothing of the step.
-        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, feedOfAC_, feedOfP_};
+        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
         PackedState f{};
-        rates(q, p.y, f);
-        const Column gross = grossRates(q, p.y);
+        rates(q, p.y, PackedState{}, f);
+        const Column gross = grossRates(q, p.y, PackedState{});
         double total = 0, rate = 0;
         for (int i = 1; i <= m_; ++i) total += std::fabs(p.y[static_cast<std::size_t>(i)]);
         for (int i = 1; i <= m_; ++i) {
@@ -989,11 +1022,11 @@ constexpr int kRetriesAtLeastStep = 3;
 } // namespace
 
 void PackedCourse::advance() {
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, feedOfAC_, feedOfP_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
-    rates(q, p.y, f);
+    rates(q, p.y, p.reacted.sum, f);
     for (int i = 1; i <= m_; ++i)
         if (!std::isfinite(f[static_cast<std::size_t>(i)])) raise(RunErrorCode::Overflow);
     double h = p.h;
@@ -1054,7 +1087,7 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
         // step and column count of the control carried on past t as they
         // were (what a shorter step needs says nothing of the next)
         const bool cut = toEnd && step < h;
-        rates(q, y, f);
+        rates(q, y, reacted.sum, f);
         const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow, reacted, cut);
         if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep && depth < kDeepestClock) {
             double hOwn = s.h;
@@ -1093,7 +1126,7 @@ PackedState PackedCourse::from(const Point& p, double t, PackedReacted& reacted)
     double h = p.taken;
     int columns = p.columns;
     reacted = p.reacted;
-    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, feedOfAC_, feedOfP_}, p.y, p.t, t, h, columns, tolerance_, reacted);
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_}, p.y, p.t, t, h, columns, tolerance_, reacted);
 }
 
 PackedState PackedCourse::At(double t, PackedState* change, PackedState* bound) {
@@ -1151,7 +1184,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = At(times[i]);
         return;
     }
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, feedOfAC_, feedOfP_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
     PackedState y = start.y;
     PackedReacted reacted;
     double at = start.t, h = start.h;

@@ -104,8 +104,6 @@ private:
     PackedState start_{};  // the start state as given
     double excessOfA_ = 0;  // model 7: c(A) - 2 c(B) - c(C); 9, 13, 18: c(A) - c(B); the reactions keep it; 10: c(E) - c(S) at the start
     double apartOfC_ = 0;   // model 7: c(C) - c(A) at the start
-    long double feedOfAC_ = 0;  // models 13, 14: c(A) + c(C) at the start
-    double feedOfP_ = 0;        // and c(P)
     double floor_ = 1e-47;  // below this a concentration keeps only its size
     std::vector<Point> points_;
 };

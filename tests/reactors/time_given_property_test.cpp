@@ -372,3 +372,22 @@ TEST(TimeGivenTube, WhatAStiffCourseFormsFarBelowItsFeedKeepsItsDigits) {
          })
         EXPECT_TRUE(runAgainstExact(c.run.Draw(), 2, 0, c.v, c.l)) << c.run.Draw().Text() << ", v " << c.v << ", l " << c.l;
 }
+
+// A reversible pair fed at its equilibrium, its sides of 1E+03 (or its
+// product of them), moved only by a slower reaction beside it: what passes
+// through the pair lies far below the rounding of its sides, and keeps its
+// digits (exact to 12 digits by mpmath's Taylor integration of the changes
+// at 40 digits). A <=> C => P: U(A) 5.0E-31 at 1E-12 s, 4.996668331E-13 at
+// 1E-03 s; A => C <=> P: P gains 5.0E-34 from A fed at 1E-03; A + B <=> C
+// => P: U(A) 4.99999999666E-28, 2.83766166697E-10.
+TEST(TimeGivenBatch, APairHeldAtItsEquilibriumPassesOnWhatMovesItWithItsDigits) {
+    for (const BatchCase& c : {
+             BatchCase{15, {0, 1, 1, 1e-6}, {0, 1000, 0, 1000, 0, 0}, 1e-12},
+             BatchCase{15, {0, 1, 1, 1e-6}, {0, 1000, 0, 1000, 0, 0}, 1e-3},
+             BatchCase{14, {0, 1e-6, 1, 1}, {0, 1e-3, 0, 1000, 1000, 0}, 1e-12},
+             BatchCase{18, {0, 1000, 1, 1e-6}, {0, 1, 1, 1000, 0, 0}, 1e-12},
+             BatchCase{18, {0, 1000, 1, 1e-6}, {0, 1, 1, 1000, 0, 0}, 1e-3},
+         }) {
+        EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
+    }
+}

@@ -215,9 +215,11 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
                 QApplication::processEvents();
                 return;
             }
-            // the outlet and U(A) against the reference; where the long double
-            // one cannot tell (a change below 1e-19 of the feeds), against the
-            // quadruple one
+            // the outlet, U(A) and the extents against the reference; where
+            // the long double one cannot tell (a change below 1e-19 of the
+            // feeds), against the quadruple one
+            w->findChild<QPushButton*>("cmdShowKsi")->click();
+            const char sep = testing_support::sysDec(".")[0];
             auto wrong = [&]() -> std::string {
                 for (int s = 1; s <= 5; ++s) {
                     if (!shows(ws, static_cast<std::size_t>(s))) continue;
@@ -226,6 +228,13 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
                 }
                 if (auto right = shownRight(box(w, 13), -exact.Change()[1] / c0[1]); !right)
                     return std::string("U(A): ") + right.message();
+                const auto ksi = reactor_test::extents(ws, exact.Change());
+                const std::string prefix = "ksi(1)/(mol/L) = ";
+                for (std::size_t i = 1; i <= (ws.EineReaktion != 0 ? 1u : 2u); ++i) {
+                    const std::string label = "lblTextKsi_" + std::to_string(i);
+                    if (auto right = shownRight(w->caption(label).substr(prefix.size()), ksi[i], sep); !right)
+                        return "ksi " + std::to_string(i) + ": " + right.message();
+                }
                 return {};
             };
             std::string fault = wrong();
