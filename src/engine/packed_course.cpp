@@ -78,9 +78,9 @@ PackedState outward(int model, const PackedState& y) {
 
 /** The net rate of the reversible pair of models 10, 13, 14, 15 and 18
  *  (forward less back), and into `terms` the sum of the magnitudes of the
- *  terms it is formed of. y: the state; gained: what each slot has gained
+ *  terms it is formed of. y: the state; gains: what each slot has gained
  *  since the start of the course (summed from the steps' increments, with
- *  its own digits). Where the pair sits near its equilibrium with both
+ *  its own digits), or none: the concentrations' form alone. Where the pair sits near its equilibrium with both
  *  sides far above what moves them (C and P of 1E+03 each while 1E-25
  *  passes between them), the roundings of the concentrations exceed the
  *  net rate the whole course long. The same rate is also the feeds' net
@@ -88,11 +88,12 @@ PackedState outward(int model, const PackedState& y) {
  *  for C <=> P, too, with C from A and P's gain, as A + C + P stays as
  *  fed (A gone to C beside a feed of P that C matches). The form of the
  *  smallest terms is taken. */
-double pairNet(const Kinetics& q, const PackedState& y, const PackedState& gained, double& terms) {
+double pairNet(const Kinetics& q, const PackedState& y, const PackedState* gains, double& terms) {
     using L = long double;
     // the long double rounding of the feeds' part, in units of a double's
     constexpr L kLong = std::numeric_limits<L>::epsilon() / std::numeric_limits<double>::epsilon();
     const PackedState& y0 = q.feed;
+    const PackedState& gained = gains ? *gains : y0;
     double net = 0;
     terms = std::numeric_limits<double>::infinity();
     auto take = [&](L value, L size) {
@@ -112,6 +113,7 @@ double pairNet(const Kinetics& q, const PackedState& y, const PackedState& gaine
         const std::size_t a = 1, c = q.model == 13 ? 3 : 2, p = c + 1;
         const L k2 = q.k2, k3 = q.k3;
         take(q.k2 * y[c] - q.k3 * y[p], std::fabs(q.k2 * y[c]) + std::fabs(q.k3 * y[p]));
+        if (!gains) break;
         const L fed = fedPart(k2 * y0[c], k3 * y0[p], size);
         take(fed + k2 * gained[c] - k3 * gained[p], size + std::fabs(k2 * gained[c]) + std::fabs(k3 * gained[p]));
         const L viaA = fedPart(k2 * (static_cast<L>(y0[a]) + y0[c]), k3 * y0[p], size);
@@ -121,6 +123,7 @@ double pairNet(const Kinetics& q, const PackedState& y, const PackedState& gaine
     case 15: {  // A <=> C by k1 and k2
         const L k1 = q.k1, k2 = q.k2;
         take(q.k1 * y[1] - q.k2 * y[2], std::fabs(q.k1 * y[1]) + std::fabs(q.k2 * y[2]));
+        if (!gains) break;
         const L fed = fedPart(k1 * y0[1], k2 * y0[2], size);
         take(fed + k1 * gained[1] - k2 * gained[2], size + std::fabs(k1 * gained[1]) + std::fabs(k2 * gained[2]));
         break;
@@ -128,6 +131,7 @@ double pairNet(const Kinetics& q, const PackedState& y, const PackedState& gaine
     case 10: case 18: {  // A + B <=> C (E + S <=> ES) by k1 and k2
         const L k1 = q.k1, k2 = q.k2;
         take(q.k1 * y[1] * y[2] - q.k2 * y[3], std::fabs(q.k1 * y[1] * y[2]) + std::fabs(q.k2 * y[3]));
+        if (!gains) break;
         const L fed = fedPart(k1 * y0[1] * y0[2], k2 * y0[3], size);
         // A B less A0 B0 is gA B + A0 gB
         const L first = k1 * gained[1] * y[2], second = k1 * y0[1] * gained[2], back = k2 * gained[3];
@@ -152,7 +156,7 @@ bool hasPair(int model) { return model == 10 || model == 13 || model == 14 || mo
  *  the other reaction's: a settled pair's net rate is the rounding of terms
  *  of k c (4e21 at k 1e38), and a slow rate added to it (k3 c(C) of 0.05)
  *  would keep none of its digits; each part is solved for on its own. */
-void rates(const Kinetics& q, const PackedState& y, const PackedState& gained, PackedState& f, PackedState* rest = nullptr) {
+void rates(const Kinetics& q, const PackedState& y, const PackedState* gained, PackedState& f, PackedState* rest = nullptr) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     switch (q.model) {
     case 7: {  // A + B => C; A + C => P, state s, u, C, P
@@ -246,10 +250,18 @@ void rates(const Kinetics& q, const PackedState& y, const PackedState& gained, P
 /** The sum of the magnitudes of the terms of each slot's rate (slot 5:
  *  model 7's first reaction, the change of B). The increment of a slot whose
  *  rate is the difference of large terms (a fast equilibrium) has no digits
- *  beyond their rounding: the error control asks no more of it. */
-Column grossRates(const Kinetics& q, const PackedState& y, const PackedState& gained) {
+ *  beyond their rounding: the error control asks no more of it. With
+ *  `gained`, a reversible pair's terms are those of the form its net rate
+ *  is taken from (pairNet), for a step that solves for the pair together
+ *  with the rest: that elimination keeps every number a sum of terms of
+ *  one sign, while the pair's part solved apart carries the rounding of
+ *  the pair's terms, of the concentrations' size. */
+Column grossRates(const Kinetics& q, const PackedState& y, const PackedState* gained = nullptr) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     Column g{};
+    // a pair's terms as its net rate was taken (see pairNet)
+    double carried = 0;
+    if (gained) pairNet(q, y, gained, carried);
     switch (q.model) {
     case 7: {
         const double r1 = std::fabs(k1 * model7A(y) * model7B(y)), r2 = std::fabs(k2 * model7A(y) * y[3]);
@@ -262,37 +274,28 @@ Column grossRates(const Kinetics& q, const PackedState& y, const PackedState& ga
         break;
     }
     case 10: {
-        double pair = 0;
-        pairNet(q, y, gained, pair);
-        const double r3 = std::fabs(k3 * y[3]);
+        const double on = std::fabs(k1 * y[1] * y[2]), off = std::fabs(k2 * y[3]), r3 = std::fabs(k3 * y[3]);
+        const double pair = gained ? carried : on + off;
         g = {0, pair + r3, pair, pair + r3, r3, 0};
         break;
     }
     case 13: {
-        double pair = 0;
-        pairNet(q, y, gained, pair);
-        const double r1 = std::fabs(k1 * y[1] * y[2]);
+        const double r1 = std::fabs(k1 * y[1] * y[2]), pair = gained ? carried : std::fabs(k2 * y[3]) + std::fabs(k3 * y[4]);
         g = {0, r1, r1, r1 + pair, pair, 0};
         break;
     }
     case 14: {
-        double pair = 0;
-        pairNet(q, y, gained, pair);
-        const double r1 = std::fabs(k1 * y[1]);
+        const double r1 = std::fabs(k1 * y[1]), pair = gained ? carried : std::fabs(k2 * y[2]) + std::fabs(k3 * y[3]);
         g = {0, r1, r1 + pair, pair, 0, 0};
         break;
     }
     case 15: {
-        double pair = 0;
-        pairNet(q, y, gained, pair);
-        const double r3 = std::fabs(k3 * y[2]);
+        const double pair = gained ? carried : std::fabs(k1 * y[1]) + std::fabs(k2 * y[2]), r3 = std::fabs(k3 * y[2]);
         g = {0, pair, pair + r3, r3, 0, 0};
         break;
     }
     case 18: {
-        double pair = 0;
-        pairNet(q, y, gained, pair);
-        const double r3 = std::fabs(k3 * y[3]);
+        const double pair = gained ? carried : std::fabs(k1 * y[1] * y[2]) + std::fabs(k2 * y[3]), r3 = std::fabs(k3 * y[3]);
         g = {0, pair, pair, pair + r3, r3, 0};
         break;
     }
@@ -552,7 +555,7 @@ std::array<int, 2> reversiblePair(int model) {
  *  pair's part is solved for its direction alone (entries of 1) and
  *  scaled by h times its net rate after, the other reactions' part on its
  *  own: each increment then carries the rounding of itself. */
-void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& y, const PackedState& gained, double h,
+void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& y, const PackedState* gained, double h,
                 PackedState& f) {
     const std::array<int, 2> pair = reversiblePair(q.model);
     auto whole = [&] {
@@ -692,7 +695,11 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // second reaction makes far larger than it
     const int slots = q.model == 7 ? 5 : m;
     StepMatrix matrix(q, y0, f0, H);
-    const Column gross = grossRates(q, y0, reacted.sum);
+    // a reversible pair's part and the rest's, solved for apart (see rates)
+    // where the step is that much longer than the pair's time scale that a
+    // slow rate beside its net one, or 1 / (1 + h k) beside 1, loses digits
+    const bool pair = hasPair(q.model) && H * matrix.PairStiffness() > kStiffPair;
+    const Column gross = grossRates(q, y0, hasPair(q.model) && !pair ? &reacted.sum : nullptr);
     // model 7: the first reaction's rate k1 A B by s and u, at the step's start
     double r1s = 0, r1u = 0;
     if (q.model == 7) {
@@ -700,12 +707,11 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         r1s = q.k1 * (A + B);
         r1u = y0[0] > 0 ? q.k1 * A : -q.k1 * B;
     }
-    // a reversible pair's part and the rest's, solved for apart (see rates)
-    // where the step is that much longer than the pair's time scale that a
-    // slow rate beside its net one, or 1 / (1 + h k) beside 1, loses digits
-    const bool pair = hasPair(q.model) && H * matrix.PairStiffness() > kStiffPair;
+    // (its net rate then from the concentrations: the part solved apart
+    // carries the rounding of the pair's terms whatever form it takes, and
+    // a form of the gains would only set it off the state the steps hold)
     PackedState pair0{}, rest0{};
-    if (pair) rates(q, y0, reacted.sum, pair0, &rest0);
+    if (pair) rates(q, y0, nullptr, pair0, &rest0);
     std::array<Column, kMaxColumns> row{}, previous{};
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;
@@ -736,7 +742,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         for (int s = 0; s < steps; ++s) {
             PackedState gained = reacted.sum;
             for (int i = 1; i <= m; ++i) gained[i] += d[i];
-            if (s > 0) rates(q, y, gained, f, pair ? &g : nullptr);
+            if (s > 0) rates(q, y, pair ? nullptr : &gained, f, pair ? &g : nullptr);
             const double A = q.model == 7 ? model7A(y) : 0, B = q.model == 7 ? model7B(y) : 0, C = y[3];
             const double r1 = q.k1 * A * B;
             if (pair) {
@@ -747,7 +753,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
                 matrix.Solve(g, &f);
                 f = g;
             } else {
-                solveSplit(q, matrix, y, gained, h, f);
+                solveSplit(q, matrix, y, &gained, h, f);
             }
             for (int i = 1; i <= m; ++i) {
                 d[i] += f[i];
@@ -988,8 +994,8 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         // that rounding says nothing of the step.
         const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
         PackedState f{};
-        rates(q, p.y, PackedState{}, f);
-        const Column gross = grossRates(q, p.y, PackedState{});
+        rates(q, p.y, nullptr, f);
+        const Column gross = grossRates(q, p.y);
         double total = 0, rate = 0;
         for (int i = 1; i <= m_; ++i) total += std::fabs(p.y[static_cast<std::size_t>(i)]);
         for (int i = 1; i <= m_; ++i) {
@@ -1026,7 +1032,7 @@ void PackedCourse::advance() {
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
-    rates(q, p.y, p.reacted.sum, f);
+    rates(q, p.y, &p.reacted.sum, f);
     for (int i = 1; i <= m_; ++i)
         if (!std::isfinite(f[static_cast<std::size_t>(i)])) raise(RunErrorCode::Overflow);
     double h = p.h;
@@ -1087,7 +1093,7 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
         // step and column count of the control carried on past t as they
         // were (what a shorter step needs says nothing of the next)
         const bool cut = toEnd && step < h;
-        rates(q, y, reacted.sum, f);
+        rates(q, y, &reacted.sum, f);
         const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow, reacted, cut);
         if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep && depth < kDeepestClock) {
             double hOwn = s.h;
