@@ -39,6 +39,8 @@ struct Kinetics {
     double floor = kFloor;
     /** Model 7: c(C) - c(A) at the start. */
     double apartOfC = 0;
+    /** The state at the start of the course (see pairNet). */
+    PackedState feed{};
 };
 
 // Model 7 (A + B => C; A + C => P) is stepped in the state (s, u, C, P)
@@ -73,6 +75,76 @@ PackedState outward(int model, const PackedState& y) {
     if (model != 7) return y;
     return {0, model7A(y), model7B(y), y[3], y[4]};
 }
+
+/** The net rate of the reversible pair of models 10, 13, 14, 15 and 18
+ *  (forward less back), and into `terms` the sum of the magnitudes of the
+ *  terms it is formed of. y: the state; gains: what each slot has gained
+ *  since the start of the course (summed from the steps' increments, with
+ *  its own digits), or none: the concentrations' form alone. Where the pair sits near its equilibrium with both
+ *  sides far above what moves them (C and P of 1E+03 each while 1E-25
+ *  passes between them), the roundings of the concentrations exceed the
+ *  net rate the whole course long. The same rate is also the feeds' net
+ *  rate (in long double, rounded once) plus what the gains add to it;
+ *  for C <=> P, too, with C from A and P's gain, as A + C + P stays as
+ *  fed (A gone to C beside a feed of P that C matches). The form of the
+ *  smallest terms is taken. */
+double pairNet(const Kinetics& q, const PackedState& y, const PackedState* gains, double& terms) {
+    using L = long double;
+    // the long double rounding of the feeds' part, in units of a double's
+    constexpr L kLong = std::numeric_limits<L>::epsilon() / std::numeric_limits<double>::epsilon();
+    const PackedState& y0 = q.feed;
+    const PackedState& gained = gains ? *gains : y0;
+    double net = 0;
+    terms = std::numeric_limits<double>::infinity();
+    auto take = [&](L value, L size) {
+        const auto v = static_cast<double>(value), z = static_cast<double>(size);
+        if (z < terms && std::isfinite(v) && std::isfinite(z)) {
+            net = v;
+            terms = z;
+        }
+    };
+    auto fedPart = [&](L forward, L back, L& size) {
+        size = std::fabs(forward - back) + kLong * (std::fabs(forward) + std::fabs(back));
+        return forward - back;
+    };
+    L size = 0;
+    switch (q.model) {
+    case 13: case 14: {  // C <=> P by k2 and k3
+        const std::size_t a = 1, c = q.model == 13 ? 3 : 2, p = c + 1;
+        const L k2 = q.k2, k3 = q.k3;
+        take(q.k2 * y[c] - q.k3 * y[p], std::fabs(q.k2 * y[c]) + std::fabs(q.k3 * y[p]));
+        if (!gains) break;
+        const L fed = fedPart(k2 * y0[c], k3 * y0[p], size);
+        take(fed + k2 * gained[c] - k3 * gained[p], size + std::fabs(k2 * gained[c]) + std::fabs(k3 * gained[p]));
+        const L viaA = fedPart(k2 * (static_cast<L>(y0[a]) + y0[c]), k3 * y0[p], size);
+        take(viaA - k2 * y[a] - (k2 + k3) * gained[p], size + std::fabs(k2 * y[a]) + std::fabs((k2 + k3) * gained[p]));
+        break;
+    }
+    case 15: {  // A <=> C by k1 and k2
+        const L k1 = q.k1, k2 = q.k2;
+        take(q.k1 * y[1] - q.k2 * y[2], std::fabs(q.k1 * y[1]) + std::fabs(q.k2 * y[2]));
+        if (!gains) break;
+        const L fed = fedPart(k1 * y0[1], k2 * y0[2], size);
+        take(fed + k1 * gained[1] - k2 * gained[2], size + std::fabs(k1 * gained[1]) + std::fabs(k2 * gained[2]));
+        break;
+    }
+    case 10: case 18: {  // A + B <=> C (E + S <=> ES) by k1 and k2
+        const L k1 = q.k1, k2 = q.k2;
+        take(q.k1 * y[1] * y[2] - q.k2 * y[3], std::fabs(q.k1 * y[1] * y[2]) + std::fabs(q.k2 * y[3]));
+        if (!gains) break;
+        const L fed = fedPart(k1 * y0[1] * y0[2], k2 * y0[3], size);
+        // A B less A0 B0 is gA B + A0 gB
+        const L first = k1 * gained[1] * y[2], second = k1 * y0[1] * gained[2], back = k2 * gained[3];
+        take(fed + first + second - back, size + std::fabs(first) + std::fabs(second) + std::fabs(back));
+        break;
+    }
+    default:
+        terms = 0;
+        break;
+    }
+    return net;
+}
+
 /** Models whose reversible pair rates() can give apart from the rest. */
 bool hasPair(int model) { return model == 10 || model == 13 || model == 14 || model == 15 || model == 18; }
 
@@ -84,7 +156,7 @@ bool hasPair(int model) { return model == 10 || model == 13 || model == 14 || mo
  *  the other reaction's: a settled pair's net rate is the rounding of terms
  *  of k c (4e21 at k 1e38), and a slow rate added to it (k3 c(C) of 0.05)
  *  would keep none of its digits; each part is solved for on its own. */
-void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState* rest = nullptr) {
+void rates(const Kinetics& q, const PackedState& y, const PackedState* gained, PackedState& f, PackedState* rest = nullptr) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     switch (q.model) {
     case 7: {  // A + B => C; A + C => P, state s, u, C, P
@@ -104,7 +176,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
         break;
     }
     case 10: {  // E + S <=> ES => P + E
-        const double bound = k1 * y[1] * y[2] - k2 * y[3], r3 = k3 * y[3];
+        double terms = 0;
+        const double bound = pairNet(q, y, gained, terms), r3 = k3 * y[3];
         if (rest) {
             f = {0, -bound, -bound, bound, 0};
             *rest = {0, r3, 0, -r3, r3};
@@ -118,7 +191,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
         break;
     }
     case 13: {  // A + B => C <=> P
-        const double r1 = k1 * y[1] * y[2], net = k2 * y[3] - k3 * y[4];
+        double terms = 0;
+        const double r1 = k1 * y[1] * y[2], net = pairNet(q, y, gained, terms);
         if (rest) {
             f = {0, 0, 0, -net, net};
             *rest = {0, -r1, -r1, r1, 0};
@@ -130,7 +204,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
         break;
     }
     case 14: {  // A => C <=> P; state A, C, P
-        const double r1 = k1 * y[1], net = k2 * y[2] - k3 * y[3];
+        double terms = 0;
+        const double r1 = k1 * y[1], net = pairNet(q, y, gained, terms);
         if (rest) {
             f = {0, 0, -net, net, 0};
             *rest = {0, -r1, r1, 0, 0};
@@ -142,7 +217,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
         break;
     }
     case 15: {  // A <=> C => P; state A, C, P
-        const double net = k1 * y[1] - k2 * y[2], r3 = k3 * y[2];
+        double terms = 0;
+        const double net = pairNet(q, y, gained, terms), r3 = k3 * y[2];
         if (rest) {
             f = {0, -net, net, 0, 0};
             *rest = {0, 0, -r3, r3, 0};
@@ -154,7 +230,8 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
         break;
     }
     case 18: {  // A + B <=> C => P
-        const double net = k1 * y[1] * y[2] - k2 * y[3], r3 = k3 * y[3];
+        double terms = 0;
+        const double net = pairNet(q, y, gained, terms), r3 = k3 * y[3];
         if (rest) {
             f = {0, -net, -net, net, 0};
             *rest = {0, 0, 0, -r3, r3};
@@ -173,10 +250,18 @@ void rates(const Kinetics& q, const PackedState& y, PackedState& f, PackedState*
 /** The sum of the magnitudes of the terms of each slot's rate (slot 5:
  *  model 7's first reaction, the change of B). The increment of a slot whose
  *  rate is the difference of large terms (a fast equilibrium) has no digits
- *  beyond their rounding: the error control asks no more of it. */
-Column grossRates(const Kinetics& q, const PackedState& y) {
+ *  beyond their rounding: the error control asks no more of it. With
+ *  `gained`, a reversible pair's terms are those of the form its net rate
+ *  is taken from (pairNet), for a step that solves for the pair together
+ *  with the rest: that elimination keeps every number a sum of terms of
+ *  one sign, while the pair's part solved apart carries the rounding of
+ *  the pair's terms, of the concentrations' size. */
+Column grossRates(const Kinetics& q, const PackedState& y, const PackedState* gained = nullptr) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     Column g{};
+    // a pair's terms as its net rate was taken (see pairNet)
+    double carried = 0;
+    if (gained) pairNet(q, y, gained, carried);
     switch (q.model) {
     case 7: {
         const double r1 = std::fabs(k1 * model7A(y) * model7B(y)), r2 = std::fabs(k2 * model7A(y) * y[3]);
@@ -190,26 +275,27 @@ Column grossRates(const Kinetics& q, const PackedState& y) {
     }
     case 10: {
         const double on = std::fabs(k1 * y[1] * y[2]), off = std::fabs(k2 * y[3]), r3 = std::fabs(k3 * y[3]);
-        g = {0, on + off + r3, on + off, on + off + r3, r3, 0};
+        const double pair = gained ? carried : on + off;
+        g = {0, pair + r3, pair, pair + r3, r3, 0};
         break;
     }
     case 13: {
-        const double r1 = std::fabs(k1 * y[1] * y[2]), pair = std::fabs(k2 * y[3]) + std::fabs(k3 * y[4]);
+        const double r1 = std::fabs(k1 * y[1] * y[2]), pair = gained ? carried : std::fabs(k2 * y[3]) + std::fabs(k3 * y[4]);
         g = {0, r1, r1, r1 + pair, pair, 0};
         break;
     }
     case 14: {
-        const double r1 = std::fabs(k1 * y[1]), pair = std::fabs(k2 * y[2]) + std::fabs(k3 * y[3]);
+        const double r1 = std::fabs(k1 * y[1]), pair = gained ? carried : std::fabs(k2 * y[2]) + std::fabs(k3 * y[3]);
         g = {0, r1, r1 + pair, pair, 0, 0};
         break;
     }
     case 15: {
-        const double pair = std::fabs(k1 * y[1]) + std::fabs(k2 * y[2]), r3 = std::fabs(k3 * y[2]);
+        const double pair = gained ? carried : std::fabs(k1 * y[1]) + std::fabs(k2 * y[2]), r3 = std::fabs(k3 * y[2]);
         g = {0, pair, pair + r3, r3, 0, 0};
         break;
     }
     case 18: {
-        const double pair = std::fabs(k1 * y[1] * y[2]) + std::fabs(k2 * y[3]), r3 = std::fabs(k3 * y[3]);
+        const double pair = gained ? carried : std::fabs(k1 * y[1] * y[2]) + std::fabs(k2 * y[3]), r3 = std::fabs(k3 * y[3]);
         g = {0, pair, pair, pair + r3, r3, 0};
         break;
     }
@@ -469,7 +555,8 @@ std::array<int, 2> reversiblePair(int model) {
  *  pair's part is solved for its direction alone (entries of 1) and
  *  scaled by h times its net rate after, the other reactions' part on its
  *  own: each increment then carries the rounding of itself. */
-void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& y, double h, PackedState& f) {
+void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& y, const PackedState* gained, double h,
+                PackedState& f) {
     const std::array<int, 2> pair = reversiblePair(q.model);
     auto whole = [&] {
         for (int i = 1; i <= q.m; ++i) f[static_cast<std::size_t>(i)] *= h;
@@ -488,15 +575,16 @@ void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& 
     const bool partners = q.model == 10 || q.model == 18;
     const double least = std::min(std::fabs(y[1]), std::fabs(y[2])), most = std::max(std::fabs(y[1]), std::fabs(y[2]));
     if (pair[0] == 0 || !large || (partners && !(least <= 1e-15 * most))) return whole();
-    Kinetics fast{q.model, q.m, 0, 0, 0, q.excessOfA, q.floor}, slow = q;
+    Kinetics fast = q, slow = q;
+    fast.k1 = fast.k2 = fast.k3 = 0;
     const std::array<double, 4> k{0, q.k1, q.k2, q.k3};
     for (int j : pair) {
         (j == 1 ? fast.k1 : j == 2 ? fast.k2 : fast.k3) = k[static_cast<std::size_t>(j)];
         (j == 1 ? slow.k1 : j == 2 ? slow.k2 : slow.k3) = 0;
     }
     PackedState fp{}, fr{};
-    rates(fast, y, fp);
-    rates(slow, y, fr);
+    rates(fast, y, gained, fp);
+    rates(slow, y, gained, fr);
     double net = 0;  // every slot the pair moves holds +-net itself
     for (int i = 1; i <= q.m; ++i) net = std::max(net, std::fabs(fp[static_cast<std::size_t>(i)]));
     if (!(net > 0) || !std::isfinite(net)) return whole();
@@ -607,7 +695,11 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // second reaction makes far larger than it
     const int slots = q.model == 7 ? 5 : m;
     StepMatrix matrix(q, y0, f0, H);
-    const Column gross = grossRates(q, y0);
+    // a reversible pair's part and the rest's, solved for apart (see rates)
+    // where the step is that much longer than the pair's time scale that a
+    // slow rate beside its net one, or 1 / (1 + h k) beside 1, loses digits
+    const bool pair = hasPair(q.model) && H * matrix.PairStiffness() > kStiffPair;
+    const Column gross = grossRates(q, y0, hasPair(q.model) && !pair ? &reacted.sum : nullptr);
     // model 7: the first reaction's rate k1 A B by s and u, at the step's start
     double r1s = 0, r1u = 0;
     if (q.model == 7) {
@@ -615,12 +707,11 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         r1s = q.k1 * (A + B);
         r1u = y0[0] > 0 ? q.k1 * A : -q.k1 * B;
     }
-    // a reversible pair's part and the rest's, solved for apart (see rates)
-    // where the step is that much longer than the pair's time scale that a
-    // slow rate beside its net one, or 1 / (1 + h k) beside 1, loses digits
-    const bool pair = hasPair(q.model) && H * matrix.PairStiffness() > kStiffPair;
+    // (its net rate then from the concentrations: the part solved apart
+    // carries the rounding of the pair's terms whatever form it takes, and
+    // a form of the gains would only set it off the state the steps hold)
     PackedState pair0{}, rest0{};
-    if (pair) rates(q, y0, pair0, &rest0);
+    if (pair) rates(q, y0, nullptr, pair0, &rest0);
     std::array<Column, kMaxColumns> row{}, previous{};
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;
@@ -649,7 +740,9 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         PackedState y = y0, f = pair ? pair0 : f0, g = rest0;
         Column d{};
         for (int s = 0; s < steps; ++s) {
-            if (s > 0) rates(q, y, f, pair ? &g : nullptr);
+            PackedState gained = reacted.sum;
+            for (int i = 1; i <= m; ++i) gained[i] += d[i];
+            if (s > 0) rates(q, y, pair ? nullptr : &gained, f, pair ? &g : nullptr);
             const double A = q.model == 7 ? model7A(y) : 0, B = q.model == 7 ? model7B(y) : 0, C = y[3];
             const double r1 = q.k1 * A * B;
             if (pair) {
@@ -660,7 +753,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
                 matrix.Solve(g, &f);
                 f = g;
             } else {
-                solveSplit(q, matrix, y, h, f);
+                solveSplit(q, matrix, y, &gained, h, f);
             }
             for (int i = 1; i <= m; ++i) {
                 d[i] += f[i];
@@ -899,9 +992,9 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         // terms sits at its equilibrium (a complex beside a pair 1e35 times
         // faster than the rest, as a course goes on from a settled state):
         // that rounding says nothing of the step.
-        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_};
+        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
         PackedState f{};
-        rates(q, p.y, f);
+        rates(q, p.y, nullptr, f);
         const Column gross = grossRates(q, p.y);
         double total = 0, rate = 0;
         for (int i = 1; i <= m_; ++i) total += std::fabs(p.y[static_cast<std::size_t>(i)]);
@@ -935,11 +1028,11 @@ constexpr int kRetriesAtLeastStep = 3;
 } // namespace
 
 void PackedCourse::advance() {
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
-    rates(q, p.y, f);
+    rates(q, p.y, &p.reacted.sum, f);
     for (int i = 1; i <= m_; ++i)
         if (!std::isfinite(f[static_cast<std::size_t>(i)])) raise(RunErrorCode::Overflow);
     double h = p.h;
@@ -1000,7 +1093,7 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
         // step and column count of the control carried on past t as they
         // were (what a shorter step needs says nothing of the next)
         const bool cut = toEnd && step < h;
-        rates(q, y, f);
+        rates(q, y, &reacted.sum, f);
         const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow, reacted, cut);
         if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep && depth < kDeepestClock) {
             double hOwn = s.h;
@@ -1039,7 +1132,7 @@ PackedState PackedCourse::from(const Point& p, double t, PackedReacted& reacted)
     double h = p.taken;
     int columns = p.columns;
     reacted = p.reacted;
-    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_}, p.y, p.t, t, h, columns, tolerance_, reacted);
+    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_}, p.y, p.t, t, h, columns, tolerance_, reacted);
 }
 
 PackedState PackedCourse::At(double t, PackedState* change, PackedState* bound) {
@@ -1097,7 +1190,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = At(times[i]);
         return;
     }
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_};
+    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
     PackedState y = start.y;
     PackedReacted reacted;
     double at = start.t, h = start.h;

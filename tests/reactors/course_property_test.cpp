@@ -207,3 +207,43 @@ TEST(CourseAtTheBoxLimits, AConcentrationBeyondTheSingleRangeIsRefused) {
     for (std::size_t s = 1; s <= 5; ++s) mask[s] = shown(ws, s);
     EXPECT_TRUE(engine_test::BeyondSingleOnRows(d.model, d.k, d.c0, d.order, tMax, mask));
 }
+
+// A pair settled at k2 of 7E+28 or 3.4E+38 (ES of 2.4E-47 beside E and S of
+// 4.8E-05; C of 1E-46 beside A and B): the calculator goes on from a row of
+// the table to a time between the rows, as the table's own course does.
+TEST(CourseCalculator, GoesOnFromARowBesideASettledStiffPair) {
+    struct Case {
+        int model;
+        std::array<double, 4> k;
+        std::array<double, 6> c0;
+        double tMax, at;
+    };
+    for (const Case& c : {
+             Case{10, {0, 7.3209361375115929e-10, 7.0278655236206227e+28, 7.3209361375115929e-10},
+                  {0, 4.8191844637822222e-05, 4.8191844637822222e-05, 0, 0, 0}, 306817489393461.75, 0.0502225},
+             Case{18, {0, 0.030725380330994263, 3.4028234663852886e+38, 1.001746991973726e-09},
+                  {0, 1.3755601822469838e-06, 26.144710090520316, 0, 0, 0}, 2936829.5824292311, 0.0168308},
+         }) {
+        engine_test::KineticsDraw d;
+        d.model = c.model;
+        d.k = c.k;
+        d.c0 = c.c0;
+        vel::Workspace ws;
+        d.Into(ws);
+        ws.tMax = c.tMax;
+        ws.AnzIntervalle = 200;
+        int16_t err = 99;
+        vel::CalcZeitverlauf(ws, d.model, c.tMax, err);
+        ASSERT_EQ(err, 0) << "model " << c.model;
+        for (const double f : {c.at, 0.398674, 0.649908}) {
+            const double t = f * c.tMax;
+            engine_test::ExactCourse exact(d.model, d.k, d.c0, d.order, t);
+            const LongSpecies y = exact.At(t);
+            vel::SpeciesArray got{};
+            vel::CalcConcAtTime(ws, d.model, t, got, err);
+            ASSERT_EQ(err, 0) << "model " << c.model << " at " << t;
+            for (std::size_t s = 1; s <= 4; ++s)
+                EXPECT_TRUE(engine_test::seventhDigit(y[s], got[s])) << "model " << c.model << " at " << t << ", slot " << s;
+        }
+    }
+}

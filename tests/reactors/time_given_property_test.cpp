@@ -361,6 +361,33 @@ TEST(TimeGivenTube, WhatAStiffCourseFormsFarBelowItsFeedKeepsItsDigits) {
                    {0, 9.9999999999999998e-13, 3.2236767836084002, 0, 8.2548383891840906, 0}, 0},
                   0.0086122730982262068, 7.8371493656950115e-05},
              Case{{10, {0, 1e-12, 2e5, 1e-12}, {0, 1e-12, 1e-12, 1e-12, 1e3, 0}, 0}, 1, 1},
+             // A + B => C <=> P with A fed beside 3.4E+38 of B and P as C
+             // will hold it: A goes to C within 3E-29 s, and C <=> P moves
+             // -k2 times the area under A's decay, -1.044473770E-25 (40
+             // digits), beside C and P of 1E+03 each, whose roundings
+             // differ by more than that in the pair's net rate
+             Case{{13, {0, 1.1121184942174399e-10, 3.9526469053927742, 3.9526469053927742},
+                   {0, 1000, 3.4028234663852886e+38, 0, 1000, 0}, 0},
+                  0.20885975882074553, 1.0000000000000001e-15},
          })
         EXPECT_TRUE(runAgainstExact(c.run.Draw(), 2, 0, c.v, c.l)) << c.run.Draw().Text() << ", v " << c.v << ", l " << c.l;
+}
+
+// A reversible pair fed at its equilibrium, its sides of 1E+03 (or its
+// product of them), moved only by a slower reaction beside it: what passes
+// through the pair lies far below the rounding of its sides, and keeps its
+// digits (exact to 12 digits by mpmath's Taylor integration of the changes
+// at 40 digits). A <=> C => P: U(A) 5.0E-31 at 1E-12 s, 4.996668331E-13 at
+// 1E-03 s; A => C <=> P: P gains 5.0E-34 from A fed at 1E-03; A + B <=> C
+// => P: U(A) 4.99999999666E-28, 2.83766166697E-10.
+TEST(TimeGivenBatch, APairHeldAtItsEquilibriumPassesOnWhatMovesItWithItsDigits) {
+    for (const BatchCase& c : {
+             BatchCase{15, {0, 1, 1, 1e-6}, {0, 1000, 0, 1000, 0, 0}, 1e-12},
+             BatchCase{15, {0, 1, 1, 1e-6}, {0, 1000, 0, 1000, 0, 0}, 1e-3},
+             BatchCase{14, {0, 1e-6, 1, 1}, {0, 1e-3, 0, 1000, 1000, 0}, 1e-12},
+             BatchCase{18, {0, 1000, 1, 1e-6}, {0, 1, 1, 1000, 0, 0}, 1e-12},
+             BatchCase{18, {0, 1000, 1, 1e-6}, {0, 1, 1, 1000, 0, 0}, 1e-3},
+         }) {
+        EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
+    }
 }

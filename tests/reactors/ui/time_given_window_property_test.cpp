@@ -215,35 +215,49 @@ TEST_F(TimeGivenWindowProperty, BatchAndTubeShowTheExactOutlet) {
                 QApplication::processEvents();
                 return;
             }
-            // the outlet and U(A) against the reference; where the long double
-            // one cannot tell (a change below 1e-19 of the feeds), against the
-            // quadruple one
-            auto wrong = [&]() -> std::string {
+            // the outlet, U(A) and the extents against the reference; where
+            // the long double one cannot tell (a change below 1e-19 of the
+            // feeds), against the quadruple one. That one adds up each
+            // change step by step, to about 1e-30 of the concentrations it
+            // passes: within ten times that it cannot tell U(A) (of the
+            // feeds; the table test below shows such U(A) against their
+            // closed forms) nor an extent (of the species it is read from).
+            w->findChild<QPushButton*>("cmdShowKsi")->click();
+            const char sep = testing_support::sysDec(".")[0];
+            long double feeds = 0;
+            for (std::size_t s = 1; s <= 5; ++s) feeds += std::fabs(static_cast<long double>(c0[s]));
+            auto within = [&](std::string text, long double exact, long double slack) {
+                for (char& ch : text)
+                    if (ch == ',') ch = '.';
+                return std::fabs(num::val(text) - exact) <= slack;
+            };
+            auto wrong = [&](bool quadruple) -> std::string {
                 for (int s = 1; s <= 5; ++s) {
                     if (!shows(ws, static_cast<std::size_t>(s))) continue;
                     if (auto right = shownRight(box(w, 4 + s), y[static_cast<std::size_t>(s)]); !right)
                         return "c_end slot " + std::to_string(s) + ": " + right.message();
                 }
-                if (auto right = shownRight(box(w, 13), -exact.Change()[1] / c0[1]); !right)
+                const long double U = -exact.Change()[1] / c0[1];
+                if (auto right = shownRight(box(w, 13), U); !right && !(quadruple && within(box(w, 13), U, 1e-29L * feeds / c0[1])))
                     return std::string("U(A): ") + right.message();
+                const auto ksi = reactor_test::extents(ws, exact.Change());
+                // the species each extent is read from
+                const std::array<std::size_t, 3> from = ws.ModelNr == 7    ? std::array<std::size_t, 3>{0, 2, 4}
+                                                        : ws.ModelNr == 11 ? std::array<std::size_t, 3>{0, 4, 5}
+                                                                           : std::array<std::size_t, 3>{0, 1, 4};
+                const std::string prefix = "ksi(1)/(mol/L) = ";
+                for (std::size_t i = 1; i <= (ws.EineReaktion != 0 ? 1u : 2u); ++i) {
+                    const std::string text = w->caption("lblTextKsi_" + std::to_string(i)).substr(prefix.size());
+                    const long double passed = std::fabs(static_cast<long double>(c0[from[i]])) + std::fabs(y[from[i]]);
+                    if (auto right = shownRight(text, ksi[i], sep); !right && !(quadruple && within(text, ksi[i], 1e-29L * passed)))
+                        return "ksi " + std::to_string(i) + ": " + right.message();
+                }
                 return {};
             };
-            std::string fault = wrong();
+            std::string fault = wrong(false);
             if (!fault.empty() && exact.CanRecheck()) {
                 y = exact.Recheck(tRun);
-                fault = wrong();
-                // the quadruple reference adds up c(A)'s change step by step,
-                // to about 1e-30 of the feeds: within ten times that it cannot
-                // tell U(A) (the table test below shows such U(A) against
-                // their closed forms)
-                long double feeds = 0;
-                for (std::size_t s = 1; s <= 5; ++s) feeds += std::fabs(static_cast<long double>(c0[s]));
-                if (fault.rfind("U(A)", 0) == 0) {
-                    std::string text = box(w, 13);
-                    for (char& ch : text)
-                        if (ch == ',') ch = '.';
-                    if (std::fabs(num::val(text) + exact.Change()[1] / c0[1]) <= 1e-29L * feeds / c0[1]) fault.clear();
-                }
+                fault = wrong(true);
             }
             if (!fault.empty()) RC_FAIL(fault);
         }
