@@ -733,6 +733,18 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {361.6, 1.98391, 0.0169139, 1.38553, 0.00255116, 0}, {452, 1.97336, 0.00636241, 1.39607, 0.00257115, 0},
           {542.4, 1.9694, 0.00240166, 1.40002, 0.00257775, 0}},
          {0, 0.005468, 6.146e-4, 0.3337}},
+        // A + B <=> C => P on A, the pair settled long before the first point:
+        // the fit ends at the minimum 70.94201 / 187.7399 / 3.089333 (S
+        // 2.2E-13), where the deviations' columns are parallel but for 7E-15
+        // of their lengths (mpmath: standard errors 118, 122 and 1.6 times
+        // the constants): no standard errors. The last point's deviation
+        // (6E-10) crosses 0 within the derivative's step, and the turn of the
+        // difference of its absolute value alone had set the columns apart.
+        {"model 18 on A, the pair settling fast", 1, 18, {0, 0.1127, 0.1986, 0, 0, 0}, 1 << 1, {0, 281.2, 1537, 1.016},
+         {{0, 0.1127, 0.1986, 0, 0, 0}, {0.0849, 0.103562, 0.189462, 0.00728048, 0.00185734, 0},
+          {0.1698, 0.101856, 0.187756, 0.00709594, 0.00374846, 0}, {0.2547, 0.10019, 0.18609, 0.0069179, 0.00559186, 0},
+          {0.3396, 0.0985646, 0.184465, 0.00674613, 0.00738929, 0}, {0.4245, 0.0969774, 0.182877, 0.00658031, 0.00914226, 0}},
+         {}, "no standard errors"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
