@@ -2196,7 +2196,9 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             shortOf = q;
             shortOfS = again.endS;
         }
-        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling) {
+        // a result stands on its shown values, a run that stopped short between
+        // them: their rounding may leave the result above it in S's seventh digit
+        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling * (1 + kSeventhDigit)) {
             spent += again.evaluations + again.searchEvaluations;
             return false;
         }
