@@ -502,6 +502,13 @@ double KineticFitProblem::integrationError(int i) const {
     return 0.02 * kCourseTolerance * valueSize(pt);
 }
 
+double KineticFitProblem::valueNoise(int i) const {
+    const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
+    if (!integrated() || pt.exclude != 0) return 0.0;
+    // a course holds each species to the integrator's tolerance of c(A,0)
+    return kCourseTolerance * std::fabs(ws_.c0[1]) * tickedCount_;
+}
+
 double KineticFitProblem::residualRounding(int i) const {
     const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
     if (pt.exclude != 0) return 0.0;

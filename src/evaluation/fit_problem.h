@@ -86,6 +86,8 @@ public:
      *  point i; of columns from the series' courses (accurateRows), their
      *  rounding (changeRounding). */
     double integrationError(int i) const override;
+    /** The integrator's tolerance of c(A,0), once per ticked species. */
+    double valueNoise(int i) const override;
     /** The temperature fits' closed forms have their slopes. */
     bool exactDerivatives() const override { return isTemperatureMode(); }
     /** With several species ticked, the deviation of each species at each

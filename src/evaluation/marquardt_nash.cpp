@@ -643,7 +643,9 @@ public:
                         q = lastDescended;
                         Sq = lastDescendedS;
                     }
+                    descentNoise_ = again ? 0.0 : noiseOfS(q);
                     const bool descended = again || descendOnShownCombinations(q, Sq);
+                    descentNoise_ = 0.0;
                     descentFloor_ = -std::numeric_limits<double>::infinity();
                     if (!(Sq < S) && !descended) break; // out of evaluations, and p is still the lowest
                     p = q;
@@ -944,6 +946,26 @@ private:
         }
     }
 
+    /** How far S at q and at another point of the same model may differ
+     *  by the error of an integrated course's values: 2 Σ |r_i| e_i. The
+     *  descent on the shown values takes a move as lowering S only beyond
+     *  it: along a flat valley the noise alone would lead it on thousands of
+     *  units (0 where the residuals cannot be had). */
+    double noiseOfS(FitVector q) {
+        if (!problem_.integrated()) return 0.0;
+        std::vector<double> r;
+        try {
+            problem_.residuals(q, r);
+        } catch (const RunError&) {
+            return 0.0;
+        }
+        ++*evals_;
+        double noise = 0.0;
+        for (int i = 1; i <= problem_.pointCount() && static_cast<std::size_t>(i) < r.size(); ++i)
+            noise += 2.0 * std::fabs(r[static_cast<std::size_t>(i)]) * problem_.valueNoise(i);
+        return std::isfinite(noise) ? noise : 0.0;
+    }
+
     /** b is below a by more than the rounding of a sum of m squares. */
     bool clearlyLower(double b, double a) const {
         return b < a - kRoundingOfS * std::sqrt(problem_.pointCount() * std::fabs(a));
@@ -971,7 +993,7 @@ private:
      *  one unit (or the descent hands back, handBack); after a single unit
      *  that lowered nothing there is none. */
     NextMove nextMove(FitVector& q, double& Sq, const FitVector& r, double Sr, double& units) {
-        if (Sr < Sq) {
+        if (Sr < Sq - descentNoise_) {
             q = r;
             Sq = Sr;
             units *= 2;
@@ -1042,7 +1064,7 @@ private:
             if (!inside || r == q) return true;
             const double Sr = trial(r);
             if (overLimit()) return false;
-            if (!(Sr < Sq)) return true;
+            if (!(Sr < Sq - descentNoise_)) return true;
             q = r;
             Sq = Sr;
             lowered = true;
@@ -1929,6 +1951,7 @@ private:
     double acceptedS_ = 0.0;
     mutable std::optional<double> rounding_; // the residuals' rounding, summed over the points
     double descentFloor_ = -std::numeric_limits<double>::infinity(); // S where the search stood before the digits
+    double descentNoise_ = 0.0; // S lower by no more than this is the model values' noise, in the descent
     bool handedBack_ = false; // the descent on the shown values handed back to the search
     int scaledJacobians_ = kScaledJacobians; // the Jacobians the scaled steps may take
     double legStep_ = 0.0; // the last move of the lead of a leg down a valley's floor that lowered S
@@ -2173,7 +2196,9 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             shortOf = q;
             shortOfS = again.endS;
         }
-        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling) {
+        // a result stands on its shown values, a run that stopped short between
+        // them: their rounding may leave the result above it in S's seventh digit
+        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling * (1 + kSeventhDigit)) {
             spent += again.evaluations + again.searchEvaluations;
             return false;
         }
@@ -2316,12 +2341,32 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             if (ranOff < 0.1 && heldThenFree(j, start[j] * std::sqrt(10.0), ceiling, ceiling)) return run;
         }
     }
+    // A run that went lowest where the data do not tell the parameters apart
+    // took a parameter beyond a factor 10 of its start, down a valley along
+    // which S stays flat (A => P of order n below 1 on P, used up before a
+    // point: S keeps that point's deviation from c(A,0) whatever the order),
+    // while the minimum lies on the start's side. Held a factor √10 on that
+    // side of its start, the others go where the data lead them with it,
+    // higher there than that valley's floor, and from there all of them go
+    // on to the minimum: a result where it lies below that floor.
+    const auto fromTheStartsSide = [&]() {
+        if (!undetermined) return false;
+        const FitVector ended = undetermined->p;
+        const double floor = undetermined->run.endS;
+        for (int j = 1; j <= n; ++j) {
+            if (settings.fixed[j] != 0 || !(start[j] > 0)) continue;
+            const double ranOff = ended[j] / start[j];
+            if (ranOff > 10 && heldThenFree(j, start[j] / std::sqrt(10.0), floor)) return true;
+            if (ranOff < 0.1 && heldThenFree(j, start[j] * std::sqrt(10.0), floor)) return true;
+        }
+        return false;
+    };
     // Where the model values did not depend on the parameters at the start,
     // from the edge nearest to it at which they begin to: the rate constants
     // lowered together (a slower reaction) or raised, then each parameter
     // alone either way. A result there counts where it is no higher than
     // the start.
-    if (!neverMovedAtStart) return handBackUndetermined();
+    if (!neverMovedAtStart) return fromTheStartsSide() ? run : handBackUndetermined();
     std::vector<FitVector> directions;
     for (const double sign : {-1.0, 1.0}) {
         FitVector together{};
@@ -2343,7 +2388,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
         if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return run;
     }
-    return handBackUndetermined();
+    return fromTheStartsSide() ? run : handBackUndetermined();
 }
 
 std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,

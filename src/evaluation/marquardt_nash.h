@@ -117,6 +117,10 @@ public:
      *  Of the courses the last columns of errorRows came from, where those
      *  are more accurate than the integrator's. */
     virtual double integrationError(int /*i*/) const { return 0.0; }
+    /** The error of an integrated course's values at point i, summed over
+     *  what its residual sums (0 for exact ones): S at two points far apart
+     *  differs by up to twice Σ |r_i| times it where the model is the same. */
+    virtual double valueNoise(int /*i*/) const { return 0.0; }
     /** Whether the rows of errorRows are the model's exact slopes, not
      *  differences: they carry their rounding alone, no truncation. */
     virtual bool exactDerivatives() const { return false; }

@@ -130,12 +130,31 @@ FitCase tableCase(int mode, int model, const std::array<double, 6>& c0, int tick
 }
 
 /** The result's S, by the test's objective, is no higher than at the
- *  minimum the test's own search finds from `truth`: the fit stands at it,
- *  not at another that lies higher (its last digits are resultFaultsOf's). */
+ *  minimum the test's own search finds from `truth`, on the shown values
+ *  around it (where the data are fitted beyond their digits, S there is the
+ *  rounding of those values): the fit stands at it, not at another that
+ *  lies higher (its last digits are resultFaultsOf's). */
 void ExpectAtTheSearchedMinimum(const FitCase& c, const FitVector& result, const FitVector& truth) {
     const FitVector minimum = testing_support::SearchedMinimum(c, truth);
     const FitReference ref(c);
-    const long double S = ref.objective(result), least = ref.objective(minimum);
+    std::vector<std::size_t> free;
+    std::vector<double> at, lo, hi;
+    for (std::size_t j = 1; j <= std::size_t(c.n); ++j) {
+        if (c.fixed[j] != 0) continue;
+        free.push_back(j);
+        at.push_back(testing_support::shownValue(minimum[j]));
+        lo.push_back(-HUGE_VAL);
+        hi.push_back(HUGE_VAL);
+    }
+    std::vector<std::vector<double>> around = testing_support::ShownNeighbours(at, lo, hi);
+    around.push_back(at);
+    long double least = HUGE_VALL;
+    for (const std::vector<double>& shown : around) {
+        FitVector q = minimum;
+        for (std::size_t f = 0; f < free.size(); ++f) q[free[f]] = shown[f];
+        least = std::min(least, ref.objective(q));
+    }
+    const long double S = ref.objective(result);
     EXPECT_LE(double(S), double(least * (1 + 1e-3L))) << "the minimum lies at " << minimum[1] << ' ' << minimum[2];
 }
 
@@ -733,6 +752,75 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {361.6, 1.98391, 0.0169139, 1.38553, 0.00255116, 0}, {452, 1.97336, 0.00636241, 1.39607, 0.00257115, 0},
           {542.4, 1.9694, 0.00240166, 1.40002, 0.00257775, 0}},
          {0, 0.005468, 6.146e-4, 0.3337}},
+        // A + B <=> C => P on A, the pair settled long before the first point:
+        // the fit ends at the minimum 70.94201 / 187.7399 / 3.089333 (S
+        // 2.2E-13), where the deviations' columns are parallel but for 7E-15
+        // of their lengths (mpmath: standard errors 118, 122 and 1.6 times
+        // the constants): no standard errors. The last point's deviation
+        // (6E-10) crosses 0 within the derivative's step, and the turn of the
+        // difference of its absolute value alone had set the columns apart.
+        {"model 18 on A, the pair settling fast", 1, 18, {0, 0.1127, 0.1986, 0, 0, 0}, 1 << 1, {0, 281.2, 1537, 1.016},
+         {{0, 0.1127, 0.1986, 0, 0, 0}, {0.0849, 0.103562, 0.189462, 0.00728048, 0.00185734, 0},
+          {0.1698, 0.101856, 0.187756, 0.00709594, 0.00374846, 0}, {0.2547, 0.10019, 0.18609, 0.0069179, 0.00559186, 0},
+          {0.3396, 0.0985646, 0.184465, 0.00674613, 0.00738929, 0}, {0.4245, 0.0969774, 0.182877, 0.00658031, 0.00914226, 0}},
+         {}, "no standard errors"},
+        // A of order .673 runs out between the last two points: from a start
+        // at which it runs out before the first, every run went down the
+        // valley where it runs out before the second, along which S keeps
+        // that point's deviation from c(A,0) for orders from .02 to .55, and
+        // showed no standard errors (S 3.35E-07 against 9E-16 at the minimum
+        // 1.0E-06 / .673); held a factor √10 above the start's order, k goes
+        // where the data lead it, and from there both reach the minimum
+        {"order fit on P, A runs out between the last points", 2, 20, {0, 0.05493, 0, 0, 0, 0}, 1 << 4, {0, 6.882e-7, 0.261, 0},
+         {{0, 0.05493, 0, 0, 0, 0}, {458500, 0.0122841, 0, 0, 0.0426459, 0}, {916900, 0.00057864, 0, 0, 0.0543514, 0},
+          {1375000, 6.00968e-09, 0, 0, 0.05493, 0}},
+         {0, 1e-6, 0.673, 0}},
+        // A + B => C; A + C => P on A, from k2 seven times its minimum: the
+        // runs took k2 to 1.6E+05, where C goes on at once (S 3.0E-05, no
+        // standard errors); from k2 held on the start's side the fit reaches
+        // the minimum 4.794E-04 / 1.707E-04, the data fitted to their digits
+        {"model 7 on A, the data fitted to their digits", 1, 7, {0, 0.1523, 0.06533, 0, 0, 0}, 1 << 1, {0, 1.332e-4, 1.208e-3, 0},
+         {{0, 0.1523, 0.06533, 0, 0, 0}, {7783, 0.123766, 0.0392149, 0.0236961, 0.00241898, 0},
+          {15570, 0.105771, 0.0256068, 0.0329177, 0.00680545, 0}, {23350, 0.0932621, 0.0176891, 0.0362438, 0.0113971, 0},
+          {31130, 0.0839823, 0.0127203, 0.0369017, 0.015708, 0}, {38920, 0.0767763, 0.00942673, 0.0362829, 0.0196204, 0},
+          {46700, 0.0710087, 0.00715865, 0.0350515, 0.0231199, 0}, {54480, 0.0662683, 0.0055433, 0.0335417, 0.026245, 0},
+          {62270, 0.0622896, 0.0043612, 0.0319272, 0.0290416, 0}, {70050, 0.0589051, 0.00347952, 0.0303061, 0.0315444, 0},
+          {77830, 0.0559839, 0.00280884, 0.0287262, 0.0337949, 0}, {85620, 0.0534315, 0.00229004, 0.0272114, 0.0358285, 0},
+          {93400, 0.0511861, 0.0018843, 0.0257775, 0.0376682, 0}, {101200, 0.0491874, 0.00156199, 0.0244234, 0.0393446, 0},
+          {109000, 0.0474005, 0.001304, 0.0231525, 0.0408735, 0}},
+         {0, 4.794e-4, 1.707e-4, 0}},
+        // the descent on the shown values followed differences of S of
+        // 6E-16, the integrator's noise, more than 4,000 units of k2 along
+        // the valley and ran out of evaluations (stopped short at the minimum)
+        {"model 13 on A and C, a point excluded", 1, 13, {0, 1.856, 2.656, 0, 0, 0}, 1 << 1 | 1 << 3, {0, 0.00242, 0.01568, 0.4737},
+         {{0, 1.856, 2.656, 0, 0, 0}, {17.89, 0.890148, 1.69025, 0.960648, 0.00536218, 0},
+          {35.78, 0.526508, 1.32671, 1.32195, 0.00775481, 0}, {53.66, 0.341577, 1.1416, 1.50559, 0.00887401, 0},
+          {71.55, 0.23305, 1.03278, 1.61354, 0.0093565, 0}, {89.44, 0.163858, 0.963715, 1.68241, 0.00987553, 0},
+          {107.3, 0.117655, 0.917676, 1.72824, 0.0101655, 0}, {125.2, 0.0855079, 0.885715, 1.76018, 0.0103449, 0},
+          {143.1, 0.0626667, 0.862784, 1.78265, 0.0104105, 0}, {161, 0.0464244, 0.846463, 1.79891, 0.0105423, 0},
+          {178.9, 0.0344751, 0.834514, 1.81093, 0.0106241, 0}, {196.8, 0.0256553, 0.825682, 1.81964, 0.010728, 0}},
+         {0, 0.01976, 0.003085, 0.525}, "fitted", 6},
+        // two valleys: every run went down the one where A is gone at once
+        // (k1 99999.99, no standard errors, S .037); the minimum lies at
+        // 9.991E-07 / 2.108E-05 / 2.306E-06 on the start's side of k1
+        {"model 13 on P, k1 ran off", 1, 13, {0, 5.216, 6.433, 0, 0, 0}, 1 << 4, {0, 8.57e-6, 2.74e-6, 3.372e-7},
+         {{0, 5.216, 6.433, 0, 0, 0}, {213000, 2.03633, 3.25137, 0.650194, 2.53077, 0},
+          {426000, 1.13337, 2.35238, 0.525058, 3.55296, 0}, {639100, 0.723887, 1.93833, 0.505357, 3.98807, 0},
+          {852100, 0.488655, 1.70693, 0.500914, 4.22204, 0}, {1065000, 0.348461, 1.56168, 0.502071, 4.36745, 0},
+          {1278000, 0.251379, 1.46689, 0.502499, 4.46132, 0}, {1491000, 0.184961, 1.40442, 0.505211, 4.52603, 0},
+          {1704000, 0.136424, 1.35542, 0.504262, 4.56942, 0}, {1917000, 0.102866, 1.32255, 0.511015, 4.59898, 0}},
+         {0, 1e-6, 2.103e-5, 2.301e-6}, "fitted", 6},
+        // the first run stopped short at the minimum between the shown values,
+        // S .009623929317; the run from the grid near it ended there as a
+        // result on the shown values, S .00962392934, and was refused as
+        // higher than where the first stopped
+        {"enzyme on S and P, the complex formed at once", 1, 10, {0, 192.3, 2837, 0, 0, 0}, 1 << 2 | 1 << 4, {0, 9.604e-6, 0.006013, 0.04662},
+         {{0, 192.3, 2837, 0, 0, 0}, {228.9, 186.422, 2720.19, 5.85535, 110.876, 0},
+          {457.8, 186.669, 2608.4, 5.64598, 222.952, 0}, {686.7, 186.894, 2501.08, 5.43029, 330.524, 0},
+          {915.7, 187.151, 2397.96, 5.23276, 433.835, 0}, {1145, 187.332, 2298.91, 4.96558, 533.142, 0},
+          {1373, 187.528, 2204.35, 4.80127, 627.87, 0}, {1602, 187.717, 2113.16, 4.62971, 719.218, 0},
+          {1831, 187.894, 2025.71, 4.4077, 806.912, 0}, {2060, 188.069, 1941.75, 4.25176, 891.005, 0}},
+         {0, 1e-6, 0.001467, 0.08511}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
