@@ -280,6 +280,41 @@ bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<co
     return true;
 }
 
+namespace {
+
+/** The closed form of model 2 or 11 at t in long double, slots 1, 4 and 5. */
+std::array<long double, 6> longValues(int model, const SpeciesArray& c0, const RateConstArray& k, double t) {
+    const long double A0 = c0[1], P0 = c0[4], Q0 = c0[5], k1 = k[1], k2 = model == 11 ? k[2] : 0.0;
+    const long double s = k1 + k2, f = -std::expm1(-s * t); // 1 - e^-st
+    std::array<long double, 6> c{};
+    c[1] = A0 * std::exp(-s * t);
+    if (model == 2) {
+        c[4] = P0 + A0 * f;
+        return c;
+    }
+    c[4] = P0 + k1 * A0 * f / s;
+    c[5] = Q0 + k2 * A0 * f / s;
+    return c;
+}
+
+} // namespace
+
+bool ClosedFormChanges(int model, const SpeciesArray& c0, const RateConstArray& k, const RateConstArray& moved,
+                       std::span<const double> times, std::span<SpeciesArray> change) {
+    if (model != 2 && !(model == 11 && k[1] + k[2] > 0 && moved[1] + moved[2] > 0)) return false;
+    const std::size_t n = std::min(times.size(), change.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto at = longValues(model, c0, k, times[i]), there = longValues(model, c0, moved, times[i]);
+        for (int s : ClosedFormSlots(model)) {
+            const auto u = static_cast<std::size_t>(s);
+            const double d = static_cast<double>(there[u] - at[u]);
+            if (!std::isfinite(d)) return false;
+            change[i][u] = d;
+        }
+    }
+    return true;
+}
+
 double SecondStepShare(double k1, double k2, double t) {
     const double a = k1 * t, b = k2 * t;
     const double hi = std::max(a, b), lo = std::min(a, b);

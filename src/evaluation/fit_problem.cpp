@@ -75,7 +75,11 @@ FitEngine kineticsEngine() {
                 CalcConcAtTime(ws, model, t, c, err);
             },
             concentrationsAtTimes,
-            ClosedFormSlopesByK1};
+            ClosedFormSlopesByK1,
+            [](const Workspace& ws, int model, std::span<const double> times, const RateConstArray& moved,
+               std::span<SpeciesArray> change) {
+                return ClosedFormChanges(model, ws.c0, ws.kConst, moved, times, change);
+            }};
 }
 
 int CountFitPoints(const Workspace& ws, const SpeciesChoice& species) {
@@ -194,6 +198,36 @@ double KineticFitProblem::sidedChange(int i) const {
     SpeciesArray change{};
     for (std::size_t j = 1; j <= 5; ++j) change[j] = values_[ii][j] - baseValues_[ii][j];
     return sidedSum(pt, baseValues_[ii], change);
+}
+
+bool KineticFitProblem::changesOf(const FitVector& p, int j, std::vector<SpeciesArray>& change) {
+    if (!engine_.changesAt || ws_.AuswModus != 1 || tickedCount_ == 0) return false;
+    modelValues(p);
+    const auto m = static_cast<std::size_t>(pointCount());
+    if (!valuesFor_) return false;
+    for (std::size_t i = 1; i <= m; ++i)
+        if (errors_[i] != 0) return false;
+    RateConstArray moved = ws_.kConst;
+    moved[static_cast<std::size_t>(j)] = p[j] + derivativeStep(p[j]);
+    change.assign(m + 1, SpeciesArray{});
+    return engine_.changesAt(ws_, ws_.ModelNr, std::span<const double>(times_).subspan(1), moved,
+                             std::span(change).subspan(1));
+}
+
+long double KineticFitProblem::residualChange(int i, const SpeciesArray& change, bool bySides) const {
+    const auto ii = static_cast<std::size_t>(i);
+    const MessPunkt& pt = ws_.ExpData[ii];
+    if (pt.exclude != 0) return 0;
+    // each deviation's change with its sign at p, as sidedSum takes it, or
+    // the residual's own change: the difference of its absolute values
+    long double d = 0;
+    for (int k = 0; k < tickedCount_; ++k) {
+        const auto s = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
+        const long double dev = static_cast<long double>(values_[ii][s]) - pt.c[s];
+        d += bySides ? (dev < 0 ? -change[s] : dev > 0 ? change[s] : std::fabs(change[s]))
+                            : std::fabs(dev + change[s]) - std::fabs(dev);
+    }
+    return d;
 }
 
 bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
@@ -369,6 +403,7 @@ bool KineticFitProblem::hasKinks() const {
 
 bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, bool perValue, int& observations) {
     accurateSteps_ = 0;
+    longChanges_ = false;
     if (!accurate_ || isTemperatureMode() || !integrated() || ws_.AuswModus != 1 || ws_.MMDiagramm != 0 ||
         tickedCount_ == 0)
         return false;
@@ -454,14 +489,20 @@ int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perV
     modelValues(p);
     const std::vector<SpeciesArray> base = values_;
     std::vector<int16_t> failed = errors_;
-    std::array<std::vector<SpeciesArray>, 4> shifted;
+    std::array<std::vector<SpeciesArray>, 4> change; // per column: the values' change over its step
     FitVector h{};
+    longChanges_ = true;
     for (int j = 1; j <= n; ++j) {
         const double saved = p[j];
+        h[j] = stepTaken(j, saved, derivativeStep(saved));
+        auto& c = change[static_cast<std::size_t>(j)];
+        if (changesOf(p, j, c)) continue;
+        longChanges_ = false;
         p[j] = saved + derivativeStep(saved);
         modelValues(p);
-        h[j] = stepTaken(j, saved, derivativeStep(saved));
-        shifted[static_cast<std::size_t>(j)] = values_;
+        c = values_;
+        for (std::size_t i = 0; i < c.size(); ++i)
+            for (std::size_t s = 1; s <= 5; ++s) c[i][s] -= base[i][s];
         for (std::size_t i = 0; i < failed.size(); ++i) failed[i] = static_cast<int16_t>(failed[i] | errors_[i]);
         p[j] = saved;
     }
@@ -474,7 +515,7 @@ int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perV
             if (!species_[s]) continue;
             FitVector D{};
             for (int j = 1; j <= n; ++j)
-                D[j] = h[j] != 0.0 ? fin((shifted[static_cast<std::size_t>(j)][ii][s] - base[ii][s]) / h[j]) : 0.0;
+                D[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
             row(fin(base[ii][s] - pt.c[s]), D);
             ++observations;
         }
@@ -521,12 +562,13 @@ double KineticFitProblem::residualRounding(int i) const {
 }
 
 double KineticFitProblem::changeRounding(int i) const {
-    if (accurateSteps_ == 0) return residualRounding(i);
+    if (accurateSteps_ == 0 && !longChanges_) return residualRounding(i);
     const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
     if (pt.exclude != 0) return 0.0;
-    // each step rounds the values in long double, the roundings adding up at random
+    // each step rounds the values in long double, the roundings adding up at
+    // random; a closed form's two values in long double round once each
     constexpr double kRoundings = 4 * static_cast<double>(std::numeric_limits<long double>::epsilon());
-    return kRoundings * std::sqrt(static_cast<double>(accurateSteps_)) * valueSize(pt);
+    return kRoundings * std::sqrt(static_cast<double>(std::max(accurateSteps_, 1))) * valueSize(pt);
 }
 
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {
@@ -557,12 +599,21 @@ void KineticFitProblem::differenceRows(int n, FitVector& p, const RowSink& row, 
             baseErrors_ = errors_;
         }
     }
+    longChanges_ = true;
     for (int j = 1; j <= n; ++j) {
         const double h = derivativeStep(p[j]);
         const double saved = p[j];
+        const double moved = stepTaken(j, saved, h);
+        if (moved != 0.0 && changesOf(p, j, change_)) {
+            for (int i = 1; i <= m; ++i) {
+                const auto ii = static_cast<std::size_t>(i);
+                rows_[ii][j] = fin(static_cast<double>(residualChange(i, change_[ii], bySides) / moved));
+            }
+            continue;
+        }
+        longChanges_ = false;
         p[j] = saved + h;
         modelValues(p);
-        const double moved = stepTaken(j, saved, h);
         for (int i = 1; i <= m; ++i) {
             const auto ii = static_cast<std::size_t>(i);
             if (moved == 0.0) continue;

@@ -44,6 +44,14 @@ struct FitEngine {
     std::function<bool(int model, std::span<const double> times, std::span<const SpeciesArray> c,
                        std::span<SpeciesArray> slope, const SpeciesChoice& wanted)>
         slopesAt;
+    /** The change of the model's values at each of `times` when the
+     *  constants go from the current kConst to `moved`, in the model's
+     *  slots, where its closed form has it more accurately than the
+     *  difference of two evaluations (ClosedFormChanges). False where it
+     *  has none (nothing written): then the difference. May be empty. */
+    std::function<bool(const Workspace&, int model, std::span<const double> times, const RateConstArray& moved,
+                       std::span<SpeciesArray> change)>
+        changesAt;
 };
 
 /** The kinetics engine's own routines. A fit takes its model values from
@@ -107,7 +115,8 @@ public:
         accurateSteps_ = 0;
     }
     /** Of columns from those courses, a few roundings of a long double per
-     *  step of the series. */
+     *  step of the series; of columns from a closed form's changes in long
+     *  double (changesAt), a few roundings of a long double. */
     double changeRounding(int i) const override;
     /** A few roundings of the measured values (and of 1, the fraction of the
      *  first-order temperature fit) the residual of point i is computed from. */
@@ -143,6 +152,15 @@ private:
     double residualOf(const MessPunkt& pt, const SpeciesArray& c, int16_t err) const;
     /** The residual of point i from values_. */
     double residualFromValues(int i) const;
+    /** The change of the model's values at every point (1..m) when
+     *  parameter j moves from p(j) by the derivative's step, from the
+     *  engine's changesAt, into change; false where it has none. */
+    bool changesOf(const FitVector& p, int j, std::vector<SpeciesArray>& change);
+    /** The change of point i's residual (with the values at p in values_)
+     *  when its values change by `change`: the difference of its absolute
+     *  values, or (`bySides`) each deviation's change with its sign at p,
+     *  as sidedSum takes it. */
+    long double residualChange(int i, const SpeciesArray& change, bool bySides) const;
     /** Rows of the Jacobian of k1 alone on one species from the engine's
      *  slopes at p; false where the engine has none. */
     bool slopeRows(FitVector& p, const RowSink& row);
@@ -185,8 +203,10 @@ private:
     std::vector<SpeciesArray> baseValues_; // the model's values at p while the columns move it
     std::vector<int16_t> baseErrors_;
     std::vector<FitVector> rows_;
+    std::vector<SpeciesArray> change_; // the values' change over a column's step, where changesOf gives it
     bool accurate_ = false;
     int accurateSteps_ = 0; // the steps of the series the last columns took, where they came that way
+    bool longChanges_ = false; // the last columns came from changesAt
 };
 
 } // namespace vel

@@ -34,7 +34,12 @@ constexpr double kSeparable = 1e-4;         // the sine of the angle by which a 
                                             // others' span beyond any doubt: forward differences hold it to a few 1e-6
 constexpr double kResolved = 10.0;          // below, the smallest singular value of the column-scaled J must be
                                             // this many times the error of its columns
-constexpr double kLeastEigenvalue = 1e-12;  // and its square this much of 1, for (JᵀJ)⁻¹ to keep its digits
+// and its square this much of 1, for (JᵀJ)⁻¹ from the factor in long double to keep its digits (as 1e-12 keeps
+// those of a double's)
+constexpr double kLeastEigenvalue = 1e-12 * (static_cast<double>(std::numeric_limits<long double>::epsilon()) /
+                                             std::numeric_limits<double>::epsilon()) *
+                                    (static_cast<double>(std::numeric_limits<long double>::epsilon()) /
+                                     std::numeric_limits<double>::epsilon());
 constexpr double kExactSlopes = 1e3 * std::numeric_limits<double>::epsilon(); // the relative rounding of exact slopes
 constexpr double kAboveNoise = 3.0;         // and, for an integrated course, this many times its columns' noise:
                                             // the noise then moves it, and the standard errors, by a third at most
@@ -228,6 +233,133 @@ FitSettings FitSettings::forMode(int auswModus, const std::array<int16_t, 4>& pa
 }
 
 namespace {
+
+/** The unit eigenvector of the symmetric k×k matrix M (k <= 3) that belongs
+ *  to its smallest (or `largest`) eigenvalue, by Jacobi's rotations; M is
+ *  left diagonal, the eigenvalues on its diagonal. */
+template <class T>
+std::array<T, 3> extremeEigenvector(T (&M)[3][3], int k, bool largest) {
+    T V[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        T off = 0;
+        for (int a = 0; a < k; ++a)
+            for (int b = a + 1; b < k; ++b) off += M[a][b] * M[a][b];
+        if (!(off > T(1e-300))) break;
+        for (int a = 0; a < k; ++a)
+            for (int b = a + 1; b < k; ++b) {
+                if (M[a][b] == 0) continue;
+                const T theta = (M[b][b] - M[a][a]) / (2 * M[a][b]);
+                const T t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+                const T c = 1 / std::sqrt(t * t + 1), s = t * c;
+                for (int r = 0; r < k; ++r) { // columns a, b
+                    const T ma = M[r][a], mb = M[r][b];
+                    M[r][a] = c * ma - s * mb;
+                    M[r][b] = s * ma + c * mb;
+                }
+                for (int r = 0; r < k; ++r) { // rows a, b
+                    const T ma = M[a][r], mb = M[b][r];
+                    M[a][r] = c * ma - s * mb;
+                    M[b][r] = s * ma + c * mb;
+                }
+                for (int r = 0; r < k; ++r) {
+                    const T va = V[r][a], vb = V[r][b];
+                    V[r][a] = c * va - s * vb;
+                    V[r][b] = s * va + c * vb;
+                }
+            }
+    }
+    int chosen = 0;
+    for (int a = 1; a < k; ++a)
+        if (largest ? M[a][a] > M[chosen][chosen] : M[a][a] < M[chosen][chosen]) chosen = a;
+    std::array<T, 3> z{};
+    for (int a = 0; a < k; ++a) z[static_cast<std::size_t>(a)] = V[a][chosen];
+    return z;
+}
+
+/** The triangular factor R (JᵀJ = RᵀR) of up to three columns of a
+ *  Jacobian, built row by row by Givens rotations in long double. Where the
+ *  data fix one combination of the parameters far better than another, the
+ *  columns differ by less than the rounding of JᵀJ in double (its least
+ *  eigenvalue, the columns scaled to unit length, below 1e-16): the factor
+ *  keeps the part that sets them apart, and (JᵀJ)⁻¹ its digits. */
+class LongFactor {
+public:
+    explicit LongFactor(int k = 0) : k_(k) {}
+    void add(const std::array<long double, 3>& row) {
+        std::array<long double, 3> x = row;
+        for (int a = 0; a < k_; ++a) {
+            const auto ua = static_cast<std::size_t>(a);
+            if (x[ua] == 0) continue;
+            const long double r = std::hypot(R_[a][a], x[ua]);
+            const long double c = R_[a][a] / r, s = x[ua] / r;
+            for (int b = a; b < k_; ++b) {
+                const auto ub = static_cast<std::size_t>(b);
+                const long double rb = R_[a][b];
+                R_[a][b] = c * rb + s * x[ub];
+                x[ub] = c * x[ub] - s * rb;
+            }
+        }
+    }
+    int size() const { return k_; }
+    /** A column within the span of those before it (or not finite). */
+    bool singular() const {
+        for (int a = 0; a < k_; ++a)
+            if (!(std::fabs(R_[a][a]) > 0) || !std::isfinite(R_[a][a])) return true;
+        return false;
+    }
+    /** The length squared of column a, and of its part outside the span of the columns before it. */
+    long double lengthSquared(int a) const {
+        long double sum = 0;
+        for (int b = 0; b <= a; ++b) sum += R_[b][a] * R_[b][a];
+        return sum;
+    }
+    long double outsideSquared(int a) const { return R_[a][a] * R_[a][a]; }
+    /** R⁻¹ (upper triangular). */
+    void inverse(long double (&W)[3][3]) const {
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) W[a][b] = 0;
+        for (int b = 0; b < k_; ++b) {
+            W[b][b] = 1 / R_[b][b];
+            for (int a = b - 1; a >= 0; --a) {
+                long double sum = 0;
+                for (int c = a + 1; c <= b; ++c) sum += R_[a][c] * W[c][b];
+                W[a][b] = -sum / R_[a][a];
+            }
+        }
+    }
+    /** The diagonal element a of (JᵀJ)⁻¹ = R⁻¹R⁻ᵀ. */
+    long double inverseDiagonal(int a) const {
+        long double W[3][3];
+        inverse(W);
+        long double sum = 0;
+        for (int c = 0; c < k_; ++c) sum += W[a][c] * W[a][c];
+        return sum;
+    }
+    /** The least eigenvalue of JᵀJ with its columns scaled to unit length
+     *  (the reciprocal of the largest of its inverse, which R⁻¹ gives to its
+     *  digits), and its unit eigenvector in v. */
+    long double leastScaled(std::array<long double, 3>& v) const {
+        v = {};
+        if (k_ == 0 || singular()) return 0;
+        long double W[3][3];
+        inverse(W);
+        long double M[3][3] = {}; // D R⁻¹ R⁻ᵀ D, D the columns' lengths
+        for (int a = 0; a < k_; ++a)
+            for (int b = 0; b < k_; ++b) {
+                long double sum = 0;
+                for (int c = 0; c < k_; ++c) sum += W[a][c] * W[b][c];
+                M[a][b] = std::sqrt(lengthSquared(a) * lengthSquared(b)) * sum;
+            }
+        v = extremeEigenvector(M, k_, true);
+        long double largest = M[0][0];
+        for (int a = 1; a < k_; ++a) largest = std::max(largest, M[a][a]);
+        return largest > 0 ? 1 / largest : 0;
+    }
+
+private:
+    int k_;
+    long double R_[3][3] = {};
+};
 
 /** One fit: the bounds table, counters and matrices of the iteration, which
  *  runs once as the method has it; where it converged (or a limit ended it),
@@ -453,18 +585,16 @@ public:
         const int observations = errorColumnsAt(p, sum);
         X_ = p;
         std::copy(c_.begin(), c_.begin() + nn2_ + 1, a_.begin());
-        if (observations <= nFree_ || CholeskyDecompPacked(n_, a_, state_) || !aboveRounding(p)) return;
-        std::array<double, 3> errors{};
+        if (observations <= nFree_ || errorFactor_.singular() || !aboveRounding(p)) return;
+        std::array<double, 3> errors{}, along{};
         double deviationsApart = 0.0;
-        if (!columnErrors(p, errors, deviationsApart) || aColumnIsNoise(errors)) return;
-        if (!toldApart(errors, deviationsApart)) return;
-        FitVector inverse{}; // the diagonal of (JᵀJ)⁻¹
-        for (int w = 1; w <= n_; ++w) {
-            std::fill(delta_.begin(), delta_.end(), 0.0);
-            delta_[w] = 1.0;
-            CholeskyBackSolve(n_, state_, a_, delta_);
-            inverse[w] = delta_[w];
-        }
+        if (!columnErrors(p, errors, along, deviationsApart) || aColumnIsNoise(errors)) return;
+        if (!toldApart(problem_.integrated() ? errors : along, deviationsApart)) return;
+        FitVector inverse{}; // the diagonal of (JᵀJ)⁻¹, from the factor in long double
+        std::array<int, 3> idx{};
+        const int k = indicesOf(idx, true);
+        for (int a = 0; a < k; ++a)
+            inverse[idx[static_cast<std::size_t>(a)]] = static_cast<double>(errorFactor_.inverseDiagonal(a));
         if (!aboveIntegrationError(p, inverse)) return;
         const double sigma2 = sum / (observations - nFree_);
         for (int w = 1; w <= n_; ++w) {
@@ -478,9 +608,12 @@ public:
      *  the residuals into sum; their count. */
     int errorColumnsAt(FitVector& p, double& sum) {
         std::fill(c_.begin(), c_.end(), 0.0);
+        std::array<int, 3> idx{};
+        errorFactor_ = LongFactor(indicesOf(idx, true));
         const auto row = [&](double r, const FitVector& D) {
             sum = fin(sum + r * r);
             addRow(c_, D);
+            errorFactor_.add(freeColumns(idx, D));
         };
         const auto rows = [&](std::span<const double> r, std::span<const FitVector> D) {
             for (std::size_t i = 0; i < r.size(); ++i) row(r[i], D[i]);
@@ -499,6 +632,13 @@ public:
         for (int a = 0; a < k && problem_.integrated(); ++a)
             if (!(errors[static_cast<std::size_t>(a)] * kResolved * kResolved < 1.0)) return true;
         return false;
+    }
+
+    /** The entries of D of the columns idx (the free fitted ones), in long double. */
+    static std::array<long double, 3> freeColumns(const std::array<int, 3>& idx, const FitVector& D) {
+        std::array<long double, 3> x{};
+        for (std::size_t a = 0; a < 3; ++a) x[a] = idx[a] > 0 ? D[idx[a]] : 0.0;
+        return x;
     }
 
     /** D·Dᵀ added to the packed JᵀJ. */
@@ -521,7 +661,8 @@ public:
             errorColumnsAt(p, sum);
             PackedMatrix factor = c_;
             if (CholeskyDecompPacked(n_, factor, state_) || !aboveRounding(p)) return true;
-            return problem_.integrated() && columnErrors(p, errors, deviationsApart) && aColumnIsNoise(errors);
+            std::array<double, 3> along{};
+            return problem_.integrated() && columnErrors(p, errors, along, deviationsApart) && aColumnIsNoise(errors);
         } catch (const RunError&) {
             return false;
         }
@@ -774,15 +915,19 @@ private:
      *  (smooth in the parameter, so that no second difference shows it), or
      *  beyond that of the more accurate courses the columns came from. A
      *  smaller part is that error, and a standard error from it would be a
-     *  number without meaning. */
+     *  number without meaning. A closed form whose changes over the step
+     *  came in long double holds its columns to their rounding, not the
+     *  values' (changeRounding). */
     bool aboveIntegrationError(const FitVector& at, const FitVector& inverse) const {
         double bound = 0.0; // the error summed in squares over the points
+        double own = 0.0;   // and the closed form's changes' rounding
         const int m = problem_.pointCount();
         for (int i = 1; i <= m; ++i) {
             const double e = problem_.integrationError(i);
             bound += e * e;
+            own += problem_.changeRounding(i) * problem_.changeRounding(i);
         }
-        const double digits = kOutsideRounding * kOutsideRounding * rounding();
+        const double digits = kOutsideRounding * kOutsideRounding * (problem_.integrated() ? rounding() : own);
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
             const double h = derivativeStep(at[j]);
@@ -829,10 +974,15 @@ private:
      *  a deviation crosses 0 within the step, the difference of its absolute
      *  value turns, and that turn alone must not set the columns apart. */
     bool toldApart(const std::array<double, 3>& errors, double deviationsApart) const {
-        const double least = std::min(leastScaledEigenvalue(c_), deviationsApart);
-        if (!standsOut()) return resolvedByDifferences(errors, least);
+        std::array<long double, 3> v{};
+        const double least = std::min(static_cast<double>(errorFactor_.leastScaled(v)), deviationsApart);
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
+        // the part of each column outside the span of those before it, from the factor in long double
+        bool standsOut = true;
+        for (int a = 0; a < k; ++a)
+            standsOut = standsOut && errorFactor_.outsideSquared(a) > kSeparable * kSeparable * errorFactor_.lengthSquared(a);
+        if (!standsOut) return resolvedByDifferences(errors, least);
         if (!problem_.integrated() || k < 2) return true;
         double error = 0.0; // of the unit columns, squared and summed
         for (int a = 0; a < k; ++a) error += errors[static_cast<std::size_t>(a)];
@@ -848,30 +998,49 @@ private:
      *  from more accurate courses). The turn of the difference of an
      *  absolute deviation that crosses 0 within the step is no error of the
      *  model's values, and they do not carry it. `apart` gets the smallest
-     *  eigenvalue of those columns scaled to unit length. False where the
-     *  rows cannot be had. */
-    bool columnErrors(const FitVector& p, std::array<double, 3>& errors, double& apart) {
+     *  eigenvalue of those columns scaled to unit length (from their factor
+     *  in long double). `along` gets the same errors with the change one
+     *  step on taken along the direction in which the columns differ least
+     *  (the left singular vector of that eigenvalue): what moves the
+     *  smallest singular value. Where the data fix one combination of the
+     *  parameters far better than another, the columns' truncation lies
+     *  nearly in their common direction and moves it by nothing. False
+     *  where the rows cannot be had. */
+    bool columnErrors(const FitVector& p, std::array<double, 3>& errors, std::array<double, 3>& along, double& apart) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
         if (problem_.exactDerivatives()) {
             // exact slopes hold to their rounding: a few units of the last
             // place, and of exp(-x) up to x of them
             errors.fill(kExactSlopes * kExactSlopes);
-            apart = leastScaledEigenvalue(c_);
+            along = errors;
+            std::array<long double, 3> v{};
+            apart = static_cast<double>(errorFactor_.leastScaled(v));
             return true;
         }
         std::vector<FitVector> at; // the rows at p
         PackedMatrix jtj{};
+        LongFactor factor(k);
         try {
             FitVector q = p;
             problem_.deviationRows(n_, q, [&](double, const FitVector& D) {
                 at.push_back(D);
                 addRow(jtj, D);
+                factor.add(freeColumns(idx, D));
             });
         } catch (const RunError&) {
             return false;
         }
-        apart = leastScaledEigenvalue(jtj);
+        std::array<long double, 3> v{};
+        const long double least = factor.leastScaled(v);
+        apart = static_cast<double>(least);
+        // the unit vector J v / √least of the unit columns
+        std::vector<long double> u(at.size(), 0.0L);
+        for (std::size_t i = 0; i < at.size() && least > 0; ++i) {
+            for (int a = 0; a < k; ++a)
+                u[i] += at[i][idx[static_cast<std::size_t>(a)]] * v[static_cast<std::size_t>(a)] / std::sqrt(factor.lengthSquared(a));
+            u[i] /= std::sqrt(least);
+        }
         for (int a = 0; a < k; ++a) {
             const int j = idx[static_cast<std::size_t>(a)];
             FitVector q = p;
@@ -885,11 +1054,17 @@ private:
             }
             if (on.size() != at.size()) return false;
             double change = 0.0;
-            for (std::size_t i = 0; i < on.size(); ++i) change += 0.25 * (on[i] - at[i][j]) * (on[i] - at[i][j]);
+            long double towards = 0; // the change along u
+            for (std::size_t i = 0; i < on.size(); ++i) {
+                change += 0.25 * (on[i] - at[i][j]) * (on[i] - at[i][j]);
+                towards += u[i] * (static_cast<long double>(on[i]) - at[i][j]);
+            }
             double own = 0.0;
             for (int i = 1; i <= problem_.pointCount(); ++i) own += problem_.changeRounding(i) * problem_.changeRounding(i);
             own *= 2.0 / (h * h);
             errors[static_cast<std::size_t>(a)] = (change + own) / jtj[packedIndex(j, j)];
+            along[static_cast<std::size_t>(a)] =
+                least > 0 ? (static_cast<double>(0.25L * towards * towards) + own) / jtj[packedIndex(j, j)] : errors[static_cast<std::size_t>(a)];
         }
         return true;
     }
@@ -908,24 +1083,6 @@ private:
         double error = 0.0; // of the scaled columns, squared and summed
         for (int a = 0; a < k; ++a) error += errors[static_cast<std::size_t>(a)];
         return std::isfinite(error) && least > kLeastEigenvalue && least > kResolved * kResolved * error;
-    }
-
-    /** The smallest eigenvalue of JᵀJ (packed) of the free fitted columns,
-     *  each scaled to unit length: the square of the smallest singular value. */
-    double leastScaledEigenvalue(const PackedMatrix& c) const {
-        std::array<int, 3> idx{};
-        const int k = indicesOf(idx, true);
-        double M[3][3] = {}, kept[3][3] = {};
-        for (int a = 0; a < k; ++a)
-            for (int b = 0; b < k; ++b) {
-                const int j = idx[static_cast<std::size_t>(std::max(a, b))], l = idx[static_cast<std::size_t>(std::min(a, b))];
-                M[a][b] = kept[a][b] = c[packedIndex(j, l)] / std::sqrt(c[packedIndex(j, j)] * c[packedIndex(l, l)]);
-            }
-        const std::array<double, 3> z = smallestEigenvector(M, k);
-        double least = 0.0; // zᵀ M z
-        for (int a = 0; a < k; ++a)
-            for (int b = 0; b < k; ++b) least += z[static_cast<std::size_t>(a)] * kept[a][b] * z[static_cast<std::size_t>(b)];
-        return least;
     }
 
     /** The indices of the fitted parameters (not masked; with `freeOnly`
@@ -1793,43 +1950,7 @@ private:
 
     /** The unit eigenvector of the symmetric k×k matrix M (k <= 3) that
      *  belongs to its smallest eigenvalue, by Jacobi's rotations. */
-    static std::array<double, 3> smallestEigenvector(double (&M)[3][3], int k) {
-        double V[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-        for (int sweep = 0; sweep < 50; ++sweep) {
-            double off = 0.0;
-            for (int a = 0; a < k; ++a)
-                for (int b = a + 1; b < k; ++b) off += M[a][b] * M[a][b];
-            if (!(off > 1e-300)) break;
-            for (int a = 0; a < k; ++a)
-                for (int b = a + 1; b < k; ++b) {
-                    if (M[a][b] == 0.0) continue;
-                    const double theta = (M[b][b] - M[a][a]) / (2.0 * M[a][b]);
-                    const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-                    const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
-                    for (int r = 0; r < k; ++r) { // columns a, b
-                        const double ma = M[r][a], mb = M[r][b];
-                        M[r][a] = c * ma - s * mb;
-                        M[r][b] = s * ma + c * mb;
-                    }
-                    for (int r = 0; r < k; ++r) { // rows a, b
-                        const double ma = M[a][r], mb = M[b][r];
-                        M[a][r] = c * ma - s * mb;
-                        M[b][r] = s * ma + c * mb;
-                    }
-                    for (int r = 0; r < k; ++r) {
-                        const double va = V[r][a], vb = V[r][b];
-                        V[r][a] = c * va - s * vb;
-                        V[r][b] = s * va + c * vb;
-                    }
-                }
-        }
-        int smallest = 0;
-        for (int a = 1; a < k; ++a)
-            if (M[a][a] < M[smallest][smallest]) smallest = a;
-        std::array<double, 3> z{};
-        for (int a = 0; a < k; ++a) z[static_cast<std::size_t>(a)] = V[a][smallest];
-        return z;
-    }
+    static std::array<double, 3> smallestEigenvector(double (&M)[3][3], int k) { return extremeEigenvector(M, k, false); }
 
     /** The terms of the residuals at q and their slopes by each fitted
      *  parameter, relative to `scale` (forward differences, as the Jacobian).
@@ -1942,6 +2063,7 @@ private:
     int* evals_;    // the counter the limit applies to: the iteration's, then the search's
     int evalLimit_;
     PackedMatrix a_{}, c_{};
+    LongFactor errorFactor_; // of the error rows errorColumnsAt took last
     FitVector X_{}, delta_{}, v_{};
     double S0_ = 0.0;
     bool stationary_ = false;

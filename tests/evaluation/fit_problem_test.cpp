@@ -55,6 +55,7 @@ struct LinearEngine {
                     for (int j = 1; j <= 5; ++j) c[j] = j * k * t;
                 },
                 {},
+                {},
                 {}};
     }
 };

@@ -4,9 +4,11 @@
 // against the fit's objective computed apart from the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <array>
 #include <string>
 #include <vector>
@@ -130,32 +132,37 @@ FitCase tableCase(int mode, int model, const std::array<double, 6>& c0, int tick
 }
 
 /** The result's S, by the test's objective, is no higher than at the
- *  minimum the test's own search finds from `truth`, on the shown values
- *  around it (where the data are fitted beyond their digits, S there is the
- *  rounding of those values): the fit stands at it, not at another that
- *  lies higher (its last digits are resultFaultsOf's). */
+ *  minimum the test's own search finds from `truth`: the fit stands at it,
+ *  not at another that lies higher (its last digits are resultFaultsOf's).
+ *  Where the values the boxes can show around that minimum all lie higher
+ *  (the rounding of a parameter the data fix to far more than seven digits
+ *  moves S by more than it varies along a valley), no higher than the
+ *  least of them (where the data are fitted beyond their digits, S there
+ *  is the rounding of those values). */
 void ExpectAtTheSearchedMinimum(const FitCase& c, const FitVector& result, const FitVector& truth) {
     const FitVector minimum = testing_support::SearchedMinimum(c, truth);
     const FitReference ref(c);
+    const long double S = ref.objective(result), least = ref.objective(minimum);
+    const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
     std::vector<std::size_t> free;
     std::vector<double> at, lo, hi;
-    for (std::size_t j = 1; j <= std::size_t(c.n); ++j) {
+    for (std::size_t j = 1; j <= static_cast<std::size_t>(c.n); ++j) {
         if (c.fixed[j] != 0) continue;
         free.push_back(j);
-        at.push_back(testing_support::shownValue(minimum[j]));
-        lo.push_back(-HUGE_VAL);
-        hi.push_back(HUGE_VAL);
+        at.push_back(std::clamp(testing_support::shownValue(minimum[j]), bounds.lower[j], bounds.upper[j]));
+        lo.push_back(bounds.lower[j]);
+        hi.push_back(bounds.upper[j]);
     }
     std::vector<std::vector<double>> around = testing_support::ShownNeighbours(at, lo, hi);
     around.push_back(at);
-    long double least = HUGE_VALL;
-    for (const std::vector<double>& shown : around) {
+    long double shown = std::numeric_limits<long double>::infinity();
+    for (const std::vector<double>& moved : around) {
         FitVector q = minimum;
-        for (std::size_t f = 0; f < free.size(); ++f) q[free[f]] = shown[f];
-        least = std::min(least, ref.objective(q));
+        for (std::size_t f = 0; f < free.size(); ++f) q[free[f]] = moved[f];
+        shown = std::min(shown, ref.objective(q));
     }
-    const long double S = ref.objective(result);
-    EXPECT_LE(double(S), double(least * (1 + 1e-3L))) << "the minimum lies at " << minimum[1] << ' ' << minimum[2];
+    EXPECT_LE(double(S), double(std::max(least, shown) * (1 + 1e-3L)))
+        << "the minimum lies at " << minimum[1] << ' ' << minimum[2];
 }
 
 // Rate-constant fits of three constants started within a factor 10 of their
@@ -746,6 +753,21 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {23.15, 0.0979096, 2015.46, 203.179, 398.362, 0}, {34.72, 0.000934243, 2015.41, 203.179, 398.41, 0},
           {46.29, 6.18185e-05, 2015.41, 203.179, 398.41, 0}},
          {}, "fitted", 0, {0, 0, -1, 0}},
+        // A gone by the first point, Q all but settled: Q fixes k2/(k1 + k2)
+        // to 1E-11 of itself, A at the first point (and Q's approach there)
+        // alone their sum. The Jacobian's columns in double differ by
+        // their rounding over the derivative's step, 40 times what sets
+        // them apart, and the fit stopped short at .004679 / .12263; the
+        // minimum lies at .0047159975019 / .1235999903662 (mpmath, S 2.740E-16)
+        {"A => P, A => Q on A and Q, A gone by the first point", 1, 11, {0, 1000, 0, 0, 0, 0}, 1 << 1 | 1 << 5,
+         {0, 4.967e-4, 0.3435, 0},
+         {{0, 1000, 0, 0, 0, 0}, {192.8, 1.80239e-08, 0, 0, 36.753, 963.247}, {385.5, 3.29055e-19, 0, 0, 36.753, 963.247},
+          {578.3, 5.93084e-30, 0, 0, 36.753, 963.247}, {771.1, 1.06897e-40, 0, 0, 36.753, 963.247},
+          {963.8, 1.95157e-51, 0, 0, 36.753, 963.247}, {1157, 3.3415e-62, 0, 0, 36.753, 963.247},
+          {1349, 6.67376e-73, 0, 0, 36.753, 963.247}, {1542, 1.17239e-83, 0, 0, 36.753, 963.247},
+          {1735, 2.1038e-94, 0, 0, 36.753, 963.247}, {1928, 1.6504e-96, 0, 0, 36.753, 963.247},
+          {2120, 1.66296e-95, 0, 0, 36.753, 963.247}},
+         {0, 0.004716, 0.1236, 0}},
         {"model 13 on A, B and C", 1, 13, {0, 3.372, 1.405, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 3, {0, 0.006549, 2.16e-4, 0.1718},
          {{0, 3.372, 1.405, 0, 0, 0}, {90.39, 2.33501, 0.36801, 1.03511, 0.0018794, 0},
           {180.8, 2.09167, 0.124666, 1.27799, 0.00234448, 0}, {271.2, 2.01236, 0.0453638, 1.35714, 0.0024973, 0},

@@ -111,6 +111,7 @@ TEST(FittingRules, SumOfSquaresAndRmsCountOnlyTheActivePointsOfTheChosenSpecies)
                               c[1] = 0.6;
                           },
                           {},
+                          {},
                           {}};
     const vel::SpeciesChoice a{false, true};
     EXPECT_NEAR(0.01, vel::CalcFQS(ws, a, engine), 1e-15);

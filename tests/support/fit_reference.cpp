@@ -146,33 +146,41 @@ LD rateAt(const vel::Workspace& ws, LD A, LD E, LD T) {
     return ws.kTGesetz == 2 ? A * T * e : A * e;
 }
 
-/** (JᵀJ)⁻¹ of the free columns by Gauss-Jordan; false when singular. */
-bool invert(std::vector<std::vector<LD>>& a) {
-    const std::size_t n = a.size();
-    std::vector<std::vector<LD>> inv(n, std::vector<LD>(n, 0));
-    for (std::size_t i = 0; i < n; ++i) inv[i][i] = 1;
+/** The diagonal of (DᵀD)⁻¹ for the columns D (each m long) into diag, by
+ *  D = QR (Gram-Schmidt, each column orthogonalised twice) and R⁻¹R⁻ᵀ: where
+ *  the data fix one combination of the parameters far better than another,
+ *  DᵀD is singular to the rounding of its own long doubles, R is not.
+ *  False where a column lies in the span of the others. */
+bool inverseDiagonal(std::vector<std::vector<LD>> D, std::vector<LD>& diag) {
+    const std::size_t n = D.size();
+    std::vector<std::vector<LD>> R(n, std::vector<LD>(n, 0));
     for (std::size_t c = 0; c < n; ++c) {
-        std::size_t piv = c;
-        for (std::size_t r = c + 1; r < n; ++r)
-            if (std::fabs(a[r][c]) > std::fabs(a[piv][c])) piv = r;
-        if (!(std::fabs(a[piv][c]) > 0)) return false;
-        std::swap(a[piv], a[c]);
-        std::swap(inv[piv], inv[c]);
-        const LD d = a[c][c];
-        for (std::size_t k = 0; k < n; ++k) {
-            a[c][k] /= d;
-            inv[c][k] /= d;
-        }
-        for (std::size_t r = 0; r < n; ++r) {
-            if (r == c) continue;
-            const LD f = a[r][c];
-            for (std::size_t k = 0; k < n; ++k) {
-                a[r][k] -= f * a[c][k];
-                inv[r][k] -= f * inv[c][k];
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::size_t b = 0; b < c; ++b) {
+                LD dot = 0;
+                for (std::size_t i = 0; i < D[c].size(); ++i) dot += D[b][i] * D[c][i];
+                R[b][c] += dot;
+                for (std::size_t i = 0; i < D[c].size(); ++i) D[c][i] -= dot * D[b][i];
             }
+        LD norm = 0;
+        for (LD v : D[c]) norm += v * v;
+        norm = std::sqrt(norm);
+        if (!(norm > 0)) return false;
+        R[c][c] = norm;
+        for (LD& v : D[c]) v /= norm;
+    }
+    std::vector<std::vector<LD>> W(n, std::vector<LD>(n, 0)); // R⁻¹
+    for (std::size_t b = 0; b < n; ++b) {
+        W[b][b] = 1 / R[b][b];
+        for (std::size_t a = b; a-- > 0;) {
+            LD sum = 0;
+            for (std::size_t c = a + 1; c <= b; ++c) sum += R[a][c] * W[c][b];
+            W[a][b] = -sum / R[a][a];
         }
     }
-    a = inv;
+    diag.assign(n, 0);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t c = 0; c < n; ++c) diag[a] += W[a][c] * W[a][c];
     return true;
 }
 
@@ -539,11 +547,12 @@ LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes, 
         }
     }
     const int entering = perValue ? static_cast<int>(m) : vel::CountFitPoints(ws, c_.species);
-    if (entering <= static_cast<int>(free.size()) || !invert(a)) return se;
+    std::vector<LD> inverse;
+    if (entering <= static_cast<int>(free.size()) || !inverseDiagonal(D, inverse)) return se;
     LD S = 0;
     for (LD v : r) S += v * v;
     const LD sigma2 = S / (entering - static_cast<int>(free.size()));
-    for (std::size_t x = 0; x < free.size(); ++x) se[static_cast<std::size_t>(free[x])] = std::sqrt(sigma2 * a[x][x]);
+    for (std::size_t x = 0; x < free.size(); ++x) se[static_cast<std::size_t>(free[x])] = std::sqrt(sigma2 * inverse[x]);
     return se;
 }
 
