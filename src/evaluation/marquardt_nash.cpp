@@ -785,6 +785,7 @@ public:
                         Sq = lastDescendedS;
                     }
                     descentNoise_ = again ? 0.0 : noiseOfS(q);
+                    descentNoiseS_ = Sq;
                     const bool descended = again || descendOnShownCombinations(q, Sq);
                     descentNoise_ = 0.0;
                     descentFloor_ = -std::numeric_limits<double>::infinity();
@@ -1123,6 +1124,14 @@ private:
         return std::isfinite(noise) ? noise : 0.0;
     }
 
+    /** The noise of S where the descent has come down to Sq: it sums
+     *  |r_i| times the values' error, and Σ |r_i| falls as the root of S
+     *  does, so what was measured where the descent began shrinks with it. */
+    double noiseAt(double Sq) const {
+        if (!(descentNoise_ > 0) || !(descentNoiseS_ > 0) || !(Sq < descentNoiseS_)) return descentNoise_;
+        return descentNoise_ * std::sqrt(std::max(0.0, Sq) / descentNoiseS_);
+    }
+
     /** b is below a by more than the rounding of a sum of m squares. */
     bool clearlyLower(double b, double a) const {
         return b < a - kRoundingOfS * std::sqrt(problem_.pointCount() * std::fabs(a));
@@ -1150,7 +1159,7 @@ private:
      *  one unit (or the descent hands back, handBack); after a single unit
      *  that lowered nothing there is none. */
     NextMove nextMove(FitVector& q, double& Sq, const FitVector& r, double Sr, double& units) {
-        if (Sr < Sq - descentNoise_) {
+        if (Sr < Sq - noiseAt(Sq)) {
             q = r;
             Sq = Sr;
             units *= 2;
@@ -1221,7 +1230,7 @@ private:
             if (!inside || r == q) return true;
             const double Sr = trial(r);
             if (overLimit()) return false;
-            if (!(Sr < Sq - descentNoise_)) return true;
+            if (!(Sr < Sq - noiseAt(Sq))) return true;
             q = r;
             Sq = Sr;
             lowered = true;
@@ -2074,6 +2083,7 @@ private:
     mutable std::optional<double> rounding_; // the residuals' rounding, summed over the points
     double descentFloor_ = -std::numeric_limits<double>::infinity(); // S where the search stood before the digits
     double descentNoise_ = 0.0; // S lower by no more than this is the model values' noise, in the descent
+    double descentNoiseS_ = 0.0; // S where descentNoise_ was measured
     bool handedBack_ = false; // the descent on the shown values handed back to the search
     int scaledJacobians_ = kScaledJacobians; // the Jacobians the scaled steps may take
     double legStep_ = 0.0; // the last move of the lead of a leg down a valley's floor that lowered S

@@ -811,6 +811,17 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {93400, 0.0511861, 0.0018843, 0.0257775, 0.0376682, 0}, {101200, 0.0491874, 0.00156199, 0.0244234, 0.0393446, 0},
           {109000, 0.0474005, 0.001304, 0.0231525, 0.0408735, 0}},
          {0, 4.794e-4, 1.707e-4, 0}},
+        // the integrator's noise of S, taken where the descent on the shown
+        // values began (S far above the end), outweighed every move of its
+        // last units: it stopped at 1075.001 / 35.8279, where 35.82789 is
+        // lower by 2.4E-04 of S
+        {"model 7 on A, the noise of S shrinking with it", 1, 7, {0, 0.01482, 0.04264, 0, 0, 0}, 1 << 1, {0, 1904, 16.85, 0},
+         {{0, 0.01482, 0.04264, 0, 0, 0}, {0.04008, 0.00322174, 0.0311053, 0.0114711, 6.35842e-05, 0},
+          {0.08016, 0.000879929, 0.028796, 0.013748, 9.60454e-05, 0}, {0.1202, 0.000253691, 0.0281799, 0.014354, 0.000106175, 0},
+          {0.1603, 7.40803e-05, 0.0280033, 0.0145275, 0.000109201, 0}, {0.2004, 2.17239e-05, 0.0279518, 0.0145781, 0.000110093, 0},
+          {0.2405, 6.37837e-06, 0.0279367, 0.0145929, 0.000110355, 0}, {0.2806, 1.87343e-06, 0.0279323, 0.0145973, 0.000110432, 0},
+          {0.3206, 5.52001e-07, 0.027931, 0.0145985, 0.000110455, 0}},
+         {0, 1075, 35.83, 0}, "fitted", 9},
         // the descent on the shown values followed differences of S of
         // 6E-16, the integrator's noise, more than 4,000 units of k2 along
         // the valley and ran out of evaluations (stopped short at the minimum)
