@@ -2463,15 +2463,21 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // start's side. Held a factor √10 on that side of its start, the others
     // follow the valley's floor there; where that comes lower than where the
     // runs stopped, all of them go on from there to the minimum.
+    // (of the parameters `ended` took beyond a factor 10 of their start;
+    // with logOnly those on a log scale alone)
+    const auto heldOnTheStartsSide = [&](const FitVector& ended, bool logOnly, double ceiling, double heldBelow) {
+        for (int j = 1; j <= n; ++j) {
+            if (settings.fixed[j] != 0 || (logOnly && !settings.logScale[j]) || !(start[j] > 0)) continue;
+            const double ranOff = ended[j] / start[j];
+            if (ranOff > 10 && heldThenFree(j, start[j] / std::sqrt(10.0), ceiling, heldBelow)) return true;
+            if (ranOff < 0.1 && heldThenFree(j, start[j] * std::sqrt(10.0), ceiling, heldBelow)) return true;
+        }
+        return false;
+    };
     if (run.outcome != FitOutcome::NotMoved) {
         double ceiling = run.endS;
         if (undetermined) ceiling = std::min(ceiling, undetermined->run.endS);
-        for (int j = 1; j <= n; ++j) {
-            if (settings.fixed[j] != 0 || !settings.logScale[j] || !(start[j] > 0)) continue;
-            const double ranOff = reached[j] / start[j];
-            if (ranOff > 10 && heldThenFree(j, start[j] / std::sqrt(10.0), ceiling, ceiling)) return run;
-            if (ranOff < 0.1 && heldThenFree(j, start[j] * std::sqrt(10.0), ceiling, ceiling)) return run;
-        }
+        if (heldOnTheStartsSide(reached, true, ceiling, ceiling)) return run;
     }
     // A run that went lowest where the data do not tell the parameters apart
     // took a parameter beyond a factor 10 of its start, down a valley along
@@ -2482,16 +2488,8 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // higher there than that valley's floor, and from there all of them go
     // on to the minimum: a result where it lies below that floor.
     const auto fromTheStartsSide = [&]() {
-        if (!undetermined) return false;
-        const FitVector ended = undetermined->p;
-        const double floor = undetermined->run.endS;
-        for (int j = 1; j <= n; ++j) {
-            if (settings.fixed[j] != 0 || !(start[j] > 0)) continue;
-            const double ranOff = ended[j] / start[j];
-            if (ranOff > 10 && heldThenFree(j, start[j] / std::sqrt(10.0), floor)) return true;
-            if (ranOff < 0.1 && heldThenFree(j, start[j] * std::sqrt(10.0), floor)) return true;
-        }
-        return false;
+        return undetermined && heldOnTheStartsSide(undetermined->p, false, undetermined->run.endS,
+                                                   std::numeric_limits<double>::infinity());
     };
     // Where the model values did not depend on the parameters at the start,
     // from the edge nearest to it at which they begin to: the rate constants
