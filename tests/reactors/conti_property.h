@@ -222,6 +222,13 @@ inline void drawFeedsAndConstants(Typed& t) {
     if (m == 20) t.order = typed(*testing_support::uniform(0.25, 3.0), 3);
 }
 
+/** The model a case draws: any of contiModels(), or the one
+ *  VELORAN_PROP_MODEL names (a sweep of one model). */
+inline int sweptModel() {
+    if (const char* m = std::getenv("VELORAN_PROP_MODEL"); m && *m) return std::atoi(m);
+    return *rc::gen::elementOf(contiModels());
+}
+
 /** A case as typed: a model, a mode from `modes`, the feeds and constants,
  *  and the three quantities (the cascade: 2 to 7 tanks too); every model,
  *  mode and stage count alike likely from the first case on. */
@@ -229,7 +236,7 @@ inline Typed drawTyped(std::initializer_list<int> modes, bool cascade) {
     const std::vector<int> modeList(modes);
     return sizeFree([modeList, cascade] {
         Typed t;
-        t.model = *rc::gen::elementOf(contiModels());
+        t.model = sweptModel();
         t.mode = *rc::gen::elementOf(modeList);
         if (cascade) t.N = *rc::gen::inRange(2, 8);
         drawFeedsAndConstants(t);
