@@ -969,17 +969,18 @@ std::optional<double> Search::substrateAtConversion(const Trial& found) {
     // conversion lies on the course where E is c(A,0)(1 - U): from trials a
     // few bits of t before the time found, along E. The binding damps what
     // S carried from there; two starts must agree to well below the shown
-    // digits.
+    // digits. A start further back, where S still binds E as fast as it is
+    // set free, has no clock in E and is passed over.
     const double eAt = ws_.c0[1] * rest_;
     const double bit = found.t - std::nextafter(found.t, 0.0);
     std::vector<long double> got;
-    for (double j = 1; j <= 1024 && got.size() < 2; j *= 4) {
+    for (const double j : {1, 2, 3, 4, 6, 8, 12, 16, 32, 64, 128, 256, 512, 1024}) {
         Trial r;
         if (!(found.t - j * bit > 0) || at(found.t - j * bit, r) != CalcOutcome::Ok) return std::nullopt;
         if (crossed(r.f) || !(r.c[1] > 0) || !(r.c[2] > 0) || !(r.c[3] > 0)) continue;
         const long double s = substrateAlongE(ws_.kConst, r.c[1], r.c[2], r.c[3], eAt);
-        if (!(s > 0) || !std::isfinite(s)) return std::nullopt;
-        got.push_back(s);
+        if (s > 0 && std::isfinite(s)) got.push_back(s);
+        if (got.size() == 2) break;
     }
     if (got.size() < 2 || !shownDecided(static_cast<double>(got[0]), static_cast<double>(std::fabs(got[0] - got[1])))) return std::nullopt;
     return static_cast<double>(got[0]);
