@@ -2479,6 +2479,19 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (undetermined) ceiling = std::min(ceiling, undetermined->run.endS);
         if (heldOnTheStartsSide(reached, true, ceiling, ceiling)) return run;
     }
+    // A run that ended at a bound may have gone down a basin of its own,
+    // beside a lower one across a ridge within a factor 10 of the start
+    // (A + B => C <=> P on P alone: the two steps can trade their speeds, and
+    // where the first is the slower, S is least with the way back from P at
+    // its bound). Each parameter held in turn a factor √10, then 10, either
+    // side of its start, the others go where the data lead them with it;
+    // where that comes lower than where the runs stopped, all of them go on
+    // from there.
+    if (run.outcome == FitOutcome::AtBound)
+        for (const double factor : {std::sqrt(10.0), 10.0})
+            for (int j = 1; j <= n; ++j)
+                for (const double towards : {factor, 1 / factor})
+                    if (settings.fixed[j] == 0 && heldThenFree(j, start[j] * towards, run.endS, run.endS)) return run;
     // A run that went lowest where the data do not tell the parameters apart
     // took a parameter beyond a factor 10 of its start, down a valley along
     // which S stays flat (A => P of order n below 1 on P, used up before a

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace vel {
 
@@ -484,6 +485,7 @@ private:
     void refine(Trial& before, Trial& past);
     bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
     bool substrateDigitsHold(const Trial& found, double slope);
+    std::optional<double> substrateAtConversion(const Trial& found);
     double courseSlope(const Trial& found);
     /** The rounding of the measure at trial r. */
     double measureNoise(const Trial& r) const;
@@ -509,6 +511,10 @@ private:
     // uncertainty leaves their digits (the substrate an enzyme has nearly
     // all bound)
     std::array<bool, 6> bySecondStep_{};
+    // the enzyme's substrate at the conversion, taken along the course with
+    // E as its clock where the time's last bit moves E too far to read it
+    // at the time found
+    std::optional<double> substrate_;
 };
 
 void Search::rates(Trial& r) const {
@@ -748,6 +754,38 @@ double boundSubstrate(const RateConstArray& k, double E, double ES) {
     return static_cast<double>(b > 0 ? 2 * c / (b + d) : (d - b) / (2 * a));
 }
 
+/** The enzyme's substrate once E has gone from e0 (S s0, ES x0 beside it)
+ *  to e1, along the course's own equations with E as the clock: dS/dE =
+ *  (k2 ES - k1 E S) / ((k2 + k3) ES - k1 E S), E + ES held. Classic
+ *  Runge-Kutta in long double, each step a fiftieth of the length along E
+ *  over which the binding relaxes, k1 E k3 ES / (dE/dt)^2 per unit of E; NaN
+ *  where E does not move one way all along or the steps would be too many. */
+long double substrateAlongE(const RateConstArray& k, long double e0, long double s0, long double x0, long double e1) {
+    const long double k1 = k[1], k2 = k[2], k3 = k[3], total = e0 + x0;
+    auto rise = [&](long double e, long double s) { return (k2 + k3) * (total - e) - k1 * e * s; };
+    auto slope = [&](long double e, long double s) { return (k2 * (total - e) - k1 * e * s) / rise(e, s); };
+    auto relax = [&](long double e, long double s) {
+        const long double r = rise(e, s);
+        return k1 * std::fabs(e) * k3 * std::fabs(total - e) / (r * r);
+    };
+    const long double way = e1 - e0;
+    const long double across = std::max({relax(e0, s0), relax(e1, s0), relax(e0, 0), relax(e1, 0)}) * std::fabs(way);
+    constexpr long double kMostSteps = 1e5L;
+    if (!std::isfinite(across) || 50 * across > kMostSteps) return std::numeric_limits<long double>::quiet_NaN();
+    const int n = static_cast<int>(std::ceil(50 * across)) + 16;
+    const long double h = way / n;
+    const bool up = rise(e0, s0) > 0;
+    long double e = e0, s = s0;
+    for (int i = 0; i < n; ++i) {
+        if ((rise(e, s) > 0) != up) return std::numeric_limits<long double>::quiet_NaN();
+        const long double a = slope(e, s), b = slope(e + h / 2, s + h / 2 * a), c = slope(e + h / 2, s + h / 2 * b),
+                          d = slope(e + h, s + h * c);
+        s += h / 6 * (a + 2 * b + 2 * c + d);
+        e = e0 + (i + 1) * h;
+    }
+    return (rise(e, s) > 0) == up && std::isfinite(s) ? s : std::numeric_limits<long double>::quiet_NaN();
+}
+
 void Search::pin(Trial& found, bool secondStep) const {
     // At the conversion c(A) is c(A,0)(1 - U) by definition, and the species
     // that follow from the amount reacted (with the second step's P) have
@@ -795,6 +833,10 @@ void Search::pin(Trial& found, bool secondStep) const {
             c[2] = s;
             change[2] = s - c0[2];
         }
+    }
+    if (substrate_) {
+        c[2] = *substrate_;
+        change[2] = *substrate_ - c0[2];
     }
     found.c = c;
     found.change = change;
@@ -892,6 +934,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
             bySecondStep_[i] = true;
             continue;
         }
+        if (i == 2 && ws_.ModelNr == 10 && (substrate_ = substrateAtConversion(found))) continue;
         return false;
     }
     return true;
@@ -917,6 +960,30 @@ bool Search::substrateDigitsHold(const Trial& found, double slope) {
         if (std::max(std::fabs(late.c[i] - found.c[i]), std::fabs(found.c[i] - early.c[i])) > HalfSeventhDigit(ci)) return false;
     }
     return true;
+}
+
+std::optional<double> Search::substrateAtConversion(const Trial& found) {
+    // E set free as the substrate runs out rises so fast that one unit of
+    // t's last bit moves it by much of itself, and S, bound at once to what
+    // E there holds, with it. The course holds S to its own E, so S at the
+    // conversion lies on the course where E is c(A,0)(1 - U): from trials a
+    // few bits of t before the time found, along E. The binding damps what
+    // S carried from there; two starts must agree to well below the shown
+    // digits. A start further back, where S still binds E as fast as it is
+    // set free, has no clock in E and is passed over.
+    const double eAt = ws_.c0[1] * rest_;
+    const double bit = found.t - std::nextafter(found.t, 0.0);
+    std::vector<long double> got;
+    for (const double j : {1, 2, 3, 4, 6, 8, 12, 16, 32, 64, 128, 256, 512, 1024}) {
+        Trial r;
+        if (!(found.t - j * bit > 0) || at(found.t - j * bit, r) != CalcOutcome::Ok) return std::nullopt;
+        if (crossed(r.f) || !(r.c[1] > 0) || !(r.c[2] > 0) || !(r.c[3] > 0)) continue;
+        const long double s = substrateAlongE(ws_.kConst, r.c[1], r.c[2], r.c[3], eAt);
+        if (s > 0 && std::isfinite(s)) got.push_back(s);
+        if (got.size() == 2) break;
+    }
+    if (got.size() < 2 || !shownDecided(static_cast<double>(got[0]), static_cast<double>(std::fabs(got[0] - got[1])))) return std::nullopt;
+    return static_cast<double>(got[0]);
 }
 
 CalcOutcome Search::Run(Trial& found) {

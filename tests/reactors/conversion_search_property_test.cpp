@@ -86,7 +86,15 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
 // never gets there. The enzyme saturated by 3.4E+38 or 6.6E+37 of S, which
 // ES => E + P turns over at no more than k3 c(ES) per unit time: E rises
 // only as S runs out, after 7.8E+22 or 1.2E+12 time units, reachable but
-// beyond the work bound.
+// beyond the work bound. A + B <=> C => P fed 3.4E+38 of C, which splits
+// into 6.7E+13 of A and B at once and drains by k3 = 3.1E-08 per second: A
+// at the target would still rise while C stays above the pair's balance
+// there, and the pool A + C, which C => P drains no faster than k3 (A + C),
+// keeps it so beyond the work bound ("zu aufwendig", though the test's own
+// course cannot follow a pair that turns over 2.4E+34 per second). The
+// enzyme bound at once by 7.1E+34 of S, which ES => E + P turns over at no
+// more than k3 (E0 + ES0) = 9.4E+27 per second: up to the work bound S stays
+// so far above where E at the target would rise that E never gets there.
 TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
     struct Case {
         reactor_test::TypedDraw draw;
@@ -101,6 +109,12 @@ TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
          vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
         {{10, {0, 41.645470036436578, 6.5607692229165671e+37, 2.2216513490366592, 1.1752845301580628e-07, 0},
           {0, 479376582190.11591, 0.38015594227844701, 1.2088556434495486e+24}, "-0.00000006207578"},
+         vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
+        {{18, {0, 1.8001674880697207e-11, 1.4914995409578641e-10, 3.4028234663852886e+38, 0.014913366040479603, 0},
+          {0, 5408004.9313174207, 7.1736746725236243e-05, 3.1369001250130932e-08}, "0.0002372196"},
+         vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
+        {{10, {0, 1.2182449655482724e-10, 7.0613402830974166e+34, 2.4027907137239096e+32, 2.6489847723477227e-05, 0},
+          {0, 6.4623119865695209e+30, 8.1016868853295883e-08, 3.9094105555166369e-05}, "-0.00000000003576162"},
          vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
     };
     for (const Case& e : cases) {

@@ -1068,6 +1068,30 @@ private:
     }
 };
 
+/** Whether the course keeps c(A) off the target up to tLimit, without
+ *  following it (a feed of C of 1e38 splitting into 1e14 of A and B, turned
+ *  over 1e34 times per unit time). A (+ B) <=> C => P (models 15, 18), U >
+ *  0: C => P drains the pool A + C no faster than k3 (A + C), so that C
+ *  stays above (A0 + C0) e^(-k3 tLimit) less A at the target; while that
+ *  lies above the C the pair balances there (K A B, K = k1 / k2, B at the
+ *  target as B0 - A0 U, since A and B react alike; model 15: K A), A at the
+ *  target would rise and cannot fall through it. The enzyme (model 10), U <
+ *  0: S loses no more than E0 at once and what ES => E + P turns over, at
+ *  most k3 (E0 + ES0) per unit time; while S stays above (k2 + k3) ES / (k1
+ *  E) with E at the target, E there would fall and cannot rise through it. */
+inline bool heldOffTarget(const Run& run, LD U, LD rest, LD tLimit) {
+    const LD k1 = run.k[1], k2 = run.k[2], k3 = run.k[3], A0 = run.c0[1], At = A0 * rest;
+    if (!(k1 > 0 && k2 >= 0 && k3 >= 0)) return false;
+    if (run.model == 10 && U < 0) {
+        const LD total = A0 + run.c0[3], least = run.c0[2] - A0 - k3 * total * tLimit;
+        return least > 0 && k1 * At * least * (1 - 1e-12L) > (k2 + k3) * (total - At) * (1 + 1e-12L);
+    }
+    if ((run.model != 15 && run.model != 18) || !(U > 0) || !(k2 > 0)) return false;
+    const LD partner = run.model == 18 ? run.c0[2] - A0 * U : 1;
+    const LD pool = (A0 + run.c0[3]) * std::exp(-k3 * tLimit);
+    return partner > 0 && pool * (1 - 1e-12L) - At > k1 / k2 * At * partner * (1 + 1e-12L);
+}
+
 /** The first time (up to tLimit) at which c(A) reaches c(A,0)(1 - U), with
  *  the concentrations and rates there; `rest` is 1 - U exactly. */
 inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) {
@@ -1125,6 +1149,14 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
     }
     if (const FastLaterPairTime pair(run, U, rest); pair.Applies()) return pair.Truth(tLimit);
     if (const FastEnzymeTime enzyme(run, U); enzyme.Applies() || enzyme.Beyond(tLimit)) return enzyme.Truth(tLimit);
+    if (heldOffTarget(run, U, rest, tLimit)) {
+        // not by tLimit, at a state the bound leaves unknown (no sign that
+        // the course has settled)
+        truth.t = tLimit;
+        truth.c.fill(std::numeric_limits<LD>::quiet_NaN());
+        truth.rate.fill(std::numeric_limits<LD>::quiet_NaN());
+        return truth;
+    }
     StiffCourse course(run, 1e-13L, A0 * U);
     const State start = course.Now();
     const bool startSide = bestDistance(run, U, rest, start).Value(start) > 0;

@@ -855,6 +855,21 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // 0.7 % of k2; 40 digits), t = 2.875819517E-13
         {10, {"8.0616679993083146E-12", "1308778397.5925906", "75681713825086544", "3.5890526045405537E-09", ""},
          {"3.16906456184798E+33", "8733778.9062648881", "60133.090476731413"}, "", "-0.000000000006679868", true, 2.875819517E-13L},
+        // the enzyme saturated by 762 of S beside 24 of ES turns it over
+        // at k3 c(ES) until S runs out, then E rises by 1.6E+11 per second:
+        // t = (S0 - E0 U) / (k3 (E0 + ES0)) = 4.709606199E-09, and S, now
+        // relaxing 120 times faster than E rises, stands 0.8 % above k2
+        // c(ES) / (k1 c(E)): c(S) = 1.220878E-35 (the binding's Riccati
+        // equation in closed form, and the course from the crossing of E and
+        // S on, at 40 digits). One bit of t moves E by 13 % of itself; at U
+        // = -0.01 the time found lies two bits past the conversion: c(S) =
+        // 1.208591E-35
+        {10, {"9.9999999999999998E-13", "762.17978206902535", "24.079832300353107", "1000", ""},
+         {"2.0127682187073294E+37", "1.0121560045443274E-11", "6720775241.3842287"}, "", "-0.000003001622", true,
+         4.709606199121271E-09L},
+        {10, {"9.9999999999999998E-13", "762.17978206902535", "24.079832300353107", "1000", ""},
+         {"2.0127682187073294E+37", "1.0121560045443274E-11", "6720775241.3842287"}, "", "-0.01", true,
+         4.709606199121271E-09L},
         // 2P => A + B run back until 1.3E-06 of 153 of P is left: t =
         // 1.098412484685623E-06 (closed form at 50 digits), 1.2E-14 below
         // where the Single box turns from 1.098412 to 1.098413. The search's
