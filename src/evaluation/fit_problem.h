@@ -98,14 +98,18 @@ public:
     double valueNoise(int i) const override;
     /** The temperature fits' closed forms have their slopes. */
     bool exactDerivatives() const override { return isTemperatureMode(); }
-    /** With several species ticked, the deviation of each species at each
-     *  point (the sum of their absolute values has kinks where a fit's
-     *  minimum often lies, and its derivatives there tell one side only): the
-     *  standard errors of the same model fitted to every measured value.
-     *  Otherwise the residuals. */
-    int errorRows(int n, FitVector& p, const RowSink& row) override { return rowsOf(n, p, row, hasKinks()); }
     /** In the concentration modes the deviation of each ticked species at
-     *  each point, as with several species ticked. */
+     *  each point, its change taken with its sign: with several species the
+     *  sum of their absolute values has kinks where a fit's minimum often
+     *  lies, and its derivatives there tell one side only (the standard
+     *  errors of the same model fitted to every measured value); of one
+     *  species S is smooth where its deviation crosses 0, and the change of
+     *  the absolute value over the step, which turns there, would give the
+     *  standard errors of a slope the model does not have. In the
+     *  temperature modes the residuals. */
+    int errorRows(int n, FitVector& p, const RowSink& row) override { return rowsOf(n, p, row, !isTemperatureMode()); }
+    /** In the concentration modes the deviation of each ticked species at
+     *  each point, as errorRows. */
     void deviationRows(int n, FitVector& p, const RowSink& row) override { rowsOf(n, p, row, !isTemperatureMode()); }
     /** A numerical model's columns from its courses by the Taylor series in
      *  long double, each column's two on the same steps, where the series
@@ -178,7 +182,7 @@ private:
      *  deviation with its sign at the base, as slopeRows takes it. */
     double sidedChange(int i) const;
     /** The rows of errorRows, with `perValue` the deviation of each ticked
-     *  species at each point (errorRows with several species ticked), else
+     *  species at each point (errorRows in the concentration modes), else
      *  the residuals; how many observations enter. */
     int rowsOf(int n, FitVector& p, const RowSink& row, bool perValue);
     /** rowsOf from the changes TaylorChanges gives; false (no row handed

@@ -589,7 +589,7 @@ public:
         std::array<double, 3> errors{}, along{};
         double deviationsApart = 0.0;
         if (!columnErrors(p, errors, along, deviationsApart) || aColumnIsNoise(errors)) return;
-        if (!toldApart(problem_.integrated() ? errors : along, deviationsApart)) return;
+        if (!toldApart(along, deviationsApart)) return;
         FitVector inverse{}; // the diagonal of (JᵀJ)⁻¹, from the factor in long double
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
@@ -970,10 +970,12 @@ private:
      *  all the same (a settled pair's two constants, of which the course
      *  keeps only the ratio): there the part that sets them apart (the
      *  smallest singular value of the unit columns) must also stand out of
-     *  the errors measured one step on. That part is the lesser of the error
-     *  rows' and of the deviations' (`deviationsApart`, columnErrors): where
-     *  a deviation crosses 0 within the step, the difference of its absolute
-     *  value turns, and that turn alone must not set the columns apart. */
+     *  the errors measured one step on, taken along the direction in which
+     *  the columns differ least (`along`, columnErrors): the truncation of
+     *  forward differences lies mostly in the columns' common direction and
+     *  moves that value by nothing, while the noise counts in full. That
+     *  part is the lesser of the error rows' and of the deviations'
+     *  (`deviationsApart`, columnErrors). */
     bool toldApart(const std::array<double, 3>& errors, double deviationsApart) const {
         std::array<long double, 3> v{};
         const double least = std::min(static_cast<double>(errorFactor_.leastScaled(v)), deviationsApart);
@@ -1005,8 +1007,10 @@ private:
      *  (the left singular vector of that eigenvalue): what moves the
      *  smallest singular value. Where the data fix one combination of the
      *  parameters far better than another, the columns' truncation lies
-     *  nearly in their common direction and moves it by nothing. False
-     *  where the rows cannot be had. */
+     *  nearly in their common direction and moves it by nothing. The
+     *  changes' rounding and an integrated course's noise (integrationError)
+     *  point every way, and `along` takes them in full, though never beyond
+     *  the whole error. False where the rows cannot be had. */
     bool columnErrors(const FitVector& p, std::array<double, 3>& errors, std::array<double, 3>& along, double& apart) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
@@ -1060,12 +1064,19 @@ private:
                 change += 0.25 * (on[i] - at[i][j]) * (on[i] - at[i][j]);
                 towards += u[i] * (static_cast<long double>(on[i]) - at[i][j]);
             }
-            double own = 0.0;
-            for (int i = 1; i <= problem_.pointCount(); ++i) own += problem_.changeRounding(i) * problem_.changeRounding(i);
+            double own = 0.0, noise = 0.0; // the rounding of the changes, and with an integrator's noise
+            for (int i = 1; i <= problem_.pointCount(); ++i) {
+                const double rounding = problem_.changeRounding(i), integration = problem_.integrationError(i);
+                own += rounding * rounding;
+                noise += std::max(rounding * rounding, integration * integration);
+            }
             own *= 2.0 / (h * h);
+            noise *= 2.0 / (h * h);
             errors[static_cast<std::size_t>(a)] = (change + own) / jtj[packedIndex(j, j)];
             along[static_cast<std::size_t>(a)] =
-                least > 0 ? (static_cast<double>(0.25L * towards * towards) + own) / jtj[packedIndex(j, j)] : errors[static_cast<std::size_t>(a)];
+                least > 0 ? std::min(errors[static_cast<std::size_t>(a)],
+                                     (static_cast<double>(0.25L * towards * towards) + noise) / jtj[packedIndex(j, j)])
+                          : errors[static_cast<std::size_t>(a)];
         }
         return true;
     }

@@ -492,6 +492,10 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {1264, 791.587, 0, 181.696, 26.712, 0}, {1474, 761.434, 0, 203.245, 35.318, 0}, {1685, 732.306, 0, 222.828, 44.8635, 0},
           {1895, 704.42, 0, 240.405, 55.1751, 0}},
          {}, "no standard errors", 6},
+        // the valley's floor: the unit columns differ by 1.46E-12, their
+        // truncation (1.8E-14) almost wholly in their common direction
+        // (2E-17 along the one in which they differ least); the data tell the
+        // parameters apart there, each standard error below its value
         {"model 18 on A and B", 1, 18, {0, 0.08251, 0.03896, 0, 0, 0}, 1 << 1 | 1 << 2, {0, 1.811e-5, 0.002595, 8.969e-6},
          {{0, 0.08251, 0.03896, 0, 0, 0}, {51480, 0.0796215, 0.0360715, 0.00140601, 0.00148244, 0},
           {103000, 0.0782244, 0.0346744, 0.00132774, 0.00295791, 0}, {154400, 0.0769054, 0.0333554, 0.00125562, 0.00434898, 0},
@@ -499,8 +503,7 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {308900, 0.0733389, 0.0297889, 0.00106917, 0.00810188, 0}, {360400, 0.0722677, 0.0287177, 0.00101561, 0.00922673, 0},
           {411800, 0.0712505, 0.0277005, 0.000965794, 0.0102937, 0}, {463300, 0.0702799, 0.0267299, 0.000919217, 0.0113108, 0},
           {514800, 0.069355, 0.025805, 0.000875688, 0.0122793, 0}, {566300, 0.0684727, 0.0249227, 0.000834951, 0.0132023, 0},
-          {617800, 0.0676304, 0.0240804, 0.000796776, 0.0140828, 0}, {669200, 0.0668272, 0.0232772, 0.000761022, 0.0149217, 0}},
-         {}, "no standard errors"},
+          {617800, 0.0676304, 0.0240804, 0.000796776, 0.0140828, 0}, {669200, 0.0668272, 0.0232772, 0.000761022, 0.0149217, 0}}},
         {"order fit on A and P, from a fifth of the constant", 2, 20, {0, 12.72, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 0.5863, 0.953, 0},
          {{0, 12.72, 0, 0, 0, 0}, {0.009173, 12.263, 0, 0, 0.456986, 0}, {0.01835, 11.8229, 0, 0, 0.897059, 0},
           {0.02752, 11.3997, 0, 0, 1.32019, 0}, {0.03669, 10.9925, 0, 0, 1.72752, 0}, {0.04587, 10.6, 0, 0, 2.11993, 0},
@@ -877,6 +880,23 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {5.11, 0.000343611, 0.776022, 0.000125827, 0.483896, 0}, {5.749, 0.000133333, 0.7758, 0, 0.484223, 0},
           {6.388, 0.000220406, 0.775725, 0, 0.484385, 0}},
          {0, 1.687, 12.49, 0}},
+        // the complex settles long before the first point and then falls
+        // slowly: the points fix k1/k2 far better than the rest, and the
+        // unit columns differ by 7.311E-15 alone (their least eigenvalue,
+        // mpmath 7.31104E-15). Their forward differences' truncation lies
+        // along their common direction (2.4E-14, along the one in which they
+        // differ least 9E-22): the fit ended at 113.6678 / 463.4125 /
+        // 25.70913 with no standard errors, where the exact slopes give
+        // 66.25 / 285.1 / .004136. Near there the residuals (1E-11) cross 0
+        // within a derivative's step, and the changes of their absolute
+        // values, which turn there, gave standard errors down to a millionth
+        // of the exact slopes' (k1 1.5E-05 against 47.74 at 111.5457).
+        {"enzyme on ES, settled before the points", 1, 10, {0, 0.00381, 0.1385, 0, 0, 0}, 1 << 3, {0, 41.71, 406.5, 3.926},
+         {{0, 0.00381, 0.1385, 0, 0, 0}, {0.01738, 0.00369133, 0.138332, 0.000118673, 4.92702e-05, 0},
+          {0.03476, 0.00369137, 0.138279, 0.000118629, 0.000102474, 0}, {0.05214, 0.00369141, 0.138226, 0.000118585, 0.000155658, 0},
+          {0.06952, 0.00369146, 0.138173, 0.000118541, 0.000208822, 0}, {0.08689, 0.0036915, 0.13812, 0.000118497, 0.000261936, 0},
+          {0.1043, 0.00369155, 0.138066, 0.000118453, 0.000315152, 0}, {0.1217, 0.00369159, 0.138013, 0.000118409, 0.000368318, 0}},
+         {0, 174.3, 724.2, 25.8}, "fitted", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

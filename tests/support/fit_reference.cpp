@@ -475,7 +475,7 @@ LD FitReference::objective(const vel::FitVector& p) const {
     return S;
 }
 
-LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes, bool byDeviations) const {
+LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes) const {
     const vel::Workspace& ws = c_.ws;
     LongFit se{-1, -1, -1, -1};
     std::vector<int> free;
@@ -483,11 +483,9 @@ LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes, 
         if (c_.fixed[static_cast<std::size_t>(j)] != 0) se[static_cast<std::size_t>(j)] = 0;
         else free.push_back(j);
     }
-    int ticked = 0;
-    for (int j = 1; j <= 5; ++j) ticked += c_.species[static_cast<std::size_t>(j)] ? 1 : 0;
-    // The observations: each point's residual, or with several species each
-    // measured value's deviation (the same model fitted to every value).
-    const bool perValue = ws.AuswModus <= 5 && (ticked > 1 || byDeviations);
+    // The observations: each measured value's deviation (the same model
+    // fitted to every value), each point's residual in the temperature fits.
+    const bool perValue = ws.AuswModus <= 5;
     auto observations = [&](const vel::FitVector& q) {
         std::vector<LD> v;
         if (!perValue) {
@@ -739,7 +737,7 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     faults.precision(10);
     // a minimum the data do not determine (a standard error above its
     // value, or none) cannot be told from its neighbours
-    const LongFit se = ref.standardErrors(best, nullptr, true);
+    const LongFit se = ref.standardErrors(best);
     for (std::size_t j : free)
         if (!(se[j] >= 0) || se[j] > std::fabs(best[j])) return {};
     // nor one whose region of S within the scatter's variance of the least
@@ -754,7 +752,7 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
             vel::FitVector q = best;
             q[j] = best[j] * std::pow(10.0, i / 8.0);
             if (i == 0 || q[j] < bounds.lower[j] || q[j] > bounds.upper[j] || ref.objective(q) - bestS > variance) continue;
-            const LongFit there = ref.standardErrors(q, nullptr, true);
+            const LongFit there = ref.standardErrors(q);
             for (std::size_t l : free)
                 if (!(there[l] >= 0) || there[l] > std::fabs(q[l])) return {};
         }
@@ -763,7 +761,7 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     const LD modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
     // where the fit stopped, the data may not tell the parameters apart
     // (every model value underflowed, say): the fit can say so there
-    const LongFit seReached = ref.standardErrors(reached, nullptr, true);
+    const LongFit seReached = ref.standardErrors(reached);
     bool apart = true;
     for (std::size_t j : free) apart = apart && seReached[j] >= 0 && seReached[j] <= std::fabs(reached[j]);
     // where the fit stopped on values its boxes show, it is lower only than

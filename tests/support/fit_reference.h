@@ -71,16 +71,14 @@ public:
      *  Jacobian of the observations by the method's forward differences
      *  (analytic in the first-order Arrhenius fit), σ² = their sum of
      *  squares/(observations − free parameters), se = √(σ²·(JᵀJ)⁻¹). The
-     *  observations are the residuals of the points, or with several species
-     *  the deviation of each measured value. Negative where JᵀJ is singular
-     *  or too few observations enter. `changes`, where given, gets each
-     *  free parameter's column times the method's step: how far that step
-     *  moves the observations (a root of their sum of squares). With
-     *  `byDeviations` the observations are each measured value's deviation
-     *  also of one species: where a residual crosses 0 within the step, the
-     *  difference of its absolute value turns, and that turn alone would
-     *  set the columns apart (whether the data tell the parameters apart). */
-    LongFit standardErrors(const vel::FitVector& p, LongFit* changes = nullptr, bool byDeviations = false) const;
+     *  observations are the deviations of each measured value (with their
+     *  signs: where one crosses 0 within the step, the difference of its
+     *  absolute value would turn, a slope S does not have), the residuals
+     *  in the temperature fits. Negative where JᵀJ is singular or too few
+     *  observations enter. `changes`, where given, gets each free
+     *  parameter's column times the method's step: how far that step moves
+     *  the observations (a root of their sum of squares). */
+    LongFit standardErrors(const vel::FitVector& p, LongFit* changes = nullptr) const;
     /** The lifetimes of the fastest step over the points' times at p: the
      *  reference's series needs about this many steps (beyond 2e4 the course
      *  is stiff, and the tests' exact course for stiff constants computes it). */
