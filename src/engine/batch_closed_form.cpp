@@ -56,6 +56,48 @@ BatchClosedForm::BatchClosedForm(int model, const SpeciesArray& c0, const RateCo
 
 namespace {
 
+/** ExpDifferenceQuotient in the arithmetic of T. */
+template <class T>
+T expDifferenceQuotient(T k1, T k2, T t) {
+    // With m the smaller constant and d = |k2 - k1| t: e^-mt (1 - e^-d)/|k2 - k1|,
+    // and 1 - e^-d as -expm1(-d), which keeps its digits for small d; at
+    // d = 0 the quotient is its limit t e^-mt.
+    const T m = std::min(k1, k2);
+    const T d = std::fabs(k2 - k1) * t;
+    const T em = std::exp(-m * t);
+    if (d == 0) return t * em;
+    return em * t * (-std::expm1(-d) / d);
+}
+
+/** SecondStepShare in the arithmetic of T. */
+template <class T>
+T secondStepShare(T k1, T k2, T t) {
+    const T a = k1 * t, b = k2 * t;
+    const T hi = std::max(a, b), lo = std::min(a, b);
+    if (hi <= 1) {
+        // a b sum over n >= 2 of (-1)^n S(n-2)/n!, S(m) = sum of a^j b^(m-j):
+        // no term of it cancels the leading a b / 2; summed until a term
+        // falls below 1E-18 of the sum, in long double as far below its last place
+        constexpr T kLast = T(1e-18) * (std::numeric_limits<T>::epsilon() / std::numeric_limits<double>::epsilon());
+        T sum = 0, s = 0, power = 1, factorial = 1, sign = 1;
+        for (int n = 2; n < 40; ++n) {
+            s = power + b * s;
+            power *= a;
+            factorial *= n;
+            const T term = sign * s / factorial;
+            sum += term;
+            sign = -sign;
+            if (std::fabs(term) <= kLast * std::fabs(sum)) break;
+        }
+        return a * b * sum;
+    }
+    // a b (g(a) - g(b))/(b - a) with g(u) = (1 - e^-u)/u: far apart, g(a)
+    // and g(b) differ in their leading digits
+    if (lo < 0.5) return a * b * (ExpFraction(a) - ExpFraction(b)) / (b - a);
+    // both steps well under way: the share is not small
+    return -std::expm1(-a) - k1 * expDifferenceQuotient(k1, k2, t);
+}
+
 /** What is left of A0 at t under first-order decay with the constant k. */
 double LeftOf(double A0, double k, double t) { return fin(A0 * std::exp(-k * t)); }
 
@@ -282,29 +324,99 @@ bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<co
 
 namespace {
 
-/** The closed form of model 2 or 11 at t in long double, slots 1, 4 and 5. */
-std::array<long double, 6> longValues(int model, const SpeciesArray& c0, const RateConstArray& k, double t) {
-    const long double A0 = c0[1], P0 = c0[4], Q0 = c0[5], k1 = k[1], k2 = model == 11 ? k[2] : 0.0;
-    const long double s = k1 + k2, f = -std::expm1(-s * t); // 1 - e^-st
-    std::array<long double, 6> c{};
-    c[1] = A0 * std::exp(-s * t);
-    if (model == 2) {
-        c[4] = P0 + A0 * f;
-        return c;
+/** The closed form of `model` in long double, by the forms At takes, for the
+ *  change of its concentrations over a derivative's step. */
+class LongForm {
+public:
+    LongForm(int model, const SpeciesArray& c0, const RateConstArray& k) : model_(model), c0_(c0), k_(k) {
+        if (IsClosedFormModel(model) && !IsOwnForm(model)) balance_.emplace(ModelReaction(model, k[1], k[2]), c0, 0.0);
     }
-    c[4] = P0 + k1 * A0 * f / s;
-    c[5] = Q0 + k2 * A0 * f / s;
-    return c;
-}
+
+    /** False where the form has no number: no equilibrium, nothing that can
+     *  react (model 19), no constant in model 11. */
+    bool Valid() const {
+        if (model_ == 11) return k_[1] + k_[2] > 0;
+        if (!balance_) return IsClosedFormModel(model_);
+        return balance_->Valid() && (model_ != 19 || balance_->Reacts());
+    }
+
+    /** The concentrations of the model's slots at t. */
+    std::array<long double, 6> At(double t) const {
+        const long double A0 = c0_[1], C0 = c0_[3], P0 = c0_[4], Q0 = c0_[5], k1 = k_[1], k2 = k_[2];
+        std::array<long double, 6> c{};
+        switch (model_) {
+        case 1: {
+            const long double x = k1 * t;
+            c[1] = A0 - x < 0 ? 0 : A0 - x;
+            c[4] = A0 - x < 0 ? A0 + P0 : P0 + x;
+            return c;
+        }
+        case 2:
+            c[1] = A0 * std::exp(-k1 * t);
+            c[4] = P0 - A0 * std::expm1(-k1 * t);
+            return c;
+        case 3: {
+            const long double den = 1 + 2 * k1 * A0 * t;
+            c[1] = A0 / den;
+            c[4] = P0 + A0 * (k1 * A0 * t / den);
+            return c;
+        }
+        case 5: case 16: {
+            const long double v = k1 * t * (A0 + P0);
+            long double x = 0;
+            c[1] = A0;
+            if (P0 != 0) {
+                const long double e = std::exp(-v), den = A0 * e + P0;
+                x = -A0 * P0 * std::expm1(-v) / den;
+                c[1] = A0 * (A0 + P0) * e / den;
+            }
+            c[4] = P0 + x;
+            c[5] = Q0 + x;
+            return c;
+        }
+        case 6:
+            c[1] = A0 * std::exp(-k1 * t);
+            c[3] = k1 * A0 * expDifferenceQuotient(k1, k2, static_cast<long double>(t)) + C0 * std::exp(-k2 * t);
+            c[4] = P0 + (-C0 * std::expm1(-k2 * t) + A0 * secondStepShare(k1, k2, static_cast<long double>(t)));
+            return c;
+        case 11: {
+            const long double s = k1 + k2, f = -std::expm1(-s * t); // 1 - e^-st
+            c[1] = A0 * std::exp(-s * t);
+            c[4] = P0 + k1 * A0 * f / s;
+            c[5] = Q0 + k2 * A0 * f / s;
+            return c;
+        }
+        default: {
+            long double x = 0, toRest = 0;
+            balance_->Course(t, x, toRest);
+            for (int s : ClosedFormSlots(model_)) c[static_cast<std::size_t>(s)] = balance_->Conc(s, x, toRest);
+            return c;
+        }
+        }
+    }
+
+private:
+    /** The models whose form is written out here, not a mass-action balance's course. */
+    static bool IsOwnForm(int model) {
+        return model == 1 || model == 2 || model == 3 || model == 5 || model == 6 || model == 11 || model == 16;
+    }
+
+    int model_;
+    SpeciesArray c0_;
+    RateConstArray k_;
+    std::optional<BasicMassActionBalance<long double>> balance_;
+};
 
 } // namespace
 
 bool ClosedFormChanges(int model, const SpeciesArray& c0, const RateConstArray& k, const RateConstArray& moved,
                        std::span<const double> times, std::span<SpeciesArray> change) {
-    if (model != 2 && !(model == 11 && k[1] + k[2] > 0 && moved[1] + moved[2] > 0)) return false;
+    if (!IsClosedFormModel(model)) return false;
+    const LongForm from(model, c0, k), to(model, c0, moved);
+    if (!from.Valid() || !to.Valid()) return false;
     const std::size_t n = std::min(times.size(), change.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const auto at = longValues(model, c0, k, times[i]), there = longValues(model, c0, moved, times[i]);
+        const auto at = from.At(times[i]), there = to.At(times[i]);
         for (int s : ClosedFormSlots(model)) {
             const auto u = static_cast<std::size_t>(s);
             const double d = static_cast<double>(there[u] - at[u]);
@@ -315,40 +427,8 @@ bool ClosedFormChanges(int model, const SpeciesArray& c0, const RateConstArray& 
     return true;
 }
 
-double SecondStepShare(double k1, double k2, double t) {
-    const double a = k1 * t, b = k2 * t;
-    const double hi = std::max(a, b), lo = std::min(a, b);
-    if (hi <= 1) {
-        // a b sum over n >= 2 of (-1)^n S(n-2)/n!, S(m) = sum of a^j b^(m-j):
-        // no term of it cancels the leading a b / 2
-        double sum = 0, s = 0, power = 1, factorial = 1, sign = 1;
-        for (int n = 2; n < 40; ++n) {
-            s = power + b * s;
-            power *= a;
-            factorial *= n;
-            const double term = sign * s / factorial;
-            sum += term;
-            sign = -sign;
-            if (std::fabs(term) <= 1e-18 * std::fabs(sum)) break;
-        }
-        return fin(a * b * sum);
-    }
-    // a b (g(a) - g(b))/(b - a) with g(u) = (1 - e^-u)/u: far apart, g(a)
-    // and g(b) differ in their leading digits
-    if (lo < 0.5) return fin(a * b * (ExpFraction(a) - ExpFraction(b)) / (b - a));
-    // both steps well under way: the share is not small
-    return fin(-std::expm1(-a) - k1 * ExpDifferenceQuotient(k1, k2, t));
-}
+double SecondStepShare(double k1, double k2, double t) { return fin(secondStepShare(k1, k2, t)); }
 
-double ExpDifferenceQuotient(double k1, double k2, double t) {
-    // With m the smaller constant and d = |k2 - k1| t: e^-mt (1 - e^-d)/|k2 - k1|,
-    // and 1 - e^-d as -expm1(-d), which keeps its digits for small d; at
-    // d = 0 the quotient is its limit t e^-mt.
-    const double m = std::min(k1, k2);
-    const double d = std::fabs(k2 - k1) * t;
-    const double em = std::exp(-m * t);
-    if (d == 0) return fin(t * em);
-    return fin(em * t * (-std::expm1(-d) / d));
-}
+double ExpDifferenceQuotient(double k1, double k2, double t) { return fin(expDifferenceQuotient(k1, k2, t)); }
 
 } // namespace vel

@@ -64,13 +64,16 @@ double SecondStepShare(double k1, double k2, double t);
 bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<const SpeciesArray> c,
                           std::span<SpeciesArray> slope, const std::array<bool, 6>& wanted);
 
-/** How the concentrations of the closed form of `model` (2 and 11) from c0
- *  at each of `times` change when the constants go from k to `moved`, both
- *  evaluated in long double, into the model's slots of change: the change
- *  over a derivative's step without the rounding of two Doubles, which may
- *  exceed what the step changes where a value far above it depends on the
- *  constants' ratio alone. False for any other model (nothing written) and
- *  where a change is not a finite Double. */
+/** How the concentrations of the closed form of `model` from c0 at each of
+ *  `times` change when the constants go from k to `moved`, both evaluated
+ *  in long double by the forms of BatchClosedForm::At, into the model's
+ *  slots of change: the change over a derivative's step without the
+ *  rounding of two Doubles, which may exceed what the step changes where a
+ *  value far above it depends on the constants' ratio alone, or where the
+ *  values fall far below those at other points. False for a model without a
+ *  closed form (nothing written), where a form has no number (no
+ *  equilibrium, nothing that reacts) and where a change is not a finite
+ *  Double. */
 bool ClosedFormChanges(int model, const SpeciesArray& c0, const RateConstArray& k, const RateConstArray& moved,
                        std::span<const double> times, std::span<SpeciesArray> change);
 

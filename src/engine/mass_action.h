@@ -45,51 +45,60 @@ double UpwardRoot(double alpha, double beta, double gamma, double disc);
 
 /** (1 - e^-u)/u, 1 at u = 0. */
 double ExpFraction(double u);
+long double ExpFraction(long double u);
 
-class MassActionBalance {
+/** The balance in the arithmetic of T: double, or long double where a fit
+ *  takes the change of its concentrations over a derivative's step. */
+template <class T>
+class BasicMassActionBalance {
 public:
     /** c: the feed of a tank or the start of a batch; drain: 1/tau of a
      *  tank, 0 for a batch; low: what a cascade stage's inlet holds beyond
      *  the Doubles of c (null: nothing), taken into the differences of two
      *  inlets, where it decides the digits. */
-    MassActionBalance(const MassActionReaction& r, const SpeciesArray& c, double drain,
-                      const SpeciesArray* low = nullptr);
+    BasicMassActionBalance(const MassActionReaction& r, const SpeciesArray& c, double drain,
+                           const SpeciesArray* low = nullptr);
 
     /** The discriminant of G; Valid() when it is a number not below 0. */
-    double Disc() const { return disc_; }
+    T Disc() const { return disc_; }
     bool Valid() const { return disc_ >= 0; }
     /** False when nothing in it could react (every concentration 0). */
     bool Reacts() const { return speed_ > 0; }
     /** The rate constant of the approach: G = (rest - x)(Speed() - a x). */
-    double Speed() const { return speed_; }
+    T Speed() const { return speed_; }
 
     /** The extent at rest and each slot's concentration there. */
-    double RestExtent() const { return rest_; }
+    T RestExtent() const { return rest_; }
     /** How many times G(0) its forward and back terms add up to: G(0), the
      *  difference of the two, keeps their rounding, and the rest's extent
      *  and the course's extent, both taken in proportion to it, keep that
      *  many roundings of themselves (infinite where G(0) is 0). */
-    double StartTerms() const { return startTerms_; }
-    double RestConc(int slot) const;
+    T StartTerms() const { return startTerms_; }
+    T RestConc(int slot) const;
 
     /** Batch: the extent at t and what is left of it to the equilibrium. */
-    void Course(double t, double& x, double& toRest) const;
+    void Course(T t, T& x, T& toRest) const;
     /** Batch: a slot's concentration from Course's two values. */
-    double Conc(int slot, double x, double toRest) const;
+    T Conc(int slot, T x, T toRest) const;
     /** Batch: what the extent x has changed of a slot. */
-    double Change(int slot, double x) const { return r_.nu[static_cast<std::size_t>(slot)] * x; }
+    T Change(int slot, T x) const { return static_cast<T>(r_.nu[static_cast<std::size_t>(slot)]) * x; }
 
 private:
     bool falls(int slot) const { return r_.nu[slot] * start_ < 0; }
 
     MassActionReaction r_;
     SpeciesArray c_;
-    double disc_ = 0;
-    double start_ = 0;   // G(0): the direction it runs
-    double startTerms_ = 1;
-    double speed_ = 0;   // (sqrt(disc) - G'(0)) / 2, the rate constant of its approach
-    double rest_ = 0;
-    SpeciesArray restConc_{};
+    T disc_ = 0;
+    T start_ = 0;   // G(0): the direction it runs
+    T startTerms_ = 1;
+    T speed_ = 0;   // (sqrt(disc) - G'(0)) / 2, the rate constant of its approach
+    T rest_ = 0;
+    std::array<T, 6> restConc_{};
 };
+
+extern template class BasicMassActionBalance<double>;
+extern template class BasicMassActionBalance<long double>;
+
+using MassActionBalance = BasicMassActionBalance<double>;
 
 } // namespace vel

@@ -897,11 +897,15 @@ private:
      *  keeps, the sum of their deviations is the same): JᵀJ is singular but
      *  for rounding, and standard errors from it would be that rounding. */
     bool aboveRounding(const FitVector& at) const {
+        // a closed form's changes in long double carry their own rounding, not
+        // that of the Doubles of its values (far above it where a species has
+        // fallen far below what it was at another point)
+        const double bar = kAboveRounding * kAboveRounding * (problem_.integrated() ? rounding() : changeRounding());
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
             // the residuals' change over the derivative's step stands out of their rounding
             const double h = derivativeStep(at[j]);
-            if (!(c_[packedIndex(j, j)] * h * h > kAboveRounding * kAboveRounding * rounding())) return false;
+            if (!(c_[packedIndex(j, j)] * h * h > bar)) return false;
         }
         return true;
     }
@@ -921,20 +925,26 @@ private:
      *  values' (changeRounding). */
     bool aboveIntegrationError(const FitVector& at, const FitVector& inverse) const {
         double bound = 0.0; // the error summed in squares over the points
-        double own = 0.0;   // and the closed form's changes' rounding
         const int m = problem_.pointCount();
         for (int i = 1; i <= m; ++i) {
             const double e = problem_.integrationError(i);
             bound += e * e;
-            own += problem_.changeRounding(i) * problem_.changeRounding(i);
         }
-        const double digits = kOutsideRounding * kOutsideRounding * (problem_.integrated() ? rounding() : own);
+        const double digits = kOutsideRounding * kOutsideRounding * (problem_.integrated() ? rounding() : changeRounding());
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
             const double h = derivativeStep(at[j]);
             if (!(h * h > bound * inverse[j]) || !(h * h > digits * inverse[j])) return false;
         }
         return true;
+    }
+
+    /** The rounding of the columns' changes over their steps (the problem's
+     *  changeRounding), summed in squares over the points. */
+    double changeRounding() const {
+        double sum = 0.0;
+        for (int i = 1; i <= problem_.pointCount(); ++i) sum += problem_.changeRounding(i) * problem_.changeRounding(i);
+        return sum;
     }
 
     /** The residuals' rounding, summed in squares over the points: it comes
