@@ -404,7 +404,10 @@ TEST(References, TheLaterPairOfModel14MeetsTheExponentialAndKeepsWhatAFeeds) {
 // (model 16) with A at 1.5E-11 beside P at 9.3E-06: A falls 135 e-folds by
 // row 31, where it is 2.668527958119044E-70 and its rate
 // -5.522724671970623E-39 (closed form at 50 digits, and mpmath's own
-// integrator in ln A).
+// integrator in ln A). A + B => P with B at 1.7E-03 beside A at 181 (model
+// 4): B falls 168 e-folds within 1.5E-32 s, to 2.46E-76 at row 3, where the
+// rate of A is -2.750613929E-42 (closed form at 60 digits, and mpmath's own
+// integrator in ln B).
 TEST(References, TheClosedFormsKeepAFarDownItsTail) {
     struct Case {
         int model;
@@ -421,7 +424,10 @@ TEST(References, TheClosedFormsKeepAFarDownItsTail) {
                           Case{7, {0, 1482.0371098227977, 14166329168333460, 0}, {0, 183.94412161907513, 4.231862572863527e+30, 734.80950142234974, 0, 0},
                                1.0000000000000001e-30L, 6, 3.55415792482e-80L, 0, -2.22908872659e-46L, 1e-10},
                           Case{16, {0, 2.2348726001360891e+36, 0, 0}, {0, 1.4740772544079572e-11, 0, 0, 9.2603664526213717e-06, 0.16744783481014916},
-                               4.2165079779112646e-29L, 31, 2.668527958119043536089868e-70L, 0, -5.522724671970622674757703e-39L, 1e-15}}) {
+                               4.2165079779112646e-29L, 31, 2.668527958119043536089868e-70L, 0, -5.522724671970622674757703e-39L, 1e-15},
+                          Case{4, {0, 6.1803467614218202e+31, 0, 0}, {0, 180.88600462035657, 0.0016501226877200217, 0, 0, 0},
+                               1.0000000000000001e-30L, 3, 180.8843544976688529921181L, 2.460457063087266083918762e-76L,
+                               -2.750613928537193781295453e-42L, 1e-15}}) {
         SCOPED_TRACE("model " + std::to_string(c.model));
         const long double t = c.tMax * c.row / 200;
         engine_test::ExactCourse course(c.model, c.k, c.c0, 1, c.tMax);
