@@ -145,6 +145,9 @@ TEST(References, TheImplicitExtrapolationKeepsTheDifferenceOfTwoFeedsUsedUpToget
 // enzyme fed far beyond its substrate (E moves by at most S0 + ES0, 1e-29
 // of it, so S <=> ES => P is linear), A => C <=> P, and A + B => C <=> P
 // fed alike (A = A0 / (1 + k1 A0 t), P the convolution of what formed).
+// A + B <=> C => P from C fed at 3.4E+38 beside A at 1.7E-04 and B at
+// 1.6E-11: A and B rise to 1.8E+19 and fall back together, B runs out, and
+// A ends at A0 - B0 (A - B is what the reactions keep).
 TEST(References, TheCourseTakenAsExactFollowsASlowCourseBesideAVeryFastPairToItsEnd) {
     struct Point {
         long double t;
@@ -172,6 +175,9 @@ TEST(References, TheCourseTakenAsExactFollowsASlowCourseBesideAVeryFastPairToIts
           {1e25L, {0, 2.9221773284306489556e-15L, 2.9221773284306489556e-15L, 3.1324561935395079542e-11L, 1.1038668554113034389e-16L, 0}},
           {4.3149814966327833e+34L,
            {0, 6.7727982870361247972e-25L, 6.7727982870361247972e-25L, 3.1327484102425216181e-11L, 1.1039698315786061545e-16L, 0}}}},
+        {{18, {0, 244172457.12225643, 244172457.12225643, 30430058789.654716},
+          {0, 0.00017388554583308151, 1.5910391760450643e-11, 3.4028234663852886e+38, 0, 0}},
+         {{245.0706807802207L, {0, 1.738855299226897516113e-4L, 0, 0, 3.4028234663852886e+38L, 0}}}},
     };
     for (const Slow& c : cases) {
         engine_test::ExactCourse course(c.run.model, c.run.k, c.run.c0, 1, c.points.back().t);
