@@ -148,9 +148,9 @@ public:
     /** Model 7's closed form at t (model7_reference.h), where it applies and
      *  keeps its digits: a third opinion where A runs out together with B or
      *  C beyond the stepping references' absolute digits; Change() then
-     *  gives its change. Models 9, 13 and 16 likewise. */
+     *  gives its change. Models 4, 9, 13 and 16 likewise. */
     std::optional<LongSpecies> Closed(long double t) {
-        if (model_ == 9 || model_ == 13) return firstStepClosed(t);
+        if (model_ == 4 || model_ == 9 || model_ == 13) return firstStepClosed(t);
         if (model_ == 16) return catalysedClosed(t);
         if (model_ != 7) return std::nullopt;
         if (const auto c = partnerHeldClosed(t)) return c;
@@ -276,13 +276,15 @@ private:
         return c;
     }
 
-    /** Models 9 and 13, whose A and B react only in A + B => C: A and B at
-     *  the time At was last asked, in closed form (a stepped course keeps
-     *  the 150 e-folds of A behind a B a trillion times larger only to
-     *  1e-8 of each): with D = c(B,0) - c(A,0) and e = e^(k1 D t) - 1, A =
-     *  A0 D / (D + B0 e), B = B0 D (1 + e) / (D + B0 e), what reacted A0 B0
-     *  e / (D + B0 e), each a quotient of terms of one sign (A0 / (1 + k1
-     *  A0 t) where D = 0); the other species as the reference gave them. */
+    /** Models 4, 9 and 13, whose A and B react only in A + B => P or C: A
+     *  and B at the time At was last asked, in closed form (a stepped course
+     *  keeps the 150 e-folds of A behind a B a trillion times larger only to
+     *  1e-8 of each, and B as far down behind A only to 0.2 % of it): with
+     *  D = c(B,0) - c(A,0) and e = e^(k1 D t) - 1, A = A0 D / (D + B0 e),
+     *  B = B0 D e^(k1 D t) / (D + B0 e), what reacted A0 B0 e / (D + B0 e),
+     *  each a quotient of terms of one sign (A0 / (1 + k1 A0 t) where D = 0;
+     *  B's factor its own exponential, not 1 + e, which keeps nothing of a
+     *  B far down its tail); the other species as the reference gave them. */
     std::optional<LongSpecies> firstStepClosed(long double t) {
         if (!(t == lastT_) || !(k_[1] > 0)) return std::nullopt;
         const long double A0 = c0_[1], B0 = c0_[2], k = k_[1], D = static_cast<long double>(c0_[2]) - c0_[1];
@@ -300,7 +302,7 @@ private:
             } else {
                 const long double den = D + B0 * e;
                 A = A0 * D / den;
-                B = B0 * D * (1 + e) / den;
+                B = B0 * D * std::exp(k * D * t) / den;
                 x = A0 * B0 * e / den;
             }
         }

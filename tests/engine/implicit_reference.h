@@ -23,7 +23,13 @@
 //   where the Jacobian of the unknowns then has no negative entry off its
 //   diagonal and a positive vector w sums every reaction to zero, the
 //   elimination takes each pivot as the sum of the magnitudes below it
-//   (Grassmann, Taksar and Heyman); elsewhere with partial pivoting.
+//   (Grassmann, Taksar and Heyman); elsewhere with partial pivoting;
+// - of species that change by the same amount (A and B of A + B <=> C),
+//   the one fed least is stepped and the others are it plus the surplus of
+//   their feeds, a sum of terms none of them negative: their difference
+//   then survives their rising far above it (A fed at 1.7E-04 beside B at
+//   1.6E-11, both lifted to 1.8E+19 by C fed at 3.4E+38 and back, ends at
+//   A0 - B0 once B has run out).
 // Model 20 (an order that is not an integer) is not for this reference.
 //
 // In long double (ImplicitCourse) the rounding of the early, large
@@ -91,6 +97,7 @@ public:
             sign_[s] = sign;
         }
         n_ = static_cast<int>(reps_.size());
+        findTies();
         findWeights();
         // the first step within the fastest rate per concentration: a step
         // far beyond a growing mode (an autocatalysis at k c(A) of 1e26)
@@ -239,6 +246,25 @@ private:
         Real v = 0;
         for (std::size_t m : parts_) v += inc[m];
         inc[sum_] = v;
+    }
+    /** Within each group, of the members moving alike (sign +1 against
+     *  the representative) the one fed least, and each other's surplus. */
+    void findTies() {
+        for (std::size_t s = 1; s <= 5; ++s) {
+            if (member_[s] < 0 || !(feed_[s] >= 0)) continue;
+            for (std::size_t o = 1; o <= 5; ++o) {
+                if (o == s || member_[o] != member_[s] || sign_[o] != sign_[s] || !(feed_[o] >= 0)) continue;
+                if (feed_[o] < feed_[s] || (feed_[o] == feed_[s] && o < s)) {
+                    if (!tie_[s] || feed_[o] < feed_[tie_[s]]) tie_[s] = o;
+                }
+            }
+            if (tie_[s]) surplusOf_[s] = feed_[s] - feed_[tie_[s]];
+        }
+    }
+    /** The members tied to another: that one plus their surplus. */
+    void retie(State& c) const {
+        for (std::size_t s = 1; s <= 5; ++s)
+            if (tie_[s]) c[s] = c[tie_[s]] + surplusOf_[s];
     }
     static bool finite(Real v) { return v == v && mag(v) < Real(1e300L); }
 
@@ -473,6 +499,7 @@ private:
             }
             resumIncrement(inc);
             resum(z);
+            retie(z);
             if (!finite(z[1] + z[2] + z[3] + z[4] + z[5])) return false;
             if (converged && lambda == 1) return true;
         }
@@ -502,6 +529,7 @@ private:
                     z[x] += inc[x];
                 }
                 resum(z);
+                retie(z);
             }
             row[0] = total;
             for (int l = 1; l <= j; ++l) {
@@ -524,6 +552,7 @@ private:
             moved[s] = v < 0 ? -y_[s] : d;
         }
         resum(out);
+        retie(out);
         resumIncrement(moved);
         return std::isfinite(err);
     }
@@ -535,6 +564,8 @@ private:
     std::vector<std::size_t> reps_;
     std::array<int, 6> member_{-1, -1, -1, -1, -1, -1};
     std::array<int, 6> sign_{};
+    std::array<std::size_t, 6> tie_{};  // the member each is tied to, 0: none
+    State surplusOf_{};
     std::vector<Orientation> orientations_;
     int n_ = 0;
     State y_{}, change_{};

@@ -145,6 +145,9 @@ TEST(References, TheImplicitExtrapolationKeepsTheDifferenceOfTwoFeedsUsedUpToget
 // enzyme fed far beyond its substrate (E moves by at most S0 + ES0, 1e-29
 // of it, so S <=> ES => P is linear), A => C <=> P, and A + B => C <=> P
 // fed alike (A = A0 / (1 + k1 A0 t), P the convolution of what formed).
+// A + B <=> C => P from C fed at 3.4E+38 beside A at 1.7E-04 and B at
+// 1.6E-11: A and B rise to 1.8E+19 and fall back together, B runs out, and
+// A ends at A0 - B0 (A - B is what the reactions keep).
 TEST(References, TheCourseTakenAsExactFollowsASlowCourseBesideAVeryFastPairToItsEnd) {
     struct Point {
         long double t;
@@ -172,6 +175,9 @@ TEST(References, TheCourseTakenAsExactFollowsASlowCourseBesideAVeryFastPairToIts
           {1e25L, {0, 2.9221773284306489556e-15L, 2.9221773284306489556e-15L, 3.1324561935395079542e-11L, 1.1038668554113034389e-16L, 0}},
           {4.3149814966327833e+34L,
            {0, 6.7727982870361247972e-25L, 6.7727982870361247972e-25L, 3.1327484102425216181e-11L, 1.1039698315786061545e-16L, 0}}}},
+        {{18, {0, 244172457.12225643, 244172457.12225643, 30430058789.654716},
+          {0, 0.00017388554583308151, 1.5910391760450643e-11, 3.4028234663852886e+38, 0, 0}},
+         {{245.0706807802207L, {0, 1.738855299226897516113e-4L, 0, 0, 3.4028234663852886e+38L, 0}}}},
     };
     for (const Slow& c : cases) {
         engine_test::ExactCourse course(c.run.model, c.run.k, c.run.c0, 1, c.points.back().t);
@@ -404,7 +410,10 @@ TEST(References, TheLaterPairOfModel14MeetsTheExponentialAndKeepsWhatAFeeds) {
 // (model 16) with A at 1.5E-11 beside P at 9.3E-06: A falls 135 e-folds by
 // row 31, where it is 2.668527958119044E-70 and its rate
 // -5.522724671970623E-39 (closed form at 50 digits, and mpmath's own
-// integrator in ln A).
+// integrator in ln A). A + B => P with B at 1.7E-03 beside A at 181 (model
+// 4): B falls 168 e-folds within 1.5E-32 s, to 2.46E-76 at row 3, where the
+// rate of A is -2.750613929E-42 (closed form at 60 digits, and mpmath's own
+// integrator in ln B).
 TEST(References, TheClosedFormsKeepAFarDownItsTail) {
     struct Case {
         int model;
@@ -421,7 +430,10 @@ TEST(References, TheClosedFormsKeepAFarDownItsTail) {
                           Case{7, {0, 1482.0371098227977, 14166329168333460, 0}, {0, 183.94412161907513, 4.231862572863527e+30, 734.80950142234974, 0, 0},
                                1.0000000000000001e-30L, 6, 3.55415792482e-80L, 0, -2.22908872659e-46L, 1e-10},
                           Case{16, {0, 2.2348726001360891e+36, 0, 0}, {0, 1.4740772544079572e-11, 0, 0, 9.2603664526213717e-06, 0.16744783481014916},
-                               4.2165079779112646e-29L, 31, 2.668527958119043536089868e-70L, 0, -5.522724671970622674757703e-39L, 1e-15}}) {
+                               4.2165079779112646e-29L, 31, 2.668527958119043536089868e-70L, 0, -5.522724671970622674757703e-39L, 1e-15},
+                          Case{4, {0, 6.1803467614218202e+31, 0, 0}, {0, 180.88600462035657, 0.0016501226877200217, 0, 0, 0},
+                               1.0000000000000001e-30L, 3, 180.8843544976688529921181L, 2.460457063087266083918762e-76L,
+                               -2.750613928537193781295453e-42L, 1e-15}}) {
         SCOPED_TRACE("model " + std::to_string(c.model));
         const long double t = c.tMax * c.row / 200;
         engine_test::ExactCourse course(c.model, c.k, c.c0, 1, c.tMax);

@@ -293,6 +293,11 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
              // B0 / A0 = 9.064009689E-11 (A rose by 3 and fell back)
              BatchCase{18, {0, 3.8646241713000815e+33, 3.8646241713000815e+33, 1491.2811665486645},
                   {0, 0.084083282233971879, 7.6213168486884707e-12, 12.941830455280655, 0, 0}, 8.4308526121921492},
+             // the same from C fed at the largest Single beside A at 1.7E-04
+             // and B at 1.6E-11, both lifted to 1.8E+19 by the pair: U(A) =
+             // B0 / A0 = 9.149921970E-08
+             BatchCase{18, {0, 244172457.12225643, 244172457.12225643, 30430058789.654716},
+                  {0, 0.00017388554583308151, 1.5910391760450643e-11, 3.4028234663852886e+38, 0, 0}, 245.0706807802207},
              // C fed at 3.2E+37 beside A and B at 3.3E-10 gives them back at
              // k2 3E+12 and drains at k3 alike: A and B rise to 1E+23 and
              // fall back as 2 / (k1 t), U(A) = -16733.08304525 (40 digits)
