@@ -148,10 +148,10 @@ public:
     /** Model 7's closed form at t (model7_reference.h), where it applies and
      *  keeps its digits: a third opinion where A runs out together with B or
      *  C beyond the stepping references' absolute digits; Change() then
-     *  gives its change. Models 4, 9, 13 and 16 likewise. */
+     *  gives its change. Models 4, 5, 9, 13 and 16 likewise. */
     std::optional<LongSpecies> Closed(long double t) {
         if (model_ == 4 || model_ == 9 || model_ == 13) return firstStepClosed(t);
-        if (model_ == 16) return catalysedClosed(t);
+        if (model_ == 5 || model_ == 16) return catalysedClosed(t);
         if (model_ != 7) return std::nullopt;
         if (const auto c = partnerHeldClosed(t)) return c;
         Model7Course closed(k_, c0_);
@@ -315,11 +315,12 @@ private:
         return c;
     }
 
-    /** Model 16 (A => P + Q, catalysed by P) at t: with S = A0 + P0 and
-     *  e = e^(-k1 S t), A = A0 S e / (A0 e + P0) and what reacted A0 P0
-     *  (1 - e) / (A0 e + P0), each a quotient of terms of one sign, so that
-     *  A keeps its digits far down its tail (e^-135 of its feed, where the
-     *  stepped course kept it to 1e-6 of itself). */
+    /** Models 5 (A => P) and 16 (A => P + Q), both catalysed by P, at t:
+     *  with S = A0 + P0 and e = e^(-k1 S t), A = A0 S e / (A0 e + P0) and
+     *  what reacted A0 P0 (1 - e) / (A0 e + P0), each a quotient of terms
+     *  of one sign, so that A keeps its digits far down its tail (e^-135 of
+     *  its feed, where the stepped course kept it to 1e-6 of itself; e^-165
+     *  behind P at 5.7E+33, 6.5E-08 of itself). */
     std::optional<LongSpecies> catalysedClosed(long double t) {
         const long double A0 = c0_[1], P0 = c0_[4];
         LongSpecies c{};
@@ -329,9 +330,10 @@ private:
         const long double x = k_[1] * (A0 + P0) * t, e = std::exp(-x), den = A0 * e + P0;
         const long double reacted = -A0 * P0 * std::expm1(-x) / den;
         c[1] = A0 * (A0 + P0) * e / den;
+        const long double q = model_ == 16 ? reacted : 0;
         c[4] = P0 + reacted;
-        c[5] += reacted;
-        change_ = {0, -reacted, 0, 0, reacted, reacted};
+        c[5] += q;
+        change_ = {0, -reacted, 0, 0, reacted, q};
         return c;
     }
 

@@ -413,7 +413,10 @@ TEST(References, TheLaterPairOfModel14MeetsTheExponentialAndKeepsWhatAFeeds) {
 // integrator in ln A). A + B => P with B at 1.7E-03 beside A at 181 (model
 // 4): B falls 168 e-folds within 1.5E-32 s, to 2.46E-76 at row 3, where the
 // rate of A is -2.750613929E-42 (closed form at 60 digits, and mpmath's own
-// integrator in ln B).
+// integrator in ln B). A => P catalysed by P (model 5) with P at 5.7E+33
+// beside A at 1000: A falls 165 e-folds by row 13, where its rate is
+// -3.826669670E-36 (closed form at 50 digits; within 1E-14, the long double
+// time differing from the double of the draw in its last bits).
 TEST(References, TheClosedFormsKeepAFarDownItsTail) {
     struct Case {
         int model;
@@ -433,7 +436,10 @@ TEST(References, TheClosedFormsKeepAFarDownItsTail) {
                                4.2165079779112646e-29L, 31, 2.668527958119043536089868e-70L, 0, -5.522724671970622674757703e-39L, 1e-15},
                           Case{4, {0, 6.1803467614218202e+31, 0, 0}, {0, 180.88600462035657, 0.0016501226877200217, 0, 0, 0},
                                1.0000000000000001e-30L, 3, 180.8843544976688529921181L, 2.460457063087266083918762e-76L,
-                               -2.750613928537193781295453e-42L, 1e-15}}) {
+                               -2.750613928537193781295453e-42L, 1e-15},
+                          Case{5, {0, 0.44523412289159692, 0, 0}, {0, 1000, 0, 0, 5.7144689870114614e+33, 0},
+                               1.0000000000000001e-30L, 13, 1.504030532307639005339825e-69L, 0,
+                               -3.826669669819293459083998e-36L, 1e-14}}) {
         SCOPED_TRACE("model " + std::to_string(c.model));
         const long double t = c.tMax * c.row / 200;
         engine_test::ExactCourse course(c.model, c.k, c.c0, 1, c.tMax);
