@@ -552,7 +552,7 @@ double KineticFitProblem::valueNoise(int i) const {
 
 double KineticFitProblem::residualRounding(int i) const {
     const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
-    if (pt.exclude != 0) return 0.0;
+    if (pt.exclude != 0 || atFeed(pt)) return 0.0;
     // the model's values come near the measured ones, and each deviation is
     // their difference: a few units of the last place of both
     constexpr double kRoundings = 4 * std::numeric_limits<double>::epsilon();
@@ -564,7 +564,7 @@ double KineticFitProblem::residualRounding(int i) const {
 double KineticFitProblem::changeRounding(int i) const {
     if (accurateSteps_ == 0 && !longChanges_) return residualRounding(i);
     const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
-    if (pt.exclude != 0) return 0.0;
+    if (pt.exclude != 0 || atFeed(pt)) return 0.0;
     // each step rounds the values in long double, the roundings adding up at
     // random; a closed form's two values in long double round once each
     constexpr double kRoundings = 4 * static_cast<double>(std::numeric_limits<long double>::epsilon());

@@ -139,6 +139,13 @@ private:
     double stepTaken(int j, double pj, double h) const;
     void simulate(const FitVector& p);
     bool isTemperatureMode() const { return ws_.AuswModus > 5; }
+    /** An integrated course starts from the feed, whatever the parameters:
+     *  its values at t = 0 are the same numbers at every evaluation, and the
+     *  residual there carries no rounding that moves S or a column (closed
+     *  forms may round their values at t = 0 by the constants). */
+    bool atFeed(const MessPunkt& pt) const {
+        return integrated() && !isTemperatureMode() && ws_.MMDiagramm == 0 && pt.t == 0;
+    }
     /** Twice the size of the ticked species' measured values at pt. */
     double valueSize(const MessPunkt& pt) const;
     /** The model's deviations c(j) - c_measured(j) at pt for the ticked

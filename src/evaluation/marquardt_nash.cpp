@@ -50,6 +50,7 @@ constexpr double kFirstRadius = 1e-3;   // first trust region, relative to the p
 constexpr double kLastRadius = 1.0 / 16; // the last, in units of the last shown digit
 constexpr double kCloserRegion = 1e-3;   // the region after one whose model minimum lowers nothing
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
+constexpr double kRoundingsOfS = 2e3;   // or by less than this·√(S·Σδ²), δ the residuals' rounding
 constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
 constexpr int kEdgeHalvings = 12;        // halvings of a grid step towards the edge of a flat S
 constexpr double kFlatS = 1e-12;         // S differs where by more than this part
@@ -1153,9 +1154,16 @@ private:
         return descentNoise_ * std::sqrt(std::max(0.0, Sq) / descentNoiseS_);
     }
 
-    /** b is below a by more than the rounding of a sum of m squares. */
+    /** b is below a by more than the rounding of a sum of m squares: of
+     *  values of order one, or, where the measured values are far smaller (a
+     *  course run down to 1E-18), of their own size. Each residual r rounds
+     *  by its δ (rounding()), r² by 2·|r|·δ, S by 2·√(S·Σδ²) at most; the
+     *  margin for values of order one stands wherever it is less than a few
+     *  thousand times that. */
     bool clearlyLower(double b, double a) const {
-        return b < a - kRoundingOfS * std::sqrt(problem_.pointCount() * std::fabs(a));
+        double margin = kRoundingOfS * std::sqrt(problem_.pointCount() * std::fabs(a));
+        if (rounding() > 0) margin = std::min(margin, kRoundingsOfS * std::sqrt(std::fabs(a) * rounding()));
+        return b < a - margin;
     }
 
     bool movesAShownDigit(const FitVector& p, const FitVector& q) const { return movesShownDigits(p, q, 0.5); }

@@ -917,6 +917,18 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {0.06952, 0.00369146, 0.138173, 0.000118541, 0.000208822, 0}, {0.08689, 0.0036915, 0.13812, 0.000118497, 0.000261936, 0},
           {0.1043, 0.00369155, 0.138066, 0.000118453, 0.000315152, 0}, {0.1217, 0.00369159, 0.138013, 0.000118409, 0.000368318, 0}},
          {0, 174.3, 724.2, 25.8}, "fitted", 2},
+        // A + B => C, A + C => P on A alone, A gone to 1E-18 by the last
+        // point: the values after the feed span 4E-08 to 1E-18, S at the
+        // minimum 8.5E-28. The fit ended there (2.921001E-04 / 8.762821E-03)
+        // with no standard errors, though the exact slopes give 5.57E-08 and
+        // 8.97E-05 (mpmath): the rounding of the point at the feed, which no
+        // parameter moves, hid the columns. Without it the fit stopped at
+        // 2.896034E-04 / 4.119254E-02 (S 1.8E-27): a fall of S within the
+        // rounding of values of order one counted as none
+        {"model 7 on A, gone to 1E-18", 1, 7, {0, 0.007866, 0.0236, 0, 0, 0}, 1 << 1, {0, 2.921e-5, 0.003736, 0},
+         {{0, 0.007866, 0.0236, 0, 0, 0}, {1060000, 3.80651e-08, 0.0193347, 0.000664656, 0.00360065, 0},
+          {2121000, 1.96955e-13, 0.0193347, 0.000664656, 0.00360067, 0}, {3181000, 1.03084e-18, 0.0193347, 0.000664656, 0.00360067, 0}},
+         {0, 2.921e-4, 8.763e-3, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
