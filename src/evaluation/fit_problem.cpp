@@ -401,7 +401,7 @@ bool KineticFitProblem::hasKinks() const {
     return !isTemperatureMode() && ticked > 1;
 }
 
-bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, bool perValue, int& observations) {
+bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, int& observations) {
     accurateSteps_ = 0;
     longChanges_ = false;
     if (!accurate_ || isTemperatureMode() || !integrated() || ws_.AuswModus != 1 || ws_.MMDiagramm != 0 ||
@@ -438,49 +438,24 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, bo
     }
     accurateSteps_ = std::max(series.Steps(), 1);
     observations = 0;
-    if (perValue) {
-        for (int i = 1; i <= m; ++i) {
-            const auto ii = static_cast<std::size_t>(i);
-            const MessPunkt& pt = ws_.ExpData[ii];
-            if (pt.exclude != 0) continue;
-            for (int s = 1; s <= 5; ++s) {
-                if (!species_[s]) continue;
-                FitVector D{};
-                for (int j = 1; j <= n; ++j)
-                    D[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
-                row(fin(values_[ii][s] - pt.c[s]), D);
-                ++observations;
-            }
-        }
-        return true;
-    }
-    // one species: the residual's change, its deviation's change taken with
-    // the deviation's sign as forward differences of the residual see it
-    const bool lowest = lowestFor_ && *lowestFor_ == p && lowestResiduals_.size() == mm + 1;
     for (int i = 1; i <= m; ++i) {
         const auto ii = static_cast<std::size_t>(i);
         const MessPunkt& pt = ws_.ExpData[ii];
-        FitVector D{};
-        if (pt.exclude == 0) {
-            for (int j = 1; j <= n; ++j) {
-                if (h[j] == 0.0) continue;
-                long double d = 0;
-                for (int k = 0; k < tickedCount_; ++k) {
-                    const auto s = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
-                    const long double dev = static_cast<long double>(values_[ii][s]) - pt.c[s];
-                    d += std::fabs(dev + change[static_cast<std::size_t>(j)][ii][s]) - std::fabs(dev);
-                }
-                D[j] = fin(static_cast<double>(d / h[j]));
-            }
+        if (pt.exclude != 0) continue;
+        for (int s = 1; s <= 5; ++s) {
+            if (!species_[s]) continue;
+            FitVector D{};
+            for (int j = 1; j <= n; ++j)
+                D[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
+            row(fin(values_[ii][s] - pt.c[s]), D);
+            ++observations;
         }
-        row(lowest ? lowestResiduals_[ii] : residualFromValues(i), D);
     }
-    observations = activePointCount();
     return true;
 }
 
 int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perValue) {
-    if (int observations = 0; accurateRows(n, p, row, perValue, observations)) return observations;
+    if (int observations = 0; perValue && accurateRows(n, p, row, observations)) return observations;
     if (!perValue) {
         // the standard errors from the method's forward differences, slopes or not
         differenceRows(n, p, row);

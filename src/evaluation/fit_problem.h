@@ -192,9 +192,10 @@ private:
      *  species at each point (errorRows in the concentration modes), else
      *  the residuals; how many observations enter. */
     int rowsOf(int n, FitVector& p, const RowSink& row, bool perValue);
-    /** rowsOf from the changes TaylorChanges gives; false (no row handed
-     *  over) where it does not take the course. */
-    bool accurateRows(int n, FitVector& p, const RowSink& row, bool perValue, int& observations);
+    /** rowsOf's deviations of each ticked species from the changes
+     *  TaylorChanges gives; false (no row handed over) where it does not
+     *  take the course. */
+    bool accurateRows(int n, FitVector& p, const RowSink& row, int& observations);
 
     Workspace& ws_;
     FitEngine engine_;
