@@ -532,6 +532,16 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 0.001, 0, 0, 0, 0}, {993.6, 6.71774e-06, 0, 0, 0.000993791, 0}, {1987, 1.93568e-07, 0, 0, 0.000999736, 0},
           {2981, 4.7255e-07, 0, 0, 0.00100043, 0}, {3974, 2.01232e-07, 0, 0, 0.000999982, 0}},
          {0, 1e-6, 0, 0}},
+        // A used up exactly at the second point, its value there the exact
+        // course's rounding: S (mpmath) is 9.9E-43 at k 10000, the kink,
+        // 1.08E-08 at 9999.99, and 2.279E-29 (that value's square, far below
+        // the rounding of values of 104) for every k above up to the bound:
+        // the data set only a lower limit to k, and no standard errors
+        {"zero order, A used up at the second point", 1, 1, {0, 104, 0, 0, 0, 0}, 1 << 1, {0, 9204, 0, 0},
+         {{0, 104, 0, 0, 0, 0}, {0.0104, 4.77396e-15, 0, 0, 104, 0}, {0.0208, 0, 0, 0, 104, 0}, {0.0312, 0, 0, 0, 104, 0},
+          {0.0416, 0, 0, 0, 104, 0}, {0.052, 0, 0, 0, 104, 0}, {0.0624, 0, 0, 0, 104, 0}, {0.0728, 0, 0, 0, 104, 0},
+          {0.0832, 0, 0, 0, 104, 0}, {0.0936, 0, 0, 0, 104, 0}, {0.104, 0, 0, 0, 104, 0}},
+         {}, "no standard errors"},
         {"A => P, A => Q on A alone, which ran out before the first point", 1, 11, {0, 5.947, 0, 0, 0, 0}, 1 << 1,
          {0, 1.14e-4, 2.71e-3, 0},
          {{0, 5.947, 0, 0, 0, 0}, {13190, 0.00778435, 0, 0, 1.2131, 4.72612}, {26370, 1.02408e-05, 0, 0, 1.21468, 4.73231},

@@ -744,9 +744,16 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     // reaches, along a parameter within a factor 10, a point where the data do
     // not tell the parameters apart (the model values stop depending on one
     // there, and S stays flat beyond): its standard errors say nothing
+    // (data fitted beyond their digits leave a variance below the rounding of
+    // the values themselves: where a species is used up exactly at a point,
+    // the plateau beyond that kink lies higher by the square of that point's
+    // rounding alone, and counts as flat)
+    const LD scale = c.ws.AuswModus == 6 ? 1.0L : c.ws.c0[1];
+    const LD modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
     int entering = 0;
     for (int i = 1; i <= c.ws.AnzMesspunkte; ++i) entering += c.ws.ExpData[static_cast<std::size_t>(i)].exclude == 0;
-    const LD variance = bestS / std::max(1, entering - static_cast<int>(free.size()));
+    const LD rounding = modelDigits * scale;
+    const LD variance = std::max(bestS / std::max(1, entering - static_cast<int>(free.size())), entering * rounding * rounding);
     for (std::size_t j : free)
         for (int i = -8; i <= 8; ++i) {
             vel::FitVector q = best;
@@ -756,9 +763,6 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
             for (std::size_t l : free)
                 if (!(there[l] >= 0) || there[l] > std::fabs(q[l])) return {};
         }
-    // clearly lower: beyond what the program's objective resolves
-    const LD scale = c.ws.AuswModus == 6 ? 1.0L : c.ws.c0[1];
-    const LD modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
     // where the fit stopped, the data may not tell the parameters apart
     // (every model value underflowed, say): the fit can say so there
     const LongFit seReached = ref.standardErrors(reached);
@@ -785,6 +789,7 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
             reachableS = std::min(reachableS, ref.objective(q));
         }
     }
+    // clearly lower: beyond what the program's objective resolves
     const bool lower = reachableS < reachedS * (1 - 1e-9L) - modelDigits * scale * c.ws.AnzMesspunkte;
     if (!startNamed && apart && lower) {
         faults << "no result, but S " << double(bestS) << " at";
