@@ -80,7 +80,10 @@ PackedState outward(int model, const PackedState& y) {
  *  (forward less back), and into `terms` the sum of the magnitudes of the
  *  terms it is formed of. y: the state; gains: what each slot has gained
  *  since the start of the course (summed from the steps' increments, with
- *  its own digits), or none: the concentrations' form alone. Where the pair sits near its equilibrium with both
+ *  its own digits), or none: the concentrations' form alone. A gain carries
+ *  the rounding of the largest it has been on the way (C formed up to 0.21
+ *  and gone again to 6E-12 holds the rounding of 0.21), so each counts in
+ *  a form's terms by that peak. Where the pair sits near its equilibrium with both
  *  sides far above what moves them (C and P of 1E+03 each while 1E-25
  *  passes between them), the roundings of the concentrations exceed the
  *  net rate the whole course long. The same rate is also the feeds' net
@@ -88,12 +91,13 @@ PackedState outward(int model, const PackedState& y) {
  *  for C <=> P, too, with C from A and P's gain, as A + C + P stays as
  *  fed (A gone to C beside a feed of P that C matches). The form of the
  *  smallest terms is taken. */
-double pairNet(const Kinetics& q, const PackedState& y, const PackedState* gains, double& terms) {
+double pairNet(const Kinetics& q, const PackedState& y, const PackedReacted* gains, double& terms) {
     using L = long double;
     // the long double rounding of the feeds' part, in units of a double's
     constexpr L kLong = std::numeric_limits<L>::epsilon() / std::numeric_limits<double>::epsilon();
     const PackedState& y0 = q.feed;
-    const PackedState& gained = gains ? *gains : y0;
+    const PackedState& gained = gains ? gains->sum : y0;
+    const PackedState& peak = gains ? gains->peak : y0;
     double net = 0;
     terms = std::numeric_limits<double>::infinity();
     auto take = [&](L value, L size) {
@@ -115,9 +119,9 @@ double pairNet(const Kinetics& q, const PackedState& y, const PackedState* gains
         take(q.k2 * y[c] - q.k3 * y[p], std::fabs(q.k2 * y[c]) + std::fabs(q.k3 * y[p]));
         if (!gains) break;
         const L fed = fedPart(k2 * y0[c], k3 * y0[p], size);
-        take(fed + k2 * gained[c] - k3 * gained[p], size + std::fabs(k2 * gained[c]) + std::fabs(k3 * gained[p]));
+        take(fed + k2 * gained[c] - k3 * gained[p], size + std::fabs(k2 * peak[c]) + std::fabs(k3 * peak[p]));
         const L viaA = fedPart(k2 * (static_cast<L>(y0[a]) + y0[c]), k3 * y0[p], size);
-        take(viaA - k2 * y[a] - (k2 + k3) * gained[p], size + std::fabs(k2 * y[a]) + std::fabs((k2 + k3) * gained[p]));
+        take(viaA - k2 * y[a] - (k2 + k3) * gained[p], size + std::fabs(k2 * y[a]) + std::fabs((k2 + k3) * peak[p]));
         break;
     }
     case 15: {  // A <=> C by k1 and k2
@@ -125,7 +129,7 @@ double pairNet(const Kinetics& q, const PackedState& y, const PackedState* gains
         take(q.k1 * y[1] - q.k2 * y[2], std::fabs(q.k1 * y[1]) + std::fabs(q.k2 * y[2]));
         if (!gains) break;
         const L fed = fedPart(k1 * y0[1], k2 * y0[2], size);
-        take(fed + k1 * gained[1] - k2 * gained[2], size + std::fabs(k1 * gained[1]) + std::fabs(k2 * gained[2]));
+        take(fed + k1 * gained[1] - k2 * gained[2], size + std::fabs(k1 * peak[1]) + std::fabs(k2 * peak[2]));
         break;
     }
     case 10: case 18: {  // A + B <=> C (E + S <=> ES) by k1 and k2
@@ -135,7 +139,8 @@ double pairNet(const Kinetics& q, const PackedState& y, const PackedState* gains
         const L fed = fedPart(k1 * y0[1] * y0[2], k2 * y0[3], size);
         // A B less A0 B0 is gA B + A0 gB
         const L first = k1 * gained[1] * y[2], second = k1 * y0[1] * gained[2], back = k2 * gained[3];
-        take(fed + first + second - back, size + std::fabs(first) + std::fabs(second) + std::fabs(back));
+        take(fed + first + second - back,
+             size + std::fabs(k1 * peak[1] * y[2]) + std::fabs(k1 * y0[1] * peak[2]) + std::fabs(k2 * peak[3]));
         break;
     }
     default:
@@ -156,7 +161,7 @@ bool hasPair(int model) { return model == 10 || model == 13 || model == 14 || mo
  *  the other reaction's: a settled pair's net rate is the rounding of terms
  *  of k c (4e21 at k 1e38), and a slow rate added to it (k3 c(C) of 0.05)
  *  would keep none of its digits; each part is solved for on its own. */
-void rates(const Kinetics& q, const PackedState& y, const PackedState* gained, PackedState& f, PackedState* rest = nullptr) {
+void rates(const Kinetics& q, const PackedState& y, const PackedReacted* gained, PackedState& f, PackedState* rest = nullptr) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     switch (q.model) {
     case 7: {  // A + B => C; A + C => P, state s, u, C, P
@@ -256,7 +261,7 @@ void rates(const Kinetics& q, const PackedState& y, const PackedState* gained, P
  *  with the rest: that elimination keeps every number a sum of terms of
  *  one sign, while the pair's part solved apart carries the rounding of
  *  the pair's terms, of the concentrations' size. */
-Column grossRates(const Kinetics& q, const PackedState& y, const PackedState* gained = nullptr) {
+Column grossRates(const Kinetics& q, const PackedState& y, const PackedReacted* gained = nullptr) {
     const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
     Column g{};
     // a pair's terms as its net rate was taken (see pairNet)
@@ -555,7 +560,7 @@ std::array<int, 2> reversiblePair(int model) {
  *  pair's part is solved for its direction alone (entries of 1) and
  *  scaled by h times its net rate after, the other reactions' part on its
  *  own: each increment then carries the rounding of itself. */
-void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& y, const PackedState* gained, double h,
+void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& y, const PackedReacted* gained, double h,
                 PackedState& f) {
     const std::array<int, 2> pair = reversiblePair(q.model);
     auto whole = [&] {
@@ -699,7 +704,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // where the step is that much longer than the pair's time scale that a
     // slow rate beside its net one, or 1 / (1 + h k) beside 1, loses digits
     const bool pair = hasPair(q.model) && H * matrix.PairStiffness() > kStiffPair;
-    const Column gross = grossRates(q, y0, hasPair(q.model) && !pair ? &reacted.sum : nullptr);
+    const Column gross = grossRates(q, y0, hasPair(q.model) && !pair ? &reacted : nullptr);
     // model 7: the first reaction's rate k1 A B by s and u, at the step's start
     double r1s = 0, r1u = 0;
     if (q.model == 7) {
@@ -740,8 +745,11 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         PackedState y = y0, f = pair ? pair0 : f0, g = rest0;
         Column d{};
         for (int s = 0; s < steps; ++s) {
-            PackedState gained = reacted.sum;
-            for (int i = 1; i <= m; ++i) gained[i] += d[i];
+            PackedReacted gained = reacted;
+            for (int i = 1; i <= m; ++i) {
+                gained.sum[i] += d[i];
+                gained.peak[i] = std::max(gained.peak[i], std::fabs(gained.sum[i]));
+            }
             if (s > 0) rates(q, y, pair ? nullptr : &gained, f, pair ? &g : nullptr);
             const double A = q.model == 7 ? model7A(y) : 0, B = q.model == 7 ? model7B(y) : 0, C = y[3];
             const double r1 = q.k1 * A * B;
@@ -1032,7 +1040,7 @@ void PackedCourse::advance() {
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
-    rates(q, p.y, &p.reacted.sum, f);
+    rates(q, p.y, &p.reacted, f);
     for (int i = 1; i <= m_; ++i)
         if (!std::isfinite(f[static_cast<std::size_t>(i)])) raise(RunErrorCode::Overflow);
     double h = p.h;
@@ -1093,7 +1101,7 @@ PackedState integrateTo(const Kinetics& q, PackedState y, double at, double t, d
         // step and column count of the control carried on past t as they
         // were (what a shorter step needs says nothing of the next)
         const bool cut = toEnd && step < h;
-        rates(q, y, &reacted.sum, f);
+        rates(q, y, &reacted, f);
         const StepOutcome s = extrapolatedStep(q, y, f, step, columns, tolerance, grow, reacted, cut);
         if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep && depth < kDeepestClock) {
             double hOwn = s.h;

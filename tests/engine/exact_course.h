@@ -232,11 +232,20 @@ private:
      *  has changed by what the complex gave back, from the feed and c to
      *  their own digits; the steps' sum keeps the rounding of an ES that
      *  rose to the feeds' size on the way (E and S fed alike at 3.7E+25
-     *  beside ES at 1.9E-07: its sum was 0.2 % off). */
+     *  beside ES at 1.9E-07: its sum was 0.2 % off). That is the difference
+     *  of E or of ES, whichever pair of numbers is the smaller: E fed at
+     *  2.3E-12 beside 17 of the complex has lost all but 1E-18 of its feed,
+     *  which ES, rounded to 1E-18 of itself, does not say. */
     void complexGivenBack(const LongSpecies& c, long double eps) {
         if (model_ != 10 || !(std::fabs(c[3]) <= eps * scale_)) return;
-        change_[3] = c[3] - static_cast<long double>(c0_[3]);
-        change_[1] = -change_[3];
+        const long double E0 = c0_[1], ES0 = c0_[3];
+        if (std::fabs(c[1]) + std::fabs(E0) < std::fabs(c[3]) + std::fabs(ES0)) {
+            change_[1] = c[1] - E0;
+            change_[3] = -change_[1];
+        } else {
+            change_[3] = c[3] - ES0;
+            change_[1] = -change_[3];
+        }
     }
 
     /** Positive weights (1..4) with which every reaction of the model

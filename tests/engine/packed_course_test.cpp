@@ -63,6 +63,7 @@ struct LinearCase {
     int model;
     std::array<double, 4> k;
     std::array<double, 6> c0;
+    double at = 0;  // a time of its own beside the common ones (0: none)
 };
 
 // Stiff both ways, coinciding constants, species a billion times below the
@@ -75,6 +76,11 @@ TEST(PackedCourse, LinearModelsFollowTheirExponentialAtAnyStiffness) {
         {14, {0, 2, 1, 1}, {0, 1, 0, 0, 0, 0}},           // k1 = k2 + k3
         {14, {0, 1e7, 0.1, 0.005}, {0, 1, 0, 0, 0, 0}},   // the "Überlauf" of k3 = 1e7's kind
         {14, {0, 0.1, 1e-12, 1e12}, {0, 1e3, 1e-12, 0, 0, 0}},
+        // C formed up to 0.21 and gone again to 6E-12 (t 1.44) beside a
+        // slow C <=> P: what C gained, summed on the way, keeps the rounding
+        // of 0.21, which C's net rate to P must not take up
+        {14, {0, 17.504578404088598, 57.519166906725594, 1e-12}, {0, 1.1433112008888837, 0, 2.3325389638455061e-12, 6.3418886096517699, 0},
+         1.4401553172593238},
         {15, {0, 1e9, 1e9, 0.1}, {0, 1, 0, 0, 0, 0}},
         {15, {0, 1e12, 1e12, 1e12}, {0, 1, 0, 0, 0, 0}},
         {15, {0, 1e-12, 1e12, 1e-3}, {0, 5, 0, 0, 0, 0}},
@@ -85,7 +91,8 @@ TEST(PackedCourse, LinearModelsFollowTheirExponentialAtAnyStiffness) {
         const vel::Workspace ws = modelWith(c.model, c.k, c.c0);
         const engine_test::LinearCourse exact(c.model, c.k, c.c0);
         vel::PackedCourse course(ws, packed(ws));
-        for (double t : {1e-13, 1e-9, 1e-4, 0.37, 1.0, 25.0, 1e3, 1e5}) {
+        for (double t : {1e-13, 1e-9, 1e-4, 0.37, 1.0, c.at, 25.0, 1e3, 1e5}) {
+            if (t == 0) continue;
             std::ostringstream where;
             where << "model " << c.model << " k " << c.k[1] << " " << c.k[2] << " " << c.k[3] << " t " << t;
             expectState(ws, exact.At(t), course.At(t), where.str());

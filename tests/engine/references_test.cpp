@@ -467,6 +467,11 @@ TEST(References, TheClosedFormsKeepAFarDownItsTail) {
 // (U(A) -2E-16). E at 2.4E-03 binding S at k1 3.9E+20 against k2 3.4E+38:
 // S goes to P at k1 E0 k3 / (k2 + k3) = 1.12 per second, and the complex
 // k1 S / (k2 + k3) E0 still bound at t = 135.7 is what E has lost.
+// E fed at 2.3E-12 beside 17 of the complex and S at the largest Single:
+// bound within 2E-27 s, E stands at (k2 + k3) (E0 + ES0) / (k1 S0 + k2 +
+// k3) = 1.255327112724136E-18 by t = 1.2E-10, and has lost all but that of
+// its feed (mpmath, 50 digits): the complex, 17 in long double, keeps no
+// digit of what E lost.
 TEST(References, TheEnzymeRegainsTheComplexFedToItsOwnDigits) {
     struct Row {
         std::array<double, 4> k;
@@ -482,6 +487,9 @@ TEST(References, TheEnzymeRegainsTheComplexFedToItsOwnDigits) {
          9.1945069793095122L, 0, false},
         {{0, 3.9483958400241539e+20, 3.4028234663852886e+38, 3.9483958400241539e+20},
          {0, 0.0024479801220434663, 0.00031510705931029573, 0, 0, 0}, 135.71581171033759L, -7.0522116001923018857e-91L, false},
+        {{0, 1.466104031725909e-12, 36345589.519768424, 2.6077853416766425e-11},
+         {0, 2.3315891543706346e-12, 3.4028234663852886e+38, 17.230956997421593, 0, 0}, 1.1626325201215464e-10L,
+         -2.331587899043521899e-12L, true},
     };
     for (const Row& r : rows) {
         const double allowed = r.gained != 0 ? static_cast<double>(1e-12L * std::fabs(r.gained)) : 1e-45 * r.c0[1];

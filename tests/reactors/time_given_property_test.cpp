@@ -303,6 +303,11 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
              // fall back as 2 / (k1 t), U(A) = -16733.08304525 (40 digits)
              BatchCase{18, {0, 11530.870797069982, 3027584695255.8423, 3027584695255.8423},
                   {0, 3.2817983486486561e-10, 3.2817983486486561e-10, 3.2011430738033554e+37, 0, 0}, 31.583050715788868},
+             // E fed at 2.3E-12 bound within 2E-27 s by S at the largest
+             // Single beside 17 of the complex: U(A) = 1 - 5.383997907E-07
+             // by t = 1.2E-10 (mpmath, 50 digits)
+             BatchCase{10, {0, 1.466104031725909e-12, 36345589.519768424, 2.6077853416766425e-11},
+                  {0, 2.3315891543706346e-12, 3.4028234663852886e+38, 17.230956997421593, 0, 0}, 1.1626325201215464e-10},
          }) {
         EXPECT_TRUE(runAgainstExact(c.Draw(), 0, c.t)) << c.Draw().Text() << ", t " << c.t;
     }

@@ -551,6 +551,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // digits)
         {14, {"1.785321716958117", "", "0.00064737716459994628", "0.00025139781140825097", ""},
          {"0.00044846637619050882", "1600511120.6797817", "1000000000000"}, "", "0.9999999999884638", true, 56159.24077172178L},
+        // the same scheme with C <=> P slow beside A => C, A left at 1.3E-11
+        // of 1.1: C, 5.764341150E-12 (matrix exponential at 50 digits), has
+        // fallen from 0.21 on the way; the typed Doubles move it by 5E-16
+        // of itself. t = 1.440155317
+        {14, {"1.1433112008888837", "", "2.3325389638455061E-12", "6.3418886096517699", ""},
+         {"17.504578404088598", "57.519166906725594", "9.9999999999999998E-13"}, "", "0.9999999999887349", true, 1.440155317L},
         // a feed of C of 9.4E11 splits into A + B at once (up to 3.6E9 each)
         // and drains to P, leaving B - A = B0 - A0 = 3.46E-06 for the slow
         // tail: t = 6332.304910 (Radau IIA at 30 digits, and the integral of
