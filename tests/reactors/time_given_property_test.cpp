@@ -212,6 +212,19 @@ TEST(TimeGivenBatch, WhatHasReactedFarBelowTheConcentrationsKeepsItsDigits) {
                   9.0999777600053177e-09 / 1.0000000000000004e-06},
              BatchCase{15, {0, 13894.564544667261, 251.4720048972161, 251.4720048972161},
                   {0, 9.9999999999999998e-13, 0, 1256999.9954323724, 6.2747858464717931e-08, 0}, 0.071970589418996964},
+             // E + S <=> ES => E + P with S bound within the first steps,
+             // down by 1E+12 and more of its feed while its rate terms stay
+             // at that feed's size: c(S) to its own digits, not to the
+             // rounding of the feed (mpmath at 40 digits: 3.122460141501E-18;
+             // 5.418312149613E-18; held at 1.001001001203E-12 beside terms
+             // of 1E+03; from 2.7E-12 to 8.528421952565E-27 as k1 E0 =
+             // 8.1E+37 binds it 3E+05 times over)
+             BatchCase{10, {0, 1e6, 1e-12, 1}, {0, 2, 1, 0, 0, 0}, 4e-5},
+             BatchCase{10, {0, 1e12, 1e-3, 1}, {0, 1000, 1, 0, 0, 0}, 4e-14},
+             BatchCase{10, {0, 1e12, 1e3, 1}, {0, 1000, 1, 0, 0, 0}, 5e-14},
+             BatchCase{10, {0, 0.91753284272611413, 6734694864.6146088, 0.23247375544044221},
+                  {0, 8.8533087212036684e+37, 2.7360171087262177e-12, 102.8674521238694, 1.884701724880136e-05, 0},
+                  3.9577267795401714e-33},
              // C of 6.4E+34 gives back 5.478837E+33 of A fed at 6.5E-06
              // within 4.8E-14 s: U(A) = -8.462623E+38 (exponential at 50
              // digits) lies beyond the Single box, and the window says so
