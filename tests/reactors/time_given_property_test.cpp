@@ -311,6 +311,18 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
              // B0 / A0 = 9.149921970E-08
              BatchCase{18, {0, 244172457.12225643, 244172457.12225643, 30430058789.654716},
                   {0, 0.00017388554583308151, 1.5910391760450643e-11, 3.4028234663852886e+38, 0, 0}, 245.0706807802207},
+             // E + S <=> ES => E + P bound 1E+05 and 1E+07 times over within
+             // the pair's start, beside a complex fed far above what changes:
+             // E fed at 9.1E-12 falls to 3.711225E-31 by S at 1.4E+36, U(A)
+             // = 1 - 4E-20; S fed at 2.7E-12 falls to 8.528422E-27 by E at
+             // 8.9E+37, the first extent S0 - S = 2.736017E-12 (mpmath at 40
+             // digits, the bound pair relaxed at k1 c + k2 + k3 beside a
+             // partner that stays as fed)
+             BatchCase{10, {0, 7.5864172542376993, 117.80623056826293, 296969.83278128976},
+                  {0, 9.0865469505039208e-12, 1.4127308808793055e+36, 13.388404124489647, 0, 0}, 1.1488353437636432e-30},
+             BatchCase{10, {0, 0.91753284272611413, 6734694864.6146088, 0.23247375544044221},
+                  {0, 8.8533087212036684e+37, 2.7360171087262177e-12, 102.8674521238694, 1.884701724880136e-05, 0},
+                  3.9577267795401714e-33},
              // C fed at 3.2E+37 beside A and B at 3.3E-10 gives them back at
              // k2 3E+12 and drains at k3 alike: A and B rise to 1E+23 and
              // fall back as 2 / (k1 t), U(A) = -16733.08304525 (40 digits)
