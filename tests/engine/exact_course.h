@@ -230,14 +230,35 @@ private:
     /** Model 10 keeps the enzyme: E + ES stays as fed. Where the complex at
      *  c lies below the rounding of a stepped change (eps of the feeds), E
      *  has changed by what the complex gave back, from the feed and c to
-     *  their own digits; the steps' sum keeps the rounding of an ES that
+     *  their own digits (and by what E or S lost, where one has lost most
+     *  of its feed); the steps' sum keeps the rounding of an ES that
      *  rose to the feeds' size on the way (E and S fed alike at 3.7E+25
      *  beside ES at 1.9E-07: its sum was 0.2 % off). That is the difference
      *  of E or of ES, whichever pair of numbers is the smaller: E fed at
      *  2.3E-12 beside 17 of the complex has lost all but 1E-18 of its feed,
      *  which ES, rounded to 1E-18 of itself, does not say. */
     void complexGivenBack(const LongSpecies& c, long double eps) {
-        if (model_ != 10 || !(std::fabs(c[3]) <= eps * scale_)) return;
+        if (model_ != 10) return;
+        // E or S bound to far below its feed beside a complex fed far above
+        // what it changes by: the steps' sum, and the complex less its
+        // feed, keep the complex's rounding (E fed at 9.1E-12 bound by S at
+        // 1.4E+36 beside ES at 13: 3.6E-08 of E's change), while that
+        // species' own concentration less its feed keeps its digits once it
+        // has lost much of it. E + ES stays as fed, and S + ES + P: the
+        // others follow, with P's own change.
+        const long double complexRounding = std::fabs(c[3]) + std::fabs(static_cast<long double>(c0_[3]));
+        for (const std::size_t s : {std::size_t{1}, std::size_t{2}}) {
+            const long double fed = c0_[s], lost = c[s] - fed;
+            if (!(fed > 0 && -lost >= 0.5L * fed && fed < complexRounding)) continue;
+            const long double made = change_[4];
+            change_[1] = s == 1 ? lost : lost + made;
+            change_[3] = -change_[1];
+            change_[2] = s == 2 ? lost : change_[1] - made;
+            return;
+        }
+        if (!(std::fabs(c[3]) <= eps * scale_)) return;
+        // else the difference of E or of ES, whichever pair of numbers is
+        // the smaller
         const long double E0 = c0_[1], ES0 = c0_[3];
         if (std::fabs(c[1]) + std::fabs(E0) < std::fabs(c[3]) + std::fabs(ES0)) {
             change_[1] = c[1] - E0;

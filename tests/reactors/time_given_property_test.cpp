@@ -212,6 +212,19 @@ TEST(TimeGivenBatch, WhatHasReactedFarBelowTheConcentrationsKeepsItsDigits) {
                   9.0999777600053177e-09 / 1.0000000000000004e-06},
              BatchCase{15, {0, 13894.564544667261, 251.4720048972161, 251.4720048972161},
                   {0, 9.9999999999999998e-13, 0, 1256999.9954323724, 6.2747858464717931e-08, 0}, 0.071970589418996964},
+             // E + S <=> ES => E + P with S bound within the first steps,
+             // down by 1E+12 and more of its feed while its rate terms stay
+             // at that feed's size: c(S) to its own digits, not to the
+             // rounding of the feed (mpmath at 40 digits: 3.122460141501E-18;
+             // 5.418312149613E-18; held at 1.001001001203E-12 beside terms
+             // of 1E+03; from 2.7E-12 to 8.528421952565E-27 as k1 E0 =
+             // 8.1E+37 binds it 3E+05 times over)
+             BatchCase{10, {0, 1e6, 1e-12, 1}, {0, 2, 1, 0, 0, 0}, 4e-5},
+             BatchCase{10, {0, 1e12, 1e-3, 1}, {0, 1000, 1, 0, 0, 0}, 4e-14},
+             BatchCase{10, {0, 1e12, 1e3, 1}, {0, 1000, 1, 0, 0, 0}, 5e-14},
+             BatchCase{10, {0, 0.91753284272611413, 6734694864.6146088, 0.23247375544044221},
+                  {0, 8.8533087212036684e+37, 2.7360171087262177e-12, 102.8674521238694, 1.884701724880136e-05, 0},
+                  3.9577267795401714e-33},
              // C of 6.4E+34 gives back 5.478837E+33 of A fed at 6.5E-06
              // within 4.8E-14 s: U(A) = -8.462623E+38 (exponential at 50
              // digits) lies beyond the Single box, and the window says so
@@ -298,6 +311,18 @@ TEST(TimeGivenBatch, LargeFeedsAndConstantsRunToTheirEnd) {
              // B0 / A0 = 9.149921970E-08
              BatchCase{18, {0, 244172457.12225643, 244172457.12225643, 30430058789.654716},
                   {0, 0.00017388554583308151, 1.5910391760450643e-11, 3.4028234663852886e+38, 0, 0}, 245.0706807802207},
+             // E + S <=> ES => E + P bound 1E+05 and 1E+07 times over within
+             // the pair's start, beside a complex fed far above what changes:
+             // E fed at 9.1E-12 falls to 3.711225E-31 by S at 1.4E+36, U(A)
+             // = 1 - 4E-20; S fed at 2.7E-12 falls to 8.528422E-27 by E at
+             // 8.9E+37, the first extent S0 - S = 2.736017E-12 (mpmath at 40
+             // digits, the bound pair relaxed at k1 c + k2 + k3 beside a
+             // partner that stays as fed)
+             BatchCase{10, {0, 7.5864172542376993, 117.80623056826293, 296969.83278128976},
+                  {0, 9.0865469505039208e-12, 1.4127308808793055e+36, 13.388404124489647, 0, 0}, 1.1488353437636432e-30},
+             BatchCase{10, {0, 0.91753284272611413, 6734694864.6146088, 0.23247375544044221},
+                  {0, 8.8533087212036684e+37, 2.7360171087262177e-12, 102.8674521238694, 1.884701724880136e-05, 0},
+                  3.9577267795401714e-33},
              // C fed at 3.2E+37 beside A and B at 3.3E-10 gives them back at
              // k2 3E+12 and drains at k3 alike: A and B rise to 1E+23 and
              // fall back as 2 / (k1 t), U(A) = -16733.08304525 (40 digits)
