@@ -803,17 +803,23 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     for (std::size_t j : free) near = near && start[j] >= best[j] / 10 && start[j] <= best[j] * 10;
     bool offBounds = true;
     for (std::size_t j : free) offBounds = offBounds && best[j] > bounds.lower[j] * 1.001 && best[j] < bounds.upper[j] / 1.001;
-    // nor where the data do not tell a parameter from a tenth of it: held
-    // there, the others searched anew, S rises by no more than the
-    // scatter's variance (its standard error is about its size, and a
-    // course that hardly depends on it may give none)
+    // nor where the data do not tell a parameter from a tenth of it or ten
+    // times it: held there, the others searched anew, S rises by no more
+    // than the scatter's variance (its standard error is about its size,
+    // and a course that hardly depends on it may give none). Ten times it,
+    // S may even fall on: a fast pair settled before the first point is
+    // told only from a slower one, and S falls towards its least value as
+    // the pair grows faster without end, where no search finds its bottom.
     const auto undeterminedAlong = [&](std::size_t j) {
-        if (!(best[j] / 10 >= bounds.lower[j])) return false;
-        FitCase held = c;
-        held.fixed[j] = 1;
-        vel::FitVector from = best;
-        from[j] = best[j] / 10;
-        return ref.objective(SearchedMinimum(held, from)) - bestS <= variance;
+        for (const double q : {best[j] / 10, best[j] * 10}) {
+            if (!(q >= bounds.lower[j] && q <= bounds.upper[j])) continue;
+            FitCase held = c;
+            held.fixed[j] = 1;
+            vel::FitVector from = best;
+            from[j] = q;
+            if (ref.objective(SearchedMinimum(held, from)) - bestS <= variance) return true;
+        }
+        return false;
     };
     if (near && offBounds && std::none_of(free.begin(), free.end(), undeterminedAlong)) {
         faults << "no result from a start within a factor 10 of the minimum at";
