@@ -939,6 +939,37 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 0.007866, 0.0236, 0, 0, 0}, {1060000, 3.80651e-08, 0.0193347, 0.000664656, 0.00360065, 0},
           {2121000, 1.96955e-13, 0.0193347, 0.000664656, 0.00360067, 0}, {3181000, 1.03084e-18, 0.0193347, 0.000664656, 0.00360067, 0}},
          {0, 2.921e-4, 8.763e-3, 0}},
+        // A + B <=> 2P on A and B, settled to the data's digits by the first
+        // point: they fix k1/k2 and a least speed of the pair, no more. The
+        // fit ended at 1.774004E-06 / 1.773996E-06 (S 6.0185E-20, mpmath;
+        // every move of the shown digits by one unit lies higher) with no
+        // standard errors, right: both ten times as large give 3.6828E-20,
+        // a hundred or a million times the same: the fall is the first
+        // point's last 1.5E-10 towards the balance, far below the data's
+        // digits. No search finds a lower point there, yet that is no
+        // minimum to end at with a result.
+        {"A + B <=> 2P on A and B, settled by the first point", 1, 12, {0, 43.49, 51.1, 0, 0, 0}, 1 << 1 | 1 << 2,
+         {0, 3.803e-7, 2.694e-6, 0},
+         {{0, 43.49, 51.1, 0, 0, 0}, {76650, 27.8016, 35.4116, 0, 31.3767, 0}, {153300, 27.8016, 35.4116, 0, 31.3768, 0},
+          {229900, 27.8016, 35.4116, 0, 31.3768, 0}},
+         {}, "no standard errors"},
+        // A + B <=> 2P on A alone, the same values at every point, where k1/k2
+        // puts the balance 9.5E-10 below them and the first point is still
+        // 8.6E-11 above it (mpmath): S 7.2972E-18 at 1.153845E-06 /
+        // 1.365018E-05 rises to 8.2011E-18 as both grow without end, a
+        // minimum the data fix, k1's standard error 4.947569E-08 (mpmath,
+        // exact slopes and the method's differences alike). The columns'
+        // changes over the step differ by 2.9E-15 (their least singular
+        // value) in values of 22, so that differences in long double hold
+        // their standard errors to a few 1E-04: the program's 4.95007E-08
+        // shows 5.0 E-8, the test's 4.94424E-08 counted that as wrong.
+        {"A + B <=> 2P on A, settled before the first point", 1, 12, {0, 26.8, 44.36, 0, 0, 0}, 1 << 1,
+         {0, 8.309e-7, 1.183e-4, 0},
+         {{0, 26.8, 44.36, 0, 0, 0}, {41460, 22.4441, 40.0041, 0, 8.71185, 0}, {82920, 22.4441, 40.0041, 0, 8.71185, 0},
+          {124400, 22.4441, 40.0041, 0, 8.71185, 0}, {165800, 22.4441, 40.0041, 0, 8.71185, 0},
+          {207300, 22.4441, 40.0041, 0, 8.71185, 0}, {248800, 22.4441, 40.0041, 0, 8.71185, 0},
+          {290200, 22.4441, 40.0041, 0, 8.71185, 0}, {331700, 22.4441, 40.0041, 0, 8.71185, 0},
+          {373100, 22.4441, 40.0041, 0, 8.71185, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -475,7 +475,7 @@ LD FitReference::objective(const vel::FitVector& p) const {
     return S;
 }
 
-LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes) const {
+LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes, LongFit* roughness) const {
     const vel::Workspace& ws = c_.ws;
     LongFit se{-1, -1, -1, -1};
     std::vector<int> free;
@@ -505,6 +505,7 @@ LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes) 
     const std::vector<LD> r = observations(p);
     const std::size_t m = r.size();
     std::vector<std::vector<LD>> D(free.size(), std::vector<LD>(m, 0));
+    std::vector<LD> steps(free.size(), 0);
     // the temperature fits' columns in closed form: a forward difference errs
     // by the course's curvature, by percents where k t runs to 10 and beyond
     const bool analytic = ws.AuswModus > 5;
@@ -532,6 +533,7 @@ LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes) 
         const LD moved = ws.AuswModus == 2 && j == 2 ? LD(static_cast<float>(q[j])) - LD(static_cast<float>(p[j])) : LD(h);
         const std::vector<LD> rq = observations(q);
         for (std::size_t i = 0; i < m; ++i) D[c][i] = moved != 0 ? (rq[i] - r[i]) / moved : 0;
+        steps[c] = std::fabs(moved);
     }
     std::vector<std::vector<LD>> a(free.size(), std::vector<LD>(free.size(), 0));
     for (std::size_t x = 0; x < free.size(); ++x)
@@ -551,6 +553,23 @@ LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes) 
     for (LD v : r) S += v * v;
     const LD sigma2 = S / (entering - static_cast<int>(free.size()));
     for (std::size_t x = 0; x < free.size(); ++x) se[static_cast<std::size_t>(free[x])] = std::sqrt(sigma2 * inverse[x]);
+    if (roughness != nullptr && !analytic) {
+        // the rounding of the observations (a long double's of the values
+        // they come from) in each column's change over its step, carried
+        // through (DᵀD)⁻¹: where the columns differ by little more than
+        // that, their standard errors keep few digits
+        LD size = 0;
+        for (int i = 1; i <= ws.AnzMesspunkte; ++i)
+            for (std::size_t j = 1; j <= 5; ++j)
+                if (c_.species[j]) size = std::max(size, LD(std::fabs(ws.ExpData[static_cast<std::size_t>(i)].c[j])));
+        for (const LD v : r) size = std::max(size, std::fabs(v));
+        LD through = 0;
+        for (std::size_t x = 0; x < free.size(); ++x)
+            if (steps[x] > 0) through += std::sqrt(inverse[x]) / steps[x];
+        const LD rough = std::numeric_limits<LD>::epsilon() * size * std::sqrt(LD(m)) * through;
+        *roughness = LongFit{};
+        for (const int j : free) (*roughness)[static_cast<std::size_t>(j)] = rough;
+    }
     return se;
 }
 
@@ -633,8 +652,8 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     // rounding and no two computations share it
     const int points = std::max(1, vel::CountFitPoints(c.ws, c.species));
     if (std::sqrt(S / points) < 1e-11L * scale) return faults.str();
-    LongFit changes{};
-    const LongFit se = ref.standardErrors(shown, &changes);
+    LongFit changes{}, rough{};
+    const LongFit se = ref.standardErrors(shown, &changes, &rough);
     // A column whose change over the method's step lies within the model's
     // own digits (the course no longer depends on the parameter, and the
     // program's differences may be its integrator's noise) tells nothing of
@@ -671,7 +690,7 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
         }
         double value = 0, unit = 0;
         ShownNumber(text, value, unit);
-        if (std::fabs(value - double(se[jj])) > 0.5 * unit + 1e-3L * se[jj])
+        if (std::fabs(value - double(se[jj])) > 0.5 * unit + (1e-3L + rough[jj]) * se[jj])
             faults << "parameter " << j << ": the standard error shown " << text << " is not that of the values shown, "
                    << double(se[jj]) << "\n";
     }
@@ -808,17 +827,23 @@ std::string NoResultFaults(const FitCase& c, const vel::FitVector& start, const 
     for (std::size_t j : free) near = near && start[j] >= best[j] / 10 && start[j] <= best[j] * 10;
     bool offBounds = true;
     for (std::size_t j : free) offBounds = offBounds && best[j] > bounds.lower[j] * 1.001 && best[j] < bounds.upper[j] / 1.001;
-    // nor where the data do not tell a parameter from a tenth of it: held
-    // there, the others searched anew, S rises by no more than the
-    // scatter's variance (its standard error is about its size, and a
-    // course that hardly depends on it may give none)
+    // nor where the data do not tell a parameter from a tenth of it or ten
+    // times it: held there, the others searched anew, S rises by no more
+    // than the scatter's variance (its standard error is about its size,
+    // and a course that hardly depends on it may give none). Ten times it,
+    // S may even fall on: a fast pair settled before the first point is
+    // told only from a slower one, and S falls towards its least value as
+    // the pair grows faster without end, where no search finds its bottom.
     const auto undeterminedAlong = [&](std::size_t j) {
-        if (!(best[j] / 10 >= bounds.lower[j])) return false;
-        FitCase held = c;
-        held.fixed[j] = 1;
-        vel::FitVector from = best;
-        from[j] = best[j] / 10;
-        return ref.objective(SearchedMinimum(held, from)) - bestS <= variance;
+        for (const double q : {best[j] / 10, best[j] * 10}) {
+            if (!(q >= bounds.lower[j] && q <= bounds.upper[j])) continue;
+            FitCase held = c;
+            held.fixed[j] = 1;
+            vel::FitVector from = best;
+            from[j] = q;
+            if (ref.objective(SearchedMinimum(held, from)) - bestS <= variance) return true;
+        }
+        return false;
     };
     if (near && offBounds && std::none_of(free.begin(), free.end(), undeterminedAlong)) {
         faults << "no result from a start within a factor 10 of the minimum at";

@@ -77,8 +77,11 @@ public:
      *  in the temperature fits. Negative where JᵀJ is singular or too few
      *  observations enter. `changes`, where given, gets each free
      *  parameter's column times the method's step: how far that step moves
-     *  the observations (a root of their sum of squares). */
-    LongFit standardErrors(const vel::FitVector& p, LongFit* changes = nullptr) const;
+     *  the observations (a root of their sum of squares). `roughness`,
+     *  where given, gets how far the long double rounding of the
+     *  observations may move each standard error, relative to it (large
+     *  where the columns differ by little more than that rounding). */
+    LongFit standardErrors(const vel::FitVector& p, LongFit* changes = nullptr, LongFit* roughness = nullptr) const;
     /** The lifetimes of the fastest step over the points' times at p: the
      *  reference's series needs about this many steps (beyond 2e4 the course
      *  is stiff, and the tests' exact course for stiff constants computes it). */
