@@ -2411,6 +2411,23 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         }
         if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
     }
+    // The run with parameter j held at `value` inside its bounds, the others
+    // from `from`: q where it ended, and its S; none where it failed or
+    // went no lower than the start.
+    const auto heldAt = [&](const FitVector& from, int j, double value, FitVector& q) -> std::optional<double> {
+        if (!(value > settings.lower[j] && value < settings.upper[j])) return std::nullopt;
+        FitSettings held = settings;
+        held.fixed[j] = 1;
+        FitVector seq{};
+        q = from;
+        q[j] = value;
+        int16_t fehlerq = 0;
+        QuietMessages quiet;
+        const FitRun part = fitFrom(n, q, seq, fehlerq, problem, held, quiet);
+        spent += part.evaluations + part.searchEvaluations;
+        if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS)) return std::nullopt;
+        return part.endS;
+    };
     // A parameter the fit took to its bound, where S rises inward from it,
     // may stand there in a basin of its own beside a lower one: the first
     // steps ran a rate constant the early points hardly fix to its bound,
@@ -2420,16 +2437,9 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // (the held run counts only where its S ends below `heldBelow`)
     const auto heldThenFree = [&](int j, double value, double ceiling,
                                   double heldBelow = std::numeric_limits<double>::infinity()) {
-        FitSettings held = settings;
-        held.fixed[j] = 1;
-        FitVector q = start, seq{};
-        q[j] = value;
-        if (!(q[j] > settings.lower[j] && q[j] < settings.upper[j])) return false;
-        int16_t fehlerq = 0;
-        QuietMessages quiet;
-        const FitRun part = fitFrom(n, q, seq, fehlerq, problem, held, quiet);
-        spent += part.evaluations + part.searchEvaluations;
-        if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS) || !(part.endS < heldBelow)) return false;
+        FitVector q;
+        const std::optional<double> heldS = heldAt(start, j, value, q);
+        if (!heldS || !(*heldS < heldBelow)) return false;
         return fittedFrom(q, false, ceiling) || fittedFrom(q, true, ceiling);
     };
     if (run.outcome == FitOutcome::AtBound)
@@ -2521,6 +2531,35 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             for (int j = 1; j <= n; ++j)
                 for (const double towards : {factor, 1 / factor})
                     if (settings.fixed[j] == 0 && heldThenFree(j, start[j] * towards, run.endS, run.endS)) return run;
+    // The ridge may lie further than a factor 10 from the start (A => C <=> P
+    // on C, from k2 and k3 far above their minimum: the runs took both up
+    // together, C and P settled at once, and S falls along that valley to
+    // k2's bound). The rate constant at its bound, held at its start and then
+    // a decade after another away from that bound, each run from where the
+    // last ended, takes the others along the valley's floor: where S along
+    // it, having risen, falls again, the floor came over the ridge, and all
+    // of them go on from there. (The walk ends there, at the end of the
+    // range, or where the floor lies no lower than the start.)
+    if (run.outcome == FitOutcome::AtBound)
+        for (int j = 1; j <= n; ++j) {
+            if (settings.fixed[j] != 0 || run.state[j] >= 0 || !settings.logScale[j]) continue;
+            const double away = run.state[j] == kParAtUpper ? 0.1 : 10.0;
+            FitVector floor = start;
+            double floorS = std::numeric_limits<double>::infinity();
+            bool rose = false;
+            for (double value = start[j]; value > settings.lower[j] && value < settings.upper[j]; value *= away) {
+                FitVector q;
+                const std::optional<double> heldS = heldAt(floor, j, value, q);
+                if (!heldS) break;
+                if (rose && *heldS < floorS) {
+                    if (fittedFrom(q, false, run.endS) || fittedFrom(q, true, run.endS)) return run;
+                    break;
+                }
+                rose = rose || *heldS > floorS;
+                floor = q;
+                floorS = *heldS;
+            }
+        }
     // A run that went lowest where the data do not tell the parameters apart
     // took a parameter beyond a factor 10 of its start, down a valley along
     // which S stays flat (A => P of order n below 1 on P, used up before a
