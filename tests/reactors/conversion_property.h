@@ -326,7 +326,9 @@ inline ConversionTally& conversionTally() {
 }
 
 /** Counts a run of `window`; a wrong one (verdict not "") fails the case,
- *  or with the tally on is printed and counted. */
+ *  or with the tally on is printed and counted. With
+ *  VELORAN_PROP_JUSTIFIED set every "nicht genau genug" judged right is
+ *  printed with its inputs and how far they move a shown value. */
 inline void countConversion(const std::string& window, int model, vel::CalcOutcome out, const std::string& verdict,
                             const std::string& inputs) {
     ConversionTally& tally = conversionTally();
@@ -334,6 +336,8 @@ inline void countConversion(const std::string& window, int model, vel::CalcOutco
     if (out == vel::CalcOutcome::Inaccurate && verdict.empty()) {
         auto& c = tally.closest[window + ", " + familyOf(model)];
         if (c.second.empty() || tally.spread < c.first) c = {tally.spread, inputs};
+        if (std::getenv("VELORAN_PROP_JUSTIFIED"))
+            std::fprintf(stderr, "justified %s: %s: %.6Lg half units\n", window.c_str(), inputs.c_str(), tally.spread);
     }
     if (verdict.empty()) return;
     if (!ConversionTally::On()) RC_FAIL(inputs + ": " + outcomeName(out) + ": " + verdict);
