@@ -2502,21 +2502,22 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // start's side. Held a factor √10 on that side of its start, the others
     // follow the valley's floor there; where that comes lower than where the
     // runs stopped, all of them go on from there to the minimum.
-    // (of the parameters `ended` took beyond a factor 10 of their start;
-    // with logOnly those on a log scale alone)
-    const auto heldOnTheStartsSide = [&](const FitVector& ended, bool logOnly, double ceiling, double heldBelow) {
+    // (of the parameters `ended` took beyond a factor `beyond` of their
+    // start; with logOnly those on a log scale alone)
+    const auto heldOnTheStartsSide = [&](const FitVector& ended, double beyond, bool logOnly, double ceiling,
+                                         double heldBelow) {
         for (int j = 1; j <= n; ++j) {
             if (settings.fixed[j] != 0 || (logOnly && !settings.logScale[j]) || !(start[j] > 0)) continue;
             const double ranOff = ended[j] / start[j];
-            if (ranOff > 10 && heldThenFree(j, start[j] / std::sqrt(10.0), ceiling, heldBelow)) return true;
-            if (ranOff < 0.1 && heldThenFree(j, start[j] * std::sqrt(10.0), ceiling, heldBelow)) return true;
+            if (ranOff > beyond && heldThenFree(j, start[j] / std::sqrt(10.0), ceiling, heldBelow)) return true;
+            if (ranOff < 1 / beyond && heldThenFree(j, start[j] * std::sqrt(10.0), ceiling, heldBelow)) return true;
         }
         return false;
     };
     if (run.outcome != FitOutcome::NotMoved) {
         double ceiling = run.endS;
         if (undetermined) ceiling = std::min(ceiling, undetermined->run.endS);
-        if (heldOnTheStartsSide(reached, true, ceiling, ceiling)) return run;
+        if (heldOnTheStartsSide(reached, 10, true, ceiling, ceiling)) return run;
     }
     // A run that ended at a bound may have gone down a basin of its own,
     // beside a lower one across a ridge within a factor 10 of the start
@@ -2561,15 +2562,18 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             }
         }
     // A run that went lowest where the data do not tell the parameters apart
-    // took a parameter beyond a factor 10 of its start, down a valley along
-    // which S stays flat (A => P of order n below 1 on P, used up before a
-    // point: S keeps that point's deviation from c(A,0) whatever the order),
-    // while the minimum lies on the start's side. Held a factor √10 on that
-    // side of its start, the others go where the data lead them with it,
-    // higher there than that valley's floor, and from there all of them go
-    // on to the minimum: a result where it lies below that floor.
+    // took the parameters down a valley along which S stays flat (A => P of
+    // order n below 1 on P, used up before a point: S keeps that point's
+    // deviation from c(A,0) whatever the order), while the minimum lies on
+    // the start's side, past the valley's edge, where A outlasts that point:
+    // along the floor S falls to it from beyond the start only, and is flat
+    // on the run's side. Each parameter the run moved, held a factor √10
+    // from its start on the side away from where the run took it, the
+    // others go where the data lead them with it, higher there than that
+    // valley's floor, and from there all of them go on to the minimum: a
+    // result where it lies below that floor.
     const auto fromTheStartsSide = [&]() {
-        return undetermined && heldOnTheStartsSide(undetermined->p, false, undetermined->run.endS,
+        return undetermined && heldOnTheStartsSide(undetermined->p, 1, false, undetermined->run.endS,
                                                    std::numeric_limits<double>::infinity());
     };
     // Where the model values did not depend on the parameters at the start,

@@ -830,6 +830,19 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 0.05493, 0, 0, 0, 0}, {458500, 0.0122841, 0, 0, 0.0426459, 0}, {916900, 0.00057864, 0, 0, 0.0543514, 0},
           {1375000, 6.00968e-09, 0, 0, 0.05493, 0}},
          {0, 1e-6, 0.673, 0}},
+        // A of order .822 runs out between the second and third points: from
+        // a start at which it runs out before the first, the runs went down
+        // the valley where it runs out before the second, along which S
+        // keeps that point's deviation from c(A,0) for every order up to
+        // .78, and showed no standard errors at .03314562 / .2811175 (S
+        // 4.1E-09); the minimum .02365531 / .8219698 (S 5.0E-10, standard
+        // errors 2.17E-05 / 2.26E-03 by the exact slopes) lies past the
+        // valley's edge on the other side of the start's order
+        {"order fit on P, A runs out between the second and third points", 2, 20, {0, 6.446, 0, 0, 0, 0}, 1 << 4,
+         {0, 0.06504, 0.606, 0},
+         {{0, 6.446, 0, 0, 0, 0}, {144.4, 0.257142, 0, 0, 6.18874, 0}, {288.8, 9.49057e-06, 0, 0, 6.44594, 0},
+          {433.1, 0, 0, 0, 6.44598, 0}, {577.5, 6.32846e-05, 0, 0, 6.44599, 0}},
+         {0, 0.02366, 0.822, 0}},
         // A + B => C; A + C => P on A, from k2 seven times its minimum: the
         // runs took k2 to 1.6E+05, where C goes on at once (S 3.0E-05, no
         // standard errors); from k2 held on the start's side the fit reaches
@@ -1109,7 +1122,12 @@ TEST(FitRobustness, AColumnWithinTheModelsDigitsGivesNoMeaninglessStandardErrors
         // up by the third, so that they move that point's values alone, their
         // columns parallel but for the rounding of the exact course (the
         // order's part outside k's span 7E-15 against values of 94); the
-        // start the message named gave the order a standard error of 7.1E-3
+        // start the message named gave the order a standard error of 7.1E-3.
+        // The minimum lies past .6: at 2650.936 / .6179662 A outlasts the
+        // third point by 3.3E-05 of the time, and S is 2.991E-06 against
+        // 3.051E-06 along that valley; there both points' values tell the
+        // parameters apart (by the exact slopes standard errors 20.97 and
+        // 2.110E-03, the least eigenvalue of the unit-scaled JᵀJ 1.3E-03)
         {"order fit of A and P, A used up", 2, 20, {0, 94.23, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 32900, 0.402, 0},
          {{0, 94.23, 0, 0, 0, 0},
           {0.002787, 15.5894, 0, 0, 78.6405, 0},
@@ -1121,7 +1139,7 @@ TEST(FitRobustness, AColumnWithinTheModelsDigitsGivesNoMeaninglessStandardErrors
           {0.01951, 0.000405331, 0, 0, 94.2303, 0},
           {0.02229, 0.000106117, 0, 0, 94.2296, 0},
           {0.02508, 0, 0, 0, 94.23, 0},
-          {0.02787, 0, 0, 0, 94.23, 0}}, false},
+          {0.02787, 0, 0, 0, 94.23, 0}}},
         // A => P, A => Q on A alone: c(A,0) e^-(k1 + k2) t fixes only the sum,
         // the columns differ by rounding where k2 is small; they showed
         // standard errors of both
