@@ -421,7 +421,7 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
         if (!(sorted[i] >= 0) || errors_[order[i]] != 0) return false;
     }
     const auto slots = PackedSlots(ws_.ModelNr);
-    std::array<std::vector<SpeciesArray>, 4> change; // per column: the values' change over its step, per point
+    ColumnChanges change; // per column: the values' change over its step, per point
     FitVector h{};
     std::vector<PackedState> y(mm);
     const TaylorChanges series(ws_, sorted);
@@ -437,21 +437,27 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
             for (std::size_t k = 0; k < slots.size(); ++k) c[order[i]][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
     }
     accurateSteps_ = std::max(series.Steps(), 1);
-    observations = 0;
-    for (int i = 1; i <= m; ++i) {
+    observations = valueRows(n, values_, change, h, nullptr, row);
+    return true;
+}
+
+int KineticFitProblem::valueRows(int n, const std::vector<SpeciesArray>& values, const ColumnChanges& change,
+                                 const FitVector& h, const std::vector<int16_t>* failed, const RowSink& row) const {
+    int observations = 0;
+    for (int i = 1; i <= pointCount(); ++i) {
         const auto ii = static_cast<std::size_t>(i);
         const MessPunkt& pt = ws_.ExpData[ii];
-        if (pt.exclude != 0) continue;
+        if (pt.exclude != 0 || (failed && (*failed)[ii] != 0)) continue;
         for (int s = 1; s <= 5; ++s) {
             if (!species_[s]) continue;
             FitVector D{};
             for (int j = 1; j <= n; ++j)
                 D[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
-            row(fin(values_[ii][s] - pt.c[s]), D);
+            row(fin(values[ii][s] - pt.c[s]), D);
             ++observations;
         }
     }
-    return true;
+    return observations;
 }
 
 int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perValue) {
@@ -464,7 +470,7 @@ int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perV
     modelValues(p);
     const std::vector<SpeciesArray> base = values_;
     std::vector<int16_t> failed = errors_;
-    std::array<std::vector<SpeciesArray>, 4> change; // per column: the values' change over its step
+    ColumnChanges change; // per column: the values' change over its step
     FitVector h{};
     longChanges_ = true;
     for (int j = 1; j <= n; ++j) {
@@ -481,21 +487,7 @@ int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perV
         for (std::size_t i = 0; i < failed.size(); ++i) failed[i] = static_cast<int16_t>(failed[i] | errors_[i]);
         p[j] = saved;
     }
-    int observations = 0;
-    for (int i = 1; i <= pointCount(); ++i) {
-        const auto ii = static_cast<std::size_t>(i);
-        const MessPunkt& pt = ws_.ExpData[ii];
-        if (pt.exclude != 0 || failed[ii] != 0) continue;
-        for (int s = 1; s <= 5; ++s) {
-            if (!species_[s]) continue;
-            FitVector D{};
-            for (int j = 1; j <= n; ++j)
-                D[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
-            row(fin(base[ii][s] - pt.c[s]), D);
-            ++observations;
-        }
-    }
-    return observations;
+    return valueRows(n, base, change, h, &failed, row);
 }
 
 double KineticFitProblem::valueSize(const MessPunkt& pt) const {

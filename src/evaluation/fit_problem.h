@@ -196,6 +196,13 @@ private:
      *  TaylorChanges gives; false (no row handed over) where it does not
      *  take the course. */
     bool accurateRows(int n, FitVector& p, const RowSink& row, int& observations);
+    /** Per column (1..3), the model values' change over its step at each point. */
+    using ColumnChanges = std::array<std::vector<SpeciesArray>, 4>;
+    /** Hands over the deviation of each ticked species from `values` at
+     *  every point that enters (and, with `failed`, whose values did not
+     *  fail), its columns `change` over the steps `h`; how many rows. */
+    int valueRows(int n, const std::vector<SpeciesArray>& values, const ColumnChanges& change, const FitVector& h,
+                  const std::vector<int16_t>* failed, const RowSink& row) const;
 
     Workspace& ws_;
     FitEngine engine_;
