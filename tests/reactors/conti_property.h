@@ -320,8 +320,10 @@ inline R heldAsDouble(R v) {
  *  numbers in a ratio of a power of two round alike and move together; the
  *  conversion moves with its rest, by as much as the smaller of the two is
  *  off. `shownOf` gives the values of each steady state of the inputs.
- *  With `stages`, each inlet of the cascade's stages 2.. moves by the 2^-53
- *  of the Double in which the program carries it from the stage before. */
+ *  With `stages`, each inlet of the cascade's stages 2.. moves by half the
+ *  spacing of the Double in which the program carries it from the stage
+ *  before (the move is taken as 2^-53 of it and scaled to that spacing
+ *  where the stage reads it). */
 template <class Shown>
 Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
     constexpr R probes[] = {1e-12L, 1e-15L};
@@ -573,14 +575,16 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
 }
 
 /** Whether the tank has a steady state for the typed numbers moved within
- *  the Double each is held in: each number by one rounding up or down,
+ *  the Double each is held in (half the spacing of the Doubles there):
+ *  each number by one rounding up or down,
  *  and all at once towards more B left over (c(B,0) up, c(A,0) and U
  *  down) and towards less. A conversion typed at what B fed short of A
  *  allows (c(B,0) = 1E-12 c(A,0), U = 1E-12) is reached in the program's
  *  Doubles or not by their last bit. */
 inline bool existsWithinRounding(const Typed& t) {
-    constexpr R e = 0x1p-53L;
     const Meant base = meantOf(t);
+    const R heldU = base.U == 0 ? 0 : heldAsDouble(std::fabs(base.U) < std::fabs(base.rest) ? base.U : base.rest);
+    auto held = [](R v) { return v == 0 ? 0 : heldAsDouble(v); };
     auto moveU = [](Meant& m, R f) {
         const R scale = std::min(std::fabs(m.U), std::fabs(m.rest)) / std::fabs(m.U);
         const R by = m.U * (f - 1) * scale;
@@ -588,29 +592,29 @@ inline bool existsWithinRounding(const Typed& t) {
         m.U += by;
     };
     auto exists = [&t](const Meant& m) { return !expectedOf(m, t.mode).empty(); };
-    for (const R d : {e, -e}) {
+    for (const R d : {1, -1}) {
         Meant m = base;
-        m.in.in[2] *= 1 + d;
-        m.in.in[1] *= 1 - d;
-        if (m.U != 0) moveU(m, 1 - d);
+        m.in.in[2] *= 1 + d * held(base.in.in[2]);
+        m.in.in[1] *= 1 - d * held(base.in.in[1]);
+        if (m.U != 0) moveU(m, 1 - d * heldU);
         if (exists(m)) return true;
     }
-    for (const R f : {1 + e, 1 - e}) {
+    for (const R d : {1, -1}) {
         for (int s = 1; s <= 5; ++s) {
             if (base.in.in[s] == 0) continue;
             Meant m = base;
-            m.in.in[s] *= f;
+            m.in.in[s] *= 1 + d * held(base.in.in[s]);
             if (exists(m)) return true;
         }
         for (int i = 1; i <= 3; ++i) {
             if (base.in.k[i] == 0) continue;
             Meant m = base;
-            m.in.k[i] *= f;
+            m.in.k[i] *= 1 + d * held(base.in.k[i]);
             if (exists(m)) return true;
         }
         if (base.U != 0) {
             Meant m = base;
-            moveU(m, f);
+            moveU(m, 1 + d * heldU);
             if (exists(m)) return true;
         }
     }
@@ -690,7 +694,11 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
     const R cA0 = m.in.in[1], cB0 = m.in.in[2];
     R reacted = 0, moved = 0;
     for (int k = 1; k <= N; ++k) {
-        if (m.nudgeStage == k) in.in[m.nudgeSpecies] *= m.nudge;
+        if (m.nudgeStage == k && in.in[m.nudgeSpecies] != 0) {
+            // a move of 2^-53 scaled to half the spacing of the Double at the inlet
+            R& inlet = in.in[m.nudgeSpecies];
+            inlet *= 1 + (m.nudge - 1) * heldAsDouble(inlet) / 0x1p-53L;
+        }
         const TankOutlet o = tankAtTau(in, tau);
         e.stage[static_cast<std::size_t>(k)] = o.c;
         reacted += o.reacted;

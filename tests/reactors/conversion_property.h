@@ -193,10 +193,22 @@ inline long double halfSeventhDigit(long double v) {
     return a == 0 ? 0 : powerOfTen(static_cast<int>(std::floor(std::log10(a))) - 6) / 2;
 }
 
+/** How far from a typed number x the Double nearest it may lie: half the
+ *  spacing of the Doubles at x, 2^(floor(log2 |x|) - 53) (0 for 0). */
+inline long double halfSpacing(long double x) {
+    const double a = std::fabs(static_cast<double>(x));
+    if (a == 0) return 0;
+    if (a < std::numeric_limits<double>::min()) return std::numeric_limits<double>::denorm_min() / 2.0L;
+    return std::ldexp(1.0L, std::ilogb(a) - 53);
+}
+
+/** halfSpacing(x) as a share of x. */
+inline long double halfSpacingOf(long double x) { return x == 0 ? 0 : halfSpacing(x) / std::fabs(x); }
+
 /** How far the typed inputs leave the shown values open: the inputs each
  *  moved within the rounding of the type the program keeps it in (a feed,
  *  a rate constant, and U or 1 - U, whichever is smaller, as a Double:
- *  2^-53 of itself; the order as a Single: 2^-24), the moves of t (and of
+ *  half the spacing of the Doubles there; the order as a Single: 2^-24), the moves of t (and of
  *  the tube's length t v at velocity v) and of every shown concentration added up over the inputs, in units of half their
  *  7th digit, the most of them. A stored input lies on one side of the
  *  typed one: each counts with the larger of its moves up and down. From
@@ -216,18 +228,19 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
         int input;  // which input it moves
     };
     std::vector<Move> moves;
-    constexpr LD single = 1.0L / (1 << 24), dbl = 1.0L / (1ULL << 53), probe = 1e-12L;
+    constexpr LD single = 1.0L / (1 << 24), probe = 1e-12L;
+    const LD least = std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
     for (LD sign : {1.0L, -1.0L}) {
         int input = 0;
         for (std::size_t i = 1; i <= 5; ++i, ++input)
             if (run.c0[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, dbl / probe, input};
+                Move m{run, c.U.U, c.U.rest, halfSpacingOf(run.c0[i]) / probe, input};
                 m.run.c0[i] *= 1 + sign * probe;
                 moves.push_back(m);
             }
         for (std::size_t i = 1; i <= 3; ++i, ++input)
             if (run.k[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, dbl / probe, input};
+                Move m{run, c.U.U, c.U.rest, halfSpacingOf(run.k[i]) / probe, input};
                 m.run.k[i] *= 1 + sign * probe;
                 moves.push_back(m);
             }
@@ -236,8 +249,8 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
             m.run.order *= 1 + sign * single;
             moves.push_back(m);
         }
-        const LD d = sign * probe * std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
-        moves.push_back(Move{run, c.U.U + d, c.U.rest - d, dbl / probe, input + 1});
+        const LD d = sign * probe * least;
+        moves.push_back(Move{run, c.U.U + d, c.U.rest - d, halfSpacingOf(least) / probe, input + 1});
     }
     // B, used one to one with A, stands at c(B,0) - c(A,0) U at the
     // conversion whatever the course: how far its inputs move it needs no
@@ -246,7 +259,7 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
     if (reactedOf(run.model).partnerB && showsSpecies(c.ws, 2)) {
         const LD A0 = run.c0[1], B = run.c0[2] - A0 * c.U.U;
         if (std::fabs(B) >= std::numeric_limits<float>::min())
-            direct = dbl * (run.c0[2] + A0 * std::fabs(c.U.U) + A0 * std::min(std::fabs(c.U.U), std::fabs(c.U.rest))) /
+            direct = (halfSpacing(run.c0[2]) + halfSpacingOf(A0) * A0 * std::fabs(c.U.U) + A0 * halfSpacing(least)) /
                      halfSeventhDigit(B);
         if (direct > 1) return direct;  // open whatever the other values do
     }
@@ -265,7 +278,7 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
     LD most = std::max(direct, spread[0] / halfSeventhDigit(truth.t));
     // the tube's length t v, its 7th digit a finer share of it than t's
     // may be, moved by t's spread and by the Double rounding of v
-    if (v > 0) most = std::max(most, (spread[0] + truth.t * dbl) * v / halfSeventhDigit(truth.t * v));
+    if (v > 0) most = std::max(most, (spread[0] + truth.t * halfSpacingOf(v)) * v / halfSeventhDigit(truth.t * v));
     for (int i = 1; i <= 5; ++i) {
         const auto s = static_cast<std::size_t>(i);
         if (showsSpecies(c.ws, i) && std::fabs(truth.c[s]) >= std::numeric_limits<float>::min())

@@ -131,13 +131,15 @@ TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
 
 // The measure a refusal is judged by: a stored input lies on one side of
 // the typed one, so each input counts once, with the larger of its moves
-// up and down. A => P (first order): t = -ln(1 - U) / k, which the Double
-// rounding of k moves by t 2^-53 and that of U by U 2^-53 / ((1 - U) k);
-// c(A) = c(A,0) (1 - U) and c(P) = c(A,0) U, which those of c(A,0) and of U
-// (the smaller of U and 1 - U) move by 2^-53 c(A,0) (1 - U or U + min(U,
-// 1 - U)). The enzyme binding S at 7.5E+12 per second down to c(S) =
-// 1.003371E-10 of 0.22: the Double roundings of E0, S0 and U each move
-// c(S) by 0.483 of half its last unit (mpmath, 30 digits), 1.450 together.
+// up and down, by half the spacing of the Doubles there, h(x) = 2^(floor(
+// log2 |x|) - 53). A => P (first order): t = -ln(1 - U) / k, which the
+// Double rounding of k moves by t h(k) / k and that of U by h(U) / ((1 - U)
+// k); c(A) = c(A,0) (1 - U) and c(P) = c(A,0) U, which those of c(A,0) and
+// of U (the smaller of U and 1 - U, m) move by h(c(A,0)) (1 - U or U) +
+// c(A,0) h(m). The enzyme binding S at 7.5E+12 per second down to c(S) =
+// 1.003371E-10 of 0.22: E0, S0 and U each moved by 2^-53 of themselves move
+// c(S) by 0.483 of half its last unit (mpmath, 30 digits); by half the
+// spacing of their Doubles (0.531, 0.574 and 0.541 of that) 0.796 together.
 TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
     struct Case {
         int model;
@@ -149,7 +151,7 @@ TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
     const Case cases[] = {
         {2, {0, 1, 0, 0, 0, 0}, {0, 0.15, 0, 0}, "0.3", 0},
         {10, {0, 7.539318364733365, 0.21766417357830428, 2.7893848502103804e-06, 9.9999999999999998e-13, 0},
-         {0, 1e12, 9.9999999999999998e-13, 0.10195571254642381}, "0.028870537487324033", 1.450L},
+         {0, 1e12, 9.9999999999999998e-13, 0.10195571254642381}, "0.028870537487324033", 0.796L},
     };
     for (const Case& e : cases) {
         ConversionCase c;
@@ -164,10 +166,11 @@ TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
         long double expected = e.spread;
         if (expected == 0) {
             const long double k = c.run.k[1], t = -std::log(c.U.rest) / k, A0 = c.run.c0[1], U = c.U.U, rest = c.U.rest;
-            const long double dbl = 1.0L / (1ULL << 53), least = std::min(U, rest);
-            expected = std::max({(t + U / (rest * k)) * dbl / reactor_test::halfSeventhDigit(t),
-                                 A0 * (rest + least) * dbl / reactor_test::halfSeventhDigit(A0 * rest),
-                                 A0 * (U + least) * dbl / reactor_test::halfSeventhDigit(A0 * U)});
+            // half the spacing of the Doubles at 0.15, 1 and 0.3
+            const long double hk = 0x1p-56L, hA0 = 0x1p-53L, hU = 0x1p-55L;
+            expected = std::max({(t * hk / k + hU / (rest * k)) / reactor_test::halfSeventhDigit(t),
+                                 (rest * hA0 + A0 * hU) / reactor_test::halfSeventhDigit(A0 * rest),
+                                 (U * hA0 + A0 * hU) / reactor_test::halfSeventhDigit(A0 * U)});
         }
         EXPECT_NEAR(static_cast<double>(reactor_test::inputSpread(c, truth, 1e30L) / expected), 1.0, 0.01) << "model " << e.model;
     }
