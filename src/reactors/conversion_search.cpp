@@ -331,7 +331,8 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, const TypedConve
             const long double diff = U > 0.5 ? restL.x - A0L * restOfL : A0L * UL - restL.x;
             const long double terms = U > 0.5 ? A0L * restOfL + std::fabs(restL.x) + std::fabs(diff) : std::fabs(A0L * UL) + std::fabs(diff);
             const double scale = static_cast<double>(2 * (restL.error + epsL * terms) / kEps);
-            const double typed = (digits ? static_cast<double>(epsL) : kEps) / 2 * A0 * (U > 0.5 ? rest : std::fabs(U));
+            const double typed = digits ? static_cast<double>(epsL) / 2 * A0 * (U > 0.5 ? rest : std::fabs(U))
+                                        : A0 * HalfSpacing(U > 0.5 ? rest : U);
             if (scale + typed / (2 * kEps) < m.bScale) {
                 m.b = static_cast<double>(diff);
                 m.bScale = scale;
@@ -918,15 +919,19 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     pin(secondLate, true);
     if (ws_.ModelNr == 10 && !substrateDigitsHold(found, slope)) return false;
     const Pinned p = pinnedShares(ws_);
-    // A species written from the amount reacted, c0 + share D, carries the
-    // rounding of D = c(A,0) U as the program holds them (Doubles): where
-    // that moves it by more than half a unit of its 7th digit (B nearly
-    // used up), the typed digits leave it open
-    const double D = reactedAt(ws_.c0[1], U_, rest_);
+    // A species written from the amount reacted, c0 + share D, D = c(A,0)
+    // U, moves with the typed c0, c(A,0) and U (1 - U above U = 0.5), each
+    // by up to half the spacing of the Double the program holds it in,
+    // whatever the course: where those moves together take it beyond half a
+    // unit of its 7th digit (B nearly used up), the typed digits leave it
+    // open. pin() forms it with the product exact and rounds once, far
+    // below that.
+    const double A0 = ws_.c0[1], D = reactedAt(A0, U_, rest_);
+    const double ofD = HalfSpacing(A0) * std::fabs(D) / A0 + A0 * HalfSpacing(U_ > 0.5 ? rest_ : U_);
     for (std::size_t i = 2; i <= 5; ++i) {
         const double ci = std::fabs(shown.c[i]);
         if (std::isnan(p.perD[i]) || p.perX[i] != 0 || ci < std::numeric_limits<float>::min()) continue;
-        if (kEps * std::fabs(p.perD[i] * D) > HalfSeventhDigit(ci)) return false;
+        if (HalfSpacing(ws_.c0[i]) + std::fabs(p.perD[i]) * ofD > HalfSeventhDigit(ci)) return false;
     }
     for (std::size_t i = 1; i <= 5; ++i) {
         if (holds(i, shown, shownEarly, shownLate)) continue;
@@ -949,7 +954,7 @@ bool Search::substrateDigitsHold(const Trial& found, double slope) {
     // t or a concentration beyond half a unit of its 7th digit (the
     // substrate nearly all bound, far less left than the amount bound), the
     // typed digits leave it open, whatever the other inputs add.
-    const double moved = kEps / 2 * ws_.c0[1] * (U_ > 0.5 ? rest_ : std::fabs(U_));
+    const double moved = ws_.c0[1] * HalfSpacing(U_ > 0.5 ? rest_ : U_);
     const double dt = moved / std::fabs(slope);
     if (dt > HalfSeventhDigit(found.t)) return false;
     Trial early, late;

@@ -27,6 +27,16 @@ inline double HalfSeventhDigit(double a) {
                     static_cast<double>(std::numeric_limits<float>::denorm_min()) / 2);
 }
 
+/** How far from a typed number x the Double that holds it may lie: half
+ *  the spacing of the Doubles at x, 2^(floor(log2 |x|) - 53), between 2^-54
+ *  and 2^-53 of x (the least Double below the normal ones; 0 for 0). */
+inline double HalfSpacing(double x) {
+    const double a = std::fabs(x);
+    if (a == 0 || !std::isfinite(a)) return a;
+    if (a < std::numeric_limits<double>::min()) return std::numeric_limits<double>::denorm_min();
+    return std::ldexp(1.0, std::ilogb(a) - 53);
+}
+
 /** Gas constant of the Arrhenius and Eyring evaluations and fits, J/(mol K). */
 inline constexpr double kGasConstant = 8.3145;
 

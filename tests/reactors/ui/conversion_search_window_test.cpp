@@ -489,6 +489,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         bool shows;          // a result must show
         long double t;       // the time the row documents, wherever a result shows (0: none)
         const char* v = "1";  // the tube's velocity
+        long double cB = 0;   // c(B) the row documents, wherever a result shows (0: not checked)
     };
     const Row rows[] = {
         {1, {"1", "", "", "0", ""}, {"0.15", "", ""}, "", "0,99999999", true, 1.0L / 0.15L * 0.99999999L},
@@ -939,6 +940,19 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
          {"1.6657654708843173E-08", "1.1633954310312625E-07", ""}, "", "-5232.148331325193", false, 1.821444605081E+15L},
         {19, {"1.9355739201485912E-06", "4.8679119368730575E-09", "", "4.1467108541772218E-10", "0"},
          {"5.7109947205803395E-09", "7.4430228149825917E-11", ""}, "", "0.002514881149044282", false, 2.231552176981E+15L},
+        // B nearly used up close to the equilibrium's rest: c(B) = c(B,0) -
+        // c(A,0) U = 1.219239E-20 of 2.7E-11 (A + B <=> 2P, t =
+        // 1624.821669342) and 3.381962E-13 of 2.4E-04 beside 3.4E+38 of A
+        // (A + B <=> P + Q, t = 1.379339824E-33; mpmath, 60 digits). Each
+        // typed input, moved within half the spacing of its Double, moves
+        // c(B) by 0.97 and 0.95 of half its last unit: the typed digits
+        // decide it. The search counted eps of B0 and a whole rounding of
+        // c(A,0) U against it and refused
+        {12, {"1000", "2.7445587474840932E-11", "", "1.0127903741182654E-12", ""}, {"1.4271072783386959E-05", "0.045017732249791886", ""},
+         "", "2.7445587462648542E-14", true, 1624.821669342308L, "1", 1.2192389856847337E-20L},
+        {19, {"3.4028234663852886E+38", "0.00023657262869611467", "", "0.5273181037634439", "0"},
+         {"4.3390315052474394E-05", "31744732765.468704", ""}, "", "6.952245119233942E-43", true, 1.3793398239413916E-33L, "1",
+         3.3819620454109390E-13L},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
@@ -964,6 +978,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
             EXPECT_EQ(reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0.0), "") << what << ": " << said;
             if (e.shows) { EXPECT_EQ(said, "") << what; }
             if (e.t != 0 && said.empty()) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14); }
+            if (e.cB != 0 && said.empty()) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 6)), e.cB)) << what << ": c(B)" << box(w, 6); }
             if (e.model == 1 && e.shows) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), c.run.c0[1] * c.U.rest)) << what << box(w, 5); }
             if (e.model == 18 && c.U.U < 0) { EXPECT_EQ(out, vel::CalcOutcome::NotReachable) << what << ": " << said; }
             EXPECT_NE(out, vel::CalcOutcome::Failed) << what << ": " << said;
