@@ -159,15 +159,23 @@ TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCo
 // 50 digits). With A and C fed alike at 1000, A is drawn down to 3.3E-08
 // beside 1E-05 of C: the stepped course's Newton steps stalled on the
 // first step's 1e22 stiffness and it lost itself after 1E-06 time units.
+// Where A + C => P reaches the conversion before B is used up (a feed of A
+// of 6E+32 beside 1E+30 of C, the conversion within 1.4E-35 time units), B
+// is no 0: with s the integral of A over time, A = A0 - B0 (1 - e^-k1 s) -
+// C0 (1 - e^-k2 s), t the integral of ds / A, c(B) = B0 e^-k1 s (40 digits)
 TEST(FastFirstStepConversionReference, BUsedUpAtOnceLeavesACAndPToTheClosedForm) {
     struct Case {
         double A0, B0, C0, P0, k1, k2;
         const char* U;
-        LD t, C, P;
+        LD t, B, C, P;
+        double within = 1e-12;
     };
     const Case cases[] = {
         {1000, 5.1374129912975884e-06, 1000, 6.3645227486161714e-10, 9.4669527345378446e+30, 48805.261679657633,
-         "0.9999999999667474", 11.43956945302267256L, 1.030807858259517680e-05L, 999.9999948299708609773L},
+         "0.9999999999667474", 11.43956945302267256L, 0, 1.030807858259517680e-05L, 999.9999948299708609773L},
+        {6.1284861487684709e+32, 4.2705783965748837e-05, 1.032604222727313e+30, 2.2009260735611345e-10, 15.69837033292505,
+         1.647623281745126, "0.00002373982", 1.405297879457824606e-35L, 3.730532724212376e-05L, 1.018055306922887328e+30L,
+         1.454891580442567200e+28L, 1e-10},
     };
     for (const Case& c : cases) {
         reactor_test::Run run;
@@ -177,9 +185,11 @@ TEST(FastFirstStepConversionReference, BUsedUpAtOnceLeavesACAndPToTheClosedForm)
         const reactor_test::TypedConversion U = reactor_test::typedConversion(c.U);
         const auto truth = reactor_test::conversionTime(run, U.U, U.rest, 1e5L);
         ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << "U " << c.U;
-        EXPECT_NEAR(static_cast<double>(truth.t / c.t), 1.0, 1e-12) << "U " << c.U << ": t " << static_cast<double>(truth.t);
-        EXPECT_NEAR(static_cast<double>(truth.c[3] / c.C), 1.0, 1e-12) << "U " << c.U << ": c(C) " << static_cast<double>(truth.c[3]);
-        EXPECT_NEAR(static_cast<double>(truth.c[4] / c.P), 1.0, 1e-13) << "U " << c.U << ": c(P) " << static_cast<double>(truth.c[4]);
+        EXPECT_NEAR(static_cast<double>(truth.t / c.t), 1.0, c.within) << "U " << c.U << ": t " << static_cast<double>(truth.t);
+        if (c.B == 0) { EXPECT_EQ(truth.c[2], 0) << "U " << c.U; }
+        else { EXPECT_NEAR(static_cast<double>(truth.c[2] / c.B), 1.0, c.within) << "U " << c.U << ": c(B) " << static_cast<double>(truth.c[2]); }
+        EXPECT_NEAR(static_cast<double>(truth.c[3] / c.C), 1.0, c.within) << "U " << c.U << ": c(C) " << static_cast<double>(truth.c[3]);
+        EXPECT_NEAR(static_cast<double>(truth.c[4] / c.P), 1.0, c.within) << "U " << c.U << ": c(P) " << static_cast<double>(truth.c[4]);
     }
 }
 
