@@ -491,6 +491,10 @@ private:
     /** The rounding of the measure at trial r. */
     double measureNoise(const Trial& r) const;
     void pin(Trial& found, bool secondStep = false) const;
+    /** What the amount reacted at the conversion for the digits typed
+     *  exceeds the one for U's Double, c(A,0) U (c(A,0) - c(A,0)(1 - U)
+     *  near U = 1); 0 where only the Double is known. */
+    double shiftToTyped() const;
 
     Workspace& ws_;
     plat::Messages& msgs_;
@@ -787,6 +791,12 @@ long double substrateAlongE(const RateConstArray& k, long double e0, long double
     return (rise(e, s) > 0) == up && std::isfinite(s) ? s : std::numeric_limits<long double>::quiet_NaN();
 }
 
+double Search::shiftToTyped() const {
+    const long double A0 = ws_.c0[1];
+    if (U_ > 0.5) return std::isfinite(typed_.restLong) ? static_cast<double>(-A0 * (typed_.restLong - rest_)) : 0;
+    return std::isfinite(typed_.U) ? static_cast<double>(A0 * (typed_.U - U_)) : 0;
+}
+
 void Search::pin(Trial& found, bool secondStep) const {
     // At the conversion c(A) is c(A,0)(1 - U) by definition, and the species
     // that follow from the amount reacted (with the second step's P) have
@@ -798,6 +808,12 @@ void Search::pin(Trial& found, bool secondStep) const {
     const SpeciesArray& c0 = ws_.c0;
     const double A0 = c0[1];
     const double reacted = reactedAt(A0, U_, rest_);
+    // The sums below take U (1 - U near U = 1) as the Double it is held in;
+    // where the amount reacted nearly uses up a species (B left at 1e-9 of
+    // its feed), half a unit of U's last bit moves what is left by up to a
+    // quarter unit of its 7th digit. Each gets the amount's share of the
+    // digits typed beyond that Double.
+    const double typedShift = shiftToTyped();
     const Pinned p = pinnedShares(ws_);
     const SpeciesArray& per = p.perD;
     const double x = found.change[kSecondStep];
@@ -807,15 +823,16 @@ void Search::pin(Trial& found, bool secondStep) const {
     for (std::size_t i = 2; i <= 5; ++i) {
         if (!pinnedHere(p, i, c0, U_, reacted, found) || (p.perX[i] != 0 && !secondStep && !bySecondStep_[i])) continue;
         if (p.perX[i] != 0) {
-            change[i] = per[i] * reacted + p.perX[i] * x;
-            c[i] = withShare(c0[i], per[i], A0, U_, reacted) + p.perX[i] * x;
+            change[i] = per[i] * reacted + p.perX[i] * x + per[i] * typedShift;
+            c[i] = (withShare(c0[i], per[i], A0, U_, reacted) + per[i] * typedShift) + p.perX[i] * x;
             continue;
         }
         const double whole = c0[i] + per[i] * A0;  // once all A had reacted
         const bool fromEnd = std::fabs(whole) + std::fabs(per[i] * A0 * rest_) < std::fabs(c0[i]) + std::fabs(per[i] * reacted);
         if (U_ > 0.5 && powerOfTwo(per[i])) c[i] = shareNearOne(c0[i], per[i], A0, rest_);
         else c[i] = fromEnd ? whole - per[i] * A0 * rest_ : withShare(c0[i], per[i], A0, U_, reacted);
-        change[i] = per[i] * reacted;
+        c[i] += per[i] * typedShift;
+        change[i] = per[i] * reacted + per[i] * typedShift;
     }
     // The enzyme bound far faster than the course moves holds S at its
     // balance with E and ES, k1 E S = k2 ES + g, g the binding's net rate

@@ -84,6 +84,16 @@ TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCo
          934204947.58570313, "1.961450803409028E-42", 1.0699372003324985527e-05L, 0.05979011889319680236L},
         {15, 1069.7659964731324, 0, 17977714242528316, 0.0018434751447772161, 1e12, 1e12, 24524.826547885579,
          "0.000000000001000000", 0.002426893174819092553L, 17977714242527246.23586L, 1e-11},
+        // A formed back at once from 3.1E-05 of C, 1.3E+04 times its feed,
+        // beside 9.2E-06 of B, then drawn down with the pool by C => P to
+        // 2.2E-10 below its feed: t = 3.425760427078915E-04 (Radau IIA at 40
+        // digits, step doubling to 1e-18). The pair relaxes only 6E+07
+        // times faster than C => P; the start, judged at 300 relaxation
+        // times against 1e-12 of t, was taken to move t by 1.6E-08 of itself
+        // and the law was passed over for a stepped course that lost
+        // itself. Its jump / start moves t by 5E-11
+        {18, 8.3575427453257197e-11, 9.1698203286621222e-06, 3.0915034408444489e-05, 3.5904631579556064e-08, 1.803745803013439e+17,
+         56643024863.657387, 28408.436013081824, "0.0000000002200249", 3.425760427078915e-04L, 3.094849859897441214e-05L, 1e-10},
         // the enzyme bound at once by 3.4E+37 of S, yet set free by ES => E +
         // P far faster than the complex falls apart: E rises towards (k2 +
         // k3) c(ES) / (k1 c(S)), not towards the binding's equilibrium, and
@@ -117,6 +127,17 @@ TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCo
         // (the slow manifold, 50 digits)
         {10, 1000, 3.4028234663852886e+38, 0.015604957648066159, 0, 1e12, 2.0185705032019277, 1.1439591391481692e+37,
          "-0.000000003407346", 0.02974555864675787L, 3.402823466385288598215246e+38L, 1e-12, 1.784753599211573203e+20L},
+        // the same with 1.3E-12 of E beside 2.4E+30 of ES and 4.7E+33 of S,
+        // bound at 3.4E+34 per second: E falls to 9E-36 at once and rises
+        // past U = -3.122024 only as S runs out, near 8.1E+09: t = (S0 +
+        // (Et - E0) - St) / (k3 (E0 + ES0)) = 3.264845763388344, St = (k2 +
+        // k3) c(ES) / (k1 Et) (60 digits). The binding's relaxation
+        // at the start was taken as k1 times the free E alone, 0.3 per
+        // second, not k1 (E + S), and the law was passed over for a stepped
+        // course that lost itself
+        {10, 1.265356926417209e-12, 4.6863514299318914e+33, 2.4274614103410852e+30, 0, 3.4036821123471082e+34,
+         2.1900222020666951e-12, 591.31629807317177, "-3.122024", 3.264845763388343685L, 4.686351429931891407842421e+33L, 1e-12,
+         8085364976.140031473L},
     };
     for (const Case& c : cases) {
         reactor_test::Run run;
@@ -129,6 +150,46 @@ TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCo
         EXPECT_NEAR(static_cast<double>(truth.t / c.t), 1.0, c.tWithin) << "U " << c.U << ": t " << static_cast<double>(truth.t);
         EXPECT_NEAR(static_cast<double>(truth.c[4] / c.P), 1.0, 1e-12) << "U " << c.U << ": c(P) " << static_cast<double>(truth.c[4]);
         if (c.S != 0) { EXPECT_NEAR(static_cast<double>(truth.c[2] / c.S), 1.0, 1e-11) << "U " << c.U << ": c(S) " << static_cast<double>(truth.c[2]); }
+    }
+}
+
+// A + B => C far faster than A + C => P (model 7): B is used up by A at
+// once, C - A holds C0 - A0 + 2 B0 from then on, and A falls as -k2 A (A +
+// d), t = ln(A1 (At + d) / (At (A1 + d))) / (k2 d), A1 = A0 - B0 (mpmath at
+// 50 digits). With A and C fed alike at 1000, A is drawn down to 3.3E-08
+// beside 1E-05 of C: the stepped course's Newton steps stalled on the
+// first step's 1e22 stiffness and it lost itself after 1E-06 time units.
+// Where A + C => P reaches the conversion before B is used up (a feed of A
+// of 6E+32 beside 1E+30 of C, the conversion within 1.4E-35 time units), B
+// is no 0: with s the integral of A over time, A = A0 - B0 (1 - e^-k1 s) -
+// C0 (1 - e^-k2 s), t the integral of ds / A, c(B) = B0 e^-k1 s (40 digits)
+TEST(FastFirstStepConversionReference, BUsedUpAtOnceLeavesACAndPToTheClosedForm) {
+    struct Case {
+        double A0, B0, C0, P0, k1, k2;
+        const char* U;
+        LD t, B, C, P;
+        double within = 1e-12;
+    };
+    const Case cases[] = {
+        {1000, 5.1374129912975884e-06, 1000, 6.3645227486161714e-10, 9.4669527345378446e+30, 48805.261679657633,
+         "0.9999999999667474", 11.43956945302267256L, 0, 1.030807858259517680e-05L, 999.9999948299708609773L},
+        {6.1284861487684709e+32, 4.2705783965748837e-05, 1.032604222727313e+30, 2.2009260735611345e-10, 15.69837033292505,
+         1.647623281745126, "0.00002373982", 1.405297879457824606e-35L, 3.730532724212376e-05L, 1.018055306922887328e+30L,
+         1.454891580442567200e+28L, 1e-10},
+    };
+    for (const Case& c : cases) {
+        reactor_test::Run run;
+        run.model = 7;
+        run.k = {0, c.k1, c.k2, 0};
+        run.c0 = {0, c.A0, c.B0, c.C0, c.P0, 0};
+        const reactor_test::TypedConversion U = reactor_test::typedConversion(c.U);
+        const auto truth = reactor_test::conversionTime(run, U.U, U.rest, 1e5L);
+        ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << "U " << c.U;
+        EXPECT_NEAR(static_cast<double>(truth.t / c.t), 1.0, c.within) << "U " << c.U << ": t " << static_cast<double>(truth.t);
+        if (c.B == 0) { EXPECT_EQ(truth.c[2], 0) << "U " << c.U; }
+        else { EXPECT_NEAR(static_cast<double>(truth.c[2] / c.B), 1.0, c.within) << "U " << c.U << ": c(B) " << static_cast<double>(truth.c[2]); }
+        EXPECT_NEAR(static_cast<double>(truth.c[3] / c.C), 1.0, c.within) << "U " << c.U << ": c(C) " << static_cast<double>(truth.c[3]);
+        EXPECT_NEAR(static_cast<double>(truth.c[4] / c.P), 1.0, c.within) << "U " << c.U << ": c(P) " << static_cast<double>(truth.c[4]);
     }
 }
 

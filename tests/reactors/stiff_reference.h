@@ -857,10 +857,13 @@ public:
         applies_ = true;
         t_ = timeTo(delta_);
         // its start must be negligible: while C moves to the pair's
-        // equilibrium, within a few hundred relaxation times, the pool
-        // loses k3 (C - Ceq) more than at the equilibrium, which moves t by
-        // that time times (C - Ceq) / Ceq (model 15: the time itself)
-        if (!(jump * 300 / start <= 1e-12L * t_) || !(300 / relax <= 1e-12L * t_ || run.model == 18) || !std::isfinite(t_))
+        // equilibrium, relaxing at `start` at least, the pool loses k3 (C -
+        // Ceq) more than at the equilibrium, k3 (C0 - Ceq) / start in all,
+        // which moves t by jump / start (model 15: 300 relaxation times,
+        // the time itself). Within 1e-10 of t, far below its shown digits
+        // (a pair relaxing at 1.7E+12 beside a course of 3.4E-04, C split by
+        // 3 % at once, moves t by 5E-11 of itself)
+        if (!(jump / start <= 1e-10L * t_) || !(300 / relax <= 1e-12L * t_ || run.model == 18) || !std::isfinite(t_))
             applies_ = false;
     }
     bool Applies() const { return applies_; }
@@ -1044,8 +1047,13 @@ private:
             // dx/dy grows with E, largest at the target (E rises from Es);
             // the start lasts a few hundred relaxation times, over which y
             // falls by at most k3 T each, a time of that over k3 x at the
-            // least x on the way, xt
-            const LD slope = Et * Et / (Et * Et + Kd * T), least = k1 * Es + k2 + k3;
+            // least x on the way, xt. The binding relaxes at k1 (E + S) + k2
+            // + k3: E + S lies between its feed and its value once bound
+            // while the binding sets in, and above the least E, Es, and the
+            // least S, that at the target, on the way (a substrate of 4.7E+33
+            // beside an E of 9E-36 keeps it fast)
+            const LD slope = Et * Et / (Et * Et + Kd * T);
+            const LD least = k1 * std::min(E0 + c[2], Es + c_[2]) + k2 + k3;
             const LD off = k3 * slope / (k2 + k3);  // of Km, and of the slow rate over the relaxation
             const bool start = 300 * T / (least * xt) <= 1e-12L * t_ && std::isfinite(t_);
             applies_ = off <= 1e-12L && start;
@@ -1065,6 +1073,53 @@ private:
         r_[1] = -r_[3];
         r_[2] = -r_[4] - r_[3];
         r_[0] = -r_[1];
+    }
+};
+
+/** Model 7 (A + B => C, A + C => P) where A + B => C uses B up at once
+ *  beside A + C => P: B dies away at k1 A, A staying above A1 = A0 - B0
+ *  less what the second reaction took meanwhile, so that it is down to
+ *  1e-16 of what is left of A at the target within a start of tau = ln(B0
+ *  / (1e-16 At)) / (k1 A1), and far below the least Single at the target.
+ *  From there C - A holds d = C0 - A0 + 2 B0 (the second reaction takes A
+ *  and C alike) and A falls as -k2 A (A + d): t = (ln(1 + d / At) - ln(1
+ *  + d / A1)) / (k2 d), whose limit d -> 0 is (1 / At - 1 / A1) / k2, both
+ *  as one log1p. Taken where the start moves t by no more than 1e-13 of
+ *  itself: its length, and the most the second reaction takes of A in it,
+ *  k2 A0 (C0 + B0) tau, over A's rate at A1. A stepped course loses itself
+ *  in the first reaction's stiffness (k1 A of 1e34 per second beside a
+ *  course of 1e+01 time units). */
+class FirstStepDoneTime : public ClosedTime {
+public:
+    FirstStepDoneTime(const Run& run, LD U, LD rest) {
+        const State& c = run.c0;
+        const LD k1 = run.k[1], k2 = run.k[2], A0 = c[1], B0 = c[2], C0 = c[3];
+        if (run.model != 7 || !(k1 > 0 && k2 > 0) || !(A0 > 0 && B0 > 0 && C0 >= 0) || !(U > 0)) return;
+        const LD A1 = A0 - B0, At = A0 * rest;
+        // the target lies beyond the start, and C is not used up before it
+        const LD d = (C0 - A0) + 2 * B0;
+        if (!(A1 > 0) || !(At < A1 * (1 - 1e-9L)) || !(At + d > 0) || !(A1 + d > 0)) return;
+        const LD tau = std::max<LD>(0, std::log(B0 / (1e-16L * At))) / (k1 * A1);
+        // ln((1 + d / At) / (1 + d / A1)) = ln(1 + y), y = d way / (At (A1 +
+        // d)), the way A1 - At taken from the side of U that keeps its digits
+        const LD way = U > 0.5L ? A1 - At : A0 * U - B0;
+        const LD y = d * way / (At * (A1 + d));
+        const LD lnOver = y == 0 ? 1 : std::log1p(y) / y;
+        t_ = lnOver * way / (At * (A1 + d) * k2);
+        const LD taken = k2 * A0 * (C0 + B0) * tau, moved = tau + taken / (k2 * A1 * (A1 + d));
+        if (!(t_ > 0) || !std::isfinite(t_) || !(moved <= 1e-13L * t_)) return;
+        // B at the target lies below B0 e^(-k1 At t) (A stays above At on
+        // the way): taken as 0 where that is far below the least Single
+        if (!(k1 * At * t_ >= std::log(B0 / 1e-50L))) return;
+        applies_ = true;
+        c_[0] = A0 * U;
+        c_[1] = At;
+        c_[2] = 0;
+        c_[3] = At + d;
+        // P gains what the second reaction took of A: A1 - At
+        c_[4] = c[4] + way;
+        c_[5] = c[5];
+        r_ = Kinetics(run).Rates(c_);
     }
 };
 
@@ -1149,6 +1204,7 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
     }
     if (const FastLaterPairTime pair(run, U, rest); pair.Applies()) return pair.Truth(tLimit);
     if (const FastEnzymeTime enzyme(run, U); enzyme.Applies() || enzyme.Beyond(tLimit)) return enzyme.Truth(tLimit);
+    if (const FirstStepDoneTime first(run, U, rest); first.Applies()) return first.Truth(tLimit);
     if (heldOffTarget(run, U, rest, tLimit)) {
         // not by tLimit, at a state the bound leaves unknown (no sign that
         // the course has settled)

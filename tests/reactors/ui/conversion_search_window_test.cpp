@@ -774,6 +774,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // units, and the search refused
         {9, {"3.096429859192688E-08", "2.3190827861697678E-08", "0.092161513298828282", "4.7617648515851672E-05", ""},
          {"3964676588.7548733", "386460102.15434915", ""}, "", "0.7489537495491518", true, 0.5414951093L},
+        // B used up to 3.5E-12 of 0.0022: c(B) = c(B,0) - c(A,0) U =
+        // 3.516299730E-12 with U as typed, t = 2.497462811E-11 (closed form
+        // at 50 digits). B was written from U's Double, 3.516299533E-12,
+        // and showed 3.516299E-12: a value shows the digits typed, or none
+        {9, {"972.50998304428981", "0.0021924810388409283", "1.0130202862989146e-05", "0", ""},
+         {"833780926.54644597", "0.040712958229184922", ""}, "", "2.254456070940692e-06", true, 2.497462811E-11L},
         // A + B => P with B left at c(B,0) - c(A,0) + c(A,0)(1 - U) =
         // 2.344334340E-09 of 0.90 (40 digits), t = 27.50772640: that sum
         // with its product rounded apart was 5.3E-17 off and showed
