@@ -1097,7 +1097,8 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit);
 /** Model 10 (E + S <=> ES => E + P) fed far more substrate than the
  *  enzyme and Km = (k2 + k3) / k1 hold, U < 0, where the stepped course
  *  from the start loses itself (it keeps c(S) to 1e-11 where it does not,
- *  this way to 1e-10 of it): the enzyme is saturated
+ *  this way to 1e-10 of it), or where S0 exceeds S1 below by 1e12 (the
+ *  steps would lose themselves after a long way): the enzyme is saturated
  *  within an instant and turns the substrate over at about k3 (E0 + ES0)
  *  until it runs out, then E is set free and meets the target within a
  *  few 1 / k3 (1E-26 after 2.5E-08 time units, below the last bit of the
@@ -1113,6 +1114,14 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit);
  *  half the target. From there on the stepped course, on a clock of its
  *  own, started on the Km law (the binding keeps y and settles E within
  *  1 / (k1 S1), a time below 1e-3 / k3). nullopt where it does not apply. */
+/** The substrate's start value over its end scale S1 (saturatedEnzymeTime). */
+inline LD saturationOf(const Run& run) {
+    const LD k1 = run.k[1], k2 = run.k[2], k3 = run.k[3], T = run.c0[1] + run.c0[3];
+    if (!(k1 > 0)) return 0;
+    return (run.c0[2] + run.c0[3]) / (1000 * std::max({T, (k2 + k3) / k1, k3 / k1}));
+}
+inline bool saturatedFarBeyond(const Run& run) { return run.model == 10 && saturationOf(run) > 1e12L; }
+
 inline std::optional<ConversionTruth> saturatedEnzymeTime(const Run& run, LD U, LD tLimit) {
     const State& c = run.c0;
     const LD E0 = c[1], k1 = run.k[1], k2 = run.k[2], k3 = run.k[3];
@@ -1331,6 +1340,10 @@ inline ConversionTruth steppedConversionTime(const Run& run, LD U, LD rest, LD t
  *  holds, the saturated course in closed form and the steps from where S
  *  runs out. */
 inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) {
+    // saturated 1e12 times beyond the end's scale, the steps would lose
+    // themselves after a long way: not tried
+    if (saturatedFarBeyond(run))
+        if (const auto saturated = saturatedEnzymeTime(run, U, tLimit)) return *saturated;
     const ConversionTruth truth = steppedConversionTime(run, U, rest, tLimit);
     if (truth.kind == ConversionTruth::Lost)
         if (const auto saturated = saturatedEnzymeTime(run, U, tLimit)) return *saturated;
