@@ -985,10 +985,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     const double eAt = ws_.c0[1] * rest_;
     const bool passed = ws_.ModelNr == 10 && !shownDecided(eAt, std::fabs(found.c[1] - eAt));
     for (std::size_t i = 1; i <= 5; ++i) {
-        if (i == 2 && passed) {
-            if ((substrate_ = substrateAtConversion(found))) continue;
-            return false;
-        }
+        if (i == 2 && passed && (substrate_ = substrateAtConversion(found))) continue;
         if (holds(i, shown, shownEarly, shownLate)) continue;
         if (p.perX[i] != 0 && holds(i, second, secondEarly, secondLate)) {
             bySecondStep_[i] = true;
