@@ -6,6 +6,7 @@
 #include "engine/batch_closed_form.h"
 #include "engine/batch_reactor.h"
 #include "engine/mass_action.h"
+#include "engine/packed_course.h"
 #include "engine/ratelaws.h"
 #include "engine/reacted_amount.h"
 #include "platform/run_error.h"
@@ -797,6 +798,56 @@ double Search::shiftToTyped() const {
     return std::isfinite(typed_.U) ? static_cast<double>(A0 * (typed_.U - U_)) : 0;
 }
 
+/** The enzyme's substrate where E reaches e1, on the course restarted from
+ *  the state c on a clock of its own: E set free as the substrate runs out
+ *  may go from c to e1 within less than the last bit of the time (1E-26
+ *  after 2.5E-08), which only a clock started there resolves. The first
+ *  time E reaches e1 is bracketed by doubling from the binding's relaxation
+ *  time, then bisected to the last bit of that clock; where S still moves
+ *  across that bit (falling by 1E-06 of itself per bit of a clock at
+ *  6.6E-16), again from the bracket's start on a clock of its own. NaN
+ *  where E does not get there, or S is not one value after a few restarts. */
+long double substrateOnOwnClock(const Workspace& ws, const SpeciesArray& c, double e1) {
+    constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
+    try {
+        const double k1 = ws.kConst[1], k2 = ws.kConst[2], k3 = ws.kConst[3];
+        PackedState start{0, c[1], c[2], c[3], c[4]};
+        for (int restart = 0; restart < 6; ++restart) {
+            PackedCourse course(ws, start);
+            double lo = 0, hi = 1 / (k1 * (start[1] + start[2]) + k2 + k3);
+            const bool rising = e1 > start[1];
+            auto reached = [&](const PackedState& y) { return rising ? y[1] >= e1 : y[1] <= e1; };
+            PackedState at = course.At(hi);
+            for (int i = 0; !reached(at); ++i) {
+                if (i > 400 || !std::isfinite(hi)) return nan;
+                lo = hi;
+                hi *= 2;
+                at = course.At(hi);
+            }
+            PackedState below = lo > 0 ? course.At(lo) : start;
+            for (int i = 0; i < 200; ++i) {
+                const double m = lo + (hi - lo) / 2;
+                if (!(m > lo && m < hi)) break;
+                const PackedState y = course.At(m);
+                if (reached(y)) {
+                    hi = m;
+                    at = y;
+                } else {
+                    lo = m;
+                    below = y;
+                }
+            }
+            if (!(at[2] >= 0) || !(below[2] >= 0)) return nan;
+            if (shownDecided(at[2], std::fabs(at[2] - below[2]))) return at[2];
+            if (lo == 0) return nan;  // no nearer start to take
+            start = below;
+        }
+        return nan;
+    } catch (const RunError&) {
+        return nan;
+    }
+}
+
 void Search::pin(Trial& found, bool secondStep) const {
     // At the conversion c(A) is c(A,0)(1 - U) by definition, and the species
     // that follow from the amount reacted (with the second step's P) have
@@ -950,7 +1001,13 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
         if (std::isnan(p.perD[i]) || p.perX[i] != 0 || ci < std::numeric_limits<float>::min()) continue;
         if (HalfSpacing(ws_.c0[i]) + std::fabs(p.perD[i]) * ofD > HalfSeventhDigit(ci)) return false;
     }
+    // E set free as S runs out may pass the conversion and much beyond
+    // within the time's last bit: the course there holds E off the target's
+    // digits, and its S (0 once all is set free) is not the conversion's
+    const double eAt = ws_.c0[1] * rest_;
+    const bool passed = ws_.ModelNr == 10 && !shownDecided(eAt, std::fabs(found.c[1] - eAt));
     for (std::size_t i = 1; i <= 5; ++i) {
+        if (i == 2 && passed && (substrate_ = substrateAtConversion(found))) continue;
         if (holds(i, shown, shownEarly, shownLate)) continue;
         if (p.perX[i] != 0 && holds(i, second, secondEarly, secondLate)) {
             bySecondStep_[i] = true;
@@ -1000,7 +1057,10 @@ std::optional<double> Search::substrateAtConversion(const Trial& found) {
         Trial r;
         if (!(found.t - j * bit > 0) || at(found.t - j * bit, r) != CalcOutcome::Ok) return std::nullopt;
         if (crossed(r.f) || !(r.c[1] > 0) || !(r.c[2] > 0) || !(r.c[3] > 0)) continue;
-        const long double s = substrateAlongE(ws_.kConst, r.c[1], r.c[2], r.c[3], eAt);
+        long double s = substrateAlongE(ws_.kConst, r.c[1], r.c[2], r.c[3], eAt);
+        // too stiff along E (the binding relaxing 1E+05 times faster than
+        // E is set free): the course itself, on its own clock from there
+        if (!(s > 0 && std::isfinite(s))) s = substrateOnOwnClock(ws_, r.c, eAt);
         if (s > 0 && std::isfinite(s)) got.push_back(s);
         if (got.size() == 2) break;
     }

@@ -95,6 +95,11 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
 // enzyme bound at once by 7.1E+34 of S, which ES => E + P turns over at no
 // more than k3 (E0 + ES0) = 9.4E+27 per second: up to the work bound S stays
 // so far above where E at the target would rise that E never gets there.
+// The enzyme saturated by 3.6E+17 or 2.5E+21 of S and set free as it runs
+// out, within 1E-26 or 1E-22 time units, below the last bit of t =
+// 2.535168E-08 or 8.581406: E meets U = -1.594622E-06 or -2.420189E-09
+// with c(S) = 1.649747E-35 or 8.556426E-11 left (mpmath, 60 digits), not
+// the 0 the course shows a bit later.
 TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
     struct Case {
         reactor_test::TypedDraw draw;
@@ -116,6 +121,12 @@ TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
         {{10, {0, 1.2182449655482724e-10, 7.0613402830974166e+34, 2.4027907137239096e+32, 2.6489847723477227e-05, 0},
           {0, 6.4623119865695209e+30, 8.1016868853295883e-08, 3.9094105555166369e-05}, "-0.00000000003576162"},
          vel::CalcOutcome::TooMuchWork, vel::CalcOutcome::NotReachable},
+        {{10, {0, 0.00017712618731785635, 3.6337293755042586e+17, 1.0512870967043716e-08, 1.090385285890703, 0},
+          {0, 3.6171801796254967e+37, 10331704.757385919, 8.0916546245913457e+28}, "-0.000001594622"},
+         vel::CalcOutcome::Ok, vel::CalcOutcome::NotReachable},
+        {{10, {0, 2.2868573639136465e-07, 2.4564001696142511e+21, 9.9999999999999998e-13, 744.9655902408997, 0},
+          {0, 6.3195236824166389e+31, 3.5811294944042797e-11, 1.2516983921756912e+27}, "-0.000000002420189"},
+         vel::CalcOutcome::Ok, vel::CalcOutcome::NotReachable},
     };
     for (const Case& e : cases) {
         const ConversionCase c = reactor_test::typedCase(e.draw);

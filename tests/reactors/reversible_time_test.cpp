@@ -138,6 +138,20 @@ TEST(FastPairConversionReference, TheTimeBesideAFastPairHasTheDigitsOfTheStiffCo
         {10, 1.265356926417209e-12, 4.6863514299318914e+33, 2.4274614103410852e+30, 0, 3.4036821123471082e+34,
          2.1900222020666951e-12, 591.31629807317177, "-3.122024", 3.264845763388343685L, 4.686351429931891407842421e+33L, 1e-12,
          8085364976.140031473L},
+        // the enzyme saturated by 3.6E+17 or 2.5E+21 of S, turned over at
+        // k3 (E0 + ES0) for 2.5E-08 or 8.6 time units, then set free within
+        // 1E-26 or 1E-22 of them: the binding relaxes at k1 E, 8E+04 times
+        // faster than ES => E + P, or at k3, 87 times faster than the
+        // binding (S, not ES, left behind). t from the saturated course in
+        // closed form, c(S) from the full equations from S = 1000 (T + Km)
+        // on (Radau IIA at 60 digits, two step sizes and handovers agreeing
+        // to 1e-12)
+        {10, 0.00017712618731785635, 3.6337293755042586e+17, 1.0512870967043716e-08, 1.090385285890703, 3.6171801796254967e+37,
+         10331704.757385919, 8.0916546245913457e+28, "-0.000001594622", 2.5351676951772074659e-08L, 363372937550425857.09L, 1e-12,
+         1.6497471876143e-35L},
+        {10, 2.2868573639136465e-07, 2.4564001696142511e+21, 9.9999999999999998e-13, 744.9655902408997, 6.3195236824166389e+31,
+         3.5811294944042797e-11, 1.2516983921756912e+27, "-0.000000002420189", 8.581405960923341129L, 2.4564001696142511316e+21L,
+         1e-12, 8.556426320356e-11L},
     };
     for (const Case& c : cases) {
         reactor_test::Run run;

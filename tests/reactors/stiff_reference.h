@@ -1147,9 +1147,90 @@ inline bool heldOffTarget(const Run& run, LD U, LD rest, LD tLimit) {
     return partner > 0 && pool * (1 - 1e-12L) - At > k1 / k2 * At * partner * (1 + 1e-12L);
 }
 
-/** The first time (up to tLimit) at which c(A) reaches c(A,0)(1 - U), with
- *  the concentrations and rates there; `rest` is 1 - U exactly. */
-inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) {
+inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit);
+
+/** Model 10 (E + S <=> ES => E + P) fed far more substrate than the
+ *  enzyme and Km = (k2 + k3) / k1 hold, U < 0, where the stepped course
+ *  from the start loses itself (it keeps c(S) to 1e-11 where it does not,
+ *  this way to 1e-10 of it), or where S0 exceeds S1 below by 1e12 (the
+ *  steps would lose themselves after a long way): the enzyme is saturated
+ *  within an instant and turns the substrate over at about k3 (E0 + ES0)
+ *  until it runs out, then E is set free and meets the target within a
+ *  few 1 / k3 (1E-26 after 2.5E-08 time units, below the last bit of the
+ *  time). A stepped course from the start cannot follow that: the binding
+ *  relaxes at k1 c(S), 1E+55 per unit time. Up to S1 = 1000 max(T, Km,
+ *  k3 / k1), T = E0 + ES0, the saturated course in closed form: E + ES =
+ *  T, and the substrate not yet turned over, y = S + ES, falls as dy/dt =
+ *  -k3 ES, with E S between Kd ES (the binding's equilibrium, Kd = k2 /
+ *  k1) and Km ES (ES at its steady state): with E S = K ES the time is the
+ *  integral of dy / (k3 ES), (F(E(y0)) - F(E(y1))) / k3, F(E) = ln(T - E) +
+ *  (K / T) ln((T - E) / E) + K / E. Taken where Km's and Kd's time agree
+ *  to 1e-12 of it (the true one lies between), and E there stays below
+ *  half the target. From there on the stepped course, on a clock of its
+ *  own, started on the Km law (the binding keeps y and settles E within
+ *  1 / (k1 S1), a time below 1e-3 / k3). nullopt where it does not apply. */
+/** The substrate's start value over its end scale S1 (saturatedEnzymeTime). */
+inline LD saturationOf(const Run& run) {
+    const LD k1 = run.k[1], k2 = run.k[2], k3 = run.k[3], T = run.c0[1] + run.c0[3];
+    if (!(k1 > 0)) return 0;
+    return (run.c0[2] + run.c0[3]) / (1000 * std::max({T, (k2 + k3) / k1, k3 / k1}));
+}
+inline bool saturatedFarBeyond(const Run& run) { return run.model == 10 && saturationOf(run) > 1e12L; }
+
+inline std::optional<ConversionTruth> saturatedEnzymeTime(const Run& run, LD U, LD tLimit) {
+    const State& c = run.c0;
+    const LD E0 = c[1], k1 = run.k[1], k2 = run.k[2], k3 = run.k[3];
+    if (run.model != 10 || !(U < 0) || !(E0 > 0) || !(k1 > 0 && k2 >= 0 && k3 > 0)) return std::nullopt;
+    const LD T = E0 + c[3], y0 = c[2] + c[3], Km = (k2 + k3) / k1, Kd = k2 / k1;
+    const LD S1 = 1000 * std::max({T, Km, k3 / k1}), y1 = S1;
+    if (!(y0 > 1000 * y1) || !std::isfinite(y0)) return std::nullopt;
+    // E on the law E S = K ES at y: the positive root of E^2 + q E - K T,
+    // q = y - T + K (> 0 here), and K / E = (q + w) / (2 T) without a
+    // quotient of two small numbers
+    struct OnLaw {
+        LD E, KoverE;
+    };
+    auto onLaw = [&](LD K, LD y) {
+        const LD q = y - T + K, w = std::sqrt(q * q + 4 * K * T);
+        return OnLaw{2 * K * T / (q + w), (q + w) / (2 * T)};
+    };
+    auto time = [&](LD K) {
+        const OnLaw a = onLaw(K, y0), b = onLaw(K, y1);
+        // F(a) - F(b): ln((T - Ea) / (T - Eb)) (1 + K / T) + (K / T) ln(Eb / Ea) + K / Ea - K / Eb
+        const LD xa = T - a.E, xb = T - b.E;
+        if (K == 0) return (y0 - y1) / (k3 * T);  // E = 0 all along
+        return ((1 + K / T) * std::log(xa / xb) + (K / T) * std::log(b.E / a.E) + (a.KoverE - b.KoverE)) / k3;
+    };
+    const LD t1 = time(Km), tKd = time(Kd);
+    const LD Et = E0 * (1 - U);
+    const OnLaw hand = onLaw(Km, y1);
+    // the start: E0 relaxes at k1 (E0 + S0) to the law, a few hundred of
+    // its times, over which y falls by no more than k3 T each
+    if (!(t1 > 0) || !std::isfinite(t1) || !(std::fabs(t1 - tKd) <= 1e-12L * t1) || !(300 / (k1 * c[2]) <= 1e-12L * t1) ||
+        !(hand.E < Et / 2))
+        return std::nullopt;
+    ConversionTruth truth;
+    if (t1 > tLimit) {
+        truth.t = tLimit;
+        truth.c.fill(std::numeric_limits<LD>::quiet_NaN());
+        truth.rate = truth.c;
+        return truth;
+    }
+    Run late = run;
+    late.c0[1] = hand.E;
+    late.c0[3] = T - hand.E;
+    late.c0[2] = y1 - late.c0[3];
+    late.c0[4] = c[4] + (y0 - y1);  // P gains what y lost
+    // the target as late's conversion: E from hand.E up to Et
+    const LD lateRest = Et / hand.E, lateU = -(Et - hand.E) / hand.E;
+    truth = conversionTime(late, lateU, lateRest, tLimit - t1);
+    truth.t += t1;
+    if (truth.kind == ConversionTruth::Reached) truth.c[0] = E0 * U;
+    return truth;
+}
+
+/** conversionTime by the closed forms and the stepped course alone. */
+inline ConversionTruth steppedConversionTime(const Run& run, LD U, LD rest, LD tLimit) {
     ConversionTruth truth;
     const LD A0 = run.c0[1], target = A0 * rest;
     const Kinetics kin(run);
@@ -1306,6 +1387,22 @@ inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) 
     truth.t = course.Time();
     truth.c = course.Now();
     truth.rate = kin.Rates(truth.c);
+    return truth;
+}
+
+/** The first time (up to tLimit) at which c(A) reaches c(A,0)(1 - U), with
+ *  the concentrations and rates there; `rest` is 1 - U exactly. Where the
+ *  stepped course loses itself in an enzyme saturated far beyond what it
+ *  holds, the saturated course in closed form and the steps from where S
+ *  runs out. */
+inline ConversionTruth conversionTime(const Run& run, LD U, LD rest, LD tLimit) {
+    // saturated 1e12 times beyond the end's scale, the steps would lose
+    // themselves after a long way: not tried
+    if (saturatedFarBeyond(run))
+        if (const auto saturated = saturatedEnzymeTime(run, U, tLimit)) return *saturated;
+    const ConversionTruth truth = steppedConversionTime(run, U, rest, tLimit);
+    if (truth.kind == ConversionTruth::Lost)
+        if (const auto saturated = saturatedEnzymeTime(run, U, tLimit)) return *saturated;
     return truth;
 }
 
