@@ -993,9 +993,11 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     // whatever the course: where those moves together take it beyond half a
     // unit of its 7th digit (B nearly used up), the typed digits leave it
     // open. pin() forms it with the product exact and rounds once, far
-    // below that.
+    // below that, and takes U's digits as typed where they are known
+    // (shiftToTyped), so that U's Double then moves nothing.
     const double A0 = ws_.c0[1], D = reactedAt(A0, U_, rest_);
-    const double ofD = HalfSpacing(A0) * std::fabs(D) / A0 + A0 * HalfSpacing(U_ > 0.5 ? rest_ : U_);
+    const bool typedU = U_ > 0.5 ? std::isfinite(typed_.restLong) : std::isfinite(typed_.U);
+    const double ofD = HalfSpacing(A0) * std::fabs(D) / A0 + (typedU ? 0 : A0 * HalfSpacing(U_ > 0.5 ? rest_ : U_));
     for (std::size_t i = 2; i <= 5; ++i) {
         const double ci = std::fabs(shown.c[i]);
         if (std::isnan(p.perD[i]) || p.perX[i] != 0 || ci < std::numeric_limits<float>::min()) continue;
