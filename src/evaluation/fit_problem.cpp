@@ -67,6 +67,9 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
 
 namespace {
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+/** The step of the central differences of the standard errors' columns, in
+ *  derivative's steps (a power of 2: the product is exact). */
+constexpr double kCentralSteps = 64;
 } // namespace
 
 FitEngine kineticsEngine() {
@@ -201,6 +204,10 @@ double KineticFitProblem::sidedChange(int i) const {
 }
 
 bool KineticFitProblem::changesOf(const FitVector& p, int j, std::vector<SpeciesArray>& change) {
+    return changesOf(p, j, p[j] + derivativeStep(p[j]), change);
+}
+
+bool KineticFitProblem::changesOf(const FitVector& p, int j, double to, std::vector<SpeciesArray>& change) {
     if (!engine_.changesAt || ws_.AuswModus != 1 || tickedCount_ == 0) return false;
     modelValues(p);
     const auto m = static_cast<std::size_t>(pointCount());
@@ -208,7 +215,7 @@ bool KineticFitProblem::changesOf(const FitVector& p, int j, std::vector<Species
     for (std::size_t i = 1; i <= m; ++i)
         if (errors_[i] != 0) return false;
     RateConstArray moved = ws_.kConst;
-    moved[static_cast<std::size_t>(j)] = p[j] + derivativeStep(p[j]);
+    moved[static_cast<std::size_t>(j)] = to;
     change.assign(m + 1, SpeciesArray{});
     return engine_.changesAt(ws_, ws_.ModelNr, std::span<const double>(times_).subspan(1), moved,
                              std::span(change).subspan(1));
@@ -477,6 +484,9 @@ int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perV
         const double saved = p[j];
         h[j] = stepTaken(j, saved, derivativeStep(saved));
         auto& c = change[static_cast<std::size_t>(j)];
+        // one column's rounding moves its standard error by as little as
+        // itself; several may differ by little more than theirs
+        if (n > 1 && centralChangesOf(p, j, c, h[j])) continue;
         if (changesOf(p, j, c)) continue;
         longChanges_ = false;
         p[j] = saved + derivativeStep(saved);
@@ -488,6 +498,27 @@ int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perV
         p[j] = saved;
     }
     return valueRows(n, base, change, h, &failed, row);
+}
+
+bool KineticFitProblem::centralChangesOf(const FitVector& p, int j, std::vector<SpeciesArray>& change, double& h) {
+    // The changes over the derivative's step hold to a few roundings of a
+    // long double of the values. Where the data fix one combination of the
+    // parameters far better than another, the part of a column outside the
+    // others' span is a sliver of it, and that rounding is magnified by as
+    // much in the standard errors (A + B <=> 2P settled before the first
+    // point: columns that differ by 2.9E-15 in values of 22, k1's error off
+    // by 5E-04 of itself). Central differences over 64 such steps on either
+    // side keep the rounding a hundred times smaller, their truncation (of
+    // the order of the step's square, 1E-10 of the slope) far below it.
+    const double pj = p[j];
+    const double wide = kCentralSteps * derivativeStep(pj);
+    const double up = pj + wide, down = pj - wide;
+    std::vector<SpeciesArray> below;
+    if (!changesOf(p, j, up, change) || !changesOf(p, j, down, below)) return false;
+    for (std::size_t i = 0; i < change.size() && i < below.size(); ++i)
+        for (std::size_t s = 1; s <= 5; ++s) change[i][s] -= below[i][s];
+    h = up - down; // exact: the two lie within a factor 2 of each other
+    return h != 0.0;
 }
 
 double KineticFitProblem::valueSize(const MessPunkt& pt) const {

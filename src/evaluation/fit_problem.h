@@ -167,6 +167,13 @@ private:
      *  parameter j moves from p(j) by the derivative's step, from the
      *  engine's changesAt, into change; false where it has none. */
     bool changesOf(const FitVector& p, int j, std::vector<SpeciesArray>& change);
+    /** The same when parameter j moves from p(j) to `to`. */
+    bool changesOf(const FitVector& p, int j, double to, std::vector<SpeciesArray>& change);
+    /** The change of the model's values at every point (1..m) between
+     *  parameter j a central difference's step below p(j) and as far above
+     *  it, from changesAt, into change, and that step's width into h; false
+     *  where changesAt has none. */
+    bool centralChangesOf(const FitVector& p, int j, std::vector<SpeciesArray>& change, double& h);
     /** The change of point i's residual (with the values at p in values_)
      *  when its values change by `change`: the difference of its absolute
      *  values, or (`bySides`) each deviation's change with its sign at p,

@@ -485,6 +485,7 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         int excluded = 0;                          // a point that does not enter (1..), or none
         std::array<int16_t, 4> fixed{};            // -1: not fitted
         FitVector valley{};                        // the powers of a common factor along which S stays flat, where given
+        std::array<const char*, 4> errors{};       // the standard errors' texts (mpmath, exact slopes), where given
     } rows[] = {
         {"model 14 on P, from a tenth of the constants", 1, 14, {0, 1000, 0, 0, 0, 0}, 1 << 4, {0, 1.849e-5, 2.148e-5, 2.128e-6},
          {{0, 1000, 0, 0, 0, 0}, {210.6, 961.806, 0, 37.341, 0.855071, 0}, {421.2, 925.079, 0, 71.6001, 3.32762, 0},
@@ -970,19 +971,20 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         // puts the balance 9.5E-10 below them and the first point is still
         // 8.6E-11 above it (mpmath): S 7.2972E-18 at 1.153845E-06 /
         // 1.365018E-05 rises to 8.2011E-18 as both grow without end, a
-        // minimum the data fix, k1's standard error 4.947569E-08 (mpmath,
-        // exact slopes and the method's differences alike). The columns'
-        // changes over the step differ by 2.9E-15 (their least singular
-        // value) in values of 22, so that differences in long double hold
-        // their standard errors to a few 1E-04: the program's 4.95007E-08
-        // shows 5.0 E-8, the test's 4.94424E-08 counted that as wrong.
+        // minimum the data fix, standard errors 4.947569E-08 / 5.853057E-07
+        // (mpmath, exact slopes; the method's forward differences differ by
+        // 1E-06 of them). The columns' changes over the step differ by 2.9E-15
+        // (their least singular value) in values of 22: the long double
+        // rounding of those changes moved k1's standard error by 5E-04 of
+        // itself, to 4.95007E-08, and the window showed 5.0 E-8.
         {"A + B <=> 2P on A, settled before the first point", 1, 12, {0, 26.8, 44.36, 0, 0, 0}, 1 << 1,
          {0, 8.309e-7, 1.183e-4, 0},
          {{0, 26.8, 44.36, 0, 0, 0}, {41460, 22.4441, 40.0041, 0, 8.71185, 0}, {82920, 22.4441, 40.0041, 0, 8.71185, 0},
           {124400, 22.4441, 40.0041, 0, 8.71185, 0}, {165800, 22.4441, 40.0041, 0, 8.71185, 0},
           {207300, 22.4441, 40.0041, 0, 8.71185, 0}, {248800, 22.4441, 40.0041, 0, 8.71185, 0},
           {290200, 22.4441, 40.0041, 0, 8.71185, 0}, {331700, 22.4441, 40.0041, 0, 8.71185, 0},
-          {373100, 22.4441, 40.0041, 0, 8.71185, 0}}},
+          {373100, 22.4441, 40.0041, 0, 8.71185, 0}},
+         {}, "fitted", 0, {}, {}, {nullptr, "4.9 E-8", "5.9 E-7", nullptr}},
         // A => C <=> P on C, from k2 and k3 200 and 2000 times their minimum:
         // every run took both up together, C and P settled at once, and S
         // fell along that valley to k2's bound (45.96612 / 2E+05 / 35271.88,
@@ -1033,6 +1035,11 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         if (r.run.outcome == FitOutcome::Fitted) {
             EXPECT_EQ("", resultFaultsOf(c, r));
             if (row.truth != FitVector{}) ExpectAtTheSearchedMinimum(c, r.p, row.truth);
+            for (std::size_t j = 1; j <= 3; ++j) {
+                if (row.errors[j] != nullptr) {
+                    EXPECT_EQ(std::string(row.errors[j]), vel::StdDevText(r.se[j], '.')) << "parameter " << j << ": " << r.se[j];
+                }
+            }
         }
     }
 }

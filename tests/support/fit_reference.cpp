@@ -509,6 +509,11 @@ LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes, 
     // the temperature fits' columns in closed form: a forward difference errs
     // by the course's curvature, by percents where k t runs to 10 and beyond
     const bool analytic = ws.AuswModus > 5;
+    // A closed form's columns, where several are fitted, by central
+    // differences: the columns of parameters the data fix only together may
+    // differ by little more than the rounding of the changes over the
+    // method's step, and that would set the standard errors' digits.
+    const bool central = ws.AuswModus == 1 && ws.NumModell == 0 && free.size() > 1;
     for (std::size_t c = 0; c < free.size(); ++c) {
         const auto j = static_cast<std::size_t>(free[c]);
         if (analytic) {
@@ -528,6 +533,18 @@ LongFit FitReference::standardErrors(const vel::FitVector& p, LongFit* changes, 
         // order goes to the model as a Single, which moves by what that
         // makes of the step
         const double h = vel::derivativeStep(p[j]);
+        if (central) {
+            // over 64 of its steps on either side: their rounding a hundred
+            // times smaller, their truncation of the order of the step's square
+            vel::FitVector up = p, down = p;
+            up[j] = p[j] + 64 * h;
+            down[j] = p[j] - 64 * h;
+            const LD width = LD(up[j]) - LD(down[j]);
+            const std::vector<LD> above = observations(up), below = observations(down);
+            for (std::size_t i = 0; i < m; ++i) D[c][i] = (above[i] - below[i]) / width;
+            steps[c] = width;
+            continue;
+        }
         vel::FitVector q = p;
         q[j] = p[j] + h;
         const LD moved = ws.AuswModus == 2 && j == 2 ? LD(static_cast<float>(q[j])) - LD(static_cast<float>(p[j])) : LD(h);

@@ -69,7 +69,9 @@ public:
     long double objective(const vel::FitVector& p) const;
     /** Standard errors of the free parameters at p (0 for a fixed one): the
      *  Jacobian of the observations by the method's forward differences
-     *  (analytic in the first-order Arrhenius fit), σ² = their sum of
+     *  (analytic in the first-order Arrhenius fit; of a closed form with
+     *  several free parameters by central differences over 64 of the
+     *  method's steps on either side), σ² = their sum of
      *  squares/(observations − free parameters), se = √(σ²·(JᵀJ)⁻¹). The
      *  observations are the deviations of each measured value (with their
      *  signs: where one crosses 0 within the step, the difference of its
