@@ -788,6 +788,8 @@ public:
                     descentNoise_ = again ? 0.0 : noiseOfS(q);
                     descentNoiseS_ = Sq;
                     const bool descended = again || descendOnShownCombinations(q, Sq);
+                    if (!again && descended && !handedBack_ && movesShownDigits(rounded, q, 2) && toAPowerOfTen(rounded, q))
+                        fromTheOtherRoundings(p, rounded, q, Sq);
                     descentNoise_ = 0.0;
                     descentFloor_ = -std::numeric_limits<double>::infinity();
                     if (!(Sq < S) && !descended) break; // out of evaluations, and p is still the lowest
@@ -1317,6 +1319,43 @@ private:
                 if (overLimit() || !patternMoves(beside, q, Sq, patterned)) return false;
                 if (handBack(Sq)) return true;
             }
+        }
+    }
+
+    /** Whether a fitted parameter went from `rounded` to a power of ten at q. */
+    bool toAPowerOfTen(const FitVector& rounded, const FitVector& q) const {
+        for (int j = 1; j <= n_; ++j) {
+            if (state_[j] == kParMasked || q[j] == rounded[j] || !(q[j] > 0.0)) continue;
+            if (q[j] == powerOfTen(static_cast<int>(std::lround(std::log10(q[j]))))) return true;
+        }
+        return false;
+    }
+
+    /** After a descent from `rounded` (the shown values of the search's end
+     *  p) that went far from them to a power of ten of a parameter, q (S =
+     *  Sq): a narrow valley runs obliquely through the grid of shown values,
+     *  and the rounding of one parameter put the descent on one side of the
+     *  floor, where the others make up for it by many units along the
+     *  valley, up to the power of ten beyond which their digits are ten times
+     *  coarser, while the shown points on its other side, on the finer
+     *  digits, may lie lower. Each fitted parameter in turn
+     *  takes the shown value on the other side of p, and the lowest end of
+     *  the descents from there is the result (where the evaluations run
+     *  out first, the lowest end of those that ended). A descent that hands
+     *  back (handBack) ends them, q and Sq where it did. */
+    void fromTheOtherRoundings(const FitVector& p, const FitVector& rounded, FitVector& q, double& Sq) {
+        for (int j = 1; j <= n_; ++j) {
+            if (state_[j] == kParMasked || p[j] == rounded[j]) continue;
+            FitVector r = rounded;
+            r[j] = nextShownValue(rounded[j], p[j] < rounded[j] ? -1 : 1);
+            if (r[j] == rounded[j] || r[j] < lower_[j] || r[j] > upper_[j]) continue;
+            double Sr = trial(r);
+            if (overLimit() || !descendOnShownCombinations(r, Sr)) return;
+            if (handedBack_ || Sr < Sq) {
+                q = r;
+                Sq = Sr;
+            }
+            if (handedBack_) return;
         }
     }
 

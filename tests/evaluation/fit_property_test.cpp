@@ -999,6 +999,23 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {0.03963, 1.23319, 0, 0.20378, 0.183091, 0}, {0.04529, 1.18605, 0, 0.212626, 0.221254, 0},
           {0.05095, 1.14072, 0, 0.21954, 0.259773, 0}, {0.05661, 1.09711, 0, 0.224686, 0.298204, 0}},
          {0, 6.885, 38.78, 6.594}},
+        // A <=> C => P on A, C and P, k2 and k3 at 1E-06: the valley runs
+        // obliquely through the shown values, and one unit of 1.000000E-06's
+        // last digit down is ten of the decade below. From the search's end
+        // 1.6810006E-06 / 9.999993E-07 / 9.999995E-07 (S 3.38474E-12, mpmath
+        // from the closed form) k1 rounded up, and k2 made up for it up to
+        // the power of ten: the fit showed 1.681001E-06 / 1.000000E-06 /
+        // 9.999995E-07 (S 3.41732E-12), where no move by one unit of the
+        // decade below lowered S, but 1.681000E-06 / 9.999990E-07 /
+        // 9.999997E-07 did to 3.40402E-12; k1 rounded down, the lowest shown
+        // values lie at 1.681000E-06 / 9.999987E-07 / 9.999995E-07 (S 3.40057E-12)
+        {"A <=> C => P on A, C and P, k2 at a power of ten", 1, 15, {0, 0.5354, 0, 0, 0, 0}, 1 << 1 | 1 << 3 | 1 << 4,
+         {0, 1.721e-6, 6.24e-7, 5.283e-6},
+         {{0, 0.5354, 0, 0, 0, 0}, {447500, 0.293997, 0, 0.186983, 0.0544196, 0}, {894900, 0.2003, 0, 0.192964, 0.142136, 0},
+          {1342000, 0.150114, 0, 0.163154, 0.222132, 0}, {1790000, 0.116294, 0, 0.13117, 0.287936, 0},
+          {2237000, 0.0911351, 0, 0.103976, 0.340289, 0}, {2685000, 0.0716265, 0, 0.0820104, 0.381763, 0},
+          {3132000, 0.0563847, 0, 0.0646303, 0.414385, 0}, {3580000, 0.0443773, 0, 0.0508844, 0.440138, 0}},
+         {0, 1.681e-6, 1e-6, 1e-6}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
