@@ -54,6 +54,8 @@ constexpr double kRoundingsOfS = 2e3;   // or by less than this·√(S·Σδ²),
 constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
 constexpr int kEdgeHalvings = 12;        // halvings of a grid step towards the edge of a flat S
 constexpr double kFlatS = 1e-12;         // S differs where by more than this part
+constexpr std::array<double, 5> kTogether{1.5, 2.0, 4.0, 10.0, 100.0}; // factors of the rate constants raised together
+constexpr double kFloorNoise = 1e-3;     // S no higher than the last along them, but for this part of its fall
 constexpr double kSeventhDigit = 1e-7;   // a unit of the seventh digit, relative to the value
 constexpr double kSameFloor = 1e-2;      // a search back at a descent's floor: within this part of the descent's rise
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
@@ -2232,6 +2234,44 @@ double sumOfSquaresOrInf(FitProblem& problem, FitVector q) {
     }
 }
 
+/** Where a run stopped short at p (S = S(p)): whether S falls from there as
+ *  the rate constants grow together and levels off at a floor, with no
+ *  minimum on the way (every reaction settles before the first measured
+ *  point, and only the constants' ratios still tell). Each factor of
+ *  kTogether, the constants raised by it, brings S no higher than the last
+ *  but for a part kFloorNoise of the whole fall (the rounding the floor
+ *  carries); the last two agree to that part. p becomes the last of them,
+ *  out on the floor, where the course no longer moves with the constants.
+ *  False where a constant would leave its bounds. */
+bool fallsToAFloorTogether(int n, FitVector& p, double S, FitProblem& problem, const FitSettings& settings) {
+    std::vector<std::pair<FitVector, double>> along;
+    for (const double f : kTogether) {
+        FitVector q = p;
+        bool any = false;
+        for (int j = 1; j <= n; ++j) {
+            if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
+            q[j] = p[j] * f;
+            if (!(q[j] <= settings.upper[j])) return false;
+            any = true;
+        }
+        if (!any) return false;
+        const double Sq = sumOfSquaresOrInf(problem, q);
+        if (!std::isfinite(Sq)) return false;
+        along.emplace_back(q, Sq);
+    }
+    const double floor = along.back().second;
+    if (!(floor < S)) return false;
+    const double noise = kFloorNoise * (S - floor);
+    double last = S;
+    for (const auto& [q, Sq] : along) {
+        if (Sq > last + noise) return false;
+        last = Sq;
+    }
+    if (std::fabs(along[along.size() - 2].second - floor) > noise) return false;
+    p = along.back().first;
+    return true;
+}
+
 /** The lowest S of a grid within a factor 10 of `start`: each fitted
  *  parameter in turn over its grid (the others at their best so far), then
  *  all of them scaled together (where every model value has reached its end,
@@ -2620,7 +2660,25 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // lowered together (a slower reaction) or raised, then each parameter
     // alone either way. A result there counts where it is no higher than
     // the start.
-    if (!neverMovedAtStart) return fromTheStartsSide() ? run : handBackUndetermined();
+    // A run that stopped short where the course no longer tells the
+    // parameters apart went on down a valley without a minimum at finite
+    // values: S still falls there as the constants grow together (A <=> P
+    // settled before the first point, only k1/k2 telling), towards a floor
+    // of the arithmetic's rounding. The data do not fix the parameters there,
+    // which is what the fit says, not that it stopped short of a minimum.
+    const auto reasonOfTheEnd = [&]() -> FitRun {
+        FitVector floor = p;
+        if (run.outcome == FitOutcome::StoppedShort && fallsToAFloorTogether(n, floor, run.endS, problem, settings)) {
+            p = floor;
+            run.endS = sumOfSquaresOrInf(problem, p);
+            run.outcome = FitOutcome::NoStdErrors;
+            run.iterationLimit = false;
+            fehler = 0;
+            for (int j = 1; j <= n; ++j) se[j] = kNoError;
+        }
+        return run;
+    };
+    if (!neverMovedAtStart) return fromTheStartsSide() ? run : (handBackUndetermined(), reasonOfTheEnd());
     std::vector<FitVector> directions;
     for (const double sign : {-1.0, 1.0}) {
         FitVector together{};
@@ -2642,7 +2700,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
         if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return run;
     }
-    return fromTheStartsSide() ? run : handBackUndetermined();
+    return fromTheStartsSide() ? run : (handBackUndetermined(), reasonOfTheEnd());
 }
 
 std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,

@@ -267,7 +267,10 @@ struct FitRun {
  *  the start, no higher than where the first run ended however that failed
  *  (below it in the seventh digit where a parameter of it ended at a bound),
  *  and the data do not determine the parameters there, that run's
- *  NoStdErrors is the outcome. */
+ *  NoStdErrors is the outcome. So it is where the fit stopped short, but S
+ *  falls from there to a floor as the rate constants grow together, with no
+ *  minimum on the way (every reaction settled before the first point, only
+ *  their ratios telling): p is then a point on that floor. */
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             FitProblem& problem, const FitSettings& settings,
                             plat::Messages& messages);

@@ -559,6 +559,17 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 286.5, 0, 0, 0, 0}, {0.006207, 21.02, 0, 0, 211.152, 84.4088}, {0.01241, 0, 0, 0, 199.068, 71.1119},
           {0.01862, 10.0681, 0, 0, 207.54, 80.4272}},
          {0, 436.2, 173.6, 0}, "no standard errors", 0, {}, {0, 1, 1, 0}},
+        // A <=> P on A and P, settled before the first point: the data fix
+        // only k1/k2, and S falls towards its rounding as both grow together
+        // (1.08E-16 at .0100277222 / .1058581245, 1.93E-17 from 1.5 times
+        // both on). The run stopped short ("vor dem Minimum angehalten")
+        // along that valley. (No valley given: at S near 2E-17 the rounding
+        // of the constants' Doubles, times 10, moves S by 8E-07 of itself.)
+        {"model 8 on A and P, settled before the first point", 1, 8, {0, 145, 0, 0, 0, 0}, 1 << 1 | 1 << 4,
+         {0, 0.01165, 0.04088, 0},
+         {{0, 145, 0, 0, 0, 0}, {185.5, 132.453, 0, 0, 12.547, 0}, {371.1, 132.453, 0, 0, 12.547, 0},
+          {556.6, 132.453, 0, 0, 12.547, 0}, {742.1, 132.453, 0, 0, 12.547, 0}, {927.6, 132.453, 0, 0, 12.547, 0}},
+         {}, "no standard errors"},
         // S has two valleys: one where k1 and k2 come close, and one where k1
         // runs off and A is gone at once; every run went down the second, to
         // k1 99899.99 and no standard errors (S 1.214E-05, against 5.695E-06
