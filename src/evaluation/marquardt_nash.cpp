@@ -2241,9 +2241,10 @@ double sumOfSquaresOrInf(FitProblem& problem, FitVector q) {
  *  kTogether, the constants raised by it, brings S no higher than the last
  *  but for a part kFloorNoise of the whole fall (the rounding the floor
  *  carries); the last two agree to that part. p becomes the last of them,
- *  out on the floor, where the course no longer moves with the constants.
- *  False where a constant would leave its bounds. */
-bool fallsToAFloorTogether(int n, FitVector& p, double S, FitProblem& problem, const FitSettings& settings) {
+ *  out on the floor, where the course no longer moves with the constants,
+ *  and its S is returned. None where a constant would leave its bounds. */
+std::optional<double> fallsToAFloorTogether(int n, FitVector& p, double S, FitProblem& problem,
+                                            const FitSettings& settings) {
     std::vector<std::pair<FitVector, double>> along;
     for (const double f : kTogether) {
         FitVector q = p;
@@ -2251,25 +2252,25 @@ bool fallsToAFloorTogether(int n, FitVector& p, double S, FitProblem& problem, c
         for (int j = 1; j <= n; ++j) {
             if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
             q[j] = p[j] * f;
-            if (!(q[j] <= settings.upper[j])) return false;
+            if (!(q[j] <= settings.upper[j])) return std::nullopt;
             any = true;
         }
-        if (!any) return false;
+        if (!any) return std::nullopt;
         const double Sq = sumOfSquaresOrInf(problem, q);
-        if (!std::isfinite(Sq)) return false;
+        if (!std::isfinite(Sq)) return std::nullopt;
         along.emplace_back(q, Sq);
     }
     const double floor = along.back().second;
-    if (!(floor < S)) return false;
+    if (!(floor < S)) return std::nullopt;
     const double noise = kFloorNoise * (S - floor);
     double last = S;
     for (const auto& [q, Sq] : along) {
-        if (Sq > last + noise) return false;
+        if (Sq > last + noise) return std::nullopt;
         last = Sq;
     }
-    if (std::fabs(along[along.size() - 2].second - floor) > noise) return false;
+    if (std::fabs(along[along.size() - 2].second - floor) > noise) return std::nullopt;
     p = along.back().first;
-    return true;
+    return floor;
 }
 
 /** The lowest S of a grid within a factor 10 of `start`: each fitted
@@ -2666,11 +2667,13 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // settled before the first point, only k1/k2 telling), towards a floor
     // of the arithmetic's rounding. The data do not fix the parameters there,
     // which is what the fit says, not that it stopped short of a minimum.
-    const auto reasonOfTheEnd = [&]() -> FitRun {
+    const auto handBackWithItsReason = [&]() -> FitRun {
+        handBackUndetermined();
+        if (run.outcome != FitOutcome::StoppedShort) return run;
         FitVector floor = p;
-        if (run.outcome == FitOutcome::StoppedShort && fallsToAFloorTogether(n, floor, run.endS, problem, settings)) {
+        if (const std::optional<double> floorS = fallsToAFloorTogether(n, floor, run.endS, problem, settings)) {
             p = floor;
-            run.endS = sumOfSquaresOrInf(problem, p);
+            run.endS = *floorS;
             run.outcome = FitOutcome::NoStdErrors;
             run.iterationLimit = false;
             fehler = 0;
@@ -2678,7 +2681,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         }
         return run;
     };
-    if (!neverMovedAtStart) return fromTheStartsSide() ? run : (handBackUndetermined(), reasonOfTheEnd());
+    if (!neverMovedAtStart) return fromTheStartsSide() ? run : handBackWithItsReason();
     std::vector<FitVector> directions;
     for (const double sign : {-1.0, 1.0}) {
         FitVector together{};
@@ -2700,7 +2703,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
         if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return run;
     }
-    return fromTheStartsSide() ? run : (handBackUndetermined(), reasonOfTheEnd());
+    return fromTheStartsSide() ? run : handBackWithItsReason();
 }
 
 std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,

@@ -496,6 +496,9 @@ private:
      *  exceeds the one for U's Double, c(A,0) U (c(A,0) - c(A,0)(1 - U)
      *  near U = 1); 0 where only the Double is known. */
     double shiftToTyped() const;
+    /** Whether the digits of U as typed are known (U near 0, 1 - U near
+     *  1), beyond the Double the search holds it in. */
+    bool typedDigitsKnown() const { return std::isfinite(U_ > 0.5 ? typed_.restLong : typed_.U); }
 
     Workspace& ws_;
     plat::Messages& msgs_;
@@ -793,9 +796,9 @@ long double substrateAlongE(const RateConstArray& k, long double e0, long double
 }
 
 double Search::shiftToTyped() const {
+    if (!typedDigitsKnown()) return 0;
     const long double A0 = ws_.c0[1];
-    if (U_ > 0.5) return std::isfinite(typed_.restLong) ? static_cast<double>(-A0 * (typed_.restLong - rest_)) : 0;
-    return std::isfinite(typed_.U) ? static_cast<double>(A0 * (typed_.U - U_)) : 0;
+    return static_cast<double>(U_ > 0.5 ? -A0 * (typed_.restLong - rest_) : A0 * (typed_.U - U_));
 }
 
 /** The enzyme's substrate where E reaches e1, on the course restarted from
@@ -996,8 +999,8 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     // below that, and takes U's digits as typed where they are known
     // (shiftToTyped), so that U's Double then moves nothing.
     const double A0 = ws_.c0[1], D = reactedAt(A0, U_, rest_);
-    const bool typedU = U_ > 0.5 ? std::isfinite(typed_.restLong) : std::isfinite(typed_.U);
-    const double ofD = HalfSpacing(A0) * std::fabs(D) / A0 + (typedU ? 0 : A0 * HalfSpacing(U_ > 0.5 ? rest_ : U_));
+    const double ofD =
+        HalfSpacing(A0) * std::fabs(D) / A0 + (typedDigitsKnown() ? 0 : A0 * HalfSpacing(U_ > 0.5 ? rest_ : U_));
     for (std::size_t i = 2; i <= 5; ++i) {
         const double ci = std::fabs(shown.c[i]);
         if (std::isnan(p.perD[i]) || p.perX[i] != 0 || ci < std::numeric_limits<float>::min()) continue;

@@ -22,6 +22,7 @@
 #include "platform/numtext.h"
 #include "reactors/conti_calc.h"
 #include "reactors/model_family.h"
+#include "reactors/shown_digits.h"
 #include "reactors/steady_reference.h"
 #include "support/property.h"
 #include "support/scripted_messages.h"
@@ -304,13 +305,6 @@ struct Reach {
     R relative = 0, open = 0;
 };
 
-/** How far from a typed value v the Double nearest it may lie, relative
- *  to v: half the gap between that Double and the next one up. */
-inline R heldAsDouble(R v) {
-    const double d = std::fabs(static_cast<double>(v));
-    return (static_cast<R>(std::nextafter(d, HUGE_VAL)) - d) / 2 / std::fabs(v);
-}
-
 /** Each typed number moved within the rounding of the type the program
  *  holds it in (the windows read every box, rate constants included, into
  *  a Double), every value's response summed over the numbers. Measured with
@@ -584,7 +578,6 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
 inline bool existsWithinRounding(const Typed& t) {
     const Meant base = meantOf(t);
     const R heldU = base.U == 0 ? 0 : heldAsDouble(std::fabs(base.U) < std::fabs(base.rest) ? base.U : base.rest);
-    auto held = [](R v) { return v == 0 ? 0 : heldAsDouble(v); };
     auto moveU = [](Meant& m, R f) {
         const R scale = std::min(std::fabs(m.U), std::fabs(m.rest)) / std::fabs(m.U);
         const R by = m.U * (f - 1) * scale;
@@ -594,8 +587,8 @@ inline bool existsWithinRounding(const Typed& t) {
     auto exists = [&t](const Meant& m) { return !expectedOf(m, t.mode).empty(); };
     for (const R d : {1, -1}) {
         Meant m = base;
-        m.in.in[2] *= 1 + d * held(base.in.in[2]);
-        m.in.in[1] *= 1 - d * held(base.in.in[1]);
+        m.in.in[2] *= 1 + d * heldAsDouble(base.in.in[2]);
+        m.in.in[1] *= 1 - d * heldAsDouble(base.in.in[1]);
         if (m.U != 0) moveU(m, 1 - d * heldU);
         if (exists(m)) return true;
     }
@@ -603,13 +596,13 @@ inline bool existsWithinRounding(const Typed& t) {
         for (int s = 1; s <= 5; ++s) {
             if (base.in.in[s] == 0) continue;
             Meant m = base;
-            m.in.in[s] *= 1 + d * held(base.in.in[s]);
+            m.in.in[s] *= 1 + d * heldAsDouble(base.in.in[s]);
             if (exists(m)) return true;
         }
         for (int i = 1; i <= 3; ++i) {
             if (base.in.k[i] == 0) continue;
             Meant m = base;
-            m.in.k[i] *= 1 + d * held(base.in.k[i]);
+            m.in.k[i] *= 1 + d * heldAsDouble(base.in.k[i]);
             if (exists(m)) return true;
         }
         if (base.U != 0) {

@@ -193,18 +193,6 @@ inline long double halfSeventhDigit(long double v) {
     return a == 0 ? 0 : powerOfTen(static_cast<int>(std::floor(std::log10(a))) - 6) / 2;
 }
 
-/** How far from a typed number x the Double nearest it may lie: half the
- *  spacing of the Doubles at x, 2^(floor(log2 |x|) - 53) (0 for 0). */
-inline long double halfSpacing(long double x) {
-    const double a = std::fabs(static_cast<double>(x));
-    if (a == 0) return 0;
-    if (a < std::numeric_limits<double>::min()) return std::numeric_limits<double>::denorm_min() / 2.0L;
-    return std::ldexp(1.0L, std::ilogb(a) - 53);
-}
-
-/** halfSpacing(x) as a share of x. */
-inline long double halfSpacingOf(long double x) { return x == 0 ? 0 : halfSpacing(x) / std::fabs(x); }
-
 /** How far the typed inputs leave the shown values open: the inputs each
  *  moved within the rounding of the type the program keeps it in (a feed,
  *  a rate constant, and U or 1 - U, whichever is smaller, as a Double:
@@ -234,13 +222,13 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
         int input = 0;
         for (std::size_t i = 1; i <= 5; ++i, ++input)
             if (run.c0[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, halfSpacingOf(run.c0[i]) / probe, input};
+                Move m{run, c.U.U, c.U.rest, heldAsDouble(run.c0[i]) / probe, input};
                 m.run.c0[i] *= 1 + sign * probe;
                 moves.push_back(m);
             }
         for (std::size_t i = 1; i <= 3; ++i, ++input)
             if (run.k[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, halfSpacingOf(run.k[i]) / probe, input};
+                Move m{run, c.U.U, c.U.rest, heldAsDouble(run.k[i]) / probe, input};
                 m.run.k[i] *= 1 + sign * probe;
                 moves.push_back(m);
             }
@@ -250,7 +238,7 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
             moves.push_back(m);
         }
         const LD d = sign * probe * least;
-        moves.push_back(Move{run, c.U.U + d, c.U.rest - d, halfSpacingOf(least) / probe, input + 1});
+        moves.push_back(Move{run, c.U.U + d, c.U.rest - d, heldAsDouble(least) / probe, input + 1});
     }
     // B, used one to one with A, stands at c(B,0) - c(A,0) U at the
     // conversion whatever the course: how far its inputs move it needs no
@@ -259,7 +247,7 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
     if (reactedOf(run.model).partnerB && showsSpecies(c.ws, 2)) {
         const LD A0 = run.c0[1], B = run.c0[2] - A0 * c.U.U;
         if (std::fabs(B) >= std::numeric_limits<float>::min())
-            direct = (halfSpacing(run.c0[2]) + halfSpacingOf(A0) * A0 * std::fabs(c.U.U) + A0 * halfSpacing(least)) /
+            direct = (halfSpacing(run.c0[2]) + heldAsDouble(A0) * A0 * std::fabs(c.U.U) + A0 * halfSpacing(least)) /
                      halfSeventhDigit(B);
         if (direct > 1) return direct;  // open whatever the other values do
     }
@@ -278,7 +266,7 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
     LD most = std::max(direct, spread[0] / halfSeventhDigit(truth.t));
     // the tube's length t v, its 7th digit a finer share of it than t's
     // may be, moved by t's spread and by the Double rounding of v
-    if (v > 0) most = std::max(most, (spread[0] + truth.t * halfSpacingOf(v)) * v / halfSeventhDigit(truth.t * v));
+    if (v > 0) most = std::max(most, (spread[0] + truth.t * heldAsDouble(v)) * v / halfSeventhDigit(truth.t * v));
     for (int i = 1; i <= 5; ++i) {
         const auto s = static_cast<std::size_t>(i);
         if (showsSpecies(c.ws, i) && std::fabs(truth.c[s]) >= std::numeric_limits<float>::min())

@@ -85,4 +85,15 @@ inline bool showsValue(double shown, long double ref) {
  *  is left; a time of 0 says that nothing has reacted). */
 inline bool showsAnswer(double shown, long double ref) { return (ref == 0 || shown != 0) && showsValue(shown, ref); }
 
+/** How far from a typed number x the Double nearest it may lie: half the
+ *  gap between the Double at x and the next one up, 2^(floor(log2 |x|) -
+ *  53) (0 for 0). */
+inline long double halfSpacing(long double x) {
+    const double d = std::fabs(static_cast<double>(x));
+    return d == 0 ? 0 : (static_cast<long double>(std::nextafter(d, HUGE_VAL)) - d) / 2;
+}
+
+/** halfSpacing(v) as a share of v (0 for 0). */
+inline long double heldAsDouble(long double v) { return v == 0 ? 0 : halfSpacing(v) / std::fabs(v); }
+
 } // namespace reactor_test
