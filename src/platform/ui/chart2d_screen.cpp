@@ -17,11 +17,22 @@ namespace {
 
 bool isGap(const QPointF& p) { return std::isnan(p.x()) || std::isnan(p.y()); }
 
-// The pixel a point falls on; points far off the device share one key per
-// side, which is harmless: the plot clips them anyway.
-long long pixelColumn(double x) { return (long long)std::floor(std::clamp(x, -1e9, 1e9)); }
+// The pixel a coordinate lies in. Points far off the device are held at a
+// distance that is still an int; the plot clips them anyway.
+int pixelOf(double v) { return int(std::floor(std::clamp(v, -1e9, 1e9))); }
 
 } // namespace
+
+QVector<QLine> screenSegments(const QVector<QPointF>& line) {
+    QVector<QLine> segments;
+    segments.reserve(line.size());
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QPointF &a = line[i - 1], &b = line[i];
+        if (isGap(a) || isGap(b)) continue;
+        segments.append(QLine(pixelOf(a.x()), pixelOf(a.y()), pixelOf(b.x()), pixelOf(b.y())));
+    }
+    return segments;
+}
 
 QVector<QPointF> screenPolyline(const QVector<QPointF>& line) {
     const int n = int(line.size());
@@ -33,10 +44,10 @@ QVector<QPointF> screenPolyline(const QVector<QPointF>& line) {
             out.append(line[i++]);
             continue;
         }
-        // The run of points in the column of point i.
-        const long long column = pixelColumn(line[i].x());
+        // The run of points drawn in the column of point i.
+        const int column = pixelOf(line[i].x());
         int end = i + 1, low = i, high = i;
-        while (end < n && !isGap(line[end]) && pixelColumn(line[end].x()) == column) {
+        while (end < n && !isGap(line[end]) && pixelOf(line[end].x()) == column) {
             if (line[end].y() < line[low].y()) low = end;
             if (line[end].y() > line[high].y()) high = end;
             ++end;
@@ -55,7 +66,15 @@ QVector<QPointF> screenPolyline(const QVector<QPointF>& line) {
 }
 
 // Vector painters (pictures, prints) scale the drawing, so a pixel of the chart
-// is no pixel of theirs: they get every point.
+// is no pixel of theirs: they get the polyline of every point. On a screen a
+// solid opaque line is drawn as its segments: a dashed line's dashes run along
+// its length, and a line seen through is darker where its segments overlap,
+// which the points left out would change; both keep the polyline.
+bool ScreenCurve::drawnBySegments(const QCPPainter* painter) const {
+    return !painter->modes().testFlag(QCPPainter::pmVectorized) && mPen.style() == Qt::SolidLine &&
+           mPen.color().alpha() == 255;
+}
+
 bool ScreenCurve::thinned(const QCPPainter* painter) const {
     return !everyPoint_ && !painter->modes().testFlag(QCPPainter::pmVectorized);
 }
@@ -63,9 +82,13 @@ bool ScreenCurve::thinned(const QCPPainter* painter) const {
 QVector<QPointF> ScreenCurve::screenLines() const {
     QVector<QPointF> lines;
     getCurveLines(&lines, QCPDataRange(0, mDataContainer->size()), mPen.widthF());
-    // A dashed line's dashes run along its length, which the points left out
-    // would shorten: it keeps them.
-    return mPen.style() == Qt::SolidLine ? screenPolyline(lines) : lines;
+    return screenPolyline(lines);
+}
+
+void ScreenCurve::drawSegments(QCPPainter* painter, const QVector<QPointF>& points) const {
+    if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
+    applyDefaultAntialiasingHint(painter);
+    painter->drawLines(screenSegments(points));
 }
 
 void prepareScreenLines(QCustomPlot& plot) {
@@ -77,7 +100,8 @@ void prepareScreenLines(QCustomPlot& plot) {
         c->prepared_.clear();
         // what draw() below takes from here; a small curve costs too little
         if (c->realVisibility() && !c->everyPoint_ && !c->selected() && c->brush().style() == Qt::NoBrush &&
-            c->lineStyle() != QCPCurve::lsNone && c->data()->size() >= 2000)
+            c->lineStyle() != QCPCurve::lsNone && c->pen().style() == Qt::SolidLine && c->pen().color().alpha() == 255 &&
+            c->data()->size() >= 2000)
             curves.push_back(c);
     }
     if (curves.size() < 2) return;
@@ -114,8 +138,8 @@ void ScreenCurve::draw(QCPPainter* painter) {
     if (mLineStyle != lsNone) {
         painter->setPen(mPen);
         painter->setBrush(Qt::NoBrush);
-        if (prepared && thinned(painter)) {
-            QCPCurve::drawCurveLine(painter, screen);
+        if (prepared && drawnBySegments(painter) && thinned(painter)) {
+            drawSegments(painter, screen);
         } else {
             QVector<QPointF> lines;
             getCurveLines(&lines, all, mPen.widthF());
@@ -130,12 +154,10 @@ void ScreenCurve::draw(QCPPainter* painter) {
 }
 
 void ScreenCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {
-    // A dashed line's dashes run along its length, which the points left out
-    // would shorten: it keeps them.
-    if (thinned(painter) && pen().style() == Qt::SolidLine)
-        QCPCurve::drawCurveLine(painter, screenPolyline(lines));
-    else
+    if (!drawnBySegments(painter))
         QCPCurve::drawCurveLine(painter, lines);
+    else
+        drawSegments(painter, thinned(painter) ? screenPolyline(lines) : lines);
 }
 
 // Symbols by the ten thousand: each drawn through the painter costs microseconds

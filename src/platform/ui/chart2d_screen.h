@@ -1,10 +1,12 @@
 // The chart's curves on the screen: a chart file holds up to 32,768 points in
-// each of its series, far more than a chart has pixels. On the screen a line
-// keeps only the points that change its pixels, and tens of thousands of
-// symbols are copied from one drawn symbol; pictures and prints (vector
-// painters) still get every point drawn.
+// each of its series, far more than a chart has pixels. On the screen a solid
+// line is drawn as its segments from pixel to pixel and keeps only the points
+// that change its pixels, and tens of thousands of symbols are copied from one
+// drawn symbol; pictures and prints (vector painters) still get every point
+// drawn.
 #pragma once
 
+#include <QLine>
 #include <QPointF>
 #include <QSharedPointer>
 #include <QVector>
@@ -16,10 +18,17 @@
 
 namespace plat {
 
-/** The polyline that lights the same pixels as `line` on a pixel screen: of
- *  each run of consecutive points in one pixel column, the first, the highest,
- *  the lowest and the last, in their order. Gaps (points with a NaN coordinate)
- *  stay where they are. */
+/** The segments a pixel screen draws of the polyline `line`: from each point
+ *  to the next, each end at the pixel the point lies in; a gap (a point with a
+ *  NaN coordinate) breaks the line. Each segment is drawn on its own with its caps, so what
+ *  it lights depends on its two pixels alone. */
+QVector<QLine> screenSegments(const QVector<QPointF>& line);
+
+/** The polyline whose screenSegments() light the same pixels as those of
+ *  `line`: of each run of consecutive points drawn in one pixel column, the
+ *  first, the highest, the lowest and the last, in their order (the segments
+ *  between them are upright and cover the same pixels as the run's; those
+ *  joining two columns are kept). Gaps stay where they are. */
 QVector<QPointF> screenPolyline(const QVector<QPointF>& line);
 
 /** The points of a series as the plot draws them (holes as gaps): made
@@ -50,6 +59,9 @@ protected:
 private:
     friend void prepareScreenLines(QCustomPlot& plot);
     bool thinned(const QCPPainter* painter) const;
+    /** Whether the line goes to `painter` as screenSegments(). */
+    bool drawnBySegments(const QCPPainter* painter) const;
+    void drawSegments(QCPPainter* painter, const QVector<QPointF>& points) const;
     /** The points of its line as drawn on a screen: thinned where solid. */
     QVector<QPointF> screenLines() const;
     void stampScatters(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style) const;

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <functional>
 #include <random>
 #include <vector>
@@ -251,4 +253,122 @@ TEST(ChartScreenTest, CurvesWorkedOutSideBySideFollowEachResizeNewPointsAndRange
          }},
         {"another range", [&] { chart.setAxisRange(ChartAxis::X, 2, 7); }},
     });
+}
+
+namespace {
+
+/** A random walk of `n` steps, scaled into the plot (x 0.2 .. 9.8, y 0.5 .. 9.5). */
+void randomWalk(int n, std::mt19937& rng, std::vector<double>& xs, std::vector<double>& ys) {
+    std::normal_distribution<double> step(0, 1);
+    xs.resize(std::size_t(n));
+    ys.resize(std::size_t(n));
+    double y = 0;
+    for (int i = 0; i < n; ++i) {
+        xs[std::size_t(i)] = 0.2 + 9.6 * i / (n - 1);
+        ys[std::size_t(i)] = y += step(rng);
+    }
+    const auto [lo, hi] = std::minmax_element(ys.begin(), ys.end());
+    const double bottom = *lo, span = std::max(*hi - *lo, 1e-300);
+    for (double& v : ys) v = 0.5 + 9.0 * (v - bottom) / span;
+}
+
+/** A dense line of the chart: what it is, how it is drawn, which series. */
+struct DenseLine {
+    std::string what;
+    int group, width;
+    std::function<void(std::vector<double>&, std::vector<double>&)> points;
+};
+
+std::vector<DenseLine> denseLines() {
+    std::vector<DenseLine> lines;
+    // random walks, as curves and as point sets drawn as lines, at each width
+    for (int seed = 1; seed <= 20; ++seed) {
+        const int group = seed % 2 ? 1 : 2, width = 1 + seed % 3;
+        lines.push_back({"random walk " + std::to_string(seed), group, width, [seed](auto& xs, auto& ys) {
+                             std::mt19937 rng{unsigned(seed)};
+                             randomWalk(32768, rng, xs, ys);
+                         }});
+    }
+    // steep curves: nearly upright lines across many pixels, in every column
+    // or at one place, and a sawtooth that falls back at each tooth
+    auto curve = [](double (*f)(double)) {
+        return [f](std::vector<double>& xs, std::vector<double>& ys) {
+            xs.resize(32768);
+            ys.resize(32768);
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                xs[i] = 0.2 + 9.6 * double(i) / 32767;
+                ys[i] = f(xs[i]);
+            }
+        };
+    };
+    for (int width : {1, 3}) {
+        lines.push_back({"sine of 700 periods", 1 + width % 2, width, curve([](double x) { return 5 + 4.5 * std::sin(440 * x); })});
+        lines.push_back({"step", 1, width, curve([](double x) { return 5 + 4.4 * std::tanh((x - 5.03) * 300); })});
+        lines.push_back({"exponential rise", 2, width, curve([](double x) { return 0.5 + 9 * std::exp((x - 9.8) * 9); })});
+        lines.push_back({"sawtooth", 1, width, curve([](double x) { return 0.5 + 9 * (x * 37 - std::floor(x * 37)); })});
+    }
+    return lines;
+}
+
+/** Pixels of `colour` in `every` that `fast` has not (missing), and the other way round (added). */
+struct Lit {
+    int missing = 0, added = 0;
+    QPoint firstMissing, firstAdded;
+};
+
+Lit compareLit(const QImage& fast, const QImage& every, QRgb colour) {
+    Lit lit;
+    for (int y = 0; y < every.height(); ++y)
+        for (int x = 0; x < every.width(); ++x) {
+            const bool inEvery = every.pixel(x, y) == colour, inFast = fast.pixel(x, y) == colour;
+            if (inEvery && !inFast && lit.missing++ == 0) lit.firstMissing = QPoint(x, y);
+            if (inFast && !inEvery && lit.added++ == 0) lit.firstAdded = QPoint(x, y);
+        }
+    return lit;
+}
+
+} // namespace
+
+// A dense line (32,768 points, dozens to each pixel column: random walks,
+// steep curves, point sets drawn as lines) drawn the fast way lights exactly
+// the pixels that the drawing with every point lights, at every width, alone
+// and beside another such line (then both are worked out side by side).
+// (Points kept by the column in which they lie rather than the one in which
+// the screen draws them leave gaps and add pixels.)
+TEST(ChartScreenTest, DenseLinesLightThePixelsOfTheDrawingWithEveryPoint) {
+    const std::vector<DenseLine> lines = denseLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (bool beside : {false, true}) {
+            if (beside && (i % 4 != 0 || i >= 20)) continue; // a steep curve covers the other line
+            const DenseLine& line = lines[i];
+            SCOPED_TRACE(line.what + ", width " + std::to_string(line.width) + (line.group == 1 ? ", curve" : ", point set") +
+                         (beside ? ", beside another" : ""));
+            Chart2D chart;
+            testing_support::layOutLikeChartWindow(chart);
+            std::vector<double> xs, ys;
+            line.points(xs, ys);
+            series(chart, line.group, 1, xs, ys, lineStyle(Qt::blue, line.width));
+            if (beside) {
+                std::mt19937 rng(99);
+                randomWalk(20000, rng, xs, ys);
+                series(chart, 1, 2, xs, ys, lineStyle(Qt::red, 1));
+            }
+            chart.replotNow();
+            const QImage fast = chart.grab().toImage();
+            chart.setEveryPointOnScreen(true);
+            chart.replotNow();
+            const QImage every = chart.grab().toImage();
+            ASSERT_EQ(fast.size(), every.size());
+            for (QColor colour : {QColor(Qt::blue), QColor(Qt::red)}) {
+                if (colour == Qt::red && !beside) continue;
+                const Lit lit = compareLit(fast, every, colour.rgb());
+                // drawn at all (the other line may lie mostly below a dense one)
+                ASSERT_GT(compareLit(QImage(every.size(), every.format()), every, colour.rgb()).missing, 10);
+                EXPECT_EQ(lit.missing, 0) << colour.name().toStdString() << " missing first at " << lit.firstMissing.x()
+                                          << "," << lit.firstMissing.y();
+                EXPECT_EQ(lit.added, 0) << colour.name().toStdString() << " added first at " << lit.firstAdded.x() << ","
+                                        << lit.firstAdded.y();
+            }
+        }
+    }
 }
