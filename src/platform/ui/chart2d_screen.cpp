@@ -5,11 +5,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <QImage>
+#include <QThread>
 
 namespace plat {
 
@@ -91,8 +98,81 @@ void ScreenCurve::drawSegments(QCPPainter* painter, const QVector<QPointF>& poin
     painter->drawLines(screenSegments(points));
 }
 
-void prepareScreenLines(QCustomPlot& plot) {
+namespace {
+
+// The threads that work out screen lines beside the GUI thread: all started
+// at the first redraw that needs them and kept for the program's life, so that
+// a redraw starts none (a thread started inside a redraw waits for a busy core
+// to start). Where the system starts fewer, the GUI thread does more itself.
+class ScreenWorkers {
+public:
+    static ScreenWorkers& instance() {
+        static ScreenWorkers workers;
+        return workers;
+    }
+    int count() const { return int(threads_.size()); }
+    /** `job` runs on the first worker free. */
+    void post(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    ScreenWorkers() {
+        const int wanted = std::max(0, QThread::idealThreadCount() - 1);
+        try {
+            for (int i = 0; i < wanted; ++i) threads_.emplace_back([this] { serve(); });
+        } catch (const std::system_error&) {
+            // the threads started serve; the GUI thread takes the rest
+        }
+    }
+    ~ScreenWorkers() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            ending_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    void serve() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [this] { return ending_ || !jobs_.empty(); });
+                if (jobs_.empty()) return; // ending
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool ending_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// The curves of one redraw and how far their work is: shared with the workers,
+// so that one that starts only after the redraw has its lines finds nothing left.
+struct ScreenBatch {
     std::vector<ScreenCurve*> curves;
+    std::atomic<std::size_t> next{0};
+    std::size_t finished = 0; // under `lock`
+    std::mutex lock;
+    std::condition_variable allFinished;
+};
+
+} // namespace
+
+void prepareScreenLines(QCustomPlot& plot) {
+    auto batch = std::make_shared<ScreenBatch>();
+    std::vector<ScreenCurve*>& curves = batch->curves;
     for (int i = 0; i < plot.plottableCount(); ++i) {
         auto* c = dynamic_cast<ScreenCurve*>(plot.plottable(i));
         if (!c) continue;
@@ -106,20 +186,24 @@ void prepareScreenLines(QCustomPlot& plot) {
     }
     if (curves.size() < 2) return;
     // Each curve reads only its own points and the axes, which nothing
-    // changes while the redraw waits here.
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < curves.size();) {
-            curves[i]->prepared_ = curves[i]->screenLines();
-            curves[i]->isPrepared_ = true;
+    // changes while the redraw waits here; the GUI thread takes curves too,
+    // and waits only for those that a worker has begun.
+    auto work = [batch] {
+        const std::size_t n = batch->curves.size();
+        for (std::size_t i; (i = batch->next.fetch_add(1)) < n;) {
+            ScreenCurve* c = batch->curves[i];
+            c->prepared_ = c->screenLines();
+            c->isPrepared_ = true;
+            std::lock_guard<std::mutex> hold(batch->lock);
+            if (++batch->finished == n) batch->allFinished.notify_all();
         }
     };
-    const unsigned helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), curves.size()) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+    ScreenWorkers& workers = ScreenWorkers::instance();
+    const int helpers = std::min(int(curves.size()) - 1, workers.count());
+    for (int t = 0; t < helpers; ++t) workers.post(work);
     work();
-    for (std::thread& t : threads) t.join();
+    std::unique_lock<std::mutex> hold(batch->lock);
+    batch->allFinished.wait(hold, [&] { return batch->finished == curves.size(); });
 }
 
 // As the plot draws a curve, less the work a chart never needs: the chart

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -19,6 +23,22 @@
 #include <vector>
 
 using namespace plat;
+
+// Every thread this test program starts, counted on its way to the system's
+// pthread_create (AddressSanitizer keeps that call to itself: not counted there).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kThreadsCounted = false;
+static std::atomic<int> threadsStarted{0};
+#else
+constexpr bool kThreadsCounted = true;
+static std::atomic<int> threadsStarted{0};
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*run)(void*), void* arg) {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    threadsStarted.fetch_add(1);
+    return create(thread, attr, run, arg);
+}
+#endif
 
 namespace {
 
@@ -253,6 +273,31 @@ TEST(ChartScreenTest, CurvesWorkedOutSideBySideFollowEachResizeNewPointsAndRange
          }},
         {"another range", [&] { chart.setAxisRange(ChartAxis::X, 2, 7); }},
     });
+}
+
+// The curves worked out side by side are worked out by threads kept from one
+// redraw to the next: after the first, redraws and resizes start no thread
+// (a thread started inside a redraw waits for a busy core to start).
+// (Threads started and joined in each redraw fail this test.)
+TEST(ChartScreenTest, RedrawsStartNoThread) {
+    if (!kThreadsCounted) GTEST_SKIP() << "threads are not counted under AddressSanitizer";
+    Chart2D chart;
+    testing_support::layOutLikeChartWindow(chart);
+    std::mt19937 rng(11);
+    for (int s = 1; s <= 4; ++s) {
+        std::vector<double> xs, ys;
+        scattered(6000, rng, xs, ys);
+        series(chart, 1, s, xs, ys, lineStyle(Qt::blue, s));
+    }
+    chart.replotNow();
+    const int before = threadsStarted.load();
+    for (int i = 0; i < 5; ++i) {
+        chart.resize(600 + 10 * (i % 2), 400);
+        chart.replotNow();
+        chart.setAxisRange(ChartAxis::X, 0, 10 - i);
+        chart.replotNow();
+    }
+    EXPECT_EQ(threadsStarted.load(), before);
 }
 
 namespace {
