@@ -168,14 +168,25 @@ const LargeChart kCharts[] = {
      }},
 };
 
+/** The chart drawn the fast way, then with every point. */
+struct Drawings {
+    QImage fast, every;
+};
+
+Drawings drawnBothWays(Chart2D& chart) {
+    chart.replotNow();
+    Drawings d;
+    d.fast = chart.grab().toImage();
+    chart.setEveryPointOnScreen(true);
+    chart.replotNow();
+    d.every = chart.grab().toImage();
+    return d;
+}
+
 /** The chart drawn the fast way, then with every point: the two agree up to
  *  edges that rounding moves. */
 void expectDrawnAsWithEveryPoint(Chart2D& chart) {
-    chart.replotNow();
-    const QImage fast = chart.grab().toImage();
-    chart.setEveryPointOnScreen(true);
-    chart.replotNow();
-    const QImage every = chart.grab().toImage();
+    const auto [fast, every] = drawnBothWays(chart);
     ASSERT_EQ(fast.size(), every.size());
     // Something is drawn at all: the plot is not left blank in either.
     ASSERT_NE(every, QImage(every.size(), every.format()));
@@ -398,11 +409,7 @@ TEST(ChartScreenTest, DenseLinesLightThePixelsOfTheDrawingWithEveryPoint) {
                 randomWalk(20000, rng, xs, ys);
                 series(chart, 1, 2, xs, ys, lineStyle(Qt::red, 1));
             }
-            chart.replotNow();
-            const QImage fast = chart.grab().toImage();
-            chart.setEveryPointOnScreen(true);
-            chart.replotNow();
-            const QImage every = chart.grab().toImage();
+            const auto [fast, every] = drawnBothWays(chart);
             ASSERT_EQ(fast.size(), every.size());
             for (QColor colour : {QColor(Qt::blue), QColor(Qt::red)}) {
                 if (colour == Qt::red && !beside) continue;
