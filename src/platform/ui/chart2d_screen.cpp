@@ -77,9 +77,10 @@ QVector<QPointF> screenPolyline(const QVector<QPointF>& line) {
 // solid opaque line is drawn as its segments: a dashed line's dashes run along
 // its length, and a line seen through is darker where its segments overlap,
 // which the points left out would change; both keep the polyline.
+bool ScreenCurve::segmentPen() const { return mPen.style() == Qt::SolidLine && mPen.color().alpha() == 255; }
+
 bool ScreenCurve::drawnBySegments(const QCPPainter* painter) const {
-    return !painter->modes().testFlag(QCPPainter::pmVectorized) && mPen.style() == Qt::SolidLine &&
-           mPen.color().alpha() == 255;
+    return !painter->modes().testFlag(QCPPainter::pmVectorized) && segmentPen();
 }
 
 bool ScreenCurve::thinned(const QCPPainter* painter) const {
@@ -180,8 +181,7 @@ void prepareScreenLines(QCustomPlot& plot) {
         c->prepared_.clear();
         // what draw() below takes from here; a small curve costs too little
         if (c->realVisibility() && !c->everyPoint_ && !c->selected() && c->brush().style() == Qt::NoBrush &&
-            c->lineStyle() != QCPCurve::lsNone && c->pen().style() == Qt::SolidLine && c->pen().color().alpha() == 255 &&
-            c->data()->size() >= 2000)
+            c->lineStyle() != QCPCurve::lsNone && c->segmentPen() && c->data()->size() >= 2000)
             curves.push_back(c);
     }
     if (curves.size() < 2) return;

@@ -20,8 +20,8 @@ namespace plat {
 
 /** The segments a pixel screen draws of the polyline `line`: from each point
  *  to the next, each end at the pixel the point lies in; a gap (a point with a
- *  NaN coordinate) breaks the line. Each segment is drawn on its own with its caps, so what
- *  it lights depends on its two pixels alone. */
+ *  NaN coordinate) breaks the line. Each segment is drawn on its own with
+ *  its caps, so what it lights depends on its two pixels alone. */
 QVector<QLine> screenSegments(const QVector<QPointF>& line);
 
 /** The polyline whose screenSegments() light the same pixels as those of
@@ -59,10 +59,12 @@ protected:
 private:
     friend void prepareScreenLines(QCustomPlot& plot);
     bool thinned(const QCPPainter* painter) const;
+    /** Whether its pen draws segments on a screen (solid and opaque). */
+    bool segmentPen() const;
     /** Whether the line goes to `painter` as screenSegments(). */
     bool drawnBySegments(const QCPPainter* painter) const;
     void drawSegments(QCPPainter* painter, const QVector<QPointF>& points) const;
-    /** The points of its line as drawn on a screen: thinned where solid. */
+    /** The points of its line as drawn on a screen, thinned. */
     QVector<QPointF> screenLines() const;
     void stampScatters(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style) const;
     bool everyPoint_ = false;
