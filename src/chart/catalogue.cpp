@@ -381,8 +381,7 @@ struct Span {
     float hi = -std::numeric_limits<float>::infinity();
     void take(double v) {
         if (std::isnan(v)) return;
-        const double top = std::numeric_limits<float>::max();
-        const float f = static_cast<float>(std::clamp(v, -top, top));
+        const float f = static_cast<float>(num::withinSingle(v));
         lo = std::min(lo, f);
         hi = std::max(hi, f);
     }
@@ -395,10 +394,9 @@ struct Span {
  *  range the chart would show, [shownLo, shownHi], already holds the span. */
 bool widenToHold(float& lo, float& hi, float shownLo, float shownHi, const Span& s) {
     if (s.empty() || (shownLo <= s.lo && s.hi <= shownHi)) return false;
-    const double top = std::numeric_limits<float>::max();
     const double d = (double(s.hi) - double(s.lo)) / 20;
-    float nlo = static_cast<float>(std::max(double(s.lo) - d, -top));
-    float nhi = static_cast<float>(std::min(double(s.hi) + d, top));
+    float nlo = static_cast<float>(num::withinSingle(double(s.lo) - d));
+    float nhi = static_cast<float>(num::withinSingle(double(s.hi) + d));
     if (std::isfinite(lo) && std::isfinite(hi) && lo < hi) {
         nlo = std::min(nlo, lo);
         nhi = std::max(nhi, hi);
@@ -414,12 +412,9 @@ void HoldDrawnInRange(Workspace& ws, int kind) {
     Cells c{};
     if (!evaluationCells(kind, ws.Bereiche, c)) return;
     std::vector<PlacedPoint> pts;
-    double a = 0, b = 0;
-    bool line = false;
     const int16_t pointSet = ws.AktPunktsatz;  // placing the points here chooses no set of the chart
     try {
         pts = ExpPointsOfKind(ws, kind);
-        line = StraightLineOf(ws, kind, a, b);
     } catch (const std::exception&) {
         // the chart reports what its drawing finds; the range stays as computed
     }
@@ -429,16 +424,10 @@ void HoldDrawnInRange(Workspace& ws, int kind) {
         x.take(p.x);
         y.take(p.y);
     }
+    // Only the points decide: a line drawn past the range is clipped at the frame.
     GrafDaten g;
     RestoreAxisRange(kind, ws.Bereiche, g, ws);
-    if (widenToHold(*c.xmin, *c.xmax, g.xmin, g.xmax, x)) RestoreAxisRange(kind, ws.Bereiche, g, ws);
-    if (line) {
-        // The line runs across the whole x range, its last sample up to a
-        // step (a 120th of the range) beyond it: held a little further each way.
-        const double reach = (double(g.xmax) - double(g.xmin)) / 100;
-        y.take(a + b * (double(g.xmin) - reach));
-        y.take(a + b * (double(g.xmax) + reach));
-    }
+    widenToHold(*c.xmin, *c.xmax, g.xmin, g.xmax, x);
     widenToHold(*c.ymin, *c.ymax, g.ymin, g.ymax, y);
 }
 

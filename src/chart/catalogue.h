@@ -29,8 +29,8 @@ void StoreAxisRange(int kind, AchsenBereiche& ranges, const GrafDaten& graf, con
 
 /** Widens the cells of evaluation `kind` (< 0) in ws.Bereiche, where the range
  *  they give would not hold them, to hold every measured point the chart of
- *  the kind places and, for a straight-line evaluation, its line at both ends
- *  of the x range, whatever their magnitude. A range that holds them stays. */
+ *  the kind places, whatever their magnitude. A range that holds them stays;
+ *  a straight line drawn beyond it is clipped at the chart's frame. */
 void HoldDrawnInRange(Workspace& ws, int kind);
 
 /** Whether diagram `kind` runs over the length of the tube reactor (its

@@ -13,6 +13,7 @@
 #include <exception>
 #include <limits>
 #include <span>
+#include <utility>
 
 namespace vel {
 
@@ -156,7 +157,7 @@ void SampleFitLine(double a, double b, const GrafDaten& g, std::vector<PunktXY>&
     int count = 0;
     // The largest value the range boxes hold: the Single's largest to the
     // seven digits they show (3.402823E+38, a little below it).
-    static const double top = num::val(num::singleText(std::numeric_limits<float>::max()));
+    static const double top = num::val(num::singleText(static_cast<float>(num::kSingleMax)));
     auto sample = [&] {
         // the last sample, a step beyond an x range that reaches the top, at the top
         double sx = std::clamp(x, -top, top), y = a + b * sx;
@@ -222,19 +223,21 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
     const double cA = p.c[1], cB = p.c[2], lInf = ws.LambdaInf, l0 = ws.Lambda0;
     const double rP = p.t, cS = p.c[2];  // enzyme data: t holds r(P), c(2) holds c(S)
     LinePoint lp;
-    auto usable = [&](double x, double y) {
-        if (!std::isfinite(x) || !std::isfinite(y) || !num::fitsSingle(x) || !num::fitsSingle(y)) {
-            lp.use = LinePoint::Undefined;
-            lp.reason = "der Wert der Auftragung liegt außerhalb des Single-Bereichs";
-        } else {
-            lp.use = LinePoint::Usable;
-            lp.at = {x, y};
-        }
-        return lp;
-    };
     auto undefined = [&](std::string reason) {
         lp.use = LinePoint::Undefined;
         lp.reason = std::move(reason);
+        return lp;
+    };
+    // a positive value the kind takes as a Single, which holds it only as 0
+    auto belowSingle = [&](const char* name) { return undefined(std::string(name) + " ist kleiner als der kleinste Single-Wert"); };
+    // the point in the plot, each coordinate named by what it plots where a
+    // Single cannot hold it (one below its smallest value is held as 0)
+    auto usable = [&](const char* xName, double x, const char* yName, double y) {
+        for (const auto& [name, value] : {std::pair{xName, x}, std::pair{yName, y}})
+            if (!std::isfinite(value) || !num::fitsSingle(value))
+                return undefined(std::string(name) + " liegt außerhalb des Single-Bereichs");
+        lp.use = LinePoint::Usable;
+        lp.at = {x, y};
         return lp;
     };
     switch (branch) {
@@ -243,12 +246,15 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
     case -8: {
         if (p.t == 0 && !std::any_of(p.c.begin() + 1, p.c.end(), [](double c) { return c != 0; })) return lp;
         lp.values = "c(A) = " + v(cA);
-        if (branch == -5 && !(static_cast<float>(cA) > 0)) return undefined("ln c(A) ist nur für c(A) > 0 definiert");
+        if (branch == -5 && !(cA > 0)) return undefined("ln c(A) ist nur für c(A) > 0 definiert");
+        if (branch == -5 && !(static_cast<float>(cA) > 0)) return belowSingle("c(A)");
         if (branch == -6 && !(cA > 0)) return undefined("1/c(A) ist nur für c(A) > 0 definiert");
         if (branch == -8) lp.values += ", c(B) = " + v(cB);
         if (branch == -8 && !(cA > 0 && cB > 0))
             return undefined("ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert");
-        return usable(p.t, branch == -5 ? std::log(cA) : branch == -6 ? 1 / cA : logRatio(cA, cB));
+        if (branch == -5) return usable("t", p.t, "ln c(A)", std::log(cA));
+        if (branch == -6) return usable("t", p.t, "1/c(A)", 1 / cA);
+        return usable("t", p.t, "ln(c(A)/c(B))", logRatio(cA, cB));
     }
     case -10:
     case -11: {
@@ -262,11 +268,14 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
                 return undefined(l0 == 0 ? "ln(lambda(inf) - lambda) ist nur für lambda < lambda(inf) = " + v(lInf) + " definiert"
                                          : "ln((lambda(inf) - lambda)/(lambda(inf) - lambda(0))) ist nur für einen "
                                            "Quotienten größer als 0 definiert");
-            return usable(p.t, std::log(arg));
+            return usable("t", p.t, l0 == 0 ? "ln(lambda(inf) - lambda)" : "ln((lambda(inf) - lambda)/(lambda(inf) - lambda(0)))",
+                          std::log(arg));
         }
         if (lInf - p.lambda == 0) return undefined("1/(lambda(inf) - lambda) ist für lambda = lambda(inf) nicht definiert");
         if (l0 != 0 && ws.c0Exp[1] == 0) return undefined("die Auftragung teilt durch c(A,0) = 0");
-        return usable(p.t, l0 == 0 ? lInf / (lInf - p.lambda) : (lInf - l0) / (lInf - p.lambda) / ws.c0Exp[1]);
+        if (l0 == 0) return usable("t", p.t, "lambda(inf)/(lambda(inf) - lambda)", lInf / (lInf - p.lambda));
+        return usable("t", p.t, "(lambda(inf) - lambda(0))/(lambda(inf) - lambda)/c(A,0)",
+                      (lInf - l0) / (lInf - p.lambda) / ws.c0Exp[1]);
     }
     case -12:
     case -13:
@@ -274,18 +283,20 @@ LinePoint linePoint(const Workspace& ws, int branch, const MessPunkt& p) {
         if (rP == 0 && cS == 0) return lp;
         lp.values = "c(S) = " + v(cS) + ", r(P) = " + v(rP);
         if (!(cS > 0 && rP > 0)) return undefined("die Auftragung braucht c(S) > 0 und r(P) > 0");
-        if (branch == -12) return usable(1 / cS, 1 / rP);
-        if (branch == -13) return usable(cS, cS / rP);
-        return usable(rP / cS, rP);
+        if (branch == -12) return usable("1/c(S)", 1 / cS, "1/r(P)", 1 / rP);
+        if (branch == -13) return usable("c(S)", cS, "c(S)/r(P)", cS / rP);
+        return usable("r(P)/c(S)", rP / cS, "r(P)", rP);
     }
     case -3:
     case -4: {
         // A c-t-T row (k = 0 beside its concentrations) is not a k-T pair.
         if (p.k == 0 && (p.T == 0 || anyConcentration(p))) return lp;
         lp.values = "T = " + v(p.T) + " K, k = " + v(p.k);
-        if (!(static_cast<float>(p.T) > 0)) return undefined("1/T ist nur für T > 0 definiert");
+        if (!(p.T > 0)) return undefined("1/T ist nur für T > 0 definiert");
+        if (!(static_cast<float>(p.T) > 0)) return belowSingle("T");
         if (!(p.k > 0)) return undefined(branch == -3 ? "ln k ist nur für k > 0 definiert" : "ln(k/T) ist nur für k > 0 definiert");
-        return usable(1 / p.T, branch == -3 ? std::log(p.k) : logRatio(p.k, p.T));
+        if (branch == -3) return usable("1/T", 1 / p.T, "ln k", std::log(p.k));
+        return usable("1/T", 1 / p.T, "ln(k/T)", logRatio(p.k, p.T));
     }
     default: return lp;
     }

@@ -217,7 +217,7 @@ void CalcLambdaRangesOrder1(Workspace& ws) {
     b.ZeitMax += (b.ZeitMax - b.ZeitMin) / 20;
     const float d = (b.Lam1Max - b.Lam1Min) / 5;
     b.Lam1Max += d;
-    b.Lam1Min -= 0.3f * d;
+    b.Lam1Min = static_cast<float>(b.Lam1Min - 0.3 * d);  // 0.3 a Double: the product is not rounded to a Single first
 }
 
 void CalcLambdaRangesOrder2(Workspace& ws) {
@@ -241,7 +241,7 @@ void CalcLambdaRangesOrder2(Workspace& ws) {
     b.ZeitMax += (b.ZeitMax - b.ZeitMin) / 20;
     const float d = (b.Lam2Max - b.Lam2Min) / 5;
     b.Lam2Max += d;
-    b.Lam2Min -= 0.3f * d;
+    b.Lam2Min = static_cast<float>(b.Lam2Min - 0.3 * d);
 }
 
 } // namespace vel

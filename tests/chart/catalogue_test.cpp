@@ -1,11 +1,20 @@
 // The diagram-kind catalogue, starting ranges and curve masks.
 #include "chart/catalogue.h"
 #include "chart/curve_calc.h"
+#include "engine/exp_c0.h"
+#include "platform/numtext.h"
 #include "shared/axis_ranges.h"
+#include "shared/exp_statistics.h"
+#include "support/evaluation_range.h"
+#include "support/property.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <initializer_list>
 #include <utility>
 
@@ -281,52 +290,116 @@ TEST(OffersMeasuredPoints, OnlyOnTheirOwnTimeOrTheirOwnAxes) {
 
 namespace {
 
-Workspace withKT(std::initializer_list<std::pair<double, double>> kT) {
+constexpr int kLineKinds[] = {-3, -4, -5, -6, -8, -10, -11, -12, -13, -14};
+
+/** The model whose menus offer evaluation `kind`. */
+int16_t modelOf(int kind) { return kind <= -12 ? 10 : kind == -6 || kind == -11 ? 3 : kind == -8 ? 4 : 2; }
+
+/** The workspace of evaluation `kind` over `points` (from index 0), its
+ *  ranges computed as the evaluation commands do before the chart opens. */
+Workspace evaluationOf(int kind, const std::vector<MessPunkt>& points, double lambdaInf = 0) {
     Workspace ws;
+    ws.ModelNr = modelOf(kind);
+    ws.LambdaAuswertung = kind == -10 || kind == -11 ? kTrue : kFalse;
     ws.ExpData.resize(1);
-    for (const auto& [k, T] : kT) {
-        MessPunkt p;
-        p.k = k, p.T = T;
-        ws.ExpData.push_back(p);
-    }
-    ws.AnzMesspunkte = static_cast<int16_t>(ws.ExpData.size() - 1);
+    ws.ExpData.insert(ws.ExpData.end(), points.begin(), points.end());
+    ws.AnzMesspunkte = static_cast<int16_t>(points.size());
+    ws.LambdaInf = lambdaInf;
+    AnalyseExpData(ws, nullptr);
+    SetC0FromExpData(ws);
+    if (kind == -10) CalcLambdaRangesOrder1(ws);
+    else if (kind == -11) CalcLambdaRangesOrder2(ws);
+    else CalcAxisRanges(ws, kind);
+    HoldDrawnInRange(ws, kind);
     return ws;
+}
+
+/** Where the chart of `kind` opens against its computed range: "" when it
+ *  opens at that range while the range holds every point placed, or holds
+ *  every point where the computed range does not; else what is wrong.
+ *  `computedHolds` tells which case it was. */
+std::string opensAtItsRange(Workspace ws, int kind, bool* computedHolds = nullptr) {
+    GrafDaten g;
+    RestoreAxisRange(kind, ws.Bereiche, g, ws);
+    const testing_support::EvalRange ref = testing_support::computedEvalRange(ws, kind);
+    const std::vector<PlacedPoint> pts = ExpPointsOfKind(ws, kind);
+    const bool holds = std::all_of(pts.begin(), pts.end(), [&](const PlacedPoint& p) { return ref.holds(p.x, p.y); });
+    if (computedHolds) *computedHolds = holds;
+    const auto text = [](float a, float b, float c, float d) {
+        return "x " + num::singleText(a) + " .. " + num::singleText(b) + ", y " + num::singleText(c) + " .. " + num::singleText(d);
+    };
+    const std::string opens = "opens at " + text(g.xmin, g.xmax, g.ymin, g.ymax);
+    if (holds) {
+        if (g.xmin == ref.xmin && g.xmax == ref.xmax && g.ymin == ref.ymin && g.ymax == ref.ymax) return {};
+        return opens + ", computed " + text(ref.xmin, ref.xmax, ref.ymin, ref.ymax) + " holds every point";
+    }
+    for (const PlacedPoint& p : pts)
+        if (!(g.xmin <= p.x && p.x <= g.xmax && g.ymin <= p.y && p.y <= g.ymax))
+            return opens + ", point " + std::to_string(p.index) + " (" + num::singleText(p.x) + ", " + num::singleText(p.y) + ") outside";
+    return {};
+}
+
+MessPunkt kT(double k, double T) {
+    MessPunkt p;
+    p.k = k, p.T = T;
+    return p;
+}
+
+MessPunkt ct(double t, double cA, double cB = 0) {
+    MessPunkt p;
+    p.t = t, p.c[1] = cA, p.c[2] = cB;
+    return p;
 }
 
 } // namespace
 
-// A range computed from the data that holds what the chart draws stays as it
-// is; one that misses the points (k far below the range's thresholds) grows
-// to hold them and the line at both ends of the x range.
-TEST(AxisRanges, HoldWhatTheEvaluationDraws) {
-    Workspace ws = withKT({{1.1e-3, 300}, {2.7e-3, 310}, {6.2e-3, 320}, {1.35e-2, 330}});
-    CalcAxisRanges(ws, -4);  // Eyring's chart opens one wider each way than its cells: it holds the line
-    const AchsenBereiche before = ws.Bereiche;
-    HoldDrawnInRange(ws, -4);
-    EXPECT_EQ(ws.Bereiche.LnkTMin, before.LnkTMin);
-    EXPECT_EQ(ws.Bereiche.LnkTMax, before.LnkTMax);
-    EXPECT_EQ(ws.Bereiche.InvTMin, before.InvTMin);
-    EXPECT_EQ(ws.Bereiche.InvTMax, before.InvTMax);
+// Ordinary data of every straight-line evaluation, exact or scattered: the
+// chart opens at the range computed from the points (which holds them all),
+// not at one widened to the ends of its line, which the frame clips.
+TEST(AxisRanges, EvaluationChartsOpenAtTheRangeOfTheirPoints) {
+    testing_support::checkProperty(400, [] {
+        const int kind = *rc::gen::elementOf(std::vector<int>(std::begin(kLineKinds), std::end(kLineKinds)));
+        const bool noisy = *rc::gen::arbitrary<bool>();
+        RC_TAG(kind, noisy ? "scattered" : "exact");
+        const testing_support::EvalData d = testing_support::drawOrdinaryEvalData(kind, noisy);
+        bool holds = false;
+        const std::string wrong = opensAtItsRange(evaluationOf(kind, d.points, d.lambdaInf), kind, &holds);
+        RC_ASSERT(holds);
+        if (!wrong.empty()) RC_FAIL(wrong);
+    });
+}
 
-    ws = withKT({{6.7e-27, 300}, {1.2e-25, 310}, {1.8e-24, 320}, {3.7e-22, 330}});
-    for (int kind : {-3, -4}) {
-        SCOPED_TRACE(kind);
-        CalcAxisRanges(ws, kind);
-        HoldDrawnInRange(ws, kind);
-        GrafDaten g;
-        RestoreAxisRange(kind, ws.Bereiche, g, ws);
-        double a = 0, b = 0;
-        ASSERT_TRUE(StraightLineOf(ws, kind, a, b));
-        for (std::size_t i = 1; i < ws.ExpData.size(); ++i) {
-            const MessPunkt& p = ws.ExpData[i];
-            const float x = float(1 / p.T), y = float(kind == -3 ? std::log(p.k) : std::log(p.k / p.T));
-            EXPECT_TRUE(g.xmin <= x && x <= g.xmax) << x;
-            EXPECT_TRUE(g.ymin <= y && y <= g.ymax) << y << " in " << g.ymin << ".." << g.ymax;
-        }
-        for (const double x : {double(g.xmin), double(g.xmax)}) {
-            EXPECT_LE(g.ymin, a + b * x);
-            EXPECT_LE(a + b * x, g.ymax);
-        }
-        EXPECT_LT(g.ymax - g.ymin, 20) << "a range around the points, not from 0";
+// The range widens only where points lie beyond the computed one (k and
+// c(A) below the range computation's thresholds, far from 1 in any
+// direction), and then holds every point; a range that holds them stays.
+TEST(AxisRanges, EvaluationChartsHoldPointsOfAnyMagnitude) {
+    const auto scaled = [](std::vector<MessPunkt> pts, double f) {
+        for (MessPunkt& p : pts) p.c[1] *= f, p.c[2] *= f;
+        return pts;
+    };
+    const std::vector<MessPunkt> firstOrder = {ct(0, 0.8), ct(10, 0.48), ct(20, 0.3), ct(30, 0.17)};
+    const std::vector<MessPunkt> ab = {ct(0, 0.5, 1.5), ct(10, 0.3, 1.3), ct(20, 0.2, 1.2), ct(30, 0.12, 1.12)};
+    struct Case {
+        int kind;
+        std::vector<MessPunkt> pts;
+        bool computedHolds;
+    };
+    const std::vector<Case> cases = {
+        {-3, {kT(6.7e-27, 300), kT(1.2e-25, 310), kT(1.8e-24, 320), kT(3.7e-22, 330)}, false},
+        {-4, {kT(6.7e-27, 300), kT(1.2e-25, 310), kT(1.8e-24, 320), kT(3.7e-22, 330)}, false},
+        {-3, {kT(1e-30, 300), kT(1e-20, 900), kT(1e-10, 1500), kT(1, 2100)}, false},
+        {-3, {kT(1e20, 300), kT(2e20, 310), kT(4e20, 320), kT(8e20, 330)}, true},
+        {-5, scaled(firstOrder, 1e-30), false},
+        {-5, scaled(firstOrder, 1e30), true},
+        {-6, scaled(firstOrder, 1e-9), false},
+        {-8, scaled(ab, 1e-9), false},
+        {-5, {ct(0, 0.8), ct(6, 0.03982965)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + ", " + std::to_string(c.pts.size()) + " points, first " +
+                     std::to_string(c.pts.front().k + c.pts.front().c[1]));
+        bool holds = true;
+        EXPECT_EQ(opensAtItsRange(evaluationOf(c.kind, c.pts), c.kind, &holds), "");
+        EXPECT_EQ(holds, c.computedHolds);
     }
 }

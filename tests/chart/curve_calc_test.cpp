@@ -523,3 +523,86 @@ TEST_F(CurveCalcTest, DataCheckOfTheMeasuredPointsCommand) {
 }
 
 } // namespace
+
+// Every transform of every straight-line evaluation with a point it cannot
+// take, named with the reason that applies: a value not above 0 where the
+// transform needs one; a positive value that is 0 as the Single the kind takes
+// it as (c(A) of the first order, T of Arrhenius and Eyring); a transformed
+// value beyond the Single range, named by the quantity plotted. A transformed
+// value below the smallest Single is no reason: the point is used (it lies at
+// 0 to the point list's precision), as is c(A) or T that a Single still holds.
+TEST_F(CurveCalcTest, APointLeftOutIsNamedWithTheReasonThatApplies) {
+    struct Case {
+        int kind;
+        double t, cA, cB, T, k;
+        float lambda;
+        const char* reason;  // "" for a point the line takes
+    };
+    const double inf = 3;  // lambda(inf) of the conductivity rows
+    const std::vector<Case> cases = {
+        {-5, 30, 0, 0, 0, 0, 0, "ln c(A) ist nur für c(A) > 0 definiert (c(A) = 0)"},
+        {-5, 30, -0.01, 0, 0, 0, 0, "ln c(A) ist nur für c(A) > 0 definiert (c(A) = -0.01)"},
+        {-5, 30, 1e-50, 0, 0, 0, 0, "c(A) ist kleiner als der kleinste Single-Wert (c(A) = 1E-50)"},
+        {-5, 30, 1e-46, 0, 0, 0, 0, "c(A) ist kleiner als der kleinste Single-Wert (c(A) = 1E-46)"},
+        {-5, 30, 1e-44, 0, 0, 0, 0, ""},
+        {-5, 30, 1e300, 0, 0, 0, 0, ""},
+        {-6, 30, 0, 0, 0, 0, 0, "1/c(A) ist nur für c(A) > 0 definiert (c(A) = 0)"},
+        {-6, 30, -2, 0, 0, 0, 0, "1/c(A) ist nur für c(A) > 0 definiert (c(A) = -2)"},
+        {-6, 30, 1e-46, 0, 0, 0, 0, "1/c(A) liegt außerhalb des Single-Bereichs (c(A) = 1E-46)"},
+        {-6, 30, 2e-39, 0, 0, 0, 0, "1/c(A) liegt außerhalb des Single-Bereichs (c(A) = 2E-39)"},
+        {-6, 30, 1e50, 0, 0, 0, 0, ""},
+        {-8, 30, 0.2, 0, 0, 0, 0, "ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert (c(A) = 0.2, c(B) = 0)"},
+        {-8, 30, -0.2, 1, 0, 0, 0, "ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert (c(A) = -0.2, c(B) = 1)"},
+        {-8, 30, 1e-300, 1e30, 0, 0, 0, ""},
+        {-10, 30, 0, 0, 0, 0, -1, "eine Leitfähigkeit muss größer als 0 sein (lambda = -1)"},
+        {-10, 30, 0, 0, 0, 0, 3.5f,
+         "ln((lambda(inf) - lambda)/(lambda(inf) - lambda(0))) ist nur für einen Quotienten größer als 0 definiert (lambda = 3.5)"},
+        {-11, 30, 0, 0, 0, 0, 3, "1/(lambda(inf) - lambda) ist für lambda = lambda(inf) nicht definiert (lambda = 3)"},
+        {-11, 30, 0, 0, 0, 0, 2.9f,
+         "(lambda(inf) - lambda(0))/(lambda(inf) - lambda)/c(A,0) liegt außerhalb des Single-Bereichs (lambda = 2.9)"},
+        {-12, 0.5, 0, 0, 0, 0, 0, "die Auftragung braucht c(S) > 0 und r(P) > 0 (c(S) = 0, r(P) = 0.5)"},
+        {-12, 0.5, 0, 1e-40, 0, 0, 0, "1/c(S) liegt außerhalb des Single-Bereichs (c(S) = 1E-40, r(P) = 0.5)"},
+        {-12, 1e-40, 0, 0.5, 0, 0, 0, "1/r(P) liegt außerhalb des Single-Bereichs (c(S) = 0.5, r(P) = 1E-40)"},
+        {-12, 0.5, 0, 1e50, 0, 0, 0, ""},
+        {-13, 0.5, 0, 1e39, 0, 0, 0, "c(S) liegt außerhalb des Single-Bereichs (c(S) = 1E+39, r(P) = 0.5)"},
+        {-13, 1e-35, 0, 1e4, 0, 0, 0, "c(S)/r(P) liegt außerhalb des Single-Bereichs (c(S) = 10000, r(P) = 1E-35)"},
+        {-13, 1e40, 0, 1, 0, 0, 0, ""},
+        {-14, 1e38, 0, 1e-2, 0, 0, 0, "r(P)/c(S) liegt außerhalb des Single-Bereichs (c(S) = 0.01, r(P) = 1E+38)"},
+        {-14, 1e39, 0, 1e10, 0, 0, 0, "r(P) liegt außerhalb des Single-Bereichs (c(S) = 1E+10, r(P) = 1E+39)"},
+        {-14, -0.5, 0, 1, 0, 0, 0, "die Auftragung braucht c(S) > 0 und r(P) > 0 (c(S) = 1, r(P) = -0.5)"},
+        {-3, 0, 0, 0, 0, 1e-3, 0, "1/T ist nur für T > 0 definiert (T = 0 K, k = 0.001)"},
+        {-3, 0, 0, 0, -5, 1e-3, 0, "1/T ist nur für T > 0 definiert (T = -5 K, k = 0.001)"},
+        {-3, 0, 0, 0, 1e-46, 1e-3, 0, "T ist kleiner als der kleinste Single-Wert (T = 1E-46 K, k = 0.001)"},
+        {-4, 0, 0, 0, 1e-40, 1e-3, 0, "1/T liegt außerhalb des Single-Bereichs (T = 1E-40 K, k = 0.001)"},
+        {-3, 0, 0, 0, 340, -1e-3, 0, "ln k ist nur für k > 0 definiert (T = 340 K, k = -0.001)"},
+        {-4, 0, 0, 0, 340, 0.5e-300, 0, ""},
+        {-4, 0, 0, 0, 1e30, -2, 0, "ln(k/T) ist nur für k > 0 definiert (T = 1E+30 K, k = -2)"},
+        {-3, 0, 0, 0, 1e300, 1e-3, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + ": " + c.reason);
+        ws = vel::Workspace();
+        vel::redim(ws.KurvenPunkte, 2000);
+        ws.Graf.xmin = 0, ws.Graf.xmax = 60, ws.Graf.ymin = -10, ws.Graf.ymax = 10;
+        const bool lambda = c.kind == -10 || c.kind == -11, enzyme = c.kind <= -12, kT = c.kind >= -4;
+        ws.ModelNr = enzyme ? 10 : c.kind == -11 ? 3 : 2;
+        ws.LambdaAuswertung = lambda ? vel::kTrue : vel::kFalse;
+        ws.LambdaInf = inf, ws.Lambda0 = 1, ws.c0Exp[1] = 1e-38f;
+        for (int i = 0; i < 3; ++i) {  // three points the line takes
+            const double x = i;
+            if (enzyme) point(1 + x, 0, 2 + x);                          // r(P), c(S)
+            else if (kT) point(0, 0, 0, 300 + 10 * x, 1e-3 * (1 + x));  // T, k
+            else point(10 * x, std::exp(-0.1 * x), 0.5 + std::exp(-0.1 * x), 0, 0, lambda ? float(1 + 0.5 * x) : 0);
+        }
+        point(c.t, c.cA, c.cB, c.T, c.k, c.lambda);
+        const vel::CurveCalcOut out = run(c.kind);
+        ASSERT_EQ(out.error, 0) << out.message;
+        if (*c.reason) {
+            EXPECT_EQ(out.leftOut, std::vector<std::string>{std::string("Punkt 4 nicht verwendet: ") + c.reason});
+            EXPECT_EQ(chart.placed.size(), 3u);
+        } else {
+            EXPECT_TRUE(out.leftOut.empty()) << out.leftOut.front();
+            EXPECT_EQ(chart.placed.size(), 4u);
+        }
+    }
+}

@@ -210,6 +210,10 @@ void prepareScreenLines(QCustomPlot& plot) {
 // selects nothing and fills no curve, so a set of symbols without a line
 // needs no line's points (the plot computes them for the fill all the same).
 void ScreenCurve::draw(QCPPainter* painter) {
+    // Within the plot's frame: the layer clips its plottables to the plot
+    // rectangle shifted a pixel up, which lets a line leaving the top paint
+    // the row above the frame.
+    painter->setClipRect(clipRect(), Qt::IntersectClip);
     if (selected() || brush().style() != Qt::NoBrush) {
         QCPCurve::draw(painter);
         return;

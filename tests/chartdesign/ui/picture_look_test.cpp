@@ -219,10 +219,12 @@ TEST_F(PictureLookTest, VectorPicturesLookLikeThePng) {
     const std::vector<int> headerLines = inkLines(png, top, redInk), belowLines = inkLines(png, below, blueInk);
     ASSERT_EQ(headerLines.size(), 1u);
     ASSERT_EQ(belowLines.size(), 2u) << "numbers and title";
-    // The curves leave the range: the PNG draws nothing of them outside the plot frame.
+    // The curves leave the range: the PNG draws nothing of them outside the
+    // plot frame, and they run up to it (the frame's line covers their last pixel).
     const QRect frame = plot.adjusted(-2, -2, 2, 2);
     ASSERT_EQ(inkOutside(png, frame, curveInk), 0);
-    ASSERT_GT(inkOutside(png, frame.adjusted(3, 3, -3, -3), curveInk), 0) << "curves run into the frame";
+    ASSERT_EQ(inkOutside(png, plot, curveInk), 0) << "a curve beyond the frame's line";
+    ASSERT_GT(inkOutside(png, plot.adjusted(2, 2, -2, -2), curveInk), 0) << "curves run into the frame";
 
     for (const Picture& pic : pictures) {
         SCOPED_TRACE(pic.what);

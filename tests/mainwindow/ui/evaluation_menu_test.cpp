@@ -6,6 +6,7 @@
 #include "mainwindow/ui/mdi_vel.h"
 #include "shared/data_file.h"
 #include "shared/exp_statistics.h"
+#include "support/evaluation_range.h"
 #include "support/property.h"
 #include "support/read_number.h"
 #include "support/ui/real_app.h"
@@ -613,36 +614,41 @@ std::string EvaluationMenuTest::expectItsLine(const char* item, const std::vecto
     return text;
 }
 
-/** What a chart shows outside its own axis ranges: its measured points (the
- *  count of them into `points`) and
- *  the samples of its line up to the end of the x axis (the line's last sample
- *  may lie one step beyond it, where the chart clips it). Empty when all is inside. */
-std::string outsideItsRange(const frmVGraph2D& w, int* points = nullptr) {
+/** Where an evaluation's chart opens: "" when it opens at the range the axis-range
+ *  computation gives its points (worked out here, as the range boxes show
+ *  it: the chart takes its range through them) wherever that range holds
+ *  every point the chart places, and otherwise at a range that holds them all;
+ *  the line is drawn (the frame clips it where it runs beyond the range). The
+ *  count of the points placed into `points`; into `computedHolds` whether the
+ *  computed range holds them. */
+std::string openRangeFault(const frmVGraph2D& w, const vel::Workspace& ws, int* points = nullptr, bool* computedHolds = nullptr) {
     const plat::Chart2D& ch = *w.Chart2D1;
-    const double x0 = ch.axisMin(plat::ChartAxis::X), x1 = ch.axisMax(plat::ChartAxis::X);
-    const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y);
-    const std::string range = " outside x " + std::to_string(x0) + ".." + std::to_string(x1) + ", y " +
-                              QString::number(y0, 'g', 9).toStdString() + ".." + QString::number(y1, 'g', 9).toStdString();
-    int n = 0;
+    const float x0 = float(ch.axisMin(plat::ChartAxis::X)), x1 = float(ch.axisMax(plat::ChartAxis::X));
+    const float y0 = float(ch.axisMin(plat::ChartAxis::Y)), y1 = float(ch.axisMax(plat::ChartAxis::Y));
+    const testing_support::EvalRange ref = testing_support::computedEvalRange(ws, ws.DiagrammTyp).asShown();
+    const auto text = [](float a, float b, float c, float d) {
+        const auto n = [](float v) { return QString::number(v, 'g', 9).toStdString(); };
+        return "x " + n(a) + " .. " + n(b) + ", y " + n(c) + " .. " + n(d);
+    };
+    const std::string range = " outside " + text(x0, x1, y0, y1);
+    std::vector<std::pair<double, double>> placed;
     for (int set = 1; set <= frmVGraph2D::kPointSets; ++set)
         for (int i = 1; i <= ch.pointCount(frmVGraph2D::kPointGroup, set); ++i) {
             const double x = ch.x(frmVGraph2D::kPointGroup, set, i), y = ch.y(frmVGraph2D::kPointGroup, set, i);
-            if (y == plat::kChartHole) continue;  // the place of a point not drawn
-            ++n;
-            if (!(x0 <= x && x <= x1 && y0 <= y && y <= y1))
-                return "point " + std::to_string(i) + " (" + QString::number(x, 'g', 9).toStdString() + ", " +
-                       QString::number(y, 'g', 9).toStdString() + ")" + range;
+            if (y != plat::kChartHole) placed.emplace_back(x, y);  // a hole: the place of a point not drawn
         }
-    if (points) *points = n;
-    const int samples = ch.pointCount(frmVGraph2D::kCurveGroup, 1);
-    if (samples < 2) return "no line";
-    for (int i = 1; i <= samples; ++i) {
-        const double x = ch.x(frmVGraph2D::kCurveGroup, 1, i), y = ch.y(frmVGraph2D::kCurveGroup, 1, i);
-        if (x > x1) break;
-        if (!(x0 <= x && y0 <= y && y <= y1))
-            return "line at (" + QString::number(x, 'g', 9).toStdString() + ", " + QString::number(y, 'g', 9).toStdString() +
-                   ")" + range;
+    if (points) *points = int(placed.size());
+    if (ch.pointCount(frmVGraph2D::kCurveGroup, 1) < 2) return "no line";
+    const bool holds = std::all_of(placed.begin(), placed.end(), [&](const auto& p) { return ref.holds(p.first, p.second); });
+    if (computedHolds) *computedHolds = holds;
+    if (holds) {
+        if (x0 == ref.xmin && x1 == ref.xmax && y0 == ref.ymin && y1 == ref.ymax) return {};
+        return "opens at " + text(x0, x1, y0, y1) + ", not at " + text(ref.xmin, ref.xmax, ref.ymin, ref.ymax) +
+               ", which holds every point";
     }
+    for (const auto& [x, y] : placed)
+        if (!(x0 <= x && x <= x1 && y0 <= y && y <= y1))
+            return "point (" + QString::number(x, 'g', 9).toStdString() + ", " + QString::number(y, 'g', 9).toStdString() + ")" + range;
     return {};
 }
 
@@ -661,9 +667,10 @@ TEST_F(EvaluationMenuTest, APointTheLineCannotUseIsNamedBesideTheResultOfTheOthe
     const std::vector<Case> cases = {
         {"mnuctAusw(1)", with(firstOrderRows(), 4, [](Row& r) { r.cA = 0; }), 4, "ln c(A) ist nur für c(A) > 0 definiert (c(A) = 0)"},
         {"mnuctAusw(1)", with(firstOrderRows(), 6, [](Row& r) { r.cA = -0.01; }), 6, "ln c(A) ist nur für c(A) > 0 definiert (c(A) = -0.01)"},
-        {"mnuctAusw(1)", with(firstOrderRows(), 3, [](Row& r) { r.cA = 1e-46; }), 3, "ln c(A) ist nur für c(A) > 0 definiert (c(A) = 1E-46)"},
+        {"mnuctAusw(1)", with(firstOrderRows(), 3, [](Row& r) { r.cA = 1e-46; }), 3, "c(A) ist kleiner als der kleinste Single-Wert (c(A) = 1E-46)"},
+        {"mnuctAusw(1)", with(firstOrderRows(), 2, [](Row& r) { r.cA = 1e-50; }), 2, "c(A) ist kleiner als der kleinste Single-Wert (c(A) = 1E-50)"},
         {"mnuctAusw(2)", with(firstOrderRows(), 3, [](Row& r) { r.cA = -0.2; }), 3, "1/c(A) ist nur für c(A) > 0 definiert"},
-        {"mnuctAusw(2)", with(firstOrderRows(), 5, [](Row& r) { r.cA = 1e-46; }), 5, "der Wert der Auftragung liegt außerhalb des Single-Bereichs"},
+        {"mnuctAusw(2)", with(firstOrderRows(), 5, [](Row& r) { r.cA = 1e-46; }), 5, "1/c(A) liegt außerhalb des Single-Bereichs (c(A) = 1E-46)"},
         {"mnuctAusw(3)", with(firstOrderRows(), 5, [](Row& r) { r.cB = 0; }), 5,
          "ln(c(A)/c(B)) ist nur für c(A) > 0 und c(B) > 0 definiert"},
         {"mnuLambdaAusw(1)", with(firstOrderRows(), 5, [](Row& r) { r.lambda = 3.5; }), 5,
@@ -674,6 +681,9 @@ TEST_F(EvaluationMenuTest, APointTheLineCannotUseIsNamedBesideTheResultOfTheOthe
         {"mnukT(2)", with(arrheniusRows(), 2, [](Row& r) { r.k = -1e-3; }), 2, "ln(k/T) ist nur für k > 0 definiert"},
         {"mnukT(1)", with(arrheniusRows(), 6, [](Row& r) { r.T = -5; }), 6, "1/T ist nur für T > 0 definiert"},
         {"mnukT(1)", with(arrheniusRows(), 4, [](Row& r) { r.T = 0; }), 4, "1/T ist nur für T > 0 definiert"},
+        {"mnukT(2)", with(arrheniusRows(), 4, [](Row& r) { r.T = 1e-50; }), 4, "T ist kleiner als der kleinste Single-Wert (T = 1E-50 K"},
+        {"mnukT(1)", with(arrheniusRows(), 5, [](Row& r) { r.T = 1e-40; }), 5, "1/T liegt außerhalb des Single-Bereichs (T = 1E-40 K"},
+        {"mnuSubMichMent(0)", with(enzymeRows(), 3, [](Row& r) { r.cB = 1e-40; }), 3, "1/c(S) liegt außerhalb des Single-Bereichs (c(S) = 1E-40"},
         {"mnuSubMichMent(0)", with(enzymeRows(), 2, [](Row& r) { r.t = 0; }), 2, "die Auftragung braucht c(S) > 0 und r(P) > 0"},
         {"mnuSubMichMent(1)", with(enzymeRows(), 4, [](Row& r) { r.t = -0.1; }), 4, "die Auftragung braucht c(S) > 0 und r(P) > 0"},
         {"mnuSubMichMent(2)", with(enzymeRows(), 5, [](Row& r) { r.cB = -1; }), 5, "die Auftragung braucht c(S) > 0 und r(P) > 0"},
@@ -696,7 +706,7 @@ TEST_F(EvaluationMenuTest, APointTheLineCannotUseIsNamedBesideTheResultOfTheOthe
             EXPECT_NEAR(shown, s.value, ref.tolerance(s, shown)) << s.label << " in " << text;
         }
         int points = 0;
-        EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
+        EXPECT_EQ(openRangeFault(*chartWindow(), ws, &points), "");
         EXPECT_EQ(points, ref.used) << "the points of the line, the one left out not among them";
         closeChart();
     }
@@ -730,7 +740,7 @@ TEST_F(EvaluationMenuTest, ALogarithmOfAQuotientBeyondTheDoubleRangeIsStillDefin
         SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.rows.size()) + " points");
         if (expectItsLine(c.item, c.rows, {}).empty()) continue;
         int points = 0;
-        EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
+        EXPECT_EQ(openRangeFault(*chartWindow(), ws, &points), "");
         EXPECT_EQ(points, int(c.rows.size()));
         closeChart();
     }
@@ -987,38 +997,139 @@ TEST_F(EvaluationLineProperty, TheLineOfTheUsablePointsAndEveryOtherPointNamed) 
     });
 }
 
-// The charts of the evaluations hold what they draw, whatever the magnitude of
-// the values and however many decades they span: every measured point and the
-// line up to both ends of the x axis lie inside the axis ranges, and no box
-// warns of points or a curve outside.
-TEST_F(EvaluationLineProperty, EveryChartHoldsItsPointsAndItsLineAtAnyMagnitude) {
+// The charts of the evaluations, whatever the magnitude of the values and
+// however many decades they span, open at the range computed from their points
+// where it holds every point placed, else at one that holds them all; no box
+// warns of points outside, and one warns of the curve only where no sample of
+// the line lies strictly inside the y range (points far from x = 0 on a short
+// span: the line crosses the range between two samples).
+TEST_F(EvaluationLineProperty, EveryChartHoldsItsPointsAtAnyMagnitude) {
     testing_support::checkProperty(50, [this] {
         const Reference ref = evaluateDrawn({12, 1}).ref;
         RC_PRE(ref.verdict == Reference::Line);
-        const auto shown = boxes(ref);
-        if (!shown.empty()) RC_FAIL(shown.back().title + ": " + shown.back().text);
+        auto shown = boxes(ref);
         RC_ASSERT(chartWindow() != nullptr);
-        int points = 0;
-        const std::string outside = outsideItsRange(*chartWindow(), &points);
-        if (!outside.empty()) RC_FAIL(outside);
-        RC_ASSERT(points == ref.used);
-        // the line's ends, as fitted, inside the y range (as far as the range
-        // boxes reach: seven digits of the largest Single, and as far as the
-        // stored data decide the line)
-        const plat::Chart2D& ch = *chartWindow()->Chart2D1;
-        const double y0 = ch.axisMin(plat::ChartAxis::Y), y1 = ch.axisMax(plat::ChartAxis::Y), top = double(3.402823e38f);
-        for (const double x : {ch.axisMin(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::X)}) {
-            const double y = std::clamp(ref.a + ref.b * x, -top, top);
-            const double slack = 1e-6 * (y1 - y0) + ref.aSpread + ref.bSpread * std::fabs(x);
-            RC_ASSERT(y0 - slack <= y && y <= y1 + slack);
+        if (!shown.empty() && shown.back().text.rfind("Kurve außerhalb des aktuellen Koordinatenfensters", 0) == 0) {
+            const plat::Chart2D& ch = *chartWindow()->Chart2D1;
+            const float y0 = float(ch.axisMin(plat::ChartAxis::Y)), y1 = float(ch.axisMax(plat::ChartAxis::Y));
+            for (int i = 1; i <= ch.pointCount(frmVGraph2D::kCurveGroup, 1); ++i) {
+                const float y = float(ch.y(frmVGraph2D::kCurveGroup, 1, i));
+                if (y0 < y && y < y1) RC_FAIL("the curve warned of, its sample " + std::to_string(i) + " inside");
+            }
+            RC_TAG("no sample inside");
+            shown.pop_back();
         }
+        if (!shown.empty()) RC_FAIL(shown.back().title + ": " + shown.back().text);
+        int points = 0;
+        const std::string fault = openRangeFault(*chartWindow(), ws, &points);
+        if (!fault.empty()) RC_FAIL(fault);
+        RC_ASSERT(points == ref.used);
         closeChart();
     });
 }
 
+// Ordinary data of every evaluation, exact or with 1 % scatter: the chart
+// opens at the range the axis-range computation gives the points, which holds
+// them all; the line runs to the frame and is clipped there.
+TEST_F(EvaluationLineProperty, OrdinaryDataOpenAtTheRangeOfTheirPoints) {
+    testing_support::checkProperty(60, [this] {
+        closeChart();
+        const Evaluation& e = kEvaluations[static_cast<std::size_t>(*testing_support::anyOf(0, int(std::size(kEvaluations))))];
+        const bool noisy = *rc::gen::arbitrary<bool>();
+        RC_TAG(e.item, noisy ? "scattered" : "exact");
+        const testing_support::EvalData d = testing_support::drawOrdinaryEvalData(e.kind, noisy);
+        std::vector<Row> rows;
+        for (const vel::MessPunkt& p : d.points) rows.push_back({p.t, p.c[1], p.c[2], p.k, p.T, p.lambda, rows.empty() ? d.lambdaInf : 0});
+        load(dataFile(rows));
+        evaluate(e);
+        const Reference ref = referenceOf(ws, e);
+        RC_ASSERT(ref.verdict == Reference::Line);
+        if (!boxes(ref).empty()) RC_FAIL(boxes(ref).back().title + ": " + boxes(ref).back().text);
+        RC_ASSERT(chartWindow() != nullptr);
+        int points = 0;
+        bool computedHolds = false;
+        const std::string fault = openRangeFault(*chartWindow(), ws, &points, &computedHolds);
+        if (!fault.empty()) RC_FAIL(fault);
+        RC_ASSERT(computedHolds);
+        RC_ASSERT(points == ref.used);
+        closeChart();
+    });
+}
+
+// The example of a first-order evaluation of two points whose line, sampled a
+// step beyond the x range, ends below the range of the points: the chart
+// opens at that range (ln c(A) of the points a twentieth of their span wider,
+// t up to 6.3).
+TEST_F(EvaluationMenuTest, TheLineOfTwoPointsLeavesTheRangeOfThePoints) {
+    load(dataFile({{0, 0.8}, {6, 0.03982965}}));
+    const std::string text = evaluate(evaluationOf("mnuctAusw(1)"));
+    ASSERT_NE(chartWindow(), nullptr) << text;
+    const plat::Chart2D& ch = *chartWindow()->Chart2D1;
+    // ln c(A) of the points, a twentieth of their span wider, as the range boxes show it
+    const float y0 = float(std::log(0.8)), y1 = float(std::log(0.03982965)), d = (y0 - y1) / 20;
+    EXPECT_EQ(num::singleText(y1 - d), "-3.373144");
+    EXPECT_EQ(num::singleText(y0 + d), "-.07314354");
+    EXPECT_EQ(float(ch.axisMin(plat::ChartAxis::X)), 0.0f);
+    EXPECT_EQ(float(ch.axisMax(plat::ChartAxis::X)), 6.3f);
+    EXPECT_EQ(float(ch.axisMin(plat::ChartAxis::Y)), -3.373144f);
+    EXPECT_EQ(float(ch.axisMax(plat::ChartAxis::Y)), -0.07314354f);
+    EXPECT_EQ(openRangeFault(*chartWindow(), ws), "");
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.last().text;
+}
+
+// A line that runs beyond the range (an outlier tilting it over the top at
+// the left, or below the bottom towards its last sample a step past the x
+// range) is clipped at the frame: the picture outside the plot is the same
+// with and without the line, drawn with a wide pen.
+TEST_F(EvaluationMenuTest, TheFrameClipsTheLine) {
+    const std::vector<std::vector<Row>> cases = {
+        {{0, 1}, {10, 0.904837}, {20, 0.818731}, {30, 0.740818}, {40, 0.049787}},
+        {{0, 1}, {10, 0.05502322}, {20, 0.06081006}, {30, 0.06720551}, {40, 0.04978707}},
+    };
+    for (const std::vector<Row>& rows : cases) {
+        SCOPED_TRACE(rows[1].cA);
+        load(dataFile(rows));
+        evaluate(evaluationOf("mnuctAusw(1)"));
+        ASSERT_NE(chartWindow(), nullptr);
+        chartWindow()->parentWidget()->resize(900, 650);
+        QApplication::processEvents();
+        plat::Chart2D& ch = *chartWindow()->Chart2D1;
+        // the line leaves the range
+        const QRectF range(QPointF(ch.axisMin(plat::ChartAxis::X), ch.axisMin(plat::ChartAxis::Y)),
+                           QPointF(ch.axisMax(plat::ChartAxis::X), ch.axisMax(plat::ChartAxis::Y)));
+        int outside = 0;
+        for (int i = 1; i <= ch.pointCount(frmVGraph2D::kCurveGroup, 1); ++i)
+            outside += !range.contains(ch.x(frmVGraph2D::kCurveGroup, 1, i), ch.y(frmVGraph2D::kCurveGroup, 1, i));
+        EXPECT_GT(outside, 0);
+        plat::SeriesStyle wide = ch.style(frmVGraph2D::kCurveGroup, 1);
+        wide.lineWidth = 5;  // a wide pen would reach furthest past the frame
+        ch.setStyle(frmVGraph2D::kCurveGroup, 1, wide);
+        ch.replotNow();
+        const QImage with = ch.grab().toImage();
+        if (const char* dir = std::getenv("VELORAN_GRAB_DIR"))
+            chartWindow()->parentWidget()->grab().save(QDir(dir).filePath(QString("clipped_line_%1.png").arg(&rows - cases.data())));
+        ch.setDisplay(frmVGraph2D::kCurveGroup, 1, plat::SeriesDisplay::Hidden);
+        ch.replotNow();
+        const QImage without = ch.grab().toImage();
+        ASSERT_EQ(with.size(), without.size());
+        const qreal dpr = with.devicePixelRatio();
+        const QRect plot = ch.plotRect(), legend = ch.legendRect();
+        int differ = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                const QPoint at(int(x / dpr), int(y / dpr));
+                if (plot.contains(at) || legend.contains(at)) continue;
+                differ += with.pixel(x, y) != without.pixel(x, y);
+            }
+        EXPECT_EQ(differ, 0) << "pixels drawn outside the plot " << plot.x() << "," << plot.y() << " " << plot.width() << "x"
+                             << plot.height();
+        closeChart();
+    }
+}
+
 // Charts of very small and very large values: k-T data with k far below 1E-8, c(A) near
 // 1E-30 and their like for every evaluation open at a range that holds them.
-TEST_F(EvaluationMenuTest, ChartsOfVerySmallAndVeryLargeValuesHoldTheirPointsAndLine) {
+TEST_F(EvaluationMenuTest, ChartsOfVerySmallAndVeryLargeValuesHoldTheirPoints) {
     const auto kT = [](std::vector<double> ks, double dT = 10) {
         std::vector<Row> rows;
         for (std::size_t i = 0; i < ks.size(); ++i) rows.push_back({0, 0, 0, ks[i], 300 + dT * double(i)});
@@ -1056,7 +1167,7 @@ TEST_F(EvaluationMenuTest, ChartsOfVerySmallAndVeryLargeValuesHoldTheirPointsAnd
         ASSERT_TRUE(msgs.shown.empty()) << msgs.last().title << ": " << msgs.last().text;
         ASSERT_NE(chartWindow(), nullptr);
         int points = 0;
-        EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
+        EXPECT_EQ(openRangeFault(*chartWindow(), ws, &points), "");
         EXPECT_EQ(points, int(c.rows.size()));
         closeChart();
     }
@@ -1207,7 +1318,7 @@ TEST_F(EvaluationMenuTest, PointsNearTheEndOfTheSingleRangeGiveTheirLine) {
         EXPECT_EQ(text.rfind("Resultat:", 0), 0u) << text;
         EXPECT_EQ(namedLeftOut(text), c.leftOut) << text;
         int points = 0;
-        EXPECT_EQ(outsideItsRange(*chartWindow(), &points), "");
+        EXPECT_EQ(openRangeFault(*chartWindow(), ws, &points), "");
         EXPECT_EQ(points, int(c.rows.size() - c.leftOut.size()));
         closeChart();
     }

@@ -820,8 +820,9 @@ private:
             said = said || msgs.shown[i].text.rfind("Kurve befindet sich außerhalb des Diagramms.", 0) == 0;
         const bool residence = chartKind_ >= 112 && chartKind_ <= 115;
         // A straight-line evaluation samples its line in 120 steps across the
-        // x range and one step on where the steps' rounding leaves room: the
-        // chart clips that last piece at the axis's end.
+        // x range and one step on where the steps' rounding leaves room, and
+        // the range holds its points, not its line: the chart clips the line
+        // at the frame, past the axis's end and above or below the y range.
         const bool evaluationLine = chartKind_ <= -3 && chartKind_ >= -14 && chartKind_ != -9;
         const double lineReach = evaluationLine ? std::fabs(x1 - x0) / 120 * (1 + 1e-6) : 0;
         for (const auto& [group, count] : {std::pair{frmVGraph2D::kCurveGroup, int(frmVGraph2D::kCurves)},
@@ -840,8 +841,9 @@ private:
                 for (int i = 1; i <= ch.pointCount(group, s); ++i) {
                     const double x = ch.x(group, s, i), y = ch.y(group, s, i);
                     if (y == plat::kChartHole) continue;
+                    const bool line = group == frmVGraph2D::kCurveGroup && evaluationLine;
                     const double reach = group == frmVGraph2D::kCurveGroup ? lineReach : 0;
-                    if (!(x >= x0 - dx && x <= x1 + dx + reach && y >= y0 - dy && y <= y1 + dy))
+                    if (!(x >= x0 - dx && x <= x1 + dx + reach && ((y >= y0 - dy && y <= y1 + dy) || line)))
                         RC_FAIL(now_ + ": " + (group == frmVGraph2D::kCurveGroup ? "curve " : "point set ") + std::to_string(s) +
                                 " draws (" + std::to_string(x) + ", " + std::to_string(y) + ") outside x " + std::to_string(x0) +
                                 ".." + std::to_string(x1) + ", y " + std::to_string(y0) + ".." + std::to_string(y1) + " of " +
