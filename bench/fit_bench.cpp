@@ -35,13 +35,19 @@ struct DecayProblem : vel::FitProblem {
 void BM_FitPlainDecay(benchmark::State& state) {
     SilentMessages msgs;
     DecayProblem prob;
+    vel::FitVector p{};
     for (auto _ : state) {
-        vel::FitVector p{0, 0.15, 0, 0}, se{};
+        p = {0, 0.15, 0, 0};
+        vel::FitVector se{};
         int16_t fehler = 0;
         auto run = vel::MarquardtNashFitting(1, p, se, fehler, prob, vel::FitSettings{}, msgs);
         benchmark::DoNotOptimize(run);
         benchmark::DoNotOptimize(p);
     }
+    // the objective there, to compare with the peer's
+    double sum = 0;
+    for (int i = 1; i <= prob.pointCount(); ++i) sum += prob.residual(i, p) * prob.residual(i, p);
+    state.counters["S"] = sum;
 }
 BENCHMARK(BM_FitPlainDecay)->Unit(benchmark::kMicrosecond);
 
