@@ -26,32 +26,48 @@ void runCourse(benchmark::State& state, double tEnd) {
     if (err != 0) state.SkipWithError("time course failed");
 }
 
-void BM_TimeCourse(benchmark::State& state) { runCourse(state, 0); }
-BENCHMARK(BM_TimeCourse)->DenseRange(1, 20)->Unit(benchmark::kMicrosecond);
-
-void BM_TimeCourseLong(benchmark::State& state) {
-    runCourse(state, 1000);
-    vel::Workspace ws;
+/** The achieved error of the course of a numerically integrated model (or
+ *  of model 20) over tEnd: the table row by row, the model's species in the
+ *  order of its packed state. */
+void reportCourse(benchmark::State& state, const char* function, double tEnd) {
     const int model = static_cast<int>(state.range(0));
+    if (!vel::IsNumericalModel(model) && model != 20) return;
+    vel::Workspace ws;
     engine_test::standardValues(ws, model);
     int16_t err = 0;
-    vel::CalcZeitverlauf(ws, model, 1000, err);
+    vel::CalcZeitverlauf(ws, model, tEnd, err);
     if (err != 0) return;
-    // the table row by row, the model's species in the order of its packed state
     const std::array<const std::vector<double>*, 6> conc{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
     const auto slots = vel::PackedSlots(model);
-    const std::string name = bench_exact::nameOf("BM_TimeCourseLong", state, 1);
+    const std::string name = bench_exact::nameOf(function, state, 1);
     std::vector<long double>& exact = bench_exact::exactOf(name);
     std::vector<double> got;
     reactor_test::StiffCourse course = bench_exact::courseOf(ws);
     for (std::size_t i = 0; i <= static_cast<std::size_t>(ws.AnzIntervalle) + 1 && i < ws.tSim.size(); ++i) {
-        if (model != 20 && exact.size() < got.size() + slots.size()) {
-            while (course.Time() < ws.tSim[i] && !course.Lost()) course.Step(ws.tSim[i]);
-            for (int s : slots) exact.push_back(course.Now()[static_cast<std::size_t>(s)]);
+        if (exact.size() < got.size() + slots.size()) {
+            if (model == 20) {
+                // the closed form
+                const reactor_test::State c = bench_exact::exactState(ws, ws.tSim[i]);
+                for (int s : slots) exact.push_back(c[static_cast<std::size_t>(s)]);
+            } else {
+                while (course.Time() < ws.tSim[i] && !course.Lost()) course.Step(ws.tSim[i]);
+                for (int s : slots) exact.push_back(course.Now()[static_cast<std::size_t>(s)]);
+            }
         }
         for (int s : slots) got.push_back((*conc[static_cast<std::size_t>(s)])[i]);
     }
-    if (model != 20) bench_exact::report(state, name, got, exact);
+    bench_exact::report(state, name, got, exact);
+}
+
+void BM_TimeCourse(benchmark::State& state) {
+    runCourse(state, 0);
+    reportCourse(state, "BM_TimeCourse", 100);
+}
+BENCHMARK(BM_TimeCourse)->DenseRange(1, 20)->Unit(benchmark::kMicrosecond);
+
+void BM_TimeCourseLong(benchmark::State& state) {
+    runCourse(state, 1000);
+    reportCourse(state, "BM_TimeCourseLong", 1000);
 }
 BENCHMARK(BM_TimeCourseLong)->Arg(7)->Arg(9)->Arg(10)->Arg(13)->Arg(14)->Arg(15)->Arg(18)->Arg(20)
     ->Unit(benchmark::kMicrosecond);

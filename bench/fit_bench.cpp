@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "chart/catalogue.h"
 #include "engine/conc_at_time.h"
@@ -34,13 +35,19 @@ struct DecayProblem : vel::FitProblem {
 void BM_FitPlainDecay(benchmark::State& state) {
     SilentMessages msgs;
     DecayProblem prob;
+    vel::FitVector p{};
     for (auto _ : state) {
-        vel::FitVector p{0, 0.15, 0, 0}, se{};
+        p = {0, 0.15, 0, 0};
+        vel::FitVector se{};
         int16_t fehler = 0;
         auto run = vel::MarquardtNashFitting(1, p, se, fehler, prob, vel::FitSettings{}, msgs);
         benchmark::DoNotOptimize(run);
         benchmark::DoNotOptimize(p);
     }
+    // the objective there, to compare with the peer's
+    double sum = 0;
+    for (int i = 1; i <= prob.pointCount(); ++i) sum += prob.residual(i, p) * prob.residual(i, p);
+    state.counters["S"] = sum;
 }
 BENCHMARK(BM_FitPlainDecay)->Unit(benchmark::kMicrosecond);
 
@@ -116,7 +123,8 @@ void BM_FitModel2Points(benchmark::State& state) {
     ws.tMax = 60;
     runFit(state, ws, 1, {0, 0.15, 0, 0}, {false, true});
 }
-BENCHMARK(BM_FitModel2Points)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FitModel2Points)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Model 11 (A => P; A => Q) on A, P and Q of 30 points (t = 0 .. 29) of its
 // closed form with k = (0.1, 0.03), from the standard values (0.15, 0.05).
@@ -148,17 +156,17 @@ void BM_FitModel14(benchmark::State& state) {
 }
 BENCHMARK(BM_FitModel14)->Unit(benchmark::kMillisecond);
 
-/** Eight points (t = 0 .. 20) of the course of `model` with the constants
- *  `truth`: each species after t = 0 off by up to 0.005, rounded to six
- *  decimals as a lab's table is (the pattern of bench/peers/fit.py). */
-void measureNoisy(vel::Workspace& ws, const vel::FitVector& truth) {
+/** Points at `times` of the course of `model` with the constants `truth`:
+ *  each species after t = 0 off by up to 0.005, rounded to six decimals as a
+ *  lab's table is (the pattern of bench/peers/fit.py). */
+void measureNoisy(vel::Workspace& ws, const vel::FitVector& truth, const std::vector<double>& times) {
     vel::Workspace course = ws;
     course.kConst = truth;
-    course.tMax = 20;
+    course.tMax = times.back();
     int16_t err = 0;
     vel::CalcZeitverlauf(course, ws.ModelNr, course.tMax, err);
     int i = 0;
-    for (double t : {0.0, 1.0, 2.0, 4.0, 6.0, 9.0, 13.0, 20.0}) {
+    for (double t : times) {
         vel::SpeciesArray c{};
         vel::CalcConcAtTime(course, ws.ModelNr, t, c, err);
         for (int j = 1; j <= 5; ++j) {
@@ -168,7 +176,12 @@ void measureNoisy(vel::Workspace& ws, const vel::FitVector& truth) {
         addPoint(ws, t, c);
         ++i;
     }
-    ws.tMax = 20;
+    ws.tMax = times.back();
+}
+
+/** Eight points, t = 0 .. 20. */
+void measureNoisy(vel::Workspace& ws, const vel::FitVector& truth) {
+    measureNoisy(ws, truth, {0.0, 1.0, 2.0, 4.0, 6.0, 9.0, 13.0, 20.0});
 }
 
 // Model 11 (A => P; A => Q) on A, P and Q of eight measured points off its
@@ -199,5 +212,17 @@ void BM_FitModel14ThreeSpecies(benchmark::State& state) {
     runFit(state, ws, 3, {0, 0.15, 0.1, 0.005}, {false, true, false, true, true});
 }
 BENCHMARK(BM_FitModel14ThreeSpecies)->Unit(benchmark::kMillisecond);
+
+// The same on n noisy points, t = 0 .. 20 evenly: the cost of a fit of an
+// integrated model as the points grow.
+void BM_FitModel14ThreeSpeciesPoints(benchmark::State& state) {
+    vel::Workspace ws = modelWorkspace(14, true);
+    const auto n = static_cast<int>(state.range(0));
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i) times.push_back(20.0 * i / (n - 1));
+    measureNoisy(ws, {0, 0.3, 0.05, 0.02}, times);
+    runFit(state, ws, 3, {0, 0.15, 0.1, 0.005}, {false, true, false, true, true});
+}
+BENCHMARK(BM_FitModel14ThreeSpeciesPoints)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Measures VELORAN's benchmarks beside scipy and matplotlib doing the same work,
-# in one run on this machine, and prints the ratios (peer time / ours) and,
-# where accuracy matters, the achieved error of both:
+# in one run on this machine, ours and the peer's alternating round by round,
+# each peer in the fastest of its ordinary set-ups that reaches our accuracy,
+# and prints the median times, the ratios (peer time / ours) and the objective
+# S of each fit or the achieved error of each course, run and search, of both
+# (bench/peers/compare.py says how); about five minutes:
 #   scripts/bench_compare.sh [REGEX]
 # Installs the peers from Debian (python3-scipy, python3-matplotlib) when missing.
 set -euo pipefail

@@ -2,21 +2,23 @@
 bench/stiff_bench.cpp): the same models, constants, feeds, times and output grid,
 by odeint (LSODA through ODEPACK, the fastest of scipy's integrators on these
 small systems) with an absolute tolerance below anything a Single box shows,
-as the engine keeps every concentration to its own digits. Each callable
-returns its answer, in the order the benchmark writes its exact answer
+as the engine keeps every concentration to its own digits, and with the
+model's Jacobian, as one hands it to a stiff integrator. Each callable returns
+its answer, in the order the benchmark writes its exact answer
 (bench/exact_answers.h), so that compare.py shows the error of both.
 
-The relative tolerance: 1e-12 where the engine's answers agree with the
-exact ones to about 1e-12; 1e-13 on the stiff cases, where odeint at 1e-12
-misses the exact answer by ten and more times the engine's error and at
-1e-13 comes nearest to it (compare.py prints both errors).
+Each case offers odeint's ordinary set-ups: relative tolerances 1e-11 to 1e-13,
+absolute ones 1e-40 and 1e-20, with and without the Jacobian. compare.py takes the fastest that reaches our
+accuracy, or the most accurate when none does (and says so): at 1e-12 odeint
+is slower on the long courses and no more accurate than at 1e-11.
 
-The conversion searches by the fastest way to the same time that scipy
-offers: odeint on a grid of times to the first that passes the conversion
-(and on a finer one between it and the one below), then brentq on odeint
-from the grid point below, to the last digit of t (solve_ivp with an event
-steps in Python and is four to five times slower).
-Model 20's batch run by its closed form, as the engine takes it.
+The conversion searches integrate over A: A falls steadily, so t and the
+other species are functions of it, dt/dA = 1 / (dA/dt), and one integration
+from c(A,0) to the target gives the time (the way one finds such a time by
+hand); the older way, odeint on a grid to the first time past the target and
+brentq between, is offered beside it. Model 9's A reacts only in A + B => C,
+so its time has the closed form t = ln(A0 B / (B0 A)) / (k1 (B0 - A0)).
+Model 20's batch run and course by its closed form, as the engine takes them.
 """
 import math
 
@@ -24,10 +26,13 @@ import numpy as np
 from scipy.integrate import odeint
 from scipy.optimize import brentq
 
-RTOL = 1e-12
-RTOL_STIFF = 1e-13
 ATOL = 1e-40
+# absolute tolerances offered beside ATOL: 1e-20 lets odeint leave species
+# that have nearly run out to their rounding, which compare.py's error
+# (values of at least 1e-30) judges
+ATOLS = (ATOL, 1e-20)
 MAX_TIME = 1e5  # the largest reaction time the batch window integrates to
+RTOLS = (1e-11, 1e-12, 1e-13)
 
 # standard constants and feeds of the numerically integrated models
 # (tests/engine/model_setup.h); order 1.5 for model 20
@@ -36,53 +41,96 @@ K = {7: (0.15, 0.05, 0), 9: (0.15, 0.1, 0), 10: (1.5, 0.01, 0.005), 13: (0.15, 0
 FEED = {7: [2, 1, 0, 0], 9: [1, 0.8, 0, 0], 10: [0.5, 5, 0, 0], 13: [1, 0.8, 0, 0],
         14: [1, 0, 0], 15: [1, 0, 0], 18: [1, 0.8, 0, 0], 20: [1, 0]}
 
-
 # the stiff cases of bench/stiff_bench.cpp (standard feeds)
 STIFF_K = {9: (0.15, 1e4, 0), 18: (1e4, 1e4, 0.1)}
 
 
 def rates(model, k=None):
+    """dc/dt and its Jacobian (rows: the species' rates, columns: the species)."""
     k1, k2, k3 = k or K[model]
     if model == 7:
         def f(y, t):
             r1, r2 = k1 * y[0] * y[1], k2 * y[0] * y[2]
             return [-r1 - r2, -r1, r1 - r2, r2]
+
+        def jac(y, t):
+            a1, b1, a2, c2 = k1 * y[1], k1 * y[0], k2 * y[2], k2 * y[0]
+            return [[-a1 - a2, -b1, -c2, 0], [-a1, -b1, 0, 0], [a1 - a2, b1, -c2, 0], [a2, 0, c2, 0]]
     elif model == 9:
         def f(y, t):
             r1 = k1 * y[0] * y[1]
             return [-r1, -r1, r1 - k2 * y[2], k2 * y[2]]
+
+        def jac(y, t):
+            a1, b1 = k1 * y[1], k1 * y[0]
+            return [[-a1, -b1, 0, 0], [-a1, -b1, 0, 0], [a1, b1, -k2, 0], [0, 0, k2, 0]]
     elif model == 10:
         def f(y, t):
             r1 = k1 * y[0] * y[1]
             return [-r1 + (k2 + k3) * y[2], -r1 + k2 * y[2], r1 - (k2 + k3) * y[2], k3 * y[2]]
+
+        def jac(y, t):
+            a1, b1 = k1 * y[1], k1 * y[0]
+            return [[-a1, -b1, k2 + k3, 0], [-a1, -b1, k2, 0], [a1, b1, -k2 - k3, 0], [0, 0, k3, 0]]
     elif model == 13:
         def f(y, t):
             r1, net = k1 * y[0] * y[1], k2 * y[2] - k3 * y[3]
             return [-r1, -r1, r1 - net, net]
+
+        def jac(y, t):
+            a1, b1 = k1 * y[1], k1 * y[0]
+            return [[-a1, -b1, 0, 0], [-a1, -b1, 0, 0], [a1, b1, -k2, k3], [0, 0, k2, -k3]]
     elif model == 14:
         def f(y, t):
             net = k2 * y[1] - k3 * y[2]
             return [-k1 * y[0], k1 * y[0] - net, net]
+
+        J = [[-k1, 0, 0], [k1, -k2, k3], [0, k2, -k3]]
+
+        def jac(y, t):
+            return J
     elif model == 15:
         def f(y, t):
             net = k1 * y[0] - k2 * y[1]
             return [-net, net - k3 * y[1], k3 * y[1]]
+
+        J = [[-k1, k2, 0], [k1, -k2 - k3, 0], [0, k3, 0]]
+
+        def jac(y, t):
+            return J
     elif model == 18:
         def f(y, t):
             net = k1 * y[0] * y[1] - k2 * y[2]
             return [-net, -net, net - k3 * y[2], k3 * y[2]]
+
+        def jac(y, t):
+            a1, b1 = k1 * y[1], k1 * y[0]
+            return [[-a1, -b1, k2, 0], [-a1, -b1, k2, 0], [a1, b1, -k2 - k3, 0], [0, 0, k3, 0]]
     else:
-        def f(y, t):
-            r = k1 * max(y[0], 0.0) ** 1.5
-            return [-r, r]
-    return f
+        raise ValueError(model)
+    return f, jac
 
 
-def batch_run(model):
+def integrator_setups(run):
+    """run(rtol, atol, with_jac) -> the answer; odeint's ordinary set-ups."""
+    setups = {}
+    for atol in ATOLS:
+        for rtol in RTOLS:
+            setups[f"odeint rtol {rtol:.0e} atol {atol:.0e}"] = (lambda r=rtol, a=atol: run(r, a, False))
+            setups[f"odeint+Jacobian rtol {rtol:.0e} atol {atol:.0e}"] = (lambda r=rtol, a=atol: run(r, a, True))
+    return setups
+
+
+def batch_run(model, k=None):
     if model == 20:
-        return order_n_closed_form
-    f, y0 = rates(model), FEED[model]
-    return lambda: odeint(f, y0, [0.0, MAX_TIME], rtol=RTOL, atol=ATOL, mxstep=10**7)[-1]
+        return {"closed form": order_n_closed_form}
+    f, jac = rates(model, k)
+    y0 = FEED[model]
+
+    def run(rtol, atol, with_jac):
+        return odeint(f, y0, [0.0, MAX_TIME], Dfun=jac if with_jac else None,
+                      rtol=rtol, atol=atol, mxstep=10**7)[-1]
+    return integrator_setups(run)
 
 
 def order_n_closed_form(k=0.15, n=1.5, A0=1.0, P0=0.0, t=MAX_TIME):
@@ -102,51 +150,88 @@ def course_times(t_max):
     return np.array(times)
 
 
-def course(model, t_max=1000.0, k=None, rtol=RTOL):
-    f, y0 = rates(model, k), FEED[model]
+def course(model, t_max, k=None):
     t = course_times(t_max)
-    return lambda: odeint(f, y0, t, rtol=rtol, atol=ATOL, mxstep=10**7)
+    if model == 20:
+        def closed(kk=0.15, n=1.5, A0=1.0):
+            # the same closed form on the whole grid, in numpy
+            e = -np.log1p((n - 1) * kk * t * A0 ** (n - 1)) / (n - 1)
+            return np.column_stack([A0 * np.exp(e), -A0 * np.expm1(e)])
+        return {"closed form (numpy)": closed}
+    f, jac = rates(model, k)
+    y0 = FEED[model]
+
+    def run(rtol, atol, with_jac):
+        return odeint(f, y0, t, Dfun=jac if with_jac else None, rtol=rtol, atol=atol, mxstep=10**7)
+    return integrator_setups(run)
 
 
-def first_time(f, y0, target, rtol, t_limit=MAX_TIME):
+def first_time_on_grid(f, jac, y0, target, rtol, t_limit=MAX_TIME):
     """The first time c(A) reaches target: odeint on a grid to the first
     point past it, again on a finer grid between that point and the one
     below, then brentq on odeint from the finer grid's point below."""
+    def ode(y, times):
+        return odeint(f, y, times, Dfun=jac, rtol=rtol, atol=ATOL, mxstep=10**7)
     grid = np.concatenate(([0.0], np.geomspace(1e-3, t_limit, 31)))
-    ys = odeint(f, y0, grid, rtol=rtol, atol=ATOL, mxstep=10**7)
+    ys = ode(y0, grid)
     i = int(np.argmax(ys[:, 0] <= target))
     grid = np.linspace(grid[i - 1], grid[i], 31)
-    ys = odeint(f, ys[i - 1], grid, rtol=rtol, atol=ATOL, mxstep=10**7)
+    ys = ode(ys[i - 1], grid)
     i = int(np.argmax(ys[:, 0] <= target))
     a, ya = grid[i - 1], ys[i - 1]
 
     def left(t):
-        return odeint(f, ya, [a, t], rtol=rtol, atol=ATOL, mxstep=10**7)[-1, 0] - target
+        return ode(ya, [a, t])[-1, 0] - target
     return brentq(left, a, grid[i], xtol=1e-300, rtol=4 * np.finfo(float).eps)
 
 
-def conversion_search(U):
-    # model 7, c0 2/1, k 0.15/0.05: the time at which c(A) = c(A,0)(1 - U)
-    f = rates(7)
-    return lambda: [first_time(f, FEED[7], FEED[7][0] * (1 - U), RTOL)]
+def time_over_a(f, y0, target, rtol):
+    """The time c(A) reaches target, integrating t and the other species
+    over A from c(A,0) down to target: d/dA = (d/dt) / (dA/dt). The
+    absolute tolerance of t: rtol of the first time scale c(A,0) / |dA/dt|
+    (t starts at 0, and A at c(A,0) cannot take steps below its rounding);
+    of the species 1e-30, what compare.py's error still counts."""
+    def g(y, a):
+        d = f([a] + list(y[1:]), 0.0)
+        inv = 1.0 / d[0]
+        return [inv] + [v * inv for v in d[1:]]
+    scale = abs(y0[0] / f(y0, 0.0)[0])
+    atol = [rtol * scale] + [1e-30] * (len(y0) - 1)
+    y = odeint(g, [0.0] + list(y0[1:]), [y0[0], target], rtol=rtol, atol=atol, mxstep=10**7)
+    return y[-1, 0]
 
 
-def stiff_search(model, U):
-    f = rates(model, STIFF_K[model])
-    return lambda: [first_time(f, FEED[model], FEED[model][0] * (1 - U), RTOL_STIFF)]
+def search_setups(model, U, k=None):
+    """U in units of 1e-4, the rest 1 - U as the benchmark passes it."""
+    f, jac = rates(model, k)
+    y0 = FEED[model]
+    target = y0[0] * (10000 - U) * 1e-4
+    setups = {}
+    for rtol in RTOLS:
+        setups[f"over A, odeint rtol {rtol:.0e}"] = (lambda r=rtol: [time_over_a(f, y0, target, r)])
+    for rtol in RTOLS[1:]:
+        setups[f"grid+brentq, odeint+Jacobian rtol {rtol:.0e}"] = (
+            lambda r=rtol: [first_time_on_grid(f, jac, y0, target, r)])
+    return setups
 
 
-def stiff_batch_run(model):
-    f, y0 = rates(model, STIFF_K[model]), FEED[model]
-    return lambda: odeint(f, y0, [0.0, MAX_TIME], rtol=RTOL_STIFF, atol=ATOL, mxstep=10**7)[-1]
+def model9_closed_time(U, k1=STIFF_K[9][0], A0=FEED[9][0], B0=FEED[9][1]):
+    # A + B => C alone decides A: B - A = B0 - A0, and
+    # t = ln(A0 B / (B0 A)) / (k1 (B0 - A0)); A and B from the integer U
+    # without a difference of nearly equal numbers
+    A = A0 * (10000 - U) * 1e-4
+    B = (B0 * 1e4 - A0 * U) * 1e-4
+    return lambda: [math.log(A0 * B / (B0 * A)) / (k1 * (B0 - A0))]
 
 
 PEERS = {f"BM_LongestBatchRun/{m}": batch_run(m) for m in (7, 9, 10, 13, 14, 15, 18, 20)}
-PEERS.update({f"BM_TimeCourseLong/{m}": course(m) for m in (7, 9, 10, 13, 14, 15, 18)})
-PEERS.update({f"BM_ConversionSearch/{u}": conversion_search(u * 1e-4) for u in (5000, 9990, 9999)})
+PEERS.update({f"BM_TimeCourse/{m}": course(m, 100.0) for m in (7, 9, 10, 13, 14, 15, 18, 20)})
+PEERS.update({f"BM_TimeCourseLong/{m}": course(m, 1000.0) for m in (7, 9, 10, 13, 14, 15, 18, 20)})
+PEERS.update({f"BM_ConversionSearch/{u}": search_setups(7, u) for u in (5000, 9990, 9999)})
 for m in (9, 18):
     for t_max in (100, 1000):
-        PEERS[f"BM_StiffCourse/{m}/{t_max}"] = course(m, float(t_max), STIFF_K[m], RTOL_STIFF)
-    PEERS[f"BM_StiffBatchRun/{m}"] = stiff_batch_run(m)
-    for u in (5000, 7999):
-        PEERS[f"BM_StiffSearch/{m}/{u}"] = stiff_search(m, u * 1e-4)
+        PEERS[f"BM_StiffCourse/{m}/{t_max}"] = course(m, float(t_max), STIFF_K[m])
+    PEERS[f"BM_StiffBatchRun/{m}"] = batch_run(m, STIFF_K[m])
+for u in (5000, 7999):
+    PEERS[f"BM_StiffSearch/9/{u}"] = {"closed form": model9_closed_time(u)}
+    PEERS[f"BM_StiffSearch/18/{u}"] = search_setups(18, u, STIFF_K[18])

@@ -1,14 +1,21 @@
-"""scipy's side of bench/fit_bench.cpp: the same data, the same objective (per
+"""scipy's side of bench/fit_bench.cpp: the same data, the same objective S (per
 point the sum of the absolute deviations of the ticked species, squared and
 summed), the same start values. curve_fit where one species is fitted,
 least_squares where the residual of a point sums several, both by MINPACK's
-Levenberg-Marquardt (their fastest method), with tolerances at the rounding
-of a double (and least_squares started once more from where it stopped), so
-that they end at the minimum ours ends at: at their default tolerances they
-stop some percent above it on the kinked objectives. The numerically integrated models by odeint at rtol = atol =
-1e-12, as tight as the engine's 1e-12 per interval.
+Levenberg-Marquardt (their fastest method). Models 2, 11 and 14 by their
+closed forms in numpy (model 14, A => C <=> P, is linear: the way one fits
+it in scipy), model 7 by odeint.
 
-    python3 fit.py   prints each peer's parameters beside the benchmark name
+Each case offers the ordinary set-ups: Levenberg-Marquardt at its default
+tolerances, at tolerances at the rounding of a double, started once more
+from where it stopped, and followed by Nelder and Mead's simplex (which needs
+no derivative at a kink of the objective), once or restarted from where it
+stopped until S holds. compare.py takes the fastest that
+reaches our S, or the one with the least S when none does (and says so).
+OBJECTIVES gives S of a peer's answer; NESTED the cases whose every set-up
+does the work of the one before it and more.
+
+    python3 fit.py   prints each peer's set-ups, parameters and S
 """
 import math
 
@@ -39,13 +46,20 @@ def model11(k, t):
     return np.column_stack([e, z, z, k[0] / s * f, k[1] / s * f])
 
 
-def model14(k, t, rtol=1e-12, atol=1e-12):
-    def f(y, _):
-        a, c, p = y
-        return [-k[0] * a, k[0] * a - k[1] * c + k[2] * p, k[1] * c - k[2] * p]
-    y = odeint(f, [1.0, 0.0, 0.0], t, rtol=rtol, atol=atol)
+def model14(k, t):
+    """A => C <=> P from c(A,0) = 1: A = exp(-k1 t), C + P = 1 - A, and
+    P = k2 ((1 - exp(-s t)) / s - exp(-k1 t) (1 - exp(-(s - k1) t)) / (s - k1)),
+    s = k2 + k3 (t exp(-k1 t) for the second term where s = k1)."""
+    k1, k2, k3 = k
+    s = k2 + k3
+    a = np.exp(-k1 * t)
+    d = s - k1
+    second = a * (t if d == 0 else -np.expm1(-d * t) / d)
+    first = t if s == 0 else -np.expm1(-s * t) / s
+    p = k2 * (first - second)
+    c = -np.expm1(-k1 * t) - p
     z = np.zeros(len(t))
-    return np.column_stack([y[:, 0], z, y[:, 1], y[:, 2], z])
+    return np.column_stack([a, z, c, p, z])
 
 
 def exact_model7(k, t):
@@ -53,30 +67,19 @@ def exact_model7(k, t):
     return model7(k, t, 1e-13, 1e-15)
 
 
-def exact_model14(k, t):
-    return model14(k, t, 1e-13, 1e-15)
-
-
 # ------------------------------------------------------------ the data
 
-def measure_noisy(course, truth):
-    """Eight points (t = 0 .. 20), each species after t = 0 off by up to
-    0.005, rounded to six decimals (measureNoisy of fit_bench.cpp)."""
-    t = np.array([0.0, 1.0, 2.0, 4.0, 6.0, 9.0, 13.0, 20.0])
+def measure_noisy(course, truth, t=(0.0, 1.0, 2.0, 4.0, 6.0, 9.0, 13.0, 20.0)):
+    """Points at t (eight, t = 0 .. 20, unless given), each species after
+    t = 0 off by up to 0.005, rounded to six decimals as std::round does
+    (measureNoisy of fit_bench.cpp)."""
+    t = np.asarray(t, dtype=float)
     c = course(truth, t)
     for i in range(len(t)):
         for j in range(5):
             off = 0.005 * math.sin(12.9898 * (i * 5 + j + 1)) if t[i] > 0 else 0.0
-            c[i, j] = round(max(0.0, c[i, j] + off) * 1e6) / 1e6
+            c[i, j] = math.floor(max(0.0, c[i, j] + off) * 1e6 + 0.5) / 1e6
     return t, c
-
-
-def kinked_residuals(model, t, c, species):
-    cols = list(species)
-
-    def residuals(k):
-        return np.abs(model(k, t)[:, cols] - c[:, cols]).sum(axis=1)
-    return residuals
 
 
 T_DECAY = np.array([0, 10, 20, 30, 40, 50], dtype=float)
@@ -89,26 +92,13 @@ T11 = np.arange(30, dtype=float)
 C11 = model11([0.1, 0.03], T11)
 
 T14 = 2.0 * np.arange(30)
-C14 = exact_model14([0.15, 0.1, 0.005], T14)
+C14 = model14([0.15, 0.1, 0.005], T14)
 
 T11N, C11N = measure_noisy(model11, [0.2, 0.06])
 T7N, C7N = measure_noisy(exact_model7, [0.2, 0.1])
-T14N, C14N = measure_noisy(exact_model14, [0.3, 0.05, 0.02])
+T14N, C14N = measure_noisy(model14, [0.3, 0.05, 0.02])
 
 A, C, P, Q = 0, 2, 3, 4
-
-
-def polished(residuals, start):
-    """least_squares by MINPACK's Levenberg-Marquardt to the minimum: at the
-    default tolerances it stops some percent above it on the kinked
-    objectives (6-7 % on model 14's three species), so the tolerances go to
-    the rounding of a double, and Nelder and Mead's simplex (which needs no
-    derivative at a kink) goes on from where it stopped, as ours goes on
-    until the last shown digits hold."""
-    x = least_squares(residuals, start, method="lm", ftol=1e-15, xtol=1e-15, gtol=1e-15).x
-    r = minimize(lambda k: float((residuals(k) ** 2).sum()), x, method="Nelder-Mead",
-                 options={"xatol": 1e-10, "fatol": 1e-20, "maxfev": 4000})
-    return r.x
 
 
 def model2_points(n):
@@ -118,51 +108,99 @@ def model2_points(n):
     return t, c
 
 
-def fit_model2_points(n):
-    t, c = model2_points(n)
-    return lambda: curve_fit(lambda tt, k: np.exp(-k * tt), t, c, p0=[0.15], xtol=1e-15, ftol=1e-15, gtol=1e-15)[0]
+def model14_points(n):
+    """n noisy points, t = 0 .. 20 evenly (BM_FitModel14ThreeSpeciesPoints)."""
+    return measure_noisy(model14, [0.3, 0.05, 0.02], [20.0 * i / (n - 1) for i in range(n)])
 
 
-def fit_plain_decay():
-    return curve_fit(lambda t, k: np.exp(-k * t), T_DECAY, C_DECAY, p0=[0.15])[0]
+# ------------------------------------------------------------ the set-ups
+
+OBJECTIVES = {}
+NESTED = set()
 
 
-def fit_model2():
-    return curve_fit(lambda t, k: np.exp(-k * t), T2, C2, p0=[0.15])[0]
+def decay_case(name, t, c, start):
+    """One species of a first-order decay: curve_fit."""
+    def model(tt, k):
+        return np.exp(-k * tt)
+
+    def jac(tt, k):
+        return (-tt * np.exp(-k * tt))[:, None]
+    OBJECTIVES[name] = lambda k: float(((np.exp(-k[0] * t) - c) ** 2).sum())
+    return {
+        "curve_fit LM": lambda: curve_fit(model, t, c, p0=[start])[0],
+        "curve_fit LM+Jacobian": lambda: curve_fit(model, t, c, p0=[start], jac=jac)[0],
+        "curve_fit LM tight": lambda: curve_fit(model, t, c, p0=[start], xtol=1e-15, ftol=1e-15, gtol=1e-15)[0],
+    }
 
 
-def fit_model11():
-    return polished(kinked_residuals(model11, T11, C11, (A, P, Q)), [0.15, 0.05])
+def kinked_case(name, model, t, c, species, start):
+    """Several species: the residual of a point sums their absolute
+    deviations, which least_squares takes as it is."""
+    cols = list(species)
+    data = c[:, cols]
 
+    def residuals(k):
+        return np.abs(model(k, t)[:, cols] - data).sum(axis=1)
 
-def fit_model14():
-    return polished(kinked_residuals(model14, T14, C14, (A, C, P)), [0.2, 0.05, 0.01])
+    def objective(k):
+        return float((residuals(k) ** 2).sum())
+    OBJECTIVES[name] = objective
+    NESTED.add(name)
 
+    def lm():
+        return least_squares(residuals, start, method="lm").x
 
-def fit_model11_three_species():
-    return polished(kinked_residuals(model11, T11N, C11N, (A, P, Q)), [0.15, 0.05])
+    def lm_tight(x0=start):
+        return least_squares(residuals, x0, method="lm", ftol=1e-15, xtol=1e-15, gtol=1e-15).x
 
+    def lm_restarted():
+        return lm_tight(lm_tight())
 
-def fit_model7_three_species():
-    return polished(kinked_residuals(model7, T7N, C7N, (A, C, P)), [0.15, 0.05])
+    def nelder_mead(x):
+        return minimize(objective, x, method="Nelder-Mead",
+                        options={"xatol": 1e-10, "fatol": 1e-20, "maxfev": 4000}).x
 
+    def lm_nelder_mead():
+        return nelder_mead(lm_tight())
 
-def fit_model14_three_species():
-    return polished(kinked_residuals(model14, T14N, C14N, (A, C, P)), [0.15, 0.1, 0.005])
+    def lm_nelder_mead_restarted():
+        # the simplex started again from where it stopped until S holds:
+        # on a kinked objective a simplex stalls short of the minimum
+        x = nelder_mead(lm_tight())
+        s = objective(x)
+        for _ in range(10):
+            x = nelder_mead(x)
+            s, last = objective(x), s
+            if s >= last * (1 - 1e-12):
+                break
+        return x
+    return {"least_squares LM": lm, "least_squares LM tight": lm_tight,
+            "least_squares LM tight, restarted": lm_restarted,
+            "LM tight + Nelder-Mead": lm_nelder_mead,
+            "LM tight + Nelder-Mead restarted": lm_nelder_mead_restarted}
 
 
 PEERS = {
-    "BM_FitPlainDecay": fit_plain_decay,
-    "BM_FitModel2": fit_model2,
-    "BM_FitModel11": fit_model11,
-    "BM_FitModel14": fit_model14,
-    "BM_FitModel11ThreeSpecies": fit_model11_three_species,
-    "BM_FitModel7ThreeSpecies": fit_model7_three_species,
-    "BM_FitModel14ThreeSpecies": fit_model14_three_species,
+    "BM_FitPlainDecay": decay_case("BM_FitPlainDecay", T_DECAY, C_DECAY, 0.15),
+    "BM_FitModel2": decay_case("BM_FitModel2", T2, C2, 0.15),
+    "BM_FitModel11": kinked_case("BM_FitModel11", model11, T11, C11, (A, P, Q), [0.15, 0.05]),
+    "BM_FitModel14": kinked_case("BM_FitModel14", model14, T14, C14, (A, C, P), [0.2, 0.05, 0.01]),
+    "BM_FitModel11ThreeSpecies": kinked_case("BM_FitModel11ThreeSpecies", model11, T11N, C11N, (A, P, Q),
+                                             [0.15, 0.05]),
+    "BM_FitModel7ThreeSpecies": kinked_case("BM_FitModel7ThreeSpecies", model7, T7N, C7N, (A, C, P), [0.15, 0.05]),
+    "BM_FitModel14ThreeSpecies": kinked_case("BM_FitModel14ThreeSpecies", model14, T14N, C14N, (A, C, P),
+                                             [0.15, 0.1, 0.005]),
 }
-for _n in (10, 30, 100, 300, 1000):
-    PEERS[f"BM_FitModel2Points/{_n}"] = fit_model2_points(_n)
+for _n in (10, 30, 100, 300, 1000, 10000):
+    _name = f"BM_FitModel2Points/{_n}"
+    PEERS[_name] = decay_case(_name, *model2_points(_n), 0.15)
+for _n in (10, 100, 1000, 10000):
+    _name = f"BM_FitModel14ThreeSpeciesPoints/{_n}"
+    PEERS[_name] = kinked_case(_name, model14, *model14_points(_n), (A, C, P), [0.15, 0.1, 0.005])
 
 if __name__ == "__main__":
-    for name, fn in PEERS.items():
-        print(f"{name:<28}", " ".join(f"{v:.7g}" for v in fn()))
+    for name, setups in PEERS.items():
+        for label, fn in setups.items():
+            k = fn()
+            print(f"{name:<36} {label:<38}", " ".join(f"{v:.7g}" for v in k), f"S {OBJECTIVES[name](k):.9g}")
