@@ -410,13 +410,13 @@ bool writeThroughTemporary(const std::string& path, const std::string& bytes, bo
     std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) raise(RunErrorCode::PathNotFound);
+    // whatever took the new name (a folder, a link leading anywhere) keeps it
+    if (!replace && nameTaken(target.string())) return false;
     if (fs::is_directory(target, ec)) raise(RunErrorCode::PathFileAccess);
 
     // A file marked read-only is not replaced (also not by an administrator).
     struct stat old {};
-    // (a link under the new name counts as taken, wherever it leads)
-    const bool exists = (replace ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0;
-    if (!replace && exists) return false;
+    const bool exists = replace && ::stat(target.c_str(), &old) == 0;
     if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
         raise(RunErrorCode::PermissionDenied);
 
@@ -455,6 +455,11 @@ bool writeThroughTemporary(const std::string& path, const std::string& bytes, bo
 }
 
 } // namespace
+
+bool nameTaken(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
 
 void writeFileReplacing(const std::string& path, const std::string& bytes) { writeThroughTemporary(path, bytes, true); }
 

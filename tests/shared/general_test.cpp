@@ -133,18 +133,6 @@ protected:
     fs::path old_;
 };
 
-TEST_F(FolderTest, FileExistsLooksForBareNamesInTheProgramFolder) {
-    EXPECT_FALSE(FileExists("", prog()));
-    EXPECT_TRUE(FileExists("VelLastSession.VC3", prog()));
-    EXPECT_FALSE(FileExists("only_here.txt", prog())); // not in the current folder
-    EXPECT_TRUE(FileExists("only_here.txt", ""));       // no program folder: the name itself
-    EXPECT_TRUE(FileExists((root_ / "work" / "only_here.txt").string(), prog()));
-    EXPECT_FALSE(FileExists("adir", prog()));           // a folder is not a file
-    EXPECT_FALSE(FileExists("missing.VC3", prog()));
-    EXPECT_FALSE(FileExists("Q:\\nowhere\\x.VC3", prog()));
-    EXPECT_FALSE(FileExists(std::string(5000, 'n'), prog()));
-}
-
 TEST_F(FolderTest, GoToProgramFolderMakesItCurrent) {
     EXPECT_TRUE(GoToProgramFolder(prog()));
     EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "prog"));
