@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -278,6 +281,55 @@ TEST_F(MenuWalk, TheTwoHelpButtonsOfTheToolbarShowTheirPages) {
     main->cmdUebungen()->click();
     main->cmdErstnutzer()->click();
     EXPECT_EQ(help.topics, (std::vector<int>{11225, 11223}));
+}
+
+namespace {
+
+/** A caption as the menu shows it: without its "&", blanks run together. */
+QString shownCaption(QString text) {
+    text.remove('&');
+    return text.simplified();
+}
+
+/** The page's text without its tags, its entities read. */
+QString pageText(const QString& html) {
+    QString t = html;
+    t.remove(QRegularExpression("<[^>]*>"));
+    t.replace("&gt;", ">").replace("&lt;", "<").replace("&amp;", "&");
+    return t.simplified();
+}
+
+} // namespace
+
+// The help pages name menus as a user finds them: every "Menü" is followed by
+// its path, „Daten“ › „letzte Sitzung laden“, and each step is a caption of
+// the menu bar or of the menu before it.
+TEST_F(MenuWalk, EveryMenuPathTheHelpPagesNameExists) {
+    const QStringList pages = QDir(":/help").entryList({"*.html"});
+    ASSERT_FALSE(pages.isEmpty()) << "the help pages are built in";
+    const QRegularExpression pathAt("^Menü „([^“]*)“((?: › „[^“]*“)*)");
+    const QRegularExpression step(" › „([^“]*)“");
+    for (const QString& page : pages) {
+        QFile f(":/help/" + page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page.toStdString();
+        const QString text = pageText(QString::fromUtf8(f.readAll()));
+        for (qsizetype at = text.indexOf("Menü"); at >= 0; at = text.indexOf("Menü", at + 1)) {
+            const QString from = text.mid(at);
+            const auto m = pathAt.match(from);
+            ASSERT_TRUE(m.hasMatch()) << page.toStdString() << ": a menu without its path: " << from.left(60).toStdString();
+            QStringList path{m.captured(1)};
+            for (auto it = step.globalMatch(m.captured(2)); it.hasNext();) path << it.next().captured(1);
+            QList<QAction*> level = main->mainMenuBar()->actions();
+            for (const QString& caption : path) {
+                QAction* found = nullptr;
+                for (QAction* a : level)
+                    if (!a->isSeparator() && a->isVisible() && shownCaption(a->text()) == caption) found = a;
+                ASSERT_NE(found, nullptr) << page.toStdString() << ": no „" << caption.toStdString() << "“ in "
+                                          << path.join(" › ").toStdString();
+                level = found->menu() ? found->menu()->actions() : QList<QAction*>{};
+            }
+        }
+    }
 }
 
 // "Fenster" lists the open windows; choosing one brings it to the front.
