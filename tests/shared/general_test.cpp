@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -120,9 +119,6 @@ protected:
     void SetUp() override {
         fs::create_directories(root_ / "prog");
         fs::create_directories(root_ / "work");
-        std::ofstream(root_ / "prog" / "VelLastSession.VC3") << "x";
-        std::ofstream(root_ / "work" / "only_here.txt") << "x";
-        fs::create_directories(root_ / "prog" / "adir");
         old_ = fs::current_path();
         fs::current_path(root_ / "work");
     }
