@@ -72,7 +72,7 @@ public:
 
     /** The whole rest of the current line; empty at the end of the text. */
     std::optional<std::string> ganzeZeile() {
-        if (p_ >= t_.size()) return std::nullopt;
+        if (amEnde()) return std::nullopt;
         const size_t a = p_;
         while (p_ < t_.size() && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
         std::string z(t_.substr(a, p_ - a));
@@ -84,7 +84,7 @@ public:
      *  quote, otherwise up to a comma or the end of the line (trailing blanks
      *  dropped). */
     std::optional<std::string> item() {
-        if (p_ >= t_.size()) return std::nullopt;
+        if (amEnde()) return std::nullopt;
         itemZeile_ = zeile_;
         while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\t')) ++p_;
         std::string it;
@@ -113,17 +113,31 @@ public:
     /** The line (from 1) where the last item began. */
     int zeile() const { return itemZeile_; }
 
+    /** The first line that was asked for but is missing or has no line end
+     *  (the text was cut there); 0 while every line read was whole. */
+    int abgebrochen() const { return abgebrochen_; }
+
 private:
+    bool amEnde() {
+        if (p_ < t_.size()) return false;
+        abbruch();
+        return true;
+    }
+    void abbruch() {
+        if (abgebrochen_ == 0) abgebrochen_ = zeile_;
+    }
     void zeilenende() {
         const size_t vorher = p_;
         if (p_ < t_.size() && t_[p_] == '\r') ++p_;
         if (p_ < t_.size() && t_[p_] == '\n') ++p_;
         if (p_ != vorher) ++zeile_;
+        else abbruch(); // the last line ends without its line end: it may be cut
     }
     std::string_view t_;
     size_t p_ = 0;
     int zeile_ = 1;
     int itemZeile_ = 1;
+    int abgebrochen_ = 0;
 };
 
 } // namespace
@@ -166,10 +180,13 @@ bool speichereProjekt(DosmoState& s, const std::string& pfad, const std::string&
     return false;
 }
 
-ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurStartOption) {
+namespace {
+
+/** Reads the items of the text into `s` as they come; what the text lacks
+ *  stays as it was (ItemLeser::abgebrochen says where it ended). */
+ProjektGelesen liesItems(DosmoState& s, ItemLeser& in, bool nurStartOption) {
     ProjektGelesen r;
     r.geoeffnet = true;
-    ItemLeser in(text);
     // Each refusal names the line of the value and the value itself.
     auto verweigern = [&](const std::string& was, const std::string& roh) {
         r.verweigert.push_back("- Zeile " + std::to_string(in.zeile()) + ", " + was + ": " + auszug(roh));
@@ -250,6 +267,25 @@ ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurSta
     return r;
 }
 
+} // namespace
+
+// Every line the file's layout places (43 + 7 x components) must be there
+// whole, or nothing is taken: a file cut short would otherwise mix its first
+// lines with what was loaded before.
+ProjektGelesen liesProjektText(DosmoState& s, std::string_view text, bool nurStartOption) {
+    DosmoState neu = s;
+    ItemLeser in(text);
+    ProjektGelesen r = liesItems(neu, in, nurStartOption);
+    if (in.abgebrochen() != 0) {
+        ProjektGelesen abgebrochen;
+        abgebrochen.geoeffnet = true;
+        abgebrochen.abgebrochenInZeile = in.abgebrochen();
+        return abgebrochen;
+    }
+    s = std::move(neu);
+    return r;
+}
+
 ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Messages& msg) {
     std::string inhalt;
     try {
@@ -261,7 +297,15 @@ ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Message
             msg.msgBox(vel::fileErrorText(e.what(), pfad, 0), plat::Critical, "Ausführung nicht möglich");
         return {};
     }
-    const ProjektGelesen r = liesProjektText(s, vel::decodeFileText(inhalt), s.NurStartOption != 0);
+    const bool nurStartOption = s.NurStartOption != 0;
+    const ProjektGelesen r = liesProjektText(s, vel::decodeFileText(inhalt), nurStartOption);
+    if (r.abgebrochenInZeile != 0 && !nurStartOption) {
+        msg.msgBox(vel::fileErrorText(std::string(vel::runErrorDescription(vel::RunErrorCode::InputPastEnd)) +
+                                          ": die Datei ist unvollständig, nichts wurde übernommen.",
+                                      pfad, r.abgebrochenInZeile),
+                   plat::Critical, "Ausführung nicht möglich");
+        return r;
+    }
     if (!r.verweigert.empty()) {
         std::string text = "Die Datei" + kNl + pfad + kNl + "enthält unzulässige Werte, die nicht übernommen wurden:";
         for (const std::string& z : r.verweigert) text += kNl + z;

@@ -44,11 +44,14 @@ struct ProjektGelesen {
     bool geoeffnet = false;        // the file could be read at all
     bool werkzeugGelesen = false;  // line 3 held a tool code to reopen
     std::vector<std::string> verweigert; // values that were refused, one "- Zeile n, ..." line each
+    int abgebrochenInZeile = 0;    // the text was cut: the first line missing or without its end; nothing taken
 };
 
 /** Reads a project text into the state item by item (comma-separated items,
- *  a text may be enclosed in double quotes). A short text fills what it
- *  holds. Values that are no number of their field (a text, a whole number
+ *  a text may be enclosed in double quotes). A text cut short (one of the
+ *  lines its layout places is missing or lacks its line end) changes nothing
+ *  and names that line in `abgebrochenInZeile`; lines after the last are not
+ *  read. Values that are no number of their field (a text, a whole number
  *  beyond 16 bits, 1E999) or out of its range (start option other than 0
  *  and 1, component count outside 2..6, mode outside 0..5, unknown tool
  *  codes, quantities and units beyond the table) are refused: they keep their
@@ -65,8 +68,10 @@ inline constexpr vel::FileLimit kProjektDateiGrenze{1u << 20, "eine Dosmo-Projek
 
 /** Reads the file `pfad`; a file that cannot be read changes nothing: a
  *  missing one (no session yet) silently, any other (a folder, a pipe, no
- *  permission, far too large for a project) with its name and the reason.
- *  Refused values are shown in one warning. */
+ *  permission, far too large for a project, cut short) with its name and the
+ *  reason (and the line where a cut file ends; the start-option read says
+ *  nothing, the whole read after it does). Refused values are shown in one
+ *  warning. */
 ProjektGelesen ladeProjekt(DosmoState& s, const std::string& pfad, plat::Messages& msg);
 
 /** The saved tool window to reopen after a load: 0 none, 1 converter, 3

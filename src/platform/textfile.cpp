@@ -44,11 +44,33 @@ TextReader::TextReader(std::string&& bytes) : data_(decodeFileText(std::move(byt
 
 namespace {
 
-// Whole megabytes: a size rounded up, a limit down, so that a file only just
-// too large never reads as no larger than its limit.
-std::string megabytes(std::uintmax_t bytes, bool up) {
-    const std::uintmax_t mb = (bytes + (up ? 1024 * 1024 - 1 : 0)) / (1024 * 1024);
-    return std::to_string(mb) + " MB";
+// A size in megabytes of 2^20 bytes, cut (not rounded) after `decimals`
+// digits, as a whole number of the last digit's units.
+unsigned __int128 megabytesCut(std::uintmax_t bytes, int decimals) {
+    unsigned __int128 scale = 1;
+    for (int d = 0; d < decimals; ++d) scale *= 10;
+    return (static_cast<unsigned __int128>(bytes) * scale) >> 20;
+}
+
+// That size as text, trailing zeros dropped, with a decimal comma: "1,07 MB".
+std::string megabytes(std::uintmax_t bytes, int decimals) {
+    std::string digits;
+    for (unsigned __int128 v = megabytesCut(bytes, decimals); v > 0 || digits.size() <= static_cast<std::size_t>(decimals); v /= 10)
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    std::string fraction = digits.substr(text.size());
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) text += "," + fraction;
+    return text + " MB";
+}
+
+// Size and limit cut after as many decimals as it takes to show the size
+// above the limit: a byte more than 1 MB is 0.00000095 MB more, so seven do.
+std::string tooLargeText(std::uintmax_t bytes, const FileLimit& limit) {
+    int decimals = 0;
+    while (decimals < 7 && megabytesCut(bytes, decimals) <= megabytesCut(limit.bytes, decimals)) ++decimals;
+    return "Die Datei ist zu groß für " + std::string(limit.kind) + " (" + megabytes(bytes, decimals) + ", höchstens " +
+           megabytes(limit.bytes, decimals) + ").";
 }
 
 } // namespace
@@ -74,9 +96,7 @@ std::ifstream openWithin(const std::string& path, const FileLimit& limit, std::s
     in.seekg(0, std::ios::beg);
     if (bytes < 0 || !in) raise(RunErrorCode::PathFileAccess);
     if (static_cast<std::uintmax_t>(bytes) > limit.bytes)
-        throw FileTooLargeError(RunErrorCode::PathFileAccess, "Die Datei ist zu groß für " + std::string(limit.kind) + " (" +
-                                                         megabytes(static_cast<std::uintmax_t>(bytes), true) + ", höchstens " +
-                                                         megabytes(limit.bytes, false) + ").");
+        throw FileTooLargeError(RunErrorCode::PathFileAccess, tooLargeText(static_cast<std::uintmax_t>(bytes), limit));
     size = static_cast<std::size_t>(bytes);
     return in;
 }
@@ -410,13 +430,13 @@ bool writeThroughTemporary(const std::string& path, const std::string& bytes, bo
     std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) raise(RunErrorCode::PathNotFound);
+    // whatever took the new name (a folder, a link leading anywhere) keeps it
+    if (!replace && nameTaken(target.string())) return false;
     if (fs::is_directory(target, ec)) raise(RunErrorCode::PathFileAccess);
 
     // A file marked read-only is not replaced (also not by an administrator).
     struct stat old {};
-    // (a link under the new name counts as taken, wherever it leads)
-    const bool exists = (replace ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0;
-    if (!replace && exists) return false;
+    const bool exists = replace && ::stat(target.c_str(), &old) == 0;
     if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
         raise(RunErrorCode::PermissionDenied);
 
@@ -455,6 +475,11 @@ bool writeThroughTemporary(const std::string& path, const std::string& bytes, bo
 }
 
 } // namespace
+
+bool nameTaken(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
 
 void writeFileReplacing(const std::string& path, const std::string& bytes) { writeThroughTemporary(path, bytes, true); }
 

@@ -148,8 +148,13 @@ auto parseFile(const std::string& path, const FileLimit& limit, Parse&& parse) {
  *  file whole. Throws vel::RunError on failure (the temporary file is removed). */
 void writeFileReplacing(const std::string& path, const std::string& bytes);
 
-/** Writes `bytes` to `path` as writeFileReplacing does, but only when no file
- *  (nor link) has that name: one that took it meanwhile is never replaced.
+/** Whether anything stands under `path` itself: a file, a folder, a pipe, a
+ *  link (also one that leads nowhere). A name that cannot be looked up counts
+ *  as free; writing under it then names the reason. */
+bool nameTaken(const std::string& path);
+
+/** Writes `bytes` to `path` as writeFileReplacing does, but only when the name
+ *  is not taken (nameTaken): what took it meanwhile is never replaced.
  *  Returns false, having written nothing, when the name is taken. */
 bool writeFileNew(const std::string& path, const std::string& bytes);
 

@@ -35,7 +35,7 @@ std::string FreeProtName(const std::string& folder, int year, int month, int day
     const std::string stem = twoDigits(year) + twoDigits(month) + twoDigits(day);
     for (int n = 1; n <= kMaxProtNamesPerDay; ++n) {
         std::string name = stem + twoDigits(n) + ".CSV";
-        if (!FileExists(withSlash(folder) + name, "")) return name;
+        if (!nameTaken(withSlash(folder) + name)) return name;
     }
     return {};
 }

@@ -18,8 +18,9 @@ inline constexpr FileLimit kProtFileLimit{16u << 20, "eine Protokolldatei"};
 /** Highest counter of the automatic names of one day. */
 inline constexpr int kMaxProtNamesPerDay = 99;
 
-/** The first automatic name yymmddNN.CSV (NN = 01..99) of the date that names
- *  no existing file in `folder`; "" when all 99 exist. */
+/** The first automatic name yymmddNN.CSV (NN = 01..99) of the date that is
+ *  not taken in `folder` (by a file, a folder, a link, anything: nameTaken);
+ *  "" when all 99 are. */
 std::string FreeProtName(const std::string& folder, int year, int month, int day);
 
 /** What the user is told when all names of the day in `folder` are taken. */

@@ -63,17 +63,6 @@ std::string ShortenPath(const std::string& path, int n) {
     return result;
 }
 
-bool FileExists(const std::string& path, const std::string& programFolder) {
-    if (path.empty()) return false;
-    bool bare = true;
-    for (char c : path)
-        if (isSeparator(c)) bare = false;
-    const fs::path target = bare && !programFolder.empty() ? fs::path(programFolder) / path : fs::path(path);
-    std::error_code ec;
-    const bool found = fs::is_regular_file(target, ec);
-    return found && !ec;
-}
-
 std::string StripPath(const std::string& path) {
     const std::size_t last = path.find_last_of("/\\");
     return last == std::string::npos ? path : path.substr(last + 1);

@@ -32,11 +32,6 @@ std::string OutOfRangeLine(double value, std::string_view input, std::string_vie
  *  character L - n + 6. Counts characters, not bytes, of the UTF-8 text. */
 std::string ShortenPath(const std::string& path, int n);
 
-/** True when `path` names an existing regular file. A bare name (no
- *  separator) is looked up in `programFolder` when that is not empty. Never
- *  throws; every error gives false. */
-bool FileExists(const std::string& path, const std::string& programFolder);
-
 /** The part of the path after its last separator (the whole text when it has none). */
 std::string StripPath(const std::string& path);
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <clocale>
 #include <filesystem>
 #include <locale>
@@ -144,32 +146,48 @@ TEST(DosmoProjekt, StartOptionOnlyAndEmptyFormula) {
     EXPECT_EQ(u.StartOption, 0);
 }
 
-TEST(DosmoProjekt, ShortFileRestoresWhatItHolds) {
+// A project cut at any byte takes nothing and names the first line that is
+// missing or lacks its line end; only the whole text (its last LF may be
+// missing) is read. The start-option read takes line 1 once it is whole.
+TEST(DosmoProjekt, ACutFileTakesNothingAndSaysWhereItEnds) {
     DosmoState s = gestartet();
+    s.StartOption = 1;
     s.AktivesWerkzeug = 3;
     s.AnzKomponenten = 3;
     s.ProbeVolumen = 250;
     s.KompFormel[1] = "H2O";
-    const auto alle = testing_support::crlfLines(projektText(s, "14.12.26"));
-    for (size_t n : {0u, 2u, 5u, 6u, 9u, 30u, 52u}) {
-        SCOPED_TRACE(n);
-        std::string kurz;
-        for (size_t i = 0; i < n; ++i) kurz += alle[i] + "\r\n";
+    s.LetzteFormel = "NaCl";
+    const std::string ganz = projektText(s, "14.12.26");
+    ASSERT_EQ(ganz.substr(ganz.size() - 2), "\r\n");
+    for (size_t schnitt = 0; schnitt < ganz.size(); ++schnitt) {
+        SCOPED_TRACE(schnitt);
+        const std::string teil = ganz.substr(0, schnitt);
+        const int zeile = int(std::count(teil.begin(), teil.end(), '\n')) + (teil.ends_with('\r') ? 1 : 0) + 1;
         DosmoState t = gestartet();
         t.KompFormel[1] = "alt";
-        const ProjektGelesen r = liesProjektText(t, kurz, false);
-        EXPECT_EQ(r.werkzeugGelesen, n >= 3);
-        EXPECT_EQ(t.AktivesWerkzeug, n >= 3 ? 3 : 0);
-        EXPECT_EQ(t.AnzKomponenten, n >= 4 ? 3 : 2);
-        EXPECT_EQ(t.ProbeVolumen, n >= 5 ? 250 : 100);
-        EXPECT_EQ(t.ProzentAnzeige, n >= 6 ? -1 : 0); // an unread line 6 means fractions
-        EXPECT_EQ(t.KompFormel[1], n >= 8 ? "H2O" : "alt");
+        const ProjektGelesen r = liesProjektText(t, teil, false);
+        const bool ganzGelesen = schnitt == ganz.size() - 1;  // only the last LF is missing
+        EXPECT_EQ(r.abgebrochenInZeile, ganzGelesen ? 0 : zeile);
+        EXPECT_EQ(r.werkzeugGelesen, ganzGelesen);
+        EXPECT_EQ(t.StartOption, ganzGelesen ? 1 : 0);
+        EXPECT_EQ(t.AktivesWerkzeug, ganzGelesen ? 3 : 0);
+        EXPECT_EQ(t.AnzKomponenten, ganzGelesen ? 3 : 2);
+        EXPECT_EQ(t.ProbeVolumen, ganzGelesen ? 250 : 100);
+        EXPECT_EQ(t.KompFormel[1], ganzGelesen ? "H2O" : "alt");
+        EXPECT_EQ(t.LetzteFormel, ganzGelesen ? "NaCl" : "");
         EXPECT_TRUE(r.verweigert.empty());
+
+        DosmoState u = gestartet();
+        const ProjektGelesen start = liesProjektText(u, teil, true);
+        const bool ersteZeileGanz = zeile > 1;
+        EXPECT_EQ(start.abgebrochenInZeile, ersteZeileGanz ? 0 : 1);
+        EXPECT_EQ(u.StartOption, ersteZeileGanz ? 1 : 0);
+        if (HasFailure()) break;
     }
-    // cut inside a line
+    // lines after the last are no cut
     DosmoState t = gestartet();
-    liesProjektText(t, " 0\r\n14.12.26\r\n 1\r\n 5", false);
-    EXPECT_EQ(t.AnzKomponenten, 5);
+    EXPECT_EQ(liesProjektText(t, ganz + "mehr", false).abgebrochenInZeile, 0);
+    EXPECT_EQ(t.AnzKomponenten, 3);
 }
 
 TEST(DosmoProjekt, DamagedValuesAreRefusedWithAMessage) {

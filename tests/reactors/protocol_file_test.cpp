@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testing_support::crlfLines;
@@ -60,6 +62,17 @@ TEST(ProtName, CountsThroughTheDayAndStopsAfter99) {
     EXPECT_EQ(vel::FreeProtName(folder, 2024, 3, 13), "");
     EXPECT_EQ(vel::FreeProtName(folder, 2024, 3, 14), "24031401.CSV");
     EXPECT_NE(vel::NoProtNameLeftText(folder).find(folder), std::string::npos);
+}
+
+// The name chosen at start-up skips a name that anything took, as the
+// writer does: a folder, a link into nothing, a named pipe.
+TEST(ProtName, ANameTakenByAnythingButAFileIsSkippedToo) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    std::filesystem::create_directory(dir.file("24031301.CSV"));
+    std::filesystem::create_symlink(dir.file("fehlt"), dir.file("24031302.CSV"));
+    ASSERT_EQ(::mkfifo(dir.file("24031303.CSV").c_str(), 0600), 0);
+    EXPECT_EQ(vel::FreeProtName(folder, 2024, 3, 13), "24031304.CSV");
 }
 
 TEST(ProtText, BatchRowOnADecimalPointSystem) {

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -120,9 +119,6 @@ protected:
     void SetUp() override {
         fs::create_directories(root_ / "prog");
         fs::create_directories(root_ / "work");
-        std::ofstream(root_ / "prog" / "VelLastSession.VC3") << "x";
-        std::ofstream(root_ / "work" / "only_here.txt") << "x";
-        fs::create_directories(root_ / "prog" / "adir");
         old_ = fs::current_path();
         fs::current_path(root_ / "work");
     }
@@ -132,18 +128,6 @@ protected:
     const fs::path root_ = tmp_.path();
     fs::path old_;
 };
-
-TEST_F(FolderTest, FileExistsLooksForBareNamesInTheProgramFolder) {
-    EXPECT_FALSE(FileExists("", prog()));
-    EXPECT_TRUE(FileExists("VelLastSession.VC3", prog()));
-    EXPECT_FALSE(FileExists("only_here.txt", prog())); // not in the current folder
-    EXPECT_TRUE(FileExists("only_here.txt", ""));       // no program folder: the name itself
-    EXPECT_TRUE(FileExists((root_ / "work" / "only_here.txt").string(), prog()));
-    EXPECT_FALSE(FileExists("adir", prog()));           // a folder is not a file
-    EXPECT_FALSE(FileExists("missing.VC3", prog()));
-    EXPECT_FALSE(FileExists("Q:\\nowhere\\x.VC3", prog()));
-    EXPECT_FALSE(FileExists(std::string(5000, 'n'), prog()));
-}
 
 TEST_F(FolderTest, GoToProgramFolderMakesItCurrent) {
     EXPECT_TRUE(GoToProgramFolder(prog()));

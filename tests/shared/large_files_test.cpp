@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
 
 using namespace vel;
 using namespace testing_support;
@@ -55,6 +58,73 @@ TEST(LargeFiles, EveryReaderRefusesAGigabyteLineWithFileAndReason) {
         EXPECT_NE(msgs.last().text.find(path), std::string::npos) << msgs.last().text;
     }
     EXPECT_EQ(ws.DatKommentar, "vorher");
+}
+
+namespace {
+
+/** The number of a "1,07 MB" text (decimal comma), and its count of decimals. */
+std::pair<long double, int> megabytesOf(const std::string& text) {
+    std::string t = text.substr(0, text.find(" MB"));
+    const std::size_t comma = t.find(',');
+    const int decimals = comma == std::string::npos ? 0 : int(t.size() - comma - 1);
+    if (comma != std::string::npos) t[comma] = '.';
+    return {std::stold(t), decimals};
+}
+
+} // namespace
+
+// The refusal states size and limit in megabytes (2^20 bytes) as they are:
+// each cut, not rounded, after the same count of decimals, the fewest that
+// show the size above the limit. 1.07 MB is no "2 MB", a byte beyond 1 MB
+// is no "1 MB".
+TEST(LargeFiles, TheRefusalStatesSizeAndLimitWithTheDigitsTheyNeed) {
+    TempDir dir;
+    constexpr std::uintmax_t kMB = 1u << 20;
+    const struct {
+        std::uintmax_t bytes, limit;
+    } cases[] = {
+        {kMB * 107 / 100 + 1, kMB},  // 1.07 MB, as the session
+        {kMB + 1, kMB},              // one byte too many
+        {kMB * 3 / 2, kMB},          // 1.5 MB
+        {2 * kMB, kMB},              // exactly 2 MB
+        {16 * kMB + 1, 16 * kMB},    // a data file one byte too large
+        {kGigabyte, 16 * kMB},       // a wrong file chosen
+        {37921234 + 1, 37921234},    // a limit of no whole megabytes
+        {5 * kGigabyte + 12345, kMB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::string path = dir.file("gross.DS2");
+        sparseFile(path, c.bytes);
+        std::string text;
+        try {
+            readFileBytes(path, FileLimit{c.limit, "eine Probedatei"});
+            ADD_FAILURE() << "read";
+        } catch (const FileTooLargeError& e) {
+            text = e.what();
+        }
+        const std::string head = "Die Datei ist zu groß für eine Probedatei (";
+        ASSERT_EQ(text.substr(0, head.size()), head) << text;
+        const std::size_t most = text.find(", höchstens ");
+        ASSERT_NE(most, std::string::npos) << text;
+        ASSERT_EQ(text.substr(text.size() - 5), " MB).") << text;
+        const auto [size, sizeDecimals] = megabytesOf(text.substr(head.size(), most - head.size()));
+        const auto [limit, limitDecimals] = megabytesOf(text.substr(most + 12));
+        const long double trueSize = static_cast<long double>(c.bytes) / kMB, trueLimit = static_cast<long double>(c.limit) / kMB;
+        const int d = std::max(sizeDecimals, limitDecimals);
+        const long double unit = std::pow(10.0L, -d);
+        // cut after d decimals (trailing zeros dropped)
+        EXPECT_LE(size, trueSize * (1 + 1e-15L)) << text;
+        EXPECT_GT(size + unit, trueSize) << text;
+        EXPECT_LE(limit, trueLimit * (1 + 1e-15L)) << text;
+        EXPECT_GT(limit + unit, trueLimit) << text;
+        EXPECT_GT(size, limit) << text;
+        // with one decimal fewer the two would read alike
+        if (d > 0) {
+            const long double fewer = std::pow(10.0L, d - 1);
+            EXPECT_EQ(std::floor(trueSize * fewer), std::floor(trueLimit * fewer)) << text;
+        }
+    }
 }
 
 // 32,767 points with every value as long as the writer makes it.

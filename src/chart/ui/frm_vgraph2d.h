@@ -261,6 +261,8 @@ private:
     void wireOutput();
     /** Puts a chart file that has been read into the chart and the window's slots. */
     void showChartFile(const plat::ChartFileContents& contents, const std::string& path);
+    /** Empties what the status bar says of the content before a chart file. */
+    void forgetStatusOfPreviousContent();
     void wireDesignMenu();
     void wireDeleting();
     void wireMarkers();

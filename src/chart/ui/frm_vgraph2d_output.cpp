@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/ui/background_work.h"
 #include "platform/ui/chart_repaint_pause.h"
+#include "platform/ui/rgb_colour.h"
 #include "shared/general.h"
 #include "platform/textfile.h"
 #include "shared/workspace.h"
@@ -149,6 +150,8 @@ void frmVGraph2D::showChartFile(const plat::ChartFileContents& contents, const s
         ws.KurveFrei[std::size_t(i)] = used ? vel::kFalse : vel::kTrue;
         if (used) ++ws.AnzKurven;
         mnuSubDelKurv[std::size_t(i)]->setEnabled(used);
+        // the read-out shows a curve in the colour the file gives it
+        if (used) ws.KurvenFarbe[std::size_t(i)] = plat::rgbOfColor(ch.style(kCurveGroup, i).lineColor);
     }
     if (ws.AnzKurven > 0) {
         mnuSubKurve->setEnabled(true);
@@ -162,6 +165,7 @@ void frmVGraph2D::showChartFile(const plat::ChartFileContents& contents, const s
             continue;
         }
         ws.AktPunktsatz = int16_t(i);
+        ws.PunktFarbe[std::size_t(i)] = plat::rgbOfColor(ch.style(kPointGroup, i).symbolColor);
         objGestaltung->tabPunkte[std::size_t(i - 1)].visible = true;
         objGestaltung->tabPunkteCurrent = i - 1;
         mnuDelAll->setEnabled(true);
@@ -169,11 +173,30 @@ void frmVGraph2D::showChartFile(const plat::ChartFileContents& contents, const s
         mnuDelPointsAll->setEnabled(true);
         mnuSubDelPoints[std::size_t(i)]->setEnabled(true);
     }
+    forgetStatusOfPreviousContent();
     takeShownRange();
     mnuCoord_Click();
     objGestaltung->cmdCoord_OK_Click();
     for (int i : {1, 0, 1, 0}) objGestaltung->optScaling_Click(i);
     objGestaltung->showChart();
+}
+
+// The status bar speaks of the content it was written for (a fit's result, a
+// half-life and the points left out, the curves' texts), which the file does
+// not hold: it starts empty, as at the window's load. The fit's line above the
+// plot went with the chart's own contents.
+void frmVGraph2D::forgetStatusOfPreviousContent() {
+    vel::Workspace& ws = ctx_.ws;
+    setStatusText(QString());
+    StatusSimple->setToolTip(QString());
+    StatusPanel1->clear();
+    StatusPanel2->clear();
+    txtFarbeStatusbar2->clear();
+    txtFarbeStatusbar2->hide();
+    setStatusSimple(true);
+    marginBeforeSubtitle_ = -2;  // the file's margins stand; the file holds no fit's line
+    for (std::string& t : ws.KurvenText1) t.clear();
+    for (std::string& t : ws.KurvenText2) t.clear();
 }
 
 void frmVGraph2D::SaveCurveAsXY() {

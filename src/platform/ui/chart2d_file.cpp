@@ -726,6 +726,9 @@ void Chart2D::applyFile(const ChartFileContents& contents) {
     }
     setHeader(f.header);
     setFooter(f.footer);
+    // a file holds no subtitle: one shown before belongs to the chart replaced
+    subtitle_.text.clear();
+    subtitle_.shown = false;
     setLegend(f.legend);
     for (int g = 1; g <= kGroups; ++g) {
         const FileGroup& fg = f.groups[g - 1];

@@ -3,6 +3,7 @@
 // what the window cannot hold is refused; a file is read beside the event loop.
 #include "chart/ui/frm_vgraph2d.h"
 #include "engine/time_course.h"
+#include "platform/ui/rgb_colour.h"
 #include "shared/general.h"
 #include "shared/workspace.h"
 #include "support/gated_threads.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <random>
@@ -65,6 +68,17 @@ protected:
         answer(path(name));
         w->mnuLoadOC2_Click();
         testing_support::awaitChartFile(*w);
+    }
+    /** A first-order course (k = 0.3) drawn through the chart's drawing entry in the current colour. */
+    void drawFirstOrderCurve() {
+        ws.ModelNr = 2;
+        vel::SetCurveMask(2, ws);
+        ws.c0[1] = 1, ws.kConst[1] = 0.3, ws.tMax = 10, ws.AnzIntervalle = 50;
+        int16_t err = 0;
+        vel::CalcZeitverlauf(ws, 2, ws.tMax, err);
+        ws.DiagrammTyp = 2;
+        ws.KurvenZuZeichnen = 1;
+        w->cmdDraw->click();
     }
     void setExternPoints(std::vector<std::pair<float, float>> pts) {
         ws.ExternPunkte.assign(pts.size() + 1, vel::PunktXY{});
@@ -154,14 +168,7 @@ TEST_F(ChartFileWindowTest, AFileWithFewerSeriesOrLabelsLoadsAndEveryCommandWork
         EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 2);
         EXPECT_TRUE(ch.label(1).shown);
         // A computed curve through the drawing entry.
-        ws.ModelNr = 2;
-        vel::SetCurveMask(2, ws);
-        ws.c0[1] = 1, ws.kConst[1] = 0.3, ws.tMax = 10, ws.AnzIntervalle = 50;
-        int16_t err = 0;
-        vel::CalcZeitverlauf(ws, 2, ws.tMax, err);
-        ws.DiagrammTyp = 2;
-        ws.KurvenZuZeichnen = 1;
-        w->cmdDraw->click();
+        drawFirstOrderCurve();
         EXPECT_GT(ch.pointCount(frmVGraph2D::kCurveGroup, 2), 0);
         w->mnuHalbA_Click();
         EXPECT_EQ(ch.pointCount(frmVGraph2D::kCurveGroup, 26), 2) << "the half-life marker";
@@ -177,6 +184,65 @@ TEST_F(ChartFileWindowTest, AFileWithFewerSeriesOrLabelsLoadsAndEveryCommandWork
         testing_support::awaitChartFile(*w);
         EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
     }
+}
+
+// A chart file is the whole chart: what the window showed of the content
+// before it and the file does not hold goes, the fit's line above the plot
+// (with the room it took), the result line of the status bar, the curves'
+// texts; a curve's read-out colour is the one the file gives it.
+TEST_F(ChartFileWindowTest, AnImportedChartShowsNothingOfThePreviousContentItsFileDoesNotHold) {
+    plat::Chart2D& ch = *w->Chart2D1;
+    auto drawCurve = [&](int32_t colour) {
+        ws.AktFarbe = colour;
+        drawFirstOrderCurve();
+    };
+    const int32_t fileColour = 0x00C000, laterColour = 0x0000C0;
+    drawCurve(fileColour);
+    ASSERT_GT(ch.pointCount(frmVGraph2D::kCurveGroup, 1), 0);
+    const QMargins fileMargins = ch.plotMargins();
+    const QString file = path("vorher.oc2");
+    answer(file);
+    w->mnuSaveOC2_Click();
+    ASSERT_TRUE(QFile::exists(file));
+
+    // The content before the import: a curve of another colour in the same
+    // slot, its half-life in the status bar, a fit's line above the plot.
+    w->mnuDelAll->trigger();
+    drawCurve(laterColour);
+    w->mnuHalbA_Click();
+    w->setFitSubtitle("k1 = 0.3  1/s\nRMS = 0.001");
+    ASSERT_FALSE(w->statusText().isEmpty());
+    ASSERT_TRUE(ch.subtitle().shown);
+    ASSERT_NE(ch.plotMargins(), fileMargins) << "the fit's line took room above the plot";
+    ASSERT_FALSE(ws.KurvenText1[1].empty());
+    ASSERT_EQ(ws.KurvenFarbe[1], laterColour);
+
+    msg.shown.clear();
+    answer(file);
+    w->mnuLoadOC2_Click();
+    testing_support::awaitChartFile(*w);
+    ASSERT_TRUE(msg.shown.empty()) << msg.last().text;
+    EXPECT_FALSE(ch.subtitle().shown);
+    EXPECT_TRUE(ch.subtitle().text.isEmpty());
+    EXPECT_EQ(ch.plotMargins(), fileMargins);
+    EXPECT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
+    EXPECT_TRUE(w->StatusSimple->toolTip().isEmpty());
+    EXPECT_TRUE(w->statusPanel(1).isEmpty()) << w->statusPanel(1).toStdString();
+    EXPECT_TRUE(w->statusPanel(2).isEmpty());
+    for (int i = 0; i <= frmVGraph2D::kCurves; ++i) {
+        EXPECT_TRUE(ws.KurvenText1[std::size_t(i)].empty()) << i;
+        EXPECT_TRUE(ws.KurvenText2[std::size_t(i)].empty()) << i;
+    }
+    EXPECT_EQ(plat::colorOfRgb(ws.KurvenFarbe[1]), ch.style(frmVGraph2D::kCurveGroup, 1).lineColor);
+    EXPECT_EQ(ws.KurvenFarbe[1], fileColour);
+    if (const char* d = std::getenv("VELORAN_GRAB_DIR")) w->parentWidget()->grab().save(QString("%1/chart_imported.png").arg(d));
+
+    // The fit's line comes again and goes again with the file's room above the plot.
+    w->setFitSubtitle("k1 = 0.3  1/s");
+    EXPECT_TRUE(ch.subtitle().shown);
+    w->setFitSubtitle({});
+    EXPECT_FALSE(ch.subtitle().shown);
+    EXPECT_EQ(ch.plotMargins(), fileMargins);
 }
 
 // What the layer can read but the window cannot show is refused at the load,

@@ -13,6 +13,7 @@
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -360,10 +362,14 @@ TEST_F(Mischung, DamagedAndShortSessionFiles) {
     neuStart();
     const QStringList zeilen = lies(QString::fromStdString(sitzung())).split("\r\n");
     msg.shown.clear();
-    neuStart(zeilen.mid(0, 5)); // cut short after line 5
-    EXPECT_TRUE(msg.shown.empty());
-    EXPECT_EQ(s.AktivesWerkzeug, 22);
-    EXPECT_TRUE(w->gemische());
+    neuStart(zeilen.mid(0, 5)); // cut short in line 5, after its value
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_EQ(msg.last().text, "Einlesen hinter Dateiende: die Datei ist unvollständig, nichts wurde übernommen.\r\nDatei: " +
+                                   sitzung() + "\r\nZeile: 5");
+    EXPECT_EQ(s.AktivesWerkzeug, 0);
+    EXPECT_FALSE(w->gemische());
+    EXPECT_TRUE(w->units()) << "the converter shown at start stays";
+    msg.shown.clear();
 
     QStringList z = zeilen;
     z[3] = " 9";
@@ -378,6 +384,69 @@ TEST_F(Mischung, DamagedAndShortSessionFiles) {
 // option, the tool and the mixture mode, and a line of damaged bytes: the
 // warning at start names the file, each line and its value, and quotes no
 // byte of the damaged line.
+// A session file cut anywhere (by a full disk, a copy broken off): "letzte
+// Sitzung laden" takes nothing of it and names the file and the line where it
+// ends; the mixture shown stays. Only the whole file (also without the very
+// last LF) is taken.
+TEST_F(Mischung, ACutSessionIsRefusedWithFileAndLineAndNothingIsLost) {
+    frmGemische* g = modus(5);
+    komponenten(g, {"C2H5OH", "H2O", "NaCl"});
+    g->txtVolumen()->setText("12.5");
+    neuStart();
+    QFile f(QString::fromStdString(sitzung()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray ganz = f.readAll();
+    f.close();
+    ASSERT_TRUE(ganz.endsWith("\r\n"));
+    QAction* letzte = nullptr;
+    for (QAction* a : w->toolbar1()->actions())
+        if (a->toolTip() == " letzte Sitzung  laden  ") letzte = a;
+    ASSERT_TRUE(letzte);
+
+    g = modus(1);
+    komponenten(g, {"HCl", "KOH"});
+    g->txtVolumen()->setText("7");
+    // the session file as it stands now, loaded by "letzte Sitzung laden"
+    auto laden = [&](const QByteArray& inhalt) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhalt);
+        f.close();
+        msg.shown.clear();
+        letzte->trigger();
+        QApplication::processEvents();
+    };
+    const DosmoState vorher = s;
+    for (qsizetype schnitt = 0; schnitt < ganz.size() - 1; ++schnitt) {
+        SCOPED_TRACE(schnitt);
+        const QByteArray teil = ganz.left(schnitt);
+        laden(teil);
+        // the line that is cut or missing: one after the last whole line
+        const int zeile = int(teil.count('\n')) + (teil.endsWith('\r') ? 1 : 0) + 1;
+        ASSERT_EQ(msg.shown.size(), 1u);
+        EXPECT_EQ(msg.last().title, "Ausführung nicht möglich");
+        EXPECT_EQ(msg.last().style, plat::Critical);
+        EXPECT_EQ(msg.last().text, "Einlesen hinter Dateiende: die Datei ist unvollständig, nichts wurde übernommen.\r\nDatei: " +
+                                       sitzung() + "\r\nZeile: " + std::to_string(zeile));
+        EXPECT_EQ(s.AnzKomponenten, 2);
+        EXPECT_EQ(s.MischModus, vorher.MischModus);
+        EXPECT_EQ(s.KompFormel, vorher.KompFormel);
+        EXPECT_EQ(s.ProbeVolumen, vorher.ProbeVolumen);
+        EXPECT_EQ(s.GewaehlteEinheit, vorher.GewaehlteEinheit);
+        EXPECT_EQ(s.LetzteFormel, vorher.LetzteFormel);
+        ASSERT_TRUE(w->gemische());
+        EXPECT_EQ(w->gemische()->txtFormel(1)->text(), "HCl");
+        if (HasFailure()) break;
+    }
+    for (const QByteArray& ganze : {ganz.left(ganz.size() - 1), ganz}) {
+        laden(ganze);
+        EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
+        EXPECT_EQ(s.AnzKomponenten, 3);
+        EXPECT_EQ(s.MischModus, 4);
+        ASSERT_TRUE(w->gemische());
+        EXPECT_EQ(w->gemische()->txtFormel(3)->text(), "NaCl");
+    }
+}
+
 TEST_F(Mischung, DamagedSessionOptionsAreNamedWithFileAndLine) {
     w->mnuKonz_Click(2);
     neuStart();
@@ -444,7 +513,15 @@ TEST_F(Mischung, ProjectsThatCannotBeReadOrWrittenAreNamed) {
         QString pfad;
         const char* grund;
     };
-    std::vector<Fall> faelle = {{ordnerProjekt, "keine gewöhnliche Datei"}, {pipe, "keine gewöhnliche Datei"}};
+    // 1.07 MB, a little beyond what a project may be (1 MB of 2^20 bytes)
+    const QString gross = ordner.path() + "/Gross.DS2";
+    QFile grossDatei(gross);
+    ASSERT_TRUE(grossDatei.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(grossDatei.resize((qint64(1) << 20) * 107 / 100 + 1)); // sparse: nothing to write
+    grossDatei.close();
+    std::vector<Fall> faelle = {{ordnerProjekt, "keine gewöhnliche Datei"},
+                                {pipe, "keine gewöhnliche Datei"},
+                                {gross, "zu groß für eine Dosmo-Projektdatei (1,07 MB, höchstens 1 MB)"}};
     if (geteuid() != 0) faelle.push_back({gesperrt, "Zugriff verweigert"}); // the superuser reads it all the same
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.pfad.toStdString());

@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -278,6 +281,113 @@ TEST_F(MenuWalk, TheTwoHelpButtonsOfTheToolbarShowTheirPages) {
     main->cmdUebungen()->click();
     main->cmdErstnutzer()->click();
     EXPECT_EQ(help.topics, (std::vector<int>{11225, 11223}));
+}
+
+namespace {
+
+/** A caption as the menu shows it: without its "&", blanks run together. */
+QString shownCaption(QString text) {
+    text.remove('&');
+    return text.simplified();
+}
+
+/** The page's text without its tags, its entities read. */
+QString pageText(const QString& html) {
+    QString t = html;
+    t.remove(QRegularExpression("<[^>]*>"));
+    t.replace("&gt;", ">").replace("&lt;", "<").replace("&amp;", "&");
+    return t.simplified();
+}
+
+/** The help pages' texts (tags dropped), by file name. */
+std::vector<std::pair<QString, QString>> helpPages() {
+    std::vector<std::pair<QString, QString>> pages;
+    for (const QString& page : QDir(":/help").entryList({"*.html"})) {
+        QFile f(":/help/" + page);
+        if (f.open(QIODevice::ReadOnly)) pages.push_back({page, pageText(QString::fromUtf8(f.readAll()))});
+    }
+    return pages;
+}
+
+/** The item at the end of a menu path ("Daten", "letzte Sitzung laden") of
+ *  the menu bar, the menus on its way; null when a step has no such caption. */
+QAction* menuItemOf(QMenuBar* bar, const QStringList& path, std::vector<QMenu*>* way = nullptr) {
+    QList<QAction*> level = bar->actions();
+    QAction* found = nullptr;
+    for (const QString& caption : path) {
+        found = nullptr;
+        for (QAction* a : level)
+            if (!a->isSeparator() && a->isVisible() && shownCaption(a->text()) == caption) found = a;
+        if (!found) return nullptr;
+        if (found->menu() && way) way->push_back(found->menu());
+        level = found->menu() ? found->menu()->actions() : QList<QAction*>{};
+    }
+    return found;
+}
+
+/** The steps of a path "„Daten“ › „letzte Sitzung laden“" after its first. */
+QStringList furtherSteps(const QString& steps) {
+    static const QRegularExpression step(" › „([^“]*)“");
+    QStringList path;
+    for (auto it = step.globalMatch(steps); it.hasNext();) path << it.next().captured(1);
+    return path;
+}
+
+} // namespace
+
+// The help pages name menus as a user finds them: every "Menü" is followed by
+// its path, „Daten“ › „letzte Sitzung laden“, and each step is a caption of
+// the menu bar or of the menu before it.
+TEST_F(MenuWalk, EveryMenuPathTheHelpPagesNameExists) {
+    const auto pages = helpPages();
+    ASSERT_FALSE(pages.empty()) << "the help pages are built in";
+    const QRegularExpression pathAt("^Menü „([^“]*)“((?: › „[^“]*“)*)");
+    for (const auto& [page, text] : pages) {
+        for (qsizetype at = text.indexOf("Menü"); at >= 0; at = text.indexOf("Menü", at + 1)) {
+            const QString from = text.mid(at);
+            const auto m = pathAt.match(from);
+            ASSERT_TRUE(m.hasMatch()) << page.toStdString() << ": a menu without its path: " << from.left(60).toStdString();
+            const QStringList path = QStringList{m.captured(1)} + furtherSteps(m.captured(2));
+            EXPECT_NE(menuItemOf(main->mainMenuBar(), path), nullptr)
+                << page.toStdString() << ": no such menu item: " << path.join(" › ").toStdString();
+        }
+    }
+}
+
+// A window a page names together with its menu item opens from that item
+// under the title the page gives it.
+TEST_F(MenuWalk, EveryWindowTheHelpPagesOpenByMenuHasTheirTitle) {
+    const QRegularExpression windowAt("Fenster „([^“]*)“ \\(Menü „([^“]*)“((?: › „[^“]*“)*)\\)");
+    int named = 0;
+    for (const auto& [page, text] : helpPages()) {
+        for (auto it = windowAt.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const QString title = m.captured(1);
+            SCOPED_TRACE(page.toStdString() + ": " + title.toStdString());
+            // each from a fresh start: an open window may bring its own menus into the bar
+            if (named > 0) {
+                endVeloran();
+                startVeloran();
+            }
+            std::vector<QMenu*> way;
+            QAction* item = menuItemOf(main->mainMenuBar(), QStringList{m.captured(2)} + furtherSteps(m.captured(3)), &way);
+            ASSERT_NE(item, nullptr);
+            ASSERT_EQ(item->menu(), nullptr) << "the path ends at an item, not a menu";
+            const auto row = kMenuCommands.find(item->objectName().toStdString());
+            ASSERT_NE(row, kMenuCommands.end());
+            ASSERT_EQ(row->second.outcome.kind, Outcome::Window);
+            prepare(row->second);
+            for (QMenu* menu : way) emit menu->aboutToShow();
+            item->trigger();
+            QApplication::processEvents();
+            QWidget* w = registry.form(row->second.outcome.what);
+            ASSERT_NE(w, nullptr);
+            // the data editor's title goes on with the data file's name
+            EXPECT_TRUE(w->windowTitle().trimmed().startsWith(title)) << w->windowTitle().toStdString();
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 // "Fenster" lists the open windows; choosing one brings it to the front.

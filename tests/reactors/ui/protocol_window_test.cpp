@@ -17,8 +17,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,3 +164,115 @@ TEST_F(ProtocolWindowTest, QuittingWhileTheFileIsWrittenAsksNothingAndWritesOneF
     ASSERT_GE(lines.size(), 11u);
     for (int row : {8, 9}) EXPECT_EQ(lines[row], testing_support::sysDec("1;0;0.3678795;0.6321205;0.1;0.6321;10;0.6321205;")) << row;
 }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/** What can stand under a protocol's name besides a file of ours. */
+enum class Occupant { File, DanglingLink, LinkToFile, LinkToFolder, Folder, NamedPipe, Socket };
+
+const char* occupantName(Occupant o) {
+    switch (o) {
+    case Occupant::File: return "Datei";
+    case Occupant::DanglingLink: return "Verweis ins Leere";
+    case Occupant::LinkToFile: return "Verweis auf eine Datei";
+    case Occupant::LinkToFolder: return "Verweis auf einen Ordner";
+    case Occupant::Folder: return "Ordner";
+    case Occupant::NamedPipe: return "benannte Pipe";
+    case Occupant::Socket: return "Socket";
+    }
+    return "";
+}
+
+/** Puts an occupant of the kind under `path`; its aims (a link's target) lie beside it in `aside`. */
+void occupy(Occupant o, const fs::path& path, const fs::path& aside) {
+    switch (o) {
+    case Occupant::File: testing_support::writeBytes(path.string(), "fremd"); break;
+    case Occupant::DanglingLink: fs::create_symlink(aside / "fehlt.CSV", path); break;
+    case Occupant::LinkToFile:
+        testing_support::writeBytes((aside / "ziel.txt").string(), "ziel");
+        fs::create_symlink(aside / "ziel.txt", path);
+        break;
+    case Occupant::LinkToFolder: fs::create_symlink(aside, path); break;
+    case Occupant::Folder:
+        fs::create_directory(path);
+        testing_support::writeBytes((path / "innen.txt").string(), "innen");
+        break;
+    case Occupant::NamedPipe: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; break;
+    case Occupant::Socket: {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(s, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        ASSERT_LT(path.string().size(), sizeof a.sun_path) << path;
+        std::strcpy(a.sun_path, path.c_str());
+        EXPECT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0) << path;
+        ::close(s);
+        break;
+    }
+    }
+}
+
+/** The occupant stands as it was put there. */
+void stillThere(Occupant o, const fs::path& path, const fs::path& aside) {
+    const auto st = fs::symlink_status(path);
+    switch (o) {
+    case Occupant::File: EXPECT_EQ(testing_support::readBytes(path.string()), "fremd"); break;
+    case Occupant::DanglingLink:
+        EXPECT_EQ(fs::read_symlink(path), aside / "fehlt.CSV");
+        EXPECT_FALSE(fs::exists(aside / "fehlt.CSV")) << "nothing written through the link";
+        break;
+    case Occupant::LinkToFile:
+        EXPECT_EQ(fs::read_symlink(path), aside / "ziel.txt");
+        EXPECT_EQ(testing_support::readBytes((aside / "ziel.txt").string()), "ziel");
+        break;
+    case Occupant::LinkToFolder: EXPECT_EQ(fs::read_symlink(path), aside); break;
+    case Occupant::Folder:
+        EXPECT_EQ(st.type(), fs::file_type::directory);
+        EXPECT_EQ(testing_support::readBytes((path / "innen.txt").string()), "innen");
+        break;
+    case Occupant::NamedPipe: EXPECT_EQ(st.type(), fs::file_type::fifo); break;
+    case Occupant::Socket: EXPECT_EQ(st.type(), fs::file_type::socket); break;
+    }
+}
+
+class ProtocolNameTakenTest : public ProtocolWindowTest, public testing::WithParamInterface<Occupant> {};
+
+std::string occupantTestName(const testing::TestParamInfo<Occupant>& i) {
+    static const char* const kNames[] = {"File", "DanglingLink", "LinkToFile", "LinkToFolder", "Folder", "NamedPipe", "Socket"};
+    return kNames[static_cast<int>(i.param)];
+}
+
+} // namespace
+
+// Whatever stands under the day's protocol name (and the next one) when the
+// file is written, a file, a link leading anywhere or nowhere, a folder, a
+// pipe, a socket, it is left as it is and the rows go to the next free name;
+// the window names it, and offers the one after it for the next file.
+TEST_P(ProtocolNameTakenTest, ANameTakenByAnythingIsSkipped) {
+    const Occupant kind = GetParam();
+    SCOPED_TRACE(occupantName(kind));
+    frmProtokoll* p = twoRowsRecorded();
+    ASSERT_NE(p, nullptr);
+    const std::string chosen = vel::ProtFilePath(ws);
+    const std::string stem = chosen.substr(0, chosen.size() - 6);
+    ASSERT_EQ(chosen, stem + "01.CSV");
+    testing_support::TempDir aside;
+    for (const char* n : {"01.CSV", "02.CSV"}) occupy(kind, stem + n, aside.path());
+    testing_support::openNewProtocolFile(*p);
+    const std::string written = stem + "03.CSV";
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().text, vel::ProtNameTakenText(chosen, written));
+    const auto lines = testing_support::crlfLines(testing_support::readBytes(written));
+    ASSERT_GE(lines.size(), 11u);
+    for (int row : {8, 9}) EXPECT_EQ(lines[row], testing_support::sysDec("1;0;0.3678795;0.6321205;0.1;0.6321;10;0.6321205;")) << row;
+    EXPECT_EQ(ws.AnzProtZeilen, 0);
+    EXPECT_EQ(vel::ProtFilePath(ws), stem + "04.CSV") << "the next free name for the next file";
+    for (const char* n : {"01.CSV", "02.CSV"}) stillThere(kind, stem + n, aside.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Occupants, ProtocolNameTakenTest,
+                         testing::Values(Occupant::File, Occupant::DanglingLink, Occupant::LinkToFile, Occupant::LinkToFolder,
+                                         Occupant::Folder, Occupant::NamedPipe, Occupant::Socket),
+                         occupantTestName);
