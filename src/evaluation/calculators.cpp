@@ -51,7 +51,8 @@ RateConstantResult EyringRate(double s, double h, double T, double f) {
 
 std::string RateResultText(const RateConstantResult& r, bool perSecond) {
     if (!r.ok) return "Err";
-    return num::singleText(static_cast<float>(perSecond ? r.kSec : r.k));
+    // as every box writes a number: a digit before the point
+    return num::systemText(static_cast<float>(perSecond ? r.kSec : r.k), '.', 7);
 }
 
 std::string RateUnit(int auswModus, const std::string& unit, bool perSecond) {

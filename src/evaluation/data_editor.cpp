@@ -116,9 +116,12 @@ std::string cellText(const MessPunkt& p, int column, char sep) {
 
 std::string numberCellText(int number) { return padded(std::to_string(number), 3); }
 
-std::string inputBoxText(const MessPunkt& p, int column) {
+std::string inputBoxText(const MessPunkt& p, int column, char sep) {
     const double v = cellValue(p, column);
-    return column == 8 ? num::singleText(asSingle(v)) : num::doubleText(v);
+    if (column == 8) return num::systemText(asSingle(v), sep, 7);  // lambda, held as a Single
+    std::string s = num::systemText(v, sep, 15);
+    for (int digits = 16; digits <= 17 && num::val(s) != v; ++digits) s = num::systemText(v, sep, digits);
+    return s;
 }
 
 bool isEmptyInputRow(const InputRow& v) {

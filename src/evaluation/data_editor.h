@@ -45,9 +45,11 @@ bool fitsCell(int column, double v);
  *  naming the field ("Die Zahl "1E40" für die Zeit t liegt ..."). */
 std::string outOfRangeText(const std::string& text, int column);
 
-/** The invariant text an input box gets for column 2..10 (" .5", "-1.5E-07";
- *  lambda with 7 digits, the others with up to 15). */
-std::string inputBoxText(const MessPunkt& p, int column);
+/** The text an input box gets for column 2..10, written as the grid writes
+ *  it, with a digit before the separator `sep` ("0.5", "-1.5E-07"): lambda
+ *  with its 7 digits, the others with every digit the value holds (the fewest
+ *  that read back as it), so a row taken in again as it stands keeps it. */
+std::string inputBoxText(const MessPunkt& p, int column, char sep);
 
 /** The nine values of the input row, in the order of the boxes y(0..8). */
 using InputRow = std::array<double, 9>;

@@ -1,6 +1,7 @@
 // The measured-data editor's work on the data set, without the grid: cell
 // texts, paste, sort, removing, zeroing, exclusion, copy and the draw checks.
 #include "evaluation/data_editor.h"
+#include "platform/numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,34 @@ TEST(DataEditorCells, TextsFollowTheColumnRulesInFourteenCharacters) {
     EXPECT_EQ(vel::numberCellText(12345), "12345");
 }
 
+// The input row gets every digit of a value, written as the grid writes it,
+// and reads back as the value itself.
 TEST(DataEditorCells, InputBoxesGetTheWholeValue) {
-    vel::MessPunkt p = pt(0.1234567891, 0.5);
-    p.lambda = 0.25f;
-    EXPECT_EQ(vel::inputBoxText(p, 2), " .1234567891");
-    EXPECT_EQ(vel::inputBoxText(p, 3), " .5");
-    EXPECT_EQ(vel::inputBoxText(p, 8), " .25");
+    const struct {
+        int column;
+        double value;
+        char sep;
+        const char* shown;
+    } cases[] = {
+        {2, 0.1234567891, '.', "0.1234567891"},
+        {3, 0.5, ',', "0,5"},
+        {8, 0.25, ',', "0,25"},                                   // lambda, a Single
+        {2, 0.12345678901234567, '.', "0.12345678901234566"},     // 17 digits where 15 do not read back
+        {3, 1.5e-7, '.', "1.5E-07"},                              // not the grid's fixed exponent pattern
+        {10, -1.23456789012345e-100, ',', "-1,23456789012345E-100"},
+        {9, 298.15, '.', "298.15"},
+    };
+    for (const auto& c : cases) {
+        vel::MessPunkt p;
+        vel::setCellValue(p, c.column, c.value);
+        const std::string text = vel::inputBoxText(p, c.column, c.sep);
+        EXPECT_EQ(text, c.shown) << c.column;
+        if (c.column == 8) {
+            EXPECT_EQ(float(num::val(text)), float(c.value)) << text;
+        } else {
+            EXPECT_EQ(num::val(text), c.value) << text;
+        }
+    }
 }
 
 TEST(DataEditorInput, OnlyARowOfNineZerosIsEmpty) {

@@ -342,13 +342,13 @@ TEST(FittingRules, AFitWithoutResultSaysWhyAndFromWhereItSucceeds) {
 TEST(RateCalculator, ArrheniusAndEyringInBothUnits) {
     const double perMinute = 1.0 / 60.0;
     const auto a = vel::ArrheniusRate(1e10, 50000, 298.15, 1.0);
-    EXPECT_EQ(" 17.39476", vel::RateResultText(a, false));
-    EXPECT_EQ(" 17.39476", vel::RateResultText(a, true));
+    EXPECT_EQ("17.39476", vel::RateResultText(a, false));
+    EXPECT_EQ("17.39476", vel::RateResultText(a, true));
     const auto am = vel::ArrheniusRate(1e10, 50000, 298.15, perMinute);
-    EXPECT_EQ(" 17.39476", vel::RateResultText(am, false));
-    EXPECT_EQ(" .2899126", vel::RateResultText(am, true));
+    EXPECT_EQ("17.39476", vel::RateResultText(am, false));
+    EXPECT_EQ("0.2899126", vel::RateResultText(am, true));
     const auto e = vel::EyringRate(0, 50000, 298.15, 1.0);
-    EXPECT_EQ(" 10806.29", vel::RateResultText(e, true));
+    EXPECT_EQ("10806.29", vel::RateResultText(e, true));
     const auto em = vel::EyringRate(0, 50000, 298.15, perMinute);
     EXPECT_FUZZY(60 * e.kSec, em.k, 1e-12);
     for (const auto& bad : {vel::ArrheniusRate(1e10, 50000, 0, 1.0), vel::EyringRate(0, 50000, 0, 1.0),

@@ -44,7 +44,8 @@ QColor colorOf(int32_t v) { return plat::colorOfRgb(v); }
 int32_t valueOf(const QColor& c) { return vel::rgb(c.red(), c.green(), c.blue()); }
 
 // A range value as the range boxes show it: " 1.5", "-.25".
-QString rangeText(float v) { return QString::fromStdString(num::singleText(v)); }
+// as every box writes a number: a digit before the point
+QString rangeText(float v) { return QString::fromStdString(num::systemText(v, '.', 7)); }
 
 // Whole pixels; a half goes to the even neighbour, the rule of the program's whole-number conversions.
 long roundEven(double v) { return std::lrint(v); }

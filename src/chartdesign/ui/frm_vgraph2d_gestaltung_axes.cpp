@@ -28,7 +28,8 @@ using plat::ChartAxis;
 
 namespace {
 
-QString boxText(float v) { return QString::fromStdString(num::singleText(v)); }
+// as every box writes a number: a digit before the point
+QString boxText(float v) { return QString::fromStdString(num::systemText(v, '.', 7)); }
 
 
 } // namespace

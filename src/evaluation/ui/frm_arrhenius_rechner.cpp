@@ -14,7 +14,8 @@
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string single(double v) { return num::singleText(static_cast<float>(v)); }
+// as every box writes a number: a digit before the point
+std::string single(double v) { return num::systemText(static_cast<float>(v), '.', 7); }
 
 } // namespace
 

@@ -112,8 +112,9 @@ void frmCalcTangente::cmdCalc_Click() {
     }
     // A value that cannot be read off the spline shows as "Err", never as the last result.
     const vel::SplinePoint p = vel::SplineRateAt(ws, t);
-    txtyResult->setText(p.cOk ? q(num::singleText(static_cast<float>(p.c))) : "Err");
-    txtyStrichResult->setText(p.rOk ? q(num::singleText(static_cast<float>(p.r))) : "Err");
+    // as every box writes a number: a digit before the point
+    txtyResult->setText(p.cOk ? q(num::systemText(static_cast<float>(p.c), '.', 7)) : "Err");
+    txtyStrichResult->setText(p.rOk ? q(num::systemText(static_cast<float>(p.r), '.', 7)) : "Err");
     activate();
     txtX->setFocus();
 }

@@ -402,14 +402,17 @@ void frmDatedit::select(std::string_view control, int index) {
 
 char frmDatedit::separator() const { return ws_.DezimalKomma != 0 ? ',' : '.'; }
 
-QString frmDatedit::shown(const std::string& number) const {
-    return plat::withSeparator(QString::fromStdString(number), separator());
+QString frmDatedit::lambdaText() const {
+    return QString::fromStdString(num::systemText(static_cast<float>(ws_.LambdaInf), separator(), 7));
 }
 
 void frmDatedit::writeBox(QLineEdit* box, const QString& text) {
     const bool was = writing_;
     writing_ = true;
     box->setText(text);
+    // a number longer than the box shows from its first digit (sign, point, exponent
+    // follow on scrolling), not from its end as setText leaves it
+    box->setCursorPosition(0);
     writing_ = was;
 }
 
@@ -427,7 +430,7 @@ void frmDatedit::Form_Load() {
     // The change handlers take both back, so LambdaInf is held as a Single.
     writing_ = true;
     txtComment_->setPlainText(QString::fromStdString(ws.DatKommentar));
-    lambda_infin_->setText(shown(num::singleText(static_cast<float>(ws.LambdaInf))));
+    lambda_infin_->setText(lambdaText());
     titleText_ = vel::dataTitleText(ws.DatFile);
     if (ws.AnzMesspunkte <= 0) txtComment_->clear();
     writing_ = false;
@@ -490,7 +493,7 @@ void frmDatedit::rowPick(int row, int column, bool giveFocus) {
     AktZeile_ = row + 1;
     const vel::MessPunkt& p = ws_.ExpData[static_cast<std::size_t>(AktZeile_)];
     for (int i = 0; i < 9; ++i)
-        if (y(i)->isEnabled()) writeBox(y(i), shown(vel::inputBoxText(p, i + vel::kFirstValueColumn)));
+        if (y(i)->isEnabled()) writeBox(y(i), QString::fromStdString(vel::inputBoxText(p, i + vel::kFirstValueColumn, separator())));
     if (giveFocus && column >= vel::kFirstValueColumn && column <= vel::kLastValueColumn && y(column - 2)->isEnabled())
         y(column - 2)->setFocus();
     if (EditModus_ != 0) {
@@ -586,7 +589,7 @@ void frmDatedit::lambdaInfinChanged() {
         ctx_.app.msgs.msgBox(vel::OutOfRangeText(lambda_infin_->text().toStdString(), "lambda nach unendlicher Zeit"),
                              plat::Critical, " Ausführung nicht möglich ");
         writing_ = true;
-        lambda_infin_->setText(shown(num::singleText(static_cast<float>(ws_.LambdaInf))));
+        lambda_infin_->setText(lambdaText());
         writing_ = false;
         return;
     }
@@ -668,7 +671,7 @@ void frmDatedit::cellEntered(int row, int column, const QString& text, bool unch
     vel::MessPunkt& p = ws_.ExpData[static_cast<std::size_t>(row + 1)];
     if (unchanged) {
         // Enter on a cell left as it was keeps the value's own digits.
-        writeBox(y(column - 2), shown(vel::inputBoxText(p, column)));
+        writeBox(y(column - 2), QString::fromStdString(vel::inputBoxText(p, column, separator())));
     } else {
         const double v = num::val(text.toStdString());
         if (!vel::fitsCell(column, v)) {
@@ -734,6 +737,9 @@ void frmDatedit::cmdApply_Click() {
 
 void frmDatedit::OK_Click() {
     cmdApply_Click();
+    // The close takes the data over as this press just did: its question is
+    // not asked a second time.
+    appliedByOk_ = true;
     if (QMdiSubWindow* sub = subOf(this)) sub->close();
     else close();
 }
@@ -747,7 +753,7 @@ void frmDatedit::closeEvent(QCloseEvent* event) {
     setDataMenus(points);
     if (ctx_.main)
         if (QAction* b = ctx_.main->toolButton(8)) b->setEnabled(points);
-    cmdApply_Click();
+    if (!appliedByOk_) cmdApply_Click();
     ctx_.app.registry.unregisterForm(this);
     event->accept();
     if (QMdiSubWindow* sub = subOf(this)) sub->deleteLater();

@@ -122,7 +122,8 @@ private:
      *  separator per window, the input row's boxes included). */
     char separator() const;
     /** A number text of the program's form with the window's decimal sign. */
-    QString shown(const std::string& number) const;
+    /** lambda(inf) as its box shows it, written as the grid writes numbers. */
+    QString lambdaText() const;
     void yKey(int box, int& key);
     void lambdaInfinChanged();
     void commentChanged();
@@ -167,4 +168,5 @@ private:
     bool writing_ = false;       // the program writes a box: not the user's edit
     bool unitChanging_ = false;  // this editor's unit change is under way
     bool placed_ = false;
+    bool appliedByOk_ = false;   // "OK" has taken the data over: the close does not again
 };

@@ -76,7 +76,7 @@ QWidget* frmXYEdit::frame() const {
 // it write the same, so the window shows one.
 char frmXYEdit::decimalSep() const { return ws_.DezimalKomma ? ',' : '.'; }
 
-QString frmXYEdit::shown(const std::string& number) const { return plat::withSeparator(qs(number), decimalSep()); }
+QString frmXYEdit::shown(float v) const { return qs(num::systemText(v, decimalSep(), 7)); }
 
 void frmXYEdit::buildControls() {
     auto button = [this](const char* name, const QString& text, const QString& tip = {}) {
@@ -361,8 +361,8 @@ void frmXYEdit::selectRow(int row) {
     if (n == 0 || row < 0 || row >= n) return;
     AktZeile = row + 1;
     const PunktXY& p = XYPunkte[std::size_t(row)];
-    y[0]->setText(shown(num::singleText(p.x)));
-    y[1]->setText(shown(num::singleText(p.y)));
+    y[0]->setText(shown(p.x));
+    y[1]->setText(shown(p.y));
     if (EditModus) {
         R1->setTitle(QString("Editieren Zeile %1").arg(AktZeile));
         lblZeile->setText(QString(" Zeile %1").arg(AktZeile));
@@ -433,7 +433,7 @@ void frmXYEdit::cellEntered(int row, int col, const QString& text, bool unchange
     QLineEdit* box = y[col == kColX ? 0 : 1];
     if (unchanged) {
         // Enter on a cell left as it was keeps the value's own digits.
-        box->setText(shown(num::singleText(value)));
+        box->setText(shown(value));
         return;
     }
     const std::optional<float> v = xy::cellValue(text.toStdString());

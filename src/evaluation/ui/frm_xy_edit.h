@@ -100,8 +100,8 @@ private:
     /** First and last marked row (0-based); last < 0 when nothing is marked. */
     std::pair<int, int> markedRows() const;
     char decimalSep() const;
-    /** A number text of the program's form with the window's decimal sign. */
-    QString shown(const std::string& number) const;
+    /** A point's value as the boxes and the list write it ("0,622902"). */
+    QString shown(float v) const;
     QWidget* frame() const;
     bool saveXY();
 

@@ -35,9 +35,6 @@ frmCalcMolmasse::frmCalcMolmasse(DosmoState& state, QWidget* parent) : QWidget(p
     cmbInputFormel_->setInsertPolicy(QComboBox::NoInsert);
     cmbInputFormel_->setFont(fett);
     platziere(cmbInputFormel_, 1560, 1740, 4572, 330);
-    // The history never completes or changes what is typed: the formulas are
-    // case-strict, and "h2so4" is not H2SO4.
-    cmbInputFormel_->setCompleter(nullptr);
     // Keys reach the combo box first; it hands them to its line edit directly,
     // past any filter there, so Enter is judged on the combo box itself.
     cmbInputFormel_->installEventFilter(this);

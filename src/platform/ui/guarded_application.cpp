@@ -1,6 +1,7 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/messages.h"
+#include "platform/ui/typed_text_only.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,6 +31,7 @@ QString windowOf(QWidget* w) {
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    keepTypedTextOnly(receiver, event);
     if (!messages_) return QApplication::notify(receiver, event);
     // A menu runs its item after it has closed: which item it was is known only now.
     if (auto* menu = qobject_cast<QMenu*>(receiver))

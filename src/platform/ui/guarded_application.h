@@ -2,7 +2,8 @@
 // The application object of both programs. An exception that a handler lets
 // through would end the program in the event loop, and with it every unsaved
 // measurement and protocol row: here it is told in a message naming the
-// command, the window and the fault, and the program goes on.
+// command, the window and the fault, and the program goes on. It also keeps
+// every box to the characters typed (no completion from a history).
 #include <QApplication>
 #include <QPointer>
 

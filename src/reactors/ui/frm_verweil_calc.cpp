@@ -30,7 +30,8 @@ namespace {
 constexpr const char* kNotPossible = " Ausführung nicht möglich ";
 constexpr const char* kLightGreen = "background-color: #c0ffc0;";
 
-QString singleText(double v) { return QString::fromStdString(num::singleText(static_cast<float>(v))); }
+// as every box writes a number: a digit before the point
+QString singleText(double v) { return QString::fromStdString(num::systemText(static_cast<float>(v), '.', 7)); }
 
 } // namespace
 
@@ -193,7 +194,7 @@ void frmVerweilCalc::Form_Load() {
                     "Kesselzahl - weitere Kurven hinzufügen.");
     txttm->clear();
     // The box shows the number of tanks the captions and curves use.
-    txtNKask->setText(QString::fromStdString(num::singleText(ws.NVerweil)));
+    txtNKask->setText(singleText(ws.NVerweil));
     VGesamt = 0.05f;
     txtVR->setText(singleText(VGesamt));
     VPunkt = 0.004f;

@@ -33,7 +33,8 @@ constexpr const char* kNotPossible = " Ausführung nicht möglich ";
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QLineEdit* e) { return e->text().toStdString(); }
 double valueOf(const QLineEdit* e) { return num::val(s(e)); }
-QString plain(float v) { return q(num::singleText(v)); }
+// as every box writes a number: a digit before the point
+QString plain(float v) { return q(num::systemText(v, '.', 7)); }
 
 void setBold(QWidget* w, bool bold) {
     QFont f = w->font();

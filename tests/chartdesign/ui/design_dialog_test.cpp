@@ -181,7 +181,7 @@ TEST_F(DesignDialogTest, PagesShowOneAtATimeAndTheDialogFitsEach) {
 TEST_F(DesignDialogTest, RangePageRefusesABadRangeAndAppliesAGoodOne) {
     w->mnuCoord_Click();
     ASSERT_EQ(dlg->shownPage(), 6);
-    EXPECT_EQ(dlg->coord[2].text(), " 50") << "boxes show the range as the number form with a leading blank";
+    EXPECT_EQ(dlg->coord[2].text(), "50") << "boxes show the range as every box writes a number";
 
     setRangeBoxes(dlg->coord, " 5", " 5", " 0", " 1");
     dlg->cmdCoord_OK->click();
@@ -189,8 +189,8 @@ TEST_F(DesignDialogTest, RangePageRefusesABadRangeAndAppliesAGoodOne) {
     EXPECT_EQ(msg.last().text, "Untere Grenze muss kleiner als obere Grenze sein");
     EXPECT_EQ(msg.last().title, "EINGABE-FEHLER");
     EXPECT_EQ(msg.last().style & 0x70, plat::Critical);
-    EXPECT_EQ(dlg->coord[1].text(), " 0");
-    EXPECT_EQ(dlg->coord[2].text(), " 50");
+    EXPECT_EQ(dlg->coord[1].text(), "0");
+    EXPECT_EQ(dlg->coord[2].text(), "50");
     EXPECT_EQ(ws.Graf.xmax, 50);
     EXPECT_EQ(dlg->shownPage(), 6) << "the page stays open";
 
@@ -218,7 +218,7 @@ TEST_F(DesignDialogTest, RangePageRefusesABadRangeAndAppliesAGoodOne) {
     EXPECT_EQ(chart().y(1, 25, 1), -0.25);
     EXPECT_EQ(chart().x(1, 25, 2), 12);
     EXPECT_EQ(chart().y(1, 25, 2), 2);
-    EXPECT_EQ(dlg->txtXGridValue->text(), " 2.5") << "the spacing is automatic for the new range";
+    EXPECT_EQ(dlg->txtXGridValue->text(), "2.5") << "the spacing is automatic for the new range";
 }
 
 TEST_F(DesignDialogTest, RangeBeyondWhatTheBoxesHoldIsRefusedNamingTheBox) {
@@ -261,8 +261,8 @@ TEST_F(DesignDialogTest, RangeTabClosesTheDialogInBothCases) {
     dlg->cmdTabCoord_OK->click();
     EXPECT_EQ(msg.last().title, "EINGABE-FEHLER");
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(dlg->Tabcoord[1].text(), " 0");
-    EXPECT_EQ(dlg->Tabcoord[2].text(), " 50");
+    EXPECT_EQ(dlg->Tabcoord[1].text(), "0");
+    EXPECT_EQ(dlg->Tabcoord[2].text(), "50");
 
     dlg->mnuDesignMore_Click();
     setRangeBoxes(dlg->Tabcoord, " 0", " 100", " 0", " 10");
@@ -281,8 +281,8 @@ TEST_F(DesignDialogTest, AutomaticScalingShowsTheChartsStepsManualTakesTheBoxes)
                           dlg->txtYTickValue, dlg->txtXZiffValue, dlg->txtYZiffValue};
     dlg->optScalingButton[0]->click();
     for (QLineEdit* b : boxes) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_EQ(dlg->txtXGridValue->text(), " 10");
-    EXPECT_EQ(dlg->txtYTickValue->text(), " .2");
+    EXPECT_EQ(dlg->txtXGridValue->text(), "10");
+    EXPECT_EQ(dlg->txtYTickValue->text(), "0.2");
     EXPECT_EQ(chart().gridStep(ChartAxis::X), 0) << "the chart stays automatic";
 
     dlg->optScalingButton[1]->click();
@@ -309,7 +309,7 @@ TEST_F(DesignDialogTest, AutomaticScalingShowsTheChartsStepsManualTakesTheBoxes)
     w->mnuCoord_Click();
     setRangeBoxes(dlg->coord, " 0", " 5", " 0", " 1");
     dlg->cmdCoord_OK->click();
-    EXPECT_EQ(dlg->txtXGridValue->text(), " 1");
+    EXPECT_EQ(dlg->txtXGridValue->text(), "1");
     EXPECT_FALSE(dlg->txtXGridValue->isEnabled());
     EXPECT_EQ(int(dlg->optScaling), 1);
 }
@@ -334,7 +334,7 @@ TEST_F(DesignDialogTest, LogButtonsToggleEachAxisAndRefuseARangeReachingZero) {
     chart().setAxisRange(ChartAxis::X, 0.1, 1000);
     dlg->cmdXLog->click();
     EXPECT_TRUE(chart().logarithmic(ChartAxis::X));
-    EXPECT_EQ(dlg->txtXGridValue->text(), " 1") << "one decade";
+    EXPECT_EQ(dlg->txtXGridValue->text(), "1") << "one decade";
     // With a log x axis a range reaching 0 is refused as well.
     w->mnuCoord_Click();
     setRangeBoxes(dlg->coord, " 0", " 10", " 0", " 1");
@@ -347,7 +347,7 @@ TEST_F(DesignDialogTest, OriginAndNumberOptionsPlaceTheAxes) {
     dlg->mnuDesignMore_Click();
     dlg->tabDesignCurrent = 7;
     EXPECT_FALSE(dlg->fraOrigin->isVisible());
-    EXPECT_EQ(dlg->txtXOrigin->text(), " 0") << "filled by the chart window's load";
+    EXPECT_EQ(dlg->txtXOrigin->text(), "0") << "filled by the chart window's load";
     dlg->optStandardOrigin[1]->click();
     EXPECT_TRUE(dlg->fraOrigin->isVisible());
     EXPECT_EQ(chart().origin(ChartAxis::X), plat::Origin::AtMinimum);
@@ -486,7 +486,7 @@ TEST_F(DesignDialogTest, AChartFileBringsBackCurvesPointsTextsAndRange) {
     EXPECT_TRUE(w->mnuSubDelPoints[3]->isEnabled());
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(QString::fromStdString(ws.OC2Dir), dir.path() + "/");
-    EXPECT_EQ(dlg->txtXGridValue->text(), " 10");
+    EXPECT_EQ(dlg->txtXGridValue->text(), "10");
 }
 
 // An imported chart shows on every page before the user touches one, and the
@@ -557,7 +557,7 @@ TEST_F(DesignDialogTest, AnImportedChartShowsOnEveryPage) {
     EXPECT_TRUE(dlg->chkLabelFrame->isChecked());
     EXPECT_EQ(dlg->swatch(dlg->cmdLabelFColor), QColor(Qt::blue));
     EXPECT_EQ(dlg->Tabcoord[2].text(), dlg->coord[2].text());
-    EXPECT_EQ(dlg->Tabcoord[2].text(), " 40");
+    EXPECT_EQ(dlg->Tabcoord[2].text(), "40");
     EXPECT_TRUE(dlg->optOrientYAxText[0]->isChecked());
     // Pages 2 and 3 hold the loaded curve and set.
     EXPECT_EQ(dlg->txtLegend[1], "Edukt A");

@@ -12,7 +12,11 @@
 #include "platform/ui/screen.h"
 #include "reactors/ui/sim_windows.h"
 #include "shared/data_file.h"
+#include "platform/numtext.h"
+#include "platform/ui/number_box.h"
 #include "support/temp_dir.h"
+#include "support/ui/one_separator.h"
+#include "support/ui/system_decimal.h"
 #include "support/ui/real_app.h"
 
 #include <QAction>
@@ -28,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,7 +187,7 @@ TEST_F(DataEditorWindowTest, NewOpensTheEmptyEditorAndTypedRowsBecomePoints) {
     ed->grid()->setCurrentIndex(ed->model()->index(1, 2));
     ed->rowPick(1, 2);
     ed->optInputMode(1)->click();
-    EXPECT_EQ(ed->y(0)->text(), " 10");
+    EXPECT_EQ(ed->y(0)->text(), "10");
     ed->y(0)->setText("20");
     ed->button("OKinput")->click();
     EXPECT_EQ(ws.AnzMesspunkte, 3);
@@ -217,7 +222,7 @@ TEST_F(DataEditorWindowTest, CellsShowTheirTextAndPointsKeepTheirDigits) {
     EXPECT_EQ(cell(0, 2), QString("0") + QChar(sep) + "1234568");
     EXPECT_EQ(ed->model()->index(1, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     // the input row gets the whole value, with the grid's separator
-    EXPECT_EQ(ed->y(0)->text(), QString(" ") + QChar(sep) + "1234567891") << "the input row gets the whole value";
+    EXPECT_EQ(ed->y(0)->text(), QString("0") + QChar(sep) + "1234567891") << "the input row gets the whole value, as the grid writes it";
 
     // a paste into other rows, a sort and a save leave the unedited time whole
     QGuiApplication::clipboard()->setText("5\t0.1\r\n");
@@ -233,6 +238,66 @@ TEST_F(DataEditorWindowTest, CellsShowTheirTextAndPointsKeepTheirDigits) {
     EXPECT_EQ(ws.ExpGeaendert, 0);
     EXPECT_EQ(ws.ExpData[2].t, 0.1234567891);
     EXPECT_EQ(editor()->windowTitle(), " Experimentelle Daten, Editieren von Messpunkten  (roh.VE3)");
+}
+
+// The input row shows a point's numbers with every digit the point holds
+// (it cut a typed 0,12345678901234567 to 15 digits, and taking the row in
+// again changed the point), from their first digit, whole within the
+// columns' 14 characters, and as the list writes them (a digit before the
+// separator): a number typed or loaded comes back into the row as it is,
+// and taking the row in again changes nothing.
+TEST_F(DataEditorWindowTest, TheInputRowShowsAndKeepsEveryDigitOfAPoint) {
+    const vel::MessPunkt loaded[] = {pt(-1.23456789012345E-100, 0.622902, 298.15), pt(123456789.012345, 1.5E-07, 0, 0.0001234567)};
+    frmDatedit* ed = openWith({loaded[0], loaded[1]});
+    ASSERT_NE(ed, nullptr);
+    ws.LambdaInf = 0.25;
+    main->unloadForm(frmDatedit::kName);
+    main->item("mnuEditDat")->trigger();
+    ed = editor();
+    ASSERT_NE(ed, nullptr);
+    ed->optInputMode(0)->click(); // a new point
+    const QString typed[] = {"0,12345678901234567", "0,98765432109876543"};
+    for (int i = 0; i < 2; ++i) {
+        ed->y(i)->setFocus();
+        ed->y(i)->selectAll();
+        ed->y(i)->del();
+        QTest::keyClicks(ed->y(i), typed[i]);
+        EXPECT_EQ(ed->y(i)->text().size(), typed[i].size()) << "every key typed is in the box";
+    }
+    ed->button("OKinput")->click();
+    ASSERT_EQ(ws.AnzMesspunkte, 3);
+    EXPECT_EQ(ws.ExpData[3].t, num::val("0.12345678901234567"));
+    EXPECT_EQ(ws.ExpData[3].c[1], num::val("0.98765432109876543"));
+
+    const int columns[] = {2, 3, 9, 10};  // t, c(A), T, k
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row + 1);
+        const vel::MessPunkt before = ws.ExpData[static_cast<std::size_t>(row + 1)];
+        ed->optInputMode(1)->click();
+        ed->rowPick(row, 2);
+        testing_support::expectLeadingDigitInBoxes(ed, "row picked");
+        testing_support::expectOneSeparator(ed, "row picked");
+        for (int column : columns) {
+            QLineEdit* box = ed->y(column - 2);
+            if (box->text().size() <= 14) {
+                EXPECT_TRUE(plat::showsWholeText(box)) << column << ": " << box->text().toStdString();
+            }
+            EXPECT_EQ(box->cursorPosition(), 0) << "the number shows from its first digit";
+        }
+        EXPECT_EQ(num::val(ed->y(0)->text().toStdString()), before.t) << ed->y(0)->text().toStdString();
+        EXPECT_EQ(num::val(ed->y(1)->text().toStdString()), before.c[1]) << ed->y(1)->text().toStdString();
+        if (ed->y(8)->isEnabled()) {
+            EXPECT_EQ(num::val(ed->y(8)->text().toStdString()), before.k) << ed->y(8)->text().toStdString();
+        }
+        // taken in again as it stands
+        ed->button("OKinput")->click();
+        const vel::MessPunkt& after = ws.ExpData[static_cast<std::size_t>(row + 1)];
+        EXPECT_EQ(after.t, before.t);
+        EXPECT_EQ(after.c[1], before.c[1]);
+        EXPECT_EQ(after.T, before.T);
+        EXPECT_EQ(after.k, before.k);
+    }
+    EXPECT_EQ(ed->lambdaInfin()->text().toStdString(), testing_support::sysDec("0.25"));
 }
 
 TEST_F(DataEditorWindowTest, EnterInACellStoresTheValueAndLeavingDoesNot) {
@@ -589,18 +654,41 @@ TEST_F(DataEditorWindowTest, OkAppliesClosesAndRemembersThePlace) {
     EXPECT_TRUE(main->item("mnuEditDat")->isEnabled());
 }
 
-TEST_F(DataEditorWindowTest, OkWarnsTwiceAboutNonIsothermalTimesAndStillCloses) {
-    ws.ArrhA = 7;
-    frmDatedit* ed = openWith({pt(0, 1, 300), pt(50, 0.5, 300), pt(0, 1, 310), pt(40, 0.4, 310)});
-    ASSERT_NE(ed, nullptr);
-    msgs.answers = {plat::AnsNo, plat::AnsYes};
-    ed->button("OK")->click();
-    QApplication::processEvents();
-    EXPECT_EQ(std::count_if(msgs.shown.begin(), msgs.shown.end(),
-                            [](const auto& b) { return b.title == " Warnung für nicht-isothermes Fitting "; }),
-              2);
-    EXPECT_EQ(editor(), nullptr) << "Yes does not keep the window open";
-    EXPECT_EQ(ws.ArrhA, 100) << "No went on with the start values of the non-isothermal fit";
+// Non-isothermal data of two temperatures with a largest t of 50: each way of
+// taking the data over asks the warning once, whatever the answer ("OK,
+// Übernehmen und Schließen" asked it twice, once itself and once by the close).
+TEST_F(DataEditorWindowTest, EveryWayOfApplyingAsksTheNonIsothermalWarningOnce) {
+    enum How { Ok, Apply, CloseBox };
+    const struct {
+        How how;
+        plat::MsgAnswer answer;
+        bool closes;
+        int arrhA;  // No goes on with the start values of the non-isothermal fit
+    } cases[] = {{Ok, plat::AnsNo, true, 100},     {Ok, plat::AnsYes, true, 7},      {Apply, plat::AnsNo, false, 100},
+                 {Apply, plat::AnsYes, false, 7}, {CloseBox, plat::AnsNo, true, 100}, {CloseBox, plat::AnsYes, true, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.how)) + (c.answer == plat::AnsYes ? ", Yes" : ", No"));
+        ws.ArrhA = 7;
+        frmDatedit* ed = openWith({pt(0, 1, 300), pt(50, 0.5, 300), pt(0, 1, 310), pt(40, 0.4, 310)});
+        ASSERT_NE(ed, nullptr);
+        msgs.shown.clear();
+        msgs.answers = {c.answer, c.answer};
+        if (c.how == Ok) ed->button("OK")->click();
+        else if (c.how == Apply) ed->button("cmdApply")->click();
+        else ed->parentWidget()->close();
+        QApplication::processEvents();
+        EXPECT_EQ(std::count_if(msgs.shown.begin(), msgs.shown.end(),
+                                [](const auto& b) { return b.title == " Warnung für nicht-isothermes Fitting "; }),
+                  1);
+        EXPECT_EQ(editor() == nullptr, c.closes);
+        EXPECT_EQ(ws.ArrhA, c.arrhA);
+        if (editor()) {
+            msgs.answers = {plat::AnsNo};
+            editor()->parentWidget()->close();
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(editor(), nullptr);
+    }
 }
 
 TEST_F(DataEditorWindowTest, ScreenshotWithTwentyPointsSomeExcluded) {

@@ -1623,17 +1623,17 @@ TEST_F(FittingWindowTest, ArrheniusAndEyringCalculator) {
     auto* calc = registry.formAs<frmArrheniusRechner>(frmArrheniusRechner::kName);
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(calc->windowTitle(), "Arrhenius-Rechner");
-    EXPECT_EQ(calc->txtInpArrh(0)->text(), " 0");
+    EXPECT_EQ(calc->txtInpArrh(0)->text(), "0");
     EXPECT_EQ(calc->txtInpArrh(2)->text(), "298.15");
     EXPECT_EQ(calc->lblkEinheit->text(), "((mol/L)^(1-n))/s");
     calc->txtInpArrh(0)->setText("1E10");
     calc->txtInpArrh(1)->setText("50000");
     calc->cmdCalc->click();
-    EXPECT_EQ(calc->txtkResult->text(), " 17.39476");
-    EXPECT_EQ(calc->txtksecResult->text(), " 17.39476");
+    EXPECT_EQ(calc->txtkResult->text(), "17.39476");
+    EXPECT_EQ(calc->txtksecResult->text(), "17.39476");
     ws.ZeitEinheit = "min";
     calc->cmdCalc->click();
-    EXPECT_EQ(calc->txtksecResult->text(), " .2899126");
+    EXPECT_EQ(calc->txtksecResult->text(), "0.2899126");
     calc->txtInpArrh(2)->setText("0");
     calc->cmdCalc->click();
     EXPECT_EQ(calc->txtkResult->text(), "Err");
@@ -1642,7 +1642,7 @@ TEST_F(FittingWindowTest, ArrheniusAndEyringCalculator) {
     main->showModelWindow();
     calc->activate();
     EXPECT_EQ(calc->txtInpArrh(2)->text(), "298.15");
-    EXPECT_EQ(calc->txtInpArrh(0)->text(), " 0");
+    EXPECT_EQ(calc->txtInpArrh(0)->text(), "0");
     EXPECT_TRUE(calc->txtkResult->text().isEmpty());
 
     ws.ZeitEinheit = "s";
@@ -1651,10 +1651,10 @@ TEST_F(FittingWindowTest, ArrheniusAndEyringCalculator) {
     calc = registry.formAs<frmArrheniusRechner>(frmArrheniusRechner::kName);
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(calc->windowTitle(), "Eyring-Rechner");
-    EXPECT_EQ(calc->txtInpArrh(3)->text(), " 2.083644E+10");
+    EXPECT_EQ(calc->txtInpArrh(3)->text(), "2.083644E+10");
     calc->txtInpArrh(1)->setText("50000");
     calc->cmdCalc->click();
-    EXPECT_EQ(calc->txtksecResult->text(), " 10806.29");
+    EXPECT_EQ(calc->txtksecResult->text(), "10806.29");
     EXPECT_EQ(ws.hAkt, 50000);
     if (const char* out = std::getenv("VELORAN_GRAB_DIR")) main->grab().save(QString(out) + "/eyring_calculator.png");
 }

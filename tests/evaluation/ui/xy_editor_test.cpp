@@ -11,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "support/ui/beside_the_loop.h"
 #include "support/ui/loop_until.h"
+#include "support/ui/one_separator.h"
 #include "support/ui/paint_counter.h"
 #include "support/ui/takes_input.h"
 #include "support/ui/real_app.h"
@@ -252,6 +253,47 @@ TEST_F(XYEditorTest, CellsTakeATypedValueOnEnterAndTheGridKeysWork) {
     EXPECT_EQ(msgs.last().text, "Zeilen 1 bis 2 wirklich entfernen?");
     EXPECT_TRUE(w->points().empty());
     EXPECT_EQ(cell(w, 0, 2), "leere Liste");
+}
+
+// Whichever writer fills the input row (the row picked, a cell left as it
+// was with Enter, a conversion), its boxes write the number as the list
+// beside them does: a digit before the separator ("0,622902", never " ,622902").
+TEST_F(XYEditorTest, TheInputRowWritesItsNumbersAsTheListDoes) {
+    frmXYEdit* w = open();
+    QApplication::clipboard()->setText(QString::fromStdString(testing_support::sysDec("0.5\t0.622902\r\n-0.25\t-0.75\r\n")));
+    w->cmdClipEinfuegen->click();
+    ASSERT_EQ(w->points().size(), 2u);
+    auto look = [w](const std::string& what) {
+        testing_support::expectLeadingDigitInBoxes(w, what);
+        testing_support::expectOneSeparator(w, what);
+    };
+    clickCell(w, 0, 3);
+    look("row 1 picked");
+    EXPECT_EQ(w->y[1]->text().toStdString(), testing_support::sysDec("0.622902"));
+    EXPECT_EQ(cell(w, 0, 3), w->y[1]->text()) << "the box shows what the list shows";
+    clickCell(w, 1, 2);
+    look("row 2 picked");
+    EXPECT_EQ(w->y[0]->text().toStdString(), testing_support::sysDec("-0.25"));
+
+    // Enter on a cell left as it was
+    clickCell(w, 0, 3);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(w->Grid, &f2);
+    ASSERT_NE(w->Grid->cellEditor(), nullptr);
+    typeKeys(w->Grid->cellEditor(), "\r");
+    look("a cell left as it was");
+    EXPECT_EQ(w->y[1]->text().toStdString(), testing_support::sysDec("0.622902"));
+
+    // y = y * W, then the row picked again
+    w->cmdManip->click();
+    w->optManip[2]->click();
+    w->txtW->selectAll();
+    w->txtW->del();
+    typeKeys(w->txtW, "0.5");
+    w->cmdExecManip->click();
+    clickCell(w, 0, 3);
+    look("converted");
+    EXPECT_EQ(w->y[1]->text().toStdString(), testing_support::sysDec("0.311451"));
 }
 
 TEST_F(XYEditorTest, TheContextMenuSetsMarkedCellsToZeroAndCopiesThem) {

@@ -9,6 +9,7 @@
 #include "labcalc/ui/frm_gemische.h"
 #include "labcalc/ui/frm_units.h"
 #include "labcalc/ui/mdi_dosmo.h"
+#include "platform/numtext.h"
 #include "platform/ui/number_box.h"
 #include "support/scripted_messages.h"
 
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -380,6 +382,36 @@ TEST_F(Dosmo, MolarMassKeysReachTheFormulaBox) {
     EXPECT_EQ(m->txtMolmasse()->text(), " 18.01528");
     taste(box, Qt::Key_X, "\x18", Qt::ControlModifier); // cutting edits the formula
     EXPECT_EQ(m->txtMolmasse()->text(), "<>");
+}
+
+// A prefix of a formula in the history, typed key by key as the keyboard
+// delivers it, is computed as typed: nothing of the history is completed into it.
+TEST_F(Dosmo, APrefixOfAHistoryFormulaIsComputedAsTyped) {
+    // the atomic masses the table gives (IUPAC 2005)
+    const double H = 1.00794, C = 12.0107, O = 15.9994, S = 32.065;
+    const struct {
+        const char* earlier;
+        const char* typed;
+        double mass;
+    } cases[] = {{"H2SO4", "H2S", 2 * H + S}, {"CO2", "CO", C + O}, {"CH3OH", "CH3", C + 3 * H}, {"H2O2", "H2O", 2 * H + O}};
+    frmCalcMolmasse* m = molmasse();
+    QComboBox* box = m->cmbInputFormel();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get())) << "keys go to the box with the focus";
+    box->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, c.earlier);
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_GE(box->findText(c.earlier), 0) << "the history offers the earlier formula";
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->currentText().toStdString(), c.typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->currentText().toStdString(), c.typed);
+        EXPECT_EQ(m->txtMolmasse()->text().toStdString(), num::singleText(static_cast<float>(c.mass)));
+    }
 }
 
 TEST_F(Dosmo, AtomTableWindow) {

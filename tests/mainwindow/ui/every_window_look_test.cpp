@@ -1,7 +1,8 @@
 // Every window of VELORAN as it opens in the program on a 1600 x 1000 screen,
 // in the states a user brings it to, in the system's font and in one a point
 // larger: each caption and value shows whole, nothing covers it, and the
-// window lies inside the main window or on the screen. The suite runs in the
+// window lies inside the main window or on the screen; every box writes a
+// digit before its decimal sign. The suite runs in the
 // C and in a German locale, so both number forms are looked at. With
 // VELORAN_GRAB_DIR set the pictures are written there.
 #include "chart/ui/frm_vgraph2d.h"
@@ -109,6 +110,7 @@ protected:
         ASSERT_TRUE(frame->isVisible()) << name;
         testing_support::expectControlsWhole(frame, name);
         testing_support::expectOneSeparator(frame, name);
+        testing_support::expectLeadingDigitInBoxes(frame, name);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
             EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(sub->geometry()))
                 << name << " lies inside the main window: " << sub->geometry().x() << "," << sub->geometry().y() << " "

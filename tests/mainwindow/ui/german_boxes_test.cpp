@@ -66,6 +66,8 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,7 +94,7 @@ void typeInto(QLineEdit* box, const QString& text) {
     box->setFocus();
     box->selectAll();
     key(box, Qt::Key_Backspace, Qt::NoModifier, "\b");
-    for (QChar c : text) key(box, 0, Qt::NoModifier, QString(c));
+    QTest::keyClicks(box, text);
 }
 
 /** Replaces the box's text by a paste (Ctrl+V) of `text`. */
@@ -144,7 +146,9 @@ struct Kept {
  *  (`nextOf` the value expected there, the value itself when empty);
  *  `beyond` is a value the box cannot hold, `refusedShown` the window's own
  *  sign of a refusal besides a message or a beep, `named` what a message of
- *  the refusal names, and `kept` what the window keeps of the refused value. */
+ *  the refusal names, and `kept` what the window keeps of the refused value;
+ *  `storedOf` is the value stored for a number typed (the number itself when
+ *  empty), for a prefix of an earlier entry. */
 struct BoxCase {
     const char* name;
     std::function<QWidget*()> open;
@@ -161,7 +165,16 @@ struct BoxCase {
     std::function<bool(QWidget*)> refusedShown = {};
     const char* named = nullptr;
     Kept kept = {};
+    std::function<double(double)> storedOf = {};
 };
+
+/** The longest proper prefix of `text` that ends in a digit 1..9 (a number
+ *  other than the entry's, and not 0); empty when there is none. */
+QString prefixOf(const QString& text) {
+    for (qsizetype n = text.size() - 1; n > 0; --n)
+        if (text[n - 1] >= '1' && text[n - 1] <= '9') return text.left(n);
+    return {};
+}
 
 /** The x-y editor's last point; NaN while it holds none. */
 struct XY {
@@ -175,23 +188,45 @@ XY lastXY(QWidget* w) {
 /** Runs the entries of one box; `msgs` records the boxes the windows show. */
 void runCase(const BoxCase& c, testing_support::ScriptedMessages& msgs, const std::function<QWidget*()>& chart) {
     SCOPED_TRACE(c.name);
-    const struct {
-        const char* how;
-        const char* text;
+    struct Entry {
+        std::string how;
+        QString text;
         double value;
         bool paste;
-    } entries[] = {{"typed with a comma", c.comma, c.commaValue, false},
-                   {"typed with a point", c.point, c.pointValue, false},
-                   {"pasted with a comma", c.comma, c.commaValue, true}};
-    for (const auto& e : entries) {
-        if (!e.text) break; // a box of whole numbers: only the value beyond it
-        SCOPED_TRACE(std::string(e.how) + ": " + e.text);
-        QWidget* w = c.open();
+        bool sameWindow = false; // typed into the window of the entry before, where its box has a history
+    };
+    std::vector<Entry> entries;
+    if (c.comma) { // a box of whole numbers: only the value beyond it
+        entries = {{"typed with a comma", QString::fromUtf8(c.comma), c.commaValue, false},
+                   {"typed with a point", QString::fromUtf8(c.point), c.pointValue, false},
+                   {"pasted with a comma", QString::fromUtf8(c.comma), c.commaValue, true}};
+        // A prefix of an earlier entry, typed key by key, is taken as typed:
+        // a box with a history completes nothing of it.
+        for (const char* earlier : {c.comma, c.point}) {
+            const QString p = prefixOf(QString::fromUtf8(earlier));
+            if (p.isEmpty()) continue;
+            const double read = shownNumber(p);
+            entries.push_back({std::string("a prefix of \"") + earlier + "\" typed", p, c.storedOf ? c.storedOf(read) : read, false, true});
+        }
+    }
+    // a box with a history (a combo box's) keeps its window for the prefixes
+    QPointer<QWidget> last;
+    QPointer<QLineEdit> lastBox;
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.how + ": " + e.text.toStdString());
+        const bool keep = e.sameWindow && last && last->isVisible() && lastBox &&
+                          qobject_cast<QComboBox*>(lastBox->parentWidget());
+        QWidget* w = keep ? last.data() : c.open();
+        last = w;
         ASSERT_NE(w, nullptr);
         QLineEdit* box = c.box(w);
         ASSERT_NE(box, nullptr);
+        lastBox = box;
         msgs.shown.clear();
-        (e.paste ? pasteInto : typeInto)(box, QString::fromUtf8(e.text));
+        (e.paste ? pasteInto : typeInto)(box, e.text);
+        if (!e.paste) {
+            EXPECT_EQ(shownNumber(box->text()), shownNumber(e.text)) << "the box holds the number typed: " << box->text().toStdString();
+        }
         c.accept(w);
         EXPECT_TRUE(msgs.shown.empty()) << (msgs.shown.empty() ? "" : msgs.last().title + ": " + msgs.last().text);
         EXPECT_FLOAT_EQ(float(c.stored(w)), float(e.value));
@@ -259,6 +294,10 @@ protected:
         };
         main->startUp(dir.path().toStdString(), {});
         ASSERT_NE(ws.DezimalKomma, 0) << "the start-up finds the decimal comma";
+        // keys go to the box with the focus, as a user's do (a box's history
+        // completes only there)
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     }
     void TearDown() override {
         main.reset();
@@ -597,14 +636,16 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
          [this] { return shownNumber(form<frmXYEdit>()->Grid->model()->index(0, 3).data().toString()); }, {}, "1E40", {}, "den y-Wert"},
         {"x-y editor: W", converted, [](QWidget* w) { return as<frmXYEdit>(w)->txtW; }, "2,5", 5, "0.5", 1,
          [](QWidget* w) { as<frmXYEdit>(w)->cmdExecManip->click(); },
-         [](QWidget* w) { return lastXY(w).y; }, {}, {}, "1E400", {}, "den Faktor W"},
+         [](QWidget* w) { return lastXY(w).y; }, {}, {}, "1E400", {}, "den Faktor W", Kept{},
+         [](double w) { return 2 * w; }},
         {"spline calculator: t", spline, [](QWidget* w) { return as<frmCalcTangente>(w)->txtX; }, "2,5", 2.5, "7.5", 7.5,
          [](QWidget* w) { as<frmCalcTangente>(w)->cmdCalc->click(); },
          [this](QWidget* w) {
              // the time read is the one whose spline value the window shows
              const double c = shownNumber(as<frmCalcTangente>(w)->txtyResult->text());
-             for (double t : {2.5, 7.5})
-                 if (float(vel::SplineRateAt(ws, t).c) == float(c)) return t;
+             for (double t : {2.5, 7.5, 2.0, 7.0}) // the entries and their prefixes
+                 if (shownNumber(QString::fromStdString(num::systemText(float(vel::SplineRateAt(ws, t).c), '.', 7))) == c)
+                     return t;
              return std::nan("");
          },
          {}, {}, "1E40", {}, "die Zeit t"},
@@ -622,7 +663,8 @@ std::vector<BoxCase> GermanVeloranBoxes::evaluationCases() {
          arrheniusOf(2), "1E400", errShown, "für T ", Kept::boxOnly()},
         {"single-point calculator: t", singlePoint, [](QWidget* w) { return as<frmVGraphCalc>(w)->txtX; }, "2,5", 2.5,
          "7.5", 7.5, [](QWidget* w) { as<frmVGraphCalc>(w)->cmdGraphCalcExec->click(); },
-         [](QWidget* w) { return -std::log(shownNumber(as<frmVGraphCalc>(w)->lblResult[0]->text())) / 0.1; }, {}, {},
+         // (the time whose c(A) = e^(-0.1 t) the window shows to seven digits)
+         [](QWidget* w) { return std::round(-std::log(shownNumber(as<frmVGraphCalc>(w)->lblResult[0]->text())) / 0.1 * 1e4) / 1e4; }, {}, {},
          "1E40", {}, "die Zeit t"},
         {"residence time: V", residence, [](QWidget* w) { return as<frmVerweilCalc>(w)->txtVR; }, "0,25", 0.25, "1.5",
          1.5, drawE, [](QWidget* w) { return double(as<frmVerweilCalc>(w)->VGesamt); }, tm,
@@ -712,8 +754,8 @@ std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
          "2,5", 2.5, "3.5", 3.5, [dlg](QWidget* w) { dlg(w)->cmdPrint->click(); },
          [dlg](QWidget* w) { return vel::CentimetreValue(dlg(w)->txtLeft_in_cm->text().toStdString()); }, {}, {},
          "1E40", {}, "Rand links", Kept::boxOnly()},
-        {"blood alcohol: r (man)", bak, [](QWidget* w) { return as<frmBlutalkohol>(w)->txt_r0; }, "0,75", 0.75, "0.69",
-         0.69, drawBak, [this](QWidget*) { return double(ws.BAKr); }, {}, {}, "1E40", {}, "den Verteilungsfaktor r (Mann)"},
+        {"blood alcohol: r (man)", bak, [](QWidget* w) { return as<frmBlutalkohol>(w)->txt_r0; }, "0,75", 0.75, "0.78",
+         0.78, drawBak, [this](QWidget*) { return double(ws.BAKr); }, {}, {}, "1E40", {}, "den Verteilungsfaktor r (Mann)"},
         {"blood alcohol: beta60", bak, [](QWidget* w) { return as<frmBlutalkohol>(w)->txtb60; }, "0,12", 0.12, "0.18",
          0.18, drawBak, [this](QWidget*) { return double(ws.BAKbeta60); }, {}, {}, "1E40", {}, "beta60"},
         {"blood alcohol: glass volume (whole mL)", bak, glass(true), nullptr, 0, nullptr, 0, drawBak,
@@ -737,6 +779,8 @@ protected:
         w = std::make_unique<MDIDosmo>(s, msgs, nullptr, dir.path().toStdString());
         w->setProgrammEnde([] {});
         w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         ASSERT_NE(s.DezimalKomma, 0) << "the start finds the decimal comma";
     }
     frmGemische* mixture(int menu, const char* volume = nullptr) {

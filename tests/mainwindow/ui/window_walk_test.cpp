@@ -60,6 +60,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 #include <array>
@@ -227,6 +228,10 @@ class Program : protected testing_support::WholeVeloran {
 public:
     Program() {
         startVeloran();
+        // keys go to the box with the focus, as a user's do (a box's history
+        // completes only there)
+        main->activateWindow();
+        QTest::qWaitForWindowActive(main.get());
         // A second program started in the same folder on the same day: it
         // chose the same first free protocol name.
         other_.ProgramFolder = vel::ProtFolder(ws);
@@ -459,14 +464,21 @@ private:
         for (const char* b : {"cmdCalcBatch", "cmdCalcRohr", "cmdCalc", "cmdStart"})
             if (auto* button = w->controlAs<QPushButton>(b)) return click(button);
     }
-    /** Replaces a box's text by typing, as a user does. */
-    static void typeInto(QLineEdit* box, const QString& text) {
+    /** Replaces a box's text by typing, as a user does; the box holds no more
+     *  than was typed (its history, "12" after "121" was drawn, appends nothing). */
+    void typeInto(QLineEdit* box, const QString& text) {
         if (!usable(box) || box->isReadOnly()) return;
         box->setFocus();
         box->selectAll();
         QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, "\b");
         QApplication::sendEvent(box, &erase);
-        typeKeys(box, text);
+        for (QChar c : text) {
+            if (c == '\r') QTest::keyClick(box, Qt::Key_Return);
+            else QTest::keyClicks(box, QString(c));
+        }
+        // (Enter hands the row on, and the window may mark the box's text again)
+        if (box->text().size() > text.size() || (!text.endsWith('\r') && box->hasSelectedText()))
+            RC_FAIL(now_ + ": typed \"" + text.toStdString() + "\", the box holds \"" + box->text().toStdString() + "\"");
     }
     void type(int which, const char* text) {
         QWidget* w = pickOne(open({"frmPrepareTimeDiagram", "frmBatch", "frmRohrreaktor", "frmRKconti", "frmKaskade",

@@ -45,10 +45,10 @@ protected:
 TEST_F(ResidenceWindowTest, StartValuesAndTheFirstDensityCurve) {
     frmVerweilCalc* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->txtVR->text(), " .05");
-    EXPECT_EQ(w->txtVPunkt->text(), " .004");
-    EXPECT_EQ(w->txttm->text(), " 12.5");
-    EXPECT_EQ(w->txtNKask->text(), " 1");
+    EXPECT_EQ(w->txtVR->text(), "0.05");
+    EXPECT_EQ(w->txtVPunkt->text(), "0.004");
+    EXPECT_EQ(w->txttm->text(), "12.5");
+    EXPECT_EQ(w->txtNKask->text(), "1");
     EXPECT_EQ(w->frKessel->title(), "idealer kontinuierlicher Rührkessel");
     EXPECT_EQ(w->cmdDiaE_RK->text(), "Kurve zeichnen\nE vs. t");
 

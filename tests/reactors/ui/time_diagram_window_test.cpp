@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -993,5 +994,82 @@ TEST_F(TimeDiagramWindowTest, AnEnzymeAndItsSubstrateBoundAtOnceKeepTheirDigits)
         ASSERT_GT(lines.size(), 3 + row);
         EXPECT_NE(lines[3 + row].find(sysDec("\t" + num::systemText(static_cast<float>(c.cE), '.'))), std::string::npos)
             << lines[3 + row];
+    }
+}
+
+// The history of each of the four boxes offers its entries in the list, and
+// takes nothing of them into what is typed: after a course with one value,
+// a prefix of it typed key by key draws the course of the prefix (k2 =
+// 0.0999 after 0.0999999 was drawn with k2 = 0.0999999 and showed c(C) at
+// t = 18.3 as 0.3256399 instead of 0.3259671).
+TEST_F(TimeDiagramWindowTest, APrefixOfAHistoryEntryTypedIsTheValueDrawn) {
+    struct Case {
+        int model;
+        int box;  // 0 t(max), 1..3 k1..k3
+        QString earlier, typed;
+        std::array<double, 4> c0;  // A, B, C, P
+        std::array<QString, 4> boxes;  // t(max), k1, k2, k3 before the box is typed into
+        double at;
+    };
+    const Case cases[] = {
+        {6, 2, "0.0999999", "0.0999", {1, 0, 0.2, 0}, {"60", "0.1", "", ""}, 18.3},
+        {12, 1, "0.4004321", "0.4004", {1, 0.5, 0, 0}, {"60", "", "0.05", ""}, 18.3},
+        {14, 3, "0.05050505", "0.0505", {1, 0, 0, 0}, {"60", "0.1", "0.2", ""}, 18.3},
+        {2, 0, "60.25", "60.2", {1, 0, 0, 0}, {"", "0.1", "", ""}, 60.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("model " + std::to_string(c.model) + ", box " + std::to_string(c.box) + ": " + c.typed.toStdString());
+        frmPrepareTimeDiagram* w = open();
+        chooseModel(c.model);
+        for (int i = 0; i < 4; ++i) enter(w->inp(i), QString::number(c.c0[static_cast<std::size_t>(i)]));
+        for (int i = 0; i <= 3; ++i)
+            if (!c.boxes[static_cast<std::size_t>(i)].isEmpty()) enter(w->kCombo(i)->lineEdit(), c.boxes[static_cast<std::size_t>(i)]);
+        QComboBox* box = w->kCombo(c.box);
+        enter(box->lineEdit(), c.earlier);
+        w->cmdDrawctDiagram->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        ASSERT_GE(box->findText(c.earlier), 0) << "the history offers the earlier value";
+
+        box->lineEdit()->setFocus();
+        box->lineEdit()->selectAll();
+        box->lineEdit()->del();
+        QTest::keyClicks(box->lineEdit(), c.typed);
+        EXPECT_EQ(box->currentText(), c.typed);
+        w->cmdDrawctDiagram->click();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(box->currentText(), c.typed);
+        const double typed = c.typed.toDouble();
+        if (c.box == 0) {
+            EXPECT_DOUBLE_EQ(ws.tMax, typed);
+            EXPECT_FLOAT_EQ(ws.Graf.xmax, static_cast<float>(typed)) << "the chart ends at the typed t(max)";
+        } else {
+            EXPECT_DOUBLE_EQ(ws.kConst[static_cast<std::size_t>(c.box)], typed);
+        }
+
+        // the course drawn, read by the single-point calculator, against the
+        // course of the typed constants computed here
+        std::array<double, 4> k{};
+        for (int i = 1; i <= 3; ++i) {
+            const QString t = i == c.box ? c.typed : c.boxes[static_cast<std::size_t>(i)];
+            k[static_cast<std::size_t>(i)] = t.isEmpty() ? ws.kConst[static_cast<std::size_t>(i)] : t.toDouble();
+        }
+        const std::array<double, 6> c0{0, c.c0[0], c.c0[1], c.c0[2], c.c0[3], 0};
+        engine_test::ExactCourse exact(c.model, k, c0, 1, c.at);
+        const engine_test::LongSpecies ref = exact.At(c.at);
+        ASSERT_NE(chart(), nullptr);
+        chart()->cmdSingleCalc->click();
+        auto* calc = registry.formAs<frmVGraphCalc>(frmVGraphCalc::kName);
+        ASSERT_NE(calc, nullptr);
+        const int beeps = msgs.beeps;
+        calc->txtX->clear();
+        QTest::keyClicks(calc->txtX, QString::number(c.at));
+        QTest::keyClick(calc->txtX, Qt::Key_Return);
+        EXPECT_EQ(msgs.beeps, beeps) << "t = " << c.at << " lies in the course";
+        for (std::size_t i = 0; i < 5; ++i)
+            if (!calc->lblResult[i]->isHidden())
+                EXPECT_EQ(calc->lblResult[i]->text().toStdString(), num::singleText(static_cast<float>(ref[i + 1])))
+                    << "species " << i + 1;
+        chart()->parentWidget()->close();
+        QApplication::processEvents();
     }
 }

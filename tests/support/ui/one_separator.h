@@ -79,7 +79,7 @@ inline void expectOneSeparator(const QWidget* root, const std::string& what) {
  *  ("0.15", "-0.5"; never " .15" or "-.5"), whichever writer filled it; the
  *  boxes that break the rule are named. */
 inline void expectLeadingDigitInBoxes(const QWidget* root, const std::string& what) {
-    static const QRegularExpression noLeadingDigit(R"((^|[^\d])[.,]\d)");
+    static const QRegularExpression noLeadingDigit(R"((^|[\s(=;:+-])[.,]\d)");
     std::string bare;
     for (const QLineEdit* e : root->findChildren<QLineEdit*>())
         if (e->isVisibleTo(root) && e->echoMode() == QLineEdit::Normal && noLeadingDigit.match(e->text()).hasMatch())

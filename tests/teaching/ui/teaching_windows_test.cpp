@@ -604,7 +604,7 @@ TEST_F(TeachingWindowsTest, BloodAlcoholDrinkSpeedsStandardValuesAndKeys) {
     b->cmdClose->click();
     QApplication::processEvents();
     b = openBak();
-    EXPECT_EQ(b->txtAlkGehalt[2]->text(), " 4.9");
+    EXPECT_EQ(b->txtAlkGehalt[2]->text(), "4.9");
     EXPECT_EQ(b->txtStartZeit[2]->text(), "40");
 
     // Enter walks along the row and round to its first glass (the start times to glass 2)
