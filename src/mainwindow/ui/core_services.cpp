@@ -79,12 +79,8 @@ void CoreSharedServices::UpdateTimeUnitLabels() { vel::UpdateTimeUnitLabels(ws_,
 void CoreSharedServices::ChangeTimeUnit(int index, int oldIndex) {
     // A reactor window open beside an evaluation (which stores its k1) shows
     // the constants its results came from: those are what the unit converts.
-    // Without a change nothing is converted, and nothing is taken: a window
-    // just opened shows no constants yet while the model window, loaded
-    // beside it, restores the unit.
-    if (index != oldIndex)
-        for (std::string_view name : {plat::frmRKconti, plat::frmBatch, plat::frmRohrreaktor, plat::frmKaskade})
-            if (auto* reactor = dynamic_cast<ReactorWindowBase*>(forms_.loadedForm(name))) reactor->takeShownConstants();
+    for (std::string_view name : {plat::frmRKconti, plat::frmBatch, plat::frmRohrreaktor, plat::frmKaskade})
+        if (auto* reactor = dynamic_cast<ReactorWindowBase*>(forms_.loadedForm(name))) reactor->takeShownConstants();
     vel::ChangeTimeUnit(ws_, forms_, index, oldIndex);
 }
 void CoreSharedServices::ConfigureDataEditor() {
