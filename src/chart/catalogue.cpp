@@ -1,6 +1,7 @@
 #include "chart/catalogue.h"
 
 #include "chart/curve_calc.h"
+#include "engine/ratelaws.h"
 #include "platform/numtext.h"
 #include "shared/axis_ranges.h"
 
@@ -135,8 +136,9 @@ constexpr RateRow kRateRows[20] = {
     {2, "Reaktionsgeschwindigkeiten r(i) = (dc(i)/dt), Reaktion n-ter Ordnung A => P", "r(A), r(P) / (mol/L/"},
 };
 
-// KM in the box form of a Single: " .05" (point, leading blank, no zero before the point).
-std::string kmText(const Workspace& ws) { return num::singleText(static_cast<float>(ws.KM)); }
+// KM of the constants the curves were computed with, in the box form of a
+// Single: " .05" (point, leading blank, no zero before the point).
+std::string kmText(const Workspace& ws) { return num::singleText(static_cast<float>(MichaelisConstant(ws))); }
 
 DiagramEntry michaelisMenten(const Workspace& ws) {
     DiagramEntry e;

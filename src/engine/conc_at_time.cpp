@@ -1,5 +1,7 @@
 #include "engine/conc_at_time.h"
 
+#include "engine/ratelaws.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -57,7 +59,7 @@ void CalcConcAtTime(Workspace& ws, int model, double t, std::span<double> c, int
         if (ws.MMDiagramm != 0) {
             // t is the substrate concentration of the Michaelis-Menten diagram
             double x = t;
-            if (ws.MMNormiert == 0 && ws.KM > 0) x = t / ws.KM;
+            if (const double KM = MichaelisConstant(ws); ws.MMNormiert == 0 && KM > 0) x = t / KM;
             c[1] = checkedDiv(x, x + 1);
             return;
         }

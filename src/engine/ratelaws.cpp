@@ -134,4 +134,9 @@ void CalcReaktionsgeschwStufe(int n, int model, std::span<double> r, std::span<c
     CalcReaktionsgeschw(model, r, k, stage[n], nOrdnung);
 }
 
+double MichaelisConstant(const Workspace& ws) {
+    const auto& k = ws.kConst;
+    return k[1] > 0 ? (k[2] + k[3]) / k[1] : 0;
+}
+
 } // namespace vel

@@ -19,6 +19,11 @@ namespace vel {
 void CalcReaktionsgeschw(int model, std::span<double> r, std::span<const double> k,
                          std::span<const double> c, float nOrdnung);
 
+/** The Michaelis constant KM = (k2 + k3) / k1 in mol/L of the enzyme model
+ *  (k1 forward, k2 backward of E + S <=> ES, k3 of ES => P + E) for the
+ *  current kConst; 0 while k1 is not above 0. No time unit is in it. */
+double MichaelisConstant(const Workspace& ws);
+
 /** The same laws for row n of a stage array (n, species 1..5), such as
  *  cKaskade. */
 void CalcReaktionsgeschwStufe(int n, int model, std::span<double> r, std::span<const double> k,

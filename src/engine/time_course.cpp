@@ -102,10 +102,11 @@ bool closedFormCourse(Workspace& ws, int model, double dt) {
 
 void michaelisMentenDiagram(Workspace& ws) {
     const float delta = ws.MMNormiert != 0 ? 20.0f / ws.AnzIntervalle : ws.cSMax / ws.AnzIntervalle;
+    const double KM = MichaelisConstant(ws);
     for (int i = 0; i <= ws.AnzIntervalle; ++i) {
         const float x = static_cast<float>(i) * delta;
         ws.tSim[i] = x;
-        const double s = ws.MMNormiert == 0 && ws.KM > 0 ? x / ws.KM : x;
+        const double s = ws.MMNormiert == 0 && KM > 0 ? x / KM : x;
         ws.rSimP[i] = toSingle(checkedDiv(s, s + 1));
     }
 }

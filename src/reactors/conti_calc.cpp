@@ -312,6 +312,10 @@ std::string inaccurateRefusal(const Workspace& ws, int mode, const ContiQuantiti
 
 } // namespace
 
+std::string ContinuousModelRefusal(const Workspace& ws) {
+    return ws.ModelNr == 10 ? "Sorry, hieran wird noch gearbeitet" : "";
+}
+
 std::string CheckContiInputs(Workspace& ws, int mode, double V, const ReactorInputsShown& shown, bool& orderReset) {
     std::string m;
     orderReset = CheckOrder(ws, m);

@@ -42,6 +42,14 @@ struct ContiQuantities {
  *  extents, conversions) does not fit. "" when every value fits. */
 std::string ContiRangeLines(const Workspace& ws, int mode, const ContiQuantities& q, std::span<const double> results);
 
+/** The refusal of a model the continuous reactors have no steady state of:
+ *  the enzyme model (model 10), whose enzyme the tank's balances would not
+ *  give back. "" for every other model. The main menu's commands of the
+ *  stirred tank and the cascade and both windows' "Start" (before their
+ *  input checks) refuse with it, also when the model was chosen while the
+ *  window was open. */
+std::string ContinuousModelRefusal(const Workspace& ws);
+
 /** Input checks of the stirred tank's "Start" on the values read into ws
  *  (c0, kConst, UA, VStrom, tReaktor) and the reaction volume V: the
  *  message, "" when all hold. A non-positive order of model 20 is reset to

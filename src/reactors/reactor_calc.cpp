@@ -5,6 +5,7 @@
 #include "engine/conc_at_time.h"
 #include "engine/half_life.h"
 #include "engine/mass_action.h"
+#include "engine/ratelaws.h"
 #include "engine/reacted_amount.h"
 #include "reactors/sim_family.h"
 #include "shared/general.h"
@@ -81,6 +82,14 @@ void CheckFeedAndConstants(const Workspace& ws, const ReactorInputsShown& shown,
     if (notPositive(ws.kConst[1])) m += std::string("- Geschwindigkeitskonstante k1 muss größer Null sein") + kNl;
     if (shown.k2 && notPositive(ws.kConst[2])) m += k2Line;
     if (shown.k3 && notPositive(ws.kConst[3])) m += std::string("- Geschwindigkeitskonstante k3 muss größer Null sein") + kNl;
+}
+
+void MichaelisRangeLine(const Workspace& ws, std::string& m) {
+    const auto& k = ws.kConst;
+    const bool valid = k[1] > 0 && k[2] > 0 && k[3] > 0 && num::fitsSingle(k[1]) && num::fitsSingle(k[2]) && num::fitsSingle(k[3]);
+    if (ws.ModelNr == 10 && valid && !num::fitsSingle(MichaelisConstant(ws)))
+        m += "- Die Michaelis-Konstante KM = (k< + k3) / k> liegt für k1 =" + num::doubleText(k[1]) + ", k2 =" +
+             num::doubleText(k[2]) + " und k3 =" + num::doubleText(k[3]) + " außerhalb des Zahlenbereichs" + ws.CrLf;
 }
 
 bool CheckOrder(Workspace& ws, std::string& m) {
@@ -163,6 +172,8 @@ std::string CheckBatchInputs(Workspace& ws, int mode, const ReactorInputsShown& 
                                     std::string("- Geschwindigkeitskonstante k2 muss größer Null sein") + kNl +
                                         "  (Sie können aber einen extrem kleinen Wert eingeben)" + kNl,
                                     m);
+    // KM in the title of the batch chart
+    MichaelisRangeLine(ws, m);
     return m;
 }
 

@@ -67,6 +67,11 @@ void FeedRangeLines(const Workspace& ws, std::string& m);
  *  (k1 always, k2 and k3 where the model shows their boxes). */
 void ConstantRangeLines(const Workspace& ws, bool k2, bool k3, std::string& m);
 
+/** For the enzyme model with valid constants (each above 0 and within the
+ *  Single range) whose quotient KM = (k2 + k3) / k1, shown in the titles of
+ *  the batch and c-t charts, no Single holds: the line naming them. */
+void MichaelisRangeLine(const Workspace& ws, std::string& m);
+
 /** The checks the reactor windows share, in their order: feed
  *  concentrations, autocatalysis seed and rate constants, appended to m.
  *  `k2Line` is the window's wording of the k2 problem. A single-equilibrium

@@ -1,5 +1,6 @@
 #include "reactors/time_diagram.h"
 
+#include "engine/ratelaws.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/sim_family.h"
 #include "platform/codepage.h"
@@ -24,12 +25,8 @@ void constantLines(const Workspace& ws, const CtInputsShown& shown, std::string&
     if (shown.k2 && ws.kConst[2] <= 0)
         m += "- Geschwindigkeitskonstante k2 muss größer Null sein" + nl + "  (Sie können aber einen extrem kleinen Wert eingeben)" + nl;
     if (shown.k3 && ws.kConst[3] <= 0) m += "- Geschwindigkeitskonstante k3 muss größer Null sein" + nl;
-    // valid constants whose quotient KM (chart captions, the normed diagram) no Single holds
-    const auto& k = ws.kConst;
-    const bool valid = k[1] > 0 && k[2] > 0 && k[3] > 0 && num::fitsSingle(k[1]) && num::fitsSingle(k[2]) && num::fitsSingle(k[3]);
-    if (ws.ModelNr == 10 && valid && !num::fitsSingle((k[2] + k[3]) / k[1]))
-        m += "- Die Michaelis-Konstante KM = (k< + k3) / k> liegt für k1 =" + num::doubleText(k[1]) + ", k2 =" +
-             num::doubleText(k[2]) + " und k3 =" + num::doubleText(k[3]) + " außerhalb des Zahlenbereichs" + nl;
+    // KM in the chart captions and the normed diagram
+    MichaelisRangeLine(ws, m);
 }
 
 } // namespace
@@ -80,15 +77,13 @@ std::string CheckListInputs(const Workspace& ws, const CtInputsShown& shown) {
     return m;
 }
 
-std::string MichaelisCaption(Workspace& ws) {
-    const auto& k = ws.kConst;
-    if (!(k[1] > 0)) return "";
+std::string MichaelisCaption(const Workspace& ws) {
+    if (!(ws.kConst[1] > 0)) return "";
     const std::string caption = "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> =";
-    const double km = (k[2] + k[3]) / k[1];
-    // while typed constants give a KM no Single holds, it is not shown (nor
-    // kept); drawing names them
+    const double km = MichaelisConstant(ws);
+    // while typed constants give a KM no Single holds, it is not shown;
+    // drawing names them
     if (!num::fitsSingle(km)) return caption;
-    ws.KM = km;
     return caption + num::singleText(static_cast<float>(km));
 }
 

@@ -31,10 +31,10 @@ std::string CheckDrawInputs(Workspace& ws, const CtInputsShown& shown, bool& ord
 /** Checks of "Werte- Tabelle " (no order reset). */
 std::string CheckListInputs(const Workspace& ws, const CtInputsShown& shown);
 
-/** Caption of the Michaelis constant KM = (k2 + k3) / k1; sets ws.KM. Only
- *  while k1 > 0 (else "" and KM unchanged); a KM beyond the Single range is
- *  neither shown (the caption ends at "=") nor kept. */
-std::string MichaelisCaption(Workspace& ws);
+/** Caption of the Michaelis constant KM = (k2 + k3) / k1 (MichaelisConstant).
+ *  Only while k1 > 0 (else ""); a KM beyond the Single range is not shown
+ *  (the caption ends at "="). */
+std::string MichaelisCaption(const Workspace& ws);
 inline constexpr const char* kMichaelisRange = "(reale Größenordnung KM/(mol/L) = 0.01...0.00001)";
 
 /** A value-table cell: exactly 14 characters, left-aligned, cut or filled with blanks. */

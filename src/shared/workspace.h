@@ -184,7 +184,6 @@ struct Workspace {
     std::string SpeziesMaske;                   // "0"/"1" per species A..Q
     std::string ParMaske;                       // "0"/"1" per rate constant k1..k3
     int16_t MMDiagramm = 0;                     // model 10 as Michaelis-Menten diagram
-    double KM = 0;                              // Michaelis constant (k2 + k3)/k1
     int16_t MMNormiert = kTrue;                 // abscissa c(S)/KM
     float cSMax = 0.15f;                        // largest c(S) of the Michaelis-Menten diagram
     int16_t EnzymRS = kTrue;                    // model-10 data are r(P)-c(S) pairs

@@ -95,14 +95,14 @@ TEST(ConcAtTime, MichaelisMentenRatio) {
     chooseModel(ws, 10);
     ws.MMDiagramm = -1;
     ws.MMNormiert = 0;
-    ws.KM = 0.05;
+    ws.kConst = {0, 20, 0.5, 0.5};  // KM = (k2 + k3) / k1 = 0.05
     int16_t err = 99;
     auto c = concAt(ws, 0.15, err);
     EXPECT_NEAR(c[1], 0.75, 1e-15);
     EXPECT_EQ(c[2], -99);
-    ws.KM = 0;  // no Michaelis constant: c(S) as it comes
+    ws.kConst[1] = 0;  // no Michaelis constant: c(S) as it comes
     EXPECT_DOUBLE_EQ(concAt(ws, 3, err)[1], 0.75);
-    ws.KM = 0.05;
+    ws.kConst[1] = 20;
     ws.MMNormiert = -1;
     EXPECT_DOUBLE_EQ(concAt(ws, 3, err)[1], 0.75);
 }

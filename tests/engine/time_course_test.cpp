@@ -175,7 +175,7 @@ TEST(TimeCourse, MichaelisMentenDiagram) {
     EXPECT_EQ(c.ws.cSimA[1], 0);
 
     c.ws.MMNormiert = 0;
-    c.ws.KM = 0.05;
+    c.ws.kConst = {0, 20, 0.5, 0.5};  // KM = (k2 + k3) / k1 = 0.05
     c.ws.cSMax = 0.15f;
     c.run(100);
     EXPECT_FLOAT_EQ(static_cast<float>(c.ws.tSim[200]), 0.15f);

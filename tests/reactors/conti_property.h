@@ -29,9 +29,9 @@
 
 namespace reactor_test {
 
-/** The models the stirred tank and the cascade compute: every one (the
- *  enzyme model 10 is refused as they open, but taken when it is chosen
- *  while they are open). */
+/** The models of the stirred tank and the cascade: every one (the windows
+ *  refuse the enzyme model 10, at the menu and at "Start"; the engine's
+ *  balances of it are tried here all the same). */
 inline const std::vector<int>& contiModels() {
     static const std::vector<int> models = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     return models;

@@ -158,7 +158,6 @@ TEST(ValueTable, MichaelisMentenTableListsTheNormalisedRate) {
     ws.tMax = 100;
     ws.MMDiagramm = vel::kTrue;
     ws.MMNormiert = 0;
-    ws.KM = (0.01 + 0.005) / 1.5;
     int16_t err = 0;
     vel::CalcZeitverlauf(ws, 10, ws.tMax, err);
     ASSERT_EQ(err, 0);
@@ -171,7 +170,7 @@ TEST(ValueTable, MichaelisMentenTableListsTheNormalisedRate) {
     EXPECT_EQ(rtrim(cellsOf(lines.back())[0]), "0.15");
     const auto last = cellsOf(lines.back());
     EXPECT_EQ(last[1], std::string(14, ' '));
-    const double x = 0.15 / ws.KM;
+    const double x = 0.15 / ((0.01 + 0.005) / 1.5);
     EXPECT_NEAR(testing_support::readNumber(rtrim(last[4])), x / (1 + x), 1e-6);
     ws.MMNormiert = vel::kTrue;
     EXPECT_EQ(vel::TableHeaderCells(ws)[0], "c(S))/KM (norm");
@@ -267,10 +266,8 @@ TEST(Michaelis, CaptionOfKM) {
     vel::Workspace ws;
     ws.kConst = {0, 0.01, 0.02, 0.03};
     EXPECT_EQ(vel::MichaelisCaption(ws), "Michaelis-Konstante KM/(mol/L) = (k< + k3) / k> = 5");
-    EXPECT_DOUBLE_EQ(ws.KM, 5);
     ws.kConst[1] = 0;
     EXPECT_EQ(vel::MichaelisCaption(ws), "");
-    EXPECT_DOUBLE_EQ(ws.KM, 5);
 }
 
 TEST(ComboHistory, KeepsTheEightNewestEqualValuesApart) {

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/frm_vel_model.h"
 #include "mainwindow/ui/mdi_vel.h"
 #include "platform/window_commands.h"
+#include "reactors/conti_calc.h"
 #include "reactors/protocol_file.h"
 #include "platform/run_error.h"
 
@@ -27,8 +28,9 @@ QMdiSubWindow* subOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->pa
 
 bool MDIVEL::refusedForEnzymeModel() {
     // the continuous reactors have no steady state of the enzyme model yet
-    if (ctx_.ws.ModelNr != 10) return false;
-    ctx_.msgs.msgBox("Sorry, hieran wird noch gearbeitet", plat::Critical, kNotPossible);
+    const std::string no = vel::ContinuousModelRefusal(ctx_.ws);
+    if (no.empty()) return false;
+    ctx_.msgs.msgBox(no, plat::Critical, kNotPossible);
     return true;
 }
 

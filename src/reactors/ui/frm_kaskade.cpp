@@ -513,6 +513,11 @@ void frmKaskade::cmdStart_Click() {
     takeShownFeedAndConstants();
     readContiQuantities(VKessel, false); // the conversion is the cascade's result
     const int mode = ws.ContiModus;
+    // the enzyme model chosen beside the open window: refused as the menu refuses it
+    if (refuseInputs(vel::ContinuousModelRefusal(ws), false, kNotPossible)) {
+        InitCascade();
+        return;
+    }
 
     bool orderReset = false;
     const std::string m = vel::CheckCascadeInputs(ws, mode, VKessel, shownInputs(), orderReset);

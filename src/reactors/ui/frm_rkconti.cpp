@@ -196,6 +196,11 @@ void frmRKconti::cmdCalc_Click() {
     for (int i = 1; i <= 5; ++i) ws.cEnd[static_cast<std::size_t>(i)] = shownValue(4 + i);
     readContiQuantities(VReaktor);
     const int mode = ws.ContiModus;
+    // the enzyme model chosen beside the open window: refused as the menu refuses it
+    if (refuseInputs(vel::ContinuousModelRefusal(ws), false, kNotPossible)) {
+        InitRKconti();
+        return;
+    }
 
     bool orderReset = false;
     const std::string m = vel::CheckContiInputs(ws, mode, VReaktor, shownInputs(), orderReset);

@@ -433,6 +433,9 @@ QWidget* ReactorWindowBase::makeRateConstants(QPushButton*& reset) {
         g->addWidget(bz, i, 0);
         g->addWidget(unit, i, 1);
         g->addWidget(makeInp(9 + i), i, 2);
+        // the stored constants from the start: a unit restored beside the
+        // window as it opens takes what its boxes show
+        showResult(9 + i, ws_.kConst[static_cast<std::size_t>(i)]);
     }
     g->setColumnStretch(2, 1);
     return fra;

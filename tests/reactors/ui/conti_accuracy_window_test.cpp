@@ -88,6 +88,17 @@ protected:
         return o;
     }
 
+    /** The enzyme model chosen beside the window has no steady state there:
+     *  refused as the main menu refuses it, and no outlet shown. */
+    template <class Texts>
+    static std::string enzymeRefused(const Outcome& o, const Texts& outlet) {
+        if (o.result) return "a steady state of the enzyme model shown";
+        if (o.said != "Sorry, hieran wird noch gearbeitet") return "the enzyme model refused with: " + o.said;
+        for (const std::string& c : outlet)
+            if (!c.empty()) return "an outlet shown beside the refusal: " + c;
+        return {};
+    }
+
     Outcome outcomeOfBoxes() const {
         Outcome o;
         for (const auto& box : msgs.shown) {
@@ -420,7 +431,7 @@ TEST_F(ContiWindowProperty, WindowsShowTheSteadyStatesOfRandomInputs) {
         RC_LOG() << t.describe() << "\n";
         TankTexts texts;
         const Outcome o = runTank(tank, t, texts);
-        const std::string wrong = judgeTank(t, o, texts);
+        const std::string wrong = t.model == 10 ? enzymeRefused(o, texts.c) : judgeTank(t, o, texts);
         if (!wrong.empty()) RC_FAIL(wrong);
     });
     // the menu opens no cascade while the enzyme model 10 of a last tank case is chosen
@@ -432,7 +443,7 @@ TEST_F(ContiWindowProperty, WindowsShowTheSteadyStatesOfRandomInputs) {
         RC_LOG() << t.describe() << "\n";
         CascadeTexts texts;
         const Outcome o = runCascade(cascade, t, texts);
-        const std::string wrong = judgeCascade(t, o, texts);
+        const std::string wrong = t.model == 10 ? enzymeRefused(o, texts.stage.back()) : judgeCascade(t, o, texts);
         if (!wrong.empty()) RC_FAIL(wrong);
     });
 }

@@ -786,3 +786,60 @@ TEST_F(ContiWindowTest, TheTankSweepStaysInItsRangeInEveryTimeUnit) {
         for (int i = 1; i <= n; ++i) ASSERT_LE(g.x(1, 1, i), x1 + 1e-6 * (x1 - x0)) << "unit " << c.unit << ", point " << i;
     }
 }
+
+// The continuous reactors have no steady state of the enzyme model: the main
+// menu refuses to open them for it, and when it is chosen beside an open
+// stirred tank or cascade their "Start" refuses it in the same words, in
+// every mode, whatever is typed. E(0) 1, S(0) 1, U 0,5, V 0,1 showed E = 0.5
+// and ES = 0.4966446, E + ES short of E(0) by what had turned into P: no
+// outlet is shown, no diagram and no protocol row are offered.
+TEST_F(ContiWindowTest, TheEnzymeModelIsRefusedByEveryContinuousReactorInEveryMode) {
+    const std::string refusal = "Sorry, hieran wird noch gearbeitet";
+    struct Case {
+        bool cascade;
+        int mode;
+        std::vector<std::pair<int, QString>> typed;  // box, text typed
+    };
+    const std::vector<Case> cases = {
+        {false, 0, {{0, "1"}, {1, "1"}, {13, "0,5"}, {14, "0,1"}}},  // the user's inputs
+        {false, 1, {{0, "1"}, {1, "1"}, {13, "0,5"}, {15, "0,02"}}},
+        {false, 2, {{0, "0,5"}, {1, "5"}, {14, "0,1"}, {15, "0,02"}}},
+        {false, 3, {{0, "0,5"}, {1, "5"}, {14, "0,1"}, {16, "5"}}},
+        {false, 4, {{0, "2E-6"}, {1, "3E3"}, {15, "1E-3"}, {16, "1E4"}}},
+        {true, 2, {{0, "1"}, {1, "1"}, {14, "0,1"}, {15, "0,02"}}},
+        {true, 3, {{0, "0,5"}, {1, "5"}, {14, "0,1"}, {16, "5"}}},
+        {true, 4, {{0, "1"}, {1, "2"}, {15, "0,02"}, {16, "7"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cascade ? "cascade" : "tank") + " mode " + std::to_string(c.mode));
+        chooseModel(10);
+        msgs.shown.clear();
+        main->item(c.cascade ? "mnuKaskade" : "mnuKontRK")->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(msgs.shown.size(), 1u) << "the menu refuses the enzyme model";
+        EXPECT_EQ(msgs.last().text, refusal);
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+
+        chooseModel(2);
+        SimWindowBase* w = c.cascade ? static_cast<SimWindowBase*>(openCascade()) : openTank();
+        ASSERT_NE(w, nullptr);
+        chooseModel(10);  // beside the open window
+        if (c.cascade) static_cast<frmKaskade*>(w)->optCalcKask[c.mode]->click();
+        else static_cast<frmRKconti*>(w)->optCalcConti[c.mode]->click();
+        for (const auto& [index, text] : c.typed) enter(w, index, text);
+        for (int i = 1; i <= 3; ++i) enter(w, 9 + i, i == 1 ? "1,5" : i == 2 ? "0,01" : "0,005");
+        msgs.shown.clear();
+        calculate(w);
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_EQ(msgs.last().text, refusal);
+        EXPECT_EQ(msgs.last().title, " Ausführung nicht möglich ");
+        for (int i = 5; i <= 9; ++i) EXPECT_EQ(box(w, i), "") << "outlet box " << i;
+        if (c.cascade)
+            for (int i = 1; i <= 5 * 2; ++i) EXPECT_EQ(w->boxText("cA", i), "") << "stage box " << i;
+        EXPECT_FALSE(w->enabled("cmdDiagram"));
+        EXPECT_FALSE(w->enabled("cmdShowKsi"));
+        EXPECT_FALSE(w->enabled("cmdProtocol"));
+        w->controlAs<QPushButton>("cmdEsc")->click();
+        QApplication::processEvents();
+    }
+}
