@@ -147,7 +147,7 @@ TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
 // Double rounding of k moves by t h(k) / k and that of U by h(U) / ((1 - U)
 // k); c(A) = c(A,0) (1 - U) and c(P) = c(A,0) U, which those of c(A,0) and
 // of U (the smaller of U and 1 - U, m) move by h(c(A,0)) (1 - U or U) +
-// c(A,0) h(m). The enzyme binding S at 7.5E+12 per second down to c(S) =
+// c(A,0) h(m), where a number typed as 1 is held exactly (h = 0). The enzyme binding S at 7.5E+12 per second down to c(S) =
 // 1.003371E-10 of 0.22: E0, S0 and U each moved by 2^-53 of themselves move
 // c(S) by 0.483 of half its last unit (mpmath, 30 digits); by half the
 // spacing of their Doubles (0.531, 0.574 and 0.541 of that) 0.796 together.
@@ -177,8 +177,8 @@ TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
         long double expected = e.spread;
         if (expected == 0) {
             const long double k = c.run.k[1], t = -std::log(c.U.rest) / k, A0 = c.run.c0[1], U = c.U.U, rest = c.U.rest;
-            // half the spacing of the Doubles at 0.15, 1 and 0.3
-            const long double hk = 0x1p-56L, hA0 = 0x1p-53L, hU = 0x1p-55L;
+            // half the spacing of the Doubles at 0.15 and 0.3; 1 is held exactly
+            const long double hk = 0x1p-56L, hA0 = 0, hU = 0x1p-55L;
             expected = std::max({(t * hk / k + hU / (rest * k)) / reactor_test::halfSeventhDigit(t),
                                  (rest * hA0 + A0 * hU) / reactor_test::halfSeventhDigit(A0 * rest),
                                  (U * hA0 + A0 * hU) / reactor_test::halfSeventhDigit(A0 * U)});

@@ -994,6 +994,68 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
     }
 }
 
+TEST_F(ConversionSearchWindowTest, ShowsWhereTheTypedDigitsDecideAndRefusesWhereTheyLeaveADigitOpen) {
+    // Whether a digit is open is what the rounding of each typed input
+    // does to it (half the spacing of its Double, U from its digits), not
+    // how closely the search met the conversion. A + B <=> 2P run back to
+    // U = -1.31 beside k2 = 9.8E+33: t = 9.324988E-19, which the inputs
+    // move by 0.09 of half its last unit, was refused. A <=> P run back to
+    // U = -0.178 showed t = 26114.02 where the typed digits give 26114.0267
+    // and half a spacing of c(A,0) or c(P,0) moves t by 9.5 half units; A
+    // + B <=> P + Q run back to U = -3.1E+07 showed 4.027546 where they
+    // give 4.0275563 and move it by 2.4E-06 of itself: both must be
+    // refused. A + B => P fed alike, U = 0,999999999999: t = U / (k c(A,0)
+    // (1 - U)) = 6.666667E+12 was refused. Each outcome is judged by the
+    // test's own course and its own differentiation of it over the inputs
+    // (judgeConversion), t of the closed forms in long double besides.
+    struct Row {
+        int model;
+        std::array<const char*, 5> feeds;
+        std::array<const char*, 3> k;
+        const char* U;
+        bool shows;
+        long double t;  // the closed form's t where one is written here (0: none)
+    };
+    const Row rows[] = {
+        {12, {"3.6859674142465777E-10", "0.024256759433559556", "", "9.6792938661219015E-10", ""}, {"1E-12", "9.7655993328585141E+33", ""},
+         "-1.3129922526779336", true, 0},
+        {8, {"5.314E-12", "", "", "5.425E-12", ""}, {"0.0004083", "0.0005703", ""}, "-0.177715667023", false, 0},
+        {19, {"6.346E-10", "1.465", "", "0.01973", "0.4243"}, {"0.005676", "16.57", ""}, "-31051418.6319", false, 0},
+        // 1 / c(A) - 1 / c(A,0) = k t with c(B) = c(A)
+        {4, {"1", "1", "", "0", ""}, {"0.15", "", ""}, "0,999999999999", true, 0.999999999999L / (0.15L * 1e-12L)},
+    };
+    for (const Row& e : rows) {
+        for (bool tube : {false, true}) {
+            const std::string what = (tube ? "tube, model " : "batch, model ") + std::to_string(e.model) + ", U = " + e.U;
+            SimWindowBase* w = searchConversion(tube, e.model, e.feeds, e.k, e.U);
+            const reactor_test::ConversionCase c = caseAsRead(e.model, e.U);
+            ASSERT_LE(msgs.shown.size(), 1u) << what;
+            const std::string said = msgs.shown.empty() ? "" : msgs.last().text;
+            vel::Workspace shown = ws;
+            vel::CalcOutcome out = vel::CalcOutcome::Failed;
+            if (said.empty()) {
+                out = vel::CalcOutcome::Ok;
+                shown.tReaktor = num::val(box(w, 14));
+                for (int i = 1; i <= 5; ++i)
+                    if (!w->inp(4 + i)->isHidden()) shown.cEnd[static_cast<std::size_t>(i)] = num::val(box(w, 4 + i));
+                if (tube) shown.lRohr = num::val(box(w, 15));
+            } else if (said.find("nicht genau genug") != std::string::npos) {
+                out = vel::CalcOutcome::Inaccurate;
+            }
+            EXPECT_EQ(out, e.shows ? vel::CalcOutcome::Ok : vel::CalcOutcome::Inaccurate) << what << ": " << said << box(w, 14);
+            EXPECT_EQ(reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0.0), "") << what << ": " << said;
+            if (e.t != 0) {
+                // the closed form agrees with the test's course
+                const auto truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
+                EXPECT_NEAR(static_cast<double>(truth.t / e.t), 1.0, 1e-9) << what;
+                if (said.empty()) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14); }
+            }
+            w->findChild<QPushButton*>("cmdEsc")->click();
+            QApplication::processEvents();
+        }
+    }
+}
+
 TEST_F(ConversionSearchWindowTest, ARefusedRunLeavesNoResultInItsBoxesNorForTheTank) {
     // Model 14, U = 0,999: k1 = 0,1 gives t = 69.07755; k1 = 1E-5 needs
     // t = 690775.5, beyond the work bound, and was refused with 69.07755 left
