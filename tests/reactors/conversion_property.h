@@ -97,6 +97,12 @@ inline rc::Gen<std::string> typedConversionText(double limit, bool negative) {
         // the box's end
         {3, rc::gen::map(logUniform(1e-12, 1),
                          [reach = std::clamp(limit, -num::kSingleMax, num::kSingleMax)](double d) { return shortest(reach * (1 - d)); })},
+        // 1E-06..1E-14 short of it, where the rounding of the inputs moves
+        // the shown digits by about half a unit of the last
+        {limit != 1 ? 3 : 0, rc::gen::map(logUniform(1e-14, 1e-6),
+                                          [reach = std::clamp(limit, -num::kSingleMax, num::kSingleMax)](double d) {
+                                              return shortest(reach * (1 - d));
+                                          })},
         {negative ? 2 : 0, rc::gen::map(logUniform(1e-12, 10), [decimal](double u) { return "-" + decimal(u); })},
     });
 }
@@ -218,11 +224,11 @@ inline bool typedExactly(Real v) {
 inline long double typedRounding(long double v) { return typedExactly(static_cast<double>(v)) ? 0 : heldAsDouble(v); }
 
 /** The spread (in half units of the 7th digit) beyond which a shown value
- *  must be refused, and below which a refusal is wrong: the program's
- *  reach and the test's own differentiation of its course, each taken from
- *  moves of their own size, may differ by up to this factor either way
- *  about the line at one half unit. */
-constexpr long double kSpreadMargin = 2;
+ *  must be refused, and below which a refusal is wrong: the line lies at
+ *  one half unit, and the program's reach and the test's own
+ *  differentiation of its course, each from moves of their own size, may
+ *  differ by up to this factor either way. */
+constexpr long double kSpreadMargin = 1.25L;
 
 /** How far the typed inputs leave the shown values open: the inputs each
  *  moved within the rounding of the type the program keeps it in (a feed,

@@ -78,6 +78,36 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch, fast pair"] + reactor_test::conversionTally().wrong["tube, fast pair"], 0);
 }
 
+// The single equilibria run up to (or back towards) their rest, 1E-08 to
+// 1E-12 of the limit short of it: there the rounding of the typed inputs
+// moves t by about half a unit of its last digit, and the line between a
+// result and "nicht genau genug" is drawn often from both sides. The batch
+// and the tube draw apart.
+TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWhereTheyDoNot) {
+    testing_support::checkProperty(100, [] {
+    const int model = *rc::gen::element(8, 12, 17, 19);
+    const bool tube = *rc::gen::arbitrary<bool>();
+    ConversionCase c = *reactor_test::conversionCase(model);
+    vel::Workspace probe = c.ws;
+    probe.UA = 0.01;
+    const double limit = vel::CheckEquilibrium(probe, vel::ReactorKind::Batch, true).limit;
+    RC_PRE(std::isfinite(limit) && limit != 0 && std::fabs(limit) < num::kSingleMax);
+    c.U = reactor_test::typedConversion(reactor_test::shortest(limit * (1 - *testing_support::logUniform(1e-12, 1e-8))));
+    c.ws.UA = num::val(c.U.text);
+    RC_PRE(c.Checked());
+    vel::Workspace ws = c.ws;
+    if (tube) ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
+    testing_support::ScriptedMessages msgs;
+    const vel::CalcOutcome out = tube ? vel::RunTube(ws, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
+                                      : vel::RunBatch(ws, msgs, true, vel::TypedConversionOf(c.U.text));
+    RC_TAG(model, tube ? "tube" : "batch", reactor_test::outcomeName(out));
+    const std::string window = tube ? "tube, near the line" : "batch, near the line";
+    reactor_test::countConversion(window, model, out, reactor_test::judgeConversion(c, out, ws, tube ? ws.vRohr : 0),
+                                  c.Describe() + (tube ? ", v " + reactor_test::shortest(ws.vRohr) : ""));
+    });
+    EXPECT_EQ(reactor_test::conversionTally().wrong["batch, near the line"] + reactor_test::conversionTally().wrong["tube, near the line"], 0);
+}
+
 // Draws whose outcome the verdict once judged wrong, the program right, and
 // an outcome the verdict must not take. The enzyme fed 8.1E+33 of ES binds
 // 1.4E-09 of E at once: c(E) reaches U = 2.8E-12 at t = 1.184437E-48

@@ -502,7 +502,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "1E-07", true, 0},
         {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "1E-09", true, 0},
         {7, {"1", "1", "0", "0", ""}, {"0.15", "0.1", ""}, "", "1E-06", true, 0},
-        {20, {"4.0684977E-09", "", "", "0", ""}, {"13.73194", "", ""}, "2.72662", "0.99527", true, 1.339612E+17L},
+        // (the order typed as 2.72662 is held as the Single 2.72661996: t
+        // ~ c(A)^(1 - n) at c(A) = 1.9E-11 moves by ln c(A) = 25 times that
+        // share, 2.7 half units of its last digit; half a Single's spacing
+        // moves it by 7.7: "nicht genau genug" is right, where t =
+        // 1.339612E+17 of the Single was shown)
+        {20, {"4.0684977E-09", "", "", "0", ""}, {"13.73194", "", ""}, "2.72662", "0.99527", false, 1.339612E+17L},
         {18, {"1E-12", "1E-12", "1E-12", "0", ""}, {"0.0714", "2.78E-09", "1.27E08"}, "", "-1E-12", false, 0},
         {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "", "0,4285714", true, 47.21017359733281L},
         // the enzyme's substrate nearly all bound: c(S) = S0 - A0 U - P + P0
@@ -777,9 +782,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // B used up to 3.5E-12 of 0.0022: c(B) = c(B,0) - c(A,0) U =
         // 3.516299730E-12 with U as typed, t = 2.497462811E-11 (closed form
         // at 50 digits). B was written from U's Double, 3.516299533E-12,
-        // and showed 3.516299E-12: a value shows the digits typed, or none
+        // and showed 3.516299E-12: a value shows the digits typed, or none.
+        // Half the spacing of the Doubles of c(B,0), c(A,0) and U moves
+        // c(B) by 2.2E-19 + 2.5E-19 + 2.0E-19, 1.10 half units of its 7th
+        // digit (the test's own spread): "nicht genau genug" is right
         {9, {"972.50998304428981", "0.0021924810388409283", "1.0130202862989146e-05", "0", ""},
-         {"833780926.54644597", "0.040712958229184922", ""}, "", "2.254456070940692e-06", true, 2.497462811E-11L},
+         {"833780926.54644597", "0.040712958229184922", ""}, "", "2.254456070940692e-06", false, 2.497462811E-11L},
         // A + B => P with B left at c(B,0) - c(A,0) + c(A,0)(1 - U) =
         // 2.344334340E-09 of 0.90 (40 digits), t = 27.50772640: that sum
         // with its product rounded apart was 5.3E-17 off and showed
