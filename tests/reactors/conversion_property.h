@@ -234,13 +234,14 @@ constexpr long double kSpreadMargin = 1.25L;
  *  moved within the rounding of the type the program keeps it in (a feed,
  *  a rate constant, and U or 1 - U, whichever is smaller, as a Double:
  *  half the spacing of the Doubles there, none where the Double is what
- *  was typed; the order as a Single: 2^-24), the moves of t (and of
+ *  was typed; the order as a Single: half the spacing of the Singles
+ *  there), the moves of t (and of
  *  the tube's length t v at velocity v) and of every shown concentration added up over the inputs, in units of half their
  *  7th digit, the most of them. A stored input lies on one side of the
  *  typed one: each counts with the larger of its moves up and down. From
- *  the test's own solution: a Single's rounding is taken as it is; a
- *  Double's, too fine for the reference to resolve, as a move of 1e-12
- *  scaled back (the shown values follow such small moves linearly).
+ *  the test's own solution: each rounding, too fine for the reference to
+ *  resolve, as a move of 1e-12 scaled back (the shown values follow such
+ *  small moves linearly).
  *  Infinite where a moved input leaves the conversion unreached; NaN where
  *  the reference loses a moved course. Where the inputs' move of c(B)
  *  alone (B used one to one with A) leaves its digit open, that, without
@@ -254,7 +255,7 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
         int input;  // which input it moves
     };
     std::vector<Move> moves;
-    constexpr LD single = 1.0L / (1 << 24), probe = 1e-12L;
+    constexpr LD probe = 1e-12L;
     const LD least = std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
     for (LD sign : {1.0L, -1.0L}) {
         int input = 0;
@@ -271,8 +272,11 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
                 moves.push_back(m);
             }
         if (run.model == 20) {
-            Move m{run, c.U.U, c.U.rest, typedExactly(static_cast<float>(run.order)) ? 0.0L : 1.0L, input};
-            m.run.order *= 1 + sign * single;
+            // half the spacing of the Singles at the order, as a share of it
+            const float n = static_cast<float>(run.order);
+            const LD halfSingle = (static_cast<LD>(std::nextafter(n, HUGE_VALF)) - n) / 2 / n;
+            Move m{run, c.U.U, c.U.rest, typedExactly(n) ? 0.0L : halfSingle / probe, input};
+            m.run.order *= 1 + sign * probe;
             moves.push_back(m);
         }
         const LD d = sign * probe * least;
