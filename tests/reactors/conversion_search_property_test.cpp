@@ -23,6 +23,22 @@ namespace {
 
 using reactor_test::ConversionCase;
 
+/** Runs a drawn case in the batch or, with a velocity drawn, in the tube,
+ *  and counts its verdict under "batch, <kind>" or "tube, <kind>"; a run
+ *  without a result leaves the workspace as it was. */
+void runInBatchOrTube(const ConversionCase& c, int model, bool tube, const std::string& kind) {
+    vel::Workspace ws = c.ws;
+    if (tube) ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
+    testing_support::ScriptedMessages msgs;
+    const vel::CalcOutcome out = tube ? vel::RunTube(ws, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
+                                      : vel::RunBatch(ws, msgs, true, vel::TypedConversionOf(c.U.text));
+    RC_TAG(model, tube ? "tube" : "batch", reactor_test::outcomeName(out));
+    reactor_test::countConversion((tube ? "tube, " : "batch, ") + kind, model, out,
+                                  reactor_test::judgeConversion(c, out, ws, tube ? ws.vRohr : 0),
+                                  c.Describe() + (tube ? ", v " + reactor_test::shortest(ws.vRohr) : ""));
+    if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
+}
+
 TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
     testing_support::checkProperty(300, [] {
     const int model = reactor_test::drawnModel();
@@ -64,16 +80,7 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
     const bool tube = *rc::gen::arbitrary<bool>();
     const ConversionCase c = *reactor_test::conversionCase(model, 1e20);
     RC_PRE(c.Checked());
-    vel::Workspace ws = c.ws;
-    if (tube) ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
-    testing_support::ScriptedMessages msgs;
-    const vel::CalcOutcome out = tube ? vel::RunTube(ws, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
-                                      : vel::RunBatch(ws, msgs, true, vel::TypedConversionOf(c.U.text));
-    RC_TAG(model, tube ? "tube" : "batch", reactor_test::outcomeName(out));
-    const std::string window = tube ? "tube, fast pair" : "batch, fast pair";
-    reactor_test::countConversion(window, model, out, reactor_test::judgeConversion(c, out, ws, tube ? ws.vRohr : 0),
-                                  c.Describe() + (tube ? ", v " + reactor_test::shortest(ws.vRohr) : ""));
-    if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
+    runInBatchOrTube(c, model, tube, "fast pair");
     });
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch, fast pair"] + reactor_test::conversionTally().wrong["tube, fast pair"], 0);
 }
@@ -95,15 +102,7 @@ TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWher
     c.U = reactor_test::typedConversion(reactor_test::shortest(limit * (1 - *testing_support::logUniform(1e-12, 1e-8))));
     c.ws.UA = num::val(c.U.text);
     RC_PRE(c.Checked());
-    vel::Workspace ws = c.ws;
-    if (tube) ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
-    testing_support::ScriptedMessages msgs;
-    const vel::CalcOutcome out = tube ? vel::RunTube(ws, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
-                                      : vel::RunBatch(ws, msgs, true, vel::TypedConversionOf(c.U.text));
-    RC_TAG(model, tube ? "tube" : "batch", reactor_test::outcomeName(out));
-    const std::string window = tube ? "tube, near the line" : "batch, near the line";
-    reactor_test::countConversion(window, model, out, reactor_test::judgeConversion(c, out, ws, tube ? ws.vRohr : 0),
-                                  c.Describe() + (tube ? ", v " + reactor_test::shortest(ws.vRohr) : ""));
+    runInBatchOrTube(c, model, tube, "near the line");
     });
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch, near the line"] + reactor_test::conversionTally().wrong["tube, near the line"], 0);
 }
