@@ -1,4 +1,5 @@
 #include "reactors/conti_calc.h"
+#include "reactors/rounding_reach.h"
 
 #include "engine/conc_at_time.h"
 #include "engine/steady_state.h"
@@ -119,19 +120,8 @@ struct ContiInputs {
 /** A typed number as a change of the inputs by a factor. */
 using TypedMove = std::function<void(ContiInputs&, double)>;
 
-/** How far a number read into a Double may lie from what was typed,
- *  relative to it: half the spacing of the Doubles there, 2^-54 to 2^-53
- *  of itself by where its binary mantissa lies. */
-double heldRounding(double v) {
-    int e = 0;
-    return 0x1p-54 / std::frexp(std::fabs(v), &e);
-}
-
 /** A typed number's move and the rounding it is held to. */
-struct RoundedMove {
-    double rounding;
-    TypedMove move;
-};
+using ContiMove = RoundedMove<ContiInputs>;
 
 /** Each number the user typed for a run of `mode`, as a change of the
  *  inputs by a factor: the feeds and rate constants given, the conversion
@@ -139,11 +129,11 @@ struct RoundedMove {
  *  Double). Numbers in a ratio of a power of two (one typed twice, c(A,0) =
  *  2 c(B,0), k1 = 4 k2) carry the same rounding, so they move as one: a
  *  coincidence the user typed stays one. */
-std::vector<RoundedMove> typedNumbers(const ContiInputs& at, int mode) {
+std::vector<ContiMove> typedNumbers(const ContiInputs& at, int mode) {
     struct Number {
         double value;
         TypedMove move;
-        double rounding = heldRounding(value);
+        double rounding = HeldRounding(value);
     };
     std::vector<Number> numbers;
     const Workspace& ws = at.ws;
@@ -163,7 +153,7 @@ std::vector<RoundedMove> typedNumbers(const ContiInputs& at, int mode) {
                                if (!std::isnan(in.rest)) in.rest -= by;
                                in.ws.UA += by;
                            },
-                           heldRounding(std::fabs(U) < std::fabs(rest) ? U : rest)});
+                           HeldRounding(std::fabs(U) < std::fabs(rest) ? U : rest)});
     }
     if (mode == 0 || mode == 2 || mode == 3) numbers.push_back({at.V, [](ContiInputs& in, double f) { in.V *= f; }});
     if (mode == 1 || mode == 2 || mode == 4)
@@ -185,33 +175,20 @@ std::vector<RoundedMove> typedNumbers(const ContiInputs& at, int mode) {
         g->rounding = std::max(g->rounding, n.rounding);
         g->members.push_back(std::move(n.move));
     }
-    std::vector<RoundedMove> moves;
+    std::vector<ContiMove> moves;
     for (auto& g : groups)
-        moves.push_back({g.rounding, [members = std::move(g.members)](ContiInputs& in, double f) {
-                             for (const auto& m : members) m(in, f);
+        moves.push_back({g.rounding, [members = std::move(g.members)](ContiInputs& in, double p) {
+                             for (const auto& m : members) m(in, 1 + p);
+                             return p;
                          }});
     return moves;
 }
 
-/** How far the digits of the typed numbers leave each shown value open,
- *  relative to it: a number read from its text is off by up to half the
- *  spacing of the Doubles at it, and where the inputs lie close to an
- *  equilibrium or to a species used up, a result magnifies that many times
- *  over. Measured by moving each input by a probe (small enough for the
- *  response to be linear, large against the rounding of the calculation
- *  itself) and scaling each value's response down to that rounding; summed
- *  over the inputs. A move that gives no result, or one that moves a value
- *  by more than 2^-20 of itself (a response no longer in proportion to the
- *  move: B used up but for 1E-10 of A's feed, moved by 1E-10), is tried
- *  again a thousand times smaller; one that gives no result at either
- *  makes every value undecided (infinity). */
-constexpr double kProbes[] = {0x1p-33, 0x1p-43};
-
-/** The shown values after `move` by the first of kProbes that gives a
+/** The shown values after `move` by the first of kReachProbes that gives a
  *  result (`probe` set to it); none when none does. */
 template <class Run>
 std::optional<std::vector<double>> probedRun(const ContiInputs& base, const TypedMove& move, Run& run, double& probe) {
-    for (double p : kProbes) {
+    for (double p : kReachProbes) {
         ContiInputs moved = base;
         move(moved, 1 + p);
         probe = p;
@@ -225,16 +202,6 @@ std::vector<double> allUndecided(const std::vector<double>& shown) {
     return std::vector<double>(shown.size(), std::numeric_limits<double>::infinity());
 }
 
-/** Whether a probe moved a shown value by more than 2^-20 of itself. */
-bool farMoved(const std::vector<double>& shown, const std::vector<double>& again) {
-    for (std::size_t j = 0; j < shown.size(); ++j)
-        if (shown[j] != 0 && std::fabs((again[j] - shown[j]) / shown[j]) > 0x1p-20) return true;
-    return false;
-}
-
-/** Half the least Single (2^-149): a box shows 0 for less. */
-constexpr double kHalfLeastSingle = 0x1p-150;
-
 /** Whether a value 0 moved to w still shows 0: w lies below half the
  *  least Single, and a move of the inputs down to their rounding, far
  *  smaller than the probe's, keeps it there. */
@@ -242,44 +209,12 @@ bool showsZeroAlike(double v, double w) {
     return v == 0 && std::fabs(w) < kHalfLeastSingle;
 }
 
-template <class Run>
-std::vector<double> roundingReach(const ContiInputs& base, const std::vector<RoundedMove>& moves,
-                                  const std::vector<double>& shown, Run&& run) {
-    std::vector<double> reach(shown.size(), 0.0);
-    for (const RoundedMove& move : moves) {
-        double probe = 0;
-        std::optional<std::vector<double>> again = probedRun(base, move.move, run, probe);
-        if (!again) return allUndecided(shown);  // no later move lowers a reach
-        if (probe == kProbes[0] && farMoved(shown, *again)) {
-            ContiInputs moved = base;
-            move.move(moved, 1 + kProbes[1]);
-            if (auto closer = run(moved)) {
-                again = std::move(closer);
-                probe = kProbes[1];
-            }
-        }
-        for (std::size_t j = 0; j < shown.size(); ++j) {
-            const double v = shown[j], w = (*again)[j];
-            if (v == w || showsZeroAlike(v, w)) continue;
-            reach[j] += v == 0 ? std::numeric_limits<double>::infinity() : std::fabs((w - v) / v) * (move.rounding / probe);
-        }
-    }
-    return reach;
-}
-
 /** Whether the typed digits leave a shown value v open: its reach (relative)
  *  beyond a unit of its seventh digit, twice the half unit that leaves it
  *  open, as a margin for the estimate (whose own arithmetic may add to
  *  it). Below that the numbers that round to the typed Doubles give the
  *  same seven digits, or the two neighbours at a rounding boundary. */
-bool undecided(double v, double reach) {
-    if (!(reach < std::numeric_limits<double>::infinity())) return true;
-    if (v == 0 || reach == 0) return false;
-    const double a = std::fabs(v);
-    // a box shows 0 for it, however far it moves within its reach
-    if (a * (1 + reach) < kHalfLeastSingle) return false;
-    return reach * a > 2 * HalfSeventhDigit(a);
-}
+bool undecided(double v, double reach) { return DigitOpen(v, reach, 2); }
 
 /** The refusal of results the typed digits do not decide to 7 places:
  *  one line for each computed quantity, one naming the feeds for the
@@ -441,7 +376,7 @@ TankRun RunTank(const Workspace& input, plat::Messages& msgs, int mode, double V
         // and so is a result whose seventh digit the typed digits do not decide
         Quiet quiet;
         const std::vector<double> shown = shownOf(run, mode);
-        const std::vector<double> reach = roundingReach(in, typedNumbers(in, mode), shown, [&](const ContiInputs& moved) {
+        const std::vector<double> reach = RoundingReach(in, typedNumbers(in, mode), shown, [&](const ContiInputs& moved) {
             const TankRun again = tankEngine(moved, quiet, mode);
             return again.ending == TankRun::Ok ? std::optional(shownOf(again, mode)) : std::nullopt;
         });
@@ -654,7 +589,7 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
         return std::optional(cascadeShown(N, mode, {u[static_cast<std::size_t>(N)], v, f, again.tReaktor}, s, u));
     };
     const std::vector<double> shown = cascadeShown(N, mode, q, stage, U);
-    std::vector<double> reach = roundingReach(typed, typedNumbers(typed, mode), shown, rerun);
+    std::vector<double> reach = RoundingReach(typed, typedNumbers(typed, mode), shown, rerun);
     for (int k = 2; k <= N; ++k)
         for (int j = 1; j <= 5; ++j) {
             const double in = w.cKaskade(k, j);

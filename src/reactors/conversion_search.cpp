@@ -2,6 +2,7 @@
 // of A a run shows: both read how far A has reacted in the species that
 // carry that amount to the most digits.
 #include "reactors/reactor_calc.h"
+#include "reactors/rounding_reach.h"
 
 #include "engine/batch_closed_form.h"
 #include "engine/batch_reactor.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -41,9 +43,6 @@ struct Measure {
     double g = 0;
     double b = 0;
     double bScale = 0;
-    // how far b may lie from its value for the typed digits, as the program
-    // holds them (a bound, counted as it is, beside the roundings above)
-    double bTyped = 0;
 
     double Value(const SpeciesArray& c, const SpeciesArray& change, double x, double r) const {
         double s = b;
@@ -141,22 +140,49 @@ struct LongRest {
     long double error = std::numeric_limits<long double>::infinity();
 };
 
+/** The species of the law's reaction nearly used up at its rest: the one
+ *  whose rest value is the least share of its start value and the change
+ *  that leads there (what is left of it keeps its own digits there, the
+ *  extent only those of its start value). 0 where the law has none. */
+std::size_t leastAtRest(const Workspace& ws, const MassActionBalance& eq) {
+    const MassActionReaction r = ModelReaction(ws.ModelNr, ws.kConst[1], ws.kConst[2]);
+    const double x = eq.RestExtent();
+    std::size_t least = 0;
+    double share = std::numeric_limits<double>::infinity();
+    for (std::size_t j = 1; j <= 5; ++j) {
+        if (r.nu[j] == 0) continue;
+        const double whole = std::fabs(ws.c0[j]) + std::fabs(r.nu[j] * x);
+        const double s = whole > 0 ? std::fabs(ws.c0[j] + r.nu[j] * x) / whole : share;
+        if (s < share) {
+            least = j;
+            share = s;
+        }
+    }
+    return least;
+}
+
 /** Newton's steps on the law's balance G(x) = kf F(x) - kb B(x) in long
  *  double from the Double rest. Each factor c0 + nu x is rounded once by
  *  its sum, so G holds to a few roundings of its two terms and the rest to
  *  those over G' (and to the spacing of long doubles there). Two roots
- *  closer than that (G' near 0) leave it to the Double rest. With `leftOfA`
- *  the steps run on what is left of A, c(A,0) - x, which keeps its own
- *  digits where little of A is left (the extent keeps only those of c(A,0)). */
-LongRest restInLong(const Workspace& ws, const MassActionBalance& eq, bool leftOfA = false) {
+ *  closer than that (G' near 0) leave it to the Double rest. The steps run
+ *  on what is left of species `left` (1..5; 0: on the extent itself), v =
+ *  c0 + nu x, which keeps its own digits where little of it is left (the
+ *  extent keeps only those of its start value); out.x is then that v. */
+LongRest restInLong(const Workspace& ws, const MassActionBalance& eq, std::size_t left) {
     constexpr long double epsL = std::numeric_limits<long double>::epsilon();
     const MassActionReaction r = ModelReaction(ws.ModelNr, ws.kConst[1], ws.kConst[2]);
-    const long double A0 = ws.c0[1];
     const long double start = eq.RestExtent();
-    // x = origin + sense v: the extent itself, or c(A,0) less what is left of A
-    const long double sense = leftOfA ? -1 : 1;
-    const long double origin = leftOfA ? A0 : 0;
-    long double v = leftOfA ? A0 - start : start;
+    // x = origin + sense v: the extent itself, or (v - c0) / nu of the species left
+    const long double nuLeft = left ? static_cast<long double>(r.nu[left]) : 1;
+    const long double sense = 1 / nuLeft;
+    const long double origin = left ? -static_cast<long double>(ws.c0[left]) / nuLeft : 0;
+    long double v = left ? ws.c0[left] + nuLeft * start : start;
+    // what is left lies above 0, and the Double rest may leave it anywhere
+    // within the rounding of its sum: from above that, where the balance
+    // is convex in it, Newton's steps fall onto it
+    if (left && !(v > 8 * epsL * (std::fabs(ws.c0[left]) + std::fabs(nuLeft * start))))
+        v = 8 * epsL * (std::fabs(ws.c0[left]) + std::fabs(nuLeft * start));
     // the product of one side's factors at v and its derivative in v
     auto side = [&](const std::array<int, 2>& slots, long double& value, long double& slope) {
         value = slots[0] == 0 ? 0 : 1;
@@ -165,21 +191,22 @@ LongRest restInLong(const Workspace& ws, const MassActionBalance& eq, bool leftO
             if (slot == 0 || slots[0] == 0) continue;
             const auto j = static_cast<std::size_t>(slot);
             const long double nu = static_cast<long double>(r.nu[j]) * sense;
-            const long double factor = (ws.c0[j] + static_cast<long double>(r.nu[j]) * origin) + nu * v;
+            // the species left itself is v exactly
+            const long double factor = j == left ? v : (ws.c0[j] + static_cast<long double>(r.nu[j]) * origin) + nu * v;
             slope = slope * factor + value * nu;
             value *= factor;
         }
     };
     LongRest out;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 64; ++i) {
         long double f = 0, df = 0, b = 0, db = 0;
         side(r.forward, f, df);
         side(r.backward, b, db);
         const long double forward = r.kf * f, back = r.kb * b;
         const long double g = forward - back, slope = r.kf * df - r.kb * db;
         if (!(slope != 0) || !std::isfinite(g) || !std::isfinite(slope)) return out;
-        // (a factor taken from c(A,0) less what is left rounds twice)
-        const long double rounding = (leftOfA ? 5 : 3) * epsL * (std::fabs(forward) + std::fabs(back)) / std::fabs(slope);
+        // (a factor taken from another start value less what is left rounds twice)
+        const long double rounding = (left ? 5 : 3) * epsL * (std::fabs(forward) + std::fabs(back)) / std::fabs(slope);
         const long double step = g / slope;
         v -= step;
         // a step below the spacing of long doubles at v leaves it where it is
@@ -315,33 +342,46 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, const TypedConve
         // Double holds, their difference keeps only the roundings of the
         // two: taken in long double it keeps theirs at that precision
         // (bScale then stands for them: measureNoise counts 2 eps bScale,
-        // four times their bound), and the rounding of the typed U (or 1 - U
-        // above U = 0.5) as a Double, half a unit of its last bit, which
-        // moves the amount reacted by that share of c(A,0). Where the typed
-        // digits are known to a long double, U (1 - U) is taken from them:
-        // close to the rest its Double alone may move t by half a unit of
-        // its last shown digit, and t for the Double is not t for the digits.
+        // four times their bound). Where the typed digits are known to a
+        // long double, U (1 - U) is taken from them: close to the rest its
+        // Double alone may move t by half a unit of its last shown digit,
+        // and t for the Double is not t for the digits.
         // Above U = 0.5 both are taken as what is left of A: D - x there is
         // (c(A,0) - x) - c(A,0)(1 - U), with none of c(A,0)'s rounding.
-        if (const LongRest restL = restInLong(ws, *eq, U > 0.5); std::isfinite(restL.error)) {
-            constexpr long double epsL = std::numeric_limits<long double>::epsilon();
-            const long double A0L = A0;
-            const long double UL = std::isfinite(typedU.U) ? typedU.U : U;
-            const long double restOfL = std::isfinite(typedU.restLong) ? typedU.restLong : rest;
-            const bool digits = std::isfinite(U > 0.5 ? typedU.restLong : typedU.U);
-            const long double diff = U > 0.5 ? restL.x - A0L * restOfL : A0L * UL - restL.x;
-            const long double terms = U > 0.5 ? A0L * restOfL + std::fabs(restL.x) + std::fabs(diff) : std::fabs(A0L * UL) + std::fabs(diff);
-            const double scale = static_cast<double>(2 * (restL.error + epsL * terms) / kEps);
-            const double typed = digits ? static_cast<double>(epsL) / 2 * A0 * (U > 0.5 ? rest : std::fabs(U))
-                                        : A0 * HalfSpacing(U > 0.5 ? rest : U);
-            if (scale + typed / (2 * kEps) < m.bScale) {
+        // Where another species is nearly used up at the rest (P run back
+        // to 1E-29 of its feed of 1E-09), as what is left of it, v = c0 + nu
+        // x: D - x = (c0 + nu D - v) / nu, with c0 + nu D from the typed
+        // digits in long double and none of c0's rounding in v.
+        constexpr long double epsL = std::numeric_limits<long double>::epsilon();
+        const long double A0L = A0;
+        const long double UL = std::isfinite(typedU.U) ? typedU.U : U;
+        const long double restOfL = std::isfinite(typedU.restLong) ? typedU.restLong : rest;
+        const MassActionReaction reaction = ModelReaction(ws.ModelNr, ws.kConst[1], ws.kConst[2]);
+        auto fromRest = [&](std::size_t left) {
+            const LongRest restL = restInLong(ws, *eq, left);
+            if (!std::isfinite(restL.error)) return;
+            long double diff = 0, terms = 0, nu = 1;
+            if (left == 0) {
+                diff = A0L * UL - restL.x;
+                terms = std::fabs(A0L * UL) + std::fabs(diff);
+            } else {
+                nu = reaction.nu[left];
+                const long double c0 = ws.c0[left];
+                // c0 + nu D, D from the side of U that keeps its digits (for A: c(A,0)(1 - U))
+                const long double atTarget = left == 1 ? A0L * restOfL : U > 0.5 ? (c0 + nu * A0L) - nu * A0L * restOfL : c0 + nu * A0L * UL;
+                diff = (atTarget - restL.x) / nu;
+                terms = (left == 1 ? A0L * restOfL : std::fabs(c0) + std::fabs(nu * A0L)) + std::fabs(restL.x) + std::fabs(nu * diff);
+            }
+            const double scale = static_cast<double>(2 * (restL.error + epsL * terms) / std::fabs(nu) / kEps);
+            if (scale < m.bScale) {
                 m.b = static_cast<double>(diff);
                 m.bScale = scale;
-                m.bTyped = typed;
             }
-        }
+        };
+        fromRest(U > 0.5 ? 1 : 0);
+        if (const std::size_t least = leastAtRest(ws, *eq); least != 0 && least != (U > 0.5 ? 1u : 0u)) fromRest(least);
         const double terms = std::fabs(m.b);
-        const double scale = std::max(std::fabs(m.b), m.bScale / 4) + terms + m.bTyped / (8 * kEps);
+        const double scale = std::max(std::fabs(m.b), m.bScale / 4) + terms;
         if (scale < bestScale) {
             best = m;
             bestScale = scale;
@@ -469,9 +509,13 @@ struct Trial {
 
 class Search {
 public:
-    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double U, const TypedConversion& typed, double tMax, double velocity)
+    /** `judged`: the search judges whether its answer keeps the shown
+     *  digits (else it gives the answer as it found it, for the inputs'
+     *  reach). */
+    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double U, const TypedConversion& typed, double tMax, double velocity,
+           bool judged = true)
         : ws_(ws), msgs_(msgs), run_(run), U_(U), rest_(typed.rest), tMax_(tMax), typed_(typed), velocity_(velocity),
-          numerical_(IntegratedNumerically(ws.ModelNr)), bounded_(WorkBounded(ws.ModelNr)) {
+          numerical_(IntegratedNumerically(ws.ModelNr)), bounded_(WorkBounded(ws.ModelNr)), judged_(judged) {
         if (IsClosedFormModel(ws.ModelNr)) law_.emplace(ws.ModelNr, ws.c0, ws.kConst, ClosedFormUse::BatchKessel);
     }
 
@@ -486,7 +530,6 @@ private:
     std::optional<CalcOutcome> end(const Trial& r) const;
     void refine(Trial& before, Trial& past);
     bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
-    bool substrateDigitsHold(const Trial& found, double slope);
     std::optional<double> substrateAtConversion(const Trial& found);
     double courseSlope(const Trial& found);
     /** The rounding of the measure at trial r. */
@@ -508,6 +551,7 @@ private:
     double velocity_;  // the tube's, whose length t v is shown beside t (0: the batch)
     bool numerical_;
     bool bounded_;  // the engine steps the course: the work bound holds
+    bool judged_;
     std::optional<BatchClosedForm> law_;
     Measure m_;
     bool start_ = true; // the sign of the measure at t = 0
@@ -920,9 +964,9 @@ double Search::measureNoise(const Trial& r) const {
     // at the conversion) a few of its own terms; and the engine holds each
     // concentration (and the amount reacted) to its tolerance of itself:
     // B nearly used up at the conversion carries that of what is left, not
-    // of its feed; b lies from its value for the typed digits by up to bTyped
+    // of its feed
     const double course = m_.CourseScale(r.c, r.change, r.reacted, r.toRest);
-    const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4)) + m_.bTyped;
+    const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4));
     return rounding + (numerical_ ? kCourseTolerance * (course + (m_.e != 0 ? swing_ : 0)) : 0);
 }
 
@@ -988,24 +1032,7 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
     pin(second, true);
     pin(secondEarly, true);
     pin(secondLate, true);
-    if (ws_.ModelNr == 10 && !substrateDigitsHold(found, slope)) return false;
     const Pinned p = pinnedShares(ws_);
-    // A species written from the amount reacted, c0 + share D, D = c(A,0)
-    // U, moves with the typed c0, c(A,0) and U (1 - U above U = 0.5), each
-    // by up to half the spacing of the Double the program holds it in,
-    // whatever the course: where those moves together take it beyond half a
-    // unit of its 7th digit (B nearly used up), the typed digits leave it
-    // open. pin() forms it with the product exact and rounds once, far
-    // below that, and takes U's digits as typed where they are known
-    // (shiftToTyped), so that U's Double then moves nothing.
-    const double A0 = ws_.c0[1], D = reactedAt(A0, U_, rest_);
-    const double ofD =
-        HalfSpacing(A0) * std::fabs(D) / A0 + (typedDigitsKnown() ? 0 : A0 * HalfSpacing(U_ > 0.5 ? rest_ : U_));
-    for (std::size_t i = 2; i <= 5; ++i) {
-        const double ci = std::fabs(shown.c[i]);
-        if (std::isnan(p.perD[i]) || p.perX[i] != 0 || ci < std::numeric_limits<float>::min()) continue;
-        if (HalfSpacing(ws_.c0[i]) + std::fabs(p.perD[i]) * ofD > HalfSeventhDigit(ci)) return false;
-    }
     // E set free as S runs out may pass the conversion and much beyond
     // within the time's last bit: the course there holds E off the target's
     // digits, and its S (0 once all is set free) is not the conversion's
@@ -1020,28 +1047,6 @@ bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Tria
         }
         if (i == 2 && ws_.ModelNr == 10 && (substrate_ = substrateAtConversion(found))) continue;
         return false;
-    }
-    return true;
-}
-
-bool Search::substrateDigitsHold(const Trial& found, double slope) {
-    // The enzyme's substrate at the conversion is S0 - E0 U less P's gain,
-    // whatever the course. U (1 - U near U = 1) as the program holds it
-    // moves the amount sought, E0 U, by up to half a unit of its last bit
-    // and leaves the course as it is: the time found moves by that over
-    // the measure's slope and every value with the course. Where that moves
-    // t or a concentration beyond half a unit of its 7th digit (the
-    // substrate nearly all bound, far less left than the amount bound), the
-    // typed digits leave it open, whatever the other inputs add.
-    const double moved = ws_.c0[1] * HalfSpacing(U_ > 0.5 ? rest_ : U_);
-    const double dt = moved / std::fabs(slope);
-    if (dt > HalfSeventhDigit(found.t)) return false;
-    Trial early, late;
-    if (!(found.t - dt > 0) || at(found.t - dt, early) != CalcOutcome::Ok || at(found.t + dt, late) != CalcOutcome::Ok) return true;
-    for (std::size_t i = 1; i <= 5; ++i) {
-        const double ci = std::fabs(found.c[i]);
-        if (ci < std::numeric_limits<float>::min()) continue;
-        if (std::max(std::fabs(late.c[i] - found.c[i]), std::fabs(found.c[i] - early.c[i])) > HalfSeventhDigit(ci)) return false;
     }
     return true;
 }
@@ -1096,9 +1101,160 @@ CalcOutcome Search::Run(Trial& found) {
     if (found.t == 0) found = past;
     if (bounded_ && found.t > kMaxNumericalTime) return CalcOutcome::TooMuchWork;
     if (found.t > tMax_) return CalcOutcome::TimeOutOfRange;
-    if (!shownDigitsHold(found, before, past)) return CalcOutcome::Inaccurate;
+    // (for moved inputs the answer is formed alike, whatever the verdict)
+    if (!shownDigitsHold(found, before, past) && judged_) return CalcOutcome::Inaccurate;
     pin(found);
     return CalcOutcome::Ok;
+}
+
+} // namespace
+
+namespace {
+
+class Quiet : public plat::Messages {
+public:
+    int msgBox(const std::string&, int, const std::string&) override { return 0; }
+    void beep() override {}
+};
+
+/** What a conversion search reads as typed: the workspace and U. */
+struct SearchInputs {
+    Workspace ws;
+    TypedConversion typed;
+};
+
+/** Whether x is held without rounding: the Double (the Single) is exactly
+ *  the shortest decimal that reads back to it (1, 0.5, 1E+20), as a user
+ *  types it. */
+template <class Real>
+bool exactlyTyped(Real x) {
+    if (x == 0 || !std::isfinite(x)) return true;
+    char text[40];
+    const auto end = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific).ptr;
+    unsigned long long m = 0;
+    int digits = 0, power = 0;
+    const char* p = text;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') {
+            m = m * 10 + static_cast<unsigned>(*p - '0');
+            ++digits;
+        }
+    if (p < end) std::from_chars(p + 1 + (p[1] == '+'), end, power);
+    power -= digits - 1;  // |x| = m 10^power
+    // m 10^power = |x| exactly: |x| 10^-power, each step by 5 exact, is m
+    double y = std::fabs(static_cast<double>(x));
+    for (; power > 0; --power) {
+        const double q = y / 5;
+        if (std::fma(q, 5, -y) != 0) return false;
+        y = q / 2;
+    }
+    for (; power < 0; ++power) {
+        const double q = y * 5;
+        if (std::fma(y, 5, -q) != 0 || !std::isfinite(q)) return false;
+        y = q * 2;
+    }
+    return y < 0x1p64 && y == std::floor(y) && static_cast<unsigned long long>(y) == m;
+}
+
+/** A number's relative move by a share p: the share it really moved. */
+double scaled(double& v, double p) {
+    const double was = v;
+    v *= 1 + p;
+    return (v - was) / was;
+}
+
+/** Each number typed for a conversion search as a move of the inputs: the
+ *  feeds and rate constants (Doubles), the order of model 20 (a Single),
+ *  and U, whose rest moves with it by as much as the smaller of the two is
+ *  off (the search takes U where U is the smaller, 1 - U where that is).
+ *  A number held without rounding moves nothing; numbers in a ratio of a
+ *  power of two carry the same rounding and move as one (a coincidence the
+ *  user typed stays one). */
+std::vector<RoundedMove<SearchInputs>> typedNumbers(const SearchInputs& at) {
+    using Move = std::function<double(SearchInputs&, double)>;
+    struct Number {
+        double value;
+        Move move;
+    };
+    std::vector<Number> numbers;
+    const Workspace& ws = at.ws;
+    for (std::size_t i = 1; i <= 5; ++i)
+        numbers.push_back({ws.c0[i], [i](SearchInputs& in, double p) { return scaled(in.ws.c0[i], p); }});
+    for (std::size_t i = 1; i <= 3; ++i)
+        numbers.push_back({ws.kConst[i], [i](SearchInputs& in, double p) { return scaled(in.ws.kConst[i], p); }});
+    const double U = ws.UA, rest = at.typed.rest;
+    const double least = std::fabs(U) < std::fabs(rest) ? U : rest;
+    numbers.push_back({least, [least](SearchInputs& in, double p) {
+                           const double by = std::fabs(least) * p;
+                           in.ws.UA += by;
+                           in.typed.rest -= by;
+                           in.typed.U += by;
+                           in.typed.restLong -= by;
+                           return by / std::fabs(least);
+                       }});
+    struct Group {
+        double mantissa, rounding;
+        std::vector<Move> members;
+    };
+    std::vector<Group> groups;
+    for (Number& n : numbers) {
+        if (exactlyTyped(n.value)) continue;
+        int e = 0;
+        const double mantissa = std::frexp(std::fabs(n.value), &e);
+        auto g = std::find_if(groups.begin(), groups.end(), [mantissa](const Group& x) { return x.mantissa == mantissa; });
+        if (g == groups.end()) g = groups.insert(groups.end(), {mantissa, HeldRounding(n.value), {}});
+        g->members.push_back(std::move(n.move));
+    }
+    std::vector<RoundedMove<SearchInputs>> moves;
+    for (auto& g : groups)
+        moves.push_back({g.rounding, [members = std::move(g.members)](SearchInputs& in, double p) {
+                             double moved = 0;
+                             for (const auto& m : members) moved = m(in, p);
+                             return moved;
+                         }});
+    if (ws.ModelNr == 20 && !exactlyTyped(ws.nOrdnung)) {
+        // the order, kept as a Single: a whole step of the Singles, half of it its rounding
+        const float n = ws.nOrdnung;
+        const double step = (static_cast<double>(std::nextafter(n, std::numeric_limits<float>::infinity())) - n) / n;
+        moves.push_back({step / 2, [](SearchInputs& in, double) {
+                             const float was = in.ws.nOrdnung;
+                             in.ws.nOrdnung = std::nextafter(was, std::numeric_limits<float>::infinity());
+                             return (static_cast<double>(in.ws.nOrdnung) - was) / was;
+                         }});
+    }
+    return moves;
+}
+
+/** The values the batch or the tube window shows of a conversion: t, the
+ *  tube's length t v (moved by v's rounding too), and every concentration. */
+std::vector<double> shownValues(double t, const SpeciesArray& c, double velocity) {
+    std::vector<double> v{t, t * velocity};
+    for (std::size_t i = 1; i <= 5; ++i) v.push_back(c[i]);
+    return v;
+}
+
+/** Whether the rounding of the typed numbers leaves a shown value of the
+ *  search's answer (t, c) open: it moves it beyond half a unit of its last
+ *  digit. The search for moved inputs gives its answer as it finds it. */
+bool typedDigitsOpen(const Workspace& ws, const TypedConversion& typed, double tMax, double velocity, double t, const SpeciesArray& c) {
+    const std::vector<double> shown = shownValues(t, c, velocity);
+    Quiet quiet;
+    std::vector<double> reach = RoundingReach(SearchInputs{ws, typed}, typedNumbers(SearchInputs{ws, typed}), shown,
+                                              [&](const SearchInputs& moved) -> std::optional<std::vector<double>> {
+                                                  Workspace again = moved.ws;
+                                                  BatchRun run(again.ModelNr);
+                                                  Trial found;
+                                                  const CalcOutcome o = Search(again, quiet, run, again.UA, moved.typed, tMax, velocity, false).Run(found);
+                                                  if (o != CalcOutcome::Ok) return std::nullopt;
+                                                  return shownValues(found.t, found.c, velocity);
+                                              });
+    if (velocity > 0 && !exactlyTyped(velocity)) reach[1] += HeldRounding(velocity);
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+        // below the Single range a box shows no digits of its own
+        if (j >= 2 && std::fabs(shown[j]) < std::numeric_limits<float>::min()) continue;
+        if ((j != 1 || velocity > 0) && DigitOpen(shown[j], reach[j], 1)) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -1110,6 +1266,7 @@ CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, const TypedCon
     const CalcOutcome r = Search(ws, msgs, run, ws.UA, rest, tMax, velocity).Run(found);
     if (effort) effort->integrated = run.Integrated();
     if (r != CalcOutcome::Ok) return r;
+    if (typedDigitsOpen(ws, rest, tMax, velocity, found.t, found.c)) return CalcOutcome::Inaccurate;
     ws.tReaktor = found.t;
     ws.cEnd = found.c;
     if (change) *change = found.change;

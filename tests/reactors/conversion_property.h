@@ -97,6 +97,12 @@ inline rc::Gen<std::string> typedConversionText(double limit, bool negative) {
         // the box's end
         {3, rc::gen::map(logUniform(1e-12, 1),
                          [reach = std::clamp(limit, -num::kSingleMax, num::kSingleMax)](double d) { return shortest(reach * (1 - d)); })},
+        // 1E-06..1E-14 short of it, where the rounding of the inputs moves
+        // the shown digits by about half a unit of the last
+        {limit != 1 ? 3 : 0, rc::gen::map(logUniform(1e-14, 1e-6),
+                                          [reach = std::clamp(limit, -num::kSingleMax, num::kSingleMax)](double d) {
+                                              return shortest(reach * (1 - d));
+                                          })},
         {negative ? 2 : 0, rc::gen::map(logUniform(1e-12, 10), [decimal](double u) { return "-" + decimal(u); })},
     });
 }
@@ -193,16 +199,49 @@ inline long double halfSeventhDigit(long double v) {
     return a == 0 ? 0 : powerOfTen(static_cast<int>(std::floor(std::log10(a))) - 6) / 2;
 }
 
+/** Whether the Double (Single) v is exactly the shortest decimal that reads
+ *  back to it (1, 0.5, 1E+20): a number typed so is held without rounding. The
+ *  Double's exact decimal expansion (printf writes every digit) has no
+ *  significant digit beyond those of the shortest text. */
+template <class Real>
+inline bool typedExactly(Real v) {
+    if (v == 0) return true;
+    char exact[1200], brief[40];
+    std::snprintf(exact, sizeof exact, "%.1100e", static_cast<double>(std::fabs(v)));
+    const std::string shortestText{brief, std::to_chars(brief, brief + sizeof brief, std::fabs(v), std::chars_format::scientific).ptr};
+    auto digitsOf = [](const std::string& t) {
+        std::string d;
+        for (char ch : t.substr(0, t.find('e')))
+            if (ch >= '0' && ch <= '9') d += ch;
+        while (!d.empty() && d.back() == '0') d.pop_back();
+        return d;
+    };
+    const std::string e1 = std::string(exact).substr(std::string(exact).find('e')), e2 = shortestText.substr(shortestText.find('e'));
+    return digitsOf(exact) == digitsOf(shortestText) && std::atoi(e1.c_str() + 1) == std::atoi(e2.c_str() + 1);
+}
+
+/** heldAsDouble(v) for a typed number: 0 where it is held exactly. */
+inline long double typedRounding(long double v) { return typedExactly(static_cast<double>(v)) ? 0 : heldAsDouble(v); }
+
+/** The spread (in half units of the 7th digit) beyond which a shown value
+ *  must be refused, and below which a refusal is wrong: the line lies at
+ *  one half unit, and the program's reach and the test's own
+ *  differentiation of its course, each from moves of their own size, may
+ *  differ by up to this factor either way. */
+constexpr long double kSpreadMargin = 1.25L;
+
 /** How far the typed inputs leave the shown values open: the inputs each
  *  moved within the rounding of the type the program keeps it in (a feed,
  *  a rate constant, and U or 1 - U, whichever is smaller, as a Double:
- *  half the spacing of the Doubles there; the order as a Single: 2^-24), the moves of t (and of
+ *  half the spacing of the Doubles there, none where the Double is what
+ *  was typed; the order as a Single: half the spacing of the Singles
+ *  there), the moves of t (and of
  *  the tube's length t v at velocity v) and of every shown concentration added up over the inputs, in units of half their
  *  7th digit, the most of them. A stored input lies on one side of the
  *  typed one: each counts with the larger of its moves up and down. From
- *  the test's own solution: a Single's rounding is taken as it is; a
- *  Double's, too fine for the reference to resolve, as a move of 1e-12
- *  scaled back (the shown values follow such small moves linearly).
+ *  the test's own solution: each rounding, too fine for the reference to
+ *  resolve, as a move of 1e-12 scaled back (the shown values follow such
+ *  small moves linearly).
  *  Infinite where a moved input leaves the conversion unreached; NaN where
  *  the reference loses a moved course. Where the inputs' move of c(B)
  *  alone (B used one to one with A) leaves its digit open, that, without
@@ -216,29 +255,32 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
         int input;  // which input it moves
     };
     std::vector<Move> moves;
-    constexpr LD single = 1.0L / (1 << 24), probe = 1e-12L;
+    constexpr LD probe = 1e-12L;
     const LD least = std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
     for (LD sign : {1.0L, -1.0L}) {
         int input = 0;
         for (std::size_t i = 1; i <= 5; ++i, ++input)
             if (run.c0[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, heldAsDouble(run.c0[i]) / probe, input};
+                Move m{run, c.U.U, c.U.rest, typedRounding(run.c0[i]) / probe, input};
                 m.run.c0[i] *= 1 + sign * probe;
                 moves.push_back(m);
             }
         for (std::size_t i = 1; i <= 3; ++i, ++input)
             if (run.k[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, heldAsDouble(run.k[i]) / probe, input};
+                Move m{run, c.U.U, c.U.rest, typedRounding(run.k[i]) / probe, input};
                 m.run.k[i] *= 1 + sign * probe;
                 moves.push_back(m);
             }
         if (run.model == 20) {
-            Move m{run, c.U.U, c.U.rest, 1, input};
-            m.run.order *= 1 + sign * single;
+            // half the spacing of the Singles at the order, as a share of it
+            const float n = static_cast<float>(run.order);
+            const LD halfSingle = (static_cast<LD>(std::nextafter(n, HUGE_VALF)) - n) / 2 / n;
+            Move m{run, c.U.U, c.U.rest, typedExactly(n) ? 0.0L : halfSingle / probe, input};
+            m.run.order *= 1 + sign * probe;
             moves.push_back(m);
         }
         const LD d = sign * probe * least;
-        moves.push_back(Move{run, c.U.U + d, c.U.rest - d, heldAsDouble(least) / probe, input + 1});
+        moves.push_back(Move{run, c.U.U + d, c.U.rest - d, typedRounding(least) / probe, input + 1});
     }
     // B, used one to one with A, stands at c(B,0) - c(A,0) U at the
     // conversion whatever the course: how far its inputs move it needs no
@@ -247,12 +289,13 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
     if (reactedOf(run.model).partnerB && showsSpecies(c.ws, 2)) {
         const LD A0 = run.c0[1], B = run.c0[2] - A0 * c.U.U;
         if (std::fabs(B) >= std::numeric_limits<float>::min())
-            direct = (halfSpacing(run.c0[2]) + heldAsDouble(A0) * A0 * std::fabs(c.U.U) + A0 * halfSpacing(least)) /
+            direct = (typedRounding(run.c0[2]) * run.c0[2] + typedRounding(A0) * A0 * std::fabs(c.U.U) + A0 * typedRounding(least) * std::fabs(least)) /
                      halfSeventhDigit(B);
         if (direct > 1) return direct;  // open whatever the other values do
     }
     std::map<int, std::array<LD, 6>> byInput;  // slot 0: t
     for (const Move& m : moves) {
+        if (m.scale == 0) continue;  // typed exactly: held as it was typed
         const ConversionTruth moved = conversionTime(m.run, m.U, m.rest, tLimit);
         if (moved.kind == ConversionTruth::Lost) return std::nan("");
         if (moved.kind != ConversionTruth::Reached) return std::numeric_limits<LD>::infinity();
@@ -266,7 +309,7 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
     LD most = std::max(direct, spread[0] / halfSeventhDigit(truth.t));
     // the tube's length t v, its 7th digit a finer share of it than t's
     // may be, moved by t's spread and by the Double rounding of v
-    if (v > 0) most = std::max(most, (spread[0] + truth.t * heldAsDouble(v)) * v / halfSeventhDigit(truth.t * v));
+    if (v > 0) most = std::max(most, (spread[0] + truth.t * typedRounding(v)) * v / halfSeventhDigit(truth.t * v));
     for (int i = 1; i <= 5; ++i) {
         const auto s = static_cast<std::size_t>(i);
         if (showsSpecies(c.ws, i) && std::fabs(truth.c[s]) >= std::numeric_limits<float>::min())
@@ -564,6 +607,11 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         if (v > 0 && !showsAnswer(shownSingle(after.lRohr), truth.t * v))
             why << "l shown" << num::singleText(static_cast<float>(after.lRohr)) << ", reference " << static_cast<double>(truth.t * v) << "; ";
         why << shownOutletMisses(c, after, truth.c);
+        if (why.str().find(';') != std::string::npos) return why.str();
+        // and only where the typed inputs decide the digits shown
+        const long double spread = inputSpread(c, truth, limit * (1 + 1e-6L), v);
+        if (spread > kSpreadMargin)
+            why << "inputs move the shown values by " << static_cast<double>(spread) << " of half their 7th digit; a result where they leave a digit open";
         return why.str().find(';') == std::string::npos ? "" : why.str();
     }
     case vel::CalcOutcome::Inaccurate: {
@@ -571,7 +619,7 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         if (!reached) return why.str() + "\"nicht genau genug\" where the reference has no time";
         const long double spread = inputSpread(c, truth, limit * (1 + 1e-6L), v);
         conversionTally().spread = spread;
-        if (spread > 1) return "";
+        if (spread > 1 / kSpreadMargin) return "";
         why << "inputs move the shown values by " << static_cast<double>(spread) << " of half their 7th digit: ";
         return why.str() + "\"nicht genau genug\" where the typed digits decide them";
     }

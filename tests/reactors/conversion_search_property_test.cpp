@@ -23,6 +23,22 @@ namespace {
 
 using reactor_test::ConversionCase;
 
+/** Runs a drawn case in the batch or, with a velocity drawn, in the tube,
+ *  and counts its verdict under "batch, <kind>" or "tube, <kind>"; a run
+ *  without a result leaves the workspace as it was. */
+void runInBatchOrTube(const ConversionCase& c, int model, bool tube, const std::string& kind) {
+    vel::Workspace ws = c.ws;
+    if (tube) ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
+    testing_support::ScriptedMessages msgs;
+    const vel::CalcOutcome out = tube ? vel::RunTube(ws, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
+                                      : vel::RunBatch(ws, msgs, true, vel::TypedConversionOf(c.U.text));
+    RC_TAG(model, tube ? "tube" : "batch", reactor_test::outcomeName(out));
+    reactor_test::countConversion((tube ? "tube, " : "batch, ") + kind, model, out,
+                                  reactor_test::judgeConversion(c, out, ws, tube ? ws.vRohr : 0),
+                                  c.Describe() + (tube ? ", v " + reactor_test::shortest(ws.vRohr) : ""));
+    if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
+}
+
 TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
     testing_support::checkProperty(300, [] {
     const int model = reactor_test::drawnModel();
@@ -64,18 +80,31 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
     const bool tube = *rc::gen::arbitrary<bool>();
     const ConversionCase c = *reactor_test::conversionCase(model, 1e20);
     RC_PRE(c.Checked());
-    vel::Workspace ws = c.ws;
-    if (tube) ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
-    testing_support::ScriptedMessages msgs;
-    const vel::CalcOutcome out = tube ? vel::RunTube(ws, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
-                                      : vel::RunBatch(ws, msgs, true, vel::TypedConversionOf(c.U.text));
-    RC_TAG(model, tube ? "tube" : "batch", reactor_test::outcomeName(out));
-    const std::string window = tube ? "tube, fast pair" : "batch, fast pair";
-    reactor_test::countConversion(window, model, out, reactor_test::judgeConversion(c, out, ws, tube ? ws.vRohr : 0),
-                                  c.Describe() + (tube ? ", v " + reactor_test::shortest(ws.vRohr) : ""));
-    if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
+    runInBatchOrTube(c, model, tube, "fast pair");
     });
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch, fast pair"] + reactor_test::conversionTally().wrong["tube, fast pair"], 0);
+}
+
+// The single equilibria run up to (or back towards) their rest, 1E-08 to
+// 1E-12 of the limit short of it: there the rounding of the typed inputs
+// moves t by about half a unit of its last digit, and the line between a
+// result and "nicht genau genug" is drawn often from both sides. The batch
+// and the tube draw apart.
+TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWhereTheyDoNot) {
+    testing_support::checkProperty(100, [] {
+    const int model = *rc::gen::element(8, 12, 17, 19);
+    const bool tube = *rc::gen::arbitrary<bool>();
+    ConversionCase c = *reactor_test::conversionCase(model);
+    vel::Workspace probe = c.ws;
+    probe.UA = 0.01;
+    const double limit = vel::CheckEquilibrium(probe, vel::ReactorKind::Batch, true).limit;
+    RC_PRE(std::isfinite(limit) && limit != 0 && std::fabs(limit) < num::kSingleMax);
+    c.U = reactor_test::typedConversion(reactor_test::shortest(limit * (1 - *testing_support::logUniform(1e-12, 1e-8))));
+    c.ws.UA = num::val(c.U.text);
+    RC_PRE(c.Checked());
+    runInBatchOrTube(c, model, tube, "near the line");
+    });
+    EXPECT_EQ(reactor_test::conversionTally().wrong["batch, near the line"] + reactor_test::conversionTally().wrong["tube, near the line"], 0);
 }
 
 // Draws whose outcome the verdict once judged wrong, the program right, and
@@ -147,7 +176,7 @@ TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
 // Double rounding of k moves by t h(k) / k and that of U by h(U) / ((1 - U)
 // k); c(A) = c(A,0) (1 - U) and c(P) = c(A,0) U, which those of c(A,0) and
 // of U (the smaller of U and 1 - U, m) move by h(c(A,0)) (1 - U or U) +
-// c(A,0) h(m). The enzyme binding S at 7.5E+12 per second down to c(S) =
+// c(A,0) h(m), where a number typed as 1 is held exactly (h = 0). The enzyme binding S at 7.5E+12 per second down to c(S) =
 // 1.003371E-10 of 0.22: E0, S0 and U each moved by 2^-53 of themselves move
 // c(S) by 0.483 of half its last unit (mpmath, 30 digits); by half the
 // spacing of their Doubles (0.531, 0.574 and 0.541 of that) 0.796 together.
@@ -177,8 +206,8 @@ TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
         long double expected = e.spread;
         if (expected == 0) {
             const long double k = c.run.k[1], t = -std::log(c.U.rest) / k, A0 = c.run.c0[1], U = c.U.U, rest = c.U.rest;
-            // half the spacing of the Doubles at 0.15, 1 and 0.3
-            const long double hk = 0x1p-56L, hA0 = 0x1p-53L, hU = 0x1p-55L;
+            // half the spacing of the Doubles at 0.15 and 0.3; 1 is held exactly
+            const long double hk = 0x1p-56L, hA0 = 0, hU = 0x1p-55L;
             expected = std::max({(t * hk / k + hU / (rest * k)) / reactor_test::halfSeventhDigit(t),
                                  (rest * hA0 + A0 * hU) / reactor_test::halfSeventhDigit(A0 * rest),
                                  (U * hA0 + A0 * hU) / reactor_test::halfSeventhDigit(A0 * U)});

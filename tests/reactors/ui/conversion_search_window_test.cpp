@@ -502,7 +502,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "1E-07", true, 0},
         {7, {"1", "1", "0", "0", ""}, {"0.15", "0.2", ""}, "", "1E-09", true, 0},
         {7, {"1", "1", "0", "0", ""}, {"0.15", "0.1", ""}, "", "1E-06", true, 0},
-        {20, {"4.0684977E-09", "", "", "0", ""}, {"13.73194", "", ""}, "2.72662", "0.99527", true, 1.339612E+17L},
+        // (the order typed as 2.72662 is held as the Single 2.72661996: t
+        // ~ c(A)^(1 - n) at c(A) = 1.9E-11 moves by ln c(A) = 25 times that
+        // share, 2.7 half units of its last digit; half a Single's spacing
+        // moves it by 7.7: "nicht genau genug" is right, where t =
+        // 1.339612E+17 of the Single was shown)
+        {20, {"4.0684977E-09", "", "", "0", ""}, {"13.73194", "", ""}, "2.72662", "0.99527", false, 1.339612E+17L},
         {18, {"1E-12", "1E-12", "1E-12", "0", ""}, {"0.0714", "2.78E-09", "1.27E08"}, "", "-1E-12", false, 0},
         {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "", "0,4285714", true, 47.21017359733281L},
         // the enzyme's substrate nearly all bound: c(S) = S0 - A0 U - P + P0
@@ -777,9 +782,12 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
         // B used up to 3.5E-12 of 0.0022: c(B) = c(B,0) - c(A,0) U =
         // 3.516299730E-12 with U as typed, t = 2.497462811E-11 (closed form
         // at 50 digits). B was written from U's Double, 3.516299533E-12,
-        // and showed 3.516299E-12: a value shows the digits typed, or none
+        // and showed 3.516299E-12: a value shows the digits typed, or none.
+        // Half the spacing of the Doubles of c(B,0), c(A,0) and U moves
+        // c(B) by 2.2E-19 + 2.5E-19 + 2.0E-19, 1.10 half units of its 7th
+        // digit (the test's own spread): "nicht genau genug" is right
         {9, {"972.50998304428981", "0.0021924810388409283", "1.0130202862989146e-05", "0", ""},
-         {"833780926.54644597", "0.040712958229184922", ""}, "", "2.254456070940692e-06", true, 2.497462811E-11L},
+         {"833780926.54644597", "0.040712958229184922", ""}, "", "2.254456070940692e-06", false, 2.497462811E-11L},
         // A + B => P with B left at c(B,0) - c(A,0) + c(A,0)(1 - U) =
         // 2.344334340E-09 of 0.90 (40 digits), t = 27.50772640: that sum
         // with its product rounded apart was 5.3E-17 off and showed
@@ -988,6 +996,68 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
             if (e.model == 1 && e.shows) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), c.run.c0[1] * c.U.rest)) << what << box(w, 5); }
             if (e.model == 18 && c.U.U < 0) { EXPECT_EQ(out, vel::CalcOutcome::NotReachable) << what << ": " << said; }
             EXPECT_NE(out, vel::CalcOutcome::Failed) << what << ": " << said;
+            w->findChild<QPushButton*>("cmdEsc")->click();
+            QApplication::processEvents();
+        }
+    }
+}
+
+TEST_F(ConversionSearchWindowTest, ShowsWhereTheTypedDigitsDecideAndRefusesWhereTheyLeaveADigitOpen) {
+    // Whether a digit is open is what the rounding of each typed input
+    // does to it (half the spacing of its Double, U from its digits), not
+    // how closely the search met the conversion. A + B <=> 2P run back to
+    // U = -1.31 beside k2 = 9.8E+33: t = 9.324988E-19, which the inputs
+    // move by 0.09 of half its last unit, was refused. A <=> P run back to
+    // U = -0.178 showed t = 26114.02 where the typed digits give 26114.0267
+    // and half a spacing of c(A,0) or c(P,0) moves t by 9.5 half units; A
+    // + B <=> P + Q run back to U = -3.1E+07 showed 4.027546 where they
+    // give 4.0275563 and move it by 2.4E-06 of itself: both must be
+    // refused. A + B => P fed alike, U = 0,999999999999: t = U / (k c(A,0)
+    // (1 - U)) = 6.666667E+12 was refused. Each outcome is judged by the
+    // test's own course and its own differentiation of it over the inputs
+    // (judgeConversion), t of the closed forms in long double besides.
+    struct Row {
+        int model;
+        std::array<const char*, 5> feeds;
+        std::array<const char*, 3> k;
+        const char* U;
+        bool shows;
+        long double t;  // the closed form's t where one is written here (0: none)
+    };
+    const Row rows[] = {
+        {12, {"3.6859674142465777E-10", "0.024256759433559556", "", "9.6792938661219015E-10", ""}, {"1E-12", "9.7655993328585141E+33", ""},
+         "-1.3129922526779336", true, 0},
+        {8, {"5.314E-12", "", "", "5.425E-12", ""}, {"0.0004083", "0.0005703", ""}, "-0.177715667023", false, 0},
+        {19, {"6.346E-10", "1.465", "", "0.01973", "0.4243"}, {"0.005676", "16.57", ""}, "-31051418.6319", false, 0},
+        // 1 / c(A) - 1 / c(A,0) = k t with c(B) = c(A)
+        {4, {"1", "1", "", "0", ""}, {"0.15", "", ""}, "0,999999999999", true, 0.999999999999L / (0.15L * 1e-12L)},
+    };
+    for (const Row& e : rows) {
+        for (bool tube : {false, true}) {
+            const std::string what = (tube ? "tube, model " : "batch, model ") + std::to_string(e.model) + ", U = " + e.U;
+            SimWindowBase* w = searchConversion(tube, e.model, e.feeds, e.k, e.U);
+            const reactor_test::ConversionCase c = caseAsRead(e.model, e.U);
+            ASSERT_LE(msgs.shown.size(), 1u) << what;
+            const std::string said = msgs.shown.empty() ? "" : msgs.last().text;
+            vel::Workspace shown = ws;
+            vel::CalcOutcome out = vel::CalcOutcome::Failed;
+            if (said.empty()) {
+                out = vel::CalcOutcome::Ok;
+                shown.tReaktor = num::val(box(w, 14));
+                for (int i = 1; i <= 5; ++i)
+                    if (!w->inp(4 + i)->isHidden()) shown.cEnd[static_cast<std::size_t>(i)] = num::val(box(w, 4 + i));
+                if (tube) shown.lRohr = num::val(box(w, 15));
+            } else if (said.find("nicht genau genug") != std::string::npos) {
+                out = vel::CalcOutcome::Inaccurate;
+            }
+            EXPECT_EQ(out, e.shows ? vel::CalcOutcome::Ok : vel::CalcOutcome::Inaccurate) << what << ": " << said << box(w, 14);
+            EXPECT_EQ(reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0.0), "") << what << ": " << said;
+            if (e.t != 0) {
+                // the closed form agrees with the test's course
+                const auto truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
+                EXPECT_NEAR(static_cast<double>(truth.t / e.t), 1.0, 1e-9) << what;
+                if (said.empty()) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), e.t)) << what << ": t" << box(w, 14); }
+            }
             w->findChild<QPushButton*>("cmdEsc")->click();
             QApplication::processEvents();
         }
