@@ -78,6 +78,8 @@ constexpr double kCrawlFall = 0.5;       // S fell by less than this part
 constexpr double kCrawlSpeedUp = 4.0;    // and its fall over the last half of them was at most this times the first half's
 constexpr int kGridReach = 32;           // units of the last shown digits within which the model of S looks for lower shown values
 constexpr std::size_t kGridCandidates = 3; // the nearest of those it puts below, and as many of the lowest, tried by S itself
+constexpr int kStartsPerBox = 64;        // points of the low-discrepancy set in each box of starts
+constexpr std::size_t kStartsFitted = 4; // the lowest of them in S, each the start of a fit
 
 /** Whether steps crawl: S at each Jacobian in turn; they crawl where over
  *  the last kCrawlJacobians S fell by less than kCrawlFall, and its fall
@@ -2389,6 +2391,64 @@ std::optional<FitVector> edgeOfFlat(int n, const FitVector& start, double startS
     return std::nullopt;
 }
 
+/** Point i (from 1) of the Halton set in `base`: the digits of i in that
+ *  base mirrored behind the point. */
+double halton(int i, int base) {
+    double f = 1.0, r = 0.0;
+    for (; i > 0; i /= base) {
+        f /= base;
+        r += f * (i % base);
+    }
+    return r;
+}
+
+/** The starts for a fit that ended without a result from `start`: the
+ *  points of a low-discrepancy (Halton) set in boxes of the fitted
+ *  parameters a factor 10 either side of each of `centres` (a rate constant
+ *  by its logarithm, a parameter that moves as it is by its magnitude), and
+ *  over the whole range the parameters accept, the others kept at `start`;
+ *  the kStartsFitted lowest in S, lowest first. */
+std::vector<FitVector> lowestStarts(int n, const FitVector& start, const std::vector<FitVector>& centres,
+                                    FitProblem& problem, const FitSettings& settings, int& spent) {
+    std::vector<int> free;
+    for (int j = 1; j <= n; ++j)
+        if (settings.fixed[j] == 0) free.push_back(j);
+    constexpr std::array<int, 3> kBases{2, 3, 5};
+    std::vector<std::pair<double, FitVector>> tried;
+    const auto box = [&](const FitVector& low, const FitVector& high) {
+        for (int i = 1; i <= kStartsPerBox; ++i) {
+            FitVector q = start;
+            for (std::size_t a = 0; a < free.size(); ++a) {
+                const int j = free[a];
+                const double u = halton(i, kBases[a]);
+                q[j] = settings.logScale[j] ? std::exp(std::log(low[j]) + u * (std::log(high[j]) - std::log(low[j])))
+                                            : low[j] + u * (high[j] - low[j]);
+                q[j] = std::clamp(q[j], settings.lower[j], settings.upper[j]);
+            }
+            ++spent;
+            const double S = sumOfSquaresOrInf(problem, q);
+            if (std::isfinite(S)) tried.emplace_back(S, q);
+        }
+    };
+    for (const FitVector& c : centres) {
+        FitVector low = c, high = c;
+        for (const int j : free) {
+            const double size = std::max(std::fabs(c[j]), settings.lower[j]);
+            low[j] = std::max(size / 10, settings.lower[j]);
+            high[j] = std::min(size * 10, settings.upper[j]);
+        }
+        box(low, high);
+    }
+    box(settings.lower, settings.upper);
+    std::sort(tried.begin(), tried.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<FitVector> lowest;
+    for (const auto& [S, q] : tried) {
+        if (lowest.size() == kStartsFitted) break;
+        if (std::find(lowest.begin(), lowest.end(), q) == lowest.end()) lowest.push_back(q);
+    }
+    return lowest;
+}
+
 } // namespace
 
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
@@ -2446,6 +2506,30 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         take(q, seq, fehlerq, again);
         return true;
     };
+    // Where the model values do not depend on the parameters at the start
+    // (every course ran to its end before the first point, or has not begun
+    // by the last), the fit is run from the lowest starts of a search over
+    // the start's neighbourhood, the values the data suggest and the whole
+    // range, and the lowest result is the fit's.
+    const auto fittedFromTheLowestStarts = [&]() {
+        std::vector<FitVector> centres{start};
+        if (const std::optional<FitVector> scaled = problem.dataScaledStart(n, start)) centres.push_back(*scaled);
+        std::optional<Undetermined> best;
+        for (const FitVector& from : lowestStarts(n, start, centres, problem, settings, spent)) {
+            FitVector q = from, seq{};
+            int16_t fehlerq = 0;
+            QuietMessages quiet;
+            FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
+            spent += again.evaluations + again.searchEvaluations;
+            if (again.outcome == FitOutcome::Fitted && again.endS < run.startS && (!best || again.endS < best->run.endS))
+                best = Undetermined{q, seq, fehlerq, again};
+        }
+        if (!best) return false;
+        spent -= best->run.evaluations + best->run.searchEvaluations;
+        take(best->p, best->se, best->fehler, best->run);
+        return true;
+    };
+    if (neverMovedAtStart && fittedFromTheLowestStarts()) return run;
     // The iteration's first steps are unscaled: from constants far below
     // their minimum one step can take a small constant to its lower bound,
     // where its column of the Jacobian vanishes and the fit stays. Steps that

@@ -1125,10 +1125,13 @@ TEST_F(FittingWindowTest, TheLawsFitsKeepNoResultsOfTheOtherLaw) {
     };
     EXPECT_EQ(w->lblAktEntropie->text(), entropyOf(1));
 
-    // from 100 / 100 the fit finds no result: still nothing shown
+    // a fit without a result (its limits allow no evaluation beyond the
+    // start; from 100 / 100 the fit now finds the minimum): still nothing shown
     typeInto(w->inp(10), "100");
     typeInto(w->inp(11), "100");
+    frmVFitting::adjustFitSettings = [](vel::FitSettings& s) { s.evaluationsPerParameter = 0; };
     autoFit();
+    frmVFitting::adjustFitSettings = nullptr;
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
     EXPECT_FALSE(deviationsShown(w));
@@ -1182,11 +1185,13 @@ TEST_F(FittingWindowTest, ATemperatureWithoutAFiniteRateConstantDrawsNoCurveAndN
     EXPECT_EQ(ws.AnzKurven, 3);
 }
 
-TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult) {
+TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveSearchTheRangeOfK) {
     // first-order data of k = 0.1: from k1 = 100 or 1000, and within a factor
     // 10 of them, every model value after t = 0 is below 1e-21 and the fit
-    // cannot move; from 5 (where it cannot move either, but near it can),
-    // 0.15 or 1.5 it fits
+    // cannot move there: it searches the range of k1 from there, and fits
+    // (it said "nicht verändert" before, though the data fix k1); from 5
+    // (where it cannot move either, but near it can), 0.15 or 1.5 it fits
+    // as well. The minimum is the one every start gives.
     data({{{0, 1.000, 0}}, {{5, 0.610, 0}}, {{10, 0.365, 0}}, {{20, 0.138, 0}}, {{30, 0.050, 0}}, {{40, 0.018, 0}},
           {{60, 0.0025, 0}}});
     ws.ModelNr = 2;
@@ -1199,7 +1204,7 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult)
         const char* typed;
         double start;
         bool fitted;
-    } cases[] = {{"100", 100, false}, {"1000", 1000, false}, {"5", 5, true}, {"0.15", 0.15, true}, {"1,5", 1.5, true}};
+    } cases[] = {{"100", 100, true}, {"1000", 1000, true}, {"5", 5, true}, {"0.15", 0.15, true}, {"1,5", 1.5, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         msgs.shown.clear();
@@ -1588,6 +1593,115 @@ TEST_F(FittingWindowTest, AFitOfSeveralSpeciesEndsAtTheMinimumOfTheWindowsObject
     const auto minimum = testing_support::KinkedMinimum(objective, {0.15L, 0.05L});
     const testing_support::SearchPoint shown{num::val(w->inp(10)->text().toStdString()), num::val(w->inp(11)->text().toStdString())};
     testing_support::ExpectShownMinimum(objective, shown, minimum, 1);
+}
+
+// A first-order fit ends at the least-squares minimum from every start the
+// user may type (11 points of A => P near k 0.1 with a little scatter, typed
+// to four digits): the starts of the report gave four different k1 around
+// it. The minimum is the test's own: Newton's method on dS/dk of the closed
+// form in long double, its second derivative taken exactly.
+TEST_F(FittingWindowTest, AFirstOrderFitEndsAtTheLeastSquaresMinimumFromEveryStart) {
+    const std::vector<std::array<double, 3>> pts = {
+        {{0, 1, 0}},       {{3, 0.7439, 0}},  {{6, 0.5471, 0}},   {{9, 0.4091, 0}},
+        {{12, 0.2983, 0}}, {{15, 0.2261, 0}}, {{18, 0.1622, 0}},  {{21, 0.1243, 0}},
+        {{24, 0.09011, 0}}, {{27, 0.06838, 0}}, {{30, 0.04891, 0}}};
+    long double k = 0.1L;
+    for (int it = 0; it < 60; ++it) {
+        long double g = 0, h = 0; // dS/dk / 2 and d²S/dk² / 2
+        for (const auto& p : pts) {
+            const long double t = p[0], e = std::exp(-k * t), r = e - p[1];
+            g += r * (-t * e);
+            h += t * t * e * e + r * t * t * e;
+        }
+        k -= g / h;
+    }
+    const double minimum = testing_support::shownValue(static_cast<double>(k));
+    frmVFitting* w = openFirstOrderFit(pts);
+    ASSERT_NE(w, nullptr);
+    w->optManuAuto(1)->click();
+    for (const char* start : {"0,15", "0,1", "1E-6", "0,2", "0.15", "5"}) {
+        SCOPED_TRACE(start);
+        typeInto(w->inp(10), start);
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(box(10), minimum) << "least-squares minimum " << static_cast<double>(k);
+        EXPECT_FALSE(w->lblStdDev(1)->isHidden());
+    }
+}
+
+// Temperature fits from the window's own start values (A and EA 100; 1 and 1
+// after the change to Eyring) on data that fix both parameters: every
+// model value of those starts has run to its end before the first point, and
+// the window said "Die Parameter wurden nicht verändert". The fit searches
+// the range of the boxes from there and shows the minimum of the objective
+// computed in the test. The data: the report's 8 exact points of k = 1000
+// exp(-27000/(R T)), first order, and the same times for k = 3 T
+// exp(-27000/(R T)) and for 2A => P, typed to six digits.
+TEST_F(FittingWindowTest, TemperatureFitsFromTheWindowsOwnStartsFindTheMinimum) {
+    const std::vector<std::array<double, 3>> reported = {
+        {0, 1, 300},  {50, 0.369603, 300}, {100, 0.136606, 300}, {150, 0.0504901, 300},
+        {0, 1, 340},  {15, 0.344055, 340}, {30, 0.118374, 340},  {45, 0.040727, 340}};
+    struct Row {
+        const char* what;
+        int order, law;
+    } rows[] = {
+        {"first order, Arrhenius from 100 / 100", 1, 1},
+        {"first order, Eyring from 1 / 1", 1, 2},
+        {"second order, Arrhenius from 100 / 100", 2, 1},
+        {"second order, Eyring from 1 / 1", 2, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::array<double, 3>> pts = reported;
+        if (row.order == 2 || row.law == 2)
+            for (auto& p : pts) {
+                const long double T = p[2], e = std::exp(-27000.0L / (static_cast<long double>(vel::kGasConstant) * T));
+                const long double k = row.law == 1 ? 1000 * e : 3 * T * e;
+                const long double c = row.order == 1 ? std::exp(-k * p[0]) : 1 / (1 + 2 * k * p[0]);
+                char text[32];
+                std::snprintf(text, sizeof text, "%.6Lg", c);
+                p[1] = num::val(text);
+            }
+        data(pts);
+        if (row.order == 2) { // the model chosen in the model window opens the second-order fit
+            main->modelWindow()->optTyp(vel::OptionIndexOf(3))->click();
+            QApplication::processEvents();
+        }
+        ws.kTGesetz = 1; // Arrhenius, as a fresh program has it
+        trigger(row.order == 1 ? "mnuNonIsothermFitting(1)" : "mnuNonIsothermFitting(2)");
+        frmVFitting* w = fitting();
+        ASSERT_NE(w, nullptr);
+        w->optManuAuto(1)->click();
+        if (row.law == 2) w->optkTFunktion(2)->click();
+        EXPECT_EQ(ws.FitPar[1], row.law == 1 ? 100 : 1);
+        EXPECT_EQ(ws.FitPar[2], row.law == 1 ? 100 : 1);
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        testing_support::FitCase c;
+        c.ws = ws;
+        c.n = 2;
+        vel::FitVector shown{};
+        std::array<std::string, 4> stdDevs{};
+        for (int j = 1; j <= 2; ++j) {
+            shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
+            EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
+            stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
+        }
+        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+        // beside the minimum the report gives (A and EA trade off: a few units of A's last digit)
+        if (row.order == 1 && row.law == 1) {
+            EXPECT_NEAR(shown[1], 999.9886, 5e-4);
+            EXPECT_NEAR(shown[2], 26999.97, 0.02);
+        }
+        // and near the constants the data were computed from
+        EXPECT_NEAR(shown[1], row.law == 1 ? 1000 : 3, row.law == 1 ? 0.1 : 3e-4);
+        EXPECT_NEAR(shown[2], 27000, 1);
+        w->cmdClose->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(FittingWindowTest, CommandsRefuseWhatTheDataCannotCarry) {
