@@ -2508,11 +2508,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     };
     // Where the model values do not depend on the parameters at the start
     // (every course ran to its end before the first point, or has not begun
-    // by the last), the fit is run from the lowest starts of a search over
-    // the start's neighbourhood, the values the data suggest and the whole
-    // range, and the lowest result is the fit's.
+    // by the last), or the run ended at a bound (where they may no longer
+    // depend on that parameter), the fit is run from the lowest starts of a
+    // search over the neighbourhoods of the start and of where the run
+    // ended, of the values the data suggest, and over the whole range; the
+    // lowest result is the fit's.
     const auto fittedFromTheLowestStarts = [&]() {
         std::vector<FitVector> centres{start};
+        if (p != start) centres.push_back(p);
         if (const std::optional<FitVector> scaled = problem.dataScaledStart(n, start)) centres.push_back(*scaled);
         std::optional<Undetermined> best;
         for (const FitVector& from : lowestStarts(n, start, centres, problem, settings, spent)) {
@@ -2529,7 +2532,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         take(best->p, best->se, best->fehler, best->run);
         return true;
     };
-    if (neverMovedAtStart && fittedFromTheLowestStarts()) return run;
+    if ((neverMovedAtStart || run.outcome == FitOutcome::AtBound) && fittedFromTheLowestStarts()) return run;
     // The iteration's first steps are unscaled: from constants far below
     // their minimum one step can take a small constant to its lower bound,
     // where its column of the Jacobian vanishes and the fit stays. Steps that

@@ -216,9 +216,10 @@ TEST(KineticFit, AParameterThatEndsAtABoundWasNotFitted) {
         std::optional<double> suggested;
     } cases[] = {
         // from 2e5 (or 1e30) k is lowered to its upper bound 1e5, where every
-        // model value after t = 0 is 0 and S does not change
-        {"from 2e5", firstOrder, 2e5, vel::FitOutcome::AtBound, vel::kParAtUpper, 0.1},
-        {"from 1e30", firstOrder, 1e30, vel::FitOutcome::AtBound, vel::kParAtUpper, 0.1},
+        // model value after t = 0 is 0 and S does not change: the fit
+        // searches the range from there, and finds the minimum
+        {"from 2e5", firstOrder, 2e5, vel::FitOutcome::Fitted, vel::kParFree, 0.1},
+        {"from 1e30", firstOrder, 1e30, vel::FitOutcome::Fitted, vel::kParFree, 0.1},
         // data that stay at 0.5: the optimum k = 0 lies below the range
         {"constant data", std::vector<double>(7, 0.5), 0.15, vel::FitOutcome::AtBound, vel::kParAtLower, std::nullopt},
     };
@@ -230,6 +231,17 @@ TEST(KineticFit, AParameterThatEndsAtABoundWasNotFitted) {
         f.fit(1, {0, c.start, 0, 0}, kSpeciesA);
         EXPECT_EQ(static_cast<int>(c.outcome), static_cast<int>(f.run.outcome));
         EXPECT_EQ(c.state, f.run.state[1]);
+        if (c.outcome == vel::FitOutcome::Fitted) { // the least sum of squares, by bisection on its slope
+            long double lo = 0.01L, hi = 1.0L;
+            for (int i = 0; i < 200; ++i) {
+                const long double k = (lo + hi) / 2;
+                long double slope = 0;
+                for (std::size_t j = 0; j < t.size(); ++j)
+                    slope += (std::exp(-k * t[j]) - c.c[j]) * -t[j] * std::exp(-k * t[j]);
+                (slope < 0 ? lo : hi) = k;
+            }
+            EXPECT_FUZZY(static_cast<double>(lo), f.p[1], 1e-6);
+        }
         vel::KineticFitProblem prob(f.ws, kSpeciesA);
         const auto better = vel::SuggestFitStart(1, {0, c.start, 0, 0}, prob, vel::FitSettings::forMode(1, {}));
         ASSERT_EQ(c.suggested.has_value(), better.has_value());

@@ -465,8 +465,9 @@ TEST(MarquardtNash, OutcomeSaysWhetherTheNumbersAreAFittedResult) {
         {"a limit before the first step, no search", overshoot, 1, {0, 0.1, 0, 0}, oneEvaluation, FitOutcome::StoppedShort},
         {"no evaluation beyond the start", overshoot, 1, {0, 0.1, 0, 0}, noEvaluation, FitOutcome::NotImproved},
         {"the optimum lies below the range", below, 1, {0, 0.5, 0, 0}, {}, FitOutcome::AtBound},
-        // exp(-1e5 t) is 0 for every t > 0: S does not change at the upper bound
-        {"held at the upper bound", decay, 1, {0, 2e5, 0, 0}, {}, FitOutcome::AtBound},
+        // exp(-1e5 t) is 0 for every t > 0: S does not change at the upper
+        // bound, and the fit searches the range from there
+        {"held at the upper bound", decay, 1, {0, 2e5, 0, 0}, {}, FitOutcome::Fitted},
         {"ends on the value of the lower bound", constant, 1, {0, 0.15, 0, 0}, {}, FitOutcome::AtBound},
     };
     for (Case& c : cases) {

@@ -1191,7 +1191,10 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveSearchTheRangeOfK) {
     // cannot move there: it searches the range of k1 from there, and fits
     // (it said "nicht verändert" before, though the data fix k1); from 5
     // (where it cannot move either, but near it can), 0.15 or 1.5 it fits
-    // as well. The minimum is the one every start gives.
+    // as well; from 200000 or 1E30 k1 is lowered to its upper bound 1E05,
+    // where every model value after t = 0 is 0, and the fit searches the
+    // range from there (it said "endete an der oberen Grenze" before). The
+    // minimum is the one every start gives.
     data({{{0, 1.000, 0}}, {{5, 0.610, 0}}, {{10, 0.365, 0}}, {{20, 0.138, 0}}, {{30, 0.050, 0}}, {{40, 0.018, 0}},
           {{60, 0.0025, 0}}});
     ws.ModelNr = 2;
@@ -1204,7 +1207,8 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveSearchTheRangeOfK) {
         const char* typed;
         double start;
         bool fitted;
-    } cases[] = {{"100", 100, true}, {"1000", 1000, true}, {"5", 5, true}, {"0.15", 0.15, true}, {"1,5", 1.5, true}};
+    } cases[] = {{"100", 100, true}, {"1000", 1000, true}, {"5", 5, true},         {"0.15", 0.15, true},
+                 {"1,5", 1.5, true},  {"200000", 2e5, true},  {"1E30", 1e30, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         msgs.shown.clear();
@@ -1254,19 +1258,15 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveSearchTheRangeOfK) {
 // the chart's parameter line of the start curve (constant data: RMS 0,2691
 // stood beside "Das Fitting hat kein Ergebnis gefunden").
 TEST_F(FittingWindowTest, FitsThatEndAtABoundGiveAMessageNotAResult) {
-    const std::vector<std::array<double, 3>> firstOrder = {{{0, 1, 0}},      {{5, 0.779, 0}},  {{10, 0.607, 0}}, {{20, 0.368, 0}},
-                                                           {{30, 0.223, 0}}, {{45, 0.105, 0}}, {{60, 0.050, 0}}};
     std::vector<std::array<double, 3>> constant;
     for (int t = 0; t <= 30; t += 5) constant.push_back({double(t), 0.5, 0});
-    const std::string upper = "Der Parameter k1 endete an der oberen Grenze seines Bereichs (100000) und ist damit nicht gefittet.";
     struct Case {
         const char* what;
         const std::vector<std::array<double, 3>>& points;
         const char* typed; // nullptr: the window's start 0.15
         std::string reason, advice;
     } cases[] = {
-        {"from 200000", firstOrder, "200000", upper, "- Mit den Startwerten k1 = 0.1 gelingt das Fitting."},
-        {"from 1E30", firstOrder, "1E30", upper, "- Mit den Startwerten k1 = 0.1 gelingt das Fitting."},
+        // (a start beyond the upper bound, 200000 or 1E30, now finds the minimum: StartsFromWhichTheFitCannotMove...)
         {"data that stay at 0.5", constant, nullptr,
          "Der Parameter k1 endete an der unteren Grenze seines Bereichs (1E-07) und ist damit nicht gefittet.",
          "- Wählen Sie ein anderes kinetisches Modell."},
@@ -1598,24 +1598,12 @@ TEST_F(FittingWindowTest, AFitOfSeveralSpeciesEndsAtTheMinimumOfTheWindowsObject
 // A first-order fit ends at the least-squares minimum from every start the
 // user may type (11 points of A => P near k 0.1 with a little scatter, typed
 // to four digits): the starts of the report gave four different k1 around
-// it. The minimum is the test's own: Newton's method on dS/dk of the closed
-// form in long double, its second derivative taken exactly.
+// it. The minimum is the test's own, of the closed form in long double.
 TEST_F(FittingWindowTest, AFirstOrderFitEndsAtTheLeastSquaresMinimumFromEveryStart) {
     const std::vector<std::array<double, 3>> pts = {
         {{0, 1, 0}},       {{3, 0.7439, 0}},  {{6, 0.5471, 0}},   {{9, 0.4091, 0}},
         {{12, 0.2983, 0}}, {{15, 0.2261, 0}}, {{18, 0.1622, 0}},  {{21, 0.1243, 0}},
         {{24, 0.09011, 0}}, {{27, 0.06838, 0}}, {{30, 0.04891, 0}}};
-    long double k = 0.1L;
-    for (int it = 0; it < 60; ++it) {
-        long double g = 0, h = 0; // dS/dk / 2 and d²S/dk² / 2
-        for (const auto& p : pts) {
-            const long double t = p[0], e = std::exp(-k * t), r = e - p[1];
-            g += r * (-t * e);
-            h += t * t * e * e + r * t * t * e;
-        }
-        k -= g / h;
-    }
-    const double minimum = testing_support::shownValue(static_cast<double>(k));
     frmVFitting* w = openFirstOrderFit(pts);
     ASSERT_NE(w, nullptr);
     w->optManuAuto(1)->click();
@@ -1625,7 +1613,7 @@ TEST_F(FittingWindowTest, AFirstOrderFitEndsAtTheLeastSquaresMinimumFromEverySta
         msgs.shown.clear();
         autoFit();
         ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-        EXPECT_EQ(box(10), minimum) << "least-squares minimum " << static_cast<double>(k);
+        EXPECT_EQ(w->inp(10)->text().toStdString(), shownFirstOrderMinimum(pts));
         EXPECT_FALSE(w->lblStdDev(1)->isHidden());
     }
 }
