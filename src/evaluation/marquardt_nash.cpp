@@ -2699,35 +2699,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             for (int j = 1; j <= n; ++j)
                 for (const double towards : {factor, 1 / factor})
                     if (settings.fixed[j] == 0 && heldThenFree(j, start[j] * towards, run.endS, run.endS)) return run;
-    // The ridge may lie further than a factor 10 from the start (A => C <=> P
-    // on C, from k2 and k3 far above their minimum: the runs took both up
-    // together, C and P settled at once, and S falls along that valley to
-    // k2's bound). The rate constant at its bound, held at its start and then
-    // a decade after another away from that bound, each run from where the
-    // last ended, takes the others along the valley's floor: where S along
-    // it, having risen, falls again, the floor came over the ridge, and all
-    // of them go on from there. (The walk ends there, at the end of the
-    // range, or where the floor lies no lower than the start.)
-    if (run.outcome == FitOutcome::AtBound)
-        for (int j = 1; j <= n; ++j) {
-            if (settings.fixed[j] != 0 || run.state[j] >= 0 || !settings.logScale[j]) continue;
-            const double away = run.state[j] == kParAtUpper ? 0.1 : 10.0;
-            FitVector floor = start;
-            double floorS = std::numeric_limits<double>::infinity();
-            bool rose = false;
-            for (double value = start[j]; value > settings.lower[j] && value < settings.upper[j]; value *= away) {
-                FitVector q;
-                const std::optional<double> heldS = heldAt(floor, j, value, q);
-                if (!heldS) break;
-                if (rose && *heldS < floorS) {
-                    if (fittedFrom(q, false, run.endS) || fittedFrom(q, true, run.endS)) return run;
-                    break;
-                }
-                rose = rose || *heldS > floorS;
-                floor = q;
-                floorS = *heldS;
-            }
-        }
     // A run that went lowest where the data do not tell the parameters apart
     // took the parameters down a valley along which S stays flat (A => P of
     // order n below 1 on P, used up before a point: S keeps that point's
