@@ -2563,17 +2563,12 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // (the reaction complete) on the way down, and S stays flat where the
     // earlier points fit, short of the minimum; from lower constants every
     // point depends on them and the steps come to it from that side.
-    // Where the start's constants stand near a factor 10 above the minimum,
-    // a factor √10 may still leave them in the basin of a fast equilibrium,
-    // down whose valley the runs took a constant to its bound: then a
-    // factor 10.
-    for (const double factor : {std::sqrt(10.0), 10.0}) {
-        if (factor > 4 && run.outcome != FitOutcome::AtBound) break;
+    {
         FitVector slower = start;
         bool anySlower = false;
         for (int j = 1; j <= n; ++j) {
             if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
-            slower[j] = std::clamp(start[j] / factor, settings.lower[j], settings.upper[j]);
+            slower[j] = std::clamp(start[j] / std::sqrt(10.0), settings.lower[j], settings.upper[j]);
             anySlower = anySlower || slower[j] != start[j];
         }
         if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
@@ -2595,13 +2590,10 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS)) return std::nullopt;
         return part.endS;
     };
-    // A parameter the fit took to its bound, where S rises inward from it,
-    // may stand there in a basin of its own beside a lower one: the first
-    // steps ran a rate constant the early points hardly fix to its bound,
-    // and every start near there went back to it. Held at its start value,
-    // the others go where the data lead them with it; from there all of
-    // them go on to the minimum of that basin, a result where it lies lower.
-    // (the held run counts only where its S ends below `heldBelow`)
+    // Parameter j held at `value`, the others go where the data lead them
+    // with it; from there all of them go on to the minimum of that basin, a
+    // result where it lies lower than `ceiling`. (the held run counts only
+    // where its S ends below `heldBelow`)
     const auto heldThenFree = [&](int j, double value, double ceiling,
                                   double heldBelow = std::numeric_limits<double>::infinity()) {
         FitVector q;
@@ -2609,9 +2601,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (!heldS || !(*heldS < heldBelow)) return false;
         return fittedFrom(q, false, ceiling) || fittedFrom(q, true, ceiling);
     };
-    if (run.outcome == FitOutcome::AtBound)
-        for (int j = 1; j <= n; ++j)
-            if (settings.fixed[j] == 0 && run.state[j] < 0 && heldThenFree(j, start[j], run.endS)) return run;
     // No result anywhere, but a run went lower than the first, and where S
     // is lowest the data do not tell the parameters apart (a sum of two rate
     // constants alone, say, or their ratio where the reaction ran to its end

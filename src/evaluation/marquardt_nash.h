@@ -259,10 +259,11 @@ struct FitRun {
  *  A fit that does not end as Fitted is run again without messages. Where
  *  the first run did not move because the model values do not depend on
  *  the parameters at the start (every course ran to its end before the
- *  first point), it is run from the lowest starts (in S) of a
- *  low-discrepancy set in the boxes a factor 10 around the start and
- *  around the values the data suggest (FitProblem::dataScaledStart), and
- *  over the whole range of the parameters; the lowest result is the fit's.
+ *  first point), or it ended at a bound, it is run from the lowest starts
+ *  (in S) of a low-discrepancy set in the boxes a factor 10 around the
+ *  start, around where the first run ended and around the values the data
+ *  suggest (FitProblem::dataScaledStart), and over the whole range of the
+ *  parameters; the lowest result is the fit's.
  *  Else the first run that ends as Fitted is the result: from the start with the search alone
  *  (its steps move rate constants by their logarithms, so a constant the
  *  data hardly fix does not land on its bound in one step), then from the
@@ -275,7 +276,9 @@ struct FitRun {
  *  start, within a factor 10, at which the model values begin to depend on
  *  the parameters (a narrow basin beside a flat S, which the set of starts
  *  may step over; a result there counts where it is no higher than the
- *  start). Where none ends as Fitted, but a run went below
+ *  start); where a run ended at a bound or took a parameter beyond a factor
+ *  10 of its start, from where the others go with each parameter held on
+ *  the start's side. Where none ends as Fitted, but a run went below
  *  the start, no higher than where the first run ended however that failed
  *  (below it in the seventh digit where a parameter of it ended at a bound),
  *  and the data do not determine the parameters there, that run's

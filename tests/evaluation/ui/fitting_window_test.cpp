@@ -163,6 +163,24 @@ protected:
         QApplication::processEvents();
     }
 
+    /** What a temperature fit shows as its result, checked: the standard
+     *  deviations beside both parameters, and the minimum of the objective
+     *  computed in the test to their shown digits. The values shown. */
+    vel::FitVector expectATemperatureFitAtTheMinimum(frmVFitting* w) {
+        testing_support::FitCase c;
+        c.ws = ws;
+        c.n = 2;
+        vel::FitVector shown{};
+        std::array<std::string, 4> stdDevs{};
+        for (int j = 1; j <= 2; ++j) {
+            shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
+            EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
+            stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
+        }
+        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+        return shown;
+    }
+
     /** The automatic first-order temperature fit of `points` (t, c(A), T)
      *  with the law `law` (1 Arrhenius, 2 Eyring). */
     frmVFitting* openTemperatureFit(const std::vector<std::array<double, 3>>& points, int law) {
@@ -984,18 +1002,8 @@ TEST_F(FittingWindowTest, AnEyringFitStartedWhereNoRateConstantShowsFindsTheMini
     msgs.shown.clear();
     autoFit();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    testing_support::FitCase c;
-    c.ws = ws;
-    c.n = 2;
-    vel::FitVector shown{};
-    std::array<std::string, 4> stdDevs{};
-    for (int j = 1; j <= 2; ++j) {
-        shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
-        EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
-        stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
-    }
-    EXPECT_EQ(2, int(c.ws.kTGesetz));
-    EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+    EXPECT_EQ(2, int(ws.kTGesetz));
+    expectATemperatureFitAtTheMinimum(w);
 }
 
 // Rate-constant fits of three constants started within a factor 10 of
@@ -1667,17 +1675,7 @@ TEST_F(FittingWindowTest, TemperatureFitsFromTheWindowsOwnStartsFindTheMinimum) 
         msgs.shown.clear();
         autoFit();
         ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-        testing_support::FitCase c;
-        c.ws = ws;
-        c.n = 2;
-        vel::FitVector shown{};
-        std::array<std::string, 4> stdDevs{};
-        for (int j = 1; j <= 2; ++j) {
-            shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
-            EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
-            stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
-        }
-        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+        const vel::FitVector shown = expectATemperatureFitAtTheMinimum(w);
         // beside the minimum the report gives (A and EA trade off: a few units of A's last digit)
         if (row.order == 1 && row.law == 1) {
             EXPECT_NEAR(shown[1], 999.9886, 5e-4);
