@@ -1633,37 +1633,46 @@ TEST_F(FittingWindowTest, AFirstOrderFitEndsAtTheLeastSquaresMinimumFromEverySta
 // the range of the boxes from there and shows the minimum of the objective
 // computed in the test. The data: the report's 8 exact points of k = 1000
 // exp(-27000/(R T)), first order, and the same times for k = 3 T
-// exp(-27000/(R T)) and for 2A => P, typed to six digits.
+// exp(-27000/(R T)) and for 2A => P, typed to six digits; and a slower
+// reaction drawn by the fit properties.
 TEST_F(FittingWindowTest, TemperatureFitsFromTheWindowsOwnStartsFindTheMinimum) {
     const std::vector<std::array<double, 3>> reported = {
         {0, 1, 300},  {50, 0.369603, 300}, {100, 0.136606, 300}, {150, 0.0504901, 300},
         {0, 1, 340},  {15, 0.344055, 340}, {30, 0.118374, 340},  {45, 0.040727, 340}};
+    // A slower reaction, whose minimum lies far below the start's box in A
+    // (one of 160 drawn fits that the set of starts over the range misses,
+    // and the box around the values from the slope of ln k over 1/T holds)
+    std::vector<std::array<double, 3>> slower;
+    for (const double T : {259.2, 294.3})
+        for (int i = 0; i <= 6; ++i) slower.push_back({137.5 * i, 0, T});
     struct Row {
         const char* what;
         int order, law;
+        double A, EA; // the constants of the course the data are typed from
+        const std::vector<std::array<double, 3>>& times;
     } rows[] = {
-        {"first order, Arrhenius from 100 / 100", 1, 1},
-        {"first order, Eyring from 1 / 1", 1, 2},
-        {"second order, Arrhenius from 100 / 100", 2, 1},
-        {"second order, Eyring from 1 / 1", 2, 2},
+        {"first order, Arrhenius from 100 / 100", 1, 1, 1000, 27000, reported},
+        {"first order, Eyring from 1 / 1", 1, 2, 3, 27000, reported},
+        {"second order, Arrhenius from 100 / 100", 2, 1, 1000, 27000, reported},
+        {"second order, Eyring from 1 / 1", 2, 2, 3, 27000, reported},
+        {"first order, Arrhenius from 100 / 100, a slower reaction", 1, 1, 0.7145, 11500, slower},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        std::vector<std::array<double, 3>> pts = reported;
-        if (row.order == 2 || row.law == 2)
+        std::vector<std::array<double, 3>> pts = row.times;
+        if (row.order == 2 || row.law == 2 || &row.times != &reported)
             for (auto& p : pts) {
-                const long double T = p[2], e = std::exp(-27000.0L / (static_cast<long double>(vel::kGasConstant) * T));
-                const long double k = row.law == 1 ? 1000 * e : 3 * T * e;
+                const long double T = p[2], e = std::exp(-row.EA / (static_cast<long double>(vel::kGasConstant) * T));
+                const long double k = row.law == 1 ? row.A * e : row.A * T * e;
                 const long double c = row.order == 1 ? std::exp(-k * p[0]) : 1 / (1 + 2 * k * p[0]);
                 char text[32];
                 std::snprintf(text, sizeof text, "%.6Lg", c);
                 p[1] = num::val(text);
             }
         data(pts);
-        if (row.order == 2) { // the model chosen in the model window opens the second-order fit
-            main->modelWindow()->optTyp(vel::OptionIndexOf(3))->click();
-            QApplication::processEvents();
-        }
+        // the model chosen in the model window opens the fit of its order
+        main->modelWindow()->optTyp(vel::OptionIndexOf(row.order == 1 ? 2 : 3))->click();
+        QApplication::processEvents();
         ws.kTGesetz = 1; // Arrhenius, as a fresh program has it
         trigger(row.order == 1 ? "mnuNonIsothermFitting(1)" : "mnuNonIsothermFitting(2)");
         frmVFitting* w = fitting();
@@ -1677,13 +1686,13 @@ TEST_F(FittingWindowTest, TemperatureFitsFromTheWindowsOwnStartsFindTheMinimum) 
         ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
         const vel::FitVector shown = expectATemperatureFitAtTheMinimum(w);
         // beside the minimum the report gives (A and EA trade off: a few units of A's last digit)
-        if (row.order == 1 && row.law == 1) {
+        if (&row.times == &reported && row.order == 1 && row.law == 1) {
             EXPECT_NEAR(shown[1], 999.9886, 5e-4);
             EXPECT_NEAR(shown[2], 26999.97, 0.02);
         }
         // and near the constants the data were computed from
-        EXPECT_NEAR(shown[1], row.law == 1 ? 1000 : 3, row.law == 1 ? 0.1 : 3e-4);
-        EXPECT_NEAR(shown[2], 27000, 1);
+        EXPECT_NEAR(shown[1], row.A, 1e-4 * row.A);
+        EXPECT_NEAR(shown[2], row.EA, 4e-5 * row.EA);
         w->cmdClose->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
