@@ -305,6 +305,49 @@ double KineticFitProblem::residual(int i, FitVector& p) {
     return checkedDiv(1.0, fin(inv0 + 2.0 * k * pt.t)) - pt.c[1];
 }
 
+std::optional<FitVector> KineticFitProblem::dataScaledStart(int n, const FitVector& p) const {
+    FitVector q = p;
+    if (!isTemperatureMode()) {
+        double sum = 0.0;
+        int count = 0;
+        for (int i = 1; i <= ws_.AnzMesspunkte; ++i) {
+            const MessPunkt& pt = ws_.ExpData[i];
+            if (pt.exclude != 0 || !(pt.t > 0.0)) continue;
+            sum += pt.t;
+            ++count;
+        }
+        if (count == 0 || !std::isfinite(sum)) return std::nullopt;
+        for (int j = 1; j <= n; ++j)
+            if (!(ws_.AuswModus == 2 && j == 2)) q[static_cast<std::size_t>(j)] = count / sum;
+        return q;
+    }
+    // the least-squares line y = a + b·x, x = 1/T
+    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    int m = 0;
+    const double inv0 = ws_.AuswModus == 7 ? 1.0 / static_cast<double>(ws_.c0Exp[1]) : 1.0;
+    for (int i = 1; i <= ws_.AnzMesspunkte; ++i) {
+        const MessPunkt& pt = ws_.ExpData[i];
+        const double c = pt.c[1];
+        if (pt.exclude != 0 || !(pt.T > 0.0) || !(pt.t > 0.0) || !(c > 0.0)) continue;
+        const double k = ws_.AuswModus == 6 ? -std::log(c) / pt.t : (1.0 / c - inv0) / (2.0 * pt.t);
+        if (!(k > 0.0) || !std::isfinite(k)) continue;
+        const double x = 1.0 / pt.T;
+        const double y = std::log(k) - (ws_.kTGesetz == 2 ? std::log(pt.T) : 0.0);
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+        ++m;
+    }
+    const double spread = m * sxx - sx * sx; // none (but rounding): a single temperature
+    if (m < 2 || !(spread > 1e-9 * m * sxx)) return std::nullopt;
+    const double b = (m * sxy - sx * sy) / spread;
+    q[1] = std::exp((sy - b * sx) / m);
+    q[2] = -b * kGasConstant;
+    if (!std::isfinite(q[1]) || !std::isfinite(q[2])) return std::nullopt;
+    return q;
+}
+
 void KineticFitProblem::simulate(const FitVector& p) {
     applyParameters(p);
     int16_t err = 0; // a failed simulation leaves the old curves; not looked at

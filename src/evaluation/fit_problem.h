@@ -77,6 +77,11 @@ public:
     KineticFitProblem(Workspace& ws, const SpeciesChoice& species)
         : KineticFitProblem(ws, kineticsEngine(), species) {}
 
+    /** In the temperature modes A (the Eyring factor) and EA (h#) from the
+     *  straight line of ln k (ln(k/T)) over 1/T through the rate constant
+     *  each point's own decay gives; in the concentration modes every rate
+     *  constant the inverse of the points' mean time (the order kept). */
+    std::optional<FitVector> dataScaledStart(int n, const FitVector& p) const override;
     int pointCount() const override { return ws_.AnzMesspunkte; }
     int activePointCount() const override { return CountFitPoints(ws_, species_); }
     double residual(int i, FitVector& p) override;

@@ -78,6 +78,8 @@ constexpr double kCrawlFall = 0.5;       // S fell by less than this part
 constexpr double kCrawlSpeedUp = 4.0;    // and its fall over the last half of them was at most this times the first half's
 constexpr int kGridReach = 32;           // units of the last shown digits within which the model of S looks for lower shown values
 constexpr std::size_t kGridCandidates = 3; // the nearest of those it puts below, and as many of the lowest, tried by S itself
+constexpr int kStartsPerBox = 64;        // points of the low-discrepancy set in each box of starts
+constexpr std::size_t kStartsFitted = 4; // the lowest of them in S, each the start of a fit
 
 /** Whether steps crawl: S at each Jacobian in turn; they crawl where over
  *  the last kCrawlJacobians S fell by less than kCrawlFall, and its fall
@@ -2389,6 +2391,64 @@ std::optional<FitVector> edgeOfFlat(int n, const FitVector& start, double startS
     return std::nullopt;
 }
 
+/** Point i (from 1) of the Halton set in `base`: the digits of i in that
+ *  base mirrored behind the point. */
+double halton(int i, int base) {
+    double f = 1.0, r = 0.0;
+    for (; i > 0; i /= base) {
+        f /= base;
+        r += f * (i % base);
+    }
+    return r;
+}
+
+/** The starts for a fit that ended without a result from `start`: the
+ *  points of a low-discrepancy (Halton) set in boxes of the fitted
+ *  parameters a factor 10 either side of each of `centres` (a rate constant
+ *  by its logarithm, a parameter that moves as it is by its magnitude), and
+ *  over the whole range the parameters accept, the others kept at `start`;
+ *  the kStartsFitted lowest in S, lowest first. */
+std::vector<FitVector> lowestStarts(int n, const FitVector& start, const std::vector<FitVector>& centres,
+                                    FitProblem& problem, const FitSettings& settings, int& spent) {
+    std::vector<int> free;
+    for (int j = 1; j <= n; ++j)
+        if (settings.fixed[j] == 0) free.push_back(j);
+    constexpr std::array<int, 3> kBases{2, 3, 5};
+    std::vector<std::pair<double, FitVector>> tried;
+    const auto box = [&](const FitVector& low, const FitVector& high) {
+        for (int i = 1; i <= kStartsPerBox; ++i) {
+            FitVector q = start;
+            for (std::size_t a = 0; a < free.size(); ++a) {
+                const int j = free[a];
+                const double u = halton(i, kBases[a]);
+                q[j] = settings.logScale[j] ? std::exp(std::log(low[j]) + u * (std::log(high[j]) - std::log(low[j])))
+                                            : low[j] + u * (high[j] - low[j]);
+                q[j] = std::clamp(q[j], settings.lower[j], settings.upper[j]);
+            }
+            ++spent;
+            const double S = sumOfSquaresOrInf(problem, q);
+            if (std::isfinite(S)) tried.emplace_back(S, q);
+        }
+    };
+    for (const FitVector& c : centres) {
+        FitVector low = c, high = c;
+        for (const int j : free) {
+            const double size = std::max(std::fabs(c[j]), settings.lower[j]);
+            low[j] = std::max(size / 10, settings.lower[j]);
+            high[j] = std::min(size * 10, settings.upper[j]);
+        }
+        box(low, high);
+    }
+    box(settings.lower, settings.upper);
+    std::sort(tried.begin(), tried.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<FitVector> lowest;
+    for (const auto& [S, q] : tried) {
+        if (lowest.size() == kStartsFitted) break;
+        if (std::find(lowest.begin(), lowest.end(), q) == lowest.end()) lowest.push_back(q);
+    }
+    return lowest;
+}
+
 } // namespace
 
 FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
@@ -2446,6 +2506,33 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         take(q, seq, fehlerq, again);
         return true;
     };
+    // Where the model values do not depend on the parameters at the start
+    // (every course ran to its end before the first point, or has not begun
+    // by the last), or the run ended at a bound (where they may no longer
+    // depend on that parameter), the fit is run from the lowest starts of a
+    // search over the neighbourhoods of the start and of where the run
+    // ended, of the values the data suggest, and over the whole range; the
+    // lowest result is the fit's.
+    const auto fittedFromTheLowestStarts = [&]() {
+        std::vector<FitVector> centres{start};
+        if (p != start) centres.push_back(p);
+        if (const std::optional<FitVector> scaled = problem.dataScaledStart(n, start)) centres.push_back(*scaled);
+        std::optional<Undetermined> best;
+        for (const FitVector& from : lowestStarts(n, start, centres, problem, settings, spent)) {
+            FitVector q = from, seq{};
+            int16_t fehlerq = 0;
+            QuietMessages quiet;
+            FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
+            spent += again.evaluations + again.searchEvaluations;
+            if (again.outcome == FitOutcome::Fitted && again.endS < run.startS && (!best || again.endS < best->run.endS))
+                best = Undetermined{q, seq, fehlerq, again};
+        }
+        if (!best) return false;
+        spent -= best->run.evaluations + best->run.searchEvaluations;
+        take(best->p, best->se, best->fehler, best->run);
+        return true;
+    };
+    if ((neverMovedAtStart || run.outcome == FitOutcome::AtBound) && fittedFromTheLowestStarts()) return run;
     // The iteration's first steps are unscaled: from constants far below
     // their minimum one step can take a small constant to its lower bound,
     // where its column of the Jacobian vanishes and the fit stays. Steps that
@@ -2476,17 +2563,12 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // (the reaction complete) on the way down, and S stays flat where the
     // earlier points fit, short of the minimum; from lower constants every
     // point depends on them and the steps come to it from that side.
-    // Where the start's constants stand near a factor 10 above the minimum,
-    // a factor √10 may still leave them in the basin of a fast equilibrium,
-    // down whose valley the runs took a constant to its bound: then a
-    // factor 10.
-    for (const double factor : {std::sqrt(10.0), 10.0}) {
-        if (factor > 4 && run.outcome != FitOutcome::AtBound) break;
+    {
         FitVector slower = start;
         bool anySlower = false;
         for (int j = 1; j <= n; ++j) {
             if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
-            slower[j] = std::clamp(start[j] / factor, settings.lower[j], settings.upper[j]);
+            slower[j] = std::clamp(start[j] / std::sqrt(10.0), settings.lower[j], settings.upper[j]);
             anySlower = anySlower || slower[j] != start[j];
         }
         if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
@@ -2508,13 +2590,10 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS)) return std::nullopt;
         return part.endS;
     };
-    // A parameter the fit took to its bound, where S rises inward from it,
-    // may stand there in a basin of its own beside a lower one: the first
-    // steps ran a rate constant the early points hardly fix to its bound,
-    // and every start near there went back to it. Held at its start value,
-    // the others go where the data lead them with it; from there all of
-    // them go on to the minimum of that basin, a result where it lies lower.
-    // (the held run counts only where its S ends below `heldBelow`)
+    // Parameter j held at `value`, the others go where the data lead them
+    // with it; from there all of them go on to the minimum of that basin, a
+    // result where it lies lower than `ceiling`. (the held run counts only
+    // where its S ends below `heldBelow`)
     const auto heldThenFree = [&](int j, double value, double ceiling,
                                   double heldBelow = std::numeric_limits<double>::infinity()) {
         FitVector q;
@@ -2522,9 +2601,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (!heldS || !(*heldS < heldBelow)) return false;
         return fittedFrom(q, false, ceiling) || fittedFrom(q, true, ceiling);
     };
-    if (run.outcome == FitOutcome::AtBound)
-        for (int j = 1; j <= n; ++j)
-            if (settings.fixed[j] == 0 && run.state[j] < 0 && heldThenFree(j, start[j], run.endS)) return run;
     // No result anywhere, but a run went lower than the first, and where S
     // is lowest the data do not tell the parameters apart (a sum of two rate
     // constants alone, say, or their ratio where the reaction ran to its end
@@ -2612,35 +2688,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             for (int j = 1; j <= n; ++j)
                 for (const double towards : {factor, 1 / factor})
                     if (settings.fixed[j] == 0 && heldThenFree(j, start[j] * towards, run.endS, run.endS)) return run;
-    // The ridge may lie further than a factor 10 from the start (A => C <=> P
-    // on C, from k2 and k3 far above their minimum: the runs took both up
-    // together, C and P settled at once, and S falls along that valley to
-    // k2's bound). The rate constant at its bound, held at its start and then
-    // a decade after another away from that bound, each run from where the
-    // last ended, takes the others along the valley's floor: where S along
-    // it, having risen, falls again, the floor came over the ridge, and all
-    // of them go on from there. (The walk ends there, at the end of the
-    // range, or where the floor lies no lower than the start.)
-    if (run.outcome == FitOutcome::AtBound)
-        for (int j = 1; j <= n; ++j) {
-            if (settings.fixed[j] != 0 || run.state[j] >= 0 || !settings.logScale[j]) continue;
-            const double away = run.state[j] == kParAtUpper ? 0.1 : 10.0;
-            FitVector floor = start;
-            double floorS = std::numeric_limits<double>::infinity();
-            bool rose = false;
-            for (double value = start[j]; value > settings.lower[j] && value < settings.upper[j]; value *= away) {
-                FitVector q;
-                const std::optional<double> heldS = heldAt(floor, j, value, q);
-                if (!heldS) break;
-                if (rose && *heldS < floorS) {
-                    if (fittedFrom(q, false, run.endS) || fittedFrom(q, true, run.endS)) return run;
-                    break;
-                }
-                rose = rose || *heldS > floorS;
-                floor = q;
-                floorS = *heldS;
-            }
-        }
     // A run that went lowest where the data do not tell the parameters apart
     // took the parameters down a valley along which S stays flat (A => P of
     // order n below 1 on P, used up before a point: S keeps that point's

@@ -153,32 +153,22 @@ TEST(KineticFit, ThreeConstantsOfTheNumericalModel14) {
     EXPECT_FUZZY(0.005, f.p[3], 1e-5);
 }
 
-TEST(KineticFit, StartsFromWhichTheFitCannotMoveAreNoResult) {
+TEST(KineticFit, StartsWhereTheModelDoesNotDependOnKFindTheMinimum) {
     // first-order data of k = 0.1: from 100 or 1000, and within a factor 10
     // of them, every model value after t = 0 is below 1e-21 and no derivative
-    // survives; from 5 or 10 too, but within a factor 10 of them the model
-    // depends on k; from 0.15 or 1.5 it fits at once
-    struct Case {
-        double start;
-        vel::FitOutcome outcome;
-    } cases[] = {{100, vel::FitOutcome::NotMoved}, {1000, vel::FitOutcome::NotMoved}, {5, vel::FitOutcome::Fitted},
-                 {10, vel::FitOutcome::Fitted},    {0.15, vel::FitOutcome::Fitted},  {1.5, vel::FitOutcome::Fitted}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.start);
+    // survives: the fit searches the range of k from there (it said "not
+    // moved" before, though the data fix k); from 5 or 10 too, but within a
+    // factor 10 of them the model depends on k; from 0.15 or 1.5 it fits at
+    // once. The minimum is the same from each, the one a start near it gives.
+    for (const double start : {100.0, 1000.0, 5.0, 10.0, 0.15, 1.5}) {
+        SCOPED_TRACE(start);
         KineticFit f(2, 1);
         const std::vector<double> t{0, 5, 10, 20, 30, 40, 60};
         const std::vector<double> conc{1.000, 0.610, 0.365, 0.138, 0.050, 0.018, 0.0025};
         for (std::size_t i = 0; i < t.size(); ++i) f.point(t[i], {conc[i]});
-        f.fit(1, {0, c.start, 0, 0}, kSpeciesA);
-        EXPECT_EQ(static_cast<int>(c.outcome), static_cast<int>(f.run.outcome));
-        if (c.outcome == vel::FitOutcome::Fitted) {
-            EXPECT_FUZZY(0.0997802, f.p[1], 1e-6);
-            continue;
-        }
-        vel::KineticFitProblem prob(f.ws, kSpeciesA);
-        const auto better = vel::SuggestFitStart(1, {0, c.start, 0, 0}, prob, vel::FitSettings::forMode(1, {}));
-        ASSERT_TRUE(better.has_value());
-        EXPECT_EQ(0.1, (*better)[1]);
+        f.fit(1, {0, start, 0, 0}, kSpeciesA);
+        EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
+        EXPECT_FUZZY(0.0997802, f.p[1], 1e-6);
     }
 }
 
@@ -196,25 +186,16 @@ TEST(KineticFit, EyringFromStartsWhereEveryModelValueUnderflows) {
     // first-order decay at three temperatures (A = 1e6, EA = 30 kJ/mol, t up
     // to 1): the Eyring factor 1 or 100 with h# = 1 or 100 makes k about
     // 3e2 to 3e4, and exp(-k t) is 0 or nearly so after t = 0. Within a
-    // factor 10 of 1 the model depends on the parameters (the fit finds its
-    // minimum from there); within a factor 10 of 100 it does not.
+    // factor 10 of 1 the model depends on the parameters; within a factor 10
+    // of 100 it does not, and the fit searches from the values the data
+    // suggest (h# from the slope of ln(k/T) over 1/T) and the range. Both
+    // find the minimum, where the data are met to their rounding.
     for (double start : {1.0, 100.0}) {
         SCOPED_TRACE(start);
         KineticFit f(2, 6);
         f.ws.kTGesetz = 2;
         measureAtThreeTemperatures(f);
         f.fit(2, {0, start, start, 0}, SpeciesChoice{});
-        if (start == 1.0) {
-            EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
-            EXPECT_LT(f.S, 1e-8);
-            continue;
-        }
-        EXPECT_EQ(static_cast<int>(vel::FitOutcome::NotMoved), static_cast<int>(f.run.outcome));
-        vel::KineticFitProblem prob(f.ws, SpeciesChoice{});
-        const vel::FitSettings settings = vel::FitSettings::forMode(6, {});
-        const auto better = vel::SuggestFitStart(2, {0, start, start, 0}, prob, settings);
-        ASSERT_TRUE(better.has_value());
-        f.fit(2, *better, SpeciesChoice{});
         EXPECT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome));
         EXPECT_EQ(0, f.fehler);
         EXPECT_LT(f.S, 1e-8);
@@ -235,10 +216,10 @@ TEST(KineticFit, AParameterThatEndsAtABoundWasNotFitted) {
         std::optional<double> suggested;
     } cases[] = {
         // from 2e5 (or 1e30) k is lowered to its upper bound 1e5, where every
-        // model value after t = 0 is 0 and S does not change
-        {"from 2e5", firstOrder, 2e5, vel::FitOutcome::AtBound, vel::kParAtUpper, 0.1},
-        {"from 1e30", firstOrder, 1e30, vel::FitOutcome::AtBound, vel::kParAtUpper, 0.1},
-        {"from 1000", firstOrder, 1000, vel::FitOutcome::NotMoved, vel::kParFree, 0.1},
+        // model value after t = 0 is 0 and S does not change: the fit
+        // searches the range from there, and finds the minimum
+        {"from 2e5", firstOrder, 2e5, vel::FitOutcome::Fitted, vel::kParFree, 0.1},
+        {"from 1e30", firstOrder, 1e30, vel::FitOutcome::Fitted, vel::kParFree, 0.1},
         // data that stay at 0.5: the optimum k = 0 lies below the range
         {"constant data", std::vector<double>(7, 0.5), 0.15, vel::FitOutcome::AtBound, vel::kParAtLower, std::nullopt},
     };
@@ -250,6 +231,17 @@ TEST(KineticFit, AParameterThatEndsAtABoundWasNotFitted) {
         f.fit(1, {0, c.start, 0, 0}, kSpeciesA);
         EXPECT_EQ(static_cast<int>(c.outcome), static_cast<int>(f.run.outcome));
         EXPECT_EQ(c.state, f.run.state[1]);
+        if (c.outcome == vel::FitOutcome::Fitted) { // the least sum of squares, by bisection on its slope
+            long double lo = 0.01L, hi = 1.0L;
+            for (int i = 0; i < 200; ++i) {
+                const long double k = (lo + hi) / 2;
+                long double slope = 0;
+                for (std::size_t j = 0; j < t.size(); ++j)
+                    slope += (std::exp(-k * t[j]) - c.c[j]) * -t[j] * std::exp(-k * t[j]);
+                (slope < 0 ? lo : hi) = k;
+            }
+            EXPECT_FUZZY(static_cast<double>(lo), f.p[1], 1e-6);
+        }
         vel::KineticFitProblem prob(f.ws, kSpeciesA);
         const auto better = vel::SuggestFitStart(1, {0, c.start, 0, 0}, prob, vel::FitSettings::forMode(1, {}));
         ASSERT_EQ(c.suggested.has_value(), better.has_value());

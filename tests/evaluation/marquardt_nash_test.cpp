@@ -456,16 +456,18 @@ TEST(MarquardtNash, OutcomeSaysWhetherTheNumbersAreAFittedResult) {
         {"from its own result", decay, 1, {0, 0.049953428695197, 0, 0}, {}, FitOutcome::Fitted},
         {"all fixed", decay, 2, {0, 0.07, 0.5, 0}, FitSettings::forMode(1, {0, -1, -1, 0}), FitOutcome::Fitted},
         // exp(-k t) of k within a factor 10 of 50 is below 1e-21 for every
-        // t > 0: no derivative survives
-        {"every model value vanishes", decay, 1, {0, 50, 0, 0}, {}, FitOutcome::NotMoved},
+        // t > 0: no derivative survives, and the fit searches the range of k
+        // from there, to the minimum the good start gives
+        {"every model value vanishes", decay, 1, {0, 50, 0, 0}, {}, FitOutcome::Fitted},
         // from 5 too, but within a factor 10 of it the model depends on k
         {"the model depends on k near the start", decay, 1, {0, 5, 0, 0}, {}, FitOutcome::Fitted},
         {"a parameter without influence", unused, 2, {0, 1, 1, 0}, {}, FitOutcome::NoStdErrors},
         {"a limit before the first step, no search", overshoot, 1, {0, 0.1, 0, 0}, oneEvaluation, FitOutcome::StoppedShort},
         {"no evaluation beyond the start", overshoot, 1, {0, 0.1, 0, 0}, noEvaluation, FitOutcome::NotImproved},
         {"the optimum lies below the range", below, 1, {0, 0.5, 0, 0}, {}, FitOutcome::AtBound},
-        // exp(-1e5 t) is 0 for every t > 0: S does not change at the upper bound
-        {"held at the upper bound", decay, 1, {0, 2e5, 0, 0}, {}, FitOutcome::AtBound},
+        // exp(-1e5 t) is 0 for every t > 0: S does not change at the upper
+        // bound, and the fit searches the range from there
+        {"held at the upper bound", decay, 1, {0, 2e5, 0, 0}, {}, FitOutcome::Fitted},
         {"ends on the value of the lower bound", constant, 1, {0, 0.15, 0, 0}, {}, FitOutcome::AtBound},
     };
     for (Case& c : cases) {

@@ -163,6 +163,24 @@ protected:
         QApplication::processEvents();
     }
 
+    /** What a temperature fit shows as its result, checked: the standard
+     *  deviations beside both parameters, and the minimum of the objective
+     *  computed in the test to their shown digits. The values shown. */
+    vel::FitVector expectATemperatureFitAtTheMinimum(frmVFitting* w) {
+        testing_support::FitCase c;
+        c.ws = ws;
+        c.n = 2;
+        vel::FitVector shown{};
+        std::array<std::string, 4> stdDevs{};
+        for (int j = 1; j <= 2; ++j) {
+            shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
+            EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
+            stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
+        }
+        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+        return shown;
+    }
+
     /** The automatic first-order temperature fit of `points` (t, c(A), T)
      *  with the law `law` (1 Arrhenius, 2 Eyring). */
     frmVFitting* openTemperatureFit(const std::vector<std::array<double, 3>>& points, int law) {
@@ -984,18 +1002,8 @@ TEST_F(FittingWindowTest, AnEyringFitStartedWhereNoRateConstantShowsFindsTheMini
     msgs.shown.clear();
     autoFit();
     ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
-    testing_support::FitCase c;
-    c.ws = ws;
-    c.n = 2;
-    vel::FitVector shown{};
-    std::array<std::string, 4> stdDevs{};
-    for (int j = 1; j <= 2; ++j) {
-        shown[std::size_t(j)] = num::val(w->inp(9 + j)->text().replace(',', '.').toStdString());
-        EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
-        stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
-    }
-    EXPECT_EQ(2, int(c.ws.kTGesetz));
-    EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+    EXPECT_EQ(2, int(ws.kTGesetz));
+    expectATemperatureFitAtTheMinimum(w);
 }
 
 // Rate-constant fits of three constants started within a factor 10 of
@@ -1125,10 +1133,13 @@ TEST_F(FittingWindowTest, TheLawsFitsKeepNoResultsOfTheOtherLaw) {
     };
     EXPECT_EQ(w->lblAktEntropie->text(), entropyOf(1));
 
-    // from 100 / 100 the fit finds no result: still nothing shown
+    // a fit without a result (its limits allow no evaluation beyond the
+    // start; from 100 / 100 the fit now finds the minimum): still nothing shown
     typeInto(w->inp(10), "100");
     typeInto(w->inp(11), "100");
+    frmVFitting::adjustFitSettings = [](vel::FitSettings& s) { s.evaluationsPerParameter = 0; };
     autoFit();
+    frmVFitting::adjustFitSettings = nullptr;
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().title, "Parameter-Fitting");
     EXPECT_FALSE(deviationsShown(w));
@@ -1182,11 +1193,16 @@ TEST_F(FittingWindowTest, ATemperatureWithoutAFiniteRateConstantDrawsNoCurveAndN
     EXPECT_EQ(ws.AnzKurven, 3);
 }
 
-TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult) {
+TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveSearchTheRangeOfK) {
     // first-order data of k = 0.1: from k1 = 100 or 1000, and within a factor
     // 10 of them, every model value after t = 0 is below 1e-21 and the fit
-    // cannot move; from 5 (where it cannot move either, but near it can),
-    // 0.15 or 1.5 it fits
+    // cannot move there: it searches the range of k1 from there, and fits
+    // (it said "nicht verändert" before, though the data fix k1); from 5
+    // (where it cannot move either, but near it can), 0.15 or 1.5 it fits
+    // as well; from 200000 or 1E30 k1 is lowered to its upper bound 1E05,
+    // where every model value after t = 0 is 0, and the fit searches the
+    // range from there (it said "endete an der oberen Grenze" before). The
+    // minimum is the one every start gives.
     data({{{0, 1.000, 0}}, {{5, 0.610, 0}}, {{10, 0.365, 0}}, {{20, 0.138, 0}}, {{30, 0.050, 0}}, {{40, 0.018, 0}},
           {{60, 0.0025, 0}}});
     ws.ModelNr = 2;
@@ -1199,7 +1215,8 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult)
         const char* typed;
         double start;
         bool fitted;
-    } cases[] = {{"100", 100, false}, {"1000", 1000, false}, {"5", 5, true}, {"0.15", 0.15, true}, {"1,5", 1.5, true}};
+    } cases[] = {{"100", 100, true}, {"1000", 1000, true}, {"5", 5, true},         {"0.15", 0.15, true},
+                 {"1,5", 1.5, true},  {"200000", 2e5, true},  {"1E30", 1e30, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         msgs.shown.clear();
@@ -1249,19 +1266,15 @@ TEST_F(FittingWindowTest, StartsFromWhichTheFitCannotMoveGiveAMessageNotAResult)
 // the chart's parameter line of the start curve (constant data: RMS 0,2691
 // stood beside "Das Fitting hat kein Ergebnis gefunden").
 TEST_F(FittingWindowTest, FitsThatEndAtABoundGiveAMessageNotAResult) {
-    const std::vector<std::array<double, 3>> firstOrder = {{{0, 1, 0}},      {{5, 0.779, 0}},  {{10, 0.607, 0}}, {{20, 0.368, 0}},
-                                                           {{30, 0.223, 0}}, {{45, 0.105, 0}}, {{60, 0.050, 0}}};
     std::vector<std::array<double, 3>> constant;
     for (int t = 0; t <= 30; t += 5) constant.push_back({double(t), 0.5, 0});
-    const std::string upper = "Der Parameter k1 endete an der oberen Grenze seines Bereichs (100000) und ist damit nicht gefittet.";
     struct Case {
         const char* what;
         const std::vector<std::array<double, 3>>& points;
         const char* typed; // nullptr: the window's start 0.15
         std::string reason, advice;
     } cases[] = {
-        {"from 200000", firstOrder, "200000", upper, "- Mit den Startwerten k1 = 0.1 gelingt das Fitting."},
-        {"from 1E30", firstOrder, "1E30", upper, "- Mit den Startwerten k1 = 0.1 gelingt das Fitting."},
+        // (a start beyond the upper bound, 200000 or 1E30, now finds the minimum: StartsFromWhichTheFitCannotMove...)
         {"data that stay at 0.5", constant, nullptr,
          "Der Parameter k1 endete an der unteren Grenze seines Bereichs (1E-07) und ist damit nicht gefittet.",
          "- Wählen Sie ein anderes kinetisches Modell."},
@@ -1588,6 +1601,102 @@ TEST_F(FittingWindowTest, AFitOfSeveralSpeciesEndsAtTheMinimumOfTheWindowsObject
     const auto minimum = testing_support::KinkedMinimum(objective, {0.15L, 0.05L});
     const testing_support::SearchPoint shown{num::val(w->inp(10)->text().toStdString()), num::val(w->inp(11)->text().toStdString())};
     testing_support::ExpectShownMinimum(objective, shown, minimum, 1);
+}
+
+// A first-order fit ends at the least-squares minimum from every start the
+// user may type (11 points of A => P near k 0.1 with a little scatter, typed
+// to four digits): the starts of the report gave four different k1 around
+// it. The minimum is the test's own, of the closed form in long double.
+TEST_F(FittingWindowTest, AFirstOrderFitEndsAtTheLeastSquaresMinimumFromEveryStart) {
+    const std::vector<std::array<double, 3>> pts = {
+        {{0, 1, 0}},       {{3, 0.7439, 0}},  {{6, 0.5471, 0}},   {{9, 0.4091, 0}},
+        {{12, 0.2983, 0}}, {{15, 0.2261, 0}}, {{18, 0.1622, 0}},  {{21, 0.1243, 0}},
+        {{24, 0.09011, 0}}, {{27, 0.06838, 0}}, {{30, 0.04891, 0}}};
+    frmVFitting* w = openFirstOrderFit(pts);
+    ASSERT_NE(w, nullptr);
+    w->optManuAuto(1)->click();
+    for (const char* start : {"0,15", "0,1", "1E-6", "0,2", "0.15", "5"}) {
+        SCOPED_TRACE(start);
+        typeInto(w->inp(10), start);
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        EXPECT_EQ(w->inp(10)->text().toStdString(), shownFirstOrderMinimum(pts));
+        EXPECT_FALSE(w->lblStdDev(1)->isHidden());
+    }
+}
+
+// Temperature fits from the window's own start values (A and EA 100; 1 and 1
+// after the change to Eyring) on data that fix both parameters: every
+// model value of those starts has run to its end before the first point, and
+// the window said "Die Parameter wurden nicht verändert". The fit searches
+// the range of the boxes from there and shows the minimum of the objective
+// computed in the test. The data: the report's 8 exact points of k = 1000
+// exp(-27000/(R T)), first order, and the same times for k = 3 T
+// exp(-27000/(R T)) and for 2A => P, typed to six digits; and a slower
+// reaction drawn by the fit properties.
+TEST_F(FittingWindowTest, TemperatureFitsFromTheWindowsOwnStartsFindTheMinimum) {
+    const std::vector<std::array<double, 3>> reported = {
+        {0, 1, 300},  {50, 0.369603, 300}, {100, 0.136606, 300}, {150, 0.0504901, 300},
+        {0, 1, 340},  {15, 0.344055, 340}, {30, 0.118374, 340},  {45, 0.040727, 340}};
+    // A slower reaction, whose minimum lies far below the start's box in A
+    // (one of 160 drawn fits that the set of starts over the range misses,
+    // and the box around the values from the slope of ln k over 1/T holds)
+    std::vector<std::array<double, 3>> slower;
+    for (const double T : {259.2, 294.3})
+        for (int i = 0; i <= 6; ++i) slower.push_back({137.5 * i, 0, T});
+    struct Row {
+        const char* what;
+        int order, law;
+        double A, EA; // the constants of the course the data are typed from
+        const std::vector<std::array<double, 3>>& times;
+    } rows[] = {
+        {"first order, Arrhenius from 100 / 100", 1, 1, 1000, 27000, reported},
+        {"first order, Eyring from 1 / 1", 1, 2, 3, 27000, reported},
+        {"second order, Arrhenius from 100 / 100", 2, 1, 1000, 27000, reported},
+        {"second order, Eyring from 1 / 1", 2, 2, 3, 27000, reported},
+        {"first order, Arrhenius from 100 / 100, a slower reaction", 1, 1, 0.7145, 11500, slower},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::array<double, 3>> pts = row.times;
+        if (row.order == 2 || row.law == 2 || &row.times != &reported)
+            for (auto& p : pts) {
+                const long double T = p[2], e = std::exp(-row.EA / (static_cast<long double>(vel::kGasConstant) * T));
+                const long double k = row.law == 1 ? row.A * e : row.A * T * e;
+                const long double c = row.order == 1 ? std::exp(-k * p[0]) : 1 / (1 + 2 * k * p[0]);
+                char text[32];
+                std::snprintf(text, sizeof text, "%.6Lg", c);
+                p[1] = num::val(text);
+            }
+        data(pts);
+        // the model chosen in the model window opens the fit of its order
+        main->modelWindow()->optTyp(vel::OptionIndexOf(row.order == 1 ? 2 : 3))->click();
+        QApplication::processEvents();
+        ws.kTGesetz = 1; // Arrhenius, as a fresh program has it
+        trigger(row.order == 1 ? "mnuNonIsothermFitting(1)" : "mnuNonIsothermFitting(2)");
+        frmVFitting* w = fitting();
+        ASSERT_NE(w, nullptr);
+        w->optManuAuto(1)->click();
+        if (row.law == 2) w->optkTFunktion(2)->click();
+        EXPECT_EQ(ws.FitPar[1], row.law == 1 ? 100 : 1);
+        EXPECT_EQ(ws.FitPar[2], row.law == 1 ? 100 : 1);
+        msgs.shown.clear();
+        autoFit();
+        ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+        const vel::FitVector shown = expectATemperatureFitAtTheMinimum(w);
+        // beside the minimum the report gives (A and EA trade off: a few units of A's last digit)
+        if (&row.times == &reported && row.order == 1 && row.law == 1) {
+            EXPECT_NEAR(shown[1], 999.9886, 5e-4);
+            EXPECT_NEAR(shown[2], 26999.97, 0.02);
+        }
+        // and near the constants the data were computed from
+        EXPECT_NEAR(shown[1], row.A, 1e-4 * row.A);
+        EXPECT_NEAR(shown[2], row.EA, 4e-5 * row.EA);
+        w->cmdClose->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(FittingWindowTest, CommandsRefuseWhatTheDataCannotCarry) {
