@@ -351,11 +351,11 @@ void BM_ProjectFileUnreadable1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectFileUnreadable1MB)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// --- pictures of 24 curves of 8000 points through the design dialog ------------------------------
+// --- pictures of 24 curves of 8000 (and of 32,768) points through the design dialog -----------
 
 struct PictureChart {
     ChartWindow w;
-    PictureChart() { bench::fillCurves(w.chart(), 24, 8000); }
+    explicit PictureChart(int points = 8000) { bench::fillCurves(w.chart(), 24, points); }
     /** "Ausführen" on the picture page with the list's entry `format`. */
     void write(const QString& format, const std::string& path) {
         w.files.path = path;
@@ -383,8 +383,9 @@ void BM_ChartPicture24x8000(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartPicture24x8000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_StallChartPicture24x8000(benchmark::State& state) {
-    PictureChart p;
+/** The stall of a picture of 24 curves of `points` points, SVG or PDF. */
+void stallChartPicture(benchmark::State& state, int points) {
+    PictureChart p(points);
     const std::string path = inFolder(state.range(0) == 0 ? "bild.svg" : "bild.pdf");
     double longest = 0;
     for (auto _ : state)
@@ -393,6 +394,12 @@ void BM_StallChartPicture24x8000(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "SVG" : "PDF");
     state.counters["stall_ms"] = longest;
 }
+
+void BM_StallChartPicture24x8000(benchmark::State& state) { stallChartPicture(state, 8000); }
 BENCHMARK(BM_StallChartPicture24x8000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/** The chart file's limit in each curve. */
+void BM_StallChartPicture24x32768(benchmark::State& state) { stallChartPicture(state, 32768); }
+BENCHMARK(BM_StallChartPicture24x32768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
