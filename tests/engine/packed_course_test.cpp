@@ -271,13 +271,15 @@ TEST(PackedCourse, AAndCFedAlikeKeepTheirDifference) {
 
 // A reversible pair far faster than the rest (C <=> P of model 13 and 14,
 // A <=> C of 15, A + B <=> C of 18, E + S <=> ES of 10), asked at times from
-// within its own time scale to 1e13 times it, so that the steps run on both
-// sides of the length from which the pair's net rate is solved for apart
-// from the rest: one partner of 18 and 10 now and then 1e10..1e20 times the
-// other, or a feed of C at the pair's equilibrium. Every slot and what has
-// reacted of it against the exact course (the exponential of the linear
-// models, else the stepped or held-pair references), to a tenth of a unit
-// in the seventh digit (a change also to the rounding bound it comes with).
+// within its own time scale to 1e25 times it or on the slow reaction's
+// clock, so that the steps run on both sides of the length from which the
+// pair's net rate is solved for apart from the rest: the pair's constants
+// now and then up to the box's limit, one partner of 18 and 10 now and
+// then 1e10..1e20 times the other, C now and then fed. Every slot and what
+// has reacted of it against the exact course (the exponential of the
+// linear models, else the stepped or held-pair references), to a tenth of
+// a unit in the seventh digit (kShown; a change also to the rounding bound
+// it comes with).
 TEST(PackedCourseProperty, AFastPairOnBothSidesOfTheSplitStep) {
     testing_support::checkProperty(120, [] {
         using testing_support::anyOf;
@@ -288,10 +290,15 @@ TEST(PackedCourseProperty, AFastPairOnBothSidesOfTheSplitStep) {
         // the pair's constants, forward and back (10, 15, 18: k1 and k2; 13, 14: k2 and k3)
         const std::size_t forward = model == 13 || model == 14 ? 2 : 1, back = forward + 1;
         std::array<double, 4> k{};
-        k[forward] = *logUniform(1, 1e12);
-        k[back] = k[forward] * *logUniform(1e-4, 1e4);
+        // now and then up to the box's limit: the pair's terms far beyond 1e16
+        // times their net rate
+        k[forward] = *anyOf(0, 4) == 0 ? *logUniform(1e12, 3.4e38) : *logUniform(1, 1e12);
+        k[back] = std::min(k[forward] * *logUniform(1e-4, 1e4), 3.4e38);
         const std::size_t slow = model == 13 || model == 14 ? 1 : 3;
-        k[slow] = *logUniform(1e-12, 1e-3) * std::min(k[forward], k[back]);
+        // the rest slower by 1e3 at least: by a ratio, or at a rate of its own
+        // (0.1 beside a pair of 3.4E+38)
+        const double slowest = 1e-3 * std::min(k[forward], k[back]);
+        k[slow] = *anyOf(0, 2) == 0 ? std::min(*logUniform(1e-12, 1e3), slowest) : *logUniform(1e-9, 1) * slowest;
         std::array<double, 6> c0{};
         c0[1] = *logUniform(1e-9, 1e3);
         const bool partners = model == 10 || model == 13 || model == 18;
@@ -307,7 +314,8 @@ TEST(PackedCourseProperty, AFastPairOnBothSidesOfTheSplitStep) {
         }
         if (*anyOf(0, 3) == 0) c0[3] = *logUniform(1e-9, 1e3);
         const double stiffness = model == 10 || model == 18 ? k[1] * (c0[1] + c0[2]) + k[2] : k[forward] + k[back];
-        const double t = *logUniform(1, 1e13) / stiffness;
+        // within the pair's time scale to 1e25 times it, or on the rest's
+        const double t = *anyOf(0, 2) == 0 ? *logUniform(1, 1e25) / stiffness : *logUniform(1e-3, 30) / k[slow];
         vel::Workspace ws = modelWith(model, k, c0);
         std::ostringstream text;
         text.precision(17);
@@ -321,6 +329,14 @@ TEST(PackedCourseProperty, AFastPairOnBothSidesOfTheSplitStep) {
         PackedState d{}, bound{};
         const PackedState y = course.At(t, &d, &bound);
         const auto slots = vel::PackedSlots(model);
+        // the exact change: the reference's state less the feed where that
+        // does not cancel (a species fed none has its own digits there, which
+        // the reference's extent less its drain loses: C of 1.6E-18 left of
+        // 1E-09 of A), else the change the reference summed
+        auto exactChange = [&](std::size_t s) {
+            const long double fed = c0[s], apart = e[s] - fed;
+            return std::fabs(e[s]) + std::fabs(fed) <= 2 * std::fabs(apart) ? apart : de[s];
+        };
         // a change keeps the digits its rounding leaves it: where a species
         // rose far above its change and fell again (A of 1e-9 beside B of
         // 10 freed to 0.1 by a feed of C), the bound the course gives
@@ -330,7 +346,7 @@ TEST(PackedCourseProperty, AFastPairOnBothSidesOfTheSplitStep) {
         auto right = [&] {
             for (std::size_t i = 0; i < slots.size(); ++i) {
                 const auto s = static_cast<std::size_t>(slots[i]);
-                if (!sameDigits(e[s], y[i + 1], kShown) || !changeRight(de[s], i + 1)) return false;
+                if (!sameDigits(e[s], y[i + 1], kShown) || !changeRight(exactChange(s), i + 1)) return false;
             }
             return true;
         };
@@ -343,7 +359,7 @@ TEST(PackedCourseProperty, AFastPairOnBothSidesOfTheSplitStep) {
             const auto s = static_cast<std::size_t>(slots[i]);
             const auto slot = std::to_string(slots[i]);
             if (const auto r = sameDigits(e[s], y[i + 1], kShown); !r) RC_FAIL("slot " + slot + ": " + r.message());
-            if (const auto r = changeRight(de[s], i + 1); !r) RC_FAIL("change of slot " + slot + ": " + r.message());
+            if (const auto r = changeRight(exactChange(s), i + 1); !r) RC_FAIL("change of slot " + slot + ": " + r.message());
         }
     });
 }
