@@ -543,69 +543,6 @@ private:
     std::array<int, 4> perm_{0, 1, 2, 3};
 };
 
-/** The constants of a model's reversible pair, forward and back (0: none). */
-std::array<int, 2> reversiblePair(int model) {
-    switch (model) {
-    case 10: case 15: case 18: return {1, 2};
-    case 13: case 14: return {2, 3};
-    default: return {0, 0};
-    }
-}
-/** The increment of one linearly implicit Euler step of length h from y,
- *  into f (on entry the rates at y): (I - h J) x = h f(y). Beside a fast
- *  equilibrium h f holds the pair's net rate times h, up to 1e5 times the
- *  concentrations where the state lies 1e-13 off the equilibrium; solved as
- *  one right-hand side, its rounding (1e-16 of that) would stay in the
- *  slow species' increments and outgrow the tolerance at any step. The
- *  pair's part is solved for its direction alone (entries of 1) and
- *  scaled by h times its net rate after, the other reactions' part on its
- *  own: each increment then carries the rounding of itself. */
-void solveSplit(const Kinetics& q, const StepMatrix& matrix, const PackedState& y, const PackedReacted* gained, double h,
-                PackedState& f) {
-    const std::array<int, 2> pair = reversiblePair(q.model);
-    auto whole = [&] {
-        for (int i = 1; i <= q.m; ++i) f[static_cast<std::size_t>(i)] *= h;
-        matrix.Solve(f);
-    };
-    // where h f stays below the concentrations its rounding is theirs anyway
-    bool large = false;
-    for (int i = 1; i <= q.m; ++i) {
-        const auto s = static_cast<std::size_t>(i);
-        large = large || std::fabs(h * f[s]) > std::fabs(y[s]);
-    }
-    // only where the pair is linear in what it moves (A <=> C, C <=> P, or
-    // one partner so far in excess that it stays as it is): the tableau's
-    // combination of columns that each end at a curved equilibrium leaves
-    // it, and steps that grow on the rounding taken away would follow that
-    const bool partners = q.model == 10 || q.model == 18;
-    const double least = std::min(std::fabs(y[1]), std::fabs(y[2])), most = std::max(std::fabs(y[1]), std::fabs(y[2]));
-    if (pair[0] == 0 || !large || (partners && !(least <= 1e-15 * most))) return whole();
-    Kinetics fast = q, slow = q;
-    fast.k1 = fast.k2 = fast.k3 = 0;
-    const std::array<double, 4> k{0, q.k1, q.k2, q.k3};
-    for (int j : pair) {
-        (j == 1 ? fast.k1 : j == 2 ? fast.k2 : fast.k3) = k[static_cast<std::size_t>(j)];
-        (j == 1 ? slow.k1 : j == 2 ? slow.k2 : slow.k3) = 0;
-    }
-    PackedState fp{}, fr{};
-    rates(fast, y, gained, fp);
-    rates(slow, y, gained, fr);
-    double net = 0;  // every slot the pair moves holds +-net itself
-    for (int i = 1; i <= q.m; ++i) net = std::max(net, std::fabs(fp[static_cast<std::size_t>(i)]));
-    if (!(net > 0) || !std::isfinite(net)) return whole();
-    for (int i = 1; i <= q.m; ++i) {
-        const auto s = static_cast<std::size_t>(i);
-        fp[s] /= net;
-        fr[s] *= h;
-    }
-    matrix.Solve(fp);
-    matrix.Solve(fr);
-    const double scale = h * net;
-    for (int i = 1; i <= q.m; ++i) {
-        const auto s = static_cast<std::size_t>(i);
-        f[s] = scale * fp[s] + fr[s];
-    }
-}
 /** A value below the smallest normal double counts as 0: a species that has
  *  died away would otherwise creep on in subnormal steps, and every
  *  operation on a subnormal costs many times a normal one. */
@@ -649,12 +586,17 @@ std::size_t reactedSlot(const Kinetics& q, const PackedState& y0, int i) {
  *  asked for no more digits than those terms leave it. */
 constexpr double kColumnRounding = 512 * std::numeric_limits<double>::epsilon();
 
-/** A step this many times a reversible pair's time scale solves for the
- *  pair's part of the rates apart (see rates). The one elimination keeps no
- *  digit of 1 / (1 + h k) from about 1e16 on, and a slow rate beside the
- *  settled pair's net one loses its digits to the size of the pair's terms;
- *  below 1e10 it keeps the digits the courses and searches need, which the
- *  split solve, taking its sums in another order, does a little less well. */
+/** The one switch of a fast reversible pair: a step this many times the
+ *  pair's time scale solves for the pair's net rate as a right-hand side of
+ *  its own, apart from the other reactions' (see rates and
+ *  StepMatrix::Solve). The one elimination keeps no digit of 1 / (1 + h k)
+ *  from about 1e16 on, and a slow rate beside the settled pair's net one
+ *  loses its digits to the size of the pair's terms. Below 1e10 the one
+ *  right-hand side keeps the digits the courses and searches need, also
+ *  where the step's increments outgrow the concentrations (a partner 1e15
+ *  times the other, a product fed at 0), and the pair's net rate there
+ *  keeps those of what each side has gained (pairNet), which the part
+ *  solved apart, from the concentrations, does not. */
 constexpr double kStiffPair = 1e10;
 
 /** Model 7: B's change over one linearly implicit substep of length h from
@@ -761,7 +703,8 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
                 matrix.Solve(g, &f);
                 f = g;
             } else {
-                solveSplit(q, matrix, y, &gained, h, f);
+                for (int i = 1; i <= m; ++i) f[i] *= h;
+                matrix.Solve(f);
             }
             for (int i = 1; i <= m; ++i) {
                 d[i] += f[i];

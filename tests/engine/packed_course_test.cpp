@@ -16,6 +16,7 @@
 #include "exact_course.h"
 #include "linear_reference.h"
 #include "model_setup.h"
+#include "support/property.h"
 #include "taylor_reference.h"
 
 namespace {
@@ -26,6 +27,8 @@ using vel::PackedState;
 /** A hundredth of a unit in the seventh digit: the integrator keeps far more. */
 constexpr double kDigits = 1e-9;
 constexpr long double kBelowShown = 1e-46L;
+/** A tenth of a unit in the seventh digit. */
+constexpr double kShown = 1e-8;
 
 vel::Workspace modelWith(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0, float order = 1.5f) {
     vel::Workspace ws;
@@ -264,6 +267,101 @@ TEST(PackedCourse, AAndCFedAlikeKeepTheirDifference) {
         EXPECT_TRUE(sameDigits(c.A, y[1])) << "k2 " << c.k[2] << ": A";
         EXPECT_TRUE(sameDigits(c.C, y[3])) << "k2 " << c.k[2] << ": C";
     }
+}
+
+// A reversible pair far faster than the rest (C <=> P of model 13 and 14,
+// A <=> C of 15, A + B <=> C of 18, E + S <=> ES of 10), asked at times from
+// within its own time scale to 1e25 times it or on the slow reaction's
+// clock, so that the steps run on both sides of the length from which the
+// pair's net rate is solved for apart from the rest: the pair's constants
+// now and then up to the box's limit, one partner of 18 and 10 now and
+// then 1e10..1e20 times the other, C now and then fed. Every slot and what
+// has reacted of it against the exact course (the exponential of the
+// linear models, else the stepped or held-pair references), to a tenth of
+// a unit in the seventh digit (kShown; a change also to the rounding bound
+// it comes with).
+TEST(PackedCourseProperty, AFastPairOnBothSidesOfTheSplitStep) {
+    testing_support::checkProperty(120, [] {
+        using testing_support::anyOf;
+        using testing_support::logUniform;
+        const int models[] = {10, 13, 14, 15, 18};
+        const int model = models[*anyOf(0, 5)];
+        const bool linear = model == 14 || model == 15;
+        // the pair's constants, forward and back (10, 15, 18: k1 and k2; 13, 14: k2 and k3)
+        const std::size_t forward = model == 13 || model == 14 ? 2 : 1, back = forward + 1;
+        std::array<double, 4> k{};
+        // now and then up to the box's limit: the pair's terms far beyond 1e16
+        // times their net rate
+        k[forward] = *anyOf(0, 4) == 0 ? *logUniform(1e12, 3.4e38) : *logUniform(1, 1e12);
+        k[back] = std::min(k[forward] * *logUniform(1e-4, 1e4), 3.4e38);
+        const std::size_t slow = model == 13 || model == 14 ? 1 : 3;
+        // the rest slower by 1e3 at least: by a ratio, or at a rate of its own
+        // (0.1 beside a pair of 3.4E+38)
+        const double slowest = 1e-3 * std::min(k[forward], k[back]);
+        k[slow] = *anyOf(0, 2) == 0 ? std::min(*logUniform(1e-12, 1e3), slowest) : *logUniform(1e-9, 1) * slowest;
+        std::array<double, 6> c0{};
+        c0[1] = *logUniform(1e-9, 1e3);
+        const bool partners = model == 10 || model == 13 || model == 18;
+        if (partners) {
+            c0[2] = c0[1] * *logUniform(1e-2, 1e2);
+            if (model != 13 && *anyOf(0, 2) == 0) {
+                // one partner far in excess (of either kind)
+                const double excess = *logUniform(1e10, 1e20);
+                if (*anyOf(0, 2) == 0) c0[2] = std::min(c0[1] * excess, 1e30);
+                else c0[1] = std::min(c0[2] * excess, 1e30);
+                k[1] = std::min(k[1], 1e12 / std::max(c0[1], c0[2]));
+            }
+        }
+        if (*anyOf(0, 3) == 0) c0[3] = *logUniform(1e-9, 1e3);
+        const double stiffness = model == 10 || model == 18 ? k[1] * (c0[1] + c0[2]) + k[2] : k[forward] + k[back];
+        // within the pair's time scale to 1e25 times it, or on the rest's
+        const double t = *anyOf(0, 2) == 0 ? *logUniform(1, 1e25) / stiffness : *logUniform(1e-3, 30) / k[slow];
+        vel::Workspace ws = modelWith(model, k, c0);
+        std::ostringstream text;
+        text.precision(17);
+        text << "model " << model << ", k " << k[1] << " / " << k[2] << " / " << k[3] << ", c0 " << c0[1] << " / " << c0[2]
+             << " / " << c0[3] << " / " << c0[4] << ", t " << t;
+        RC_LOG() << text.str() << "\n";
+        engine_test::ExactCourse exact(model, k, c0, 1, t);
+        LongSpecies e = exact.At(t);
+        LongSpecies de = exact.Change();
+        vel::PackedCourse course(ws, packed(ws));
+        PackedState d{}, bound{};
+        const PackedState y = course.At(t, &d, &bound);
+        const auto slots = vel::PackedSlots(model);
+        // the exact change: the reference's state less the feed where that
+        // does not cancel (a species fed none has its own digits there, which
+        // the reference's extent less its drain loses: C of 1.6E-18 left of
+        // 1E-09 of A), else the change the reference summed
+        auto exactChange = [&](std::size_t s) {
+            const long double fed = c0[s], apart = e[s] - fed;
+            return std::fabs(e[s]) + std::fabs(fed) <= 2 * std::fabs(apart) ? apart : de[s];
+        };
+        // a change keeps the digits its rounding leaves it: where a species
+        // rose far above its change and fell again (A of 1e-9 beside B of
+        // 10 freed to 0.1 by a feed of C), the bound the course gives
+        auto changeRight = [&](long double exact, std::size_t i) {
+            return sameDigits(exact, d[i], kShown + bound[i] / std::max(std::fabs(static_cast<double>(exact)), 1e-300));
+        };
+        auto right = [&] {
+            for (std::size_t i = 0; i < slots.size(); ++i) {
+                const auto s = static_cast<std::size_t>(slots[i]);
+                if (!sameDigits(e[s], y[i + 1], kShown) || !changeRight(exactChange(s), i + 1)) return false;
+            }
+            return true;
+        };
+        if (!right() && exact.CanRecheck()) {
+            e = exact.Recheck(t);
+            de = exact.Change();
+        }
+        RC_TAG(linear ? "exponential" : "stepped or held reference");
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const auto s = static_cast<std::size_t>(slots[i]);
+            const auto slot = std::to_string(slots[i]);
+            if (const auto r = sameDigits(e[s], y[i + 1], kShown); !r) RC_FAIL("slot " + slot + ": " + r.message());
+            if (const auto r = changeRight(exactChange(s), i + 1); !r) RC_FAIL("change of slot " + slot + ": " + r.message());
+        }
+    });
 }
 
 // Rates beyond the double range have no course to follow: the overflow
