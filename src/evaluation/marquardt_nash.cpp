@@ -51,6 +51,7 @@ constexpr double kLastRadius = 1.0 / 16; // the last, in units of the last shown
 constexpr double kCloserRegion = 1e-3;   // the region after one whose model minimum lowers nothing
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
 constexpr double kRoundingsOfS = 2e3;   // or by less than this·√(S·Σδ²), δ the residuals' rounding
+constexpr double kFloorRoundings = 2.0;   // S along a level floor of kinks: within this·√(S·Σδ²) of itself
 constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
 constexpr int kEdgeHalvings = 12;        // halvings of a grid step towards the edge of a flat S
 constexpr double kFlatS = 1e-12;         // S differs where by more than this part
@@ -837,8 +838,76 @@ public:
             for (int i = 1; i <= n_; ++i) se[i] = kNoError;
             return false;
         }
+        if (problem_.hasKinks()) alongALevelFloor(p, S);
         errorsAt(p, se);
         return true;
+    }
+
+    /** The sum of the squares of the terms (each ticked species at each
+     *  point on its own: the sum the window's RMS shows); infinite where it
+     *  cannot be had. */
+    double sumOfTermSquares(FitVector& q) {
+        std::vector<double> terms;
+        std::vector<int> point;
+        try {
+            problem_.residualTerms(q, terms, point);
+        } catch (const RunError&) {
+            return std::numeric_limits<double>::infinity();
+        }
+        ++*evals_;
+        long double sum = 0;
+        for (const double t : terms) sum += static_cast<long double>(t) * t;
+        return std::isfinite(static_cast<double>(sum)) ? static_cast<double>(sum) : std::numeric_limits<double>::infinity();
+    }
+
+    /** Where S has kinks it may stand level over a range of the parameters:
+     *  with A and P ticked and the curve between c(A) and c(A,0) - c(P) at
+     *  every point, each point's sum of the two absolute deviations is the
+     *  distance of its two measured values, whatever k is. Every point of
+     *  that floor fits alike, and the search ends wherever it came down
+     *  onto it, so each start ended elsewhere. From p (shown values on the
+     *  floor, S there) each fitted parameter moves by shown values, in
+     *  steps that double while they hold, as long as S stays on the floor
+     *  (no higher but by its rounding) and the sum of the terms' own
+     *  squares falls: the result is the point of the floor whose RMS is
+     *  lowest, whatever the start. Where S rises at once, one trial each
+     *  way leaves p. */
+    void alongALevelFloor(FitVector& p, double& S) {
+        // S on the floor differs by the rounding of its residuals alone
+        // (2 Σ |r| δ at most): a step that raises S by more has left it
+        // (and a neighbour of the point it stopped at would lie lower)
+        const double floorS = S, level = kFloorRoundings * std::sqrt(std::fabs(floorS) * rounding());
+        const auto onTheFloor = [floorS, level](double Sq) { return std::isfinite(Sq) && Sq <= floorS + level; };
+        double squares = sumOfTermSquares(p);
+        if (!std::isfinite(squares)) return;
+        const auto room = [this] { return *evals_ + 2 <= evalLimit_; };
+        for (bool moved = true; moved && room();) {
+            moved = false;
+            for (int j = 1; j <= n_; ++j) {
+                if (state_[j] != kParFree) continue;
+                for (const int dir : {-1, 1}) {
+                    double units = 1;
+                    while (room()) {
+                        FitVector q = p;
+                        q[j] = std::clamp(shownValueAway(p[j], dir, units), lower_[j], upper_[j]);
+                        if (q[j] == p[j]) break;
+                        const double Sq = trial(q);
+                        const double squaresQ = onTheFloor(Sq) ? sumOfTermSquares(q) : std::numeric_limits<double>::infinity();
+                        if (squaresQ < squares) {
+                            p = q;
+                            S = Sq;
+                            squares = squaresQ;
+                            moved = true;
+                            units *= 2;
+                        } else if (units > 1) {
+                            units = std::max(1.0, units / 4);
+                        } else {
+                            break;
+                        }
+                    }
+                }
+            }
+        }
     }
 
     /** q differs from p by more than `units` units of the last shown digit of a fitted parameter. */

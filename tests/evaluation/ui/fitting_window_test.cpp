@@ -1810,4 +1810,103 @@ TEST_F(FittingWindowTest, RateFromTheSplineThroughOneSpecies) {
     EXPECT_FALSE(registry.IsFormLoaded(frmCalcTangente::kName));
 }
 
+
+// With A and P ticked, the window's objective squares each point's sum of
+// the two absolute deviations: where the curve runs between c(A) and
+// c(A,0) - c(P) at every point, that sum is the distance of the two
+// measured values whatever k is, and S stands level over a range of k.
+// Every k of that range fits as well: the fit ends at the one whose sum of
+// the deviations' own squares (the RMS shown) is lowest, from every start.
+// The rows: 11 points of A => P near k 0.1, A and P typed to four digits;
+// the least-squares point (bisection on the slope of the squares' sum) lies
+// within the floor in the first, below it in the second.
+TEST_F(FittingWindowTest, AFitOfAAndPOnALevelFloorEndsAtItsLeastSquaresPointFromEveryStart) {
+    struct Row {
+        const char* what;
+        std::vector<std::array<double, 3>> tAP; // t, c(A), c(P)
+    } rows[] = {
+        {"the squares' lowest point within the floor, as in the report",
+         {{0, 1, 0},              {5.14, 0.5974, 0.4019}, {10.28, 0.3581, 0.6425}, {15.42, 0.2138, 0.7855},
+          {20.56, 0.1279, 0.872},  {25.7, 0.07673, 0.9242}, {30.84, 0.04623, 0.9549}, {35.98, 0.02804, 0.9728},
+          {41.12, 0.016, 0.983},   {46.26, 0.01038, 0.9908}, {51.4, 0.005848, 0.9939}}},
+        {"the squares' lowest point below the floor: its lower end",
+         {{0, 1, 0},              {5.14, 0.5974, 0.4019}, {10.28, 0.3581, 0.6425}, {15.42, 0.2138, 0.7855},
+          {20.56, 0.1279, 0.8723}, {25.7, 0.07673, 0.9242}, {30.84, 0.04623, 0.9549}, {35.98, 0.02804, 0.9728},
+          {41.12, 0.016, 0.983},   {46.26, 0.01038, 0.9908}, {51.4, 0.005848, 0.9942}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto& d = row.tAP;
+        std::vector<std::array<double, 3>> pts;
+        for (const auto& x : d) pts.push_back({x[0], x[1], 0});
+        data(pts, [&d](vel::MessPunkt& p, int i) { p.c[4] = d[std::size_t(i - 1)][2]; });
+        ws.ModelNr = 2;
+        ws.kConst[1] = 0.15;
+        trigger("mnuctFitting");
+        frmVFitting* w = fitting();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->chkConcFQS(1)->isChecked());
+        EXPECT_TRUE(w->chkConcFQS(4)->isChecked());
+        w->optManuAuto(1)->click();
+
+        // the window's objective, and the sum of the deviations' squares, in long double
+        auto windows = [&d](long double k) {
+            long double S = 0;
+            for (const auto& x : d) {
+                const long double e = std::exp(-k * x[0]), r = std::fabs(e - x[1]) + std::fabs(1 - e - x[2]);
+                S += r * r;
+            }
+            return S;
+        };
+        auto squares = [&d](long double k) {
+            long double S = 0;
+            for (const auto& x : d) {
+                const long double e = std::exp(-k * x[0]);
+                S += (e - x[1]) * (e - x[1]) + (1 - e - x[2]) * (1 - e - x[2]);
+            }
+            return S;
+        };
+        // the floor: the lowest S of a fine scan, and the range of k where S stands there
+        long double floorS = windows(0.08L), kLo = 0, kHi = 0;
+        for (long double k = 0.08L; k < 0.12L; k += 1e-7L) floorS = std::min(floorS, windows(k));
+        auto onFloor = [&](long double k) { return windows(k) <= floorS * (1 + 1e-12L); };
+        for (long double k = 0.08L; k < 0.12L; k += 1e-7L)
+            if (onFloor(k)) {
+                if (kLo == 0) kLo = k;
+                kHi = k;
+            }
+        ASSERT_GT(kHi - kLo, 1e-4L * kLo) << "S stands level over a range of k";
+        // the squares' lowest point, by bisection on their slope: within the floor or below it
+        auto slope = [&d](long double k) {
+            long double s = 0;
+            for (const auto& x : d) {
+                const long double e = std::exp(-k * x[0]);
+                s += 2 * ((e - x[1]) - (1 - e - x[2])) * -x[0] * e;
+            }
+            return s;
+        };
+        long double lo = 0.01L, hi = 1.0L;
+        for (int i = 0; i < 200; ++i) (slope((lo + hi) / 2) < 0 ? lo : hi) = (lo + hi) / 2;
+        EXPECT_EQ(onFloor((lo + hi) / 2), &row == &rows[0]);
+        // of the values a box can show on the floor, the one whose squares' sum is lowest
+        double best = 0;
+        for (double v = testing_support::shownValue(static_cast<double>(kLo - 1e-7L)); v <= kHi + 1e-7L;
+             v = testing_support::nextShownValue(v, 1))
+            if (onFloor(v) && (best == 0 || squares(v) < squares(best))) best = v;
+        const std::string expected = num::systemText(static_cast<float>(best), '.');
+        for (const char* start : {"0,15", "0,1", "1E-6", "0,2"}) {
+            SCOPED_TRACE(start);
+            typeInto(w->inp(10), start);
+            msgs.shown.clear();
+            autoFit();
+            ASSERT_TRUE(msgs.shown.empty()) << msgs.last().text;
+            EXPECT_EQ(w->inp(10)->text().toStdString(), expected);
+            EXPECT_FALSE(w->lblStdDev(1)->isHidden());
+        }
+        w->cmdClose->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
 } // namespace
