@@ -121,7 +121,6 @@ private:
     /** The decimal sign of the window: the grid's, the system's (one
      *  separator per window, the input row's boxes included). */
     char separator() const;
-    /** A number text of the program's form with the window's decimal sign. */
     /** lambda(inf) as its box shows it, written as the grid writes numbers. */
     QString lambdaText() const;
     void yKey(int box, int& key);
