@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QRubberBand>
 
@@ -269,8 +270,15 @@ Chart2D::Chart2D(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this)
         layoutAreas();
         ++replots_;
     });
-    // the layout is settled: the curves' screen lines can be worked out
-    connect(plot_, &QCustomPlot::afterLayout, this, [this] { prepareScreenLines(*plot_); });
+    // The layout is settled: the curves' screen lines can be worked out. A
+    // redraw from the event loop draws the last ones finished and the chart
+    // redraws once the new ones are there; replotNow() waits for them.
+    connect(plot_, &QCustomPlot::afterLayout, this, [this] {
+        prepareScreenLines(*plot_, waitForLines_ ? ScreenWait::Finished : ScreenWait::Never,
+                           [chart = QPointer<Chart2D>(this)] {
+                               if (chart) chart->changed();
+                           });
+    });
     connect(plot_, &QCustomPlot::afterReplot, this, [this] { dirty_ = false; });
     setAxisRange(ChartAxis::X, 0, 1);
     setAxisRange(ChartAxis::Y, 0, 1);
@@ -298,7 +306,13 @@ void Chart2D::queueReplot() {
     });
 }
 
-void Chart2D::replotNow() { plot_->replot(QCustomPlot::rpQueuedRefresh); }
+void Chart2D::replotNow() {
+    waitForLines_ = true;
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
+    waitForLines_ = false;
+}
+
+bool Chart2D::replotPending() const { return dirty_ || screenLinesPending(*plot_); }
 
 // The plot fills the chart. Done here rather than by a layout, so that a chart
 // that was never shown (tests, pictures) is laid out at its size all the same.

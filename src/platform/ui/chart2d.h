@@ -199,7 +199,10 @@ public:
      *  changes before it runs (a window's resize and its own layout). */
     void setRepaint(bool on, bool queued = false);
     bool repaintOn() const { return repaint_; }
-    /** Draws now whatever changed (tests, pictures, benchmarks). */
+    /** Draws now whatever changed, every curve as it stands (tests, pictures,
+     *  benchmarks). A redraw from the event loop (a change, a resize, a paint)
+     *  instead draws a curve of many points as last worked out and redraws
+     *  again once its new shape, worked out beside the loop, is there. */
     void replotNow();
 
     // --- series data: groups 1 and 2, series and points from 1 -------------
@@ -365,8 +368,8 @@ public:
 
     /** Number of redraws so far (tests check batching with it). */
     int replotCount() const { return replots_; }
-    /** Whether a change waits for its redraw. */
-    bool replotPending() const { return dirty_; }
+    /** Whether a change waits for its redraw, or a curve for its new shape. */
+    bool replotPending() const;
 
     // --- action map and drag zoom ------------------------------------------------
     void removeAllActions();
@@ -545,6 +548,7 @@ private:
     bool repaint_ = true;
     bool dirty_ = true;
     bool replotQueued_ = false; // a redraw from the event loop is on its way
+    bool waitForLines_ = false; // this redraw draws every curve as it stands
     double pictureLineTolerance_ = kPictureLineTolerance;
     bool everyPointOnScreen_ = false;
     int replots_ = 0;

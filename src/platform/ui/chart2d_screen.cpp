@@ -1,10 +1,12 @@
 #include "platform/ui/chart2d_screen.h"
+#include "platform/ui/chart2d_vector_device.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPointer>
 #include <QThread>
 
 namespace plat {
@@ -87,11 +90,102 @@ bool ScreenCurve::thinned(const QCPPainter* painter) const {
     return !everyPoint_ && !painter->modes().testFlag(QCPPainter::pmVectorized);
 }
 
-QVector<QPointF> ScreenCurve::screenLines() const {
-    QVector<QPointF> lines;
-    getCurveLines(&lines, QCPDataRange(0, mDataContainer->size()), mPen.widthF());
-    return screenPolyline(lines);
+double ScreenAxis::pixel(double v) const {
+    const double size = upper - lower;
+    if (horizontal) {
+        if (!logarithmic) return (reversed ? upper - v : v - lower) / size * width + left;
+        if (v >= 0 && upper < 0) return reversed ? left - 200 : left + width - 1 + 200;
+        if (v <= 0 && upper >= 0) return reversed ? left + width - 1 + 200 : left - 200;
+        return std::log(reversed ? upper / v : v / lower) / std::log(upper / lower) * width + left;
+    }
+    const int top = bottom - height + 1;
+    if (!logarithmic) return bottom - (reversed ? upper - v : v - lower) / size * height;
+    if (v >= 0 && upper < 0) return reversed ? bottom + 200 : top - 200;
+    if (v <= 0 && upper >= 0) return reversed ? top - 200 : bottom + 200;
+    return bottom - std::log(reversed ? upper / v : v / lower) / std::log(upper / lower) * height;
 }
+
+namespace {
+
+ScreenAxis screenAxis(const QCPAxis& a) {
+    ScreenAxis s;
+    s.horizontal = a.orientation() == Qt::Horizontal;
+    s.logarithmic = a.scaleType() == QCPAxis::stLogarithmic;
+    s.reversed = a.rangeReversed();
+    s.lower = a.range().lower;
+    s.upper = a.range().upper;
+    const QRect r = a.axisRect()->rect();
+    s.left = r.left(), s.bottom = r.bottom(), s.width = r.width(), s.height = r.height();
+    return s;
+}
+
+} // namespace
+
+// The line is cut a pen's width and two pixels outside the plot: what lies
+// beyond is clipped away by the painter all the same, and a point far off
+// would reach pixel places no painter draws exactly.
+ScreenShape screenShape(const QCPCurveDataContainer& points, const ScreenLook& look) {
+    ScreenShape shape;
+    const QPointF gap(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
+    auto pixelOf = [&look](const QCPCurveData& d) {
+        const double k = look.key.pixel(d.key), v = look.value.pixel(d.value);
+        return look.key.horizontal ? QPointF(k, v) : QPointF(v, k);
+    };
+    if (look.line) {
+        const double m = look.penWidth + 2;
+        const QRectF reach = look.plot.adjusted(-m, -m, m, m);
+        QVector<QPointF> cut;
+        cut.reserve(points.size());
+        bool previous = false; // a point before this one
+        QPointF last;
+        for (auto d = points.constBegin(); d != points.constEnd(); ++d) {
+            const QPointF p = pixelOf(*d);
+            if (isGap(p)) {
+                if (previous) cut.append(gap);
+                previous = false;
+                continue;
+            }
+            if (!previous) {
+                previous = true;
+                last = p;
+                if (reach.contains(p)) cut.append(p);
+                continue;
+            }
+            QPointF a = last, b = p;
+            last = p;
+            if (!clipSegment(a, b, reach)) continue;
+            if (cut.isEmpty() || cut.back() != a) {
+                if (!cut.isEmpty() && !isGap(cut.back())) cut.append(gap);
+                cut.append(a);
+            }
+            cut.append(b);
+        }
+        shape.line = look.thinned ? screenPolyline(cut) : std::move(cut);
+    }
+    if (look.symbolSize > 0) {
+        const double m = look.symbolSize;
+        const QRectF reach = look.plot.adjusted(-m, -m, m, m);
+        for (auto d = points.constBegin(); d != points.constEnd(); ++d) {
+            const QPointF p = pixelOf(*d);
+            if (!isGap(p) && reach.contains(p)) shape.symbols.append(p);
+        }
+    }
+    return shape;
+}
+
+ScreenLook ScreenCurve::look() const {
+    ScreenLook l;
+    l.key = screenAxis(*keyAxis());
+    l.value = screenAxis(*valueAxis());
+    l.plot = keyAxis()->axisRect()->rect();
+    l.penWidth = mPen.widthF();
+    l.line = mLineStyle != lsNone;
+    l.thinned = !everyPoint_ && segmentPen();
+    l.symbolSize = mScatterStyle.isNone() ? 0 : std::max(1.0, mScatterStyle.size());
+    return l;
+}
+
+bool ScreenCurve::preparedApart() const { return mDataContainer->size() >= 2000; }
 
 void ScreenCurve::drawSegments(QCPPainter* painter, const QVector<QPointF>& points) const {
     if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
@@ -112,6 +206,13 @@ public:
         return workers;
     }
     int count() const { return int(threads_.size()); }
+    void hold(bool held) {
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            held_ = held;
+        }
+        wake_.notify_all();
+    }
     /** `job` runs on the first worker free. */
     void post(std::function<void()> job) {
         {
@@ -143,7 +244,7 @@ private:
             std::function<void()> job;
             {
                 std::unique_lock<std::mutex> hold(lock_);
-                wake_.wait(hold, [this] { return ending_ || !jobs_.empty(); });
+                wake_.wait(hold, [this] { return ending_ || (!held_ && !jobs_.empty()); });
                 if (jobs_.empty()) return; // ending
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
@@ -156,54 +257,103 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     bool ending_ = false;
+    bool held_ = false;
     std::vector<std::thread> threads_;
-};
-
-// The curves of one redraw and how far their work is: shared with the workers,
-// so that one that starts only after the redraw has its lines finds nothing left.
-struct ScreenBatch {
-    std::vector<ScreenCurve*> curves;
-    std::atomic<std::size_t> next{0};
-    std::size_t finished = 0; // under `lock`
-    std::mutex lock;
-    std::condition_variable allFinished;
 };
 
 } // namespace
 
-void prepareScreenLines(QCustomPlot& plot) {
+// The curves of one redraw and how far their work is: shared with the
+// workers, so that one that starts only after the work is done finds nothing
+// left, and one that ends it after the chart is gone touches no curve.
+struct ScreenBatch {
+    struct Item {
+        QPointer<ScreenCurve> curve;
+        QSharedPointer<QCPCurveDataContainer> points;
+        ScreenLook look;
+        unsigned order;
+        ScreenShape shape;
+    };
+    std::vector<Item> items;
+    std::atomic<std::size_t> next{0};
+    std::size_t finished = 0; // under `lock`
+    std::mutex lock;
+    std::condition_variable allFinished;
+    std::function<void()> ended; // run by the thread that finishes the last item
+
+    /** Works out items until none is left to begin. */
+    void work() {
+        const std::size_t n = items.size();
+        for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+            Item& item = items[i];
+            item.shape = screenShape(*item.points, item.look);
+            std::unique_lock<std::mutex> hold(lock);
+            if (++finished < n) continue;
+            allFinished.notify_all();
+            hold.unlock();
+            if (ended) ended();
+        }
+    }
+    /** Gives each curve still there its shape, unless a later one came first. */
+    void install() {
+        for (Item& item : items) {
+            if (!item.curve) continue;
+            ScreenCurve& c = *item.curve;
+            if (!c.shown_ || c.shown_->order < item.order)
+                c.shown_ = std::make_shared<ScreenCurve::Shown>(
+                    ScreenCurve::Shown{std::move(item.points), item.look, std::move(item.shape), item.order});
+        }
+    }
+};
+
+void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready) {
     auto batch = std::make_shared<ScreenBatch>();
-    std::vector<ScreenCurve*>& curves = batch->curves;
+    std::vector<ScreenBatch::Item>& items = batch->items;
     for (int i = 0; i < plot.plottableCount(); ++i) {
         auto* c = dynamic_cast<ScreenCurve*>(plot.plottable(i));
-        if (!c) continue;
-        c->isPrepared_ = false;
-        c->prepared_.clear();
         // what draw() below takes from here; a small curve costs too little
-        if (c->realVisibility() && !c->everyPoint_ && !c->selected() && c->brush().style() == Qt::NoBrush &&
-            c->lineStyle() != QCPCurve::lsNone && c->segmentPen() && c->data()->size() >= 2000)
-            curves.push_back(c);
+        if (!c || !c->realVisibility() || c->selected() || c->brush().style() != Qt::NoBrush || !c->preparedApart())
+            continue;
+        const ScreenLook look = c->look();
+        if (c->shown_ && c->shown_->points == c->data() && c->shown_->look == look) continue;
+        if (wait == ScreenWait::Never && c->working_) continue; // its end asks for the next
+        items.push_back({c, c->data(), look, ++c->ordered_, {}});
     }
-    if (curves.size() < 2) return;
-    // Each curve reads only its own points and the axes, which nothing
-    // changes while the redraw waits here; the GUI thread takes curves too,
-    // and waits only for those that a worker has begun.
-    auto work = [batch] {
-        const std::size_t n = batch->curves.size();
-        for (std::size_t i; (i = batch->next.fetch_add(1)) < n;) {
-            ScreenCurve* c = batch->curves[i];
-            c->prepared_ = c->screenLines();
-            c->isPrepared_ = true;
-            std::lock_guard<std::mutex> hold(batch->lock);
-            if (++batch->finished == n) batch->allFinished.notify_all();
-        }
-    };
+    if (items.empty()) return;
     ScreenWorkers& workers = ScreenWorkers::instance();
-    const int helpers = std::min(int(curves.size()) - 1, workers.count());
-    for (int t = 0; t < helpers; ++t) workers.post(work);
-    work();
-    std::unique_lock<std::mutex> hold(batch->lock);
-    batch->allFinished.wait(hold, [&] { return batch->finished == curves.size(); });
+    if (wait == ScreenWait::Never && workers.count() > 0) { // without threads the GUI thread works them out
+        // One hand-back for all: the chart draws again once, when the last is done.
+        for (ScreenBatch::Item& item : items) item.curve->working_ = true;
+        batch->ended = [batch = std::weak_ptr<ScreenBatch>(batch), home = QPointer<QCustomPlot>(&plot), ready] {
+            if (!home) return;
+            QMetaObject::invokeMethod(home.data(), [batch = batch.lock(), ready] {
+                for (ScreenBatch::Item& item : batch->items)
+                    if (item.curve) item.curve->working_ = false;
+                batch->install();
+                if (ready) ready();
+            }, Qt::QueuedConnection);
+        };
+        const int jobs = std::min(int(items.size()), workers.count());
+        for (int t = 0; t < jobs; ++t) workers.post([batch] { batch->work(); });
+        return;
+    }
+    // The GUI thread takes items too, and waits only for those that a worker has begun.
+    const int helpers = std::min(int(items.size()) - 1, workers.count());
+    for (int t = 0; t < helpers; ++t) workers.post([batch] { batch->work(); });
+    batch->work();
+    {
+        std::unique_lock<std::mutex> hold(batch->lock);
+        batch->allFinished.wait(hold, [&] { return batch->finished == items.size(); });
+    }
+    batch->install();
+}
+
+void holdScreenWork(bool held) { ScreenWorkers::instance().hold(held); }
+
+bool screenLinesPending(QCustomPlot& plot) {
+    for (int i = 0; i < plot.plottableCount(); ++i)
+        if (auto* c = dynamic_cast<const ScreenCurve*>(plot.plottable(i)); c && c->working_) return true;
+    return false;
 }
 
 // As the plot draws a curve, less the work a chart never needs: the chart
@@ -218,34 +368,45 @@ void ScreenCurve::draw(QCPPainter* painter) {
         QCPCurve::draw(painter);
         return;
     }
-    // lines prepared for this redraw serve it alone
-    const bool prepared = std::exchange(isPrepared_, false);
-    QVector<QPointF> screen = std::exchange(prepared_, {});
     if (mDataContainer->isEmpty()) return;
-    const QCPDataRange all(0, mDataContainer->size());
-    if (mLineStyle != lsNone) {
-        painter->setPen(mPen);
-        painter->setBrush(Qt::NoBrush);
-        if (prepared && drawnBySegments(painter) && thinned(painter)) {
-            drawSegments(painter, screen);
-        } else {
+    if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
+        // pictures and prints: every point, as the plot works them out
+        const QCPDataRange all(0, mDataContainer->size());
+        if (mLineStyle != lsNone) {
+            painter->setPen(mPen);
+            painter->setBrush(Qt::NoBrush);
             QVector<QPointF> lines;
             getCurveLines(&lines, all, mPen.widthF());
             drawCurveLine(painter, lines);
         }
+        if (!mScatterStyle.isNone()) {
+            QVector<QPointF> scatters;
+            getScatters(&scatters, all, mScatterStyle.size());
+            drawScatterPlot(painter, scatters, mScatterStyle);
+        }
+        return;
     }
-    if (!mScatterStyle.isNone()) {
-        QVector<QPointF> scatters;
-        getScatters(&scatters, all, mScatterStyle.size());
-        drawScatterPlot(painter, scatters, mScatterStyle);
+    // A curve of many points draws the shape prepared before the redraw (or
+    // the last one finished); a small one is worked out here.
+    std::shared_ptr<const Shown> own;
+    if (!preparedApart()) {
+        const ScreenLook now = look();
+        own = std::make_shared<Shown>(Shown{mDataContainer, now, screenShape(*mDataContainer, now), 0});
     }
+    const Shown* shown = own ? own.get() : shown_.get();
+    if (!shown) return; // its first shape is on its way
+    if (mLineStyle != lsNone && shown->look.line) {
+        painter->setPen(mPen);
+        painter->setBrush(Qt::NoBrush);
+        drawCurveLine(painter, shown->shape.line);
+    }
+    if (!mScatterStyle.isNone()) drawScatterPlot(painter, shown->shape.symbols, mScatterStyle);
 }
 
+// The screen's line comes thinned already where its pen draws segments.
 void ScreenCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {
-    if (!drawnBySegments(painter))
-        QCPCurve::drawCurveLine(painter, lines);
-    else
-        drawSegments(painter, thinned(painter) ? screenPolyline(lines) : lines);
+    if (!drawnBySegments(painter)) QCPCurve::drawCurveLine(painter, lines);
+    else drawSegments(painter, lines);
 }
 
 // Symbols by the ten thousand: each drawn through the painter costs microseconds

@@ -11,6 +11,7 @@
 #include <QSharedPointer>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,10 +37,54 @@ QVector<QPointF> screenPolyline(const QVector<QPointF>& line);
  *  screen's thread nothing more. */
 QSharedPointer<QCPCurveDataContainer> curvePoints(const std::vector<double>& xs, const std::vector<double>& ys);
 
-/** Works out, side by side on the machine's cores, the screen lines of every
- *  curve of `plot` that the coming redraw draws thinned; each curve draws its
- *  prepared lines once, in the redraw that follows. */
-void prepareScreenLines(QCustomPlot& plot);
+/** How the plot's axes turn data into pixels, taken at a redraw so that a
+ *  curve's screen drawing can be worked out beside the GUI thread while the
+ *  axes change. */
+struct ScreenAxis {
+    bool horizontal = true, logarithmic = false, reversed = false;
+    double lower = 0, upper = 1;
+    int left = 0, bottom = 0, width = 0, height = 0; // the axis rectangle
+    double pixel(double v) const;
+    bool operator==(const ScreenAxis&) const = default;
+};
+
+/** What a curve's screen drawing depends on besides its points. */
+struct ScreenLook {
+    ScreenAxis key, value;
+    QRectF plot;             // the axis rectangle the painter clips to
+    double penWidth = 1;     // lines are cut this far and a little more outside it
+    bool line = false;       // a line is drawn
+    bool thinned = false;    // of it only the points that change its pixels
+    double symbolSize = 0;   // symbols are drawn (0: none)
+    bool operator==(const ScreenLook&) const = default;
+};
+
+/** A curve as a screen draws it, in pixels: its line cut to a little more than
+ *  the plot (a NaN point where it leaves it and at holes), thinned as
+ *  screenPolyline() when asked, and the places of its symbols near the plot. */
+struct ScreenShape {
+    QVector<QPointF> line, symbols;
+};
+ScreenShape screenShape(const QCPCurveDataContainer& points, const ScreenLook& look);
+
+/** How a redraw gets the screen shapes of the curves of many points. */
+enum class ScreenWait {
+    Finished, // each curve draws the shape of this redraw, worked out side by side (pictures, tests)
+    Never,    // each curve draws the last one finished; those of this redraw are worked out beside the
+              // event loop, and `ready` runs on the GUI thread when one is there to draw
+};
+
+/** Before the curves of `plot` are drawn: their screen shapes as `wait` says. */
+void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready = {});
+
+/** While held, the threads beside the event loop take no new work (a test
+ *  sees what a redraw draws before they are done). */
+void holdScreenWork(bool held);
+
+/** Whether a curve of `plot` waits for its shape (worked out beside the event loop). */
+bool screenLinesPending(QCustomPlot& plot);
+
+struct ScreenBatch;
 
 /** A chart curve that draws its many points on the screen in little time. */
 class ScreenCurve : public QCPCurve {
@@ -57,20 +102,32 @@ protected:
                          const QCPScatterStyle& style) const override;
 
 private:
-    friend void prepareScreenLines(QCustomPlot& plot);
+    friend void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready);
+    friend bool screenLinesPending(QCustomPlot& plot);
+    friend struct ScreenBatch;
     bool thinned(const QCPPainter* painter) const;
     /** Whether its pen draws segments on a screen (solid and opaque). */
     bool segmentPen() const;
     /** Whether the line goes to `painter` as screenSegments(). */
     bool drawnBySegments(const QCPPainter* painter) const;
     void drawSegments(QCPPainter* painter, const QVector<QPointF>& points) const;
-    /** The points of its line as drawn on a screen, thinned. */
-    QVector<QPointF> screenLines() const;
+    /** What its screen drawing depends on now (after the plot's layout). */
+    ScreenLook look() const;
+    /** Whether its shape is worked out beside the others: enough points to matter. */
+    bool preparedApart() const;
     void stampScatters(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style) const;
     bool everyPoint_ = false;
-    // screenLines() of the coming redraw, worked out beside the others
-    QVector<QPointF> prepared_;
-    bool isPrepared_ = false;
+    // The shape drawn last, for the points and look it was worked out for: a
+    // redraw that does not wait draws it until the next one is finished.
+    struct Shown {
+        QSharedPointer<QCPCurveDataContainer> points;
+        ScreenLook look;
+        ScreenShape shape;
+        unsigned order = 0; // later work replaces earlier
+    };
+    std::shared_ptr<const Shown> shown_;
+    unsigned ordered_ = 0;  // the last work given out
+    bool working_ = false;  // work beside the event loop is on its way
     struct Stamps;
     mutable std::shared_ptr<Stamps> stamps_; // the symbols as last drawn
 };

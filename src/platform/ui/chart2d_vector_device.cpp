@@ -17,22 +17,6 @@
 
 namespace plat {
 
-namespace {
-
-/** The rectangle a path outlines, when it is an axis-parallel rectangle. */
-std::optional<QRectF> asRect(const QPainterPath& p) {
-    const int n = p.elementCount();
-    if (n < 4 || n > 5) return std::nullopt;
-    const QRectF b = p.boundingRect();
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = p.elementAt(i);
-        if (e.isCurveTo() || (e.x != b.left() && e.x != b.right()) || (e.y != b.top() && e.y != b.bottom()))
-            return std::nullopt;
-    }
-    return b;
-}
-
-/** The part of the segment a-b inside r (Liang-Barsky); false when none. */
 bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     double t0 = 0, t1 = 1;
@@ -52,6 +36,21 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
     if (t1 < 1) b = start + t1 * QPointF(dx, dy);
     if (t0 > 0) a = start + t0 * QPointF(dx, dy);
     return true;
+}
+
+namespace {
+
+/** The rectangle a path outlines, when it is an axis-parallel rectangle. */
+std::optional<QRectF> asRect(const QPainterPath& p) {
+    const int n = p.elementCount();
+    if (n < 4 || n > 5) return std::nullopt;
+    const QRectF b = p.boundingRect();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = p.elementAt(i);
+        if (e.isCurveTo() || (e.x != b.left() && e.x != b.right()) || (e.y != b.top() && e.y != b.bottom()))
+            return std::nullopt;
+    }
+    return b;
 }
 
 /** A run of a polyline inside a clip: within a safe rectangle or near its

@@ -9,6 +9,7 @@
 // neighbours, is handed on with only the points its look needs.
 #include <QPaintDevice>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 
 #include <memory>
@@ -19,6 +20,9 @@ class QPainter;
 namespace plat {
 
 class ForwardingEngine;
+
+/** The part of the segment a-b inside r (Liang-Barsky); false when none. */
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r);
 
 /** The points of a polyline that keep its look: the first and the last, and
  *  of the others so many that the polyline through the kept points passes

@@ -497,7 +497,8 @@ bool shows(const QImage& image, const QColor& colour) {
 // A chart of many points, every curve and point set full and in a colour of
 // its own (sets of symbols that the chart copies rather than draws one by
 // one), saved and loaded again: once the file is taken the chart is drawn
-// once, the plot holds each series' points once and in order, none left out,
+// once (and once more with the curves worked out beside the event loop), the
+// plot holds each series' points once and in order, none left out,
 // and every curve and set is seen in the picture; after resizes of the window
 // too.
 TEST_F(ChartFileWindowTest, AChartOfManyPointsShowsEverySetAfterLoadAndResize) {
@@ -562,7 +563,8 @@ TEST_F(ChartFileWindowTest, AChartOfManyPointsShowsEverySetAfterLoadAndResize) {
     testing_support::awaitChartFile(*w);
     EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
     expectEverySetShown();
-    EXPECT_EQ(ch.replotCount(), replots + 1) << "the loaded chart is drawn once";
+    EXPECT_EQ(ch.replotCount(), replots + 2)
+        << "the loaded chart is drawn once, and once more when its curves are worked out beside the event loop";
     for (const QSize size : {QSize(900, 700), QSize(907, 640)}) {
         SCOPED_TRACE(size.width());
         w->parentWidget()->resize(size);

@@ -7,7 +7,9 @@
 #include "platform/ui/chart2d_screen.h"
 #include "support/ui/chart_layout.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +311,90 @@ TEST(ChartScreenTest, RedrawsStartNoThread) {
         chart.replotNow();
     }
     EXPECT_EQ(threadsStarted.load(), before);
+}
+
+namespace {
+
+void randomWalk(int n, std::mt19937& rng, std::vector<double>& xs, std::vector<double>& ys);
+
+/** The pixels of a colour in an image, as a picture of their own (white elsewhere). */
+QImage pixelsOf(const QImage& image, QRgb colour) {
+    QImage only(image.size(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) only.setPixel(x, y, image.pixel(x, y) == colour ? colour : qRgb(255, 255, 255));
+    return only;
+}
+
+/** Runs the event loop until the chart has drawn everything it waits for. */
+bool settle(Chart2D& chart) {
+    for (int i = 0; i < 10000 && chart.replotPending(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return !chart.replotPending();
+}
+
+/** The threads beside the event loop held for the life of the object. */
+struct HeldWork {
+    HeldWork() { holdScreenWork(true); }
+    ~HeldWork() { holdScreenWork(false); }
+};
+
+} // namespace
+
+// A redraw from the event loop (a resize, a new range, new points) does not
+// wait for the lines of the curves of many points: it draws those finished
+// last, and once the new ones are worked out the chart draws again, ending at
+// exactly the picture a redraw that waits draws, whatever came in between.
+// (A redraw that waits, or one that never comes back for the new lines, fails.)
+TEST(ChartScreenTest, RedrawsFromTheEventLoopShowTheLastFinishedLinesThenTheNewOnes) {
+    Chart2D chart;
+    testing_support::layOutLikeChartWindow(chart);
+    std::mt19937 rng(21);
+    std::vector<double> xs, ys;
+    randomWalk(20000, rng, xs, ys);
+    series(chart, 1, 1, xs, ys, lineStyle(Qt::blue, 1));
+    scattered(6000, rng, xs, ys);
+    series(chart, 2, 1, xs, ys, symbolStyle(SymbolShape::Box, 5, Qt::red));
+    chart.show(); // a hidden chart gets its resizes only when shown
+    chart.replotNow();
+    ASSERT_TRUE(settle(chart));
+    const QImage before = chart.grab().toImage();
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"another range", [&] { chart.setAxisRange(ChartAxis::X, 1, 9); }},
+        {"new points", [&] { randomWalk(20000, rng, xs, ys); chart.setData(1, 1, xs, ys); }},
+        {"three resizes", [&] {
+             for (int grow : {20, 40, 60}) {
+                 chart.resize(chart.size() + QSize(grow, grow / 2));
+                 QCoreApplication::processEvents();
+             }
+         }},
+    };
+    QImage shown = before;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const QRect inner = chart.plotRect().adjusted(10, 10, -10, -10); // within the tick marks
+        {
+            HeldWork held;
+            c.change();
+            QCoreApplication::processEvents(); // the queued redraw
+            EXPECT_TRUE(chart.replotPending()) << "the new lines are still on their way";
+            // The last finished lines and symbols, where they were drawn, within
+            // the plot as it was (a larger chart moves the frame and the ticks over them).
+            const QImage meanwhile = chart.grab().toImage().copy(inner), then = shown.copy(inner);
+            EXPECT_EQ(pixelsOf(meanwhile, qRgb(0, 0, 255)), pixelsOf(then, qRgb(0, 0, 255)));
+            EXPECT_EQ(pixelsOf(meanwhile, qRgb(255, 0, 0)), pixelsOf(then, qRgb(255, 0, 0)));
+        }
+        ASSERT_TRUE(settle(chart));
+        shown = chart.grab().toImage();
+        chart.replotNow();
+        EXPECT_EQ(shown, chart.grab().toImage()) << "the new lines drawn once they are there";
+        EXPECT_NE(pixelsOf(shown, qRgb(0, 0, 255)), pixelsOf(before, qRgb(0, 0, 255)));
+    }
 }
 
 namespace {
