@@ -17,6 +17,12 @@
 #include <utility>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <QImage>
 #include <QPointer>
 #include <QThread>
@@ -201,6 +207,7 @@ namespace {
 // to start). Where the system starts fewer, the GUI thread does more itself.
 class ScreenWorkers {
 public:
+    static constexpr int kWorkerNice = 10;
     static ScreenWorkers& instance() {
         static ScreenWorkers workers;
         return workers;
@@ -240,6 +247,10 @@ private:
         for (std::thread& t : threads_) t.join();
     }
     void serve() {
+#ifdef __linux__
+        // Below the GUI thread: on a busy machine the window's own drawing goes first.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kWorkerNice);
+#endif
         for (;;) {
             std::function<void()> job;
             {
