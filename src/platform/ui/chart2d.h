@@ -39,6 +39,7 @@ namespace plat {
 
 class ChartDecor;
 struct ChartFileContents;
+class VectorDrawing;
 
 /** A y of this value marks a point without data. */
 inline constexpr double kChartHole = 1e308;
@@ -183,6 +184,25 @@ struct NearestPoint {
     int series = 0;  // 0: none
     int point = -1;  // -1: none
     double distance = std::numeric_limits<double>::infinity(); // pixels
+};
+
+/** A picture of the chart for a file, as Chart2D::savePicture writes it: taken
+ *  from the chart on the GUI thread, written by write() in any thread while the
+ *  chart goes on (and also after it is gone). */
+class ChartPicture {
+public:
+    /** Writes the file; an existing one is replaced only once the new one is
+     *  complete. On failure `error` names the file and says what failed. */
+    bool write(QString* error = nullptr) const;
+    QString path() const { return path_; }
+
+private:
+    friend class Chart2D;
+    QString path_;
+    int format_ = 1;
+    QSize size_;
+    QImage bitmap_;                              // formats 1 and 5
+    std::shared_ptr<const VectorDrawing> drawing_; // the others
 };
 
 class Chart2D : public QWidget {
@@ -455,6 +475,10 @@ public:
      *  PDF file, to `path` as given; an existing file is replaced only once the
      *  new one is complete. */
     bool savePicture(const QString& path, int format, QString* error = nullptr);
+    /** The picture savePicture writes, taken now, to be written later (in a
+     *  thread of its own: the costly part, the work on the points, is left to
+     *  its write()). */
+    std::shared_ptr<const ChartPicture> picture(const QString& path, int format);
     /** Prints the chart on one page at (left, top) in printer pixels, sized by the
      *  scaling mode (PrintScaling); format 1 prints a bitmap, any other vectors. */
     bool print(QPrinter& printer, int format, int scaling, int left, int top, int width, int height);
@@ -529,6 +553,8 @@ private:
     /** The font the legend is drawn with. */
     QFont legendFont() const;
     void endZoomDrag(bool take);
+    /** The chart's vector drawing at its own size (chart2d_output.cpp). */
+    std::shared_ptr<VectorDrawing> vectorDrawing();
     friend class ChartDecor;
 
     QCustomPlot* plot_;

@@ -31,60 +31,74 @@ QImage Chart2D::toImage() {
     return grab().toImage();
 }
 
-// Drawn at the chart's own size into a scaled painter, so that header, footer,
-// legend and labels keep their pixel places relative to the plot; width-0 pens
-// become one chart pixel wide instead of one device pixel; a curve keeps the
-// points its look needs at this size and ten times larger. The drawing goes
-// through a device of the chart's size and resolution: texts keep their screen
-// size on any page, and the plot's clip holds in pictures that keep none (SVG).
-void Chart2D::render(QPainter* painter, const QRectF& target) {
-    if (width() <= 0 || height() <= 0 || target.isEmpty()) return;
+// Drawn at the chart's own size, so that header, footer, legend and labels
+// keep their pixel places relative to the plot, and scaled into the picture:
+// width-0 pens become one chart pixel wide instead of one device pixel; a curve
+// keeps the points its look needs at this size and ten times larger. The
+// drawing goes through a device of the chart's size and resolution: texts keep
+// their screen size on any page, and the plot's clip holds in pictures that
+// keep none (SVG).
+std::shared_ptr<VectorDrawing> Chart2D::vectorDrawing() {
+    auto drawing = std::make_shared<VectorDrawing>(size(), VectorDrawing::layoutDpi(), pictureLineTolerance_);
     if (dirty_) replotNow(); // lays the chart out as shown
+    QCPPainter chartPainter;
+    if (chartPainter.begin(drawing->device())) {
+        chartPainter.setMode(QCPPainter::pmVectorized);
+        chartPainter.setMode(QCPPainter::pmNoCaching);
+        chartPainter.setMode(QCPPainter::pmNonCosmetic);
+        chartPainter.setClipRect(rect());
+        plot_->toPainter(&chartPainter, width(), height());
+        chartPainter.end();
+    }
+    return drawing;
+}
+
+namespace {
+
+/** `drawing` of `size` pixels scaled into `target` (device pixels of `painter`). */
+void drawScaled(const VectorDrawing& drawing, QSize size, QPainter* painter, const QRectF& target) {
+    if (size.isEmpty() || target.isEmpty()) return;
     painter->save();
     painter->translate(target.topLeft());
-    painter->scale(target.width() / width(), target.height() / height());
-    {
-        ForwardingDevice device(painter, size(), ForwardingDevice::layoutDpi(), pictureLineTolerance_);
-        QCPPainter chartPainter;
-        if (chartPainter.begin(&device)) {
-            chartPainter.setMode(QCPPainter::pmVectorized);
-            chartPainter.setMode(QCPPainter::pmNoCaching);
-            chartPainter.setMode(QCPPainter::pmNonCosmetic);
-            chartPainter.setClipRect(rect());
-            plot_->toPainter(&chartPainter, width(), height());
-            chartPainter.end();
-        }
-    }
+    painter->scale(target.width() / size.width(), target.height() / size.height());
+    drawing.playOn(painter);
     painter->restore();
+}
+
+} // namespace
+
+void Chart2D::render(QPainter* painter, const QRectF& target) {
+    if (width() <= 0 || height() <= 0 || target.isEmpty()) return;
+    drawScaled(*vectorDrawing(), size(), painter, target);
 }
 
 namespace {
 
 // One page exactly the chart's size (at the screen's 96 pixels to the inch).
-bool writePdf(Chart2D& chart, QIODevice* device) {
+bool writePdf(const VectorDrawing& drawing, QSize size, QIODevice* device) {
     QPdfWriter pdf(device);
     pdf.setCreator(QStringLiteral("VELORAN"));
     pdf.setResolution(kPdfResolution);
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setPageSize(QPageSize(QSizeF(chart.width() * 72.0 / 96.0, chart.height() * 72.0 / 96.0), QPageSize::Point,
+    pdf.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / 96.0, size.height() * 72.0 / 96.0), QPageSize::Point,
                               QString(), QPageSize::ExactMatch));
     QCPPainter painter;
     if (!painter.begin(&pdf)) return false;
-    chart.render(&painter, QRectF(0, 0, pdf.width(), pdf.height()));
+    drawScaled(drawing, size, &painter, QRectF(0, 0, pdf.width(), pdf.height()));
     return painter.end();
 }
 
 // The chart's own size in a drawing of pixel units, as large as on the screen.
-bool writeSvg(Chart2D& chart, QIODevice* device) {
+bool writeSvg(const VectorDrawing& drawing, QSize size, QIODevice* device) {
     QSvgGenerator svg;
     svg.setOutputDevice(device);
-    svg.setSize(chart.size());
-    svg.setViewBox(QRect(QPoint(0, 0), chart.size()));
-    svg.setResolution(ForwardingDevice::layoutDpi());
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(VectorDrawing::layoutDpi());
     svg.setTitle(QStringLiteral("VELORAN"));
     QCPPainter painter;
     if (!painter.begin(&svg)) return false;
-    chart.render(&painter, QRectF(QPointF(0, 0), QSizeF(chart.size())));
+    drawScaled(drawing, size, &painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return painter.end();
 }
 
@@ -100,7 +114,7 @@ bool Chart2D::copyPicture(int format) {
     }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!writePdf(*this, &buffer)) return false;
+    if (!writePdf(*vectorDrawing(), size(), &buffer)) return false;
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kChartVectorMime), buffer.data());
     mime->setImageData(image);
@@ -108,28 +122,36 @@ bool Chart2D::copyPicture(int format) {
     return true;
 }
 
+std::shared_ptr<const ChartPicture> Chart2D::picture(const QString& path, int format) {
+    auto p = std::make_shared<ChartPicture>();
+    p->path_ = path;
+    p->format_ = format;
+    p->size_ = size();
+    if (format == PictureBitmap || format == PicturePng) p->bitmap_ = toImage();
+    else p->drawing_ = vectorDrawing();
+    return p;
+}
+
 // The picture is made in memory and written by the replacing writer, which
 // checks every write, the flush to the disk and the rename: a picture that does
 // not fit whole (a full disk) leaves the old file as it was.
-bool Chart2D::savePicture(const QString& path, int format, QString* error) {
+bool ChartPicture::write(QString* error) const {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     bool made = false;
-    if (format == PictureBitmap || format == PicturePng) {
-        QImageWriter writer(&buffer, format == PicturePng ? "PNG" : "BMP");
-        made = writer.write(toImage());
-    } else if (format == PictureSvg) {
-        made = writeSvg(*this, &buffer);
-    } else {
-        made = writePdf(*this, &buffer);
+    if (format_ == PictureBitmap || format_ == PicturePng) {
+        QImageWriter writer(&buffer, format_ == PicturePng ? "PNG" : "BMP");
+        made = writer.write(bitmap_);
+    } else if (drawing_) {
+        made = format_ == PictureSvg ? writeSvg(*drawing_, size_, &buffer) : writePdf(*drawing_, size_, &buffer);
     }
-    const QString name = QFileInfo(path).fileName();
+    const QString name = QFileInfo(path_).fileName();
     if (!made) {
         if (error) *error = QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden.").arg(name);
         return false;
     }
     try {
-        vel::writeFileReplacing(path.toStdString(), buffer.data().toStdString());
+        vel::writeFileReplacing(path_.toStdString(), buffer.data().toStdString());
     } catch (const vel::RunError& e) {
         if (error)
             *error = QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden: %2")
@@ -138,6 +160,8 @@ bool Chart2D::savePicture(const QString& path, int format, QString* error) {
     }
     return true;
 }
+
+bool Chart2D::savePicture(const QString& path, int format, QString* error) { return picture(path, format)->write(error); }
 
 bool Chart2D::print(QPrinter& printer, int format, int scaling, int left, int top, int w, int h) {
     return printOn(printer, format, scaling, left, top, w, h);

@@ -13,6 +13,8 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace plat {
@@ -148,6 +150,47 @@ std::vector<int> keptPoints(const QPointF* points, int count, double tolerance) 
     return keep;
 }
 
+namespace {
+
+/** A change of a painter's state, as its engine is told it. */
+struct StateChange {
+    QPaintEngine::DirtyFlags flags;
+    QTransform transform;
+    QPen pen;
+    QBrush brush, background;
+    QPointF brushOrigin;
+    Qt::BGMode backgroundMode = Qt::TransparentMode;
+    QPainter::RenderHints hints;
+    QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+    qreal opacity = 1;
+    QPainterPath clipPath;
+    QRegion clipRegion;
+    Qt::ClipOperation clipOperation = Qt::NoClip;
+    bool clipEnabled = false;
+
+    static StateChange of(const QPaintEngineState& s) {
+        StateChange c;
+        c.flags = s.state();
+        const QPaintEngine::DirtyFlags f = c.flags;
+        if (f & QPaintEngine::DirtyTransform) c.transform = s.transform();
+        if (f & QPaintEngine::DirtyPen) c.pen = s.pen();
+        if (f & QPaintEngine::DirtyBrush) c.brush = s.brush();
+        if (f & QPaintEngine::DirtyBrushOrigin) c.brushOrigin = s.brushOrigin();
+        if (f & QPaintEngine::DirtyBackground) c.background = s.backgroundBrush();
+        if (f & QPaintEngine::DirtyBackgroundMode) c.backgroundMode = s.backgroundMode();
+        if (f & QPaintEngine::DirtyHints) c.hints = s.renderHints();
+        if (f & QPaintEngine::DirtyCompositionMode) c.composition = s.compositionMode();
+        if (f & QPaintEngine::DirtyOpacity) c.opacity = s.opacity();
+        if (f & (QPaintEngine::DirtyClipPath | QPaintEngine::DirtyClipRegion)) c.clipOperation = s.clipOperation();
+        if (f & QPaintEngine::DirtyClipPath) c.clipPath = s.clipPath();
+        else if (f & QPaintEngine::DirtyClipRegion) c.clipRegion = s.clipRegion();
+        if (f & QPaintEngine::DirtyClipEnabled) c.clipEnabled = s.isClipEnabled();
+        return c;
+    }
+};
+
+} // namespace
+
 class ForwardingEngine : public QPaintEngine {
 public:
     ForwardingEngine(QPainter* target, int dpi, double lineTolerance)
@@ -161,33 +204,35 @@ public:
     }
     Type type() const override { return QPaintEngine::User; }
 
-    void updateState(const QPaintEngineState& s) override {
-        const DirtyFlags f = s.state();
+    void updateState(const QPaintEngineState& s) override { apply(StateChange::of(s)); }
+
+    void apply(const StateChange& s) {
+        const DirtyFlags f = s.flags;
         if (f & DirtyTransform) {
-            matrix_ = s.transform();
+            matrix_ = s.transform;
             target_->setTransform(matrix_ * base_);
         }
-        if (f & DirtyPen) target_->setPen(s.pen());
-        if (f & DirtyBrush) target_->setBrush(s.brush());
-        if (f & DirtyBrushOrigin) target_->setBrushOrigin(s.brushOrigin());
-        if (f & DirtyBackground) target_->setBackground(s.backgroundBrush());
-        if (f & DirtyBackgroundMode) target_->setBackgroundMode(s.backgroundMode());
+        if (f & DirtyPen) target_->setPen(pen_ = s.pen);
+        if (f & DirtyBrush) target_->setBrush(brush_ = s.brush);
+        if (f & DirtyBrushOrigin) target_->setBrushOrigin(s.brushOrigin);
+        if (f & DirtyBackground) target_->setBackground(s.background);
+        if (f & DirtyBackgroundMode) target_->setBackgroundMode(s.backgroundMode);
         if (f & DirtyHints) {
             target_->setRenderHints(target_->renderHints(), false);
-            target_->setRenderHints(s.renderHints(), true);
+            target_->setRenderHints(s.hints, true);
         }
-        if (f & DirtyCompositionMode) target_->setCompositionMode(s.compositionMode());
-        if (f & DirtyOpacity) target_->setOpacity(s.opacity());
+        if (f & DirtyCompositionMode) target_->setCompositionMode(s.composition);
+        if (f & DirtyOpacity) target_->setOpacity(s.opacity);
         // The clip is kept in device coordinates, as the painter hands it over
         // in the coordinates of the transformation in force.
         if (f & DirtyClipPath) {
-            clipTo(s.clipPath(), s.clipOperation());
+            clipTo(s.clipPath, s.clipOperation);
         } else if (f & DirtyClipRegion) {
             QPainterPath path;
-            path.addRegion(s.clipRegion());
-            clipTo(path, s.clipOperation());
+            path.addRegion(s.clipRegion);
+            clipTo(path, s.clipOperation);
         } else if (f & DirtyClipEnabled) {
-            clipEnabled_ = s.isClipEnabled();
+            clipEnabled_ = s.clipEnabled;
         }
     }
 
@@ -239,16 +284,17 @@ public:
 
     // Texts go on as texts (an SVG keeps them editable), at the pixel size
     // they have on this device.
-    void drawTextItem(const QPointF& p, const QTextItem& ti) override {
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override { drawText(p, ti.font(), ti.text()); }
+
+    void drawText(const QPointF& p, QFont font, const QString& text) {
         if (clipEnabled_) {
-            const QRectF box = QFontMetricsF(ti.font()).boundingRect(ti.text()).translated(p);
+            const QRectF box = QFontMetricsF(font).boundingRect(text).translated(p);
             if (!logicalClip().intersects(box)) return;
         }
-        QFont font = ti.font();
         const int targetDpi = target_->device() ? target_->device()->logicalDpiY() : dpi_;
         if (font.pointSizeF() > 0 && targetDpi > 0) font.setPointSizeF(font.pointSizeF() * dpi_ / targetDpi);
         target_->setFont(font);
-        target_->drawText(p, ti.text());
+        target_->drawText(p, text);
     }
 
 private:
@@ -273,7 +319,7 @@ private:
 
     /** How far a stroke reaches beyond the path's outline, in logical units. */
     double penReach() const {
-        const QPen& pen = state->pen();
+        const QPen& pen = pen_;
         if (pen.style() == Qt::NoPen) return 0;
         const double scale = std::sqrt(std::abs(matrix_.determinant()));
         const double width = pen.isCosmetic() ? std::max(1.0, pen.widthF()) / (scale > 0 ? scale : 1) : pen.widthF();
@@ -296,8 +342,8 @@ private:
     // out. Against any other clip the whole outline is intersected.
     void drawClipped(const QPainterPath& path, bool fill) {
         const QPainterPath clip = logicalClip();
-        if (fill && state->brush().style() != Qt::NoBrush) target_->fillPath(path.intersected(clip), state->brush());
-        const QPen pen = state->pen();
+        if (fill && brush_.style() != Qt::NoBrush) target_->fillPath(path.intersected(clip), brush_);
+        const QPen pen = pen_;
         if (pen.style() == Qt::NoPen) return;
         const std::optional<QRectF> rect = asRect(clip);
         target_->save();
@@ -361,35 +407,118 @@ private:
     int dpi_;
     double lineTolerance_;
     QTransform base_, matrix_;
+    QPen pen_;
+    QBrush brush_;
     bool clipEnabled_ = false;
     QPainterPath clip_;
 };
 
-ForwardingDevice::ForwardingDevice(QPainter* target, QSize size, int dpi, double lineTolerance)
-    : engine_(std::make_unique<ForwardingEngine>(target, dpi, lineTolerance)), size_(size), dpi_(dpi) {}
+namespace {
 
-ForwardingDevice::~ForwardingDevice() = default;
+/** One drawing call as the engine is given it. */
+struct Polygon {
+    QPolygonF points;
+    QPaintEngine::PolygonDrawMode mode;
+};
+struct Image {
+    QRectF to;
+    QImage image;
+    QRectF from;
+    Qt::ImageConversionFlags flags;
+};
+struct Text {
+    QPointF at;
+    QFont font;
+    QString text;
+};
 
-QPaintEngine* ForwardingDevice::paintEngine() const { return engine_.get(); }
+} // namespace
 
-int ForwardingDevice::layoutDpi() { return QImage(1, 1, QImage::Format_RGB32).logicalDpiY(); }
+struct VectorDrawing::Step {
+    std::variant<StateChange, QPainterPath, Polygon, Image, Text> what;
+};
 
-int ForwardingDevice::metric(PaintDeviceMetric m) const {
-    switch (m) {
-    case PdmWidth: return size_.width();
-    case PdmHeight: return size_.height();
-    case PdmWidthMM: return int(std::lround(size_.width() * 25.4 / dpi_));
-    case PdmHeightMM: return int(std::lround(size_.height() * 25.4 / dpi_));
-    case PdmNumColors: return INT_MAX;
-    case PdmDepth: return 32;
-    case PdmDpiX:
-    case PdmDpiY:
-    case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY: return dpi_;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+/** Takes down every call, in order, with its own copy of what it draws. */
+class RecordingEngine : public QPaintEngine {
+public:
+    explicit RecordingEngine(std::vector<VectorDrawing::Step>& steps) : QPaintEngine(QPaintEngine::AllFeatures), steps_(steps) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& s) override { steps_.push_back({StateChange::of(s)}); }
+    void drawPath(const QPainterPath& path) override { steps_.push_back({path}); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        steps_.push_back({Polygon{QPolygonF(QList<QPointF>(points, points + std::max(count, 0))), mode}});
     }
-    return 0;
+    // a pixmap belongs to the GUI thread: it goes on as an image
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override {
+        steps_.push_back({Image{r, pm.toImage(), sr, Qt::AutoColor}});
+    }
+    void drawImage(const QRectF& r, const QImage& img, const QRectF& sr, Qt::ImageConversionFlags flags) override {
+        steps_.push_back({Image{r, img, sr, flags}});
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override { steps_.push_back({Text{p, ti.font(), ti.text()}}); }
+
+private:
+    std::vector<VectorDrawing::Step>& steps_;
+};
+
+class VectorDrawing::Device : public QPaintDevice {
+public:
+    Device(VectorDrawing& d) : engine_(d.steps_), drawing_(d) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        const QSize size = drawing_.size_;
+        const int dpi = drawing_.dpi_;
+        switch (m) {
+        case PdmWidth: return size.width();
+        case PdmHeight: return size.height();
+        case PdmWidthMM: return int(std::lround(size.width() * 25.4 / dpi));
+        case PdmHeightMM: return int(std::lround(size.height() * 25.4 / dpi));
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return dpi;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    mutable RecordingEngine engine_;
+    const VectorDrawing& drawing_;
+};
+
+VectorDrawing::VectorDrawing(QSize size, int dpi, double lineTolerance)
+    : size_(size), dpi_(dpi), lineTolerance_(lineTolerance), device_(std::make_unique<Device>(*this)) {}
+
+VectorDrawing::~VectorDrawing() = default;
+
+QPaintDevice* VectorDrawing::device() { return device_.get(); }
+
+void VectorDrawing::playOn(QPainter* target) const {
+    if (!target->isActive()) return;
+    ForwardingEngine engine(target, dpi_, lineTolerance_);
+    for (const Step& step : steps_) {
+        std::visit(
+            [&engine](const auto& s) {
+                using S = std::decay_t<decltype(s)>;
+                if constexpr (std::is_same_v<S, StateChange>) engine.apply(s);
+                else if constexpr (std::is_same_v<S, QPainterPath>) engine.drawPath(s);
+                else if constexpr (std::is_same_v<S, Polygon>) engine.drawPolygon(s.points.data(), int(s.points.size()), s.mode);
+                else if constexpr (std::is_same_v<S, Image>) engine.drawImage(s.to, s.image, s.from, s.flags);
+                else engine.drawText(s.at, s.font, s.text);
+            },
+            step.what);
+    }
+    engine.end();
 }
+
+int VectorDrawing::layoutDpi() { return QImage(1, 1, QImage::Format_RGB32).logicalDpiY(); }
 
 } // namespace plat

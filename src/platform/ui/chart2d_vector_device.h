@@ -1,12 +1,6 @@
 #pragma once
-// A paint device for vector pictures that hands every drawing on to another
-// painter. Three things make it necessary: an SVG drawing keeps no clip, so the
-// clipping is done on the geometry itself (lines cut where they leave the clip,
-// areas intersected with it); a font's point size means more pixels on a
-// 600 dpi page than on the screen, so texts are handed on at the size they have
-// at this device's resolution, whatever the resolution behind; and a curve of
-// thousands of points, most of them on one pixel or on one line with their
-// neighbours, is handed on with only the points its look needs.
+// Vector pictures of the chart: its drawing taken down on the GUI thread and
+// handed on to the picture's painter, in a thread of its own if need be.
 #include <QPaintDevice>
 #include <QPointF>
 #include <QRectF>
@@ -31,29 +25,44 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r);
  *  line, shrink to their ends. Indices in order; every point for a tolerance of 0. */
 std::vector<int> keptPoints(const QPointF* points, int count, double tolerance);
 
-class ForwardingDevice : public QPaintDevice {
+/** A drawing on a device of `size` pixels at `dpi` dots per inch, taken down
+ *  on the GUI thread and handed on later, in any thread, to another painter.
+ *  Three things make the handing on necessary: an SVG drawing keeps no clip,
+ *  so the clipping is done on the geometry itself (lines cut where they leave
+ *  the clip, areas intersected with it); a font's point size means more pixels
+ *  on a 600 dpi page than on the screen, so texts are handed on at the size
+ *  they have at this device's resolution, whatever the resolution behind; and
+ *  a curve of thousands of points, most of them on one pixel or on one line
+ *  with their neighbours, is handed on with only the points its look needs
+ *  (within `lineTolerance` pixels of this device; see keptPoints). Taking it
+ *  down costs a copy of each call; the work on the points is done in playOn(). */
+class VectorDrawing {
 public:
-    /** Draws onto the active painter `target`, whose current transformation
-     *  maps this device's `size` pixels (at `dpi` dots per inch) onto its place;
-     *  a polyline passes within `lineTolerance` of this device's pixels of
-     *  every point it leaves out (0 leaves none out; see keptPoints). */
-    ForwardingDevice(QPainter* target, QSize size, int dpi, double lineTolerance = 0);
-    ~ForwardingDevice() override;
-    ForwardingDevice(const ForwardingDevice&) = delete;
-    ForwardingDevice& operator=(const ForwardingDevice&) = delete;
-    QPaintEngine* paintEngine() const override;
+    VectorDrawing(QSize size, int dpi, double lineTolerance = 0);
+    ~VectorDrawing();
+    VectorDrawing(const VectorDrawing&) = delete;
+    VectorDrawing& operator=(const VectorDrawing&) = delete;
+
+    /** The device to draw on (GUI thread). */
+    QPaintDevice* device();
+    /** Draws everything drawn on device() onto the active painter `target`, whose
+     *  current transformation maps this drawing's size onto its place. Any thread,
+     *  once the drawing on device() has ended. */
+    void playOn(QPainter* target) const;
 
     /** The resolution fonts are measured at when no device is named (the
      *  chart's layout is computed so). */
     static int layoutDpi();
 
-protected:
-    int metric(PaintDeviceMetric m) const override;
+    struct Step;
 
 private:
-    std::unique_ptr<ForwardingEngine> engine_;
+    class Device;
     QSize size_;
     int dpi_;
+    double lineTolerance_;
+    std::vector<Step> steps_;
+    std::unique_ptr<Device> device_;
 };
 
 } // namespace plat
