@@ -365,7 +365,8 @@ struct PictureChart {
         d.cmbGraphFormat_Click();
         d.cmdPrint->click();
     }
-    bool ended() const { return true; }
+    /** Whether the picture is written (beside the event loop). */
+    bool ended() const { return !w.window->objGestaltung->pictureWriting(); }
 };
 
 const char* pictureFormat(int i) { return i == 0 ? "Vektor-Grafik (.SVG)" : "Vektor-Grafik (.PDF)"; }

@@ -2,9 +2,11 @@
 
 #include "chart/ui/frm_vgraph2d.h"
 #include "platform/messages.h"
+#include "platform/ui/background_work.h"
 #include "platform/ui/rgb_colour.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
+#include "shared/general.h"
 #include "shared/workspace.h"
 
 #include <QAction>

@@ -17,12 +17,13 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace vel { struct Workspace; }
-namespace plat { class Messages; }
+namespace vel { struct Workspace; class BusyScope; }
+namespace plat { class Messages; class BackgroundWork; }
 class QButtonGroup;
 class QCheckBox;
 class QKeyEvent;
@@ -358,6 +359,9 @@ public:
     void optSM_Click(int index);
     /** "Ausführen": the picture to the clipboard, a file or the printer. */
     void cmdPrint_Click();
+    /** Whether a picture file is being written (beside the event loop, under the
+     *  busy pointer; another "Ausführen" for a file waits until it is done). */
+    bool pictureWriting() const;
     /** The curve of the selected curve tab as x TAB y lines on the clipboard. */
     void cmdClipboard_Click();
 
@@ -377,6 +381,8 @@ public:
     /** The button Esc presses and the one Enter presses (none when null). */
     void setCancelButton(QPushButton* b) { cancelButton_ = b; }
     void setDefaultButton(QPushButton* b);
+
+    ~frmVGraph2D_Gestaltung() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -398,6 +404,8 @@ private:
     void setGridPatterns(int x, int y);
     /** A margin bar takes its range at its change and hands its value to the chart. */
     void marginBarChanged(int side);
+    /** Writes a picture file beside the event loop and tells what failed. */
+    void writePicture(std::shared_ptr<const plat::ChartPicture> picture);
     /** The margin bars and their labels can be used (manual margins). */
     void enableMarginBars(bool manual);
     /** The sheet tabs show the chart's frame, margins, grid and colours. */
@@ -462,4 +470,6 @@ private:
     bool showingRow_ = false; // the program fills a page's row: no handler runs
     QPushButton* cancelButton_ = nullptr;
     QString pictureDir_;      // folder of the last picture file, for the next one
+    std::unique_ptr<vel::BusyScope> pictureBusy_;
+    std::unique_ptr<plat::BackgroundWork> pictureWrite_; // a closing dialog waits for its file
 };

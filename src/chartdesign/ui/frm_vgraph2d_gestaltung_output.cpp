@@ -6,6 +6,7 @@
 #include "chartdesign/chart_design.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/ui/background_work.h"
 #include "platform/ui/locale_numbers.h"
 #include "platform/ui/screen.h"
 #include "shared/general.h"
@@ -13,6 +14,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -29,6 +31,10 @@ namespace {
 constexpr const char* kOutputFailedTitle = " Ausführung nicht möglich ";
 
 } // namespace
+
+frmVGraph2D_Gestaltung::~frmVGraph2D_Gestaltung() = default;
+
+bool frmVGraph2D_Gestaltung::pictureWriting() const { return pictureWrite_ && pictureWrite_->running(); }
 
 void frmVGraph2D_Gestaltung::buildPrintPage() {
     auto* v = new QVBoxLayout(fraPrintIt);
@@ -129,7 +135,10 @@ void frmVGraph2D_Gestaltung::optSM_Click(int index) {
 }
 
 // Every failure is told with the system's reason; a picture file that cannot be
-// written leaves the file that was there before untouched.
+// written leaves the file that was there before untouched. A picture file is
+// taken from the chart at once and written beside the event loop under the
+// busy pointer (the work on tens of thousands of points takes a while): the
+// windows keep painting, and the message comes when it is done.
 void frmVGraph2D_Gestaltung::cmdPrint_Click() {
     FormGST_Hide(true);
     plat::Chart2D& ch = chart();
@@ -140,6 +149,11 @@ void frmVGraph2D_Gestaltung::cmdPrint_Click() {
             msg_.msgBox("Das Diagramm kann nicht in die Zwischenablage kopiert werden.", plat::Critical | plat::OkOnly,
                         kOutputFailedTitle);
     } else if (BildZiel == vel::ToFile) {
+        if (pictureWriting()) {
+            msg_.msgBox("Ein Bild wird noch geschrieben. Bitte warten Sie, bis es fertig ist.",
+                        plat::Exclamation | plat::OkOnly, kOutputFailedTitle);
+            return;
+        }
         // The format written is always the one the list shows.
         cmbGraphFormat_Click();
         const auto& choices = vel::PictureChoices(vel::ToFile);
@@ -154,9 +168,7 @@ void frmVGraph2D_Gestaltung::cmdPrint_Click() {
         const std::optional<plat::FileChoice> chosen = ctx.files->saveFile(r);
         if (!chosen || chosen->fileTitle.empty()) return;
         pictureDir_ = QString::fromStdString(vel::FolderOf(chosen->path));
-        QString error;
-        if (!ch.savePicture(QString::fromStdString(chosen->path), c.format, &error))
-            msg_.msgBox(error.toStdString(), plat::Critical | plat::OkOnly, kOutputFailedTitle);
+        writePicture(ch.picture(QString::fromStdString(chosen->path), c.format));
     } else if (BildZiel == vel::ToPrinter) {
         QPrinter printer(QPrinter::HighResolution);
         const bool chosen = ctx.choosePrinter ? ctx.choosePrinter(printer)
@@ -176,6 +188,27 @@ void frmVGraph2D_Gestaltung::cmdPrint_Click() {
                             "\", Seite nicht angelegt oder Größe 0).",
                         plat::Critical | plat::OkOnly, kOutputFailedTitle);
     }
+}
+
+void frmVGraph2D_Gestaltung::writePicture(std::shared_ptr<const plat::ChartPicture> picture) {
+    struct Written {
+        bool ok = false;
+        QString error;
+    };
+    auto written = std::make_shared<Written>();
+    if (!pictureWrite_) pictureWrite_ = std::make_unique<plat::BackgroundWork>();
+    pictureBusy_ = std::make_unique<vel::BusyScope>(owner_.context().hourglass);
+    pictureWrite_->start([picture, written] { written->ok = picture->write(&written->error); },
+                         [this, picture, written](const plat::BackgroundWork::Ending& ending) {
+                             pictureBusy_.reset();
+                             if (const std::string failure = ending.failure(); !failure.empty())
+                                 written->error = QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden: %2")
+                                                      .arg(QFileInfo(picture->path()).fileName(),
+                                                           QString::fromStdString(failure));
+                             else if (written->ok)
+                                 return;
+                             msg_.msgBox(written->error.toStdString(), plat::Critical | plat::OkOnly, kOutputFailedTitle);
+                         });
 }
 
 void frmVGraph2D_Gestaltung::cmdClipboard_Click() {

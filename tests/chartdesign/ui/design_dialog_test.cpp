@@ -648,6 +648,7 @@ TEST_F(DesignDialogTest, EveryOfferedPictureFormatIsWrittenAsShown) {
         dlg->cmbGraphFormat_Click();
         answerFile(path(name));
         dlg->cmdPrint->click();
+        testing_support::awaitPicture(*w);
         EXPECT_EQ(files.asked.back().defaultExt, name.right(4).toUpper().toStdString());
         QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
@@ -667,6 +668,7 @@ TEST_F(DesignDialogTest, EveryOfferedPictureFormatIsWrittenAsShown) {
     // The next "Ausführen" writes what the list shows, again.
     answerFile(path("noch.pdf"));
     dlg->cmdPrint->click();
+    testing_support::awaitPicture(*w);
     QFile again(path("noch.pdf"));
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.read(5) == "%PDF-");
@@ -675,6 +677,7 @@ TEST_F(DesignDialogTest, EveryOfferedPictureFormatIsWrittenAsShown) {
     w->mnuBild_Click(2);
     answerFile(path("fehlt/bild.svg"));
     dlg->cmdPrint->click();
+    testing_support::awaitPicture(*w);
     ASSERT_EQ(msg.shown.size(), 1u);
     EXPECT_NE(msg.last().text.find("bild.svg"), std::string::npos);
 }

@@ -62,6 +62,7 @@ TEST_F(PictureFullDiskTest, APictureThatDoesNotFitKeepsTheOldFileAndSaysSo) {
         {
             FileSizeLimit disk(4096);
             dlg.cmdPrint->click();
+            awaitPicture(*w);
         }
         ASSERT_EQ(msg.shown.size(), 1u) << "a picture that was not written is reported";
         EXPECT_NE(msg.last().text.find(name), std::string::npos) << msg.last().text;
@@ -77,6 +78,7 @@ TEST_F(PictureFullDiskTest, APictureThatDoesNotFitKeepsTheOldFileAndSaysSo) {
     dlg.cmbGraphFormat_Click();
     msg.shown.clear();
     dlg.cmdPrint->click();
+    awaitPicture(*w);
     EXPECT_TRUE(msg.shown.empty());
     EXPECT_EQ(readBytes(dir.file("bild0.BMP")).substr(0, 2), "BM");
 }

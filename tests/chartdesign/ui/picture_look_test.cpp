@@ -105,6 +105,7 @@ protected:
         d.cmbGraphFormat_Click();
         files.answers.push_back(plat::FileChoice{file.toStdString(), "x"});
         d.cmdPrint->click();
+        testing_support::awaitPicture(*w);
         ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
     }
 

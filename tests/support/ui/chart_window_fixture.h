@@ -4,6 +4,7 @@
 #include "chart/catalogue.h"
 #include "chart/ui/frm_vgraph2d.h"
 #include "chart/ui/grafik.h"
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "engine/time_course.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window_registry.h"
@@ -33,6 +34,12 @@ private:
  *  its menu began (it reads beside the event loop). */
 inline void awaitChartFile(frmVGraph2D& w) {
     if (!loopUntil([&w] { return !w.chartFileLoading(); })) ADD_FAILURE() << "the chart file load did not end";
+    QApplication::processEvents();
+}
+
+/** Runs the event loop until the picture file that "Ausführen" writes is done. */
+inline void awaitPicture(frmVGraph2D& w) {
+    if (!loopUntil([&w] { return !w.objGestaltung->pictureWriting(); })) ADD_FAILURE() << "the picture was not written";
     QApplication::processEvents();
 }
 

@@ -1,0 +1,200 @@
+// Picture files through the chart window's "  &Bild ..." and the picture
+// page's "Ausführen": written beside the event loop under the busy pointer,
+// the same bytes as the chart writes them at once, the file named when the
+// write fails, one picture at a time, and a window closed meanwhile leaves a
+// whole file behind.
+#include "chart/ui/frm_vgraph2d.h"
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "shared/general.h"
+#include "support/gated_threads.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/ui/chart_window_fixture.h"
+#include "support/ui/loop_until.h"
+#include "support/ui/paint_counter.h"
+#include "support/ui/takes_input.h"
+
+#include <QByteArray>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using testing_support::ChartWindowFixture;
+
+/** The pointer the busy scopes set, as the screen would show it. */
+struct ScreenPointer : plat::CursorControl {
+    int pointer = plat::PtrDefault;
+    int current() const override { return pointer; }
+    void set(int p) override { pointer = p; }
+};
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/** A PDF without its creation time, the one part that differs from one write to the next. */
+QByteArray timeless(const QByteArray& pdf) {
+    return QString::fromLatin1(pdf).remove(QRegularExpression(QStringLiteral("/CreationDate \\(D:[^)]*\\)"))).toLatin1();
+}
+
+class PictureExportTest : public ChartWindowFixture {
+protected:
+    void SetUp() override {
+        ChartWindowFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        ctx.files = &files;
+        ctx.hourglass = &hourglass;
+        ws.Graf.xmin = 0, ws.Graf.xmax = 10, ws.Graf.ymin = 0, ws.Graf.ymax = 1.2f;
+        w = ShowChartWindow(ctx);
+        // curves of many points, as a chart file at the window's limits holds them
+        plat::Chart2D& ch = *w->Chart2D1;
+        ch.setRepaint(false);
+        for (int s = 1; s <= 6; ++s) {
+            std::vector<double> xs(20000), ys(20000);
+            for (int i = 0; i < 20000; ++i) {
+                xs[std::size_t(i)] = 10.0 * i / 19999;
+                ys[std::size_t(i)] = std::exp(-0.1 * s * xs[std::size_t(i)]) * (1 + 0.05 * std::sin(40 * xs[std::size_t(i)]));
+            }
+            plat::SeriesStyle st = ch.style(1, s);
+            st.pattern = plat::LinePattern::Solid;
+            st.lineColor = QColor::fromHsv(50 * s, 255, 200);
+            ch.setStyle(1, s, st);
+            ch.setData(1, s, xs, ys);
+            ch.setDisplay(1, s, plat::SeriesDisplay::Shown);
+        }
+        ch.setAxisRange(plat::ChartAxis::X, 0, 10);
+        ch.setAxisRange(plat::ChartAxis::Y, 0, 1.2);
+        ch.setRepaint(true);
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        ChartWindowFixture::TearDown();
+        ctx.hourglass = nullptr;
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    /** "Ausführen" on the picture page for the list's entry `format` (as it
+     *  begins with), answering the save dialog with `file`. */
+    void execute(const QString& format, const QString& file) {
+        w->mnuBild_Click(2);
+        frmVGraph2D_Gestaltung& d = *w->objGestaltung;
+        for (int i = 0; i < d.cmbGraphFormat->count(); ++i)
+            if (d.cmbGraphFormat->itemText(i).startsWith(format)) d.cmbGraphFormat->setCurrentIndex(i);
+        ASSERT_TRUE(d.cmbGraphFormat->currentText().startsWith(format)) << format.toStdString();
+        d.cmbGraphFormat_Click();
+        files.answers.push_back(plat::FileChoice{file.toStdString(), "x"});
+        d.cmdPrint->click();
+    }
+
+    QTemporaryDir dir;
+    testing_support::ScriptedFileDialogs files;
+    ScreenPointer pointer;
+    vel::Hourglass hourglass{pointer};
+    frmVGraph2D* w = nullptr;
+};
+
+const struct Format {
+    const char* item; // the list's entry begins so
+    int code;         // as the chart writes it at once
+    const char* ext;
+} kFormats[] = {{"Vektor-Grafik (.SVG)", plat::PictureSvg, "svg"},
+                {"Vektor-Grafik (.PDF)", plat::PictureVector, "pdf"},
+                {"Bitmap (.PNG)", plat::PicturePng, "png"},
+                {"Bitmap (.BMP)", plat::PictureBitmap, "bmp"}};
+
+} // namespace
+
+// "Ausführen" returns while the picture is still being written: the busy
+// pointer shows, the windows paint, the program takes no input and a second
+// picture is refused with a word why. Once written, the file holds the bytes
+// the chart writes at once, the pointer is back and nothing was reported.
+TEST_F(PictureExportTest, APictureIsWrittenBesideTheEventLoopAsTheChartWritesItAtOnce) {
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.item);
+        const QString file = path(QStringLiteral("bild.") + f.ext), atOnce = path(QStringLiteral("sofort.") + f.ext);
+        {
+            testing_support::GatedThreads gate;
+            std::optional<testing_support::PaintCounter> painted(std::in_place, w);
+            execute(f.item, file);
+            ASSERT_TRUE(w->objGestaltung->pictureWriting());
+            EXPECT_FALSE(QFile::exists(file)) << "written while the handler ran";
+            EXPECT_EQ(pointer.current(), plat::PtrHourglass);
+            EXPECT_FALSE(testing_support::takesClick(w->cmdDraw)) << "no input while the picture is written";
+            for (QWidget* part : w->Chart2D1->findChildren<QWidget*>()) part->update();
+            EXPECT_TRUE(testing_support::loopRunsAndPaints(*painted)) << "the windows paint meanwhile";
+
+            execute(f.item, path("zweites.svg"));
+            ASSERT_EQ(msg.shown.size(), 1u) << "a second picture meanwhile is refused";
+            EXPECT_NE(msg.last().text.find("noch geschrieben"), std::string::npos) << msg.last().text;
+            EXPECT_EQ(files.answers.size(), 1u) << "refused before a file is asked for";
+            files.answers.clear();
+            msg.shown.clear();
+            gate.open();
+            testing_support::awaitPicture(*w);
+        }
+        EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
+        EXPECT_EQ(pointer.current(), plat::PtrDefault);
+        EXPECT_FALSE(QFile::exists(path("zweites.svg")));
+        QString error;
+        ASSERT_TRUE(w->Chart2D1->savePicture(atOnce, f.code, &error)) << error.toStdString();
+        const QByteArray got = bytesOf(file), want = bytesOf(atOnce);
+        ASSERT_FALSE(want.isEmpty());
+        if (f.code == plat::PictureVector) EXPECT_EQ(timeless(got), timeless(want));
+        else EXPECT_EQ(got, want);
+    }
+}
+
+// A picture that cannot be written (no such folder; a folder where the file
+// should go) is reported once written, naming the file and what failed; the
+// old file stays, no temporary file is left, and the pointer is back.
+TEST_F(PictureExportTest, AFailedPictureNamesTheFileAndWhatFailed) {
+    const struct {
+        const char* what;
+        QString file;
+    } cases[] = {{"no such folder", path("fehlt/bild.svg")}, {"a folder in the way", path("ordner.pdf")}};
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ordner.pdf"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        msg.shown.clear();
+        execute(c.file.endsWith("svg") ? "Vektor-Grafik (.SVG)" : "Vektor-Grafik (.PDF)", c.file);
+        testing_support::awaitPicture(*w);
+        ASSERT_EQ(msg.shown.size(), 1u);
+        const std::string name = QFileInfo(c.file).fileName().toStdString();
+        EXPECT_NE(msg.last().text.find("\"" + name + "\""), std::string::npos) << msg.last().text;
+        EXPECT_NE(msg.last().text.find("kann nicht geschrieben werden: "), std::string::npos) << msg.last().text;
+        EXPECT_EQ(pointer.current(), plat::PtrDefault);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ordner.pdf"});
+}
+
+// The chart window closed while its picture is written: nothing breaks, and
+// the file is whole (the bytes the chart writes at once).
+TEST_F(PictureExportTest, ClosingTheWindowWhileAPictureIsWrittenLeavesTheWholeFile) {
+    QString error;
+    ASSERT_TRUE(w->Chart2D1->savePicture(path("sofort.svg"), plat::PictureSvg, &error)) << error.toStdString();
+    {
+        testing_support::GatedThreads gate;
+        execute("Vektor-Grafik (.SVG)", path("bild.svg"));
+        ASSERT_TRUE(w->objGestaltung->pictureWriting());
+        gate.open();
+        w->parentWidget()->close();
+        w = nullptr;
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(chart(), nullptr) << "the window is gone";
+    EXPECT_EQ(bytesOf(path("bild.svg")), bytesOf(path("sofort.svg")));
+    EXPECT_EQ(pointer.current(), plat::PtrDefault);
+}
