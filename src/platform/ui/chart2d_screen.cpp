@@ -335,9 +335,12 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
     if (wait == ScreenWait::Never && workers.count() > 0) { // without threads the GUI thread works them out
         // One hand-back for all: the chart draws again once, when the last is done.
         for (ScreenBatch::Item& item : items) item.curve->working_ = true;
-        batch->ended = [batch = std::weak_ptr<ScreenBatch>(batch), home = QPointer<QCustomPlot>(&plot), ready] {
-            if (!home) return;
-            QMetaObject::invokeMethod(home.data(), [batch = batch.lock(), ready] {
+        // Handed back through an object of the GUI thread that is never deleted:
+        // the plot may be gone (and is asked for only there).
+        static QObject* const handback = new QObject;
+        batch->ended = [batch = std::weak_ptr<ScreenBatch>(batch), plotThere = QPointer<QCustomPlot>(&plot), ready] {
+            QMetaObject::invokeMethod(handback, [batch = batch.lock(), plotThere, ready] {
+                if (!plotThere) return;
                 for (ScreenBatch::Item& item : batch->items)
                     if (item.curve) item.curve->working_ = false;
                 batch->install();

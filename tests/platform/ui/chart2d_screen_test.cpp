@@ -21,6 +21,7 @@
 #include <cmath>
 #include <string>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -395,6 +396,35 @@ TEST(ChartScreenTest, RedrawsFromTheEventLoopShowTheLastFinishedLinesThenTheNewO
         EXPECT_EQ(shown, chart.grab().toImage()) << "the new lines drawn once they are there";
         EXPECT_NE(pixelsOf(shown, qRgb(0, 0, 255)), pixelsOf(before, qRgb(0, 0, 255)));
     }
+}
+
+// A chart closed while the lines of its next redraw are worked out: the work
+// ends without touching it, and other charts draw on.
+// (A hand-back to the closed chart's curves crashes here.)
+TEST(ChartScreenTest, AChartGoneWhileItsLinesAreWorkedOutIsLeftAlone) {
+    auto gone = std::make_unique<Chart2D>();
+    Chart2D stays;
+    std::mt19937 rng(8);
+    for (Chart2D* chart : {gone.get(), &stays}) {
+        testing_support::layOutLikeChartWindow(*chart);
+        chart->show();
+        std::vector<double> xs, ys;
+        randomWalk(20000, rng, xs, ys);
+        series(*chart, 1, 1, xs, ys, lineStyle(Qt::blue, 1));
+        chart->replotNow();
+    }
+    {
+        HeldWork held;
+        gone->setAxisRange(ChartAxis::X, 2, 8);
+        stays.setAxisRange(ChartAxis::X, 2, 8);
+        QCoreApplication::processEvents(); // both redraw and hand their lines to the workers
+        ASSERT_TRUE(gone->replotPending());
+        gone.reset();
+    }
+    ASSERT_TRUE(settle(stays));
+    const QImage shown = stays.grab().toImage();
+    stays.replotNow();
+    EXPECT_EQ(shown, stays.grab().toImage());
 }
 
 namespace {
