@@ -855,39 +855,52 @@ double leastStep(double t) {
     return 4 * (std::nextafter(a, std::numeric_limits<double>::infinity()) - a);
 }
 
-/** Model 20, A => P of order n: its exact course over a time tau from (A, P).
+/** Model 20, A => P of order n: its exact course from (A, P) at the start.
  *  With z the time in units of A's own time scale, A = A0 (1 + (n - 1) z)^(-1/(n - 1)),
  *  and the converted part from expm1, so that neither loses digits when
  *  little has reacted or A is nearly gone; below the first order A is gone
- *  at z = 1 / (1 - n). */
-PackedState orderNCourse(double k, double n, const PackedState& y0, double tau, PackedState& change) {
-    PackedState y = y0;
-    change = {};
-    const double A = y0[1];
-    if (!(A > 0) || !(tau > 0)) return y;
-    double exponent;  // ln(A / A0)
-    if (n == 1) {
-        exponent = -k * tau;
-    } else {
-        double z = (n - 1) * k * tau * std::pow(A, n - 1);
-        if (std::isnan(z))  // a product of an overflow and an underflow: by its logarithm
-            z = std::copysign(std::exp(std::log(std::fabs(n - 1)) + std::log(k) + std::log(tau) + (n - 1) * std::log(A)),
-                              n - 1);
-        if (n < 1 && !(z > -1)) {
-            y[1] = 0;
-            y[2] = y0[2] + A;
-            change = {0, -A, A, 0, 0};
-            return y;
-        }
-        exponent = -std::log1p(z) / (n - 1);
+ *  at z = 1 / (1 - n). The power of A0 is taken once for all times. */
+class OrderNCourse {
+public:
+    OrderNCourse(double k, double n, const PackedState& y0) : k_(k), n_(n), y0_(y0) {
+        if (n != 1 && y0[1] > 0) power_ = std::pow(y0[1], n - 1);
     }
-    if (std::isnan(exponent)) raise(RunErrorCode::Overflow);
-    const double converted = -A * std::expm1(exponent);
-    y[1] = normalOrZero(A * std::exp(exponent));
-    y[2] = fin(y0[2] + converted);
-    change = {0, y[1] == 0 ? -A : -converted, converted, 0, 0};
-    return y;
-}
+
+    /** The state a time tau after the start; change: less the start state. */
+    PackedState At(double tau, PackedState& change) const {
+        PackedState y = y0_;
+        change = {};
+        const double A = y0_[1], k = k_, n = n_;
+        if (!(A > 0) || !(tau > 0)) return y;
+        double exponent;  // ln(A / A0)
+        if (n == 1) {
+            exponent = -k * tau;
+        } else {
+            double z = (n - 1) * k * tau * power_;
+            if (std::isnan(z))  // a product of an overflow and an underflow: by its logarithm
+                z = std::copysign(std::exp(std::log(std::fabs(n - 1)) + std::log(k) + std::log(tau) + (n - 1) * std::log(A)),
+                                  n - 1);
+            if (n < 1 && !(z > -1)) {
+                y[1] = 0;
+                y[2] = y0_[2] + A;
+                change = {0, -A, A, 0, 0};
+                return y;
+            }
+            exponent = -std::log1p(z) / (n - 1);
+        }
+        if (std::isnan(exponent)) raise(RunErrorCode::Overflow);
+        const double converted = -A * std::expm1(exponent);
+        y[1] = normalOrZero(A * std::exp(exponent));
+        y[2] = fin(y0_[2] + converted);
+        change = {0, y[1] == 0 ? -A : -converted, converted, 0, 0};
+        return y;
+    }
+
+private:
+    double k_, n_;
+    PackedState y0_;
+    double power_ = 1;
+};
 
 /** a + b + c with the roundings of both sums carried: A - 2 B - C of model 7
  *  with A and C fed alike and B far below them (1000 - 6.4E-12 - 1000) to
@@ -1097,7 +1110,7 @@ PackedState PackedCourse::At(double t, PackedState* change, PackedState* bound) 
     asked_ = std::max(asked_, t);
     if (model_ == 20) {
         // the exact course: the change is one expression, rounded once or twice
-        const PackedState y = orderNCourse(k1_, order_, start.y, t - start.t, d);
+        const PackedState y = OrderNCourse(k1_, order_, start.y).At(t - start.t, d);
         for (std::size_t i = 1; i <= static_cast<std::size_t>(m_); ++i) e[i] = kColumnRounding * std::fabs(d[i]);
         return y;
     }
@@ -1137,8 +1150,17 @@ void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0,
 
 void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> out) {
     const Point& start = points_.front();
-    if (m_ == 0 || model_ == 20) {
-        for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = At(times[i]);
+    if (m_ == 0) {
+        for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = start_;
+        return;
+    }
+    if (model_ == 20) {
+        const OrderNCourse exact(k1_, order_, start.y);
+        PackedState change{};
+        for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
+            out[i] = times[i] > start.t ? exact.At(times[i] - start.t, change) : start_;
+            asked_ = std::max(asked_, times[i]);
+        }
         return;
     }
     const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};

@@ -226,14 +226,20 @@ void axisRangesOfRun(Workspace& ws, double tEnd) {
     auto cs = concCurves(ws);
     auto rs = rateCurves(ws);
     auto scan = [&](int s, bool lowerToo) {
-        for (int i = 0; i <= ws.AnzIntervalle; ++i) {
-            const float c = toSingle((*cs[s]).at(i));
-            const float r = (*rs[s]).at(i);
-            b.KonzMax = std::max(b.KonzMax, c);
-            if (lowerToo) b.KonzMin = std::min(b.KonzMin, c);
-            b.RateMax = std::max(b.RateMax, r);
-            b.RateMin = std::min(b.RateMin, r);
+        const std::vector<double>& conc = *cs[s];
+        const std::vector<float>& rate = *rs[s];
+        const auto n = static_cast<std::size_t>(ws.AnzIntervalle) + 1;
+        static_cast<void>(conc.at(n - 1)), static_cast<void>(rate.at(n - 1));  // as short as the range
+        float konzMax = b.KonzMax, konzMin = b.KonzMin, rateMax = b.RateMax, rateMin = b.RateMin;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float c = toSingle(conc[i]);
+            const float r = rate[i];
+            konzMax = std::max(konzMax, c);
+            if (lowerToo) konzMin = std::min(konzMin, c);
+            rateMax = std::max(rateMax, r);
+            rateMin = std::min(rateMin, r);
         }
+        b.KonzMax = konzMax, b.KonzMin = konzMin, b.RateMax = rateMax, b.RateMin = rateMin;
     };
     if (ws.SpecialScaling == 0) {
         b.KonzMin = 0;
