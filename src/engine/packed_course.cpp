@@ -1068,11 +1068,15 @@ public:
         if (n != 1 && y0[1] > 0) power_ = std::pow(y0[1], n - 1);
     }
 
-    /** The state a time tau after the start; change: less the start state. */
-    PackedState At(double tau, PackedState& change) const {
+    /** The state a time tau after the start; change: less the start state;
+     *  power (when given): A^(n-1) there, A0^(n-1) / (1 + z) (NaN where that
+     *  form leaves the double range), so that A's rate k A^n costs no power
+     *  per time. */
+    PackedState At(double tau, PackedState& change, double* power = nullptr) const {
         PackedState y = y0_;
         change = {};
         const double A = y0_[1], k = k_, n = n_;
+        if (power) *power = n == 1 ? 1.0 : std::isfinite(power_) && power_ > 0 ? power_ : kNaN;
         if (!(A > 0) || !(tau > 0)) return y;
         double exponent;  // ln(A / A0)
         if (n == 1) {
@@ -1089,6 +1093,8 @@ public:
                 return y;
             }
             exponent = -std::log1p(z) / (n - 1);
+            if (power && !(std::isfinite(z) && *power / (1 + z) > 0 && std::isfinite(*power / (1 + z)))) *power = kNaN;
+            else if (power) *power /= 1 + z;
         }
         if (std::isnan(exponent)) raise(RunErrorCode::Overflow);
         const double converted = -A * std::expm1(exponent);
@@ -1099,6 +1105,7 @@ public:
     }
 
 private:
+    static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     double k_, n_;
     PackedState y0_;
     double power_ = 1;
@@ -1350,7 +1357,7 @@ void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0,
     course.Follow(times, out);
 }
 
-void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> out) {
+void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> out, std::span<double> powers) {
     const Point& start = points_.front();
     if (m_ == 0) {
         for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = start_;
@@ -1360,7 +1367,9 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         const OrderNCourse exact(k1_, order_, start.y);
         PackedState change{};
         for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
-            out[i] = times[i] > start.t ? exact.At(times[i] - start.t, change) : start_;
+            double power = 0;
+            out[i] = times[i] > start.t ? exact.At(times[i] - start.t, change, &power) : (exact.At(0, change, &power), start_);
+            if (i < powers.size()) powers[i] = power;
             asked_ = std::max(asked_, times[i]);
         }
         return;

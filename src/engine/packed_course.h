@@ -78,8 +78,10 @@ public:
      *  step's start, and the next steps end at the times. The course on a
      *  grid of many times (the value table's 200 intervals) costs one run
      *  of about as many steps as its last time alone, where At() for each
-     *  would start from the kept state below it. */
-    void Follow(std::span<const double> times, std::span<PackedState> out);
+     *  would start from the kept state below it. powers (when given, A => P
+     *  of order n): A^(n-1) at each time, from the course's exact form
+     *  (NaN where that form leaves the double range), for A's rate. */
+    void Follow(std::span<const double> times, std::span<PackedState> out, std::span<double> powers = {});
 
     /** The farthest time asked for so far (the start time before): the
      *  steps have gone once up to there, and one step beyond. */

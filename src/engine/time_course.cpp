@@ -122,7 +122,10 @@ void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
     std::vector<double> times;
     for (double t = 0; t <= tEnd + dt && static_cast<int>(times.size()) <= kCurveUpper; t += dt) times.push_back(t);
     std::vector<PackedState> states(times.size());
-    PackedCourse(ws, y).Follow(times, states);
+    // A => P of order n: A's rate k A^n from A and A^(n-1), which the exact
+    // course gives without a power per time
+    std::vector<double> powers(model == 20 ? times.size() : 0);
+    PackedCourse(ws, y).Follow(times, states, powers);
 
     bool foundA = false, foundB = false;
     int j = 0;
@@ -168,7 +171,12 @@ void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
             ws.cEnd[s] = (*cs[s])[k];
         }
         SpeciesArray r{};
-        CalcReaktionsgeschw(model, r, ws.kConst, ws.cEnd, ws.nOrdnung);
+        if (const double A = ws.cEnd[1]; model == 20 && A > 0 && powers[static_cast<std::size_t>(k)] > 0) {
+            r[1] = -ws.kConst[1] * (A * powers[static_cast<std::size_t>(k)]);
+            r[4] = -r[1];
+        } else {
+            CalcReaktionsgeschw(model, r, ws.kConst, ws.cEnd, ws.nOrdnung);
+        }
         if (model == 18) settledPairRates(ws, ws.tSim[k], r);
         auto rs = rateCurves(ws);
         for (int s : kAllSlots) (*rs[s])[k] = toSingle(r[s]);
