@@ -154,10 +154,13 @@ def course(model, t_max, k=None):
     t = course_times(t_max)
     if model == 20:
         def closed(kk=0.15, n=1.5, A0=1.0):
-            # the same closed form on the whole grid, in numpy
+            # the same closed form on the whole grid, in numpy, with the rate
+            # curve the course shows beside the concentrations (k A^n)
             e = -np.log1p((n - 1) * kk * t * A0 ** (n - 1)) / (n - 1)
-            return np.column_stack([A0 * np.exp(e), -A0 * np.expm1(e)])
-        return {"closed form (numpy)": closed}
+            A = A0 * np.exp(e)
+            rate = kk * A ** n
+            return np.column_stack([A, -A0 * np.expm1(e)]), rate
+        return {"closed form (numpy)": lambda: closed()[0]}
     f, jac = rates(model, k)
     y0 = FEED[model]
 

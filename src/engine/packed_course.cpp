@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/numerical_models.h"
 #include "platform/run_error.h"
@@ -616,6 +617,207 @@ double model7BChange(const Kinetics& q, const PackedState& y0, double A, double 
     return -h * r;
 }
 
+/** Terms of the Taylor series of a course kept at each end of a step. */
+constexpr int kTaylorTerms = 9;
+using Taylor = std::array<PackedState, kTaylorTerms + 1>;
+
+/** A Taylor coefficient and the sum of the magnitudes of the terms it was
+ *  formed of, which bounds its rounding. */
+struct Bounded {
+    double v = 0, m = 0;
+    friend Bounded operator+(Bounded a, Bounded b) { return {a.v + b.v, a.m + b.m}; }
+    friend Bounded operator-(Bounded a, Bounded b) { return {a.v - b.v, a.m + b.m}; }
+    friend Bounded operator*(double k, Bounded a) { return {k * a.v, std::fabs(k) * a.m}; }
+};
+
+/** The Taylor coefficients y^(l) / l! (l = 0..kTaylorTerms) of the course
+ *  through the concentrations c (the packed slots, not the state the steps
+ *  take), from the rate law by the recursion of Taylor arithmetic: each
+ *  rate is a sum of constants times a concentration or a product of two,
+ *  and the coefficient k of a product is the Cauchy sum of the factors'.
+ *  size: the magnitudes of the terms each coefficient was formed of. */
+Taylor taylorOf(const Kinetics& q, const PackedState& c, Taylor& size) {
+    Taylor x{};
+    x[0] = c;
+    size = {};
+    for (std::size_t i = 1; i <= 4; ++i) size[0][i] = std::fabs(c[i]);
+    const double k1 = q.k1, k2 = q.k2, k3 = q.k3;
+    for (int k = 0; k < kTaylorTerms; ++k) {
+        const auto K = static_cast<std::size_t>(k);
+        auto y = [&](std::size_t i) { return Bounded{x[K][i], size[K][i]}; };
+        auto product = [&](std::size_t i, std::size_t j) {
+            Bounded sum;
+            for (std::size_t r = 0; r <= K; ++r) {
+                sum.v += x[r][i] * x[K - r][j];
+                sum.m += size[r][i] * size[K - r][j];
+            }
+            return sum;
+        };
+        std::array<Bounded, 5> f{};
+        switch (q.model) {
+        case 7: {  // A + B => C; A + C => P
+            const Bounded r1 = k1 * product(1, 2), r2 = k2 * product(1, 3);
+            f = {Bounded{}, Bounded{} - r1 - r2, Bounded{} - r1, r1 - r2, r2};
+            break;
+        }
+        case 9: {  // A + B => C => P
+            const Bounded r1 = k1 * product(1, 2), r2 = k2 * y(3);
+            f = {Bounded{}, Bounded{} - r1, Bounded{} - r1, r1 - r2, r2};
+            break;
+        }
+        case 10: {  // E + S <=> ES => P + E
+            const Bounded bound = k1 * product(1, 2) - k2 * y(3), r3 = k3 * y(3);
+            f = {Bounded{}, r3 - bound, Bounded{} - bound, bound - r3, r3};
+            break;
+        }
+        case 13: {  // A + B => C <=> P
+            const Bounded r1 = k1 * product(1, 2), net = k2 * y(3) - k3 * y(4);
+            f = {Bounded{}, Bounded{} - r1, Bounded{} - r1, r1 - net, net};
+            break;
+        }
+        case 14: {  // A => C <=> P
+            const Bounded r1 = k1 * y(1), net = k2 * y(2) - k3 * y(3);
+            f = {Bounded{}, Bounded{} - r1, r1 - net, net, Bounded{}};
+            break;
+        }
+        case 15: {  // A <=> C => P
+            const Bounded net = k1 * y(1) - k2 * y(2), r3 = k3 * y(2);
+            f = {Bounded{}, Bounded{} - net, net - r3, r3, Bounded{}};
+            break;
+        }
+        case 18: {  // A + B <=> C => P
+            const Bounded net = k1 * product(1, 2) - k2 * y(3), r3 = k3 * y(3);
+            f = {Bounded{}, Bounded{} - net, Bounded{} - net, net - r3, r3};
+            break;
+        }
+        default:
+            break;
+        }
+        for (std::size_t i = 1; i <= 4; ++i) {
+            x[K + 1][i] = f[i].v / (k + 1);
+            size[K + 1][i] = f[i].m / (k + 1);
+        }
+    }
+    return x;
+}
+
+/** The rounding of a sum, relative to the magnitudes of its terms, as far
+ *  as the Taylor coefficients and the polynomial of a step carry it. */
+constexpr double kTermRounding = 4 * std::numeric_limits<double>::epsilon();
+
+/** The share of the tolerance a step of a course through given times may
+ *  make where it goes on past them. */
+constexpr double kPastTimes = 0.1;
+
+/** The course inside a step: the polynomial of the step's fraction theta
+ *  that has the Taylor coefficients of the course at both ends (Hermite's
+ *  interpolation at two points), the change from the step's start. One
+ *  with a term less at each end tells its error; a time where that is more
+ *  than a concentration may have is reached by a step of its own. */
+class StepExtension {
+public:
+    /** The step of length H from the concentrations at its start (their
+     *  Taylor coefficients `start`) to those at its end (`end`). */
+    StepExtension(const Taylor& start, const Taylor& startSize, const Taylor& end, const Taylor& endSize, double H, int m)
+        : m_(m), start_(start[0]), end_(end[0]) {
+        Taylor s{}, e{}, sizeS{}, sizeE{};
+        double scale = 1;
+        for (std::size_t l = 1; l <= kTaylorTerms; ++l) {
+            scale *= H;
+            for (std::size_t i = 1; i <= 4; ++i) {
+                s[l][i] = start[l][i] * scale;
+                e[l][i] = end[l][i] * scale;
+                sizeS[l][i] = startSize[l][i] * scale;
+                sizeE[l][i] = endSize[l][i] * scale;
+            }
+        }
+        for (std::size_t i = 1; i <= 4; ++i) {
+            e[0][i] = end[0][i] - start[0][i];
+            sizeE[0][i] = std::fabs(end[0][i]) + std::fabs(start[0][i]);
+        }
+        fit(s, e, kTaylorTerms, false, full_);
+        fit(s, e, kTaylorTerms - 1, false, lower_);
+        fit(sizeS, sizeE, kTaylorTerms, true, rounding_);
+    }
+
+    /** The change from the step's start at the fraction theta of the step,
+     *  or false where its error is above `tolerance` of the concentration
+     *  (floor: below it a concentration keeps only its size). */
+    bool Change(double theta, double tolerance, double floor, PackedState& d) const {
+        d = {};
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(m_); ++i) {
+            d[i] = full_.At(i, theta);
+            // judged by the value, or by the larger end where that is less:
+            // a polynomial far off may be far off in its own size, too
+            const double v = start_[i] + d[i], size = std::min(v, std::max(start_[i], end_[i]));
+            // its rounding, too, from the terms each Taylor coefficient and
+            // the polynomial are formed of: those of a step far longer than
+            // the course's time scales cancel to nothing (A + B => C => P
+            // with k2 2E-05 over a step of 1E+08 s), and those of a fast
+            // pair beside a small concentration leave it few digits
+            // (E of the enzyme at 1E-03 beside its complex at 0.5)
+            const double error = std::fabs(d[i] - lower_.At(i, theta)) + kTermRounding * rounding_.Terms(i, theta);
+            if (!(v >= 0 && error <= floor + tolerance * size)) return false;
+        }
+        return true;
+    }
+
+private:
+    /** p(theta) = S(theta) + theta^(n+1) R(theta - 1): S the start's Taylor
+     *  polynomial of degree n, R of degree n, so that p has the end's
+     *  Taylor coefficients up to degree n too. */
+    struct Hermite {
+        int n = 0;
+        std::array<PackedState, kTaylorTerms + 1> s{}, r{};
+        double At(std::size_t i, double theta) const {
+            double sum = 0, rest = 0;
+            for (int l = n; l >= 1; --l) sum = (sum + s[static_cast<std::size_t>(l)][i]) * theta;
+            for (int j = n; j >= 0; --j) rest = r[static_cast<std::size_t>(j)][i] + (theta - 1) * rest;
+            return sum + std::pow(theta, n + 1) * rest;
+        }
+        /** The sum of the magnitudes of the terms At adds (0 <= theta <= 1). */
+        double Terms(std::size_t i, double theta) const {
+            double sum = 0, rest = 0;
+            for (int l = n; l >= 1; --l) sum = (sum + std::fabs(s[static_cast<std::size_t>(l)][i])) * theta;
+            for (int j = n; j >= 0; --j) rest = std::fabs(r[static_cast<std::size_t>(j)][i]) + (1 - theta) * rest;
+            return sum + std::pow(theta, n + 1) * rest;
+        }
+    };
+
+    /** absolute: the magnitudes of the terms of the coefficients from
+     *  those of the ends' (the rounding's bound). */
+    static void fit(const Taylor& start, const Taylor& end, int n, bool absolute, Hermite& p) {
+        p.n = n;
+        p.s = start;
+        // the end's Taylor coefficients less those of S at 1, divided by
+        // theta^(n+1) = (1 + (theta - 1))^(n+1)
+        const double sign = absolute ? 1 : -1;
+        Taylor g{};
+        for (int j = 0; j <= n; ++j) {
+            auto& gj = g[static_cast<std::size_t>(j)];
+            gj = end[static_cast<std::size_t>(j)];
+            double binomial = 1;  // C(l, j) for l = j, j + 1, ...
+            for (int l = std::max(j, 1); l <= n; ++l) {
+                for (std::size_t i = 1; i <= 4; ++i) gj[i] += sign * start[static_cast<std::size_t>(l)][i] * binomial;
+                binomial = binomial * (l + 1) / (l + 1 - j);
+            }
+        }
+        for (int j = 0; j <= n; ++j) {
+            PackedState sum{};
+            double w = 1;  // (-1)^k C(n + k, k)
+            for (int k = 0; k <= j; ++k) {
+                for (std::size_t i = 1; i <= 4; ++i) sum[i] += g[static_cast<std::size_t>(j - k)][i] * (absolute ? std::fabs(w) : w);
+                w = -w * (n + 1 + k) / (k + 1);
+            }
+            p.r[static_cast<std::size_t>(j)] = sum;
+        }
+    }
+
+    int m_ = 0;
+    PackedState start_{}, end_{};
+    Hermite full_, lower_, rounding_;
+};
+
 /** How a step ended: accepted with the new state, or not; with the step and
  *  column count to try next. */
 struct StepOutcome {
@@ -855,39 +1057,59 @@ double leastStep(double t) {
     return 4 * (std::nextafter(a, std::numeric_limits<double>::infinity()) - a);
 }
 
-/** Model 20, A => P of order n: its exact course over a time tau from (A, P).
+/** Model 20, A => P of order n: its exact course from (A, P) at the start.
  *  With z the time in units of A's own time scale, A = A0 (1 + (n - 1) z)^(-1/(n - 1)),
  *  and the converted part from expm1, so that neither loses digits when
  *  little has reacted or A is nearly gone; below the first order A is gone
- *  at z = 1 / (1 - n). */
-PackedState orderNCourse(double k, double n, const PackedState& y0, double tau, PackedState& change) {
-    PackedState y = y0;
-    change = {};
-    const double A = y0[1];
-    if (!(A > 0) || !(tau > 0)) return y;
-    double exponent;  // ln(A / A0)
-    if (n == 1) {
-        exponent = -k * tau;
-    } else {
-        double z = (n - 1) * k * tau * std::pow(A, n - 1);
-        if (std::isnan(z))  // a product of an overflow and an underflow: by its logarithm
-            z = std::copysign(std::exp(std::log(std::fabs(n - 1)) + std::log(k) + std::log(tau) + (n - 1) * std::log(A)),
-                              n - 1);
-        if (n < 1 && !(z > -1)) {
-            y[1] = 0;
-            y[2] = y0[2] + A;
-            change = {0, -A, A, 0, 0};
-            return y;
-        }
-        exponent = -std::log1p(z) / (n - 1);
+ *  at z = 1 / (1 - n). The power of A0 is taken once for all times. */
+class OrderNCourse {
+public:
+    OrderNCourse(double k, double n, const PackedState& y0) : k_(k), n_(n), y0_(y0) {
+        if (n != 1 && y0[1] > 0) power_ = std::pow(y0[1], n - 1);
     }
-    if (std::isnan(exponent)) raise(RunErrorCode::Overflow);
-    const double converted = -A * std::expm1(exponent);
-    y[1] = normalOrZero(A * std::exp(exponent));
-    y[2] = fin(y0[2] + converted);
-    change = {0, y[1] == 0 ? -A : -converted, converted, 0, 0};
-    return y;
-}
+
+    /** The state a time tau after the start; change: less the start state;
+     *  power (when given): A^(n-1) there, A0^(n-1) / (1 + z) (NaN where that
+     *  form leaves the double range), so that A's rate k A^n costs no power
+     *  per time. */
+    PackedState At(double tau, PackedState& change, double* power = nullptr) const {
+        PackedState y = y0_;
+        change = {};
+        const double A = y0_[1], k = k_, n = n_;
+        if (power) *power = n == 1 ? 1.0 : std::isfinite(power_) && power_ > 0 ? power_ : kNaN;
+        if (!(A > 0) || !(tau > 0)) return y;
+        double exponent;  // ln(A / A0)
+        if (n == 1) {
+            exponent = -k * tau;
+        } else {
+            double z = (n - 1) * k * tau * power_;
+            if (std::isnan(z))  // a product of an overflow and an underflow: by its logarithm
+                z = std::copysign(std::exp(std::log(std::fabs(n - 1)) + std::log(k) + std::log(tau) + (n - 1) * std::log(A)),
+                                  n - 1);
+            if (n < 1 && !(z > -1)) {
+                y[1] = 0;
+                y[2] = y0_[2] + A;
+                change = {0, -A, A, 0, 0};
+                return y;
+            }
+            exponent = -std::log1p(z) / (n - 1);
+            if (power && !(std::isfinite(z) && *power / (1 + z) > 0 && std::isfinite(*power / (1 + z)))) *power = kNaN;
+            else if (power) *power /= 1 + z;
+        }
+        if (std::isnan(exponent)) raise(RunErrorCode::Overflow);
+        const double converted = -A * std::expm1(exponent);
+        y[1] = normalOrZero(A * std::exp(exponent));
+        y[2] = fin(y0_[2] + converted);
+        change = {0, y[1] == 0 ? -A : -converted, converted, 0, 0};
+        return y;
+    }
+
+private:
+    static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    double k_, n_;
+    PackedState y0_;
+    double power_ = 1;
+};
 
 /** a + b + c with the roundings of both sums carried: A - 2 B - C of model 7
  *  with A and C fed alike and B far below them (1000 - 6.4E-12 - 1000) to
@@ -1097,7 +1319,7 @@ PackedState PackedCourse::At(double t, PackedState* change, PackedState* bound) 
     asked_ = std::max(asked_, t);
     if (model_ == 20) {
         // the exact course: the change is one expression, rounded once or twice
-        const PackedState y = orderNCourse(k1_, order_, start.y, t - start.t, d);
+        const PackedState y = OrderNCourse(k1_, order_, start.y).At(t - start.t, d);
         for (std::size_t i = 1; i <= static_cast<std::size_t>(m_); ++i) e[i] = kColumnRounding * std::fabs(d[i]);
         return y;
     }
@@ -1135,26 +1357,143 @@ void IntegratePackedState(const Workspace& ws, const PackedState& y0, double t0,
     course.Follow(times, out);
 }
 
-void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> out) {
+void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> out, std::span<double> powers) {
     const Point& start = points_.front();
-    if (m_ == 0 || model_ == 20) {
-        for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = At(times[i]);
+    if (m_ == 0) {
+        for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) out[i] = start_;
+        return;
+    }
+    if (model_ == 20) {
+        const OrderNCourse exact(k1_, order_, start.y);
+        PackedState change{};
+        for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
+            double power = 0;
+            out[i] = times[i] > start.t ? exact.At(times[i] - start.t, change, &power) : (exact.At(0, change, &power), start_);
+            if (i < powers.size()) powers[i] = power;
+            asked_ = std::max(asked_, times[i]);
+        }
         return;
     }
     const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
+    const std::size_t n = std::min(times.size(), out.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (!std::isfinite(times[i])) raise(RunErrorCode::Overflow);
     PackedState y = start.y;
     PackedReacted reacted;
     double at = start.t, h = start.h;
     int columns = start.columns;
-    for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
-        const double t = times[i];
-        if (!std::isfinite(t)) raise(RunErrorCode::Overflow);
-        if (t > at) {
-            y = integrateTo(q, y, at, t, h, columns, tolerance_, reacted);
-            at = t;
-            asked_ = std::max(asked_, t);
+    std::size_t i = 0;
+    while (i < n && !(times[i] > at)) out[i++] = outward(model_, y);
+    if (i == n) return;
+    const double end = times[n - 1];
+    asked_ = std::max(asked_, end);
+    // The steps go on as the error control has them, to the last time only;
+    // a time inside a step is read off the course between the step's ends
+    // (StepExtension), or, where that has not the digits, reached by a step
+    // of its own from the step's start.
+    Taylor here{}, hereSize{};  // at the step's start, once asked for
+    bool haveHere = false;
+    // Where the course moves faster than a polynomial between the steps'
+    // ends can follow (a fast pair, a stiff decay), the steps end at the
+    // times again, as many of them as the extension failed in a row before
+    // (1, 2, 4, ...), and then try once more to go on past them.
+    int atTimes = 0, failed = 0;
+    auto inside = [&](const PackedState& y0, const PackedReacted& reacted0, const PackedState* y1, double from,
+                      double step, int stepColumns, double below) {
+        const bool any = i < n && times[i] < below;
+        if (!any || !y1) haveHere = false;
+        if (!any) return;
+        const PackedState c0 = outward(model_, y0);
+        std::optional<StepExtension> extension;
+        if (y1) {
+            if (!haveHere) here = taylorOf(q, c0, hereSize);
+            Taylor thereSize{};
+            const Taylor there = taylorOf(q, outward(model_, *y1), thereSize);
+            extension.emplace(here, hereSize, there, thereSize, step, m_);
+            here = there;
+            hereSize = thereSize;
+            haveHere = true;
         }
-        out[i] = outward(model_, y);
+        // the steps of their own go on from one such time to the next
+        PackedState yOwn = y0;
+        PackedReacted reactedOwn = reacted0;
+        double atOwn = from, hOwn = step;
+        int columnsOwn = stepColumns;
+        for (; i < n && times[i] < below; ++i) {
+            PackedState d{};
+            if (extension && extension->Change((times[i] - from) / step, tolerance_, floor_, d)) {
+                PackedState& c = out[i];
+                c = {};
+                for (std::size_t k = 1; k <= static_cast<std::size_t>(m_); ++k) c[k] = c0[k] + d[k];
+                if (model_ == 9 || model_ == 13 || model_ == 18) {
+                    // A and B change alike: the larger is the smaller plus
+                    // the feeds' difference, as at the steps' ends
+                    if (c[1] <= c[2]) c[2] = c[1] - excessOfA_;
+                    else c[1] = c[2] + excessOfA_;
+                }
+            } else {
+                if (extension) {
+                    failed = std::min(2 * failed + 1, 64);
+                    atTimes = failed;
+                    extension.reset();
+                }
+                yOwn = integrateTo(q, yOwn, atOwn, times[i], hOwn, columnsOwn, tolerance_, reactedOwn);
+                atOwn = times[i];
+                out[i] = outward(model_, yOwn);
+            }
+        }
+        if (extension) failed = 0;
+    };
+    PackedState f{};
+    bool grow = true;
+    int rejected = 0;  // in a row
+    for (long attempt = 0; at < end; ++attempt) {
+        if (attempt > kMostSteps || rejected > 200) raise(RunErrorCode::Overflow);
+        const bool free = !(atTimes > 0 && i < n);
+        const double target = free ? end : times[i];
+        const double rest = target - at;
+        const bool toEnd = h >= rest;
+        const double step = toEnd ? rest : h;
+        const bool cut = toEnd && step < h;
+        rates(q, y, &reacted, f);
+        // a step past the times keeps the digits one that ended at them
+        // had: those were shorter than the error control asked for
+        const StepOutcome s =
+            extrapolatedStep(q, y, f, step, columns, free ? tolerance_ * kPastTimes : tolerance_, grow, reacted, cut);
+        const double next = toEnd ? target : at + step;
+        if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep) {
+            // on a clock of its own (see integrateTo)
+            const PackedState y0 = y;
+            const PackedReacted reacted0 = reacted;
+            double hOwn = s.h;
+            int columnsOwn = s.columns;
+            y = integrateTo(q, y, 0, step, hOwn, columnsOwn, tolerance_, reacted, 1);
+            inside(y0, reacted0, nullptr, at, step, columns, next);
+            at = next;
+            grow = true;
+            rejected = 0;
+        } else if (!s.accepted) {
+            h = std::max(s.h, leastStep(at));
+            if (!cut) columns = s.columns;
+            grow = false;
+            ++rejected;
+            continue;
+        } else {
+            inside(y, reacted, &s.y, at, step, columns, next);
+            y = s.y;
+            reacted.Add(s.change, q.m);
+            at = next;
+            if (!cut) {
+                columns = s.columns;
+                h = std::max(s.h, leastStep(at));
+            }
+            grow = true;
+            rejected = 0;
+        }
+        for (; i < n && times[i] <= at; ++i) {
+            out[i] = outward(model_, y);
+            if (atTimes > 0) --atTimes;
+        }
     }
 }
 

@@ -69,12 +69,19 @@ public:
     PackedState At(double t, PackedState* change = nullptr, PackedState* bound = nullptr);
 
     /** The states at ascending times (each at or after the start), into
-     *  out: one integration through them all, each reached by a last step
-     *  ending on it, the step carried on from each to the next. The course
-     *  on a grid of many times (the value table's 200 intervals) costs one
-     *  run, where At() for each would start from the kept state below it,
-     *  again through whatever one long step of the kept ones passed over. */
-    void Follow(std::span<const double> times, std::span<PackedState> out);
+     *  out: one integration through them all. Its steps go on past the
+     *  times as the error control has them (each making a tenth of the
+     *  tolerance), and a time inside a step is read off the polynomial that
+     *  meets the Taylor series of the course at the step's two ends, where
+     *  that polynomial's error estimate, its rounding included, leaves the
+     *  tolerance's digits; else it is reached by steps of its own from the
+     *  step's start, and the next steps end at the times. The course on a
+     *  grid of many times (the value table's 200 intervals) costs one run
+     *  of about as many steps as its last time alone, where At() for each
+     *  would start from the kept state below it. powers (when given, A => P
+     *  of order n): A^(n-1) at each time, from the course's exact form
+     *  (NaN where that form leaves the double range), for A's rate. */
+    void Follow(std::span<const double> times, std::span<PackedState> out, std::span<double> powers = {});
 
     /** The farthest time asked for so far (the start time before): the
      *  steps have gone once up to there, and one step beyond. */

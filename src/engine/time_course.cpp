@@ -122,7 +122,10 @@ void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
     std::vector<double> times;
     for (double t = 0; t <= tEnd + dt && static_cast<int>(times.size()) <= kCurveUpper; t += dt) times.push_back(t);
     std::vector<PackedState> states(times.size());
-    PackedCourse(ws, y).Follow(times, states);
+    // A => P of order n: A's rate k A^n from A and A^(n-1), which the exact
+    // course gives without a power per time
+    std::vector<double> powers(model == 20 ? times.size() : 0);
+    PackedCourse(ws, y).Follow(times, states, powers);
 
     bool foundA = false, foundB = false;
     int j = 0;
@@ -168,7 +171,12 @@ void numericalCourse(Workspace& ws, int model, double tEnd, double dt) {
             ws.cEnd[s] = (*cs[s])[k];
         }
         SpeciesArray r{};
-        CalcReaktionsgeschw(model, r, ws.kConst, ws.cEnd, ws.nOrdnung);
+        if (const double A = ws.cEnd[1]; model == 20 && A > 0 && powers[static_cast<std::size_t>(k)] > 0) {
+            r[1] = -ws.kConst[1] * (A * powers[static_cast<std::size_t>(k)]);
+            r[4] = -r[1];
+        } else {
+            CalcReaktionsgeschw(model, r, ws.kConst, ws.cEnd, ws.nOrdnung);
+        }
         if (model == 18) settledPairRates(ws, ws.tSim[k], r);
         auto rs = rateCurves(ws);
         for (int s : kAllSlots) (*rs[s])[k] = toSingle(r[s]);
@@ -226,14 +234,20 @@ void axisRangesOfRun(Workspace& ws, double tEnd) {
     auto cs = concCurves(ws);
     auto rs = rateCurves(ws);
     auto scan = [&](int s, bool lowerToo) {
-        for (int i = 0; i <= ws.AnzIntervalle; ++i) {
-            const float c = toSingle((*cs[s]).at(i));
-            const float r = (*rs[s]).at(i);
-            b.KonzMax = std::max(b.KonzMax, c);
-            if (lowerToo) b.KonzMin = std::min(b.KonzMin, c);
-            b.RateMax = std::max(b.RateMax, r);
-            b.RateMin = std::min(b.RateMin, r);
+        const std::vector<double>& conc = *cs[s];
+        const std::vector<float>& rate = *rs[s];
+        const auto n = static_cast<std::size_t>(ws.AnzIntervalle) + 1;
+        static_cast<void>(conc.at(n - 1)), static_cast<void>(rate.at(n - 1));  // as short as the range
+        float konzMax = b.KonzMax, konzMin = b.KonzMin, rateMax = b.RateMax, rateMin = b.RateMin;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float c = toSingle(conc[i]);
+            const float r = rate[i];
+            konzMax = std::max(konzMax, c);
+            if (lowerToo) konzMin = std::min(konzMin, c);
+            rateMax = std::max(rateMax, r);
+            rateMin = std::min(rateMin, r);
         }
+        b.KonzMax = konzMax, b.KonzMin = konzMin, b.RateMax = rateMax, b.RateMin = rateMin;
     };
     if (ws.SpecialScaling == 0) {
         b.KonzMin = 0;

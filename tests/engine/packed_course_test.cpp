@@ -115,6 +115,41 @@ TEST(PackedCourse, NumericalModelsFollowTheirTaylorSeries) {
     }
 }
 
+// A course through the value table's 201 times, each read between two of its
+// steps where the steps go on past it: every concentration against the
+// Taylor series to the integrator's own dozen digits, not only the seven
+// shown. Constants and feeds over three decades each way and spans of up to
+// a few hundred of the fastest time scale: steps that pass over many times
+// and steps far longer than a reaction, whose polynomial would lose its
+// digits to the rounding of its terms.
+VELORAN_PROP(PackedCourseProperty, EveryTimeBetweenTheStepsKeepsTheIntegratorsDigits, 60, [] {
+    const int model = *rc::gen::element(7, 9, 10, 13, 14, 15, 18);
+    const double k1 = *testing_support::logUniform(1e-3, 1e3), k2 = *testing_support::logUniform(1e-3, 1e3),
+                 k3 = *testing_support::logUniform(1e-3, 1e3);
+    const double a = *testing_support::logUniform(1e-3, 1e3), b = *testing_support::logUniform(1e-3, 1e3);
+    vel::Workspace ws = modelWith(model, {0, k1, k2, k3}, {0, a, b, 0, 0, 0});
+    engine_test::TaylorCourse exact(model, {0, k1, k2, k3}, {0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]}, 1.5L);
+    // the fastest rate per concentration, as the reference's steps need it
+    const double fastest = std::max({k1, k2, k3}) * (1 + 2 * (a + b));
+    const double tEnd = *testing_support::logUniform(1e-2, 3e2) / fastest, dt = tEnd / 200;
+    RC_LOG() << "model " << model << ", k " << k1 << " / " << k2 << " / " << k3 << ", c0 " << a << " / " << b << ", t "
+             << tEnd << "\n";
+    std::vector<double> times;
+    for (double t = 0; t <= tEnd + dt && times.size() <= 201; t += dt) times.push_back(t);
+    std::vector<PackedState> followed(times.size());
+    vel::IntegratePackedState(ws, packed(ws), 0, times, followed);
+    const auto slots = vel::PackedSlots(model);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const LongSpecies& e = exact.At(times[i]);
+        for (std::size_t q = 0; q < slots.size(); ++q) {
+            const long double want = e[static_cast<std::size_t>(slots[q])];
+            if (!sameDigits(want, followed[i][q + 1], 5e-12))
+                RC_FAIL("t " + std::to_string(times[i]) + " slot " + std::to_string(slots[q]) + ": " +
+                        sameDigits(want, followed[i][q + 1], 5e-12).message());
+        }
+    }
+});
+
 // A => P of order n: 1 / A^(n-1) grows by (n - 1) k t; below the first order A
 // runs out at a finite time.
 TEST(PackedCourse, OrderNFollowsItsClosedForm) {
