@@ -1085,6 +1085,16 @@ TEST_F(ConversionSearchWindowTest, ShowsWhereTheTypedDigitsDecideAndRefusesWhere
          "0.9999978473505202", true, 536.8974911847039L, true},
         {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "0.4285714285", true, towardsRest(0.15, 0.2, 0.4285714285L)},
         {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "0.428571428558", false, towardsRest(0.15, 0.2, 0.428571428558L)},
+        // the same at 1.6E-11 and 1.3E-11 short of its rest, beside
+        // constants held exactly: U's Double alone moves t by 0.28 and 0.38
+        // half units, and t for the Double shows 1.392300 and 1.409649
+        // where the typed digits give 1.3923006689 and 1.4096497003
+        {8, {"1", "", "", "0", ""}, {"7.5", "10", ""}, "0.4285714285602", true, towardsRest(7.5, 10, 0.4285714285602L)},
+        {8, {"1", "", "", "0", ""}, {"7.5", "10", ""}, "0.4285714285631402", true, towardsRest(7.5, 10, 0.4285714285631402L)},
+        // B, used one to one, nearly used up: c(B) = c(B,0) - c(A,0) U =
+        // 1.616406675E-10 from the typed digits, 1.616406E-10 shown for
+        // U's Double, which alone moves it by 0.56 half units
+        {4, {"1", "0.375", "", "0", ""}, {"0.5", "", ""}, "0.3749999998383593325", true, 0},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
