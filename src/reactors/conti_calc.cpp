@@ -210,11 +210,10 @@ bool showsZeroAlike(double v, double w) {
 }
 
 /** Whether the typed digits leave a shown value v open: its reach (relative)
- *  beyond a unit of its seventh digit, twice the half unit that leaves it
- *  open, as a margin for the estimate (whose own arithmetic may add to
- *  it). Below that the numbers that round to the typed Doubles give the
- *  same seven digits, or the two neighbours at a rounding boundary. */
-bool undecided(double v, double reach) { return DigitOpen(v, reach, 2); }
+ *  beyond half a unit of its seventh digit. Within it the numbers that round
+ *  to the typed Doubles give the same seven digits, or the two neighbours
+ *  at a rounding boundary. */
+bool undecided(double v, double reach) { return DigitOpen(v, reach, 1); }
 
 /** The refusal of results the typed digits do not decide to 7 places:
  *  one line for each computed quantity, one naming the feeds for the

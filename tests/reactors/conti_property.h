@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,20 @@ inline R meant(const std::string& text) { return testing_support::readNumber<R>(
 template <class Draw>
 auto sizeFree(Draw&& draw) {
     return *rc::gen::resize(rc::kNominalSize, rc::gen::exec(std::forward<Draw>(draw)));
+}
+
+/** A case drawn by `draw` at full size (see sizeFree) from randomness of
+ *  its own: the case's split `salt` times further. Properties that draw
+ *  alike under the run's one seed thus draw cases of their own. */
+template <class Draw>
+auto ownDraw(std::uint64_t salt, Draw&& draw) {
+    using T = std::invoke_result_t<Draw&>;
+    const rc::Gen<T> gen = rc::gen::resize(rc::kNominalSize, rc::gen::exec(std::forward<Draw>(draw)));
+    return *rc::Gen<T>([salt, gen](const rc::Random& random, int size) {
+        rc::Random own = random;
+        for (std::uint64_t i = 0; i < salt; ++i) own.split();
+        return gen(own.split(), size);
+    });
 }
 
 /** A drawn number as typed, with 3, 7 or 15 significant digits. */
@@ -181,6 +196,38 @@ inline rc::Gen<std::string> typedAnywhere(double lo, double hi) {
     return rc::gen::weightedOneOf<std::string>({{4, typedNumber(lo, hi)}, {1, typedNumber(1e-37, 3.4e38)}});
 }
 
+/** A feed 1E-6..1E-14 short of an equilibrium of the model, or past it
+ *  (its products fed at K times its reactants, within that share), or B fed
+ *  as much as A within that share where the two go mole for mole: what
+ *  reacts is then a small difference of large rates, and the typed digits'
+ *  rounding moves it that many times over. Typed to 17 digits. */
+inline void drawCloseToTheEdge(Typed& t) {
+    const R g = R(*testing_support::logUniform(1e-14, 1e-6)) * (*rc::gen::inRange(0, 2) == 0 ? 1 : -1);
+    const auto c = [&t](int s) { return meant(t.feed[s]); };
+    const auto k = [&t](int i) { return meant(t.k[i]); };
+    const auto set = [&t, g](int s, R v) {
+        const R at = v * (1 + g);
+        if (at >= 1e-37L && at <= 3.4e38L) t.feed[s] = typed(static_cast<double>(at), 17);
+    };
+    switch (t.model) {
+    case 8: set(4, k(1) / k(2) * c(1)); break;                          // A <=> P
+    case 15: set(3, k(1) / k(2) * c(1)); break;                         // A <=> C
+    case 17: set(4, k(1) / k(2) * c(1) * c(2)); break;                  // A + B <=> P
+    case 10: case 18: set(3, k(1) / k(2) * c(1) * c(2)); break;         // A + B <=> C
+    case 12: set(4, std::sqrt(k(1) / k(2) * c(1) * c(2))); break;       // A + B <=> 2 P
+    case 19:                                                            // A + B <=> P + Q
+        set(4, std::sqrt(k(1) / k(2) * c(1) * c(2)));
+        t.feed[5] = t.feed[4];
+        break;
+    case 13:                                                            // C <=> P
+        if (c(3) > 0) set(4, k(2) / k(3) * c(3));
+        break;
+    default:
+        if (bGoesWithA(t.model)) set(2, c(1));
+        break;
+    }
+}
+
 /** Feeds and constants of a model as a user types them, with the
  *  coincidences the formulas single out (c(A,0) = c(B,0), c(A,0) = 2 c(B,0),
  *  k1 = k2, k1 = 2 k2, k1 = 4 k2), and feeds up to 1e12 apart. */
@@ -221,6 +268,7 @@ inline void drawFeedsAndConstants(Typed& t) {
     }
     if (constantsOf(m) >= 3) t.k[3] = *typedAnywhere(1e-12, 1e12);
     if (m == 20) t.order = typed(*testing_support::uniform(0.25, 3.0), 3);
+    if (*rc::gen::inRange(0, 3) == 0) drawCloseToTheEdge(t);
 }
 
 /** The model a case draws: any of contiModels(), or the one
@@ -299,11 +347,22 @@ inline Meant meantOf(const Typed& t) {
 /** How far the typed digits decide the shown values: `relative`, the
  *  largest of each value's move relative to itself; `open`, the largest of
  *  each value's move over half a unit of its seventh digit (above 1: the
- *  typed digits leave that digit open). Infinite where a move changes how
- *  many steady states there are. */
+ *  typed digits leave that digit open); `openOf`, that of each steady state
+ *  alone. Infinite where a move changes how many steady states there are. */
 struct Reach {
     R relative = 0, open = 0;
+    std::vector<R> openOf;
 };
+
+/** The band around the line (a move of half a unit of the seventh digit)
+ *  in which a shown value and a refusal are both accepted: from 1 / kBand to
+ *  kBand half units. The program and this test measure the same first-order
+ *  move of each value, summed over the typed numbers, but each with its own
+ *  steady state (Doubles there, long double here) and its own probes; over
+ *  the sweeps the two stay within a few percent of each other, save where a
+ *  probe meets a response already out of proportion (a target within 1E-14
+ *  of an equilibrium, far beyond the line). The band is a few times that. */
+constexpr R kBand = 1.25L;
 
 /** Each typed number moved within the rounding of the type the program
  *  holds it in (the windows read every box, rate constants included, into
@@ -347,11 +406,13 @@ Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
                                m.U += by;
                            }});
     }
-    std::map<R, std::pair<R, std::vector<std::function<void(Meant&, R)>>>> groups;
+    // numbers whose Doubles share a mantissa (one typed twice, c(A,0) =
+    // 2 c(B,0)) are held off alike: they move as one
+    std::map<double, std::pair<R, std::vector<std::function<void(Meant&, R)>>>> groups;
     for (Number& n : numbers) {
         if (n.value == 0) continue;
         int e = 0;
-        auto& g = groups[std::frexp(std::fabs(n.value), &e)];
+        auto& g = groups[std::frexp(std::fabs(static_cast<double>(n.value)), &e)];
         g.first = std::max(g.first, n.rounding);
         g.second.push_back(n.move);
     }
@@ -386,7 +447,7 @@ Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
         }
         if (again.size() != at.size()) {
             const R inf = std::numeric_limits<R>::infinity();
-            return {inf, inf};
+            return {inf, inf, std::vector<R>(at.size(), inf)};
         }
         for (std::size_t r = 0; r < at.size(); ++r)
             for (std::size_t j = 0; j < n; ++j) {
@@ -397,13 +458,16 @@ Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
             }
     }
     Reach reach;
+    reach.openOf.assign(at.size(), 0);
     for (std::size_t r = 0; r < at.size(); ++r)
         for (std::size_t j = 0; j < n; ++j) {
             const R rel = moved[r * n + j], v = at[r][j];
             if (std::fabs(v) * (1 + rel) < R(FLT_TRUE_MIN) / 2) continue;  // a box shows 0 however it moves
             reach.relative = std::max(reach.relative, rel);
-            if (rel > 0) reach.open = std::max(reach.open, v == 0 ? rel : rel * std::fabs(v) / halfUnitOfSeventh(v));
+            if (rel > 0)
+                reach.openOf[r] = std::max(reach.openOf[r], v == 0 ? rel : rel * std::fabs(v) / halfUnitOfSeventh(v));
         }
+    for (R o : reach.openOf) reach.open = std::max(reach.open, o);
     return reach;
 }
 
@@ -417,7 +481,7 @@ struct Expected {
 
 /** Every steady state that shows these inputs' boxes: one where tau is
  *  given, one for each residence time that reaches a given conversion. */
-inline std::vector<Expected> expectedOf(const Meant& m, int mode) {
+inline std::vector<Expected> expectedOf(const Meant& m, int mode, const std::vector<R>* near = nullptr) {
     std::vector<Expected> all;
     if (mode >= 2) {
         Expected e;
@@ -429,7 +493,7 @@ inline std::vector<Expected> expectedOf(const Meant& m, int mode) {
         all.push_back(e);
         return all;
     }
-    for (R tau : tausForConversion(m.in, m.U, m.rest)) {
+    for (R tau : tausForConversion(m.in, m.U, m.rest, near)) {
         Expected e;
         e.tau = tau;
         e.U = m.U;
@@ -506,28 +570,46 @@ inline bool beyondBoxes(const std::vector<R>& values, const std::vector<std::siz
     return false;
 }
 
-/** The closest of the refusals judged right: the smallest move of the
- *  seventh digit (over half its unit) that justified one, and its inputs;
- *  printed with the tally (VELORAN_PROP_TALLY). */
-struct ClosestRefusal {
-    R open = std::numeric_limits<R>::infinity();
-    std::string what;
+/** The closest to the line of the refusals judged right (the smallest move
+ *  of a seventh digit, in half units, that justified one) and of the
+ *  results shown (the largest), with their inputs; printed with the tally
+ *  (VELORAN_PROP_TALLY). */
+struct ClosestToLine {
+    const char* what;
+    bool refusal;
+    R open;
+    std::string inputs;
     R last = 0;  // the move of the refusal judged last
-    ~ClosestRefusal() {
-        if (std::getenv("VELORAN_PROP_TALLY") && !what.empty())
-            std::fprintf(stderr, "closest justified refusal: %.3g half units of the seventh digit: %s\n",
-                         static_cast<double>(open), what.c_str());
+    ClosestToLine(const char* w, bool r) : what(w), refusal(r), open(r ? std::numeric_limits<R>::infinity() : -1) {}
+    ~ClosestToLine() {
+        if (std::getenv("VELORAN_PROP_TALLY") && !inputs.empty())
+            std::fprintf(stderr, "%s: %.3g half units of the seventh digit: %s\n", what, static_cast<double>(open),
+                         inputs.c_str());
     }
-    void judged(const std::string& inputs) {
-        if (last < open) {
-            open = last;
-            what = inputs;
+    void judged(const std::string& in, R moved) {
+        if (refusal ? moved < open : moved > open) {
+            open = moved;
+            inputs = in;
         }
     }
+    void judged(const std::string& in) { judged(in, last); }
 };
-inline ClosestRefusal& closestRefusal() {
-    static ClosestRefusal closest;
+inline ClosestToLine& closestRefusal() {
+    static ClosestToLine closest("closest justified refusal", true);
     return closest;
+}
+inline ClosestToLine& closestShown() {
+    static ClosestToLine closest("closest shown result", false);
+    return closest;
+}
+
+/** "" when a result whose values the typed digits move by `open` half
+ *  units of a seventh digit may be shown. */
+inline std::string shownDecided(R open) {
+    if (open <= kBand) return {};
+    std::ostringstream s;
+    s << "shown although the typed digits move a seventh digit by " << static_cast<double>(open) << " half units; ";
+    return s.str();
 }
 
 /** The refusal of digits the typed numbers do not decide. */
@@ -561,7 +643,7 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
     }
     const Reach r = reach();
     closestRefusal().last = r.open;
-    if (r.open > 1) return {};
+    if (r.open > 1 / kBand) return {};
     std::ostringstream s;
     s << "refused a result that exists (the typed digits move its values by " << static_cast<double>(r.open)
       << " of half a unit of their seventh digit): " << o.said;
@@ -623,10 +705,13 @@ inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& 
     // balances of the model's rate laws
     for (const Expected& e : expected)
         if (!(balanceDefect(m.in, e.out, e.tau) < 1e-13L)) return "the reference misses its own balance";
-    auto reach = [&t] {
-        return digitsReach(t, [&t](const Meant& moved) {
+    // the moved inputs' steady states looked for next to these
+    std::vector<R> taus;
+    for (const Expected& e : expected) taus.push_back(e.tau);
+    auto reach = [&t, &taus] {
+        return digitsReach(t, [&t, &taus](const Meant& moved) {
             std::vector<std::vector<R>> all;
-            for (const Expected& e : expectedOf(moved, t.mode)) all.push_back(valuesOf(e));
+            for (const Expected& e : expectedOf(moved, t.mode, &taus)) all.push_back(valuesOf(e));
             return all;
         });
     };
@@ -643,17 +728,26 @@ inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& 
         return wrong;
     }
     if (expected.empty()) return "a steady state shown where none exists";
+    // the steady state shown: its values to what the typed digits decide
+    // (the Doubles' inputs lie within that of the typed ones) and to as much
+    // again (the arithmetic keeps the shown values closer than the typed
+    // digits decide them)
+    const Reach r = reach();
     std::string why;
-    for (const Expected& e : expected) {
-        const std::string bad = differences(t, shown, e, kTol);
-        if (bad.empty()) return {};
-        why += bad;
+    for (const R tol : {kTol, kTol + 2 * r.relative}) {
+        why.clear();
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const std::string bad = differences(t, shown, expected[i], tol);
+            if (!bad.empty()) {
+                why += bad;
+                continue;
+            }
+            closestShown().judged("tank " + t.describe(), r.openOf[i]);
+            return shownDecided(r.openOf[i]);
+        }
     }
-    const R r = reach().relative;
-    for (const Expected& e : expected)
-        if (differences(t, shown, e, kTol + 4 * r).empty()) return {};
     std::ostringstream s;
-    s << why << " (the typed digits decide the values to " << static_cast<double>(r) << ")";
+    s << why << " (the typed digits decide the values to " << static_cast<double>(r.relative) << ")";
     return s.str();
 }
 
@@ -771,6 +865,10 @@ inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeT
         if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("cascade " + t.describe());
         return wrong;
     }
+    // shown only where the typed numbers decide every digit
+    const R open = reach().open;
+    closestShown().judged("cascade " + t.describe(), open);
+    if (std::string wrong = shownDecided(open); !wrong.empty()) return wrong;
     const std::string bad = differences(t, shown, e, kTol);
     if (bad.empty()) return {};
     // a shown value to what the typed numbers decide, and the Doubles in

@@ -523,8 +523,10 @@ inline bool outletOfConversion(const TankInputs& t, R U, R rest, Conc& c) {
 /** Every residence time tau > 0 at which the tank leaves c(A) = c_in(A) (1 - U),
  *  given as `rest` = 1 - U (and U): empty when none does. One reaction:
  *  tau = extent / rate at the outlet the conversion fixes. Two: the
- *  residence-time course of c(A) searched for each crossing. */
-inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest) {
+ *  residence-time course of c(A) searched for each crossing; with `near`
+ *  (the roots of inputs a little apart) each crossing is first looked for
+ *  close to one of those, the whole course only where one is not found. */
+inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest, const std::vector<R>* near = nullptr) {
     const Conc& in = t.in;
     std::vector<R> roots;
     const R target = in[1] * rest;
@@ -555,6 +557,18 @@ inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest) {
         const TankOutlet o = tankAtTau(t, tau);
         return by == 0 ? in[1] * U - o.reacted : by == 1 ? o.c[1] - target : o.c[2] - leftB;
     };
+    if (near && !near->empty()) {
+        for (const R was : *near) {
+            for (const R d : {1e-9L, 1e-6L, 1e-3L, 0.1L, 0.5L}) {
+                const R lo = was * (1 - d), hi = was * (1 + d), mlo = miss(lo), mhi = miss(hi);
+                if ((mlo < 0) == (mhi < 0)) continue;
+                roots.push_back(detail::bisect([&](R v) { return miss(v); }, lo, hi));
+                break;
+            }
+        }
+        if (roots.size() == near->size()) return roots;
+        roots.clear();
+    }
     // from far below the shortest residence time the boxes can ask for (a
     // conversion of 1E-12 with constants and feeds of 3.4E+38) to far above
     // the longest

@@ -31,12 +31,13 @@ void checkTank(const Typed& t) {
 }
 
 /** A conversion as typed for the inputs of t: anywhere, from 1e-12 up,
- *  within 1e-12 of 1, up to 1e-12 below the equilibrium's or below what B
- *  fed short of A allows, or below 0 (reversible models). */
+ *  within 1e-12 of 1, up to 1e-12 below the equilibrium's (reversible
+ *  models: mostly 1E-6..1E-14) or below what B fed short of A allows, or
+ *  below 0 (reversible models). */
 std::string drawConversion(const Typed& t) {
     return sizeFree([t]() -> std::string {
         const int digits = *rc::gen::element(3, 7, 15);
-        switch (*rc::gen::inRange(0, reversibleModel(t.model) ? 6 : 5)) {
+        switch (*rc::gen::inRange(0, reversibleModel(t.model) ? 8 : 5)) {
         case 0: return typed(*uniform(1e-3, 0.999), digits);
         case 1: return typed(*logUniform(1e-12, 0.5), digits);
         case 2: {
@@ -47,15 +48,18 @@ std::string drawConversion(const Typed& t) {
             const long long m = *rc::gen::inRange<long long>(lowest, std::min<long long>(999999, power(e) - 1) + 1);
             return conversionCloseToOne(m, e);
         }
-        case 3: {
+        case 3: case 6: case 7: {
             // close to the conversion at equilibrium (single-equilibrium models:
-            // the longest residence time's), from either side of 0
+            // the longest residence time's), from either side of 0; with an
+            // equilibrium mostly 1E-6..1E-14 short of it, where the line lies
             const TankInputs in = referenceInputs(t);
             const R Ueq = conversionOf(in, tankAtTau(in, 1e60L));
             // the U box takes no number beyond the Single range: an
             // equilibrium beyond it is approached up to the box's end
             const R reach = std::clamp(Ueq, -R(FLT_MAX), R(FLT_MAX));
-            return typed(static_cast<double>(reach * (1 - *logUniform(1e-12, 0.1))), 15);
+            const bool close = reversibleModel(t.model) && *rc::gen::inRange(0, 4) != 0;
+            return typed(static_cast<double>(reach * (1 - (close ? *logUniform(1e-14, 1e-6) : *logUniform(1e-12, 0.1)))),
+                         close ? 17 : 15);
         }
         case 4: {
             // close to what B fed short of A allows
@@ -63,18 +67,23 @@ std::string drawConversion(const Typed& t) {
             if (!bGoesWithA(t.model) || !(limit < 1)) return typed(*logUniform(1e-12, 0.5), digits);
             return typed(static_cast<double>(limit * (1 - *logUniform(1e-12, 0.1))), 15);
         }
-        default: return typed(-*logUniform(1e-12, 10), digits);
+        case 5: return typed(-*logUniform(1e-12, 10), digits);
+        default: return {};
         }
     });
 }
 
 } // namespace
 
-VELORAN_PROP(TankProperty, ResidenceTimeGivenShowsTheSteadyState, 500, [] { checkTank(drawTyped({2, 3, 4}, false)); });
+VELORAN_PROP(TankProperty, ResidenceTimeGivenShowsTheSteadyState, 500,
+             [] { checkTank(ownDraw(1, [] { return drawTyped({2, 3, 4}, false); })); });
 
 VELORAN_PROP(TankProperty, ConversionGivenShowsTheResidenceTimeThatReachesIt, 500, [] {
-    Typed t = drawTyped({0, 1}, false);
-    t.U = drawConversion(t);
+    const Typed t = ownDraw(2, [] {
+        Typed drawn = drawTyped({0, 1}, false);
+        drawn.U = drawConversion(drawn);
+        return drawn;
+    });
     if (num::val(t.U) == 0) return;
     checkTank(t);
 });
