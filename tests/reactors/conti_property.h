@@ -357,11 +357,13 @@ struct Reach {
 /** The band around the line (a move of half a unit of the seventh digit)
  *  in which a shown value and a refusal are both accepted: from 1 / kBand to
  *  kBand half units. The program and this test measure the same first-order
- *  move of each value, summed over the typed numbers, but each with its own
- *  steady state (Doubles there, long double here) and its own probes; over
- *  the sweeps the two stay within a few percent of each other, save where a
- *  probe meets a response already out of proportion (a target within 1E-14
- *  of an equilibrium, far beyond the line). The band is a few times that. */
+ *  move of each value, summed over the typed numbers, each with its own
+ *  steady state (Doubles there, long double here) and its own probes: within
+ *  a tenth of the line either way the two agreed to 0.2 % over a sweep of
+ *  four times the CI draws, and this test's measure agrees with a closed
+ *  form in quadruple precision to 1E-4 (TankSpread). What the cascade
+ *  carries from stage to stage beyond the typed numbers may add a little to
+ *  the program's measure. The band is a hundred times the disagreement. */
 constexpr R kBand = 1.25L;
 
 /** Each typed number moved within the rounding of the type the program
