@@ -698,6 +698,22 @@ inline bool existsWithinRounding(const Typed& t) {
     return false;
 }
 
+/** How far the typed digits decide the values of the tank's steady states
+ *  for t (`taus`: their residence times, where the moved inputs' are looked
+ *  for first). */
+inline Reach tankReach(const Typed& t, const std::vector<R>& taus) {
+    return digitsReach(t, [&t, &taus](const Meant& moved) {
+        std::vector<std::vector<R>> all;
+        for (const Expected& e : expectedOf(moved, t.mode, &taus)) all.push_back(valuesOf(e));
+        return all;
+    });
+}
+inline Reach tankReach(const Typed& t) {
+    std::vector<R> taus;
+    for (const Expected& e : expectedOf(meantOf(t), t.mode)) taus.push_back(e.tau);
+    return tankReach(t, taus);
+}
+
 /** "" when the tank's run (its result shown, or its refusal) is right for
  *  the typed inputs, else what is wrong. */
 inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& shown) {
@@ -710,13 +726,7 @@ inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& 
     // the moved inputs' steady states looked for next to these
     std::vector<R> taus;
     for (const Expected& e : expected) taus.push_back(e.tau);
-    auto reach = [&t, &taus] {
-        return digitsReach(t, [&t, &taus](const Meant& moved) {
-            std::vector<std::vector<R>> all;
-            for (const Expected& e : expectedOf(moved, t.mode, &taus)) all.push_back(valuesOf(e));
-            return all;
-        });
-    };
+    auto reach = [&t, &taus] { return tankReach(t, taus); };
     if (!o.result) {
         std::vector<std::vector<R>> values;
         for (const Expected& e : expected) values.push_back(valuesOf(e));
@@ -855,12 +865,22 @@ inline std::string differences(const Typed& t, const CascadeTexts& shown, const 
     return bad;
 }
 
+/** The cascade's shown values for the typed numbers m, by the reference. */
+inline std::vector<std::vector<R>> cascadeValues(const Typed& t, const Meant& m) {
+    return {valuesOf(expectedCascade(m, t.mode, t.N))};
+}
+
+/** How far the typed numbers decide the cascade's values: what the program
+ *  carries from stage to stage is its own arithmetic, which must keep the
+ *  digits. */
+inline Reach cascadeReach(const Typed& t) {
+    return digitsReach(t, [&t](const Meant& m) { return cascadeValues(t, m); }, 0);
+}
+
 inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeTexts& shown) {
     const CascadeExpected e = expectedCascade(meantOf(t), t.mode, t.N);
-    auto values = [&t](const Meant& m) { return std::vector<std::vector<R>>{valuesOf(expectedCascade(m, t.mode, t.N))}; };
-    // a refusal by the typed numbers only: what the program carries from
-    // stage to stage is its own arithmetic, which must keep the digits
-    auto reach = [&t, &values] { return digitsReach(t, values, 0); };
+    auto values = [&t](const Meant& m) { return cascadeValues(t, m); };
+    auto reach = [&t] { return cascadeReach(t); };
     if (!o.result) {
         // every stage has its steady state; the computed V, V* or t comes first
         std::string wrong = judgeRefusal(o, true, {valuesOf(e)}, reach, {}, {0});
