@@ -367,21 +367,21 @@ TankRun RunTank(const Workspace& input, plat::Messages& msgs, int mode, double V
     }
     TankRun run = tankEngine(in, msgs, mode);
     if (run.ending != TankRun::Ok) return run;
-    // a quotient (V* = V / tau of a tiny tau) or an outlet no box can show
-    // is refused, naming what caused it, as the input checks are
+    // a result whose seventh digit the typed digits do not decide is
+    // refused, also where it lies beyond what the boxes show (the typed
+    // digits decide that no more than its digits)
+    Quiet quiet;
+    const std::vector<double> shown = shownOf(run, mode);
+    const std::vector<double> reach = RoundingReach(in, typedNumbers(in, mode), shown, [&](const ContiInputs& moved) {
+        const TankRun again = tankEngine(moved, quiet, mode);
+        return again.ending == TankRun::Ok ? std::optional(shownOf(again, mode)) : std::nullopt;
+    });
+    const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
+    run.refusal = inaccurateRefusal(input, mode, run.q, {boxes.computed.begin(), boxes.computed.end()}, shown, reach);
+    // then a quotient (V* = V / tau of a tiny tau) or an outlet no box can
+    // show, naming what caused it, as the input checks are
     const double results[] = {run.c[1], run.c[2], run.c[3], run.c[4], run.c[5], run.ksi[1], run.ksi[2]};
-    run.refusal = ContiRangeLines(input, mode, run.q, results);
-    if (run.refusal.empty()) {
-        // and so is a result whose seventh digit the typed digits do not decide
-        Quiet quiet;
-        const std::vector<double> shown = shownOf(run, mode);
-        const std::vector<double> reach = RoundingReach(in, typedNumbers(in, mode), shown, [&](const ContiInputs& moved) {
-            const TankRun again = tankEngine(moved, quiet, mode);
-            return again.ending == TankRun::Ok ? std::optional(shownOf(again, mode)) : std::nullopt;
-        });
-        const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
-        run.refusal = inaccurateRefusal(input, mode, run.q, {boxes.computed.begin(), boxes.computed.end()}, shown, reach);
-    }
+    if (run.refusal.empty()) run.refusal = ContiRangeLines(input, mode, run.q, results);
     if (!run.refusal.empty()) run.ending = TankRun::Unshown;
     return run;
 }

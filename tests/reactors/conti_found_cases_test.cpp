@@ -75,6 +75,11 @@ const std::vector<Found>& found() {
          {"", "1e-12", "1e+12", "0"}, "-1.01e-12", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
         {"tank, model 17: U 5E-12 short of the equilibrium", false, 17, 0, 0, {"", "1e-12", "1e-12", "0", "1e-12", "0"},
          {"", "1e-12", "1e-12", "0"}, "-0.999999999995", "1e-12", "1e-12", "0", "1.5", Gives::NotExactEnough},
+        {"tank, model 17: the feed 1E-11 short of the equilibrium, U 1E-38: whether a residence time reaches it, and V* "
+         "beyond the boxes, the typed digits do not decide",
+         false, 17, 0, 0, {"", "1e-12", "1.999641e-11", "0", "1.7148288975325871e-37", "0"},
+         {"", "0.00225540484542524", "2.63e+11", "0"}, "1.02002182414e-38", "6.04725509349874e+29", "1e-12", "1e-12", "1.5",
+         Gives::NotExactEnough},
         {"cascade, model 7: c(A,0) = 2 c(B,0), A - 2 B - C of the feed at every stage", true, 7, 2, 4,
          {"", "6.04492e-11", "3.02246e-11", "0", "1e-12", "0"}, {"", "0.211", "0.00152739162500541", "0"}, "0",
          "3.7752576408418e-07", "1e-37", "1e-12", "1.5", Gives::Values},
