@@ -367,9 +367,13 @@ TankRun RunTank(const Workspace& input, plat::Messages& msgs, int mode, double V
     }
     TankRun run = tankEngine(in, msgs, mode);
     if (run.ending != TankRun::Ok) return run;
-    // a result whose seventh digit the typed digits do not decide is
-    // refused, also where it lies beyond what the boxes show (the typed
-    // digits decide that no more than its digits)
+    // a quotient (V* = V / tau of a tiny tau) or an outlet no box can show
+    // is refused, naming what caused it, as the input checks are; and so is
+    // a result whose seventh digit the typed digits do not decide, also
+    // beside the former (the typed digits may decide that no more than its
+    // digits): each reason that holds is named
+    const double results[] = {run.c[1], run.c[2], run.c[3], run.c[4], run.c[5], run.ksi[1], run.ksi[2]};
+    const std::string range = ContiRangeLines(input, mode, run.q, results);
     Quiet quiet;
     const std::vector<double> shown = shownOf(run, mode);
     const std::vector<double> reach = RoundingReach(in, typedNumbers(in, mode), shown, [&](const ContiInputs& moved) {
@@ -377,11 +381,9 @@ TankRun RunTank(const Workspace& input, plat::Messages& msgs, int mode, double V
         return again.ending == TankRun::Ok ? std::optional(shownOf(again, mode)) : std::nullopt;
     });
     const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
-    run.refusal = inaccurateRefusal(input, mode, run.q, {boxes.computed.begin(), boxes.computed.end()}, shown, reach);
-    // then a quotient (V* = V / tau of a tiny tau) or an outlet no box can
-    // show, naming what caused it, as the input checks are
-    const double results[] = {run.c[1], run.c[2], run.c[3], run.c[4], run.c[5], run.ksi[1], run.ksi[2]};
-    if (run.refusal.empty()) run.refusal = ContiRangeLines(input, mode, run.q, results);
+    const std::string open =
+        inaccurateRefusal(input, mode, run.q, {boxes.computed.begin(), boxes.computed.end()}, shown, reach);
+    run.refusal = range.empty() || open.empty() ? range + open : range + kNl + open;
     if (!run.refusal.empty()) run.ending = TankRun::Unshown;
     return run;
 }

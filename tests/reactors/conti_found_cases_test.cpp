@@ -80,6 +80,10 @@ const std::vector<Found>& found() {
          false, 17, 0, 0, {"", "1e-12", "1.999641e-11", "0", "1.7148288975325871e-37", "0"},
          {"", "0.00225540484542524", "2.63e+11", "0"}, "1.02002182414e-38", "6.04725509349874e+29", "1e-12", "1e-12", "1.5",
          Gives::NotExactEnough},
+        {"tank, model 19: U -3.4E-64 of a feed 1E-15 short of the equilibrium: t 4E-46, below the boxes, and the typed "
+         "digits' rounding moves it by as much again",
+         false, 19, 1, 0, {"", "3.4e+38", "1e-12", "0", "5.1793822025414523e+23", "5.1793822025414523e+23"},
+         {"", "7.89e+08", "1e-12", "0"}, "-3.41661313487856e-64", "1e-12", "1e-12", "1e-37", "1.5", Gives::OutOfRange},
         {"cascade, model 7: c(A,0) = 2 c(B,0), A - 2 B - C of the feed at every stage", true, 7, 2, 4,
          {"", "6.04492e-11", "3.02246e-11", "0", "1e-12", "0"}, {"", "0.211", "0.00152739162500541", "0"}, "0",
          "3.7752576408418e-07", "1e-37", "1e-12", "1.5", Gives::Values},

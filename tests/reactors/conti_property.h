@@ -638,10 +638,11 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
             return "refused as not exact enough where the reference finds no steady state: " + o.said;
         return {};
     }
+    // a refusal that names two reasons holds where one of them does
     if (o.said.find("außerhalb des Zahlenbereichs") != std::string::npos) {
         for (const auto& v : values)
             if (beyondBoxes(v, answers)) return {};
-        return "refused as beyond the boxes: " + o.said;
+        if (!saysNotExact(o)) return "refused as beyond the boxes: " + o.said;
     }
     const Reach r = reach();
     closestRefusal().last = r.open;
