@@ -143,6 +143,10 @@ const std::vector<Found>& found() {
         {"cascade, model 17: the feed at equilibrium to its typed digits, a residence time of 2.5E-36 per stage", true, 17,
          2, 4, {"", "1.95e-05", "1e-12", "0", "1.95e-17", "0"}, {"", "0.008657643", "0.008657643", "0"}, "0", "843.3391",
          "3.4e+38", "0.00263", "1.5", Gives::Values},
+        {"cascade, model 12: B fed far above A, P near the equilibrium: the typed digits move a seventh digit by 0.61 "
+         "half units, what the stages carry to the next moves none",
+         true, 12, 2, 3, {"", "7.19e-09", "1.879204e-06", "0", "5.9604685334256769e-08", "0"}, {"", "2.629408e+11", "1e+12", "0"},
+         "0", "7.363914", "5430.905", "1e-12", "1.5", Gives::Values},
     };
     return cases;
 }

@@ -334,10 +334,6 @@ inline bool nearSingleLimit(R v) { return std::fabs(v) >= R(FLT_MAX) * (1 - 1e-6
 struct Meant {
     TankInputs in;
     R U = 0, rest = 0, V = 0, VStrom = 0, tau = 0;
-    /** A cascade stage's inlet (stage 2.., species 1..5) moved by `nudge`:
-     *  the program carries each stage's outlet on as a Double. */
-    int nudgeStage = 0, nudgeSpecies = 0;
-    R nudge = 1;
 };
 
 inline Meant meantOf(const Typed& t) {
@@ -361,9 +357,8 @@ struct Reach {
  *  steady state (Doubles there, long double here) and its own probes: within
  *  a tenth of the line either way the two agreed to 0.2 % over a sweep of
  *  four times the CI draws, and this test's measure agrees with a closed
- *  form in quadruple precision to 1E-4 (TankSpread). What the cascade
- *  carries from stage to stage beyond the typed numbers may add a little to
- *  the program's measure. The band is a hundred times the disagreement. */
+ *  form in quadruple precision to 1E-4 (TankSpread). The band is a hundred
+ *  times the disagreement. */
 constexpr R kBand = 1.25L;
 
 /** Each typed number moved within the rounding of the type the program
@@ -374,15 +369,10 @@ constexpr R kBand = 1.25L;
  *  again a thousand times smaller, where the response is in proportion;
  *  numbers in a ratio of a power of two round alike and move together; the
  *  conversion moves with its rest, by as much as the smaller of the two is
- *  off. `shownOf` gives the values of each steady state of the inputs.
- *  With `stages`, each inlet of the cascade's stages 2.. moves by half the
- *  spacing of the Double in which the program carries it from the stage
- *  before (the move is taken as 2^-53 of it and scaled to that spacing
- *  where the stage reads it). */
+ *  off. `shownOf` gives the values of each steady state of the inputs. */
 template <class Shown>
-Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
+Reach digitsReach(const Typed& t, Shown&& shownOf) {
     constexpr R probes[] = {1e-12L, 1e-15L};
-    constexpr R asDouble = 0x1p-53L;
     const Meant base = meantOf(t);
     const std::vector<std::vector<R>> at = shownOf(base);
     struct Number {
@@ -420,13 +410,6 @@ Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
     }
     std::vector<std::pair<R, std::vector<std::function<void(Meant&, R)>>>> moves;
     for (auto& [mantissa, group] : groups) moves.push_back(group);
-    for (int k = 2; k <= stages; ++k)
-        for (int j = 1; j <= 5; ++j)
-            moves.push_back({asDouble, {[k, j](Meant& m, R f) {
-                                 m.nudgeStage = k;
-                                 m.nudgeSpecies = j;
-                                 m.nudge = f;
-                             }}});
     const std::size_t n = at.empty() ? 0 : at[0].size();
     std::vector<R> moved(n * at.size(), 0);  // each value's move, relative to itself
     auto farMoved = [&at](const std::vector<std::vector<R>>& again) {
@@ -783,6 +766,15 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
     TankInputs in = m.in;
     in.conserved7 = detail::exactSum(m.in.in[1], -2 * m.in.in[2], -m.in.in[3]);  // the feed's, at every stage
     if (bGoesWithA(m.in.model)) in.excessB = detail::exactSum(m.in.in[2], -m.in.in[1], 0);  // likewise
+    // model 7's A - B and model 15's k1 A - k2 C from the feed, each stage's
+    // change added: the inlets, each rounded to a long double, would lose
+    // a difference far below them. Each taken where the changes summed into
+    // it lie below the inlets (its rounding below theirs).
+    R diff7 = detail::exactSum(m.in.in[1], -m.in.in[2], 0), diff7Size = 0;
+    R drive15 = (detail::wideOf(m.in.k[1]) * detail::wideOf(m.in.in[1]) -
+                 detail::wideOf(m.in.k[2]) * detail::wideOf(m.in.in[3])).value(),
+      drive15Size = 0;
+    const R none = std::numeric_limits<R>::quiet_NaN();
     // the overall conversion from what the stages left of A where that is
     // less than half the feed, else from what they took (each stage's own,
     // summed): neither loses the digits of its end. Where the stages took
@@ -794,11 +786,9 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
     const R cA0 = m.in.in[1], cB0 = m.in.in[2];
     R reacted = 0, moved = 0;
     for (int k = 1; k <= N; ++k) {
-        if (m.nudgeStage == k && in.in[m.nudgeSpecies] != 0) {
-            // a move of 2^-53 scaled to half the spacing of the Double at the inlet
-            R& inlet = in.in[m.nudgeSpecies];
-            inlet *= 1 + (m.nudge - 1) * heldAsDouble(inlet) / 0x1p-53L;
-        }
+        if (m.in.model == 7) in.diff7 = diff7Size < std::fabs(in.in[1]) + std::fabs(in.in[2]) ? diff7 : none;
+        if (m.in.model == 15)
+            in.drive15 = drive15Size < m.in.k[1] * std::fabs(in.in[1]) + m.in.k[2] * std::fabs(in.in[3]) ? drive15 : none;
         const TankOutlet o = tankAtTau(in, tau);
         e.stage[static_cast<std::size_t>(k)] = o.c;
         reacted += o.reacted;
@@ -809,6 +799,11 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
         if (bGoesWithA(m.in.model) && cB0 + std::fabs(o.c[2]) < sizeA) U = (cB0 - o.c[2]) / cA0;
         e.U[static_cast<std::size_t>(k)] = U;
         in.in = o.c;
+        diff7 -= o.ksi[2];
+        diff7Size += std::fabs(o.ksi[2]);
+        const R change15 = m.in.k[1] * o.ksi[1] + m.in.k[2] * (o.ksi[1] - o.ksi[2]);
+        drive15 -= change15;
+        drive15Size += std::fabs(m.in.k[1] * o.ksi[1]) + std::fabs(m.in.k[2] * (o.ksi[1] - o.ksi[2]));
     }
     return e;
 }
@@ -875,12 +870,11 @@ inline std::vector<std::vector<R>> cascadeValues(const Typed& t, const Meant& m)
  *  carries from stage to stage is its own arithmetic, which must keep the
  *  digits. */
 inline Reach cascadeReach(const Typed& t) {
-    return digitsReach(t, [&t](const Meant& m) { return cascadeValues(t, m); }, 0);
+    return digitsReach(t, [&t](const Meant& m) { return cascadeValues(t, m); });
 }
 
 inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeTexts& shown) {
     const CascadeExpected e = expectedCascade(meantOf(t), t.mode, t.N);
-    auto values = [&t](const Meant& m) { return cascadeValues(t, m); };
     auto reach = [&t] { return cascadeReach(t); };
     if (!o.result) {
         // every stage has its steady state; the computed V, V* or t comes first
@@ -889,17 +883,15 @@ inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeT
         return wrong;
     }
     // shown only where the typed numbers decide every digit
-    const R open = reach().open;
-    closestShown().judged("cascade " + t.describe(), open);
-    if (std::string wrong = shownDecided(open); !wrong.empty()) return wrong;
-    const std::string bad = differences(t, shown, e, kTol);
+    const Reach r = reach();
+    closestShown().judged("cascade " + t.describe(), r.open);
+    if (std::string wrong = shownDecided(r.open); !wrong.empty()) return wrong;
+    // its values to what the typed digits decide and as much again, as the
+    // tank's: what the program carries from stage to stage keeps its digits
+    const std::string bad = differences(t, shown, e, kTol + 2 * r.relative);
     if (bad.empty()) return {};
-    // a shown value to what the typed numbers decide, and the Doubles in
-    // which the program carries an inlet whose change it cannot take apart
-    const R r = digitsReach(t, values, t.N).relative;
-    if (differences(t, shown, e, kTol + 4 * r).empty()) return {};
     std::ostringstream s;
-    s << bad << " (the typed digits decide the values to " << static_cast<double>(r) << ")";
+    s << bad << " (the typed digits decide the values to " << static_cast<double>(r.relative) << ")";
     return s.str();
 }
 
