@@ -291,7 +291,9 @@ TEST_F(ContiAccuracyTest, TheLineLiesAtHalfAUnitOfTheSeventhDigit) {
             wrong = judgeTank(row.t, o, texts);
         }
         EXPECT_EQ(o.result, row.halfUnits < 1) << o.said;
-        if (!o.result) EXPECT_TRUE(saysNotExact(o)) << o.said;
+        if (!o.result) {
+            EXPECT_TRUE(saysNotExact(o)) << o.said;
+        }
         EXPECT_EQ(wrong, "");
     }
 }
