@@ -270,6 +270,16 @@ TEST_F(ContiAccuracyTest, TheLineLiesAtHalfAUnitOfTheSeventhDigit) {
         {tank("0.75238629945536206"), false, 1.55},
         {cascade("1"), true, 0.47},
         {cascade("0.1"), true, 1.39},
+        // A + B <=> 2 P, B fed far above A and P near the equilibrium: what
+        // the stages carry to the next, a Double and what it misses, moves
+        // no digit; the typed digits alone decide
+        {[] {
+             Typed t = tankCase(12, 2, {"", "7.19e-09", "1.879204e-06", "0", "5.9604685334256769e-08", "0"},
+                                {"", "2.629408e+11", "1e+12", "0"}, "0", "7.363914", "5430.905", "1e-12");
+             t.N = 3;
+             return t;
+         }(),
+         true, 0.61},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.t.describe());
