@@ -105,16 +105,6 @@ struct ContiInputs {
     Workspace ws;
     double V = 0;
     double rest = std::numeric_limits<double>::quiet_NaN();
-    /** A cascade stage's inlet concentration (stage 2.., species 1..5) moved
-     *  by `nudge`: the stage before rounded it to a Double. */
-    int nudgeStage = 0, nudgeSpecies = 0;
-    double nudge = 1;
-    /** The nudge moves only what the inlet holds beyond its Double; else
-     *  it moves the Double and takes as much from that part (the inlet kept,
-     *  only split otherwise). */
-    bool nudgeLow = false;
-    /** The low nudge moves this slot alone, not the one tied to it. */
-    bool nudgeAlone = false;
 };
 
 /** A typed number as a change of the inputs by a factor. */
@@ -184,37 +174,11 @@ std::vector<ContiMove> typedNumbers(const ContiInputs& at, int mode) {
     return moves;
 }
 
-/** The shown values after `move` by the first of kReachProbes that gives a
- *  result (`probe` set to it); none when none does. */
-template <class Run>
-std::optional<std::vector<double>> probedRun(const ContiInputs& base, const TypedMove& move, Run& run, double& probe) {
-    for (double p : kReachProbes) {
-        ContiInputs moved = base;
-        move(moved, 1 + p);
-        probe = p;
-        if (auto again = run(moved)) return again;
-    }
-    return std::nullopt;
-}
-
-/** Every shown value undecided. */
-std::vector<double> allUndecided(const std::vector<double>& shown) {
-    return std::vector<double>(shown.size(), std::numeric_limits<double>::infinity());
-}
-
-/** Whether a value 0 moved to w still shows 0: w lies below half the
- *  least Single, and a move of the inputs down to their rounding, far
- *  smaller than the probe's, keeps it there. */
-bool showsZeroAlike(double v, double w) {
-    return v == 0 && std::fabs(w) < kHalfLeastSingle;
-}
-
 /** Whether the typed digits leave a shown value v open: its reach (relative)
- *  beyond a unit of its seventh digit, twice the half unit that leaves it
- *  open, as a margin for the estimate (whose own arithmetic may add to
- *  it). Below that the numbers that round to the typed Doubles give the
- *  same seven digits, or the two neighbours at a rounding boundary. */
-bool undecided(double v, double reach) { return DigitOpen(v, reach, 2); }
+ *  beyond half a unit of its seventh digit. Within it the numbers that round
+ *  to the typed Doubles give the same seven digits, or the two neighbours
+ *  at a rounding boundary. */
+bool undecided(double v, double reach) { return DigitOpen(v, reach, 1); }
 
 /** The refusal of results the typed digits do not decide to 7 places:
  *  one line for each computed quantity, one naming the feeds for the
@@ -369,20 +333,22 @@ TankRun RunTank(const Workspace& input, plat::Messages& msgs, int mode, double V
     TankRun run = tankEngine(in, msgs, mode);
     if (run.ending != TankRun::Ok) return run;
     // a quotient (V* = V / tau of a tiny tau) or an outlet no box can show
-    // is refused, naming what caused it, as the input checks are
+    // is refused, naming what caused it, as the input checks are; and so is
+    // a result whose seventh digit the typed digits do not decide, also
+    // beside the former (the typed digits may decide that no more than its
+    // digits): each reason that holds is named
     const double results[] = {run.c[1], run.c[2], run.c[3], run.c[4], run.c[5], run.ksi[1], run.ksi[2]};
-    run.refusal = ContiRangeLines(input, mode, run.q, results);
-    if (run.refusal.empty()) {
-        // and so is a result whose seventh digit the typed digits do not decide
-        Quiet quiet;
-        const std::vector<double> shown = shownOf(run, mode);
-        const std::vector<double> reach = RoundingReach(in, typedNumbers(in, mode), shown, [&](const ContiInputs& moved) {
-            const TankRun again = tankEngine(moved, quiet, mode);
-            return again.ending == TankRun::Ok ? std::optional(shownOf(again, mode)) : std::nullopt;
-        });
-        const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
-        run.refusal = inaccurateRefusal(input, mode, run.q, {boxes.computed.begin(), boxes.computed.end()}, shown, reach);
-    }
+    const std::string range = ContiRangeLines(input, mode, run.q, results);
+    Quiet quiet;
+    const std::vector<double> shown = shownOf(run, mode);
+    const std::vector<double> reach = RoundingReach(in, typedNumbers(in, mode), shown, [&](const ContiInputs& moved) {
+        const TankRun again = tankEngine(moved, quiet, mode);
+        return again.ending == TankRun::Ok ? std::optional(shownOf(again, mode)) : std::nullopt;
+    });
+    const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
+    const std::string open =
+        inaccurateRefusal(input, mode, run.q, {boxes.computed.begin(), boxes.computed.end()}, shown, reach);
+    run.refusal = range.empty() || open.empty() ? range + open : range + kNl + open;
     if (!run.refusal.empty()) run.ending = TankRun::Unshown;
     return run;
 }
@@ -413,7 +379,7 @@ namespace {
  *  tReaktor; mode 2 sets it from V and the flow): the outlets into stage, the
  *  overall conversions into U, V or the flow as the mode derives them. */
 CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow, Array2D<double>& stage,
-                         std::vector<double>& U, StageCarry& carry, const ContiInputs* nudged = nullptr) {
+                         std::vector<double>& U, StageCarry& carry) {
     if (mode == 2) w.tReaktor = N * V / flow;
     CascadeRun run;
     stage.redim(N + 1, 5);
@@ -439,20 +405,6 @@ CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow,
     double logLeft = 0, moved = 0;  // moved: what the stages took or gave of A, summed unsigned
     for (int k = 1; k <= N; ++k) {
         int16_t notReachable = 0, error = 0;
-        if (nudged && nudged->nudgeStage == k) {
-            const int j = nudged->nudgeSpecies;
-            if (nudged->nudgeLow) {
-                const double by = w.cKaskade(k, j) * (nudged->nudge - 1);
-                carry.low(k, j) += by;
-                // B - A as the feed has it: the two move as one
-                if (TiedDifference(w.ModelNr) && j <= 2 && !nudged->nudgeAlone) carry.low(k, 3 - j) += by;
-            } else {
-                // the inlet split otherwise: its Double moved, the sum kept
-                const double was = w.cKaskade(k, j);
-                w.cKaskade(k, j) *= nudged->nudge;
-                carry.low(k, j) -= w.cKaskade(k, j) - was;
-            }
-        }
         try {
             CalcCascade(w, static_cast<int16_t>(k), w.ModelNr, static_cast<int16_t>(mode), cA0, U, V, flow, tau, stage,
                         notReachable, error, &carry);
@@ -478,63 +430,6 @@ CascadeRun cascadeStages(Workspace& w, int N, int mode, double& V, double& flow,
         for (int j = 1; j <= 5; ++j) w.cKaskade(k + 1, j) = stage(k, j);
     }
     return run;
-}
-
-/** How far the inlet of slot j of stage k leaves each shown value open,
- *  relative to it, where the cascade carries that inlet as its Double and
- *  `beyond` it (relative to it), to the relative `spread`: the
- *  response to a move of the sum counts at that spread; the response to a
- *  move of its Double alone, the sum kept (what a stage takes from the
- *  Double only, not from the sum), at what the Double misses of the sum,
- *  and that spread. An inlet carried exactly leaves nothing open. */
-template <class Run>
-std::vector<double> carriedReach(const ContiInputs& base, int k, int j, double beyond, double spread,
-                                 const std::vector<double>& shown, Run&& run, bool alone = false) {
-    constexpr double kLowProbe = 0x1p-60;  // within what a low part holds
-    std::vector<double> reach(shown.size(), 0.0);
-    ContiInputs low = base;
-    low.nudgeStage = k;
-    low.nudgeSpecies = j;
-    low.nudgeLow = true;
-    low.nudgeAlone = alone;
-    low.nudge = 1 + kLowProbe;
-    double probe = 0;
-    const TypedMove nudgeWhole = [k, j](ContiInputs& in, double f) {
-        in.nudgeStage = k;
-        in.nudgeSpecies = j;
-        in.nudge = f;
-    };
-    // the Double moved by a few units of its last place, as far as a split
-    // goes: moved further, a stage's outlet formed from the Double alone
-    // leaves the sum, and the stage carries that outlet on as a Double, a
-    // response no split the cascade carries has (A <=> C held at its
-    // equilibrium: the next stage's C off by the probe)
-    constexpr double kSplitProbe = 0x1p-51;
-    std::optional<std::vector<double>> byWhole;
-    {
-        ContiInputs split = base;
-        nudgeWhole(split, 1 + kSplitProbe);
-        probe = kSplitProbe;
-        byWhole = run(split);
-    }
-    if (!byWhole) byWhole = probedRun(base, nudgeWhole, run, probe);
-    if (!byWhole) return allUndecided(shown);
-    const std::optional<std::vector<double>> byLow = run(low);
-    if (!byLow) return allUndecided(shown);
-    const double bySplit = std::fabs(beyond) + spread;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const double v = shown[i];
-        const bool split = (*byWhole)[i] != v && bySplit > 0 && !showsZeroAlike(v, (*byWhole)[i]),
-                   moved = (*byLow)[i] != v && spread > 0 && !showsZeroAlike(v, (*byLow)[i]);
-        if (!split && !moved) continue;
-        if (v == 0) {
-            reach[i] = std::numeric_limits<double>::infinity();
-            continue;
-        }
-        const double rSplit = ((*byWhole)[i] - v) / v / probe, rLow = ((*byLow)[i] - v) / v / kLowProbe;
-        reach[i] = std::fabs(rSplit) * bySplit + std::fabs(rLow) * spread;
-    }
-    return reach;
 }
 
 /** The computed quantities of the mode, then every stage's outlet and
@@ -573,10 +468,8 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
     run.beyond = ContiRangeLines(w, mode, q, results);
     if (run.failed()) return run;
     // A stage whose seventh digit the typed digits do not decide is refused
-    // too, and so is one that what the stages carry from one to the next
-    // does not decide: each inlet is its Double plus what the stages before
-    // changed beyond it, known to the spread of those changes; where a stage
-    // takes only the Double, the Double's rounding counts.
+    // too. What the stages carry from one to the next is carried closer than
+    // the typed digits decide it: it decides nothing.
     ContiInputs typed{ws, VKessel};
     typed.ws.VStrom = VStrom;
     auto rerun = [&](const ContiInputs& moved) {
@@ -585,25 +478,11 @@ CascadeRun RunCascade(Workspace& ws, int N, int mode, double& VKessel, double& V
         Array2D<double> s;
         std::vector<double> u;
         StageCarry c;
-        if (cascadeStages(again, N, mode, v, f, s, u, c, &moved).failed()) return std::optional<std::vector<double>>();
+        if (cascadeStages(again, N, mode, v, f, s, u, c).failed()) return std::optional<std::vector<double>>();
         return std::optional(cascadeShown(N, mode, {u[static_cast<std::size_t>(N)], v, f, again.tReaktor}, s, u));
     };
     const std::vector<double> shown = cascadeShown(N, mode, q, stage, U);
-    std::vector<double> reach = RoundingReach(typed, typedNumbers(typed, mode), shown, rerun);
-    for (int k = 2; k <= N; ++k)
-        for (int j = 1; j <= 5; ++j) {
-            const double in = w.cKaskade(k, j);
-            if (in == 0) continue;
-            // tied A and B: one of them, the one known more closely, moves
-            // both; the other alone by what their difference may be off
-            const double tie = carried.tie[static_cast<std::size_t>(k)];
-            const bool follows = carried.follower[static_cast<std::size_t>(k)] == j && w.cKaskade(k, 3 - j) != 0;
-            if (follows && tie == 0) continue;
-            const std::vector<double> part =
-                carriedReach(typed, k, j, carried.low(k, j) / in, (follows ? tie : carried.spread(k, j)) / std::fabs(in),
-                             shown, rerun, follows);
-            for (std::size_t i = 0; i < reach.size(); ++i) reach[i] += part[i];
-        }
+    const std::vector<double> reach = RoundingReach(typed, typedNumbers(typed, mode), shown, rerun);
     const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
     run.beyond = inaccurateRefusal(w, mode, q, {boxes.computed.begin(), boxes.computed.end()}, shown, reach);
     if (run.failed()) return run;

@@ -28,4 +28,4 @@ void checkCascade(const Typed& t) {
 
 } // namespace
 
-VELORAN_PROP(CascadeProperty, EveryStageShowsItsSteadyState, 400, [] { checkCascade(drawTyped({2, 3, 4}, true)); });
+VELORAN_PROP(CascadeProperty, EveryStageShowsItsSteadyState, 400, [] { checkCascade(ownDraw(3, [] { return drawTyped({2, 3, 4}, true); })); });

@@ -75,6 +75,15 @@ const std::vector<Found>& found() {
          {"", "1e-12", "1e+12", "0"}, "-1.01e-12", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
         {"tank, model 17: U 5E-12 short of the equilibrium", false, 17, 0, 0, {"", "1e-12", "1e-12", "0", "1e-12", "0"},
          {"", "1e-12", "1e-12", "0"}, "-0.999999999995", "1e-12", "1e-12", "0", "1.5", Gives::NotExactEnough},
+        {"tank, model 17: the feed 1E-11 short of the equilibrium, U 1E-38: whether a residence time reaches it, and V* "
+         "beyond the boxes, the typed digits do not decide",
+         false, 17, 0, 0, {"", "1e-12", "1.999641e-11", "0", "1.7148288975325871e-37", "0"},
+         {"", "0.00225540484542524", "2.63e+11", "0"}, "1.02002182414e-38", "6.04725509349874e+29", "1e-12", "1e-12", "1.5",
+         Gives::NotExactEnough},
+        {"tank, model 19: U -3.4E-64 of a feed 1E-15 short of the equilibrium: t 4E-46, below the boxes, and the typed "
+         "digits' rounding moves it by as much again",
+         false, 19, 1, 0, {"", "3.4e+38", "1e-12", "0", "5.1793822025414523e+23", "5.1793822025414523e+23"},
+         {"", "7.89e+08", "1e-12", "0"}, "-3.41661313487856e-64", "1e-12", "1e-12", "1e-37", "1.5", Gives::OutOfRange},
         {"cascade, model 7: c(A,0) = 2 c(B,0), A - 2 B - C of the feed at every stage", true, 7, 2, 4,
          {"", "6.04492e-11", "3.02246e-11", "0", "1e-12", "0"}, {"", "0.211", "0.00152739162500541", "0"}, "0",
          "3.7752576408418e-07", "1e-37", "1e-12", "1.5", Gives::Values},
@@ -134,6 +143,10 @@ const std::vector<Found>& found() {
         {"cascade, model 17: the feed at equilibrium to its typed digits, a residence time of 2.5E-36 per stage", true, 17,
          2, 4, {"", "1.95e-05", "1e-12", "0", "1.95e-17", "0"}, {"", "0.008657643", "0.008657643", "0"}, "0", "843.3391",
          "3.4e+38", "0.00263", "1.5", Gives::Values},
+        {"cascade, model 12: B fed far above A, P near the equilibrium: the typed digits move a seventh digit by 0.61 "
+         "half units, what the stages carry to the next moves none",
+         true, 12, 2, 3, {"", "7.19e-09", "1.879204e-06", "0", "5.9604685334256769e-08", "0"}, {"", "2.629408e+11", "1e+12", "0"},
+         "0", "7.363914", "5430.905", "1e-12", "1.5", Gives::Values},
     };
     return cases;
 }

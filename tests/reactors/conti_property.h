@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,20 @@ inline R meant(const std::string& text) { return testing_support::readNumber<R>(
 template <class Draw>
 auto sizeFree(Draw&& draw) {
     return *rc::gen::resize(rc::kNominalSize, rc::gen::exec(std::forward<Draw>(draw)));
+}
+
+/** A case drawn by `draw` at full size (see sizeFree) from randomness of
+ *  its own: the case's split `salt` times further. Properties that draw
+ *  alike under the run's one seed thus draw cases of their own. */
+template <class Draw>
+auto ownDraw(std::uint64_t salt, Draw&& draw) {
+    using T = std::invoke_result_t<Draw&>;
+    const rc::Gen<T> gen = rc::gen::resize(rc::kNominalSize, rc::gen::exec(std::forward<Draw>(draw)));
+    return *rc::Gen<T>([salt, gen](const rc::Random& random, int size) {
+        rc::Random own = random;
+        for (std::uint64_t i = 0; i < salt; ++i) own.split();
+        return gen(own.split(), size);
+    });
 }
 
 /** A drawn number as typed, with 3, 7 or 15 significant digits. */
@@ -181,6 +196,38 @@ inline rc::Gen<std::string> typedAnywhere(double lo, double hi) {
     return rc::gen::weightedOneOf<std::string>({{4, typedNumber(lo, hi)}, {1, typedNumber(1e-37, 3.4e38)}});
 }
 
+/** A feed 1E-6..1E-14 short of an equilibrium of the model, or past it
+ *  (its products fed at K times its reactants, within that share), or B fed
+ *  as much as A within that share where the two go mole for mole: what
+ *  reacts is then a small difference of large rates, and the typed digits'
+ *  rounding moves it that many times over. Typed to 17 digits. */
+inline void drawCloseToTheEdge(Typed& t) {
+    const R g = R(*testing_support::logUniform(1e-14, 1e-6)) * (*rc::gen::inRange(0, 2) == 0 ? 1 : -1);
+    const auto c = [&t](int s) { return meant(t.feed[s]); };
+    const auto k = [&t](int i) { return meant(t.k[i]); };
+    const auto set = [&t, g](int s, R v) {
+        const R at = v * (1 + g);
+        if (at >= 1e-37L && at <= 3.4e38L) t.feed[s] = typed(static_cast<double>(at), 17);
+    };
+    switch (t.model) {
+    case 8: set(4, k(1) / k(2) * c(1)); break;                          // A <=> P
+    case 15: set(3, k(1) / k(2) * c(1)); break;                         // A <=> C
+    case 17: set(4, k(1) / k(2) * c(1) * c(2)); break;                  // A + B <=> P
+    case 10: case 18: set(3, k(1) / k(2) * c(1) * c(2)); break;         // A + B <=> C
+    case 12: set(4, std::sqrt(k(1) / k(2) * c(1) * c(2))); break;       // A + B <=> 2 P
+    case 19:                                                            // A + B <=> P + Q
+        set(4, std::sqrt(k(1) / k(2) * c(1) * c(2)));
+        t.feed[5] = t.feed[4];
+        break;
+    case 13:                                                            // C <=> P
+        if (c(3) > 0) set(4, k(2) / k(3) * c(3));
+        break;
+    default:
+        if (bGoesWithA(t.model)) set(2, c(1));
+        break;
+    }
+}
+
 /** Feeds and constants of a model as a user types them, with the
  *  coincidences the formulas single out (c(A,0) = c(B,0), c(A,0) = 2 c(B,0),
  *  k1 = k2, k1 = 2 k2, k1 = 4 k2), and feeds up to 1e12 apart. */
@@ -221,6 +268,7 @@ inline void drawFeedsAndConstants(Typed& t) {
     }
     if (constantsOf(m) >= 3) t.k[3] = *typedAnywhere(1e-12, 1e12);
     if (m == 20) t.order = typed(*testing_support::uniform(0.25, 3.0), 3);
+    if (*rc::gen::inRange(0, 3) == 0) drawCloseToTheEdge(t);
 }
 
 /** The model a case draws: any of contiModels(), or the one
@@ -286,10 +334,6 @@ inline bool nearSingleLimit(R v) { return std::fabs(v) >= R(FLT_MAX) * (1 - 1e-6
 struct Meant {
     TankInputs in;
     R U = 0, rest = 0, V = 0, VStrom = 0, tau = 0;
-    /** A cascade stage's inlet (stage 2.., species 1..5) moved by `nudge`:
-     *  the program carries each stage's outlet on as a Double. */
-    int nudgeStage = 0, nudgeSpecies = 0;
-    R nudge = 1;
 };
 
 inline Meant meantOf(const Typed& t) {
@@ -299,11 +343,23 @@ inline Meant meantOf(const Typed& t) {
 /** How far the typed digits decide the shown values: `relative`, the
  *  largest of each value's move relative to itself; `open`, the largest of
  *  each value's move over half a unit of its seventh digit (above 1: the
- *  typed digits leave that digit open). Infinite where a move changes how
- *  many steady states there are. */
+ *  typed digits leave that digit open); `openOf`, that of each steady state
+ *  alone. Infinite where a move changes how many steady states there are. */
 struct Reach {
     R relative = 0, open = 0;
+    std::vector<R> openOf;
 };
+
+/** The band around the line (a move of half a unit of the seventh digit)
+ *  in which a shown value and a refusal are both accepted: from 1 / kBand to
+ *  kBand half units. The program and this test measure the same first-order
+ *  move of each value, summed over the typed numbers, each with its own
+ *  steady state (Doubles there, long double here) and its own probes: within
+ *  a tenth of the line either way the two agreed to 0.2 % over a sweep of
+ *  four times the CI draws, and this test's measure agrees with a closed
+ *  form in quadruple precision to 1E-4 (TankSpread). The band is a hundred
+ *  times the disagreement. */
+constexpr R kBand = 1.25L;
 
 /** Each typed number moved within the rounding of the type the program
  *  holds it in (the windows read every box, rate constants included, into
@@ -313,15 +369,10 @@ struct Reach {
  *  again a thousand times smaller, where the response is in proportion;
  *  numbers in a ratio of a power of two round alike and move together; the
  *  conversion moves with its rest, by as much as the smaller of the two is
- *  off. `shownOf` gives the values of each steady state of the inputs.
- *  With `stages`, each inlet of the cascade's stages 2.. moves by half the
- *  spacing of the Double in which the program carries it from the stage
- *  before (the move is taken as 2^-53 of it and scaled to that spacing
- *  where the stage reads it). */
+ *  off. `shownOf` gives the values of each steady state of the inputs. */
 template <class Shown>
-Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
+Reach digitsReach(const Typed& t, Shown&& shownOf) {
     constexpr R probes[] = {1e-12L, 1e-15L};
-    constexpr R asDouble = 0x1p-53L;
     const Meant base = meantOf(t);
     const std::vector<std::vector<R>> at = shownOf(base);
     struct Number {
@@ -347,23 +398,18 @@ Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
                                m.U += by;
                            }});
     }
-    std::map<R, std::pair<R, std::vector<std::function<void(Meant&, R)>>>> groups;
+    // numbers whose Doubles share a mantissa (one typed twice, c(A,0) =
+    // 2 c(B,0)) are held off alike: they move as one
+    std::map<double, std::pair<R, std::vector<std::function<void(Meant&, R)>>>> groups;
     for (Number& n : numbers) {
         if (n.value == 0) continue;
         int e = 0;
-        auto& g = groups[std::frexp(std::fabs(n.value), &e)];
+        auto& g = groups[std::frexp(std::fabs(static_cast<double>(n.value)), &e)];
         g.first = std::max(g.first, n.rounding);
         g.second.push_back(n.move);
     }
     std::vector<std::pair<R, std::vector<std::function<void(Meant&, R)>>>> moves;
     for (auto& [mantissa, group] : groups) moves.push_back(group);
-    for (int k = 2; k <= stages; ++k)
-        for (int j = 1; j <= 5; ++j)
-            moves.push_back({asDouble, {[k, j](Meant& m, R f) {
-                                 m.nudgeStage = k;
-                                 m.nudgeSpecies = j;
-                                 m.nudge = f;
-                             }}});
     const std::size_t n = at.empty() ? 0 : at[0].size();
     std::vector<R> moved(n * at.size(), 0);  // each value's move, relative to itself
     auto farMoved = [&at](const std::vector<std::vector<R>>& again) {
@@ -386,7 +432,7 @@ Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
         }
         if (again.size() != at.size()) {
             const R inf = std::numeric_limits<R>::infinity();
-            return {inf, inf};
+            return {inf, inf, std::vector<R>(at.size(), inf)};
         }
         for (std::size_t r = 0; r < at.size(); ++r)
             for (std::size_t j = 0; j < n; ++j) {
@@ -397,13 +443,16 @@ Reach digitsReach(const Typed& t, Shown&& shownOf, int stages = 0) {
             }
     }
     Reach reach;
+    reach.openOf.assign(at.size(), 0);
     for (std::size_t r = 0; r < at.size(); ++r)
         for (std::size_t j = 0; j < n; ++j) {
             const R rel = moved[r * n + j], v = at[r][j];
             if (std::fabs(v) * (1 + rel) < R(FLT_TRUE_MIN) / 2) continue;  // a box shows 0 however it moves
             reach.relative = std::max(reach.relative, rel);
-            if (rel > 0) reach.open = std::max(reach.open, v == 0 ? rel : rel * std::fabs(v) / halfUnitOfSeventh(v));
+            if (rel > 0)
+                reach.openOf[r] = std::max(reach.openOf[r], v == 0 ? rel : rel * std::fabs(v) / halfUnitOfSeventh(v));
         }
+    for (R o : reach.openOf) reach.open = std::max(reach.open, o);
     return reach;
 }
 
@@ -417,7 +466,7 @@ struct Expected {
 
 /** Every steady state that shows these inputs' boxes: one where tau is
  *  given, one for each residence time that reaches a given conversion. */
-inline std::vector<Expected> expectedOf(const Meant& m, int mode) {
+inline std::vector<Expected> expectedOf(const Meant& m, int mode, const std::vector<R>* near = nullptr) {
     std::vector<Expected> all;
     if (mode >= 2) {
         Expected e;
@@ -429,7 +478,7 @@ inline std::vector<Expected> expectedOf(const Meant& m, int mode) {
         all.push_back(e);
         return all;
     }
-    for (R tau : tausForConversion(m.in, m.U, m.rest)) {
+    for (R tau : tausForConversion(m.in, m.U, m.rest, near)) {
         Expected e;
         e.tau = tau;
         e.U = m.U;
@@ -506,28 +555,46 @@ inline bool beyondBoxes(const std::vector<R>& values, const std::vector<std::siz
     return false;
 }
 
-/** The closest of the refusals judged right: the smallest move of the
- *  seventh digit (over half its unit) that justified one, and its inputs;
- *  printed with the tally (VELORAN_PROP_TALLY). */
-struct ClosestRefusal {
-    R open = std::numeric_limits<R>::infinity();
-    std::string what;
+/** The closest to the line of the refusals judged right (the smallest move
+ *  of a seventh digit, in half units, that justified one) and of the
+ *  results shown (the largest), with their inputs; printed with the tally
+ *  (VELORAN_PROP_TALLY). */
+struct ClosestToLine {
+    const char* what;
+    bool refusal;
+    R open;
+    std::string inputs;
     R last = 0;  // the move of the refusal judged last
-    ~ClosestRefusal() {
-        if (std::getenv("VELORAN_PROP_TALLY") && !what.empty())
-            std::fprintf(stderr, "closest justified refusal: %.3g half units of the seventh digit: %s\n",
-                         static_cast<double>(open), what.c_str());
+    ClosestToLine(const char* w, bool r) : what(w), refusal(r), open(r ? std::numeric_limits<R>::infinity() : -1) {}
+    ~ClosestToLine() {
+        if (std::getenv("VELORAN_PROP_TALLY") && !inputs.empty())
+            std::fprintf(stderr, "%s: %.3g half units of the seventh digit: %s\n", what, static_cast<double>(open),
+                         inputs.c_str());
     }
-    void judged(const std::string& inputs) {
-        if (last < open) {
-            open = last;
-            what = inputs;
+    void judged(const std::string& in, R moved) {
+        if (refusal ? moved < open : moved > open) {
+            open = moved;
+            inputs = in;
         }
     }
+    void judged(const std::string& in) { judged(in, last); }
 };
-inline ClosestRefusal& closestRefusal() {
-    static ClosestRefusal closest;
+inline ClosestToLine& closestRefusal() {
+    static ClosestToLine closest("closest justified refusal", true);
     return closest;
+}
+inline ClosestToLine& closestShown() {
+    static ClosestToLine closest("closest shown result", false);
+    return closest;
+}
+
+/** "" when a result whose values the typed digits move by `open` half
+ *  units of a seventh digit may be shown. */
+inline std::string shownDecided(R open) {
+    if (open <= kBand) return {};
+    std::ostringstream s;
+    s << "shown although the typed digits move a seventh digit by " << static_cast<double>(open) << " half units; ";
+    return s.str();
 }
 
 /** The refusal of digits the typed numbers do not decide. */
@@ -554,14 +621,15 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
             return "refused as not exact enough where the reference finds no steady state: " + o.said;
         return {};
     }
+    // a refusal that names two reasons holds where one of them does
     if (o.said.find("außerhalb des Zahlenbereichs") != std::string::npos) {
         for (const auto& v : values)
             if (beyondBoxes(v, answers)) return {};
-        return "refused as beyond the boxes: " + o.said;
+        if (!saysNotExact(o)) return "refused as beyond the boxes: " + o.said;
     }
     const Reach r = reach();
     closestRefusal().last = r.open;
-    if (r.open > 1) return {};
+    if (r.open > 1 / kBand) return {};
     std::ostringstream s;
     s << "refused a result that exists (the typed digits move its values by " << static_cast<double>(r.open)
       << " of half a unit of their seventh digit): " << o.said;
@@ -614,6 +682,22 @@ inline bool existsWithinRounding(const Typed& t) {
     return false;
 }
 
+/** How far the typed digits decide the values of the tank's steady states
+ *  for t (`taus`: their residence times, where the moved inputs' are looked
+ *  for first). */
+inline Reach tankReach(const Typed& t, const std::vector<R>& taus) {
+    return digitsReach(t, [&t, &taus](const Meant& moved) {
+        std::vector<std::vector<R>> all;
+        for (const Expected& e : expectedOf(moved, t.mode, &taus)) all.push_back(valuesOf(e));
+        return all;
+    });
+}
+inline Reach tankReach(const Typed& t) {
+    std::vector<R> taus;
+    for (const Expected& e : expectedOf(meantOf(t), t.mode)) taus.push_back(e.tau);
+    return tankReach(t, taus);
+}
+
 /** "" when the tank's run (its result shown, or its refusal) is right for
  *  the typed inputs, else what is wrong. */
 inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& shown) {
@@ -623,13 +707,10 @@ inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& 
     // balances of the model's rate laws
     for (const Expected& e : expected)
         if (!(balanceDefect(m.in, e.out, e.tau) < 1e-13L)) return "the reference misses its own balance";
-    auto reach = [&t] {
-        return digitsReach(t, [&t](const Meant& moved) {
-            std::vector<std::vector<R>> all;
-            for (const Expected& e : expectedOf(moved, t.mode)) all.push_back(valuesOf(e));
-            return all;
-        });
-    };
+    // the moved inputs' steady states looked for next to these
+    std::vector<R> taus;
+    for (const Expected& e : expected) taus.push_back(e.tau);
+    auto reach = [&t, &taus] { return tankReach(t, taus); };
     if (!o.result) {
         std::vector<std::vector<R>> values;
         for (const Expected& e : expected) values.push_back(valuesOf(e));
@@ -643,17 +724,26 @@ inline std::string judgeTank(const Typed& t, const Outcome& o, const TankTexts& 
         return wrong;
     }
     if (expected.empty()) return "a steady state shown where none exists";
+    // the steady state shown: its values to what the typed digits decide
+    // (the Doubles' inputs lie within that of the typed ones) and to as much
+    // again (the arithmetic keeps the shown values closer than the typed
+    // digits decide them)
+    const Reach r = reach();
     std::string why;
-    for (const Expected& e : expected) {
-        const std::string bad = differences(t, shown, e, kTol);
-        if (bad.empty()) return {};
-        why += bad;
+    for (const R tol : {kTol, kTol + 2 * r.relative}) {
+        why.clear();
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const std::string bad = differences(t, shown, expected[i], tol);
+            if (!bad.empty()) {
+                why += bad;
+                continue;
+            }
+            closestShown().judged("tank " + t.describe(), r.openOf[i]);
+            return shownDecided(r.openOf[i]);
+        }
     }
-    const R r = reach().relative;
-    for (const Expected& e : expected)
-        if (differences(t, shown, e, kTol + 4 * r).empty()) return {};
     std::ostringstream s;
-    s << why << " (the typed digits decide the values to " << static_cast<double>(r) << ")";
+    s << why << " (the typed digits decide the values to " << static_cast<double>(r.relative) << ")";
     return s.str();
 }
 
@@ -676,6 +766,15 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
     TankInputs in = m.in;
     in.conserved7 = detail::exactSum(m.in.in[1], -2 * m.in.in[2], -m.in.in[3]);  // the feed's, at every stage
     if (bGoesWithA(m.in.model)) in.excessB = detail::exactSum(m.in.in[2], -m.in.in[1], 0);  // likewise
+    // model 7's A - B and model 15's k1 A - k2 C from the feed, each stage's
+    // change added: the inlets, each rounded to a long double, would lose
+    // a difference far below them. Each taken where the changes summed into
+    // it lie below the inlets (its rounding below theirs).
+    R diff7 = detail::exactSum(m.in.in[1], -m.in.in[2], 0), diff7Size = 0;
+    R drive15 = (detail::wideOf(m.in.k[1]) * detail::wideOf(m.in.in[1]) -
+                 detail::wideOf(m.in.k[2]) * detail::wideOf(m.in.in[3])).value(),
+      drive15Size = 0;
+    const R none = std::numeric_limits<R>::quiet_NaN();
     // the overall conversion from what the stages left of A where that is
     // less than half the feed, else from what they took (each stage's own,
     // summed): neither loses the digits of its end. Where the stages took
@@ -687,11 +786,9 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
     const R cA0 = m.in.in[1], cB0 = m.in.in[2];
     R reacted = 0, moved = 0;
     for (int k = 1; k <= N; ++k) {
-        if (m.nudgeStage == k && in.in[m.nudgeSpecies] != 0) {
-            // a move of 2^-53 scaled to half the spacing of the Double at the inlet
-            R& inlet = in.in[m.nudgeSpecies];
-            inlet *= 1 + (m.nudge - 1) * heldAsDouble(inlet) / 0x1p-53L;
-        }
+        if (m.in.model == 7) in.diff7 = diff7Size < std::fabs(in.in[1]) + std::fabs(in.in[2]) ? diff7 : none;
+        if (m.in.model == 15)
+            in.drive15 = drive15Size < m.in.k[1] * std::fabs(in.in[1]) + m.in.k[2] * std::fabs(in.in[3]) ? drive15 : none;
         const TankOutlet o = tankAtTau(in, tau);
         e.stage[static_cast<std::size_t>(k)] = o.c;
         reacted += o.reacted;
@@ -702,6 +799,11 @@ inline CascadeExpected expectedCascade(const Meant& m, int mode, int N) {
         if (bGoesWithA(m.in.model) && cB0 + std::fabs(o.c[2]) < sizeA) U = (cB0 - o.c[2]) / cA0;
         e.U[static_cast<std::size_t>(k)] = U;
         in.in = o.c;
+        diff7 -= o.ksi[2];
+        diff7Size += std::fabs(o.ksi[2]);
+        const R change15 = m.in.k[1] * o.ksi[1] + m.in.k[2] * (o.ksi[1] - o.ksi[2]);
+        drive15 -= change15;
+        drive15Size += std::fabs(m.in.k[1] * o.ksi[1]) + std::fabs(m.in.k[2] * (o.ksi[1] - o.ksi[2]));
     }
     return e;
 }
@@ -759,26 +861,37 @@ inline std::string differences(const Typed& t, const CascadeTexts& shown, const 
     return bad;
 }
 
+/** The cascade's shown values for the typed numbers m, by the reference. */
+inline std::vector<std::vector<R>> cascadeValues(const Typed& t, const Meant& m) {
+    return {valuesOf(expectedCascade(m, t.mode, t.N))};
+}
+
+/** How far the typed numbers decide the cascade's values: what the program
+ *  carries from stage to stage is its own arithmetic, which must keep the
+ *  digits. */
+inline Reach cascadeReach(const Typed& t) {
+    return digitsReach(t, [&t](const Meant& m) { return cascadeValues(t, m); });
+}
+
 inline std::string judgeCascade(const Typed& t, const Outcome& o, const CascadeTexts& shown) {
     const CascadeExpected e = expectedCascade(meantOf(t), t.mode, t.N);
-    auto values = [&t](const Meant& m) { return std::vector<std::vector<R>>{valuesOf(expectedCascade(m, t.mode, t.N))}; };
-    // a refusal by the typed numbers only: what the program carries from
-    // stage to stage is its own arithmetic, which must keep the digits
-    auto reach = [&t, &values] { return digitsReach(t, values, 0); };
+    auto reach = [&t] { return cascadeReach(t); };
     if (!o.result) {
         // every stage has its steady state; the computed V, V* or t comes first
         std::string wrong = judgeRefusal(o, true, {valuesOf(e)}, reach, {}, {0});
         if (wrong.empty() && saysNotExact(o)) closestRefusal().judged("cascade " + t.describe());
         return wrong;
     }
-    const std::string bad = differences(t, shown, e, kTol);
+    // shown only where the typed numbers decide every digit
+    const Reach r = reach();
+    closestShown().judged("cascade " + t.describe(), r.open);
+    if (std::string wrong = shownDecided(r.open); !wrong.empty()) return wrong;
+    // its values to what the typed digits decide and as much again, as the
+    // tank's: what the program carries from stage to stage keeps its digits
+    const std::string bad = differences(t, shown, e, kTol + 2 * r.relative);
     if (bad.empty()) return {};
-    // a shown value to what the typed numbers decide, and the Doubles in
-    // which the program carries an inlet whose change it cannot take apart
-    const R r = digitsReach(t, values, t.N).relative;
-    if (differences(t, shown, e, kTol + 4 * r).empty()) return {};
     std::ostringstream s;
-    s << bad << " (the typed digits decide the values to " << static_cast<double>(r) << ")";
+    s << bad << " (the typed digits decide the values to " << static_cast<double>(r.relative) << ")";
     return s.str();
 }
 

@@ -40,6 +40,12 @@ struct TankInputs {
     /** c(B) - c(A) where B goes with A, mole for mole, in every reaction:
      *  in a cascade stage the feed's (NaN: the inlet's). */
     R excessB = std::numeric_limits<R>::quiet_NaN();
+    /** Model 7's A - B, which A + C => P changes: in a cascade stage the
+     *  feed's less what the stages before took by it (NaN: the inlet's). */
+    R diff7 = std::numeric_limits<R>::quiet_NaN();
+    /** Model 15's k1 A - k2 C, what drives A <=> C from the inlet: in a
+     *  cascade stage the feed's plus the stages' changes (NaN: the inlet's). */
+    R drive15 = std::numeric_limits<R>::quiet_NaN();
 };
 
 struct TankOutlet {
@@ -316,6 +322,7 @@ struct Model7 {
     Conc in;
     R t1, t2;  // tau k1, tau k2
     R K;       // A - 2 B - C
+    R AB;      // A - B
     void outlet(R a, R& b, R& c) const {
         b = in[2] / (1 + t1 * a);
         c = (in[3] + t1 * a * b) / (1 + t2 * a);
@@ -329,10 +336,10 @@ struct Model7 {
         const WideR x1 = wideOf(t1) * A * b;
         const WideR c = (wideOf(in[3]) + x1) / (one + wideOf(t2) * A);
         const WideR x2 = wideOf(t2) * A * c;
-        const R AB = in[1] - in[2], all = K;
+        const R all = K;
         const WideR forms[] = {
             wideOf(in[1]) - A - x1 - x2,
-            wideOf(in[1]) - wideOf(in[2]) - A + b - x2,
+            wideOf(AB) - A + b - x2,
             wideOf(all) - A + b + b + c,
         };
         const R sizes[] = {(2 * a >= in[1] ? in[1] - a : in[1] + a) + x1.hi + x2.hi, std::fabs(AB) + a + b.hi + x2.hi,
@@ -452,14 +459,16 @@ inline TankOutlet tankAtTau(const TankInputs& t, R tau) {
         o.c[3] = (in[3] * (1 + a) + a * in[1]) / det;
         // what reacted, a (1 + c) c_in(A) - b c_in(C), with the difference
         // that nearly vanishes near the equilibrium of A <=> C taken first
-        o.ksi[1] = o.reacted = (a * c * in[1] + tau * (k[1] * in[1] - k[2] * in[3])) / det;
+        const R drive = std::isnan(t.drive15) ? k[1] * in[1] - k[2] * in[3] : t.drive15;
+        o.ksi[1] = o.reacted = (a * c * in[1] + tau * drive) / det;
         o.ksi[2] = c * o.c[3];
         o.c[4] = in[4] + o.ksi[2];
         return o;
     }
     case 7: {
         const R K = std::isnan(t.conserved7) ? detail::exactSum(in[1], -2 * in[2], -in[3]) : t.conserved7;
-        const detail::Model7 m{in, tau * k[1], tau * k[2], K};
+        const R AB = std::isnan(t.diff7) ? in[1] - in[2] : t.diff7;
+        const detail::Model7 m{in, tau * k[1], tau * k[2], K, AB};
         const R a = detail::bisect([&](R v) { return -m.remainder(v); }, 0, in[1]);
         R b, c;
         m.outlet(a, b, c);
@@ -523,8 +532,10 @@ inline bool outletOfConversion(const TankInputs& t, R U, R rest, Conc& c) {
 /** Every residence time tau > 0 at which the tank leaves c(A) = c_in(A) (1 - U),
  *  given as `rest` = 1 - U (and U): empty when none does. One reaction:
  *  tau = extent / rate at the outlet the conversion fixes. Two: the
- *  residence-time course of c(A) searched for each crossing. */
-inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest) {
+ *  residence-time course of c(A) searched for each crossing; with `near`
+ *  (the roots of inputs a little apart) each crossing is first looked for
+ *  close to one of those, the whole course only where one is not found. */
+inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest, const std::vector<R>* near = nullptr) {
     const Conc& in = t.in;
     std::vector<R> roots;
     const R target = in[1] * rest;
@@ -555,6 +566,18 @@ inline std::vector<R> tausForConversion(const TankInputs& t, R U, R rest) {
         const TankOutlet o = tankAtTau(t, tau);
         return by == 0 ? in[1] * U - o.reacted : by == 1 ? o.c[1] - target : o.c[2] - leftB;
     };
+    if (near && !near->empty()) {
+        for (const R was : *near) {
+            for (const R d : {1e-9L, 1e-6L, 1e-3L, 0.1L, 0.5L}) {
+                const R lo = was * (1 - d), hi = was * (1 + d), mlo = miss(lo), mhi = miss(hi);
+                if ((mlo < 0) == (mhi < 0)) continue;
+                roots.push_back(detail::bisect([&](R v) { return miss(v); }, lo, hi));
+                break;
+            }
+        }
+        if (roots.size() == near->size()) return roots;
+        roots.clear();
+    }
     // from far below the shortest residence time the boxes can ask for (a
     // conversion of 1E-12 with constants and feeds of 3.4E+38) to far above
     // the longest

@@ -243,6 +243,71 @@ TEST_F(ContiAccuracyTest, DigitsTheTypedNumbersDoNotDecideAreRefused) {
     EXPECT_EQ(judgeTank(farther, o, texts), "");
 }
 
+// The line lies at half a unit of the seventh digit: A <=> P with the
+// conversion asked for, or the feed, a little short of the equilibrium, so
+// that the rounding of the typed numbers' Doubles moves a shown value by a
+// little less or a little more than that. Below the line every value is
+// shown, above it the run is refused, in the tank and in the cascade alike.
+TEST_F(ContiAccuracyTest, TheLineLiesAtHalfAUnitOfTheSeventhDigit) {
+    struct Row {
+        Typed t;
+        bool cascade;
+        double halfUnits;  // the largest move of a seventh digit by the test's own steady state
+    };
+    // U(eq) = (K c(A,0) - c(P,0)) / ((1 + K) c(A,0)) = 0.752386300..., K = 2.5 / 0.75
+    auto tank = [](const char* U) {
+        return tankCase(8, 0, {"", "1.37", "0", "0", "0.1", "0"}, {"", "2.5", "0.75", "0"}, U, "1.2", "0", "0");
+    };
+    // c(P,0) 3E-09 short of K c(A,0): a tiny extent in each of three tanks
+    auto cascade = [](const char* tau) {
+        Typed t = tankCase(8, 3, {"", "1.37", "0", "0", "4.5666666529666671", "0"}, {"", "2.5", "0.75", "0"}, "0", "1.2",
+                           "0", tau);
+        t.N = 3;
+        return t;
+    };
+    const Row rows[] = {
+        {tank("0.75238629930488488"), false, 0.79},
+        {tank("0.75238629945536206"), false, 1.55},
+        {cascade("1"), true, 0.47},
+        {cascade("0.1"), true, 1.39},
+        // A + B <=> 2 P, B fed far above A and P near the equilibrium: what
+        // the stages carry to the next, a Double and what it misses, moves
+        // no digit; the typed digits alone decide
+        {[] {
+             Typed t = tankCase(12, 2, {"", "7.19e-09", "1.879204e-06", "0", "5.9604685334256769e-08", "0"},
+                                {"", "2.629408e+11", "1e+12", "0"}, "0", "7.363914", "5430.905", "1e-12");
+             t.N = 3;
+             return t;
+         }(),
+         true, 0.61},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.t.describe());
+        const R open = row.cascade ? cascadeReach(row.t).open : tankReach(row.t).open;
+        EXPECT_NEAR(static_cast<double>(open), row.halfUnits, 0.01);
+        Outcome o;
+        std::string wrong;
+        if (row.cascade) {
+            frmKaskade* w = openCascade();
+            ASSERT_NE(w, nullptr);
+            CascadeTexts texts;
+            o = runCascade(w, row.t, texts);
+            wrong = judgeCascade(row.t, o, texts);
+        } else {
+            frmRKconti* w = openTank();
+            ASSERT_NE(w, nullptr);
+            TankTexts texts;
+            o = runTank(w, row.t, texts);
+            wrong = judgeTank(row.t, o, texts);
+        }
+        EXPECT_EQ(o.result, row.halfUnits < 1) << o.said;
+        if (!o.result) {
+            EXPECT_TRUE(saysNotExact(o)) << o.said;
+        }
+        EXPECT_EQ(wrong, "");
+    }
+}
+
 // A feed an earlier model's run left stays in its box, hidden, when a model
 // without that species is chosen; it is no input of the chosen model, so the
 // refusals that name the feeds name only the chosen model's.
