@@ -2554,34 +2554,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         }
         if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
     }
-    // The run with parameter j held at `value` inside its bounds, the others
-    // from `from`: q where it ended, and its S; none where it failed or
-    // went no lower than the start.
-    const auto heldAt = [&](const FitVector& from, int j, double value, FitVector& q) -> std::optional<double> {
-        if (!(value > settings.lower[j] && value < settings.upper[j])) return std::nullopt;
-        FitSettings held = settings;
-        held.fixed[j] = 1;
-        FitVector seq{};
-        q = from;
-        q[j] = value;
-        int16_t fehlerq = 0;
-        QuietMessages quiet;
-        const FitRun part = fitFrom(n, q, seq, fehlerq, problem, held, quiet);
-        spent += part.evaluations + part.searchEvaluations;
-        if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS)) return std::nullopt;
-        return part.endS;
-    };
-    // Parameter j held at `value`, the others go where the data lead them
-    // with it; from there all of them go on to the minimum of that basin, a
-    // result where it lies lower than `ceiling`. (the held run counts only
-    // where its S ends below `heldBelow`)
-    const auto heldThenFree = [&](int j, double value, double ceiling,
-                                  double heldBelow = std::numeric_limits<double>::infinity()) {
-        FitVector q;
-        const std::optional<double> heldS = heldAt(start, j, value, q);
-        if (!heldS || !(*heldS < heldBelow)) return false;
-        return fittedFrom(q, false, ceiling) || fittedFrom(q, true, ceiling);
-    };
     // No result anywhere, but a run went lower than the first, and where S
     // is lowest the data do not tell the parameters apart (a sum of two rate
     // constants alone, say, or their ratio where the reaction ran to its end
@@ -2624,36 +2596,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         const bool goesOn = moved && shortOfS < fromS && spent - valleyFrom < kValleyEvaluations;
         if (leg + 1 >= kValleyRuns && !goesOn) break;
     }
-    // Each parameter `ended` took beyond a factor `beyond` of the start
-    // (with logOnly those on a log scale alone) held a factor √10 on the
-    // start's side of it, the others follow the valley's floor there; where
-    // that comes lower than `heldBelow`, all of them go on from there to the
-    // minimum, a result below `ceiling`.
-    const auto heldOnTheStartsSide = [&](const FitVector& ended, double beyond, bool logOnly, double ceiling,
-                                         double heldBelow) {
-        for (int j = 1; j <= n; ++j) {
-            if (settings.fixed[j] != 0 || (logOnly && !settings.logScale[j]) || !(start[j] > 0)) continue;
-            const double ranOff = ended[j] / start[j];
-            if (ranOff > beyond && heldThenFree(j, start[j] / std::sqrt(10.0), ceiling, heldBelow)) return true;
-            if (ranOff < 1 / beyond && heldThenFree(j, start[j] * std::sqrt(10.0), ceiling, heldBelow)) return true;
-        }
-        return false;
-    };
-    // A run that went lowest where the data do not tell the parameters apart
-    // took the parameters down a valley along which S stays flat (A => P of
-    // order n below 1 on P, used up before a point: S keeps that point's
-    // deviation from c(A,0) whatever the order), while the minimum lies on
-    // the start's side, past the valley's edge, where A outlasts that point:
-    // along the floor S falls to it from beyond the start only, and is flat
-    // on the run's side. Each parameter the run moved, held a factor √10
-    // from its start on the side away from where the run took it, the
-    // others go where the data lead them with it, higher there than that
-    // valley's floor, and from there all of them go on to the minimum: a
-    // result where it lies below that floor.
-    const auto fromTheStartsSide = [&]() {
-        return undetermined && heldOnTheStartsSide(undetermined->p, 1, false, undetermined->run.endS,
-                                                   std::numeric_limits<double>::infinity());
-    };
     // Where the model values did not depend on the parameters at the start,
     // from the edge nearest to it at which they begin to: the rate constants
     // lowered together (a slower reaction) or raised, then each parameter
@@ -2679,7 +2621,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         }
         return run;
     };
-    if (!neverMovedAtStart) return fromTheStartsSide() ? run : handBackWithItsReason();
+    if (!neverMovedAtStart) return handBackWithItsReason();
     std::vector<FitVector> directions;
     for (const double sign : {-1.0, 1.0}) {
         FitVector together{};
@@ -2701,7 +2643,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
         if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return run;
     }
-    return fromTheStartsSide() ? run : handBackWithItsReason();
+    return handBackWithItsReason();
 }
 
 std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,

@@ -271,10 +271,7 @@ struct FitRun {
  *  first run did not move, from the edge nearest to the start, within a
  *  factor 10, at which the model values begin to depend on the parameters
  *  (a narrow basin beside a flat S, which the set of starts may step over;
- *  a result there counts where it is no higher than the start), and from
- *  each parameter held a factor √10 on the start's side of where the
- *  lowest run the data do not determine took it, the others following,
- *  then all of them free. Where none
+ *  a result there counts where it is no higher than the start). Where none
  *  ends as Fitted, but a run went below
  *  the start, no higher than where the first run ended however that failed
  *  (below it in the seventh digit where a parameter of it ended at a bound),
