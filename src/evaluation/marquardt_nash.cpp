@@ -61,7 +61,6 @@ constexpr double kSeventhDigit = 1e-7;   // a unit of the seventh digit, relativ
 constexpr double kSameFloor = 1e-2;      // a search back at a descent's floor: within this part of the descent's rise
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
-constexpr int kCrossSteps = 8;           // grid steps per decade of the full grid of two parameters
 constexpr int kValleyRuns = 3;           // runs that go on from where one stopped short, lowest first
 constexpr int kValleyEvaluations = 20000; // evaluations of the runs beyond them, each lowering S
 constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
@@ -80,7 +79,7 @@ constexpr double kCrawlSpeedUp = 4.0;    // and its fall over the last half of t
 constexpr int kGridReach = 32;           // units of the last shown digits within which the model of S looks for lower shown values
 constexpr std::size_t kGridCandidates = 3; // the nearest of those it puts below, and as many of the lowest, tried by S itself
 constexpr int kStartsPerBox = 64;        // points of the low-discrepancy set in each box of starts
-constexpr std::size_t kStartsFitted = 4; // the lowest of them in S, each the start of a fit
+constexpr std::size_t kStartsFitted = 8; // the lowest of them in S, each the start of a fit
 
 /** Whether steps crawl: S at each Jacobian in turn; they crawl where over
  *  the last kCrawlJacobians S fell by less than kCrawlFall, and its fall
@@ -2344,76 +2343,6 @@ std::optional<double> fallsToAFloorTogether(int n, FitVector& p, double S, FitPr
     return floor;
 }
 
-/** The lowest S of a grid within a factor 10 of `start`: each fitted
- *  parameter in turn over its grid (the others at their best so far), then
- *  all of them scaled together (where every model value has reached its end,
- *  the constants' ratios still tell, and only together do they bring back
- *  the course), twice over; `start` itself when none is lower. Where the
- *  model values do not depend on the parameters at the start (every
- *  exponential underflowed), they do somewhere within that factor. */
-FitVector lowestNear(int n, const FitVector& start, FitProblem& problem, const FitSettings& settings, double& bestS) {
-    FitVector best = start;
-    bestS = sumOfSquaresOrInf(problem, best);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int j = 0; j <= n; ++j) { // j = 0: all together
-            if (j > 0 && settings.fixed[j] != 0) continue;
-            const FitVector centre = best;
-            for (int i = -kNearSteps; i <= kNearSteps; ++i) {
-                if (i == 0) continue;
-                const double f = std::pow(10.0, static_cast<double>(i) / kNearSteps);
-                FitVector q = centre;
-                for (int l = 1; l <= n; ++l)
-                    if (settings.fixed[l] == 0 && (l == j || j == 0))
-                        q[l] = std::clamp((j == 0 ? centre[l] : start[l]) * f, settings.lower[l], settings.upper[l]);
-                if (q == centre) continue;
-                const double S = sumOfSquaresOrInf(problem, q);
-                if (S < bestS) {
-                    bestS = S;
-                    best = q;
-                }
-            }
-        }
-    }
-    return best;
-}
-
-/** The lowest S of the full grid of the fitted parameters within a factor
- *  10 of `start` (kCrossSteps a decade for two of them, half as many for
- *  three), where it lies below `ceiling`. Where S has two valleys, each run
- *  may go down the one that holds no minimum; the grid has a point in the
- *  other. */
-std::optional<FitVector> lowestOfGrid(int n, const FitVector& start, double ceiling, FitProblem& problem,
-                                      const FitSettings& settings, int& spent) {
-    std::vector<int> free;
-    for (int j = 1; j <= n; ++j)
-        if (settings.fixed[j] == 0) free.push_back(j);
-    if (free.size() < 2) return std::nullopt;
-    const int steps = free.size() == 2 ? kCrossSteps : kCrossSteps / 2;
-    std::optional<FitVector> best;
-    double bestS = ceiling;
-    std::vector<int> at(free.size(), -steps); // the grid's indices, counted through like a meter
-    for (bool more = true; more;) {
-        FitVector q = start;
-        for (std::size_t a = 0; a < free.size(); ++a) {
-            const int j = free[a];
-            q[j] = std::clamp(start[j] * std::pow(10.0, static_cast<double>(at[a]) / steps), settings.lower[j],
-                              settings.upper[j]);
-        }
-        const double S = sumOfSquaresOrInf(problem, q);
-        ++spent;
-        if (S < bestS) {
-            bestS = S;
-            best = q;
-        }
-        more = false;
-        for (std::size_t a = 0; a < at.size() && !more; ++a) {
-            if (++at[a] <= steps) more = true;
-            else at[a] = -steps;
-        }
-    }
-    return best;
-}
-
 /** Where the model values do not depend on the parameters at `start`, S
  *  stays the same at every point near it (each course has run to its end
  *  before the first measured point): the nearest point within a factor 10,
@@ -2582,7 +2511,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // search over the neighbourhoods of the start and of where the run
     // ended, of the values the data suggest, and over the whole range; the
     // lowest result is the fit's.
-    const auto fittedFromTheLowestStarts = [&]() {
+    const auto fittedFromTheLowestStarts = [&](double ceiling) {
         std::vector<FitVector> centres{start};
         if (p != start) centres.push_back(p);
         if (const std::optional<FitVector> scaled = problem.dataScaledStart(n, start)) centres.push_back(*scaled);
@@ -2593,7 +2522,8 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             QuietMessages quiet;
             FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
             spent += again.evaluations + again.searchEvaluations;
-            if (again.outcome == FitOutcome::Fitted && again.endS < run.startS && (!best || again.endS < best->run.endS))
+            if (again.outcome == FitOutcome::Fitted && again.endS < run.startS &&
+                !(again.endS > ceiling * (1 + kSeventhDigit)) && (!best || again.endS < best->run.endS))
                 best = Undetermined{q, seq, fehlerq, again};
         }
         if (!best) return false;
@@ -2601,32 +2531,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         take(best->p, best->se, best->fehler, best->run);
         return true;
     };
-    if ((neverMovedAtStart || run.outcome == FitOutcome::AtBound) && fittedFromTheLowestStarts()) return run;
+    const bool stoodLower = run.outcome == FitOutcome::StoppedShort || run.outcome == FitOutcome::NoStdErrors;
+    if (fittedFromTheLowestStarts(stoodLower ? run.endS : std::numeric_limits<double>::infinity())) return run;
     // The iteration's first steps are unscaled: from constants far below
     // their minimum one step can take a small constant to its lower bound,
     // where its column of the Jacobian vanishes and the fit stays. Steps that
     // move rate constants by their logarithms come near a bound only
     // gradually, and go on to the minimum from the start itself.
     if (fittedFrom(start, true)) return run;
-    // Else from the lowest point of a grid near where the iteration stopped,
-    // then near the start.
-    const FitVector reached = p;
-    for (const FitVector* from : {&reached, &start}) {
-        if (from == &reached && !(run.endS < run.startS)) continue;
-        FitVector near = *from;
-        for (int j = 1; j <= n; ++j) near[j] = std::clamp(near[j], settings.lower[j], settings.upper[j]);
-        double nearS = 0.0;
-        near = lowestNear(n, near, problem, settings, nearS);
-        spent += 4 * kNearSteps * (n + 1) + 1;
-        if (!(nearS < run.startS)) continue;
-        // Where the fit stopped lower than that (on a bound, say, where the
-        // model no longer depends on a parameter: a first step took an
-        // activation energy there from far above, where every rate constant
-        // underflowed), the fit from the grid may still find the minimum:
-        // its result counts where it ends no higher than the fit stopped.
-        const double ceiling = nearS < run.endS ? std::numeric_limits<double>::infinity() : run.endS;
-        if (fittedFrom(near, false, ceiling) || fittedFrom(near, true, ceiling)) return run;
-    }
     // Last, from a slower reaction: where the rate constants of the start
     // are too large, the model values of the later points reach their end
     // (the reaction complete) on the way down, and S stays flat where the
@@ -2642,34 +2554,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         }
         if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
     }
-    // The run with parameter j held at `value` inside its bounds, the others
-    // from `from`: q where it ended, and its S; none where it failed or
-    // went no lower than the start.
-    const auto heldAt = [&](const FitVector& from, int j, double value, FitVector& q) -> std::optional<double> {
-        if (!(value > settings.lower[j] && value < settings.upper[j])) return std::nullopt;
-        FitSettings held = settings;
-        held.fixed[j] = 1;
-        FitVector seq{};
-        q = from;
-        q[j] = value;
-        int16_t fehlerq = 0;
-        QuietMessages quiet;
-        const FitRun part = fitFrom(n, q, seq, fehlerq, problem, held, quiet);
-        spent += part.evaluations + part.searchEvaluations;
-        if (part.outcome == FitOutcome::RunError || !(part.endS < run.startS)) return std::nullopt;
-        return part.endS;
-    };
-    // Parameter j held at `value`, the others go where the data lead them
-    // with it; from there all of them go on to the minimum of that basin, a
-    // result where it lies lower than `ceiling`. (the held run counts only
-    // where its S ends below `heldBelow`)
-    const auto heldThenFree = [&](int j, double value, double ceiling,
-                                  double heldBelow = std::numeric_limits<double>::infinity()) {
-        FitVector q;
-        const std::optional<double> heldS = heldAt(start, j, value, q);
-        if (!heldS || !(*heldS < heldBelow)) return false;
-        return fittedFrom(q, false, ceiling) || fittedFrom(q, true, ceiling);
-    };
     // No result anywhere, but a run went lower than the first, and where S
     // is lowest the data do not tell the parameters apart (a sum of two rate
     // constants alone, say, or their ratio where the reaction ran to its end
@@ -2712,66 +2596,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         const bool goesOn = moved && shortOfS < fromS && spent - valleyFrom < kValleyEvaluations;
         if (leg + 1 >= kValleyRuns && !goesOn) break;
     }
-    // Two valleys (A => C => P on A and C: one where k1 and k2 come close,
-    // one where k1 runs off and A is gone at once): every run went down the
-    // one without a minimum. From the lowest point of a full grid near the
-    // start, where it lies below where the first run stopped.
-    if (run.outcome != FitOutcome::NotMoved) {
-        const std::optional<FitVector> cross = lowestOfGrid(n, start, run.endS, problem, settings, spent);
-        if (cross && fittedFrom(*cross, false, run.endS)) return run;
-    }
-    // A rate constant the first run took beyond a factor 10 of its start,
-    // where a reaction runs so fast that only an equilibrium's ratio tells
-    // (A + B <=> C settled before the first point): S falls along that
-    // valley from a ridge between it and the minimum, which lies on the
-    // start's side. Held a factor √10 on that side of its start, the others
-    // follow the valley's floor there; where that comes lower than where the
-    // runs stopped, all of them go on from there to the minimum.
-    // (of the parameters `ended` took beyond a factor `beyond` of their
-    // start; with logOnly those on a log scale alone)
-    const auto heldOnTheStartsSide = [&](const FitVector& ended, double beyond, bool logOnly, double ceiling,
-                                         double heldBelow) {
-        for (int j = 1; j <= n; ++j) {
-            if (settings.fixed[j] != 0 || (logOnly && !settings.logScale[j]) || !(start[j] > 0)) continue;
-            const double ranOff = ended[j] / start[j];
-            if (ranOff > beyond && heldThenFree(j, start[j] / std::sqrt(10.0), ceiling, heldBelow)) return true;
-            if (ranOff < 1 / beyond && heldThenFree(j, start[j] * std::sqrt(10.0), ceiling, heldBelow)) return true;
-        }
-        return false;
-    };
-    if (run.outcome != FitOutcome::NotMoved) {
-        double ceiling = run.endS;
-        if (undetermined) ceiling = std::min(ceiling, undetermined->run.endS);
-        if (heldOnTheStartsSide(reached, 10, true, ceiling, ceiling)) return run;
-    }
-    // A run that ended at a bound may have gone down a basin of its own,
-    // beside a lower one across a ridge within a factor 10 of the start
-    // (A + B => C <=> P on P alone: the two steps can trade their speeds, and
-    // where the first is the slower, S is least with the way back from P at
-    // its bound). Each parameter held in turn a factor √10, then 10, either
-    // side of its start, the others go where the data lead them with it;
-    // where that comes lower than where the runs stopped, all of them go on
-    // from there.
-    if (run.outcome == FitOutcome::AtBound)
-        for (const double factor : {std::sqrt(10.0), 10.0})
-            for (int j = 1; j <= n; ++j)
-                for (const double towards : {factor, 1 / factor})
-                    if (settings.fixed[j] == 0 && heldThenFree(j, start[j] * towards, run.endS, run.endS)) return run;
-    // A run that went lowest where the data do not tell the parameters apart
-    // took the parameters down a valley along which S stays flat (A => P of
-    // order n below 1 on P, used up before a point: S keeps that point's
-    // deviation from c(A,0) whatever the order), while the minimum lies on
-    // the start's side, past the valley's edge, where A outlasts that point:
-    // along the floor S falls to it from beyond the start only, and is flat
-    // on the run's side. Each parameter the run moved, held a factor √10
-    // from its start on the side away from where the run took it, the
-    // others go where the data lead them with it, higher there than that
-    // valley's floor, and from there all of them go on to the minimum: a
-    // result where it lies below that floor.
-    const auto fromTheStartsSide = [&]() {
-        return undetermined && heldOnTheStartsSide(undetermined->p, 1, false, undetermined->run.endS,
-                                                   std::numeric_limits<double>::infinity());
-    };
     // Where the model values did not depend on the parameters at the start,
     // from the edge nearest to it at which they begin to: the rate constants
     // lowered together (a slower reaction) or raised, then each parameter
@@ -2797,7 +2621,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         }
         return run;
     };
-    if (!neverMovedAtStart) return fromTheStartsSide() ? run : handBackWithItsReason();
+    if (!neverMovedAtStart) return handBackWithItsReason();
     std::vector<FitVector> directions;
     for (const double sign : {-1.0, 1.0}) {
         FitVector together{};
@@ -2819,7 +2643,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
         if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return run;
     }
-    return fromTheStartsSide() ? run : handBackWithItsReason();
+    return handBackWithItsReason();
 }
 
 std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,

@@ -256,29 +256,23 @@ struct FitRun {
  *  fehler = -1 if a limit had ended the iteration, else 0.
  *  p is the lowest point found; a parameter that ends at a bound makes the
  *  outcome AtBound.
- *  A fit that does not end as Fitted is run again without messages. Where
- *  the first run did not move because the model values do not depend on
- *  the parameters at the start (every course ran to its end before the
- *  first point), or it ended at a bound, it is run from the lowest starts
- *  (in S) of a low-discrepancy set in the boxes a factor 10 around the
- *  start, around where the first run ended and around the values the data
- *  suggest (FitProblem::dataScaledStart), and over the whole range of the
- *  parameters; the lowest result is the fit's.
- *  Else the first run that ends as Fitted is the result: from the start with the search alone
- *  (its steps move rate constants by their logarithms, so a constant the
- *  data hardly fix does not land on its bound in one step), then from the
- *  lowest point of a grid within a factor 10 of where it stopped and of the
- *  start (below the start, though maybe above where it stopped: a result
- *  from there counts where it is no higher than that), last from the start
- *  with its rate constants a factor √10 lower
- *  (a slower reaction, whose later points do not run to their end on the
- *  way), and where the first run did not move, from the edge nearest to the
- *  start, within a factor 10, at which the model values begin to depend on
- *  the parameters (a narrow basin beside a flat S, which the set of starts
- *  may step over; a result there counts where it is no higher than the
- *  start); where a run ended at a bound or took a parameter beyond a factor
- *  10 of its start, from where the others go with each parameter held on
- *  the start's side. Where none ends as Fitted, but a run went below
+ *  A fit that does not end as Fitted is run again without messages: from
+ *  the lowest starts (in S) of a low-discrepancy set in the boxes a factor
+ *  10 around the start, around where the first run ended and around the
+ *  values the data suggest (FitProblem::dataScaledStart), and over the
+ *  whole range of the parameters; the lowest result is the fit's (where the
+ *  first run stopped short or ended undetermined, only one no higher than
+ *  where it stood). Else the first run that ends as Fitted is the result:
+ *  from the start with the search alone (its steps move rate constants by
+ *  their logarithms, so a constant the data hardly fix does not land on
+ *  its bound in one step), from the start with its rate constants a
+ *  factor √10 lower (a slower reaction, whose later points do not run to
+ *  their end on the way), on from where runs stopped short, and where the
+ *  first run did not move, from the edge nearest to the start, within a
+ *  factor 10, at which the model values begin to depend on the parameters
+ *  (a narrow basin beside a flat S, which the set of starts may step over;
+ *  a result there counts where it is no higher than the start). Where none
+ *  ends as Fitted, but a run went below
  *  the start, no higher than where the first run ended however that failed
  *  (below it in the seventh digit where a parameter of it ended at a bound),
  *  and the data do not determine the parameters there, that run's
