@@ -60,24 +60,52 @@ using State = std::array<T, 5>;
 /** The Taylor coefficients of the state y at the current point. */
 template <class T>
 void coefficients(const Scheme& s, const std::array<T, 4>& k, const State<T>& y, Series<T>& a) {
-    for (int q = 1; q <= s.size; ++q) a[static_cast<std::size_t>(q)][0] = y[static_cast<std::size_t>(q)];
-    for (int n = 0; n < kOrder; ++n) {
+    // each reaction's rate goes to the slots it changes, added or taken
+    // away (its stoichiometric numbers are 1 or -1): the same sums as the
+    // products with every number, without those with 0
+    struct Rate {
+        std::size_t i = 1, j = 0, count = 0;
+        T k = 0;
+        std::array<std::size_t, 4> slot{};
+        std::array<bool, 4> up{};
+    };
+    std::array<Rate, 3> rates{};
+    const auto count = static_cast<std::size_t>(s.count);
+    for (std::size_t r = 0; r < count; ++r) {
+        const Reaction& x = s.reactions[r];
+        Rate& rate = rates[r];
+        rate.i = static_cast<std::size_t>(x.i);
+        rate.j = static_cast<std::size_t>(x.j);
+        rate.k = k[static_cast<std::size_t>(x.k)];
+        for (int q = 1; q <= s.size; ++q) {
+            const int nu = x.nu[static_cast<std::size_t>(q)];
+            if (nu == 0) continue;
+            rate.slot[rate.count] = static_cast<std::size_t>(q);
+            rate.up[rate.count++] = nu > 0;
+        }
+    }
+    const auto size = static_cast<std::size_t>(s.size);
+    for (std::size_t q = 1; q <= size; ++q) a[q][0] = y[q];
+    for (std::size_t n = 0; n < kOrder; ++n) {
         State<T> next{};
-        for (int r = 0; r < s.count; ++r) {
-            const Reaction& x = s.reactions[static_cast<std::size_t>(r)];
-            const auto& ai = a[static_cast<std::size_t>(x.i)];
+        for (std::size_t r = 0; r < count; ++r) {
+            const Rate& x = rates[r];
+            const auto& ai = a[x.i];
             T v = 0;
             if (x.j == 0) {
-                v = ai[static_cast<std::size_t>(n)];
+                v = ai[n];
             } else {
-                const auto& aj = a[static_cast<std::size_t>(x.j)];
-                for (int m = 0; m <= n; ++m) v += ai[static_cast<std::size_t>(m)] * aj[static_cast<std::size_t>(n - m)];
+                const auto& aj = a[x.j];
+                for (std::size_t m = 0; m <= n; ++m) v += ai[m] * aj[n - m];
             }
-            v *= k[static_cast<std::size_t>(x.k)];
-            for (int q = 1; q <= s.size; ++q) next[static_cast<std::size_t>(q)] += x.nu[static_cast<std::size_t>(q)] * v;
+            v *= x.k;
+            for (std::size_t c = 0; c < x.count; ++c) {
+                if (x.up[c]) next[x.slot[c]] += v;
+                else next[x.slot[c]] -= v;
+            }
         }
-        for (int q = 1; q <= s.size; ++q)
-            a[static_cast<std::size_t>(q)][static_cast<std::size_t>(n + 1)] = next[static_cast<std::size_t>(q)] / (n + 1);
+        const auto order = static_cast<T>(static_cast<int>(n) + 1);
+        for (std::size_t q = 1; q <= size; ++q) a[q][n + 1] = next[q] / order;
     }
 }
 
