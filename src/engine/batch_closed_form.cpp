@@ -416,8 +416,20 @@ bool firstOrderChanges(double A0, double k, double moved, std::span<const double
     const long double step = static_cast<long double>(moved) - k; // the two constants' difference, exact
     const std::size_t n = std::min(times.size(), change.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const double t = times[i];
-        const double d = A0 * std::exp(-k * t) * std::expm1(static_cast<double>(-step * t));
+        const double t = times[i], kt = k * t;
+        const double d = [&] {
+            // e^-kt leaves the normal doubles after k·t = 708, where the
+            // change may still be one: there in long double
+            if (!(kt <= 700))
+                return static_cast<double>(A0 * std::exp(-static_cast<long double>(k) * t) * std::expm1(-step * t));
+            // the roundings of the exponents, which the exponentials would
+            // carry over as many times as the exponents are large: e^-lost = 1 - lost
+            const double lost = std::fma(k, t, -kt);
+            const long double by = -step * t;
+            const auto x = static_cast<double>(by);
+            const double em = std::expm1(x);
+            return A0 * std::exp(-kt) * (1 - lost) * (em + (1 + em) * static_cast<double>(by - x));
+        }();
         if (!std::isfinite(d)) return false;
         change[i][1] = d;
         change[i][4] = -d;
