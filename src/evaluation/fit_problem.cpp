@@ -47,18 +47,25 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
     if (ws.MMDiagramm != 0) return false;
     for (std::size_t i = 0; i < n; ++i)
         if (!(times[i] >= 0)) return false;
-    // the course goes forward: the times in ascending order, the states back to their points
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&times](std::size_t a, std::size_t b) { return times[a] < times[b]; });
-    std::vector<double> sorted(n);
-    for (std::size_t i = 0; i < n; ++i) sorted[i] = times[order[i]];
+    // the course goes forward: the times in ascending order (as measured
+    // points mostly come), the states back to their points
+    const auto first = times.first(n);
+    std::vector<std::size_t> order;
+    std::vector<double> sorted;
+    if (!std::is_sorted(first.begin(), first.end())) {
+        order.resize(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&times](std::size_t a, std::size_t b) { return times[a] < times[b]; });
+        sorted.resize(n);
+        for (std::size_t i = 0; i < n; ++i) sorted[i] = times[order[i]];
+    }
     std::vector<PackedState> y(n);
-    FitCourseAt(ws, sorted, y);
+    FitCourseAt(ws, order.empty() ? first : std::span<const double>(sorted), y);
     const auto slots = PackedSlots(model);
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t k = 0; k < slots.size(); ++k) c[order[i]][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
-        err[order[i]] = 0;
+        const std::size_t at = order.empty() ? i : order[i];
+        for (std::size_t k = 0; k < slots.size(); ++k) c[at][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
+        err[at] = 0;
     }
     return true;
 }
