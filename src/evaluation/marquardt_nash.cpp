@@ -291,12 +291,18 @@ std::array<T, 3> extremeEigenvector(T (&M)[3][3], int k, bool largest) {
 class LongFactor {
 public:
     explicit LongFactor(int k = 0) : k_(k) {}
-    void add(const std::array<long double, 3>& row) {
-        std::array<long double, 3> x = row;
+    /** A row of the Jacobian: its entries are doubles, below 2^1024, and
+     *  the factor's below the columns' lengths, √m·2^1024, their squares
+     *  below m·2^2048, far inside the long double's range (2^16384); the
+     *  least square, of 2^-1074, is 2^-2148, far above its least normal
+     *  number (2^-16382). The root of the sum of two squares needs no
+     *  scaling, and holds to a unit of the last place as hypot does. */
+    void add(const std::array<double, 3>& row) {
+        std::array<long double, 3> x{row[0], row[1], row[2]};
         for (int a = 0; a < k_; ++a) {
             const auto ua = static_cast<std::size_t>(a);
             if (x[ua] == 0) continue;
-            const long double r = std::hypot(R_[a][a], x[ua]);
+            const long double r = std::sqrt(R_[a][a] * R_[a][a] + x[ua] * x[ua]);
             const long double c = R_[a][a] / r, s = x[ua] / r;
             for (int b = a; b < k_; ++b) {
                 const auto ub = static_cast<std::size_t>(b);
@@ -640,9 +646,9 @@ public:
         return false;
     }
 
-    /** The entries of D of the columns idx (the free fitted ones), in long double. */
-    static std::array<long double, 3> freeColumns(const std::array<int, 3>& idx, const FitVector& D) {
-        std::array<long double, 3> x{};
+    /** The entries of D of the columns idx (the free fitted ones). */
+    static std::array<double, 3> freeColumns(const std::array<int, 3>& idx, const FitVector& D) {
+        std::array<double, 3> x{};
         for (std::size_t a = 0; a < 3; ++a) x[a] = idx[a] > 0 ? D[idx[a]] : 0.0;
         return x;
     }
