@@ -499,22 +499,23 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
 }
 
 int KineticFitProblem::valueRows(int n, const std::vector<SpeciesArray>& values, const ColumnChanges& change,
-                                 const FitVector& h, const std::vector<int16_t>* failed, const RowSink& row) const {
-    int observations = 0;
+                                 const FitVector& h, const std::vector<int16_t>* failed, const RowSink& row) {
+    base_.clear();
+    rows_.clear();
     for (int i = 1; i <= pointCount(); ++i) {
         const auto ii = static_cast<std::size_t>(i);
         const MessPunkt& pt = ws_.ExpData[ii];
         if (pt.exclude != 0 || (failed && (*failed)[ii] != 0)) continue;
         for (int s = 1; s <= 5; ++s) {
             if (!species_[s]) continue;
-            FitVector D{};
+            FitVector& D = rows_.emplace_back();
             for (int j = 1; j <= n; ++j)
                 D[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
-            row(fin(values[ii][s] - pt.c[s]), D);
-            ++observations;
+            base_.push_back(fin(values[ii][s] - pt.c[s]));
         }
     }
-    return observations;
+    row(std::span<const double>(base_), std::span<const FitVector>(rows_));
+    return static_cast<int>(base_.size());
 }
 
 int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perValue) {
