@@ -1008,9 +1008,9 @@ private:
      *  came in long double holds its columns to their rounding, not the
      *  values' (changeRounding). */
     bool aboveIntegrationError(const FitVector& at, const FitVector& inverse) const {
-        double bound = 0.0; // the error summed in squares over the points
+        double bound = 0.0; // the error summed in squares over the points (of exact values none)
         const int m = problem_.pointCount();
-        for (int i = 1; i <= m; ++i) {
+        for (int i = 1; i <= m && problem_.integrated(); ++i) {
             const double e = problem_.integrationError(i);
             bound += e * e;
         }
@@ -1027,7 +1027,11 @@ private:
      *  changeRounding), summed in squares over the points. */
     double changeRounding() const {
         double sum = 0.0;
-        for (int i = 1; i <= problem_.pointCount(); ++i) sum += problem_.changeRounding(i) * problem_.changeRounding(i);
+        const int m = problem_.pointCount();
+        for (int i = 1; i <= m; ++i) {
+            const double r = problem_.changeRounding(i);
+            sum += r * r;
+        }
         return sum;
     }
 
