@@ -8,12 +8,15 @@ it in scipy), model 7 by odeint.
 
 Each case offers the ordinary set-ups: Levenberg-Marquardt at its default
 tolerances, at tolerances at the rounding of a double, started once more
-from where it stopped, and followed by Nelder and Mead's simplex (which needs
-no derivative at a kink of the objective), once or restarted from where it
-stopped until S holds. compare.py takes the fastest that
-reaches our S, or the one with the least S when none does (and says so).
-OBJECTIVES gives S of a peer's answer; NESTED the cases whose every set-up
-does the work of the one before it and more.
+from where it stopped; where several species are summed (the objective has
+kinks, at which Levenberg-Marquardt stalls), Nelder and Mead's simplex,
+which needs no derivative at a kink, from where Levenberg-Marquardt stopped
+or from the smooth least-squares fit of every measured value by itself (a
+start nearer the minimum, so the simplex needs fewer steps), once or
+restarted from where it stopped until S holds. compare.py takes the fastest
+that reaches our S, or the one with the least S when none does (and says
+so). OBJECTIVES gives S of a peer's answer; NESTED the cases whose every
+set-up does the work of the one before it and more.
 
     python3 fit.py   prints each peer's set-ups, parameters and S
 """
@@ -143,10 +146,12 @@ def kinked_case(name, model, t, c, species, start):
     def residuals(k):
         return np.abs(model(k, t)[:, cols] - data).sum(axis=1)
 
+    def every_value(k):
+        return (model(k, t)[:, cols] - data).ravel()
+
     def objective(k):
         return float((residuals(k) ** 2).sum())
     OBJECTIVES[name] = objective
-    NESTED.add(name)
 
     def lm():
         return least_squares(residuals, start, method="lm").x
@@ -161,13 +166,10 @@ def kinked_case(name, model, t, c, species, start):
         return minimize(objective, x, method="Nelder-Mead",
                         options={"xatol": 1e-10, "fatol": 1e-20, "maxfev": 4000}).x
 
-    def lm_nelder_mead():
-        return nelder_mead(lm_tight())
-
-    def lm_nelder_mead_restarted():
+    def restarted(x):
         # the simplex started again from where it stopped until S holds:
         # on a kinked objective a simplex stalls short of the minimum
-        x = nelder_mead(lm_tight())
+        x = nelder_mead(x)
         s = objective(x)
         for _ in range(10):
             x = nelder_mead(x)
@@ -175,10 +177,16 @@ def kinked_case(name, model, t, c, species, start):
             if s >= last * (1 - 1e-12):
                 break
         return x
+
+    def smooth_start():
+        return least_squares(every_value, start, method="lm").x
+
     return {"least_squares LM": lm, "least_squares LM tight": lm_tight,
             "least_squares LM tight, restarted": lm_restarted,
-            "LM tight + Nelder-Mead": lm_nelder_mead,
-            "LM tight + Nelder-Mead restarted": lm_nelder_mead_restarted}
+            "LM of every value + Nelder-Mead": lambda: nelder_mead(smooth_start()),
+            "LM tight + Nelder-Mead": lambda: nelder_mead(lm_tight()),
+            "LM of every value + Nelder-Mead restarted": lambda: restarted(smooth_start()),
+            "LM tight + Nelder-Mead restarted": lambda: restarted(lm_tight())}
 
 
 PEERS = {

@@ -407,11 +407,42 @@ private:
     std::optional<BasicMassActionBalance<long double>> balance_;
 };
 
+/** A => P of the first order, k going to `moved`: A changes by
+ *  A0 e^-kt (e^-(moved - k)t - 1), P by as much the other way. The change
+ *  comes as one product, not the difference of two values, so it keeps its
+ *  own digits to a few units of its last place, far below the rounding of
+ *  the values it changes. */
+bool firstOrderChanges(double A0, double k, double moved, std::span<const double> times, std::span<SpeciesArray> change) {
+    const long double step = static_cast<long double>(moved) - k; // the two constants' difference, exact
+    const std::size_t n = std::min(times.size(), change.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = times[i], kt = k * t;
+        const double d = [&] {
+            // e^-kt leaves the normal doubles after k·t = 708, where the
+            // change may still be one: there in long double
+            if (!(kt <= 700))
+                return static_cast<double>(A0 * std::exp(-static_cast<long double>(k) * t) * std::expm1(-step * t));
+            // the roundings of the exponents, which the exponentials would
+            // carry over as many times as the exponents are large: e^-lost = 1 - lost
+            const double lost = std::fma(k, t, -kt);
+            const long double by = -step * t;
+            const auto x = static_cast<double>(by);
+            const double em = std::expm1(x);
+            return A0 * std::exp(-kt) * (1 - lost) * (em + (1 + em) * static_cast<double>(by - x));
+        }();
+        if (!std::isfinite(d)) return false;
+        change[i][1] = d;
+        change[i][4] = -d;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ClosedFormChanges(int model, const SpeciesArray& c0, const RateConstArray& k, const RateConstArray& moved,
                        std::span<const double> times, std::span<SpeciesArray> change) {
     if (!IsClosedFormModel(model)) return false;
+    if (model == 2) return firstOrderChanges(c0[1], k[1], moved[1], times, change);
     const LongForm from(model, c0, k), to(model, c0, moved);
     if (!from.Valid() || !to.Valid()) return false;
     const std::size_t n = std::min(times.size(), change.size());

@@ -60,24 +60,52 @@ using State = std::array<T, 5>;
 /** The Taylor coefficients of the state y at the current point. */
 template <class T>
 void coefficients(const Scheme& s, const std::array<T, 4>& k, const State<T>& y, Series<T>& a) {
-    for (int q = 1; q <= s.size; ++q) a[static_cast<std::size_t>(q)][0] = y[static_cast<std::size_t>(q)];
-    for (int n = 0; n < kOrder; ++n) {
+    // each reaction's rate goes to the slots it changes, added or taken
+    // away (its stoichiometric numbers are 1 or -1): the same sums as the
+    // products with every number, without those with 0
+    struct Rate {
+        std::size_t i = 1, j = 0, count = 0;
+        T k = 0;
+        std::array<std::size_t, 4> slot{};
+        std::array<bool, 4> up{};
+    };
+    std::array<Rate, 3> rates{};
+    const auto count = static_cast<std::size_t>(s.count);
+    for (std::size_t r = 0; r < count; ++r) {
+        const Reaction& x = s.reactions[r];
+        Rate& rate = rates[r];
+        rate.i = static_cast<std::size_t>(x.i);
+        rate.j = static_cast<std::size_t>(x.j);
+        rate.k = k[static_cast<std::size_t>(x.k)];
+        for (int q = 1; q <= s.size; ++q) {
+            const int nu = x.nu[static_cast<std::size_t>(q)];
+            if (nu == 0) continue;
+            rate.slot[rate.count] = static_cast<std::size_t>(q);
+            rate.up[rate.count++] = nu > 0;
+        }
+    }
+    const auto size = static_cast<std::size_t>(s.size);
+    for (std::size_t q = 1; q <= size; ++q) a[q][0] = y[q];
+    for (std::size_t n = 0; n < kOrder; ++n) {
         State<T> next{};
-        for (int r = 0; r < s.count; ++r) {
-            const Reaction& x = s.reactions[static_cast<std::size_t>(r)];
-            const auto& ai = a[static_cast<std::size_t>(x.i)];
+        for (std::size_t r = 0; r < count; ++r) {
+            const Rate& x = rates[r];
+            const auto& ai = a[x.i];
             T v = 0;
             if (x.j == 0) {
-                v = ai[static_cast<std::size_t>(n)];
+                v = ai[n];
             } else {
-                const auto& aj = a[static_cast<std::size_t>(x.j)];
-                for (int m = 0; m <= n; ++m) v += ai[static_cast<std::size_t>(m)] * aj[static_cast<std::size_t>(n - m)];
+                const auto& aj = a[x.j];
+                for (std::size_t m = 0; m <= n; ++m) v += ai[m] * aj[n - m];
             }
-            v *= k[static_cast<std::size_t>(x.k)];
-            for (int q = 1; q <= s.size; ++q) next[static_cast<std::size_t>(q)] += x.nu[static_cast<std::size_t>(q)] * v;
+            v *= x.k;
+            for (std::size_t c = 0; c < x.count; ++c) {
+                if (x.up[c]) next[x.slot[c]] += v;
+                else next[x.slot[c]] -= v;
+            }
         }
-        for (int q = 1; q <= s.size; ++q)
-            a[static_cast<std::size_t>(q)][static_cast<std::size_t>(n + 1)] = next[static_cast<std::size_t>(q)] / (n + 1);
+        const auto order = static_cast<T>(static_cast<int>(n) + 1);
+        for (std::size_t q = 1; q <= size; ++q) a[q][n + 1] = next[q] / order;
     }
 }
 
@@ -94,12 +122,39 @@ double stepSize(const Scheme& s, const Series<T>& a, double total) {
     return h;
 }
 
+/** The series of a step, summed at `tau` from its start into v (the slots
+ *  1..size); false where a value leaves the double range. Every slot by
+ *  Horner's scheme, the slots side by side: each sum is a chain of
+ *  dependent operations, and four at once keep the processor busy. */
+template <class T>
+bool sumSeries(const Scheme& s, const Series<T>& a, double tau, State<T>& v) {
+    // in four variables, not an array, so that they stay in registers
+    T x1 = a[1][kOrder], x2 = a[2][kOrder], x3 = a[3][kOrder], x4 = a[4][kOrder];
+    for (std::size_t m = kOrder; m-- > 0;) {
+        x1 = x1 * tau + a[1][m];
+        x2 = x2 * tau + a[2][m];
+        x3 = x3 * tau + a[3][m];
+        x4 = x4 * tau + a[4][m];
+    }
+    const State<T> x{0, x1, x2, x3, x4};
+    for (int q = 1; q <= s.size; ++q) {
+        const auto u = static_cast<std::size_t>(q);
+        if (!std::isfinite(static_cast<double>(x[u]))) return false;
+        v[u] = x[u];
+    }
+    return true;
+}
+
 /** The course of ws.ModelNr from ws.c0 with the constants k at `times` by
  *  the series in T: its steps as the series reaches, written to `chosen`
- *  where given, or the steps `taken` gives. */
+ *  where given, or the steps `taken` gives. `dense`: a step goes on past
+ *  the measured times within it, whose values its series gives, so that
+ *  the steps do not depend on how many points there are (only the last one
+ *  ends, at the last time); else each measured time ends a step. */
 template <class T>
 bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<const double> times, std::span<State<T>> out,
-                  int maxSteps, std::vector<double>* chosen = nullptr, const std::vector<double>* given = nullptr) {
+                  int maxSteps, std::vector<double>* chosen = nullptr, const std::vector<double>* given = nullptr,
+                  bool dense = true) {
     const Scheme s = schemeOf(ws.ModelNr);
     if (s.size == 0) return false;
     const auto slots = PackedSlots(ws.ModelNr);
@@ -113,32 +168,33 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
     double t = 0;
     int taken = 0;
     const std::size_t n = std::min(times.size(), out.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        while (t < times[i]) {
-            if (++taken > maxSteps) return false;
-            coefficients(s, k, y, a);
-            double h = 0;
-            if (given != nullptr) {
-                if (static_cast<std::size_t>(taken) > given->size()) return false;
-                h = (*given)[static_cast<std::size_t>(taken - 1)];
-            } else {
-                h = stepSize(s, a, total);
-                // a step per fast lifetime over the whole course: stiff, and known at once
-                if (!(h > 0) || (times[n - 1] - t) / h > maxSteps) return false;
-            }
-            const bool last = times[i] - t <= h;
-            if (last) h = times[i] - t;
-            if (chosen != nullptr) chosen->push_back(h);
-            for (int q = 1; q <= s.size; ++q) {
-                const auto& c = a[static_cast<std::size_t>(q)];
-                T v = c[kOrder];
-                for (int m = kOrder - 1; m >= 0; --m) v = v * h + c[static_cast<std::size_t>(m)];
-                if (!std::isfinite(static_cast<double>(v))) return false;
-                y[static_cast<std::size_t>(q)] = v;
-            }
-            t = last ? times[i] : t + h;
+    std::size_t i = 0;
+    while (i < n) {
+        if (!(t < times[i])) { // at the start of the step
+            out[i++] = y;
+            continue;
         }
-        out[i] = y;
+        if (++taken > maxSteps) return false;
+        coefficients(s, k, y, a);
+        double h = 0;
+        if (given != nullptr) {
+            if (static_cast<std::size_t>(taken) > given->size()) return false;
+            h = (*given)[static_cast<std::size_t>(taken - 1)];
+        } else {
+            h = stepSize(s, a, total);
+            // a step per fast lifetime over the whole course: stiff, and known at once
+            if (!(h > 0) || (times[n - 1] - t) / h > maxSteps) return false;
+        }
+        const double end = dense ? times[n - 1] : times[i];
+        const bool last = end - t <= h;
+        if (last) h = end - t;
+        if (chosen != nullptr) chosen->push_back(h);
+        // the measured times the step passes, from its series
+        for (; i < n && times[i] - t <= h; ++i)
+            if (!sumSeries(s, a, times[i] - t, out[i])) return false;
+        if (last && dense) break;
+        if (!sumSeries(s, a, h, y)) return false;
+        t = last ? end : t + h;
     }
     return true;
 }
@@ -176,7 +232,9 @@ void orderNCourse(double A0, double k, double n, double t, double& left, double&
 } // namespace
 
 bool TaylorCourseAt(const Workspace& ws, std::span<const double> times, std::span<PackedState> out, int maxSteps) {
-    return seriesCourse<double>(ws, ws.kConst, times, out, maxSteps);
+    // each measured time ends a step: the values the fit's searches take
+    // their decisions on, to their last roundings
+    return seriesCourse<double>(ws, ws.kConst, times, out, maxSteps, nullptr, nullptr, false);
 }
 
 namespace {

@@ -47,18 +47,25 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
     if (ws.MMDiagramm != 0) return false;
     for (std::size_t i = 0; i < n; ++i)
         if (!(times[i] >= 0)) return false;
-    // the course goes forward: the times in ascending order, the states back to their points
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&times](std::size_t a, std::size_t b) { return times[a] < times[b]; });
-    std::vector<double> sorted(n);
-    for (std::size_t i = 0; i < n; ++i) sorted[i] = times[order[i]];
+    // the course goes forward: the times in ascending order (as measured
+    // points mostly come), the states back to their points
+    const auto first = times.first(n);
+    std::vector<std::size_t> order;
+    std::vector<double> sorted;
+    if (!std::is_sorted(first.begin(), first.end())) {
+        order.resize(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&times](std::size_t a, std::size_t b) { return times[a] < times[b]; });
+        sorted.resize(n);
+        for (std::size_t i = 0; i < n; ++i) sorted[i] = times[order[i]];
+    }
     std::vector<PackedState> y(n);
-    FitCourseAt(ws, sorted, y);
+    FitCourseAt(ws, order.empty() ? first : std::span<const double>(sorted), y);
     const auto slots = PackedSlots(model);
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t k = 0; k < slots.size(); ++k) c[order[i]][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
-        err[order[i]] = 0;
+        const std::size_t at = order.empty() ? i : order[i];
+        for (std::size_t k = 0; k < slots.size(); ++k) c[at][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
+        err[at] = 0;
     }
     return true;
 }
@@ -492,22 +499,23 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
 }
 
 int KineticFitProblem::valueRows(int n, const std::vector<SpeciesArray>& values, const ColumnChanges& change,
-                                 const FitVector& h, const std::vector<int16_t>* failed, const RowSink& row) const {
-    int observations = 0;
+                                 const FitVector& h, const std::vector<int16_t>* failed, const RowSink& row) {
+    base_.clear();
+    rows_.clear();
     for (int i = 1; i <= pointCount(); ++i) {
         const auto ii = static_cast<std::size_t>(i);
         const MessPunkt& pt = ws_.ExpData[ii];
         if (pt.exclude != 0 || (failed && (*failed)[ii] != 0)) continue;
         for (int s = 1; s <= 5; ++s) {
             if (!species_[s]) continue;
-            FitVector D{};
+            FitVector& D = rows_.emplace_back();
             for (int j = 1; j <= n; ++j)
                 D[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
-            row(fin(values[ii][s] - pt.c[s]), D);
-            ++observations;
+            base_.push_back(fin(values[ii][s] - pt.c[s]));
         }
     }
-    return observations;
+    row(std::span<const double>(base_), std::span<const FitVector>(rows_));
+    return static_cast<int>(base_.size());
 }
 
 int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perValue) {

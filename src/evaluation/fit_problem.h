@@ -113,9 +113,6 @@ public:
      *  standard errors of a slope the model does not have. In the
      *  temperature modes the residuals. */
     int errorRows(int n, FitVector& p, const RowSink& row) override { return rowsOf(n, p, row, !isTemperatureMode()); }
-    /** In the concentration modes the deviation of each ticked species at
-     *  each point, as errorRows. */
-    void deviationRows(int n, FitVector& p, const RowSink& row) override { rowsOf(n, p, row, !isTemperatureMode()); }
     /** A numerical model's columns from its courses by the Taylor series in
      *  long double, each column's two on the same steps, where the series
      *  takes the course (accurateRows). */
@@ -214,7 +211,7 @@ private:
      *  every point that enters (and, with `failed`, whose values did not
      *  fail), its columns `change` over the steps `h`; how many rows. */
     int valueRows(int n, const std::vector<SpeciesArray>& values, const ColumnChanges& change, const FitVector& h,
-                  const std::vector<int16_t>* failed, const RowSink& row) const;
+                  const std::vector<int16_t>* failed, const RowSink& row);
 
     Workspace& ws_;
     FitEngine engine_;
@@ -230,7 +227,7 @@ private:
     std::vector<double> lowestResiduals_; // those of the lowest sum of squares so far,
     std::optional<FitVector> lowestFor_;  // at these parameters (values in one go)
     double lowestS_ = 0;
-    std::vector<double> base_;   // work rows of derivativeRows
+    std::vector<double> base_;   // work rows of derivativeRows and errorRows
     std::vector<SpeciesArray> baseValues_; // the model's values at p while the columns move it
     std::vector<int16_t> baseErrors_;
     std::vector<FitVector> rows_;

@@ -14,25 +14,44 @@ constexpr double kResolution = 1e-10; // of the box: the search's next region is
 
 } // namespace
 
-double KinkedModel::at(const ModelStep& z, ModelStep* subgradient) const {
-    const auto f = static_cast<std::size_t>(parameters);
+namespace {
+
+/** KinkedModel::at with the number of parameters F known to the compiler,
+ *  which then keeps the sums in registers. */
+template <std::size_t F>
+double modelAt(const KinkedModel& m, const ModelStep& z, ModelStep* subgradient) {
     double M = 0.0, r = 0.0;
     ModelStep ofPoint{}, sum{};
-    for (std::size_t k = 0; k < terms.size(); ++k) {
+    const std::size_t count = m.terms.size();
+    const double* terms = m.terms.data();
+    const int* point = m.point.data();
+    const ModelStep* slopes = m.slopes.data();
+    for (std::size_t k = 0; k < count; ++k) {
         double v = terms[k];
-        for (std::size_t c = 0; c < f; ++c) v += slopes[k][c] * z[c];
+        for (std::size_t c = 0; c < F; ++c) v += slopes[k][c] * z[c];
         r += std::fabs(v);
         const double sign = v > 0.0 ? 1.0 : v < 0.0 ? -1.0 : 0.0;
-        for (std::size_t c = 0; c < f; ++c) ofPoint[c] += sign * slopes[k][c];
-        if (k + 1 == terms.size() || point[k + 1] != point[k]) { // the point's residual is complete
+        for (std::size_t c = 0; c < F; ++c) ofPoint[c] += sign * slopes[k][c];
+        if (k + 1 == count || point[k + 1] != point[k]) { // the point's residual is complete
             M += r * r;
-            for (std::size_t c = 0; c < f; ++c) sum[c] += 2.0 * r * ofPoint[c];
+            for (std::size_t c = 0; c < F; ++c) sum[c] += 2.0 * r * ofPoint[c];
             r = 0.0;
             ofPoint = {};
         }
     }
     if (subgradient) *subgradient = sum;
     return M;
+}
+
+} // namespace
+
+double KinkedModel::at(const ModelStep& z, ModelStep* subgradient) const {
+    switch (parameters) {
+    case 1: return modelAt<1>(*this, z, subgradient);
+    case 2: return modelAt<2>(*this, z, subgradient);
+    case 3: return modelAt<3>(*this, z, subgradient);
+    default: return modelAt<0>(*this, z, subgradient);
+    }
 }
 
 ModelStep KinkedModel::minimum(const ModelStep& lo, const ModelStep& hi, double& value) const {

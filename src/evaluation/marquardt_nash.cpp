@@ -290,12 +290,18 @@ std::array<T, 3> extremeEigenvector(T (&M)[3][3], int k, bool largest) {
 class LongFactor {
 public:
     explicit LongFactor(int k = 0) : k_(k) {}
-    void add(const std::array<long double, 3>& row) {
-        std::array<long double, 3> x = row;
+    /** A row of the Jacobian: its entries are doubles, below 2^1024, and
+     *  the factor's below the columns' lengths, √m·2^1024, their squares
+     *  below m·2^2048, far inside the long double's range (2^16384); the
+     *  least square, of 2^-1074, is 2^-2148, far above its least normal
+     *  number (2^-16382). The root of the sum of two squares needs no
+     *  scaling, and holds to a unit of the last place as hypot does. */
+    void add(const std::array<double, 3>& row) {
+        std::array<long double, 3> x{row[0], row[1], row[2]};
         for (int a = 0; a < k_; ++a) {
             const auto ua = static_cast<std::size_t>(a);
             if (x[ua] == 0) continue;
-            const long double r = std::hypot(R_[a][a], x[ua]);
+            const long double r = std::sqrt(R_[a][a] * R_[a][a] + x[ua] * x[ua]);
             const long double c = R_[a][a] / r, s = x[ua] / r;
             for (int b = a; b < k_; ++b) {
                 const auto ub = static_cast<std::size_t>(b);
@@ -610,15 +616,17 @@ public:
     }
 
     /** The problem's error rows at p: JᵀJ into c_, the sum of squares of
-     *  the residuals into sum; their count. */
+     *  the residuals into sum, their free columns into errorColumns_; their count. */
     int errorColumnsAt(FitVector& p, double& sum) {
         std::fill(c_.begin(), c_.end(), 0.0);
         std::array<int, 3> idx{};
         errorFactor_ = LongFactor(indicesOf(idx, true));
+        errorColumns_.clear();
         const auto row = [&](double r, const FitVector& D) {
             sum = fin(sum + r * r);
             addRow(c_, D);
-            errorFactor_.add(freeColumns(idx, D));
+            errorColumns_.push_back(freeColumns(idx, D));
+            errorFactor_.add(errorColumns_.back());
         };
         const auto rows = [&](std::span<const double> r, std::span<const FitVector> D) {
             for (std::size_t i = 0; i < r.size(); ++i) row(r[i], D[i]);
@@ -639,9 +647,9 @@ public:
         return false;
     }
 
-    /** The entries of D of the columns idx (the free fitted ones), in long double. */
-    static std::array<long double, 3> freeColumns(const std::array<int, 3>& idx, const FitVector& D) {
-        std::array<long double, 3> x{};
+    /** The entries of D of the columns idx (the free fitted ones). */
+    static std::array<double, 3> freeColumns(const std::array<int, 3>& idx, const FitVector& D) {
+        std::array<double, 3> x{};
         for (std::size_t a = 0; a < 3; ++a) x[a] = idx[a] > 0 ? D[idx[a]] : 0.0;
         return x;
     }
@@ -999,9 +1007,9 @@ private:
      *  came in long double holds its columns to their rounding, not the
      *  values' (changeRounding). */
     bool aboveIntegrationError(const FitVector& at, const FitVector& inverse) const {
-        double bound = 0.0; // the error summed in squares over the points
+        double bound = 0.0; // the error summed in squares over the points (of exact values none)
         const int m = problem_.pointCount();
-        for (int i = 1; i <= m; ++i) {
+        for (int i = 1; i <= m && problem_.integrated(); ++i) {
             const double e = problem_.integrationError(i);
             bound += e * e;
         }
@@ -1018,7 +1026,11 @@ private:
      *  changeRounding), summed in squares over the points. */
     double changeRounding() const {
         double sum = 0.0;
-        for (int i = 1; i <= problem_.pointCount(); ++i) sum += problem_.changeRounding(i) * problem_.changeRounding(i);
+        const int m = problem_.pointCount();
+        for (int i = 1; i <= m; ++i) {
+            const double r = problem_.changeRounding(i);
+            sum += r * r;
+        }
         return sum;
     }
 
@@ -1079,7 +1091,7 @@ private:
 
     /** The error of each free fitted column of the Jacobian (in the order of
      *  indicesOf), squared and relative to the column's own length squared,
-     *  measured on the problem's deviationRows (the model's own slopes): the
+     *  measured on the error rows errorColumnsAt took last, at p: the
      *  forward difference taken again one step on differs from it by twice
      *  its truncation, and the rounding of the changes over the step adds its
      *  own (that of two residuals, or less where the problem took the changes
@@ -1108,37 +1120,37 @@ private:
             apart = static_cast<double>(errorFactor_.leastScaled(v));
             return true;
         }
-        std::vector<FitVector> at; // the rows at p
-        PackedMatrix jtj{};
-        LongFactor factor(k);
-        try {
-            FitVector q = p;
-            problem_.deviationRows(n_, q, [&](double, const FitVector& D) {
-                at.push_back(D);
-                addRow(jtj, D);
-                factor.add(freeColumns(idx, D));
-            });
-        } catch (const RunError&) {
-            return false;
-        }
+        const std::vector<std::array<double, 3>>& at = errorColumns_; // the rows at p
         std::array<long double, 3> v{};
-        const long double least = factor.leastScaled(v);
+        const long double least = errorFactor_.leastScaled(v);
         apart = static_cast<double>(least);
         // the unit vector J v / √least of the unit columns
         std::vector<long double> u(at.size(), 0.0L);
-        for (std::size_t i = 0; i < at.size() && least > 0; ++i) {
-            for (int a = 0; a < k; ++a)
-                u[i] += at[i][idx[static_cast<std::size_t>(a)]] * v[static_cast<std::size_t>(a)] / std::sqrt(factor.lengthSquared(a));
-            u[i] /= std::sqrt(least);
+        if (least > 0) {
+            std::array<long double, 3> length{};
+            for (int a = 0; a < k; ++a) length[static_cast<std::size_t>(a)] = std::sqrt(errorFactor_.lengthSquared(a));
+            const long double root = std::sqrt(least);
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                for (std::size_t a = 0; a < static_cast<std::size_t>(k); ++a) u[i] += at[i][a] * v[a] / length[a];
+                u[i] /= root;
+            }
         }
+        std::vector<double> on; // a column one step on
+        const auto row = [&on](int j) {
+            return FitRowsTaker{[&on, j](double, const FitVector& D) { on.push_back(D[j]); },
+                                [&on, j](std::span<const double>, std::span<const FitVector> D) {
+                                    for (const FitVector& d : D) on.push_back(d[j]);
+                                }};
+        };
         for (int a = 0; a < k; ++a) {
-            const int j = idx[static_cast<std::size_t>(a)];
+            const auto ua = static_cast<std::size_t>(a);
+            const int j = idx[ua];
             FitVector q = p;
             const double h = derivativeStep(p[j]);
             q[j] = p[j] + h;
-            std::vector<double> on; // column j one step on
+            on.clear();
             try {
-                problem_.deviationRows(n_, q, [&](double, const FitVector& D) { on.push_back(D[j]); });
+                problem_.errorRows(n_, q, row(j));
             } catch (const RunError&) {
                 return false;
             }
@@ -1146,22 +1158,28 @@ private:
             double change = 0.0;
             long double towards = 0; // the change along u
             for (std::size_t i = 0; i < on.size(); ++i) {
-                change += 0.25 * (on[i] - at[i][j]) * (on[i] - at[i][j]);
-                towards += u[i] * (static_cast<long double>(on[i]) - at[i][j]);
+                change += 0.25 * (on[i] - at[i][ua]) * (on[i] - at[i][ua]);
+                towards += u[i] * (static_cast<long double>(on[i]) - at[i][ua]);
             }
-            double own = 0.0, noise = 0.0; // the rounding of the changes, and with an integrator's noise
-            for (int i = 1; i <= problem_.pointCount(); ++i) {
-                const double rounding = problem_.changeRounding(i), integration = problem_.integrationError(i);
+            // the rounding of the changes, and with an integrator's noise (of
+            // exact values none: there the two are the same)
+            double own = 0.0, noise = 0.0;
+            const int m = problem_.pointCount();
+            const bool integrated = problem_.integrated();
+            for (int i = 1; i <= m; ++i) {
+                const double rounding = problem_.changeRounding(i);
                 own += rounding * rounding;
+                if (!integrated) continue;
+                const double integration = problem_.integrationError(i);
                 noise += std::max(rounding * rounding, integration * integration);
             }
+            if (!integrated) noise = own;
             own *= 2.0 / (h * h);
             noise *= 2.0 / (h * h);
-            errors[static_cast<std::size_t>(a)] = (change + own) / jtj[packedIndex(j, j)];
-            along[static_cast<std::size_t>(a)] =
-                least > 0 ? std::min(errors[static_cast<std::size_t>(a)],
-                                     (static_cast<double>(0.25L * towards * towards) + noise) / jtj[packedIndex(j, j)])
-                          : errors[static_cast<std::size_t>(a)];
+            const double length = c_[packedIndex(j, j)];
+            errors[ua] = (change + own) / length;
+            along[ua] = least > 0 ? std::min(errors[ua], (static_cast<double>(0.25L * towards * towards) + noise) / length)
+                                  : errors[ua];
         }
         return true;
     }
@@ -2213,6 +2231,7 @@ private:
     int evalLimit_;
     PackedMatrix a_{}, c_{};
     LongFactor errorFactor_; // of the error rows errorColumnsAt took last
+    std::vector<std::array<double, 3>> errorColumns_; // their free columns
     FitVector X_{}, delta_{}, v_{};
     double S0_ = 0.0;
     bool stationary_ = false;

@@ -128,15 +128,9 @@ public:
     /** The observations the standard errors come from, with their
      *  derivatives by p(1..n), handed to `row`; returns how many enter (they
      *  set the degrees of freedom). By default the residuals of
-     *  derivativeRows and the points that enter S. */
+     *  derivativeRows and the points that enter S. The columns' errors are
+     *  measured on them, at p and one step on. */
     virtual int errorRows(int n, FitVector& p, const RowSink& row);
-    /** The rows of errorRows with each deviation that a residual sums
-     *  (residualTerms) an observation of its own, its change taken with its
-     *  sign: the model's own slopes, smooth where a deviation crosses 0 within
-     *  the step, where the difference of its absolute value turns. The
-     *  columns' errors are measured on them. By default errorRows, whose
-     *  residuals are the deviations. */
-    virtual void deviationRows(int n, FitVector& p, const RowSink& row) { errorRows(n, p, row); }
     /** On while the standard errors where a fit ends are computed: errorRows
      *  may then take its columns from dearer, more accurate courses (once
      *  per fit, not at every step). */

@@ -111,4 +111,23 @@ TEST(KinkedModel, SubgradientIsTheGradientAwayFromTheKinks) {
     EXPECT_GT(M, 0.0);
 }
 
+TEST(KinkedModel, ValueIsTheSumOverThePointsOfTheirLinearisedResidualsSquared) {
+    for (int parameters = 1; parameters <= 3; ++parameters) {
+        SCOPED_TRACE(parameters);
+        const KinkedModel m = sampleModel(parameters, 7, 0.5, 5u);
+        const ModelStep z{0.3, -0.2, 0.15};
+        double expected = 0, r = 0;
+        for (std::size_t k = 0; k < m.terms.size(); ++k) {
+            double v = m.terms[k];
+            for (std::size_t c = 0; c < std::size_t(parameters); ++c) v += m.slopes[k][c] * z[c];
+            r += std::fabs(v);
+            if (k + 1 == m.terms.size() || m.point[k + 1] != m.point[k]) {
+                expected += r * r;
+                r = 0;
+            }
+        }
+        EXPECT_NEAR(m.at(z), expected, 1e-14 * expected);
+    }
+}
+
 } // namespace
