@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets (fuzz/*.cpp, AddressSanitizer and UBSan, clang)
 # into build-fuzz/ and runs each for the given seconds with a fixed seed, side by side.
 #   scripts/fuzz.sh [SECONDS] [TARGET ...]     default: 60 s, every target
+#   scripts/fuzz.sh --build-only               builds them, runs none
 # A crash or sanitizer finding fails the run; the input that caused it is left
 # in build-fuzz/ (crash-*): turn it into a regular test.
 set -euo pipefail
@@ -15,6 +16,7 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF -DVELORAN_FUZZ=ON >/dev/null
 fi
 cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" --target fuzzers
+if [ "$seconds" = --build-only ]; then exit 0; fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in "$root"/fuzz/*.cpp; do targets+=("$(basename "$f" .cpp)"); done

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the core and window tests with AddressSanitizer and UBSan (g++) into
 # build-asan/ (or $ASAN_BUILD_DIR) and runs them. Any finding fails the run.
+#   scripts/sanitize.sh [--build-only] [CTEST ARGUMENTS ...]
 set -euo pipefail
+build_only=false
+if [ "${1:-}" = --build-only ]; then build_only=true; shift; fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
 build="${ASAN_BUILD_DIR:-$root/build-asan}"
@@ -17,6 +20,7 @@ fi
 # Only the tests: the programs and benchmarks add nothing to this run.
 targets=$(cmake --build "$build" --target help | sed -n 's/^\(test_[a-z_]*\): .*/\1/p' | grep -v '^test_support' || true)
 cmake --build "$build" -j "$jobs" --target $targets
+if $build_only; then exit 0; fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 # The property tests draw a quarter of their cases here (same seed).

@@ -21,6 +21,7 @@
 #include "platform/numtext.h"
 #include "support/fit_reference.h"
 #include "support/property.h"
+#include "support/row_parts.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -1028,7 +1029,7 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {3132000, 0.0563847, 0, 0.0646303, 0.414385, 0}, {3580000, 0.0443773, 0, 0.0508844, 0.440138, 0}},
          {0, 1.681e-6, 1e-6, 1e-6}},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : testing_support::rowsOfThisPart(rows)) {
         SCOPED_TRACE(row.what);
         FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points, row.excluded);
         c.fixed = row.fixed;
@@ -1196,7 +1197,7 @@ TEST(FitRobustness, AColumnWithinTheModelsDigitsGivesNoMeaninglessStandardErrors
           {0.01001, 5.48757, 0, 0, 11.7231, 11.7194}},
          false},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : testing_support::rowsOfThisPart(rows)) {
         SCOPED_TRACE(row.what);
         const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
         FitResult r = fitFrom(c, c.start);

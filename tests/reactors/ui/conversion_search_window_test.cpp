@@ -15,6 +15,7 @@
 #include "reactors/conversion_property.h"
 #include "reactors/stiff_reference.h"
 #include "platform/numtext.h"
+#include "support/row_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -969,7 +970,7 @@ TEST_F(ConversionSearchWindowTest, ConversionsTheTypedDigitsDecideShowTheirNumbe
          {"4.3390315052474394E-05", "31744732765.468704", ""}, "", "6.952245119233942E-43", true, 1.3793398239413916E-33L, "1",
          3.3819620454109390E-13L},
     };
-    for (const Row& e : rows) {
+    for (const Row& e : testing_support::rowsOfThisPart(rows)) {
         for (bool tube : {false, true}) {
             const std::string what = (tube ? "tube, model " : "batch, model ") + std::to_string(e.model) + ", U = " + e.U;
             SimWindowBase* w = searchConversion(tube, e.model, e.feeds, e.k, e.U, e.order, e.v);
