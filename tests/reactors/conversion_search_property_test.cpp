@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,7 +42,7 @@ void runInBatchOrTube(const ConversionCase& c, int model, bool tube, const std::
 }
 
 TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
-    testing_support::checkProperty(300, [] {
+    reactor_test::checkOwnProperty(300, [] {
     const int model = reactor_test::drawnModel();
     const ConversionCase c = *reactor_test::conversionCase(model);
     RC_PRE(c.Checked());
@@ -54,18 +56,22 @@ TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReas
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch"], 0);
 }
 
+// The tube draws its velocity first and its cases with a seed of its own:
+// none is a batch draw with a velocity added.
 TEST(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrItsReason) {
-    testing_support::checkProperty(150, [] {
+    reactor_test::checkOwnProperty(150, [] {
+    const double v = *testing_support::logUniform(1e-20, 1e20);
     const int model = reactor_test::drawnModel();
     const ConversionCase c = *reactor_test::conversionCase(model);
     RC_PRE(c.Checked());
     vel::Workspace ws = c.ws;
-    ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
+    ws.vRohr = v;
     testing_support::ScriptedMessages msgs;
     const vel::CalcOutcome out = vel::RunTube(ws, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text));
     RC_TAG(model, reactor_test::outcomeName(out));
     reactor_test::countConversion("tube", model, out, reactor_test::judgeConversion(c, out, ws, ws.vRohr),
                                   c.Describe() + ", v " + reactor_test::shortest(ws.vRohr));
+    if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
     });
     EXPECT_EQ(reactor_test::conversionTally().wrong["tube"], 0);
 }
@@ -73,25 +79,41 @@ TEST(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrIt
 // A (+ B) <=> C => P with the back reaction from 1e20 up to the Single's
 // top: a pair that turns over far more than it holds per unit time beside
 // the slow C => P, its partners comparable or one far above the other, in
-// the batch and the tube.
+// the batch and the tube. Drawn where the program answers: the pair's
+// balance K = k1 / k2 (model 18: k1 c(B,0) / k2) from 1e-12 to 1e12, and
+// k3 so that A goes at about k3 K / (1 + K) = 1e-2..1e4 per unit time,
+// which reaches even 1 - U = 1e-12 well within the work bound; most draws
+// check a value.
 TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
-    testing_support::checkProperty(120, [] {
+    reactor_test::checkOwnProperty(120, [] {
     const int model = *rc::gen::element(15, 18);
     const bool tube = *rc::gen::arbitrary<bool>();
-    const ConversionCase c = *reactor_test::conversionCase(model, 1e20);
+    ConversionCase c = *reactor_test::conversionCase(model, 1e20);
+    const double balance = *testing_support::logUniform(1e-12, 1e12), pace = *testing_support::logUniform(1e-2, 1e4);
+    const double k2 = c.ws.kConst[2], partner = model == 18 ? c.ws.c0[2] : 1;
+    c.ws.kConst[1] = balance * k2 / partner;
+    c.ws.kConst[3] = pace * (1 + balance) / balance;
+    RC_PRE(std::isfinite(c.ws.kConst[1]) && c.ws.kConst[1] <= num::kSingleMax && c.ws.kConst[1] >= 1e-12);
+    RC_PRE(c.ws.kConst[3] <= num::kSingleMax);
+    for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = c.ws.kConst[i];
     RC_PRE(c.Checked());
     runInBatchOrTube(c, model, tube, "fast pair");
     });
-    EXPECT_EQ(reactor_test::conversionTally().wrong["batch, fast pair"] + reactor_test::conversionTally().wrong["tube, fast pair"], 0);
+    auto& tally = reactor_test::conversionTally();
+    EXPECT_EQ(tally.wrong["batch, fast pair"] + tally.wrong["tube, fast pair"], 0);
+    const auto [batchShown, batchRuns] = tally.ShownOf("batch, fast pair");
+    const auto [tubeShown, tubeRuns] = tally.ShownOf("tube, fast pair");
+    EXPECT_GT(2 * (batchShown + tubeShown), batchRuns + tubeRuns) << "most draws check a value: " << batchShown + tubeShown << " of "
+                                                                  << batchRuns + tubeRuns;
 }
 
-// The single equilibria run up to (or back towards) their rest, 1E-08 to
-// 1E-12 of the limit short of it: there the rounding of the typed inputs
+// The single equilibria run up to (or back towards) their rest, 1E-06 to
+// 1E-14 of the limit short of it: there the rounding of the typed inputs
 // moves t by about half a unit of its last digit, and the line between a
 // result and "nicht genau genug" is drawn often from both sides. The batch
 // and the tube draw apart.
 TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWhereTheyDoNot) {
-    testing_support::checkProperty(100, [] {
+    reactor_test::checkOwnProperty(100, [] {
     const int model = *rc::gen::element(8, 12, 17, 19);
     const bool tube = *rc::gen::arbitrary<bool>();
     ConversionCase c = *reactor_test::conversionCase(model);
@@ -99,7 +121,7 @@ TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWher
     probe.UA = 0.01;
     const double limit = vel::CheckEquilibrium(probe, vel::ReactorKind::Batch, true).limit;
     RC_PRE(std::isfinite(limit) && limit != 0 && std::fabs(limit) < num::kSingleMax);
-    c.U = reactor_test::typedConversion(reactor_test::shortest(limit * (1 - *testing_support::logUniform(1e-12, 1e-8))));
+    c.U = reactor_test::typedConversion(reactor_test::shortest(limit * (1 - *testing_support::logUniform(1e-14, 1e-6))));
     c.ws.UA = num::val(c.U.text);
     RC_PRE(c.Checked());
     runInBatchOrTube(c, model, tube, "near the line");
@@ -213,6 +235,61 @@ TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
                                  (U * hA0 + A0 * hU) / reactor_test::halfSeventhDigit(A0 * U)});
         }
         EXPECT_NEAR(static_cast<double>(reactor_test::inputSpread(c, truth, 1e30L) / expected), 1.0, 0.01) << "model " << e.model;
+    }
+}
+
+
+// The spread measured by probing the test's own course, against A <=> P in
+// closed form: A - Aeq = (A0 - Aeq) e^(-(k1 + k2) t), so t = ln(n / d) /
+// (k1 + k2) with n = k1 A0 - k2 P0 and d = k1 A0 (1 - U) - k2 (A0 U + P0),
+// and each input's effect its exact derivative times its rounding, summed
+// over the inputs; n and d (a difference of nearly equal terms 1E-14 short
+// of the rest) in 113-bit arithmetic. Up to 1E-14 short of the rest from
+// both sides, and the draw whose time 26114.03 was shown although half a
+// spacing of c(A,0) alone moves it by 9.5 half units.
+TEST(ConversionInputSpread, AgreesWithTheExactEffectOfEachInputUpToTheRest) {
+    using Quad = __float128;
+    struct Case {
+        double A0, P0, k1, k2;
+        long double shortOfRest;  // 1 - U / Ueq; 0: U as typed
+        const char* U;
+    };
+    std::vector<Case> cases;
+    for (long double d : {1e-3L, 1e-6L, 1e-9L, 1e-12L, 1e-14L}) {
+        cases.push_back({0.37, 0.052, 0.0042, 0.0017, d, ""});
+        cases.push_back({0.0061, 2.9, 83.5, 0.61, d, ""});  // A formed back, U < 0
+    }
+    cases.push_back({5.314e-12, 5.425e-12, 0.0004083, 0.0005703, 0, "-0.177715667023"});
+    for (const Case& e : cases) {
+        std::string text = e.U;
+        const long double n0 = static_cast<long double>(e.k1) * e.A0 - static_cast<long double>(e.k2) * e.P0;
+        if (e.shortOfRest != 0) text = reactor_test::shortest(static_cast<double>(n0 / ((e.k1 + static_cast<long double>(e.k2)) * e.A0) * (1 - e.shortOfRest)));
+        const ConversionCase c = reactor_test::typedCase({8, {0, e.A0, 0, 0, e.P0, 0}, {0, e.k1, e.k2, 0}, text.c_str()});
+        ASSERT_TRUE(c.Checked()) << c.Describe();
+        const auto truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
+        ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << c.Describe();
+        const Quad A0 = e.A0, P0 = e.P0, k1 = e.k1, k2 = e.k2, U = c.U.U, rest = c.U.rest, K = k1 + k2;
+        const Quad n = k1 * A0 - k2 * P0, d = k1 * A0 * rest - k2 * (A0 * U + P0);
+        const long double t = std::log(static_cast<long double>(n / d)) / static_cast<long double>(K);
+        auto h = [](double x) { return reactor_test::typedRounding(x) * std::fabs(static_cast<long double>(x)); };
+        const long double least = std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
+        const long double hU = reactor_test::typedRounding(least) * least;
+        auto q = [](Quad x) { return std::fabs(static_cast<long double>(x)); };
+        const long double byT = q((k1 / n - (k1 * rest - k2 * U) / d) / K) * h(e.A0) + q((k2 / d - k2 / n) / K) * h(e.P0) +
+                                q((A0 / n - A0 * rest / d) / K - Quad(t) / K) * h(e.k1) +
+                                q(((A0 * U + P0) / d - P0 / n) / K - Quad(t) / K) * h(e.k2) + q(A0 / d) * hU;
+        const long double absU = std::fabs(c.U.U);
+        const long double byA = h(e.A0) * std::fabs(c.U.rest) + e.A0 * hU, byP = h(e.P0) + h(e.A0) * absU + e.A0 * hU,
+                          byKsi = h(e.A0) * absU + e.A0 * hU;
+        const long double exact = std::max({byT / reactor_test::halfSeventhDigit(t), byA / reactor_test::halfSeventhDigit(e.A0 * c.U.rest),
+                                            byP / reactor_test::halfSeventhDigit(e.P0 + e.A0 * c.U.U),
+                                            byKsi / reactor_test::halfSeventhDigit(e.A0 * c.U.U)});
+        // the course's own t, within a tenth of how far the inputs move it
+        // (U held in long double leaves 1e-19 of it: 1E-05 of the way still
+        // to go 1E-14 short of the rest)
+        EXPECT_LE(std::fabs(truth.t - t), 0.1L * byT + 1e-15L * t) << c.Describe();
+        EXPECT_NEAR(static_cast<double>(reactor_test::inputSpread(c, truth, 1e30L) / exact), 1.0, 0.01)
+            << c.Describe() << ": exact " << static_cast<double>(exact);
     }
 }
 
