@@ -293,4 +293,45 @@ TEST(ConversionInputSpread, AgreesWithTheExactEffectOfEachInputUpToTheRest) {
     }
 }
 
+
+// Found draws on either side of the line, by the test's own measure: A + B
+// <=> 2P run back 1E+33 times faster than forward, whose t = 9.324988E-19
+// the inputs' rounding moves by 0.086 half units (a result); A <=> P formed
+// back towards its rest, t = 26114.02, which half a spacing of c(A,0) alone
+// moves by 9.5 half units, and A + B <=> P + Q, t = 4.027546, which that
+// of c(A,0), c(P,0) or U moves by 2.4E-06 of itself (both refused).
+TEST(ConversionInputSpread, PutsFoundDrawsOnTheirSideOfTheLine) {
+    struct Case {
+        reactor_test::TypedDraw draw;
+        long double least, most;  // the spread, in half units of the 7th digit
+        vel::CalcOutcome out;
+    };
+    const Case cases[] = {
+        {{12, {0, 3.6859674142465777e-10, 0.024256759433559556, 0, 9.6792938661219015e-10, 0}, {0, 1e-12, 9.7655993328585141e+33, 0},
+          "-1.3129922526779336"},
+         0.05L, 0.2L, vel::CalcOutcome::Ok},
+        {{8, {0, 5.314e-12, 0, 0, 5.425e-12, 0}, {0, 0.0004083, 0.0005703, 0}, "-0.177715667023"}, 9.5L, 1e3L, vel::CalcOutcome::Inaccurate},
+        {{19, {0, 6.346e-10, 1.465, 0, 0.01973, 0.4243}, {0, 0.005676, 16.57, 0}, "-31051418.6319"}, 19, 1e3L,
+         vel::CalcOutcome::Inaccurate},
+    };
+    for (const Case& e : cases) {
+        const ConversionCase c = reactor_test::typedCase(e.draw);
+        ASSERT_TRUE(c.Checked()) << c.Describe();
+        const auto truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
+        ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << c.Describe();
+        const long double spread = reactor_test::inputSpread(c, truth, 1e30L);
+        EXPECT_GE(spread, e.least) << c.Describe();
+        EXPECT_LE(spread, e.most) << c.Describe();
+        for (const double v : {0.0, 0.37}) {
+            vel::Workspace after = c.ws;
+            after.vRohr = v;
+            testing_support::ScriptedMessages msgs;
+            const vel::CalcOutcome out = v > 0 ? vel::RunTube(after, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
+                                               : vel::RunBatch(after, msgs, true, vel::TypedConversionOf(c.U.text));
+            EXPECT_EQ(out, e.out) << c.Describe() << ", v " << v << ": spread " << static_cast<double>(spread);
+            EXPECT_EQ(reactor_test::judgeConversion(c, out, after, v), "") << c.Describe() << ", v " << v;
+        }
+    }
+}
+
 } // namespace
