@@ -107,21 +107,43 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
                                                                   << batchRuns + tubeRuns;
 }
 
-// The single equilibria run up to (or back towards) their rest, 1E-06 to
-// 1E-14 of the limit short of it: there the rounding of the typed inputs
-// moves t by about half a unit of its last digit, and the line between a
-// result and "nicht genau genug" is drawn often from both sides. The batch
-// and the tube draw apart.
+// The single equilibria run up to (or back towards) their rest, and A + B
+// => P (A + B => C => P) up to the B that is fed, 1E-06 to 1E-14 of the
+// limit short of it: there the rounding of the typed inputs moves t (or
+// what is left of B) by about half a unit of its last digit, and the line
+// between a result and "nicht genau genug" is drawn from both sides. Half
+// the draws are aimed at the line: the test's own measure, which grows
+// about as one over the way still to go, taken 1E-09 short of the limit
+// and the way scaled so that it falls between 0.5 and 2. The batch and
+// the tube draw apart.
 TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWhereTheyDoNot) {
     reactor_test::checkOwnProperty(100, [] {
-    const int model = *rc::gen::element(8, 12, 17, 19);
+    const int model = *rc::gen::element(4, 8, 9, 12, 17, 19);
     const bool tube = *rc::gen::arbitrary<bool>();
     ConversionCase c = *reactor_test::conversionCase(model);
-    vel::Workspace probe = c.ws;
-    probe.UA = 0.01;
-    const double limit = vel::CheckEquilibrium(probe, vel::ReactorKind::Batch, true).limit;
+    double limit = 0;
+    if (model == 4 || model == 9) {
+        RC_PRE(c.ws.c0[2] > 0 && c.ws.c0[2] < c.ws.c0[1]);
+        limit = c.ws.c0[2] / c.ws.c0[1];
+    } else {
+        vel::Workspace probe = c.ws;
+        probe.UA = 0.01;
+        limit = vel::CheckEquilibrium(probe, vel::ReactorKind::Batch, true).limit;
+    }
     RC_PRE(std::isfinite(limit) && limit != 0 && std::fabs(limit) < num::kSingleMax);
-    c.U = reactor_test::typedConversion(reactor_test::shortest(limit * (1 - *testing_support::logUniform(1e-14, 1e-6))));
+    auto shortOf = [&](double way) { return reactor_test::typedConversion(reactor_test::shortest(limit * (1 - way))); };
+    double way = *testing_support::logUniform(1e-14, 1e-6);
+    if (*rc::gen::arbitrary<bool>()) {
+        ConversionCase aim = c;
+        aim.U = shortOf(1e-9);
+        const long double tMost = vel::IntegratedNumerically(model) ? vel::kMaxNumericalTime : num::kSingleMax;
+        const auto truth = reactor_test::conversionTime(aim.run, aim.U.U, aim.U.rest, tMost);
+        RC_PRE(truth.kind == reactor_test::ConversionTruth::Reached);
+        const long double spread = reactor_test::inputSpread(aim, truth, tMost);
+        RC_PRE(std::isfinite(spread) && spread > 0);
+        way = std::clamp(static_cast<double>(1e-9L * spread) / *testing_support::logUniform(0.5, 2), 1e-17, 0.1);
+    }
+    c.U = shortOf(way);
     c.ws.UA = num::val(c.U.text);
     RC_PRE(c.Checked());
     runInBatchOrTube(c, model, tube, "near the line");
@@ -245,8 +267,9 @@ TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
 // and each input's effect its exact derivative times its rounding, summed
 // over the inputs; n and d (a difference of nearly equal terms 1E-14 short
 // of the rest) in 113-bit arithmetic. Up to 1E-14 short of the rest from
-// both sides, and the draw whose time 26114.03 was shown although half a
-// spacing of c(A,0) alone moves it by 9.5 half units.
+// both sides, a rest that leaves little of A, and the draw whose time
+// 26114.03 was shown although half a spacing of c(A,0) alone moves it by
+// 9.5 half units.
 TEST(ConversionInputSpread, AgreesWithTheExactEffectOfEachInputUpToTheRest) {
     using Quad = __float128;
     struct Case {
@@ -259,6 +282,10 @@ TEST(ConversionInputSpread, AgreesWithTheExactEffectOfEachInputUpToTheRest) {
         cases.push_back({0.37, 0.052, 0.0042, 0.0017, d, ""});
         cases.push_back({0.0061, 2.9, 83.5, 0.61, d, ""});  // A formed back, U < 0
     }
+    // a rest that leaves 2E-06 of A, 3.7E-16 of A0 short of it: the way
+    // still to go 1.8E-10 of what is left
+    cases.push_back({1.782486472793757e-12, 0, 746548.74287602678, 1.518952002836458, 0, "0.9999979653720844"});
+    cases.push_back({1.782486472793757e-12, 0, 746548.74287602678, 1.518952002836458, 1e-13L, ""});
     cases.push_back({5.314e-12, 5.425e-12, 0.0004083, 0.0005703, 0, "-0.177715667023"});
     for (const Case& e : cases) {
         std::string text = e.U;
