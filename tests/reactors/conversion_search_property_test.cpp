@@ -76,6 +76,37 @@ TEST(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrIt
     EXPECT_EQ(reactor_test::conversionTally().wrong["tube"], 0);
 }
 
+/** U typed for A + B => P fed c(A,0) and c(B,0) (round numbers of at most
+ *  three decimals, c(A,0) one of 0.5, 1, 2, 4, 10, 100) so that what is
+ *  left of B, c(B,0) - c(A,0) U, is exactly (m + (50 + off) / 100) 10^(e -
+ *  6): `off` hundredths of a unit of its 7th digit beyond the turn between
+ *  two shown values (m: its first seven digits). Empty where U's digits
+ *  do not fit in 32 decimals. */
+std::string typedLeavingB(double A0, double B0, int e, long long m, int off) {
+    using Big = __int128;
+    auto ten = [](int n) {
+        Big p = 1;
+        for (int i = 0; i < n; ++i) p *= 10;
+        return p;
+    };
+    constexpr int places = 32;
+    if (e - 8 + places < 2) return "";
+    const Big left = static_cast<Big>(100 * m + 50 + off) * ten(e - 8 + places);
+    Big reacted = static_cast<Big>(std::llround(B0 * 1000)) * ten(places - 3) - left;  // c(A,0) U
+    if (A0 == 0.5) {
+        reacted *= 2;
+    } else {
+        const auto a = static_cast<Big>(A0);
+        if (reacted % a != 0) return "";
+        reacted /= a;
+    }
+    std::string digits;
+    for (int i = 0; i < places; ++i, reacted /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(reacted % 10)));
+    if (reacted != 0) return "";
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return "0." + digits;
+}
+
 // A (+ B) <=> C => P with the back reaction from 1e20 up to the Single's
 // top: a pair that turns over far more than it holds per unit time beside
 // the slow C => P, its partners comparable or one far above the other, in
@@ -108,21 +139,32 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
 }
 
 // The single equilibria run up to (or back towards) their rest, and A + B
-// => P (A + B => C => P) up to the B that is fed, 1E-06 to 1E-14 of the
-// limit short of it: there the rounding of the typed inputs moves t (or
-// what is left of B) by about half a unit of its last digit, and the line
-// between a result and "nicht genau genug" is drawn from both sides. Half
-// the draws are aimed at the line: the test's own measure, which grows
-// about as one over the way still to go, taken 1E-09 short of the limit
-// and the way scaled so that it falls between 0.5 and 2. The batch and
-// the tube draw apart.
+// => P up to the B that is fed, 1E-06 to 1E-14 of the limit short of it:
+// there the rounding of the typed inputs moves t (or what is left of B) by
+// about half a unit of its last digit, and the line between a result and
+// "nicht genau genug" is drawn from both sides. Half the draws are aimed
+// at the line: the test's own measure, which grows about as one over the
+// way still to go, taken 1E-09 short of the limit and the way scaled so
+// that it falls between 0.5 and 2. A + B => P fed round numbers leaves B
+// beside the turn of a shown digit, where the digits typed beyond U's
+// Double decide it. The batch and the tube draw apart.
 TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWhereTheyDoNot) {
     reactor_test::checkOwnProperty(100, [] {
-    const int model = *rc::gen::element(4, 8, 9, 12, 17, 19);
+    const int model = *rc::gen::weightedElement<int>({{3, 4}, {1, 8}, {1, 12}, {1, 17}, {1, 19}});
     const bool tube = *rc::gen::arbitrary<bool>();
     ConversionCase c = *reactor_test::conversionCase(model);
     double limit = 0;
-    if (model == 4 || model == 9) {
+    bool roundFeeds = false;
+    if (model == 4) {
+        roundFeeds = *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
+        if (roundFeeds) {
+            // feeds typed as round numbers, held exactly: what is left of B
+            // then owes its spread to U's rounding alone
+            c.ws.c0[1] = *rc::gen::element(0.5, 1.0, 2.0, 4.0, 10.0, 100.0);
+            c.ws.c0[2] = c.ws.c0[1] * *rc::gen::element(0.25, 0.5, 0.75);
+            c.run.c0[1] = c.ws.c0[1];
+            c.run.c0[2] = c.ws.c0[2];
+        }
         RC_PRE(c.ws.c0[2] > 0 && c.ws.c0[2] < c.ws.c0[1]);
         limit = c.ws.c0[2] / c.ws.c0[1];
     } else {
@@ -132,18 +174,39 @@ TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWher
     }
     RC_PRE(std::isfinite(limit) && limit != 0 && std::fabs(limit) < num::kSingleMax);
     auto shortOf = [&](double way) { return reactor_test::typedConversion(reactor_test::shortest(limit * (1 - way))); };
-    double way = *testing_support::logUniform(1e-14, 1e-6);
-    if (*rc::gen::arbitrary<bool>()) {
-        ConversionCase aim = c;
-        aim.U = shortOf(1e-9);
-        const long double tMost = vel::IntegratedNumerically(model) ? vel::kMaxNumericalTime : num::kSingleMax;
-        const auto truth = reactor_test::conversionTime(aim.run, aim.U.U, aim.U.rest, tMost);
-        RC_PRE(truth.kind == reactor_test::ConversionTruth::Reached);
-        const long double spread = reactor_test::inputSpread(aim, truth, tMost);
-        RC_PRE(std::isfinite(spread) && spread > 0);
-        way = std::clamp(static_cast<double>(1e-9L * spread) / *testing_support::logUniform(0.5, 2), 1e-17, 0.1);
+    if (roundFeeds) {
+        // what is left of B a few hundredths of a unit of its 7th digit
+        // beside the turn between two shown values, its first digit 1, at
+        // the power of ten where U's rounding moves it by 0.3..0.9 half
+        // units: the digits typed beyond U's Double decide the one shown
+        const double U = c.ws.c0[2] / c.ws.c0[1], moves = 2 * c.ws.c0[1] * reactor_test::halfSpacing(std::min(U, 1 - U)) * 1e6;
+        const int e = static_cast<int>(std::ceil(std::log10(moves / 0.9)));
+        RC_PRE(moves / std::pow(10.0, e) >= 0.3);
+        const int off = *rc::gen::element(-1, 1) * *rc::gen::inRange(6, 21);
+        const std::string text = typedLeavingB(c.ws.c0[1], c.ws.c0[2], e, *rc::gen::inRange(1000000LL, 2000000LL), off);
+        RC_PRE(!text.empty());
+        c.U = reactor_test::typedConversion(text);
+    } else {
+        double way = *testing_support::logUniform(1e-14, 1e-6);
+        if (*rc::gen::arbitrary<bool>()) {
+            // the measure at a way still to go, and the way scaled by it
+            // (twice: a value's last digit shown steps tenfold where it
+            // passes a power of ten)
+            const double target = *testing_support::logUniform(0.5, 2);
+            const long double tMost = vel::IntegratedNumerically(model) ? vel::kMaxNumericalTime : num::kSingleMax;
+            way = 1e-9;
+            for (int pass = 0; pass < 2; ++pass) {
+                ConversionCase aim = c;
+                aim.U = shortOf(way);
+                const auto truth = reactor_test::conversionTime(aim.run, aim.U.U, aim.U.rest, tMost);
+                RC_PRE(truth.kind == reactor_test::ConversionTruth::Reached);
+                const long double spread = reactor_test::inputSpread(aim, truth, tMost);
+                RC_PRE(std::isfinite(spread) && spread > 0);
+                way = std::clamp(static_cast<double>(way * spread / target), 1e-17, 0.1);
+            }
+        }
+        c.U = shortOf(way);
     }
-    c.U = shortOf(way);
     c.ws.UA = num::val(c.U.text);
     RC_PRE(c.Checked());
     runInBatchOrTube(c, model, tube, "near the line");
