@@ -7,6 +7,7 @@
 #include "engine/batch_closed_form.h"
 #include "engine/batch_reactor.h"
 #include "engine/mass_action.h"
+#include "engine/numerical_models.h"
 #include "engine/packed_course.h"
 #include "engine/ratelaws.h"
 #include "engine/reacted_amount.h"
@@ -39,7 +40,6 @@ struct Measure {
     std::array<double, 6> a{};
     std::array<double, 6> d{};
     double e = 0;
-    double eDigits = 1;  // the rounding of x in units of its own (a law's extent keeps that of its start rate)
     double g = 0;
     double b = 0;
     double bScale = 0;
@@ -53,57 +53,32 @@ struct Measure {
         if (g != 0) s += g * r;
         return e != 0 ? s + e * x : s;
     }
-    /** The magnitude of the terms the course gives (b is the typed digits'). */
-    double CourseScale(const SpeciesArray& c, const SpeciesArray& change, double x, double r) const {
-        double s = std::fabs(g * r);
-        for (std::size_t i = 1; i <= 5; ++i) s += std::fabs(a[i] * c[i]) + std::fabs(d[i] * change[i]);
-        return e != 0 ? s + std::fabs(e * x) * eDigits : s;
-    }
 };
 
-/** The species that follow from the amount of A reacted, D, and from what
- *  the second step of a model with two formed P, x = P - P0 (the course
- *  keeps that change with its own digits): c = c0 + perD D + perX x. NaN in
- *  perD for a species that follows from neither alone. */
-struct Pinned {
-    SpeciesArray perD;
-    SpeciesArray perX{};
-};
-constexpr std::size_t kSecondStep = 4;  // P, formed by the second step alone
-
-Pinned pinnedShares(const Workspace& ws) {
-    Pinned p;
-    SpeciesArray& per = p.perD;
+/** The species that follow from the amount of A reacted, D, alone: c = c0
+ *  + per D. NaN for a species that a second step moves as well (C of A (+
+ *  B) <=> C => P, the enzyme's substrate and complex, B and C of model 7,
+ *  Q of A => P; A => Q). */
+SpeciesArray sharesOfReacted(const Workspace& ws) {
+    SpeciesArray per;
     per.fill(std::numeric_limits<double>::quiet_NaN());
     const int model = ws.ModelNr;
     per[1] = -1;
-    if (ReactedSharesOf(model).partnerB) per[2] = -1;
-    auto second = [&](std::size_t i, double d, double x) {
-        per[i] = d;
-        p.perX[i] = x;
-    };
     switch (model) {
-    case 20: per[4] = 1; return p;  // A => P whatever the order
+    case 20: per[4] = 1; return per;  // A => P whatever the order
     case 6: case 9: case 13: case 14: case 15: case 18:
-        second(3, 1, -1);  // A (+ B) <=> C => P: C holds what reacted and has not gone on
-        return p;
-    case 10:  // E + S <=> ES => E + P: ES holds the enzyme gone, S what it bound
-        second(3, 1, 0);
-        second(2, -1, -1);
-        return p;
-    case 7:  // A + B => C; A + C => P: A reacts once per P with C, once per C with B
-        second(2, -1, 1);
-        second(3, 1, -2);
-        return p;
-    case 11: second(5, 1, -1); return p;  // A => P; A => Q
+        if (ReactedSharesOf(model).partnerB) per[2] = -1;
+        return per;
+    case 7: case 10: case 11: return per;
     default: break;
     }
+    if (ReactedSharesOf(model).partnerB) per[2] = -1;
     if (IsClosedFormModel(model) && ws.StoichMatrix[1][1] != 0) {
         const double a = ws.StoichMatrix[1][1];
         for (std::size_t i = 2; i <= 5; ++i)
             if (ws.StoichMatrix[i][1] != 0) per[i] = ws.StoichMatrix[i][1] / -a;
     }
-    return p;
+    return per;
 }
 
 /** x + y as s, its rounding in `low` (x + y = s + low exactly). */
@@ -232,8 +207,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, const TypedConve
     best.a[1] = 1;
     best.b = -A0 * rest;
     best.bScale = A0 * rest;
-    // the rounding a form keeps at the target, in units of 8 eps, as
-    // measureNoise takes it: a few roundings of the typed digits' part b
+    // the rounding a form keeps at the target, in units of 8 eps: a few roundings of the typed digits' part b
     // (b itself where it is larger), eps of the terms the course gives, and
     // the engine's tolerance of those and of the swing of the amount
     // reacted. The engine holds every concentration to its tolerance of
@@ -288,10 +262,11 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, const TypedConve
         }
         Measure x;
         x.e = -1;
-        x.eDigits = eq && eq->Reacts() ? eq->StartTerms() : 1;
+        // (a law's extent keeps the rounding of its start rate)
+        const double xDigits = eq && eq->Reacts() ? eq->StartTerms() : 1;
         x.b = D;
         x.bScale = std::fabs(D) + swing;
-        consider(x, std::fabs(D) * x.eDigits, swing);
+        consider(x, std::fabs(D) * xDigits, swing);
     }
     // One species that follows from the amount reacted alone, c = c0 + per
     // D (B used one to one): D - (c - c0) / per. Where it is nearly used up at the
@@ -302,10 +277,10 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, const TypedConve
     // rounding of the whole: each rounded on its own would keep that of
     // c(A,0), and the time found would move by it (and with it a species
     // such as C that follows B nearly used up, k1 c(A) c(B) / k2).
-    const Pinned shares = pinnedShares(ws);
+    const SpeciesArray shares = sharesOfReacted(ws);
     for (std::size_t i = 2; i <= 5; ++i) {
-        const double per = shares.perD[i];
-        if (std::isnan(per) || per == 0 || shares.perX[i] != 0) continue;
+        const double per = shares[i];
+        if (std::isnan(per) || per == 0) continue;
         const bool exact = powerOfTwo(per);
         Measure m;
         m.a[i] = -1 / per;
@@ -330,7 +305,7 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, const TypedConve
         // Towards an equilibrium: D - x = (D - x at rest) + what is left to
         // react there, which the law keeps with its own digits, where x,
         // the rest less that, keeps only those of the rest. The part from
-        // the typed digits and the rest is rounded once, as measureNoise takes it;
+        // the typed digits and the rest is rounded once;
         // the rest keeps the rounding of the start rate it is taken from,
         // many roundings of itself where the forward and back terms nearly
         // cancel there (as does a law's amount reacted, above).
@@ -341,8 +316,8 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, const TypedConve
         // Where both lie within far fewer digits of each other than a
         // Double holds, their difference keeps only the roundings of the
         // two: taken in long double it keeps theirs at that precision
-        // (bScale then stands for them: measureNoise counts 2 eps bScale,
-        // four times their bound). Where the typed digits are known to a
+        // (bScale then stands for them: 2 eps bScale, four times their
+        // bound). Where the typed digits are known to a
         // long double, U (1 - U) is taken from them: close to the rest its
         // Double alone may move t by half a unit of its last shown digit,
         // and t for the Double is not t for the digits.
@@ -470,27 +445,12 @@ int mostTurns(const Workspace& ws) {
 // the fastest decay A can have from where it is.
 constexpr double kFarBeyond = 100;
 constexpr int kMostTrials = 800;
-// The shown digits of t and of every concentration: 7 significant ones, whose
-// last unit is at least 1e-7 of the value; the search accepts a time where
-// its uncertainty moves none of them by more than a tenth of that, or of
-// half the value's own last unit.
-constexpr double kShownDigits = 1e-8;
 // A's rate within this many roundings of its largest terms is taken as unknown.
 constexpr double kRateRounding = 1e3;
 
-/** True where a Single box shows a and b alike: every value between them
- *  then shows the same digits, however far apart they are. */
+/** True where a Single box shows a and b alike. */
 bool sameShown(double a, double b) {
     return std::isfinite(a) && std::isfinite(b) && num::singleText(static_cast<float>(a)) == num::singleText(static_cast<float>(b));
-}
-
-/** True where v, uncertain by `spread`, has its shown digits decided: the
- *  spread is far below half a unit of v's 7th digit, so that v as found
- *  shows them, even where the ends of its range lie on both sides of a
- *  turn of the box's last digit; or every value of the range shows alike. */
-bool shownDecided(double v, double spread) {
-    const double a = std::fabs(v);
-    return spread <= kShownDigits * a || (a > 0 && spread <= HalfSeventhDigit(a) / 10) || sameShown(v - spread, v + spread);
 }
 
 /** One trial: the time, the concentrations there, the measure and the rates. */
@@ -509,13 +469,9 @@ struct Trial {
 
 class Search {
 public:
-    /** `judged`: the search judges whether its answer keeps the shown
-     *  digits (else it gives the answer as it found it, for the inputs'
-     *  reach). */
-    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double U, const TypedConversion& typed, double tMax, double velocity,
-           bool judged = true)
+    Search(Workspace& ws, plat::Messages& msgs, BatchRun& run, double U, const TypedConversion& typed, double tMax, double velocity)
         : ws_(ws), msgs_(msgs), run_(run), U_(U), rest_(typed.rest), tMax_(tMax), typed_(typed), velocity_(velocity),
-          numerical_(IntegratedNumerically(ws.ModelNr)), bounded_(WorkBounded(ws.ModelNr)), judged_(judged) {
+          numerical_(IntegratedNumerically(ws.ModelNr)), bounded_(WorkBounded(ws.ModelNr)) {
         if (IsClosedFormModel(ws.ModelNr)) law_.emplace(ws.ModelNr, ws.c0, ws.kConst, ClosedFormUse::BatchKessel);
     }
 
@@ -529,12 +485,9 @@ private:
     CalcOutcome turn(const Trial& a, const Trial& b, Trial& e);
     std::optional<CalcOutcome> end(const Trial& r) const;
     void refine(Trial& before, Trial& past);
-    bool shownDigitsHold(const Trial& found, const Trial& before, const Trial& past);
-    std::optional<double> substrateAtConversion(const Trial& found);
-    double courseSlope(const Trial& found);
-    /** The rounding of the measure at trial r. */
-    double measureNoise(const Trial& r) const;
-    void pin(Trial& found, bool secondStep = false) const;
+    bool bracketMoves(const Trial& before, const Trial& past) const;
+    void onOwnClock(Trial& found, const Trial& before, const Trial& past);
+    void pin(Trial& found) const;
     /** What the amount reacted at the conversion for the digits typed
      *  exceeds the one for U's Double, c(A,0) U (c(A,0) - c(A,0)(1 - U)
      *  near U = 1); 0 where only the Double is known. */
@@ -551,23 +504,12 @@ private:
     double velocity_;  // the tube's, whose length t v is shown beside t (0: the batch)
     bool numerical_;
     bool bounded_;  // the engine steps the course: the work bound holds
-    bool judged_;
     std::optional<BatchClosedForm> law_;
     Measure m_;
     bool start_ = true; // the sign of the measure at t = 0
     int trials_ = 0;
     int turns_ = 0;
-    double swing_ = 0;  // the most the amount reacted went against U, as the trials met it
     std::optional<double> final_;
-    // species shown from the amount reacted and the second step's P rather
-    // than from the course at the time found, where only so the time's
-    // uncertainty leaves their digits (the substrate an enzyme has nearly
-    // all bound)
-    std::array<bool, 6> bySecondStep_{};
-    // the enzyme's substrate at the conversion, taken along the course with
-    // E as its clock where the time's last bit moves E too far to read it
-    // at the time found
-    std::optional<double> substrate_;
 };
 
 void Search::rates(Trial& r) const {
@@ -606,8 +548,6 @@ CalcOutcome Search::at(double t, Trial& r) {
         double x = 0;
         eq->Course(t, x, r.toRest);
     }
-    // how far the amount went against the conversion sought (A formed first)
-    swing_ = std::max(swing_, U_ > 0 ? -r.reacted : r.reacted);
     r.f = m_.Value(r.c, r.change, r.reacted, r.toRest);
     if (std::isnan(r.f)) return CalcOutcome::Failed;
     rates(r);
@@ -765,78 +705,12 @@ void Search::refine(Trial& before, Trial& past) {
 }
 
 /** c0 + per D, a species' start value with its share of the amount reacted
- *  D = c(A,0) U: below U = 0.5, where per c(A,0) is exact, rounded once
- *  (`fused`), since the product rounded on its own keeps its rounding in a
- *  c far below c0 (P0 - A0 |U| where little P is left; the substrate an
- *  enzyme has nearly all bound). */
-double withShare(double c0, double per, double A0, double U, double D, bool* fused = nullptr) {
+ *  D = c(A,0) U: below U = 0.5, where per c(A,0) is exact, rounded once,
+ *  since the product rounded on its own keeps its rounding in a c far
+ *  below c0 (P0 - A0 |U| where little P is left). */
+double withShare(double c0, double per, double A0, double U, double D) {
     const double perA0 = per * A0;
-    const bool once = U <= 0.5 && std::fma(per, A0, -perA0) == 0;
-    if (fused) *fused = once;
-    return once ? std::fma(perA0, U, c0) : c0 + per * D;
-}
-
-/** Whether species i is written from the amount reacted (and the second
- *  step's P) at `found`: where that sum keeps more digits than its value shows. */
-bool pinnedHere(const Pinned& p, std::size_t i, const SpeciesArray& c0, double U, double D, const Trial& found) {
-    if (std::isnan(p.perD[i])) return false;
-    if (p.perX[i] == 0) return true;
-    // what the sum carries beside its value: the rounding of U as the Double
-    // it is held in, through the product D, and the product's own where it
-    // is not fused (c0 is the Double as read, and c0 - D is exact where the
-    // two lie close together: the substrate an enzyme fed at 4E+30 has
-    // nearly all bound), the rounding of the sum, and P's gain to a few of
-    // its last bits
-    bool fused = false;
-    const double start = withShare(c0[i], p.perD[i], c0[1], U, D, &fused);
-    const double x = std::fabs(p.perX[i] * found.change[kSecondStep]);
-    const double value = std::fabs(start + p.perX[i] * found.change[kSecondStep]);
-    const double product = (fused ? kEps / 2 : kEps) * std::fabs(p.perD[i] * D);
-    return product + kEps * (value + 4 * x) <= HalfSeventhDigit(value) / 2;
-}
-
-/** The enzyme's substrate where the binding, far faster than the course,
- *  keeps up with it: its net rate g = k1 E S - k2 ES settles, at lambda =
- *  k1 (E + S) + k2, where dg/dt from the rate laws vanishes, g = k3 ES (k1
- *  S + k2) / lambda. S is the positive root of k1^2 E S^2 + b S - c, c > 0
- *  (long double: k1^2 E may lie beyond the Double range). */
-double boundSubstrate(const RateConstArray& k, double E, double ES) {
-    const long double k1 = k[1], k2 = k[2], k3 = k[3], e = E, x = ES;
-    const long double a = k1 * k1 * e, b = k1 * e * (k1 * e + k2) - k1 * x * (k2 + k3), c = k2 * x * (k1 * e + k2 + k3);
-    const long double d = std::sqrt(b * b + 4 * a * c);
-    return static_cast<double>(b > 0 ? 2 * c / (b + d) : (d - b) / (2 * a));
-}
-
-/** The enzyme's substrate once E has gone from e0 (S s0, ES x0 beside it)
- *  to e1, along the course's own equations with E as the clock: dS/dE =
- *  (k2 ES - k1 E S) / ((k2 + k3) ES - k1 E S), E + ES held. Classic
- *  Runge-Kutta in long double, each step a fiftieth of the length along E
- *  over which the binding relaxes, k1 E k3 ES / (dE/dt)^2 per unit of E; NaN
- *  where E does not move one way all along or the steps would be too many. */
-long double substrateAlongE(const RateConstArray& k, long double e0, long double s0, long double x0, long double e1) {
-    const long double k1 = k[1], k2 = k[2], k3 = k[3], total = e0 + x0;
-    auto rise = [&](long double e, long double s) { return (k2 + k3) * (total - e) - k1 * e * s; };
-    auto slope = [&](long double e, long double s) { return (k2 * (total - e) - k1 * e * s) / rise(e, s); };
-    auto relax = [&](long double e, long double s) {
-        const long double r = rise(e, s);
-        return k1 * std::fabs(e) * k3 * std::fabs(total - e) / (r * r);
-    };
-    const long double way = e1 - e0;
-    const long double across = std::max({relax(e0, s0), relax(e1, s0), relax(e0, 0), relax(e1, 0)}) * std::fabs(way);
-    constexpr long double kMostSteps = 1e5L;
-    if (!std::isfinite(across) || 50 * across > kMostSteps) return std::numeric_limits<long double>::quiet_NaN();
-    const int n = static_cast<int>(std::ceil(50 * across)) + 16;
-    const long double h = way / n;
-    const bool up = rise(e0, s0) > 0;
-    long double e = e0, s = s0;
-    for (int i = 0; i < n; ++i) {
-        if ((rise(e, s) > 0) != up) return std::numeric_limits<long double>::quiet_NaN();
-        const long double a = slope(e, s), b = slope(e + h / 2, s + h / 2 * a), c = slope(e + h / 2, s + h / 2 * b),
-                          d = slope(e + h, s + h * c);
-        s += h / 6 * (a + 2 * b + 2 * c + d);
-        e = e0 + (i + 1) * h;
-    }
-    return (rise(e, s) > 0) == up && std::isfinite(s) ? s : std::numeric_limits<long double>::quiet_NaN();
+    return U <= 0.5 && std::fma(per, A0, -perA0) == 0 ? std::fma(perA0, U, c0) : c0 + per * D;
 }
 
 double Search::shiftToTyped() const {
@@ -845,64 +719,14 @@ double Search::shiftToTyped() const {
     return static_cast<double>(U_ > 0.5 ? -A0 * (typed_.restLong - rest_) : A0 * (typed_.U - U_));
 }
 
-/** The enzyme's substrate where E reaches e1, on the course restarted from
- *  the state c on a clock of its own: E set free as the substrate runs out
- *  may go from c to e1 within less than the last bit of the time (1E-26
- *  after 2.5E-08), which only a clock started there resolves. The first
- *  time E reaches e1 is bracketed by doubling from the binding's relaxation
- *  time, then bisected to the last bit of that clock; where S still moves
- *  across that bit (falling by 1E-06 of itself per bit of a clock at
- *  6.6E-16), again from the bracket's start on a clock of its own. NaN
- *  where E does not get there, or S is not one value after a few restarts. */
-long double substrateOnOwnClock(const Workspace& ws, const SpeciesArray& c, double e1) {
-    constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
-    try {
-        const double k1 = ws.kConst[1], k2 = ws.kConst[2], k3 = ws.kConst[3];
-        PackedState start{0, c[1], c[2], c[3], c[4]};
-        for (int restart = 0; restart < 6; ++restart) {
-            PackedCourse course(ws, start);
-            double lo = 0, hi = 1 / (k1 * (start[1] + start[2]) + k2 + k3);
-            const bool rising = e1 > start[1];
-            auto reached = [&](const PackedState& y) { return rising ? y[1] >= e1 : y[1] <= e1; };
-            PackedState at = course.At(hi);
-            for (int i = 0; !reached(at); ++i) {
-                if (i > 400 || !std::isfinite(hi)) return nan;
-                lo = hi;
-                hi *= 2;
-                at = course.At(hi);
-            }
-            PackedState below = lo > 0 ? course.At(lo) : start;
-            for (int i = 0; i < 200; ++i) {
-                const double m = lo + (hi - lo) / 2;
-                if (!(m > lo && m < hi)) break;
-                const PackedState y = course.At(m);
-                if (reached(y)) {
-                    hi = m;
-                    at = y;
-                } else {
-                    lo = m;
-                    below = y;
-                }
-            }
-            if (!(at[2] >= 0) || !(below[2] >= 0)) return nan;
-            if (shownDecided(at[2], std::fabs(at[2] - below[2]))) return at[2];
-            if (lo == 0) return nan;  // no nearer start to take
-            start = below;
-        }
-        return nan;
-    } catch (const RunError&) {
-        return nan;
-    }
-}
-
-void Search::pin(Trial& found, bool secondStep) const {
+void Search::pin(Trial& found) const {
     // At the conversion c(A) is c(A,0)(1 - U) by definition, and the species
-    // that follow from the amount reacted (with the second step's P) have
-    // changed by their share of it: from the typed digits, each from the
-    // side where they are exact (1 - U as typed near U = 1; B0 - A0 + A0
-    // (1 - U) where B is nearly used up). The time's last bit would move
-    // them where little of them is left (zero order close to U = 1: c(A) =
-    // c(A,0) - k t; the substrate an enzyme has nearly all bound).
+    // that follow from the amount reacted alone have changed by their share
+    // of it: from the typed digits, each from the side where they are exact
+    // (1 - U as typed near U = 1; B0 - A0 + A0 (1 - U) where B is nearly
+    // used up). The time's last bit would move them where little of them
+    // is left (zero order close to U = 1: c(A) = c(A,0) - k t). The others
+    // are the course's at the conversion.
     const SpeciesArray& c0 = ws_.c0;
     const double A0 = c0[1];
     const double reacted = reactedAt(A0, U_, rest_);
@@ -912,19 +736,12 @@ void Search::pin(Trial& found, bool secondStep) const {
     // quarter unit of its 7th digit. Each gets the amount's share of the
     // digits typed beyond that Double.
     const double typedShift = shiftToTyped();
-    const Pinned p = pinnedShares(ws_);
-    const SpeciesArray& per = p.perD;
-    const double x = found.change[kSecondStep];
+    const SpeciesArray per = sharesOfReacted(ws_);
     SpeciesArray c = found.c, change = found.change;
     c[1] = A0 * rest_;
     change[1] = -reacted;
     for (std::size_t i = 2; i <= 5; ++i) {
-        if (!pinnedHere(p, i, c0, U_, reacted, found) || (p.perX[i] != 0 && !secondStep && !bySecondStep_[i])) continue;
-        if (p.perX[i] != 0) {
-            change[i] = per[i] * reacted + p.perX[i] * x + per[i] * typedShift;
-            c[i] = (withShare(c0[i], per[i], A0, U_, reacted) + per[i] * typedShift) + p.perX[i] * x;
-            continue;
-        }
+        if (std::isnan(per[i])) continue;
         const double whole = c0[i] + per[i] * A0;  // once all A had reacted
         const bool fromEnd = std::fabs(whole) + std::fabs(per[i] * A0 * rest_) < std::fabs(c0[i]) + std::fabs(per[i] * reacted);
         if (U_ > 0.5 && powerOfTwo(per[i])) c[i] = shareNearOne(c0[i], per[i], A0, rest_);
@@ -932,150 +749,75 @@ void Search::pin(Trial& found, bool secondStep) const {
         c[i] += per[i] * typedShift;
         change[i] = per[i] * reacted + per[i] * typedShift;
     }
-    // The enzyme bound far faster than the course moves holds S at its
-    // balance with E and ES, k1 E S = k2 ES + g, g the binding's net rate
-    // that feeds ES => E + P (and keeps up with E set free as S runs out).
-    // Where the course's own S keeps that balance to 1e-9 of itself, S at
-    // the conversion follows from E and ES there (both from the typed
-    // digits), not from the course at the time found: once the substrate
-    // is turned over, E rises so fast that one unit of t's last bit moves
-    // it, and S with it, by much of itself
-    if (ws_.ModelNr == 10 && !(pinnedHere(p, 2, c0, U_, reacted, found) && (secondStep || bySecondStep_[2]))) {
-        const SpeciesArray& course = found.c;
-        const double balance = boundSubstrate(ws_.kConst, course[1], course[3]);
-        const double s = boundSubstrate(ws_.kConst, c[1], c[3]);
-        if (course[1] > 0 && course[3] > 0 && balance > 0 && std::isfinite(balance) && std::fabs(course[2] - balance) <= 1e-9 * balance &&
-            s > 0 && std::isfinite(s)) {
-            c[2] = s;
-            change[2] = s - c0[2];
-        }
-    }
-    if (substrate_) {
-        c[2] = *substrate_;
-        change[2] = *substrate_ - c0[2];
-    }
     found.c = c;
     found.change = change;
 }
 
-double Search::measureNoise(const Trial& r) const {
-    // the sum of b and the course's terms carries the roundings of what it
-    // adds up, b (from the typed digits, as small as the course's terms
-    // at the conversion) a few of its own terms; and the engine holds each
-    // concentration (and the amount reacted) to its tolerance of itself:
-    // B nearly used up at the conversion carries that of what is left, not
-    // of its feed
-    const double course = m_.CourseScale(r.c, r.change, r.reacted, r.toRest);
-    const double rounding = 8 * kEps * (course + std::max(std::fabs(m_.b), m_.bScale / 4));
-    return rounding + (numerical_ ? kCourseTolerance * (course + (m_.e != 0 ? swing_ : 0)) : 0);
-}
-
-double Search::courseSlope(const Trial& found) {
-    // df/dt where the rate laws leave A's rate to rounding: the change of
-    // the measure between two times about `found`, as far apart as it takes
-    // for that change to stand well above the measure's own rounding
-    const double noise = measureNoise(found);
-    for (double d = 1e-7; d <= 1e-2; d *= 10) {
-        Trial lo, hi;
-        if (at(found.t * (1 - d), lo) != CalcOutcome::Ok || at(found.t * (1 + d), hi) != CalcOutcome::Ok) return 0;
-        if (std::fabs(hi.f - lo.f) > 1e4 * noise) return (hi.f - lo.f) / (hi.t - lo.t);
-    }
-    return 0;
-}
-
-bool Search::shownDigitsHold(const Trial& found, const Trial& before, const Trial& past) {
-    // How far the time may lie from the one sought: the rest of the
-    // interval, or what the rounding of the measure leaves of it, judged
-    // from the measure at four neighbouring times that should move it
-    // beyond its rounding. That uncertainty must move none of the shown
-    // digits of t and of the concentrations.
-    const double slope = found.rate[1] != 0 ? found.rate[1] : courseSlope(found);
-    if (!(slope != 0 && std::isfinite(slope))) return false;
-    double noise = measureNoise(found);
-    const double h = 64 * noise / std::fabs(slope);
-    if (h > 4 * kEps * found.t) {
-        for (int j : {-2, -1, 1, 2}) {
-            const double t = found.t + j * h;
-            if (!(t > 0)) continue;
-            Trial p;
-            if (at(t, p) != CalcOutcome::Ok) return false;
-            noise = std::max(noise, std::fabs(p.f - (found.f + slope * (t - found.t))) / 2);
-        }
-    }
-    // the time sought lies between the two trials and, as far as the
-    // rounding of the measure tells, within its distance from `found`
-    const double dt = std::min(std::fabs(past.t - before.t), std::fabs(found.f / slope)) + noise / std::fabs(slope);
-    if (!shownDecided(found.t, dt) || (velocity_ > 0 && !shownDecided(found.t * velocity_, dt * velocity_))) return false;
-    // How far each concentration moves over that uncertainty (at least to
-    // the neighbouring times t can hold), from the course itself: a rate from
-    // the rate laws is a difference of terms where a species is nearly
-    // steady, and may be all rounding there. The species pin() sets follow
-    // from the amount reacted, not from the time, and from the second
-    // step's P as it moves over that time.
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    Trial early, late;
-    const double lo = std::min(found.t - dt, std::nextafter(found.t, 0.0));
-    const double hi = std::max(found.t + dt, std::nextafter(found.t, inf));
-    if (!(lo > 0) || at(lo, early) != CalcOutcome::Ok || at(hi, late) != CalcOutcome::Ok) return false;
-    auto holds = [](std::size_t i, const Trial& at, const Trial& e, const Trial& l) {
-        const double ci = std::fabs(at.c[i]);
-        // below the Single range a box shows no digits of its own
-        if (ci < std::numeric_limits<float>::min()) return true;
-        const double moves = std::max(std::fabs(l.c[i] - at.c[i]), std::fabs(at.c[i] - e.c[i]));
-        return shownDecided(at.c[i], moves);
-    };
-    Trial shown = found, shownEarly = early, shownLate = late;
-    pin(shown);
-    pin(shownEarly);
-    pin(shownLate);
-    Trial second = found, secondEarly = early, secondLate = late;
-    pin(second, true);
-    pin(secondEarly, true);
-    pin(secondLate, true);
-    const Pinned p = pinnedShares(ws_);
-    // E set free as S runs out may pass the conversion and much beyond
-    // within the time's last bit: the course there holds E off the target's
-    // digits, and its S (0 once all is set free) is not the conversion's
-    const double eAt = ws_.c0[1] * rest_;
-    const bool passed = ws_.ModelNr == 10 && !shownDecided(eAt, std::fabs(found.c[1] - eAt));
+bool Search::bracketMoves(const Trial& before, const Trial& past) const {
+    // the boxes show other digits of the course on the two sides, apart by
+    // more than the course holds a concentration to
     for (std::size_t i = 1; i <= 5; ++i) {
-        if (i == 2 && passed && (substrate_ = substrateAtConversion(found))) continue;
-        if (holds(i, shown, shownEarly, shownLate)) continue;
-        if (p.perX[i] != 0 && holds(i, second, secondEarly, secondLate)) {
-            bySecondStep_[i] = true;
-            continue;
-        }
-        if (i == 2 && ws_.ModelNr == 10 && (substrate_ = substrateAtConversion(found))) continue;
-        return false;
+        const double a = before.c[i], b = past.c[i];
+        if (!sameShown(a, b) && std::fabs(a - b) > kCourseTolerance * std::max(std::fabs(a), std::fabs(b))) return true;
     }
-    return true;
+    return false;
 }
 
-std::optional<double> Search::substrateAtConversion(const Trial& found) {
-    // E set free as the substrate runs out rises so fast that one unit of
-    // t's last bit moves it by much of itself, and S, bound at once to what
-    // E there holds, with it. The course holds S to its own E, so S at the
-    // conversion lies on the course where E is c(A,0)(1 - U): from trials a
-    // few bits of t before the time found, along E. The binding damps what
-    // S carried from there; two starts must agree to well below the shown
-    // digits. A start further back, where S still binds E as fast as it is
-    // set free, has no clock in E and is passed over.
-    const double eAt = ws_.c0[1] * rest_;
-    const double bit = found.t - std::nextafter(found.t, 0.0);
-    std::vector<long double> got;
-    for (const double j : {1, 2, 3, 4, 6, 8, 12, 16, 32, 64, 128, 256, 512, 1024}) {
-        Trial r;
-        if (!(found.t - j * bit > 0) || at(found.t - j * bit, r) != CalcOutcome::Ok) return std::nullopt;
-        if (crossed(r.f) || !(r.c[1] > 0) || !(r.c[2] > 0) || !(r.c[3] > 0)) continue;
-        long double s = substrateAlongE(ws_.kConst, r.c[1], r.c[2], r.c[3], eAt);
-        // too stiff along E (the binding relaxing 1E+05 times faster than
-        // E is set free): the course itself, on its own clock from there
-        if (!(s > 0 && std::isfinite(s))) s = substrateOnOwnClock(ws_, r.c, eAt);
-        if (s > 0 && std::isfinite(s)) got.push_back(s);
-        if (got.size() == 2) break;
+void Search::onOwnClock(Trial& found, const Trial& before, const Trial& past) {
+    // Where the last bit of t moves what the course shows (E set free as
+    // the substrate runs out may rise by much of itself within it), the
+    // state at the conversion comes from the course restarted a few bits
+    // of t short of it, on a clock of its own that starts there: its bits
+    // are as fine as that distance, and the conversion is located on it
+    // to its last one. t itself stays the one found.
+    if (!numerical_ || !crossed(past.f) || crossed(before.f) || !bracketMoves(before, past)) return;
+    const Trial& start = before;
+    const auto slots = PackedSlots(ws_.ModelNr);
+    try {
+        PackedState y{};
+        for (std::size_t s = 0; s < slots.size(); ++s) y[s + 1] = start.c[static_cast<std::size_t>(slots[s])];
+        PackedCourse course(ws_, y);
+        // the state tau after the restart, its change since t = 0 that
+        // since the restart added to the one there
+        auto state = [&](double tau, Trial& r) {
+            PackedState d{};
+            const PackedState v = course.At(tau, &d);
+            r = start;
+            for (std::size_t s = 0; s < slots.size(); ++s) {
+                const auto i = static_cast<std::size_t>(slots[s]);
+                r.c[i] = v[s + 1];
+                r.change[i] = start.change[i] + d[s + 1];
+            }
+            r.reacted = -r.change[1];
+            r.f = m_.Value(r.c, r.change, r.reacted, r.toRest);
+            return std::isfinite(r.f);
+        };
+        double lo = 0, hi = past.t - start.t;
+        Trial low = start, high;
+        if (!state(hi, high)) return;
+        for (int i = 0; !crossed(high.f); ++i) {
+            if (i == 64) return;  // the restarted course does not get there
+            lo = hi;
+            low = high;
+            hi *= 2;
+            if (!state(hi, high)) return;
+        }
+        while (true) {
+            const double mid = lo + (hi - lo) / 2;
+            if (!(mid > lo && mid < hi)) break;
+            Trial r;
+            if (!state(mid, r)) return;
+            (crossed(r.f) ? hi : lo) = mid;
+            (crossed(r.f) ? high : low) = r;
+        }
+        const Trial& near = std::fabs(low.f) < std::fabs(high.f) ? low : high;
+            found.c = near.c;
+        found.change = near.change;
+        found.reacted = near.reacted;
+        found.f = near.f;
+    } catch (const RunError&) {
+        // the restarted course failed: the state at t as found stands
     }
-    if (got.size() < 2 || !shownDecided(static_cast<double>(got[0]), static_cast<double>(std::fabs(got[0] - got[1])))) return std::nullopt;
-    return static_cast<double>(got[0]);
 }
 
 CalcOutcome Search::Run(Trial& found) {
@@ -1101,8 +843,7 @@ CalcOutcome Search::Run(Trial& found) {
     if (found.t == 0) found = past;
     if (bounded_ && found.t > kMaxNumericalTime) return CalcOutcome::TooMuchWork;
     if (found.t > tMax_) return CalcOutcome::TimeOutOfRange;
-    // (for moved inputs the answer is formed alike, whatever the verdict)
-    if (!shownDigitsHold(found, before, past) && judged_) return CalcOutcome::Inaccurate;
+    onOwnClock(found, before, past);
     pin(found);
     return CalcOutcome::Ok;
 }
@@ -1244,7 +985,7 @@ bool typedDigitsOpen(const Workspace& ws, const TypedConversion& typed, double t
                                                   Workspace again = moved.ws;
                                                   BatchRun run(again.ModelNr);
                                                   Trial found;
-                                                  const CalcOutcome o = Search(again, quiet, run, again.UA, moved.typed, tMax, velocity, false).Run(found);
+                                                  const CalcOutcome o = Search(again, quiet, run, again.UA, moved.typed, tMax, velocity).Run(found);
                                                   if (o != CalcOutcome::Ok) return std::nullopt;
                                                   return shownValues(found.t, found.c, velocity);
                                               });

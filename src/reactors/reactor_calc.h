@@ -170,9 +170,12 @@ TypedConversion TypedConversionOf(std::string_view text);
  *  measures how far A has reacted in the species that carry that amount to
  *  the most digits (what is left of A near U = 1; the products, or the
  *  partner B, where little of A has reacted or B is nearly used up), and
- *  accepts a time only where the shown digits of t and of every
- *  concentration follow from the arithmetic, else the outcome is
- *  Inaccurate. NotReachable: the course never reaches the conversion;
+ *  locates the time to its last bit; where that bit moves what the course
+ *  shows, the state there comes from the course restarted just short of
+ *  it on a clock of its own. The outcome is Inaccurate exactly where the
+ *  rounding of the typed inputs (half the spacing of each Double) moves t,
+ *  the tube's length or a concentration by more than half a unit of its
+ *  7th digit. NotReachable: the course never reaches the conversion;
  *  TooMuchWork: a numerically integrated model reaches it only beyond
  *  kMaxNumericalTime (said as soon as the course shows it); TimeOutOfRange:
  *  beyond tMax. On Ok ws.tReaktor is the time found and ws.cEnd the

@@ -28,6 +28,7 @@
 #include <array>
 #include <cstring>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <string>
@@ -1013,9 +1014,51 @@ TEST_F(ConversionSearchWindowTest, ShowsWhereTheTypedDigitsDecideAndRefusesWhere
     // + B <=> P + Q run back to U = -3.1E+07 showed 4.027546 where they
     // give 4.0275563 and move it by 2.4E-06 of itself: both must be
     // refused. A + B => P fed alike, U = 0,999999999999: t = U / (k c(A,0)
-    // (1 - U)) = 6.666667E+12 was refused. Each outcome is judged by the
-    // test's own course and its own differentiation of it over the inputs
-    // (judgeConversion), t of the closed forms in long double besides.
+    // (1 - U)) = 6.666667E+12 was refused. A + B <=> P + Q close to its
+    // rest at U = 1 - 1.3E-13 beside k1 = 1.5E+31: t = 5.271493198E-26
+    // (closed form and quadrature at 80 digits), which the inputs move by
+    // 4E-09 half units. A <=> P at 7E-11 and 1.4E-11 short of its rest:
+    // the inputs move t by 0.54 and 2.9 half units of its last digit (the
+    // line between showing and refusing lies between them, at one). Each
+    // outcome is judged by the test's own course and its own
+    // differentiation of it over the inputs (judgeConversion), t of the
+    // closed forms in long double besides.
+    // A <=> P from c(A,0) = 1 alone: t = -ln(1 - U / U_eq) / (k1 + k2),
+    // 1 - U / U_eq = (k1 - U (k1 + k2)) / k1
+    auto towardsRest = [](long double k1, long double k2, long double U) { return -std::log((k1 - U * (k1 + k2)) / k1) / (k1 + k2); };
+    // A + B <=> P + Q close to its rest near U = 1, in what is left of A,
+    // a: its rate k1 a (B0 - A0 + a) - k2 (P0 + A0 - a)(Q0 + A0 - a) =
+    // alpha (a - rho)(a - sigma), rho the rest (in the form without a
+    // difference of near terms), sigma = gamma / (alpha rho) below 0, so
+    // that t = [ln((a - rho) / (a - sigma))] from A0 (1 - U) to A0 over
+    // alpha (rho - sigma): a - rho keeps the digits of both, where the
+    // extent A0 - a keeps only those of A0
+    auto nearRest = [](const reactor_test::Run& r, long double rest) {
+        const long double A0 = r.c0[1], B0 = r.c0[2], P0 = r.c0[4], Q0 = r.c0[5], k1 = r.k[1], k2 = r.k[2];
+        const long double alpha = k1 - k2, beta = k1 * (B0 - A0) + k2 * (P0 + Q0 + 2 * A0), gamma = -k2 * (P0 + A0) * (Q0 + A0);
+        const long double rho = -2 * gamma / (beta + std::sqrt(beta * beta - 4 * alpha * gamma)), sigma = gamma / (alpha * rho);
+        const long double a = A0 * rest;
+        return (std::log((A0 - rho) / (A0 - sigma)) - std::log((a - rho) / (a - sigma))) / (alpha * (rho - sigma));
+    };
+    // how far the typed inputs move that t, in half units of its 7th
+    // digit: each feed, constant and 1 - U moved within half the spacing
+    // of its Double (as a probe of 1e-9 scaled back)
+    auto nearRestReach = [&](const reactor_test::ConversionCase& c) {
+        const long double t = nearRest(c.run, c.U.rest);
+        long double moved = 0;
+        auto probe = [&](long double& v, reactor_test::Run& r, long double& rest) {
+            const long double was = v, share = reactor_test::typedRounding(was);
+            v = was * (1 + 1e-9L);
+            moved += std::fabs(nearRest(r, rest) - t) * share / 1e-9L;
+            v = was;
+        };
+        reactor_test::Run r = c.run;
+        long double rest = c.U.rest;
+        for (std::size_t i : {1, 2, 4, 5}) probe(r.c0[i], r, rest);
+        for (std::size_t i : {1, 2}) probe(r.k[i], r, rest);
+        probe(rest, r, rest);
+        return moved / reactor_test::halfSeventhDigit(t);
+    };
     struct Row {
         int model;
         std::array<const char*, 5> feeds;
@@ -1023,14 +1066,20 @@ TEST_F(ConversionSearchWindowTest, ShowsWhereTheTypedDigitsDecideAndRefusesWhere
         const char* U;
         bool shows;
         long double t;  // the closed form's t where one is written here (0: none)
+        bool nearItsRest = false;  // judged by the closed form near the rest of A + B <=> P + Q
     };
     const Row rows[] = {
+        // (9.3249884001E-19: the extent's quadratic rate integrated at 80 digits)
         {12, {"3.6859674142465777E-10", "0.024256759433559556", "", "9.6792938661219015E-10", ""}, {"1E-12", "9.7655993328585141E+33", ""},
-         "-1.3129922526779336", true, 0},
+         "-1.3129922526779336", true, 9.3249884001E-19L},
         {8, {"5.314E-12", "", "", "5.425E-12", ""}, {"0.0004083", "0.0005703", ""}, "-0.177715667023", false, 0},
         {19, {"6.346E-10", "1.465", "", "0.01973", "0.4243"}, {"0.005676", "16.57", ""}, "-31051418.6319", false, 0},
         // 1 / c(A) - 1 / c(A,0) = k t with c(B) = c(A)
         {4, {"1", "1", "", "0", ""}, {"0.15", "", ""}, "0,999999999999", true, 0.999999999999L / (0.15L * 1e-12L)},
+        {19, {"2.2444604152531415e-09", "4.0696477906891183e-05", "", "0.037562284173801121", "0.32232188392369632"},
+         {"1.5030331351733298e+31", "13251580.246988935", ""}, "0.9999999999998732", true, 5.271493198152E-26L, true},
+        {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "0.4285714285", true, towardsRest(0.15, 0.2, 0.4285714285L)},
+        {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "0.428571428558", false, towardsRest(0.15, 0.2, 0.428571428558L)},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
@@ -1051,6 +1100,21 @@ TEST_F(ConversionSearchWindowTest, ShowsWhereTheTypedDigitsDecideAndRefusesWhere
                 out = vel::CalcOutcome::Inaccurate;
             }
             EXPECT_EQ(out, e.shows ? vel::CalcOutcome::Ok : vel::CalcOutcome::Inaccurate) << what << ": " << said << box(w, 14);
+            if (e.nearItsRest) {
+                // the course followed in long double keeps only the digits
+                // of the extent there: t off by 2.7E-07 of itself
+                const long double t = nearRest(c.run, c.U.rest);
+                EXPECT_NEAR(static_cast<double>(t / e.t), 1.0, 1e-9) << what;
+                EXPECT_LT(nearRestReach(c), e.shows ? 1 / reactor_test::kSpreadMargin : 1e300L) << what;
+                if (said.empty()) {
+                    EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), t)) << what << ": t" << box(w, 14);
+                    EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), c.run.c0[1] * c.U.rest)) << what << box(w, 5);
+                    if (tube) { EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 15)), t)) << what << ": l = t at v = 1"; }
+                }
+                w->findChild<QPushButton*>("cmdEsc")->click();
+                QApplication::processEvents();
+                continue;
+            }
             EXPECT_EQ(reactor_test::judgeConversion(c, out, shown, tube ? ws.vRohr : 0.0), "") << what << ": " << said;
             if (e.t != 0) {
                 // the closed form agrees with the test's course
