@@ -149,7 +149,7 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
 // beside the turn of a shown digit, where the digits typed beyond U's
 // Double decide it. The batch and the tube draw apart.
 TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWhereTheyDoNot) {
-    reactor_test::checkOwnProperty(100, [] {
+    reactor_test::checkOwnProperty(200, [] {
     const int model = *rc::gen::weightedElement<int>({{3, 4}, {1, 8}, {1, 12}, {1, 17}, {1, 19}});
     const bool tube = *rc::gen::arbitrary<bool>();
     ConversionCase c = *reactor_test::conversionCase(model);
