@@ -1017,7 +1017,8 @@ TEST_F(ConversionSearchWindowTest, ShowsWhereTheTypedDigitsDecideAndRefusesWhere
     // (1 - U)) = 6.666667E+12 was refused. A + B <=> P + Q close to its
     // rest at U = 1 - 1.3E-13 beside k1 = 1.5E+31: t = 5.271493198E-26
     // (closed form and quadrature at 80 digits), which the inputs move by
-    // 4E-09 half units. A <=> P at 7E-11 and 1.4E-11 short of its rest:
+    // 4E-09 half units; a course followed in long double from the start
+    // keeps only the digits of the extent there, and took 5.271492E-26. A <=> P at 7E-11 and 1.4E-11 short of its rest:
     // the inputs move t by 0.54 and 2.9 half units of its last digit (the
     // line between showing and refusing lies between them, at one). Each
     // outcome is judged by the test's own course and its own
@@ -1078,8 +1079,22 @@ TEST_F(ConversionSearchWindowTest, ShowsWhereTheTypedDigitsDecideAndRefusesWhere
         {4, {"1", "1", "", "0", ""}, {"0.15", "", ""}, "0,999999999999", true, 0.999999999999L / (0.15L * 1e-12L)},
         {19, {"2.2444604152531415e-09", "4.0696477906891183e-05", "", "0.037562284173801121", "0.32232188392369632"},
          {"1.5030331351733298e+31", "13251580.246988935", ""}, "0.9999999999998732", true, 5.271493198152E-26L, true},
+        // the same scheme at U = 1 - 2.2E-06 beside 1000 of B: t =
+        // 536.8974912 (closed form at 80 digits)
+        {19, {"147.5412520349486", "1000", "", "8.1068974314652619e-10", "0"}, {"7.0042845860084481e-05", "8.7116223142067839e-10", ""},
+         "0.9999978473505202", true, 536.8974911847039L, true},
         {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "0.4285714285", true, towardsRest(0.15, 0.2, 0.4285714285L)},
         {8, {"1", "", "", "0", ""}, {"0.15", "0.2", ""}, "0.428571428558", false, towardsRest(0.15, 0.2, 0.428571428558L)},
+        // the same at 1.6E-11 and 1.3E-11 short of its rest, beside
+        // constants held exactly: U's Double alone moves t by 0.28 and 0.38
+        // half units, and t for the Double shows 1.392300 and 1.409649
+        // where the typed digits give 1.3923006689 and 1.4096497003
+        {8, {"1", "", "", "0", ""}, {"7.5", "10", ""}, "0.4285714285602", true, towardsRest(7.5, 10, 0.4285714285602L)},
+        {8, {"1", "", "", "0", ""}, {"7.5", "10", ""}, "0.4285714285631402", true, towardsRest(7.5, 10, 0.4285714285631402L)},
+        // B, used one to one, nearly used up: c(B) = c(B,0) - c(A,0) U =
+        // 1.616406675E-10 from the typed digits, 1.616406E-10 shown for
+        // U's Double, which alone moves it by 0.56 half units
+        {4, {"1", "0.375", "", "0", ""}, {"0.5", "", ""}, "0.3749999998383593325", true, 0},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
