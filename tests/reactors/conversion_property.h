@@ -513,35 +513,61 @@ inline WeighedValues weighedValues(const ConversionCase& c, const ConversionTrut
 
 /** One typed input as the spread moves it: how far its stored value may
  *  lie from what was typed (absolute; 0 where it is held exactly), and the
- *  move itself (of the run, and of U and 1 - U together). */
+ *  move itself by a number of those roundings (of the run, and of U and
+ *  1 - U together). */
 struct RoundedInput {
     LD rounding;
-    std::function<void(Run&, LD& U, LD& rest, LD by)> move;
+    std::function<void(Run&, LD& U, LD& rest, LD units)> move;
 };
 
 /** The typed inputs of a case and their rounding: every feed and constant
  *  as a Double (half the spacing of the Doubles there, none where the
  *  Double is what was typed), the order as a Single (half the spacing of
- *  the Singles there), and U or 1 - U, whichever is smaller, as a Double. */
+ *  the Singles there), and U or 1 - U, whichever is smaller, as a Double.
+ *  Doubles in a ratio of a power of two (one number typed twice, or 0.1
+ *  and 0.2) are off from what was typed by the same share of themselves:
+ *  they move as one. */
 inline std::vector<RoundedInput> roundedInputs(const ConversionCase& c) {
     const Run& run = c.run;
-    std::vector<RoundedInput> in;
+    using Move = std::function<void(Run&, LD&, LD&, LD)>;
+    struct Member {
+        double value;
+        LD rounding;
+        Move move;
+    };
+    std::vector<Member> members;
     for (std::size_t i = 1; i <= 5; ++i)
         if (run.c0[i] != 0)
-            in.push_back({typedRounding(run.c0[i]) * std::fabs(run.c0[i]), [i](Run& r, LD&, LD&, LD by) { r.c0[i] += by; }});
+            members.push_back({static_cast<double>(run.c0[i]), typedRounding(run.c0[i]) * std::fabs(run.c0[i]),
+                               [i](Run& r, LD&, LD&, LD by) { r.c0[i] += by; }});
     for (std::size_t i = 1; i <= 3; ++i)
         if (run.k[i] != 0)
-            in.push_back({typedRounding(run.k[i]) * std::fabs(run.k[i]), [i](Run& r, LD&, LD&, LD by) { r.k[i] += by; }});
+            members.push_back({static_cast<double>(run.k[i]), typedRounding(run.k[i]) * std::fabs(run.k[i]),
+                               [i](Run& r, LD&, LD&, LD by) { r.k[i] += by; }});
+    const LD least = std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
+    members.push_back({static_cast<double>(least), typedRounding(least) * least, [](Run&, LD& U, LD& rest, LD by) {
+                           U += by;
+                           rest -= by;
+                       }});
+    std::vector<std::pair<double, std::vector<Member>>> groups;  // by the Double's mantissa
+    for (Member& m : members) {
+        if (m.rounding == 0) continue;  // typed exactly: held as it was typed
+        int e = 0;
+        const double mantissa = std::frexp(m.value, &e);
+        auto g = std::find_if(groups.begin(), groups.end(), [mantissa](const auto& x) { return x.first == mantissa; });
+        if (g == groups.end()) g = groups.insert(groups.end(), {mantissa, {}});
+        g->second.push_back(std::move(m));
+    }
+    std::vector<RoundedInput> in;
+    for (auto& [mantissa, ms] : groups)
+        in.push_back({ms.front().rounding, [ms](Run& r, LD& U, LD& rest, LD units) {
+                          for (const Member& m : ms) m.move(r, U, rest, units * m.rounding);
+                      }});
     if (run.model == 20) {
         const float n = static_cast<float>(run.order);
         const LD halfSingle = (static_cast<LD>(std::nextafter(n, HUGE_VALF)) - n) / 2;
-        in.push_back({typedExactly(n) ? 0.0L : halfSingle, [](Run& r, LD&, LD&, LD by) { r.order += by; }});
+        in.push_back({typedExactly(n) ? 0.0L : halfSingle, [halfSingle](Run& r, LD&, LD&, LD units) { r.order += units * halfSingle; }});
     }
-    const LD least = std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
-    in.push_back({typedRounding(least) * least, [](Run&, LD& U, LD& rest, LD by) {
-                      U += by;
-                      rest -= by;
-                  }});
     return in;
 }
 
@@ -576,7 +602,7 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
             for (int side = 0; side < 2; ++side) {
                 Run r = c.run;
                 LD U = c.U.U, rest = c.U.rest;
-                input.move(r, U, rest, (side == 0 ? 1 : -1) * probe * input.rounding);
+                input.move(r, U, rest, (side == 0 ? 1 : -1) * probe);
                 const ConversionTruth x = conversionTime(r, U, rest, tLimit);
                 if (x.kind == ConversionTruth::Lost && probe == 1) return std::nan("");
                 reached = reached && x.kind == ConversionTruth::Reached;
