@@ -764,12 +764,13 @@ bool Search::bracketMoves(const Trial& before, const Trial& past) const {
 }
 
 void Search::onOwnClock(Trial& found, const Trial& before, const Trial& past) {
-    // Where the last bit of t moves what the course shows (E set free as
-    // the substrate runs out may rise by much of itself within it), the
-    // state at the conversion comes from the course restarted a few bits
-    // of t short of it, on a clock of its own that starts there: its bits
-    // are as fine as that distance, and the conversion is located on it
-    // to its last one. t itself stays the one found.
+    // Where the last bits of t move what the course shows (E set free as
+    // the substrate runs out may rise by much of itself within one), the
+    // state at the conversion comes from the course restarted at the last
+    // trial short of it (a few bits of t before), on a clock of its own
+    // that starts there: its bits are as fine as that distance, and the
+    // conversion is located on it to its last one. t itself stays the one
+    // found.
     if (!numerical_ || !crossed(past.f) || crossed(before.f) || !bracketMoves(before, past)) return;
     const Trial& start = before;
     const auto slots = PackedSlots(ws_.ModelNr);
@@ -811,7 +812,7 @@ void Search::onOwnClock(Trial& found, const Trial& before, const Trial& past) {
             (crossed(r.f) ? high : low) = r;
         }
         const Trial& near = std::fabs(low.f) < std::fabs(high.f) ? low : high;
-            found.c = near.c;
+        found.c = near.c;
         found.change = near.change;
         found.reacted = near.reacted;
         found.f = near.f;

@@ -1095,6 +1095,12 @@ TEST_F(ConversionSearchWindowTest, ShowsWhereTheTypedDigitsDecideAndRefusesWhere
         // 1.616406675E-10 from the typed digits, 1.616406E-10 shown for
         // U's Double, which alone moves it by 0.56 half units
         {4, {"1", "0.375", "", "0", ""}, {"0.5", "", ""}, "0.3749999998383593325", true, 0},
+        // the enzyme set free as the last of 2.5E+21 of S is bound: E
+        // passes its target within a bit of t = 8.581406 and S, 8.556426E-11
+        // there, falls to 0 within it, read where E meets the target on a
+        // clock started a few bits before
+        {10, {"2.2868573639136465e-07", "2.4564001696142511e+21", "9.9999999999999998e-13", "744.9655902408997", ""},
+         {"6.3195236824166389e+31", "3.5811294944042797e-11", "1.2516983921756912e+27"}, "-0.000000002420189", true, 0},
     };
     for (const Row& e : rows) {
         for (bool tube : {false, true}) {
