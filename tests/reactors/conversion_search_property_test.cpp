@@ -428,12 +428,14 @@ TEST(ConversionInputSpread, PutsFoundDrawsOnTheirSideOfTheLine) {
 // that the root in the amount reacted cannot tell them apart: A + B <=> P
 // + Q whose rest leaves 2.7E-20 of A, reached 1E-15 of A short of the
 // end, at t = 1.327014568788E-05 (the closed form, mpmath at 80 digits),
-// not 1.3270135E-05 as if A ran out; and A + B <=> 2P 1E-17 short of its
-// rest, t = 1.656481882E-19.
+// not 1.3270135E-05 as if A ran out; and A + B <=> 2P whose rest leaves
+// 4.5392404077567E-16 of A, where U asks for 9.7E-28 less (1 - U 9.8E-18
+// beyond the rest): never reached, not reached at t = 1.656481882E-19 as
+// the conversion as far short of the rest would be.
 TEST(ConversionInputSpread, TheReferenceKeepsTheRestThatLeavesAlmostNoA) {
     struct Case {
         reactor_test::TypedDraw draw;
-        long double t;
+        long double t;  // 0: never reached
     };
     const Case cases[] = {
         {{19, {0, 1.9766888348040564e-07, 0.0044028167979217568, 0, 7.8495531598167966e-12, 7.968069164707672e-09},
@@ -441,11 +443,15 @@ TEST(ConversionInputSpread, TheReferenceKeepsTheRestThatLeavesAlmostNoA) {
          1.3270145687876722e-05L},
         {{12, {0, 9.857246464475755e-11, 1500590690.8660328, 0, 26.95621239026017, 0}, {0, 157556619473.16971, 147.69450830779292, 0},
           "0.9999953950219018"},
-         1.6564818819881829e-19L},
+         0},
     };
     for (const Case& e : cases) {
         const ConversionCase c = reactor_test::typedCase(e.draw);
         const auto truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
+        if (e.t == 0) {
+            EXPECT_EQ(truth.kind, reactor_test::ConversionTruth::NotBy) << c.Describe() << ": t " << static_cast<double>(truth.t);
+            continue;
+        }
         ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << c.Describe();
         EXPECT_NEAR(static_cast<double>(truth.t / e.t), 1.0, 1e-9) << c.Describe();
     }

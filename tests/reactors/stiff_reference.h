@@ -596,15 +596,17 @@ public:
             if (rs[0].nu[s] != -rs[1].nu[s]) return false;
         return true;
     }
-    /** The amount still to go at D = A0 U: from the side that keeps its digits. */
+    /** The amount still to go at D = A0 U: from the side that keeps its
+     *  digits; below 0 where D lies beyond the end (a conversion the course
+     *  never reaches, not the one as far short of the end). */
     LD ToGo(LD U, LD rest) const {
         const LD A0 = run_.c0[1];
         if (limiting_ == 1) return A0 * rest;
-        if (limiting_ != 0) return std::fabs(run_.c0[limiting_] / (-sign_ * nu_[limiting_]) - A0 * U * sign_);
+        if (limiting_ != 0) return run_.c0[limiting_] / (-sign_ * nu_[limiting_]) - A0 * U * sign_;
         // from the side whose terms are smaller: what is left of A, or what has reacted
         if (std::isfinite(aEnd_) && A0 * std::fabs(rest) + std::fabs(aEnd_) < std::fabs(end_) + A0 * std::fabs(U))
-            return std::fabs(A0 * rest - aEnd_);
-        return std::fabs(end_ - A0 * U);
+            return sign_ * (A0 * rest - aEnd_);
+        return sign_ * (end_ - A0 * U);
     }
     /** The concentrations with y still to go, having come D of the way
      *  (slot 0: D): what the reaction uses up from the end, what it forms
@@ -1296,7 +1298,7 @@ inline ConversionTruth steppedConversionTime(const Run& run, LD U, LD rest, LD t
     if (SingleReactionTime::Applies(run.model)) {
         const SingleReactionTime single(run);
         const LD y = single.ToGo(U, rest);
-        const LD t = single.Time(y, A0 * U);
+        const LD t = y > 0 ? single.Time(y, A0 * U) : std::numeric_limits<LD>::quiet_NaN();
         if (t <= tLimit) {
             State c = single.At(y, A0 * U);
             c[1] = target;
