@@ -18,10 +18,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace reactor_test {
@@ -167,6 +169,13 @@ inline rc::Gen<ConversionCase> conversionCase(int model, double k2From = 0) {
     });
 }
 
+/** checkProperty with draws of the property's own (the batch and the
+ *  tube, which draw alike, never draw the same cases). */
+template <typename Testable>
+void checkOwnProperty(int cases, Testable&& testable) {
+    testing_support::checkProperty(cases, std::forward<Testable>(testable), true);
+}
+
 /** A draw as the property prints it: the model, feeds, constants and U typed. */
 struct TypedDraw {
     int model;
@@ -223,101 +232,6 @@ inline bool typedExactly(Real v) {
 /** heldAsDouble(v) for a typed number: 0 where it is held exactly. */
 inline long double typedRounding(long double v) { return typedExactly(static_cast<double>(v)) ? 0 : heldAsDouble(v); }
 
-/** The spread (in half units of the 7th digit) beyond which a shown value
- *  must be refused, and below which a refusal is wrong: the line lies at
- *  one half unit, and the program's reach and the test's own
- *  differentiation of its course, each from moves of their own size, may
- *  differ by up to this factor either way. */
-constexpr long double kSpreadMargin = 1.25L;
-
-/** How far the typed inputs leave the shown values open: the inputs each
- *  moved within the rounding of the type the program keeps it in (a feed,
- *  a rate constant, and U or 1 - U, whichever is smaller, as a Double:
- *  half the spacing of the Doubles there, none where the Double is what
- *  was typed; the order as a Single: half the spacing of the Singles
- *  there), the moves of t (and of
- *  the tube's length t v at velocity v) and of every shown concentration added up over the inputs, in units of half their
- *  7th digit, the most of them. A stored input lies on one side of the
- *  typed one: each counts with the larger of its moves up and down. From
- *  the test's own solution: each rounding, too fine for the reference to
- *  resolve, as a move of 1e-12 scaled back (the shown values follow such
- *  small moves linearly).
- *  Infinite where a moved input leaves the conversion unreached; NaN where
- *  the reference loses a moved course. Where the inputs' move of c(B)
- *  alone (B used one to one with A) leaves its digit open, that, without
- *  following the moved courses. */
-inline long double inputSpread(const ConversionCase& c, const ConversionTruth& truth, long double tLimit, long double v = 0) {
-    const Run& run = c.run;
-    struct Move {
-        Run run;
-        LD U, rest;
-        LD scale;   // the rounding over the move taken
-        int input;  // which input it moves
-    };
-    std::vector<Move> moves;
-    constexpr LD probe = 1e-12L;
-    const LD least = std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
-    for (LD sign : {1.0L, -1.0L}) {
-        int input = 0;
-        for (std::size_t i = 1; i <= 5; ++i, ++input)
-            if (run.c0[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, typedRounding(run.c0[i]) / probe, input};
-                m.run.c0[i] *= 1 + sign * probe;
-                moves.push_back(m);
-            }
-        for (std::size_t i = 1; i <= 3; ++i, ++input)
-            if (run.k[i] != 0) {
-                Move m{run, c.U.U, c.U.rest, typedRounding(run.k[i]) / probe, input};
-                m.run.k[i] *= 1 + sign * probe;
-                moves.push_back(m);
-            }
-        if (run.model == 20) {
-            // half the spacing of the Singles at the order, as a share of it
-            const float n = static_cast<float>(run.order);
-            const LD halfSingle = (static_cast<LD>(std::nextafter(n, HUGE_VALF)) - n) / 2 / n;
-            Move m{run, c.U.U, c.U.rest, typedExactly(n) ? 0.0L : halfSingle / probe, input};
-            m.run.order *= 1 + sign * probe;
-            moves.push_back(m);
-        }
-        const LD d = sign * probe * least;
-        moves.push_back(Move{run, c.U.U + d, c.U.rest - d, typedRounding(least) / probe, input + 1});
-    }
-    // B, used one to one with A, stands at c(B,0) - c(A,0) U at the
-    // conversion whatever the course: how far its inputs move it needs no
-    // course (where B is nearly used up that alone may leave its digits open)
-    LD direct = 0;
-    if (reactedOf(run.model).partnerB && showsSpecies(c.ws, 2)) {
-        const LD A0 = run.c0[1], B = run.c0[2] - A0 * c.U.U;
-        if (std::fabs(B) >= std::numeric_limits<float>::min())
-            direct = (typedRounding(run.c0[2]) * run.c0[2] + typedRounding(A0) * A0 * std::fabs(c.U.U) + A0 * typedRounding(least) * std::fabs(least)) /
-                     halfSeventhDigit(B);
-        if (direct > 1) return direct;  // open whatever the other values do
-    }
-    std::map<int, std::array<LD, 6>> byInput;  // slot 0: t
-    for (const Move& m : moves) {
-        if (m.scale == 0) continue;  // typed exactly: held as it was typed
-        const ConversionTruth moved = conversionTime(m.run, m.U, m.rest, tLimit);
-        if (moved.kind == ConversionTruth::Lost) return std::nan("");
-        if (moved.kind != ConversionTruth::Reached) return std::numeric_limits<LD>::infinity();
-        std::array<LD, 6>& most = byInput[m.input];
-        most[0] = std::max(most[0], std::fabs(moved.t - truth.t) * m.scale);
-        for (std::size_t i = 1; i <= 5; ++i) most[i] = std::max(most[i], std::fabs(moved.c[i] - truth.c[i]) * m.scale);
-    }
-    std::array<LD, 6> spread{};
-    for (const auto& [input, most] : byInput)
-        for (std::size_t i = 0; i <= 5; ++i) spread[i] += most[i];
-    LD most = std::max(direct, spread[0] / halfSeventhDigit(truth.t));
-    // the tube's length t v, its 7th digit a finer share of it than t's
-    // may be, moved by t's spread and by the Double rounding of v
-    if (v > 0) most = std::max(most, (spread[0] + truth.t * typedRounding(v)) * v / halfSeventhDigit(truth.t * v));
-    for (int i = 1; i <= 5; ++i) {
-        const auto s = static_cast<std::size_t>(i);
-        if (showsSpecies(c.ws, i) && std::fabs(truth.c[s]) >= std::numeric_limits<float>::min())
-            most = std::max(most, spread[s] / halfSeventhDigit(truth.c[s]));
-    }
-    return most;
-}
-
 /** An outcome's name, for the tags that count them. */
 inline const char* outcomeName(vel::CalcOutcome out) {
     switch (out) {
@@ -345,8 +259,20 @@ struct ConversionTally {
     // typed inputs move a shown value (in half units of its 7th digit), and
     // the run; `spread` holds the last judged refusal's
     std::map<std::string, std::pair<long double, std::string>> closest;
+    // the result nearest to the line from below, likewise
+    std::map<std::string, std::pair<long double, std::string>> closestShown;
     long double spread = 0;
     static bool On() { return std::getenv("VELORAN_PROP_TALLY") != nullptr; }
+    /** The runs of `window` over its model families: with a result, and all. */
+    std::pair<long, long> ShownOf(const std::string& window) const {
+        long shown = 0, all = 0;
+        for (const auto& [key, c] : counts)
+            if (key.rfind(window + ", ", 0) == 0) {
+                shown += c[0];
+                all += c[0] + c[1] + c[2];
+            }
+        return {shown, all};
+    }
     void Add(const std::string& window, int model, vel::CalcOutcome out) {
         auto& c = counts[window + ", " + familyOf(model)];
         ++c[out == vel::CalcOutcome::Ok ? 0 : out == vel::CalcOutcome::Inaccurate ? 1 : 2];
@@ -360,6 +286,9 @@ struct ConversionTally {
         }
         for (const auto& [key, c] : closest)
             std::fprintf(stderr, "closest justified refusal %s: inputs move a shown value by %.3Lg half units of its 7th digit: %s\n",
+                         key.c_str(), c.first, c.second.c_str());
+        for (const auto& [key, c] : closestShown)
+            std::fprintf(stderr, "closest result %s: inputs move a shown value by %.3Lg half units of its 7th digit: %s\n",
                          key.c_str(), c.first, c.second.c_str());
         for (const auto& [window, n] : wrong) std::fprintf(stderr, "wrong outcomes %s: %ld\n", window.c_str(), n);
     }
@@ -377,6 +306,10 @@ inline void countConversion(const std::string& window, int model, vel::CalcOutco
                             const std::string& inputs) {
     ConversionTally& tally = conversionTally();
     tally.Add(window, model, out);
+    if (out == vel::CalcOutcome::Ok && verdict.empty()) {
+        auto& c = tally.closestShown[window + ", " + familyOf(model)];
+        if (c.second.empty() || tally.spread > c.first) c = {tally.spread, inputs};
+    }
     if (out == vel::CalcOutcome::Inaccurate && verdict.empty()) {
         auto& c = tally.closest[window + ", " + familyOf(model)];
         if (c.second.empty() || tally.spread < c.first) c = {tally.spread, inputs};
@@ -553,6 +486,158 @@ inline std::array<long double, 3> referenceExtents(const Run& run, const State& 
     return k;
 }
 
+/** The spread (in half units of the 7th digit) beyond which a shown value
+ *  must be refused, and below which a refusal is wrong: the line lies at
+ *  one half unit. Either verdict is accepted within a tenth of it: the
+ *  test's own measure agrees with a closed form in 113-bit arithmetic to
+ *  a hundredth (ConversionInputSpread), and the program's, from moves of
+ *  its own size, may differ from the test's by its own linearisation. */
+constexpr long double kSpreadMargin = 1.1L;
+
+/** The values a window shows of a reference's solution, as the spread
+ *  weighs them: t (slot 0), every shown concentration the Single range
+ *  holds (1..5, the base's as the guide) and the extents the reference
+ *  holds to their digits (6, 7); NaN where a value is not weighed. */
+using WeighedValues = std::array<LD, 8>;
+inline WeighedValues weighedValues(const ConversionCase& c, const ConversionTruth& x, const ConversionTruth& base) {
+    WeighedValues out;
+    out.fill(std::numeric_limits<LD>::quiet_NaN());
+    out[0] = x.t;
+    for (std::size_t i = 1; i <= 5; ++i)
+        if (showsSpecies(c.ws, static_cast<int>(i)) && std::fabs(base.c[i]) >= std::numeric_limits<float>::min()) out[i] = x.c[i];
+    const auto ksi = referenceExtents(c.run, x.c), ksiBase = referenceExtents(c.run, base.c);
+    for (std::size_t j = 1; j <= 2; ++j)
+        if (ksiBase[j] != -1 && ksi[j] != -1 && std::fabs(ksiBase[j]) >= std::numeric_limits<float>::min()) out[5 + j] = ksi[j];
+    return out;
+}
+
+/** One typed input as the spread moves it: how far its stored value may
+ *  lie from what was typed (absolute; 0 where it is held exactly), and the
+ *  move itself by a number of those roundings (of the run, and of U and
+ *  1 - U together). */
+struct RoundedInput {
+    LD rounding;
+    std::function<void(Run&, LD& U, LD& rest, LD units)> move;
+};
+
+/** The typed inputs of a case and their rounding: every feed and constant
+ *  as a Double (half the spacing of the Doubles there, none where the
+ *  Double is what was typed), the order as a Single (half the spacing of
+ *  the Singles there), and U or 1 - U, whichever is smaller, as a Double.
+ *  Doubles in a ratio of a power of two (one number typed twice, or 0.1
+ *  and 0.2) are off from what was typed by the same share of themselves:
+ *  they move as one. */
+inline std::vector<RoundedInput> roundedInputs(const ConversionCase& c) {
+    const Run& run = c.run;
+    using Move = std::function<void(Run&, LD&, LD&, LD)>;
+    struct Member {
+        double value;
+        LD rounding;
+        Move move;
+    };
+    std::vector<Member> members;
+    for (std::size_t i = 1; i <= 5; ++i)
+        if (run.c0[i] != 0)
+            members.push_back({static_cast<double>(run.c0[i]), typedRounding(run.c0[i]) * std::fabs(run.c0[i]),
+                               [i](Run& r, LD&, LD&, LD by) { r.c0[i] += by; }});
+    for (std::size_t i = 1; i <= 3; ++i)
+        if (run.k[i] != 0)
+            members.push_back({static_cast<double>(run.k[i]), typedRounding(run.k[i]) * std::fabs(run.k[i]),
+                               [i](Run& r, LD&, LD&, LD by) { r.k[i] += by; }});
+    const LD least = std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
+    members.push_back({static_cast<double>(least), typedRounding(least) * least, [](Run&, LD& U, LD& rest, LD by) {
+                           U += by;
+                           rest -= by;
+                       }});
+    std::vector<std::pair<double, std::vector<Member>>> groups;  // by the Double's mantissa
+    for (Member& m : members) {
+        if (m.rounding == 0) continue;  // typed exactly: held as it was typed
+        int e = 0;
+        const double mantissa = std::frexp(m.value, &e);
+        auto g = std::find_if(groups.begin(), groups.end(), [mantissa](const auto& x) { return x.first == mantissa; });
+        if (g == groups.end()) g = groups.insert(groups.end(), {mantissa, {}});
+        g->second.push_back(std::move(m));
+    }
+    std::vector<RoundedInput> in;
+    for (auto& [mantissa, ms] : groups)
+        in.push_back({ms.front().rounding, [ms](Run& r, LD& U, LD& rest, LD units) {
+                          for (const Member& m : ms) m.move(r, U, rest, units * m.rounding);
+                      }});
+    if (run.model == 20) {
+        const float n = static_cast<float>(run.order);
+        const LD halfSingle = (static_cast<LD>(std::nextafter(n, HUGE_VALF)) - n) / 2;
+        in.push_back({typedExactly(n) ? 0.0L : halfSingle, [halfSingle](Run& r, LD&, LD&, LD units) { r.order += units * halfSingle; }});
+    }
+    return in;
+}
+
+/** The probes of inputSpread, in units of an input's rounding: about
+ *  1e-12 of the input, where the reference's own error is far below the
+ *  response; closer where the response is not yet in proportion to the
+ *  move (1e-12 short of an equilibrium a move of 1e-12 takes the target
+ *  past it); and the rounding itself, whose moves are the effect by
+ *  definition. */
+inline constexpr LD kSpreadProbes[] = {0x1p13L, 0x1p6L, 1};
+
+/** How far the typed inputs leave the shown values open, in units of half
+ *  their 7th digit, the most over the shown values: each input moved by
+ *  its rounding up and down (roundedInputs), the larger move of each
+ *  shown value counted, summed over the inputs; for the tube (velocity v)
+ *  also its length t v, which the rounding of v moves as well. The moves
+ *  are those of the test's own solution (conversionTime), found by
+ *  probing it: each input moved up and down by a probe (kSpreadProbes),
+ *  the responses scaled back to its rounding where the moves up and down
+ *  mirror each other (to 2 % of the response, or to 1/500 of a half unit
+ *  once scaled back), else by a closer probe; at the rounding itself the
+ *  moves count as they are. Infinite where a move by the rounding leaves
+ *  the conversion unreached; NaN where the reference loses a moved course. */
+inline long double inputSpread(const ConversionCase& c, const ConversionTruth& truth, long double tLimit, long double v = 0) {
+    const WeighedValues base = weighedValues(c, truth, truth);
+    WeighedValues spread{};
+    for (const RoundedInput& input : roundedInputs(c)) {
+        if (input.rounding == 0) continue;  // typed exactly: held as it was typed
+        for (LD probe : kSpreadProbes) {
+            std::array<WeighedValues, 2> moved;
+            bool reached = true;
+            for (int side = 0; side < 2; ++side) {
+                Run r = c.run;
+                LD U = c.U.U, rest = c.U.rest;
+                input.move(r, U, rest, (side == 0 ? 1 : -1) * probe);
+                const ConversionTruth x = conversionTime(r, U, rest, tLimit);
+                if (x.kind == ConversionTruth::Lost && probe == 1) return std::nan("");
+                reached = reached && x.kind == ConversionTruth::Reached;
+                if (reached) moved[static_cast<std::size_t>(side)] = weighedValues(c, x, truth);
+            }
+            if (!reached && probe == 1) return std::numeric_limits<LD>::infinity();
+            if (!reached) continue;
+            bool mirrored = true;
+            WeighedValues effect{};
+            for (std::size_t j = 0; j < base.size(); ++j) {
+                if (std::isnan(base[j])) continue;
+                const LD up = moved[0][j] - base[j], down = moved[1][j] - base[j];
+                if (std::isnan(up) || std::isnan(down)) {
+                    mirrored = false;
+                    continue;
+                }
+                const LD larger = std::max(std::fabs(up), std::fabs(down));
+                mirrored = mirrored && std::fabs(up + down) <= 0.02L * larger + 0.002L * probe * halfSeventhDigit(base[j]);
+                effect[j] = larger / probe;
+            }
+            if (!mirrored && probe != 1) continue;
+            for (std::size_t j = 0; j < base.size(); ++j) spread[j] += effect[j];
+            break;
+        }
+    }
+    LD most = 0;
+    for (std::size_t j = 0; j < base.size(); ++j)
+        if (!std::isnan(base[j]) && base[j] != 0) most = std::max(most, spread[j] / halfSeventhDigit(base[j]));
+    // the tube's length t v, its 7th digit a finer share of it than t's
+    // may be, moved by t's spread and by the Double rounding of v
+    if (v > 0 && truth.t > 0)
+        most = std::max(most, (spread[0] + truth.t * typedRounding(v)) * v / halfSeventhDigit(truth.t * v));
+    return most;
+}
+
 /** The outlet concentrations and extents of a run that do not show the
  *  reference's x, each with "; " after it ("" when all do). */
 inline std::string shownOutletMisses(const ConversionCase& c, const vel::Workspace& after, const State& x) {
@@ -610,6 +695,7 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         if (why.str().find(';') != std::string::npos) return why.str();
         // and only where the typed inputs decide the digits shown
         const long double spread = inputSpread(c, truth, limit * (1 + 1e-6L), v);
+        conversionTally().spread = spread;
         if (spread > kSpreadMargin)
             why << "inputs move the shown values by " << static_cast<double>(spread) << " of half their 7th digit; a result where they leave a digit open";
         return why.str().find(';') == std::string::npos ? "" : why.str();
@@ -619,7 +705,8 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         if (!reached) return why.str() + "\"nicht genau genug\" where the reference has no time";
         const long double spread = inputSpread(c, truth, limit * (1 + 1e-6L), v);
         conversionTally().spread = spread;
-        if (spread > 1 / kSpreadMargin) return "";
+        // NaN: the reference loses a moved course, no verdict either way
+        if (!(spread <= 1 / kSpreadMargin)) return "";
         why << "inputs move the shown values by " << static_cast<double>(spread) << " of half their 7th digit: ";
         return why.str() + "\"nicht genau genug\" where the typed digits decide them";
     }

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,7 +42,7 @@ void runInBatchOrTube(const ConversionCase& c, int model, bool tube, const std::
 }
 
 TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
-    testing_support::checkProperty(300, [] {
+    reactor_test::checkOwnProperty(300, [] {
     const int model = reactor_test::drawnModel();
     const ConversionCase c = *reactor_test::conversionCase(model);
     RC_PRE(c.Checked());
@@ -54,52 +56,157 @@ TEST(BatchConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReas
     EXPECT_EQ(reactor_test::conversionTally().wrong["batch"], 0);
 }
 
+// The tube draws its velocity first and its cases with a seed of its own:
+// none is a batch draw with a velocity added.
 TEST(TubeConversionProperty, ShowsTheTimeLengthAndOutletOfTheTypedConversionOrItsReason) {
-    testing_support::checkProperty(150, [] {
+    reactor_test::checkOwnProperty(150, [] {
+    const double v = *testing_support::logUniform(1e-20, 1e20);
     const int model = reactor_test::drawnModel();
     const ConversionCase c = *reactor_test::conversionCase(model);
     RC_PRE(c.Checked());
     vel::Workspace ws = c.ws;
-    ws.vRohr = *testing_support::logUniform(1e-20, 1e20);
+    ws.vRohr = v;
     testing_support::ScriptedMessages msgs;
     const vel::CalcOutcome out = vel::RunTube(ws, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text));
     RC_TAG(model, reactor_test::outcomeName(out));
     reactor_test::countConversion("tube", model, out, reactor_test::judgeConversion(c, out, ws, ws.vRohr),
                                   c.Describe() + ", v " + reactor_test::shortest(ws.vRohr));
+    if (out != vel::CalcOutcome::Ok) RC_ASSERT(ws.tReaktor == c.ws.tReaktor && ws.cEnd == c.ws.cEnd);
     });
     EXPECT_EQ(reactor_test::conversionTally().wrong["tube"], 0);
+}
+
+/** U typed for A + B => P fed c(A,0) and c(B,0) (round numbers of at most
+ *  three decimals, c(A,0) one of 0.5, 1, 2, 4, 10, 100) so that what is
+ *  left of B, c(B,0) - c(A,0) U, is exactly (m + (50 + off) / 100) 10^(e -
+ *  6): `off` hundredths of a unit of its 7th digit beyond the turn between
+ *  two shown values (m: its first seven digits). Empty where U's digits
+ *  do not fit in 32 decimals. */
+std::string typedLeavingB(double A0, double B0, int e, long long m, int off) {
+    using Big = __int128;
+    auto ten = [](int n) {
+        Big p = 1;
+        for (int i = 0; i < n; ++i) p *= 10;
+        return p;
+    };
+    constexpr int places = 32;
+    if (e - 8 + places < 2) return "";
+    const Big left = static_cast<Big>(100 * m + 50 + off) * ten(e - 8 + places);
+    Big reacted = static_cast<Big>(std::llround(B0 * 1000)) * ten(places - 3) - left;  // c(A,0) U
+    if (A0 == 0.5) {
+        reacted *= 2;
+    } else {
+        const auto a = static_cast<Big>(A0);
+        if (reacted % a != 0) return "";
+        reacted /= a;
+    }
+    std::string digits;
+    for (int i = 0; i < places; ++i, reacted /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(reacted % 10)));
+    if (reacted != 0) return "";
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return "0." + digits;
 }
 
 // A (+ B) <=> C => P with the back reaction from 1e20 up to the Single's
 // top: a pair that turns over far more than it holds per unit time beside
 // the slow C => P, its partners comparable or one far above the other, in
-// the batch and the tube.
+// the batch and the tube. Drawn where the program answers: the pair's
+// balance K = k1 / k2 (model 18: k1 c(B,0) / k2) from 1e-12 to 1e12, and
+// k3 so that A goes at about k3 K / (1 + K) = 1e-2..1e4 per unit time,
+// which reaches even 1 - U = 1e-12 well within the work bound; most draws
+// check a value.
 TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversionOrItsReason) {
-    testing_support::checkProperty(120, [] {
+    reactor_test::checkOwnProperty(120, [] {
     const int model = *rc::gen::element(15, 18);
     const bool tube = *rc::gen::arbitrary<bool>();
-    const ConversionCase c = *reactor_test::conversionCase(model, 1e20);
+    ConversionCase c = *reactor_test::conversionCase(model, 1e20);
+    const double balance = *testing_support::logUniform(1e-12, 1e12), pace = *testing_support::logUniform(1e-2, 1e4);
+    const double k2 = c.ws.kConst[2], partner = model == 18 ? c.ws.c0[2] : 1;
+    c.ws.kConst[1] = balance * k2 / partner;
+    c.ws.kConst[3] = pace * (1 + balance) / balance;
+    RC_PRE(std::isfinite(c.ws.kConst[1]) && c.ws.kConst[1] <= num::kSingleMax && c.ws.kConst[1] >= 1e-12);
+    RC_PRE(c.ws.kConst[3] <= num::kSingleMax);
+    for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = c.ws.kConst[i];
     RC_PRE(c.Checked());
     runInBatchOrTube(c, model, tube, "fast pair");
     });
-    EXPECT_EQ(reactor_test::conversionTally().wrong["batch, fast pair"] + reactor_test::conversionTally().wrong["tube, fast pair"], 0);
+    auto& tally = reactor_test::conversionTally();
+    EXPECT_EQ(tally.wrong["batch, fast pair"] + tally.wrong["tube, fast pair"], 0);
+    const auto [batchShown, batchRuns] = tally.ShownOf("batch, fast pair");
+    const auto [tubeShown, tubeRuns] = tally.ShownOf("tube, fast pair");
+    EXPECT_GT(2 * (batchShown + tubeShown), batchRuns + tubeRuns) << "most draws check a value: " << batchShown + tubeShown << " of "
+                                                                  << batchRuns + tubeRuns;
 }
 
-// The single equilibria run up to (or back towards) their rest, 1E-08 to
-// 1E-12 of the limit short of it: there the rounding of the typed inputs
-// moves t by about half a unit of its last digit, and the line between a
-// result and "nicht genau genug" is drawn often from both sides. The batch
-// and the tube draw apart.
+// The single equilibria run up to (or back towards) their rest, and A + B
+// => P up to the B that is fed, 1E-06 to 1E-14 of the limit short of it:
+// there the rounding of the typed inputs moves t (or what is left of B) by
+// about half a unit of its last digit, and the line between a result and
+// "nicht genau genug" is drawn from both sides. Half the draws are aimed
+// at the line: the test's own measure, which grows about as one over the
+// way still to go, taken 1E-09 short of the limit and the way scaled so
+// that it falls between 0.5 and 2. A + B => P fed round numbers leaves B
+// beside the turn of a shown digit, where the digits typed beyond U's
+// Double decide it. The batch and the tube draw apart.
 TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWhereTheyDoNot) {
-    testing_support::checkProperty(100, [] {
-    const int model = *rc::gen::element(8, 12, 17, 19);
+    reactor_test::checkOwnProperty(200, [] {
+    const int model = *rc::gen::weightedElement<int>({{3, 4}, {1, 8}, {1, 12}, {1, 17}, {1, 19}});
     const bool tube = *rc::gen::arbitrary<bool>();
     ConversionCase c = *reactor_test::conversionCase(model);
-    vel::Workspace probe = c.ws;
-    probe.UA = 0.01;
-    const double limit = vel::CheckEquilibrium(probe, vel::ReactorKind::Batch, true).limit;
+    double limit = 0;
+    bool roundFeeds = false;
+    if (model == 4) {
+        roundFeeds = *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
+        if (roundFeeds) {
+            // feeds typed as round numbers, held exactly: what is left of B
+            // then owes its spread to U's rounding alone
+            c.ws.c0[1] = *rc::gen::element(0.5, 1.0, 2.0, 4.0, 10.0, 100.0);
+            c.ws.c0[2] = c.ws.c0[1] * *rc::gen::element(0.25, 0.5, 0.75);
+            c.run.c0[1] = c.ws.c0[1];
+            c.run.c0[2] = c.ws.c0[2];
+        }
+        RC_PRE(c.ws.c0[2] > 0 && c.ws.c0[2] < c.ws.c0[1]);
+        limit = c.ws.c0[2] / c.ws.c0[1];
+    } else {
+        vel::Workspace probe = c.ws;
+        probe.UA = 0.01;
+        limit = vel::CheckEquilibrium(probe, vel::ReactorKind::Batch, true).limit;
+    }
     RC_PRE(std::isfinite(limit) && limit != 0 && std::fabs(limit) < num::kSingleMax);
-    c.U = reactor_test::typedConversion(reactor_test::shortest(limit * (1 - *testing_support::logUniform(1e-12, 1e-8))));
+    auto shortOf = [&](double way) { return reactor_test::typedConversion(reactor_test::shortest(limit * (1 - way))); };
+    if (roundFeeds) {
+        // what is left of B a few hundredths of a unit of its 7th digit
+        // beside the turn between two shown values, its first digit 1, at
+        // the power of ten where U's rounding moves it by 0.3..0.9 half
+        // units: the digits typed beyond U's Double decide the one shown
+        const double U = c.ws.c0[2] / c.ws.c0[1], moves = 2 * c.ws.c0[1] * reactor_test::halfSpacing(std::min(U, 1 - U)) * 1e6;
+        const int e = static_cast<int>(std::ceil(std::log10(moves / 0.9)));
+        RC_PRE(moves / std::pow(10.0, e) >= 0.3);
+        const int off = *rc::gen::element(-1, 1) * *rc::gen::inRange(6, 21);
+        const std::string text = typedLeavingB(c.ws.c0[1], c.ws.c0[2], e, *rc::gen::inRange(1000000LL, 2000000LL), off);
+        RC_PRE(!text.empty());
+        c.U = reactor_test::typedConversion(text);
+    } else {
+        double way = *testing_support::logUniform(1e-14, 1e-6);
+        if (*rc::gen::arbitrary<bool>()) {
+            // the measure at a way still to go, and the way scaled by it
+            // (twice: a value's last digit shown steps tenfold where it
+            // passes a power of ten)
+            const double target = *testing_support::logUniform(0.5, 2);
+            const long double tMost = vel::IntegratedNumerically(model) ? vel::kMaxNumericalTime : num::kSingleMax;
+            way = 1e-9;
+            for (int pass = 0; pass < 2; ++pass) {
+                ConversionCase aim = c;
+                aim.U = shortOf(way);
+                const auto truth = reactor_test::conversionTime(aim.run, aim.U.U, aim.U.rest, tMost);
+                RC_PRE(truth.kind == reactor_test::ConversionTruth::Reached);
+                const long double spread = reactor_test::inputSpread(aim, truth, tMost);
+                RC_PRE(std::isfinite(spread) && spread > 0);
+                way = std::clamp(static_cast<double>(way * spread / target), 1e-17, 0.1);
+            }
+        }
+        c.U = shortOf(way);
+    }
     c.ws.UA = num::val(c.U.text);
     RC_PRE(c.Checked());
     runInBatchOrTube(c, model, tube, "near the line");
@@ -213,6 +320,140 @@ TEST(ConversionInputSpread, CountsEachInputOnceOnTheSideItMovesMost) {
                                  (U * hA0 + A0 * hU) / reactor_test::halfSeventhDigit(A0 * U)});
         }
         EXPECT_NEAR(static_cast<double>(reactor_test::inputSpread(c, truth, 1e30L) / expected), 1.0, 0.01) << "model " << e.model;
+    }
+}
+
+
+// The spread measured by probing the test's own course, against A <=> P in
+// closed form: A - Aeq = (A0 - Aeq) e^(-(k1 + k2) t), so t = ln(n / d) /
+// (k1 + k2) with n = k1 A0 - k2 P0 and d = k1 A0 (1 - U) - k2 (A0 U + P0),
+// and each input's effect its exact derivative times its rounding, summed
+// over the inputs; n and d (a difference of nearly equal terms 1E-14 short
+// of the rest) in 113-bit arithmetic. Up to 1E-14 short of the rest from
+// both sides, a rest that leaves little of A, and the draw whose time
+// 26114.03 was shown although half a spacing of c(A,0) alone moves it by
+// 9.5 half units.
+TEST(ConversionInputSpread, AgreesWithTheExactEffectOfEachInputUpToTheRest) {
+    using Quad = __float128;
+    struct Case {
+        double A0, P0, k1, k2;
+        long double shortOfRest;  // 1 - U / Ueq; 0: U as typed
+        const char* U;
+    };
+    std::vector<Case> cases;
+    for (long double d : {1e-3L, 1e-6L, 1e-9L, 1e-12L, 1e-14L}) {
+        cases.push_back({0.37, 0.052, 0.0042, 0.0017, d, ""});
+        cases.push_back({0.0061, 2.9, 83.5, 0.61, d, ""});  // A formed back, U < 0
+    }
+    // a rest that leaves 2E-06 of A, 3.7E-16 of A0 short of it: the way
+    // still to go 1.8E-10 of what is left
+    cases.push_back({1.782486472793757e-12, 0, 746548.74287602678, 1.518952002836458, 0, "0.9999979653720844"});
+    cases.push_back({1.782486472793757e-12, 0, 746548.74287602678, 1.518952002836458, 1e-13L, ""});
+    cases.push_back({5.314e-12, 5.425e-12, 0.0004083, 0.0005703, 0, "-0.177715667023"});
+    for (const Case& e : cases) {
+        std::string text = e.U;
+        const long double n0 = static_cast<long double>(e.k1) * e.A0 - static_cast<long double>(e.k2) * e.P0;
+        if (e.shortOfRest != 0) text = reactor_test::shortest(static_cast<double>(n0 / ((e.k1 + static_cast<long double>(e.k2)) * e.A0) * (1 - e.shortOfRest)));
+        const ConversionCase c = reactor_test::typedCase({8, {0, e.A0, 0, 0, e.P0, 0}, {0, e.k1, e.k2, 0}, text.c_str()});
+        ASSERT_TRUE(c.Checked()) << c.Describe();
+        const auto truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
+        ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << c.Describe();
+        const Quad A0 = e.A0, P0 = e.P0, k1 = e.k1, k2 = e.k2, U = c.U.U, rest = c.U.rest, K = k1 + k2;
+        const Quad n = k1 * A0 - k2 * P0, d = k1 * A0 * rest - k2 * (A0 * U + P0);
+        const long double t = std::log(static_cast<long double>(n / d)) / static_cast<long double>(K);
+        auto h = [](double x) { return reactor_test::typedRounding(x) * std::fabs(static_cast<long double>(x)); };
+        const long double least = std::min(std::fabs(c.U.U), std::fabs(c.U.rest));
+        const long double hU = reactor_test::typedRounding(least) * least;
+        auto q = [](Quad x) { return std::fabs(static_cast<long double>(x)); };
+        const long double byT = q((k1 / n - (k1 * rest - k2 * U) / d) / K) * h(e.A0) + q((k2 / d - k2 / n) / K) * h(e.P0) +
+                                q((A0 / n - A0 * rest / d) / K - Quad(t) / K) * h(e.k1) +
+                                q(((A0 * U + P0) / d - P0 / n) / K - Quad(t) / K) * h(e.k2) + q(A0 / d) * hU;
+        const long double absU = std::fabs(c.U.U);
+        const long double byA = h(e.A0) * std::fabs(c.U.rest) + e.A0 * hU, byP = h(e.P0) + h(e.A0) * absU + e.A0 * hU,
+                          byKsi = h(e.A0) * absU + e.A0 * hU;
+        const long double exact = std::max({byT / reactor_test::halfSeventhDigit(t), byA / reactor_test::halfSeventhDigit(e.A0 * c.U.rest),
+                                            byP / reactor_test::halfSeventhDigit(e.P0 + e.A0 * c.U.U),
+                                            byKsi / reactor_test::halfSeventhDigit(e.A0 * c.U.U)});
+        // the course's own t, within a tenth of how far the inputs move it
+        // (U held in long double leaves 1e-19 of it: 1E-05 of the way still
+        // to go 1E-14 short of the rest)
+        EXPECT_LE(std::fabs(truth.t - t), 0.1L * byT + 1e-15L * t) << c.Describe();
+        EXPECT_NEAR(static_cast<double>(reactor_test::inputSpread(c, truth, 1e30L) / exact), 1.0, 0.01)
+            << c.Describe() << ": exact " << static_cast<double>(exact);
+    }
+}
+
+
+// Found draws on either side of the line, by the test's own measure: A + B
+// <=> 2P run back 1E+33 times faster than forward, whose t = 9.324988E-19
+// the inputs' rounding moves by 0.086 half units (a result); A <=> P formed
+// back towards its rest, t = 26114.02, which half a spacing of c(A,0) alone
+// moves by 9.5 half units, and A + B <=> P + Q, t = 4.027546, which that
+// of c(A,0), c(P,0) or U moves by 2.4E-06 of itself (both refused).
+TEST(ConversionInputSpread, PutsFoundDrawsOnTheirSideOfTheLine) {
+    struct Case {
+        reactor_test::TypedDraw draw;
+        long double least, most;  // the spread, in half units of the 7th digit
+        vel::CalcOutcome out;
+    };
+    const Case cases[] = {
+        {{12, {0, 3.6859674142465777e-10, 0.024256759433559556, 0, 9.6792938661219015e-10, 0}, {0, 1e-12, 9.7655993328585141e+33, 0},
+          "-1.3129922526779336"},
+         0.05L, 0.2L, vel::CalcOutcome::Ok},
+        {{8, {0, 5.314e-12, 0, 0, 5.425e-12, 0}, {0, 0.0004083, 0.0005703, 0}, "-0.177715667023"}, 9.5L, 1e3L, vel::CalcOutcome::Inaccurate},
+        {{19, {0, 6.346e-10, 1.465, 0, 0.01973, 0.4243}, {0, 0.005676, 16.57, 0}, "-31051418.6319"}, 19, 1e3L,
+         vel::CalcOutcome::Inaccurate},
+    };
+    for (const Case& e : cases) {
+        const ConversionCase c = reactor_test::typedCase(e.draw);
+        ASSERT_TRUE(c.Checked()) << c.Describe();
+        const auto truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
+        ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << c.Describe();
+        const long double spread = reactor_test::inputSpread(c, truth, 1e30L);
+        EXPECT_GE(spread, e.least) << c.Describe();
+        EXPECT_LE(spread, e.most) << c.Describe();
+        for (const double v : {0.0, 0.37}) {
+            vel::Workspace after = c.ws;
+            after.vRohr = v;
+            testing_support::ScriptedMessages msgs;
+            const vel::CalcOutcome out = v > 0 ? vel::RunTube(after, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
+                                               : vel::RunBatch(after, msgs, true, vel::TypedConversionOf(c.U.text));
+            EXPECT_EQ(out, e.out) << c.Describe() << ", v " << v << ": spread " << static_cast<double>(spread);
+            EXPECT_EQ(reactor_test::judgeConversion(c, out, after, v), "") << c.Describe() << ", v " << v;
+        }
+    }
+}
+
+// The test's own time where the rest lies so close to where A runs out
+// that the root in the amount reacted cannot tell them apart: A + B <=> P
+// + Q whose rest leaves 2.7E-20 of A, reached 1E-15 of A short of the
+// end, at t = 1.327014568788E-05 (the closed form, mpmath at 80 digits),
+// not 1.3270135E-05 as if A ran out; and A + B <=> 2P whose rest leaves
+// 4.5392404077567E-16 of A, where U asks for 9.7E-28 less (1 - U 9.8E-18
+// beyond the rest): never reached, not reached at t = 1.656481882E-19 as
+// the conversion as far short of the rest would be.
+TEST(ConversionInputSpread, TheReferenceKeepsTheRestThatLeavesAlmostNoA) {
+    struct Case {
+        reactor_test::TypedDraw draw;
+        long double t;  // 0: never reached
+    };
+    const Case cases[] = {
+        {{19, {0, 1.9766888348040564e-07, 0.0044028167979217568, 0, 7.8495531598167966e-12, 7.968069164707672e-09},
+          {0, 591180243.56185174, 3.38156198108939e-07, 0}, "0.999999999999999"},
+         1.3270145687876722e-05L},
+        {{12, {0, 9.857246464475755e-11, 1500590690.8660328, 0, 26.95621239026017, 0}, {0, 157556619473.16971, 147.69450830779292, 0},
+          "0.9999953950219018"},
+         0},
+    };
+    for (const Case& e : cases) {
+        const ConversionCase c = reactor_test::typedCase(e.draw);
+        const auto truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
+        if (e.t == 0) {
+            EXPECT_EQ(truth.kind, reactor_test::ConversionTruth::NotBy) << c.Describe() << ": t " << static_cast<double>(truth.t);
+            continue;
+        }
+        ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << c.Describe();
+        EXPECT_NEAR(static_cast<double>(truth.t / e.t), 1.0, 1e-9) << c.Describe();
     }
 }
 

@@ -544,11 +544,37 @@ public:
                         end_ = r;
                         limiting_ = 0;
                     }
+                // and A left there, a = A0 - D, as the root of G in a (the
+                // same discriminant): A0 - end_ loses the digits of an
+                // equilibrium that leaves 1e-6 of A0, and with them those
+                // of the way still to go 1e-16 of A0 short of it; and an
+                // equilibrium that leaves 3e-20 of A0 is one before A runs
+                // out, which the root in D cannot tell
+                std::array<LD, 3> pa{};
+                for (const engine_test::Reaction& x : rs)
+                    addProduct(pa, -x.nu[1] * run.k[static_cast<std::size_t>(x.k)], x, [&](std::size_t f) {
+                        return std::array<LD, 2>{f == 1 ? 0 : run.c0[f] + nu_[f] * run.c0[1], -nu_[f]};
+                    });
+                const LD qa = -(pa[1] + std::copysign(std::sqrt(disc), pa[1])) / 2;
+                const std::array<LD, 2> rootsA{pa[2] != 0 ? qa / pa[2] : std::numeric_limits<LD>::infinity(),
+                                               qa != 0 ? pa[0] / qa : std::numeric_limits<LD>::infinity()};
+                if (limiting_ == 1 && sign_ > 0)
+                    for (LD r : rootsA)
+                        if (r > 0 && r < run.c0[1] && !(r >= aEnd_)) {
+                            aEnd_ = r;
+                            end_ = run.c0[1] - r;
+                            limiting_ = 0;
+                        }
+                if (limiting_ == 0 && !std::isfinite(aEnd_)) {
+                    const LD guess = run.c0[1] - end_;
+                    for (LD r : rootsA)
+                        if (std::isfinite(r) && !(std::fabs(r - guess) >= std::fabs(aEnd_ - guess))) aEnd_ = r;
+                }
             }
         }
         // G in y: every factor c0 + nu D = c(end) - nu sign y
         for (std::size_t s = 1; s <= 5; ++s) {
-            cEnd_[s] = s == limiting_ ? 0 : run.c0[s] + nu_[s] * end_;
+            cEnd_[s] = s == limiting_ ? 0 : s == 1 && std::isfinite(aEnd_) ? aEnd_ : run.c0[s] + nu_[s] * end_;
             // a species used up at the same end (A + B => P from A0 = B0)
             if (limiting_ != 0 && -sign_ * nu_[s] > 0 && run.c0[s] / (-sign_ * nu_[s]) == end) cEnd_[s] = 0;
         }
@@ -570,12 +596,17 @@ public:
             if (rs[0].nu[s] != -rs[1].nu[s]) return false;
         return true;
     }
-    /** The amount still to go at D = A0 U: from the side that keeps its digits. */
+    /** The amount still to go at D = A0 U: from the side that keeps its
+     *  digits; below 0 where D lies beyond the end (a conversion the course
+     *  never reaches, not the one as far short of the end). */
     LD ToGo(LD U, LD rest) const {
         const LD A0 = run_.c0[1];
         if (limiting_ == 1) return A0 * rest;
-        if (limiting_ != 0) return std::fabs(run_.c0[limiting_] / (-sign_ * nu_[limiting_]) - A0 * U * sign_);
-        return std::fabs(end_ - A0 * U);
+        if (limiting_ != 0) return run_.c0[limiting_] / (-sign_ * nu_[limiting_]) - A0 * U * sign_;
+        // from the side whose terms are smaller: what is left of A, or what has reacted
+        if (std::isfinite(aEnd_) && A0 * std::fabs(rest) + std::fabs(aEnd_) < std::fabs(end_) + A0 * std::fabs(U))
+            return sign_ * (A0 * rest - aEnd_);
+        return sign_ * (end_ - A0 * U);
     }
     /** The concentrations with y still to go, having come D of the way
      *  (slot 0: D): what the reaction uses up from the end, what it forms
@@ -705,6 +736,7 @@ private:
     std::vector<engine_test::Reaction> reactions_;
     State nu_{}, cEnd_{};
     LD sign_ = 1, end_ = 0, q1_ = 0, q2_ = 0;
+    LD aEnd_ = std::numeric_limits<LD>::infinity();  // A left at the equilibrium
     std::size_t limiting_ = 0;
     mutable bool bad_ = false;
 };
@@ -1266,7 +1298,7 @@ inline ConversionTruth steppedConversionTime(const Run& run, LD U, LD rest, LD t
     if (SingleReactionTime::Applies(run.model)) {
         const SingleReactionTime single(run);
         const LD y = single.ToGo(U, rest);
-        const LD t = single.Time(y, A0 * U);
+        const LD t = y > 0 ? single.Time(y, A0 * U) : std::numeric_limits<LD>::quiet_NaN();
         if (t <= tLimit) {
             State c = single.At(y, A0 * U);
             c[1] = target;

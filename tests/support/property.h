@@ -36,18 +36,27 @@ std::string rapidcheckParams(const std::string& callers, std::uint64_t seed, int
 rc::detail::TestParams propertyParams(int cases);
 
 /** Runs the property with the run's seed and `cases` successful cases; fails
-    the current GoogleTest with RapidCheck's report (the shrunk inputs). */
+    the current GoogleTest with RapidCheck's report (the shrunk inputs).
+    `ownDraws`: the seed mixed with the property's name, so that two
+    properties that draw alike never draw the same cases (the report names
+    the run's seed, which gives the same draws again). */
 template <typename Testable>
-void checkProperty(int cases, Testable&& testable) {
+void checkProperty(int cases, Testable&& testable, bool ownDraws = false) {
     const auto info = ::testing::UnitTest::GetInstance()->current_test_info();
     rc::detail::TestMetadata metadata;
     metadata.id = std::string(info->test_suite_name()) + "/" + info->name();
     metadata.description = info->name();
-    const rc::detail::TestParams params = propertyParams(cases);
+    rc::detail::TestParams params = propertyParams(cases);
+    const std::uint64_t runSeed = params.seed;
+    if (ownDraws) {
+        std::uint64_t name = 14695981039346656037ULL;  // FNV-1a
+        for (const char ch : metadata.id) name = (name ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
+        params.seed ^= name;
+    }
     const auto result = rc::detail::checkTestable(std::forward<Testable>(testable), metadata, params);
     std::ostringstream text;
     rc::detail::printResultMessage(result, text);
-    if (!result.template is<rc::detail::SuccessResult>()) ADD_FAILURE() << text.str() << "\n(seed " << params.seed << ")";
+    if (!result.template is<rc::detail::SuccessResult>()) ADD_FAILURE() << text.str() << "\n(seed " << runSeed << ")";
     else std::cout << text.str() << "\n";  // the count, and how the tags (RC_TAG) fell
 }
 

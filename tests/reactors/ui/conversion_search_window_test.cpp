@@ -432,6 +432,11 @@ TEST_F(ConversionSearchWindowTest, ConversionsThatFailedOrLostDigitsShowTheTimeO
         // the model's own start values above U = 0.998 showed the bare "Berechnungsfehler aufgetreten"
         {10, {"0.5", "5", "0", "0", ""}, {"0.15", "0.01", "0.005"}, "0.999", "nicht erreichbar"},
         {15, {"1", "", "0", "0", ""}, {"0.05", "2E04", "1E-05"}, "0.5", "zu aufwendig"},  // t about 2.8E10
+        // A + B <=> 2P whose rest leaves 4.5392404077567E-16 of A, where U asks
+        // for 4.5392404077470E-16 (U 9.8E-18 beyond the rest, which the
+        // rounding of the inputs moves by 3E-21 at most): never reached
+        {12, {"9.857246464475755E-11", "1500590690.8660328", "", "26.95621239026017", ""}, {"157556619473.16971", "147.69450830779292", ""},
+         "0.9999953950219018", "außerhalb des Zahlenbereichs"},
     };
     const double documented[] = {8.044039, 6.853577, 5.050505E+11, 1.634933E-12, 184.2068, 0.99999998};
     int row = 0;
