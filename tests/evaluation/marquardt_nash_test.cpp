@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -395,6 +396,64 @@ TEST(MarquardtNash, ProbingBeyondTheEvaluationLimitLeavesAConvergedFitSuccessful
     EXPECT_EQ(free.run.evaluations, f.run.evaluations);
     EXPECT_FUZZY(free.p[1], f.p[1], 1e-12);
     EXPECT_EQ(free.se[1], f.se[1]);
+}
+
+// A straight line through eight points whose two columns, 1 and 1 + s (t - 3.5),
+// stand apart by a sine of 2E-03, far beyond what forward differences blur:
+// yet where the values carry a rounding that their difference over the
+// derivative's step does not clear tenfold, the standard errors would be that
+// rounding, and none are shown; where it does, those of the regression.
+TEST(MarquardtNash, ExactColumnsApartByLessThanTheirRoundingGiveNoStandardErrors) {
+    constexpr int m = 8;
+    constexpr long double s = 1e-3L;
+    const std::array<double, m> scatter{1, -2, 0, 1, -1, 2, -1, 0};
+    const auto q = [](int i) { return (i - 1) - 3.5L; };
+    const auto y = [&](int i) {
+        return static_cast<double>(2 + s * q(i) + 1e-4L * scatter[static_cast<std::size_t>(i - 1)]);
+    };
+    struct Rounded : FunctionProblem {
+        double rho = 0;
+        double changeRounding(int) const override { return rho; }
+    };
+    // the regression in long double: 1 ⊥ (t - 3.5), so p1 + p2 is the mean
+    long double mean = 0, qq = 0, qy = 0;
+    for (int i = 1; i <= m; ++i) {
+        mean += y(i) / static_cast<long double>(m);
+        qq += q(i) * q(i);
+        qy += q(i) * y(i);
+    }
+    const long double p2 = qy / (s * qq), p1 = mean - p2;
+    long double rss = 0;
+    for (int i = 1; i <= m; ++i) rss += std::pow(p1 + p2 * (1 + s * q(i)) - y(i), 2);
+    const long double det = m * s * s * qq; // of JᵀJ = [[m, m], [m, m + s² qq]]
+    const long double inverse1 = (m + s * s * qq) / det, inverse2 = m / det;
+    const long double sigma2 = rss / (m - 2);
+    for (double rho : {1e-13, 3e-10}) {
+        SCOPED_TRACE(rho);
+        Rounded prob;
+        prob.m = m;
+        prob.rho = rho;
+        prob.r = [&](int i, const FitVector& p) { return static_cast<double>(p[1] + p[2] * (1 + s * q(i)) - y(i)); };
+        Fit f;
+        f.p = {0, 0.5, 0.5, 0};
+        fit(f, 2, prob);
+        ASSERT_EQ(0, f.fehler);
+        EXPECT_NEAR(static_cast<double>(p1), f.p[1], 1e-5);
+        EXPECT_NEAR(static_cast<double>(p2), f.p[2], 1e-5);
+        // each column's part outside the other's span (1/√inverse) over the
+        // step against ten times the rounding summed in squares over the points
+        const long double rounding = 10 * std::sqrt(static_cast<long double>(m)) * rho;
+        const long double h1 = vel::derivativeStep(f.p[1]), h2 = vel::derivativeStep(f.p[2]);
+        const bool apart = h1 / std::sqrt(inverse1) > rounding && h2 / std::sqrt(inverse2) > rounding;
+        EXPECT_EQ(rho < 1e-12, apart) << double(h2 / std::sqrt(inverse2)) << " against " << double(rounding);
+        if (!apart) {
+            EXPECT_EQ(-9999.0, f.se[1]);
+            EXPECT_EQ(-9999.0, f.se[2]);
+            continue;
+        }
+        EXPECT_FUZZY(static_cast<double>(std::sqrt(sigma2 * inverse1)), f.se[1], 1e-4);
+        EXPECT_FUZZY(static_cast<double>(std::sqrt(sigma2 * inverse2)), f.se[2], 1e-4);
+    }
 }
 
 TEST(MarquardtNash, RunTimeErrorsEndTheFitWithTheMessageAndNoStandardErrors) {
