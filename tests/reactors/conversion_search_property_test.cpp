@@ -25,6 +25,16 @@ namespace {
 
 using reactor_test::ConversionCase;
 
+/** Runs a printed case in the batch (v = 0) or in the tube at velocity v;
+ *  `after` is the workspace it leaves. */
+vel::CalcOutcome runTyped(const ConversionCase& c, double v, vel::Workspace& after) {
+    after = c.ws;
+    after.vRohr = v;
+    testing_support::ScriptedMessages msgs;
+    return v > 0 ? vel::RunTube(after, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
+                 : vel::RunBatch(after, msgs, true, vel::TypedConversionOf(c.U.text));
+}
+
 /** Runs a drawn case in the batch or, with a velocity drawn, in the tube,
  *  and counts its verdict under "batch, <kind>" or "tube, <kind>"; a run
  *  without a result leaves the workspace as it was. */
@@ -413,11 +423,8 @@ TEST(ConversionInputSpread, PutsFoundDrawsOnTheirSideOfTheLine) {
         EXPECT_GE(spread, e.least) << c.Describe();
         EXPECT_LE(spread, e.most) << c.Describe();
         for (const double v : {0.0, 0.37}) {
-            vel::Workspace after = c.ws;
-            after.vRohr = v;
-            testing_support::ScriptedMessages msgs;
-            const vel::CalcOutcome out = v > 0 ? vel::RunTube(after, msgs, vel::kTubeConversionGiven, vel::TypedConversionOf(c.U.text))
-                                               : vel::RunBatch(after, msgs, true, vel::TypedConversionOf(c.U.text));
+            vel::Workspace after;
+            const vel::CalcOutcome out = runTyped(c, v, after);
             EXPECT_EQ(out, e.out) << c.Describe() << ", v " << v << ": spread " << static_cast<double>(spread);
             EXPECT_EQ(reactor_test::judgeConversion(c, out, after, v), "") << c.Describe() << ", v " << v;
         }
@@ -431,7 +438,9 @@ TEST(ConversionInputSpread, PutsFoundDrawsOnTheirSideOfTheLine) {
 // not 1.3270135E-05 as if A ran out; and A + B <=> 2P whose rest leaves
 // 4.5392404077567E-16 of A, where U asks for 9.7E-28 less (1 - U 9.8E-18
 // beyond the rest): never reached, not reached at t = 1.656481882E-19 as
-// the conversion as far short of the rest would be.
+// the conversion as far short of the rest would be. And A <=> P whose rest
+// lies at U = k1 / (k1 + k2) = 9.99000999000999E-04 (taken as the amount
+// reacted, the smaller side), where U asks for 1E-18 more: never reached.
 TEST(ConversionInputSpread, TheReferenceKeepsTheRestThatLeavesAlmostNoA) {
     struct Case {
         reactor_test::TypedDraw draw;
@@ -444,12 +453,22 @@ TEST(ConversionInputSpread, TheReferenceKeepsTheRestThatLeavesAlmostNoA) {
         {{12, {0, 9.857246464475755e-11, 1500590690.8660328, 0, 26.95621239026017, 0}, {0, 157556619473.16971, 147.69450830779292, 0},
           "0.9999953950219018"},
          0},
+        {{8, {0, 1, 0, 0, 0, 0}, {0, 0.001, 1, 0}, "0.000999000999001"}, 0},
     };
     for (const Case& e : cases) {
         const ConversionCase c = reactor_test::typedCase(e.draw);
         const auto truth = reactor_test::conversionTime(c.run, c.U.U, c.U.rest, 1e30L);
         if (e.t == 0) {
             EXPECT_EQ(truth.kind, reactor_test::ConversionTruth::NotBy) << c.Describe() << ": t " << static_cast<double>(truth.t);
+            if (e.draw.model == 8) {  // the rest of A <=> P, in quadruple precision
+                const __float128 k1 = e.draw.k[1], k2 = e.draw.k[2];
+                EXPECT_GT(static_cast<__float128>(c.U.U), k1 / (k1 + k2)) << c.Describe();
+            }
+            for (const double v : {0.0, 0.37}) {
+                vel::Workspace after;
+                const vel::CalcOutcome out = runTyped(c, v, after);
+                EXPECT_EQ(reactor_test::judgeConversion(c, out, after, v), "") << c.Describe() << ", v " << v;
+            }
             continue;
         }
         ASSERT_EQ(truth.kind, reactor_test::ConversionTruth::Reached) << c.Describe();
