@@ -408,10 +408,8 @@ inline bool neverReached(const Run& run, LD U, LD rest, const ConversionTruth& s
         // excess over c(ES,0) from q(c(ES,0)) = c(E,0) c(S,0) - Km c(ES,0)
         // (q(a) - q(b) = (a - b)(a + b - sum), both roots' sum)
         const LD substrate = c[2] + c[3], km = (k2 + k3) / k1, total = A0 + c[3];
-        const LD sum = total + substrate + km;
-        // sum^2 - 4 total substrate as a sum of terms not below 0
+        // (total + substrate + Km)^2 - 4 total substrate as a sum of terms not below 0
         const LD disc = (A0 - c[2]) * (A0 - c[2]) + km * (2 * (total + substrate) + km);
-        const LD bound = 2 * total * substrate / (sum + std::sqrt(disc));
         // substrate - bound = (c(S,0) - c(E,0) - Km + sqrt(disc)) / 2 from the
         // feeds, not as the difference of two amounts near a feed of ES of
         // 8E+33 (whose rounding is 1e15): where c(S,0) - c(E,0) - Km < 0,
