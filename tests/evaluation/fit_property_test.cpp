@@ -1073,12 +1073,17 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     }
 }
 
-/** The draws of a sweep and the wrong fits among them (VELORAN_PROP_TALLY). */
+/** The draws of a sweep, the wrong fits among them and the evaluations of
+ *  S the fits took, in the iteration and in the search after it
+ *  (VELORAN_PROP_TALLY). */
 struct FitTally {
-    long draws = 0, wrong = 0;
+    long draws = 0, wrong = 0, evaluations = 0, searchEvaluations = 0;
     static bool On() { return std::getenv("VELORAN_PROP_TALLY") != nullptr; }
     ~FitTally() {
-        if (On()) std::fprintf(stderr, "fit tally: %ld wrong of %ld draws\n", wrong, draws);
+        if (!On()) return;
+        const double per = 1.0 / static_cast<double>(std::max(1L, draws));
+        std::fprintf(stderr, "fit tally: %ld wrong of %ld draws; evaluations per fit %.1f (%.1f after the iteration)\n", wrong,
+                     draws, per * static_cast<double>(evaluations + searchEvaluations), per * static_cast<double>(searchEvaluations));
     }
 };
 
@@ -1238,6 +1243,8 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     // printed with the index of its draw, and their count as the run ends.
     static FitTally tally;
     const long draw = ++tally.draws;
+    tally.evaluations += r.run.evaluations;
+    tally.searchEvaluations += r.run.searchEvaluations;
     if (FitTally::On() && r.run.outcome != FitOutcome::Fitted) {
         const bool stopped = r.run.outcome == FitOutcome::StoppedShort || r.run.outcome == FitOutcome::AtBound;
         std::fprintf(stderr, "draw %ld: %s (model %d)\n%s", draw, outcomeName(r.run.outcome), c.ws.ModelNr,
@@ -1252,7 +1259,7 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     };
     if (r.run.outcome == FitOutcome::Fitted) {
         RC_ASSERT(r.fehler == 0);
-        const std::string faults = resultFaultsOf(c, r);
+        const std::string faults = resultFaultsOf(c, r, 3);
         if (!faults.empty()) fail(faults + c.describe());
         return;
     }
@@ -1275,7 +1282,7 @@ VELORAN_PROP(FitProperty, AResultIsTheMinimumOfTheObjectiveToItsShownDigits, 200
     FitResult again = fitFrom(c, *better);
     if (again.run.outcome != FitOutcome::Fitted)
         return fail(std::string("the suggested start ends as ") + outcomeName(again.run.outcome) + "\n" + c.describe());
-    const std::string faults = resultFaultsOf(c, again);
+    const std::string faults = resultFaultsOf(c, again, 3);
     if (!faults.empty()) fail("from the suggested start: " + faults + c.describe());
 });
 
