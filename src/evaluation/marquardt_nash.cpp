@@ -78,6 +78,8 @@ constexpr double kCrawlFall = 0.5;       // S fell by less than this part
 constexpr double kCrawlSpeedUp = 4.0;    // and its fall over the last half of them was at most this times the first half's
 constexpr int kGridReach = 32;           // units of the last shown digits within which the model of S looks for lower shown values
 constexpr std::size_t kGridCandidates = 3; // the nearest of those it puts below, and as many of the lowest, tried by S itself
+constexpr int kLatticeReach = 3;        // units of the last shown digits within which every combination of shown values is tried
+constexpr std::size_t kRemembered = 128; // points the search remembers with their S
 constexpr int kStartsPerBox = 64;        // points of the low-discrepancy set in each box of starts
 constexpr std::size_t kStartsFitted = 8; // the lowest of them in S, each the start of a fit
 
@@ -1209,13 +1211,21 @@ private:
         return k;
     }
 
-    /** S at q for the search, where a point whose S cannot be computed is no better. */
+    /** S at q for the search, where a point whose S cannot be computed is no
+     *  better. The descent on the shown values comes back to the same points
+     *  (the lattice's shells hold the moves of one unit): the last points
+     *  tried are remembered with their S. */
     double trial(FitVector& q) {
+        for (const auto& [at, S] : tried_)
+            if (at == q) return S;
+        double S = std::numeric_limits<double>::infinity();
         try {
-            return evaluate(q);
+            S = evaluate(q);
         } catch (const RunError&) {
-            return std::numeric_limits<double>::infinity();
         }
+        if (tried_.size() < kRemembered) tried_.emplace_back(q, S);
+        else tried_[nextTried_++ % kRemembered] = {q, S};
+        return S;
     }
 
     /** How far S at q and at another point of the same model may differ
@@ -1363,8 +1373,9 @@ private:
      *  single parameters (descendOnShownValues), then of any combination of
      *  them, each up or down, while one lowers S: along a valley of correlated
      *  parameters a change of one alone lowers nothing while a change of both
-     *  does. True when no such move lowers S; false when the evaluations ran
-     *  out (q and Sq the lowest point found). */
+     *  does, and where none of one unit does, to the lowest shown point a few
+     *  units away (onTheLattice). True when no such move lowers S; false
+     *  when the evaluations ran out (q and Sq the lowest point found). */
     bool descendOnShownCombinations(FitVector& q, double& Sq) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, false);
@@ -1403,13 +1414,133 @@ private:
             if (!patternMoves(base, q, Sq, patterned)) return false;
             if (patterned && handBack(Sq)) return true;
             if (!lowered && !patterned) {
-                // a move to the shown values nearer the floor, doubled while that lowers S
+                // a move to the shown values nearer the floor, or to the lowest
+                // shown point a few units away, doubled while that lowers S
                 const FitVector beside = q;
-                if (!nearerTheFloor(q, Sq)) return true;
-                if (overLimit() || !patternMoves(beside, q, Sq, patterned)) return false;
+                bool moved = nearerTheFloor(q, Sq);
+                if (overLimit() || (!moved && !onTheLattice(q, Sq, moved))) return false;
+                if (!moved) return true;
+                if (!patternMoves(beside, q, Sq, patterned)) return false;
                 if (handBack(Sq)) return true;
             }
         }
+    }
+
+
+    /** From q (shown values, S = Sq): every combination of the fitted
+     *  parameters' shown values within `reach` units of q's, for reach 1, 2,
+     *  3 and on while a shell holds a lower point: where a narrow valley
+     *  runs obliquely through the lattice of shown values, the point nearest
+     *  its floor may lie a few units away in several parameters at once,
+     *  and S, kinked at the lattice's scale, tells nothing of where between.
+     *  At the first shell with a point clearly lower (by more than the
+     *  rounding of S and the noise of the model's values) q and Sq take its
+     *  lowest and `moved` is set. (A power of ten only changes the spacing:
+     *  each value's units are those of its own last shown digit on that
+     *  side.) With three parameters the shells beyond the first hold 316
+     *  points: there the points of the first shell give S's own slopes and
+     *  second differences (its quadratic through them, in units), and
+     *  beyond it only the points that quadratic puts below Sq, but for how
+     *  far S strayed from it within the first shell times their reach, are
+     *  tried. False when the evaluations ran out. */
+    bool onTheLattice(FitVector& q, double& Sq, bool& moved) {
+        std::array<int, 3> idx{};
+        const int k = indicesOf(idx, false);
+        moved = false;
+        constexpr int kSide = 2 * kLatticeReach + 1;
+        std::array<std::array<double, kSide>, 3> value{};
+        std::array<std::array<bool, kSide>, 3> usable{};
+        for (int a = 0; a < k; ++a) {
+            const auto aa = static_cast<std::size_t>(a);
+            const int j = idx[aa];
+            for (int u = -kLatticeReach; u <= kLatticeReach; ++u) {
+                const double v = u == 0 ? q[j] : shownValueAway(q[j], u > 0 ? 1 : -1, std::abs(u));
+                const auto at = static_cast<std::size_t>(u + kLatticeReach);
+                value[aa][at] = v;
+                usable[aa][at] = u == 0 || (v != q[j] && v >= lower_[j] && v <= upper_[j]);
+            }
+        }
+        // S on the first shell, by the units of each parameter (-1, 0, 1 as 0, 1, 2)
+        std::array<double, 27> first{};
+        first.fill(std::numeric_limits<double>::quiet_NaN());
+        const auto firstAt = [](const std::array<int, 3>& u, int count) {
+            int at = 0;
+            for (int a = count - 1; a >= 0; --a) at = 3 * at + u[static_cast<std::size_t>(a)] + 1;
+            return static_cast<std::size_t>(at);
+        };
+        // its quadratic through them, and how far S strays from it there
+        double g[3] = {}, H[3][3] = {};
+        double stray = 0.0;
+        const auto model = [&](const std::array<int, 3>& u) {
+            double m = Sq;
+            for (int a = 0; a < k; ++a) {
+                m += g[a] * u[static_cast<std::size_t>(a)];
+                for (int b = 0; b <= a; ++b) m += H[a][b] * u[static_cast<std::size_t>(a)] * u[static_cast<std::size_t>(b)];
+            }
+            return m;
+        };
+        const bool filtered = k > 2;
+        for (int reach = 1; reach <= kLatticeReach; ++reach) {
+            const int side = 2 * reach + 1;
+            int combinations = 1;
+            for (int a = 0; a < k; ++a) combinations *= side;
+            FitVector lowest = q;
+            double lowestS = Sq;
+            for (int code = 0; code < combinations; ++code) {
+                FitVector r = q;
+                std::array<int, 3> u{};
+                bool inside = true, onShell = false;
+                for (int a = 0, rest = code; a < k && inside; ++a, rest /= side) {
+                    const auto aa = static_cast<std::size_t>(a);
+                    u[aa] = rest % side - reach;
+                    const auto at = static_cast<std::size_t>(u[aa] + kLatticeReach);
+                    onShell = onShell || std::abs(u[aa]) == reach;
+                    inside = usable[aa][at];
+                    r[idx[aa]] = value[aa][at];
+                }
+                if (!inside || !onShell) continue;
+                if (filtered && reach > 1 && !(model(u) - reach * reach * stray < Sq)) continue;
+                const double Sr = trial(r);
+                if (overLimit()) return false;
+                if (reach == 1) first[firstAt(u, k)] = Sr;
+                if (Sr < lowestS) {
+                    lowest = r;
+                    lowestS = Sr;
+                }
+            }
+            if (filtered && reach == 1) {
+                first[firstAt({}, k)] = Sq;
+                const auto S1 = [&](int a, int ua, int b, int ub) {
+                    std::array<int, 3> u{};
+                    u[static_cast<std::size_t>(a)] = ua;
+                    u[static_cast<std::size_t>(b)] = ub;
+                    return first[firstAt(u, k)];
+                };
+                for (int a = 0; a < k; ++a) {
+                    g[a] = (S1(a, 1, a, 1) - S1(a, -1, a, -1)) / 2;
+                    H[a][a] = (S1(a, 1, a, 1) + S1(a, -1, a, -1)) / 2 - Sq;
+                    for (int b = 0; b < a; ++b)
+                        H[a][b] = (S1(a, 1, b, 1) - S1(a, 1, b, -1) - S1(a, -1, b, 1) + S1(a, -1, b, -1)) / 4;
+                }
+                // a point off the lattice (at a bound) leaves no model: every point is tried
+                bool whole = true;
+                for (int code = 0; code < 27; ++code) {
+                    std::array<int, 3> u{};
+                    for (int a = 0, rest = code; a < k; ++a, rest /= 3) u[static_cast<std::size_t>(a)] = rest % 3 - 1;
+                    const double Su = first[firstAt(u, k)];
+                    if (!std::isfinite(Su)) whole = false;
+                    else stray = std::max(stray, std::fabs(Su - model(u)));
+                }
+                if (!whole || !std::isfinite(stray)) stray = std::numeric_limits<double>::infinity();
+            }
+            if (clearlyLower(lowestS, Sq) && lowestS < Sq - noiseAt(Sq)) {
+                q = lowest;
+                Sq = lowestS;
+                moved = true;
+                return true;
+            }
+        }
+        return true;
     }
 
     /** Whether a fitted parameter went from `rounded` to a power of ten at q. */
@@ -2246,6 +2377,8 @@ private:
     bool handedBack_ = false; // the descent on the shown values handed back to the search
     int scaledJacobians_ = kScaledJacobians; // the Jacobians the scaled steps may take
     double legStep_ = 0.0; // the last move of the lead of a leg down a valley's floor that lowered S
+    std::vector<std::pair<FitVector, double>> tried_; // the last points trial() took, with their S
+    std::size_t nextTried_ = 0; // the one of them the next replaces
 };
 
 } // namespace
