@@ -1587,10 +1587,11 @@ private:
      *  units of one with one of each other), beyond every such move. The
      *  model of S, Sq + 2 gᵀδ + δᵀ(JᵀJ)δ (g from S one unit either side),
      *  over the shown points within kGridReach units of q names the nearest
-     *  few it puts below Sq and the lowest few (where S has kinks, every
-     *  point two units away besides), and the lowest of them by S itself is
-     *  taken where it comes clearly lower (by more than the rounding of S).
-     *  True when one did: q and Sq are then that point. */
+     *  few it puts below Sq and the lowest few (where S has kinks the model
+     *  holds only between them: the points nearby are onTheLattice's), and
+     *  the lowest of them by S itself is taken where it comes clearly lower
+     *  (by more than the rounding of S). True when one did: q and Sq are
+     *  then that point. */
     bool nearerTheFloor(FitVector& q, double& Sq) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, false);
@@ -1704,24 +1705,6 @@ private:
         std::partial_sort(below.begin() + static_cast<std::ptrdiff_t>(tried), below.begin() + static_cast<std::ptrdiff_t>(byModel),
                           below.end(), [](const Candidate& x, const Candidate& y) { return x.model < y.model; });
         tried = byModel;
-        // where S has kinks the model holds only between them: every shown
-        // point two units away is tried as well
-        if (problem_.hasKinks()) {
-            below.resize(tried);
-            int shell = 1;
-            for (int a = 0; a < k; ++a) shell *= 5;
-            for (int code = 0; code < shell; ++code) {
-                std::array<std::size_t, 3> at{};
-                bool inside = true;
-                for (int a = 0, rest = code; a < k; ++a, rest /= 5) {
-                    const auto aa = static_cast<std::size_t>(a);
-                    at[aa] = static_cast<std::size_t>(rest % 5 - 2 + kGridReach);
-                    inside = inside && usable[aa][at[aa]];
-                }
-                if (inside && reachOf(at, k) == 2) below.push_back({2, 0.0, at});
-            }
-            tried = below.size();
-        }
         FitVector lowest = q;
         double lowestS = Sq;
         for (std::size_t c = 0; c < tried && !overLimit(); ++c) {
