@@ -1370,79 +1370,49 @@ private:
     }
 
     /** From q (shown values, S = Sq): moves to the next shown values of
-     *  single parameters (descendOnShownValues), then of any combination of
-     *  them, each up or down, while one lowers S: along a valley of correlated
-     *  parameters a change of one alone lowers nothing while a change of both
-     *  does, and where none of one unit does, to the lowest shown point a few
-     *  units away (onTheLattice). True when no such move lowers S; false
-     *  when the evaluations ran out (q and Sq the lowest point found). */
+     *  single parameters while one lowers S (descendOnShownValues), the way
+     *  they went repeated while that lowers S (patternMoves); where none
+     *  does, to shown values nearer the floor of a narrow valley
+     *  (nearerTheFloor) or to the lowest shown point a few units away in
+     *  any combination of the parameters (onTheLattice): along a valley of
+     *  correlated parameters a change of one alone lowers nothing while a
+     *  change of several does. True when no such move lowers S; false when
+     *  the evaluations ran out (q and Sq the lowest point found). */
     bool descendOnShownCombinations(FitVector& q, double& Sq) {
-        std::array<int, 3> idx{};
-        const int k = indicesOf(idx, false);
-        int combinations = 1;
-        for (int c = 0; c < k; ++c) combinations *= 3;
         for (;;) {
             const FitVector base = q;
             if (!descendOnShownValues(q, Sq)) return false;
             if (handedBack_) return true;
-            bool lowered = false;
-            for (int code = 0; code < combinations && !lowered; ++code) {
-                // the move, repeated while it lowers S, doubled after each
-                // that did, from one unit again after one that did not
-                for (double units = 1;;) {
-                    FitVector r = q;
-                    int moved = 0;
-                    bool inside = true;
-                    for (int c = 0, rest = code; c < k; ++c, rest /= 3) {
-                        const int dir = rest % 3 - 1;
-                        if (dir == 0) continue;
-                        const int j = idx[static_cast<std::size_t>(c)];
-                        r[j] = shownValueAway(q[j], dir, units);
-                        if (r[j] == q[j] || r[j] < lower_[j] || r[j] > upper_[j]) inside = false;
-                        ++moved;
-                    }
-                    if (moved < 2) break; // single moves are descendOnShownValues'
-                    const double Sr = inside ? trial(r) : Sq;
-                    if (overLimit()) return false;
-                    const NextMove next = nextMove(q, Sq, r, Sr, units);
-                    if (next == NextMove::HandBack) return true;
-                    if (next == NextMove::None) break;
-                    if (next == NextMove::Longer) lowered = true;
-                }
-            }
             bool patterned = false;
             if (!patternMoves(base, q, Sq, patterned)) return false;
             if (patterned && handBack(Sq)) return true;
-            if (!lowered && !patterned) {
-                // a move to the shown values nearer the floor, or to the lowest
-                // shown point a few units away, doubled while that lowers S
-                const FitVector beside = q;
-                bool moved = nearerTheFloor(q, Sq);
-                if (overLimit() || (!moved && !onTheLattice(q, Sq, moved))) return false;
-                if (!moved) return true;
-                if (!patternMoves(beside, q, Sq, patterned)) return false;
-                if (handBack(Sq)) return true;
-            }
+            if (patterned) continue;
+            const FitVector beside = q;
+            bool moved = nearerTheFloor(q, Sq);
+            if (overLimit() || (!moved && !onTheLattice(q, Sq, moved))) return false;
+            if (!moved) return true;
+            if (!patternMoves(beside, q, Sq, patterned)) return false;
+            if (handBack(Sq)) return true;
         }
     }
 
-
     /** From q (shown values, S = Sq): every combination of the fitted
-     *  parameters' shown values within `reach` units of q's, for reach 1, 2,
-     *  3 and on while a shell holds a lower point: where a narrow valley
-     *  runs obliquely through the lattice of shown values, the point nearest
-     *  its floor may lie a few units away in several parameters at once,
-     *  and S, kinked at the lattice's scale, tells nothing of where between.
-     *  At the first shell with a point clearly lower (by more than the
-     *  rounding of S and the noise of the model's values) q and Sq take its
-     *  lowest and `moved` is set. (A power of ten only changes the spacing:
-     *  each value's units are those of its own last shown digit on that
-     *  side.) With three parameters the shells beyond the first hold 316
-     *  points: there the points of the first shell give S's own slopes and
-     *  second differences (its quadratic through them, in units), and
-     *  beyond it only the points that quadratic puts below Sq, but for how
-     *  far S strayed from it within the first shell times their reach, are
-     *  tried. False when the evaluations ran out. */
+     *  parameters' shown values within `reach` units of q's, shell by shell
+     *  for reach 1 to kLatticeReach: where a narrow valley runs obliquely
+     *  through the lattice of shown values, the point nearest its floor may
+     *  lie a few units away in several parameters at once, and S, kinked at
+     *  the lattice's scale, tells nothing of where between. At the first
+     *  shell with a point lower (beyond the noise of the model's values, as
+     *  every move of the descent) q and Sq take its lowest and `moved` is
+     *  set; the descent goes on from there, and comes back here until no
+     *  shell holds one. (A power of ten only changes the spacing: each
+     *  value's units are those of its own last shown digit on that side.)
+     *  With three parameters the shells beyond the first hold 316 points:
+     *  there the points of the first shell give S's own slopes and second
+     *  differences (its quadratic through them, in units), and beyond it
+     *  only the points that quadratic puts below Sq, but for how far S
+     *  strayed from it within the first shell times the square of their
+     *  reach, are tried. False when the evaluations ran out. */
     bool onTheLattice(FitVector& q, double& Sq, bool& moved) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, false);
@@ -1533,7 +1503,7 @@ private:
                 }
                 if (!whole || !std::isfinite(stray)) stray = std::numeric_limits<double>::infinity();
             }
-            if (clearlyLower(lowestS, Sq) && lowestS < Sq - noiseAt(Sq)) {
+            if (lowestS < Sq - noiseAt(Sq)) {
                 q = lowest;
                 Sq = lowestS;
                 moved = true;
