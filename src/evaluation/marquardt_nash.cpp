@@ -1407,12 +1407,12 @@ private:
      *  set; the descent goes on from there, and comes back here until no
      *  shell holds one. (A power of ten only changes the spacing: each
      *  value's units are those of its own last shown digit on that side.)
-     *  With three parameters the shells beyond the first hold 316 points:
-     *  there the points of the first shell give S's own slopes and second
-     *  differences (its quadratic through them, in units), and beyond it
-     *  only the points that quadratic puts below Sq, but for how far S
-     *  strayed from it within the first shell times the square of their
-     *  reach, are tried. False when the evaluations ran out. */
+     *  The shells beyond the first hold 40 points of two parameters, 316
+     *  of three: the points of the first shell give S's own slopes and
+     *  second differences (its quadratic through them, in units), and
+     *  beyond it only the points that quadratic puts below Sq, but for how
+     *  far S strayed from it within the first shell times the square of
+     *  their reach, are tried. False when the evaluations ran out. */
     bool onTheLattice(FitVector& q, double& Sq, bool& moved) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, false);
@@ -1449,7 +1449,7 @@ private:
             }
             return m;
         };
-        const bool filtered = k > 2;
+        const bool filtered = k > 1;
         for (int reach = 1; reach <= kLatticeReach; ++reach) {
             const int side = 2 * reach + 1;
             int combinations = 1;
