@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -274,18 +275,110 @@ private:
 
 } // namespace
 
+namespace {
+
+// Work handed back to the GUI thread goes through an object of its own that is
+// never deleted: the plot may be gone (and is asked for only there). Made at
+// the first redraw, on the GUI thread.
+QObject* handback() {
+    static QObject* const object = new QObject;
+    return object;
+}
+
+bool linesApart = true;
+
+} // namespace
+
+void drawScreenLinesApart(bool on) { linesApart = on; }
+
+// The painter a run's lines go to: a picture drawn for the same device, clip
+// and hints lights the same pixels as the painter would.
+struct ScreenCurve::Canvas {
+    QSize device;    // its pixels
+    qreal ratio = 1; // device pixels to a chart pixel
+    QRect clip;      // in chart pixels
+    QPainter::RenderHints hints;
+    QRect plot, viewport; // the plot's layout it was found at
+    bool operator==(const Canvas&) const = default;
+
+    /** The canvas of `painter`, when a picture can stand for what it draws:
+     *  solid lines without smoothing light whole pixels in their pen's colour,
+     *  so lines drawn over each other into a picture, copied over the plot,
+     *  leave what they leave drawn there one by one. None where a clip of
+     *  another shape, a transformation or a composition would make the copy differ. */
+    static std::shared_ptr<const Canvas> of(const QPainter* painter, const QCPAxisRect& rect) {
+        if (!painter->worldTransform().isIdentity() || !painter->hasClipping() ||
+            painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->clipRegion().rectCount() != 1)
+            return nullptr;
+        const QPaintDevice* device = painter->device();
+        return std::make_shared<const Canvas>(Canvas{QSize(device->width(), device->height()), device->devicePixelRatio(),
+                                                     painter->clipBoundingRect().toAlignedRect(), painter->renderHints(),
+                                                     rect.rect(), rect.parentPlot()->viewport()});
+    }
+    /** The same canvas after the plot's layout moved to `rect` (a redraw draws after its work is given out). */
+    Canvas movedTo(const QCPAxisRect& rect) const {
+        Canvas c = *this;
+        c.plot = rect.rect();
+        c.viewport = rect.parentPlot()->viewport();
+        c.clip = QRect(clip.topLeft() + c.plot.topLeft() - plot.topLeft(), clip.size() + c.plot.size() - plot.size());
+        c.device = device + (c.viewport.size() - viewport.size()) * ratio;
+        return c;
+    }
+};
+
+// The lines of a run drawn over each other, in its order, into a picture of
+// the device's pixels: what the run's curves draw on the canvas one by one.
+struct ScreenCurve::RunPicture {
+    std::vector<const ScreenCurve*> curves;
+    std::vector<QPen> pens;
+    std::vector<std::shared_ptr<const Shown>> shapes;
+    Canvas canvas;
+    QImage image;
+    unsigned order = 0; // later work replaces earlier
+
+    /** Whether it is drawn of the same lines, pens and canvas. */
+    bool sameAs(const RunPicture& o) const {
+        return curves == o.curves && pens == o.pens && shapes == o.shapes && canvas == o.canvas;
+    }
+    void paint() {
+        image = QImage(canvas.device, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(canvas.ratio);
+        image.fill(Qt::transparent);
+        {
+            QCPPainter p(&image);
+            p.setRenderHints(canvas.hints);
+            p.setClipRect(canvas.clip);
+            p.setBrush(Qt::NoBrush);
+            for (std::size_t i = 0; i < shapes.size(); ++i) {
+                p.setPen(pens[i]);
+                p.drawLines(screenSegments(shapes[i]->shape.line));
+            }
+        }
+        image.setDevicePixelRatio(1); // copied pixel for pixel
+    }
+};
+
 // The curves of one redraw and how far their work is: shared with the
 // workers, so that one that starts only after the work is done finds nothing
-// left, and one that ends it after the chart is gone touches no curve.
+// left, and one that ends it after the chart is gone touches no curve. The
+// pictures of the runs whose lines are then all there are drawn by the worker
+// that finishes the last curve, and handed back with them.
 struct ScreenBatch {
     struct Item {
         QPointer<ScreenCurve> curve;
         QSharedPointer<QCPCurveDataContainer> points;
         ScreenLook look;
         unsigned order;
-        ScreenShape shape;
+        std::shared_ptr<const ScreenCurve::Shown> made;
+    };
+    struct Picture {
+        QPointer<ScreenCurve> head;
+        std::shared_ptr<ScreenCurve::RunPicture> picture;
+        std::vector<int> itemOf; // of each line, the item it comes from (-1: drawn before)
     };
     std::vector<Item> items;
+    std::vector<Picture> pictures;
     std::atomic<std::size_t> next{0};
     std::size_t finished = 0; // under `lock`
     std::mutex lock;
@@ -297,27 +390,153 @@ struct ScreenBatch {
         const std::size_t n = items.size();
         for (std::size_t i; (i = next.fetch_add(1)) < n;) {
             Item& item = items[i];
-            item.shape = screenShape(*item.points, item.look);
+            item.made = std::make_shared<const ScreenCurve::Shown>(
+                ScreenCurve::Shown{item.points, item.look, screenShape(*item.points, item.look), item.order});
             std::unique_lock<std::mutex> hold(lock);
             if (++finished < n) continue;
             allFinished.notify_all();
             hold.unlock();
+            paint();
             if (ended) ended();
         }
     }
-    /** Gives each curve still there its shape, unless a later one came first. */
+    void paint() {
+        for (Picture& p : pictures) {
+            for (std::size_t i = 0; i < p.itemOf.size(); ++i)
+                if (p.itemOf[i] >= 0) p.picture->shapes[i] = items[std::size_t(p.itemOf[i])].made;
+            p.picture->paint();
+        }
+    }
+    /** Gives each curve still there its shape and each run its picture, unless a later one came first. */
     void install() {
         for (Item& item : items) {
             if (!item.curve) continue;
             ScreenCurve& c = *item.curve;
-            if (!c.shown_ || c.shown_->order < item.order)
-                c.shown_ = std::make_shared<ScreenCurve::Shown>(
-                    ScreenCurve::Shown{std::move(item.points), item.look, std::move(item.shape), item.order});
+            if (!c.shown_ || c.shown_->order < item.order) c.shown_ = item.made;
+        }
+        for (Picture& p : pictures) {
+            if (!p.head) continue;
+            p.head->picturing_ = false;
+            if (!p.head->picture_ || p.head->picture_->order < p.picture->order) p.head->picture_ = p.picture;
         }
     }
 };
 
+// The runs of a plot's layers, found before each redraw.
+struct LineRuns {
+    static void find(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready) {
+        for (int i = 0; i < plot.plottableCount(); ++i)
+            if (auto* c = dynamic_cast<ScreenCurve*>(plot.plottable(i))) {
+                c->runHead_ = nullptr;
+                c->run_.clear();
+                c->copied_ = false;
+                c->waits_ = wait == ScreenWait::Finished;
+                c->ready_ = ready;
+            }
+        for (int l = 0; l < plot.layerCount(); ++l) {
+            ScreenCurve* head = nullptr;
+            for (QCPLayerable* item : plot.layer(l)->children()) {
+                if (!item->realVisibility()) continue; // draws nothing
+                auto* c = dynamic_cast<ScreenCurve*>(item);
+                if (!c || !c->drawnApart()) {
+                    head = nullptr;
+                    continue;
+                }
+                if (!head) head = c;
+                c->runHead_ = head;
+                head->run_.push_back(c);
+                if (!c->mScatterStyle.isNone()) head = nullptr; // its symbols go over the lines before
+            }
+        }
+    }
+    /** The picture the run of `head` needs on `canvas`, its lines taken from
+     *  `items` where they are worked out there; none while a line of it is on
+     *  its way elsewhere. */
+    static std::optional<ScreenBatch::Picture> wanted(ScreenCurve& head, const ScreenCurve::Canvas& canvas,
+                                                       const std::vector<ScreenBatch::Item>& items = {}) {
+        ScreenBatch::Picture p{&head, std::make_shared<ScreenCurve::RunPicture>(), {}};
+        for (const QPointer<ScreenCurve>& c : head.run_) {
+            if (!c) return std::nullopt;
+            const auto item = std::find_if(items.begin(), items.end(), [&c](const ScreenBatch::Item& i) { return i.curve == c; });
+            if (item == items.end() && ((!head.waits_ && c->working_) || !c->shown_ || !c->shown_->look.line))
+                return std::nullopt;
+            p.picture->curves.push_back(c.data());
+            p.picture->pens.push_back(c->mPen);
+            p.picture->shapes.push_back(item == items.end() ? c->shown_ : nullptr);
+            p.itemOf.push_back(item == items.end() ? -1 : int(item - items.begin()));
+        }
+        p.picture->canvas = canvas;
+        return p;
+    }
+    /** The pictures of the runs of `plot` that are not those of its lines now,
+     *  with the lines of `items` (a redraw that does not wait). */
+    static std::vector<ScreenBatch::Picture> needed(QCustomPlot& plot, const std::vector<ScreenBatch::Item>& items) {
+        std::vector<ScreenBatch::Picture> pictures;
+        for (int i = 0; i < plot.plottableCount(); ++i) {
+            auto* head = dynamic_cast<ScreenCurve*>(plot.plottable(i));
+            if (!head || head->runHead_ != head || head->picturing_ || !head->canvas_) continue;
+            std::optional<ScreenBatch::Picture> want =
+                wanted(*head, head->canvas_->movedTo(*head->keyAxis()->axisRect()), items);
+            if (!want) continue;
+            const bool fromItems = std::any_of(want->itemOf.begin(), want->itemOf.end(), [](int i) { return i >= 0; });
+            if (!fromItems && head->picture_ && head->picture_->sameAs(*want->picture)) continue;
+            want->picture->order = ++head->pictureOrdered_;
+            head->picturing_ = true;
+            pictures.push_back(std::move(*want));
+        }
+        return pictures;
+    }
+};
+
+bool ScreenCurve::drawnApart() const {
+    return linesApart && !selected() && brush().style() == Qt::NoBrush && preparedApart() && mLineStyle != lsNone &&
+           !everyPoint_ && segmentPen();
+}
+
+bool ScreenCurve::runPictureFits() {
+    if (!canvas_) return false;
+    const RunPicture* p = picture_.get();
+    bool fits = p && p->curves.size() == run_.size() && p->canvas.ratio == canvas_->ratio &&
+                p->canvas.hints == canvas_->hints;
+    for (std::size_t i = 0; fits && i < run_.size(); ++i)
+        fits = p->curves[i] == run_[i].data() && run_[i] && p->pens[i] == run_[i]->mPen;
+    // A redraw that waits shows the lines of this redraw, drawn here if need be.
+    std::optional<ScreenBatch::Picture> want = LineRuns::wanted(*this, *canvas_);
+    const bool current = fits && want && p->sameAs(*want->picture);
+    if (waits_ && !current && want) {
+        want->picture->order = ++pictureOrdered_;
+        want->picture->paint();
+        picture_ = want->picture;
+        return true;
+    }
+    if (waits_) return current;
+    // One that does not wait shows the last finished picture of the same
+    // curves, and asks for a redraw where a newer one can be worked out.
+    if (!current && want && !picturing_ && ready_ && ScreenWorkers::instance().count() > 0)
+        QMetaObject::invokeMethod(handback(), ready_, Qt::QueuedConnection);
+    return fits;
+}
+
+void ScreenCurve::drawLine(QCPPainter* painter, const Shown& shown) {
+    painter->setPen(mPen);
+    painter->setBrush(Qt::NoBrush);
+    if (runHead_ == this) {
+        copied_ = runPictureFits();
+        if (copied_) {
+            const qreal ratio = picture_->canvas.ratio;
+            painter->save();
+            painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio)); // device pixels
+            painter->drawImage(QPoint(0, 0), picture_->image);
+            painter->restore();
+        }
+    }
+    if (runHead_ && runHead_->copied_) return;
+    drawCurveLine(painter, shown.shape.line);
+}
+
 void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready) {
+    handback();
+    LineRuns::find(plot, wait, ready);
     auto batch = std::make_shared<ScreenBatch>();
     std::vector<ScreenBatch::Item>& items = batch->items;
     for (int i = 0; i < plot.plottableCount(); ++i) {
@@ -330,16 +549,16 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
         if (wait == ScreenWait::Never && c->working_) continue; // its end asks for the next
         items.push_back({c, c->data(), look, ++c->ordered_, {}});
     }
-    if (items.empty()) return;
     ScreenWorkers& workers = ScreenWorkers::instance();
+    // A redraw that waits draws the pictures it needs itself; one that does
+    // not has them worked out with the lines they need.
+    if (wait == ScreenWait::Never && workers.count() > 0) batch->pictures = LineRuns::needed(plot, items);
+    if (items.empty() && batch->pictures.empty()) return;
     if (wait == ScreenWait::Never && workers.count() > 0) { // without threads the GUI thread works them out
         // One hand-back for all: the chart draws again once, when the last is done.
         for (ScreenBatch::Item& item : items) item.curve->working_ = true;
-        // Handed back through an object of the GUI thread that is never deleted:
-        // the plot may be gone (and is asked for only there).
-        static QObject* const handback = new QObject;
         batch->ended = [batch = std::weak_ptr<ScreenBatch>(batch), plotThere = QPointer<QCustomPlot>(&plot), ready] {
-            QMetaObject::invokeMethod(handback, [batch = batch.lock(), plotThere, ready] {
+            QMetaObject::invokeMethod(handback(), [batch = batch.lock(), plotThere, ready] {
                 if (!plotThere) return;
                 for (ScreenBatch::Item& item : batch->items)
                     if (item.curve) item.curve->working_ = false;
@@ -347,6 +566,13 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
                 if (ready) ready();
             }, Qt::QueuedConnection);
         };
+        if (items.empty()) {
+            workers.post([batch] {
+                batch->paint();
+                batch->ended();
+            });
+            return;
+        }
         const int jobs = std::min(int(items.size()), workers.count());
         for (int t = 0; t < jobs; ++t) workers.post([batch] { batch->work(); });
         return;
@@ -366,8 +592,18 @@ void holdScreenWork(bool held) { ScreenWorkers::instance().hold(held); }
 
 bool screenLinesPending(QCustomPlot& plot) {
     for (int i = 0; i < plot.plottableCount(); ++i)
-        if (auto* c = dynamic_cast<const ScreenCurve*>(plot.plottable(i)); c && c->working_) return true;
+        if (auto* c = dynamic_cast<const ScreenCurve*>(plot.plottable(i)); c && (c->working_ || c->picturing_)) return true;
     return false;
+}
+
+ApartLines screenLinesCopied(QCustomPlot& plot) {
+    ApartLines a;
+    for (int i = 0; i < plot.plottableCount(); ++i)
+        if (auto* c = dynamic_cast<const ScreenCurve*>(plot.plottable(i)); c && c->runHead_) {
+            ++a.curves;
+            a.copied += c->runHead_->copied_;
+        }
+    return a;
 }
 
 // As the plot draws a curve, less the work a chart never needs: the chart
@@ -378,6 +614,10 @@ void ScreenCurve::draw(QCPPainter* painter) {
     // rectangle shifted a pixel up, which lets a line leaving the top paint
     // the row above the frame.
     painter->setClipRect(clipRect(), Qt::IntersectClip);
+    // The canvas each redraw finds, also before a curve has points: the next
+    // redraw's pictures are drawn for it.
+    if (!painter->modes().testFlag(QCPPainter::pmVectorized) && keyAxis())
+        canvas_ = Canvas::of(painter, *keyAxis()->axisRect());
     if (selected() || brush().style() != Qt::NoBrush) {
         QCPCurve::draw(painter);
         return;
@@ -409,11 +649,7 @@ void ScreenCurve::draw(QCPPainter* painter) {
     }
     const Shown* shown = own ? own.get() : shown_.get();
     if (!shown) return; // its first shape is on its way
-    if (mLineStyle != lsNone && shown->look.line) {
-        painter->setPen(mPen);
-        painter->setBrush(Qt::NoBrush);
-        drawCurveLine(painter, shown->shape.line);
-    }
+    if (mLineStyle != lsNone && shown->look.line) drawLine(painter, *shown);
     if (!mScatterStyle.isNone()) drawScatterPlot(painter, shown->shape.symbols, mScatterStyle);
 }
 

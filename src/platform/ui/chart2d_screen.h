@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QLine>
+#include <QPointer>
 #include <QPointF>
 #include <QSharedPointer>
 #include <QVector>
@@ -81,8 +82,20 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
  *  sees what a redraw draws before they are done). */
 void holdScreenWork(bool held);
 
-/** Whether a curve of `plot` waits for its shape (worked out beside the event loop). */
+/** Whether a curve of `plot` waits for its shape or its lines' picture (worked out beside the event loop). */
 bool screenLinesPending(QCustomPlot& plot);
+
+/** Whether the solid lines of curves of many points are drawn into pictures
+ *  beside the event loop and copied to the screen (the default), or drawn on
+ *  the GUI thread (to compare the two drawings). */
+void drawScreenLinesApart(bool on);
+
+/** Whether the last redraw of `plot` copied the lines of every curve that can
+ *  be drawn apart from their pictures, and how many such curves there are. */
+struct ApartLines {
+    int curves = 0, copied = 0;
+};
+ApartLines screenLinesCopied(QCustomPlot& plot);
 
 struct ScreenBatch;
 
@@ -104,7 +117,9 @@ protected:
 private:
     friend void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready);
     friend bool screenLinesPending(QCustomPlot& plot);
+    friend ApartLines screenLinesCopied(QCustomPlot& plot);
     friend struct ScreenBatch;
+    friend struct LineRuns;
     bool thinned(const QCPPainter* painter) const;
     /** Whether its pen draws segments on a screen (solid and opaque). */
     bool segmentPen() const;
@@ -130,6 +145,28 @@ private:
     bool working_ = false;  // work beside the event loop is on its way
     struct Stamps;
     mutable std::shared_ptr<Stamps> stamps_; // the symbols as last drawn
+
+    // Curves of many points whose solid lines follow each other on a layer
+    // (a run; a curve with symbols ends it) are drawn, in their order, into one
+    // picture beside the event loop; the first of the run copies it to the
+    // screen, in place of all their lines.
+    /** Whether its line is drawn into its run's picture (when one is there). */
+    bool drawnApart() const;
+    /** Its line as the screen shows it: from its run's picture, or drawn here. */
+    void drawLine(QCPPainter* painter, const Shown& shown);
+    /** The first of the run: whether its picture stands for the lines of this redraw (on canvas_). */
+    bool runPictureFits();
+    struct Canvas;   // the painter the lines go to, as the last redraw found it
+    struct RunPicture;
+    ScreenCurve* runHead_ = nullptr;         // the first of its run (itself when first); none when drawn here
+    std::vector<QPointer<ScreenCurve>> run_; // the first of a run: the run, in drawing order
+    bool waits_ = false;                      // this redraw waits for what is worked out apart
+    bool copied_ = false;                     // the first of a run: this redraw copied the run's picture
+    std::shared_ptr<const Canvas> canvas_;    // the painter of its last screen redraw
+    std::shared_ptr<const RunPicture> picture_; // the first of a run: the last one finished
+    unsigned pictureOrdered_ = 0;
+    bool picturing_ = false;                  // a picture of the run is on its way
+    std::function<void()> ready_;             // the first of a run: asks for the next redraw
 };
 
 } // namespace plat

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 using namespace plat;
@@ -538,5 +539,148 @@ TEST(ChartScreenTest, DenseLinesLightThePixelsOfTheDrawingWithEveryPoint) {
                                         << lit.firstAdded.y();
             }
         }
+    }
+}
+
+namespace {
+
+/** What the chart shows, in device pixels at `ratio` device pixels to a chart pixel. */
+QImage shownAt(Chart2D& chart, qreal ratio) {
+    QImage image(chart.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    static_cast<QWidget&>(chart).render(&image);
+    return image;
+}
+
+/** Whether every curve of `chart` whose line is drawn apart had it copied at the last redraw (and there is one). */
+::testing::AssertionResult allCopied(Chart2D& chart) {
+    const ApartLines a = screenLinesCopied(*chart.findChild<QCustomPlot*>());
+    if (a.curves > 0 && a.copied == a.curves) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a.copied << " of " << a.curves << " lines copied";
+}
+
+/** The threads' pictures switched off for the life of the object. */
+struct LinesOnTheGuiThread {
+    LinesOnTheGuiThread() { drawScreenLinesApart(false); }
+    ~LinesOnTheGuiThread() { drawScreenLinesApart(true); }
+};
+
+} // namespace
+
+// The solid lines of curves of many points are drawn into pictures beside the
+// event loop, and the screen copies those: it shows exactly the pixels of the
+// lines drawn on the GUI thread, from a redraw that waits and from the event
+// loop after resizes, at 1 and 2 device pixels to a chart pixel. Lines over
+// each other in the chart's order, wide ones, a run of them broken by a dashed
+// line, by a line seen through and by a line with symbols, point sets as lines.
+// (Lines drawn in another order, a picture of an earlier size kept, or a picture
+// drawn without the painter's clip fail this test.)
+TEST(ChartScreenTest, LinesCopiedFromTheThreadsPicturesAreTheLinesDrawnOnTheScreen) {
+    struct Line {
+        int group, series;
+        SeriesStyle style;
+    };
+    auto dashed = [](QColor c) {
+        SeriesStyle st = lineStyle(c, 1);
+        st.pattern = LinePattern::ShortDash;
+        return st;
+    };
+    SeriesStyle withSymbols = lineStyle(Qt::darkMagenta, 1);
+    withSymbols.shape = SymbolShape::Box;
+    withSymbols.symbolSize = 5;
+    withSymbols.symbolColor = Qt::darkCyan;
+    const std::vector<Line> lines = {
+        {1, 1, lineStyle(Qt::blue, 1)},  {1, 2, lineStyle(Qt::red, 3)},       {1, 3, dashed(Qt::darkGreen)},
+        {1, 4, lineStyle(Qt::black, 2)}, {1, 5, withSymbols},                 {1, 6, lineStyle(Qt::darkYellow, 1)},
+        {1, 7, lineStyle(QColor(0, 0, 255, 110), 2)},                         {1, 8, lineStyle(Qt::gray, 1)},
+        {2, 1, lineStyle(Qt::darkRed, 1)}, {2, 2, lineStyle(Qt::green, 2)},
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        Chart2D chart;
+        testing_support::layOutLikeChartWindow(chart);
+        chart.findChild<QCustomPlot*>()->setBufferDevicePixelRatio(ratio);
+        std::mt19937 rng(31);
+        for (const Line& l : lines) {
+            std::vector<double> xs, ys;
+            randomWalk(l.group == 1 ? 12000 : 4000, rng, xs, ys);
+            series(chart, l.group, l.series, xs, ys, l.style);
+        }
+        chart.show();
+        chart.replotNow();
+        const struct {
+            const char* what;
+            std::function<void()> change;
+        } steps[] = {
+            {"a redraw that waits", [&] { chart.replotNow(); }},
+            {"resizes from the event loop", [&] {
+                 for (int grow : {30, -10, 25}) {
+                     chart.resize(chart.size() + QSize(grow, grow / 2));
+                     QCoreApplication::processEvents();
+                 }
+                 ASSERT_TRUE(settle(chart));
+             }},
+            {"lines across the frame, from the event loop", [&] {
+                 chart.setAxisRange(ChartAxis::X, 2, 7);
+                 chart.setAxisRange(ChartAxis::Y, 3, 6);
+                 ASSERT_TRUE(settle(chart));
+             }},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            EXPECT_TRUE(allCopied(chart));
+            const QImage copied = shownAt(chart, ratio);
+            LinesOnTheGuiThread direct;
+            chart.replotNow();
+            const QImage drawn = shownAt(chart, ratio);
+            ASSERT_EQ(drawn.size(), chart.size() * ratio);
+            EXPECT_EQ(copied, drawn);
+        }
+    }
+}
+
+// While the threads' pictures of the lines are on their way, a redraw from the
+// event loop copies the last finished one only where it was drawn for the same
+// curves and pens: a curve hidden, or given another colour, shows so at once.
+// (A picture copied for other curves or pens fails this test.)
+TEST(ChartScreenTest, AHiddenOrRecolouredCurveShowsSoBeforeItsPictureIsThere) {
+    Chart2D chart;
+    testing_support::layOutLikeChartWindow(chart);
+    std::mt19937 rng(17);
+    for (int s = 1; s <= 3; ++s) {
+        std::vector<double> xs, ys;
+        randomWalk(12000, rng, xs, ys);
+        series(chart, 1, s, xs, ys, lineStyle(s == 1 ? Qt::blue : s == 2 ? Qt::black : Qt::red, 1));
+    }
+    chart.show();
+    chart.replotNow();
+    ASSERT_TRUE(settle(chart));
+    const auto colours = [&chart] {
+        const QImage shown = chart.grab().toImage();
+        std::set<QRgb> seen;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) seen.insert(shown.pixel(x, y));
+        return seen;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QRgb gone, come;
+    } changes[] = {
+        {"recoloured", [&] { chart.setStyle(1, 1, lineStyle(Qt::darkGreen, 1)); }, qRgb(0, 0, 255), QColor(Qt::darkGreen).rgb()},
+        {"hidden", [&] { chart.setDisplay(1, 3, SeriesDisplay::Hidden); }, qRgb(255, 0, 0), QColor(Qt::darkGreen).rgb()},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(settle(chart));
+        ASSERT_TRUE(colours().count(c.gone));
+        HeldWork held;
+        c.change();
+        QCoreApplication::processEvents();
+        const std::set<QRgb> seen = colours();
+        EXPECT_FALSE(seen.count(c.gone));
+        EXPECT_TRUE(seen.count(c.come));
     }
 }
