@@ -206,11 +206,21 @@ namespace {
 // at the first redraw that needs them and kept for the program's life, so that
 // a redraw starts none (a thread started inside a redraw waits for a busy core
 // to start). Where the system starts fewer, the GUI thread does more itself.
+// Work beside the event loop runs below the GUI thread's priority (on a busy
+// machine the window's own drawing goes first); work the GUI thread waits for
+// runs at its priority, on threads of its own (a low one would hold the GUI
+// thread up the more, the busier the machine).
 class ScreenWorkers {
 public:
     static constexpr int kWorkerNice = 10;
+    /** The threads for work beside the event loop. */
     static ScreenWorkers& instance() {
-        static ScreenWorkers workers;
+        static ScreenWorkers workers(kWorkerNice);
+        return workers;
+    }
+    /** The threads for work the GUI thread waits for. */
+    static ScreenWorkers& waited() {
+        static ScreenWorkers workers(0);
         return workers;
     }
     int count() const { return int(threads_.size()); }
@@ -231,10 +241,10 @@ public:
     }
 
 private:
-    ScreenWorkers() {
+    explicit ScreenWorkers(int nice) {
         const int wanted = std::max(0, QThread::idealThreadCount() - 1);
         try {
-            for (int i = 0; i < wanted; ++i) threads_.emplace_back([this] { serve(); });
+            for (int i = 0; i < wanted; ++i) threads_.emplace_back([this, nice] { serve(nice); });
         } catch (const std::system_error&) {
             // the threads started serve; the GUI thread takes the rest
         }
@@ -247,10 +257,11 @@ private:
         wake_.notify_all();
         for (std::thread& t : threads_) t.join();
     }
-    void serve() {
+    void serve(int nice) {
 #ifdef __linux__
-        // Below the GUI thread: on a busy machine the window's own drawing goes first.
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kWorkerNice);
+        if (nice != 0) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), nice);
+#else
+        (void)nice;
 #endif
         for (;;) {
             std::function<void()> job;
@@ -285,11 +296,11 @@ QObject* handback() {
     return object;
 }
 
-bool linesApart = true;
+bool workedApart = true;
 
 } // namespace
 
-void drawScreenLinesApart(bool on) { linesApart = on; }
+void workCurvesApart(bool on) { workedApart = on; }
 
 // The painter a run's lines go to: a picture drawn for the same device, clip
 // and hints lights the same pixels as the painter would.
@@ -489,7 +500,7 @@ struct LineRuns {
 };
 
 bool ScreenCurve::drawnApart() const {
-    return linesApart && !selected() && brush().style() == Qt::NoBrush && preparedApart() && mLineStyle != lsNone &&
+    return workedApart && !selected() && brush().style() == Qt::NoBrush && preparedApart() && mLineStyle != lsNone &&
            !everyPoint_ && segmentPen();
 }
 
@@ -578,8 +589,9 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
         return;
     }
     // The GUI thread takes items too, and waits only for those that a worker has begun.
-    const int helpers = std::min(int(items.size()) - 1, workers.count());
-    for (int t = 0; t < helpers; ++t) workers.post([batch] { batch->work(); });
+    ScreenWorkers& helping = ScreenWorkers::waited();
+    const int helpers = std::min(int(items.size()) - 1, helping.count());
+    for (int t = 0; t < helpers; ++t) helping.post([batch] { batch->work(); });
     batch->work();
     {
         std::unique_lock<std::mutex> hold(batch->lock);
@@ -588,7 +600,61 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
     batch->install();
 }
 
-void holdScreenWork(bool held) { ScreenWorkers::instance().hold(held); }
+namespace {
+
+// `job` for each of 0 .. n-1, taken by the threads beside the event loop and
+// by this one; returns when all are done. A thread that starts only after
+// that finds nothing left.
+void sideBySide(std::size_t n, const std::function<void(std::size_t)>& job) {
+    struct Shared {
+        std::atomic<std::size_t> next{0};
+        std::size_t finished = 0; // under `lock`
+        std::mutex lock;
+        std::condition_variable allFinished;
+    };
+    auto shared = std::make_shared<Shared>();
+    auto work = [shared, n, job = &job] {
+        for (std::size_t i; (i = shared->next.fetch_add(1)) < n;) {
+            (*job)(i);
+            std::lock_guard<std::mutex> hold(shared->lock);
+            if (++shared->finished == n) shared->allFinished.notify_all();
+        }
+    };
+    ScreenWorkers& workers = ScreenWorkers::waited();
+    for (int t = 0; t < std::min(int(n) - 1, workers.count()); ++t) workers.post(work);
+    work();
+    std::unique_lock<std::mutex> hold(shared->lock);
+    shared->allFinished.wait(hold, [&] { return shared->finished == n; });
+}
+
+} // namespace
+
+void ScreenCurve::workOutVectorShape() {
+    const QCPDataRange all(0, mDataContainer->size());
+    vector_->points = mDataContainer;
+    vector_->look = look();
+    if (mLineStyle != lsNone) getCurveLines(&vector_->lines, all, mPen.widthF());
+    if (!mScatterStyle.isNone()) getScatters(&vector_->scatters, all, mScatterStyle.size());
+}
+
+void prepareVectorLines(QCustomPlot& plot) {
+    if (!workedApart) return;
+    std::vector<ScreenCurve*> curves;
+    for (int i = 0; i < plot.plottableCount(); ++i) {
+        auto* c = dynamic_cast<ScreenCurve*>(plot.plottable(i));
+        // those that draw() takes it from
+        if (c && c->realVisibility() && !c->selected() && c->brush().style() == Qt::NoBrush && c->preparedApart()) {
+            c->vector_ = std::make_unique<ScreenCurve::VectorShape>();
+            curves.push_back(c);
+        }
+    }
+    sideBySide(curves.size(), [&curves](std::size_t i) { curves[i]->workOutVectorShape(); });
+}
+
+void holdScreenWork(bool held) {
+    ScreenWorkers::instance().hold(held);
+    ScreenWorkers::waited().hold(held);
+}
 
 bool screenLinesPending(QCustomPlot& plot) {
     for (int i = 0; i < plot.plottableCount(); ++i)
@@ -624,20 +690,21 @@ void ScreenCurve::draw(QCPPainter* painter) {
     }
     if (mDataContainer->isEmpty()) return;
     if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
-        // pictures and prints: every point, as the plot works them out
-        const QCPDataRange all(0, mDataContainer->size());
+        // pictures and prints: every point, as the plot works them out (worked
+        // out before, side by side, where the plot is as it was then)
+        std::unique_ptr<VectorShape> shape = std::move(vector_);
+        if (!shape || shape->points != mDataContainer || !(shape->look == look())) {
+            shape = std::make_unique<VectorShape>();
+            vector_ = std::move(shape);
+            workOutVectorShape();
+            shape = std::move(vector_);
+        }
         if (mLineStyle != lsNone) {
             painter->setPen(mPen);
             painter->setBrush(Qt::NoBrush);
-            QVector<QPointF> lines;
-            getCurveLines(&lines, all, mPen.widthF());
-            drawCurveLine(painter, lines);
+            drawCurveLine(painter, shape->lines);
         }
-        if (!mScatterStyle.isNone()) {
-            QVector<QPointF> scatters;
-            getScatters(&scatters, all, mScatterStyle.size());
-            drawScatterPlot(painter, scatters, mScatterStyle);
-        }
+        if (!mScatterStyle.isNone()) drawScatterPlot(painter, shape->scatters, mScatterStyle);
         return;
     }
     // A curve of many points draws the shape prepared before the redraw (or

@@ -78,6 +78,12 @@ enum class ScreenWait {
 /** Before the curves of `plot` are drawn: their screen shapes as `wait` says. */
 void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready = {});
 
+/** Before a vector painter (a picture, a print) draws `plot`: the lines and
+ *  symbol places of its curves of many points, as the plot works them out,
+ *  worked out side by side by the threads beside the event loop and the GUI
+ *  thread together. */
+void prepareVectorLines(QCustomPlot& plot);
+
 /** While held, the threads beside the event loop take no new work (a test
  *  sees what a redraw draws before they are done). */
 void holdScreenWork(bool held);
@@ -85,10 +91,11 @@ void holdScreenWork(bool held);
 /** Whether a curve of `plot` waits for its shape or its lines' picture (worked out beside the event loop). */
 bool screenLinesPending(QCustomPlot& plot);
 
-/** Whether the solid lines of curves of many points are drawn into pictures
- *  beside the event loop and copied to the screen (the default), or drawn on
- *  the GUI thread (to compare the two drawings). */
-void drawScreenLinesApart(bool on);
+/** Whether curves of many points are worked out apart from their drawing (the
+ *  default): their solid lines drawn into pictures beside the event loop and
+ *  copied to the screen, their lines for vector painters worked out side by
+ *  side before; or all on the GUI thread as it draws (to compare the two). */
+void workCurvesApart(bool on);
 
 /** Whether the last redraw of `plot` copied the lines of every curve that can
  *  be drawn apart from their pictures, and how many such curves there are. */
@@ -118,6 +125,7 @@ private:
     friend void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready);
     friend bool screenLinesPending(QCustomPlot& plot);
     friend ApartLines screenLinesCopied(QCustomPlot& plot);
+    friend void prepareVectorLines(QCustomPlot& plot);
     friend struct ScreenBatch;
     friend struct LineRuns;
     bool thinned(const QCPPainter* painter) const;
@@ -145,6 +153,14 @@ private:
     bool working_ = false;  // work beside the event loop is on its way
     struct Stamps;
     mutable std::shared_ptr<Stamps> stamps_; // the symbols as last drawn
+    // Its line and symbol places for the next vector painter, for the points and look they were worked out for.
+    struct VectorShape {
+        QSharedPointer<QCPCurveDataContainer> points;
+        ScreenLook look;
+        QVector<QPointF> lines, scatters;
+    };
+    std::unique_ptr<VectorShape> vector_;
+    void workOutVectorShape();
 
     // Curves of many points whose solid lines follow each other on a layer
     // (a run; a curve with symbols ends it) are drawn, in their order, into one

@@ -8,7 +8,10 @@
 #include "support/ui/chart_layout.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -562,8 +565,8 @@ QImage shownAt(Chart2D& chart, qreal ratio) {
 
 /** The threads' pictures switched off for the life of the object. */
 struct LinesOnTheGuiThread {
-    LinesOnTheGuiThread() { drawScreenLinesApart(false); }
-    ~LinesOnTheGuiThread() { drawScreenLinesApart(true); }
+    LinesOnTheGuiThread() { workCurvesApart(false); }
+    ~LinesOnTheGuiThread() { workCurvesApart(true); }
 };
 
 } // namespace
@@ -682,5 +685,57 @@ TEST(ChartScreenTest, AHiddenOrRecolouredCurveShowsSoBeforeItsPictureIsThere) {
         const std::set<QRgb> seen = colours();
         EXPECT_FALSE(seen.count(c.gone));
         EXPECT_TRUE(seen.count(c.come));
+    }
+}
+
+// Pictures (SVG, PDF) take every point of a curve as the plot works its pixels
+// out. Worked out side by side before the picture is taken, they give the same
+// bytes as worked out one by one as the plot draws: lines of two widths, dashed,
+// with holes, crossing the frame, symbols, on a linear and a logarithmic axis.
+// (A curve's lines worked out for another curve's look or points fail this test.)
+TEST(ChartScreenTest, PicturesOfCurvesWorkedOutSideBySideAreTheSameBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Chart2D chart;
+    testing_support::layOutLikeChartWindow(chart);
+    std::mt19937 rng(41);
+    const SeriesStyle styles[] = {lineStyle(Qt::blue, 1), lineStyle(Qt::red, 3), lineStyle(Qt::black, 1)};
+    for (int s = 1; s <= 3; ++s) {
+        std::vector<double> xs, ys;
+        randomWalk(9000, rng, xs, ys);
+        if (s == 3)
+            for (std::size_t i = 0; i < ys.size(); i += 700) ys[i] = kChartHole;
+        SeriesStyle st = styles[s - 1];
+        if (s == 3) st.pattern = LinePattern::ShortDash;
+        series(chart, 1, s, xs, ys, st);
+    }
+    std::vector<double> xs, ys;
+    scattered(4000, rng, xs, ys);
+    series(chart, 2, 1, xs, ys, symbolStyle(SymbolShape::OpenDiamond, 5, Qt::darkGreen));
+    chart.setAxisRange(ChartAxis::X, 0, 8); // the lines' ends within the frame and cut by it
+    chart.setAxisRange(ChartAxis::Y, 0.3, 12);
+    const auto picture = [&](int format) {
+        const QString path = dir.filePath(QStringLiteral("bild"));
+        QString error;
+        EXPECT_TRUE(chart.savePicture(path, format, &error)) << error.toStdString();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        // the PDF's creation time is the one part that differs from one write to the next
+        return QString::fromLatin1(f.readAll()).remove(QRegularExpression(QStringLiteral("/CreationDate \\(D:[^)]*\\)")));
+    };
+    for (const bool logarithmic : {false, true}) {
+        SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
+        chart.setLogarithmic(ChartAxis::Y, logarithmic);
+        for (const int format : {int(PictureSvg), int(PictureVector)}) {
+            SCOPED_TRACE(format);
+            const QString sideBySide = picture(format);
+            QString oneByOne;
+            {
+                LinesOnTheGuiThread direct;
+                oneByOne = picture(format);
+            }
+            EXPECT_GT(sideBySide.size(), 100000);
+            EXPECT_TRUE(sideBySide == oneByOne);
+        }
     }
 }
