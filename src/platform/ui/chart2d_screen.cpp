@@ -531,7 +531,7 @@ bool ScreenCurve::runPictureFits() {
 void ScreenCurve::drawLine(QCPPainter* painter, const Shown& shown) {
     painter->setPen(mPen);
     painter->setBrush(Qt::NoBrush);
-    if (runHead_ == this) {
+    if (runHead_.data() == this) {
         copied_ = runPictureFits();
         if (copied_) {
             const qreal ratio = picture_->canvas.ratio;

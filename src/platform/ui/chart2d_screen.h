@@ -2,8 +2,9 @@
 // each of its series, far more than a chart has pixels. On the screen a solid
 // line is drawn as its segments from pixel to pixel and keeps only the points
 // that change its pixels, and tens of thousands of symbols are copied from one
-// drawn symbol; pictures and prints (vector painters) still get every point
-// drawn.
+// drawn symbol. Both are worked out beside the event loop, and so are the
+// solid lines themselves, drawn into pictures that a redraw copies. Pictures
+// and prints (vector painters) still get every point drawn.
 #pragma once
 
 #include <QLine>
@@ -80,8 +81,7 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
 
 /** Before a vector painter (a picture, a print) draws `plot`: the lines and
  *  symbol places of its curves of many points, as the plot works them out,
- *  worked out side by side by the threads beside the event loop and the GUI
- *  thread together. */
+ *  worked out side by side by the GUI thread and threads at its priority. */
 void prepareVectorLines(QCustomPlot& plot);
 
 /** While held, the threads beside the event loop take no new work (a test
@@ -174,7 +174,7 @@ private:
     bool runPictureFits();
     struct Canvas;   // the painter the lines go to, as the last redraw found it
     struct RunPicture;
-    ScreenCurve* runHead_ = nullptr;         // the first of its run (itself when first); none when drawn here
+    QPointer<ScreenCurve> runHead_;          // the first of its run (itself when first); none when drawn here
     std::vector<QPointer<ScreenCurve>> run_; // the first of a run: the run, in drawing order
     bool waits_ = false;                      // this redraw waits for what is worked out apart
     bool copied_ = false;                     // the first of a run: this redraw copied the run's picture
