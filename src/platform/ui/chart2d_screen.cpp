@@ -338,36 +338,43 @@ struct ScreenCurve::Canvas {
     }
 };
 
-// The lines of a run drawn over each other, in its order, into a picture of
-// the device's pixels: what the run's curves draw on the canvas one by one.
+namespace {
+
+/** Whether two symbol styles draw the same symbols. */
+bool sameSymbols(const QCPScatterStyle& a, const QCPScatterStyle& b) {
+    return a.shape() == b.shape() && a.size() == b.size() && a.isPenDefined() == b.isPenDefined() && a.pen() == b.pen() &&
+           a.brush() == b.brush();
+}
+
+} // namespace
+
+// The lines and symbols of a run drawn over each other, in its order, into a
+// picture of the device's pixels: what the run's curves draw on the canvas one by one.
 struct ScreenCurve::RunPicture {
-    std::vector<const ScreenCurve*> curves;
-    std::vector<QPen> pens;
-    std::vector<std::shared_ptr<const Shown>> shapes;
+    struct Member {
+        const ScreenCurve* curve;
+        QPen pen;
+        bool line;               // it draws its line
+        QCPScatterStyle symbols; // none where it draws none
+        std::shared_ptr<const Shown> shape;
+        /** Whether it is drawn the same way (of whatever shape). */
+        bool looksAs(const Member& o) const {
+            return curve == o.curve && pen == o.pen && line == o.line && sameSymbols(symbols, o.symbols);
+        }
+    };
+    std::vector<Member> members;
     Canvas canvas;
     QImage image;
     unsigned order = 0; // later work replaces earlier
 
-    /** Whether it is drawn of the same lines, pens and canvas. */
+    /** Whether it is drawn of the same lines, symbols and canvas. */
     bool sameAs(const RunPicture& o) const {
-        return curves == o.curves && pens == o.pens && shapes == o.shapes && canvas == o.canvas;
+        if (members.size() != o.members.size() || !(canvas == o.canvas)) return false;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (!members[i].looksAs(o.members[i]) || members[i].shape != o.members[i].shape) return false;
+        return true;
     }
-    void paint() {
-        image = QImage(canvas.device, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(canvas.ratio);
-        image.fill(Qt::transparent);
-        {
-            QCPPainter p(&image);
-            p.setRenderHints(canvas.hints);
-            p.setClipRect(canvas.clip);
-            p.setBrush(Qt::NoBrush);
-            for (std::size_t i = 0; i < shapes.size(); ++i) {
-                p.setPen(pens[i]);
-                p.drawLines(screenSegments(shapes[i]->shape.line));
-            }
-        }
-        image.setDevicePixelRatio(1); // copied pixel for pixel
-    }
+    void paint();
 };
 
 // The curves of one redraw and how far their work is: shared with the
@@ -386,7 +393,7 @@ struct ScreenBatch {
     struct Picture {
         QPointer<ScreenCurve> head;
         std::shared_ptr<ScreenCurve::RunPicture> picture;
-        std::vector<int> itemOf; // of each line, the item it comes from (-1: drawn before)
+        std::vector<int> itemOf; // of each curve, the item its shape comes from (-1: worked out before)
     };
     std::vector<Item> items;
     std::vector<Picture> pictures;
@@ -414,7 +421,7 @@ struct ScreenBatch {
     void paint() {
         for (Picture& p : pictures) {
             for (std::size_t i = 0; i < p.itemOf.size(); ++i)
-                if (p.itemOf[i] >= 0) p.picture->shapes[i] = items[std::size_t(p.itemOf[i])].made;
+                if (p.itemOf[i] >= 0) p.picture->members[i].shape = items[std::size_t(p.itemOf[i])].made;
             p.picture->paint();
         }
     }
@@ -456,7 +463,6 @@ struct LineRuns {
                 if (!head) head = c;
                 c->runHead_ = head;
                 head->run_.push_back(c);
-                if (!c->mScatterStyle.isNone()) head = nullptr; // its symbols go over the lines before
             }
         }
     }
@@ -469,11 +475,10 @@ struct LineRuns {
         for (const QPointer<ScreenCurve>& c : head.run_) {
             if (!c) return std::nullopt;
             const auto item = std::find_if(items.begin(), items.end(), [&c](const ScreenBatch::Item& i) { return i.curve == c; });
-            if (item == items.end() && ((!head.waits_ && c->working_) || !c->shown_ || !c->shown_->look.line))
-                return std::nullopt;
-            p.picture->curves.push_back(c.data());
-            p.picture->pens.push_back(c->mPen);
-            p.picture->shapes.push_back(item == items.end() ? c->shown_ : nullptr);
+            if (item == items.end() && ((!head.waits_ && c->working_) || !c->shown_)) return std::nullopt;
+            p.picture->members.push_back({c.data(), c->mPen, c->mLineStyle != ScreenCurve::lsNone,
+                                          c->mScatterStyle.isNone() ? QCPScatterStyle() : c->mScatterStyle,
+                                          item == items.end() ? c->shown_ : nullptr});
             p.itemOf.push_back(item == items.end() ? -1 : int(item - items.begin()));
         }
         p.picture->canvas = canvas;
@@ -500,20 +505,29 @@ struct LineRuns {
 };
 
 bool ScreenCurve::drawnApart() const {
-    return workedApart && !selected() && brush().style() == Qt::NoBrush && preparedApart() && mLineStyle != lsNone &&
-           !everyPoint_ && segmentPen();
+    const bool line = mLineStyle != lsNone, symbols = !mScatterStyle.isNone();
+    return workedApart && !selected() && brush().style() == Qt::NoBrush && preparedApart() && !everyPoint_ &&
+           (line || symbols) && (!line || segmentPen()) && (!symbols || stampedSymbols());
+}
+
+bool ScreenCurve::stampedSymbols() const {
+    const QCPScatterStyle& style = mScatterStyle;
+    const bool smoothed = !mParentPlot->notAntialiasedElements().testFlag(QCP::aeScatters) &&
+                          (mParentPlot->antialiasedElements().testFlag(QCP::aeScatters) || mAntialiasedScatters);
+    return !smoothed && style.pen().color().alpha() == 255 &&
+           (style.brush().style() == Qt::NoBrush || style.brush().color().alpha() == 255) &&
+           style.shape() != QCPScatterStyle::ssCustom && style.shape() != QCPScatterStyle::ssPixmap;
 }
 
 bool ScreenCurve::runPictureFits() {
     if (!canvas_) return false;
     const RunPicture* p = picture_.get();
-    bool fits = p && p->curves.size() == run_.size() && p->canvas.ratio == canvas_->ratio &&
-                p->canvas.hints == canvas_->hints;
-    for (std::size_t i = 0; fits && i < run_.size(); ++i)
-        fits = p->curves[i] == run_[i].data() && run_[i] && p->pens[i] == run_[i]->mPen;
-    // A redraw that waits shows the lines of this redraw, drawn here if need be.
     std::optional<ScreenBatch::Picture> want = LineRuns::wanted(*this, *canvas_);
-    const bool current = fits && want && p->sameAs(*want->picture);
+    bool fits = p && want && p->members.size() == want->picture->members.size() && p->canvas.ratio == canvas_->ratio &&
+                p->canvas.hints == canvas_->hints;
+    for (std::size_t i = 0; fits && i < p->members.size(); ++i) fits = p->members[i].looksAs(want->picture->members[i]);
+    // A redraw that waits shows the lines of this redraw, drawn here if need be.
+    const bool current = fits && p->sameAs(*want->picture);
     if (waits_ && !current && want) {
         want->picture->order = ++pictureOrdered_;
         want->picture->paint();
@@ -528,9 +542,7 @@ bool ScreenCurve::runPictureFits() {
     return fits;
 }
 
-void ScreenCurve::drawLine(QCPPainter* painter, const Shown& shown) {
-    painter->setPen(mPen);
-    painter->setBrush(Qt::NoBrush);
+void ScreenCurve::drawShown(QCPPainter* painter, const Shown& shown) {
     if (runHead_.data() == this) {
         copied_ = runPictureFits();
         if (copied_) {
@@ -542,7 +554,12 @@ void ScreenCurve::drawLine(QCPPainter* painter, const Shown& shown) {
         }
     }
     if (runHead_ && runHead_->copied_) return;
-    drawCurveLine(painter, shown.shape.line);
+    if (mLineStyle != lsNone && shown.look.line) {
+        painter->setPen(mPen);
+        painter->setBrush(Qt::NoBrush);
+        drawCurveLine(painter, shown.shape.line);
+    }
+    if (!mScatterStyle.isNone()) drawScatterPlot(painter, shown.shape.symbols, mScatterStyle);
 }
 
 void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready) {
@@ -716,8 +733,7 @@ void ScreenCurve::draw(QCPPainter* painter) {
     }
     const Shown* shown = own ? own.get() : shown_.get();
     if (!shown) return; // its first shape is on its way
-    if (mLineStyle != lsNone && shown->look.line) drawLine(painter, *shown);
-    if (!mScatterStyle.isNone()) drawScatterPlot(painter, shown->shape.symbols, mScatterStyle);
+    drawShown(painter, *shown);
 }
 
 // The screen's line comes thinned already where its pen draws segments.
@@ -841,13 +857,18 @@ ScreenCurve::~ScreenCurve() = default;
 
 void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& points,
                                 const QCPScatterStyle& style) const {
+    stamp(painter, points, style, pen(), stamps_);
+}
+
+void ScreenCurve::stamp(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style,
+                        const QPen& curvePen, std::shared_ptr<Stamps>& stamps_) {
     // The symbols reach as far as the painter's clip lets them.
     const QRect device(0, 0, painter->device()->width(), painter->device()->height());
     const QRect area = painter->hasClipping()
                            ? painter->clipBoundingRect().toAlignedRect() & painter->transform().inverted().mapRect(device)
                            : painter->transform().inverted().mapRect(device);
     if (area.isEmpty()) return;
-    const QPen symbolPen = style.isPenDefined() ? style.pen() : pen();
+    const QPen symbolPen = style.isPenDefined() ? style.pen() : curvePen;
     if (!stamps_ || !stamps_->drawnFor(style, symbolPen, painter)) {
         stamps_ = std::make_shared<Stamps>(Stamps{style.shape(), style.size(), symbolPen, style.brush(),
                                                   painter->renderHints(), painter->antialiasing(),
@@ -873,7 +894,7 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
         // the whole pixel and the sixteenth within it (a shift rounds down also below 0)
         const int cx = int(qx >> kPhaseBits), cy = int(qy >> kPhaseBits), px = int(qx & (kPhases - 1)), py = int(qy & (kPhases - 1));
         const int index = py * kPhases + px;
-        if (!stamps.made) stamps.make(style, pen());
+        if (!stamps.made) stamps.make(style, curvePen);
         const Stamp& stamp = stamps.each[std::size_t(index)];
         if (stamp.runs.empty() || cy + stamp.bottom < 0 || cy + stamp.top >= height) continue;
         places.push_back(Place{cx, cy, index});
@@ -966,6 +987,36 @@ void ScreenCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& p
         stampScatters(painter, points, style);
     else
         QCPCurve::drawScatterPlot(painter, points, style);
+}
+
+void ScreenCurve::RunPicture::paint() {
+    image = QImage(canvas.device, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(canvas.ratio);
+    image.fill(Qt::transparent);
+    {
+        QCPPainter p(&image);
+        p.setRenderHints(canvas.hints);
+        p.setClipRect(canvas.clip);
+        for (const Member& m : members) {
+            const ScreenShape& shape = m.shape->shape;
+            if (m.line && m.shape->look.line) {
+                p.setPen(m.pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawLines(screenSegments(shape.line));
+            }
+            if (m.symbols.isNone()) continue;
+            // as drawScatterPlot() draws them on the screen: copied where there are many, else one by one
+            if (shape.symbols.size() >= kStampedFrom) {
+                std::shared_ptr<Stamps> stamps;
+                stamp(&p, shape.symbols, m.symbols, m.pen, stamps);
+            } else {
+                m.symbols.applyTo(&p, m.pen);
+                for (const QPointF& point : shape.symbols)
+                    if (!isGap(point)) m.symbols.drawShape(&p, point);
+            }
+        }
+    }
+    image.setDevicePixelRatio(1); // copied pixel for pixel
 }
 
 } // namespace plat

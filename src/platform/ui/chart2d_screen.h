@@ -139,6 +139,13 @@ private:
     /** Whether its shape is worked out beside the others: enough points to matter. */
     bool preparedApart() const;
     void stampScatters(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style) const;
+    struct Stamps;
+    /** `points`' symbols of `style` (drawn with `curvePen` where it names none) copied
+     *  from the symbols drawn once into `stamps` (made anew where they are of another look). */
+    static void stamp(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style,
+                      const QPen& curvePen, std::shared_ptr<Stamps>& stamps);
+    /** Whether its symbols are copied where there are many (solid, of a drawn shape, unsmoothed). */
+    bool stampedSymbols() const;
     bool everyPoint_ = false;
     // The shape drawn last, for the points and look it was worked out for: a
     // redraw that does not wait draws it until the next one is finished.
@@ -151,7 +158,6 @@ private:
     std::shared_ptr<const Shown> shown_;
     unsigned ordered_ = 0;  // the last work given out
     bool working_ = false;  // work beside the event loop is on its way
-    struct Stamps;
     mutable std::shared_ptr<Stamps> stamps_; // the symbols as last drawn
     // Its line and symbol places for the next vector painter, for the points and look they were worked out for.
     struct VectorShape {
@@ -162,14 +168,14 @@ private:
     std::unique_ptr<VectorShape> vector_;
     void workOutVectorShape();
 
-    // Curves of many points whose solid lines follow each other on a layer
-    // (a run; a curve with symbols ends it) are drawn, in their order, into one
-    // picture beside the event loop; the first of the run copies it to the
-    // screen, in place of all their lines.
-    /** Whether its line is drawn into its run's picture (when one is there). */
+    // Curves of many points that follow each other on a layer (a run), with
+    // solid lines and symbols as the screen copies them, are drawn, in their
+    // order, into one picture beside the event loop; the first of the run
+    // copies it to the screen, in place of all their lines and symbols.
+    /** Whether its line and symbols are drawn into its run's picture (when one is there). */
     bool drawnApart() const;
-    /** Its line as the screen shows it: from its run's picture, or drawn here. */
-    void drawLine(QCPPainter* painter, const Shown& shown);
+    /** Its line and symbols as the screen shows them: from its run's picture, or drawn here. */
+    void drawShown(QCPPainter* painter, const Shown& shown);
     /** The first of the run: whether its picture stands for the lines of this redraw (on canvas_). */
     bool runPictureFits();
     struct Canvas;   // the painter the lines go to, as the last redraw found it

@@ -571,14 +571,14 @@ struct LinesOnTheGuiThread {
 
 } // namespace
 
-// The solid lines of curves of many points are drawn into pictures beside the
-// event loop, and the screen copies those: it shows exactly the pixels of the
-// lines drawn on the GUI thread, from a redraw that waits and from the event
-// loop after resizes, at 1 and 2 device pixels to a chart pixel. Lines over
-// each other in the chart's order, wide ones, a run of them broken by a dashed
-// line, by a line seen through and by a line with symbols, point sets as lines.
-// (Lines drawn in another order, a picture of an earlier size kept, or a picture
-// drawn without the painter's clip fail this test.)
+// The solid lines and symbols of curves of many points are drawn into pictures
+// beside the event loop, and the screen copies those: it shows exactly the
+// pixels of the lines and symbols drawn on the GUI thread, from a redraw that
+// waits and from the event loop after resizes, at 1 and 2 device pixels to a
+// chart pixel. Lines over each other in the chart's order, wide ones, a line
+// with symbols, a run broken by a dashed line and by a line seen through, point
+// sets as lines and as symbols (many, few, one seen through).
+// (Lines or symbols drawn in another order fail this test.)
 TEST(ChartScreenTest, LinesCopiedFromTheThreadsPicturesAreTheLinesDrawnOnTheScreen) {
     struct Line {
         int group, series;
@@ -598,6 +598,8 @@ TEST(ChartScreenTest, LinesCopiedFromTheThreadsPicturesAreTheLinesDrawnOnTheScre
         {1, 4, lineStyle(Qt::black, 2)}, {1, 5, withSymbols},                 {1, 6, lineStyle(Qt::darkYellow, 1)},
         {1, 7, lineStyle(QColor(0, 0, 255, 110), 2)},                         {1, 8, lineStyle(Qt::gray, 1)},
         {2, 1, lineStyle(Qt::darkRed, 1)}, {2, 2, lineStyle(Qt::green, 2)},
+        {2, 3, symbolStyle(SymbolShape::Dot, 5, Qt::darkBlue)}, {2, 4, symbolStyle(SymbolShape::OpenDiamond, 9, Qt::magenta)},
+        {2, 5, symbolStyle(SymbolShape::Star, 7, QColor(0, 128, 0, 110))}, {2, 6, symbolStyle(SymbolShape::Box, 4, Qt::darkGray)},
     };
     for (const qreal ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
@@ -607,7 +609,9 @@ TEST(ChartScreenTest, LinesCopiedFromTheThreadsPicturesAreTheLinesDrawnOnTheScre
         std::mt19937 rng(31);
         for (const Line& l : lines) {
             std::vector<double> xs, ys;
-            randomWalk(l.group == 1 ? 12000 : 4000, rng, xs, ys);
+            // the last set has fewer than 2000 symbols in the frame once it is cut (drawn one by one)
+            if (l.group == 2 && l.series >= 3) scattered(l.series == 6 ? 2500 : 4000, rng, xs, ys);
+            else randomWalk(l.group == 1 ? 12000 : 4000, rng, xs, ys);
             series(chart, l.group, l.series, xs, ys, l.style);
         }
         chart.show();
@@ -646,7 +650,8 @@ TEST(ChartScreenTest, LinesCopiedFromTheThreadsPicturesAreTheLinesDrawnOnTheScre
 
 // While the threads' pictures of the lines are on their way, a redraw from the
 // event loop copies the last finished one only where it was drawn for the same
-// curves and pens: a curve hidden, or given another colour, shows so at once.
+// curves, pens and symbols: a curve hidden, or a line or a set of symbols
+// given another colour, shows so at once.
 // (A picture copied for other curves or pens fails this test.)
 TEST(ChartScreenTest, AHiddenOrRecolouredCurveShowsSoBeforeItsPictureIsThere) {
     Chart2D chart;
@@ -657,6 +662,9 @@ TEST(ChartScreenTest, AHiddenOrRecolouredCurveShowsSoBeforeItsPictureIsThere) {
         randomWalk(12000, rng, xs, ys);
         series(chart, 1, s, xs, ys, lineStyle(s == 1 ? Qt::blue : s == 2 ? Qt::black : Qt::red, 1));
     }
+    std::vector<double> xs, ys;
+    scattered(5000, rng, xs, ys);
+    series(chart, 2, 1, xs, ys, symbolStyle(SymbolShape::Box, 5, Qt::darkYellow));
     chart.show();
     chart.replotNow();
     ASSERT_TRUE(settle(chart));
@@ -674,6 +682,8 @@ TEST(ChartScreenTest, AHiddenOrRecolouredCurveShowsSoBeforeItsPictureIsThere) {
     } changes[] = {
         {"recoloured", [&] { chart.setStyle(1, 1, lineStyle(Qt::darkGreen, 1)); }, qRgb(0, 0, 255), QColor(Qt::darkGreen).rgb()},
         {"hidden", [&] { chart.setDisplay(1, 3, SeriesDisplay::Hidden); }, qRgb(255, 0, 0), QColor(Qt::darkGreen).rgb()},
+        {"symbols recoloured", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::Box, 5, Qt::darkCyan)); },
+         QColor(Qt::darkYellow).rgb(), QColor(Qt::darkCyan).rgb()},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
