@@ -466,19 +466,31 @@ struct LineRuns {
             }
         }
     }
+    /** How the curves of the run of `head` are drawn now, each with its shape
+     *  worked out last; none where a curve of it is gone. */
+    static std::optional<std::vector<ScreenCurve::RunPicture::Member>> members(const ScreenCurve& head) {
+        std::vector<ScreenCurve::RunPicture::Member> m;
+        for (const QPointer<ScreenCurve>& c : head.run_) {
+            if (!c) return std::nullopt;
+            m.push_back({c.data(), c->mPen, c->mLineStyle != ScreenCurve::lsNone,
+                         c->mScatterStyle.isNone() ? QCPScatterStyle() : c->mScatterStyle, c->shown_});
+        }
+        return m;
+    }
     /** The picture the run of `head` needs on `canvas`, its lines taken from
      *  `items` where they are worked out there; none while a line of it is on
      *  its way elsewhere. */
     static std::optional<ScreenBatch::Picture> wanted(ScreenCurve& head, const ScreenCurve::Canvas& canvas,
                                                        const std::vector<ScreenBatch::Item>& items = {}) {
+        std::optional<std::vector<ScreenCurve::RunPicture::Member>> now = members(head);
+        if (!now) return std::nullopt;
         ScreenBatch::Picture p{&head, std::make_shared<ScreenCurve::RunPicture>(), {}};
-        for (const QPointer<ScreenCurve>& c : head.run_) {
-            if (!c) return std::nullopt;
-            const auto item = std::find_if(items.begin(), items.end(), [&c](const ScreenBatch::Item& i) { return i.curve == c; });
-            if (item == items.end() && ((!head.waits_ && c->working_) || !c->shown_)) return std::nullopt;
-            p.picture->members.push_back({c.data(), c->mPen, c->mLineStyle != ScreenCurve::lsNone,
-                                          c->mScatterStyle.isNone() ? QCPScatterStyle() : c->mScatterStyle,
-                                          item == items.end() ? c->shown_ : nullptr});
+        p.picture->members = std::move(*now);
+        for (std::size_t i = 0; i < head.run_.size(); ++i) {
+            const ScreenCurve& c = *head.run_[i];
+            const auto item = std::find_if(items.begin(), items.end(), [&c](const ScreenBatch::Item& it) { return it.curve == &c; });
+            if (item == items.end() && ((!head.waits_ && c.working_) || !c.shown_)) return std::nullopt;
+            if (item != items.end()) p.picture->members[i].shape = nullptr; // worked out with it
             p.itemOf.push_back(item == items.end() ? -1 : int(item - items.begin()));
         }
         p.picture->canvas = canvas;
@@ -522,12 +534,14 @@ bool ScreenCurve::stampedSymbols() const {
 bool ScreenCurve::runPictureFits() {
     if (!canvas_) return false;
     const RunPicture* p = picture_.get();
-    std::optional<ScreenBatch::Picture> want = LineRuns::wanted(*this, *canvas_);
-    bool fits = p && want && p->members.size() == want->picture->members.size() && p->canvas.ratio == canvas_->ratio &&
+    // The last finished picture fits where it is of the curves as they are drawn now.
+    const std::optional<std::vector<RunPicture::Member>> now = LineRuns::members(*this);
+    bool fits = p && now && p->members.size() == now->size() && p->canvas.ratio == canvas_->ratio &&
                 p->canvas.hints == canvas_->hints;
-    for (std::size_t i = 0; fits && i < p->members.size(); ++i) fits = p->members[i].looksAs(want->picture->members[i]);
+    for (std::size_t i = 0; fits && i < p->members.size(); ++i) fits = p->members[i].looksAs((*now)[i]);
     // A redraw that waits shows the lines of this redraw, drawn here if need be.
-    const bool current = fits && p->sameAs(*want->picture);
+    std::optional<ScreenBatch::Picture> want = LineRuns::wanted(*this, *canvas_);
+    const bool current = fits && want && p->sameAs(*want->picture);
     if (waits_ && !current && want) {
         want->picture->order = ++pictureOrdered_;
         want->picture->paint();

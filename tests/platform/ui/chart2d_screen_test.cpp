@@ -578,7 +578,8 @@ struct LinesOnTheGuiThread {
 // chart pixel. Lines over each other in the chart's order, wide ones, a line
 // with symbols, a run broken by a dashed line and by a line seen through, point
 // sets as lines and as symbols (many, few, one seen through).
-// (Lines or symbols drawn in another order fail this test.)
+// (Lines or symbols drawn in another order, or drawn on the GUI thread while
+// the new pictures are worked out, fail this test.)
 TEST(ChartScreenTest, LinesCopiedFromTheThreadsPicturesAreTheLinesDrawnOnTheScreen) {
     struct Line {
         int group, series;
@@ -622,6 +623,14 @@ TEST(ChartScreenTest, LinesCopiedFromTheThreadsPicturesAreTheLinesDrawnOnTheScre
         } steps[] = {
             {"a redraw that waits", [&] { chart.replotNow(); }},
             {"resizes from the event loop", [&] {
+                 {
+                     // meanwhile the last finished pictures are copied: no line or symbol drawn here
+                     HeldWork held;
+                     chart.resize(chart.size() + QSize(9, 5));
+                     QCoreApplication::processEvents();
+                     ASSERT_TRUE(chart.replotPending());
+                     EXPECT_TRUE(allCopied(chart)) << "while the new ones are worked out";
+                 }
                  for (int grow : {30, -10, 25}) {
                      chart.resize(chart.size() + QSize(grow, grow / 2));
                      QCoreApplication::processEvents();
