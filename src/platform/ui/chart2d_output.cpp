@@ -1,6 +1,7 @@
 // Pictures and printing of the chart: a bitmap of the chart as shown (BMP, PNG),
 // or the chart drawn as vectors (PDF, SVG) at any size.
 #include "platform/ui/chart2d.h"
+#include "platform/ui/chart2d_screen.h"
 #include "platform/ui/chart2d_vector_device.h"
 
 #include "platform/run_error.h"
@@ -41,6 +42,7 @@ QImage Chart2D::toImage() {
 std::shared_ptr<VectorDrawing> Chart2D::vectorDrawing() {
     auto drawing = std::make_shared<VectorDrawing>(size(), VectorDrawing::layoutDpi(), pictureLineTolerance_);
     if (dirty_) replotNow(); // lays the chart out as shown
+    prepareVectorLines(*plot_);
     QCPPainter chartPainter;
     if (chartPainter.begin(drawing->device())) {
         chartPainter.setMode(QCPPainter::pmVectorized);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -205,11 +206,21 @@ namespace {
 // at the first redraw that needs them and kept for the program's life, so that
 // a redraw starts none (a thread started inside a redraw waits for a busy core
 // to start). Where the system starts fewer, the GUI thread does more itself.
+// Work beside the event loop runs below the GUI thread's priority (on a busy
+// machine the window's own drawing goes first); work the GUI thread waits for
+// runs at its priority, on threads of its own (a low one would hold the GUI
+// thread up the more, the busier the machine).
 class ScreenWorkers {
 public:
     static constexpr int kWorkerNice = 10;
+    /** The threads for work beside the event loop. */
     static ScreenWorkers& instance() {
-        static ScreenWorkers workers;
+        static ScreenWorkers workers(kWorkerNice);
+        return workers;
+    }
+    /** The threads for work the GUI thread waits for. */
+    static ScreenWorkers& waited() {
+        static ScreenWorkers workers(0);
         return workers;
     }
     int count() const { return int(threads_.size()); }
@@ -230,10 +241,10 @@ public:
     }
 
 private:
-    ScreenWorkers() {
+    explicit ScreenWorkers(int nice) {
         const int wanted = std::max(0, QThread::idealThreadCount() - 1);
         try {
-            for (int i = 0; i < wanted; ++i) threads_.emplace_back([this] { serve(); });
+            for (int i = 0; i < wanted; ++i) threads_.emplace_back([this, nice] { serve(nice); });
         } catch (const std::system_error&) {
             // the threads started serve; the GUI thread takes the rest
         }
@@ -246,10 +257,11 @@ private:
         wake_.notify_all();
         for (std::thread& t : threads_) t.join();
     }
-    void serve() {
+    void serve(int nice) {
 #ifdef __linux__
-        // Below the GUI thread: on a busy machine the window's own drawing goes first.
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kWorkerNice);
+        if (nice != 0) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), nice);
+#else
+        (void)nice;
 #endif
         for (;;) {
             std::function<void()> job;
@@ -274,18 +286,117 @@ private:
 
 } // namespace
 
+namespace {
+
+// Work handed back to the GUI thread goes through an object of its own that is
+// never deleted: the plot may be gone (and is asked for only there). Made at
+// the first redraw, on the GUI thread.
+QObject* handback() {
+    static QObject* const object = new QObject;
+    return object;
+}
+
+bool workedApart = true;
+
+} // namespace
+
+void workCurvesApart(bool on) { workedApart = on; }
+
+// The painter a run's lines go to: a picture drawn for the same device, clip
+// and hints lights the same pixels as the painter would.
+struct ScreenCurve::Canvas {
+    QSize device;    // its pixels
+    qreal ratio = 1; // device pixels to a chart pixel
+    QRect clip;      // in chart pixels
+    QPainter::RenderHints hints;
+    QRect plot, viewport; // the plot's layout it was found at
+    bool operator==(const Canvas&) const = default;
+
+    /** The canvas of `painter`, when a picture can stand for what it draws:
+     *  solid lines without smoothing light whole pixels in their pen's colour,
+     *  so lines drawn over each other into a picture, copied over the plot,
+     *  leave what they leave drawn there one by one. None where a clip of
+     *  another shape, a transformation or a composition would make the copy differ. */
+    static std::shared_ptr<const Canvas> of(const QPainter* painter, const QCPAxisRect& rect) {
+        if (!painter->worldTransform().isIdentity() || !painter->hasClipping() ||
+            painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->clipRegion().rectCount() != 1)
+            return nullptr;
+        const QPaintDevice* device = painter->device();
+        return std::make_shared<const Canvas>(Canvas{QSize(device->width(), device->height()), device->devicePixelRatio(),
+                                                     painter->clipBoundingRect().toAlignedRect(), painter->renderHints(),
+                                                     rect.rect(), rect.parentPlot()->viewport()});
+    }
+    /** The same canvas after the plot's layout moved to `rect` (a redraw draws after its work is given out). */
+    Canvas movedTo(const QCPAxisRect& rect) const {
+        Canvas c = *this;
+        c.plot = rect.rect();
+        c.viewport = rect.parentPlot()->viewport();
+        c.clip = QRect(clip.topLeft() + c.plot.topLeft() - plot.topLeft(), clip.size() + c.plot.size() - plot.size());
+        c.device = device + (c.viewport.size() - viewport.size()) * ratio;
+        return c;
+    }
+};
+
+namespace {
+
+/** Whether two symbol styles draw the same symbols. */
+bool sameSymbols(const QCPScatterStyle& a, const QCPScatterStyle& b) {
+    return a.shape() == b.shape() && a.size() == b.size() && a.isPenDefined() == b.isPenDefined() && a.pen() == b.pen() &&
+           a.brush() == b.brush();
+}
+
+} // namespace
+
+// The lines and symbols of a run drawn over each other, in its order, into a
+// picture of the device's pixels: what the run's curves draw on the canvas one by one.
+struct ScreenCurve::RunPicture {
+    struct Member {
+        const ScreenCurve* curve;
+        QPen pen;
+        bool line;               // it draws its line
+        QCPScatterStyle symbols; // none where it draws none
+        std::shared_ptr<const Shown> shape;
+        /** Whether it is drawn the same way (of whatever shape). */
+        bool looksAs(const Member& o) const {
+            return curve == o.curve && pen == o.pen && line == o.line && sameSymbols(symbols, o.symbols);
+        }
+    };
+    std::vector<Member> members;
+    Canvas canvas;
+    QImage image;
+    unsigned order = 0; // later work replaces earlier
+
+    /** Whether it is drawn of the same lines, symbols and canvas. */
+    bool sameAs(const RunPicture& o) const {
+        if (members.size() != o.members.size() || !(canvas == o.canvas)) return false;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (!members[i].looksAs(o.members[i]) || members[i].shape != o.members[i].shape) return false;
+        return true;
+    }
+    void paint();
+};
+
 // The curves of one redraw and how far their work is: shared with the
 // workers, so that one that starts only after the work is done finds nothing
-// left, and one that ends it after the chart is gone touches no curve.
+// left, and one that ends it after the chart is gone touches no curve. The
+// pictures of the runs whose lines are then all there are drawn by the worker
+// that finishes the last curve, and handed back with them.
 struct ScreenBatch {
     struct Item {
         QPointer<ScreenCurve> curve;
         QSharedPointer<QCPCurveDataContainer> points;
         ScreenLook look;
         unsigned order;
-        ScreenShape shape;
+        std::shared_ptr<const ScreenCurve::Shown> made;
+    };
+    struct Picture {
+        QPointer<ScreenCurve> head;
+        std::shared_ptr<ScreenCurve::RunPicture> picture;
+        std::vector<int> itemOf; // of each curve, the item its shape comes from (-1: worked out before)
     };
     std::vector<Item> items;
+    std::vector<Picture> pictures;
     std::atomic<std::size_t> next{0};
     std::size_t finished = 0; // under `lock`
     std::mutex lock;
@@ -297,27 +408,177 @@ struct ScreenBatch {
         const std::size_t n = items.size();
         for (std::size_t i; (i = next.fetch_add(1)) < n;) {
             Item& item = items[i];
-            item.shape = screenShape(*item.points, item.look);
+            item.made = std::make_shared<const ScreenCurve::Shown>(
+                ScreenCurve::Shown{item.points, item.look, screenShape(*item.points, item.look), item.order});
             std::unique_lock<std::mutex> hold(lock);
             if (++finished < n) continue;
             allFinished.notify_all();
             hold.unlock();
+            paint();
             if (ended) ended();
         }
     }
-    /** Gives each curve still there its shape, unless a later one came first. */
+    void paint() {
+        for (Picture& p : pictures) {
+            for (std::size_t i = 0; i < p.itemOf.size(); ++i)
+                if (p.itemOf[i] >= 0) p.picture->members[i].shape = items[std::size_t(p.itemOf[i])].made;
+            p.picture->paint();
+        }
+    }
+    /** Gives each curve still there its shape and each run its picture, unless a later one came first. */
     void install() {
         for (Item& item : items) {
             if (!item.curve) continue;
             ScreenCurve& c = *item.curve;
-            if (!c.shown_ || c.shown_->order < item.order)
-                c.shown_ = std::make_shared<ScreenCurve::Shown>(
-                    ScreenCurve::Shown{std::move(item.points), item.look, std::move(item.shape), item.order});
+            if (!c.shown_ || c.shown_->order < item.order) c.shown_ = item.made;
+        }
+        for (Picture& p : pictures) {
+            if (!p.head) continue;
+            p.head->picturing_ = false;
+            if (!p.head->picture_ || p.head->picture_->order < p.picture->order) p.head->picture_ = p.picture;
         }
     }
 };
 
+// The runs of a plot's layers, found before each redraw.
+struct LineRuns {
+    static void find(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready) {
+        for (int i = 0; i < plot.plottableCount(); ++i)
+            if (auto* c = dynamic_cast<ScreenCurve*>(plot.plottable(i))) {
+                c->runHead_ = nullptr;
+                c->run_.clear();
+                c->copied_ = false;
+                c->waits_ = wait == ScreenWait::Finished;
+                c->ready_ = ready;
+            }
+        for (int l = 0; l < plot.layerCount(); ++l) {
+            ScreenCurve* head = nullptr;
+            for (QCPLayerable* item : plot.layer(l)->children()) {
+                if (!item->realVisibility()) continue; // draws nothing
+                auto* c = dynamic_cast<ScreenCurve*>(item);
+                if (!c || !c->drawnApart()) {
+                    head = nullptr;
+                    continue;
+                }
+                if (!head) head = c;
+                c->runHead_ = head;
+                head->run_.push_back(c);
+            }
+        }
+    }
+    /** How the curves of the run of `head` are drawn now, each with its shape
+     *  worked out last; none where a curve of it is gone. */
+    static std::optional<std::vector<ScreenCurve::RunPicture::Member>> members(const ScreenCurve& head) {
+        std::vector<ScreenCurve::RunPicture::Member> m;
+        for (const QPointer<ScreenCurve>& c : head.run_) {
+            if (!c) return std::nullopt;
+            m.push_back({c.data(), c->mPen, c->mLineStyle != ScreenCurve::lsNone,
+                         c->mScatterStyle.isNone() ? QCPScatterStyle() : c->mScatterStyle, c->shown_});
+        }
+        return m;
+    }
+    /** The picture the run of `head` needs on `canvas`, its lines taken from
+     *  `items` where they are worked out there; none while a line of it is on
+     *  its way elsewhere. */
+    static std::optional<ScreenBatch::Picture> wanted(ScreenCurve& head, const ScreenCurve::Canvas& canvas,
+                                                       const std::vector<ScreenBatch::Item>& items = {}) {
+        std::optional<std::vector<ScreenCurve::RunPicture::Member>> now = members(head);
+        if (!now) return std::nullopt;
+        ScreenBatch::Picture p{&head, std::make_shared<ScreenCurve::RunPicture>(), {}};
+        p.picture->members = std::move(*now);
+        for (std::size_t i = 0; i < head.run_.size(); ++i) {
+            const ScreenCurve& c = *head.run_[i];
+            const auto item = std::find_if(items.begin(), items.end(), [&c](const ScreenBatch::Item& it) { return it.curve == &c; });
+            if (item == items.end() && ((!head.waits_ && c.working_) || !c.shown_)) return std::nullopt;
+            if (item != items.end()) p.picture->members[i].shape = nullptr; // worked out with it
+            p.itemOf.push_back(item == items.end() ? -1 : int(item - items.begin()));
+        }
+        p.picture->canvas = canvas;
+        return p;
+    }
+    /** The pictures of the runs of `plot` that are not those of its lines now,
+     *  with the lines of `items` (a redraw that does not wait). */
+    static std::vector<ScreenBatch::Picture> needed(QCustomPlot& plot, const std::vector<ScreenBatch::Item>& items) {
+        std::vector<ScreenBatch::Picture> pictures;
+        for (int i = 0; i < plot.plottableCount(); ++i) {
+            auto* head = dynamic_cast<ScreenCurve*>(plot.plottable(i));
+            if (!head || head->runHead_ != head || head->picturing_ || !head->canvas_) continue;
+            std::optional<ScreenBatch::Picture> want =
+                wanted(*head, head->canvas_->movedTo(*head->keyAxis()->axisRect()), items);
+            if (!want) continue;
+            const bool fromItems = std::any_of(want->itemOf.begin(), want->itemOf.end(), [](int i) { return i >= 0; });
+            if (!fromItems && head->picture_ && head->picture_->sameAs(*want->picture)) continue;
+            want->picture->order = ++head->pictureOrdered_;
+            head->picturing_ = true;
+            pictures.push_back(std::move(*want));
+        }
+        return pictures;
+    }
+};
+
+bool ScreenCurve::drawnApart() const {
+    const bool line = mLineStyle != lsNone, symbols = !mScatterStyle.isNone();
+    return workedApart && !selected() && brush().style() == Qt::NoBrush && preparedApart() && !everyPoint_ &&
+           (line || symbols) && (!line || segmentPen()) && (!symbols || stampedSymbols());
+}
+
+bool ScreenCurve::stampedSymbols() const {
+    const QCPScatterStyle& style = mScatterStyle;
+    const bool smoothed = !mParentPlot->notAntialiasedElements().testFlag(QCP::aeScatters) &&
+                          (mParentPlot->antialiasedElements().testFlag(QCP::aeScatters) || mAntialiasedScatters);
+    return !smoothed && style.pen().color().alpha() == 255 &&
+           (style.brush().style() == Qt::NoBrush || style.brush().color().alpha() == 255) &&
+           style.shape() != QCPScatterStyle::ssCustom && style.shape() != QCPScatterStyle::ssPixmap;
+}
+
+bool ScreenCurve::runPictureFits() {
+    if (!canvas_) return false;
+    const RunPicture* p = picture_.get();
+    // The last finished picture fits where it is of the curves as they are drawn now.
+    const std::optional<std::vector<RunPicture::Member>> now = LineRuns::members(*this);
+    bool fits = p && now && p->members.size() == now->size() && p->canvas.ratio == canvas_->ratio &&
+                p->canvas.hints == canvas_->hints;
+    for (std::size_t i = 0; fits && i < p->members.size(); ++i) fits = p->members[i].looksAs((*now)[i]);
+    // A redraw that waits shows the lines of this redraw, drawn here if need be.
+    std::optional<ScreenBatch::Picture> want = LineRuns::wanted(*this, *canvas_);
+    const bool current = fits && want && p->sameAs(*want->picture);
+    if (waits_ && !current && want) {
+        want->picture->order = ++pictureOrdered_;
+        want->picture->paint();
+        picture_ = want->picture;
+        return true;
+    }
+    if (waits_) return current;
+    // One that does not wait shows the last finished picture of the same
+    // curves, and asks for a redraw where a newer one can be worked out.
+    if (!current && want && !picturing_ && ready_ && ScreenWorkers::instance().count() > 0)
+        QMetaObject::invokeMethod(handback(), ready_, Qt::QueuedConnection);
+    return fits;
+}
+
+void ScreenCurve::drawShown(QCPPainter* painter, const Shown& shown) {
+    if (runHead_.data() == this) {
+        copied_ = runPictureFits();
+        if (copied_) {
+            const qreal ratio = picture_->canvas.ratio;
+            painter->save();
+            painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio)); // device pixels
+            painter->drawImage(QPoint(0, 0), picture_->image);
+            painter->restore();
+        }
+    }
+    if (runHead_ && runHead_->copied_) return;
+    if (mLineStyle != lsNone && shown.look.line) {
+        painter->setPen(mPen);
+        painter->setBrush(Qt::NoBrush);
+        drawCurveLine(painter, shown.shape.line);
+    }
+    if (!mScatterStyle.isNone()) drawScatterPlot(painter, shown.shape.symbols, mScatterStyle);
+}
+
 void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready) {
+    handback();
+    LineRuns::find(plot, wait, ready);
     auto batch = std::make_shared<ScreenBatch>();
     std::vector<ScreenBatch::Item>& items = batch->items;
     for (int i = 0; i < plot.plottableCount(); ++i) {
@@ -330,16 +591,16 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
         if (wait == ScreenWait::Never && c->working_) continue; // its end asks for the next
         items.push_back({c, c->data(), look, ++c->ordered_, {}});
     }
-    if (items.empty()) return;
     ScreenWorkers& workers = ScreenWorkers::instance();
+    // A redraw that waits draws the pictures it needs itself; one that does
+    // not has them worked out with the lines they need.
+    if (wait == ScreenWait::Never && workers.count() > 0) batch->pictures = LineRuns::needed(plot, items);
+    if (items.empty() && batch->pictures.empty()) return;
     if (wait == ScreenWait::Never && workers.count() > 0) { // without threads the GUI thread works them out
         // One hand-back for all: the chart draws again once, when the last is done.
         for (ScreenBatch::Item& item : items) item.curve->working_ = true;
-        // Handed back through an object of the GUI thread that is never deleted:
-        // the plot may be gone (and is asked for only there).
-        static QObject* const handback = new QObject;
         batch->ended = [batch = std::weak_ptr<ScreenBatch>(batch), plotThere = QPointer<QCustomPlot>(&plot), ready] {
-            QMetaObject::invokeMethod(handback, [batch = batch.lock(), plotThere, ready] {
+            QMetaObject::invokeMethod(handback(), [batch = batch.lock(), plotThere, ready] {
                 if (!plotThere) return;
                 for (ScreenBatch::Item& item : batch->items)
                     if (item.curve) item.curve->working_ = false;
@@ -347,13 +608,21 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
                 if (ready) ready();
             }, Qt::QueuedConnection);
         };
+        if (items.empty()) {
+            workers.post([batch] {
+                batch->paint();
+                batch->ended();
+            });
+            return;
+        }
         const int jobs = std::min(int(items.size()), workers.count());
         for (int t = 0; t < jobs; ++t) workers.post([batch] { batch->work(); });
         return;
     }
     // The GUI thread takes items too, and waits only for those that a worker has begun.
-    const int helpers = std::min(int(items.size()) - 1, workers.count());
-    for (int t = 0; t < helpers; ++t) workers.post([batch] { batch->work(); });
+    ScreenWorkers& helping = ScreenWorkers::waited();
+    const int helpers = std::min(int(items.size()) - 1, helping.count());
+    for (int t = 0; t < helpers; ++t) helping.post([batch] { batch->work(); });
     batch->work();
     {
         std::unique_lock<std::mutex> hold(batch->lock);
@@ -362,12 +631,76 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
     batch->install();
 }
 
-void holdScreenWork(bool held) { ScreenWorkers::instance().hold(held); }
+namespace {
+
+// `job` for each of 0 .. n-1, taken by the threads beside the event loop and
+// by this one; returns when all are done. A thread that starts only after
+// that finds nothing left.
+void sideBySide(std::size_t n, const std::function<void(std::size_t)>& job) {
+    struct Shared {
+        std::atomic<std::size_t> next{0};
+        std::size_t finished = 0; // under `lock`
+        std::mutex lock;
+        std::condition_variable allFinished;
+    };
+    auto shared = std::make_shared<Shared>();
+    auto work = [shared, n, job = &job] {
+        for (std::size_t i; (i = shared->next.fetch_add(1)) < n;) {
+            (*job)(i);
+            std::lock_guard<std::mutex> hold(shared->lock);
+            if (++shared->finished == n) shared->allFinished.notify_all();
+        }
+    };
+    ScreenWorkers& workers = ScreenWorkers::waited();
+    for (int t = 0; t < std::min(int(n) - 1, workers.count()); ++t) workers.post(work);
+    work();
+    std::unique_lock<std::mutex> hold(shared->lock);
+    shared->allFinished.wait(hold, [&] { return shared->finished == n; });
+}
+
+} // namespace
+
+void ScreenCurve::workOutVectorShape() {
+    const QCPDataRange all(0, mDataContainer->size());
+    vector_->points = mDataContainer;
+    vector_->look = look();
+    if (mLineStyle != lsNone) getCurveLines(&vector_->lines, all, mPen.widthF());
+    if (!mScatterStyle.isNone()) getScatters(&vector_->scatters, all, mScatterStyle.size());
+}
+
+void prepareVectorLines(QCustomPlot& plot) {
+    if (!workedApart) return;
+    std::vector<ScreenCurve*> curves;
+    for (int i = 0; i < plot.plottableCount(); ++i) {
+        auto* c = dynamic_cast<ScreenCurve*>(plot.plottable(i));
+        // those that draw() takes it from
+        if (c && c->realVisibility() && !c->selected() && c->brush().style() == Qt::NoBrush && c->preparedApart()) {
+            c->vector_ = std::make_unique<ScreenCurve::VectorShape>();
+            curves.push_back(c);
+        }
+    }
+    sideBySide(curves.size(), [&curves](std::size_t i) { curves[i]->workOutVectorShape(); });
+}
+
+void holdScreenWork(bool held) {
+    ScreenWorkers::instance().hold(held);
+    ScreenWorkers::waited().hold(held);
+}
 
 bool screenLinesPending(QCustomPlot& plot) {
     for (int i = 0; i < plot.plottableCount(); ++i)
-        if (auto* c = dynamic_cast<const ScreenCurve*>(plot.plottable(i)); c && c->working_) return true;
+        if (auto* c = dynamic_cast<const ScreenCurve*>(plot.plottable(i)); c && (c->working_ || c->picturing_)) return true;
     return false;
+}
+
+ApartLines screenLinesCopied(QCustomPlot& plot) {
+    ApartLines a;
+    for (int i = 0; i < plot.plottableCount(); ++i)
+        if (auto* c = dynamic_cast<const ScreenCurve*>(plot.plottable(i)); c && c->runHead_) {
+            ++a.curves;
+            a.copied += c->runHead_->copied_;
+        }
+    return a;
 }
 
 // As the plot draws a curve, less the work a chart never needs: the chart
@@ -378,26 +711,31 @@ void ScreenCurve::draw(QCPPainter* painter) {
     // rectangle shifted a pixel up, which lets a line leaving the top paint
     // the row above the frame.
     painter->setClipRect(clipRect(), Qt::IntersectClip);
+    // The canvas each redraw finds, also before a curve has points: the next
+    // redraw's pictures are drawn for it.
+    if (!painter->modes().testFlag(QCPPainter::pmVectorized) && keyAxis())
+        canvas_ = Canvas::of(painter, *keyAxis()->axisRect());
     if (selected() || brush().style() != Qt::NoBrush) {
         QCPCurve::draw(painter);
         return;
     }
     if (mDataContainer->isEmpty()) return;
     if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
-        // pictures and prints: every point, as the plot works them out
-        const QCPDataRange all(0, mDataContainer->size());
+        // pictures and prints: every point, as the plot works them out (worked
+        // out before, side by side, where the plot is as it was then)
+        std::unique_ptr<VectorShape> shape = std::move(vector_);
+        if (!shape || shape->points != mDataContainer || !(shape->look == look())) {
+            shape = std::make_unique<VectorShape>();
+            vector_ = std::move(shape);
+            workOutVectorShape();
+            shape = std::move(vector_);
+        }
         if (mLineStyle != lsNone) {
             painter->setPen(mPen);
             painter->setBrush(Qt::NoBrush);
-            QVector<QPointF> lines;
-            getCurveLines(&lines, all, mPen.widthF());
-            drawCurveLine(painter, lines);
+            drawCurveLine(painter, shape->lines);
         }
-        if (!mScatterStyle.isNone()) {
-            QVector<QPointF> scatters;
-            getScatters(&scatters, all, mScatterStyle.size());
-            drawScatterPlot(painter, scatters, mScatterStyle);
-        }
+        if (!mScatterStyle.isNone()) drawScatterPlot(painter, shape->scatters, mScatterStyle);
         return;
     }
     // A curve of many points draws the shape prepared before the redraw (or
@@ -409,12 +747,7 @@ void ScreenCurve::draw(QCPPainter* painter) {
     }
     const Shown* shown = own ? own.get() : shown_.get();
     if (!shown) return; // its first shape is on its way
-    if (mLineStyle != lsNone && shown->look.line) {
-        painter->setPen(mPen);
-        painter->setBrush(Qt::NoBrush);
-        drawCurveLine(painter, shown->shape.line);
-    }
-    if (!mScatterStyle.isNone()) drawScatterPlot(painter, shown->shape.symbols, mScatterStyle);
+    drawShown(painter, *shown);
 }
 
 // The screen's line comes thinned already where its pen draws segments.
@@ -538,13 +871,18 @@ ScreenCurve::~ScreenCurve() = default;
 
 void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& points,
                                 const QCPScatterStyle& style) const {
+    stamp(painter, points, style, pen(), stamps_);
+}
+
+void ScreenCurve::stamp(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style,
+                        const QPen& curvePen, std::shared_ptr<Stamps>& stamps_) {
     // The symbols reach as far as the painter's clip lets them.
     const QRect device(0, 0, painter->device()->width(), painter->device()->height());
     const QRect area = painter->hasClipping()
                            ? painter->clipBoundingRect().toAlignedRect() & painter->transform().inverted().mapRect(device)
                            : painter->transform().inverted().mapRect(device);
     if (area.isEmpty()) return;
-    const QPen symbolPen = style.isPenDefined() ? style.pen() : pen();
+    const QPen symbolPen = style.isPenDefined() ? style.pen() : curvePen;
     if (!stamps_ || !stamps_->drawnFor(style, symbolPen, painter)) {
         stamps_ = std::make_shared<Stamps>(Stamps{style.shape(), style.size(), symbolPen, style.brush(),
                                                   painter->renderHints(), painter->antialiasing(),
@@ -570,7 +908,7 @@ void ScreenCurve::stampScatters(QCPPainter* painter, const QVector<QPointF>& poi
         // the whole pixel and the sixteenth within it (a shift rounds down also below 0)
         const int cx = int(qx >> kPhaseBits), cy = int(qy >> kPhaseBits), px = int(qx & (kPhases - 1)), py = int(qy & (kPhases - 1));
         const int index = py * kPhases + px;
-        if (!stamps.made) stamps.make(style, pen());
+        if (!stamps.made) stamps.make(style, curvePen);
         const Stamp& stamp = stamps.each[std::size_t(index)];
         if (stamp.runs.empty() || cy + stamp.bottom < 0 || cy + stamp.top >= height) continue;
         places.push_back(Place{cx, cy, index});
@@ -663,6 +1001,36 @@ void ScreenCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& p
         stampScatters(painter, points, style);
     else
         QCPCurve::drawScatterPlot(painter, points, style);
+}
+
+void ScreenCurve::RunPicture::paint() {
+    image = QImage(canvas.device, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(canvas.ratio);
+    image.fill(Qt::transparent);
+    {
+        QCPPainter p(&image);
+        p.setRenderHints(canvas.hints);
+        p.setClipRect(canvas.clip);
+        for (const Member& m : members) {
+            const ScreenShape& shape = m.shape->shape;
+            if (m.line && m.shape->look.line) {
+                p.setPen(m.pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawLines(screenSegments(shape.line));
+            }
+            if (m.symbols.isNone()) continue;
+            // as drawScatterPlot() draws them on the screen: copied where there are many, else one by one
+            if (shape.symbols.size() >= kStampedFrom) {
+                std::shared_ptr<Stamps> stamps;
+                stamp(&p, shape.symbols, m.symbols, m.pen, stamps);
+            } else {
+                m.symbols.applyTo(&p, m.pen);
+                for (const QPointF& point : shape.symbols)
+                    if (!isGap(point)) m.symbols.drawShape(&p, point);
+            }
+        }
+    }
+    image.setDevicePixelRatio(1); // copied pixel for pixel
 }
 
 } // namespace plat

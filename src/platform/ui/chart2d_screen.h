@@ -2,11 +2,13 @@
 // each of its series, far more than a chart has pixels. On the screen a solid
 // line is drawn as its segments from pixel to pixel and keeps only the points
 // that change its pixels, and tens of thousands of symbols are copied from one
-// drawn symbol; pictures and prints (vector painters) still get every point
-// drawn.
+// drawn symbol. Both are worked out beside the event loop, and so are the
+// solid lines themselves, drawn into pictures that a redraw copies. Pictures
+// and prints (vector painters) still get every point drawn.
 #pragma once
 
 #include <QLine>
+#include <QPointer>
 #include <QPointF>
 #include <QSharedPointer>
 #include <QVector>
@@ -77,12 +79,30 @@ enum class ScreenWait {
 /** Before the curves of `plot` are drawn: their screen shapes as `wait` says. */
 void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready = {});
 
+/** Before a vector painter (a picture, a print) draws `plot`: the lines and
+ *  symbol places of its curves of many points, as the plot works them out,
+ *  worked out side by side by the GUI thread and threads at its priority. */
+void prepareVectorLines(QCustomPlot& plot);
+
 /** While held, the threads beside the event loop take no new work (a test
  *  sees what a redraw draws before they are done). */
 void holdScreenWork(bool held);
 
-/** Whether a curve of `plot` waits for its shape (worked out beside the event loop). */
+/** Whether a curve of `plot` waits for its shape or its lines' picture (worked out beside the event loop). */
 bool screenLinesPending(QCustomPlot& plot);
+
+/** Whether curves of many points are worked out apart from their drawing (the
+ *  default): their solid lines drawn into pictures beside the event loop and
+ *  copied to the screen, their lines for vector painters worked out side by
+ *  side before; or all on the GUI thread as it draws (to compare the two). */
+void workCurvesApart(bool on);
+
+/** Whether the last redraw of `plot` copied the lines of every curve that can
+ *  be drawn apart from their pictures, and how many such curves there are. */
+struct ApartLines {
+    int curves = 0, copied = 0;
+};
+ApartLines screenLinesCopied(QCustomPlot& plot);
 
 struct ScreenBatch;
 
@@ -104,7 +124,10 @@ protected:
 private:
     friend void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready);
     friend bool screenLinesPending(QCustomPlot& plot);
+    friend ApartLines screenLinesCopied(QCustomPlot& plot);
+    friend void prepareVectorLines(QCustomPlot& plot);
     friend struct ScreenBatch;
+    friend struct LineRuns;
     bool thinned(const QCPPainter* painter) const;
     /** Whether its pen draws segments on a screen (solid and opaque). */
     bool segmentPen() const;
@@ -116,6 +139,13 @@ private:
     /** Whether its shape is worked out beside the others: enough points to matter. */
     bool preparedApart() const;
     void stampScatters(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style) const;
+    struct Stamps;
+    /** `points`' symbols of `style` (drawn with `curvePen` where it names none) copied
+     *  from the symbols drawn once into `stamps` (made anew where they are of another look). */
+    static void stamp(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style,
+                      const QPen& curvePen, std::shared_ptr<Stamps>& stamps);
+    /** Whether its symbols are copied where there are many (solid, of a drawn shape, unsmoothed). */
+    bool stampedSymbols() const;
     bool everyPoint_ = false;
     // The shape drawn last, for the points and look it was worked out for: a
     // redraw that does not wait draws it until the next one is finished.
@@ -128,8 +158,37 @@ private:
     std::shared_ptr<const Shown> shown_;
     unsigned ordered_ = 0;  // the last work given out
     bool working_ = false;  // work beside the event loop is on its way
-    struct Stamps;
     mutable std::shared_ptr<Stamps> stamps_; // the symbols as last drawn
+    // Its line and symbol places for the next vector painter, for the points and look they were worked out for.
+    struct VectorShape {
+        QSharedPointer<QCPCurveDataContainer> points;
+        ScreenLook look;
+        QVector<QPointF> lines, scatters;
+    };
+    std::unique_ptr<VectorShape> vector_;
+    void workOutVectorShape();
+
+    // Curves of many points that follow each other on a layer (a run), with
+    // solid lines and symbols as the screen copies them, are drawn, in their
+    // order, into one picture beside the event loop; the first of the run
+    // copies it to the screen, in place of all their lines and symbols.
+    /** Whether its line and symbols are drawn into its run's picture (when one is there). */
+    bool drawnApart() const;
+    /** Its line and symbols as the screen shows them: from its run's picture, or drawn here. */
+    void drawShown(QCPPainter* painter, const Shown& shown);
+    /** The first of the run: whether its picture stands for the lines of this redraw (on canvas_). */
+    bool runPictureFits();
+    struct Canvas;   // the painter the lines go to, as the last redraw found it
+    struct RunPicture;
+    QPointer<ScreenCurve> runHead_;          // the first of its run (itself when first); none when drawn here
+    std::vector<QPointer<ScreenCurve>> run_; // the first of a run: the run, in drawing order
+    bool waits_ = false;                      // this redraw waits for what is worked out apart
+    bool copied_ = false;                     // the first of a run: this redraw copied the run's picture
+    std::shared_ptr<const Canvas> canvas_;    // the painter of its last screen redraw
+    std::shared_ptr<const RunPicture> picture_; // the first of a run: the last one finished
+    unsigned pictureOrdered_ = 0;
+    bool picturing_ = false;                  // a picture of the run is on its way
+    std::function<void()> ready_;             // the first of a run: asks for the next redraw
 };
 
 } // namespace plat

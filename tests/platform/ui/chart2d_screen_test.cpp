@@ -8,7 +8,10 @@
 #include "support/ui/chart_layout.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -23,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 using namespace plat;
@@ -537,6 +541,220 @@ TEST(ChartScreenTest, DenseLinesLightThePixelsOfTheDrawingWithEveryPoint) {
                 EXPECT_EQ(lit.added, 0) << colour.name().toStdString() << " added first at " << lit.firstAdded.x() << ","
                                         << lit.firstAdded.y();
             }
+        }
+    }
+}
+
+namespace {
+
+/** What the chart shows, in device pixels at `ratio` device pixels to a chart pixel. */
+QImage shownAt(Chart2D& chart, qreal ratio) {
+    QImage image(chart.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    static_cast<QWidget&>(chart).render(&image);
+    return image;
+}
+
+/** Whether every curve of `chart` whose line is drawn apart had it copied at the last redraw (and there is one). */
+::testing::AssertionResult allCopied(Chart2D& chart) {
+    const ApartLines a = screenLinesCopied(*chart.findChild<QCustomPlot*>());
+    if (a.curves > 0 && a.copied == a.curves) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a.copied << " of " << a.curves << " lines copied";
+}
+
+/** The threads' pictures switched off for the life of the object. */
+struct LinesOnTheGuiThread {
+    LinesOnTheGuiThread() { workCurvesApart(false); }
+    ~LinesOnTheGuiThread() { workCurvesApart(true); }
+};
+
+} // namespace
+
+// The solid lines and symbols of curves of many points are drawn into pictures
+// beside the event loop, and the screen copies those: it shows exactly the
+// pixels of the lines and symbols drawn on the GUI thread, from a redraw that
+// waits and from the event loop after resizes, at 1 and 2 device pixels to a
+// chart pixel. Lines over each other in the chart's order, wide ones, a line
+// with symbols, a run broken by a dashed line and by a line seen through, point
+// sets as lines and as symbols (many, few, one seen through).
+// (Lines or symbols drawn in another order, or drawn on the GUI thread while
+// the new pictures are worked out, fail this test.)
+TEST(ChartScreenTest, LinesCopiedFromTheThreadsPicturesAreTheLinesDrawnOnTheScreen) {
+    struct Line {
+        int group, series;
+        SeriesStyle style;
+    };
+    auto dashed = [](QColor c) {
+        SeriesStyle st = lineStyle(c, 1);
+        st.pattern = LinePattern::ShortDash;
+        return st;
+    };
+    SeriesStyle withSymbols = lineStyle(Qt::darkMagenta, 1);
+    withSymbols.shape = SymbolShape::Box;
+    withSymbols.symbolSize = 5;
+    withSymbols.symbolColor = Qt::darkCyan;
+    const std::vector<Line> lines = {
+        {1, 1, lineStyle(Qt::blue, 1)},  {1, 2, lineStyle(Qt::red, 3)},       {1, 3, dashed(Qt::darkGreen)},
+        {1, 4, lineStyle(Qt::black, 2)}, {1, 5, withSymbols},                 {1, 6, lineStyle(Qt::darkYellow, 1)},
+        {1, 7, lineStyle(QColor(0, 0, 255, 110), 2)},                         {1, 8, lineStyle(Qt::gray, 1)},
+        {2, 1, lineStyle(Qt::darkRed, 1)}, {2, 2, lineStyle(Qt::green, 2)},
+        {2, 3, symbolStyle(SymbolShape::Dot, 5, Qt::darkBlue)}, {2, 4, symbolStyle(SymbolShape::OpenDiamond, 9, Qt::magenta)},
+        {2, 5, symbolStyle(SymbolShape::Star, 7, QColor(0, 128, 0, 110))}, {2, 6, symbolStyle(SymbolShape::Box, 4, Qt::darkGray)},
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        Chart2D chart;
+        testing_support::layOutLikeChartWindow(chart);
+        chart.findChild<QCustomPlot*>()->setBufferDevicePixelRatio(ratio);
+        std::mt19937 rng(31);
+        for (const Line& l : lines) {
+            std::vector<double> xs, ys;
+            // the last set has fewer than 2000 symbols in the frame once it is cut (drawn one by one)
+            if (l.group == 2 && l.series >= 3) scattered(l.series == 6 ? 2500 : 4000, rng, xs, ys);
+            else randomWalk(l.group == 1 ? 12000 : 4000, rng, xs, ys);
+            series(chart, l.group, l.series, xs, ys, l.style);
+        }
+        chart.show();
+        chart.replotNow();
+        const struct {
+            const char* what;
+            std::function<void()> change;
+        } steps[] = {
+            {"a redraw that waits", [&] { chart.replotNow(); }},
+            {"resizes from the event loop", [&] {
+                 {
+                     // meanwhile the last finished pictures are copied: no line or symbol drawn here
+                     HeldWork held;
+                     chart.resize(chart.size() + QSize(9, 5));
+                     QCoreApplication::processEvents();
+                     ASSERT_TRUE(chart.replotPending());
+                     EXPECT_TRUE(allCopied(chart)) << "while the new ones are worked out";
+                 }
+                 for (int grow : {30, -10, 25}) {
+                     chart.resize(chart.size() + QSize(grow, grow / 2));
+                     QCoreApplication::processEvents();
+                 }
+                 ASSERT_TRUE(settle(chart));
+             }},
+            {"lines across the frame, from the event loop", [&] {
+                 chart.setAxisRange(ChartAxis::X, 2, 7);
+                 chart.setAxisRange(ChartAxis::Y, 3, 6);
+                 ASSERT_TRUE(settle(chart));
+             }},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            EXPECT_TRUE(allCopied(chart));
+            const QImage copied = shownAt(chart, ratio);
+            LinesOnTheGuiThread direct;
+            chart.replotNow();
+            const QImage drawn = shownAt(chart, ratio);
+            ASSERT_EQ(drawn.size(), chart.size() * ratio);
+            EXPECT_EQ(copied, drawn);
+        }
+    }
+}
+
+// While the threads' pictures of the lines are on their way, a redraw from the
+// event loop copies the last finished one only where it was drawn for the same
+// curves, pens and symbols: a curve hidden, or a line or a set of symbols
+// given another colour, shows so at once.
+// (A picture copied for other curves or pens fails this test.)
+TEST(ChartScreenTest, AHiddenOrRecolouredCurveShowsSoBeforeItsPictureIsThere) {
+    Chart2D chart;
+    testing_support::layOutLikeChartWindow(chart);
+    std::mt19937 rng(17);
+    for (int s = 1; s <= 3; ++s) {
+        std::vector<double> xs, ys;
+        randomWalk(12000, rng, xs, ys);
+        series(chart, 1, s, xs, ys, lineStyle(s == 1 ? Qt::blue : s == 2 ? Qt::black : Qt::red, 1));
+    }
+    std::vector<double> xs, ys;
+    scattered(5000, rng, xs, ys);
+    series(chart, 2, 1, xs, ys, symbolStyle(SymbolShape::Box, 5, Qt::darkYellow));
+    chart.show();
+    chart.replotNow();
+    ASSERT_TRUE(settle(chart));
+    const auto colours = [&chart] {
+        const QImage shown = chart.grab().toImage();
+        std::set<QRgb> seen;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) seen.insert(shown.pixel(x, y));
+        return seen;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QRgb gone, come;
+    } changes[] = {
+        {"recoloured", [&] { chart.setStyle(1, 1, lineStyle(Qt::darkGreen, 1)); }, qRgb(0, 0, 255), QColor(Qt::darkGreen).rgb()},
+        {"hidden", [&] { chart.setDisplay(1, 3, SeriesDisplay::Hidden); }, qRgb(255, 0, 0), QColor(Qt::darkGreen).rgb()},
+        {"symbols recoloured", [&] { chart.setStyle(2, 1, symbolStyle(SymbolShape::Box, 5, Qt::darkCyan)); },
+         QColor(Qt::darkYellow).rgb(), QColor(Qt::darkCyan).rgb()},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(settle(chart));
+        ASSERT_TRUE(colours().count(c.gone));
+        HeldWork held;
+        c.change();
+        QCoreApplication::processEvents();
+        const std::set<QRgb> seen = colours();
+        EXPECT_FALSE(seen.count(c.gone));
+        EXPECT_TRUE(seen.count(c.come));
+    }
+}
+
+// Pictures (SVG, PDF) take every point of a curve as the plot works its pixels
+// out. Worked out side by side before the picture is taken, they give the same
+// bytes as worked out one by one as the plot draws: lines of two widths, dashed,
+// with holes, crossing the frame, symbols, on a linear and a logarithmic axis.
+// (A curve's lines worked out for another curve's look or points fail this test.)
+TEST(ChartScreenTest, PicturesOfCurvesWorkedOutSideBySideAreTheSameBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Chart2D chart;
+    testing_support::layOutLikeChartWindow(chart);
+    std::mt19937 rng(41);
+    const SeriesStyle styles[] = {lineStyle(Qt::blue, 1), lineStyle(Qt::red, 3), lineStyle(Qt::black, 1)};
+    for (int s = 1; s <= 3; ++s) {
+        std::vector<double> xs, ys;
+        randomWalk(9000, rng, xs, ys);
+        if (s == 3)
+            for (std::size_t i = 0; i < ys.size(); i += 700) ys[i] = kChartHole;
+        SeriesStyle st = styles[s - 1];
+        if (s == 3) st.pattern = LinePattern::ShortDash;
+        series(chart, 1, s, xs, ys, st);
+    }
+    std::vector<double> xs, ys;
+    scattered(4000, rng, xs, ys);
+    series(chart, 2, 1, xs, ys, symbolStyle(SymbolShape::OpenDiamond, 5, Qt::darkGreen));
+    chart.setAxisRange(ChartAxis::X, 0, 8); // the lines' ends within the frame and cut by it
+    chart.setAxisRange(ChartAxis::Y, 0.3, 12);
+    const auto picture = [&](int format) {
+        const QString path = dir.filePath(QStringLiteral("bild"));
+        QString error;
+        EXPECT_TRUE(chart.savePicture(path, format, &error)) << error.toStdString();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        // the PDF's creation time is the one part that differs from one write to the next
+        return QString::fromLatin1(f.readAll()).remove(QRegularExpression(QStringLiteral("/CreationDate \\(D:[^)]*\\)")));
+    };
+    for (const bool logarithmic : {false, true}) {
+        SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
+        chart.setLogarithmic(ChartAxis::Y, logarithmic);
+        for (const int format : {int(PictureSvg), int(PictureVector)}) {
+            SCOPED_TRACE(format);
+            const QString sideBySide = picture(format);
+            QString oneByOne;
+            {
+                LinesOnTheGuiThread direct;
+                oneByOne = picture(format);
+            }
+            EXPECT_GT(sideBySide.size(), 100000);
+            EXPECT_TRUE(sideBySide == oneByOne);
         }
     }
 }
