@@ -9,8 +9,9 @@
 #   program once, in an order that turns with the run, so all of them see the
 #   same machine load.
 # Prints each run and the median in milliseconds per program, each median's
-# distance to the last program's (the yardstick), and the machine's load
-# (/proc/loadavg) before and after.
+# distance to the last program's (the yardstick), the same for the main
+# thread's processor time until the first paint (which the machine's load
+# hardly moves), and the load (/proc/loadavg) before and after.
 set -eu
 prog=${1:-build/bin/veloran}
 runs=${2:-10}
@@ -33,12 +34,14 @@ sleep 1
 work=$(mktemp -d)
 trap 'kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 
-# One run of $1: prints the milliseconds from start to first paint, or nothing.
+# One run of $1: prints the milliseconds from start to first paint and the
+# main thread's processor milliseconds until then, or nothing.
 run_once() {
     start=$(date +%s%3N)
     out=$(cd "$work" && DISPLAY=$display QT_QPA_PLATFORM=xcb VELORAN_FIRST_PAINT=1 "$1" 2>/dev/null || true)
     painted=$(printf '%s\n' "$out" | sed -n 's/^first-paint-ms //p')
-    [ -z "$painted" ] || echo $((painted - start))
+    cpu=$(printf '%s\n' "$out" | sed -n 's/^first-paint-cpu-ms \([0-9]*\).*/\1/p')
+    [ -z "$painted" ] || echo "$((painted - start)) ${cpu:-?}"
 }
 
 median() {
@@ -57,10 +60,13 @@ while [ "$i" -lt "$runs" ]; do
         n=$(( (i + k) % count + 1 ))
         k=$((k + 1))
         p=$(echo $programs | cut -d' ' -f"$n")
-        ms=$(run_once "$p")
-        if [ -n "$ms" ]; then
-            echo "Lauf $i: $ms ms ($(basename "$p"))"
+        r=$(run_once "$p")
+        if [ -n "$r" ]; then
+            ms=${r% *}
+            cpu=${r#* }
+            echo "Lauf $i: $ms ms, Prozessorzeit des Hauptthreads $cpu ms ($(basename "$p"))"
             echo "$ms" >>"$work/times.$n"
+            [ "$cpu" = "?" ] || echo "$cpu" >>"$work/cpu.$n"
         else
             echo "Lauf $i: kein Zeitstempel ($p)" >&2
         fi
@@ -69,11 +75,17 @@ done
 echo "Last nachher: $(load)"
 
 last=$(median "$(cat "$work/times.$count" 2>/dev/null)")
+lastcpu=$(median "$(cat "$work/cpu.$count" 2>/dev/null)")
 n=0
 for p in $programs; do
     n=$((n + 1))
     m=$(median "$(cat "$work/times.$n" 2>/dev/null)")
     line="Median: $m ms ($p, $runs Läufe)"
     [ "$n" -eq "$count" ] || [ -z "$m" ] || [ -z "$last" ] || line="$line, Abstand zum letzten: $((m - last)) ms"
+    echo "$line"
+    c=$(median "$(cat "$work/cpu.$n" 2>/dev/null)")
+    [ -z "$c" ] && continue
+    line="  Prozessorzeit des Hauptthreads: $c ms"
+    [ "$n" -eq "$count" ] || [ -z "$lastcpu" ] || line="$line, Abstand zum letzten: $((c - lastcpu)) ms"
     echo "$line"
 done
