@@ -7,16 +7,19 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
+#include "platform/ui/font_start.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    plat::FontStart fonts; // beside the application object's connection to the display
     plat::GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Dosmo");
     plat::installGermanQtTexts(app);
     dosmo::DosmoState state;
     plat::QtMessages messages;
     app.setMessages(&messages);
+    fonts.join();
     MDIDosmo w(state, messages);
     messages.setParent(&w);
     QApplication::setWindowIcon(w.windowIcon()); // top-level windows too

@@ -13,10 +13,12 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
+#include "platform/ui/font_start.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    plat::FontStart fonts; // beside the application object's connection to the display
     plat::GuardedApplication app(argc, argv);
     QApplication::setApplicationName("VELORAN");
     plat::installGermanQtTexts(app);
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
 
     // The windows' contexts outlive the main window, which deletes its children.
     VeloranWindows windows(ctx, dialogs, openDialog);
+    fonts.join();
     MDIVEL w(ctx);
     msgs.setParent(&w);
     help.setParent(&w);
