@@ -7,25 +7,26 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
-#include "platform/ui/font_start.h"
+#include "platform/ui/start_beside.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    plat::FontStart fonts; // beside the application object's connection to the display
+    plat::StartBeside beside; // reads the font configuration while the application connects to the display
     plat::GuardedApplication app(argc, argv);
+    beside.applicationMade();
     QApplication::setApplicationName("Dosmo");
     plat::installGermanQtTexts(app);
     dosmo::DosmoState state;
     plat::QtMessages messages;
     app.setMessages(&messages);
-    fonts.join();
     MDIDosmo w(state, messages);
     messages.setParent(&w);
     QApplication::setWindowIcon(w.windowIcon()); // top-level windows too
     plat::reportFirstPaint(&w);
     w.show();
     const int result = app.exec();
+    beside.join(); // long done; before the application object goes
     app.setMessages(nullptr); // the message boxes end before the application object
     return result;
 }

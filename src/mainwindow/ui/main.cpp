@@ -13,13 +13,14 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
-#include "platform/ui/font_start.h"
+#include "platform/ui/start_beside.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    plat::FontStart fonts; // beside the application object's connection to the display
+    plat::StartBeside beside; // reads the font configuration while the application connects to the display
     plat::GuardedApplication app(argc, argv);
+    beside.applicationMade();
     QApplication::setApplicationName("VELORAN");
     plat::installGermanQtTexts(app);
 
@@ -41,7 +42,6 @@ int main(int argc, char** argv) {
 
     // The windows' contexts outlive the main window, which deletes its children.
     VeloranWindows windows(ctx, dialogs, openDialog);
-    fonts.join();
     MDIVEL w(ctx);
     msgs.setParent(&w);
     help.setParent(&w);
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     w.showMaximized();
     w.startUp(folder, args);
     const int result = app.exec();
+    beside.join(); // long done; before the application object goes
     app.setMessages(nullptr); // the message boxes end before the application object
     return result;
 }
