@@ -9,7 +9,8 @@
 #   program once, in an order that turns with the run, so all of them see the
 #   same machine load.
 # Prints each run and the median in milliseconds per program, each median's
-# distance to the last program's (the yardstick), the same for the main
+# distance to the last program's (the yardstick) and the median of the
+# distances within a run (steadier while the load changes), the same for the main
 # thread's processor time until the first paint (which the machine's load
 # hardly moves), and the load (/proc/loadavg) before and after.
 set -eu
@@ -66,6 +67,7 @@ while [ "$i" -lt "$runs" ]; do
             cpu=${r#* }
             echo "Lauf $i: $ms ms, Prozessorzeit des Hauptthreads $cpu ms ($(basename "$p"))"
             echo "$ms" >>"$work/times.$n"
+            echo "$i $ms" >>"$work/runs.$n"
             [ "$cpu" = "?" ] || echo "$cpu" >>"$work/cpu.$n"
         else
             echo "Lauf $i: kein Zeitstempel ($p)" >&2
@@ -83,6 +85,12 @@ for p in $programs; do
     line="Median: $m ms ($p, $runs Läufe)"
     [ "$n" -eq "$count" ] || [ -z "$m" ] || [ -z "$last" ] || line="$line, Abstand zum letzten: $((m - last)) ms"
     echo "$line"
+    if [ "$n" -ne "$count" ] && [ -s "$work/runs.$n" ] && [ -s "$work/runs.$count" ]; then
+        # the distance within each run, where a change of load between runs cancels
+        d=$(awk 'NR == FNR { last[$1] = $2; next } ($1 in last) { print $2 - last[$1] }' \
+            "$work/runs.$count" "$work/runs.$n")
+        echo "  Median der Abstände im selben Lauf: $(median "$d") ms"
+    fi
     c=$(median "$(cat "$work/cpu.$n" 2>/dev/null)")
     [ -z "$c" ] && continue
     line="  Prozessorzeit des Hauptthreads: $c ms"
