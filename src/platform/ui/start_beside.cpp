@@ -10,38 +10,13 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-#include <functional>
-#include <memory>
 #include <system_error>
-#include <utility>
 
 namespace plat {
 
-namespace {
-
-/** Tells its owner when the thread's work is gone: run to its end, or
- *  dropped by a thread the system failed after starting it. */
-class WorkGone {
-public:
-    explicit WorkGone(std::function<void()> tell) : tell_(std::move(tell)) {}
-    ~WorkGone() { tell_(); }
-    WorkGone(const WorkGone&) = delete;
-    WorkGone& operator=(const WorkGone&) = delete;
-
-private:
-    std::function<void()> tell_;
-};
-
-} // namespace
-
 StartBeside::StartBeside() {
-    auto gone = std::make_shared<WorkGone>([this] {
-        std::lock_guard<std::mutex> lock(mutex_);
-        step_ = Step::Ending;
-        changed_.notify_all();
-    });
     try {
-        thread_ = startThread([this, gone = std::move(gone)] { run(); });
+        thread_ = startThread([this] { run(); });
     } catch (const std::system_error&) {
         // Qt does all of it itself when first needed
     }
@@ -54,9 +29,7 @@ void StartBeside::run() {
     FcInit();
 #endif
     std::unique_lock<std::mutex> lock(mutex_);
-    if (step_ == Step::ReadingFonts) step_ = Step::FontsRead;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return step_ == Step::ApplicationMade || step_ == Step::Ending; });
+    changed_.wait(lock, [this] { return step_ != Step::BeforeTheApplication; });
     if (step_ == Step::Ending) return;
     lock.unlock();
     // An image read without a format given asks every image-format plugin
@@ -66,10 +39,8 @@ void StartBeside::run() {
 }
 
 void StartBeside::applicationMade() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!thread_.joinable() || step_ == Step::Ending) return;
-    changed_.wait(lock, [this] { return step_ != Step::ReadingFonts; });
-    if (step_ == Step::Ending) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (step_ != Step::BeforeTheApplication) return;
     step_ = Step::ApplicationMade;
     changed_.notify_all();
 }
@@ -78,7 +49,7 @@ void StartBeside::join() {
     if (!thread_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (step_ != Step::ApplicationMade) step_ = Step::Ending;
+        if (step_ == Step::BeforeTheApplication) step_ = Step::Ending;
         changed_.notify_all();
     }
     thread_.join();

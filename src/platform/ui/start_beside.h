@@ -6,8 +6,9 @@
 //   which the first measured text waits for otherwise;
 // - once it exists, Qt's list of the installed fonts and its image-format
 //   plugins, which the first text and the first icon read from a file wait for.
-// Qt's own locks keep the main thread from doing any of it twice: where it
-// comes first, it does the work itself and the thread finds it done.
+// The main thread never waits for the thread: where it needs any of it first,
+// it does the work itself (Qt's and fontconfig's own locks see to that) and
+// the thread finds it done.
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -23,21 +24,20 @@ public:
     StartBeside(const StartBeside&) = delete;
     StartBeside& operator=(const StartBeside&) = delete;
 
-    /** The application object exists: waits until the font configuration is
-     *  read (so that Qt does not read it a second time meanwhile) and lets
-     *  the thread go on with Qt's part. */
+    /** The application object exists: the thread goes on with Qt's part
+     *  once the font configuration is read. */
     void applicationMade();
 
     /** Waits for the thread; before the application object goes. */
     void join();
 
 private:
-    enum class Step { ReadingFonts, FontsRead, ApplicationMade, Ending };
+    enum class Step { BeforeTheApplication, ApplicationMade, Ending };
     void run();
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    Step step_ = Step::ReadingFonts;
+    Step step_ = Step::BeforeTheApplication;
     std::thread thread_;
 };
 

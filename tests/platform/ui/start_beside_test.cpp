@@ -1,6 +1,6 @@
 // The start's work beside the main thread: a start that gets no thread from
-// the system, or one the system fails after starting it, goes on, and the
-// windows' texts and images come out as ever.
+// the system, or one the system fails after starting it, goes on without
+// waiting for it, and the windows' texts and images come out as ever.
 #include "platform/ui/start_beside.h"
 
 #include "support/refused_threads.h"
