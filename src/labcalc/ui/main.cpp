@@ -7,11 +7,14 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
+#include "platform/ui/start_beside.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    plat::StartBeside beside; // reads the font configuration while the application connects to the display
     plat::GuardedApplication app(argc, argv);
+    beside.applicationMade();
     QApplication::setApplicationName("Dosmo");
     plat::installGermanQtTexts(app);
     dosmo::DosmoState state;
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
     plat::reportFirstPaint(&w);
     w.show();
     const int result = app.exec();
+    beside.join(); // long done; before the application object goes
     app.setMessages(nullptr); // the message boxes end before the application object
     return result;
 }

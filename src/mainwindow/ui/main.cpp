@@ -13,11 +13,14 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
+#include "platform/ui/start_beside.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    plat::StartBeside beside; // reads the font configuration while the application connects to the display
     plat::GuardedApplication app(argc, argv);
+    beside.applicationMade();
     QApplication::setApplicationName("VELORAN");
     plat::installGermanQtTexts(app);
 
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
     w.showMaximized();
     w.startUp(folder, args);
     const int result = app.exec();
+    beside.join(); // long done; before the application object goes
     app.setMessages(nullptr); // the message boxes end before the application object
     return result;
 }

@@ -1,0 +1,58 @@
+#include "platform/ui/start_beside.h"
+
+#include "platform/thread_start.h"
+
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QString>
+
+#ifdef VELORAN_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+#include <system_error>
+
+namespace plat {
+
+StartBeside::StartBeside() {
+    try {
+        thread_ = startThread([this] { run(); });
+    } catch (const std::system_error&) {
+        // Qt does all of it itself when first needed
+    }
+}
+
+StartBeside::~StartBeside() { join(); }
+
+void StartBeside::run() {
+#ifdef VELORAN_HAVE_FONTCONFIG
+    FcInit();
+#endif
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return step_ != Step::BeforeTheApplication; });
+    if (step_ == Step::Ending) return;
+    lock.unlock();
+    // An image read without a format given asks every image-format plugin
+    // (the menu bar's first icon does): they are loaded here.
+    QImageReader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png")).format();
+    QFontDatabase::families();
+}
+
+void StartBeside::applicationMade() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (step_ != Step::BeforeTheApplication) return;
+    step_ = Step::ApplicationMade;
+    changed_.notify_all();
+}
+
+void StartBeside::join() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (step_ == Step::BeforeTheApplication) step_ = Step::Ending;
+        changed_.notify_all();
+    }
+    thread_.join();
+}
+
+} // namespace plat

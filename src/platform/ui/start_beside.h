@@ -1,0 +1,44 @@
+#pragma once
+// Work of the start that no window waits for until later, done on a thread
+// of its own while the main thread builds the main window:
+// - before the application object exists, reading the system's font
+//   configuration (fontconfig's files and its cache of the installed fonts),
+//   which the first measured text waits for otherwise;
+// - once it exists, Qt's list of the installed fonts and its image-format
+//   plugins, which the first text and the first icon read from a file wait for.
+// The main thread never waits for the thread: where it needs any of it first,
+// it does the work itself (Qt's and fontconfig's own locks see to that) and
+// the thread finds it done.
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace plat {
+
+class StartBeside {
+public:
+    /** Made first thing in main; where no thread can be started, or the
+     *  system has no fontconfig, Qt does all of it itself when first needed. */
+    StartBeside();
+    ~StartBeside();
+    StartBeside(const StartBeside&) = delete;
+    StartBeside& operator=(const StartBeside&) = delete;
+
+    /** The application object exists: the thread goes on with Qt's part
+     *  once the font configuration is read. */
+    void applicationMade();
+
+    /** Waits for the thread; before the application object goes. */
+    void join();
+
+private:
+    enum class Step { BeforeTheApplication, ApplicationMade, Ending };
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Step step_ = Step::BeforeTheApplication;
+    std::thread thread_;
+};
+
+} // namespace plat
