@@ -3,6 +3,7 @@
 // conversion as the user types it, held exactly (U and 1 - U from its
 // decimal digits, not from a Double), and the rule by which a number shown
 // in a Single box (7 significant digits) agrees with a reference.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -62,6 +63,28 @@ inline TypedConversion typedConversion(const std::string& text) {
     else
         r.rest = 1 - r.U;
     return r;
+}
+
+/** v written out as a user may type a conversion to more digits than a
+ *  Double holds: 34 decimals, fewer beside an integer part of more than
+ *  two digits (36 significant digits at most, all that typedConversion
+ *  reads exactly). */
+inline std::string quadText(__float128 v) {
+    std::string text = v < 0 ? "-" : "";
+    if (v < 0) v = -v;
+    const auto whole = static_cast<unsigned __int128>(v);
+    v -= static_cast<__float128>(whole);
+    std::string digits;
+    for (unsigned __int128 w = whole; w > 0; w /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(w % 10)));
+    text += (digits.empty() ? "0" : digits) + ".";
+    const int places = 34 - std::max(0, static_cast<int>(digits.size()) - 2);
+    for (int i = 0; i < places; ++i) {
+        v *= 10;
+        const int digit = static_cast<int>(v);
+        text += static_cast<char>('0' + digit);
+        v -= digit;
+    }
+    return text;
 }
 
 /** True when `shown` (a box's Single text, read as the boxes read it) is

@@ -1390,3 +1390,110 @@ TEST_F(ConversionSearchWindowTest, AConversionBeyondTheBoxIsTakenBackAndOneAtIts
         QApplication::processEvents();
     }
 }
+
+namespace {
+
+using Quad = __float128;
+
+/** 10^-e in quadruple precision. */
+Quad tenTo(int e) {
+    Quad v = 1;
+    for (int i = 0; i < e; ++i) v /= 10;
+    return v;
+}
+
+/** The rest of A <=> P or A + B <=> P (models 8 and 17) fed A0, B0 (17
+ *  only) and no product, in quadruple precision: U at the rest, and how far
+ *  the rounding of each stored input moves it (half the spacing of its
+ *  Double times U's derivative in it), summed with that of U itself (of 1 -
+ *  U, the smaller, near the rest). What is left of A there, a, is the root
+ *  of k1 a + k2 a - k2 A0 = 0 (model 8) or k1 a (B0 - A0 + a) - k2 (A0 - a)
+ *  = 0 (model 17), f(a) = alpha a^2 + beta a - gamma with every term of
+ *  one sign, refined by Newton's steps from the root in long double. */
+struct RestOfOneReaction {
+    Quad U = 0, reach = 0, a = 0, a2 = 0;  // a2: the other root (model 17: below 0)
+    RestOfOneReaction(int model, double A0d, double B0d, double k1d, double k2d) {
+        const Quad A0 = A0d, B0 = model == 17 ? Quad(B0d) : Quad(0), k1 = k1d, k2 = k2d;
+        const Quad alpha = model == 17 ? k1 : Quad(0), beta = model == 17 ? k1 * (B0 - A0) + k2 : k1 + k2, gamma = k2 * A0;
+        const long double al = static_cast<long double>(alpha), be = static_cast<long double>(beta), ga = static_cast<long double>(gamma);
+        a = static_cast<Quad>(2 * ga / (be + std::sqrt(be * be + 4 * al * ga)));
+        for (int i = 0; i < 4; ++i) a -= (alpha * a * a + beta * a - gamma) / (2 * alpha * a + beta);
+        a2 = alpha != 0 ? -gamma / (alpha * a) : Quad(0);
+        U = 1 - a / A0;
+        // da/dp = -(df/dp) / (df/da)
+        const Quad fa = 2 * alpha * a + beta;
+        const Quad byK1 = model == 17 ? a * a + (B0 - A0) * a : a, byK2 = a - A0;
+        const Quad byA0 = model == 17 ? -k1 * a - k2 : -k2, byB0 = model == 17 ? k1 * a : Quad(0);
+        auto effect = [&](Quad dfdp, double p) {
+            const Quad dU = dfdp / fa / A0;  // dU/dp = -(da/dp) / A0
+            return (dU < 0 ? -dU : dU) * static_cast<Quad>(reactor_test::typedRounding(p) * std::fabs(p));
+        };
+        const long double least = static_cast<long double>(U < Quad(0.5) ? U : 1 - U);
+        reach = effect(byK1, k1d) + effect(byK2, k2d) + effect(byA0, A0d) + effect(byB0, B0d) + a / (A0 * A0) *
+                static_cast<Quad>(reactor_test::typedRounding(A0d) * A0d) + static_cast<Quad>(reactor_test::typedRounding(least) * least);
+    }
+};
+
+} // namespace
+
+TEST_F(ConversionSearchWindowTest, AConversionWithinTheInputsReachOfTheRestIsNotExactAndOneBeyondItIsNeverReached) {
+    // A <=> P and A + B <=> P fed with A (and twice as much B) alone, the
+    // conversion typed 1E-26..1E-16 of U short of or beyond their rest.
+    // Where the rounding of the inputs (half the spacing of each Double,
+    // and of 1 - U, the smaller) moves the rest by more than that, they do
+    // not decide whether it is reached at all: "nicht genau genug". Beyond
+    // the rest by more than they move it the conversion is never reached,
+    // and no time fits the box; short of it by far more, the time shown
+    // is that of the closed form, t = ln((A0 - a)(d - a2) / ((A0 - a2) d)) /
+    // (alpha (a - a2)) with d = A0 (1 - U) - a still to go (A <=> P: ln((A0
+    // - a) / d) / (k1 + k2)).
+    struct Row {
+        int model;
+        const char *k1, *k2;
+        std::vector<std::pair<int, int>> beyond, shortOf;  // U +- m 10^-e as {m, e}
+    };
+    const Row rows[] = {
+        {8, "0.15", "0.2", {{1, 21}, {1, 19}, {1, 18}}, {{1, 21}, {1, 19}}},
+        {8, "1E9", "0.3", {{1, 26}, {15, 26}, {1, 24}, {1, 21}, {1, 18}}, {{1, 26}, {1, 16}}},
+        {17, "0.7", "0.11", {{1, 21}, {1, 19}, {1, 18}}, {{1, 21}, {1, 19}}},
+        {17, "1E9", "0.2", {{1, 26}, {8, 26}, {1, 24}, {1, 21}, {1, 18}}, {{1, 26}, {1, 16}}},
+    };
+    for (const Row& r : rows) {
+        const double A0 = 1, B0 = 2, k1 = typed(r.k1), k2 = typed(r.k2);
+        const RestOfOneReaction rest(r.model, A0, B0, k1, k2);
+        for (bool isBeyond : {true, false}) {
+            for (const auto& [m, e] : isBeyond ? r.beyond : r.shortOf) {
+                const Quad d = m * tenTo(e);
+                const std::string U = reactor_test::quadText(isBeyond ? rest.U + d : rest.U - d);
+                const long double apart = static_cast<long double>(d / rest.reach);
+                for (bool tube : {false, true}) {
+                    const std::string what = std::string(tube ? "tube" : "batch") + ", model " + std::to_string(r.model) + ", k " + r.k1 +
+                                             " / " + r.k2 + ", U = " + U + " (" + (isBeyond ? "beyond" : "short of") +
+                                             " the rest by " + std::to_string(static_cast<double>(apart)) + " times the inputs' reach)";
+                    ASSERT_TRUE(apart < 0.5L || apart > 2) << what << ": a row on the line";
+                    SimWindowBase* w = searchConversion(tube, r.model, {"1", r.model == 17 ? "2" : "", "", "0", ""}, {r.k1, r.k2, ""}, U.c_str());
+                    const std::string said = msgs.shown.empty() ? "" : msgs.last().text;
+                    if (apart < 0.5L) {
+                        EXPECT_NE(said.find("nicht genau genug"), std::string::npos) << what << ": " << said << box(w, 14);
+                    } else if (isBeyond) {
+                        EXPECT_NE(said.find("außerhalb des Zahlenbereichs"), std::string::npos) << what << ": " << said << box(w, 14);
+                    } else {
+                        ASSERT_EQ(said, "") << what;
+                        const Quad left = d * Quad(A0);  // still to go to the rest
+                        const Quad toGo = Quad(A0) - rest.a;
+                        const long double t =
+                            r.model == 8 ? std::log(static_cast<long double>(toGo / left)) / (static_cast<long double>(k1) + k2)
+                                         : std::log(static_cast<long double>(toGo * (left + rest.a - rest.a2) / ((Quad(A0) - rest.a2) * left))) /
+                                               static_cast<long double>(Quad(k1) * (rest.a - rest.a2));
+                        EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), t)) << what << ": t" << box(w, 14) << ", reference "
+                                                                                        << static_cast<double>(t);
+                        EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), static_cast<long double>(rest.a + left)))
+                            << what << ": c(A)" << box(w, 5);
+                    }
+                    w->findChild<QPushButton*>("cmdEsc")->click();
+                    QApplication::processEvents();
+                }
+            }
+        }
+    }
+}
