@@ -1,6 +1,7 @@
 // The conversion search of the batch and the tube window, and the conversion
 // of A a run shows: both read how far A has reacted in the species that
 // carry that amount to the most digits.
+#include "reactors/conversion_search.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/rounding_reach.h"
 
@@ -1035,11 +1036,10 @@ std::optional<double> beyondTheEnd(const Workspace& ws, const TypedConversion& t
     }
 }
 
-/** Whether the rounding of the typed numbers leaves open on which side of
- *  the course's end the conversion lies: it moves the end by as much as
- *  the conversion lies from it, and the inputs do not decide whether the
- *  course gets there at all. */
-bool endOpen(const Workspace& ws, const TypedConversion& typed) {
+} // namespace
+
+bool ConversionEndOpen(const Workspace& ws, const TypedConversion& typed) {
+    // the gap's reach as that of every shown value, relative to the gap
     const std::optional<double> gap = beyondTheEnd(ws, typed);
     if (!gap) return false;
     const std::vector<double> reach = RoundingReach(SearchInputs{ws, typed}, typedNumbers(SearchInputs{ws, typed}), {*gap},
@@ -1051,8 +1051,6 @@ bool endOpen(const Workspace& ws, const TypedConversion& typed) {
     return !(reach[0] < 1);
 }
 
-} // namespace
-
 CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, const TypedConversion& rest, SearchEffort* effort, double tMax,
                              SpeciesArray* change, double velocity) {
     BatchRun run(ws.ModelNr);
@@ -1062,7 +1060,7 @@ CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, const TypedCon
     // a conversion beyond the course's reach, or one it reaches only after
     // long, that the inputs may place on either side of the course's end
     const bool unreached = r == CalcOutcome::TimeOutOfRange || r == CalcOutcome::NotReachable || r == CalcOutcome::TooMuchWork;
-    if (unreached && endOpen(ws, rest)) return CalcOutcome::Inaccurate;
+    if (unreached && ConversionEndOpen(ws, rest)) return CalcOutcome::Inaccurate;
     if (r != CalcOutcome::Ok) return r;
     if (typedDigitsOpen(ws, rest, tMax, velocity, found.t, found.c)) return CalcOutcome::Inaccurate;
     ws.tReaktor = found.t;

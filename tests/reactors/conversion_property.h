@@ -7,6 +7,7 @@
 #include "mainwindow/model_choice.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/model_family.h"
+#include "reactors/rest_reference.h"
 #include "reactors/shown_digits.h"
 #include "reactors/stiff_reference.h"
 #include "platform/numtext.h"
@@ -256,30 +257,6 @@ inline long double halfSeventhDigit(long double v) {
     const long double a = std::fabs(v);
     return a == 0 ? 0 : powerOfTen(static_cast<int>(std::floor(std::log10(a))) - 6) / 2;
 }
-
-/** Whether the Double (Single) v is exactly the shortest decimal that reads
- *  back to it (1, 0.5, 1E+20): a number typed so is held without rounding. The
- *  Double's exact decimal expansion (printf writes every digit) has no
- *  significant digit beyond those of the shortest text. */
-template <class Real>
-inline bool typedExactly(Real v) {
-    if (v == 0) return true;
-    char exact[1200], brief[40];
-    std::snprintf(exact, sizeof exact, "%.1100e", static_cast<double>(std::fabs(v)));
-    const std::string shortestText{brief, std::to_chars(brief, brief + sizeof brief, std::fabs(v), std::chars_format::scientific).ptr};
-    auto digitsOf = [](const std::string& t) {
-        std::string d;
-        for (char ch : t.substr(0, t.find('e')))
-            if (ch >= '0' && ch <= '9') d += ch;
-        while (!d.empty() && d.back() == '0') d.pop_back();
-        return d;
-    };
-    const std::string e1 = std::string(exact).substr(std::string(exact).find('e')), e2 = shortestText.substr(shortestText.find('e'));
-    return digitsOf(exact) == digitsOf(shortestText) && std::atoi(e1.c_str() + 1) == std::atoi(e2.c_str() + 1);
-}
-
-/** heldAsDouble(v) for a typed number: 0 where it is held exactly. */
-inline long double typedRounding(long double v) { return typedExactly(static_cast<double>(v)) ? 0 : heldAsDouble(v); }
 
 /** An outcome's name, for the tags that count them. */
 inline const char* outcomeName(vel::CalcOutcome out) {

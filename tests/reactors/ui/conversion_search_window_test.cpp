@@ -1394,45 +1394,8 @@ TEST_F(ConversionSearchWindowTest, AConversionBeyondTheBoxIsTakenBackAndOneAtIts
 namespace {
 
 using Quad = __float128;
-
-/** 10^-e in quadruple precision. */
-Quad tenTo(int e) {
-    Quad v = 1;
-    for (int i = 0; i < e; ++i) v /= 10;
-    return v;
-}
-
-/** The rest of A <=> P or A + B <=> P (models 8 and 17) fed A0, B0 (17
- *  only) and no product, in quadruple precision: U at the rest, and how far
- *  the rounding of each stored input moves it (half the spacing of its
- *  Double times U's derivative in it), summed with that of U itself (of 1 -
- *  U, the smaller, near the rest). What is left of A there, a, is the root
- *  of k1 a + k2 a - k2 A0 = 0 (model 8) or k1 a (B0 - A0 + a) - k2 (A0 - a)
- *  = 0 (model 17), f(a) = alpha a^2 + beta a - gamma with every term of
- *  one sign, refined by Newton's steps from the root in long double. */
-struct RestOfOneReaction {
-    Quad U = 0, reach = 0, a = 0, a2 = 0;  // a2: the other root (model 17: below 0)
-    RestOfOneReaction(int model, double A0d, double B0d, double k1d, double k2d) {
-        const Quad A0 = A0d, B0 = model == 17 ? Quad(B0d) : Quad(0), k1 = k1d, k2 = k2d;
-        const Quad alpha = model == 17 ? k1 : Quad(0), beta = model == 17 ? k1 * (B0 - A0) + k2 : k1 + k2, gamma = k2 * A0;
-        const long double al = static_cast<long double>(alpha), be = static_cast<long double>(beta), ga = static_cast<long double>(gamma);
-        a = static_cast<Quad>(2 * ga / (be + std::sqrt(be * be + 4 * al * ga)));
-        for (int i = 0; i < 4; ++i) a -= (alpha * a * a + beta * a - gamma) / (2 * alpha * a + beta);
-        a2 = alpha != 0 ? -gamma / (alpha * a) : Quad(0);
-        U = 1 - a / A0;
-        // da/dp = -(df/dp) / (df/da)
-        const Quad fa = 2 * alpha * a + beta;
-        const Quad byK1 = model == 17 ? a * a + (B0 - A0) * a : a, byK2 = a - A0;
-        const Quad byA0 = model == 17 ? -k1 * a - k2 : -k2, byB0 = model == 17 ? k1 * a : Quad(0);
-        auto effect = [&](Quad dfdp, double p) {
-            const Quad dU = dfdp / fa / A0;  // dU/dp = -(da/dp) / A0
-            return (dU < 0 ? -dU : dU) * static_cast<Quad>(reactor_test::typedRounding(p) * std::fabs(p));
-        };
-        const long double least = static_cast<long double>(U < Quad(0.5) ? U : 1 - U);
-        reach = effect(byK1, k1d) + effect(byK2, k2d) + effect(byA0, A0d) + effect(byB0, B0d) + a / (A0 * A0) *
-                static_cast<Quad>(reactor_test::typedRounding(A0d) * A0d) + static_cast<Quad>(reactor_test::typedRounding(least) * least);
-    }
-};
+using reactor_test::RestOfOneReaction;
+using reactor_test::tenTo;
 
 } // namespace
 
@@ -1494,6 +1457,52 @@ TEST_F(ConversionSearchWindowTest, AConversionWithinTheInputsReachOfTheRestIsNot
                     QApplication::processEvents();
                 }
             }
+        }
+    }
+}
+
+TEST_F(ConversionSearchWindowTest, AConversionWithinTheInputsReachOfWhereBRunsOutIsNotExact) {
+    // A + B => C => P fed a little less B than A: A falls towards c(A,0) -
+    // c(B,0), U towards c(B,0) / c(A,0), which the rounding of the two
+    // feeds (and of 1 - U, the smaller) moves by 2.2E-16. A conversion
+    // typed short of it by less than that may lie beyond it: "nicht genau
+    // genug", however long the way there (not "zu aufwendig"). Short of
+    // it by far more, the time is t = ln(c(B,0) (c(A,0) - x) / (c(A,0)
+    // (c(B,0) - x))) / (k1 (c(A,0) - c(B,0))) for x = c(A,0) U reacted,
+    // shown where it lies within the work bound.
+    const char *A0text = "1.00000013", *B0text = "1.00000003";
+    const Quad A0 = typed(A0text), B0 = typed(B0text);
+    const Quad end = B0 / A0;
+    auto held = [](Quad v) { return static_cast<Quad>(reactor_test::typedRounding(static_cast<double>(v)) * static_cast<long double>(v)); };
+    const Quad reach = held(B0) / A0 + held(A0) * B0 / (A0 * A0) + held(1 - end);
+    struct Row {
+        const char* k1;
+        int m, e;  // U = end - m 10^-e
+    };
+    const Row rows[] = {{"1E7", 7, 17}, {"1E7", 1, 8}, {"1E-3", 7, 17}, {"1E-3", 1, 8}};
+    for (const Row& r : rows) {
+        const Quad d = r.m * tenTo(r.e);
+        const std::string U = reactor_test::quadText(end - d);
+        const long double apart = static_cast<long double>(d / reach);
+        const Quad x = A0 * (end - d);
+        const long double t = std::log(static_cast<long double>(B0 * (A0 - x) / (A0 * (B0 - x)))) / (typed(r.k1) * static_cast<long double>(A0 - B0));
+        for (bool tube : {false, true}) {
+            const std::string what = std::string(tube ? "tube" : "batch") + ", k1 " + r.k1 + ", U = " + U + " (short of the end by " +
+                                     std::to_string(static_cast<double>(apart)) + " times the inputs' reach)";
+            ASSERT_TRUE(apart < 0.5L || apart > 2) << what << ": a row on the line";
+            SimWindowBase* w = searchConversion(tube, 9, {A0text, B0text, "0", "0", ""}, {r.k1, "1", ""}, U.c_str());
+            const std::string said = msgs.shown.empty() ? "" : msgs.last().text;
+            if (apart < 0.5L) {
+                EXPECT_NE(said.find("nicht genau genug"), std::string::npos) << what << ": " << said << box(w, 14);
+            } else if (t > vel::kMaxNumericalTime) {
+                EXPECT_NE(said.find("zu aufwendig"), std::string::npos) << what << ": " << said << box(w, 14);
+            } else {
+                ASSERT_EQ(said, "") << what;
+                EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), t)) << what << ": t" << box(w, 14) << ", reference "
+                                                                                << static_cast<double>(t);
+            }
+            w->findChild<QPushButton*>("cmdEsc")->click();
+            QApplication::processEvents();
         }
     }
 }
