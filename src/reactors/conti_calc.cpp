@@ -1,4 +1,5 @@
 #include "reactors/conti_calc.h"
+#include "reactors/conversion_search.h"
 #include "reactors/rounding_reach.h"
 
 #include "engine/conc_at_time.h"
@@ -325,6 +326,19 @@ TankRun RunTank(const Workspace& input, plat::Messages& msgs, int mode, double V
             TankRun run;
             run.ending = TankRun::Refused;
             run.refusal = std::move(limit);
+            return run;
+        }
+        // a conversion the rounding of the typed numbers may place on either
+        // side of where the course ends (the equilibrium an endless
+        // residence time reaches, a partner used up): they decide neither
+        // a residence time for it nor whether there is one; where one
+        // reaction alone runs, the outlet follows from U
+        if (ConversionEndOpen(input, TypedConversion(rest))) {
+            TankRun run;
+            const ContiModeBoxes boxes = ContiModeBoxesOf(mode);
+            run.ending = TankRun::Unshown;
+            run.refusal = inaccurateText(input, mode, {input.UA, V, input.VStrom, input.tReaktor},
+                                         {boxes.computed.begin(), boxes.computed.end()}, input.EineReaktion == 0);
             return run;
         }
     } else if (FeedAtEquilibrium(input)) {

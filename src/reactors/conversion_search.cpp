@@ -1,6 +1,7 @@
 // The conversion search of the batch and the tube window, and the conversion
 // of A a run shows: both read how far A has reacted in the species that
 // carry that amount to the most digits.
+#include "reactors/conversion_search.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/rounding_reach.h"
 
@@ -196,6 +197,64 @@ LongRest restInLong(const Workspace& ws, const MassActionBalance& eq, std::size_
     return out;
 }
 
+/** D - x at an equilibrium's rest: how far the amount of A reacted at the
+ *  conversion, D, lies beyond the extent x at which the course comes to
+ *  rest (of the sign of x where the course never gets there), and the
+ *  magnitude of the terms it keeps the rounding of (Measure::bScale). */
+struct RestGap {
+    double gap = 0;
+    double scale = 0;
+};
+
+RestGap restGap(const Workspace& ws, const MassActionBalance& eq, double U, double rest, const TypedConversion& typedU) {
+    // The part from the typed digits and the rest is rounded once;
+    // the rest keeps the rounding of the start rate it is taken from,
+    // many roundings of itself where the forward and back terms nearly
+    // cancel there (as does a law's amount reacted).
+    const double A0 = ws.c0[1], D = reactedAt(A0, U, rest);
+    RestGap best{D - eq.RestExtent(), std::fabs(D) + std::fabs(eq.RestExtent()) * eq.StartTerms()};
+    // Where both lie within far fewer digits of each other than a
+    // Double holds, their difference keeps only the roundings of the
+    // two: taken in long double it keeps theirs at that precision
+    // (the scale then stands for them: 2 eps scale, four times their
+    // bound). Where the typed digits are known to a
+    // long double, U (1 - U) is taken from them: close to the rest its
+    // Double alone may move t by half a unit of its last shown digit,
+    // and t for the Double is not t for the digits.
+    // Above U = 0.5 both are taken as what is left of A: D - x there is
+    // (c(A,0) - x) - c(A,0)(1 - U), with none of c(A,0)'s rounding.
+    // Where another species is nearly used up at the rest (P run back
+    // to 1E-29 of its feed of 1E-09), as what is left of it, v = c0 + nu
+    // x: D - x = (c0 + nu D - v) / nu, with c0 + nu D from the typed
+    // digits in long double and none of c0's rounding in v.
+    constexpr long double epsL = std::numeric_limits<long double>::epsilon();
+    const long double A0L = A0;
+    const long double UL = std::isfinite(typedU.U) ? typedU.U : U;
+    const long double restOfL = std::isfinite(typedU.restLong) ? typedU.restLong : rest;
+    const MassActionReaction reaction = ModelReaction(ws.ModelNr, ws.kConst[1], ws.kConst[2]);
+    auto fromRest = [&](std::size_t left) {
+        const LongRest restL = restInLong(ws, eq, left);
+        if (!std::isfinite(restL.error)) return;
+        long double diff = 0, terms = 0, nu = 1;
+        if (left == 0) {
+            diff = A0L * UL - restL.x;
+            terms = std::fabs(A0L * UL) + std::fabs(diff);
+        } else {
+            nu = reaction.nu[left];
+            const long double c0 = ws.c0[left];
+            // c0 + nu D, D from the side of U that keeps its digits (for A: c(A,0)(1 - U))
+            const long double atTarget = left == 1 ? A0L * restOfL : U > 0.5 ? (c0 + nu * A0L) - nu * A0L * restOfL : c0 + nu * A0L * UL;
+            diff = (atTarget - restL.x) / nu;
+            terms = (left == 1 ? A0L * restOfL : std::fabs(c0) + std::fabs(nu * A0L)) + std::fabs(restL.x) + std::fabs(nu * diff);
+        }
+        const double scale = static_cast<double>(2 * (restL.error + epsL * terms) / std::fabs(nu) / kEps);
+        if (scale < best.scale) best = {static_cast<double>(diff), scale};
+    };
+    fromRest(U > 0.5 ? 1 : 0);
+    if (const std::size_t least = leastAtRest(ws, eq); least != 0 && least != (U > 0.5 ? 1u : 0u)) fromRest(least);
+    return best;
+}
+
 /** The form that holds c(A) - c(A,0)(1 - U) to the most digits: what is left
  *  of A when little of it is left; when little has reacted the law's own
  *  amount of it, or the products; what is left of B when B is nearly used up. */
@@ -304,57 +363,12 @@ Measure bestMeasure(const Workspace& ws, double U, double rest, const TypedConve
     if (eq && eq->Reacts()) {
         // Towards an equilibrium: D - x = (D - x at rest) + what is left to
         // react there, which the law keeps with its own digits, where x,
-        // the rest less that, keeps only those of the rest. The part from
-        // the typed digits and the rest is rounded once;
-        // the rest keeps the rounding of the start rate it is taken from,
-        // many roundings of itself where the forward and back terms nearly
-        // cancel there (as does a law's amount reacted, above).
+        // the rest less that, keeps only those of the rest (restGap).
         Measure m;
         m.g = 1;
-        m.b = D - eq->RestExtent();
-        m.bScale = std::fabs(D) + std::fabs(eq->RestExtent()) * eq->StartTerms();
-        // Where both lie within far fewer digits of each other than a
-        // Double holds, their difference keeps only the roundings of the
-        // two: taken in long double it keeps theirs at that precision
-        // (bScale then stands for them: 2 eps bScale, four times their
-        // bound). Where the typed digits are known to a
-        // long double, U (1 - U) is taken from them: close to the rest its
-        // Double alone may move t by half a unit of its last shown digit,
-        // and t for the Double is not t for the digits.
-        // Above U = 0.5 both are taken as what is left of A: D - x there is
-        // (c(A,0) - x) - c(A,0)(1 - U), with none of c(A,0)'s rounding.
-        // Where another species is nearly used up at the rest (P run back
-        // to 1E-29 of its feed of 1E-09), as what is left of it, v = c0 + nu
-        // x: D - x = (c0 + nu D - v) / nu, with c0 + nu D from the typed
-        // digits in long double and none of c0's rounding in v.
-        constexpr long double epsL = std::numeric_limits<long double>::epsilon();
-        const long double A0L = A0;
-        const long double UL = std::isfinite(typedU.U) ? typedU.U : U;
-        const long double restOfL = std::isfinite(typedU.restLong) ? typedU.restLong : rest;
-        const MassActionReaction reaction = ModelReaction(ws.ModelNr, ws.kConst[1], ws.kConst[2]);
-        auto fromRest = [&](std::size_t left) {
-            const LongRest restL = restInLong(ws, *eq, left);
-            if (!std::isfinite(restL.error)) return;
-            long double diff = 0, terms = 0, nu = 1;
-            if (left == 0) {
-                diff = A0L * UL - restL.x;
-                terms = std::fabs(A0L * UL) + std::fabs(diff);
-            } else {
-                nu = reaction.nu[left];
-                const long double c0 = ws.c0[left];
-                // c0 + nu D, D from the side of U that keeps its digits (for A: c(A,0)(1 - U))
-                const long double atTarget = left == 1 ? A0L * restOfL : U > 0.5 ? (c0 + nu * A0L) - nu * A0L * restOfL : c0 + nu * A0L * UL;
-                diff = (atTarget - restL.x) / nu;
-                terms = (left == 1 ? A0L * restOfL : std::fabs(c0) + std::fabs(nu * A0L)) + std::fabs(restL.x) + std::fabs(nu * diff);
-            }
-            const double scale = static_cast<double>(2 * (restL.error + epsL * terms) / std::fabs(nu) / kEps);
-            if (scale < m.bScale) {
-                m.b = static_cast<double>(diff);
-                m.bScale = scale;
-            }
-        };
-        fromRest(U > 0.5 ? 1 : 0);
-        if (const std::size_t least = leastAtRest(ws, *eq); least != 0 && least != (U > 0.5 ? 1u : 0u)) fromRest(least);
+        const RestGap gap = restGap(ws, *eq, U, rest, typedU);
+        m.b = gap.gap;
+        m.bScale = gap.scale;
         const double terms = std::fabs(m.b);
         const double scale = std::max(std::fabs(m.b), m.bScale / 4) + terms;
         if (scale < bestScale) {
@@ -999,7 +1013,43 @@ bool typedDigitsOpen(const Workspace& ws, const TypedConversion& typed, double t
     return false;
 }
 
+/** How far the conversion typed lies beyond where the course ends:
+ *  beyond an equilibrium's rest (restGap), or beyond the end of a
+ *  numerically integrated course (A or its partner used up, the enzyme
+ *  all free: finalBeyond); none where the course has no such end short of
+ *  c(A) = 0. */
+std::optional<double> beyondTheEnd(const Workspace& ws, const TypedConversion& typed) {
+    const double U = ws.UA;
+    if (IntegratedNumerically(ws.ModelNr)) {
+        const std::optional<double> fin = finalA(ws);
+        if (!fin) return std::nullopt;
+        return finalBeyond(ws, *fin, U, typed.rest);
+    }
+    if (!IsClosedFormModel(ws.ModelNr)) return std::nullopt;
+    try {
+        const BatchClosedForm law(ws.ModelNr, ws.c0, ws.kConst, ClosedFormUse::BatchKessel);
+        const MassActionBalance* eq = law.Equilibrium();
+        if (!eq || !eq->Reacts()) return std::nullopt;
+        return restGap(ws, *eq, U, typed.rest, typed).gap;
+    } catch (const RunError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
+
+bool ConversionEndOpen(const Workspace& ws, const TypedConversion& typed) {
+    // the gap's reach as that of every shown value, relative to the gap
+    const std::optional<double> gap = beyondTheEnd(ws, typed);
+    if (!gap) return false;
+    const std::vector<double> reach = RoundingReach(SearchInputs{ws, typed}, typedNumbers(SearchInputs{ws, typed}), {*gap},
+                                                    [](const SearchInputs& moved) -> std::optional<std::vector<double>> {
+                                                        const std::optional<double> again = beyondTheEnd(moved.ws, moved.typed);
+                                                        if (!again) return std::nullopt;
+                                                        return std::vector<double>{*again};
+                                                    });
+    return !(reach[0] < 1);
+}
 
 CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, const TypedConversion& rest, SearchEffort* effort, double tMax,
                              SpeciesArray* change, double velocity) {
@@ -1007,6 +1057,10 @@ CalcOutcome ConversionSearch(Workspace& ws, plat::Messages& msgs, const TypedCon
     Trial found;
     const CalcOutcome r = Search(ws, msgs, run, ws.UA, rest, tMax, velocity).Run(found);
     if (effort) effort->integrated = run.Integrated();
+    // a conversion beyond the course's reach, or one it reaches only after
+    // long, that the inputs may place on either side of the course's end
+    const bool unreached = r == CalcOutcome::TimeOutOfRange || r == CalcOutcome::NotReachable || r == CalcOutcome::TooMuchWork;
+    if (unreached && ConversionEndOpen(ws, rest)) return CalcOutcome::Inaccurate;
     if (r != CalcOutcome::Ok) return r;
     if (typedDigitsOpen(ws, rest, tMax, velocity, found.t, found.c)) return CalcOutcome::Inaccurate;
     ws.tReaktor = found.t;

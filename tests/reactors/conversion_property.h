@@ -7,6 +7,7 @@
 #include "mainwindow/model_choice.h"
 #include "reactors/reactor_calc.h"
 #include "reactors/model_family.h"
+#include "reactors/rest_reference.h"
 #include "reactors/shown_digits.h"
 #include "reactors/stiff_reference.h"
 #include "platform/numtext.h"
@@ -65,10 +66,58 @@ inline std::string shortest(double v) {
     return {text, std::to_chars(text, text + sizeof text, v).ptr};
 }
 
+/** How far the amount of A reacted at the conversion U (1 - U: rest)
+ *  lies beyond where the course ends (below 0: short of it): an
+ *  equilibrium's rest or a species used up (SingleReactionTime::ToGo), in
+ *  the numerically integrated models what the partners let react of A
+ *  (c(B,0), 2 c(B,0) + c(C,0) for A + B => C, A + C => P) where that is
+ *  less than c(A,0), and for the enzyme, which rises by no more than the
+ *  ES fed sets free, the way down to that. NaN where the course ends only
+ *  with A used up, or the test knows no end. */
+inline LD beyondEnd(const Run& run, LD U, LD rest) {
+    const LD A0 = run.c0[1], D = U > 0.5L ? A0 - A0 * rest : A0 * U;
+    const LD none = std::numeric_limits<LD>::quiet_NaN();
+    switch (run.model) {
+    case 7: return 2 * run.c0[2] + run.c0[3] < A0 ? D - (2 * run.c0[2] + run.c0[3]) : none;
+    case 9: case 13: case 18: return run.c0[2] < A0 ? D - run.c0[2] : none;
+    case 10: return -(D + run.c0[3]);
+    default: break;
+    }
+    if (!SingleReactionTime::Applies(run.model)) return none;
+    return -SingleReactionTime(run).ToGo(U, rest);
+}
+
+/** U where the course ends, to more digits than a Double holds: the
+ *  limit the window's check gives (a Double) moved by the way from it to
+ *  the end the test's own reference gives, in the direction the course
+ *  runs; NaN where the test knows no end. */
+inline long double endOf(const Run& run, double limit) {
+    const long double beyond = beyondEnd(run, limit, 1 - static_cast<long double>(limit));
+    return std::isfinite(beyond) ? limit - std::copysign(1.0L, limit) * beyond / run.c0[1] : std::nan("");
+}
+
+/** A conversion typed to 34 decimals close to the end of the course
+ *  `end` (endOf): 1E-19..1E-12 of U (of 1 - U, the smaller) short of it or
+ *  beyond, where the rounding of the inputs may move the end across it;
+ *  beyond it mostly where the window's check of U's Double against the
+ *  limit's Double lets it pass: up to half a spacing of the Doubles short
+ *  of the limit, where that lies beyond the end. */
+inline rc::Gen<std::string> aroundTheEnd(double limit, long double end) {
+    return rc::gen::map(rc::gen::pair(testing_support::logUniform(1e-19, 1e-12), rc::gen::weightedElement<int>({{1, -1}, {1, 1}, {2, 2}})),
+                        [end, limit](std::pair<double, int> p) {
+                            const long double least = std::min(std::fabs(end), std::fabs(1 - end)), way = end < 0 ? -1 : 1;
+                            const long double room = way * (limit - end) - halfSpacing(limit);
+                            const long double by = p.second == 2 && room > 0 ? room * p.first * 1e12 : least * p.first;
+                            return quadText(static_cast<__float128>(end) + static_cast<__float128>(way * (p.second == -1 ? -by : by)));
+                        });
+}
+
 /** A conversion drawn as a user types it: tiny, ordinary, close to 1 (1 - U
  *  down to 1e-12, as "0.999..."), close to a limit `limit` (the equilibrium,
- *  or the B that is fed), and below 0 where the model may form A. */
-inline rc::Gen<std::string> typedConversionText(double limit, bool negative) {
+ *  or the B that is fed), and below 0 where the model may form A; where the
+ *  test knows U at the course's end to more digits (`end`, NaN where not),
+ *  around it (aroundTheEnd). */
+inline rc::Gen<std::string> typedConversionText(double limit, bool negative, long double end = std::nan("")) {
     using testing_support::logUniform;
     auto decimal = [](double u) {
         // seven significant digits, written out without an exponent
@@ -106,6 +155,7 @@ inline rc::Gen<std::string> typedConversionText(double limit, bool negative) {
                                               return shortest(reach * (1 - d));
                                           })},
         {negative ? 2 : 0, rc::gen::map(logUniform(1e-12, 10), [decimal](double u) { return "-" + decimal(u); })},
+        {std::fabs(end) < 1e20L ? 4 : 0, aroundTheEnd(limit, end)},
     });
 }
 
@@ -159,12 +209,12 @@ inline rc::Gen<ConversionCase> conversionCase(int model, double k2From = 0) {
             if (std::isfinite(l) && l != 0) limit = l;
         }
         const bool negative = ws.Umkehrbar != 0 && (limit < 0 || ws.GleichgewichtsModell == 0);
-        c.U = typedConversion(*typedConversionText(limit, negative));
-        ws.UA = num::val(c.U.text);
         c.run.model = model;
         for (std::size_t i = 1; i <= 5; ++i) c.run.c0[i] = ws.c0[i];
         for (std::size_t i = 1; i <= 3; ++i) c.run.k[i] = ws.kConst[i];
         c.run.order = ws.nOrdnung;
+        c.U = typedConversion(*typedConversionText(limit, negative, limit != 1 ? endOf(c.run, limit) : std::nan("")));
+        ws.UA = num::val(c.U.text);
         return c;
     });
 }
@@ -207,30 +257,6 @@ inline long double halfSeventhDigit(long double v) {
     const long double a = std::fabs(v);
     return a == 0 ? 0 : powerOfTen(static_cast<int>(std::floor(std::log10(a))) - 6) / 2;
 }
-
-/** Whether the Double (Single) v is exactly the shortest decimal that reads
- *  back to it (1, 0.5, 1E+20): a number typed so is held without rounding. The
- *  Double's exact decimal expansion (printf writes every digit) has no
- *  significant digit beyond those of the shortest text. */
-template <class Real>
-inline bool typedExactly(Real v) {
-    if (v == 0) return true;
-    char exact[1200], brief[40];
-    std::snprintf(exact, sizeof exact, "%.1100e", static_cast<double>(std::fabs(v)));
-    const std::string shortestText{brief, std::to_chars(brief, brief + sizeof brief, std::fabs(v), std::chars_format::scientific).ptr};
-    auto digitsOf = [](const std::string& t) {
-        std::string d;
-        for (char ch : t.substr(0, t.find('e')))
-            if (ch >= '0' && ch <= '9') d += ch;
-        while (!d.empty() && d.back() == '0') d.pop_back();
-        return d;
-    };
-    const std::string e1 = std::string(exact).substr(std::string(exact).find('e')), e2 = shortestText.substr(shortestText.find('e'));
-    return digitsOf(exact) == digitsOf(shortestText) && std::atoi(e1.c_str() + 1) == std::atoi(e2.c_str() + 1);
-}
-
-/** heldAsDouble(v) for a typed number: 0 where it is held exactly. */
-inline long double typedRounding(long double v) { return typedExactly(static_cast<double>(v)) ? 0 : heldAsDouble(v); }
 
 /** An outcome's name, for the tags that count them. */
 inline const char* outcomeName(vel::CalcOutcome out) {
@@ -636,6 +662,30 @@ inline long double inputSpread(const ConversionCase& c, const ConversionTruth& t
     return most;
 }
 
+/** How far the typed inputs move the course's end (beyondEnd), as a share
+ *  of the way from it to the conversion: each input moved by its rounding
+ *  up and down (roundedInputs), the larger move counted, summed over the
+ *  inputs. Above 1 they do not decide whether the course reaches the
+ *  conversion at all. 0 where the test knows no end. */
+inline long double endSpread(const ConversionCase& c) {
+    const LD gap = beyondEnd(c.run, c.U.U, c.U.rest);
+    if (!std::isfinite(gap)) return 0;
+    LD moved = 0;
+    for (const RoundedInput& input : roundedInputs(c)) {
+        if (input.rounding == 0) continue;  // typed exactly: held as it was typed
+        LD most = 0;
+        for (int side : {1, -1}) {
+            Run r = c.run;
+            LD U = c.U.U, rest = c.U.rest;
+            input.move(r, U, rest, side);
+            most = std::max(most, std::fabs(beyondEnd(r, U, rest) - gap));
+        }
+        moved += most;
+    }
+    if (gap == 0) return moved > 0 ? std::numeric_limits<LD>::infinity() : 0;
+    return moved / std::fabs(gap);
+}
+
 /** The outlet concentrations and extents of a run that do not show the
  *  reference's x, each with "; " after it ("" when all do). */
 inline std::string shownOutletMisses(const ConversionCase& c, const vel::Workspace& after, const State& x) {
@@ -672,7 +722,14 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
     ConversionTruth unfollowed;
     unfollowed.kind = ConversionTruth::Lost;
     const bool never = neverReached(c.run, c.U.U, c.U.rest, unfollowed);
-    if (out == vel::CalcOutcome::NotReachable && never) return "";
+    // ... unless the inputs, moved within their rounding, move the course's
+    // end across the conversion: then they do not decide whether it is reached
+    if (never && (out == vel::CalcOutcome::NotReachable || out == vel::CalcOutcome::Inaccurate)) {
+        const long double open = endSpread(c);
+        conversionTally().spread = open;
+        if (out == vel::CalcOutcome::Inaccurate && open > 1 / kSpreadMargin) return "";
+        if (out == vel::CalcOutcome::NotReachable && !(open > kSpreadMargin)) return "";
+    }
     ConversionTruth truth;
     truth.t = limit;
     if (!never) truth = conversionTime(c.run, c.U.U, c.U.rest, limit * (1 + 1e-6L));
@@ -680,6 +737,15 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
     const bool reached = truth.kind == ConversionTruth::Reached;
     std::ostringstream why;
     why.precision(10);
+    // a conversion refused as never reached where the inputs, moved within
+    // their rounding, move the course's end across it
+    auto endOpen = [&c](std::ostringstream& o) {
+        const long double open = endSpread(c);
+        if (!(open > kSpreadMargin)) return false;
+        o << "the inputs move the course's end by " << static_cast<double>(open)
+          << " of the way to the conversion: \"nicht genau genug\", not never reached";
+        return true;
+    };
     if (reached) why << "reference t " << static_cast<double>(truth.t) << ": ";
     else why << "not reached by t = " << static_cast<double>(limit) << ": ";
     switch (out) {
@@ -699,8 +765,15 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         return why.str().find(';') == std::string::npos ? "" : why.str();
     }
     case vel::CalcOutcome::Inaccurate: {
-        // right only where the typed inputs leave a shown digit open
-        if (!reached) return why.str() + "\"nicht genau genug\" where the reference has no time";
+        // right only where the typed inputs leave a shown digit open, or
+        // whether the course reaches the conversion at all
+        if (!reached) {
+            const long double open = endSpread(c);
+            conversionTally().spread = open;
+            if (open > 1 / kSpreadMargin) return "";
+            why << "the inputs move the course's end by " << static_cast<double>(open) << " of the way to the conversion: ";
+            return why.str() + "\"nicht genau genug\" where the reference has no time";
+        }
         const long double spread = inputSpread(c, truth, limit * (1 + 1e-6L), v);
         conversionTally().spread = spread;
         // NaN: the reference loses a moved course, no verdict either way
@@ -720,9 +793,11 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         return why.str() + "results out of range where they fit";
     }
     case vel::CalcOutcome::TooMuchWork:
+        if (!reached && endOpen(why)) return why.str();
         if (numerical && (!reached || truth.t >= vel::kMaxNumericalTime * (1 - 1e-6L))) return "";
         return why.str() + "\"zu aufwendig\" below the work bound";
     case vel::CalcOutcome::TimeOutOfRange:
+        if (!reached && endOpen(why)) return why.str();
         if (!reached || truth.t >= tMost * (1 - 1e-6L)) return "";
         return why.str() + "a time beyond the box where it fits";
     case vel::CalcOutcome::TimeBelowRange: {
@@ -733,6 +808,7 @@ inline std::string judgeConversion(const ConversionCase& c, vel::CalcOutcome out
         return why.str() + "a time below the box where it fits";
     }
     case vel::CalcOutcome::NotReachable:
+        if (!reached && endOpen(why)) return why.str();
         if (!reached && (never || neverReached(c.run, c.U.U, c.U.rest, truth))) return "";
         return why.str() + "\"nicht erreichbar\" where the course may reach it";
     default:

@@ -155,9 +155,13 @@ TEST(FastEquilibriumConversionProperty, ShowsTheTimeAndOutletOfTheTypedConversio
 // "nicht genau genug" is drawn from both sides. Half the draws are aimed
 // at the line: the test's own measure, which grows about as one over the
 // way still to go, taken 1E-09 short of the limit and the way scaled so
-// that it falls between 0.5 and 2. A + B => P fed round numbers leaves B
-// beside the turn of a shown digit, where the digits typed beyond U's
-// Double decide it. The batch and the tube draw apart.
+// that it falls between 0.5 and 2. A third lie at the end itself, 1E-19
+// to 1E-12 of U short of it or beyond, typed to more digits than a
+// Double holds: where the rounding of the inputs moves the end across
+// the conversion, they do not decide whether it is reached at all. A +
+// B => P fed round numbers leaves B beside the turn of a shown digit,
+// where the digits typed beyond U's Double decide it. The batch and the
+// tube draw apart.
 TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWhereTheyDoNot) {
     reactor_test::checkOwnProperty(200, [] {
     const int model = *rc::gen::weightedElement<int>({{3, 4}, {1, 8}, {1, 12}, {1, 17}, {1, 19}});
@@ -196,6 +200,8 @@ TEST(NearTheLineConversionProperty, ShowsWhereTheTypedDigitsDecideAndRefusesWher
         const std::string text = typedLeavingB(c.ws.c0[1], c.ws.c0[2], e, *rc::gen::inRange(1000000LL, 2000000LL), off);
         RC_PRE(!text.empty());
         c.U = reactor_test::typedConversion(text);
+    } else if (const long double end = reactor_test::endOf(c.run, limit); std::isfinite(end) && *rc::gen::inRange(0, 3) == 0) {
+        c.U = reactor_test::typedConversion(*reactor_test::aroundTheEnd(limit, end));
     } else {
         double way = *testing_support::logUniform(1e-14, 1e-6);
         if (*rc::gen::arbitrary<bool>()) {

@@ -3,9 +3,12 @@
 // conversion as the user types it, held exactly (U and 1 - U from its
 // decimal digits, not from a Double), and the rule by which a number shown
 // in a Single box (7 significant digits) agrees with a reference.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -64,6 +67,35 @@ inline TypedConversion typedConversion(const std::string& text) {
     return r;
 }
 
+/** 10^-e in quadruple precision. */
+inline __float128 tenTo(int e) {
+    __float128 v = 1;
+    for (int i = 0; i < e; ++i) v /= 10;
+    return v;
+}
+
+/** v written out as a user may type a conversion to more digits than a
+ *  Double holds: 34 decimals, fewer beside an integer part of more than
+ *  two digits (36 significant digits at most, all that typedConversion
+ *  reads exactly). */
+inline std::string quadText(__float128 v) {
+    std::string text = v < 0 ? "-" : "";
+    if (v < 0) v = -v;
+    const auto whole = static_cast<unsigned __int128>(v);
+    v -= static_cast<__float128>(whole);
+    std::string digits;
+    for (unsigned __int128 w = whole; w > 0; w /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(w % 10)));
+    text += (digits.empty() ? "0" : digits) + ".";
+    const int places = 34 - std::max(0, static_cast<int>(digits.size()) - 2);
+    for (int i = 0; i < places; ++i) {
+        v *= 10;
+        const int digit = static_cast<int>(v);
+        text += static_cast<char>('0' + digit);
+        v -= digit;
+    }
+    return text;
+}
+
 /** True when `shown` (a box's Single text, read as the boxes read it) is
  *  `ref` to the digits a Single box can hold: half a unit of its 7th
  *  significant digit, half the spacing of Singles there (the box rounds the
@@ -95,5 +127,29 @@ inline long double halfSpacing(long double x) {
 
 /** halfSpacing(v) as a share of v (0 for 0). */
 inline long double heldAsDouble(long double v) { return v == 0 ? 0 : halfSpacing(v) / std::fabs(v); }
+
+/** Whether the Double (Single) v is exactly the shortest decimal that reads
+ *  back to it (1, 0.5, 1E+20): a number typed so is held without rounding. The
+ *  Double's exact decimal expansion (printf writes every digit) has no
+ *  significant digit beyond those of the shortest text. */
+template <class Real>
+inline bool typedExactly(Real v) {
+    if (v == 0) return true;
+    char exact[1200], brief[40];
+    std::snprintf(exact, sizeof exact, "%.1100e", static_cast<double>(std::fabs(v)));
+    const std::string shortestText{brief, std::to_chars(brief, brief + sizeof brief, std::fabs(v), std::chars_format::scientific).ptr};
+    auto digitsOf = [](const std::string& t) {
+        std::string d;
+        for (char ch : t.substr(0, t.find('e')))
+            if (ch >= '0' && ch <= '9') d += ch;
+        while (!d.empty() && d.back() == '0') d.pop_back();
+        return d;
+    };
+    const std::string e1 = std::string(exact).substr(std::string(exact).find('e')), e2 = shortestText.substr(shortestText.find('e'));
+    return digitsOf(exact) == digitsOf(shortestText) && std::atoi(e1.c_str() + 1) == std::atoi(e2.c_str() + 1);
+}
+
+/** heldAsDouble(v) for a typed number: 0 where it is held exactly. */
+inline long double typedRounding(long double v) { return typedExactly(static_cast<double>(v)) ? 0 : heldAsDouble(v); }
 
 } // namespace reactor_test

@@ -4,6 +4,7 @@
 // digits that the typed numbers do not decide; and a property that types
 // random inputs into both windows, presses Start and reads their boxes.
 #include "reactors/conti_property.h"
+#include "reactors/rest_reference.h"
 #include "reactors/ui/conti_window_fixture.h"
 
 #include <QCheckBox>
@@ -241,6 +242,52 @@ TEST_F(ContiAccuracyTest, DigitsTheTypedNumbersDoNotDecideAreRefused) {
     const Outcome o = runTank(w, farther, texts);
     ASSERT_TRUE(o.result) << msgs.last().text;
     EXPECT_EQ(judgeTank(farther, o, texts), "");
+}
+
+// A <=> P with U given, typed to 34 decimals 1E-26..1E-16 of U short of
+// its rest or beyond (the rest of an endless residence time). Where the
+// rounding of the inputs (half the spacing of each Double, and of 1 - U,
+// the smaller) moves the rest by more than that, they decide no residence
+// time, nor whether there is one: "nicht genau genug". Beyond the rest by
+// more than they move it the conversion is never reached; short of it by
+// far more the tank shows V = V* U / (k1 (1 - U) - k2 U).
+TEST_F(ContiAccuracyTest, AConversionWithinTheInputsReachOfTheRestIsNotExact) {
+    frmRKconti* w = openTank();
+    ASSERT_NE(w, nullptr);
+    struct Row {
+        const char *k1, *k2;
+        std::vector<std::pair<int, int>> beyond, shortOf;  // U +- m 10^-e as {m, e}
+    };
+    const Row rows[] = {
+        {"0.15", "0.2", {{1, 21}, {1, 19}, {1, 18}}, {{1, 21}, {1, 19}}},
+        {"1E9", "0.3", {{1, 26}, {15, 26}, {1, 21}, {1, 18}}, {{1, 26}, {1, 16}}},
+    };
+    for (const Row& r : rows) {
+        const double k1 = num::val(r.k1), k2 = num::val(r.k2);
+        const RestOfOneReaction rest(8, 1, 0, k1, k2);
+        for (bool isBeyond : {true, false}) {
+            for (const auto& [m, e] : isBeyond ? r.beyond : r.shortOf) {
+                const __float128 d = m * tenTo(e), U = isBeyond ? rest.U + d : rest.U - d;
+                const long double apart = static_cast<long double>(d / rest.reach);
+                const Typed t = tankCase(8, 1, {"", "1", "0", "0", "0", "0"}, {"", r.k1, r.k2, "0"}, quadText(U), "0", "1", "0");
+                SCOPED_TRACE(t.describe() + (isBeyond ? ", beyond" : ", short of") + " the rest by " +
+                             std::to_string(static_cast<double>(apart)) + " times the inputs' reach");
+                ASSERT_TRUE(apart < 0.5L || apart > 2) << "a row on the line";
+                TankTexts texts;
+                const Outcome o = runTank(w, t, texts);
+                const std::string said = msgs.shown.empty() ? "" : msgs.last().text;
+                if (apart < 0.5L) {
+                    EXPECT_EQ(said.rfind("Die Ergebnisse lassen sich nicht genau genug berechnen:\r\n", 0), 0u) << said;
+                } else if (isBeyond) {
+                    EXPECT_NE(said.find("nicht erreichbar"), std::string::npos) << said;
+                } else {
+                    ASSERT_TRUE(o.result) << said;
+                    const __float128 left = 1 - U;
+                    EXPECT_TRUE(showsValue(texts.V, static_cast<long double>(U / (k1 * left - k2 * U)), 2e-8L)) << texts.V;
+                }
+            }
+        }
+    }
 }
 
 // The line lies at half a unit of the seventh digit: A <=> P with the

@@ -1390,3 +1390,119 @@ TEST_F(ConversionSearchWindowTest, AConversionBeyondTheBoxIsTakenBackAndOneAtIts
         QApplication::processEvents();
     }
 }
+
+namespace {
+
+using Quad = __float128;
+using reactor_test::RestOfOneReaction;
+using reactor_test::tenTo;
+
+} // namespace
+
+TEST_F(ConversionSearchWindowTest, AConversionWithinTheInputsReachOfTheRestIsNotExactAndOneBeyondItIsNeverReached) {
+    // A <=> P and A + B <=> P fed with A (and twice as much B) alone, the
+    // conversion typed 1E-26..1E-16 of U short of or beyond their rest.
+    // Where the rounding of the inputs (half the spacing of each Double,
+    // and of 1 - U, the smaller) moves the rest by more than that, they do
+    // not decide whether it is reached at all: "nicht genau genug". Beyond
+    // the rest by more than they move it the conversion is never reached,
+    // and no time fits the box; short of it by far more, the time shown
+    // is that of the closed form, t = ln((A0 - a)(d - a2) / ((A0 - a2) d)) /
+    // (alpha (a - a2)) with d = A0 (1 - U) - a still to go (A <=> P: ln((A0
+    // - a) / d) / (k1 + k2)).
+    struct Row {
+        int model;
+        const char *k1, *k2;
+        std::vector<std::pair<int, int>> beyond, shortOf;  // U +- m 10^-e as {m, e}
+    };
+    const Row rows[] = {
+        {8, "0.15", "0.2", {{1, 21}, {1, 19}, {1, 18}}, {{1, 21}, {1, 19}}},
+        {8, "1E9", "0.3", {{1, 26}, {15, 26}, {1, 24}, {1, 21}, {1, 18}}, {{1, 26}, {1, 16}}},
+        {17, "0.7", "0.11", {{1, 21}, {1, 19}, {1, 18}}, {{1, 21}, {1, 19}}},
+        {17, "1E9", "0.2", {{1, 26}, {8, 26}, {1, 24}, {1, 21}, {1, 18}}, {{1, 26}, {1, 16}}},
+    };
+    for (const Row& r : rows) {
+        const double A0 = 1, B0 = 2, k1 = typed(r.k1), k2 = typed(r.k2);
+        const RestOfOneReaction rest(r.model, A0, B0, k1, k2);
+        for (bool isBeyond : {true, false}) {
+            for (const auto& [m, e] : isBeyond ? r.beyond : r.shortOf) {
+                const Quad d = m * tenTo(e);
+                const std::string U = reactor_test::quadText(isBeyond ? rest.U + d : rest.U - d);
+                const long double apart = static_cast<long double>(d / rest.reach);
+                for (bool tube : {false, true}) {
+                    const std::string what = std::string(tube ? "tube" : "batch") + ", model " + std::to_string(r.model) + ", k " + r.k1 +
+                                             " / " + r.k2 + ", U = " + U + " (" + (isBeyond ? "beyond" : "short of") +
+                                             " the rest by " + std::to_string(static_cast<double>(apart)) + " times the inputs' reach)";
+                    ASSERT_TRUE(apart < 0.5L || apart > 2) << what << ": a row on the line";
+                    SimWindowBase* w = searchConversion(tube, r.model, {"1", r.model == 17 ? "2" : "", "", "0", ""}, {r.k1, r.k2, ""}, U.c_str());
+                    const std::string said = msgs.shown.empty() ? "" : msgs.last().text;
+                    if (apart < 0.5L) {
+                        EXPECT_NE(said.find("nicht genau genug"), std::string::npos) << what << ": " << said << box(w, 14);
+                    } else if (isBeyond) {
+                        EXPECT_NE(said.find("außerhalb des Zahlenbereichs"), std::string::npos) << what << ": " << said << box(w, 14);
+                    } else {
+                        ASSERT_EQ(said, "") << what;
+                        const Quad left = d * Quad(A0);  // still to go to the rest
+                        const Quad toGo = Quad(A0) - rest.a;
+                        const long double t =
+                            r.model == 8 ? std::log(static_cast<long double>(toGo / left)) / (static_cast<long double>(k1) + k2)
+                                         : std::log(static_cast<long double>(toGo * (left + rest.a - rest.a2) / ((Quad(A0) - rest.a2) * left))) /
+                                               static_cast<long double>(Quad(k1) * (rest.a - rest.a2));
+                        EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), t)) << what << ": t" << box(w, 14) << ", reference "
+                                                                                        << static_cast<double>(t);
+                        EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 5)), static_cast<long double>(rest.a + left)))
+                            << what << ": c(A)" << box(w, 5);
+                    }
+                    w->findChild<QPushButton*>("cmdEsc")->click();
+                    QApplication::processEvents();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ConversionSearchWindowTest, AConversionWithinTheInputsReachOfWhereBRunsOutIsNotExact) {
+    // A + B => C => P fed a little less B than A: A falls towards c(A,0) -
+    // c(B,0), U towards c(B,0) / c(A,0), which the rounding of the two
+    // feeds (and of 1 - U, the smaller) moves by 2.2E-16. A conversion
+    // typed short of it by less than that may lie beyond it: "nicht genau
+    // genug", however long the way there (not "zu aufwendig"). Short of
+    // it by far more, the time is t = ln(c(B,0) (c(A,0) - x) / (c(A,0)
+    // (c(B,0) - x))) / (k1 (c(A,0) - c(B,0))) for x = c(A,0) U reacted,
+    // shown where it lies within the work bound.
+    const char *A0text = "1.00000013", *B0text = "1.00000003";
+    const Quad A0 = typed(A0text), B0 = typed(B0text);
+    const Quad end = B0 / A0;
+    auto held = [](Quad v) { return static_cast<Quad>(reactor_test::typedRounding(static_cast<double>(v)) * static_cast<long double>(v)); };
+    const Quad reach = held(B0) / A0 + held(A0) * B0 / (A0 * A0) + held(1 - end);
+    struct Row {
+        const char* k1;
+        int m, e;  // U = end - m 10^-e
+    };
+    const Row rows[] = {{"1E7", 7, 17}, {"1E7", 1, 8}, {"1E-3", 7, 17}, {"1E-3", 1, 8}};
+    for (const Row& r : rows) {
+        const Quad d = r.m * tenTo(r.e);
+        const std::string U = reactor_test::quadText(end - d);
+        const long double apart = static_cast<long double>(d / reach);
+        const Quad x = A0 * (end - d);
+        const long double t = std::log(static_cast<long double>(B0 * (A0 - x) / (A0 * (B0 - x)))) / (typed(r.k1) * static_cast<long double>(A0 - B0));
+        for (bool tube : {false, true}) {
+            const std::string what = std::string(tube ? "tube" : "batch") + ", k1 " + r.k1 + ", U = " + U + " (short of the end by " +
+                                     std::to_string(static_cast<double>(apart)) + " times the inputs' reach)";
+            ASSERT_TRUE(apart < 0.5L || apart > 2) << what << ": a row on the line";
+            SimWindowBase* w = searchConversion(tube, 9, {A0text, B0text, "0", "0", ""}, {r.k1, "1", ""}, U.c_str());
+            const std::string said = msgs.shown.empty() ? "" : msgs.last().text;
+            if (apart < 0.5L) {
+                EXPECT_NE(said.find("nicht genau genug"), std::string::npos) << what << ": " << said << box(w, 14);
+            } else if (t > vel::kMaxNumericalTime) {
+                EXPECT_NE(said.find("zu aufwendig"), std::string::npos) << what << ": " << said << box(w, 14);
+            } else {
+                ASSERT_EQ(said, "") << what;
+                EXPECT_TRUE(reactor_test::showsValue(num::val(box(w, 14)), t)) << what << ": t" << box(w, 14) << ", reference "
+                                                                                << static_cast<double>(t);
+            }
+            w->findChild<QPushButton*>("cmdEsc")->click();
+            QApplication::processEvents();
+        }
+    }
+}
