@@ -83,7 +83,10 @@ public:
      *  constant the inverse of the points' mean time (the order kept). */
     std::optional<FitVector> dataScaledStart(int n, const FitVector& p) const override;
     int pointCount() const override { return ws_.AnzMesspunkte; }
-    int activePointCount() const override { return CountFitPoints(ws_, species_); }
+    int activePointCount() const override {
+        takeData();
+        return activeCount_;
+    }
     double residual(int i, FitVector& p) override;
     double sumOfSquares(FitVector& p) override;
     void residuals(FitVector& p, std::vector<double>& r) override;
@@ -145,9 +148,7 @@ private:
      *  its values at t = 0 are the same numbers at every evaluation, and the
      *  residual there carries no rounding that moves S or a column (closed
      *  forms may round their values at t = 0 by the constants). */
-    bool atFeed(const MessPunkt& pt) const {
-        return integrated() && !isTemperatureMode() && ws_.MMDiagramm == 0 && pt.t == 0;
-    }
+    bool atFeed(double t) const { return integrated() && !isTemperatureMode() && ws_.MMDiagramm == 0 && t == 0; }
     /** Twice the size of the ticked species' measured values at pt. */
     double valueSize(const MessPunkt& pt) const;
     /** The model's deviations c(j) - c_measured(j) at pt for the ticked
@@ -159,9 +160,7 @@ private:
     /** The model's values at every point (1..m) for p into values_/errors_
      *  (concentration modes). */
     void modelValues(const FitVector& p);
-    /** The residual of point pt from the model's values c there (err: none);
-     *  kTicked the number of ticked species where known at compile time, else 0. */
-    template <int kTicked>
+    /** The residual of point pt from the model's values c there (err: none). */
     double residualOf(const MessPunkt& pt, const SpeciesArray& c, int16_t err) const;
     /** The residual of point i from values_. */
     double residualFromValues(int i) const;
@@ -216,7 +215,17 @@ private:
     Workspace& ws_;
     FitEngine engine_;
     SpeciesChoice species_;
-    std::vector<double> times_;        // the time of every point (element 0 unused)
+    /** The points' times, where one species is ticked its measured values,
+     *  each point's valueSize, whether it enters and how many points enter,
+     *  taken from the data once: they stay as they are during a fit, and a
+     *  pass over copies side by side costs a fraction of one over the points. */
+    void takeData() const;
+
+    mutable std::vector<double> times_;    // the time of every point (element 0 unused)
+    mutable std::vector<double> observed_; // the measured value of the one ticked species at every point
+    mutable std::vector<double> sizes_;    // valueSize of every point
+    mutable std::vector<char> enters_;     // 1 where the point is not excluded
+    mutable int activeCount_ = 0;          // CountFitPoints
     std::vector<SpeciesArray> values_; // the model's values at them
     std::vector<int16_t> errors_;
     std::optional<FitVector> valuesFor_; // the parameters values_ belong to, where they came in one go
@@ -232,6 +241,7 @@ private:
     std::vector<int16_t> baseErrors_;
     std::vector<FitVector> rows_;
     std::vector<SpeciesArray> change_; // the values' change over a column's step, where changesOf gives it
+    ColumnChanges columnChanges_;      // the columns of rowsOf
     bool accurate_ = false;
     int accurateSteps_ = 0; // the steps of the series the last columns took, where they came that way
     bool longChanges_ = false; // the last columns came from changesAt
