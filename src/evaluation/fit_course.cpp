@@ -122,6 +122,32 @@ double stepSize(const Scheme& s, const Series<T>& a, double total) {
     return h;
 }
 
+/** Whether every root stepSize takes the least of lies beyond x, and by
+ *  more than any rounding of its own: then stepSize(s, a, total) >= x,
+ *  without a root taken. Each root (E/c)^(1/n), E = kStepError·total,
+ *  lies beyond x where c·x^n <= E·(1 - kSureMargin): beyond x by more than
+ *  kSureMargin/(2·kOrder) of x, while x^n here carries at most 2·kOrder
+ *  roundings and std::pow its last place. Else (and where x^n leaves the
+ *  normal doubles) false: the roots decide. */
+template <class T>
+bool reachesBeyond(const Scheme& s, const Series<T>& a, double total, double x) {
+    constexpr double kSureMargin = 1e-10;
+    double below = x; // x^(kOrder - 1)
+    for (int n = 1; n < kOrder - 1; ++n) below *= x;
+    const double at = below * x; // x^kOrder
+    if (!std::isnormal(below) || !std::isnormal(at)) return false;
+    const double bound = kStepError * total * (1 - kSureMargin);
+    for (int q = 1; q <= s.size; ++q) {
+        const auto& terms = a[static_cast<std::size_t>(q)];
+        const double beforeLast = std::fabs(static_cast<double>(terms[kOrder - 1]));
+        const double lastTerm = std::fabs(static_cast<double>(terms[kOrder]));
+        // a term of 0 (or NaN) has no root, as in stepSize
+        if (beforeLast > 0 && !(beforeLast * below <= bound)) return false;
+        if (lastTerm > 0 && !(lastTerm * at <= bound)) return false;
+    }
+    return true;
+}
+
 /** The series of a step, summed at `tau` from its start into v (the slots
  *  1..size); false where a value leaves the double range. Every slot by
  *  Horner's scheme, the slots side by side: each sum is a chain of
@@ -176,17 +202,22 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
         }
         if (++taken > maxSteps) return false;
         coefficients(s, k, y, a);
+        const double end = dense ? times[n - 1] : times[i];
         double h = 0;
+        bool last = false;
         if (given != nullptr) {
             if (static_cast<std::size_t>(taken) > given->size()) return false;
             h = (*given)[static_cast<std::size_t>(taken - 1)];
+            last = end - t <= h;
+        } else if (reachesBeyond(s, a, total, std::max(end - t, (times[n - 1] - t) / maxSteps))) {
+            // the series reaches past `end`, and past a step per maxSteps-th of the rest of the course
+            last = true;
         } else {
             h = stepSize(s, a, total);
             // a step per fast lifetime over the whole course: stiff, and known at once
             if (!(h > 0) || (times[n - 1] - t) / h > maxSteps) return false;
+            last = end - t <= h;
         }
-        const double end = dense ? times[n - 1] : times[i];
-        const bool last = end - t <= h;
         if (last) h = end - t;
         if (chosen != nullptr) chosen->push_back(h);
         // the measured times the step passes, from its series
