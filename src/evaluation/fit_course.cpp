@@ -61,51 +61,48 @@ using State = std::array<T, 5>;
 template <class T>
 void coefficients(const Scheme& s, const std::array<T, 4>& k, const State<T>& y, Series<T>& a) {
     // each reaction's rate goes to the slots it changes, added or taken
-    // away (its stoichiometric numbers are 1 or -1): the same sums as the
-    // products with every number, without those with 0
+    // away (its stoichiometric numbers are 1 or -1), each slot's sum in the
+    // reactions' order: the same sums as the products with every number,
+    // without those with 0, and with every bound known here the sums stay
+    // in registers
+    constexpr std::size_t kRates = 3, kSlots = 4;
     struct Rate {
-        std::size_t i = 1, j = 0, count = 0;
+        std::size_t i = 1, j = 0;
         T k = 0;
-        std::array<std::size_t, 4> slot{};
-        std::array<bool, 4> up{};
     };
-    std::array<Rate, 3> rates{};
+    std::array<Rate, kRates> rates{};
+    std::array<std::array<int, kRates>, kSlots + 1> sign{}; // [slot][reaction]: 1 added, -1 taken away
     const auto count = static_cast<std::size_t>(s.count);
+    const auto size = static_cast<std::size_t>(s.size);
     for (std::size_t r = 0; r < count; ++r) {
         const Reaction& x = s.reactions[r];
-        Rate& rate = rates[r];
-        rate.i = static_cast<std::size_t>(x.i);
-        rate.j = static_cast<std::size_t>(x.j);
-        rate.k = k[static_cast<std::size_t>(x.k)];
-        for (int q = 1; q <= s.size; ++q) {
-            const int nu = x.nu[static_cast<std::size_t>(q)];
-            if (nu == 0) continue;
-            rate.slot[rate.count] = static_cast<std::size_t>(q);
-            rate.up[rate.count++] = nu > 0;
-        }
+        rates[r] = {static_cast<std::size_t>(x.i), static_cast<std::size_t>(x.j), k[static_cast<std::size_t>(x.k)]};
+        for (std::size_t q = 1; q <= size; ++q) sign[q][r] = x.nu[q];
     }
-    const auto size = static_cast<std::size_t>(s.size);
     for (std::size_t q = 1; q <= size; ++q) a[q][0] = y[q];
     for (std::size_t n = 0; n < kOrder; ++n) {
-        State<T> next{};
-        for (std::size_t r = 0; r < count; ++r) {
+        std::array<T, kRates> v{};
+        for (std::size_t r = 0; r < kRates && r < count; ++r) {
             const Rate& x = rates[r];
             const auto& ai = a[x.i];
-            T v = 0;
+            T rate = 0;
             if (x.j == 0) {
-                v = ai[n];
+                rate = ai[n];
             } else {
                 const auto& aj = a[x.j];
-                for (std::size_t m = 0; m <= n; ++m) v += ai[m] * aj[n - m];
+                for (std::size_t m = 0; m <= n; ++m) rate += ai[m] * aj[n - m];
             }
-            v *= x.k;
-            for (std::size_t c = 0; c < x.count; ++c) {
-                if (x.up[c]) next[x.slot[c]] += v;
-                else next[x.slot[c]] -= v;
-            }
+            v[r] = rate * x.k;
         }
         const auto order = static_cast<T>(static_cast<int>(n) + 1);
-        for (std::size_t q = 1; q <= size; ++q) a[q][n + 1] = next[q] / order;
+        for (std::size_t q = 1; q <= kSlots && q <= size; ++q) {
+            T next = 0;
+            for (std::size_t r = 0; r < kRates; ++r) {
+                if (sign[q][r] > 0) next += v[r];
+                else if (sign[q][r] < 0) next -= v[r];
+            }
+            a[q][n + 1] = next / order;
+        }
     }
 }
 
