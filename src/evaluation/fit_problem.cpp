@@ -267,13 +267,13 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
     // only values that came in one go from the closed forms have slopes
     if (!valuesFor_ || tickedCount_ == 0) return false;
     slopes_.resize(m + 1);
+    const auto j = static_cast<std::size_t>(ticked_[0]);
     if (!engine_.slopesAt(ws_.ModelNr, std::span<const double>(times_).subspan(1),
-                          std::span<const SpeciesArray>(values_).subspan(1), std::span(slopes_).subspan(1), species_))
+                          std::span<const SpeciesArray>(values_).subspan(1), ticked_[0], std::span(slopes_).subspan(1)))
         return false;
     // the residual as residualFromValues gives it and its slope: the
     // deviation's slope with the deviation's sign (a deviation of 0 rises
     // either way, as forward differences see it)
-    const auto j = static_cast<std::size_t>(ticked_[0]);
     const double* observed = observed_.data();
     const char* enters = enters_.data();
     // handed over in blocks: a taker of blocks keeps its sums in registers
@@ -289,7 +289,7 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
             double ri = 0.0, d = 0.0;
             if (enters[i] != 0 && errors_[i] == 0) {
                 const double dev = values_[i][j] - observed[i];
-                const double dc = slopes_[i][j];
+                const double dc = slopes_[i];
                 ri = fin(0.0 + std::fabs(dev));
                 // -dc below 0, dc above, |dc| at 0, with the sign bit of dev: the
                 // noise makes that sign change from point to point, too often for
@@ -523,22 +523,32 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
 
 int KineticFitProblem::valueRows(int n, const std::vector<SpeciesArray>& values, const ColumnChanges& change,
                                  const FitVector& h, const std::vector<int16_t>* failed, const RowSink& row) {
-    base_.clear();
-    rows_.clear();
+    // handed over in blocks that stay in the nearest cache
+    constexpr std::size_t kBlock = 128;
+    std::array<double, kBlock> r; // written before they are handed over
+    std::array<FitVector, kBlock> D;
+    std::size_t filled = 0;
+    int count = 0;
     for (int i = 1; i <= pointCount(); ++i) {
         const auto ii = static_cast<std::size_t>(i);
         const MessPunkt& pt = ws_.ExpData[ii];
         if (pt.exclude != 0 || (failed && (*failed)[ii] != 0)) continue;
-        for (int s = 1; s <= 5; ++s) {
-            if (!species_[s]) continue;
-            FitVector& D = rows_.emplace_back();
+        for (int k = 0; k < tickedCount_; ++k) {
+            const auto s = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
+            FitVector& d = D[filled];
+            d = FitVector{};
             for (int j = 1; j <= n; ++j)
-                D[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
-            base_.push_back(fin(values[ii][s] - pt.c[s]));
+                d[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
+            r[filled] = fin(values[ii][s] - pt.c[s]);
+            if (++filled == kBlock) {
+                row(std::span<const double>(r), std::span<const FitVector>(D));
+                filled = 0;
+            }
+            ++count;
         }
     }
-    row(std::span<const double>(base_), std::span<const FitVector>(rows_));
-    return static_cast<int>(base_.size());
+    if (filled > 0) row(std::span<const double>(r).first(filled), std::span<const FitVector>(D).first(filled));
+    return count;
 }
 
 int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perValue) {

@@ -36,13 +36,13 @@ struct FitEngine {
     std::function<bool(Workspace&, int model, std::span<const double> times, std::span<SpeciesArray> c,
                        std::span<int16_t> err, const SpeciesChoice& wanted)>
         concentrationsAt;
-    /** The slopes dc/dk1 at each of `times`, in the slots `wanted` marks,
-     *  from the values c that concentrationsAt gave there, where the model
-     *  has them in closed form: a Jacobian of k1 alone without a second
-     *  evaluation. False where it has none (nothing written): then forward
-     *  differences. May be empty. */
-    std::function<bool(int model, std::span<const double> times, std::span<const SpeciesArray> c,
-                       std::span<SpeciesArray> slope, const SpeciesChoice& wanted)>
+    /** The slopes dc/dk1 of species slot `slot` at each of `times`, from
+     *  the values c that concentrationsAt gave there, where the model has
+     *  them in closed form: a Jacobian of k1 alone without a second
+     *  evaluation. False where it has none (written in part or not at all):
+     *  then forward differences. May be empty. */
+    std::function<bool(int model, std::span<const double> times, std::span<const SpeciesArray> c, int slot,
+                       std::span<double> slope)>
         slopesAt;
     /** The change of the model's values at each of `times` when the
      *  constants go from the current kConst to `moved`, in the model's
@@ -231,7 +231,7 @@ private:
     std::optional<FitVector> valuesFor_; // the parameters values_ belong to, where they came in one go
     std::array<int, 5> ticked_{};        // the ticked slots, ascending
     int tickedCount_ = 0;
-    std::vector<SpeciesArray> slopes_; // their slopes by k1, where the engine has them
+    std::vector<double> slopes_; // the ticked species' slopes by k1, where the engine has them
     std::vector<double> residuals_;       // those of the last sum of squares
     std::vector<double> lowestResiduals_; // those of the lowest sum of squares so far,
     std::optional<FitVector> lowestFor_;  // at these parameters (values in one go)
