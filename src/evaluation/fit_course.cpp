@@ -218,10 +218,15 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
         if (last) h = end - t;
         if (chosen != nullptr) chosen->push_back(h);
         // the measured times the step passes, from its series
-        for (; i < n && times[i] - t <= h; ++i)
+        const State<T>* atEnd = nullptr; // the state at a time that ends the step
+        for (; i < n && times[i] - t <= h; ++i) {
             if (!sumSeries(s, a, times[i] - t, out[i])) return false;
+            if (times[i] - t == h) atEnd = &out[i];
+        }
         if (last && dense) break;
-        if (!sumSeries(s, a, h, y)) return false;
+        // the next step starts from the same sums
+        if (atEnd != nullptr) std::copy(atEnd->begin() + 1, atEnd->begin() + 1 + s.size, y.begin() + 1);
+        else if (!sumSeries(s, a, h, y)) return false;
         t = last ? end : t + h;
     }
     return true;
