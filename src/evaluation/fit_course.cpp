@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -191,13 +192,16 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
     double t = 0;
     int taken = 0;
     const std::size_t n = std::min(times.size(), out.size());
+    // where each measured time ends a step, maxSteps steps of the series'
+    // own beyond those: the thousands of points of a fit make no course stiff
+    const int most = maxSteps + (dense ? 0 : static_cast<int>(std::min<std::size_t>(n, INT_MAX - maxSteps)));
     std::size_t i = 0;
     while (i < n) {
         if (!(t < times[i])) { // at the start of the step
             out[i++] = y;
             continue;
         }
-        if (++taken > maxSteps) return false;
+        if (++taken > most) return false;
         coefficients(s, k, y, a);
         const double end = dense ? times[n - 1] : times[i];
         double h = 0;
