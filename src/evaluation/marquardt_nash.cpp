@@ -282,33 +282,31 @@ std::array<T, 3> extremeEigenvector(T (&M)[3][3], int k, bool largest) {
 }
 
 /** The triangular factor R (JᵀJ = RᵀR) of up to three columns of a
- *  Jacobian, built row by row by Givens rotations in long double. Where the
- *  data fix one combination of the parameters far better than another, the
- *  columns differ by less than the rounding of JᵀJ in double (its least
- *  eigenvalue, the columns scaled to unit length, below 1e-16): the factor
- *  keeps the part that sets them apart, and (JᵀJ)⁻¹ its digits. */
+ *  Jacobian, built a block of rows at a time by Householder reflections in
+ *  long double. Where the data fix one combination of the parameters far
+ *  better than another, the columns differ by less than the rounding of JᵀJ
+ *  in double (its least eigenvalue, the columns scaled to unit length, below
+ *  1e-16): the factor keeps the part that sets them apart, and (JᵀJ)⁻¹ its
+ *  digits. */
 class LongFactor {
 public:
     explicit LongFactor(int k = 0) : k_(k) {}
-    /** A row of the Jacobian: its entries are doubles, below 2^1024, and
-     *  the factor's below the columns' lengths, √m·2^1024, their squares
-     *  below m·2^2048, far inside the long double's range (2^16384); the
-     *  least square, of 2^-1074, is 2^-2148, far above its least normal
-     *  number (2^-16382). The root of the sum of two squares needs no
-     *  scaling, and holds to a unit of the last place as hypot does. */
-    void add(const std::array<double, 3>& row) {
-        std::array<long double, 3> x{row[0], row[1], row[2]};
-        for (int a = 0; a < k_; ++a) {
-            const auto ua = static_cast<std::size_t>(a);
-            if (x[ua] == 0) continue;
-            const long double r = std::sqrt(R_[a][a] * R_[a][a] + x[ua] * x[ua]);
-            const long double c = R_[a][a] / r, s = x[ua] / r;
-            for (int b = a; b < k_; ++b) {
-                const auto ub = static_cast<std::size_t>(b);
-                const long double rb = R_[a][b];
-                R_[a][b] = c * rb + s * x[ub];
-                x[ub] = c * x[ub] - s * rb;
-            }
+    /** Rows of the Jacobian, their columns 0..k-1 taken. The entries are
+     *  doubles, below 2^1024, and the factor's below the columns' lengths,
+     *  √m·2^1024, their squares below m·2^2048, far inside the long
+     *  double's range (2^16384); the least square, of 2^-1074, is 2^-2148,
+     *  far above its least normal number (2^-16382). The sums of squares
+     *  need no scaling. Each column's reflection of [R; block] maps its
+     *  part from the diagonal down onto the diagonal, with the sign that
+     *  adds (no cancellation), and the row is turned to keep the diagonal
+     *  positive. */
+    void add(std::span<const std::array<double, 3>> rows) {
+        long double X[kBlock][3];
+        for (std::size_t start = 0; start < rows.size(); start += kBlock) {
+            const std::size_t b = std::min(kBlock, rows.size() - start);
+            for (std::size_t i = 0; i < b; ++i)
+                for (std::size_t a = 0; a < 3; ++a) X[i][a] = rows[start + i][a];
+            for (int a = 0; a < k_; ++a) reflect(X, b, a);
         }
     }
     int size() const { return k_; }
@@ -368,6 +366,28 @@ public:
     }
 
 private:
+    /** Column a's reflection of [R; X] applied to columns a.. (X's rows 0..b-1). */
+    static constexpr std::size_t kBlock = 128; // rows that stay in the nearest cache
+
+    void reflect(long double (&X)[kBlock][3], std::size_t b, int a) {
+        const auto ua = static_cast<std::size_t>(a);
+        long double below = 0; // the column's part below the diagonal, squared
+        for (std::size_t i = 0; i < b; ++i) below += X[i][ua] * X[i][ua];
+        if (below == 0) return;
+        const long double alpha = R_[a][a];
+        const long double norm = std::sqrt(alpha * alpha + below);
+        const long double v0 = alpha + norm; // alpha >= 0
+        for (int c = a + 1; c < k_; ++c) {
+            const auto uc = static_cast<std::size_t>(c);
+            long double w = v0 * R_[a][c];
+            for (std::size_t i = 0; i < b; ++i) w += X[i][ua] * X[i][uc];
+            const long double g = w / (norm * v0);
+            R_[a][c] = g * v0 - R_[a][c];
+            for (std::size_t i = 0; i < b; ++i) X[i][uc] -= g * X[i][ua];
+        }
+        R_[a][a] = norm;
+    }
+
     int k_;
     long double R_[3][3] = {};
 };
@@ -626,12 +646,13 @@ public:
             sum = fin(sum + r * r);
             addRow(c_, D);
             errorColumns_.push_back(freeColumns(idx, D));
-            errorFactor_.add(errorColumns_.back());
         };
         const auto rows = [&](std::span<const double> r, std::span<const FitVector> D) {
             for (std::size_t i = 0; i < r.size(); ++i) row(r[i], D[i]);
         };
-        return problem_.errorRows(n_, p, FitRowsTaker{row, rows});
+        const int observations = problem_.errorRows(n_, p, FitRowsTaker{row, rows});
+        errorFactor_.add(errorColumns_);
+        return observations;
     }
 
     /** A column of an integrated course not well above its own error (the
