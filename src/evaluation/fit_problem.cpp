@@ -143,9 +143,8 @@ int KineticFitProblem::deviationsAt(const MessPunkt& pt, std::array<double, 5>& 
     return deviationsFrom(pt, c, err, d);
 }
 
-void KineticFitProblem::takeData() const {
+void KineticFitProblem::takeDataNow() const {
     const auto m = static_cast<std::size_t>(pointCount());
-    if (times_.size() == m + 1) return;
     times_.assign(m + 1, 0.0);
     observed_.assign(m + 1, 0.0);
     sizes_.assign(m + 1, 0.0);
@@ -482,7 +481,7 @@ bool KineticFitProblem::hasKinks() const {
 }
 
 bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, int& observations) {
-    accurateSteps_ = 0;
+    takeSteps(0);
     longChanges_ = false;
     if (!accurate_ || isTemperatureMode() || !integrated() || ws_.AuswModus != 1 || ws_.MMDiagramm != 0 ||
         tickedCount_ == 0)
@@ -516,7 +515,7 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
         for (std::size_t i = 0; i < mm; ++i)
             for (std::size_t k = 0; k < slots.size(); ++k) c[order[i]][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
     }
-    accurateSteps_ = std::max(series.Steps(), 1);
+    takeSteps(std::max(series.Steps(), 1));
     observations = valueRows(n, values_, change, h, nullptr, row);
     return true;
 }
@@ -656,15 +655,19 @@ double KineticFitProblem::residualRounding(int i) const {
     return kRoundings * sizes_[ii];
 }
 
+void KineticFitProblem::takeSteps(int steps) {
+    accurateSteps_ = steps;
+    // each step rounds the values in long double, the roundings adding up at
+    // random; a closed form's two values in long double round once each
+    stepsRounding_ = kLongRoundings * std::sqrt(static_cast<double>(std::max(steps, 1)));
+}
+
 double KineticFitProblem::changeRounding(int i) const {
     if (accurateSteps_ == 0 && !longChanges_) return residualRounding(i);
     takeData();
     const auto ii = static_cast<std::size_t>(i);
     if (enters_[ii] == 0 || atFeed(times_[ii])) return 0.0;
-    // each step rounds the values in long double, the roundings adding up at
-    // random; a closed form's two values in long double round once each
-    constexpr double kRoundings = 4 * static_cast<double>(std::numeric_limits<long double>::epsilon());
-    return kRoundings * std::sqrt(static_cast<double>(std::max(accurateSteps_, 1))) * sizes_[ii];
+    return stepsRounding_ * sizes_[ii];
 }
 
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {

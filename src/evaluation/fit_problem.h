@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -121,7 +122,7 @@ public:
      *  takes the course (accurateRows). */
     void accurateColumns(bool on) override {
         accurate_ = on;
-        accurateSteps_ = 0;
+        takeSteps(0);
     }
     /** Of columns from those courses, a few roundings of a long double per
      *  step of the series; of columns from a closed form's changes in long
@@ -219,7 +220,10 @@ private:
      *  each point's valueSize, whether it enters and how many points enter,
      *  taken from the data once: they stay as they are during a fit, and a
      *  pass over copies side by side costs a fraction of one over the points. */
-    void takeData() const;
+    void takeData() const {
+        if (times_.size() != static_cast<std::size_t>(ws_.AnzMesspunkte) + 1) takeDataNow();
+    }
+    void takeDataNow() const;
 
     mutable std::vector<double> times_;    // the time of every point (element 0 unused)
     mutable std::vector<double> observed_; // the measured value of the one ticked species at every point
@@ -244,6 +248,11 @@ private:
     ColumnChanges columnChanges_;      // the columns of rowsOf
     bool accurate_ = false;
     int accurateSteps_ = 0; // the steps of the series the last columns took, where they came that way
+    /** A few roundings of a long double (of the values a closed form's changes come from). */
+    static constexpr double kLongRoundings = 4 * static_cast<double>(std::numeric_limits<long double>::epsilon());
+    double stepsRounding_ = kLongRoundings; // changeRounding's of a unit of valueSize (takeSteps)
+    /** The steps of the series the last columns took (0: none), and their rounding. */
+    void takeSteps(int steps);
     bool longChanges_ = false; // the last columns came from changesAt
 };
 

@@ -642,14 +642,19 @@ public:
         std::array<int, 3> idx{};
         errorFactor_ = LongFactor(indicesOf(idx, true));
         errorColumns_.clear();
-        const auto row = [&](double r, const FitVector& D) {
-            sum = fin(sum + r * r);
-            addRow(c_, D);
-            errorColumns_.push_back(freeColumns(idx, D));
-        };
         const auto rows = [&](std::span<const double> r, std::span<const FitVector> D) {
-            for (std::size_t i = 0; i < r.size(); ++i) row(r[i], D[i]);
+            const std::size_t from = errorColumns_.size();
+            errorColumns_.resize(from + r.size());
+            std::array<double, 3>* columns = errorColumns_.data() + from;
+            double s = sum; // in a register, in the same order
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                s = fin(s + r[i] * r[i]);
+                addRow(c_, D[i]);
+                columns[i] = freeColumns(idx, D[i]);
+            }
+            sum = s;
         };
+        const auto row = [&](double r, const FitVector& D) { rows(std::span(&r, 1), std::span(&D, 1)); };
         const int observations = problem_.errorRows(n_, p, FitRowsTaker{row, rows});
         errorFactor_.add(errorColumns_);
         return observations;
@@ -1145,18 +1150,17 @@ private:
         std::array<long double, 3> v{};
         const long double least = errorFactor_.leastScaled(v);
         apart = static_cast<double>(least);
-        // the unit vector J v / √least of the unit columns
-        std::vector<long double> u(at.size(), 0.0L);
-        if (least > 0) {
-            std::array<long double, 3> length{};
-            for (int a = 0; a < k; ++a) length[static_cast<std::size_t>(a)] = std::sqrt(errorFactor_.lengthSquared(a));
-            const long double root = std::sqrt(least);
-            for (std::size_t i = 0; i < at.size(); ++i) {
-                for (std::size_t a = 0; a < static_cast<std::size_t>(k); ++a) u[i] += at[i][a] * v[a] / length[a];
-                u[i] /= root;
-            }
-        }
+        // the unit vector J v / √least of the unit columns, row by row
+        std::array<long double, 3> length{};
+        for (int a = 0; a < k; ++a) length[static_cast<std::size_t>(a)] = std::sqrt(errorFactor_.lengthSquared(a));
+        const long double root = least > 0 ? std::sqrt(least) : 0;
+        const auto unit = [&](std::size_t i) {
+            long double u = 0;
+            for (std::size_t a = 0; a < static_cast<std::size_t>(k); ++a) u += at[i][a] * v[a] / length[a];
+            return u / root;
+        };
         std::vector<double> on; // a column one step on
+        on.reserve(at.size());
         const auto row = [&on](int j) {
             return FitRowsTaker{[&on, j](double, const FitVector& D) { on.push_back(D[j]); },
                                 [&on, j](std::span<const double>, std::span<const FitVector> D) {
@@ -1176,12 +1180,10 @@ private:
                 return false;
             }
             if (on.size() != at.size()) return false;
-            double change = 0.0;
-            long double towards = 0; // the change along u
-            for (std::size_t i = 0; i < on.size(); ++i) {
-                change += 0.25 * (on[i] - at[i][ua]) * (on[i] - at[i][ua]);
-                towards += u[i] * (static_cast<long double>(on[i]) - at[i][ua]);
-            }
+            const double change = quarterSquares(on, at, ua);
+            long double towards = 0; // the change along the unit vector
+            for (std::size_t i = 0; i < on.size() && least > 0; ++i)
+                towards += unit(i) * (static_cast<long double>(on[i]) - at[i][ua]);
             // the rounding of the changes, and with an integrator's noise (of
             // exact values none: there the two are the same)
             double own = 0.0, noise = 0.0;
@@ -1203,6 +1205,13 @@ private:
                                   : errors[ua];
         }
         return true;
+    }
+
+    /** Σ ((on_i - at_i,a) / 2)², in the order of the rows. */
+    static double quarterSquares(const std::vector<double>& on, const std::vector<std::array<double, 3>>& at, std::size_t a) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < on.size(); ++i) sum += 0.25 * (on[i] - at[i][a]) * (on[i] - at[i][a]);
+        return sum;
     }
 
     /** Where a column stands out by less (the data fix a combination of the
