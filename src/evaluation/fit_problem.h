@@ -71,7 +71,7 @@ int CountFitPoints(const Workspace& ws, const SpeciesChoice& species);
  *  temperature fits with ws.kTGesetz) against ws.ExpData(1..AnzMesspunkte).
  *  Each evaluation writes the parameters into kConst (and nOrdnung in mode 2)
  *  and, for the numerically integrated models, simulates first. */
-class KineticFitProblem : public FitProblem {
+class KineticFitProblem final : public FitProblem {
 public:
     KineticFitProblem(Workspace& ws, FitEngine engine, const SpeciesChoice& species);
     /** The same on the kinetics engine. */

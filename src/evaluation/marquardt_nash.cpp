@@ -305,7 +305,7 @@ public:
         for (std::size_t start = 0; start < rows.size(); start += kBlock) {
             const std::size_t b = std::min(kBlock, rows.size() - start);
             for (std::size_t i = 0; i < b; ++i)
-                for (std::size_t a = 0; a < 3; ++a) X[i][a] = rows[start + i][a];
+                for (std::size_t a = 0; a < static_cast<std::size_t>(k_); ++a) X[i][a] = rows[start + i][a];
             for (int a = 0; a < k_; ++a) reflect(X, b, a);
         }
     }
@@ -650,7 +650,7 @@ public:
             for (std::size_t i = 0; i < r.size(); ++i) {
                 s = fin(s + r[i] * r[i]);
                 addRow(c_, D[i]);
-                columns[i] = freeColumns(idx, D[i]);
+                freeColumns(idx, D[i], columns[i]);
             }
             sum = s;
         };
@@ -673,11 +673,9 @@ public:
         return false;
     }
 
-    /** The entries of D of the columns idx (the free fitted ones). */
-    static std::array<double, 3> freeColumns(const std::array<int, 3>& idx, const FitVector& D) {
-        std::array<double, 3> x{};
+    /** The entries of D of the columns idx (the free fitted ones) into x, each in place. */
+    static void freeColumns(const std::array<int, 3>& idx, const FitVector& D, std::array<double, 3>& x) {
         for (std::size_t a = 0; a < 3; ++a) x[a] = idx[a] > 0 ? D[idx[a]] : 0.0;
-        return x;
     }
 
     /** D·Dᵀ added to the packed JᵀJ. */
@@ -1150,21 +1148,17 @@ private:
         std::array<long double, 3> v{};
         const long double least = errorFactor_.leastScaled(v);
         apart = static_cast<double>(least);
-        // the unit vector J v / √least of the unit columns, row by row
         std::array<long double, 3> length{};
         for (int a = 0; a < k; ++a) length[static_cast<std::size_t>(a)] = std::sqrt(errorFactor_.lengthSquared(a));
         const long double root = least > 0 ? std::sqrt(least) : 0;
-        const auto unit = [&](std::size_t i) {
-            long double u = 0;
-            for (std::size_t a = 0; a < static_cast<std::size_t>(k); ++a) u += at[i][a] * v[a] / length[a];
-            return u / root;
-        };
         std::vector<double> on; // a column one step on
         on.reserve(at.size());
         const auto row = [&on](int j) {
             return FitRowsTaker{[&on, j](double, const FitVector& D) { on.push_back(D[j]); },
                                 [&on, j](std::span<const double>, std::span<const FitVector> D) {
-                                    for (const FitVector& d : D) on.push_back(d[j]);
+                                    const std::size_t from = on.size();
+                                    on.resize(from + D.size());
+                                    for (std::size_t i = 0; i < D.size(); ++i) on[from + i] = D[i][j];
                                 }};
         };
         for (int a = 0; a < k; ++a) {
@@ -1180,10 +1174,6 @@ private:
                 return false;
             }
             if (on.size() != at.size()) return false;
-            const double change = quarterSquares(on, at, ua);
-            long double towards = 0; // the change along the unit vector
-            for (std::size_t i = 0; i < on.size() && least > 0; ++i)
-                towards += unit(i) * (static_cast<long double>(on[i]) - at[i][ua]);
             // the rounding of the changes, and with an integrator's noise (of
             // exact values none: there the two are the same)
             double own = 0.0, noise = 0.0;
@@ -1197,12 +1187,17 @@ private:
                 noise += std::max(rounding * rounding, integration * integration);
             }
             if (!integrated) noise = own;
+            const double change = quarterSquares(on, at, ua);
+            // a single column differs from no other: its whole error counts
+            const bool apartFromOthers = least > 0 && k > 1;
+            const long double towards = apartFromOthers ? alongUnit(on, at, ua, k, v, length, root) : 0;
             own *= 2.0 / (h * h);
             noise *= 2.0 / (h * h);
             const double length = c_[packedIndex(j, j)];
             errors[ua] = (change + own) / length;
-            along[ua] = least > 0 ? std::min(errors[ua], (static_cast<double>(0.25L * towards * towards) + noise) / length)
-                                  : errors[ua];
+            along[ua] = apartFromOthers
+                            ? std::min(errors[ua], (static_cast<double>(0.25L * towards * towards) + noise) / length)
+                            : errors[ua];
         }
         return true;
     }
@@ -1212,6 +1207,20 @@ private:
         double sum = 0.0;
         for (std::size_t i = 0; i < on.size(); ++i) sum += 0.25 * (on[i] - at[i][a]) * (on[i] - at[i][a]);
         return sum;
+    }
+
+    /** The change of column a from `at` to `on` along the unit vector J v / √least
+     *  of the k unit columns (`length` their lengths, `root` √least), row by row. */
+    static long double alongUnit(const std::vector<double>& on, const std::vector<std::array<double, 3>>& at, std::size_t a,
+                                 int k, const std::array<long double, 3>& v, const std::array<long double, 3>& length,
+                                 long double root) {
+        long double towards = 0;
+        for (std::size_t i = 0; i < on.size(); ++i) {
+            long double u = 0;
+            for (std::size_t b = 0; b < static_cast<std::size_t>(k); ++b) u += at[i][b] * v[b] / length[b];
+            towards += u / root * (static_cast<long double>(on[i]) - at[i][a]);
+        }
+        return towards;
     }
 
     /** Where a column stands out by less (the data fix a combination of the
