@@ -308,18 +308,18 @@ double BatchClosedForm::ReactedA(double t) const {
     }
 }
 
-bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<const SpeciesArray> c,
-                          std::span<SpeciesArray> slope, const std::array<bool, 6>& wanted) {
-    if (model != 2) return false;
+bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<const SpeciesArray> c, int slot,
+                          std::span<double> slope) {
+    if (model != 2 || (slot != 1 && slot != 4)) return false;
     const std::size_t n = std::min(times.size(), std::min(c.size(), slope.size()));
+    bool finite = true;
     for (std::size_t i = 0; i < n; ++i) {
         // A = A0 e^-kt, P = P0 + A0 (1 - e^-kt)
         const double dA = -times[i] * c[i][1];
-        if (!std::isfinite(dA)) return false;
-        if (wanted[1]) slope[i][1] = dA;
-        if (wanted[4]) slope[i][4] = -dA;
+        finite = finite && std::isfinite(dA);
+        slope[i] = slot == 1 ? dA : -dA;
     }
-    return true;
+    return finite;
 }
 
 namespace {

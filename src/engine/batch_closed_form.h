@@ -56,13 +56,14 @@ double ExpDifferenceQuotient(double k1, double k2, double t);
  *  or where one constant is small. */
 double SecondStepShare(double k1, double k2, double t);
 
-/** dc/dk1 of the closed form of `model` at each of `times` in the slots
- *  `wanted` marks (the others keep their values), from the concentrations c the form gave there, where the
- *  law has it without another evaluation (model 2: -t c(A) for A, t c(A)
- *  for P). False for any other model and where a slope leaves the Double
- *  range. */
-bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<const SpeciesArray> c,
-                          std::span<SpeciesArray> slope, const std::array<bool, 6>& wanted);
+/** dc/dk1 of species slot `slot` of the closed form of `model` at each of
+ *  `times`, from the concentrations c the form gave there, into slope (one
+ *  a time, side by side), where the law has it without another evaluation
+ *  (model 2: -t c(A) for A, t c(A) for P). False for any other model or
+ *  slot and where a slope leaves the Double range (slope then written in
+ *  part or not at all). */
+bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<const SpeciesArray> c, int slot,
+                          std::span<double> slope);
 
 /** How the concentrations of the closed form of `model` from c0 at each of
  *  `times` change when the constants go from k to `moved`, both evaluated

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -61,51 +62,48 @@ using State = std::array<T, 5>;
 template <class T>
 void coefficients(const Scheme& s, const std::array<T, 4>& k, const State<T>& y, Series<T>& a) {
     // each reaction's rate goes to the slots it changes, added or taken
-    // away (its stoichiometric numbers are 1 or -1): the same sums as the
-    // products with every number, without those with 0
+    // away (its stoichiometric numbers are 1 or -1), each slot's sum in the
+    // reactions' order: the same sums as the products with every number,
+    // without those with 0, and with every bound known here the sums stay
+    // in registers
+    constexpr std::size_t kRates = 3, kSlots = 4;
     struct Rate {
-        std::size_t i = 1, j = 0, count = 0;
+        std::size_t i = 1, j = 0;
         T k = 0;
-        std::array<std::size_t, 4> slot{};
-        std::array<bool, 4> up{};
     };
-    std::array<Rate, 3> rates{};
+    std::array<Rate, kRates> rates{};
+    std::array<std::array<int, kRates>, kSlots + 1> sign{}; // [slot][reaction]: 1 added, -1 taken away
     const auto count = static_cast<std::size_t>(s.count);
+    const auto size = static_cast<std::size_t>(s.size);
     for (std::size_t r = 0; r < count; ++r) {
         const Reaction& x = s.reactions[r];
-        Rate& rate = rates[r];
-        rate.i = static_cast<std::size_t>(x.i);
-        rate.j = static_cast<std::size_t>(x.j);
-        rate.k = k[static_cast<std::size_t>(x.k)];
-        for (int q = 1; q <= s.size; ++q) {
-            const int nu = x.nu[static_cast<std::size_t>(q)];
-            if (nu == 0) continue;
-            rate.slot[rate.count] = static_cast<std::size_t>(q);
-            rate.up[rate.count++] = nu > 0;
-        }
+        rates[r] = {static_cast<std::size_t>(x.i), static_cast<std::size_t>(x.j), k[static_cast<std::size_t>(x.k)]};
+        for (std::size_t q = 1; q <= size; ++q) sign[q][r] = x.nu[q];
     }
-    const auto size = static_cast<std::size_t>(s.size);
     for (std::size_t q = 1; q <= size; ++q) a[q][0] = y[q];
     for (std::size_t n = 0; n < kOrder; ++n) {
-        State<T> next{};
-        for (std::size_t r = 0; r < count; ++r) {
+        std::array<T, kRates> v{};
+        for (std::size_t r = 0; r < kRates && r < count; ++r) {
             const Rate& x = rates[r];
             const auto& ai = a[x.i];
-            T v = 0;
+            T rate = 0;
             if (x.j == 0) {
-                v = ai[n];
+                rate = ai[n];
             } else {
                 const auto& aj = a[x.j];
-                for (std::size_t m = 0; m <= n; ++m) v += ai[m] * aj[n - m];
+                for (std::size_t m = 0; m <= n; ++m) rate += ai[m] * aj[n - m];
             }
-            v *= x.k;
-            for (std::size_t c = 0; c < x.count; ++c) {
-                if (x.up[c]) next[x.slot[c]] += v;
-                else next[x.slot[c]] -= v;
-            }
+            v[r] = rate * x.k;
         }
         const auto order = static_cast<T>(static_cast<int>(n) + 1);
-        for (std::size_t q = 1; q <= size; ++q) a[q][n + 1] = next[q] / order;
+        for (std::size_t q = 1; q <= kSlots && q <= size; ++q) {
+            T next = 0;
+            for (std::size_t r = 0; r < kRates; ++r) {
+                if (sign[q][r] > 0) next += v[r];
+                else if (sign[q][r] < 0) next -= v[r];
+            }
+            a[q][n + 1] = next / order;
+        }
     }
 }
 
@@ -120,6 +118,32 @@ double stepSize(const Scheme& s, const Series<T>& a, double total) {
         }
     }
     return h;
+}
+
+/** Whether every root stepSize takes the least of lies beyond x, and by
+ *  more than any rounding of its own: then stepSize(s, a, total) >= x,
+ *  without a root taken. Each root (E/c)^(1/n), E = kStepError·total,
+ *  lies beyond x where c·x^n <= E·(1 - kSureMargin): beyond x by more than
+ *  kSureMargin/(2·kOrder) of x, while x^n here carries at most 2·kOrder
+ *  roundings and std::pow its last place. Else (and where x^n leaves the
+ *  normal doubles) false: the roots decide. */
+template <class T>
+bool reachesBeyond(const Scheme& s, const Series<T>& a, double total, double x) {
+    constexpr double kSureMargin = 1e-10;
+    double below = x; // x^(kOrder - 1)
+    for (int n = 1; n < kOrder - 1; ++n) below *= x;
+    const double at = below * x; // x^kOrder
+    if (!std::isnormal(below) || !std::isnormal(at)) return false;
+    const double bound = kStepError * total * (1 - kSureMargin);
+    for (int q = 1; q <= s.size; ++q) {
+        const auto& terms = a[static_cast<std::size_t>(q)];
+        const double beforeLast = std::fabs(static_cast<double>(terms[kOrder - 1]));
+        const double lastTerm = std::fabs(static_cast<double>(terms[kOrder]));
+        // a term of 0 (or NaN) has no root, as in stepSize
+        if (beforeLast > 0 && !(beforeLast * below <= bound)) return false;
+        if (lastTerm > 0 && !(lastTerm * at <= bound)) return false;
+    }
+    return true;
 }
 
 /** The series of a step, summed at `tau` from its start into v (the slots
@@ -168,32 +192,45 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
     double t = 0;
     int taken = 0;
     const std::size_t n = std::min(times.size(), out.size());
+    // where each measured time ends a step, maxSteps steps of the series'
+    // own beyond those: the thousands of points of a fit make no course stiff
+    const int most = maxSteps + (dense ? 0 : static_cast<int>(std::min<std::size_t>(n, INT_MAX - maxSteps)));
     std::size_t i = 0;
     while (i < n) {
         if (!(t < times[i])) { // at the start of the step
             out[i++] = y;
             continue;
         }
-        if (++taken > maxSteps) return false;
+        if (++taken > most) return false;
         coefficients(s, k, y, a);
+        const double end = dense ? times[n - 1] : times[i];
         double h = 0;
+        bool last = false;
         if (given != nullptr) {
             if (static_cast<std::size_t>(taken) > given->size()) return false;
             h = (*given)[static_cast<std::size_t>(taken - 1)];
+            last = end - t <= h;
+        } else if (reachesBeyond(s, a, total, std::max(end - t, (times[n - 1] - t) / maxSteps))) {
+            // the series reaches past `end`, and past a step per maxSteps-th of the rest of the course
+            last = true;
         } else {
             h = stepSize(s, a, total);
             // a step per fast lifetime over the whole course: stiff, and known at once
             if (!(h > 0) || (times[n - 1] - t) / h > maxSteps) return false;
+            last = end - t <= h;
         }
-        const double end = dense ? times[n - 1] : times[i];
-        const bool last = end - t <= h;
         if (last) h = end - t;
         if (chosen != nullptr) chosen->push_back(h);
         // the measured times the step passes, from its series
-        for (; i < n && times[i] - t <= h; ++i)
+        const State<T>* atEnd = nullptr; // the state at a time that ends the step
+        for (; i < n && times[i] - t <= h; ++i) {
             if (!sumSeries(s, a, times[i] - t, out[i])) return false;
+            if (times[i] - t == h) atEnd = &out[i];
+        }
         if (last && dense) break;
-        if (!sumSeries(s, a, h, y)) return false;
+        // the next step starts from the same sums
+        if (atEnd != nullptr) std::copy(atEnd->begin() + 1, atEnd->begin() + 1 + s.size, y.begin() + 1);
+        else if (!sumSeries(s, a, h, y)) return false;
         t = last ? end : t + h;
     }
     return true;

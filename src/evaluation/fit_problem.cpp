@@ -143,6 +143,22 @@ int KineticFitProblem::deviationsAt(const MessPunkt& pt, std::array<double, 5>& 
     return deviationsFrom(pt, c, err, d);
 }
 
+void KineticFitProblem::takeDataNow() const {
+    const auto m = static_cast<std::size_t>(pointCount());
+    times_.assign(m + 1, 0.0);
+    observed_.assign(m + 1, 0.0);
+    sizes_.assign(m + 1, 0.0);
+    enters_.assign(m + 1, 0);
+    for (std::size_t i = 1; i <= m; ++i) {
+        const MessPunkt& pt = ws_.ExpData[i];
+        times_[i] = pt.t;
+        enters_[i] = pt.exclude == 0 ? 1 : 0;
+        if (tickedCount_ == 1) observed_[i] = pt.c[static_cast<std::size_t>(ticked_[0])];
+        sizes_[i] = valueSize(pt);
+    }
+    activeCount_ = CountFitPoints(ws_, species_);
+}
+
 void KineticFitProblem::modelValues(const FitVector& p) {
     applyParameters(p);
     const auto m = static_cast<std::size_t>(pointCount());
@@ -151,14 +167,13 @@ void KineticFitProblem::modelValues(const FitVector& p) {
     // iteration has just accepted takes its values from that evaluation
     if (valuesFor_ && *valuesFor_ == p && values_.size() == m + 1) return;
     valuesFor_.reset();
-    times_.resize(m + 1);
+    takeData();
     // concentrationsAt writes the same slots at every call, and a slot no
     // one writes stays 0: the values are cleared only where they are new
     // or come another way
     if (values_.size() != m + 1) values_.assign(m + 1, SpeciesArray{});
     errors_.assign(m + 1, int16_t{0});
     if (tickedCount_ == 0) return; // no point adds anything
-    for (std::size_t i = 1; i <= m; ++i) times_[i] = ws_.ExpData[i].t;
     if (engine_.concentrationsAt &&
         engine_.concentrationsAt(ws_, ws_.ModelNr, std::span(times_).subspan(1), std::span(values_).subspan(1),
                                  std::span(errors_).subspan(1), species_)) {
@@ -171,15 +186,13 @@ void KineticFitProblem::modelValues(const FitVector& p) {
         if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);
 }
 
-template <int kTicked>
 inline double KineticFitProblem::residualOf(const MessPunkt& pt, const SpeciesArray& c, int16_t err) const {
     if (pt.exclude != 0 || err != 0) return 0.0;
     // the sum of deviationsFrom's terms, in the same order, without copying
     // them; a sum of terms of one sign that leaves the Double range on the
     // way stays out of it, so it is checked once
-    const int ticked = kTicked > 0 ? kTicked : tickedCount_;
     double r = 0.0;
-    for (int k = 0; k < ticked; ++k) {
+    for (int k = 0; k < tickedCount_; ++k) {
         const auto j = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
         r += std::fabs(c[j] - pt.c[j]);
     }
@@ -188,7 +201,7 @@ inline double KineticFitProblem::residualOf(const MessPunkt& pt, const SpeciesAr
 
 inline double KineticFitProblem::residualFromValues(int i) const {
     const auto ii = static_cast<std::size_t>(i);
-    return residualOf<0>(ws_.ExpData[ii], values_[ii], errors_[ii]);
+    return residualOf(ws_.ExpData[ii], values_[ii], errors_[ii]);
 }
 
 double KineticFitProblem::sidedSum(const MessPunkt& pt, const SpeciesArray& c, const SpeciesArray& dc) const {
@@ -253,14 +266,15 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
     // only values that came in one go from the closed forms have slopes
     if (!valuesFor_ || tickedCount_ == 0) return false;
     slopes_.resize(m + 1);
+    const auto j = static_cast<std::size_t>(ticked_[0]);
     if (!engine_.slopesAt(ws_.ModelNr, std::span<const double>(times_).subspan(1),
-                          std::span<const SpeciesArray>(values_).subspan(1), std::span(slopes_).subspan(1), species_))
+                          std::span<const SpeciesArray>(values_).subspan(1), ticked_[0], std::span(slopes_).subspan(1)))
         return false;
     // the residual as residualFromValues gives it and its slope: the
     // deviation's slope with the deviation's sign (a deviation of 0 rises
     // either way, as forward differences see it)
-    const auto j = static_cast<std::size_t>(ticked_[0]);
-    const MessPunkt* pt = ws_.ExpData.data();
+    const double* observed = observed_.data();
+    const char* enters = enters_.data();
     // handed over in blocks: a taker of blocks keeps its sums in registers
     constexpr std::size_t kBlock = 128;
     std::array<double, kBlock> r; // written before they are handed over
@@ -272,9 +286,9 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
         for (std::size_t b = 0; b < count; ++b) {
             const std::size_t i = first + b;
             double ri = 0.0, d = 0.0;
-            if (pt[i].exclude == 0 && errors_[i] == 0) {
-                const double dev = values_[i][j] - pt[i].c[j];
-                const double dc = slopes_[i][j];
+            if (enters[i] != 0 && errors_[i] == 0) {
+                const double dev = values_[i][j] - observed[i];
+                const double dc = slopes_[i];
                 ri = fin(0.0 + std::fabs(dev));
                 // -dc below 0, dc above, |dc| at 0, with the sign bit of dev: the
                 // noise makes that sign change from point to point, too often for
@@ -373,15 +387,23 @@ double KineticFitProblem::sumOfSquares(FitVector& p) {
     const SpeciesArray* c = values_.data();
     const int16_t* err = errors_.data();
     double* res = residuals_.data();
-    const auto sum = [&]<int kTicked>() {
+    if (tickedCount_ == 1) {
+        // residualOf of one species, from the data's own copies of what it reads
+        const auto j = static_cast<std::size_t>(ticked_[0]);
+        const double* observed = observed_.data();
+        const char* enters = enters_.data();
         for (std::size_t i = 1; i <= static_cast<std::size_t>(m); ++i) {
-            const double r = residualOf<kTicked>(pt[i], c[i], err[i]);
+            const double r = enters[i] != 0 && err[i] == 0 ? fin(0.0 + std::fabs(c[i][j] - observed[i])) : 0.0;
             res[i] = r;
             s += r * r; // squares: once out of the Double range, the sum stays out
         }
-    };
-    if (tickedCount_ == 1) sum.template operator()<1>();
-    else sum.template operator()<0>();
+    } else {
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(m); ++i) {
+            const double r = residualOf(pt[i], c[i], err[i]);
+            res[i] = r;
+            s += r * r;
+        }
+    }
     fin(s);
     // the standard errors are taken where the fit ends, at the lowest point
     // it found: its residuals are kept for them
@@ -459,7 +481,7 @@ bool KineticFitProblem::hasKinks() const {
 }
 
 bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, int& observations) {
-    accurateSteps_ = 0;
+    takeSteps(0);
     longChanges_ = false;
     if (!accurate_ || isTemperatureMode() || !integrated() || ws_.AuswModus != 1 || ws_.MMDiagramm != 0 ||
         tickedCount_ == 0)
@@ -493,29 +515,39 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
         for (std::size_t i = 0; i < mm; ++i)
             for (std::size_t k = 0; k < slots.size(); ++k) c[order[i]][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
     }
-    accurateSteps_ = std::max(series.Steps(), 1);
+    takeSteps(std::max(series.Steps(), 1));
     observations = valueRows(n, values_, change, h, nullptr, row);
     return true;
 }
 
 int KineticFitProblem::valueRows(int n, const std::vector<SpeciesArray>& values, const ColumnChanges& change,
                                  const FitVector& h, const std::vector<int16_t>* failed, const RowSink& row) {
-    base_.clear();
-    rows_.clear();
+    // handed over in blocks that stay in the nearest cache
+    constexpr std::size_t kBlock = 128;
+    std::array<double, kBlock> r; // written before they are handed over
+    std::array<FitVector, kBlock> D;
+    std::size_t filled = 0;
+    int count = 0;
     for (int i = 1; i <= pointCount(); ++i) {
         const auto ii = static_cast<std::size_t>(i);
         const MessPunkt& pt = ws_.ExpData[ii];
         if (pt.exclude != 0 || (failed && (*failed)[ii] != 0)) continue;
-        for (int s = 1; s <= 5; ++s) {
-            if (!species_[s]) continue;
-            FitVector& D = rows_.emplace_back();
+        for (int k = 0; k < tickedCount_; ++k) {
+            const auto s = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
+            FitVector& d = D[filled];
+            d = FitVector{};
             for (int j = 1; j <= n; ++j)
-                D[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
-            base_.push_back(fin(values[ii][s] - pt.c[s]));
+                d[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
+            r[filled] = fin(values[ii][s] - pt.c[s]);
+            if (++filled == kBlock) {
+                row(std::span<const double>(r), std::span<const FitVector>(D));
+                filled = 0;
+            }
+            ++count;
         }
     }
-    row(std::span<const double>(base_), std::span<const FitVector>(rows_));
-    return static_cast<int>(base_.size());
+    if (filled > 0) row(std::span<const double>(r).first(filled), std::span<const FitVector>(D).first(filled));
+    return count;
 }
 
 int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perValue) {
@@ -526,9 +558,10 @@ int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perV
         return activePointCount();
     }
     modelValues(p);
-    const std::vector<SpeciesArray> base = values_;
-    std::vector<int16_t> failed = errors_;
-    ColumnChanges change; // per column: the values' change over its step
+    // the values at p stay in values_ while every column comes from the
+    // engine's changes; they are copied before the first that moves them
+    bool moved = false;
+    ColumnChanges& change = columnChanges_; // per column: the values' change over its step
     FitVector h{};
     longChanges_ = true;
     for (int j = 1; j <= n; ++j) {
@@ -539,16 +572,24 @@ int KineticFitProblem::rowsOf(int n, FitVector& p, const RowSink& row, bool perV
         // itself; several may differ by little more than theirs
         if (n > 1 && centralChangesOf(p, j, c, h[j])) continue;
         if (changesOf(p, j, c)) continue;
+        if (!moved) {
+            modelValues(p);
+            baseValues_ = values_;
+            baseErrors_ = errors_;
+            moved = true;
+        }
         longChanges_ = false;
         p[j] = saved + derivativeStep(saved);
         modelValues(p);
         c = values_;
         for (std::size_t i = 0; i < c.size(); ++i)
-            for (std::size_t s = 1; s <= 5; ++s) c[i][s] -= base[i][s];
-        for (std::size_t i = 0; i < failed.size(); ++i) failed[i] = static_cast<int16_t>(failed[i] | errors_[i]);
+            for (std::size_t s = 1; s <= 5; ++s) c[i][s] -= baseValues_[i][s];
+        for (std::size_t i = 0; i < baseErrors_.size(); ++i)
+            baseErrors_[i] = static_cast<int16_t>(baseErrors_[i] | errors_[i]);
         p[j] = saved;
     }
-    return valueRows(n, base, change, h, &failed, row);
+    if (!moved) modelValues(p);
+    return moved ? valueRows(n, baseValues_, change, h, &baseErrors_, row) : valueRows(n, values_, change, h, &errors_, row);
 }
 
 bool KineticFitProblem::centralChangesOf(const FitVector& p, int j, std::vector<SpeciesArray>& change, double& h) {
@@ -564,7 +605,7 @@ bool KineticFitProblem::centralChangesOf(const FitVector& p, int j, std::vector<
     const double pj = p[j];
     const double wide = kCentralSteps * derivativeStep(pj);
     const double up = pj + wide, down = pj - wide;
-    std::vector<SpeciesArray> below;
+    std::vector<SpeciesArray>& below = change_;
     if (!changesOf(p, j, up, change) || !changesOf(p, j, down, below)) return false;
     for (std::size_t i = 0; i < change.size() && i < below.size(); ++i)
         for (std::size_t s = 1; s <= 5; ++s) change[i][s] -= below[i][s];
@@ -600,24 +641,33 @@ double KineticFitProblem::valueNoise(int i) const {
 }
 
 double KineticFitProblem::residualRounding(int i) const {
-    const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
-    if (pt.exclude != 0 || atFeed(pt)) return 0.0;
     // the model's values come near the measured ones, and each deviation is
     // their difference: a few units of the last place of both
     constexpr double kRoundings = 4 * std::numeric_limits<double>::epsilon();
-    if (isTemperatureMode())
+    if (isTemperatureMode()) {
+        const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
+        if (pt.exclude != 0) return 0.0;
         return kRoundings * (std::fabs(pt.c[1]) + (ws_.AuswModus == 6 ? 1.0 : std::fabs(static_cast<double>(ws_.c0Exp[1]))));
-    return kRoundings * valueSize(pt);
+    }
+    takeData();
+    const auto ii = static_cast<std::size_t>(i);
+    if (enters_[ii] == 0 || atFeed(times_[ii])) return 0.0;
+    return kRoundings * sizes_[ii];
+}
+
+void KineticFitProblem::takeSteps(int steps) {
+    accurateSteps_ = steps;
+    // each step rounds the values in long double, the roundings adding up at
+    // random; a closed form's two values in long double round once each
+    stepsRounding_ = kLongRoundings * std::sqrt(static_cast<double>(std::max(steps, 1)));
 }
 
 double KineticFitProblem::changeRounding(int i) const {
     if (accurateSteps_ == 0 && !longChanges_) return residualRounding(i);
-    const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
-    if (pt.exclude != 0 || atFeed(pt)) return 0.0;
-    // each step rounds the values in long double, the roundings adding up at
-    // random; a closed form's two values in long double round once each
-    constexpr double kRoundings = 4 * static_cast<double>(std::numeric_limits<long double>::epsilon());
-    return kRoundings * std::sqrt(static_cast<double>(std::max(accurateSteps_, 1))) * valueSize(pt);
+    takeData();
+    const auto ii = static_cast<std::size_t>(i);
+    if (enters_[ii] == 0 || atFeed(times_[ii])) return 0.0;
+    return stepsRounding_ * sizes_[ii];
 }
 
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -36,13 +37,13 @@ struct FitEngine {
     std::function<bool(Workspace&, int model, std::span<const double> times, std::span<SpeciesArray> c,
                        std::span<int16_t> err, const SpeciesChoice& wanted)>
         concentrationsAt;
-    /** The slopes dc/dk1 at each of `times`, in the slots `wanted` marks,
-     *  from the values c that concentrationsAt gave there, where the model
-     *  has them in closed form: a Jacobian of k1 alone without a second
-     *  evaluation. False where it has none (nothing written): then forward
-     *  differences. May be empty. */
-    std::function<bool(int model, std::span<const double> times, std::span<const SpeciesArray> c,
-                       std::span<SpeciesArray> slope, const SpeciesChoice& wanted)>
+    /** The slopes dc/dk1 of species slot `slot` at each of `times`, from
+     *  the values c that concentrationsAt gave there, where the model has
+     *  them in closed form: a Jacobian of k1 alone without a second
+     *  evaluation. False where it has none (written in part or not at all):
+     *  then forward differences. May be empty. */
+    std::function<bool(int model, std::span<const double> times, std::span<const SpeciesArray> c, int slot,
+                       std::span<double> slope)>
         slopesAt;
     /** The change of the model's values at each of `times` when the
      *  constants go from the current kConst to `moved`, in the model's
@@ -70,7 +71,7 @@ int CountFitPoints(const Workspace& ws, const SpeciesChoice& species);
  *  temperature fits with ws.kTGesetz) against ws.ExpData(1..AnzMesspunkte).
  *  Each evaluation writes the parameters into kConst (and nOrdnung in mode 2)
  *  and, for the numerically integrated models, simulates first. */
-class KineticFitProblem : public FitProblem {
+class KineticFitProblem final : public FitProblem {
 public:
     KineticFitProblem(Workspace& ws, FitEngine engine, const SpeciesChoice& species);
     /** The same on the kinetics engine. */
@@ -83,7 +84,10 @@ public:
      *  constant the inverse of the points' mean time (the order kept). */
     std::optional<FitVector> dataScaledStart(int n, const FitVector& p) const override;
     int pointCount() const override { return ws_.AnzMesspunkte; }
-    int activePointCount() const override { return CountFitPoints(ws_, species_); }
+    int activePointCount() const override {
+        takeData();
+        return activeCount_;
+    }
     double residual(int i, FitVector& p) override;
     double sumOfSquares(FitVector& p) override;
     void residuals(FitVector& p, std::vector<double>& r) override;
@@ -118,7 +122,7 @@ public:
      *  takes the course (accurateRows). */
     void accurateColumns(bool on) override {
         accurate_ = on;
-        accurateSteps_ = 0;
+        takeSteps(0);
     }
     /** Of columns from those courses, a few roundings of a long double per
      *  step of the series; of columns from a closed form's changes in long
@@ -145,9 +149,7 @@ private:
      *  its values at t = 0 are the same numbers at every evaluation, and the
      *  residual there carries no rounding that moves S or a column (closed
      *  forms may round their values at t = 0 by the constants). */
-    bool atFeed(const MessPunkt& pt) const {
-        return integrated() && !isTemperatureMode() && ws_.MMDiagramm == 0 && pt.t == 0;
-    }
+    bool atFeed(double t) const { return integrated() && !isTemperatureMode() && ws_.MMDiagramm == 0 && t == 0; }
     /** Twice the size of the ticked species' measured values at pt. */
     double valueSize(const MessPunkt& pt) const;
     /** The model's deviations c(j) - c_measured(j) at pt for the ticked
@@ -159,9 +161,7 @@ private:
     /** The model's values at every point (1..m) for p into values_/errors_
      *  (concentration modes). */
     void modelValues(const FitVector& p);
-    /** The residual of point pt from the model's values c there (err: none);
-     *  kTicked the number of ticked species where known at compile time, else 0. */
-    template <int kTicked>
+    /** The residual of point pt from the model's values c there (err: none). */
     double residualOf(const MessPunkt& pt, const SpeciesArray& c, int16_t err) const;
     /** The residual of point i from values_. */
     double residualFromValues(int i) const;
@@ -216,13 +216,26 @@ private:
     Workspace& ws_;
     FitEngine engine_;
     SpeciesChoice species_;
-    std::vector<double> times_;        // the time of every point (element 0 unused)
+    /** The points' times, where one species is ticked its measured values,
+     *  each point's valueSize, whether it enters and how many points enter,
+     *  taken from the data once: they stay as they are during a fit, and a
+     *  pass over copies side by side costs a fraction of one over the points. */
+    void takeData() const {
+        if (times_.size() != static_cast<std::size_t>(ws_.AnzMesspunkte) + 1) takeDataNow();
+    }
+    void takeDataNow() const;
+
+    mutable std::vector<double> times_;    // the time of every point (element 0 unused)
+    mutable std::vector<double> observed_; // the measured value of the one ticked species at every point
+    mutable std::vector<double> sizes_;    // valueSize of every point
+    mutable std::vector<char> enters_;     // 1 where the point is not excluded
+    mutable int activeCount_ = 0;          // CountFitPoints
     std::vector<SpeciesArray> values_; // the model's values at them
     std::vector<int16_t> errors_;
     std::optional<FitVector> valuesFor_; // the parameters values_ belong to, where they came in one go
     std::array<int, 5> ticked_{};        // the ticked slots, ascending
     int tickedCount_ = 0;
-    std::vector<SpeciesArray> slopes_; // their slopes by k1, where the engine has them
+    std::vector<double> slopes_; // the ticked species' slopes by k1, where the engine has them
     std::vector<double> residuals_;       // those of the last sum of squares
     std::vector<double> lowestResiduals_; // those of the lowest sum of squares so far,
     std::optional<FitVector> lowestFor_;  // at these parameters (values in one go)
@@ -232,8 +245,14 @@ private:
     std::vector<int16_t> baseErrors_;
     std::vector<FitVector> rows_;
     std::vector<SpeciesArray> change_; // the values' change over a column's step, where changesOf gives it
+    ColumnChanges columnChanges_;      // the columns of rowsOf
     bool accurate_ = false;
     int accurateSteps_ = 0; // the steps of the series the last columns took, where they came that way
+    /** A few roundings of a long double (of the values a closed form's changes come from). */
+    static constexpr double kLongRoundings = 4 * static_cast<double>(std::numeric_limits<long double>::epsilon());
+    double stepsRounding_ = kLongRoundings; // changeRounding's of a unit of valueSize (takeSteps)
+    /** The steps of the series the last columns took (0: none), and their rounding. */
+    void takeSteps(int steps);
     bool longChanges_ = false; // the last columns came from changesAt
 };
 

@@ -16,30 +16,40 @@ constexpr double kResolution = 1e-10; // of the box: the search's next region is
 
 namespace {
 
-/** KinkedModel::at with the number of parameters F known to the compiler,
- *  which then keeps the sums in registers. */
+/** KinkedModel::at with the number of parameters F known to the compiler;
+ *  for one to three, every sum a variable of its own, so that all of them
+ *  stay in registers. */
 template <std::size_t F>
 double modelAt(const KinkedModel& m, const ModelStep& z, ModelStep* subgradient) {
     double M = 0.0, r = 0.0;
-    ModelStep ofPoint{}, sum{};
     const std::size_t count = m.terms.size();
     const double* terms = m.terms.data();
     const int* point = m.point.data();
     const ModelStep* slopes = m.slopes.data();
+    const double z0 = F > 0 ? z[0] : 0.0, z1 = F > 1 ? z[1] : 0.0, z2 = F > 2 ? z[2] : 0.0;
+    double o0 = 0.0, o1 = 0.0, o2 = 0.0; // the point's subgradient of its residual
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0; // M's
     for (std::size_t k = 0; k < count; ++k) {
+        const ModelStep& d = slopes[k];
         double v = terms[k];
-        for (std::size_t c = 0; c < F; ++c) v += slopes[k][c] * z[c];
+        if constexpr (F > 0) v += d[0] * z0;
+        if constexpr (F > 1) v += d[1] * z1;
+        if constexpr (F > 2) v += d[2] * z2;
         r += std::fabs(v);
         const double sign = v > 0.0 ? 1.0 : v < 0.0 ? -1.0 : 0.0;
-        for (std::size_t c = 0; c < F; ++c) ofPoint[c] += sign * slopes[k][c];
+        if constexpr (F > 0) o0 += sign * d[0];
+        if constexpr (F > 1) o1 += sign * d[1];
+        if constexpr (F > 2) o2 += sign * d[2];
         if (k + 1 == count || point[k + 1] != point[k]) { // the point's residual is complete
             M += r * r;
-            for (std::size_t c = 0; c < F; ++c) sum[c] += 2.0 * r * ofPoint[c];
+            if constexpr (F > 0) s0 += 2.0 * r * o0;
+            if constexpr (F > 1) s1 += 2.0 * r * o1;
+            if constexpr (F > 2) s2 += 2.0 * r * o2;
             r = 0.0;
-            ofPoint = {};
+            o0 = o1 = o2 = 0.0;
         }
     }
-    if (subgradient) *subgradient = sum;
+    if (subgradient) *subgradient = {s0, s1, s2};
     return M;
 }
 

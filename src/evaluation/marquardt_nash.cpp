@@ -284,33 +284,31 @@ std::array<T, 3> extremeEigenvector(T (&M)[3][3], int k, bool largest) {
 }
 
 /** The triangular factor R (JᵀJ = RᵀR) of up to three columns of a
- *  Jacobian, built row by row by Givens rotations in long double. Where the
- *  data fix one combination of the parameters far better than another, the
- *  columns differ by less than the rounding of JᵀJ in double (its least
- *  eigenvalue, the columns scaled to unit length, below 1e-16): the factor
- *  keeps the part that sets them apart, and (JᵀJ)⁻¹ its digits. */
+ *  Jacobian, built a block of rows at a time by Householder reflections in
+ *  long double. Where the data fix one combination of the parameters far
+ *  better than another, the columns differ by less than the rounding of JᵀJ
+ *  in double (its least eigenvalue, the columns scaled to unit length, below
+ *  1e-16): the factor keeps the part that sets them apart, and (JᵀJ)⁻¹ its
+ *  digits. */
 class LongFactor {
 public:
     explicit LongFactor(int k = 0) : k_(k) {}
-    /** A row of the Jacobian: its entries are doubles, below 2^1024, and
-     *  the factor's below the columns' lengths, √m·2^1024, their squares
-     *  below m·2^2048, far inside the long double's range (2^16384); the
-     *  least square, of 2^-1074, is 2^-2148, far above its least normal
-     *  number (2^-16382). The root of the sum of two squares needs no
-     *  scaling, and holds to a unit of the last place as hypot does. */
-    void add(const std::array<double, 3>& row) {
-        std::array<long double, 3> x{row[0], row[1], row[2]};
-        for (int a = 0; a < k_; ++a) {
-            const auto ua = static_cast<std::size_t>(a);
-            if (x[ua] == 0) continue;
-            const long double r = std::sqrt(R_[a][a] * R_[a][a] + x[ua] * x[ua]);
-            const long double c = R_[a][a] / r, s = x[ua] / r;
-            for (int b = a; b < k_; ++b) {
-                const auto ub = static_cast<std::size_t>(b);
-                const long double rb = R_[a][b];
-                R_[a][b] = c * rb + s * x[ub];
-                x[ub] = c * x[ub] - s * rb;
-            }
+    /** Rows of the Jacobian, their columns 0..k-1 taken. The entries are
+     *  doubles, below 2^1024, and the factor's below the columns' lengths,
+     *  √m·2^1024, their squares below m·2^2048, far inside the long
+     *  double's range (2^16384); the least square, of 2^-1074, is 2^-2148,
+     *  far above its least normal number (2^-16382). The sums of squares
+     *  need no scaling. Each column's reflection of [R; block] maps its
+     *  part from the diagonal down onto the diagonal, with the sign that
+     *  adds (no cancellation), and the row is turned to keep the diagonal
+     *  positive. */
+    void add(std::span<const std::array<double, 3>> rows) {
+        long double X[kBlock][3];
+        for (std::size_t start = 0; start < rows.size(); start += kBlock) {
+            const std::size_t b = std::min(kBlock, rows.size() - start);
+            for (std::size_t i = 0; i < b; ++i)
+                for (std::size_t a = 0; a < static_cast<std::size_t>(k_); ++a) X[i][a] = rows[start + i][a];
+            for (int a = 0; a < k_; ++a) reflect(X, b, a);
         }
     }
     int size() const { return k_; }
@@ -370,6 +368,28 @@ public:
     }
 
 private:
+    /** Column a's reflection of [R; X] applied to columns a.. (X's rows 0..b-1). */
+    static constexpr std::size_t kBlock = 128; // rows that stay in the nearest cache
+
+    void reflect(long double (&X)[kBlock][3], std::size_t b, int a) {
+        const auto ua = static_cast<std::size_t>(a);
+        long double below = 0; // the column's part below the diagonal, squared
+        for (std::size_t i = 0; i < b; ++i) below += X[i][ua] * X[i][ua];
+        if (below == 0) return;
+        const long double alpha = R_[a][a];
+        const long double norm = std::sqrt(alpha * alpha + below);
+        const long double v0 = alpha + norm; // alpha >= 0
+        for (int c = a + 1; c < k_; ++c) {
+            const auto uc = static_cast<std::size_t>(c);
+            long double w = v0 * R_[a][c];
+            for (std::size_t i = 0; i < b; ++i) w += X[i][ua] * X[i][uc];
+            const long double g = w / (norm * v0);
+            R_[a][c] = g * v0 - R_[a][c];
+            for (std::size_t i = 0; i < b; ++i) X[i][uc] -= g * X[i][ua];
+        }
+        R_[a][a] = norm;
+    }
+
     int k_;
     long double R_[3][3] = {};
 };
@@ -624,16 +644,22 @@ public:
         std::array<int, 3> idx{};
         errorFactor_ = LongFactor(indicesOf(idx, true));
         errorColumns_.clear();
-        const auto row = [&](double r, const FitVector& D) {
-            sum = fin(sum + r * r);
-            addRow(c_, D);
-            errorColumns_.push_back(freeColumns(idx, D));
-            errorFactor_.add(errorColumns_.back());
-        };
         const auto rows = [&](std::span<const double> r, std::span<const FitVector> D) {
-            for (std::size_t i = 0; i < r.size(); ++i) row(r[i], D[i]);
+            const std::size_t from = errorColumns_.size();
+            errorColumns_.resize(from + r.size());
+            std::array<double, 3>* columns = errorColumns_.data() + from;
+            double s = sum; // in a register, in the same order
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                s = fin(s + r[i] * r[i]);
+                addRow(c_, D[i]);
+                freeColumns(idx, D[i], columns[i]);
+            }
+            sum = s;
         };
-        return problem_.errorRows(n_, p, FitRowsTaker{row, rows});
+        const auto row = [&](double r, const FitVector& D) { rows(std::span(&r, 1), std::span(&D, 1)); };
+        const int observations = problem_.errorRows(n_, p, FitRowsTaker{row, rows});
+        errorFactor_.add(errorColumns_);
+        return observations;
     }
 
     /** A column of an integrated course not well above its own error (the
@@ -649,11 +675,9 @@ public:
         return false;
     }
 
-    /** The entries of D of the columns idx (the free fitted ones). */
-    static std::array<double, 3> freeColumns(const std::array<int, 3>& idx, const FitVector& D) {
-        std::array<double, 3> x{};
+    /** The entries of D of the columns idx (the free fitted ones) into x, each in place. */
+    static void freeColumns(const std::array<int, 3>& idx, const FitVector& D, std::array<double, 3>& x) {
         for (std::size_t a = 0; a < 3; ++a) x[a] = idx[a] > 0 ? D[idx[a]] : 0.0;
-        return x;
     }
 
     /** D·Dᵀ added to the packed JᵀJ. */
@@ -1126,22 +1150,17 @@ private:
         std::array<long double, 3> v{};
         const long double least = errorFactor_.leastScaled(v);
         apart = static_cast<double>(least);
-        // the unit vector J v / √least of the unit columns
-        std::vector<long double> u(at.size(), 0.0L);
-        if (least > 0) {
-            std::array<long double, 3> length{};
-            for (int a = 0; a < k; ++a) length[static_cast<std::size_t>(a)] = std::sqrt(errorFactor_.lengthSquared(a));
-            const long double root = std::sqrt(least);
-            for (std::size_t i = 0; i < at.size(); ++i) {
-                for (std::size_t a = 0; a < static_cast<std::size_t>(k); ++a) u[i] += at[i][a] * v[a] / length[a];
-                u[i] /= root;
-            }
-        }
+        std::array<long double, 3> length{};
+        for (int a = 0; a < k; ++a) length[static_cast<std::size_t>(a)] = std::sqrt(errorFactor_.lengthSquared(a));
+        const long double root = least > 0 ? std::sqrt(least) : 0;
         std::vector<double> on; // a column one step on
+        on.reserve(at.size());
         const auto row = [&on](int j) {
             return FitRowsTaker{[&on, j](double, const FitVector& D) { on.push_back(D[j]); },
                                 [&on, j](std::span<const double>, std::span<const FitVector> D) {
-                                    for (const FitVector& d : D) on.push_back(d[j]);
+                                    const std::size_t from = on.size();
+                                    on.resize(from + D.size());
+                                    for (std::size_t i = 0; i < D.size(); ++i) on[from + i] = D[i][j];
                                 }};
         };
         for (int a = 0; a < k; ++a) {
@@ -1157,12 +1176,6 @@ private:
                 return false;
             }
             if (on.size() != at.size()) return false;
-            double change = 0.0;
-            long double towards = 0; // the change along u
-            for (std::size_t i = 0; i < on.size(); ++i) {
-                change += 0.25 * (on[i] - at[i][ua]) * (on[i] - at[i][ua]);
-                towards += u[i] * (static_cast<long double>(on[i]) - at[i][ua]);
-            }
             // the rounding of the changes, and with an integrator's noise (of
             // exact values none: there the two are the same)
             double own = 0.0, noise = 0.0;
@@ -1176,14 +1189,40 @@ private:
                 noise += std::max(rounding * rounding, integration * integration);
             }
             if (!integrated) noise = own;
+            const double change = quarterSquares(on, at, ua);
+            // a single column differs from no other: its whole error counts
+            const bool apartFromOthers = least > 0 && k > 1;
+            const long double towards = apartFromOthers ? alongUnit(on, at, ua, k, v, length, root) : 0;
             own *= 2.0 / (h * h);
             noise *= 2.0 / (h * h);
             const double length = c_[packedIndex(j, j)];
             errors[ua] = (change + own) / length;
-            along[ua] = least > 0 ? std::min(errors[ua], (static_cast<double>(0.25L * towards * towards) + noise) / length)
-                                  : errors[ua];
+            along[ua] = apartFromOthers
+                            ? std::min(errors[ua], (static_cast<double>(0.25L * towards * towards) + noise) / length)
+                            : errors[ua];
         }
         return true;
+    }
+
+    /** Σ ((on_i - at_i,a) / 2)², in the order of the rows. */
+    static double quarterSquares(const std::vector<double>& on, const std::vector<std::array<double, 3>>& at, std::size_t a) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < on.size(); ++i) sum += 0.25 * (on[i] - at[i][a]) * (on[i] - at[i][a]);
+        return sum;
+    }
+
+    /** The change of column a from `at` to `on` along the unit vector J v / √least
+     *  of the k unit columns (`length` their lengths, `root` √least), row by row. */
+    static long double alongUnit(const std::vector<double>& on, const std::vector<std::array<double, 3>>& at, std::size_t a,
+                                 int k, const std::array<long double, 3>& v, const std::array<long double, 3>& length,
+                                 long double root) {
+        long double towards = 0;
+        for (std::size_t i = 0; i < on.size(); ++i) {
+            long double u = 0;
+            for (std::size_t b = 0; b < static_cast<std::size_t>(k); ++b) u += at[i][b] * v[b] / length[b];
+            towards += u / root * (static_cast<long double>(on[i]) - at[i][a]);
+        }
+        return towards;
     }
 
     /** Where a column stands out by less (the data fix a combination of the

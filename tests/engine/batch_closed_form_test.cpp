@@ -271,7 +271,6 @@ TEST(BatchClosedFormProperty, SlopesByK1AreTheDerivativesOfTheLaw) {
         const double t = *engine_test::drawTime(0, 1e6);
         SpeciesArray c0{};
         for (std::size_t s = 0; s < 6; ++s) c0[s] = draw.c0[s];
-        const std::array<bool, 6> wanted{false, true, false, false, true, false};
         SpeciesArray c{}, slope{};
         try {
             BatchClosedForm(draw.model, c0, draw.k, ClosedFormUse::ConcAtTime).At(t, c);
@@ -279,7 +278,9 @@ TEST(BatchClosedFormProperty, SlopesByK1AreTheDerivativesOfTheLaw) {
             RC_DISCARD("no values");
         }
         const double times[] = {t};
-        const bool has = vel::ClosedFormSlopesByK1(draw.model, times, std::span(&c, 1), std::span(&slope, 1), wanted);
+        bool has = true; // of A and P
+        for (const int slot : {1, 4})
+            has = vel::ClosedFormSlopesByK1(draw.model, times, std::span(&c, 1), slot, std::span(&slope[static_cast<std::size_t>(slot)], 1)) && has;
         RC_LOG() << draw.Text() << ", t " << t << "\n";
         if (draw.model != 2) {
             RC_ASSERT(!has);

@@ -25,14 +25,15 @@ struct Course {
     double tEnd;
 };
 
-/** The largest deviation of the fit's course from the series, relative to the total concentration. */
-LD worstDeviation(const Course& c, bool seriesOnly) {
+/** The largest deviation of the fit's course from the series at `points`
+ *  times, relative to the total concentration. */
+LD worstDeviation(const Course& c, bool seriesOnly, int points = 12) {
     vel::Workspace ws;
     ws.ModelNr = static_cast<int16_t>(c.model);
     ws.kConst = c.k;
     for (std::size_t s = 1; s <= 5; ++s) ws.c0[s] = c.c0[s];
     std::vector<double> times;
-    for (int i = 1; i <= 12; ++i) times.push_back(c.tEnd * i * i / 144.0);
+    for (int i = 1; i <= points; ++i) times.push_back(c.tEnd * i * i / (static_cast<double>(points) * points));
     std::vector<vel::PackedState> y(times.size());
     if (seriesOnly) EXPECT_TRUE(vel::TaylorCourseAt(ws, times, y));
     else vel::FitCourseAt(ws, times, y);
@@ -62,6 +63,21 @@ TEST(FitCourse, SeriesOfEveryNumericalModelHoldsTheDigitsOfADouble) {
     for (const Course& c : cases) {
         SCOPED_TRACE(c.model);
         EXPECT_LT(worstDeviation(c, true), 1e-14L);
+    }
+}
+
+// A fit of thousands of points: a course through more measured times than
+// the series may take steps of its own, none of them stiff, keeps the digits
+// of a double as the course through a few does (each time ends a step; the
+// engine's integrator holds its tolerance of 1E-12 alone).
+TEST(FitCourse, ACourseThroughThousandsOfMeasuredTimesKeepsTheSeriesDigits) {
+    const Course cases[] = {
+        {14, {0, 0.3, 0.05, 0.02}, {0, 1, 0, 0, 0, 0}, 20},
+        {18, {0, 1, 10, 1}, {0, 1, 1, 0, 0, 0}, 10},
+    };
+    for (const Course& c : cases) {
+        SCOPED_TRACE(c.model);
+        EXPECT_LT(worstDeviation(c, false, 6000), 1e-14L);
     }
 }
 

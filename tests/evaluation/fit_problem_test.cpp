@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "chart/catalogue.h"
+#include "evaluation/fitting.h"
+#include "support/fit_reference.h"
 #include "support/fuzzy.h"
 #include "support/property.h"
 #include "support/scripted_messages.h"
@@ -274,6 +276,44 @@ TEST(KineticFitProblemProperty, RowsAndSumsAfterOtherEvaluationsAreThoseOfAFresh
         }
         RC_ASSERT(rows(used, at, true) == rows(freshAgain, at, true));
     });
+}
+
+// The standard errors of fits on hundreds of measured points, of one, two
+// and three constants, are those of every row the points give (a few
+// hundred to a few thousand, taken in blocks): to the digits shown, against
+// the test's own, and the values shown are the minimum.
+TEST(KineticFitProblem, FitsOnManyPointsShowTheStandardErrorsOfEveryRow) {
+    struct Row {
+        const char* what;
+        int model, ticked, points;
+        double step;
+        FitVector truth, start;
+    } rows[] = {
+        {"model 2 on A", 2, 1 << 1, 1000, 0.06, {0, 0.05, 0, 0}, {0, 0.15, 0, 0}},
+        {"model 11 on A, P and Q", 11, 1 << 1 | 1 << 4 | 1 << 5, 400, 0.1, {0, 0.1, 0.03, 0}, {0, 0.15, 0.05, 0}},
+        {"model 14 on A, C and P", 14, 1 << 1 | 1 << 3 | 1 << 4, 150, 0.2, {0, 0.3, 0.05, 0.02}, {0, 0.2, 0.1, 0.01}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing_support::FitCase c = testing_support::CourseFitCase(row.model, row.truth, 1, 0, row.step, row.points, 1, row.start);
+        for (std::size_t j = 1; j <= 5; ++j) c.species[j] = (row.ticked >> j & 1) != 0;
+        Workspace ws = c.ws;
+        KineticFitProblem problem(ws, c.species);
+        FitVector p = c.start, se{};
+        int16_t fehler = 0;
+        testing_support::ScriptedMessages msgs;
+        const vel::FitRun run =
+            vel::MarquardtNashFitting(c.n, p, se, fehler, problem, vel::FitSettings::forMode(1, c.fixed), msgs);
+        ASSERT_EQ(vel::FitOutcome::Fitted, run.outcome);
+        FitVector shown = p;
+        std::array<std::string, 4> stdDevs{};
+        for (std::size_t j = 1; j <= static_cast<std::size_t>(c.n); ++j) {
+            shown[j] = testing_support::shownValue(p[j]);
+            ASSERT_GT(se[j], 0) << "parameter " << j;
+            stdDevs[j] = vel::StdDevText(se[j], '.');
+        }
+        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+    }
 }
 
 } // namespace
