@@ -709,6 +709,13 @@ constexpr double kTermRounding = 4 * std::numeric_limits<double>::epsilon();
  *  make where it goes on past them. */
 constexpr double kPastTimes = 0.1;
 
+/** x to the power n >= 0, by products. */
+double powerOf(double x, int n) {
+    double p = 1;
+    for (int k = 0; k < n; ++k) p *= x;
+    return p;
+}
+
 /** The fractions of a step at which the rounding of its polynomial is
  *  foreseen before the step is taken (StepExtension::Reach). */
 constexpr std::array<double, 3> kReadFractions{0.25, 0.5, 0.75};
@@ -795,9 +802,8 @@ public:
                 if (!(at(shortest, slope) <= 0)) return 0;
                 if (!(at(reach, slope) > 0)) continue;
                 // Newton's steps from above, each a bound of the root, until
-                // they move no more; from where one term alone reaches it
-                for (std::size_t l = 1; l <= kTaylorTerms; ++l)
-                    if (a[l] > 0) reach = std::min(reach, std::pow(-a[0] / a[l], 1.0 / static_cast<double>(l)));
+                // they move no more; from within a factor 2 of it
+                while (at(reach / 2, slope) > 0) reach /= 2;
                 for (int k = 0; k < 200; ++k) {
                     const double v = at(reach, slope), x = reach - v / slope;
                     if (!(x < reach) || !(v > 0)) break;
@@ -841,14 +847,14 @@ private:
             double sum = 0, rest = 0;
             for (int l = n; l >= 1; --l) sum = (sum + s[static_cast<std::size_t>(l)][i]) * theta;
             for (int j = n; j >= 0; --j) rest = r[static_cast<std::size_t>(j)][i] + (theta - 1) * rest;
-            return sum + std::pow(theta, n + 1) * rest;
+            return sum + powerOf(theta, n + 1) * rest;
         }
         /** The sum of the magnitudes of the terms At adds (0 <= theta <= 1). */
         double Terms(std::size_t i, double theta) const {
             double sum = 0, rest = 0;
             for (int l = n; l >= 1; --l) sum = (sum + std::fabs(s[static_cast<std::size_t>(l)][i])) * theta;
             for (int j = n; j >= 0; --j) rest = std::fabs(r[static_cast<std::size_t>(j)][i]) + (1 - theta) * rest;
-            return sum + std::pow(theta, n + 1) * rest;
+            return sum + powerOf(theta, n + 1) * rest;
         }
     };
 
@@ -1530,14 +1536,16 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         if (past) {
             // the times inside are read off the step's polynomial as far as
             // the rounding of the course's own Taylor terms leaves them their
-            // digits: where not even the next time is, the steps end at the
-            // times (a settled fast pair, a stiff decay); elsewhere the step
-            // goes no farther than that
+            // digits: where not even the time after the next is, the steps
+            // end at the times (a settled fast pair, a stiff decay), each at
+            // the whole tolerance and without the polynomial; elsewhere the
+            // step goes no farther than that
             if (!haveHere) {
                 here = taylorOf(q, outward(model_, y), hereSize);
                 haveHere = true;
             }
-            const double reach = StepExtension::Reach(hereSize, here[0], m_, times[i] - at, step, tolerance_, floor_);
+            const double second = times[std::min(i + 1, n - 1)] - at;
+            const double reach = StepExtension::Reach(hereSize, here[0], m_, second, step, tolerance_, floor_);
             if (reach == 0) {
                 failed = std::min(2 * failed + 1, 64);
                 atTimes = failed;
