@@ -1533,6 +1533,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         // had: those were shorter than the error control asked for. One
         // short of the next time is such a step already.
         const bool past = free && times[i] < (toEnd ? target : at + step);
+        bool readable = false;  // cut to what its polynomial keeps
         if (past) {
             // the times inside are read off the step's polynomial as far as
             // the rounding of the course's own Taylor terms leaves them their
@@ -1554,13 +1555,19 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
             if (reach < step) {
                 step = reach;
                 toEnd = false;
+                readable = true;
             }
         }
-        const bool cut = toEnd && step < h;
+        // a step cut short, to a time or to what its polynomial keeps,
+        // leaves the column count and the step the control asked for as
+        // they were: its own error, far below the tolerance, would have them
+        // grow to a step it may not take (10 columns where 9 did, and the
+        // longer steps' errors added up to a few units of the tolerance)
+        const bool atTime = toEnd && step < h, cut = atTime || readable;
         const double next = toEnd ? target : at + step;
         rates(q, y, &reacted, f);
         const StepOutcome s =
-            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, cut);
+            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, atTime);
         if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep) {
             // on a clock of its own (see integrateTo)
             const PackedState y0 = y;
