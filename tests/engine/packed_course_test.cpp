@@ -29,6 +29,9 @@ constexpr double kDigits = 1e-9;
 constexpr long double kBelowShown = 1e-46L;
 /** A tenth of a unit in the seventh digit. */
 constexpr double kShown = 1e-8;
+/** What the errors of a course's steps, each held to the tolerance, add up
+ *  to over the value table's times. */
+constexpr double kFewUnits = 3 * vel::kCourseTolerance;
 
 vel::Workspace modelWith(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0, float order = 1.5f) {
     vel::Workspace ws;
@@ -143,9 +146,9 @@ VELORAN_PROP(PackedCourseProperty, EveryTimeBetweenTheStepsKeepsTheIntegratorsDi
         const LongSpecies& e = exact.At(times[i]);
         for (std::size_t q = 0; q < slots.size(); ++q) {
             const long double want = e[static_cast<std::size_t>(slots[q])];
-            if (!sameDigits(want, followed[i][q + 1], 5e-12))
+            if (!sameDigits(want, followed[i][q + 1], kFewUnits))
                 RC_FAIL("t " + std::to_string(times[i]) + " slot " + std::to_string(slots[q]) + ": " +
-                        sameDigits(want, followed[i][q + 1], 5e-12).message());
+                        sameDigits(want, followed[i][q + 1], kFewUnits).message());
         }
     }
 });
@@ -155,7 +158,6 @@ VELORAN_PROP(PackedCourseProperty, EveryTimeBetweenTheStepsKeepsTheIntegratorsDi
 // that goes on: the errors of hundreds of steps each held to the tolerance
 // add up to no more than a few units of it.
 TEST(PackedCourse, ALongCourseThroughTheTableKeepsAFewUnitsOfTheTolerance) {
-    constexpr double kFewUnits = 3 * vel::kCourseTolerance;
     for (int model : {7, 9, 10, 13, 14, 15, 18}) {
         vel::Workspace ws;
         engine_test::standardValues(ws, model);
