@@ -709,6 +709,17 @@ constexpr double kTermRounding = 4 * std::numeric_limits<double>::epsilon();
  *  make where it goes on past them. */
 constexpr double kPastTimes = 0.1;
 
+/** x to the power n >= 0, by products. */
+double powerOf(double x, int n) {
+    double p = 1;
+    for (int k = 0; k < n; ++k) p *= x;
+    return p;
+}
+
+/** The fractions of a step at which the rounding of its polynomial is
+ *  foreseen before the step is taken (StepExtension::Reach). */
+constexpr std::array<double, 3> kReadFractions{0.25, 0.5, 0.75};
+
 /** The course inside a step: the polynomial of the step's fraction theta
  *  that has the Taylor coefficients of the course at both ends (Hermite's
  *  interpolation at two points), the change from the step's start. One
@@ -738,6 +749,69 @@ public:
         fit(s, e, kTaylorTerms, false, full_);
         fit(s, e, kTaylorTerms - 1, false, lower_);
         fit(sizeS, sizeE, kTaylorTerms, true, rounding_);
+    }
+
+    /** How long a step from the concentrations c may be (at most `longest`)
+     *  for the rounding of the terms of the course's Taylor series there
+     *  (`size`: their magnitudes) to leave the times inside it their
+     *  digits, as far as a step whose end is like its start tells, with a
+     *  factor 2 for an end whose terms are larger. Where the course moves
+     *  far faster than over the step (a settled fast pair, a stiff decay),
+     *  the terms grow as the power of the step times the fast rate while
+     *  the concentrations stay, and the step's polynomial keeps none of
+     *  their digits. 0 where not even `shortest` is left. The length is
+     *  the root of the rounding's polynomial in it, to its last bits: it
+     *  moves as smoothly as the course with the constants, and so do the
+     *  steps it shortens (a fit's columns, differences of two courses a
+     *  derivative's step apart, carry no jump of the steps). */
+    static double Reach(const Taylor& size, const PackedState& c, int m, double shortest, double longest, double tolerance,
+                        double floor) {
+        // the rounding at the fractions of the step as a polynomial in its
+        // length: the fit is linear in the magnitudes it is given
+        static const auto weights = [] {
+            std::array<std::array<double, kTaylorTerms + 1>, kReadFractions.size()> w{};
+            for (std::size_t l = 0; l <= kTaylorTerms; ++l) {
+                Taylor start{}, end{};
+                for (std::size_t i = 1; i <= 4; ++i) {
+                    start[l][i] = l > 0 ? 1 : 0;
+                    end[l][i] = 1;
+                }
+                Hermite unit;
+                fit(start, end, kTaylorTerms, true, unit);
+                for (std::size_t k = 0; k < kReadFractions.size(); ++k) w[k][l] = unit.Terms(1, kReadFractions[k]);
+            }
+            return w;
+        }();
+        double reach = longest;
+        for (const auto& w : weights) {
+            for (std::size_t i = 1; i <= static_cast<std::size_t>(m); ++i) {
+                // rounding(x) - allowed: increasing and convex in x >= 0
+                std::array<double, kTaylorTerms + 1> a{};
+                a[0] = 2 * kTermRounding * w[0] * 2 * std::fabs(c[i]) - (floor + tolerance * std::fabs(c[i]));
+                for (std::size_t l = 1; l <= kTaylorTerms; ++l) a[l] = 2 * kTermRounding * w[l] * size[l][i];
+                auto at = [&a](double x, double& slope) {
+                    double v = 0;
+                    slope = 0;
+                    for (int l = kTaylorTerms; l >= 0; --l) {
+                        slope = slope * x + v;
+                        v = v * x + a[static_cast<std::size_t>(l)];
+                    }
+                    return v;
+                };
+                double slope = 0;
+                if (!(at(shortest, slope) <= 0)) return 0;
+                if (!(at(reach, slope) > 0)) continue;
+                // Newton's steps from above, each a bound of the root, until
+                // they move no more; from within a factor 2 of it
+                while (at(reach / 2, slope) > 0) reach /= 2;
+                for (int k = 0; k < 200; ++k) {
+                    const double v = at(reach, slope), x = reach - v / slope;
+                    if (!(x < reach) || !(v > 0)) break;
+                    reach = x;
+                }
+            }
+        }
+        return reach;
     }
 
     /** The change from the step's start at the fraction theta of the step,
@@ -773,14 +847,14 @@ private:
             double sum = 0, rest = 0;
             for (int l = n; l >= 1; --l) sum = (sum + s[static_cast<std::size_t>(l)][i]) * theta;
             for (int j = n; j >= 0; --j) rest = r[static_cast<std::size_t>(j)][i] + (theta - 1) * rest;
-            return sum + std::pow(theta, n + 1) * rest;
+            return sum + powerOf(theta, n + 1) * rest;
         }
         /** The sum of the magnitudes of the terms At adds (0 <= theta <= 1). */
         double Terms(std::size_t i, double theta) const {
             double sum = 0, rest = 0;
             for (int l = n; l >= 1; --l) sum = (sum + std::fabs(s[static_cast<std::size_t>(l)][i])) * theta;
             for (int j = n; j >= 0; --j) rest = std::fabs(r[static_cast<std::size_t>(j)][i]) + (1 - theta) * rest;
-            return sum + std::pow(theta, n + 1) * rest;
+            return sum + powerOf(theta, n + 1) * rest;
         }
     };
 
@@ -1395,8 +1469,9 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
     bool haveHere = false;
     // Where the course moves faster than a polynomial between the steps'
     // ends can follow (a fast pair, a stiff decay), the steps end at the
-    // times again, as many of them as the extension failed in a row before
-    // (1, 2, 4, ...), and then try once more to go on past them.
+    // times again, as many of them as the extension failed, or was foreseen
+    // to fail (StepExtension::Reach), in a row before (1, 2, 4, ...), and
+    // then try once more to go on past them.
     int atTimes = 0, failed = 0;
     auto inside = [&](const PackedState& y0, const PackedReacted& reacted0, const PackedState* y1, double from,
                       double step, int stepColumns, double below) {
@@ -1452,15 +1527,47 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         const bool free = !(atTimes > 0 && i < n);
         const double target = free ? end : times[i];
         const double rest = target - at;
-        const bool toEnd = h >= rest;
-        const double step = toEnd ? rest : h;
-        const bool cut = toEnd && step < h;
-        rates(q, y, &reacted, f);
-        // a step past the times keeps the digits one that ended at them
-        // had: those were shorter than the error control asked for
-        const StepOutcome s =
-            extrapolatedStep(q, y, f, step, columns, free ? tolerance_ * kPastTimes : tolerance_, grow, reacted, cut);
+        bool toEnd = h >= rest;
+        double step = toEnd ? rest : h;
+        // A step that passes a time keeps the digits one that ended at it
+        // had: those were shorter than the error control asked for. One
+        // short of the next time is such a step already.
+        const bool past = free && times[i] < (toEnd ? target : at + step);
+        bool readable = false;  // cut to what its polynomial keeps
+        if (past) {
+            // the times inside are read off the step's polynomial as far as
+            // the rounding of the course's own Taylor terms leaves them their
+            // digits: where not even the time after the next is, the steps
+            // end at the times (a settled fast pair, a stiff decay), each at
+            // the whole tolerance and without the polynomial; elsewhere the
+            // step goes no farther than that
+            if (!haveHere) {
+                here = taylorOf(q, outward(model_, y), hereSize);
+                haveHere = true;
+            }
+            const double second = times[std::min(i + 1, n - 1)] - at;
+            const double reach = StepExtension::Reach(hereSize, here[0], m_, second, step, tolerance_, floor_);
+            if (reach == 0) {
+                failed = std::min(2 * failed + 1, 64);
+                atTimes = failed;
+                continue;
+            }
+            if (reach < step) {
+                step = reach;
+                toEnd = false;
+                readable = true;
+            }
+        }
+        // a step cut short, to a time or to what its polynomial keeps,
+        // leaves the column count and the step the control asked for as
+        // they were: its own error, far below the tolerance, would have them
+        // grow to a step it may not take (10 columns where 9 did, and the
+        // longer steps' errors added up to a few units of the tolerance)
+        const bool atTime = toEnd && step < h, cut = atTime || readable;
         const double next = toEnd ? target : at + step;
+        rates(q, y, &reacted, f);
+        const StepOutcome s =
+            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, atTime);
         if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep) {
             // on a clock of its own (see integrateTo)
             const PackedState y0 = y;

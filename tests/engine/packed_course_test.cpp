@@ -29,6 +29,9 @@ constexpr double kDigits = 1e-9;
 constexpr long double kBelowShown = 1e-46L;
 /** A tenth of a unit in the seventh digit. */
 constexpr double kShown = 1e-8;
+/** What the errors of a course's steps, each held to the tolerance, add up
+ *  to over the value table's times. */
+constexpr double kFewUnits = 3 * vel::kCourseTolerance;
 
 vel::Workspace modelWith(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0, float order = 1.5f) {
     vel::Workspace ws;
@@ -143,12 +146,36 @@ VELORAN_PROP(PackedCourseProperty, EveryTimeBetweenTheStepsKeepsTheIntegratorsDi
         const LongSpecies& e = exact.At(times[i]);
         for (std::size_t q = 0; q < slots.size(); ++q) {
             const long double want = e[static_cast<std::size_t>(slots[q])];
-            if (!sameDigits(want, followed[i][q + 1], 5e-12))
+            if (!sameDigits(want, followed[i][q + 1], kFewUnits))
                 RC_FAIL("t " + std::to_string(times[i]) + " slot " + std::to_string(slots[q]) + ": " +
-                        sameDigits(want, followed[i][q + 1], 5e-12).message());
+                        sameDigits(want, followed[i][q + 1], kFewUnits).message());
         }
     }
 });
+
+// The value table of every integrated model at its standard values over the
+// longest span the window offers, 201 times, most of them passed by a step
+// that goes on: the errors of hundreds of steps each held to the tolerance
+// add up to no more than a few units of it.
+TEST(PackedCourse, ALongCourseThroughTheTableKeepsAFewUnitsOfTheTolerance) {
+    for (int model : {7, 9, 10, 13, 14, 15, 18}) {
+        vel::Workspace ws;
+        engine_test::standardValues(ws, model);
+        engine_test::TaylorCourse exact(model, {0, ws.kConst[1], ws.kConst[2], ws.kConst[3]},
+                                        {0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]}, 1.5L);
+        std::vector<double> times(201);
+        for (std::size_t i = 0; i < times.size(); ++i) times[i] = 5.0 * static_cast<double>(i);
+        std::vector<PackedState> followed(times.size());
+        vel::IntegratePackedState(ws, packed(ws), 0, times, followed);
+        const auto slots = vel::PackedSlots(model);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const LongSpecies& e = exact.At(times[i]);
+            for (std::size_t q = 0; q < slots.size(); ++q)
+                EXPECT_TRUE(sameDigits(e[static_cast<std::size_t>(slots[q])], followed[i][q + 1], kFewUnits))
+                    << "model " << model << " t " << times[i] << " slot " << slots[q];
+        }
+    }
+}
 
 // A => P of order n: 1 / A^(n-1) grows by (n - 1) k t; below the first order A
 // runs out at a finite time.
