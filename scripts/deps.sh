@@ -18,6 +18,8 @@ packages=(
   # pdftoppm: the tests turn PDF pictures back into pixels.
   poppler-utils
   clang libclang-rt-14-dev
+  # lld: links the test programs several times faster than ld.
+  lld
   # The German locale the tests run once more in (test.sh), made below.
   locales
 )

@@ -10,7 +10,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ASAN_BUILD_DIR:-$root/build-asan}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Through ccache unless it is switched off (CCACHE_DISABLE): without it the
+# build reads precompiled headers instead (see CMakeLists.txt).
+if [ -z "${CCACHE_DISABLE:-}" ] && command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   # Debug: the instrumented test files compile several times faster at -O0
   # (the program's own code keeps -O1, see CMakeLists.txt).

@@ -8,6 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # targets build beside the programs and tests, at a lower priority, on the
 # cores that build leaves idle.
 fuzz_seconds="${FUZZ_SECONDS:-10}"
+step() { echo "test.sh: $1 at $(date -u +%H:%M:%S), ${SECONDS} s"; }
 set -m  # each background build in its own process group, ended with the script
 background=()
 trap 'for g in "${background[@]}"; do kill -- "-$g" 2>/dev/null || true; done' EXIT
@@ -20,6 +21,7 @@ fi
 "$root/scripts/build.sh"
 build="${BUILD_DIR:-$root/build}"
 if [ "$fuzz_seconds" != 0 ]; then
+  step "built, waiting for the fuzz targets"
   if ! wait "$fuzz_build"; then
     cat "$fuzz_log"
     echo "test.sh: the fuzz targets did not build" >&2
@@ -27,8 +29,10 @@ if [ "$fuzz_seconds" != 0 ]; then
   fi
   background=()
   rm -f "$fuzz_log"
+  step "fuzzing"
   "$root/scripts/fuzz.sh" "$fuzz_seconds"
 fi
+step "tests"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 cd "$build"
