@@ -619,6 +619,10 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
         // not reachable: the equilibrium limit, or the engine's own box
         if (saysNotExact(o) && !(existsMoved && existsMoved()))
             return "refused as not exact enough where the reference finds no steady state: " + o.said;
+        // where the typed numbers, moved within their rounding, reach one,
+        // they do not decide whether there is one
+        if (o.said.find("nicht erreichbar") != std::string::npos && existsMoved && existsMoved())
+            return "refused as never reached where the typed numbers within their rounding reach a steady state: " + o.said;
         return {};
     }
     // a refusal that names two reasons holds where one of them does
