@@ -71,6 +71,8 @@ const std::vector<Found>& found() {
          {"", "1e+12", "1e+12", "0"}, "0.5", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
         {"tank, model 13: B used up exactly by U = 0.5", false, 13, 0, 0, {"", "2e-12", "1e-12", "0", "1e-12", "0"},
          {"", "1e-12", "1e-12", "1e-12"}, "0.5", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
+        {"tank, model 18: B used up exactly by U = 0.5, c(A,0) and c(B,0) off by the same share of themselves", false, 18, 0,
+         0, {"", "0.6", "0.3", "0", "0", "0"}, {"", "1", "1", "1"}, "0.5", "1", "1e-12", "0", "1.5", Gives::NotReachable},
         {"tank, model 19: A formed back without P and Q in the feed", false, 19, 0, 0, {"", "1e-12", "1e-12", "0", "0", "0"},
          {"", "1e-12", "1e+12", "0"}, "-1.01e-12", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
         {"tank, model 17: U 5E-12 short of the equilibrium", false, 17, 0, 0, {"", "1e-12", "1e-12", "0", "1e-12", "0"},
