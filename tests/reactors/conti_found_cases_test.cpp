@@ -71,6 +71,12 @@ const std::vector<Found>& found() {
          {"", "1e+12", "1e+12", "0"}, "0.5", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
         {"tank, model 13: B used up exactly by U = 0.5", false, 13, 0, 0, {"", "2e-12", "1e-12", "0", "1e-12", "0"},
          {"", "1e-12", "1e-12", "1e-12"}, "0.5", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
+        {"tank, model 18: B used up exactly by U = 0.5, c(A,0) and c(B,0) off by the same share of themselves", false, 18, 0,
+         0, {"", "0.6", "0.3", "0", "0", "0"}, {"", "1", "1", "1"}, "0.5", "1", "1e-12", "0", "1.5", Gives::NotReachable},
+        {"tank, model 8: U -5.6E-15, the feed's P within the rounding of the equilibrium's: which side of it, the typed digits "
+         "do not decide",
+         false, 8, 1, 3, {"", "2.67048e-12", "0", "0", "2.5644576282742866e-12", "0"}, {"", "1e-12", "1.041343e-12", "0"},
+         "-5.58229245258755e-15", "1e-12", "1e-12", "1e-12", "1.5", Gives::NotExactEnough},
         {"tank, model 19: A formed back without P and Q in the feed", false, 19, 0, 0, {"", "1e-12", "1e-12", "0", "0", "0"},
          {"", "1e-12", "1e+12", "0"}, "-1.01e-12", "1e-12", "1e-12", "0", "1.5", Gives::NotReachable},
         {"tank, model 17: U 5E-12 short of the equilibrium", false, 17, 0, 0, {"", "1e-12", "1e-12", "0", "1e-12", "0"},

@@ -361,55 +361,79 @@ struct Reach {
  *  times the disagreement. */
 constexpr R kBand = 1.25L;
 
-/** Each typed number moved within the rounding of the type the program
- *  holds it in (the windows read every box, rate constants included, into
- *  a Double), every value's response summed over the numbers. Measured with
- *  a small probe and scaled down to that rounding; a probe that moves a
- *  value by more than 1e-6 of itself (close to where B runs out) is taken
- *  again a thousand times smaller, where the response is in proportion;
- *  numbers in a ratio of a power of two round alike and move together; the
- *  conversion moves with its rest, by as much as the smaller of the two is
- *  off. `shownOf` gives the values of each steady state of the inputs. */
-template <class Shown>
-Reach digitsReach(const Typed& t, Shown&& shownOf) {
-    constexpr R probes[] = {1e-12L, 1e-15L};
-    const Meant base = meantOf(t);
-    const std::vector<std::vector<R>> at = shownOf(base);
+/** The typed numbers of the tank's inputs as the program holds them, each
+ *  a Double off by up to half the spacing of the Doubles there. Numbers
+ *  whose Doubles share a mantissa (one typed twice, c(A,0) = 2 c(B,0),
+ *  equal rate constants) are off by the same share of themselves: they move
+ *  as one, by the largest rounding among them. The conversion moves with
+ *  its rest, by as much as the smaller of the two is off. `lean`: the way
+ *  the group moves towards more B left over (c(B,0) up, c(A,0) and U down),
+ *  2 where its members pull both ways, 0 where none leans. `off`: the
+ *  rounding where a number held exactly (0.5) counts as not off at all. */
+struct MovedAsOne {
+    R rounding = 0, off = 0;
+    int lean = 0;
+    std::vector<std::function<void(Meant&, R)>> moves;
+    void apply(Meant& m, R f) const {
+        for (const auto& move : moves) move(m, f);
+    }
+};
+inline std::vector<MovedAsOne> typedNumbersOf(const Meant& base, int mode) {
     struct Number {
         R value, rounding;
         std::function<void(Meant&, R)> move;
+        int lean = 0;
+        R held = value;  // the number the program holds (U's or its rest's)
     };
     std::vector<Number> numbers;
     for (int s = 1; s <= 5; ++s)
-        numbers.push_back({base.in.in[s], heldAsDouble(base.in.in[s]), [s](Meant& m, R f) { m.in.in[s] *= f; }});
+        numbers.push_back({base.in.in[s], heldAsDouble(base.in.in[s]), [s](Meant& m, R f) { m.in.in[s] *= f; },
+                           s == 1 ? -1 : s == 2 ? 1 : 0});
     for (int i = 1; i <= 3; ++i)
         numbers.push_back({base.in.k[i], heldAsDouble(base.in.k[i]), [i](Meant& m, R f) { m.in.k[i] *= f; }});
-    if (t.mode == 0 || t.mode == 2 || t.mode == 3)
+    if (mode == 0 || mode == 2 || mode == 3)
         numbers.push_back({base.V, heldAsDouble(base.V), [](Meant& m, R f) { m.V *= f; }});
-    if (t.mode == 1 || t.mode == 2 || t.mode == 4)
+    if (mode == 1 || mode == 2 || mode == 4)
         numbers.push_back({base.VStrom, heldAsDouble(base.VStrom), [](Meant& m, R f) { m.VStrom *= f; }});
-    if (t.mode >= 3) numbers.push_back({base.tau, heldAsDouble(base.tau), [](Meant& m, R f) { m.tau *= f; }});
-    if (t.mode <= 1) {
+    if (mode >= 3) numbers.push_back({base.tau, heldAsDouble(base.tau), [](Meant& m, R f) { m.tau *= f; }});
+    if (mode <= 1 && base.U != 0) {
         const R scale = std::min(std::fabs(base.U), std::fabs(base.rest)) / std::fabs(base.U);
         numbers.push_back({base.U, heldAsDouble(std::fabs(base.U) < std::fabs(base.rest) ? base.U : base.rest),
                            [scale](Meant& m, R f) {
                                const R by = m.U * (f - 1) * scale;
                                m.rest -= by;
                                m.U += by;
-                           }});
+                           },
+                           -1, std::fabs(base.U) < std::fabs(base.rest) ? base.U : base.rest});
     }
-    // numbers whose Doubles share a mantissa (one typed twice, c(A,0) =
-    // 2 c(B,0)) are held off alike: they move as one
-    std::map<double, std::pair<R, std::vector<std::function<void(Meant&, R)>>>> groups;
+    std::map<double, MovedAsOne> groups;
     for (Number& n : numbers) {
         if (n.value == 0) continue;
         int e = 0;
-        auto& g = groups[std::frexp(std::fabs(static_cast<double>(n.value)), &e)];
-        g.first = std::max(g.first, n.rounding);
-        g.second.push_back(n.move);
+        MovedAsOne& g = groups[std::frexp(std::fabs(static_cast<double>(n.value)), &e)];
+        g.rounding = std::max(g.rounding, n.rounding);
+        if (!typedExactly(static_cast<double>(n.held))) g.off = std::max(g.off, n.rounding);
+        if (n.lean != 0) g.lean = g.lean == 0 || g.lean == n.lean ? n.lean : 2;
+        g.moves.push_back(std::move(n.move));
     }
-    std::vector<std::pair<R, std::vector<std::function<void(Meant&, R)>>>> moves;
-    for (auto& [mantissa, group] : groups) moves.push_back(group);
+    std::vector<MovedAsOne> all;
+    for (auto& [mantissa, group] : groups) all.push_back(std::move(group));
+    return all;
+}
+
+/** Each typed number moved within the rounding of the type the program
+ *  holds it in (the windows read every box, rate constants included, into
+ *  a Double; numbers held alike as one, see typedNumbersOf), every value's
+ *  response summed over the numbers. Measured with a small probe and scaled
+ *  down to that rounding; a probe that moves a value by more than 1e-6 of
+ *  itself (close to where B runs out) is taken again a thousand times
+ *  smaller, where the response is in proportion. `shownOf` gives the values
+ *  of each steady state of the inputs. */
+template <class Shown>
+Reach digitsReach(const Typed& t, Shown&& shownOf) {
+    constexpr R probes[] = {1e-12L, 1e-15L};
+    const Meant base = meantOf(t);
+    const std::vector<std::vector<R>> at = shownOf(base);
     const std::size_t n = at.empty() ? 0 : at[0].size();
     std::vector<R> moved(n * at.size(), 0);  // each value's move, relative to itself
     auto farMoved = [&at](const std::vector<std::vector<R>>& again) {
@@ -418,12 +442,12 @@ Reach digitsReach(const Typed& t, Shown&& shownOf) {
                 if (at[r][j] != 0 && std::fabs((again[r][j] - at[r][j]) / at[r][j]) > 1e-6L) return true;
         return false;
     };
-    for (const auto& group : moves) {
+    for (const MovedAsOne& group : typedNumbersOf(base, t.mode)) {
         R probe = 0;
         std::vector<std::vector<R>> again;
         for (const R p : probes) {
             Meant m = base;
-            for (const auto& move : group.second) move(m, 1 + p);
+            group.apply(m, 1 + p);
             std::vector<std::vector<R>> shown = shownOf(m);
             if (shown.size() != at.size()) continue;
             again = std::move(shown);
@@ -439,7 +463,7 @@ Reach digitsReach(const Typed& t, Shown&& shownOf) {
                 const R v = at[r][j], w = again[r][j];
                 if (v != w)
                     moved[r * n + j] += v == 0 ? std::numeric_limits<R>::infinity()
-                                               : std::fabs((w - v) / v) * (group.first / probe);
+                                               : std::fabs((w - v) / v) * (group.rounding / probe);
             }
     }
     Reach reach;
@@ -619,6 +643,10 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
         // not reachable: the equilibrium limit, or the engine's own box
         if (saysNotExact(o) && !(existsMoved && existsMoved()))
             return "refused as not exact enough where the reference finds no steady state: " + o.said;
+        // where the typed numbers, moved within their rounding, reach one,
+        // they do not decide whether there is one
+        if (o.said.find("nicht erreichbar") != std::string::npos && existsMoved && existsMoved())
+            return "refused as never reached where the typed numbers within their rounding reach a steady state: " + o.said;
         return {};
     }
     // a refusal that names two reasons holds where one of them does
@@ -637,45 +665,32 @@ std::string judgeRefusal(const Outcome& o, bool exists, const std::vector<std::v
 }
 
 /** Whether the tank has a steady state for the typed numbers moved within
- *  the Double each is held in (half the spacing of the Doubles there):
- *  each number by one rounding up or down,
- *  and all at once towards more B left over (c(B,0) up, c(A,0) and U
- *  down) and towards less. A conversion typed at what B fed short of A
+ *  the Double each is held in (numbers held alike as one, see
+ *  typedNumbersOf; one held exactly not at all): each by one rounding up or down, and all at once
+ *  towards more B left over and towards less (a group whose members pull
+ *  both ways either way). A conversion typed at what B fed short of A
  *  allows (c(B,0) = 1E-12 c(A,0), U = 1E-12) is reached in the program's
- *  Doubles or not by their last bit. */
+ *  Doubles or not by their last bit; one typed at it where c(A,0) =
+ *  2 c(B,0) (U = 0.5) never is. */
 inline bool existsWithinRounding(const Typed& t) {
     const Meant base = meantOf(t);
-    const R heldU = base.U == 0 ? 0 : heldAsDouble(std::fabs(base.U) < std::fabs(base.rest) ? base.U : base.rest);
-    auto moveU = [](Meant& m, R f) {
-        const R scale = std::min(std::fabs(m.U), std::fabs(m.rest)) / std::fabs(m.U);
-        const R by = m.U * (f - 1) * scale;
-        m.rest -= by;
-        m.U += by;
-    };
+    const std::vector<MovedAsOne> groups = typedNumbersOf(base, t.mode);
     auto exists = [&t](const Meant& m) { return !expectedOf(m, t.mode).empty(); };
+    const int torn = static_cast<int>(std::count_if(groups.begin(), groups.end(), [](const MovedAsOne& g) { return g.lean == 2; }));
     for (const R d : {1, -1}) {
-        Meant m = base;
-        m.in.in[2] *= 1 + d * heldAsDouble(base.in.in[2]);
-        m.in.in[1] *= 1 - d * heldAsDouble(base.in.in[1]);
-        if (m.U != 0) moveU(m, 1 - d * heldU);
-        if (exists(m)) return true;
-    }
-    for (const R d : {1, -1}) {
-        for (int s = 1; s <= 5; ++s) {
-            if (base.in.in[s] == 0) continue;
+        for (unsigned ways = 0; ways < 1u << torn; ++ways) {
             Meant m = base;
-            m.in.in[s] *= 1 + d * heldAsDouble(base.in.in[s]);
+            int k = 0;
+            for (const MovedAsOne& g : groups) {
+                const int lean = g.lean != 2 ? g.lean : (ways >> k++ & 1u) != 0 ? 1 : -1;
+                if (lean != 0) g.apply(m, 1 + d * lean * g.off);
+            }
             if (exists(m)) return true;
         }
-        for (int i = 1; i <= 3; ++i) {
-            if (base.in.k[i] == 0) continue;
+        for (const MovedAsOne& g : groups) {
             Meant m = base;
-            m.in.k[i] *= 1 + d * heldAsDouble(base.in.k[i]);
-            if (exists(m)) return true;
-        }
-        if (base.U != 0) {
-            Meant m = base;
-            moveU(m, 1 + d * heldU);
+            if (g.off == 0) continue;
+            g.apply(m, 1 + d * g.off);
             if (exists(m)) return true;
         }
     }
