@@ -12,6 +12,7 @@
 #include "support/ui/loop_until.h"
 #include "support/ui/paint_counter.h"
 #include "support/ui/takes_input.h"
+#include "support/ui/timeless_pdf.h"
 
 #include <QByteArray>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,10 +44,7 @@ QByteArray bytesOf(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-/** A PDF without its creation time, the one part that differs from one write to the next. */
-QByteArray timeless(const QByteArray& pdf) {
-    return QString::fromLatin1(pdf).remove(QRegularExpression(QStringLiteral("/CreationDate \\(D:[^)]*\\)"))).toLatin1();
-}
+using testing_support::timeless;
 
 class PictureExportTest : public ChartWindowFixture {
 protected:

@@ -6,11 +6,11 @@
 #include "platform/ui/chart2d.h"
 #include "platform/ui/chart2d_screen.h"
 #include "support/ui/chart_layout.h"
+#include "support/ui/timeless_pdf.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -739,16 +739,15 @@ TEST(ChartScreenTest, PicturesOfCurvesWorkedOutSideBySideAreTheSameBytes) {
         EXPECT_TRUE(chart.savePicture(path, format, &error)) << error.toStdString();
         QFile f(path);
         f.open(QIODevice::ReadOnly);
-        // the PDF's creation time is the one part that differs from one write to the next
-        return QString::fromLatin1(f.readAll()).remove(QRegularExpression(QStringLiteral("/CreationDate \\(D:[^)]*\\)")));
+        return testing_support::timeless(f.readAll());
     };
     for (const bool logarithmic : {false, true}) {
         SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
         chart.setLogarithmic(ChartAxis::Y, logarithmic);
         for (const int format : {int(PictureSvg), int(PictureVector)}) {
             SCOPED_TRACE(format);
-            const QString sideBySide = picture(format);
-            QString oneByOne;
+            const QByteArray sideBySide = picture(format);
+            QByteArray oneByOne;
             {
                 LinesOnTheGuiThread direct;
                 oneByOne = picture(format);
