@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins qt6-svg-dev
   qt6-translations-l10n
   libqcustomplot-dev
+  # fontconfig's headers: the programs read the font configuration beside their start.
+  libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # RapidCheck: the property tests over random inputs.
   librapidcheck-dev
