@@ -7,6 +7,7 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
+#include "platform/ui/painting_thread_style.h"
 #include "platform/ui/start_beside.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     plat::GuardedApplication app(argc, argv);
     beside.applicationMade();
     QApplication::setApplicationName("Dosmo");
+    plat::paintOnThePaintingThread();
     plat::installGermanQtTexts(app);
     dosmo::DosmoState state;
     plat::QtMessages messages;

@@ -13,6 +13,7 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/ui/first_paint.h"
+#include "platform/ui/painting_thread_style.h"
 #include "platform/ui/start_beside.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     plat::GuardedApplication app(argc, argv);
     beside.applicationMade();
     QApplication::setApplicationName("VELORAN");
+    plat::paintOnThePaintingThread();
     plat::installGermanQtTexts(app);
 
     vel::Workspace ws;
