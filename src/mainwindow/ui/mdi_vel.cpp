@@ -258,9 +258,17 @@ void MDIVEL::buildToolbar() {
             connect(a, &QAction::triggered, this, [this, n] { Toolbar1_ButtonClick(n); });
             tool_[static_cast<std::size_t>(n)] = a;
         } else {
-            // separators and buttons without a command count in the numbering
-            tool_[static_cast<std::size_t>(n)] = toolbar_->addSeparator();
-            if (n % 6 != 0) tool_[static_cast<std::size_t>(n)]->setVisible(false);
+            // separators and buttons without a command count in the numbering;
+            // the hidden ones stand outside the toolbar, which has no room for them
+            QAction* slot = nullptr;
+            if (n % 6 == 0) {
+                slot = toolbar_->addSeparator();
+            } else {
+                slot = new QAction(this);
+                slot->setSeparator(true);
+                slot->setVisible(false);
+            }
+            tool_[static_cast<std::size_t>(n)] = slot;
         }
     }
     tool_[8]->setEnabled(false);
