@@ -8,7 +8,8 @@
 #   the main window's size, built beside VELORAN). Each run starts every
 #   program once, in an order that turns with the run, so all of them see the
 #   same machine load.
-# Prints each run and the median in milliseconds per program, each median's
+# Prints each run (the program by its place in the list, as two builds may
+# share a name) and the median in milliseconds per program, each median's
 # distance to the last program's (the yardstick) and the median of the
 # distances within a run (steadier while the load changes), the same for the main
 # thread's processor time until the first paint (which the machine's load
@@ -65,7 +66,7 @@ while [ "$i" -lt "$runs" ]; do
         if [ -n "$r" ]; then
             ms=${r% *}
             cpu=${r#* }
-            echo "Lauf $i: $ms ms, Prozessorzeit des Hauptthreads $cpu ms ($(basename "$p"))"
+            echo "Lauf $i: $ms ms, Prozessorzeit des Hauptthreads $cpu ms ($n: $(basename "$p"))"
             echo "$ms" >>"$work/times.$n"
             echo "$i $ms" >>"$work/runs.$n"
             [ "$cpu" = "?" ] || echo "$cpu" >>"$work/cpu.$n"
