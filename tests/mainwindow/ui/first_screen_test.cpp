@@ -24,7 +24,7 @@ TEST_F(FirstScreen, IsPaintedByThePaintingThreadAloneAndAsTheStyleDrawsIt) {
         startVeloran();
         testing_support::HeldPool held;
         ours = main->grab().toImage();
-        EXPECT_FALSE(held.workWasHandedOver());
+        EXPECT_FALSE(held.workWasHandedOver()) << "a fill went to the pool and waited for it";
     }
     QApplication::processEvents();
     EXPECT_TRUE(main->grab().toImage() == ours) << "some pixels differ";

@@ -67,10 +67,10 @@ TEST(PaintingThreadStyle, PaintsWideToolbarsAndTallGroupBoxesAloneAndAsTheStyleD
         bool handedOver = false;
         // the case is one Qt hands over: the pool's holder gives up soon
         const QImage plain = paintedHeld(*w, 200, handedOver);
-        ASSERT_TRUE(handedOver);
+        ASSERT_TRUE(handedOver) << "Qt keeps these fills on the painting thread itself now";
         ProgramsStyle style;
         const QImage ours = paintedHeld(*w, 10000, handedOver);
-        EXPECT_FALSE(handedOver);
+        EXPECT_FALSE(handedOver) << "a fill went to the pool and waited for it";
         EXPECT_TRUE(ours == plain) << "some pixels differ";
     }
 }
