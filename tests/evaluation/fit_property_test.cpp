@@ -39,14 +39,17 @@ struct FitResult {
     testing_support::ScriptedMessages msgs;
 };
 
-FitResult fitFrom(const FitCase& c, const FitVector& start) {
+FitResult fitFrom(const FitCase& c, const FitVector& start, const vel::FitSettings& settings) {
     FitResult r;
     vel::Workspace ws = c.ws;
     r.p = start;
     vel::KineticFitProblem problem(ws, c.species);
-    r.run = vel::MarquardtNashFitting(c.n, r.p, r.se, r.fehler, problem, vel::FitSettings::forMode(ws.AuswModus, c.fixed),
-                                      r.msgs);
+    r.run = vel::MarquardtNashFitting(c.n, r.p, r.se, r.fehler, problem, settings, r.msgs);
     return r;
+}
+
+FitResult fitFrom(const FitCase& c, const FitVector& start) {
+    return fitFrom(c, start, vel::FitSettings::forMode(c.ws.AuswModus, c.fixed));
 }
 
 /** The start the window takes: in the temperature fits a value not above 0 becomes 100. */
@@ -1070,6 +1073,33 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
                 }
             }
         }
+    }
+}
+
+// Model 18 on A, B and P, on data that want k2 below its lower bound: S
+// falls all the way as k2 goes down the five decades from where the
+// iteration leaves it, while k1 and k3 follow a narrow valley that bends a
+// little within every step. The search went down it a few per cent of k2 a
+// step, over 2,000 evaluations, and a fit with fewer left to its search
+// said that it stopped short of the minimum ("vor dem Minimum angehalten")
+// where S still fell towards the bound. With any share of evaluations the
+// fit ends at the bound and says so.
+TEST(FitRobustness, AParameterWhoseSFallsAllTheWayToItsBoundEndsThereWithAnySearchBudget) {
+    const FitCase c = tableCase(1, 18, {0, 83.86, 177.7, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4, {0, 1.272e-6, 0.02457, 0.01334},
+                                {{0, 83.86, 177.7, 0, 0, 0},
+                                 {7932, 6.40607, 100.245, 0.246959, 77.2098, 0},
+                                 {15860, 0.818365, 94.6591, 0.0306275, 83.0117, 0},
+                                 {23800, 0.110554, 93.9487, 0.00458369, 83.7458, 0}});
+    for (const int perParameter : {100, 200}) {
+        SCOPED_TRACE(perParameter);
+        vel::FitSettings settings = vel::FitSettings::forMode(1, c.fixed);
+        settings.searchEvaluationsPerParameter = perParameter;
+        const FitResult r = fitFrom(c, c.start, settings);
+        ASSERT_EQ(outcomeName(r.run.outcome), std::string("at a bound")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+        EXPECT_EQ(vel::kParAtLower, r.run.state[2]);
+        EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
+        const std::string text = vel::FitFailureText(c.ws, r.run, std::nullopt, '.');
+        EXPECT_NE(std::string::npos, text.find(reasonOf(FitOutcome::AtBound))) << text;
     }
 }
 
