@@ -26,6 +26,7 @@ constexpr double kEps = 3e-16;
 constexpr double kTestOffset = 10.0;       // convergence test: p + 10 = X + 10
 constexpr double kProbeStep = 1.7320508e-7; // 10·sqrt(eps)
 constexpr double kNoError = -9999.0;
+constexpr double kWithinADecade = 9.0;      // a standard error this many times a rate constant: ten times it lies within the scatter
 constexpr double kStationaryStep = 1e-3;    // undamped step of a minimum, relative to the parameter
 constexpr double kAboveRounding = 100.0;     // a column of J must change the residuals by this many roundings
 constexpr double kOutsideRounding = 10.0;    // and its part outside the others' span by this many: the differences
@@ -635,6 +636,15 @@ public:
             if (arg < 0.0) raise(RunErrorCode::InvalidCall);
             se[w] = std::sqrt(arg);
         }
+        // a rate constant that the data cannot tell from ten times itself
+        // (S rises over that move, 9 times the constant, by less than the
+        // scatter's variance σ²: a standard error above 9 times its value)
+        // is not determined by them, whatever its column's digits say
+        for (int w = 1; w <= n_; ++w)
+            if (state_[w] == kParFree && settings_.logScale[w] && se[w] > kWithinADecade * std::fabs(p[w])) {
+                for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+                return;
+            }
     }
 
     /** The problem's error rows at p: JᵀJ into c_, the sum of squares of

@@ -558,6 +558,16 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 0.0006874, 0.01507, 0, 0, 0}, {416200, 0.00206883, 0.012848, 0.00208809, 0.00142814, 0},
           {832500, 0.0018317, 0.0135098, 0, 0.000510393, 0}, {1249000, 6.39384e-05, 0.0153342, 0.00111169, 0, 0}},
          {0, 0.0001088, 1e-6, 1e-6}, "no standard errors", 0, {0, 0, 0, -1}, {0, 1, 1, 0}},
+        // the same from where a run of the search over the start's
+        // neighbourhood came to stand, far along the valley: the pair settles
+        // at once, the columns of k1 and k2 differ by the integrator's noise
+        // alone, and the fit showed a result with standard errors 3.3E+09 /
+        // 3.0E+07, tens of thousands of times the constants
+        {"enzyme on P, k3 fixed, the pair settled, from far along the valley", 1, 10, {0, 0.0006874, 0.01507, 0, 0, 0}, 1 << 4,
+         {0, 99895.48, 913.6938, 1e-6},
+         {{0, 0.0006874, 0.01507, 0, 0, 0}, {416200, 0.00206883, 0.012848, 0.00208809, 0.00142814, 0},
+          {832500, 0.0018317, 0.0135098, 0, 0.000510393, 0}, {1249000, 6.39384e-05, 0.0153342, 0.00111169, 0, 0}},
+         {}, "no standard errors", 0, {0, 0, 0, -1}, {0, 1, 1, 0}},
         {"A => P, A => Q on P and Q, complete before the first point, from far below", 1, 11, {0, 286.5, 0, 0, 0, 0},
          1 << 4 | 1 << 5, {0, 0.0006129, 1.132, 0},
          {{0, 286.5, 0, 0, 0, 0}, {0.006207, 21.02, 0, 0, 211.152, 84.4088}, {0.01241, 0, 0, 0, 199.068, 71.1119},
