@@ -625,10 +625,13 @@ public:
         if (!columnErrors(p, errors, along, deviationsApart) || aColumnIsNoise(errors)) return;
         if (!toldApart(along, deviationsApart)) return;
         FitVector inverse{}; // the diagonal of (JᵀJ)⁻¹, from the factor in long double
+        FitVector alone{};   // the reciprocal of JᵀJ's: each parameter with the others held
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
-        for (int a = 0; a < k; ++a)
+        for (int a = 0; a < k; ++a) {
             inverse[idx[static_cast<std::size_t>(a)]] = static_cast<double>(errorFactor_.inverseDiagonal(a));
+            alone[idx[static_cast<std::size_t>(a)]] = static_cast<double>(1 / errorFactor_.lengthSquared(a));
+        }
         if (!aboveIntegrationError(p, inverse)) return;
         const double sigma2 = sum / (observations - nFree_);
         for (int w = 1; w <= n_; ++w) {
@@ -636,15 +639,21 @@ public:
             if (arg < 0.0) raise(RunErrorCode::InvalidCall);
             se[w] = std::sqrt(arg);
         }
-        // a rate constant that the data cannot tell from ten times itself
-        // (S rises over that move, 9 times the constant, by less than the
-        // scatter's variance σ²: a standard error above 9 times its value)
-        // is not determined by them, whatever its column's digits say
-        for (int w = 1; w <= n_; ++w)
-            if (state_[w] == kParFree && settings_.logScale[w] && se[w] > kWithinADecade * std::fabs(p[w])) {
+        // a rate constant that the data, with the others fitted along,
+        // cannot tell from ten times itself (S rises over that move, 9 times
+        // the constant, by less than the scatter's variance σ²: a standard
+        // error above 9 times its value), although they fix it within a
+        // decade with the others held, is one the data do not tell apart
+        // from the others (far along the valley of a settled pair, whatever
+        // the columns' last digits say); one the scatter alone leaves as
+        // open keeps its standard error
+        for (int w = 1; w <= n_; ++w) {
+            const double decade = kWithinADecade * std::fabs(p[w]);
+            if (state_[w] == kParFree && settings_.logScale[w] && se[w] > decade && std::sqrt(sigma2 * alone[w]) <= decade) {
                 for (int i = 1; i <= n_; ++i) se[i] = kNoError;
                 return;
             }
+        }
     }
 
     /** The problem's error rows at p: JᵀJ into c_, the sum of squares of

@@ -558,6 +558,19 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 0.0006874, 0.01507, 0, 0, 0}, {416200, 0.00206883, 0.012848, 0.00208809, 0.00142814, 0},
           {832500, 0.0018317, 0.0135098, 0, 0.000510393, 0}, {1249000, 6.39384e-05, 0.0153342, 0.00111169, 0, 0}},
          {0, 0.0001088, 1e-6, 1e-6}, "no standard errors", 0, {0, 0, 0, -1}, {0, 1, 1, 0}},
+        // A alone of a second-order decay that has barely begun, its scatter
+        // as large as the change: the data leave k open by more than a decade
+        // (its standard error 10 times itself) by their scatter alone, not
+        // for another parameter they cannot tell it from, and the minimum is
+        // a result with that standard error
+        {"second order on A, the scatter as large as the change", 1, 5, {0, 0.002245, 0, 0, 5.236e-6, 0}, 1 << 1,
+         {0, 37.99, 0, 0},
+         {{0, 0.002245, 0, 0, 5.236e-6, 0}, {1.242, 0.00224743, 0, 0, 0, 0}, {2.484, 0.00224369, 0, 0, 7.28284e-7, 0},
+          {3.726, 0.00223954, 0, 0, 1.00839e-5, 0}, {4.968, 0.00224156, 0, 0, 1.64845e-5, 0},
+          {6.21, 0.00224702, 0, 0, 5.31874e-6, 0}, {7.452, 0.00225646, 0, 0, 1.74256e-6, 0}, {8.694, 0.00224038, 0, 0, 0, 0},
+          {9.936, 0.0022321, 0, 0, 9.7761e-6, 0}, {11.18, 0.00224963, 0, 0, 2.2262e-5, 0}, {12.42, 0.00223834, 0, 0, 0, 0},
+          {13.66, 0.00225811, 0, 0, 1.2306e-5, 0}, {14.9, 0.00224076, 0, 0, 1.51627e-5, 0}},
+         {0, 12.07, 0, 0}},
         // the same from where a run of the search over the start's
         // neighbourhood came to stand, far along the valley: the pair settles
         // at once, the columns of k1 and k2 differ by the integrator's noise
