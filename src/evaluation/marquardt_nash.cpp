@@ -2405,13 +2405,16 @@ private:
                 for (int c = 0; c < model.parameters; ++c)
                     if (std::fabs(z[c]) >= 0.9 * radius && (lead < 0 || std::fabs(z[c]) > std::fabs(z[lead]))) lead = c;
                 const int way = lead < 0 ? 0 : (z[lead] < 0 ? -(lead + 1) : lead + 1);
-                // S keeps falling the same way, step after step held back by
-                // the region: a walk (towards a bound, say, where the model
-                // hardly depends on the parameter any more) along a valley
-                // that bends a little within each step, so that the model's
-                // ratio stays below that of a region that grows: the region
-                // grows while the model still holds half-way, and the steps
-                // reach the bound itself in a few dozen evaluations
+                // S keeps falling as a parameter goes down, step after step
+                // held back by the region: a walk towards its lower bound
+                // (where the model hardly depends on it any more) along a
+                // valley that bends a little within each step, so that the
+                // model's ratio stays below that of a region that grows. The
+                // region grows while the model holds a quarter of the fall,
+                // and once it spans the parameter's own size the steps reach
+                // the bound itself: a few hundred evaluations for five
+                // decades, not thousands. (Upwards the region would grow
+                // without end.)
                 const bool walks = way < 0 && way == walkedWay;
                 walkedWay = way;
                 q = r;
