@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -171,14 +170,13 @@ bool sumSeries(const Scheme& s, const Series<T>& a, double tau, State<T>& v) {
 
 /** The course of ws.ModelNr from ws.c0 with the constants k at `times` by
  *  the series in T: its steps as the series reaches, written to `chosen`
- *  where given, or the steps `taken` gives. `dense`: a step goes on past
- *  the measured times within it, whose values its series gives, so that
- *  the steps do not depend on how many points there are (only the last one
- *  ends, at the last time); else each measured time ends a step. */
+ *  where given, or the steps `taken` gives. A step goes on past the
+ *  measured times within it, whose values its series gives, so that the
+ *  steps do not depend on how many points there are (only the last one
+ *  ends, at the last time). */
 template <class T>
 bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<const double> times, std::span<State<T>> out,
-                  int maxSteps, std::vector<double>* chosen = nullptr, const std::vector<double>* given = nullptr,
-                  bool dense = true) {
+                  int maxSteps, std::vector<double>* chosen = nullptr, const std::vector<double>* given = nullptr) {
     const Scheme s = schemeOf(ws.ModelNr);
     if (s.size == 0) return false;
     const auto slots = PackedSlots(ws.ModelNr);
@@ -192,31 +190,27 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
     double t = 0;
     int taken = 0;
     const std::size_t n = std::min(times.size(), out.size());
-    // where each measured time ends a step, maxSteps steps of the series'
-    // own beyond those: the thousands of points of a fit make no course stiff
-    const int most = maxSteps + (dense ? 0 : static_cast<int>(std::min<std::size_t>(n, INT_MAX - maxSteps)));
     std::size_t i = 0;
     while (i < n) {
         if (!(t < times[i])) { // at the start of the step
             out[i++] = y;
             continue;
         }
-        if (++taken > most) return false;
+        if (++taken > maxSteps) return false;
         coefficients(s, k, y, a);
-        const double end = dense ? times[n - 1] : times[i];
+        const double end = times[n - 1];
         double h = 0;
         bool last = false;
         if (given != nullptr) {
             if (static_cast<std::size_t>(taken) > given->size()) return false;
             h = (*given)[static_cast<std::size_t>(taken - 1)];
             last = end - t <= h;
-        } else if (reachesBeyond(s, a, total, std::max(end - t, (times[n - 1] - t) / maxSteps))) {
-            // the series reaches past `end`, and past a step per maxSteps-th of the rest of the course
+        } else if (reachesBeyond(s, a, total, end - t)) { // the series reaches past the last time
             last = true;
         } else {
             h = stepSize(s, a, total);
             // a step per fast lifetime over the whole course: stiff, and known at once
-            if (!(h > 0) || (times[n - 1] - t) / h > maxSteps) return false;
+            if (!(h > 0) || (end - t) / h > maxSteps) return false;
             last = end - t <= h;
         }
         if (last) h = end - t;
@@ -227,11 +221,11 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
             if (!sumSeries(s, a, times[i] - t, out[i])) return false;
             if (times[i] - t == h) atEnd = &out[i];
         }
-        if (last && dense) break;
+        if (last) break;
         // the next step starts from the same sums
         if (atEnd != nullptr) std::copy(atEnd->begin() + 1, atEnd->begin() + 1 + s.size, y.begin() + 1);
         else if (!sumSeries(s, a, h, y)) return false;
-        t = last ? end : t + h;
+        t += h;
     }
     return true;
 }
@@ -269,9 +263,11 @@ void orderNCourse(double A0, double k, double n, double t, double& left, double&
 } // namespace
 
 bool TaylorCourseAt(const Workspace& ws, std::span<const double> times, std::span<PackedState> out, int maxSteps) {
-    // each measured time ends a step: the values the fit's searches take
-    // their decisions on, to their last roundings
-    return seriesCourse<double>(ws, ws.kConst, times, out, maxSteps, nullptr, nullptr, false);
+    // the steps go on past the measured times, whose values their series
+    // give: a course through thousands of points costs the steps of its
+    // constants, not a step per point, and its values differ from those of
+    // steps that end at each point by the rounding of a double alone
+    return seriesCourse<double>(ws, ws.kConst, times, out, maxSteps);
 }
 
 namespace {

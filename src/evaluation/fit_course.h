@@ -22,9 +22,9 @@ namespace vel {
  *  series nor the engine's integrator can compute it. */
 void FitCourseAt(const Workspace& ws, std::span<const double> times, std::span<PackedState> out);
 
-/** The same by the Taylor series alone (models 7..18), each measured time
- *  ending a step: false, with out partly written, where the course would
- *  need more than `maxSteps` steps beyond those, or a step leaves the
+/** The same by the Taylor series alone (models 7..18), each step going on
+ *  past the measured times within it: false, with out partly written, where
+ *  the course would need more than `maxSteps` steps, or a step leaves the
  *  double range. */
 bool TaylorCourseAt(const Workspace& ws, std::span<const double> times, std::span<PackedState> out,
                     int maxSteps = 4000);

@@ -26,6 +26,7 @@ constexpr double kEps = 3e-16;
 constexpr double kTestOffset = 10.0;       // convergence test: p + 10 = X + 10
 constexpr double kProbeStep = 1.7320508e-7; // 10·sqrt(eps)
 constexpr double kNoError = -9999.0;
+constexpr double kWithinADecade = 9.0;      // a standard error this many times a rate constant: ten times it lies within the scatter
 constexpr double kStationaryStep = 1e-3;    // undamped step of a minimum, relative to the parameter
 constexpr double kAboveRounding = 100.0;     // a column of J must change the residuals by this many roundings
 constexpr double kOutsideRounding = 10.0;    // and its part outside the others' span by this many: the differences
@@ -624,16 +625,34 @@ public:
         if (!columnErrors(p, errors, along, deviationsApart) || aColumnIsNoise(errors)) return;
         if (!toldApart(along, deviationsApart)) return;
         FitVector inverse{}; // the diagonal of (JᵀJ)⁻¹, from the factor in long double
+        FitVector alone{};   // the reciprocal of JᵀJ's: each parameter with the others held
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, true);
-        for (int a = 0; a < k; ++a)
+        for (int a = 0; a < k; ++a) {
             inverse[idx[static_cast<std::size_t>(a)]] = static_cast<double>(errorFactor_.inverseDiagonal(a));
+            alone[idx[static_cast<std::size_t>(a)]] = static_cast<double>(1 / errorFactor_.lengthSquared(a));
+        }
         if (!aboveIntegrationError(p, inverse)) return;
         const double sigma2 = sum / (observations - nFree_);
         for (int w = 1; w <= n_; ++w) {
             const double arg = fin(sigma2 * inverse[w]);
             if (arg < 0.0) raise(RunErrorCode::InvalidCall);
             se[w] = std::sqrt(arg);
+        }
+        // a rate constant that the data, with the others fitted along,
+        // cannot tell from ten times itself (S rises over that move, 9 times
+        // the constant, by less than the scatter's variance σ²: a standard
+        // error above 9 times its value), although they fix it within a
+        // decade with the others held, is one the data do not tell apart
+        // from the others (far along the valley of a settled pair, whatever
+        // the columns' last digits say); one the scatter alone leaves as
+        // open keeps its standard error
+        for (int w = 1; w <= n_; ++w) {
+            const double decade = kWithinADecade * std::fabs(p[w]);
+            if (state_[w] == kParFree && settings_.logScale[w] && se[w] > decade && std::sqrt(sigma2 * alone[w]) <= decade) {
+                for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+                return;
+            }
         }
     }
 
@@ -941,6 +960,36 @@ public:
                 }
             }
         }
+    }
+
+    /** Whether S keeps falling towards the bound of a fitted parameter that
+     *  ended within a decade of it, where the data do not determine the
+     *  parameters (p): the lowest S with that parameter a decade further
+     *  from its bound (the others down to the valley's floor) lies clearly
+     *  higher than with it where it ended, and with it on the bound no
+     *  higher. The data want the bound, near which the model hardly depends
+     *  on the parameter (its last digits only make up for the others'
+     *  rounding), and it is marked as held there. */
+    bool fallsToABound(const FitVector& p) {
+        for (int j = 1; j <= n_; ++j) {
+            if (state_[j] != kParFree || !settings_.logScale[j]) continue;
+            for (const int side : {-1, 1}) {
+                const double bound = side < 0 ? lower_[j] : upper_[j];
+                const double decade = side < 0 ? 10.0 : 0.1;
+                if (!(side < 0 ? p[j] < bound * decade : p[j] > bound * decade)) continue;
+                FitVector at = p, further = p, on = p;
+                further[j] = std::clamp(p[j] * decade, lower_[j], upper_[j]);
+                on[j] = bound;
+                const double S = floorWith(at, j);
+                const double furtherS = floorWith(further, j);
+                if (!clearlyLower(S, furtherS)) continue;
+                const double onS = floorWith(on, j);
+                if (clearlyLower(S, onS)) continue;
+                state_[j] = side < 0 ? kParAtLower : kParAtUpper;
+                return true;
+            }
+        }
+        return false;
     }
 
     /** q differs from p by more than `units` units of the last shown digit of a fitted parameter. */
@@ -2110,6 +2159,25 @@ private:
         return Sq;
     }
 
+    /** S at the lowest point where parameter j (fixed) has the value of q:
+     *  the others go down to it by the steps on the model that keeps the
+     *  kinks of S, from q, until their region is below their last shown
+     *  digits. q and the returned S are that point. */
+    double floorWith(FitVector& q, int j) {
+        const int kept = state_[j];
+        const bool converged = iterationConverged_;
+        const int limit = evalLimit_;
+        state_[j] = kParMasked;
+        iterationConverged_ = false;
+        evalLimit_ = *evals_ + kFloorReserve; // also after the search ran out of evaluations
+        double Sq = trial(q);
+        if (std::isfinite(Sq)) kinkedSteps(q, Sq);
+        state_[j] = kept;
+        iterationConverged_ = converged;
+        evalLimit_ = limit;
+        return Sq;
+    }
+
     /** From p (S = S(p)) down the floor of a long narrow curved valley (the
      *  smallest eigenvalue of the scaled JᵀJ below kNarrowValley, or
      *  `anyWidth`), where the data fix every combination of the parameters
@@ -2286,6 +2354,7 @@ private:
         double radius = kFirstRadius;
         FitVector scale{};
         bool fresh = false; // the model belongs to q
+        int walkedWay = 0; // ±(1 + the parameter the last accepted step took to the region's edge), its sign the way
         while (!overLimit()) {
             bool small = true;
             for (int c = 0; c < model.parameters; ++c) {
@@ -2331,12 +2400,30 @@ private:
             if (overLimit()) break;
             const double ratio = (Sq - Sr) / (Sq - predicted);
             if (clearlyLower(Sr, Sq) && ratio > 0.1) {
+                // the parameter the region held back most, and which way it went
+                int lead = -1;
+                for (int c = 0; c < model.parameters; ++c)
+                    if (std::fabs(z[c]) >= 0.9 * radius && (lead < 0 || std::fabs(z[c]) > std::fabs(z[lead]))) lead = c;
+                const int way = lead < 0 ? 0 : (z[lead] < 0 ? -(lead + 1) : lead + 1);
+                // S keeps falling as a parameter goes down, step after step
+                // held back by the region: a walk towards its lower bound
+                // (where the model hardly depends on it any more) along a
+                // valley that bends a little within each step, so that the
+                // model's ratio stays below that of a region that grows. The
+                // region grows while the model holds a quarter of the fall,
+                // and once it spans the parameter's own size the steps reach
+                // the bound itself: a few hundred evaluations for five
+                // decades, not thousands. (Upwards the region would grow
+                // without end.)
+                const bool walks = way < 0 && way == walkedWay;
+                walkedWay = way;
                 q = r;
                 Sq = Sr;
                 fresh = false;
-                if (ratio > 0.75 && atEdge) radius *= 2.0;
+                if (atEdge && (ratio > 0.75 || (walks && ratio > 0.25))) radius *= 2.0;
             } else {
                 radius /= 4.0;
+                walkedWay = 0;
             }
         }
         return clearlyLower(Sq, startS) && movesAShownDigit(start, q);
@@ -2425,6 +2512,9 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         else if (run.steps > 0 && !(endS < run.startS) && !(atMinimum && !fit.movesShownDigits(start, p, 1)))
             run.outcome = FitOutcome::NotImproved;
         else if (fit.markBounds(p)) run.outcome = FitOutcome::AtBound;
+        // where S keeps falling towards a bound, that bound is why the
+        // parameters are neither determined nor at a minimum
+        else if ((!atMinimum || !stdErrors) && fit.fallsToABound(p)) run.outcome = FitOutcome::AtBound;
         else if (!atMinimum) run.outcome = FitOutcome::StoppedShort;
         else if (!stdErrors) run.outcome = FitOutcome::NoStdErrors;
         else run.outcome = FitOutcome::Fitted;

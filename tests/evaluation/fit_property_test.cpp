@@ -39,14 +39,17 @@ struct FitResult {
     testing_support::ScriptedMessages msgs;
 };
 
-FitResult fitFrom(const FitCase& c, const FitVector& start) {
+FitResult fitFrom(const FitCase& c, const FitVector& start, const vel::FitSettings& settings) {
     FitResult r;
     vel::Workspace ws = c.ws;
     r.p = start;
     vel::KineticFitProblem problem(ws, c.species);
-    r.run = vel::MarquardtNashFitting(c.n, r.p, r.se, r.fehler, problem, vel::FitSettings::forMode(ws.AuswModus, c.fixed),
-                                      r.msgs);
+    r.run = vel::MarquardtNashFitting(c.n, r.p, r.se, r.fehler, problem, settings, r.msgs);
     return r;
+}
+
+FitResult fitFrom(const FitCase& c, const FitVector& start) {
+    return fitFrom(c, start, vel::FitSettings::forMode(c.ws.AuswModus, c.fixed));
 }
 
 /** The start the window takes: in the temperature fits a value not above 0 becomes 100. */
@@ -555,6 +558,29 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 0.0006874, 0.01507, 0, 0, 0}, {416200, 0.00206883, 0.012848, 0.00208809, 0.00142814, 0},
           {832500, 0.0018317, 0.0135098, 0, 0.000510393, 0}, {1249000, 6.39384e-05, 0.0153342, 0.00111169, 0, 0}},
          {0, 0.0001088, 1e-6, 1e-6}, "no standard errors", 0, {0, 0, 0, -1}, {0, 1, 1, 0}},
+        // A alone of a second-order decay that has barely begun, its scatter
+        // as large as the change: the data leave k open by more than a decade
+        // (its standard error 10 times itself) by their scatter alone, not
+        // for another parameter they cannot tell it from, and the minimum is
+        // a result with that standard error
+        {"second order on A, the scatter as large as the change", 1, 5, {0, 0.002245, 0, 0, 5.236e-6, 0}, 1 << 1,
+         {0, 37.99, 0, 0},
+         {{0, 0.002245, 0, 0, 5.236e-6, 0}, {1.242, 0.00224743, 0, 0, 0, 0}, {2.484, 0.00224369, 0, 0, 7.28284e-7, 0},
+          {3.726, 0.00223954, 0, 0, 1.00839e-5, 0}, {4.968, 0.00224156, 0, 0, 1.64845e-5, 0},
+          {6.21, 0.00224702, 0, 0, 5.31874e-6, 0}, {7.452, 0.00225646, 0, 0, 1.74256e-6, 0}, {8.694, 0.00224038, 0, 0, 0, 0},
+          {9.936, 0.0022321, 0, 0, 9.7761e-6, 0}, {11.18, 0.00224963, 0, 0, 2.2262e-5, 0}, {12.42, 0.00223834, 0, 0, 0, 0},
+          {13.66, 0.00225811, 0, 0, 1.2306e-5, 0}, {14.9, 0.00224076, 0, 0, 1.51627e-5, 0}},
+         {0, 12.07, 0, 0}},
+        // the same from where a run of the search over the start's
+        // neighbourhood came to stand, far along the valley: the pair settles
+        // at once, the columns of k1 and k2 differ by the integrator's noise
+        // alone, and the fit showed a result with standard errors 3.3E+09 /
+        // 3.0E+07, tens of thousands of times the constants
+        {"enzyme on P, k3 fixed, the pair settled, from far along the valley", 1, 10, {0, 0.0006874, 0.01507, 0, 0, 0}, 1 << 4,
+         {0, 99895.48, 913.6938, 1e-6},
+         {{0, 0.0006874, 0.01507, 0, 0, 0}, {416200, 0.00206883, 0.012848, 0.00208809, 0.00142814, 0},
+          {832500, 0.0018317, 0.0135098, 0, 0.000510393, 0}, {1249000, 6.39384e-05, 0.0153342, 0.00111169, 0, 0}},
+         {}, "no standard errors", 0, {0, 0, 0, -1}, {0, 1, 1, 0}},
         {"A => P, A => Q on P and Q, complete before the first point, from far below", 1, 11, {0, 286.5, 0, 0, 0, 0},
          1 << 4 | 1 << 5, {0, 0.0006129, 1.132, 0},
          {{0, 286.5, 0, 0, 0, 0}, {0.006207, 21.02, 0, 0, 211.152, 84.4088}, {0.01241, 0, 0, 0, 199.068, 71.1119},
@@ -1070,6 +1096,33 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
                 }
             }
         }
+    }
+}
+
+// Model 18 on A, B and P, on data that want k2 below its lower bound: S
+// falls all the way as k2 goes down the five decades from where the
+// iteration leaves it, while k1 and k3 follow a narrow valley that bends a
+// little within every step. The search went down it a few per cent of k2 a
+// step, over 2,000 evaluations, and a fit with fewer left to its search
+// said that it stopped short of the minimum ("vor dem Minimum angehalten")
+// where S still fell towards the bound. With any share of evaluations the
+// fit ends at the bound and says so.
+TEST(FitRobustness, AParameterWhoseSFallsAllTheWayToItsBoundEndsThereWithAnySearchBudget) {
+    const FitCase c = tableCase(1, 18, {0, 83.86, 177.7, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4, {0, 1.272e-6, 0.02457, 0.01334},
+                                {{0, 83.86, 177.7, 0, 0, 0},
+                                 {7932, 6.40607, 100.245, 0.246959, 77.2098, 0},
+                                 {15860, 0.818365, 94.6591, 0.0306275, 83.0117, 0},
+                                 {23800, 0.110554, 93.9487, 0.00458369, 83.7458, 0}});
+    for (const int perParameter : {100, 200}) {
+        SCOPED_TRACE(perParameter);
+        vel::FitSettings settings = vel::FitSettings::forMode(1, c.fixed);
+        settings.searchEvaluationsPerParameter = perParameter;
+        const FitResult r = fitFrom(c, c.start, settings);
+        ASSERT_EQ(outcomeName(r.run.outcome), std::string("at a bound")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+        EXPECT_EQ(vel::kParAtLower, r.run.state[2]);
+        EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
+        const std::string text = vel::FitFailureText(c.ws, r.run, std::nullopt, '.');
+        EXPECT_NE(std::string::npos, text.find(reasonOf(FitOutcome::AtBound))) << text;
     }
 }
 
