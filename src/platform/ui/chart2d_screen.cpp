@@ -664,8 +664,29 @@ void ScreenCurve::workOutVectorShape() {
     const QCPDataRange all(0, mDataContainer->size());
     vector_->points = mDataContainer;
     vector_->look = look();
-    if (mLineStyle != lsNone) getCurveLines(&vector_->lines, all, mPen.widthF());
+    if (mLineStyle != lsNone) {
+        getCurveLines(&vector_->lines, all, mPen.widthF());
+        // where the plot's polyline breaks the line: a gap, or a point no painter draws
+        const QVector<QPointF>& lines = vector_->lines;
+        for (int i = 0; i < int(lines.size()); ++i)
+            if (std::isnan(lines[i].x()) || std::isnan(lines[i].y()) || std::isinf(lines[i].y())) vector_->gaps.push_back(i);
+    }
     if (!mScatterStyle.isNone()) getScatters(&vector_->scatters, all, mScatterStyle.size());
+}
+
+// The calls the plot makes for a line on a vector painter, without its look at
+// every point on the GUI thread: the breaks were found where the line was
+// worked out.
+void ScreenCurve::drawVectorLine(QCPPainter* painter, const VectorShape& shape) const {
+    if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
+    applyDefaultAntialiasingHint(painter);
+    const QPointF* const points = shape.lines.constData();
+    int start = 0;
+    for (const int gap : shape.gaps) {
+        painter->drawPolyline(points + start, gap - start);
+        start = gap + 1;
+    }
+    painter->drawPolyline(points + start, int(shape.lines.size()) - start);
 }
 
 void prepareVectorLines(QCustomPlot& plot) {
@@ -733,7 +754,9 @@ void ScreenCurve::draw(QCPPainter* painter) {
         if (mLineStyle != lsNone) {
             painter->setPen(mPen);
             painter->setBrush(Qt::NoBrush);
-            drawCurveLine(painter, shape->lines);
+            // the plot's own drawing where the curves are not worked out apart (to compare the two)
+            if (workedApart) drawVectorLine(painter, *shape);
+            else drawCurveLine(painter, shape->lines);
         }
         if (!mScatterStyle.isNone()) drawScatterPlot(painter, shape->scatters, mScatterStyle);
         return;
