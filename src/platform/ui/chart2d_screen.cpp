@@ -675,18 +675,17 @@ void ScreenCurve::workOutVectorShape() {
 }
 
 // The calls the plot makes for a line on a vector painter, without its look at
-// every point on the GUI thread: the breaks were found where the line was
-// worked out.
+// every point on the GUI thread (the breaks were found where the line was
+// worked out) and, on a picture's drawing, without a copy of its points.
 void ScreenCurve::drawVectorLine(QCPPainter* painter, const VectorShape& shape) const {
     if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
     applyDefaultAntialiasingHint(painter);
-    const QPointF* const points = shape.lines.constData();
     int start = 0;
     for (const int gap : shape.gaps) {
-        painter->drawPolyline(points + start, gap - start);
+        VectorDrawing::drawPolyline(painter, shape.lines, start, gap - start);
         start = gap + 1;
     }
-    painter->drawPolyline(points + start, int(shape.lines.size()) - start);
+    VectorDrawing::drawPolyline(painter, shape.lines, start, int(shape.lines.size()) - start);
 }
 
 void prepareVectorLines(QCustomPlot& plot) {
