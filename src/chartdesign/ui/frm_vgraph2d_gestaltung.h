@@ -406,7 +406,8 @@ private:
     /** A margin bar takes its range at its change and hands its value to the chart. */
     void marginBarChanged(int side);
     /** Writes a picture file beside the event loop and tells what failed. */
-    /** Makes `picture` beside the event loop; `failed` tells a copy or a page that failed (a file names its own failure). */
+    /** Makes `picture` beside the event loop; `failed` tells a copy or a page
+     *  that failed (a file names its own failure). */
     void makePicture(std::shared_ptr<plat::ChartPicture> picture, const std::string& failed);
     /** The margin bars and their labels can be used (manual margins). */
     void enableMarginBars(bool manual);

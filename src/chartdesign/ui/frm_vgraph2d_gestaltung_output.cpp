@@ -143,15 +143,16 @@ void frmVGraph2D_Gestaltung::optSM_Click(int index) {
 void frmVGraph2D_Gestaltung::cmdPrint_Click() {
     FormGST_Hide(true);
     if (pictureWriting()) {
-        msg_.msgBox("Ein Bild wird noch geschrieben. Bitte warten Sie, bis es fertig ist.", plat::Exclamation | plat::OkOnly,
-                    kOutputFailedTitle);
+        msg_.msgBox("Ein Bild wird noch geschrieben. Bitte warten Sie, bis es fertig ist.",
+                    plat::Exclamation | plat::OkOnly, kOutputFailedTitle);
         return;
     }
     plat::Chart2D& ch = chart();
     ChartContext& ctx = owner_.context();
     if (BildZiel == vel::ToClipboard) {
         cmbGraphFormat_Click();
-        makePicture(ch.clipboardPicture(ws_.BildFormat), "Das Diagramm kann nicht in die Zwischenablage kopiert werden.");
+        makePicture(ch.clipboardPicture(ws_.BildFormat),
+                    "Das Diagramm kann nicht in die Zwischenablage kopiert werden.");
     } else if (BildZiel == vel::ToFile) {
         // The format written is always the one the list shows.
         cmbGraphFormat_Click();
@@ -185,7 +186,8 @@ void frmVGraph2D_Gestaltung::cmdPrint_Click() {
         const vel::PrintPlacement p = vel::PlaceOnPage(left, top, width, height, tppX, tppY);
         const std::string failed = "Das Diagramm kann nicht gedruckt werden (Drucker \"" +
                                    printer->printerName().toStdString() + "\", Seite nicht angelegt oder Größe 0).";
-        std::shared_ptr<plat::ChartPicture> page = ch.pagePicture(printer, ws_.BildFormat, DruckModus, p.left, p.top, p.width, p.height);
+        std::shared_ptr<plat::ChartPicture> page =
+            ch.pagePicture(printer, ws_.BildFormat, DruckModus, p.left, p.top, p.width, p.height);
         if (!page) msg_.msgBox(failed, plat::Critical | plat::OkOnly, kOutputFailedTitle);
         else makePicture(std::move(page), failed);
     }
@@ -202,17 +204,18 @@ void frmVGraph2D_Gestaltung::makePicture(std::shared_ptr<plat::ChartPicture> pic
     pictureWrite_->start([picture, made] { made->ok = picture->write(&made->error); },
                          [this, picture, made, failed](const plat::BackgroundWork::Ending& ending) {
                              pictureBusy_.reset();
-                             std::string told;
-                             if (const std::string failure = ending.failure(); !failure.empty())
-                                 told = failed.empty() ? QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden: %2")
-                                                             .arg(QFileInfo(picture->path()).fileName(),
-                                                                  QString::fromStdString(failure))
-                                                             .toStdString()
-                                                       : failed;
-                             else if (made->ok && picture->deliver())
+                             std::string told = failed;
+                             if (const std::string failure = ending.failure(); !failure.empty()) {
+                                 if (failed.empty())
+                                     told = QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden: %2")
+                                                .arg(QFileInfo(picture->path()).fileName(),
+                                                     QString::fromStdString(failure))
+                                                .toStdString();
+                             } else if (made->ok && picture->deliver()) {
                                  return;
-                             else
-                                 told = failed.empty() ? made->error.toStdString() : failed;
+                             } else if (failed.empty()) {
+                                 told = made->error.toStdString();
+                             }
                              msg_.msgBox(told, plat::Critical | plat::OkOnly, kOutputFailedTitle);
                          });
 }

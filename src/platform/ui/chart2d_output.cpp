@@ -133,8 +133,8 @@ std::shared_ptr<ChartPicture> Chart2D::picture(const QString& path, int format) 
     return p;
 }
 
-std::shared_ptr<ChartPicture> Chart2D::pagePicture(std::shared_ptr<QPaintDevice> device, int format, int scaling, int left,
-                                                   int top, int w, int h) {
+std::shared_ptr<ChartPicture> Chart2D::pagePicture(std::shared_ptr<QPaintDevice> device, int format, int scaling,
+                                                   int left, int top, int w, int h) {
     if (width() <= 0 || height() <= 0) return nullptr;
     const double cw = width(), ch = height();
     double tw = w, th = h;
