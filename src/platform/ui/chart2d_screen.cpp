@@ -635,18 +635,21 @@ namespace {
 
 // `job` for each of 0 .. n-1, taken by the threads beside the event loop and
 // by this one; returns when all are done. A thread that starts only after
-// that finds nothing left.
-void sideBySide(std::size_t n, const std::function<void(std::size_t)>& job) {
+// that finds nothing left. The threads touch nothing on this thread's stack:
+// the job and what it works on are their own.
+void sideBySide(std::size_t n, std::function<void(std::size_t)> job) {
     struct Shared {
         std::atomic<std::size_t> next{0};
         std::size_t finished = 0; // under `lock`
         std::mutex lock;
         std::condition_variable allFinished;
+        std::function<void(std::size_t)> job;
     };
     auto shared = std::make_shared<Shared>();
-    auto work = [shared, n, job = &job] {
+    shared->job = std::move(job);
+    auto work = [shared, n] {
         for (std::size_t i; (i = shared->next.fetch_add(1)) < n;) {
-            (*job)(i);
+            shared->job(i);
             std::lock_guard<std::mutex> hold(shared->lock);
             if (++shared->finished == n) shared->allFinished.notify_all();
         }
@@ -699,7 +702,7 @@ void prepareVectorLines(QCustomPlot& plot) {
             curves.push_back(c);
         }
     }
-    sideBySide(curves.size(), [&curves](std::size_t i) { curves[i]->workOutVectorShape(); });
+    sideBySide(curves.size(), [curves](std::size_t i) { curves[i]->workOutVectorShape(); });
 }
 
 void holdScreenWork(bool held) {
