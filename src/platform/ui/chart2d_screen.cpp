@@ -415,9 +415,19 @@ struct ScreenBatch {
             allFinished.notify_all();
             hold.unlock();
             paint();
-            if (ended) ended();
+            handOver();
         }
     }
+    /** Hands what the workers made to the GUI thread (`ended`). The queued call
+     *  that carries it is ordered by Qt's event queue, which a thread sanitizer
+     *  cannot see (Qt is not built for it); the lock taken here and in
+     *  takeOver() shows it the same order. */
+    void handOver() {
+        { std::lock_guard<std::mutex> shown(lock); }
+        if (ended) ended();
+    }
+    /** On the GUI thread, before it reads what was handed over. */
+    void takeOver() { std::lock_guard<std::mutex> shown(lock); }
     void paint() {
         for (Picture& p : pictures) {
             for (std::size_t i = 0; i < p.itemOf.size(); ++i)
@@ -602,6 +612,7 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
         batch->ended = [batch = std::weak_ptr<ScreenBatch>(batch), plotThere = QPointer<QCustomPlot>(&plot), ready] {
             QMetaObject::invokeMethod(handback(), [batch = batch.lock(), plotThere, ready] {
                 if (!plotThere) return;
+                batch->takeOver();
                 for (ScreenBatch::Item& item : batch->items)
                     if (item.curve) item.curve->working_ = false;
                 batch->install();
@@ -611,7 +622,7 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
         if (items.empty()) {
             workers.post([batch] {
                 batch->paint();
-                batch->ended();
+                batch->handOver();
             });
             return;
         }
