@@ -2,9 +2,12 @@
 // the batch window's conversion search of model 7 up to U = 0.9999 (about a
 // tenth of a second of integration) and the fitting window's automatic fit,
 // each pressed through the window's own button, offscreen, with a timer of
-// 1 ms beside it. The counter stall_ms is the longest the loop went without
-// turning, from the press to the shown result, over all runs; the time per
-// run is the press until the result is shown.
+// 1 ms beside it; and the chart of 24 curves of 32,768 points copied to the
+// clipboard and printed (to a PDF printer) from the design dialog's
+// "Ausführen", as a bitmap and as vectors. The counter stall_ms is the longest
+// the loop went without turning, from the press to the shown result (the
+// clipboard filled, the page written), over all runs; the time per run is the
+// press until the result is there.
 #include "evaluation/ui/evaluation_windows.h"
 #include "evaluation/ui/frm_vfitting.h"
 #include "mainwindow/model_choice.h"
@@ -15,11 +18,18 @@
 #include "reactors/ui/frm_batch.h"
 #include "reactors/ui/sim_windows.h"
 
+#include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+
+#include "file_fixtures.h"
 #include "offscreen_app.h"
 #include "window_app.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMimeData>
+#include <QPrinter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -145,5 +155,54 @@ void BM_FitPressStall(benchmark::State& state) {
     if (std::fabs(p.ws.kConst[1] - 0.05) > 1e-6) state.SkipWithError("not fitted");
 }
 BENCHMARK(BM_FitPressStall)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/** The chart window with 24 curves of 32,768 points (the chart file's limit). */
+struct LargeChart {
+    bench::ChartWindow w;
+    QTemporaryDir dir;
+    LargeChart() {
+        bench::fillCurves(w.chart(), 24, 32768);
+        w.ctx.choosePrinter = [this](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath("druck.pdf"));
+            return true;
+        };
+    }
+    /** "Ausführen" on the design dialog's page `page` (1 clipboard, 3 printer) in `format` (1 bitmap, 3 vectors). */
+    void execute(int page, int format) {
+        w.window->mnuBild_Click(page);
+        frmVGraph2D_Gestaltung& d = *w.window->objGestaltung;
+        if (page == 1) {
+            d.cmbGraphFormat->setCurrentIndex(format == 1 ? 0 : 1);
+            d.cmbGraphFormat_Click();
+        }
+        w.ws.BildFormat = int16_t(format);
+        d.cmdPrint->click();
+    }
+    /** Whether the output has ended (beside the event loop where it runs there). */
+    bool ended() const { return !w.window->objGestaltung->pictureWriting(); }
+};
+
+/** The stall of the chart's output to `page` (1 clipboard, 3 printer), bitmap (Arg 0) or vectors (Arg 1). */
+void stallChartOutput(benchmark::State& state, int page) {
+    bench::offscreenApp();
+    LargeChart c;
+    const int format = state.range(0) == 0 ? 1 : 3;
+    double longest = 0;
+    for (auto _ : state) {
+        QApplication::clipboard()->clear();
+        longest = std::max(longest, bench::longestStallMs([&] { c.execute(page, format); }, [&] { return c.ended(); }));
+    }
+    state.SetLabel(format == 1 ? "bitmap" : "vectors");
+    state.counters["stall_ms"] = longest;
+    if (c.w.msg.shown > 0) state.SkipWithError(c.w.msg.last.c_str());
+    if (page == 1 && QApplication::clipboard()->image().isNull()) state.SkipWithError("nothing on the clipboard");
+}
+
+void BM_StallChartClipboard24x32768(benchmark::State& state) { stallChartOutput(state, 1); }
+BENCHMARK(BM_StallChartClipboard24x32768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_StallChartPrint24x32768(benchmark::State& state) { stallChartOutput(state, 3); }
+BENCHMARK(BM_StallChartPrint24x32768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

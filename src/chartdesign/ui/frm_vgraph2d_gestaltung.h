@@ -359,8 +359,9 @@ public:
     void optSM_Click(int index);
     /** "Ausführen": the picture to the clipboard, a file or the printer. */
     void cmdPrint_Click();
-    /** Whether a picture file is being written (beside the event loop, under the
-     *  busy pointer; another "Ausführen" for a file waits until it is done). */
+    /** Whether a picture file, a copy for the clipboard or a page is being made
+     *  (beside the event loop, under the busy pointer; another "Ausführen" waits
+     *  until it is done). */
     bool pictureWriting() const;
     /** The curve of the selected curve tab as x TAB y lines on the clipboard. */
     void cmdClipboard_Click();
@@ -405,7 +406,9 @@ private:
     /** A margin bar takes its range at its change and hands its value to the chart. */
     void marginBarChanged(int side);
     /** Writes a picture file beside the event loop and tells what failed. */
-    void writePicture(std::shared_ptr<const plat::ChartPicture> picture);
+    /** Makes `picture` beside the event loop; `failed` tells a copy or a page
+     *  that failed (a file names its own failure). */
+    void makePicture(std::shared_ptr<plat::ChartPicture> picture, const std::string& failed);
     /** The margin bars and their labels can be used (manual margins). */
     void enableMarginBars(bool manual);
     /** The sheet tabs show the chart's frame, margins, grid and colours. */

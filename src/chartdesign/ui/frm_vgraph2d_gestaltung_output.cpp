@@ -135,25 +135,25 @@ void frmVGraph2D_Gestaltung::optSM_Click(int index) {
 }
 
 // Every failure is told with the system's reason; a picture file that cannot be
-// written leaves the file that was there before untouched. A picture file is
-// taken from the chart at once and written beside the event loop under the
-// busy pointer (the work on tens of thousands of points takes a while): the
-// windows keep painting, and the message comes when it is done.
+// written leaves the file that was there before untouched. A picture, a copy
+// for the clipboard or a page is taken from the chart at once and made beside
+// the event loop under the busy pointer (the work on tens of thousands of
+// points takes a while): the windows keep painting, and the clipboard is
+// filled, or the message comes, when it is done. One at a time.
 void frmVGraph2D_Gestaltung::cmdPrint_Click() {
     FormGST_Hide(true);
+    if (pictureWriting()) {
+        msg_.msgBox("Ein Bild wird noch geschrieben. Bitte warten Sie, bis es fertig ist.",
+                    plat::Exclamation | plat::OkOnly, kOutputFailedTitle);
+        return;
+    }
     plat::Chart2D& ch = chart();
     ChartContext& ctx = owner_.context();
     if (BildZiel == vel::ToClipboard) {
         cmbGraphFormat_Click();
-        if (!ch.copyPicture(ws_.BildFormat))
-            msg_.msgBox("Das Diagramm kann nicht in die Zwischenablage kopiert werden.", plat::Critical | plat::OkOnly,
-                        kOutputFailedTitle);
+        makePicture(ch.clipboardPicture(ws_.BildFormat),
+                    "Das Diagramm kann nicht in die Zwischenablage kopiert werden.");
     } else if (BildZiel == vel::ToFile) {
-        if (pictureWriting()) {
-            msg_.msgBox("Ein Bild wird noch geschrieben. Bitte warten Sie, bis es fertig ist.",
-                        plat::Exclamation | plat::OkOnly, kOutputFailedTitle);
-            return;
-        }
         // The format written is always the one the list shows.
         cmbGraphFormat_Click();
         const auto& choices = vel::PictureChoices(vel::ToFile);
@@ -168,46 +168,55 @@ void frmVGraph2D_Gestaltung::cmdPrint_Click() {
         const std::optional<plat::FileChoice> chosen = ctx.files->saveFile(r);
         if (!chosen || chosen->fileTitle.empty()) return;
         pictureDir_ = QString::fromStdString(vel::FolderOf(chosen->path));
-        writePicture(ch.picture(QString::fromStdString(chosen->path), c.format));
+        makePicture(ch.picture(QString::fromStdString(chosen->path), c.format), {});
     } else if (BildZiel == vel::ToPrinter) {
-        QPrinter printer(QPrinter::HighResolution);
-        const bool chosen = ctx.choosePrinter ? ctx.choosePrinter(printer)
-                                              : QPrintDialog(&printer, &owner_).exec() == QDialog::Accepted;
+        // printed beside the event loop, which Qt allows on a printer (no other thread touches it meanwhile)
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        const bool chosen = ctx.choosePrinter ? ctx.choosePrinter(*printer)
+                                              : QPrintDialog(printer.get(), &owner_).exec() == QDialog::Accepted;
         if (!chosen) return;
         constexpr double kTwipsPerInch = 1440;
         const std::string left = txtLeft_in_cm->text().toStdString(), top = txtTop_in_cm->text().toStdString(),
                           width = txtWidth_in_cm->text().toStdString(), height = txtHeight_in_cm->text().toStdString();
-        const double tppX = kTwipsPerInch / printer.logicalDpiX(), tppY = kTwipsPerInch / printer.logicalDpiY();
+        const double tppX = kTwipsPerInch / printer->logicalDpiX(), tppY = kTwipsPerInch / printer->logicalDpiY();
         if (const std::string m = vel::PlacementRefusal(left, top, width, height, tppX, tppY, ws_.CrLf); !m.empty()) {
             msg_.msgBox(m, plat::Critical | plat::OkOnly, kOutputFailedTitle);
             return;
         }
         const vel::PrintPlacement p = vel::PlaceOnPage(left, top, width, height, tppX, tppY);
-        if (!ch.print(printer, ws_.BildFormat, DruckModus, p.left, p.top, p.width, p.height))
-            msg_.msgBox("Das Diagramm kann nicht gedruckt werden (Drucker \"" + printer.printerName().toStdString() +
-                            "\", Seite nicht angelegt oder Größe 0).",
-                        plat::Critical | plat::OkOnly, kOutputFailedTitle);
+        const std::string failed = "Das Diagramm kann nicht gedruckt werden (Drucker \"" +
+                                   printer->printerName().toStdString() + "\", Seite nicht angelegt oder Größe 0).";
+        std::shared_ptr<plat::ChartPicture> page =
+            ch.pagePicture(printer, ws_.BildFormat, DruckModus, p.left, p.top, p.width, p.height);
+        if (!page) msg_.msgBox(failed, plat::Critical | plat::OkOnly, kOutputFailedTitle);
+        else makePicture(std::move(page), failed);
     }
 }
 
-void frmVGraph2D_Gestaltung::writePicture(std::shared_ptr<const plat::ChartPicture> picture) {
-    struct Written {
+void frmVGraph2D_Gestaltung::makePicture(std::shared_ptr<plat::ChartPicture> picture, const std::string& failed) {
+    struct Made {
         bool ok = false;
         QString error;
     };
-    auto written = std::make_shared<Written>();
+    auto made = std::make_shared<Made>();
     if (!pictureWrite_) pictureWrite_ = std::make_unique<plat::BackgroundWork>();
     pictureBusy_ = std::make_unique<vel::BusyScope>(owner_.context().hourglass);
-    pictureWrite_->start([picture, written] { written->ok = picture->write(&written->error); },
-                         [this, picture, written](const plat::BackgroundWork::Ending& ending) {
+    pictureWrite_->start([picture, made] { made->ok = picture->write(&made->error); },
+                         [this, picture, made, failed](const plat::BackgroundWork::Ending& ending) {
                              pictureBusy_.reset();
-                             if (const std::string failure = ending.failure(); !failure.empty())
-                                 written->error = QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden: %2")
-                                                      .arg(QFileInfo(picture->path()).fileName(),
-                                                           QString::fromStdString(failure));
-                             else if (written->ok)
+                             std::string told = failed;
+                             if (const std::string failure = ending.failure(); !failure.empty()) {
+                                 if (failed.empty())
+                                     told = QStringLiteral("Die Bilddatei \"%1\" kann nicht geschrieben werden: %2")
+                                                .arg(QFileInfo(picture->path()).fileName(),
+                                                     QString::fromStdString(failure))
+                                                .toStdString();
+                             } else if (made->ok && picture->deliver()) {
                                  return;
-                             msg_.msgBox(written->error.toStdString(), plat::Critical | plat::OkOnly, kOutputFailedTitle);
+                             } else if (failed.empty()) {
+                                 told = made->error.toStdString();
+                             }
+                             msg_.msgBox(told, plat::Critical | plat::OkOnly, kOutputFailedTitle);
                          });
 }
 

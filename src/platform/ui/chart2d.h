@@ -8,6 +8,7 @@
 // anchored to data, region hit test, nearest-point search and batched repaints,
 // an action map that drives the drag zoom, its own chart files, pictures and
 // printing.
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QFont>
@@ -186,23 +187,33 @@ struct NearestPoint {
     double distance = std::numeric_limits<double>::infinity(); // pixels
 };
 
-/** A picture of the chart for a file, as Chart2D::savePicture writes it: taken
- *  from the chart on the GUI thread, written by write() in any thread while the
- *  chart goes on (and also after it is gone). */
+/** A picture of the chart for a file, the clipboard or a printer's page: taken
+ *  from the chart on the GUI thread, made by write() in any thread while the
+ *  chart goes on (and also after it is gone), and a copy then put on the
+ *  clipboard by deliver() on the GUI thread. */
 class ChartPicture {
 public:
-    /** Writes the file; an existing one is replaced only once the new one is
-     *  complete. On failure `error` names the file and says what failed. */
-    bool write(QString* error = nullptr) const;
+    /** A file: writes it, and an existing one is replaced only once the new one
+     *  is complete (on failure `error` names the file and says what failed). A
+     *  page: prints it. A copy: makes its vector picture. Once. */
+    bool write(QString* error = nullptr);
+    /** A copy, once written, goes on the clipboard (GUI thread); false where
+     *  there is no clipboard. Files and pages have nothing left to do. */
+    bool deliver();
     QString path() const { return path_; }
 
 private:
     friend class Chart2D;
+    enum class Target { File, Clipboard, Page };
+    Target target_ = Target::File;
     QString path_;
     int format_ = 1;
     QSize size_;
-    QImage bitmap_;                              // formats 1 and 5
+    QImage bitmap_;                              // formats 1 and 5, and beside a copy's vectors
     std::shared_ptr<const VectorDrawing> drawing_; // the others
+    std::shared_ptr<QPaintDevice> page_;         // a page: the printer, and the chart's place on it
+    QRectF placed_;
+    QByteArray vectors_;                         // a copy: its PDF, once written
 };
 
 class Chart2D : public QWidget {
@@ -471,6 +482,9 @@ public:
     /** Bitmap (format 1) or vector picture (3; also 2 and 4) on the clipboard. The
      *  vector one goes as PDF with a bitmap beside it for programs that take no PDF. */
     bool copyPicture(int format);
+    /** The copy copyPicture puts on the clipboard, taken now, to be made later
+     *  (in a thread of its own) and then delivered. */
+    std::shared_ptr<ChartPicture> clipboardPicture(int format);
     /** Format 1 writes a BMP file, 5 a PNG file, 6 an SVG file, 2, 3 and 4 a
      *  PDF file, to `path` as given; an existing file is replaced only once the
      *  new one is complete. */
@@ -478,12 +492,16 @@ public:
     /** The picture savePicture writes, taken now, to be written later (in a
      *  thread of its own: the costly part, the work on the points, is left to
      *  its write()). */
-    std::shared_ptr<const ChartPicture> picture(const QString& path, int format);
+    std::shared_ptr<ChartPicture> picture(const QString& path, int format);
     /** Prints the chart on one page at (left, top) in printer pixels, sized by the
      *  scaling mode (PrintScaling); format 1 prints a bitmap, any other vectors. */
     bool print(QPrinter& printer, int format, int scaling, int left, int top, int width, int height);
     /** The same onto any paint device (a page image in tests and previews). */
     bool printOn(QPaintDevice& device, int format, int scaling, int left, int top, int width, int height);
+    /** The page printOn prints on `device`, taken now, to be printed later (in a
+     *  thread of its own: a printer, an image); none where it has no size. */
+    std::shared_ptr<ChartPicture> pagePicture(std::shared_ptr<QPaintDevice> device, int format, int scaling, int left,
+                                              int top, int width, int height);
 
 signals:
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint px);

@@ -1,5 +1,6 @@
-// Pictures and printing of the chart: a bitmap of the chart as shown (BMP, PNG),
-// or the chart drawn as vectors (PDF, SVG) at any size.
+// Pictures, copies and printing of the chart: a bitmap of the chart as shown
+// (BMP, PNG), or the chart drawn as vectors (PDF, SVG) at any size. Each is
+// taken on the GUI thread and made, the costly part, in any thread.
 #include "platform/ui/chart2d.h"
 #include "platform/ui/chart2d_screen.h"
 #include "platform/ui/chart2d_vector_device.h"
@@ -107,24 +108,22 @@ bool writeSvg(const VectorDrawing& drawing, QSize size, QIODevice* device) {
 } // namespace
 
 bool Chart2D::copyPicture(int format) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) return false;
-    QImage image = toImage();
-    if (format == PictureBitmap) {
-        clipboard->setImage(image);
-        return true;
-    }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!writePdf(*vectorDrawing(), size(), &buffer)) return false;
-    auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(kChartVectorMime), buffer.data());
-    mime->setImageData(image);
-    clipboard->setMimeData(mime);
-    return true;
+    const std::shared_ptr<ChartPicture> copy = clipboardPicture(format);
+    return copy->write() && copy->deliver();
 }
 
-std::shared_ptr<const ChartPicture> Chart2D::picture(const QString& path, int format) {
+// The bitmap beside the vectors is the chart as shown: taken here, on the GUI thread.
+std::shared_ptr<ChartPicture> Chart2D::clipboardPicture(int format) {
+    auto p = std::make_shared<ChartPicture>();
+    p->target_ = ChartPicture::Target::Clipboard;
+    p->format_ = format;
+    p->size_ = size();
+    p->bitmap_ = toImage();
+    if (format != PictureBitmap) p->drawing_ = vectorDrawing();
+    return p;
+}
+
+std::shared_ptr<ChartPicture> Chart2D::picture(const QString& path, int format) {
     auto p = std::make_shared<ChartPicture>();
     p->path_ = path;
     p->format_ = format;
@@ -134,10 +133,49 @@ std::shared_ptr<const ChartPicture> Chart2D::picture(const QString& path, int fo
     return p;
 }
 
-// The picture is made in memory and written by the replacing writer, which
-// checks every write, the flush to the disk and the rename: a picture that does
-// not fit whole (a full disk) leaves the old file as it was.
-bool ChartPicture::write(QString* error) const {
+std::shared_ptr<ChartPicture> Chart2D::pagePicture(std::shared_ptr<QPaintDevice> device, int format, int scaling,
+                                                   int left, int top, int w, int h) {
+    if (width() <= 0 || height() <= 0) return nullptr;
+    const double cw = width(), ch = height();
+    double tw = w, th = h;
+    switch (scaling) {
+    case PrintGivenWidth: th = w * ch / cw; break;
+    case PrintGivenHeight: tw = h * cw / ch; break;
+    default: break; // both given: the chart fills them
+    }
+    if (!(tw > 0 && th > 0)) return nullptr;
+    auto p = std::make_shared<ChartPicture>();
+    p->target_ = ChartPicture::Target::Page;
+    p->format_ = format;
+    p->size_ = size();
+    p->page_ = std::move(device);
+    p->placed_ = QRectF(left, top, tw, th);
+    if (format == PictureBitmap) p->bitmap_ = toImage();
+    else p->drawing_ = vectorDrawing();
+    return p;
+}
+
+bool ChartPicture::write(QString* error) {
+    if (target_ == Target::Page) {
+        QCPPainter painter;
+        if (!painter.begin(page_.get())) return false;
+        if (drawing_) {
+            drawScaled(*drawing_, size_, &painter, placed_);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(placed_, bitmap_);
+        }
+        return painter.end();
+    }
+    if (target_ == Target::Clipboard) {
+        if (!drawing_) return true; // the bitmap alone
+        QBuffer buffer(&vectors_);
+        buffer.open(QIODevice::WriteOnly);
+        return writePdf(*drawing_, size_, &buffer);
+    }
+    // The picture is made in memory and written by the replacing writer, which
+    // checks every write, the flush to the disk and the rename: a picture that does
+    // not fit whole (a full disk) leaves the old file as it was.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     bool made = false;
@@ -163,6 +201,21 @@ bool ChartPicture::write(QString* error) const {
     return true;
 }
 
+bool ChartPicture::deliver() {
+    if (target_ != Target::Clipboard) return true;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    if (!drawing_) {
+        clipboard->setImage(bitmap_);
+        return true;
+    }
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kChartVectorMime), vectors_);
+    mime->setImageData(bitmap_);
+    clipboard->setMimeData(mime);
+    return true;
+}
+
 bool Chart2D::savePicture(const QString& path, int format, QString* error) { return picture(path, format)->write(error); }
 
 bool Chart2D::print(QPrinter& printer, int format, int scaling, int left, int top, int w, int h) {
@@ -170,25 +223,10 @@ bool Chart2D::print(QPrinter& printer, int format, int scaling, int left, int to
 }
 
 bool Chart2D::printOn(QPaintDevice& device, int format, int scaling, int left, int top, int w, int h) {
-    if (width() <= 0 || height() <= 0) return false;
-    const double cw = width(), ch = height();
-    double tw = w, th = h;
-    switch (scaling) {
-    case PrintGivenWidth: th = w * ch / cw; break;
-    case PrintGivenHeight: tw = h * cw / ch; break;
-    default: break; // both given: the chart fills them
-    }
-    if (!(tw > 0 && th > 0)) return false;
-    const QRectF target(left, top, tw, th);
-    QCPPainter painter;
-    if (!painter.begin(&device)) return false;
-    if (format == PictureBitmap) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, toImage());
-    } else {
-        render(&painter, target);
-    }
-    return painter.end();
+    // the device is the caller's: held, never deleted
+    const std::shared_ptr<ChartPicture> page =
+        pagePicture(std::shared_ptr<QPaintDevice>(std::shared_ptr<void>(), &device), format, scaling, left, top, w, h);
+    return page && page->write();
 }
 
 } // namespace plat

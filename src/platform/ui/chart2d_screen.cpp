@@ -415,9 +415,19 @@ struct ScreenBatch {
             allFinished.notify_all();
             hold.unlock();
             paint();
-            if (ended) ended();
+            handOver();
         }
     }
+    /** Hands what the workers made to the GUI thread (`ended`). The queued call
+     *  that carries it is ordered by Qt's event queue, which a thread sanitizer
+     *  cannot see (Qt is not built for it); the lock taken here and in
+     *  takeOver() shows it the same order. */
+    void handOver() {
+        { std::lock_guard<std::mutex> shown(lock); }
+        if (ended) ended();
+    }
+    /** On the GUI thread, before it reads what was handed over. */
+    void takeOver() { std::lock_guard<std::mutex> shown(lock); }
     void paint() {
         for (Picture& p : pictures) {
             for (std::size_t i = 0; i < p.itemOf.size(); ++i)
@@ -602,6 +612,7 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
         batch->ended = [batch = std::weak_ptr<ScreenBatch>(batch), plotThere = QPointer<QCustomPlot>(&plot), ready] {
             QMetaObject::invokeMethod(handback(), [batch = batch.lock(), plotThere, ready] {
                 if (!plotThere) return;
+                batch->takeOver();
                 for (ScreenBatch::Item& item : batch->items)
                     if (item.curve) item.curve->working_ = false;
                 batch->install();
@@ -611,7 +622,7 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
         if (items.empty()) {
             workers.post([batch] {
                 batch->paint();
-                batch->ended();
+                batch->handOver();
             });
             return;
         }
@@ -635,18 +646,21 @@ namespace {
 
 // `job` for each of 0 .. n-1, taken by the threads beside the event loop and
 // by this one; returns when all are done. A thread that starts only after
-// that finds nothing left.
-void sideBySide(std::size_t n, const std::function<void(std::size_t)>& job) {
+// that finds nothing left. The threads touch nothing on this thread's stack:
+// the job and what it works on are their own.
+void sideBySide(std::size_t n, std::function<void(std::size_t)> job) {
     struct Shared {
         std::atomic<std::size_t> next{0};
         std::size_t finished = 0; // under `lock`
         std::mutex lock;
         std::condition_variable allFinished;
+        std::function<void(std::size_t)> job;
     };
     auto shared = std::make_shared<Shared>();
-    auto work = [shared, n, job = &job] {
+    shared->job = std::move(job);
+    auto work = [shared, n] {
         for (std::size_t i; (i = shared->next.fetch_add(1)) < n;) {
-            (*job)(i);
+            shared->job(i);
             std::lock_guard<std::mutex> hold(shared->lock);
             if (++shared->finished == n) shared->allFinished.notify_all();
         }
@@ -664,8 +678,28 @@ void ScreenCurve::workOutVectorShape() {
     const QCPDataRange all(0, mDataContainer->size());
     vector_->points = mDataContainer;
     vector_->look = look();
-    if (mLineStyle != lsNone) getCurveLines(&vector_->lines, all, mPen.widthF());
+    if (mLineStyle != lsNone) {
+        getCurveLines(&vector_->lines, all, mPen.widthF());
+        // where the plot's polyline breaks the line: a gap, or a point no painter draws
+        const QVector<QPointF>& lines = vector_->lines;
+        for (int i = 0; i < int(lines.size()); ++i)
+            if (std::isnan(lines[i].x()) || std::isnan(lines[i].y()) || std::isinf(lines[i].y())) vector_->gaps.push_back(i);
+    }
     if (!mScatterStyle.isNone()) getScatters(&vector_->scatters, all, mScatterStyle.size());
+}
+
+// The calls the plot makes for a line on a vector painter, without its look at
+// every point on the GUI thread (the breaks were found where the line was
+// worked out) and, on a picture's drawing, without a copy of its points.
+void ScreenCurve::drawVectorLine(QCPPainter* painter, const VectorShape& shape) const {
+    if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
+    applyDefaultAntialiasingHint(painter);
+    int start = 0;
+    for (const int gap : shape.gaps) {
+        VectorDrawing::drawPolyline(painter, shape.lines, start, gap - start);
+        start = gap + 1;
+    }
+    VectorDrawing::drawPolyline(painter, shape.lines, start, int(shape.lines.size()) - start);
 }
 
 void prepareVectorLines(QCustomPlot& plot) {
@@ -679,7 +713,7 @@ void prepareVectorLines(QCustomPlot& plot) {
             curves.push_back(c);
         }
     }
-    sideBySide(curves.size(), [&curves](std::size_t i) { curves[i]->workOutVectorShape(); });
+    sideBySide(curves.size(), [curves](std::size_t i) { curves[i]->workOutVectorShape(); });
 }
 
 void holdScreenWork(bool held) {
@@ -733,7 +767,9 @@ void ScreenCurve::draw(QCPPainter* painter) {
         if (mLineStyle != lsNone) {
             painter->setPen(mPen);
             painter->setBrush(Qt::NoBrush);
-            drawCurveLine(painter, shape->lines);
+            // the plot's own drawing where the curves are not worked out apart (to compare the two)
+            if (workedApart) drawVectorLine(painter, *shape);
+            else drawCurveLine(painter, shape->lines);
         }
         if (!mScatterStyle.isNone()) drawScatterPlot(painter, shape->scatters, mScatterStyle);
         return;

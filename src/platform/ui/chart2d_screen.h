@@ -164,7 +164,10 @@ private:
         QSharedPointer<QCPCurveDataContainer> points;
         ScreenLook look;
         QVector<QPointF> lines, scatters;
+        std::vector<int> gaps; // the points of `lines` where the plot breaks it, in order
     };
+    /** Its line as the plot draws it for a vector painter, in the runs between `shape`'s gaps. */
+    void drawVectorLine(QCPPainter* painter, const VectorShape& shape) const;
     std::unique_ptr<VectorShape> vector_;
     void workOutVectorShape();
 

@@ -417,7 +417,8 @@ namespace {
 
 /** One drawing call as the engine is given it. */
 struct Polygon {
-    QPolygonF points;
+    QVector<QPointF> points; // of which count from first, shared where they were drawn so
+    int first, count;
     QPaintEngine::PolygonDrawMode mode;
 };
 struct Image {
@@ -448,8 +449,14 @@ public:
     void updateState(const QPaintEngineState& s) override { steps_.push_back({StateChange::of(s)}); }
     void drawPath(const QPainterPath& path) override { steps_.push_back({path}); }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
-        steps_.push_back({Polygon{QPolygonF(QList<QPointF>(points, points + std::max(count, 0))), mode}});
+        const QPointF* const offered = offered_.constData();
+        if (!offered_.isEmpty() && points >= offered && points + count <= offered + offered_.size())
+            steps_.push_back({Polygon{offered_, int(points - offered), count, mode}});
+        else
+            steps_.push_back({Polygon{QVector<QPointF>(points, points + std::max(count, 0)), 0, std::max(count, 0), mode}});
     }
+    /** Points the next calls may draw from: those are kept shared instead of copied. */
+    void offer(const QVector<QPointF>& points) { offered_ = points; }
     // a pixmap belongs to the GUI thread: it goes on as an image
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override {
         steps_.push_back({Image{r, pm.toImage(), sr, Qt::AutoColor}});
@@ -461,6 +468,7 @@ public:
 
 private:
     std::vector<VectorDrawing::Step>& steps_;
+    QVector<QPointF> offered_;
 };
 
 class VectorDrawing::Device : public QPaintDevice {
@@ -510,13 +518,20 @@ void VectorDrawing::playOn(QPainter* target) const {
                 using S = std::decay_t<decltype(s)>;
                 if constexpr (std::is_same_v<S, StateChange>) engine.apply(s);
                 else if constexpr (std::is_same_v<S, QPainterPath>) engine.drawPath(s);
-                else if constexpr (std::is_same_v<S, Polygon>) engine.drawPolygon(s.points.data(), int(s.points.size()), s.mode);
+                else if constexpr (std::is_same_v<S, Polygon>) engine.drawPolygon(s.points.constData() + s.first, s.count, s.mode);
                 else if constexpr (std::is_same_v<S, Image>) engine.drawImage(s.to, s.image, s.from, s.flags);
                 else engine.drawText(s.at, s.font, s.text);
             },
             step.what);
     }
     engine.end();
+}
+
+void VectorDrawing::drawPolyline(QPainter* painter, const QVector<QPointF>& points, int first, int count) {
+    auto* recording = dynamic_cast<Device*>(painter->device()) ? static_cast<RecordingEngine*>(painter->paintEngine()) : nullptr;
+    if (recording) recording->offer(points);
+    painter->drawPolyline(points.constData() + first, count);
+    if (recording) recording->offer({});
 }
 
 int VectorDrawing::layoutDpi() { return QImage(1, 1, QImage::Format_RGB32).logicalDpiY(); }

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <QVector>
 
 #include <memory>
 #include <vector>
@@ -35,7 +36,8 @@ std::vector<int> keptPoints(const QPointF* points, int count, double tolerance);
  *  a curve of thousands of points, most of them on one pixel or on one line
  *  with their neighbours, is handed on with only the points its look needs
  *  (within `lineTolerance` pixels of this device; see keptPoints). Taking it
- *  down costs a copy of each call; the work on the points is done in playOn(). */
+ *  down costs a copy of each call (but of the points drawPolyline() shares);
+ *  the work on the points is done in playOn(). */
 class VectorDrawing {
 public:
     VectorDrawing(QSize size, int dpi, double lineTolerance = 0);
@@ -53,6 +55,11 @@ public:
     /** The resolution fonts are measured at when no device is named (the
      *  chart's layout is computed so). */
     static int layoutDpi();
+
+    /** As painter->drawPolyline(points.constData() + first, count); on a
+     *  drawing's device the points are taken down shared, not copied (the
+     *  lines of tens of thousands of points a curve worked out before). */
+    static void drawPolyline(QPainter* painter, const QVector<QPointF>& points, int first, int count);
 
     struct Step;
 

@@ -1,9 +1,10 @@
-// Picture files through the chart window's "  &Bild ..." and the picture
-// page's "Ausführen": written beside the event loop under the busy pointer,
-// the same bytes as the chart writes them at once, the file named when the
-// write fails, one picture at a time, and a window closed meanwhile leaves a
-// whole file behind.
+// Picture files, copies to the clipboard and printed pages through the chart
+// window's "  &Bild ..." and the picture page's "Ausführen": made beside the
+// event loop under the busy pointer, the same bytes as the chart makes them at
+// once, the file named when the write fails, one picture at a time, and a
+// window closed meanwhile leaves a whole file behind.
 #include "chart/ui/frm_vgraph2d.h"
+#include "chartdesign/chart_design.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "shared/general.h"
 #include "support/gated_threads.h"
@@ -15,10 +16,15 @@
 #include "support/ui/timeless_pdf.h"
 
 #include <QByteArray>
+#include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -95,6 +101,16 @@ protected:
         d.cmdPrint->click();
     }
 
+    /** While an output is made beside the event loop: it is on its way, the
+     *  busy pointer shows, the program takes no input and the windows paint. */
+    void expectMadeBesideTheLoop(const testing_support::PaintCounter& painted) {
+        ASSERT_TRUE(w->objGestaltung->pictureWriting());
+        EXPECT_EQ(pointer.current(), plat::PtrHourglass);
+        EXPECT_FALSE(testing_support::takesClick(w->cmdDraw)) << "no input meanwhile";
+        for (QWidget* part : w->Chart2D1->findChildren<QWidget*>()) part->update();
+        EXPECT_TRUE(testing_support::loopRunsAndPaints(painted)) << "the windows paint meanwhile";
+    }
+
     QTemporaryDir dir;
     testing_support::ScriptedFileDialogs files;
     ScreenPointer pointer;
@@ -127,10 +143,7 @@ TEST_F(PictureExportTest, APictureIsWrittenBesideTheEventLoopAsTheChartWritesItA
             execute(f.item, file);
             ASSERT_TRUE(w->objGestaltung->pictureWriting());
             EXPECT_FALSE(QFile::exists(file)) << "written while the handler ran";
-            EXPECT_EQ(pointer.current(), plat::PtrHourglass);
-            EXPECT_FALSE(testing_support::takesClick(w->cmdDraw)) << "no input while the picture is written";
-            for (QWidget* part : w->Chart2D1->findChildren<QWidget*>()) part->update();
-            EXPECT_TRUE(testing_support::loopRunsAndPaints(*painted)) << "the windows paint meanwhile";
+            expectMadeBesideTheLoop(*painted);
 
             execute(f.item, path("zweites.svg"));
             ASSERT_EQ(msg.shown.size(), 1u) << "a second picture meanwhile is refused";
@@ -194,4 +207,89 @@ TEST_F(PictureExportTest, ClosingTheWindowWhileAPictureIsWrittenLeavesTheWholeFi
     EXPECT_EQ(chart(), nullptr) << "the window is gone";
     EXPECT_EQ(bytesOf(path("bild.svg")), bytesOf(path("sofort.svg")));
     EXPECT_EQ(pointer.current(), plat::PtrDefault);
+}
+
+namespace {
+
+/** What the clipboard holds: its bitmap's pixels and its PDF without the creation time. */
+std::pair<QImage, QByteArray> clipboardContents() {
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime) return {};
+    return {QApplication::clipboard()->image(), timeless(mime->data(plat::kChartVectorMime))};
+}
+
+} // namespace
+
+// The clipboard's bitmap and vector copies and the printed page, bitmap and
+// vectors, are made beside the event loop as a picture file is: nothing is on
+// the clipboard or the page until the work is done, a second output meanwhile
+// is refused, and then the clipboard and the page hold what the chart copies
+// and prints at once.
+TEST_F(PictureExportTest, CopiesAndPrintsAreMadeBesideTheEventLoopAsTheChartMakesThemAtOnce) {
+    const QString page = path("druck.pdf"), pageAtOnce = path("sofort.pdf");
+    ctx.choosePrinter = [&page](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(page);
+        return true;
+    };
+    const struct {
+        const char* what;
+        int target;
+        int format;
+    } cases[] = {{"clipboard, bitmap", vel::ToClipboard, plat::PictureBitmap},
+                 {"clipboard, vectors", vel::ToClipboard, plat::PictureVector},
+                 {"printer, bitmap", vel::ToPrinter, plat::PictureBitmap},
+                 {"printer, vectors", vel::ToPrinter, plat::PictureVector}};
+    frmVGraph2D_Gestaltung& d = *w->objGestaltung;
+    const auto press = [&](int target, int format) {
+        w->mnuBild_Click(target);
+        if (target == vel::ToClipboard) {
+            d.cmbGraphFormat->setCurrentIndex(format == plat::PictureBitmap ? 0 : 1);
+            d.cmbGraphFormat_Click();
+        }
+        ws.BildFormat = int16_t(format);
+        d.cmdPrint->click();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::clipboard()->clear();
+        QFile::remove(page);
+        {
+            testing_support::GatedThreads gate;
+            testing_support::PaintCounter painted(w);
+            press(c.target, c.format);
+            expectMadeBesideTheLoop(painted);
+            EXPECT_TRUE(QApplication::clipboard()->image().isNull()) << "copied while the handler ran";
+            EXPECT_FALSE(QFile::exists(page)) << "printed while the handler ran";
+            press(c.target, c.format);
+            ASSERT_EQ(msg.shown.size(), 1u) << "a second output meanwhile is refused";
+            EXPECT_NE(msg.last().text.find("noch geschrieben"), std::string::npos) << msg.last().text;
+            msg.shown.clear();
+            gate.open();
+            testing_support::awaitPicture(*w);
+        }
+        EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
+        EXPECT_EQ(pointer.current(), plat::PtrDefault);
+        if (c.target == vel::ToClipboard) {
+            const auto made = clipboardContents();
+            ASSERT_TRUE(w->Chart2D1->copyPicture(c.format));
+            const auto atOnce = clipboardContents();
+            ASSERT_FALSE(atOnce.first.isNull());
+            EXPECT_TRUE(made.first == atOnce.first);
+            EXPECT_EQ(made.second, atOnce.second);
+            EXPECT_EQ(made.second.isEmpty(), c.format == plat::PictureBitmap);
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pageAtOnce);
+            const vel::PrintPlacement p = vel::PlaceOnPage(
+                d.txtLeft_in_cm->text().toStdString(), d.txtTop_in_cm->text().toStdString(),
+                d.txtWidth_in_cm->text().toStdString(), d.txtHeight_in_cm->text().toStdString(),
+                1440.0 / printer.logicalDpiX(), 1440.0 / printer.logicalDpiY());
+            ASSERT_TRUE(w->Chart2D1->print(printer, c.format, d.DruckModus, p.left, p.top, p.width, p.height));
+            const QByteArray want = bytesOf(pageAtOnce);
+            ASSERT_GT(want.size(), 1000);
+            EXPECT_EQ(timeless(bytesOf(page)), timeless(want));
+        }
+    }
 }

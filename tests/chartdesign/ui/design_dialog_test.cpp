@@ -700,6 +700,7 @@ TEST_F(DesignDialogTest, ABlackSheetAsksFirstAndTheClipboardGetsThePicture) {
     dlg->cmbGraphFormat_Click();
     QApplication::clipboard()->clear();
     dlg->cmdPrint->click();
+    testing_support::awaitPicture(*w);
     EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 }
 
@@ -737,6 +738,7 @@ TEST_F(DesignDialogTest, PrintingPutsTheChartWhereTheBoxesSay) {
     retype(dlg->txtWidth_in_cm, "15,0");
     EXPECT_EQ(dlg->txtWidth_in_cm->text(), "15.0");
     dlg->cmdPrint->click();
+    testing_support::awaitPicture(*w);
     EXPECT_TRUE(msg.shown.empty());
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

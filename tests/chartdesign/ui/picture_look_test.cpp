@@ -196,6 +196,7 @@ TEST_F(PictureLookTest, VectorPicturesLookLikeThePng) {
     w->objGestaltung->cmbGraphFormat_Click();
     QApplication::clipboard()->clear();
     w->objGestaltung->cmdPrint->click();
+    testing_support::awaitPicture(*w);
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     QFile clip(path("ablage.pdf"));

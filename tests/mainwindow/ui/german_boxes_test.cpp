@@ -41,6 +41,7 @@
 #include "platform/numtext.h"
 #include "support/scripted_messages.h"
 #include "support/ui/german_child.h"
+#include "support/ui/loop_until.h"
 #include "support/ui/one_separator.h"
 #include "support/ui/real_app.h"
 #include "teaching/blood_alcohol_inputs.h"
@@ -751,7 +752,11 @@ std::vector<BoxCase> GermanVeloranBoxes::chartAndTeachingCases() {
              chart()->mnuBild_Click(3);
              return dlg(w)->txtLeft_in_cm;
          },
-         "2,5", 2.5, "3.5", 3.5, [dlg](QWidget* w) { dlg(w)->cmdPrint->click(); },
+         "2,5", 2.5, "3.5", 3.5,
+         [dlg](QWidget* w) {
+             dlg(w)->cmdPrint->click(); // printed beside the event loop, which takes no keys meanwhile
+             EXPECT_TRUE(testing_support::loopUntil([&] { return !dlg(w)->pictureWriting(); }));
+         },
          [dlg](QWidget* w) { return vel::CentimetreValue(dlg(w)->txtLeft_in_cm->text().toStdString()); }, {}, {},
          "1E40", {}, "Rand links", Kept::boxOnly()},
         {"blood alcohol: r (man)", bak, [](QWidget* w) { return as<frmBlutalkohol>(w)->txt_r0; }, "0,75", 0.75, "0.78",

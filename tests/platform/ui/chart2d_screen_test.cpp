@@ -710,7 +710,8 @@ TEST(ChartScreenTest, AHiddenOrRecolouredCurveShowsSoBeforeItsPictureIsThere) {
 // Pictures (SVG, PDF) take every point of a curve as the plot works its pixels
 // out. Worked out side by side before the picture is taken, they give the same
 // bytes as worked out one by one as the plot draws: lines of two widths, dashed,
-// with holes, crossing the frame, symbols, on a linear and a logarithmic axis.
+// with holes, crossing the frame, reaching far beyond it, symbols, on a linear
+// and a logarithmic axis.
 // (A curve's lines worked out for another curve's look or points fail this test.)
 TEST(ChartScreenTest, PicturesOfCurvesWorkedOutSideBySideAreTheSameBytes) {
     QTemporaryDir dir;
@@ -724,6 +725,7 @@ TEST(ChartScreenTest, PicturesOfCurvesWorkedOutSideBySideAreTheSameBytes) {
         randomWalk(9000, rng, xs, ys);
         if (s == 3)
             for (std::size_t i = 0; i < ys.size(); i += 700) ys[i] = kChartHole;
+        if (s == 2) ys[4500] = 1e308; // beyond any pixel a painter reaches
         SeriesStyle st = styles[s - 1];
         if (s == 3) st.pattern = LinePattern::ShortDash;
         series(chart, 1, s, xs, ys, st);

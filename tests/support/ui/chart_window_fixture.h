@@ -37,7 +37,7 @@ inline void awaitChartFile(frmVGraph2D& w) {
     QApplication::processEvents();
 }
 
-/** Runs the event loop until the picture file that "Ausführen" writes is done. */
+/** Runs the event loop until the picture file, copy or page that "Ausführen" makes is done. */
 inline void awaitPicture(frmVGraph2D& w) {
     if (!loopUntil([&w] { return !w.objGestaltung->pictureWriting(); })) ADD_FAILURE() << "the picture was not written";
     QApplication::processEvents();
