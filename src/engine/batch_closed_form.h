@@ -56,6 +56,16 @@ double ExpDifferenceQuotient(double k1, double k2, double t);
  *  or where one constant is small. */
 double SecondStepShare(double k1, double k2, double t);
 
+/** e^x of each of x into y (which may be x itself): the numbers std::exp
+ *  gives, four at a time where the processor has the instructions for its
+ *  method (otherwise std::exp one by one). */
+void ExpEach(std::span<const double> x, std::span<double> y);
+
+/** Whether ExpEach takes four at a time here: the processor has AVX2 and
+ *  FMA, and the C library's exp gives the numbers of the method ExpEach
+ *  follows (the GNU C library's does). */
+bool ExpEachFourAtATime();
+
 /** dc/dk1 of species slot `slot` of the closed form of `model` at each of
  *  `times`, from the concentrations c the form gave there, into slope (one
  *  a time, side by side), where the law has it without another evaluation

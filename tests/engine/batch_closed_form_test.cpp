@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -215,6 +218,45 @@ TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
 // numbers At gives the wanted slots, and an error mark exactly where At fails
 // or raises, the other times untouched by it, over the same draws with
 // several times, some far out (an overflow at one time spoils no other).
+// The fit's evaluations take their exponentials side by side: the same
+// numbers as std::exp to the last bit, at arguments log-uniform over the
+// whole range of both signs, among them those the side-by-side method
+// hands to std::exp (below 2^-54, from 512 on, results below the normal
+// Doubles, beyond the range, not numbers), in runs of every length, in
+// place and into another array. With the GNU C library on a processor with
+// AVX2 and FMA they come four at a time.
+TEST(BatchClosedFormProperty, ExpEachGivesTheNumbersOfStdExp) {
+#if defined(__GLIBC__) && defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) EXPECT_TRUE(vel::ExpEachFourAtATime());
+#endif
+    testing_support::checkProperty(300, [] {
+        const double kInf = std::numeric_limits<double>::infinity();
+        const std::vector<double> edges{0.0, -0.0, 0x1p-54, -0x1p-54, 0x1.fffffffffffffp-55, 512.0, -512.0,
+                                        0x1.fffffffffffffp8, -0x1.fffffffffffffp8, 709.78, 709.79, -708.4,
+                                        -745.1, -746.0, kInf, -kInf, std::nan("")};
+        const int count = *testing_support::anyOf(1, 200);
+        std::vector<double> x;
+        for (int i = 0; i < count; ++i) {
+            const int kind = *testing_support::anyOf(0, 20);
+            if (kind == 0) {
+                x.push_back(edges[static_cast<std::size_t>(*testing_support::anyOf(0, static_cast<int>(edges.size())))]);
+                continue;
+            }
+            const double size = kind == 1 ? *testing_support::logUniform(1e-300, 1e300) : *testing_support::logUniform(1e-20, 750);
+            x.push_back(*testing_support::anyOf(0, 2) == 0 ? -size : size);
+        }
+        std::vector<double> apart(x.size()), inPlace = x;
+        vel::ExpEach(x, apart);
+        vel::ExpEach(inPlace, inPlace);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const double e = std::exp(x[i]);
+            RC_LOG() << "x " << x[i] << " at " << i << "\n";
+            RC_ASSERT(std::bit_cast<std::uint64_t>(apart[i]) == std::bit_cast<std::uint64_t>(e));
+            RC_ASSERT(std::bit_cast<std::uint64_t>(inPlace[i]) == std::bit_cast<std::uint64_t>(e));
+        }
+    });
+}
+
 TEST(BatchClosedFormProperty, AtSlotsEachGivesAtsNumbersAtEveryTime) {
     testing_support::checkProperty(300, [] {
         const auto draw = *engine_test::drawKinetics({1, 2, 2, 2, 2, 2, 3, 4, 5, 6, 6, 6, 8, 11, 11, 11, 12, 16, 17, 19});
