@@ -669,26 +669,44 @@ private:
  *  own digits to a few units of its last place, far below the rounding of
  *  the values it changes. */
 bool firstOrderChanges(double A0, double k, double moved, std::span<const double> times, std::span<SpeciesArray> change) {
-    const long double step = static_cast<long double>(moved) - k; // the two constants' difference, exact
     const std::size_t n = std::min(times.size(), change.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = times[i], kt = k * t;
-        const double d = [&] {
-            // e^-kt leaves the normal doubles after k·t = 708, where the
-            // change may still be one: there in long double
-            if (!(kt <= 700))
-                return static_cast<double>(A0 * std::exp(-static_cast<long double>(k) * t) * std::expm1(-step * t));
-            // the roundings of the exponents, which the exponentials would
-            // carry over as many times as the exponents are large: e^-lost = 1 - lost
+    // the two constants' difference, exact in a double where they lie
+    // within a factor 2 of each other (as a derivative's step keeps them)
+    const double step = moved - k;
+    const bool exactStep = step + k == moved && moved - step == k;
+    const long double longStep = static_cast<long double>(moved) - k; // exact
+    // the exponentials e^-kt a block at a time, side by side
+    constexpr std::size_t kBlock = 256;
+    std::array<double, kBlock> e;
+    for (std::size_t first = 0; first < n; first += kBlock) {
+        const std::size_t count = std::min(kBlock, n - first);
+        for (std::size_t b = 0; b < count; ++b) e[b] = -(k * times[first + b]);
+        ExpEach(std::span<const double>(e).first(count), std::span(e).first(count));
+        for (std::size_t b = 0; b < count; ++b) {
+            const double t = times[first + b], kt = k * t;
+            // the rounding of the exponent, which the exponential would
+            // carry over as many times as the exponent is large: e^-lost = 1 - lost
             const double lost = std::fma(k, t, -kt);
-            const long double by = -step * t;
-            const auto x = static_cast<double>(by);
-            const double em = std::expm1(x);
-            return A0 * std::exp(-kt) * (1 - lost) * (em + (1 + em) * static_cast<double>(by - x));
-        }();
-        if (!std::isfinite(d)) return false;
-        change[i][1] = d;
-        change[i][4] = -d;
+            double d = 0;
+            if (!(kt <= 700)) {
+                // e^-kt leaves the normal doubles after k·t = 708, where the
+                // change may still be one: there in long double
+                d = static_cast<double>(A0 * std::exp(-static_cast<long double>(k) * t) * std::expm1(-longStep * t));
+            } else {
+                // the step's exponent -step·t as x + rest
+                double x = -step * t, rest = std::fma(-step, t, -x);
+                if (!exactStep) {
+                    const long double by = -longStep * t;
+                    x = static_cast<double>(by);
+                    rest = static_cast<double>(by - x);
+                }
+                const double em = std::expm1(x);
+                d = A0 * e[b] * (1 - lost) * (em + (1 + em) * rest);
+            }
+            if (!std::isfinite(d)) return false;
+            change[first + b][1] = d;
+            change[first + b][4] = -d;
+        }
     }
     return true;
 }

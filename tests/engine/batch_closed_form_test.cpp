@@ -227,7 +227,9 @@ TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
 // AVX2 and FMA they come four at a time.
 TEST(BatchClosedFormProperty, ExpEachGivesTheNumbersOfStdExp) {
 #if defined(__GLIBC__) && defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) EXPECT_TRUE(vel::ExpEachFourAtATime());
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+        EXPECT_TRUE(vel::ExpEachFourAtATime());
+    }
 #endif
     testing_support::checkProperty(300, [] {
         const double kInf = std::numeric_limits<double>::infinity();
@@ -346,27 +348,39 @@ TEST(BatchClosedFormProperty, SlopesByK1AreTheDerivativesOfTheLaw) {
 // The change of model 2's values over a derivative's step, however small
 // the step: against the law's change as one product taken in long double
 // in the test, of A and P, from k·t far below 1 to where A has fallen to
-// 1E-347 of its feed, the step up or down from 1E-15 to 1E-01 of k.
+// 1E-347 of its feed, the step up or down from 1E-15 to 1E-01 of k, at
+// runs of up to 300 times, and to a constant more than twice k.
 TEST(BatchClosedFormProperty, ChangesOfModel2HoldTheirOwnDigits) {
     testing_support::checkProperty(300, [] {
         const auto draw = *engine_test::drawKinetics({2});
         const double k = draw.k[1], A0 = draw.c0[1];
-        const double t = *testing_support::logUniform(1e-12, 800.0) / k;
-        const double step = *testing_support::logUniform(1e-15, 0.1) * (*testing_support::anyOf(0, 2) == 0 ? -1 : 1);
+        std::vector<double> times;
+        const int count = *testing_support::anyOf(1, 300);
+        for (int i = 0; i < count; ++i) times.push_back(*testing_support::logUniform(1e-12, 800.0) / k);
+        const double step = *testing_support::anyOf(0, 10) == 0
+                                ? *testing_support::logUniform(1.01, 10.0)
+                                : *testing_support::logUniform(1e-15, 0.1) * (*testing_support::anyOf(0, 2) == 0 ? -1 : 1);
         RateConstArray moved = draw.k;
         moved[1] = k * (1 + step);
         SpeciesArray c0{};
         for (std::size_t s = 0; s < 6; ++s) c0[s] = draw.c0[s];
-        SpeciesArray change{};
-        const double times[] = {t};
-        RC_LOG() << draw.Text() << ", t " << t << ", moved " << moved[1] << "\n";
-        RC_ASSERT(vel::ClosedFormChanges(2, c0, draw.k, moved, times, std::span(&change, 1)));
+        std::vector<SpeciesArray> change(times.size());
+        RC_LOG() << draw.Text() << ", moved " << moved[1] << "\n";
+        if (!vel::ClosedFormChanges(2, c0, draw.k, moved, times, change)) {
+            // only where a change leaves the Double range
+            RC_ASSERT(step > 1);
+            return;
+        }
         using LD = long double;
-        const LD dA = LD(A0) * std::exp(-LD(k) * LD(t)) * std::expm1(-(LD(moved[1]) - LD(k)) * LD(t));
-        // a few roundings, however far A has fallen
-        const double tol = 8 * 2.3e-16 * std::fabs(double(dA)) + 1e-322;
-        RC_ASSERT(std::fabs(change[1] - double(dA)) <= tol);
-        RC_ASSERT(std::fabs(change[4] + double(dA)) <= tol);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const double t = times[i];
+            const LD dA = LD(A0) * std::exp(-LD(k) * LD(t)) * std::expm1(-(LD(moved[1]) - LD(k)) * LD(t));
+            RC_LOG() << "t " << t << "\n";
+            // a few roundings, however far A has fallen
+            const double tol = 8 * 2.3e-16 * std::fabs(double(dA)) + 1e-322;
+            RC_ASSERT(std::fabs(change[i][1] - double(dA)) <= tol);
+            RC_ASSERT(std::fabs(change[i][4] + double(dA)) <= tol);
+        }
     });
 }
 
