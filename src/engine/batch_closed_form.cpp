@@ -275,10 +275,9 @@ void BatchClosedForm::AtSlotsEach(std::span<const double> times, std::span<Speci
         std::array<double, kBlock> e;
         for (std::size_t first = 0; first < n; first += kBlock) {
             const std::size_t count = std::min(kBlock, n - first);
-            for (std::size_t b = 0; b < count; ++b) e[b] = -k1 * times[first + b];
-            ExpEach(std::span<const double>(e).first(count), std::span(e).first(count));
+            ExpEach(times.subspan(first, count), std::span(e).first(count), -k1, A0);
             for (std::size_t b = 0; b < count; ++b) {
-                const double left = A0 * e[b];
+                const double left = e[b];
                 if (std::isfinite(left)) c[first + b][1] = left;
                 else err[first + b] = -1;
             }
@@ -493,7 +492,7 @@ const ExpColumns& expColumns() {
     return columns;
 }
 
-__attribute__((target("avx2,fma"))) void expFour(const double* x, double* y, std::size_t n) {
+__attribute__((target("avx2,fma"))) void expFour(const double* x, double* y, std::size_t n, double rate, double scale) {
     const ExpColumns& table = expColumns();
     const __m256d invLn2N = _mm256_set1_pd(kExpInvLn2N), shift = _mm256_set1_pd(kExpShift);
     const __m256d hi = _mm256_set1_pd(kExpNegLn2HiN), lo = _mm256_set1_pd(kExpNegLn2LoN);
@@ -502,29 +501,34 @@ __attribute__((target("avx2,fma"))) void expFour(const double* x, double* y, std
     const __m256d least = _mm256_set1_pd(0x1p-54), most = _mm256_set1_pd(512.0);
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
     const __m256i lowBits = _mm256_set1_epi64x(127);
+    const __m256d by = _mm256_set1_pd(rate), times = _mm256_set1_pd(scale);
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m256d v = _mm256_loadu_pd(x + i);
+        const __m256d v = _mm256_mul_pd(by, _mm256_loadu_pd(x + i));
         const __m256d a = _mm256_and_pd(v, magnitude);
         const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(a, least, _CMP_GE_OQ), _mm256_cmp_pd(a, most, _CMP_LT_OQ));
         if (_mm256_movemask_pd(inside) != 0xf) {
-            for (std::size_t j = i; j < i + 4; ++j) y[j] = std::exp(x[j]);
+            for (std::size_t j = i; j < i + 4; ++j) y[j] = scale * std::exp(rate * x[j]);
             continue;
         }
         __m256d kd = _mm256_fmadd_pd(invLn2N, v, shift);
         const __m256i ki = _mm256_castpd_si256(kd);
         kd = _mm256_sub_pd(kd, shift);
         const __m256d r = _mm256_fmadd_pd(kd, lo, _mm256_fmadd_pd(kd, hi, v));
-        const __m256i j = _mm256_and_si256(ki, lowBits);
-        const __m256d tail = _mm256_i64gather_pd(table.tail, j, 8);
-        const __m256i bits = _mm256_add_epi64(_mm256_i64gather_epi64(table.bits, j, 8), _mm256_slli_epi64(ki, 45));
+        // the table's entries loaded one by one: faster than a gather on many processors
+        alignas(32) long long j[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(j), _mm256_and_si256(ki, lowBits));
+        const __m256d tail = _mm256_set_pd(table.tail[j[3]], table.tail[j[2]], table.tail[j[1]], table.tail[j[0]]);
+        const __m256i bits = _mm256_add_epi64(_mm256_set_epi64x(table.bits[j[3]], table.bits[j[2]], table.bits[j[1]], table.bits[j[0]]),
+                                              _mm256_slli_epi64(ki, 45));
         const __m256d r2 = _mm256_mul_pd(r, r);
         const __m256d low = _mm256_fmadd_pd(r2, _mm256_fmadd_pd(r, c3, c2), _mm256_add_pd(tail, r));
         const __m256d tmp = _mm256_fmadd_pd(_mm256_mul_pd(r2, r2), _mm256_fmadd_pd(r, c5, c4), low);
-        const __m256d scale = _mm256_castsi256_pd(bits);
-        _mm256_storeu_pd(y + i, _mm256_fmadd_pd(scale, tmp, scale));
+        const __m256d power = _mm256_castsi256_pd(bits); // 2^(k/128) but for 1 + tail
+        const __m256d e = _mm256_fmadd_pd(power, tmp, power);
+        _mm256_storeu_pd(y + i, _mm256_mul_pd(times, e));
     }
-    for (; i < n; ++i) y[i] = std::exp(x[i]);
+    for (; i < n; ++i) y[i] = scale * std::exp(rate * x[i]);
 }
 
 /** Whether expFour gives std::exp's numbers here: the processor has the
@@ -535,7 +539,7 @@ bool expFourAgrees() {
     std::array<double, 512> x{}, y{};
     for (std::size_t i = 0; i < x.size(); ++i)
         x[i] = (i % 2 == 0 ? -1.0 : 1.0) * (0x1p-50 + 700.0 * static_cast<double>(i * i) / (x.size() * x.size()) + 0.0123 * i);
-    expFour(x.data(), y.data(), x.size());
+    expFour(x.data(), y.data(), x.size(), 1, 1);
     for (std::size_t i = 0; i < x.size(); ++i)
         if (std::bit_cast<std::uint64_t>(y[i]) != std::bit_cast<std::uint64_t>(std::exp(x[i]))) return false;
     return true;
@@ -553,15 +557,15 @@ bool ExpEachFourAtATime() {
 #endif
 }
 
-void ExpEach(std::span<const double> x, std::span<double> y) {
+void ExpEach(std::span<const double> x, std::span<double> y, double rate, double scale) {
     const std::size_t n = std::min(x.size(), y.size());
 #ifdef VELORAN_EXP_EACH_AVX2
     if (ExpEachFourAtATime()) {
-        expFour(x.data(), y.data(), n);
+        expFour(x.data(), y.data(), n, rate, scale);
         return;
     }
 #endif
-    for (std::size_t i = 0; i < n; ++i) y[i] = std::exp(x[i]);
+    for (std::size_t i = 0; i < n; ++i) y[i] = scale * std::exp(rate * x[i]);
 }
 
 bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<const SpeciesArray> c, int slot,
@@ -680,8 +684,7 @@ bool firstOrderChanges(double A0, double k, double moved, std::span<const double
     std::array<double, kBlock> e;
     for (std::size_t first = 0; first < n; first += kBlock) {
         const std::size_t count = std::min(kBlock, n - first);
-        for (std::size_t b = 0; b < count; ++b) e[b] = -(k * times[first + b]);
-        ExpEach(std::span<const double>(e).first(count), std::span(e).first(count));
+        ExpEach(times.subspan(first, count), std::span(e).first(count), -k);
         for (std::size_t b = 0; b < count; ++b) {
             const double t = times[first + b], kt = k * t;
             // the rounding of the exponent, which the exponential would

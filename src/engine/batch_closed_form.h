@@ -56,10 +56,11 @@ double ExpDifferenceQuotient(double k1, double k2, double t);
  *  or where one constant is small. */
 double SecondStepShare(double k1, double k2, double t);
 
-/** e^x of each of x into y (which may be x itself): the numbers std::exp
- *  gives, four at a time where the processor has the instructions for its
- *  method (otherwise std::exp one by one). */
-void ExpEach(std::span<const double> x, std::span<double> y);
+/** scale·e^(rate·x) of each of x into y (which may be x itself): the
+ *  numbers `scale * std::exp(rate * x)` gives, four at a time where the
+ *  processor has the instructions for std::exp's method (otherwise one by
+ *  one). */
+void ExpEach(std::span<const double> x, std::span<double> y, double rate = 1, double scale = 1);
 
 /** Whether ExpEach takes four at a time here: the processor has AVX2 and
  *  FMA, and the C library's exp gives the numbers of the method ExpEach

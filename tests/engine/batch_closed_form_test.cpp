@@ -219,12 +219,12 @@ TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
 // or raises, the other times untouched by it, over the same draws with
 // several times, some far out (an overflow at one time spoils no other).
 // The fit's evaluations take their exponentials side by side: the same
-// numbers as std::exp to the last bit, at arguments log-uniform over the
-// whole range of both signs, among them those the side-by-side method
-// hands to std::exp (below 2^-54, from 512 on, results below the normal
-// Doubles, beyond the range, not numbers), in runs of every length, in
-// place and into another array. With the GNU C library on a processor with
-// AVX2 and FMA they come four at a time.
+// numbers as `scale * std::exp(rate * x)` to the last bit, at arguments
+// log-uniform over the whole range of both signs, among them those the
+// side-by-side method hands to std::exp (below 2^-54, from 512 on, results
+// below the normal Doubles, beyond the range, not numbers), in runs of
+// every length, in place and into another array. With the GNU C library on
+// a processor with AVX2 and FMA they come four at a time.
 TEST(BatchClosedFormProperty, ExpEachGivesTheNumbersOfStdExp) {
 #if defined(__GLIBC__) && defined(__x86_64__)
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
@@ -236,6 +236,7 @@ TEST(BatchClosedFormProperty, ExpEachGivesTheNumbersOfStdExp) {
         const std::vector<double> edges{0.0, -0.0, 0x1p-54, -0x1p-54, 0x1.fffffffffffffp-55, 512.0, -512.0,
                                         0x1.fffffffffffffp8, -0x1.fffffffffffffp8, 709.78, 709.79, -708.4,
                                         -745.1, -746.0, kInf, -kInf, std::nan("")};
+        const auto eitherSign = [](double v) { return *testing_support::anyOf(0, 2) == 0 ? -v : v; };
         const int count = *testing_support::anyOf(1, 200);
         std::vector<double> x;
         for (int i = 0; i < count; ++i) {
@@ -244,14 +245,23 @@ TEST(BatchClosedFormProperty, ExpEachGivesTheNumbersOfStdExp) {
                 x.push_back(edges[static_cast<std::size_t>(*testing_support::anyOf(0, static_cast<int>(edges.size())))]);
                 continue;
             }
-            const double size = kind == 1 ? *testing_support::logUniform(1e-300, 1e300) : *testing_support::logUniform(1e-20, 750);
-            x.push_back(*testing_support::anyOf(0, 2) == 0 ? -size : size);
+            x.push_back(eitherSign(kind == 1 ? *testing_support::logUniform(1e-300, 1e300) : *testing_support::logUniform(1e-20, 750)));
         }
+        // the bare exponential, or a rate and a factor as a decay takes them
+        const bool bare = *testing_support::anyOf(0, 2) == 0;
+        const double rate = bare ? 1 : eitherSign(*testing_support::logUniform(1e-3, 1e3));
+        const double scale = bare ? 1 : eitherSign(*testing_support::logUniform(1e-300, 1e300));
         std::vector<double> apart(x.size()), inPlace = x;
-        vel::ExpEach(x, apart);
-        vel::ExpEach(inPlace, inPlace);
+        if (bare) {
+            vel::ExpEach(x, apart);
+            vel::ExpEach(inPlace, inPlace);
+        } else {
+            vel::ExpEach(x, apart, rate, scale);
+            vel::ExpEach(inPlace, inPlace, rate, scale);
+        }
+        RC_LOG() << "rate " << rate << ", scale " << scale << "\n";
         for (std::size_t i = 0; i < x.size(); ++i) {
-            const double e = std::exp(x[i]);
+            const double e = scale * std::exp(rate * x[i]);
             RC_LOG() << "x " << x[i] << " at " << i << "\n";
             RC_ASSERT(std::bit_cast<std::uint64_t>(apart[i]) == std::bit_cast<std::uint64_t>(e));
             RC_ASSERT(std::bit_cast<std::uint64_t>(inPlace[i]) == std::bit_cast<std::uint64_t>(e));
