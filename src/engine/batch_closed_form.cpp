@@ -672,6 +672,49 @@ private:
  *  comes as one product, not the difference of two values, so it keeps its
  *  own digits to a few units of its last place, far below the rounding of
  *  the values it changes. */
+/** The changes of firstOrderChanges at the block of times, e holding
+ *  e^-kt there; false where one is not a finite Double. */
+[[gnu::always_inline]] inline bool firstOrderBlock(double A0, double k, double step, bool exactStep, long double longStep,
+                                                   const double* times, const double* e, std::size_t count,
+                                                   SpeciesArray* change) {
+    for (std::size_t b = 0; b < count; ++b) {
+        const double t = times[b], kt = k * t;
+        // the rounding of the exponent, which the exponential would
+        // carry over as many times as the exponent is large: e^-lost = 1 - lost
+        const double lost = std::fma(k, t, -kt);
+        double d = 0;
+        if (!(kt <= 700)) {
+            // e^-kt leaves the normal doubles after k·t = 708, where the
+            // change may still be one: there in long double
+            d = static_cast<double>(A0 * std::exp(-static_cast<long double>(k) * t) * std::expm1(-longStep * t));
+        } else {
+            // the step's exponent -step·t as x + rest
+            double x = -step * t, rest = std::fma(-step, t, -x);
+            if (!exactStep) {
+                const long double by = -longStep * t;
+                x = static_cast<double>(by);
+                rest = static_cast<double>(by - x);
+            }
+            const double em = std::expm1(x);
+            d = A0 * e[b] * (1 - lost) * (em + (1 + em) * rest);
+        }
+        if (!std::isfinite(d)) return false;
+        change[b][1] = d;
+        change[b][4] = -d;
+    }
+    return true;
+}
+
+#ifdef VELORAN_EXP_EACH_AVX2
+/** The same with the processor's fused multiply-add (its products' rests
+ *  are exact either way; no other product is fused). */
+__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) bool firstOrderBlockFused(
+    double A0, double k, double step, bool exactStep, long double longStep, const double* times, const double* e,
+    std::size_t count, SpeciesArray* change) {
+    return firstOrderBlock(A0, k, step, exactStep, longStep, times, e, count, change);
+}
+#endif
+
 bool firstOrderChanges(double A0, double k, double moved, std::span<const double> times, std::span<SpeciesArray> change) {
     const std::size_t n = std::min(times.size(), change.size());
     // the two constants' difference, exact in a double where they lie
@@ -685,31 +728,16 @@ bool firstOrderChanges(double A0, double k, double moved, std::span<const double
     for (std::size_t first = 0; first < n; first += kBlock) {
         const std::size_t count = std::min(kBlock, n - first);
         ExpEach(times.subspan(first, count), std::span(e).first(count), -k);
-        for (std::size_t b = 0; b < count; ++b) {
-            const double t = times[first + b], kt = k * t;
-            // the rounding of the exponent, which the exponential would
-            // carry over as many times as the exponent is large: e^-lost = 1 - lost
-            const double lost = std::fma(k, t, -kt);
-            double d = 0;
-            if (!(kt <= 700)) {
-                // e^-kt leaves the normal doubles after k·t = 708, where the
-                // change may still be one: there in long double
-                d = static_cast<double>(A0 * std::exp(-static_cast<long double>(k) * t) * std::expm1(-longStep * t));
-            } else {
-                // the step's exponent -step·t as x + rest
-                double x = -step * t, rest = std::fma(-step, t, -x);
-                if (!exactStep) {
-                    const long double by = -longStep * t;
-                    x = static_cast<double>(by);
-                    rest = static_cast<double>(by - x);
-                }
-                const double em = std::expm1(x);
-                d = A0 * e[b] * (1 - lost) * (em + (1 + em) * rest);
-            }
-            if (!std::isfinite(d)) return false;
-            change[first + b][1] = d;
-            change[first + b][4] = -d;
+#ifdef VELORAN_EXP_EACH_AVX2
+        if (ExpEachFourAtATime()) {
+            if (!firstOrderBlockFused(A0, k, step, exactStep, longStep, times.data() + first, e.data(), count,
+                                      change.data() + first))
+                return false;
+            continue;
         }
+#endif
+        if (!firstOrderBlock(A0, k, step, exactStep, longStep, times.data() + first, e.data(), count, change.data() + first))
+            return false;
     }
     return true;
 }
