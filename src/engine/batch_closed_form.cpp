@@ -672,10 +672,10 @@ private:
  *  comes as one product, not the difference of two values, so it keeps its
  *  own digits to a few units of its last place, far below the rounding of
  *  the values it changes. */
-/** The changes of firstOrderChanges at the block of times, e holding
- *  e^-kt there; false where one is not a finite Double. */
+/** The changes of firstOrderChanges at the block of times, `left` holding
+ *  A0 e^-kt there; false where one is not a finite Double. */
 [[gnu::always_inline]] inline bool firstOrderBlock(double A0, double k, double step, bool exactStep, long double longStep,
-                                                   const double* times, const double* e, std::size_t count,
+                                                   const double* times, const double* left, std::size_t count,
                                                    SpeciesArray* change) {
     for (std::size_t b = 0; b < count; ++b) {
         const double t = times[b], kt = k * t;
@@ -696,7 +696,7 @@ private:
                 rest = static_cast<double>(by - x);
             }
             const double em = std::expm1(x);
-            d = A0 * e[b] * (1 - lost) * (em + (1 + em) * rest);
+            d = left[b] * (1 - lost) * (em + (1 + em) * rest);
         }
         if (!std::isfinite(d)) return false;
         change[b][1] = d;
@@ -709,25 +709,31 @@ private:
 /** The same with the processor's fused multiply-add (its products' rests
  *  are exact either way; no other product is fused). */
 __attribute__((target("avx2,fma"), optimize("fp-contract=off"))) bool firstOrderBlockFused(
-    double A0, double k, double step, bool exactStep, long double longStep, const double* times, const double* e,
+    double A0, double k, double step, bool exactStep, long double longStep, const double* times, const double* left,
     std::size_t count, SpeciesArray* change) {
-    return firstOrderBlock(A0, k, step, exactStep, longStep, times, e, count, change);
+    return firstOrderBlock(A0, k, step, exactStep, longStep, times, left, count, change);
 }
 #endif
 
-bool firstOrderChanges(double A0, double k, double moved, std::span<const double> times, std::span<SpeciesArray> change) {
+bool firstOrderChanges(double A0, double k, double moved, std::span<const double> times, std::span<SpeciesArray> change,
+                       std::span<const SpeciesArray> at) {
     const std::size_t n = std::min(times.size(), change.size());
+    const bool given = at.size() >= n;
     // the two constants' difference, exact in a double where they lie
     // within a factor 2 of each other (as a derivative's step keeps them)
     const double step = moved - k;
     const bool exactStep = step + k == moved && moved - step == k;
     const long double longStep = static_cast<long double>(moved) - k; // exact
-    // the exponentials e^-kt a block at a time, side by side
+    // A0 e^-kt a block at a time: the values given, or the exponentials side by side
     constexpr std::size_t kBlock = 256;
     std::array<double, kBlock> e;
     for (std::size_t first = 0; first < n; first += kBlock) {
         const std::size_t count = std::min(kBlock, n - first);
-        ExpEach(times.subspan(first, count), std::span(e).first(count), -k);
+        if (given) {
+            for (std::size_t b = 0; b < count; ++b) e[b] = at[first + b][1];
+        } else {
+            ExpEach(times.subspan(first, count), std::span(e).first(count), -k, A0);
+        }
 #ifdef VELORAN_EXP_EACH_AVX2
         if (ExpEachFourAtATime()) {
             if (!firstOrderBlockFused(A0, k, step, exactStep, longStep, times.data() + first, e.data(), count,
@@ -745,9 +751,9 @@ bool firstOrderChanges(double A0, double k, double moved, std::span<const double
 } // namespace
 
 bool ClosedFormChanges(int model, const SpeciesArray& c0, const RateConstArray& k, const RateConstArray& moved,
-                       std::span<const double> times, std::span<SpeciesArray> change) {
+                       std::span<const double> times, std::span<SpeciesArray> change, std::span<const SpeciesArray> at) {
     if (!IsClosedFormModel(model)) return false;
-    if (model == 2) return firstOrderChanges(c0[1], k[1], moved[1], times, change);
+    if (model == 2) return firstOrderChanges(c0[1], k[1], moved[1], times, change, at);
     const LongForm from(model, c0, k), to(model, c0, moved);
     if (!from.Valid() || !to.Valid()) return false;
     const std::size_t n = std::min(times.size(), change.size());

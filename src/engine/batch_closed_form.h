@@ -85,9 +85,11 @@ bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<co
  *  values fall far below those at other points. False for a model without a
  *  closed form (nothing written), where a form has no number (no
  *  equilibrium, nothing that reacts) and where a change is not a finite
- *  Double. */
+ *  Double. `at`, where given, holds the form's values at `times` for k as
+ *  At gives them: model 2 takes A0 e^-kt from there, not computing it again. */
 bool ClosedFormChanges(int model, const SpeciesArray& c0, const RateConstArray& k, const RateConstArray& moved,
-                       std::span<const double> times, std::span<SpeciesArray> change);
+                       std::span<const double> times, std::span<SpeciesArray> change,
+                       std::span<const SpeciesArray> at = {});
 
 /** One model with its initial concentrations and rate constants; the
  *  equilibrium of models 4, 8, 12, 17 and 19 is computed once on construction. */

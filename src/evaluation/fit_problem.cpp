@@ -85,8 +85,8 @@ FitEngine kineticsEngine() {
             concentrationsAtTimes,
             ClosedFormSlopesByK1,
             [](const Workspace& ws, int model, std::span<const double> times, const RateConstArray& moved,
-               std::span<SpeciesArray> change) {
-                return ClosedFormChanges(model, ws.c0, ws.kConst, moved, times, change);
+               std::span<SpeciesArray> change, std::span<const SpeciesArray> at) {
+                return ClosedFormChanges(model, ws.c0, ws.kConst, moved, times, change, at);
             }};
 }
 
@@ -236,7 +236,7 @@ bool KineticFitProblem::changesOf(const FitVector& p, int j, double to, std::vec
     moved[static_cast<std::size_t>(j)] = to;
     change.assign(m + 1, SpeciesArray{});
     return engine_.changesAt(ws_, ws_.ModelNr, std::span<const double>(times_).subspan(1), moved,
-                             std::span(change).subspan(1));
+                             std::span(change).subspan(1), std::span<const SpeciesArray>(values_).subspan(1));
 }
 
 long double KineticFitProblem::residualChange(int i, const SpeciesArray& change, bool bySides) const {

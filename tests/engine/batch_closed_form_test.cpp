@@ -359,7 +359,8 @@ TEST(BatchClosedFormProperty, SlopesByK1AreTheDerivativesOfTheLaw) {
 // the step: against the law's change as one product taken in long double
 // in the test, of A and P, from k·t far below 1 to where A has fallen to
 // 1E-347 of its feed, the step up or down from 1E-15 to 1E-01 of k, at
-// runs of up to 300 times, and to a constant more than twice k.
+// runs of up to 300 times, and to a constant more than twice k; the same
+// numbers from the values the form gave at k.
 TEST(BatchClosedFormProperty, ChangesOfModel2HoldTheirOwnDigits) {
     testing_support::checkProperty(300, [] {
         const auto draw = *engine_test::drawKinetics({2});
@@ -381,6 +382,12 @@ TEST(BatchClosedFormProperty, ChangesOfModel2HoldTheirOwnDigits) {
             RC_ASSERT(step > 1);
             return;
         }
+        // the same numbers from the values the form gave at k
+        std::vector<SpeciesArray> at(times.size()), fromValues(times.size());
+        for (std::size_t i = 0; i < times.size(); ++i)
+            BatchClosedForm(2, c0, draw.k, ClosedFormUse::ConcAtTime).At(times[i], at[i]);
+        RC_ASSERT(vel::ClosedFormChanges(2, c0, draw.k, moved, times, fromValues, at));
+        RC_ASSERT(fromValues == change);
         using LD = long double;
         for (std::size_t i = 0; i < times.size(); ++i) {
             const double t = times[i];
