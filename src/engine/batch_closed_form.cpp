@@ -531,9 +531,32 @@ __attribute__((target("avx2,fma"))) void expFour(const double* x, double* y, std
     for (; i < n; ++i) y[i] = scale * std::exp(rate * x[i]);
 }
 
-/** Whether expFour gives std::exp's numbers here: the processor has the
- *  instructions, and at arguments across the table and the polynomial's
- *  range the library agrees (another library's method would not). */
+/** e^x - 1 as the C library computes it with fused products (its method
+ *  of 1993) for 2^-54 <= |x| <= 0.347 (no reduction of the argument):
+ *  x - (x e - x²/2) with e from a rational function of x²/2. */
+__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) inline double smallExpm1(double x) {
+    constexpr double q1 = -3.33333333333331316428e-02, q2 = 1.58730158725481460165e-03,
+                     q3 = -7.93650757867487942473e-05, q4 = 4.00821782732936239552e-06,
+                     q5 = -2.01099218183624371326e-07;
+    const double hfx = 0.5 * x, hxs = x * hfx;
+    const double h2 = hxs * hxs, h4 = h2 * h2;
+    const double r1 = std::fma(h4, std::fma(hxs, q5, q4), std::fma(h2, std::fma(hxs, q3, q2), std::fma(hxs, q1, 1.0)));
+    const double t = std::fma(-r1, hfx, 3.0);
+    const double e = hxs * ((r1 - t) / std::fma(-x, t, 6.0));
+    return x - std::fma(x, e, -hxs);
+}
+
+/** Whether |x| lies where smallExpm1 takes it (the high word of |x| from
+ *  0x3c900000 to 0x3fd62e42, as the library tells it). */
+inline bool smallForExpm1(double x) {
+    const auto high = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(x) >> 32) & 0x7fffffffU;
+    return high >= 0x3c900000U && high <= 0x3fd62e42U;
+}
+
+/** Whether expFour and smallExpm1 give std::exp's and std::expm1's numbers
+ *  here: the processor has the instructions, and at arguments across the
+ *  table and the polynomials' ranges the library agrees (another library's
+ *  method would not). */
 bool expFourAgrees() {
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return false;
     std::array<double, 512> x{}, y{};
@@ -542,6 +565,11 @@ bool expFourAgrees() {
     expFour(x.data(), y.data(), x.size(), 1, 1);
     for (std::size_t i = 0; i < x.size(); ++i)
         if (std::bit_cast<std::uint64_t>(y[i]) != std::bit_cast<std::uint64_t>(std::exp(x[i]))) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double small = (i % 2 == 0 ? -1.0 : 1.0) * std::ldexp(1.0 + 0.0137 * static_cast<double>(i), -54 + static_cast<int>(i * 53 / x.size()));
+        if (smallForExpm1(small) && std::bit_cast<std::uint64_t>(smallExpm1(small)) != std::bit_cast<std::uint64_t>(std::expm1(small)))
+            return false;
+    }
     return true;
 }
 #endif
@@ -673,10 +701,11 @@ private:
  *  own digits to a few units of its last place, far below the rounding of
  *  the values it changes. */
 /** The changes of firstOrderChanges at the block of times, `left` holding
- *  A0 e^-kt there; false where one is not a finite Double. */
+ *  A0 e^-kt there, e^x - 1 by `expm1`; false where one is not a finite Double. */
+template <class Expm1>
 [[gnu::always_inline]] inline bool firstOrderBlock(double A0, double k, double step, bool exactStep, long double longStep,
                                                    const double* times, const double* left, std::size_t count,
-                                                   SpeciesArray* change) {
+                                                   SpeciesArray* change, const Expm1& expm1) {
     for (std::size_t b = 0; b < count; ++b) {
         const double t = times[b], kt = k * t;
         // the rounding of the exponent, which the exponential would
@@ -695,7 +724,7 @@ private:
                 x = static_cast<double>(by);
                 rest = static_cast<double>(by - x);
             }
-            const double em = std::expm1(x);
+            const double em = expm1(x);
             d = left[b] * (1 - lost) * (em + (1 + em) * rest);
         }
         if (!std::isfinite(d)) return false;
@@ -706,12 +735,14 @@ private:
 }
 
 #ifdef VELORAN_EXP_EACH_AVX2
-/** The same with the processor's fused multiply-add (its products' rests
- *  are exact either way; no other product is fused). */
+/** firstOrderBlock with the processor's fused multiply-add (its products'
+ *  rests are exact either way; no other product is fused) and e^x - 1 of
+ *  small x without a call. */
 __attribute__((target("avx2,fma"), optimize("fp-contract=off"))) bool firstOrderBlockFused(
     double A0, double k, double step, bool exactStep, long double longStep, const double* times, const double* left,
     std::size_t count, SpeciesArray* change) {
-    return firstOrderBlock(A0, k, step, exactStep, longStep, times, left, count, change);
+    return firstOrderBlock(A0, k, step, exactStep, longStep, times, left, count, change,
+                           [](double x) { return smallForExpm1(x) ? smallExpm1(x) : std::expm1(x); });
 }
 #endif
 
@@ -742,7 +773,8 @@ bool firstOrderChanges(double A0, double k, double moved, std::span<const double
             continue;
         }
 #endif
-        if (!firstOrderBlock(A0, k, step, exactStep, longStep, times.data() + first, e.data(), count, change.data() + first))
+        if (!firstOrderBlock(A0, k, step, exactStep, longStep, times.data() + first, e.data(), count, change.data() + first,
+                             [](double x) { return std::expm1(x); }))
             return false;
     }
     return true;

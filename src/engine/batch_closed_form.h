@@ -64,7 +64,8 @@ void ExpEach(std::span<const double> x, std::span<double> y, double rate = 1, do
 
 /** Whether ExpEach takes four at a time here: the processor has AVX2 and
  *  FMA, and the C library's exp gives the numbers of the method ExpEach
- *  follows (the GNU C library's does). */
+ *  follows (the GNU C library's does), as its expm1 of small arguments
+ *  those of the method model 2's changes follow. */
 bool ExpEachFourAtATime();
 
 /** dc/dk1 of species slot `slot` of the closed form of `model` at each of
