@@ -532,6 +532,7 @@ int KineticFitProblem::valueRows(int n, const std::vector<SpeciesArray>& values,
     const char* enters = enters_.data();
     const int16_t* failing = failed ? failed->data() : nullptr;
     const MessPunkt* points = ws_.ExpData.data();
+    const double* observed = tickedCount_ == 1 ? observed_.data() : nullptr; // the one species' measured values
     std::array<const SpeciesArray*, 4> columns{};
     for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j) columns[j] = change[j].data();
     const auto m = static_cast<std::size_t>(pointCount());
@@ -543,7 +544,7 @@ int KineticFitProblem::valueRows(int n, const std::vector<SpeciesArray>& values,
             d = FitVector{};
             for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j)
                 d[j] = h[j] != 0.0 ? fin(columns[j][ii][s] / h[j]) : 0.0;
-            r[filled] = fin(values[ii][s] - points[ii].c[s]);
+            r[filled] = fin(values[ii][s] - (observed ? observed[ii] : points[ii].c[s]));
             if (++filled == kBlock) {
                 row(std::span<const double>(r), std::span<const FitVector>(D));
                 filled = 0;
