@@ -600,12 +600,13 @@ bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<co
                           std::span<double> slope) {
     if (model != 2 || (slot != 1 && slot != 4)) return false;
     const std::size_t n = std::min(times.size(), std::min(c.size(), slope.size()));
+    // A = A0 e^-kt, P = P0 + A0 (1 - e^-kt): -t c(A) for A, t c(A) for P
+    const double sign = slot == 1 ? -1.0 : 1.0;
     bool finite = true;
     for (std::size_t i = 0; i < n; ++i) {
-        // A = A0 e^-kt, P = P0 + A0 (1 - e^-kt)
-        const double dA = -times[i] * c[i][1];
-        finite = finite && std::isfinite(dA);
-        slope[i] = slot == 1 ? dA : -dA;
+        const double s = sign * times[i] * c[i][1];
+        finite &= std::fabs(s) <= std::numeric_limits<double>::max();
+        slope[i] = s;
     }
     return finite;
 }

@@ -355,6 +355,25 @@ TEST(BatchClosedFormProperty, SlopesByK1AreTheDerivativesOfTheLaw) {
     });
 }
 
+// Where one slope of many leaves the Double range (t c(A) beyond it while
+// c(A) is not), model 2 has none; just below it, every one.
+TEST(BatchClosedForm, SlopesByK1BeyondTheDoubleRangeAreNone) {
+    const SpeciesArray c0{0, 1e300, 0, 0, 0, 0};
+    const RateConstArray k{0, 1e-30, 0, 0};
+    for (const double last : {1e9, 1e8}) {
+        const std::vector<double> times{0, 1, 1e3, last, 2};
+        std::vector<SpeciesArray> c(times.size());
+        BatchClosedForm form(2, c0, k, ClosedFormUse::ConcAtTime);
+        for (std::size_t i = 0; i < times.size(); ++i) form.At(times[i], c[i]);
+        std::vector<double> slope(times.size());
+        const bool beyond = last * 1e300 > std::numeric_limits<double>::max();
+        for (const int slot : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "slot " << slot << ", t " << last);
+            EXPECT_EQ(!beyond, vel::ClosedFormSlopesByK1(2, times, c, slot, slope));
+        }
+    }
+}
+
 // The change of model 2's values over a derivative's step, however small
 // the step: against the law's change as one product taken in long double
 // in the test, of A and P, from k·t far below 1 to where A has fallen to
