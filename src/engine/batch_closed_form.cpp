@@ -11,6 +11,14 @@
 #include <immintrin.h>
 #define VELORAN_EXP_EACH_AVX2 1
 #endif
+// The functions taken with the processor's fused multiply-add fuse the
+// products they name and no other
+#ifdef __clang__
+#pragma clang fp contract(off)
+#define VELORAN_FMA_AS_WRITTEN __attribute__((target("avx2,fma")))
+#else
+#define VELORAN_FMA_AS_WRITTEN __attribute__((target("avx2,fma"), optimize("fp-contract=off")))
+#endif
 
 #include "engine/checked_math.h"
 #include "shared/numerics.h"
@@ -534,7 +542,7 @@ __attribute__((target("avx2,fma"))) void expFour(const double* x, double* y, std
 /** e^x - 1 as the C library computes it with fused products (its method
  *  of 1993) for 2^-54 <= |x| <= 0.347 (no reduction of the argument):
  *  x - (x e - x²/2) with e from a rational function of x²/2. */
-__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) inline double smallExpm1(double x) {
+VELORAN_FMA_AS_WRITTEN inline double smallExpm1(double x) {
     constexpr double q1 = -3.33333333333331316428e-02, q2 = 1.58730158725481460165e-03,
                      q3 = -7.93650757867487942473e-05, q4 = 4.00821782732936239552e-06,
                      q5 = -2.01099218183624371326e-07;
@@ -558,6 +566,7 @@ inline bool smallForExpm1(double x) {
  *  table and the polynomials' ranges the library agrees (another library's
  *  method would not). */
 bool expFourAgrees() {
+    __builtin_cpu_init();
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return false;
     std::array<double, 512> x{}, y{};
     for (std::size_t i = 0; i < x.size(); ++i)
@@ -739,7 +748,7 @@ template <class Expm1>
 /** firstOrderBlock with the processor's fused multiply-add (its products'
  *  rests are exact either way; no other product is fused) and e^x - 1 of
  *  small x without a call. */
-__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) bool firstOrderBlockFused(
+VELORAN_FMA_AS_WRITTEN bool firstOrderBlockFused(
     double A0, double k, double step, bool exactStep, long double longStep, const double* times, const double* left,
     std::size_t count, SpeciesArray* change) {
     return firstOrderBlock(A0, k, step, exactStep, longStep, times, left, count, change,
