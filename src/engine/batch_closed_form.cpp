@@ -722,9 +722,10 @@ template <class Expm1>
         // carry over as many times as the exponent is large: e^-lost = 1 - lost
         const double lost = std::fma(k, t, -kt);
         double d = 0;
-        if (!(kt <= 700)) {
-            // e^-kt leaves the normal doubles after k·t = 708, where the
-            // change may still be one: there in long double
+        if (!(kt <= 700) || !(std::fabs(left[b]) >= std::numeric_limits<double>::min() || left[b] == 0)) {
+            // e^-kt leaves the normal doubles after k·t = 708, and A0 e^-kt
+            // may leave them before, where the change may still be one:
+            // there in long double
             d = static_cast<double>(A0 * std::exp(-static_cast<long double>(k) * t) * std::expm1(-longStep * t));
         } else {
             // the step's exponent -step·t as x + rest

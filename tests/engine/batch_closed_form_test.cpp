@@ -374,6 +374,24 @@ TEST(BatchClosedForm, SlopesByK1BeyondTheDoubleRangeAreNone) {
     }
 }
 
+// Model 2's change where A0 e^-kt has fallen below the normal Doubles
+// (1.9E-309 at k t = 683, A0 = 1E-12) while the change, with the constant
+// a tenth smaller, is far above them (8.7E-280): to a few roundings,
+// against the law's change taken in long double in the test (a case the
+// property below found).
+TEST(BatchClosedForm, ChangeOfModel2WhereWhatIsLeftOfAIsNoNormalDouble) {
+    const SpeciesArray c0{0, 1.000000000000001e-12, 0, 0, 1.000000000000001e-12, 0};
+    const RateConstArray k{0, 1.000000000000001e-12, 0, 0}, moved{0, 9.0000000000000091e-13, 0, 0};
+    const std::vector<double> times{1, 683250309630448, 8e14};
+    std::vector<SpeciesArray> change(times.size());
+    ASSERT_TRUE(vel::ClosedFormChanges(2, c0, k, moved, times, change));
+    using LD = long double;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const LD dA = LD(c0[1]) * std::exp(-LD(k[1]) * times[i]) * std::expm1(-(LD(moved[1]) - LD(k[1])) * times[i]);
+        EXPECT_NEAR(double(dA), change[i][1], 8 * 2.3e-16 * std::fabs(double(dA))) << "t " << times[i];
+    }
+}
+
 // The change of model 2's values over a derivative's step, however small
 // the step: against the law's change as one product taken in long double
 // in the test, of A and P, from k·t far below 1 to where A has fallen to
