@@ -56,6 +56,18 @@ double ExpDifferenceQuotient(double k1, double k2, double t);
  *  or where one constant is small. */
 double SecondStepShare(double k1, double k2, double t);
 
+/** scale·e^(rate·x) of each of x into y (which may be x itself): the
+ *  numbers `scale * std::exp(rate * x)` gives, four at a time where the
+ *  processor has the instructions for std::exp's method (otherwise one by
+ *  one). */
+void ExpEach(std::span<const double> x, std::span<double> y, double rate = 1, double scale = 1);
+
+/** Whether ExpEach takes four at a time here: the processor has AVX2 and
+ *  FMA, and the C library's exp gives the numbers of the method ExpEach
+ *  follows (the GNU C library's does), as its expm1 of small arguments
+ *  those of the method model 2's changes follow. */
+bool ExpEachFourAtATime();
+
 /** dc/dk1 of species slot `slot` of the closed form of `model` at each of
  *  `times`, from the concentrations c the form gave there, into slope (one
  *  a time, side by side), where the law has it without another evaluation
@@ -74,9 +86,11 @@ bool ClosedFormSlopesByK1(int model, std::span<const double> times, std::span<co
  *  values fall far below those at other points. False for a model without a
  *  closed form (nothing written), where a form has no number (no
  *  equilibrium, nothing that reacts) and where a change is not a finite
- *  Double. */
+ *  Double. `at`, where given, holds the form's values at `times` for k as
+ *  At gives them: model 2 takes A0 e^-kt from there, not computing it again. */
 bool ClosedFormChanges(int model, const SpeciesArray& c0, const RateConstArray& k, const RateConstArray& moved,
-                       std::span<const double> times, std::span<SpeciesArray> change);
+                       std::span<const double> times, std::span<SpeciesArray> change,
+                       std::span<const SpeciesArray> at = {});
 
 /** One model with its initial concentrations and rate constants; the
  *  equilibrium of models 4, 8, 12, 17 and 19 is computed once on construction. */

@@ -1,7 +1,6 @@
 #include "evaluation/fit_problem.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cmath>
 #include <limits>
@@ -73,7 +72,6 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
 } // namespace
 
 namespace {
-constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 /** The step of the central differences of the standard errors' columns, in
  *  derivative's steps (a power of 2: the product is exact). */
 constexpr double kCentralSteps = 64;
@@ -87,8 +85,8 @@ FitEngine kineticsEngine() {
             concentrationsAtTimes,
             ClosedFormSlopesByK1,
             [](const Workspace& ws, int model, std::span<const double> times, const RateConstArray& moved,
-               std::span<SpeciesArray> change) {
-                return ClosedFormChanges(model, ws.c0, ws.kConst, moved, times, change);
+               std::span<SpeciesArray> change, std::span<const SpeciesArray> at) {
+                return ClosedFormChanges(model, ws.c0, ws.kConst, moved, times, change, at);
             }};
 }
 
@@ -238,7 +236,7 @@ bool KineticFitProblem::changesOf(const FitVector& p, int j, double to, std::vec
     moved[static_cast<std::size_t>(j)] = to;
     change.assign(m + 1, SpeciesArray{});
     return engine_.changesAt(ws_, ws_.ModelNr, std::span<const double>(times_).subspan(1), moved,
-                             std::span(change).subspan(1));
+                             std::span(change).subspan(1), std::span<const SpeciesArray>(values_).subspan(1));
 }
 
 long double KineticFitProblem::residualChange(int i, const SpeciesArray& change, bool bySides) const {
@@ -275,6 +273,9 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
     // either way, as forward differences see it)
     const double* observed = observed_.data();
     const char* enters = enters_.data();
+    const SpeciesArray* values = values_.data();
+    const int16_t* errors = errors_.data();
+    const double* slopes = slopes_.data();
     // handed over in blocks: a taker of blocks keeps its sums in registers
     constexpr std::size_t kBlock = 128;
     std::array<double, kBlock> r; // written before they are handed over
@@ -286,15 +287,14 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
         for (std::size_t b = 0; b < count; ++b) {
             const std::size_t i = first + b;
             double ri = 0.0, d = 0.0;
-            if (enters[i] != 0 && errors_[i] == 0) {
-                const double dev = values_[i][j] - observed[i];
-                const double dc = slopes_[i];
+            if (enters[i] != 0 && errors[i] == 0) {
+                const double dev = values[i][j] - observed[i];
+                const double dc = slopes[i];
                 ri = fin(0.0 + std::fabs(dev));
-                // -dc below 0, dc above, |dc| at 0, with the sign bit of dev: the
-                // noise makes that sign change from point to point, too often for
-                // a branch to guess
-                const std::uint64_t devSign = std::bit_cast<std::uint64_t>(dev) & kSignBit;
-                const double signedSlope = std::bit_cast<double>(std::bit_cast<std::uint64_t>(dc) ^ devSign);
+                // -dc below 0, dc above, |dc| at 0, by the sign of dev (exact):
+                // the noise makes that sign change from point to point, too
+                // often for a branch to guess
+                const double signedSlope = std::copysign(1.0, dev) * dc;
                 d = fin(0.0 + (dev != 0 ? signedSlope : std::fabs(dc)));
             }
             r[b] = ri;
@@ -528,17 +528,23 @@ int KineticFitProblem::valueRows(int n, const std::vector<SpeciesArray>& values,
     std::array<FitVector, kBlock> D;
     std::size_t filled = 0;
     int count = 0;
-    for (int i = 1; i <= pointCount(); ++i) {
-        const auto ii = static_cast<std::size_t>(i);
-        const MessPunkt& pt = ws_.ExpData[ii];
-        if (pt.exclude != 0 || (failed && (*failed)[ii] != 0)) continue;
+    takeData();
+    const char* enters = enters_.data();
+    const int16_t* failing = failed ? failed->data() : nullptr;
+    const MessPunkt* points = ws_.ExpData.data();
+    const double* observed = tickedCount_ == 1 ? observed_.data() : nullptr; // the one species' measured values
+    std::array<const SpeciesArray*, 4> columns{};
+    for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j) columns[j] = change[j].data();
+    const auto m = static_cast<std::size_t>(pointCount());
+    for (std::size_t ii = 1; ii <= m; ++ii) {
+        if (enters[ii] == 0 || (failing && failing[ii] != 0)) continue;
         for (int k = 0; k < tickedCount_; ++k) {
             const auto s = static_cast<std::size_t>(ticked_[static_cast<std::size_t>(k)]);
             FitVector& d = D[filled];
             d = FitVector{};
-            for (int j = 1; j <= n; ++j)
-                d[j] = h[j] != 0.0 ? fin(change[static_cast<std::size_t>(j)][ii][s] / h[j]) : 0.0;
-            r[filled] = fin(values[ii][s] - pt.c[s]);
+            for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j)
+                d[j] = h[j] != 0.0 ? fin(columns[j][ii][s] / h[j]) : 0.0;
+            r[filled] = fin(values[ii][s] - (observed ? observed[ii] : points[ii].c[s]));
             if (++filled == kBlock) {
                 row(std::span<const double>(r), std::span<const FitVector>(D));
                 filled = 0;

@@ -48,10 +48,11 @@ struct FitEngine {
     /** The change of the model's values at each of `times` when the
      *  constants go from the current kConst to `moved`, in the model's
      *  slots, where its closed form has it more accurately than the
-     *  difference of two evaluations (ClosedFormChanges). False where it
-     *  has none (nothing written): then the difference. May be empty. */
+     *  difference of two evaluations (ClosedFormChanges); `at` the values
+     *  concentrationsAt gave there for kConst. False where it has none
+     *  (nothing written): then the difference. May be empty. */
     std::function<bool(const Workspace&, int model, std::span<const double> times, const RateConstArray& moved,
-                       std::span<SpeciesArray> change)>
+                       std::span<SpeciesArray> change, std::span<const SpeciesArray> at)>
         changesAt;
 };
 

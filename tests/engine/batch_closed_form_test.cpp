@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -215,6 +218,57 @@ TEST(BatchClosedFormProperty, AtSlotsGivesAtsNumbersInTheWantedSlots) {
 // numbers At gives the wanted slots, and an error mark exactly where At fails
 // or raises, the other times untouched by it, over the same draws with
 // several times, some far out (an overflow at one time spoils no other).
+// The fit's evaluations take their exponentials side by side: the same
+// numbers as `scale * std::exp(rate * x)` to the last bit, at arguments
+// log-uniform over the whole range of both signs, among them those the
+// side-by-side method hands to std::exp (below 2^-54, from 512 on, results
+// below the normal Doubles, beyond the range, not numbers), in runs of
+// every length, in place and into another array. With the GNU C library on
+// a processor with AVX2 and FMA they come four at a time.
+TEST(BatchClosedFormProperty, ExpEachGivesTheNumbersOfStdExp) {
+#if defined(__GLIBC__) && defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+        EXPECT_TRUE(vel::ExpEachFourAtATime());
+    }
+#endif
+    testing_support::checkProperty(300, [] {
+        const double kInf = std::numeric_limits<double>::infinity();
+        const std::vector<double> edges{0.0, -0.0, 0x1p-54, -0x1p-54, 0x1.fffffffffffffp-55, 512.0, -512.0,
+                                        0x1.fffffffffffffp8, -0x1.fffffffffffffp8, 709.78, 709.79, -708.4,
+                                        -745.1, -746.0, kInf, -kInf, std::nan("")};
+        const auto eitherSign = [](double v) { return *testing_support::anyOf(0, 2) == 0 ? -v : v; };
+        const int count = *testing_support::anyOf(1, 200);
+        std::vector<double> x;
+        for (int i = 0; i < count; ++i) {
+            const int kind = *testing_support::anyOf(0, 20);
+            if (kind == 0) {
+                x.push_back(edges[static_cast<std::size_t>(*testing_support::anyOf(0, static_cast<int>(edges.size())))]);
+                continue;
+            }
+            x.push_back(eitherSign(kind == 1 ? *testing_support::logUniform(1e-300, 1e300) : *testing_support::logUniform(1e-20, 750)));
+        }
+        // the bare exponential, or a rate and a factor as a decay takes them
+        const bool bare = *testing_support::anyOf(0, 2) == 0;
+        const double rate = bare ? 1 : eitherSign(*testing_support::logUniform(1e-3, 1e3));
+        const double scale = bare ? 1 : eitherSign(*testing_support::logUniform(1e-300, 1e300));
+        std::vector<double> apart(x.size()), inPlace = x;
+        if (bare) {
+            vel::ExpEach(x, apart);
+            vel::ExpEach(inPlace, inPlace);
+        } else {
+            vel::ExpEach(x, apart, rate, scale);
+            vel::ExpEach(inPlace, inPlace, rate, scale);
+        }
+        RC_LOG() << "rate " << rate << ", scale " << scale << "\n";
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const double e = scale * std::exp(rate * x[i]);
+            RC_LOG() << "x " << x[i] << " at " << i << "\n";
+            RC_ASSERT(std::bit_cast<std::uint64_t>(apart[i]) == std::bit_cast<std::uint64_t>(e));
+            RC_ASSERT(std::bit_cast<std::uint64_t>(inPlace[i]) == std::bit_cast<std::uint64_t>(e));
+        }
+    });
+}
+
 TEST(BatchClosedFormProperty, AtSlotsEachGivesAtsNumbersAtEveryTime) {
     testing_support::checkProperty(300, [] {
         const auto draw = *engine_test::drawKinetics({1, 2, 2, 2, 2, 2, 3, 4, 5, 6, 6, 6, 8, 11, 11, 11, 12, 16, 17, 19});
@@ -301,30 +355,86 @@ TEST(BatchClosedFormProperty, SlopesByK1AreTheDerivativesOfTheLaw) {
     });
 }
 
+// Where one slope of many leaves the Double range (t c(A) beyond it while
+// c(A) is not), model 2 has none; just below it, every one.
+TEST(BatchClosedForm, SlopesByK1BeyondTheDoubleRangeAreNone) {
+    const SpeciesArray c0{0, 1e300, 0, 0, 0, 0};
+    const RateConstArray k{0, 1e-30, 0, 0};
+    for (const double last : {1e9, 1e8}) {
+        const std::vector<double> times{0, 1, 1e3, last, 2};
+        std::vector<SpeciesArray> c(times.size());
+        BatchClosedForm form(2, c0, k, ClosedFormUse::ConcAtTime);
+        for (std::size_t i = 0; i < times.size(); ++i) form.At(times[i], c[i]);
+        std::vector<double> slope(times.size());
+        const bool beyond = last * 1e300 > std::numeric_limits<double>::max();
+        for (const int slot : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "slot " << slot << ", t " << last);
+            EXPECT_EQ(!beyond, vel::ClosedFormSlopesByK1(2, times, c, slot, slope));
+        }
+    }
+}
+
+// Model 2's change where A0 e^-kt has fallen below the normal Doubles
+// (1.9E-309 at k t = 683, A0 = 1E-12) while the change, with the constant
+// a tenth smaller, is far above them (8.7E-280): to a few roundings,
+// against the law's change taken in long double in the test (a case the
+// property below found).
+TEST(BatchClosedForm, ChangeOfModel2WhereWhatIsLeftOfAIsNoNormalDouble) {
+    const SpeciesArray c0{0, 1.000000000000001e-12, 0, 0, 1.000000000000001e-12, 0};
+    const RateConstArray k{0, 1.000000000000001e-12, 0, 0}, moved{0, 9.0000000000000091e-13, 0, 0};
+    const std::vector<double> times{1, 683250309630448, 8e14};
+    std::vector<SpeciesArray> change(times.size());
+    ASSERT_TRUE(vel::ClosedFormChanges(2, c0, k, moved, times, change));
+    using LD = long double;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const LD dA = LD(c0[1]) * std::exp(-LD(k[1]) * times[i]) * std::expm1(-(LD(moved[1]) - LD(k[1])) * times[i]);
+        EXPECT_NEAR(double(dA), change[i][1], 8 * 2.3e-16 * std::fabs(double(dA))) << "t " << times[i];
+    }
+}
+
 // The change of model 2's values over a derivative's step, however small
 // the step: against the law's change as one product taken in long double
 // in the test, of A and P, from k·t far below 1 to where A has fallen to
-// 1E-347 of its feed, the step up or down from 1E-15 to 1E-01 of k.
+// 1E-347 of its feed, the step up or down from 1E-15 to 1E-01 of k, at
+// runs of up to 300 times, and to a constant more than twice k; the same
+// numbers from the values the form gave at k.
 TEST(BatchClosedFormProperty, ChangesOfModel2HoldTheirOwnDigits) {
     testing_support::checkProperty(300, [] {
         const auto draw = *engine_test::drawKinetics({2});
         const double k = draw.k[1], A0 = draw.c0[1];
-        const double t = *testing_support::logUniform(1e-12, 800.0) / k;
-        const double step = *testing_support::logUniform(1e-15, 0.1) * (*testing_support::anyOf(0, 2) == 0 ? -1 : 1);
+        std::vector<double> times;
+        const int count = *testing_support::anyOf(1, 300);
+        for (int i = 0; i < count; ++i) times.push_back(*testing_support::logUniform(1e-12, 800.0) / k);
+        const double step = *testing_support::anyOf(0, 10) == 0
+                                ? *testing_support::logUniform(1.01, 10.0)
+                                : *testing_support::logUniform(1e-15, 0.1) * (*testing_support::anyOf(0, 2) == 0 ? -1 : 1);
         RateConstArray moved = draw.k;
         moved[1] = k * (1 + step);
         SpeciesArray c0{};
         for (std::size_t s = 0; s < 6; ++s) c0[s] = draw.c0[s];
-        SpeciesArray change{};
-        const double times[] = {t};
-        RC_LOG() << draw.Text() << ", t " << t << ", moved " << moved[1] << "\n";
-        RC_ASSERT(vel::ClosedFormChanges(2, c0, draw.k, moved, times, std::span(&change, 1)));
+        std::vector<SpeciesArray> change(times.size());
+        RC_LOG() << draw.Text() << ", moved " << moved[1] << "\n";
+        if (!vel::ClosedFormChanges(2, c0, draw.k, moved, times, change)) {
+            // only where a change leaves the Double range
+            RC_ASSERT(step > 1);
+            return;
+        }
+        // the same numbers from the values the form gave at k
+        std::vector<SpeciesArray> at(times.size()), fromValues(times.size());
+        for (std::size_t i = 0; i < times.size(); ++i)
+            BatchClosedForm(2, c0, draw.k, ClosedFormUse::ConcAtTime).At(times[i], at[i]);
+        RC_ASSERT(vel::ClosedFormChanges(2, c0, draw.k, moved, times, fromValues, at));
+        RC_ASSERT(fromValues == change);
         using LD = long double;
-        const LD dA = LD(A0) * std::exp(-LD(k) * LD(t)) * std::expm1(-(LD(moved[1]) - LD(k)) * LD(t));
-        // a few roundings, however far A has fallen
-        const double tol = 8 * 2.3e-16 * std::fabs(double(dA)) + 1e-322;
-        RC_ASSERT(std::fabs(change[1] - double(dA)) <= tol);
-        RC_ASSERT(std::fabs(change[4] + double(dA)) <= tol);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const double t = times[i];
+            const LD dA = LD(A0) * std::exp(-LD(k) * LD(t)) * std::expm1(-(LD(moved[1]) - LD(k)) * LD(t));
+            RC_LOG() << "t " << t << "\n";
+            // a few roundings, however far A has fallen
+            const double tol = 8 * 2.3e-16 * std::fabs(double(dA)) + 1e-322;
+            RC_ASSERT(std::fabs(change[i][1] - double(dA)) <= tol);
+            RC_ASSERT(std::fabs(change[i][4] + double(dA)) <= tol);
+        }
     });
 }
 

@@ -222,6 +222,56 @@ TEST(KineticFitProblem, SecondOrderFitWithoutInitialConcentrationEndsInTheErrorM
 // the lowest or not, or a new one) and its S are those of a problem that
 // evaluates it afresh, over closed forms of one and two constants and one or
 // several species.
+// A fit of k1 alone on model 2's A or P takes its Jacobian from the law's
+// slopes: each row the residual |c - c measured| and its slope with the
+// deviation's sign (rising either way where the point lies on the course),
+// against the test's own -t A0 e^-kt; points above and below the course,
+// on it, excluded, and more than a block of them.
+TEST(KineticFitProblem, SlopeRowsOfModel2FollowTheDeviationsSigns) {
+    const struct {
+        int slot;
+        double k;
+    } cases[] = {{1, 0.05}, {4, 0.05}, {1, 1.7}, {4, 3e-4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << ", k " << c.k);
+        Workspace ws;
+        ws.ModelNr = 2;
+        ws.AuswModus = 1;
+        vel::SetCurveMask(2, ws);
+        ws.c0 = {0, 1.3, 0, 0, 0.2, 0};
+        const int points = 300;
+        const auto law = [&](double t) { // c and dc/dk1 of the slot
+            const double left = 1.3 * std::exp(-c.k * t);
+            return c.slot == 1 ? std::pair{left, -t * left} : std::pair{0.2 + 1.3 * -std::expm1(-c.k * t), t * left};
+        };
+        for (int i = 0; i < points; ++i) {
+            const double t = 0.37 * i + 0.5;
+            // every third point on the course, the others above or below it
+            const double off = i % 3 == 0 ? 0.0 : (i % 3 == 1 ? 1 : -1) * 0.01 * (1 + std::sin(1.3 * i));
+            std::vector<double> conc(5, 0.0);
+            conc[static_cast<std::size_t>(c.slot - 1)] = law(t).first + off;
+            addPoint(ws, t, conc, 0, i % 41 == 7 ? -1 : 0);
+        }
+        SpeciesChoice species{};
+        species[static_cast<std::size_t>(c.slot)] = true;
+        KineticFitProblem prob(ws, species);
+        FitVector p{0, c.k, 0, 0};
+        std::vector<std::pair<double, FitVector>> rows;
+        prob.derivativeRows(1, p, [&](double r, const FitVector& D) { rows.push_back({r, D}); });
+        ASSERT_EQ(static_cast<std::size_t>(points), rows.size());
+        for (int i = 0; i < points; ++i) {
+            const vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(i + 1)];
+            const auto [value, slope] = law(pt.t);
+            const double dev = value - pt.c[static_cast<std::size_t>(c.slot)];
+            const double r = pt.exclude != 0 ? 0 : std::fabs(dev);
+            const double d = pt.exclude != 0 ? 0 : dev > 0 ? slope : dev < 0 ? -slope : std::fabs(slope);
+            const auto& [rowR, rowD] = rows[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(r, rowR, 1e-15) << "point " << i + 1;
+            EXPECT_NEAR(d, rowD[1], 1e-13 * std::fabs(d)) << "point " << i + 1 << ", deviation " << dev;
+        }
+    }
+}
+
 TEST(KineticFitProblemProperty, RowsAndSumsAfterOtherEvaluationsAreThoseOfAFreshProblem) {
     testing_support::checkProperty(150, [] {
         const bool two = *testing_support::anyOf(0, 2) == 1; // model 11 (k1, k2) or model 2 (k1)
