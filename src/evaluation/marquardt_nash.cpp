@@ -860,6 +860,11 @@ public:
                     lastDescendedS = S;
                     lastFloor = floor;
                     lastRounded = rounded;
+                    // where S has kinks the descent may end on a floor: along
+                    // it to its lowest RMS, unless S falls off it (no floor:
+                    // the model did not depend on the parameters there), and
+                    // the search goes on from where it fell
+                    if (atMinimum && problem_.hasKinks() && alongALevelFloor(p, S)) atMinimum = false;
                     if (atMinimum || overLimit()) break;
                 }
             }
@@ -871,7 +876,6 @@ public:
             for (int i = 1; i <= n_; ++i) se[i] = kNoError;
             return false;
         }
-        if (problem_.hasKinks()) alongALevelFloor(p, S);
         errorsAt(p, se);
         return true;
     }
@@ -904,15 +908,20 @@ public:
      *  (no higher but by its rounding) and the sum of the terms' own
      *  squares falls: the result is the point of the floor whose RMS is
      *  lowest, whatever the start. Where S rises at once, one trial each
-     *  way leaves p. */
-    void alongALevelFloor(FitVector& p, double& S) {
+     *  way leaves p. Where S falls below the floor by more than its
+     *  rounding, p stood on no floor but where the model values do not
+     *  depend on the parameters (a course run to its end, a constant at its
+     *  bound): p and S become that lower point, and true is returned. */
+    bool alongALevelFloor(FitVector& p, double& S) {
         // S on the floor differs by the rounding of its residuals alone
         // (2 Σ |r| δ at most): a step that raises S by more has left it
         // (and a neighbour of the point it stopped at would lie lower)
         const double floorS = S, level = kFloorRoundings * std::sqrt(std::fabs(floorS) * rounding());
         const auto onTheFloor = [floorS, level](double Sq) { return std::isfinite(Sq) && Sq <= floorS + level; };
         double squares = sumOfTermSquares(p);
-        if (!std::isfinite(squares)) return;
+        if (!std::isfinite(squares)) return false;
+        // below it by more than its rounding and the noise of the model's values, S fell off it
+        const double below = floorS - std::max(level, noiseOfS(p));
         const auto room = [this] { return *evals_ + 2 <= evalLimit_; };
         for (bool moved = true; moved && room();) {
             moved = false;
@@ -925,6 +934,11 @@ public:
                         q[j] = std::clamp(shownValueAway(p[j], dir, units), lower_[j], upper_[j]);
                         if (q[j] == p[j]) break;
                         const double Sq = trial(q);
+                        if (Sq < below && clearlyLower(Sq, floorS)) {
+                            p = q;
+                            S = Sq;
+                            return true;
+                        }
                         const double squaresQ = onTheFloor(Sq) ? sumOfTermSquares(q) : std::numeric_limits<double>::infinity();
                         if (squaresQ < squares) {
                             p = q;
@@ -941,6 +955,7 @@ public:
                 }
             }
         }
+        return false;
     }
 
     /** q differs from p by more than `units` units of the last shown digit of a fitted parameter. */
