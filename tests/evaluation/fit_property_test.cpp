@@ -247,25 +247,15 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
 // ninth; on A and P from c(A,0) 1.575, .05129824 / .1589931 where
 // .05129826 / .1589932 lowered it by 3E-05. No shown point within three
 // units of the result lies lower.
-// Further along such a valley the shown values nearest its floor lay a few
-// units of every parameter on from where the descent onto them stopped, S
-// still falling there by far more than the model's noise: A + B => C <=> P
-// on A and C showed 10048.84 / 37.16757 / 218.6884 where 10048.81 /
-// 37.16754 / 218.6881 lowered S by 2.2E-04 of it; A => C <=> P on A and P,
-// k3 held, 1.307317E-06 / 2.755033E-06 where 2.755030E-06 lowered it by
-// 1.4E-06; A + B => C; A + C => P on A, B, C and P, k1 held, 3.762392E-06
-// where 3.762389E-06 lowered it by 2.2E-06.
 TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
     struct Row {
         const char* what;
-        int model;
-        std::array<double, 6> c0;
+        double cA0;
         int ticked;
         FitVector start;
         std::vector<std::array<double, 6>> points;
-        std::array<int16_t, 4> fixed{};
     } rows[] = {
-        {"on A and P", 8, {0, 0.05939, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 1.613e-07, 1.427e-05, 0},
+        {"on A and P", 0.05939, 1 << 1 | 1 << 4, {0, 1.613e-07, 1.427e-05, 0},
          {{0, 0.05939, 0, 0, 0, 0},
           {212400, 0.056422, 0, 0, 0.00296803, 0},
           {424900, 0.0564105, 0, 0, 0.00297956, 0},
@@ -278,7 +268,7 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {1912000, 0.0564104, 0, 0, 0.00297961, 0}}},
         // the sums of |deviations| kink S between the shown values: the model
         // of S holds only between its kinks
-        {"on A and P, S kinked", 8, {0, 1.575, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 0.006536, 0.0364, 0},
+        {"on A and P, S kinked", 1.575, 1 << 1 | 1 << 4, {0, 0.006536, 0.0364, 0},
          {{0, 1.575, 0, 0, 0, 0},
           {5.199, 1.31955, 0, 0, 0.255458, 0},
           {10.4, 1.2339, 0, 0, 0.341077, 0},
@@ -291,12 +281,45 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {46.79, 1.19081, 0, 0, 0.384192, 0},
           {51.99, 1.19082, 0, 0, 0.384186, 0},
           {57.19, 1.19079, 0, 0, 0.384201, 0}}},
-        {"on A", 8, {0, 280.8, 0, 0, 0, 0}, 1 << 1, {0, 114.1, 36150, 0},
+        {"on A", 280.8, 1 << 1, {0, 114.1, 36150, 0},
          {{0, 280.8, 0, 0, 0, 0},
           {0.002315, 268.308, 0, 0, 12.4922, 0},
           {0.00463, 268.307, 0, 0, 12.4925, 0},
           {0.006944, 268.307, 0, 0, 12.4925, 0}}},
-        {"model 13 on A and C, three units of each on", 13, {0, 0.003043, 0.009129, 0, 0, 0}, 1 << 1 | 1 << 3,
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const FitCase c = tableCase(1, 8, {0, row.cA0, 0, 0, 0, 0}, row.ticked, row.start, row.points);
+        const FitResult r = fitFrom(c, c.start);
+        ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted"));
+        EXPECT_EQ("", resultFaultsOf(c, r, 3));
+    }
+}
+
+// Where the search stood on a plateau of S (the model values do not depend
+// on the parameters there: a constant at its bound, or one so large that
+// its step is over before the first point) and S has kinks (several
+// species ticked), the walk along a level floor of kinks took the plateau
+// for one: it followed the RMS down a slope of S that was no floor and
+// stopped where the RMS was lowest, a few units of the last shown digits
+// short of S's minimum. A + B => C <=> P on A and C showed 10048.84 /
+// 37.16757 / 218.6884 where 10048.81 / 37.16754 / 218.6881 lowered S by
+// 2.2E-04 of it; A => C <=> P on A and P, k3 held, 1.307317E-06 /
+// 2.755033E-06 where 2.755030E-06 lowered it by 1.4E-06; A + B => C;
+// A + C => P on A, B, C and P, k1 held, 3.762392E-06 where 3.762389E-06
+// lowered it by 2.2E-06. Where S falls off the floor the search goes on from
+// there to the minimum of S.
+TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
+    struct Row {
+        const char* what;
+        int model;
+        std::array<double, 6> c0;
+        int ticked;
+        FitVector start;
+        std::vector<std::array<double, 6>> points;
+        std::array<int16_t, 4> fixed{};
+    } rows[] = {
+        {"model 13 on A and C, k2 at its bound", 13, {0, 0.003043, 0.009129, 0, 0, 0}, 1 << 1 | 1 << 3,
          {0, 1405, 31.47, 259.8},
          {{0, 0.003043, 0.009129, 0, 0, 0}, {0.001137, 0.0027479, 0.00883375, 0.000291207, 3.41999e-06, 0},
           {0.002274, 0.00248855, 0.00857449, 0.000539708, 1.28804e-05, 0}, {0.003411, 0.00226055, 0.00834776, 0.000756094, 2.93081e-05, 0},
@@ -304,11 +327,11 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {0.006822, 0.00171893, 0.00780361, 0.00123149, 9.22092e-05, 0}, {0.00796, 0.00157169, 0.0076594, 0.00134738, 0.000120867, 0},
           {0.009097, 0.001441, 0.00752824, 0.00144899, 0.000150957, 0}, {0.01023, 0.00132594, 0.00741175, 0.00153743, 0.000180084, 0},
           {0.01137, 0.00121917, 0.00730332, 0.00161133, 0.000212873, 0}}},
-        {"model 14 on A and P, k3 held", 14, {0, 0.1859, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 2.291e-4, 10110, 3.814e-5},
+        {"model 14 on A and P, k1 at its bound, k3 held", 14, {0, 0.1859, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 2.291e-4, 10110, 3.814e-5},
          {{0, 0.1859, 0, 0, 0, 0}, {1.126e+06, 0.0421329, 0, 0.133892, 0.00894079, 0}, {2.252e+06, 0.0113266, 0, 0.163289, 0.0107524, 0},
           {3.378e+06, 0.00084297, 0, 0.173001, 0.0138884, 0}, {4.503e+06, 8.01565e-05, 0, 0.17244, 0.0124861, 0}},
          {0, 0, 0, -1}},
-        {"model 7 on A, B, C and P, k1 held", 7, {0, 2.567, 2.207, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4, {0, 1e-6, 12010, 0},
+        {"model 7 on A, B, C and P, k2 far above, k1 held", 7, {0, 2.567, 2.207, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4, {0, 1e-6, 12010, 0},
          {{0, 2.567, 2.207, 0, 0, 0}, {11420, 2.49997, 2.14455, 0.0603336, 0.0038315, 0}, {22840, 2.43116, 2.08531, 0.110577, 0.0124365, 0},
           {34260, 2.36219, 2.0289, 0.153581, 0.0265106, 0}, {45680, 2.29206, 1.97441, 0.188844, 0.0425456, 0},
           {57090, 2.22205, 1.92432, 0.219132, 0.0623577, 0}, {68510, 2.15259, 1.87722, 0.244586, 0.0849812, 0},
@@ -323,7 +346,7 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
         FitCase c = tableCase(1, row.model, row.c0, row.ticked, row.start, row.points);
         c.fixed = row.fixed;
         const FitResult r = fitFrom(c, c.start);
-        ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted"));
+        ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         EXPECT_EQ("", resultFaultsOf(c, r, 3));
     }
 }
