@@ -1477,11 +1477,21 @@ private:
         for (int a = 0; a < k; ++a) {
             const auto aa = static_cast<std::size_t>(a);
             const int j = idx[aa];
-            for (int u = -kLatticeReach; u <= kLatticeReach; ++u) {
-                const double v = u == 0 ? q[j] : shownValueAway(q[j], u > 0 ? 1 : -1, std::abs(u));
-                const auto at = static_cast<std::size_t>(u + kLatticeReach);
-                value[aa][at] = v;
-                usable[aa][at] = u == 0 || (v != q[j] && v >= lower_[j] && v <= upper_[j]);
+            value[aa][kLatticeReach] = q[j];
+            usable[aa][kLatticeReach] = true;
+            // each step the next value the box can show: where two Singles
+            // show alike, a unit of the last digit is no step of the lattice
+            for (const int dir : {-1, 1}) {
+                double v = q[j];
+                bool inside = true;
+                for (int u = 1; u <= kLatticeReach; ++u) {
+                    const double next = nextShownValue(v, dir);
+                    inside = inside && next != v && next >= lower_[j] && next <= upper_[j];
+                    v = next;
+                    const auto at = static_cast<std::size_t>(kLatticeReach + dir * u);
+                    value[aa][at] = v;
+                    usable[aa][at] = inside;
+                }
             }
         }
         // S on the first shell, by the units of each parameter (-1, 0, 1 as 0, 1, 2)

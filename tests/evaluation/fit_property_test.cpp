@@ -246,16 +246,22 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
 // alone 181.2855 / 3893.394 stood where 181.2856 / 3893.396 lowered S to a
 // ninth; on A and P from c(A,0) 1.575, .05129824 / .1589931 where
 // .05129826 / .1589932 lowered it by 3E-05. No shown point within three
-// units of the result lies lower.
+// units of the result lies lower. A + B <=> P + Q on A, B, P and Q, where k1
+// stands just below a power of ten: there two of its seven-digit values may
+// show alike (9.999988E-07 shows as 9.999987E-07), and the shown values
+// three steps on were three units of the last digit on, one step short of
+// 9.999986E-07 / 2.320996E-05, which lies 7.9E-04 of S below the
+// 9.99999E-07 / 2.320997E-05 the fit showed.
 TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
     struct Row {
         const char* what;
-        double cA0;
+        int model;
+        std::array<double, 6> c0;
         int ticked;
         FitVector start;
         std::vector<std::array<double, 6>> points;
     } rows[] = {
-        {"on A and P", 0.05939, 1 << 1 | 1 << 4, {0, 1.613e-07, 1.427e-05, 0},
+        {"on A and P", 8, {0, 0.05939, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 1.613e-07, 1.427e-05, 0},
          {{0, 0.05939, 0, 0, 0, 0},
           {212400, 0.056422, 0, 0, 0.00296803, 0},
           {424900, 0.0564105, 0, 0, 0.00297956, 0},
@@ -268,7 +274,7 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {1912000, 0.0564104, 0, 0, 0.00297961, 0}}},
         // the sums of |deviations| kink S between the shown values: the model
         // of S holds only between its kinks
-        {"on A and P, S kinked", 1.575, 1 << 1 | 1 << 4, {0, 0.006536, 0.0364, 0},
+        {"on A and P, S kinked", 8, {0, 1.575, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 0.006536, 0.0364, 0},
          {{0, 1.575, 0, 0, 0, 0},
           {5.199, 1.31955, 0, 0, 0.255458, 0},
           {10.4, 1.2339, 0, 0, 0.341077, 0},
@@ -281,15 +287,22 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {46.79, 1.19081, 0, 0, 0.384192, 0},
           {51.99, 1.19082, 0, 0, 0.384186, 0},
           {57.19, 1.19079, 0, 0, 0.384201, 0}}},
-        {"on A", 280.8, 1 << 1, {0, 114.1, 36150, 0},
+        {"on A", 8, {0, 280.8, 0, 0, 0, 0}, 1 << 1, {0, 114.1, 36150, 0},
          {{0, 280.8, 0, 0, 0, 0},
           {0.002315, 268.308, 0, 0, 12.4922, 0},
           {0.00463, 268.307, 0, 0, 12.4925, 0},
           {0.006944, 268.307, 0, 0, 12.4925, 0}}},
+        {"model 19 on A, B, P and Q, k1 below a power of ten", 19, {0, 28.58, 9.672, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4 | 1 << 5,
+         {0, 8.103e-6, 1.349e-4, 0},
+         {{0, 28.58, 9.672, 0, 0, 0}, {7816, 26.8902, 7.98219, 0, 1.6898, 1.68981}, {15630, 26.1526, 7.24458, 0, 2.42743, 2.42743},
+          {23450, 25.9102, 7.0022, 0, 2.66981, 2.6698}, {31260, 25.8385, 6.93048, 0, 2.74152, 2.74151},
+          {39080, 25.8179, 6.90985, 0, 2.76215, 2.76215}, {46900, 25.812, 6.90399, 0, 2.76801, 2.768},
+          {54710, 25.8103, 6.90233, 0, 2.76967, 2.76967}, {62530, 25.8099, 6.90185, 0, 2.77014, 2.77014},
+          {70350, 25.8097, 6.90173, 0, 2.77027, 2.77027}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const FitCase c = tableCase(1, 8, {0, row.cA0, 0, 0, 0, 0}, row.ticked, row.start, row.points);
+        const FitCase c = tableCase(1, row.model, row.c0, row.ticked, row.start, row.points);
         const FitResult r = fitFrom(c, c.start);
         ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted"));
         EXPECT_EQ("", resultFaultsOf(c, r, 3));
