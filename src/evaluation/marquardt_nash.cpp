@@ -854,17 +854,27 @@ public:
                                     S = endS;
                                 }
                     }
+                    // Where S has kinks the descent may end on a floor: along it
+                    // to its lowest RMS. Where S falls off it by more than its
+                    // rounding and the model's noise (no floor: the model did
+                    // not depend on the parameters there, or S fell by less
+                    // than that noise a unit), the descent goes on from there,
+                    // and where it comes below where the search stood, the
+                    // search goes on.
+                    while (atMinimum && problem_.hasKinks() && alongALevelFloor(p, S)) {
+                        descentFloor_ = floor;
+                        descentNoise_ = noiseOfS(p);
+                        descentNoiseS_ = S;
+                        atMinimum = descendOnShownCombinations(p, S) && !handedBack_;
+                        descentNoise_ = 0.0;
+                        descentFloor_ = -std::numeric_limits<double>::infinity();
+                    }
                     if (descended && !handedBack_) descents.emplace_back(p, S);
                     lastEnded = descended && !handedBack_;
                     lastDescended = p;
                     lastDescendedS = S;
                     lastFloor = floor;
                     lastRounded = rounded;
-                    // where S has kinks the descent may end on a floor: along
-                    // it to its lowest RMS, unless S falls off it (no floor:
-                    // the model did not depend on the parameters there), and
-                    // the search goes on from where it fell
-                    if (atMinimum && problem_.hasKinks() && alongALevelFloor(p, S)) atMinimum = false;
                     if (atMinimum || overLimit()) break;
                 }
             }
