@@ -1530,20 +1530,42 @@ private:
             for (int a = 0; a < k; ++a) combinations *= side;
             FitVector lowest = q;
             double lowestS = Sq;
+            // The shell's points along each parameter alone are tried first,
+            // and how far S strays from the model there widens the room the
+            // rest are tried in: where a parameter reaches the model rounded
+            // (the order as a Single), its shown values are not evenly spaced
+            // for the model, and the model beyond the first shell misleads.
+            double room = reach * reach * stray;
+            for (int a = 0; filtered && reach > 1 && a < k; ++a) {
+                const auto aa = static_cast<std::size_t>(a);
+                for (const int dir : {-1, 1}) {
+                    std::array<int, 3> u{};
+                    u[aa] = dir * reach;
+                    const auto at = static_cast<std::size_t>(u[aa] + kLatticeReach);
+                    if (!usable[aa][at]) continue;
+                    FitVector r = q;
+                    r[idx[aa]] = value[aa][at];
+                    const double Sr = trial(r);
+                    if (overLimit()) return false;
+                    room = std::max(room, std::fabs(Sr - model(u)));
+                }
+            }
             for (int code = 0; code < combinations; ++code) {
                 FitVector r = q;
                 std::array<int, 3> u{};
                 bool inside = true, onShell = false;
+                int moving = 0;
                 for (int a = 0, rest = code; a < k && inside; ++a, rest /= side) {
                     const auto aa = static_cast<std::size_t>(a);
                     u[aa] = rest % side - reach;
                     const auto at = static_cast<std::size_t>(u[aa] + kLatticeReach);
                     onShell = onShell || std::abs(u[aa]) == reach;
+                    moving += u[aa] != 0 ? 1 : 0;
                     inside = usable[aa][at];
                     r[idx[aa]] = value[aa][at];
                 }
                 if (!inside || !onShell) continue;
-                if (filtered && reach > 1 && !(model(u) - reach * reach * stray < Sq)) continue;
+                if (filtered && reach > 1 && moving > 1 && !(model(u) - room < Sq)) continue;
                 const double Sr = trial(r);
                 if (overLimit()) return false;
                 if (reach == 1) first[firstAt(u, k)] = Sr;

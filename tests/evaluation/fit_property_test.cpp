@@ -251,7 +251,12 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
 // show alike (9.999988E-07 shows as 9.999987E-07), and the shown values
 // three steps on were three units of the last digit on, one step short of
 // 9.999986E-07 / 2.320996E-05, which lies 7.9E-04 of S below the
-// 9.99999E-07 / 2.320997E-05 the fit showed.
+// 9.99999E-07 / 2.320997E-05 the fit showed. An order fit on P, where the
+// order reaches the model as a Single, so that its shown values are not
+// evenly spaced for S: the quadratic through the points one unit round put
+// the points two units on far above, and they went untried, where
+// 17.91767 / .6379803 lies 1.1E-05 of S below the 17.91765 / .6379801 the
+// fit showed.
 TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
     struct Row {
         const char* what;
@@ -260,6 +265,7 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
         int ticked;
         FitVector start;
         std::vector<std::array<double, 6>> points;
+        int mode = 1;
     } rows[] = {
         {"on A and P", 8, {0, 0.05939, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 1.613e-07, 1.427e-05, 0},
          {{0, 0.05939, 0, 0, 0, 0},
@@ -299,10 +305,19 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {39080, 25.8179, 6.90985, 0, 2.76215, 2.76215}, {46900, 25.812, 6.90399, 0, 2.76801, 2.768},
           {54710, 25.8103, 6.90233, 0, 2.76967, 2.76967}, {62530, 25.8099, 6.90185, 0, 2.77014, 2.77014},
           {70350, 25.8097, 6.90173, 0, 2.77027, 2.77027}}},
+        {"order fit on P, the order a Single", 20, {0, 0.003499, 0, 0, 0, 0}, 1 << 4, {0, 10.21, 0.378, 0},
+         {{0, 0.003499, 0, 0, 0, 0}, {0.001421, 0.00285143, 0, 0, 0.000647574, 0}, {0.002843, 0.00228567, 0, 0, 0.00121336, 0},
+          {0.004264, 0.0017974, 0, 0, 0.00170158, 0}, {0.005685, 0.0013815, 0, 0, 0.00211751, 0},
+          {0.007107, 0.00103249, 0, 0, 0.00246642, 0}, {0.008528, 0.000745791, 0, 0, 0.00275319, 0},
+          {0.009949, 0.000515884, 0, 0, 0.00298318, 0}, {0.01137, 0.00033698, 0, 0, 0.00316194, 0},
+          {0.01279, 0.000203729, 0, 0, 0.00329518, 0}, {0.01421, 0.000110098, 0, 0, 0.00338893, 0},
+          {0.01563, 4.98428e-05, 0, 0, 0.00344912, 0}, {0.01706, 1.60875e-05, 0, 0, 0.00348287, 0},
+          {0.01848, 2.40502e-06, 0, 0, 0.00349661, 0}, {0.0199, 0, 0, 0, 0.003499, 0}},
+         2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const FitCase c = tableCase(1, row.model, row.c0, row.ticked, row.start, row.points);
+        const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
         const FitResult r = fitFrom(c, c.start);
         ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted"));
         EXPECT_EQ("", resultFaultsOf(c, r, 3));
