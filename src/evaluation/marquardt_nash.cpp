@@ -1515,11 +1515,19 @@ private:
         // its quadratic through them, and how far S strays from it there
         double g[3] = {}, H[3][3] = {};
         double stray = 0.0;
+        // where each step of each parameter lies for the quadratic, in units
+        // of its first: one step each, unless S along the parameter alone
+        // puts it elsewhere (below)
+        std::array<std::array<double, kSide>, 3> place{};
+        for (auto& row : place)
+            for (int u = -kLatticeReach; u <= kLatticeReach; ++u) row[static_cast<std::size_t>(u + kLatticeReach)] = u;
         const auto model = [&](const std::array<int, 3>& u) {
             double m = Sq;
             for (int a = 0; a < k; ++a) {
-                m += g[a] * u[static_cast<std::size_t>(a)];
-                for (int b = 0; b <= a; ++b) m += H[a][b] * u[static_cast<std::size_t>(a)] * u[static_cast<std::size_t>(b)];
+                const double xa = place[static_cast<std::size_t>(a)][static_cast<std::size_t>(u[static_cast<std::size_t>(a)] + kLatticeReach)];
+                m += g[a] * xa;
+                for (int b = 0; b <= a; ++b)
+                    m += H[a][b] * xa * place[static_cast<std::size_t>(b)][static_cast<std::size_t>(u[static_cast<std::size_t>(b)] + kLatticeReach)];
             }
             return m;
         };
@@ -1530,11 +1538,13 @@ private:
             for (int a = 0; a < k; ++a) combinations *= side;
             FitVector lowest = q;
             double lowestS = Sq;
-            // The shell's points along each parameter alone are tried first,
-            // and how far S strays from the model there widens the room the
-            // rest are tried in: where a parameter reaches the model rounded
-            // (the order as a Single), its shown values are not evenly spaced
-            // for the model, and the model beyond the first shell misleads.
+            // The shell's points along each parameter alone are tried first:
+            // where a parameter reaches the model rounded (the order as a
+            // Single), its shown values are not evenly spaced for S, and S
+            // along it alone tells where each step lies for the quadratic
+            // (the outer root of its quadratic on the step's side);
+            // where none does, how far S strays from it there widens the
+            // room the rest are tried in.
             double room = reach * reach * stray;
             for (int a = 0; filtered && reach > 1 && a < k; ++a) {
                 const auto aa = static_cast<std::size_t>(a);
@@ -1547,7 +1557,10 @@ private:
                     r[idx[aa]] = value[aa][at];
                     const double Sr = trial(r);
                     if (overLimit()) return false;
-                    room = std::max(room, std::fabs(Sr - model(u)));
+                    const double rise = Sr - Sq, root = g[a] * g[a] + 4 * H[a][a] * rise;
+                    const double x = H[a][a] > 0 && root >= 0 ? (-g[a] + dir * std::sqrt(root)) / (2 * H[a][a]) : 0.0;
+                    if (x * dir > 0 && std::isfinite(x)) place[aa][at] = x;
+                    else room = std::max(room, std::fabs(Sr - model(u)));
                 }
             }
             for (int code = 0; code < combinations; ++code) {
