@@ -1532,6 +1532,10 @@ private:
             return m;
         };
         const bool filtered = k > 1;
+        // (where S has kinks, S along a parameter alone strays from the
+        // quadratic by them, not by where its steps lie: there the room
+        // the first shell leaves stands)
+        const bool alongEachFirst = filtered && !problem_.hasKinks();
         for (int reach = 1; reach <= kLatticeReach; ++reach) {
             const int side = 2 * reach + 1;
             int combinations = 1;
@@ -1546,7 +1550,7 @@ private:
             // where none does, how far S strays from it there widens the
             // room the rest are tried in.
             double room = reach * reach * stray;
-            for (int a = 0; filtered && reach > 1 && a < k; ++a) {
+            for (int a = 0; alongEachFirst && reach > 1 && a < k; ++a) {
                 const auto aa = static_cast<std::size_t>(a);
                 for (const int dir : {-1, 1}) {
                     std::array<int, 3> u{};
@@ -1578,7 +1582,7 @@ private:
                     r[idx[aa]] = value[aa][at];
                 }
                 if (!inside || !onShell) continue;
-                if (filtered && reach > 1 && moving > 1 && !(model(u) - room < Sq)) continue;
+                if (filtered && reach > 1 && (moving > 1 || !alongEachFirst) && !(model(u) - room < Sq)) continue;
                 const double Sr = trial(r);
                 if (overLimit()) return false;
                 if (reach == 1) first[firstAt(u, k)] = Sr;
