@@ -931,7 +931,7 @@ public:
         double squares = sumOfTermSquares(p);
         if (!std::isfinite(squares)) return false;
         // below it by more than its rounding and the noise of the model's values, S fell off it
-        const double below = floorS - std::max(level, noiseOfS(p));
+        const double margin = std::max(level, noiseOfS(p)), below = floorS - margin;
         const auto room = [this] { return *evals_ + 2 <= evalLimit_; };
         for (bool moved = true; moved && room();) {
             moved = false;
@@ -945,8 +945,18 @@ public:
                         if (q[j] == p[j]) break;
                         const double Sq = trial(q);
                         if (Sq < below && clearlyLower(Sq, floorS)) {
+                            // on that way while S keeps falling beyond that, the moves doubling
                             p = q;
                             S = Sq;
+                            for (units *= 2; room(); units *= 2) {
+                                FitVector r = p;
+                                r[j] = std::clamp(shownValueAway(p[j], dir, units), lower_[j], upper_[j]);
+                                if (r[j] == p[j]) break;
+                                const double Sr = trial(r);
+                                if (!(Sr < S - margin)) break;
+                                p = r;
+                                S = Sr;
+                            }
                             return true;
                         }
                         const double squaresQ = onTheFloor(Sq) ? sumOfTermSquares(q) : std::numeric_limits<double>::infinity();
