@@ -921,7 +921,9 @@ public:
      *  way leaves p. Where S falls below the floor by more than its
      *  rounding, p stood on no floor but where the model values do not
      *  depend on the parameters (a course run to its end, a constant at its
-     *  bound): p and S become that lower point, and true is returned. */
+     *  bound), or along a valley where S falls by less than the model's
+     *  noise a unit: p and S become the lowest point of the moves that go on
+     *  that way, doubling while S keeps falling, and true is returned. */
     bool alongALevelFloor(FitVector& p, double& S) {
         // S on the floor differs by the rounding of its residuals alone
         // (2 Σ |r| δ at most): a step that raises S by more has left it
