@@ -873,6 +873,21 @@ public:
                                     S = endS;
                                 }
                     }
+                    // Where S has kinks the descent may end on a floor: along it
+                    // to its lowest RMS. Where S falls off it by more than its
+                    // rounding and the model's noise (no floor: the model did
+                    // not depend on the parameters there, or S fell by less
+                    // than that noise a unit), the descent goes on from there,
+                    // and where it comes below where the search stood, the
+                    // search goes on.
+                    while (atMinimum && problem_.hasKinks() && alongALevelFloor(p, S)) {
+                        descentFloor_ = floor;
+                        descentNoise_ = noiseOfS(p);
+                        descentNoiseS_ = S;
+                        atMinimum = descendOnShownCombinations(p, S) && !handedBack_;
+                        descentNoise_ = 0.0;
+                        descentFloor_ = -std::numeric_limits<double>::infinity();
+                    }
                     if (descended && !handedBack_) descents.emplace_back(p, S);
                     lastEnded = descended && !handedBack_;
                     lastDescended = p;
@@ -890,7 +905,6 @@ public:
             for (int i = 1; i <= n_; ++i) se[i] = kNoError;
             return false;
         }
-        if (problem_.hasKinks()) alongALevelFloor(p, S);
         errorsAt(p, se);
         return true;
     }
@@ -923,15 +937,22 @@ public:
      *  (no higher but by its rounding) and the sum of the terms' own
      *  squares falls: the result is the point of the floor whose RMS is
      *  lowest, whatever the start. Where S rises at once, one trial each
-     *  way leaves p. */
-    void alongALevelFloor(FitVector& p, double& S) {
+     *  way leaves p. Where S falls below the floor by more than its
+     *  rounding, p stood on no floor but where the model values do not
+     *  depend on the parameters (a course run to its end, a constant at its
+     *  bound), or along a valley where S falls by less than the model's
+     *  noise a unit: p and S become the lowest point of the moves that go on
+     *  that way, doubling while S keeps falling, and true is returned. */
+    bool alongALevelFloor(FitVector& p, double& S) {
         // S on the floor differs by the rounding of its residuals alone
         // (2 Σ |r| δ at most): a step that raises S by more has left it
         // (and a neighbour of the point it stopped at would lie lower)
         const double floorS = S, level = kFloorRoundings * std::sqrt(std::fabs(floorS) * rounding());
         const auto onTheFloor = [floorS, level](double Sq) { return std::isfinite(Sq) && Sq <= floorS + level; };
         double squares = sumOfTermSquares(p);
-        if (!std::isfinite(squares)) return;
+        if (!std::isfinite(squares)) return false;
+        // below it by more than its rounding and the noise of the model's values, S fell off it
+        const double margin = std::max(level, noiseOfS(p)), below = floorS - margin;
         const auto room = [this] { return *evals_ + 2 <= evalLimit_; };
         for (bool moved = true; moved && room();) {
             moved = false;
@@ -944,6 +965,21 @@ public:
                         q[j] = std::clamp(shownValueAway(p[j], dir, units), lower_[j], upper_[j]);
                         if (q[j] == p[j]) break;
                         const double Sq = trial(q);
+                        if (Sq < below && clearlyLower(Sq, floorS)) {
+                            // on that way while S keeps falling beyond that, the moves doubling
+                            p = q;
+                            S = Sq;
+                            for (units *= 2; room(); units *= 2) {
+                                FitVector r = p;
+                                r[j] = std::clamp(shownValueAway(p[j], dir, units), lower_[j], upper_[j]);
+                                if (r[j] == p[j]) break;
+                                const double Sr = trial(r);
+                                if (!(Sr < S - margin)) break;
+                                p = r;
+                                S = Sr;
+                            }
+                            return true;
+                        }
                         const double squaresQ = onTheFloor(Sq) ? sumOfTermSquares(q) : std::numeric_limits<double>::infinity();
                         if (squaresQ < squares) {
                             p = q;
@@ -960,6 +996,7 @@ public:
                 }
             }
         }
+        return false;
     }
 
     /** Whether S keeps falling towards the bound of a fitted parameter that
@@ -1511,11 +1548,21 @@ private:
         for (int a = 0; a < k; ++a) {
             const auto aa = static_cast<std::size_t>(a);
             const int j = idx[aa];
-            for (int u = -kLatticeReach; u <= kLatticeReach; ++u) {
-                const double v = u == 0 ? q[j] : shownValueAway(q[j], u > 0 ? 1 : -1, std::abs(u));
-                const auto at = static_cast<std::size_t>(u + kLatticeReach);
-                value[aa][at] = v;
-                usable[aa][at] = u == 0 || (v != q[j] && v >= lower_[j] && v <= upper_[j]);
+            value[aa][kLatticeReach] = q[j];
+            usable[aa][kLatticeReach] = true;
+            // each step the next value the box can show: where two Singles
+            // show alike, a unit of the last digit is no step of the lattice
+            for (const int dir : {-1, 1}) {
+                double v = q[j];
+                bool inside = true;
+                for (int u = 1; u <= kLatticeReach; ++u) {
+                    const double next = nextShownValue(v, dir);
+                    inside = inside && next != v && next >= lower_[j] && next <= upper_[j];
+                    v = next;
+                    const auto at = static_cast<std::size_t>(kLatticeReach + dir * u);
+                    value[aa][at] = v;
+                    usable[aa][at] = inside;
+                }
             }
         }
         // S on the first shell, by the units of each parameter (-1, 0, 1 as 0, 1, 2)
@@ -1529,35 +1576,74 @@ private:
         // its quadratic through them, and how far S strays from it there
         double g[3] = {}, H[3][3] = {};
         double stray = 0.0;
+        // where each step of each parameter lies for the quadratic, in units
+        // of its first: one step each, unless S along the parameter alone
+        // puts it elsewhere (below)
+        std::array<std::array<double, kSide>, 3> place{};
+        for (auto& row : place)
+            for (int u = -kLatticeReach; u <= kLatticeReach; ++u) row[static_cast<std::size_t>(u + kLatticeReach)] = u;
         const auto model = [&](const std::array<int, 3>& u) {
             double m = Sq;
             for (int a = 0; a < k; ++a) {
-                m += g[a] * u[static_cast<std::size_t>(a)];
-                for (int b = 0; b <= a; ++b) m += H[a][b] * u[static_cast<std::size_t>(a)] * u[static_cast<std::size_t>(b)];
+                const double xa = place[static_cast<std::size_t>(a)][static_cast<std::size_t>(u[static_cast<std::size_t>(a)] + kLatticeReach)];
+                m += g[a] * xa;
+                for (int b = 0; b <= a; ++b)
+                    m += H[a][b] * xa * place[static_cast<std::size_t>(b)][static_cast<std::size_t>(u[static_cast<std::size_t>(b)] + kLatticeReach)];
             }
             return m;
         };
         const bool filtered = k > 1;
+        // (where S has kinks, S along a parameter alone strays from the
+        // quadratic by them, not by where its steps lie: there the room
+        // the first shell leaves stands)
+        const bool alongEachFirst = filtered && !problem_.hasKinks();
         for (int reach = 1; reach <= kLatticeReach; ++reach) {
             const int side = 2 * reach + 1;
             int combinations = 1;
             for (int a = 0; a < k; ++a) combinations *= side;
             FitVector lowest = q;
             double lowestS = Sq;
+            // The shell's points along each parameter alone are tried first:
+            // where a parameter reaches the model rounded (the order as a
+            // Single), its shown values are not evenly spaced for S, and S
+            // along it alone tells where each step lies for the quadratic
+            // (the outer root of its quadratic on the step's side);
+            // where none does, how far S strays from it there widens the
+            // room the rest are tried in.
+            double room = reach * reach * stray;
+            for (int a = 0; alongEachFirst && reach > 1 && a < k; ++a) {
+                const auto aa = static_cast<std::size_t>(a);
+                for (const int dir : {-1, 1}) {
+                    std::array<int, 3> u{};
+                    u[aa] = dir * reach;
+                    const auto at = static_cast<std::size_t>(u[aa] + kLatticeReach);
+                    if (!usable[aa][at]) continue;
+                    FitVector r = q;
+                    r[idx[aa]] = value[aa][at];
+                    const double Sr = trial(r);
+                    if (overLimit()) return false;
+                    const double rise = Sr - Sq, root = g[a] * g[a] + 4 * H[a][a] * rise;
+                    const double x = H[a][a] > 0 && root >= 0 ? (-g[a] + dir * std::sqrt(root)) / (2 * H[a][a]) : 0.0;
+                    if (x * dir > 0 && std::isfinite(x)) place[aa][at] = x;
+                    else room = std::max(room, std::fabs(Sr - model(u)));
+                }
+            }
             for (int code = 0; code < combinations; ++code) {
                 FitVector r = q;
                 std::array<int, 3> u{};
                 bool inside = true, onShell = false;
+                int moving = 0;
                 for (int a = 0, rest = code; a < k && inside; ++a, rest /= side) {
                     const auto aa = static_cast<std::size_t>(a);
                     u[aa] = rest % side - reach;
                     const auto at = static_cast<std::size_t>(u[aa] + kLatticeReach);
                     onShell = onShell || std::abs(u[aa]) == reach;
+                    moving += u[aa] != 0 ? 1 : 0;
                     inside = usable[aa][at];
                     r[idx[aa]] = value[aa][at];
                 }
                 if (!inside || !onShell) continue;
-                if (filtered && reach > 1 && !(model(u) - reach * reach * stray < Sq)) continue;
+                if (filtered && reach > 1 && (moving > 1 || !alongEachFirst) && !(model(u) - room < Sq)) continue;
                 const double Sr = trial(r);
                 if (overLimit()) return false;
                 if (reach == 1) first[firstAt(u, k)] = Sr;

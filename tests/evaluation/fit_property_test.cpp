@@ -249,16 +249,28 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
 // alone 181.2855 / 3893.394 stood where 181.2856 / 3893.396 lowered S to a
 // ninth; on A and P from c(A,0) 1.575, .05129824 / .1589931 where
 // .05129826 / .1589932 lowered it by 3E-05. No shown point within three
-// units of the result lies lower.
+// units of the result lies lower. A + B <=> P + Q on A, B, P and Q, where k1
+// stands just below a power of ten: there two of its seven-digit values may
+// show alike (9.999988E-07 shows as 9.999987E-07), and the shown values
+// three steps on were three units of the last digit on, one step short of
+// 9.999986E-07 / 2.320996E-05, which lies 7.9E-04 of S below the
+// 9.99999E-07 / 2.320997E-05 the fit showed. An order fit on P, where the
+// order reaches the model as a Single, so that its shown values are not
+// evenly spaced for S: the quadratic through the points one unit round put
+// the points two units on far above, and they went untried, where
+// 17.91767 / .6379803 lies 1.1E-05 of S below the 17.91765 / .6379801 the
+// fit showed.
 TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
     struct Row {
         const char* what;
-        double cA0;
+        int model;
+        std::array<double, 6> c0;
         int ticked;
         FitVector start;
         std::vector<std::array<double, 6>> points;
+        int mode = 1;
     } rows[] = {
-        {"on A and P", 0.05939, 1 << 1 | 1 << 4, {0, 1.613e-07, 1.427e-05, 0},
+        {"on A and P", 8, {0, 0.05939, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 1.613e-07, 1.427e-05, 0},
          {{0, 0.05939, 0, 0, 0, 0},
           {212400, 0.056422, 0, 0, 0.00296803, 0},
           {424900, 0.0564105, 0, 0, 0.00297956, 0},
@@ -271,7 +283,7 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {1912000, 0.0564104, 0, 0, 0.00297961, 0}}},
         // the sums of |deviations| kink S between the shown values: the model
         // of S holds only between its kinks
-        {"on A and P, S kinked", 1.575, 1 << 1 | 1 << 4, {0, 0.006536, 0.0364, 0},
+        {"on A and P, S kinked", 8, {0, 1.575, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 0.006536, 0.0364, 0},
          {{0, 1.575, 0, 0, 0, 0},
           {5.199, 1.31955, 0, 0, 0.255458, 0},
           {10.4, 1.2339, 0, 0, 0.341077, 0},
@@ -284,17 +296,115 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {46.79, 1.19081, 0, 0, 0.384192, 0},
           {51.99, 1.19082, 0, 0, 0.384186, 0},
           {57.19, 1.19079, 0, 0, 0.384201, 0}}},
-        {"on A", 280.8, 1 << 1, {0, 114.1, 36150, 0},
+        {"on A", 8, {0, 280.8, 0, 0, 0, 0}, 1 << 1, {0, 114.1, 36150, 0},
          {{0, 280.8, 0, 0, 0, 0},
           {0.002315, 268.308, 0, 0, 12.4922, 0},
           {0.00463, 268.307, 0, 0, 12.4925, 0},
           {0.006944, 268.307, 0, 0, 12.4925, 0}}},
+        {"model 19 on A, B, P and Q, k1 below a power of ten", 19, {0, 28.58, 9.672, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4 | 1 << 5,
+         {0, 8.103e-6, 1.349e-4, 0},
+         {{0, 28.58, 9.672, 0, 0, 0}, {7816, 26.8902, 7.98219, 0, 1.6898, 1.68981}, {15630, 26.1526, 7.24458, 0, 2.42743, 2.42743},
+          {23450, 25.9102, 7.0022, 0, 2.66981, 2.6698}, {31260, 25.8385, 6.93048, 0, 2.74152, 2.74151},
+          {39080, 25.8179, 6.90985, 0, 2.76215, 2.76215}, {46900, 25.812, 6.90399, 0, 2.76801, 2.768},
+          {54710, 25.8103, 6.90233, 0, 2.76967, 2.76967}, {62530, 25.8099, 6.90185, 0, 2.77014, 2.77014},
+          {70350, 25.8097, 6.90173, 0, 2.77027, 2.77027}}},
+        {"order fit on P, the order a Single", 20, {0, 0.003499, 0, 0, 0, 0}, 1 << 4, {0, 10.21, 0.378, 0},
+         {{0, 0.003499, 0, 0, 0, 0}, {0.001421, 0.00285143, 0, 0, 0.000647574, 0}, {0.002843, 0.00228567, 0, 0, 0.00121336, 0},
+          {0.004264, 0.0017974, 0, 0, 0.00170158, 0}, {0.005685, 0.0013815, 0, 0, 0.00211751, 0},
+          {0.007107, 0.00103249, 0, 0, 0.00246642, 0}, {0.008528, 0.000745791, 0, 0, 0.00275319, 0},
+          {0.009949, 0.000515884, 0, 0, 0.00298318, 0}, {0.01137, 0.00033698, 0, 0, 0.00316194, 0},
+          {0.01279, 0.000203729, 0, 0, 0.00329518, 0}, {0.01421, 0.000110098, 0, 0, 0.00338893, 0},
+          {0.01563, 4.98428e-05, 0, 0, 0.00344912, 0}, {0.01706, 1.60875e-05, 0, 0, 0.00348287, 0},
+          {0.01848, 2.40502e-06, 0, 0, 0.00349661, 0}, {0.0199, 0, 0, 0, 0.003499, 0}},
+         2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const FitCase c = tableCase(1, 8, {0, row.cA0, 0, 0, 0, 0}, row.ticked, row.start, row.points);
+        const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
         const FitResult r = fitFrom(c, c.start);
         ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted"));
+        EXPECT_EQ("", resultFaultsOf(c, r, 3));
+    }
+}
+
+// Where the search stood on a plateau of S (the model values do not depend
+// on the parameters there: a constant at its bound, or one so large that
+// its step is over before the first point) and S has kinks (several
+// species ticked), the walk along a level floor of kinks took the plateau
+// for one: it followed the RMS down a slope of S that was no floor and
+// stopped where the RMS was lowest, a few units of the last shown digits
+// short of S's minimum. A + B => C <=> P on A and C showed 10048.84 /
+// 37.16757 / 218.6884 where 10048.81 / 37.16754 / 218.6881 lowered S by
+// 2.2E-04 of it; A => C <=> P on A and P, k3 held, 1.307317E-06 /
+// 2.755033E-06 where 2.755030E-06 lowered it by 1.4E-06; A + B => C;
+// A + C => P on A, B, C and P, k1 held, 3.762392E-06 where 3.762389E-06
+// lowered it by 2.2E-06. Where S falls off the floor the search goes on from
+// there to the minimum of S.
+TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
+    struct Row {
+        const char* what;
+        int model;
+        std::array<double, 6> c0;
+        int ticked;
+        FitVector start;
+        std::vector<std::array<double, 6>> points;
+        std::array<int16_t, 4> fixed{};
+    } rows[] = {
+        {"model 13 on A and C, k2 at its bound", 13, {0, 0.003043, 0.009129, 0, 0, 0}, 1 << 1 | 1 << 3,
+         {0, 1405, 31.47, 259.8},
+         {{0, 0.003043, 0.009129, 0, 0, 0}, {0.001137, 0.0027479, 0.00883375, 0.000291207, 3.41999e-06, 0},
+          {0.002274, 0.00248855, 0.00857449, 0.000539708, 1.28804e-05, 0}, {0.003411, 0.00226055, 0.00834776, 0.000756094, 2.93081e-05, 0},
+          {0.004548, 0.00205871, 0.0081427, 0.000937957, 4.67019e-05, 0}, {0.005685, 0.00187918, 0.00796521, 0.0010955, 6.84731e-05, 0},
+          {0.006822, 0.00171893, 0.00780361, 0.00123149, 9.22092e-05, 0}, {0.00796, 0.00157169, 0.0076594, 0.00134738, 0.000120867, 0},
+          {0.009097, 0.001441, 0.00752824, 0.00144899, 0.000150957, 0}, {0.01023, 0.00132594, 0.00741175, 0.00153743, 0.000180084, 0},
+          {0.01137, 0.00121917, 0.00730332, 0.00161133, 0.000212873, 0}}},
+        {"model 14 on A and P, k1 at its bound, k3 held", 14, {0, 0.1859, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 2.291e-4, 10110, 3.814e-5},
+         {{0, 0.1859, 0, 0, 0, 0}, {1.126e+06, 0.0421329, 0, 0.133892, 0.00894079, 0}, {2.252e+06, 0.0113266, 0, 0.163289, 0.0107524, 0},
+          {3.378e+06, 0.00084297, 0, 0.173001, 0.0138884, 0}, {4.503e+06, 8.01565e-05, 0, 0.17244, 0.0124861, 0}},
+         {0, 0, 0, -1}},
+        // S along k2 falls by less than the model's noise a unit, by more over
+        // several: where the walk finds it below the floor, the descent goes on
+        // from there (the search, from where it stood, comes back to the same
+        // shown values and the same floor, round after round)
+        {"model 7 on B and C, k2 along a flat valley", 7, {0, 0.002079, 0.001045, 0, 0, 0}, 1 << 2 | 1 << 3, {0, 30630, 18780, 0},
+         {{0, 0.002079, 0.001045, 0, 0, 0}, {0.00136, 0.00205003, 0.00101587, 2.89271e-05, 6.19148e-07, 0},
+          {0.00272, 0.00202203, 0.000988522, 5.66057e-05, 4.0571e-07, 0}, {0.00408, 0.00199447, 0.00096198, 8.27005e-05, 8.251e-07, 0},
+          {0.00544, 0.00196812, 0.000936307, 0.000107009, 2.0408e-06, 0}, {0.0068, 0.00194226, 0.000911827, 0.000130321, 3.85422e-06, 0},
+          {0.00816, 0.00191665, 0.000888147, 0.00015247, 4.93226e-06, 0}, {0.00952, 0.00189269, 0.00086574, 0.000173674, 7.01602e-06, 0},
+          {0.01088, 0.00187011, 0.000843115, 0.000193197, 7.48526e-06, 0}, {0.01224, 0.00184602, 0.000822248, 0.000212682, 1.01092e-05, 0},
+          {0.0136, 0.00182454, 0.000802175, 0.000231082, 1.15681e-05, 0}, {0.01496, 0.00180232, 0.000781948, 0.000248228, 1.37786e-05, 0}}},
+        // the same far along: the rounding of k1, which the data fix closely,
+        // puts the lowest shown values 450 units of k2 on, a walk of moves
+        // that double while S falls
+        {"enzyme on ES and P, k2 along a flat valley", 10, {0, 0.5058, 2.355, 0, 0, 0}, 1 << 3 | 1 << 4, {0, 44.48, 35.24, 18.13},
+         {{0, 0.5058, 2.355, 0, 0, 0}, {0.0001838, 0.483252, 2.33243, 0.022547, 3.61673e-05, 0},
+          {0.0003677, 0.461985, 2.31107, 0.0438194, 0.000125231, 0}, {0.0005515, 0.44194, 2.29088, 0.0638502, 0.000263419, 0},
+          {0.0007354, 0.423015, 2.27174, 0.0827993, 0.000461726, 0}, {0.0009192, 0.405134, 2.25361, 0.100675, 0.000726383, 0},
+          {0.001103, 0.388228, 2.23642, 0.117572, 0.00100574, 0}, {0.001287, 0.372233, 2.22008, 0.133573, 0.00134638, 0},
+          {0.001471, 0.357087, 2.20454, 0.148721, 0.00173428, 0}, {0.001655, 0.342735, 2.18978, 0.163073, 0.00216262, 0}}},
+        {"model 14 on A, C and P, k2 along a flat valley, k3 held", 14, {0, 0.01208, 0, 0, 0, 0}, 1 << 1 | 1 << 3 | 1 << 4,
+         {0, 68.95, 1.236, 190.2},
+         {{0, 0.01208, 0, 0, 0, 0}, {0.001747, 0.0113484, 0, 0.000731422, 1.57077e-06, 0}, {0.003493, 0.0106605, 0, 0.00141524, 3.56185e-06, 0},
+          {0.00524, 0.0100151, 0, 0.00205673, 8.32944e-06, 0}, {0.006987, 0.00940828, 0, 0.00265892, 1.31176e-05, 0},
+          {0.008734, 0.00883746, 0, 0.0032237, 1.76466e-05, 0}, {0.01048, 0.00830288, 0, 0.00375381, 2.33001e-05, 0},
+          {0.01223, 0.00779906, 0, 0.00425219, 2.89602e-05, 0}},
+         {0, 0, 0, -1}},
+        {"model 7 on A, B, C and P, k2 far above, k1 held", 7, {0, 2.567, 2.207, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4, {0, 1e-6, 12010, 0},
+         {{0, 2.567, 2.207, 0, 0, 0}, {11420, 2.49997, 2.14455, 0.0603336, 0.0038315, 0}, {22840, 2.43116, 2.08531, 0.110577, 0.0124365, 0},
+          {34260, 2.36219, 2.0289, 0.153581, 0.0265106, 0}, {45680, 2.29206, 1.97441, 0.188844, 0.0425456, 0},
+          {57090, 2.22205, 1.92432, 0.219132, 0.0623577, 0}, {68510, 2.15259, 1.87722, 0.244586, 0.0849812, 0},
+          {79930, 2.08423, 1.83326, 0.26631, 0.107461, 0}, {91350, 2.01755, 1.79025, 0.283152, 0.131703, 0},
+          {102800, 1.95231, 1.74952, 0.30067, 0.157195, 0}, {114200, 1.88983, 1.71245, 0.31252, 0.183227, 0},
+          {125600, 1.82684, 1.67643, 0.323535, 0.207854, 0}, {137000, 1.76899, 1.64175, 0.33129, 0.231736, 0},
+          {148400, 1.71103, 1.60917, 0.338941, 0.258278, 0}},
+         {0, -1, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FitCase c = tableCase(1, row.model, row.c0, row.ticked, row.start, row.points);
+        c.fixed = row.fixed;
+        const FitResult r = fitFrom(c, c.start);
+        ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         EXPECT_EQ("", resultFaultsOf(c, r, 3));
     }
 }
