@@ -949,11 +949,13 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // only where the column before met it too: two columns of a stiff
     // species may agree by chance before they settle (c(S) of the enzyme
     // beside its bound complex, 6.8E-09 of itself off where columns 5 and
-    // 6 agreed to 3E-12). So does a step past given times that ends below
-    // the column count asked for (`twoBelow`): its end carries into the
-    // times read off its polynomial (C of A + B <=> C => P at its standard
-    // constants over a step of 14 s, 1.3E-12 of itself off where the last
-    // two columns agreed to 1E-13 of it).
+    // 6 agreed to 3E-12). So does a step of a course through given times
+    // that goes on free of them and ends below the column count asked for
+    // (`twoBelow`): its end carries into the times read off its polynomial,
+    // or into those of the steps after it (C of A + B <=> C => P at its
+    // standard constants over a step of 14 s, 1.3E-12 of itself off where
+    // the last two columns agreed to 1E-13 of it; c(E) of the enzyme at its
+    // standard constants over 1000 s, 2.5E-12 of itself off at t = 360).
     double before = std::numeric_limits<double>::infinity();
     const int last = fromBelow ? kMaxColumns : std::min(columns + 1, kMaxColumns);
     int j = 1;
@@ -1577,7 +1579,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         const double next = toEnd ? target : at + step;
         rates(q, y, &reacted, f);
         const StepOutcome s =
-            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, atTime, past);
+            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, atTime, free);
         if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep) {
             // on a clock of its own (see integrateTo)
             const PackedState y0 = y;

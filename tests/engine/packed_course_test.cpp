@@ -185,9 +185,11 @@ TEST(PackedCourse, ALongCourseThroughTheTableKeepsAFewUnitsOfTheTolerance) {
 // reversible pair relaxes several times over a step: a time read between two
 // steps carries the error of the step's end, read back through the end's
 // Taylor series, and the rounding of the polynomial's terms; both stay below
-// the tolerance itself, not only a few units of it.
+// the tolerance itself, not only a few units of it. So does a step that
+// goes on free of the times towards them (the enzyme's free E beside its
+// complex).
 TEST(PackedCourse, TimesReadBetweenLongStepsKeepTheTolerance) {
-    for (int model : {15, 18}) expectLongTable(model, vel::kCourseTolerance);
+    for (int model : {10, 15, 18}) expectLongTable(model, vel::kCourseTolerance);
 }
 
 // A => P of order n: 1 / A^(n-1) grows by (n - 1) k t; below the first order A
