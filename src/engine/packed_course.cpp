@@ -724,71 +724,77 @@ constexpr std::array<double, 3> kReadFractions{0.25, 0.5, 0.75};
  *  that has the Taylor coefficients of the course at both ends (Hermite's
  *  interpolation at two points), the change from the step's start. One
  *  with a term less at each end tells its error; a time where that is more
- *  than a concentration may have is reached by a step of its own. */
+ *  than a concentration may have is reached by a step of its own.
+ *
+ *  The polynomial is taken as a weighted mean of the Taylor polynomials of
+ *  the two ends (two-point Taylor interpolation): with x = theta, y = 1 - x,
+ *    p(x) = y^(n+1) sum_k C(n+k, k) x^k S_(n-k)(x)
+ *         + x^(n+1) sum_k C(n+k, k) y^k E_(n-k)(x - 1),
+ *  S_j and E_j the Taylor polynomials of the start and the end cut at
+ *  degree j. The weights are positive and add up to 1 inside the step, so
+ *  the value keeps the rounding of the Taylor terms themselves; the power
+ *  form of the same polynomial adds and subtracts its coefficients with
+ *  weights up to C(2n, n). Gathered by Taylor term, p(x) = sum_l s_l u_l(x)
+ *  + e_l v_l(x): the weights u, v of a fraction serve every species. */
 class StepExtension {
 public:
     /** The step of length H from the concentrations at its start (their
      *  Taylor coefficients `start`) to those at its end (`end`). */
     StepExtension(const Taylor& start, const Taylor& startSize, const Taylor& end, const Taylor& endSize, double H, int m)
         : m_(m), start_(start[0]), end_(end[0]) {
-        Taylor s{}, e{}, sizeS{}, sizeE{};
         double scale = 1;
         for (std::size_t l = 1; l <= kTaylorTerms; ++l) {
             scale *= H;
             for (std::size_t i = 1; i <= 4; ++i) {
-                s[l][i] = start[l][i] * scale;
-                e[l][i] = end[l][i] * scale;
-                sizeS[l][i] = startSize[l][i] * scale;
-                sizeE[l][i] = endSize[l][i] * scale;
+                s_[l][i] = start[l][i] * scale;
+                e_[l][i] = end[l][i] * scale;
+                sizeS_[l][i] = startSize[l][i] * scale;
+                sizeE_[l][i] = endSize[l][i] * scale;
             }
         }
         for (std::size_t i = 1; i <= 4; ++i) {
-            e[0][i] = end[0][i] - start[0][i];
-            sizeE[0][i] = std::fabs(end[0][i]) + std::fabs(start[0][i]);
+            e_[0][i] = end[0][i] - start[0][i];
+            sizeE_[0][i] = std::fabs(end[0][i]) + std::fabs(start[0][i]);
         }
-        fit(s, e, kTaylorTerms, false, full_);
-        fit(s, e, kTaylorTerms - 1, false, lower_);
-        fit(sizeS, sizeE, kTaylorTerms, true, rounding_);
     }
 
     /** How long a step from the concentrations c may be (at most `longest`)
-     *  for the rounding of the terms of the course's Taylor series there
-     *  (`size`: their magnitudes) to leave the times inside it their
-     *  digits, as far as a step whose end is like its start tells, with a
-     *  factor 2 for an end whose terms are larger. Where the course moves
-     *  far faster than over the step (a settled fast pair, a stiff decay),
-     *  the terms grow as the power of the step times the fast rate while
-     *  the concentrations stay, and the step's polynomial keeps none of
-     *  their digits. 0 where not even `shortest` is left. The length is
-     *  the root of the rounding's polynomial in it, to its last bits: it
-     *  moves as smoothly as the course with the constants, and so do the
-     *  steps it shortens (a fit's columns, differences of two courses a
-     *  derivative's step apart, carry no jump of the steps). */
+     *  for the times inside it to keep their digits through its polynomial,
+     *  as far as a step whose end is like its start tells, with a factor 2
+     *  for an end whose terms are larger: the polynomial carries the
+     *  rounding of the terms of the course's Taylor series at the ends
+     *  (`size`: their magnitudes at c) and, by those terms, the error of the
+     *  step's end state, which the steps past the times hold to kPastTimes
+     *  of the tolerance. Where the course moves far faster than over the
+     *  step (a settled fast pair, a stiff decay), the terms grow as the
+     *  power of the step times the fast rate while the concentrations stay:
+     *  the end's Taylor series, read back towards the start, multiplies its
+     *  error by about e to the power of that product, and the step's
+     *  polynomial keeps none of the digits. 0 where not even `shortest` is
+     *  left. The length is the root of that bound's polynomial in it, to its
+     *  last bits: it moves as smoothly as the course with the constants, and
+     *  so do the steps it shortens (a fit's columns, differences of two
+     *  courses a derivative's step apart, carry no jump of the steps). */
     static double Reach(const Taylor& size, const PackedState& c, int m, double shortest, double longest, double tolerance,
                         double floor) {
-        // the rounding at the fractions of the step as a polynomial in its
-        // length: the fit is linear in the magnitudes it is given
+        // the bound at the fractions of the step as a polynomial in its
+        // length: the weights of the ends' terms, added
         static const auto weights = [] {
             std::array<std::array<double, kTaylorTerms + 1>, kReadFractions.size()> w{};
-            for (std::size_t l = 0; l <= kTaylorTerms; ++l) {
-                Taylor start{}, end{};
-                for (std::size_t i = 1; i <= 4; ++i) {
-                    start[l][i] = l > 0 ? 1 : 0;
-                    end[l][i] = 1;
-                }
-                Hermite unit;
-                fit(start, end, kTaylorTerms, true, unit);
-                for (std::size_t k = 0; k < kReadFractions.size(); ++k) w[k][l] = unit.Terms(1, kReadFractions[k]);
+            for (std::size_t k = 0; k < kReadFractions.size(); ++k) {
+                const Weights u = weightsAt(kTaylorTerms, kReadFractions[k]);
+                for (std::size_t l = 0; l <= kTaylorTerms; ++l) w[k][l] = (l > 0 ? u.start[l] : 0) + std::fabs(u.end[l]);
             }
             return w;
         }();
+        const double spread = spreadOf(tolerance);
         double reach = longest;
         for (const auto& w : weights) {
             for (std::size_t i = 1; i <= static_cast<std::size_t>(m); ++i) {
-                // rounding(x) - allowed: increasing and convex in x >= 0
+                // bound(x) - allowed: increasing and convex in x >= 0
                 std::array<double, kTaylorTerms + 1> a{};
-                a[0] = 2 * kTermRounding * w[0] * 2 * std::fabs(c[i]) - (floor + tolerance * std::fabs(c[i]));
-                for (std::size_t l = 1; l <= kTaylorTerms; ++l) a[l] = 2 * kTermRounding * w[l] * size[l][i];
+                a[0] = 2 * spread * w[0] * 2 * std::fabs(c[i]) - (floor + tolerance * std::fabs(c[i]));
+                for (std::size_t l = 1; l <= kTaylorTerms; ++l) a[l] = 2 * spread * w[l] * size[l][i];
                 auto at = [&a](double x, double& slope) {
                     double v = 0;
                     slope = 0;
@@ -818,78 +824,76 @@ public:
      *  or false where its error is above `tolerance` of the concentration
      *  (floor: below it a concentration keeps only its size). */
     bool Change(double theta, double tolerance, double floor, PackedState& d) const {
+        const Weights full = weightsAt(kTaylorTerms, theta), lower = weightsAt(kTaylorTerms - 1, theta);
+        const double spread = spreadOf(tolerance);
         d = {};
         for (std::size_t i = 1; i <= static_cast<std::size_t>(m_); ++i) {
-            d[i] = full_.At(i, theta);
+            double low = 0, terms = 0;
+            for (std::size_t l = 0; l <= kTaylorTerms; ++l) {
+                d[i] += full.start[l] * s_[l][i] + full.end[l] * e_[l][i];
+                low += lower.start[l] * s_[l][i] + lower.end[l] * e_[l][i];
+                terms += full.start[l] * sizeS_[l][i] + std::fabs(full.end[l]) * sizeE_[l][i];
+            }
             // judged by the value, or by the larger end where that is less:
             // a polynomial far off may be far off in its own size, too
             const double v = start_[i] + d[i], size = std::min(v, std::max(start_[i], end_[i]));
-            // its rounding, too, from the terms each Taylor coefficient and
-            // the polynomial are formed of: those of a step far longer than
-            // the course's time scales cancel to nothing (A + B => C => P
-            // with k2 2E-05 over a step of 1E+08 s), and those of a fast
-            // pair beside a small concentration leave it few digits
-            // (E of the enzyme at 1E-03 beside its complex at 0.5)
-            const double error = std::fabs(d[i] - lower_.At(i, theta)) + kTermRounding * rounding_.Terms(i, theta);
+            // what the terms each Taylor coefficient and the polynomial are
+            // formed of carry into it, too: their rounding, and the error of
+            // the end state the end's terms are taken at. Those of a step far
+            // longer than the course's time scales cancel to nothing (A + B
+            // => C => P with k2 2E-05 over a step of 1E+08 s), and those of a
+            // fast pair beside a small concentration leave it few digits (E
+            // of the enzyme at 1E-03 beside its complex at 0.5)
+            const double error = std::fabs(d[i] - low) + spread * terms;
             if (!(v >= 0 && error <= floor + tolerance * size)) return false;
         }
         return true;
     }
 
 private:
-    /** p(theta) = S(theta) + theta^(n+1) R(theta - 1): S the start's Taylor
-     *  polynomial of degree n, R of degree n, so that p has the end's
-     *  Taylor coefficients up to degree n too. */
-    struct Hermite {
-        int n = 0;
-        std::array<PackedState, kTaylorTerms + 1> s{}, r{};
-        double At(std::size_t i, double theta) const {
-            double sum = 0, rest = 0;
-            for (int l = n; l >= 1; --l) sum = (sum + s[static_cast<std::size_t>(l)][i]) * theta;
-            for (int j = n; j >= 0; --j) rest = r[static_cast<std::size_t>(j)][i] + (theta - 1) * rest;
-            return sum + powerOf(theta, n + 1) * rest;
-        }
-        /** The sum of the magnitudes of the terms At adds (0 <= theta <= 1). */
-        double Terms(std::size_t i, double theta) const {
-            double sum = 0, rest = 0;
-            for (int l = n; l >= 1; --l) sum = (sum + std::fabs(s[static_cast<std::size_t>(l)][i])) * theta;
-            for (int j = n; j >= 0; --j) rest = std::fabs(r[static_cast<std::size_t>(j)][i]) + (1 - theta) * rest;
-            return sum + powerOf(theta, n + 1) * rest;
-        }
-    };
+    /** What a Taylor term carries into the polynomial, relative to the
+     *  magnitudes it is formed of: its rounding, and the error of the
+     *  state it is taken at, which a step past the times holds to
+     *  kPastTimes of the tolerance. */
+    static double spreadOf(double tolerance) { return kTermRounding + kPastTimes * tolerance; }
 
-    /** absolute: the magnitudes of the terms of the coefficients from
-     *  those of the ends' (the rounding's bound). */
-    static void fit(const Taylor& start, const Taylor& end, int n, bool absolute, Hermite& p) {
-        p.n = n;
-        p.s = start;
-        // the end's Taylor coefficients less those of S at 1, divided by
-        // theta^(n+1) = (1 + (theta - 1))^(n+1)
-        const double sign = absolute ? 1 : -1;
-        Taylor g{};
-        for (int j = 0; j <= n; ++j) {
-            auto& gj = g[static_cast<std::size_t>(j)];
-            gj = end[static_cast<std::size_t>(j)];
-            double binomial = 1;  // C(l, j) for l = j, j + 1, ...
-            for (int l = std::max(j, 1); l <= n; ++l) {
-                for (std::size_t i = 1; i <= 4; ++i) gj[i] += sign * start[static_cast<std::size_t>(l)][i] * binomial;
-                binomial = binomial * (l + 1) / (l + 1 - j);
-            }
+    /** The weights u (start) and v (end) of the Taylor terms of the two
+     *  ends at the fraction x, for terms up to degree n (the higher ones
+     *  0): u_l = y^(n+1) x^l B_(n-l)(x), v_l = x^(n+1) (-y)^l B_(n-l)(y),
+     *  B_j(z) = sum_(k <= j) C(n+k, k) z^k. */
+    struct Weights {
+        std::array<double, kTaylorTerms + 1> start{}, end{};
+    };
+    static Weights weightsAt(int n, double x) {
+        const double y = 1 - x;
+        std::array<double, kTaylorTerms + 1> bx{}, by{};
+        double binomial = 1, xk = 1, yk = 1, sumX = 0, sumY = 0;
+        for (int k = 0; k <= n; ++k) {
+            sumX += binomial * xk;
+            sumY += binomial * yk;
+            bx[static_cast<std::size_t>(k)] = sumX;
+            by[static_cast<std::size_t>(k)] = sumY;
+            binomial = binomial * (n + k + 1) / (k + 1);
+            xk *= x;
+            yk *= y;
         }
-        for (int j = 0; j <= n; ++j) {
-            PackedState sum{};
-            double w = 1;  // (-1)^k C(n + k, k)
-            for (int k = 0; k <= j; ++k) {
-                for (std::size_t i = 1; i <= 4; ++i) sum[i] += g[static_cast<std::size_t>(j - k)][i] * (absolute ? std::fabs(w) : w);
-                w = -w * (n + 1 + k) / (k + 1);
-            }
-            p.r[static_cast<std::size_t>(j)] = sum;
+        Weights w;
+        double fromStart = powerOf(y, n + 1), fromEnd = powerOf(x, n + 1);
+        for (int l = 0; l <= n; ++l) {
+            const auto j = static_cast<std::size_t>(n - l);
+            w.start[static_cast<std::size_t>(l)] = fromStart * bx[j];
+            w.end[static_cast<std::size_t>(l)] = fromEnd * by[j];
+            fromStart *= x;
+            fromEnd *= -y;
         }
+        return w;
     }
 
     int m_ = 0;
     PackedState start_{}, end_{};
-    Hermite full_, lower_, rounding_;
+    // the Taylor terms of the two ends in the step's fraction (the end's
+    // term 0: the change over the step), and the magnitudes they are formed of
+    Taylor s_{}, e_{}, sizeS_{}, sizeE_{};
 };
 
 /** How a step ended: accepted with the new state, or not; with the step and
@@ -907,11 +911,13 @@ struct StepOutcome {
  *  the tolerance at one of columns - 1 .. columns + 1, or shows it will not;
  *  `fromBelow`: at the first column that meets it (a step shorter than the
  *  control asked for, to a time that was asked for, needs fewer).
+ *  `twoBelow`: below `columns` only where two columns in a row meet it.
  *  The step and column count to go on with follow the work per unit of time
  *  of the columns computed (the order control of Deuflhard, as Hairer and
  *  Wanner's SEULEX has it). `grow`: false after a rejected step. */
 StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const PackedState& f0, double H,
-                             int columns, double tolerance, bool grow, const PackedReacted& reacted, bool fromBelow = false) {
+                             int columns, double tolerance, bool grow, const PackedReacted& reacted, bool fromBelow = false,
+                             bool twoBelow = false) {
     const int m = q.m;
     // model 7 carries B's change in slot 5 of the tableau: from s and u it
     // would be the difference of what A lost and u gained, which a fast
@@ -943,7 +949,13 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // only where the column before met it too: two columns of a stiff
     // species may agree by chance before they settle (c(S) of the enzyme
     // beside its bound complex, 6.8E-09 of itself off where columns 5 and
-    // 6 agreed to 3E-12)
+    // 6 agreed to 3E-12). So does a step of a course through given times
+    // that goes on free of them and ends below the column count asked for
+    // (`twoBelow`): its end carries into the times read off its polynomial,
+    // or into those of the steps after it (C of A + B <=> C => P at its
+    // standard constants over a step of 14 s, 1.3E-12 of itself off where
+    // the last two columns agreed to 1E-13 of it; c(E) of the enzyme at its
+    // standard constants over 1000 s, 2.5E-12 of itself off at t = 360).
     double before = std::numeric_limits<double>::infinity();
     const int last = fromBelow ? kMaxColumns : std::min(columns + 1, kMaxColumns);
     int j = 1;
@@ -1017,7 +1029,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             hOpt[j] = H / fac;
             work[j] = workOf(j) / hOpt[j];
             if (j >= columns - 1) {
-                if (err <= 1 && (!fromBelow || before <= 1)) break;
+                if (err <= 1 && (before <= 1 || (!fromBelow && j >= (twoBelow ? columns : columns - 1)))) break;
                 before = err;
                 if (j == last) return reject(hOpt[j], j == 2 ? columns : std::min(columns, j - 1));
             }
@@ -1567,7 +1579,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         const double next = toEnd ? target : at + step;
         rates(q, y, &reacted, f);
         const StepOutcome s =
-            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, atTime);
+            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, atTime, free);
         if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep) {
             // on a clock of its own (see integrateTo)
             const PackedState y0 = y;

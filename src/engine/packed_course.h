@@ -73,9 +73,12 @@ public:
      *  times as the error control has them (each making a tenth of the
      *  tolerance), and a time inside a step is read off the polynomial that
      *  meets the Taylor series of the course at the step's two ends, where
-     *  that polynomial's error estimate, its rounding included, leaves the
-     *  tolerance's digits; else it is reached by steps of its own from the
-     *  step's start, and the next steps end at the times. The course on a
+     *  that polynomial's error estimate, with the rounding of its terms and
+     *  the error of the step's ends they carry, leaves the tolerance's
+     *  digits (the steps go no farther than that is foreseen to hold, and
+     *  end below the column count asked for only where two columns in a
+     *  row meet their tolerance); else it is reached by steps of its own
+     *  from the step's start, and the next steps end at the times. The course on a
      *  grid of many times (the value table's 200 intervals) costs one run
      *  of about as many steps as its last time alone, where At() for each
      *  would start from the kept state below it. powers (when given, A => P

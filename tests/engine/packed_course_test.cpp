@@ -153,28 +153,43 @@ VELORAN_PROP(PackedCourseProperty, EveryTimeBetweenTheStepsKeepsTheIntegratorsDi
     }
 });
 
-// The value table of every integrated model at its standard values over the
-// longest span the window offers, 201 times, most of them passed by a step
-// that goes on: the errors of hundreds of steps each held to the tolerance
-// add up to no more than a few units of it.
-TEST(PackedCourse, ALongCourseThroughTheTableKeepsAFewUnitsOfTheTolerance) {
-    for (int model : {7, 9, 10, 13, 14, 15, 18}) {
-        vel::Workspace ws;
-        engine_test::standardValues(ws, model);
-        engine_test::TaylorCourse exact(model, {0, ws.kConst[1], ws.kConst[2], ws.kConst[3]},
-                                        {0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]}, 1.5L);
-        std::vector<double> times(201);
-        for (std::size_t i = 0; i < times.size(); ++i) times[i] = 5.0 * static_cast<double>(i);
-        std::vector<PackedState> followed(times.size());
-        vel::IntegratePackedState(ws, packed(ws), 0, times, followed);
-        const auto slots = vel::PackedSlots(model);
-        for (std::size_t i = 0; i < times.size(); ++i) {
-            const LongSpecies& e = exact.At(times[i]);
-            for (std::size_t q = 0; q < slots.size(); ++q)
-                EXPECT_TRUE(sameDigits(e[static_cast<std::size_t>(slots[q])], followed[i][q + 1], kFewUnits))
-                    << "model " << model << " t " << times[i] << " slot " << slots[q];
-        }
+/** The value table of a model at its standard values over the longest span
+ *  the window offers, 201 times, each concentration against the Taylor
+ *  series to `bound` of itself. */
+void expectLongTable(int model, double bound) {
+    vel::Workspace ws;
+    engine_test::standardValues(ws, model);
+    engine_test::TaylorCourse exact(model, {0, ws.kConst[1], ws.kConst[2], ws.kConst[3]},
+                                    {0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]}, 1.5L);
+    std::vector<double> times(201);
+    for (std::size_t i = 0; i < times.size(); ++i) times[i] = 5.0 * static_cast<double>(i);
+    std::vector<PackedState> followed(times.size());
+    vel::IntegratePackedState(ws, packed(ws), 0, times, followed);
+    const auto slots = vel::PackedSlots(model);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const LongSpecies& e = exact.At(times[i]);
+        for (std::size_t q = 0; q < slots.size(); ++q)
+            EXPECT_TRUE(sameDigits(e[static_cast<std::size_t>(slots[q])], followed[i][q + 1], bound))
+                << "model " << model << " t " << times[i] << " slot " << slots[q];
     }
+}
+
+// The value table of every integrated model over the longest span, most of
+// its times passed by a step that goes on: the errors of hundreds of steps
+// each held to the tolerance add up to no more than a few units of it.
+TEST(PackedCourse, ALongCourseThroughTheTableKeepsAFewUnitsOfTheTolerance) {
+    for (int model : {7, 9, 10, 13, 14, 15, 18}) expectLongTable(model, kFewUnits);
+}
+
+// The same tables where the steps go on past several times each and a
+// reversible pair relaxes several times over a step: a time read between two
+// steps carries the error of the step's end, read back through the end's
+// Taylor series, and the rounding of the polynomial's terms; both stay below
+// the tolerance itself, not only a few units of it. So does a step that
+// goes on free of the times towards them (the enzyme's free E beside its
+// complex).
+TEST(PackedCourse, TimesReadBetweenLongStepsKeepTheTolerance) {
+    for (int model : {10, 15, 18}) expectLongTable(model, vel::kCourseTolerance);
 }
 
 // A => P of order n: 1 / A^(n-1) grows by (n - 1) k t; below the first order A
