@@ -15,7 +15,7 @@ constexpr int kBisections = 60;      // halves the interval below 1e-18 of it
 constexpr int kEllipsoidSteps = 80;  // per squared parameter count: shrinks each axis below 1e-12
 constexpr double kResolution = 1e-10; // of the box: the search's next region is 1e-3 of this one
 
-// Four points side by side: their residuals are summed in lanes of their
+// Points side by side: their residuals are summed in lanes of their
 // own, each in the order of its terms, so that every lane does exactly the
 // operations of a sum over one point; only the sum over the points is
 // serial, in their order.
@@ -23,8 +23,8 @@ constexpr std::size_t kLanes = 2;
 using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
 using LaneMask = std::int64_t __attribute__((vector_size(kLanes * sizeof(double))));
 
-/** The model laid out for its evaluation: blocks of four points, in each
- *  block for every slot of a point's terms the four terms, then their
+/** The model laid out for its evaluation: blocks of kLanes points, in each
+ *  block for every slot of a point's terms the block's terms, then their
  *  slopes by each parameter. A point with fewer terms than the widest has
  *  terms 0 with slopes 0 in the rest: |0| adds nothing to its residual and
  *  its sign nothing to the subgradient, so the sums stay those of its own
@@ -63,7 +63,7 @@ struct PackedModel {
 template <std::size_t F, std::size_t G>
 double modelAt(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
     constexpr std::size_t rows = 1 + F;
-    constexpr std::size_t blocks = 32; // per pass: the parts of 64 or 128 points, kept in the cache
+    constexpr std::size_t blocks = 32; // per pass: the parts of 32 blocks of points, kept in the cache
     const std::size_t width = G > 0 ? G : m.width;
     const LaneMask signBit = LaneMask{} + INT64_MIN;
     const Lanes z0 = Lanes{} + (F > 0 ? z[0] : 0.0), z1 = Lanes{} + (F > 1 ? z[1] : 0.0),
