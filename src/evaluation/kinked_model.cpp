@@ -1,10 +1,12 @@
 #include "evaluation/kinked_model.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vel {
@@ -18,21 +20,47 @@ constexpr double kResolution = 1e-10; // of the box: the search's next region is
 // Points side by side: their residuals are summed in lanes of their
 // own, each in the order of its terms, so that every lane does exactly the
 // operations of a sum over one point; only the sum over the points is
-// serial, in their order.
-constexpr std::size_t kLanes = 2;
-using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
-using LaneMask = std::int64_t __attribute__((vector_size(kLanes * sizeof(double))));
+// serial, in their order. Two lanes, or four where the processor has them;
+// either way every lane's sums are the same, to the last bit.
+template <std::size_t W>
+struct LaneTypes;
+template <>
+struct LaneTypes<2> {
+    using Values = double __attribute__((vector_size(16)));
+    using Mask = std::int64_t __attribute__((vector_size(16)));
+};
+template <>
+struct LaneTypes<4> {
+    using Values = double __attribute__((vector_size(32)));
+    using Mask = std::int64_t __attribute__((vector_size(32)));
+};
+template <std::size_t W>
+using Lanes = typename LaneTypes<W>::Values;
+template <std::size_t W>
+using LaneMask = typename LaneTypes<W>::Mask;
 
-/** The model laid out for its evaluation: blocks of kLanes points, in each
- *  block for every slot of a point's terms the block's terms, then their
- *  slopes by each parameter. A point with fewer terms than the widest has
- *  terms 0 with slopes 0 in the rest: |0| adds nothing to its residual and
- *  its sign nothing to the subgradient, so the sums stay those of its own
- *  terms to the last bit. */
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VEL_WIDE_LANES [[gnu::target("avx2")]]
+bool wideLanes() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+#define VEL_WIDE_LANES
+bool wideLanes() { return false; }
+#endif
+
+/** The model laid out for its evaluation: blocks of `lanes` points, in
+ *  each block for every slot of a point's terms the block's terms, then
+ *  their slopes by each parameter. A point with fewer terms than the widest
+ *  has terms 0 with slopes 0 in the rest: |0| adds nothing to its residual
+ *  and its sign nothing to the subgradient, so the sums stay those of its
+ *  own terms to the last bit. */
 struct PackedModel {
     int parameters = 0;
+    std::size_t lanes = wideLanes() ? 4 : 2;
     std::size_t points = 0, width = 0;
-    std::vector<Lanes> data;
+    std::vector<double> data;
 
     explicit PackedModel(const KinkedModel& m) : parameters(m.parameters >= 1 && m.parameters <= 3 ? m.parameters : 0) {
         const std::size_t count = m.terms.size();
@@ -43,93 +71,116 @@ struct PackedModel {
         first.push_back(count);
         for (std::size_t p = 0; p < points; ++p) width = std::max(width, first[p + 1] - first[p]);
         const std::size_t rows = 1 + static_cast<std::size_t>(parameters);
-        const std::size_t blocks = (points + kLanes - 1) / kLanes;
-        data.assign(blocks * width * rows, Lanes{});
+        const std::size_t blocks = (points + lanes - 1) / lanes;
+        data.assign(blocks * width * rows * lanes + lanes, 0.0); // room to align the first block
         for (std::size_t p = 0; p < points; ++p) {
-            Lanes* block = data.data() + p / kLanes * width * rows;
-            const std::size_t lane = p % kLanes;
+            double* block = begin() + p / lanes * width * rows * lanes;
+            const std::size_t lane = p % lanes;
             for (std::size_t k = first[p], g = 0; k < first[p + 1]; ++k, ++g) {
-                block[g * rows][lane] = m.terms[k];
-                for (std::size_t c = 0; c + 1 < rows; ++c) block[g * rows + 1 + c][lane] = m.slopes[k][c];
+                block[g * rows * lanes + lane] = m.terms[k];
+                for (std::size_t c = 0; c + 1 < rows; ++c) block[(g * rows + 1 + c) * lanes + lane] = m.slopes[k][c];
             }
         }
     }
+    /** The first block, aligned for its lanes. */
+    double* begin() {
+        const auto at = reinterpret_cast<std::uintptr_t>(data.data());
+        const std::uintptr_t align = lanes * sizeof(double);
+        return data.data() + (align - at % align) % align / sizeof(double);
+    }
+    const double* begin() const { return const_cast<PackedModel*>(this)->begin(); }
 };
 
-/** PackedModel's M(z) with the number of parameters F known to the
- *  compiler. Each term's value is t + d0·z0 + d1·z1 + d2·z2 in that order,
- *  a point's residual and subgradient sums over its terms in their order,
- *  and M and its subgradient sums over the points in theirs. */
-template <std::size_t F, std::size_t G>
-double modelAt(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
+/** PackedModel's M(z) with the number of parameters F, the terms per point
+ *  G (0: m.width) and the lanes W known to the compiler. Each term's value
+ *  is t + d0·z0 + d1·z1 + d2·z2 in that order, a point's residual and
+ *  subgradient sums over its terms in their order, and M and its
+ *  subgradient sums over the points in theirs. */
+template <std::size_t F, std::size_t G, std::size_t W>
+[[gnu::always_inline]] inline double modelAt(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
+    using L = Lanes<W>;
+    using Mask = LaneMask<W>;
     constexpr std::size_t rows = 1 + F;
     constexpr std::size_t blocks = 32; // per pass: the parts of 32 blocks of points, kept in the cache
     const std::size_t width = G > 0 ? G : m.width;
-    const LaneMask signBit = LaneMask{} + INT64_MIN;
-    const Lanes z0 = Lanes{} + (F > 0 ? z[0] : 0.0), z1 = Lanes{} + (F > 1 ? z[1] : 0.0),
-                z2 = Lanes{} + (F > 2 ? z[2] : 0.0);
+    // a double in every lane, its bits as they are (casts between vectors
+    // of one size keep the bits)
+    const Mask signBit = Mask{} + std::bit_cast<std::int64_t>(-0.0);
+    const L z0 = (L)(Mask{} + std::bit_cast<std::int64_t>(F > 0 ? z[0] : 0.0));
+    const L z1 = (L)(Mask{} + std::bit_cast<std::int64_t>(F > 1 ? z[1] : 0.0));
+    const L z2 = (L)(Mask{} + std::bit_cast<std::int64_t>(F > 2 ? z[2] : 0.0));
     double M = 0.0, s0 = 0.0, s1 = 0.0, s2 = 0.0;
     // each point's part of M and of its subgradient: r² and 2·r·o
-    Lanes part[1 + F][blocks];
-    const Lanes* block = m.data.data();
-    for (std::size_t p0 = 0; p0 < m.points; p0 += blocks * kLanes) {
-        const std::size_t here = std::min(blocks * kLanes, m.points - p0);
-        for (std::size_t b = 0; b * kLanes < here; ++b, block += width * rows) {
-            Lanes r{}, o0{}, o1{}, o2{}; // each point's residual and the subgradient of it
+    double part[1 + F][blocks * W];
+    auto keep = [&part](std::size_t c, std::size_t b, const L& x) { std::memcpy(&part[c][b * W], &x, sizeof x); };
+    const L* block = reinterpret_cast<const L*>(m.begin());
+    for (std::size_t p0 = 0; p0 < m.points; p0 += blocks * W) {
+        const std::size_t here = std::min(blocks * W, m.points - p0);
+        for (std::size_t b = 0; b * W < here; ++b, block += width * rows) {
+            L r{}, o0{}, o1{}, o2{}; // each point's residual and the subgradient of it
             for (std::size_t g = 0; g < width; ++g) {
-                const Lanes* at = block + g * rows;
-                Lanes v = at[0];
+                const L* at = block + g * rows;
+                L v = at[0];
                 if constexpr (F > 0) v += at[1] * z0;
                 if constexpr (F > 1) v += at[2] * z1;
                 if constexpr (F > 2) v += at[3] * z2;
-                const auto bits = std::bit_cast<LaneMask>(v);
-                r += std::bit_cast<Lanes>(bits & ~signBit);
+                const auto bits = (Mask)v;
+                r += (L)(bits & ~signBit);
+                const Mask flip = bits & signBit;
+                const Mask counts = v != 0.0;
                 // the sign of v times a slope: the slope, its sign turned
                 // where v < 0, and 0 where v is neither above nor below 0
-                const LaneMask flip = bits & signBit;
-                const LaneMask counts = v != 0.0;
-                auto signedSlope = [&](const Lanes& d) {
-                    return std::bit_cast<Lanes>((std::bit_cast<LaneMask>(d) ^ flip) & counts);
-                };
-                if constexpr (F > 0) o0 += signedSlope(at[1]);
-                if constexpr (F > 1) o1 += signedSlope(at[2]);
-                if constexpr (F > 2) o2 += signedSlope(at[3]);
+                if constexpr (F > 0) o0 += (L)(((Mask)at[1] ^ flip) & counts);
+                if constexpr (F > 1) o1 += (L)(((Mask)at[2] ^ flip) & counts);
+                if constexpr (F > 2) o2 += (L)(((Mask)at[3] ^ flip) & counts);
             }
-            part[0][b] = r * r;
-            if constexpr (F > 0) part[1][b] = 2.0 * r * o0;
-            if constexpr (F > 1) part[2][b] = 2.0 * r * o1;
-            if constexpr (F > 2) part[3][b] = 2.0 * r * o2;
+            keep(0, b, r * r);
+            if constexpr (F > 0) keep(1, b, 2.0 * r * o0);
+            if constexpr (F > 1) keep(2, b, 2.0 * r * o1);
+            if constexpr (F > 2) keep(3, b, 2.0 * r * o2);
         }
         for (std::size_t p = 0; p < here; ++p) {
-            const std::size_t b = p / kLanes, l = p % kLanes;
-            M += part[0][b][l];
-            if constexpr (F > 0) s0 += part[1][b][l];
-            if constexpr (F > 1) s1 += part[2][b][l];
-            if constexpr (F > 2) s2 += part[3][b][l];
+            M += part[0][p];
+            if constexpr (F > 0) s0 += part[1][p];
+            if constexpr (F > 1) s1 += part[2][p];
+            if constexpr (F > 2) s2 += part[3][p];
         }
     }
     if (subgradient) *subgradient = {s0, s1, s2};
     return M;
 }
 
-/** modelAt for m's number of terms per point: one term a point (one
- *  species) and three (three species) unrolled, any other in a loop. */
-template <std::size_t F>
-double modelAtWidth(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
-    switch (m.width) {
-    case 1: return modelAt<F, 1>(m, z, subgradient);
-    case 3: return modelAt<F, 3>(m, z, subgradient);
-    default: return modelAt<F, 0>(m, z, subgradient);
+/** modelAt for m's number of parameters and of terms per point: one term a
+ *  point (one species) and three (three species) unrolled, any other in a
+ *  loop. */
+template <std::size_t W>
+[[gnu::always_inline]] inline double modelAtLanes(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
+    constexpr std::size_t any = 0;
+    switch (m.parameters * 8 + static_cast<int>(std::min<std::size_t>(m.width, 4))) {
+    case 1 * 8 + 1: return modelAt<1, 1, W>(m, z, subgradient);
+    case 1 * 8 + 3: return modelAt<1, 3, W>(m, z, subgradient);
+    case 2 * 8 + 1: return modelAt<2, 1, W>(m, z, subgradient);
+    case 2 * 8 + 3: return modelAt<2, 3, W>(m, z, subgradient);
+    case 3 * 8 + 1: return modelAt<3, 1, W>(m, z, subgradient);
+    case 3 * 8 + 3: return modelAt<3, 3, W>(m, z, subgradient);
+    default: break;
+    }
+    switch (m.parameters) {
+    case 1: return modelAt<1, any, W>(m, z, subgradient);
+    case 2: return modelAt<2, any, W>(m, z, subgradient);
+    case 3: return modelAt<3, any, W>(m, z, subgradient);
+    default: return modelAt<0, any, W>(m, z, subgradient);
     }
 }
 
+double narrowAt(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) { return modelAtLanes<2>(m, z, subgradient); }
+
+VEL_WIDE_LANES double wideAt(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
+    return modelAtLanes<4>(m, z, subgradient);
+}
+
 double packedAt(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
-    switch (m.parameters) {
-    case 1: return modelAtWidth<1>(m, z, subgradient);
-    case 2: return modelAtWidth<2>(m, z, subgradient);
-    case 3: return modelAtWidth<3>(m, z, subgradient);
-    default: return modelAtWidth<0>(m, z, subgradient);
-    }
+    return m.lanes == 4 ? wideAt(m, z, subgradient) : narrowAt(m, z, subgradient);
 }
 
 } // namespace
