@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/numerical_models.h"
+#include "evaluation/lanes.h"
 #include "platform/run_error.h"
 
 namespace vel {
@@ -170,34 +171,59 @@ bool sumSeries(const Scheme& s, const Series<T>& a, double tau, State<T>& v) {
     return true;
 }
 
-/** sumSeries at times[j] - t into out[j] for each j. In doubles two times
- *  side by side, each in a lane of its own with the operations of
- *  sumSeries, so that twice the chains keep the processor busy and every
- *  value keeps its bits. */
+/** sumSeries at times[j] - t into out[j] for the times from `j` on, W
+ *  times side by side, each in a lane of its own with the operations of
+ *  sumSeries, so that more chains keep the processor busy and every value
+ *  keeps its bits; the times short of a full W are left, and j is the first
+ *  of them. */
+template <std::size_t W>
+[[gnu::always_inline]] inline bool sumSeriesLanes(const Scheme& s, const Series<double>& a, std::span<const double> times,
+                                                  double t, State<double>* out, std::size_t& j) {
+    using L = Lanes<W>;
+    for (; j + W <= times.size(); j += W) {
+        double from[W];
+        for (std::size_t l = 0; l < W; ++l) from[l] = times[j + l] - t;
+        L tau, x1, x2, x3, x4;
+        LoadLanes<W>(from, tau);
+        Splat<W>(a[1][kOrder], x1);
+        Splat<W>(a[2][kOrder], x2);
+        Splat<W>(a[3][kOrder], x3);
+        Splat<W>(a[4][kOrder], x4);
+        for (std::size_t m = kOrder; m-- > 0;) {
+            x1 = x1 * tau + a[1][m];
+            x2 = x2 * tau + a[2][m];
+            x3 = x3 * tau + a[3][m];
+            x4 = x4 * tau + a[4][m];
+        }
+        for (std::size_t l = 0; l < W; ++l) {
+            const State<double> x{0, x1[l], x2[l], x3[l], x4[l]};
+            for (int q = 1; q <= s.size; ++q) {
+                const auto u = static_cast<std::size_t>(q);
+                if (!std::isfinite(x[u])) return false;
+                out[j + l][u] = x[u];
+            }
+        }
+    }
+    return true;
+}
+
+bool sumSeriesNarrow(const Scheme& s, const Series<double>& a, std::span<const double> times, double t, State<double>* out,
+                     std::size_t& j) {
+    return sumSeriesLanes<2>(s, a, times, t, out, j);
+}
+
+VEL_WIDE_LANES bool sumSeriesWide(const Scheme& s, const Series<double>& a, std::span<const double> times, double t,
+                                  State<double>* out, std::size_t& j) {
+    return sumSeriesLanes<4>(s, a, times, t, out, j);
+}
+
+/** sumSeries at times[j] - t into out[j] for each j: in doubles several
+ *  times side by side (sumSeriesLanes). */
 template <class T>
 bool sumSeriesAt(const Scheme& s, const Series<T>& a, std::span<const double> times, double t, State<T>* out) {
     std::size_t j = 0;
     if constexpr (std::is_same_v<T, double>) {
-        using Pair = double __attribute__((vector_size(2 * sizeof(double))));
-        auto last = [&](std::size_t q) { return Pair{a[q][kOrder], a[q][kOrder]}; };
-        for (; j + 1 < times.size(); j += 2) {
-            const Pair tau{times[j] - t, times[j + 1] - t};
-            Pair x1 = last(1), x2 = last(2), x3 = last(3), x4 = last(4);
-            for (std::size_t m = kOrder; m-- > 0;) {
-                x1 = x1 * tau + a[1][m];
-                x2 = x2 * tau + a[2][m];
-                x3 = x3 * tau + a[3][m];
-                x4 = x4 * tau + a[4][m];
-            }
-            for (std::size_t l = 0; l < 2; ++l) {
-                const State<T> x{0, x1[l], x2[l], x3[l], x4[l]};
-                for (int q = 1; q <= s.size; ++q) {
-                    const auto u = static_cast<std::size_t>(q);
-                    if (!std::isfinite(x[u])) return false;
-                    out[j + l][u] = x[u];
-                }
-            }
-        }
+        if (!(WideLanes() ? sumSeriesWide : sumSeriesNarrow)(s, a, times, t, out, j)) return false;
     }
     for (; j < times.size(); ++j)
         if (!sumSeries(s, a, times[j] - t, out[j])) return false;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "evaluation/lanes.h"
+
 namespace vel {
 
 namespace {
@@ -22,33 +24,6 @@ constexpr double kResolution = 1e-10; // of the box: the search's next region is
 // operations of a sum over one point; only the sum over the points is
 // serial, in their order. Two lanes, or four where the processor has them;
 // either way every lane's sums are the same, to the last bit.
-template <std::size_t W>
-struct LaneTypes;
-template <>
-struct LaneTypes<2> {
-    using Values = double __attribute__((vector_size(16)));
-    using Mask = std::int64_t __attribute__((vector_size(16)));
-};
-template <>
-struct LaneTypes<4> {
-    using Values = double __attribute__((vector_size(32)));
-    using Mask = std::int64_t __attribute__((vector_size(32)));
-};
-template <std::size_t W>
-using Lanes = typename LaneTypes<W>::Values;
-template <std::size_t W>
-using LaneMask = typename LaneTypes<W>::Mask;
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VEL_WIDE_LANES [[gnu::target("avx2")]]
-bool wideLanes() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-#else
-#define VEL_WIDE_LANES
-bool wideLanes() { return false; }
-#endif
 
 /** The model laid out for its evaluation: blocks of `lanes` points, in
  *  each block for every slot of a point's terms the block's terms, then
@@ -58,7 +33,7 @@ bool wideLanes() { return false; }
  *  own terms to the last bit. */
 struct PackedModel {
     int parameters = 0;
-    std::size_t lanes = wideLanes() ? 4 : 2;
+    std::size_t lanes = WideLanes() ? 4 : 2;
     std::size_t points = 0, width = 0;
     std::vector<double> data;
 
@@ -106,9 +81,10 @@ template <std::size_t F, std::size_t G, std::size_t W>
     // a double in every lane, its bits as they are (casts between vectors
     // of one size keep the bits)
     const Mask signBit = Mask{} + std::bit_cast<std::int64_t>(-0.0);
-    const L z0 = (L)(Mask{} + std::bit_cast<std::int64_t>(F > 0 ? z[0] : 0.0));
-    const L z1 = (L)(Mask{} + std::bit_cast<std::int64_t>(F > 1 ? z[1] : 0.0));
-    const L z2 = (L)(Mask{} + std::bit_cast<std::int64_t>(F > 2 ? z[2] : 0.0));
+    L z0, z1, z2;
+    Splat<W>(F > 0 ? z[0] : 0.0, z0);
+    Splat<W>(F > 1 ? z[1] : 0.0, z1);
+    Splat<W>(F > 2 ? z[2] : 0.0, z2);
     double M = 0.0, s0 = 0.0, s1 = 0.0, s2 = 0.0;
     // each point's part of M and of its subgradient: r² and 2·r·o
     double part[1 + F][blocks * W];
