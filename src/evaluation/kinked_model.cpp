@@ -78,8 +78,7 @@ template <std::size_t F, std::size_t G, std::size_t W>
     constexpr std::size_t rows = 1 + F;
     constexpr std::size_t blocks = 32; // per pass: the parts of 32 blocks of points, kept in the cache
     const std::size_t width = G > 0 ? G : m.width;
-    // a double in every lane, its bits as they are (casts between vectors
-    // of one size keep the bits)
+    // (a cast between vectors of one size keeps their bits)
     const Mask signBit = Mask{} + std::bit_cast<std::int64_t>(-0.0);
     L z0, z1, z2;
     Splat<W>(F > 0 ? z[0] : 0.0, z0);
