@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "engine/numerical_models.h"
+#include "evaluation/lanes.h"
 #include "platform/run_error.h"
 
 namespace vel {
@@ -168,6 +171,65 @@ bool sumSeries(const Scheme& s, const Series<T>& a, double tau, State<T>& v) {
     return true;
 }
 
+/** sumSeries at times[j] - t into out[j] for the times from `j` on, W
+ *  times side by side, each in a lane of its own with the operations of
+ *  sumSeries, so that more chains keep the processor busy and every value
+ *  keeps its bits; the times short of a full W are left, and j is the first
+ *  of them. */
+template <std::size_t W>
+[[gnu::always_inline]] inline bool sumSeriesLanes(const Scheme& s, const Series<double>& a, std::span<const double> times,
+                                                  double t, State<double>* out, std::size_t& j) {
+    using L = Lanes<W>;
+    for (; j + W <= times.size(); j += W) {
+        double from[W];
+        for (std::size_t l = 0; l < W; ++l) from[l] = times[j + l] - t;
+        L tau, x1, x2, x3, x4;
+        LoadLanes<W>(from, tau);
+        Splat<W>(a[1][kOrder], x1);
+        Splat<W>(a[2][kOrder], x2);
+        Splat<W>(a[3][kOrder], x3);
+        Splat<W>(a[4][kOrder], x4);
+        for (std::size_t m = kOrder; m-- > 0;) {
+            x1 = x1 * tau + a[1][m];
+            x2 = x2 * tau + a[2][m];
+            x3 = x3 * tau + a[3][m];
+            x4 = x4 * tau + a[4][m];
+        }
+        for (std::size_t l = 0; l < W; ++l) {
+            const State<double> x{0, x1[l], x2[l], x3[l], x4[l]};
+            for (int q = 1; q <= s.size; ++q) {
+                const auto u = static_cast<std::size_t>(q);
+                if (!std::isfinite(x[u])) return false;
+                out[j + l][u] = x[u];
+            }
+        }
+    }
+    return true;
+}
+
+bool sumSeriesNarrow(const Scheme& s, const Series<double>& a, std::span<const double> times, double t, State<double>* out,
+                     std::size_t& j) {
+    return sumSeriesLanes<2>(s, a, times, t, out, j);
+}
+
+VEL_WIDE_LANES bool sumSeriesWide(const Scheme& s, const Series<double>& a, std::span<const double> times, double t,
+                                  State<double>* out, std::size_t& j) {
+    return sumSeriesLanes<4>(s, a, times, t, out, j);
+}
+
+/** sumSeries at times[j] - t into out[j] for each j: in doubles several
+ *  times side by side (sumSeriesLanes). */
+template <class T>
+bool sumSeriesAt(const Scheme& s, const Series<T>& a, std::span<const double> times, double t, State<T>* out) {
+    std::size_t j = 0;
+    if constexpr (std::is_same_v<T, double>) {
+        if (!(WideLanes() ? sumSeriesWide : sumSeriesNarrow)(s, a, times, t, out, j)) return false;
+    }
+    for (; j < times.size(); ++j)
+        if (!sumSeries(s, a, times[j] - t, out[j])) return false;
+    return true;
+}
+
 /** The course of ws.ModelNr from ws.c0 with the constants k at `times` by
  *  the series in T: its steps as the series reaches, written to `chosen`
  *  where given, or the steps `taken` gives. A step goes on past the
@@ -217,10 +279,11 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
         if (chosen != nullptr) chosen->push_back(h);
         // the measured times the step passes, from its series
         const State<T>* atEnd = nullptr; // the state at a time that ends the step
-        for (; i < n && times[i] - t <= h; ++i) {
-            if (!sumSeries(s, a, times[i] - t, out[i])) return false;
+        std::size_t past = i;
+        while (past < n && times[past] - t <= h) ++past;
+        if (!sumSeriesAt(s, a, times.subspan(i, past - i), t, out.data() + i)) return false;
+        for (; i < past; ++i)
             if (times[i] - t == h) atEnd = &out[i];
-        }
         if (last) break;
         // the next step starts from the same sums
         if (atEnd != nullptr) std::copy(atEnd->begin() + 1, atEnd->begin() + 1 + s.size, y.begin() + 1);

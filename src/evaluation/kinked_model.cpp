@@ -1,8 +1,15 @@
 #include "evaluation/kinked_model.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "evaluation/lanes.h"
 
 namespace vel {
 
@@ -12,64 +19,158 @@ constexpr int kBisections = 60;      // halves the interval below 1e-18 of it
 constexpr int kEllipsoidSteps = 80;  // per squared parameter count: shrinks each axis below 1e-12
 constexpr double kResolution = 1e-10; // of the box: the search's next region is 1e-3 of this one
 
-} // namespace
+// Points side by side: their residuals are summed in lanes of their
+// own, each in the order of its terms, so that every lane does exactly the
+// operations of a sum over one point; only the sum over the points is
+// serial, in their order. Two lanes, or four where the processor has them;
+// either way every lane's sums are the same, to the last bit.
 
-namespace {
+/** The model laid out for its evaluation: blocks of `lanes` points, in
+ *  each block for every slot of a point's terms the block's terms, then
+ *  their slopes by each parameter. A point with fewer terms than the widest
+ *  has terms 0 with slopes 0 in the rest: |0| adds nothing to its residual
+ *  and its sign nothing to the subgradient, so the sums stay those of its
+ *  own terms to the last bit. */
+struct PackedModel {
+    int parameters = 0;
+    std::size_t lanes = WideLanes() ? 4 : 2;
+    std::size_t points = 0, width = 0;
+    std::vector<double> data;
 
-/** KinkedModel::at with the number of parameters F known to the compiler;
- *  for one to three, every sum a variable of its own, so that all of them
- *  stay in registers. */
-template <std::size_t F>
-double modelAt(const KinkedModel& m, const ModelStep& z, ModelStep* subgradient) {
-    double M = 0.0, r = 0.0;
-    const std::size_t count = m.terms.size();
-    const double* terms = m.terms.data();
-    const int* point = m.point.data();
-    const ModelStep* slopes = m.slopes.data();
-    const double z0 = F > 0 ? z[0] : 0.0, z1 = F > 1 ? z[1] : 0.0, z2 = F > 2 ? z[2] : 0.0;
-    double o0 = 0.0, o1 = 0.0, o2 = 0.0; // the point's subgradient of its residual
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0; // M's
-    for (std::size_t k = 0; k < count; ++k) {
-        const ModelStep& d = slopes[k];
-        double v = terms[k];
-        if constexpr (F > 0) v += d[0] * z0;
-        if constexpr (F > 1) v += d[1] * z1;
-        if constexpr (F > 2) v += d[2] * z2;
-        r += std::fabs(v);
-        const double sign = v > 0.0 ? 1.0 : v < 0.0 ? -1.0 : 0.0;
-        if constexpr (F > 0) o0 += sign * d[0];
-        if constexpr (F > 1) o1 += sign * d[1];
-        if constexpr (F > 2) o2 += sign * d[2];
-        if (k + 1 == count || point[k + 1] != point[k]) { // the point's residual is complete
-            M += r * r;
-            if constexpr (F > 0) s0 += 2.0 * r * o0;
-            if constexpr (F > 1) s1 += 2.0 * r * o1;
-            if constexpr (F > 2) s2 += 2.0 * r * o2;
-            r = 0.0;
-            o0 = o1 = o2 = 0.0;
+    explicit PackedModel(const KinkedModel& m) : parameters(m.parameters >= 1 && m.parameters <= 3 ? m.parameters : 0) {
+        const std::size_t count = m.terms.size();
+        std::vector<std::size_t> first; // each point's first term
+        for (std::size_t k = 0; k < count; ++k)
+            if (k == 0 || m.point[k] != m.point[k - 1]) first.push_back(k);
+        points = first.size();
+        first.push_back(count);
+        for (std::size_t p = 0; p < points; ++p) width = std::max(width, first[p + 1] - first[p]);
+        const std::size_t rows = 1 + static_cast<std::size_t>(parameters);
+        const std::size_t blocks = (points + lanes - 1) / lanes;
+        data.assign(blocks * width * rows * lanes + lanes, 0.0); // room to align the first block
+        for (std::size_t p = 0; p < points; ++p) {
+            double* block = begin() + p / lanes * width * rows * lanes;
+            const std::size_t lane = p % lanes;
+            for (std::size_t k = first[p], g = 0; k < first[p + 1]; ++k, ++g) {
+                block[g * rows * lanes + lane] = m.terms[k];
+                for (std::size_t c = 0; c + 1 < rows; ++c) block[(g * rows + 1 + c) * lanes + lane] = m.slopes[k][c];
+            }
+        }
+    }
+    /** The first block, aligned for its lanes. */
+    double* begin() {
+        const auto at = reinterpret_cast<std::uintptr_t>(data.data());
+        const std::uintptr_t align = lanes * sizeof(double);
+        return data.data() + (align - at % align) % align / sizeof(double);
+    }
+    const double* begin() const { return const_cast<PackedModel*>(this)->begin(); }
+};
+
+/** PackedModel's M(z) with the number of parameters F, the terms per point
+ *  G (0: m.width) and the lanes W known to the compiler. Each term's value
+ *  is t + d0·z0 + d1·z1 + d2·z2 in that order, a point's residual and
+ *  subgradient sums over its terms in their order, and M and its
+ *  subgradient sums over the points in theirs. */
+template <std::size_t F, std::size_t G, std::size_t W>
+[[gnu::always_inline]] inline double modelAt(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
+    using L = Lanes<W>;
+    using Mask = LaneMask<W>;
+    constexpr std::size_t rows = 1 + F;
+    constexpr std::size_t blocks = 32; // per pass: the parts of 32 blocks of points, kept in the cache
+    const std::size_t width = G > 0 ? G : m.width;
+    // (a cast between vectors of one size keeps their bits)
+    const Mask signBit = Mask{} + std::bit_cast<std::int64_t>(-0.0);
+    L z0, z1, z2;
+    Splat<W>(F > 0 ? z[0] : 0.0, z0);
+    Splat<W>(F > 1 ? z[1] : 0.0, z1);
+    Splat<W>(F > 2 ? z[2] : 0.0, z2);
+    double M = 0.0, s0 = 0.0, s1 = 0.0, s2 = 0.0;
+    // each point's part of M and of its subgradient: r² and 2·r·o
+    double part[1 + F][blocks * W];
+    auto keep = [&part](std::size_t c, std::size_t b, const L& x) { std::memcpy(&part[c][b * W], &x, sizeof x); };
+    const L* block = reinterpret_cast<const L*>(m.begin());
+    for (std::size_t p0 = 0; p0 < m.points; p0 += blocks * W) {
+        const std::size_t here = std::min(blocks * W, m.points - p0);
+        for (std::size_t b = 0; b * W < here; ++b, block += width * rows) {
+            L r{}, o0{}, o1{}, o2{}; // each point's residual and the subgradient of it
+            for (std::size_t g = 0; g < width; ++g) {
+                const L* at = block + g * rows;
+                L v = at[0];
+                if constexpr (F > 0) v += at[1] * z0;
+                if constexpr (F > 1) v += at[2] * z1;
+                if constexpr (F > 2) v += at[3] * z2;
+                const auto bits = (Mask)v;
+                r += (L)(bits & ~signBit);
+                const Mask flip = bits & signBit;
+                const Mask counts = v != 0.0;
+                // the sign of v times a slope: the slope, its sign turned
+                // where v < 0, and 0 where v is neither above nor below 0
+                if constexpr (F > 0) o0 += (L)(((Mask)at[1] ^ flip) & counts);
+                if constexpr (F > 1) o1 += (L)(((Mask)at[2] ^ flip) & counts);
+                if constexpr (F > 2) o2 += (L)(((Mask)at[3] ^ flip) & counts);
+            }
+            keep(0, b, r * r);
+            if constexpr (F > 0) keep(1, b, 2.0 * r * o0);
+            if constexpr (F > 1) keep(2, b, 2.0 * r * o1);
+            if constexpr (F > 2) keep(3, b, 2.0 * r * o2);
+        }
+        for (std::size_t p = 0; p < here; ++p) {
+            M += part[0][p];
+            if constexpr (F > 0) s0 += part[1][p];
+            if constexpr (F > 1) s1 += part[2][p];
+            if constexpr (F > 2) s2 += part[3][p];
         }
     }
     if (subgradient) *subgradient = {s0, s1, s2};
     return M;
 }
 
-} // namespace
-
-double KinkedModel::at(const ModelStep& z, ModelStep* subgradient) const {
-    switch (parameters) {
-    case 1: return modelAt<1>(*this, z, subgradient);
-    case 2: return modelAt<2>(*this, z, subgradient);
-    case 3: return modelAt<3>(*this, z, subgradient);
-    default: return modelAt<0>(*this, z, subgradient);
+/** modelAt for m's number of parameters and of terms per point: one term a
+ *  point (one species) and three (three species) unrolled, any other in a
+ *  loop. */
+template <std::size_t W>
+[[gnu::always_inline]] inline double modelAtLanes(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
+    constexpr std::size_t any = 0;
+    switch (m.parameters * 8 + static_cast<int>(std::min<std::size_t>(m.width, 4))) {
+    case 1 * 8 + 1: return modelAt<1, 1, W>(m, z, subgradient);
+    case 1 * 8 + 3: return modelAt<1, 3, W>(m, z, subgradient);
+    case 2 * 8 + 1: return modelAt<2, 1, W>(m, z, subgradient);
+    case 2 * 8 + 3: return modelAt<2, 3, W>(m, z, subgradient);
+    case 3 * 8 + 1: return modelAt<3, 1, W>(m, z, subgradient);
+    case 3 * 8 + 3: return modelAt<3, 3, W>(m, z, subgradient);
+    default: break;
+    }
+    switch (m.parameters) {
+    case 1: return modelAt<1, any, W>(m, z, subgradient);
+    case 2: return modelAt<2, any, W>(m, z, subgradient);
+    case 3: return modelAt<3, any, W>(m, z, subgradient);
+    default: return modelAt<0, any, W>(m, z, subgradient);
     }
 }
 
+double narrowAt(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) { return modelAtLanes<2>(m, z, subgradient); }
+
+VEL_WIDE_LANES double wideAt(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
+    return modelAtLanes<4>(m, z, subgradient);
+}
+
+double packedAt(const PackedModel& m, const ModelStep& z, ModelStep* subgradient) {
+    return m.lanes == 4 ? wideAt(m, z, subgradient) : narrowAt(m, z, subgradient);
+}
+
+} // namespace
+
+double KinkedModel::at(const ModelStep& z, ModelStep* subgradient) const {
+    return packedAt(PackedModel(*this), z, subgradient);
+}
+
 ModelStep KinkedModel::minimum(const ModelStep& lo, const ModelStep& hi, double& value) const {
+    const PackedModel packed(*this);
     const auto f = static_cast<std::size_t>(parameters);
     ModelStep best{}, g{};
-    value = at(best);
+    value = packedAt(packed, best, nullptr);
     auto take = [&](const ModelStep& z) {
-        const double M = at(z, &g);
+        const double M = packedAt(packed, z, &g);
         if (M < value) {
             value = M;
             best = z;

@@ -25,13 +25,18 @@ struct Course {
     double tEnd;
 };
 
-/** The largest deviation of the fit's course from the series at `points`
- *  times, relative to the total concentration. */
-LD worstDeviation(const Course& c, bool seriesOnly, int points = 12) {
+vel::Workspace workspaceOf(const Course& c) {
     vel::Workspace ws;
     ws.ModelNr = static_cast<int16_t>(c.model);
     ws.kConst = c.k;
     for (std::size_t s = 1; s <= 5; ++s) ws.c0[s] = c.c0[s];
+    return ws;
+}
+
+/** The largest deviation of the fit's course from the series at `points`
+ *  times, relative to the total concentration. */
+LD worstDeviation(const Course& c, bool seriesOnly, int points = 12) {
+    const vel::Workspace ws = workspaceOf(c);
     std::vector<double> times;
     for (int i = 1; i <= points; ++i) times.push_back(c.tEnd * i * i / (static_cast<double>(points) * points));
     std::vector<vel::PackedState> y(times.size());
@@ -95,10 +100,7 @@ TEST(FitCourse, AChangeOverADerivativesStepHoldsItsOwnDigits) {
     };
     for (const Course& c : cases) {
         SCOPED_TRACE(c.model);
-        vel::Workspace ws;
-        ws.ModelNr = static_cast<int16_t>(c.model);
-        ws.kConst = c.k;
-        for (std::size_t s = 1; s <= 5; ++s) ws.c0[s] = c.c0[s];
+        const vel::Workspace ws = workspaceOf(c);
         std::vector<double> times;
         for (int i = 1; i <= 12; ++i) times.push_back(c.tEnd * i / 12.0);
         const vel::TaylorChanges changes(ws, times);
@@ -210,3 +212,29 @@ TEST(FitCourse, TheNthOrderFromItsClosedFormAtEveryOrder) {
 }
 
 } // namespace
+
+// The steps do not depend on how many measured times there are, so the
+// value at a time is the same, to the last bit, whether the course is asked
+// for at thousands of times or at that one and the last: the sums at the
+// times a step passes are each that time's own.
+TEST(FitCourse, AValueAtATimeDoesNotDependOnTheOtherTimesAskedFor) {
+    const Course cases[] = {
+        {14, {0, 0.3, 0.05, 0.02}, {0, 1, 0, 0, 0, 0}, 20},
+        {18, {0, 1, 10, 1}, {0, 1, 1, 0, 0, 0}, 10},
+        {7, {0, 0.15, 0.05, 0}, {0, 1, 1, 0, 0, 0}, 20},
+    };
+    for (const Course& c : cases) {
+        SCOPED_TRACE(c.model);
+        const vel::Workspace ws = workspaceOf(c);
+        std::vector<double> times;
+        for (int i = 1; i <= 1001; ++i) times.push_back(c.tEnd * i * i / (1001.0 * 1001.0));
+        std::vector<vel::PackedState> all(times.size());
+        ASSERT_TRUE(vel::TaylorCourseAt(ws, times, all));
+        for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(500), std::size_t(999)}) {
+            const double pair[] = {times[i], times.back()};
+            std::vector<vel::PackedState> alone(2);
+            ASSERT_TRUE(vel::TaylorCourseAt(ws, pair, alone));
+            for (std::size_t q = 1; q < alone[0].size(); ++q) EXPECT_EQ(all[i][q], alone[0][q]) << "time " << i << ", slot " << q;
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -131,3 +132,67 @@ TEST(KinkedModel, ValueIsTheSumOverThePointsOfTheirLinearisedResidualsSquared) {
 }
 
 } // namespace
+
+// The search compares values of M that differ in their last bits, so the
+// value and the subgradient are the plain sums over each point's terms and
+// then over the points, in their order, to the last bit: on points of one
+// term, of three, and of mixed numbers, in counts that do not fill the
+// evaluation's blocks, with terms that are exactly 0 at the step (whose sign
+// adds nothing) and slopes of -0.
+TEST(KinkedModel, ValueAndSubgradientAreTheSumsInThePointsOrderToTheLastBit) {
+    struct Case {
+        const char* what;
+        int points;
+        int termsOf(int i) const { return widths[static_cast<std::size_t>(i) % widths.size()]; }
+        std::vector<int> widths;
+    } cases[] = {
+        {"one term a point", 203, {1}},
+        {"three terms a point", 131, {3}},
+        {"mixed", 157, {1, 3, 2, 4, 3}},
+    };
+    for (const Case& c : cases) {
+        for (int parameters = 1; parameters <= 3; ++parameters) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << parameters << " parameters");
+            const ModelStep z{0.375, -0.25, 0.125};
+            std::uint32_t seed = 11u + static_cast<std::uint32_t>(parameters);
+            auto next = [&seed] {
+                seed = seed * 1664525u + 1013904223u;
+                return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+            };
+            KinkedModel m;
+            m.parameters = parameters;
+            for (int i = 0; i < c.points; ++i) {
+                for (int k = 0; k < c.termsOf(i); ++k) {
+                    ModelStep s{};
+                    for (std::size_t j = 0; j < std::size_t(parameters); ++j) s[j] = next() * std::exp2(8 * next());
+                    double t = next() * std::exp2(8 * next());
+                    if ((i + k) % 7 == 0) { // exactly 0 at z: a slope of 1 on the first parameter, the rest 0 or -0
+                        s = {1.0, -0.0, 0.0};
+                        t = -z[0];
+                    }
+                    m.terms.push_back(t);
+                    m.point.push_back(3 * i + 1);
+                    m.slopes.push_back(s);
+                }
+            }
+            double M = 0, r = 0;
+            ModelStep g{}, o{};
+            for (std::size_t k = 0; k < m.terms.size(); ++k) {
+                double v = m.terms[k];
+                for (std::size_t j = 0; j < std::size_t(parameters); ++j) v += m.slopes[k][j] * z[j];
+                r += std::fabs(v);
+                const double sign = v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0;
+                for (std::size_t j = 0; j < std::size_t(parameters); ++j) o[j] += sign * m.slopes[k][j];
+                if (k + 1 == m.terms.size() || m.point[k + 1] != m.point[k]) {
+                    M += r * r;
+                    for (std::size_t j = 0; j < std::size_t(parameters); ++j) g[j] += 2.0 * r * o[j];
+                    r = 0;
+                    o = {};
+                }
+            }
+            ModelStep subgradient{};
+            EXPECT_EQ(M, m.at(z, &subgradient));
+            for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(g[j], subgradient[j]) << j;
+        }
+    }
+}
