@@ -763,9 +763,11 @@ public:
      *  as far as a step whose end is like its start tells, with a factor 2
      *  for an end whose terms are larger: the polynomial carries the
      *  rounding of the terms of the course's Taylor series at the ends
-     *  (`size`: their magnitudes at c) and, by those terms, the error of the
-     *  step's end state, which the steps past the times hold to kPastTimes
-     *  of the tolerance. Where the course moves far faster than over the
+     *  (`size`: their magnitudes at c) and, by the end's terms, the error of
+     *  the step's end state, which the steps past the times hold to
+     *  kPastTimes of the tolerance; the start's terms are those of the
+     *  course through the very state the times are read from, and carry
+     *  their rounding alone. Where the course moves far faster than over the
      *  step (a settled fast pair, a stiff decay), the terms grow as the
      *  power of the step times the fast rate while the concentrations stay:
      *  the end's Taylor series, read back towards the start, multiplies its
@@ -778,12 +780,15 @@ public:
     static double Reach(const Taylor& size, const PackedState& c, int m, double shortest, double longest, double tolerance,
                         double floor) {
         // the bound at the fractions of the step as a polynomial in its
-        // length: the weights of the ends' terms, added
+        // length: the weights of the start's terms and of the end's
         static const auto weights = [] {
-            std::array<std::array<double, kTaylorTerms + 1>, kReadFractions.size()> w{};
+            std::array<std::array<std::array<double, 2>, kTaylorTerms + 1>, kReadFractions.size()> w{};
             for (std::size_t k = 0; k < kReadFractions.size(); ++k) {
                 const Weights u = weightsAt(kTaylorTerms, kReadFractions[k]);
-                for (std::size_t l = 0; l <= kTaylorTerms; ++l) w[k][l] = (l > 0 ? u.start[l] : 0) + std::fabs(u.end[l]);
+                for (std::size_t l = 0; l <= kTaylorTerms; ++l) {
+                    w[k][l][0] = l > 0 ? u.start[l] : 0;
+                    w[k][l][1] = std::fabs(u.end[l]);
+                }
             }
             return w;
         }();
@@ -793,8 +798,9 @@ public:
             for (std::size_t i = 1; i <= static_cast<std::size_t>(m); ++i) {
                 // bound(x) - allowed: increasing and convex in x >= 0
                 std::array<double, kTaylorTerms + 1> a{};
-                a[0] = 2 * spread * w[0] * 2 * std::fabs(c[i]) - (floor + tolerance * std::fabs(c[i]));
-                for (std::size_t l = 1; l <= kTaylorTerms; ++l) a[l] = 2 * spread * w[l] * size[l][i];
+                a[0] = 2 * spread * w[0][1] * 2 * std::fabs(c[i]) - (floor + tolerance * std::fabs(c[i]));
+                for (std::size_t l = 1; l <= kTaylorTerms; ++l)
+                    a[l] = 2 * (kTermRounding * w[l][0] + spread * w[l][1]) * size[l][i];
                 auto at = [&a](double x, double& slope) {
                     double v = 0;
                     slope = 0;
@@ -828,11 +834,12 @@ public:
         const double spread = spreadOf(tolerance);
         d = {};
         for (std::size_t i = 1; i <= static_cast<std::size_t>(m_); ++i) {
-            double low = 0, terms = 0;
+            double low = 0, started = 0, ended = 0;
             for (std::size_t l = 0; l <= kTaylorTerms; ++l) {
                 d[i] += full.start[l] * s_[l][i] + full.end[l] * e_[l][i];
                 low += lower.start[l] * s_[l][i] + lower.end[l] * e_[l][i];
-                terms += full.start[l] * sizeS_[l][i] + std::fabs(full.end[l]) * sizeE_[l][i];
+                started += full.start[l] * sizeS_[l][i];
+                ended += std::fabs(full.end[l]) * sizeE_[l][i];
             }
             // judged by the value, or by the larger end where that is less:
             // a polynomial far off may be far off in its own size, too
@@ -844,17 +851,18 @@ public:
             // => C => P with k2 2E-05 over a step of 1E+08 s), and those of a
             // fast pair beside a small concentration leave it few digits (E
             // of the enzyme at 1E-03 beside its complex at 0.5)
-            const double error = std::fabs(d[i] - low) + spread * terms;
+            const double error = std::fabs(d[i] - low) + kTermRounding * started + spread * ended;
             if (!(v >= 0 && error <= floor + tolerance * size)) return false;
         }
         return true;
     }
 
 private:
-    /** What a Taylor term carries into the polynomial, relative to the
-     *  magnitudes it is formed of: its rounding, and the error of the
-     *  state it is taken at, which a step past the times holds to
-     *  kPastTimes of the tolerance. */
+    /** What a Taylor term of a step's end carries into the polynomial,
+     *  relative to the magnitudes it is formed of: its rounding, and the
+     *  error of the end state, which a step past the times holds to
+     *  kPastTimes of the tolerance (a term of the start carries its
+     *  rounding alone: the times are read from that very state). */
     static double spreadOf(double tolerance) { return kTermRounding + kPastTimes * tolerance; }
 
     /** The weights u (start) and v (end) of the Taylor terms of the two

@@ -74,7 +74,7 @@ public:
      *  tolerance), and a time inside a step is read off the polynomial that
      *  meets the Taylor series of the course at the step's two ends, where
      *  that polynomial's error estimate, with the rounding of its terms and
-     *  the error of the step's ends they carry, leaves the tolerance's
+     *  the error of the step's end the end's terms carry, leaves the tolerance's
      *  digits (the steps go no farther than that is foreseen to hold, and
      *  end below the column count asked for only where two columns in a
      *  row meet their tolerance); else it is reached by steps of its own
