@@ -338,8 +338,9 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
 // 2.2E-04 of it; A => C <=> P on A and P, k3 held, 1.307317E-06 /
 // 2.755033E-06 where 2.755030E-06 lowered it by 1.4E-06; A + B => C;
 // A + C => P on A, B, C and P, k1 held, 3.762392E-06 where 3.762389E-06
-// lowered it by 2.2E-06. Where S falls off the floor the search goes on from
-// there to the minimum of S.
+// lowered it by 2.2E-06; model 9 on A, C and P 86.34915 / 110.3504 where
+// 86.34912 / 110.3501 lowered it by 6.0E-05. Where S falls off the floor the
+// search goes on from there to the minimum of S.
 TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
     struct Row {
         const char* what;
@@ -398,6 +399,12 @@ TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
           {125600, 1.82684, 1.67643, 0.323535, 0.207854, 0}, {137000, 1.76899, 1.64175, 0.33129, 0.231736, 0},
           {148400, 1.71103, 1.60917, 0.338941, 0.258278, 0}},
          {0, -1, 0, 0}},
+        {"model 9 on A, C and P, both constants far below", 9, {0, 6.953, 8.019, 0, 0, 0}, 1 << 1 | 1 << 3 | 1 << 4,
+         {0, 2.899, 2.106e-4, 0},
+         {{0, 6.953, 8.019, 0, 0, 0}, {7.853e-05, 6.59318, 7.65917, 0.358105, 0.00159692, 0},
+          {0.0001571, 6.26639, 7.33238, 0.680475, 0.00612773, 0}, {0.0002356, 5.96873, 7.03461, 0.971032, 0.0131566, 0},
+          {0.0003141, 5.69604, 6.76219, 1.23404, 0.0228279, 0}, {0.0003926, 5.44556, 6.51144, 1.47284, 0.0346072, 0},
+          {0.0004712, 5.21419, 6.28025, 1.69048, 0.048281, 0}, {0.0005497, 5.00061, 6.0666, 1.8885, 0.0638936, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
