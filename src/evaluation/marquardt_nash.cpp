@@ -1000,22 +1000,28 @@ public:
     }
 
     /** Whether S keeps falling towards the bound of a fitted parameter that
-     *  ended within a decade of it, where the data do not determine the
-     *  parameters (p): the lowest S with that parameter a decade further
-     *  from its bound (the others down to the valley's floor) lies clearly
-     *  higher than with it where it ended, and with it on the bound no
-     *  higher. The data want the bound, near which the model hardly depends
-     *  on the parameter (its last digits only make up for the others'
-     *  rounding), and it is marked as held there. */
+     *  ended within a decade of it (one that moves as it is, such as an
+     *  activation energy: within a tenth of its range), where the data do
+     *  not determine the parameters (p): the lowest S with that parameter a
+     *  decade (a tenth of its range) further from its bound (the others down
+     *  to the valley's floor) lies clearly higher than with it where it
+     *  ended, and with it on the bound no higher. The data want the bound,
+     *  near which the model hardly depends on the parameter (its last
+     *  digits only make up for the others' rounding), and it is marked as
+     *  held there. */
     bool fallsToABound(const FitVector& p) {
         for (int j = 1; j <= n_; ++j) {
-            if (state_[j] != kParFree || !settings_.logScale[j]) continue;
+            if (state_[j] != kParFree) continue;
+            const bool logScale = settings_.logScale[j];
+            const double tenth = (upper_[j] - lower_[j]) / 10;
             for (const int side : {-1, 1}) {
                 const double bound = side < 0 ? lower_[j] : upper_[j];
                 const double decade = side < 0 ? 10.0 : 0.1;
-                if (!(side < 0 ? p[j] < bound * decade : p[j] > bound * decade)) continue;
+                const bool near = logScale ? (side < 0 ? p[j] < bound * decade : p[j] > bound * decade)
+                                           : std::fabs(p[j] - bound) < tenth;
+                if (!near) continue;
                 FitVector at = p, further = p, on = p;
-                further[j] = std::clamp(p[j] * decade, lower_[j], upper_[j]);
+                further[j] = std::clamp(logScale ? p[j] * decade : p[j] - side * tenth, lower_[j], upper_[j]);
                 on[j] = bound;
                 const double S = floorWith(at, j);
                 const double furtherS = floorWith(further, j);

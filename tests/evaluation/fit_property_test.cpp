@@ -476,8 +476,9 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
         int mode, law;
         FitVector start, truth;
         std::vector<double> T, t;          // the temperatures, the times of the points after t = 0
-        std::vector<std::vector<double>> c; // c(A) measured there (c(A,0) = 1 at t = 0)
+        std::vector<std::vector<double>> c; // c(A) measured there (c(A,0) at t = 0)
         const char* ends = "fitted";
+        double c0 = 1;                      // c(A,0); 2A => P (mode 7) from it
     } rows[] = {
         {"Arrhenius", 6, 1, {0, 5.16e13, 19500, 0}, {0, 1.269e14, 138400, 0}, {392.6, 430}, {7200, 14400},
          {{.702794, .493919}, {7.59431e-07, 5.76736e-13}}},
@@ -491,6 +492,11 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
           {.881363, .775929, .692038, .582078, .505666},
           {.579059, .356935, .216116, .105564, .0874187}},
          "at a bound"},
+        // A at the higher temperature fell more slowly: S falls as EA goes
+        // down to its bound and on below it, A following (0.03268 there,
+        // 0.0343 at 1000, 0.0515 at 10070, each with its best A)
+        {"Eyring of 2A => P, its minimum below EA's bound", 7, 2, {0, 4.94e-5, 12200, 0}, {0, 3.8e-4, 10070, 0},
+         {349.6, 356.9}, {119, 238}, {{.76833, .463423}, {.996839, .490371}}, "at a bound", 50.36},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -498,11 +504,11 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
         vel::Workspace& ws = c.ws;
         ws.AuswModus = static_cast<uint8_t>(row.mode);
         ws.kTGesetz = static_cast<uint8_t>(row.law);
-        ws.ModelNr = 2;
+        ws.ModelNr = row.mode == 6 ? 2 : 3;
         vel::SetCurveMask(ws.ModelNr, ws);
         c.n = vel::FitParameterCount(ws.ParMaske);
-        ws.c0[1] = 1;
-        ws.c0Exp[1] = 1;
+        ws.c0[1] = row.c0;
+        ws.c0Exp[1] = static_cast<float>(row.c0);
         for (std::size_t T = 0; T < row.T.size(); ++T)
             for (std::size_t i = 0; i <= row.t.size(); ++i) {
                 ++ws.AnzMesspunkte;
@@ -510,7 +516,7 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
                 vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
                 pt.t = i == 0 ? 0 : row.t[i - 1];
                 pt.T = row.T[T];
-                pt.c[1] = i == 0 ? 1 : row.c[T][i - 1];
+                pt.c[1] = i == 0 ? row.c0 : row.c[T][i - 1];
             }
         ws.tMax = row.t.back();
         c.truth = row.truth;
