@@ -2814,7 +2814,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         int16_t fehlerq = 0;
         QuietMessages quiet;
         FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
-        if (again.outcome == FitOutcome::NoStdErrors && again.endS < run.startS &&
+        if ((again.outcome == FitOutcome::NoStdErrors || again.outcome == FitOutcome::AtBound) && again.endS < run.startS &&
             (!undetermined || again.endS < undetermined->run.endS))
             undetermined = Undetermined{q, seq, fehlerq, again};
         if (again.outcome == FitOutcome::StoppedShort && again.endS < shortOfS) {
@@ -2883,9 +2883,10 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // No result anywhere, but a run went lower than the first, and where S
     // is lowest the data do not tell the parameters apart (a sum of two rate
     // constants alone, say, or their ratio where the reaction ran to its end
-    // before the first point): that is what the fit says, not why its first
-    // run ended (that the model does not depend on the parameters at the
-    // start, or that it stopped short or at a bound where it stood higher).
+    // before the first point) or S falls towards a parameter's bound: that
+    // is what the fit says, not why its first run ended (that the model does
+    // not depend on the parameters at the start, or that it stopped short or
+    // at a bound where it stood higher).
     // A parameter held at its bound is a plain reason of its own: it gives
     // way only to a run whose S is lower in its seventh digit (beside a
     // bound the step of a parameter near 0 may say nothing of the data).

@@ -497,6 +497,11 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
         // 0.0343 at 1000, 0.0515 at 10070, each with its best A)
         {"Eyring of 2A => P, its minimum below EA's bound", 7, 2, {0, 4.94e-5, 12200, 0}, {0, 3.8e-4, 10070, 0},
          {349.6, 356.9}, {119, 238}, {{.76833, .463423}, {.996839, .490371}}, "at a bound", 50.36},
+        // the same from an EA at which A has not begun to fall by the last
+        // point: S at the bound 3.836, 4.443 at 10000, 6.587 at 50000
+        {"Eyring of 2A => P from far above, its minimum below EA's bound", 7, 2, {0, 0.00444, 150000, 0},
+         {0, 0.00149, 14990, 0}, {279, 288.96, 298.92}, {1053, 2107, 3160},
+         {{.191886, .535053, .965299}, {1.14179, 0, 0}, {1.3774, 1.92908, .686689}}, "at a bound", 155.8},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
