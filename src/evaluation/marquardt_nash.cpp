@@ -1001,8 +1001,9 @@ public:
 
     /** Whether S keeps falling towards the bound of a fitted parameter that
      *  ended within a decade of it (one that moves as it is, such as an
-     *  activation energy: within a tenth of its range), where the data do
-     *  not determine the parameters (p): the lowest S with that parameter a
+     *  activation energy: within a tenth of the bound's value; S flat further
+     *  along it is a parameter the data do not fix), where the data do not
+     *  determine the parameters (p): the lowest S with that parameter a
      *  decade (a tenth of its range) further from its bound (the others down
      *  to the valley's floor) lies clearly higher than with it where it
      *  ended, and with it on the bound no higher. The data want the bound,
@@ -1018,7 +1019,7 @@ public:
                 const double bound = side < 0 ? lower_[j] : upper_[j];
                 const double decade = side < 0 ? 10.0 : 0.1;
                 const bool near = logScale ? (side < 0 ? p[j] < bound * decade : p[j] > bound * decade)
-                                           : std::fabs(p[j] - bound) < tenth;
+                                           : std::fabs(p[j] - bound) <= std::fabs(bound) / 10;
                 if (!near) continue;
                 FitVector at = p, further = p, on = p;
                 further[j] = std::clamp(logScale ? p[j] * decade : p[j] - side * tenth, lower_[j], upper_[j]);

@@ -1182,6 +1182,14 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {2237000, 0.0911351, 0, 0.103976, 0.340289, 0}, {2685000, 0.0716265, 0, 0.0820104, 0.381763, 0},
           {3132000, 0.0563847, 0, 0.0646303, 0.414385, 0}, {3580000, 0.0443773, 0, 0.0508844, 0.440138, 0}},
          {0, 1.681e-6, 1e-6, 1e-6}},
+        // A gone by the second point: S stays the same (0.0136850) for every
+        // order from the bound up to 0.45, k making up for it; no bound is
+        // where the data want the order, they do not fix it
+        {"order fit on A and P, A gone by the second point", 2, 20, {0, 2.287, 0, 0, 0, 0}, 1 << 1 | 1 << 4,
+         {0, 1.333e-4, 0.557, 0},
+         {{0, 2.287, 0, 0, 0, 0}, {1202, 0.657297, 0, 0, 1.67828, 0}, {2405, 0, 0, 0, 2.30818, 0}, {3607, 0, 0, 0, 2.26489, 0},
+          {4810, 0.0694408, 0, 0, 2.31948, 0}},
+         {}, "no standard errors"},
     };
     for (const Row& row : testing_support::rowsOfThisPart(rows)) {
         SCOPED_TRACE(row.what);
