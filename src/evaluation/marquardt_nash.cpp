@@ -2890,12 +2890,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // at a bound where it stood higher).
     // A parameter held at its bound is a plain reason of its own: it gives
     // way only to a run whose S is lower in its seventh digit (beside a
-    // bound the step of a parameter near 0 may say nothing of the data).
+    // bound the step of a parameter near 0 may say nothing of the data), and
+    // takes the place of a run the data leave open only where it is so lower.
     const auto handBackUndetermined = [&]() -> FitRun {
         if (!undetermined) return run;
         const double S = undetermined->run.endS;
-        const bool lower = neverMovedAtStart ||
-                           (run.outcome == FitOutcome::AtBound ? S < run.endS * (1 - kSeventhDigit) : !(S > run.endS));
+        const bool held = run.outcome == FitOutcome::AtBound ||
+                          (undetermined->run.outcome == FitOutcome::AtBound && run.outcome == FitOutcome::NoStdErrors);
+        const bool lower = neverMovedAtStart || (held ? S < run.endS * (1 - kSeventhDigit) : !(S > run.endS));
         if (lower) {
             const Undetermined u = *undetermined;
             take(u.p, u.se, u.fehler, u.run);
