@@ -1000,22 +1000,29 @@ public:
     }
 
     /** Whether S keeps falling towards the bound of a fitted parameter that
-     *  ended within a decade of it, where the data do not determine the
-     *  parameters (p): the lowest S with that parameter a decade further
-     *  from its bound (the others down to the valley's floor) lies clearly
-     *  higher than with it where it ended, and with it on the bound no
-     *  higher. The data want the bound, near which the model hardly depends
-     *  on the parameter (its last digits only make up for the others'
-     *  rounding), and it is marked as held there. */
+     *  ended within a decade of it (one that moves as it is, such as an
+     *  activation energy: within a tenth of the bound's value; S flat further
+     *  along it is a parameter the data do not fix), where the data do not
+     *  determine the parameters (p): the lowest S with that parameter a
+     *  decade (a tenth of its range) further from its bound (the others down
+     *  to the valley's floor) lies clearly higher than with it where it
+     *  ended, and with it on the bound no higher. The data want the bound,
+     *  near which the model hardly depends on the parameter (its last
+     *  digits only make up for the others' rounding), and it is marked as
+     *  held there. */
     bool fallsToABound(const FitVector& p) {
         for (int j = 1; j <= n_; ++j) {
-            if (state_[j] != kParFree || !settings_.logScale[j]) continue;
+            if (state_[j] != kParFree) continue;
+            const bool logScale = settings_.logScale[j];
+            const double tenth = (upper_[j] - lower_[j]) / 10;
             for (const int side : {-1, 1}) {
                 const double bound = side < 0 ? lower_[j] : upper_[j];
                 const double decade = side < 0 ? 10.0 : 0.1;
-                if (!(side < 0 ? p[j] < bound * decade : p[j] > bound * decade)) continue;
+                const bool near = logScale ? (side < 0 ? p[j] < bound * decade : p[j] > bound * decade)
+                                           : std::fabs(p[j] - bound) <= std::fabs(bound) / 10;
+                if (!near) continue;
                 FitVector at = p, further = p, on = p;
-                further[j] = std::clamp(p[j] * decade, lower_[j], upper_[j]);
+                further[j] = std::clamp(logScale ? p[j] * decade : p[j] - side * tenth, lower_[j], upper_[j]);
                 on[j] = bound;
                 const double S = floorWith(at, j);
                 const double furtherS = floorWith(further, j);
@@ -2808,7 +2815,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         int16_t fehlerq = 0;
         QuietMessages quiet;
         FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
-        if (again.outcome == FitOutcome::NoStdErrors && again.endS < run.startS &&
+        if ((again.outcome == FitOutcome::NoStdErrors || again.outcome == FitOutcome::AtBound) && again.endS < run.startS &&
             (!undetermined || again.endS < undetermined->run.endS))
             undetermined = Undetermined{q, seq, fehlerq, again};
         if (again.outcome == FitOutcome::StoppedShort && again.endS < shortOfS) {
@@ -2877,17 +2884,20 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // No result anywhere, but a run went lower than the first, and where S
     // is lowest the data do not tell the parameters apart (a sum of two rate
     // constants alone, say, or their ratio where the reaction ran to its end
-    // before the first point): that is what the fit says, not why its first
-    // run ended (that the model does not depend on the parameters at the
-    // start, or that it stopped short or at a bound where it stood higher).
+    // before the first point) or S falls towards a parameter's bound: that
+    // is what the fit says, not why its first run ended (that the model does
+    // not depend on the parameters at the start, or that it stopped short or
+    // at a bound where it stood higher).
     // A parameter held at its bound is a plain reason of its own: it gives
     // way only to a run whose S is lower in its seventh digit (beside a
-    // bound the step of a parameter near 0 may say nothing of the data).
+    // bound the step of a parameter near 0 may say nothing of the data), and
+    // takes the place of a run the data leave open only where it is so lower.
     const auto handBackUndetermined = [&]() -> FitRun {
         if (!undetermined) return run;
         const double S = undetermined->run.endS;
-        const bool lower = neverMovedAtStart ||
-                           (run.outcome == FitOutcome::AtBound ? S < run.endS * (1 - kSeventhDigit) : !(S > run.endS));
+        const bool held = run.outcome == FitOutcome::AtBound ||
+                          (undetermined->run.outcome == FitOutcome::AtBound && run.outcome == FitOutcome::NoStdErrors);
+        const bool lower = neverMovedAtStart || (held ? S < run.endS * (1 - kSeventhDigit) : !(S > run.endS));
         if (lower) {
             const Undetermined u = *undetermined;
             take(u.p, u.se, u.fehler, u.run);

@@ -338,8 +338,9 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
 // 2.2E-04 of it; A => C <=> P on A and P, k3 held, 1.307317E-06 /
 // 2.755033E-06 where 2.755030E-06 lowered it by 1.4E-06; A + B => C;
 // A + C => P on A, B, C and P, k1 held, 3.762392E-06 where 3.762389E-06
-// lowered it by 2.2E-06. Where S falls off the floor the search goes on from
-// there to the minimum of S.
+// lowered it by 2.2E-06; model 9 on A, C and P 86.34915 / 110.3504 where
+// 86.34912 / 110.3501 lowered it by 6.0E-05. Where S falls off the floor the
+// search goes on from there to the minimum of S.
 TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
     struct Row {
         const char* what;
@@ -398,6 +399,12 @@ TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
           {125600, 1.82684, 1.67643, 0.323535, 0.207854, 0}, {137000, 1.76899, 1.64175, 0.33129, 0.231736, 0},
           {148400, 1.71103, 1.60917, 0.338941, 0.258278, 0}},
          {0, -1, 0, 0}},
+        {"model 9 on A, C and P, both constants far below", 9, {0, 6.953, 8.019, 0, 0, 0}, 1 << 1 | 1 << 3 | 1 << 4,
+         {0, 2.899, 2.106e-4, 0},
+         {{0, 6.953, 8.019, 0, 0, 0}, {7.853e-05, 6.59318, 7.65917, 0.358105, 0.00159692, 0},
+          {0.0001571, 6.26639, 7.33238, 0.680475, 0.00612773, 0}, {0.0002356, 5.96873, 7.03461, 0.971032, 0.0131566, 0},
+          {0.0003141, 5.69604, 6.76219, 1.23404, 0.0228279, 0}, {0.0003926, 5.44556, 6.51144, 1.47284, 0.0346072, 0},
+          {0.0004712, 5.21419, 6.28025, 1.69048, 0.048281, 0}, {0.0005497, 5.00061, 6.0666, 1.8885, 0.0638936, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -469,8 +476,9 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
         int mode, law;
         FitVector start, truth;
         std::vector<double> T, t;          // the temperatures, the times of the points after t = 0
-        std::vector<std::vector<double>> c; // c(A) measured there (c(A,0) = 1 at t = 0)
+        std::vector<std::vector<double>> c; // c(A) measured there (c(A,0) at t = 0)
         const char* ends = "fitted";
+        double c0 = 1;                      // c(A,0); 2A => P (mode 7) from it
     } rows[] = {
         {"Arrhenius", 6, 1, {0, 5.16e13, 19500, 0}, {0, 1.269e14, 138400, 0}, {392.6, 430}, {7200, 14400},
          {{.702794, .493919}, {7.59431e-07, 5.76736e-13}}},
@@ -484,6 +492,16 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
           {.881363, .775929, .692038, .582078, .505666},
           {.579059, .356935, .216116, .105564, .0874187}},
          "at a bound"},
+        // A at the higher temperature fell more slowly: S falls as EA goes
+        // down to its bound and on below it, A following (0.03268 there,
+        // 0.0343 at 1000, 0.0515 at 10070, each with its best A)
+        {"Eyring of 2A => P, its minimum below EA's bound", 7, 2, {0, 4.94e-5, 12200, 0}, {0, 3.8e-4, 10070, 0},
+         {349.6, 356.9}, {119, 238}, {{.76833, .463423}, {.996839, .490371}}, "at a bound", 50.36},
+        // the same from an EA at which A has not begun to fall by the last
+        // point: S at the bound 3.836, 4.443 at 10000, 6.587 at 50000
+        {"Eyring of 2A => P from far above, its minimum below EA's bound", 7, 2, {0, 0.00444, 150000, 0},
+         {0, 0.00149, 14990, 0}, {279, 288.96, 298.92}, {1053, 2107, 3160},
+         {{.191886, .535053, .965299}, {1.14179, 0, 0}, {1.3774, 1.92908, .686689}}, "at a bound", 155.8},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -491,11 +509,11 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
         vel::Workspace& ws = c.ws;
         ws.AuswModus = static_cast<uint8_t>(row.mode);
         ws.kTGesetz = static_cast<uint8_t>(row.law);
-        ws.ModelNr = 2;
+        ws.ModelNr = row.mode == 6 ? 2 : 3;
         vel::SetCurveMask(ws.ModelNr, ws);
         c.n = vel::FitParameterCount(ws.ParMaske);
-        ws.c0[1] = 1;
-        ws.c0Exp[1] = 1;
+        ws.c0[1] = row.c0;
+        ws.c0Exp[1] = static_cast<float>(row.c0);
         for (std::size_t T = 0; T < row.T.size(); ++T)
             for (std::size_t i = 0; i <= row.t.size(); ++i) {
                 ++ws.AnzMesspunkte;
@@ -503,7 +521,7 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
                 vel::MessPunkt& pt = ws.ExpData[static_cast<std::size_t>(ws.AnzMesspunkte)];
                 pt.t = i == 0 ? 0 : row.t[i - 1];
                 pt.T = row.T[T];
-                pt.c[1] = i == 0 ? 1 : row.c[T][i - 1];
+                pt.c[1] = i == 0 ? row.c0 : row.c[T][i - 1];
             }
         ws.tMax = row.t.back();
         c.truth = row.truth;
@@ -1164,6 +1182,24 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {2237000, 0.0911351, 0, 0.103976, 0.340289, 0}, {2685000, 0.0716265, 0, 0.0820104, 0.381763, 0},
           {3132000, 0.0563847, 0, 0.0646303, 0.414385, 0}, {3580000, 0.0443773, 0, 0.0508844, 0.440138, 0}},
          {0, 1.681e-6, 1e-6, 1e-6}},
+        // A gone by the second point: S stays the same (0.0136850) for every
+        // order from the bound up to 0.45, k making up for it; no bound is
+        // where the data want the order, they do not fix it
+        {"order fit on A and P, A gone by the second point", 2, 20, {0, 2.287, 0, 0, 0, 0}, 1 << 1 | 1 << 4,
+         {0, 1.333e-4, 0.557, 0},
+         {{0, 2.287, 0, 0, 0, 0}, {1202, 0.657297, 0, 0, 1.67828, 0}, {2405, 0, 0, 0, 2.30818, 0}, {3607, 0, 0, 0, 2.26489, 0},
+          {4810, 0.0694408, 0, 0, 2.31948, 0}},
+         {}, "no standard errors"},
+        // a run from another start stopped at k3's bound no lower in S's
+        // seventh digit than where the data leave the constants open
+        {"enzyme on A and P, k3 from its bound", 1, 10, {0, 0.01948, 0.7666, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 7.976e-6, 3563, 1e-7},
+         {{0, 0.01948, 0.7666, 0, 0, 0}, {11870, 0.01874, 0.75171, 0.00123368, 0.0152954, 0},
+          {23740, 0.0183174, 0.736164, 0.00175531, 0.0303366, 0}, {35610, 0.0184908, 0.721013, 0.000456332, 0.0439763, 0},
+          {47480, 0.0181301, 0.70778, 0.00122992, 0.0593654, 0}, {59350, 0.0184657, 0.693285, 0.00151225, 0.0729819, 0},
+          {71220, 0.0181482, 0.678408, 0.000940804, 0.0863505, 0}, {83080, 0.0188671, 0.666534, 0.00177138, 0.100937, 0},
+          {94950, 0.0183873, 0.651889, 0.00139461, 0.113433, 0}, {106800, 0.018101, 0.640019, 0.00114659, 0.126812, 0},
+          {118700, 0.0194788, 0.626232, 0.000178265, 0.139731, 0}},
+         {}, "no standard errors"},
     };
     for (const Row& row : testing_support::rowsOfThisPart(rows)) {
         SCOPED_TRACE(row.what);
