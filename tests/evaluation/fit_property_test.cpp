@@ -260,16 +260,30 @@ TEST(FitRobustness, EnzymeConstantsAlongACurvedValleyReachTheMinimumWithinTheIte
 // the points two units on far above, and they went untried, where
 // 17.91767 / .6379803 lies 1.1E-05 of S below the 17.91765 / .6379801 the
 // fit showed.
+/** A fit from a table row that must end with a result on the shown values
+ *  nearest S's minimum: none within three units of each lies lower. */
+struct ShownMinimumRow {
+    const char* what;
+    int model;
+    std::array<double, 6> c0;
+    int ticked;
+    FitVector start;
+    std::vector<std::array<double, 6>> points;
+    int mode = 1;
+    std::array<int16_t, 4> fixed{};
+};
+
+void expectItsShownMinimum(const ShownMinimumRow& row) {
+    SCOPED_TRACE(row.what);
+    FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
+    c.fixed = row.fixed;
+    const FitResult r = fitFrom(c, c.start);
+    ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+    EXPECT_EQ("", resultFaultsOf(c, r, 3));
+}
+
 TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
-    struct Row {
-        const char* what;
-        int model;
-        std::array<double, 6> c0;
-        int ticked;
-        FitVector start;
-        std::vector<std::array<double, 6>> points;
-        int mode = 1;
-    } rows[] = {
+    const ShownMinimumRow rows[] = {
         {"on A and P", 8, {0, 0.05939, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 1.613e-07, 1.427e-05, 0},
          {{0, 0.05939, 0, 0, 0, 0},
           {212400, 0.056422, 0, 0, 0.00296803, 0},
@@ -318,13 +332,7 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {0.01848, 2.40502e-06, 0, 0, 0.00349661, 0}, {0.0199, 0, 0, 0, 0.003499, 0}},
          2},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
-        const FitResult r = fitFrom(c, c.start);
-        ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted"));
-        EXPECT_EQ("", resultFaultsOf(c, r, 3));
-    }
+    for (const ShownMinimumRow& row : rows) expectItsShownMinimum(row);
 }
 
 // Where the search stood on a plateau of S (the model values do not depend
@@ -342,15 +350,7 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
 // 86.34912 / 110.3501 lowered it by 6.0E-05. Where S falls off the floor the
 // search goes on from there to the minimum of S.
 TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
-    struct Row {
-        const char* what;
-        int model;
-        std::array<double, 6> c0;
-        int ticked;
-        FitVector start;
-        std::vector<std::array<double, 6>> points;
-        std::array<int16_t, 4> fixed{};
-    } rows[] = {
+    const ShownMinimumRow rows[] = {
         {"model 13 on A and C, k2 at its bound", 13, {0, 0.003043, 0.009129, 0, 0, 0}, 1 << 1 | 1 << 3,
          {0, 1405, 31.47, 259.8},
          {{0, 0.003043, 0.009129, 0, 0, 0}, {0.001137, 0.0027479, 0.00883375, 0.000291207, 3.41999e-06, 0},
@@ -362,7 +362,7 @@ TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
         {"model 14 on A and P, k1 at its bound, k3 held", 14, {0, 0.1859, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 2.291e-4, 10110, 3.814e-5},
          {{0, 0.1859, 0, 0, 0, 0}, {1.126e+06, 0.0421329, 0, 0.133892, 0.00894079, 0}, {2.252e+06, 0.0113266, 0, 0.163289, 0.0107524, 0},
           {3.378e+06, 0.00084297, 0, 0.173001, 0.0138884, 0}, {4.503e+06, 8.01565e-05, 0, 0.17244, 0.0124861, 0}},
-         {0, 0, 0, -1}},
+         1, {0, 0, 0, -1}},
         // S along k2 falls by less than the model's noise a unit, by more over
         // several: where the walk finds it below the floor, the descent goes on
         // from there (the search, from where it stood, comes back to the same
@@ -389,7 +389,7 @@ TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
           {0.00524, 0.0100151, 0, 0.00205673, 8.32944e-06, 0}, {0.006987, 0.00940828, 0, 0.00265892, 1.31176e-05, 0},
           {0.008734, 0.00883746, 0, 0.0032237, 1.76466e-05, 0}, {0.01048, 0.00830288, 0, 0.00375381, 2.33001e-05, 0},
           {0.01223, 0.00779906, 0, 0.00425219, 2.89602e-05, 0}},
-         {0, 0, 0, -1}},
+         1, {0, 0, 0, -1}},
         {"model 7 on A, B, C and P, k2 far above, k1 held", 7, {0, 2.567, 2.207, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4, {0, 1e-6, 12010, 0},
          {{0, 2.567, 2.207, 0, 0, 0}, {11420, 2.49997, 2.14455, 0.0603336, 0.0038315, 0}, {22840, 2.43116, 2.08531, 0.110577, 0.0124365, 0},
           {34260, 2.36219, 2.0289, 0.153581, 0.0265106, 0}, {45680, 2.29206, 1.97441, 0.188844, 0.0425456, 0},
@@ -398,7 +398,7 @@ TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
           {102800, 1.95231, 1.74952, 0.30067, 0.157195, 0}, {114200, 1.88983, 1.71245, 0.31252, 0.183227, 0},
           {125600, 1.82684, 1.67643, 0.323535, 0.207854, 0}, {137000, 1.76899, 1.64175, 0.33129, 0.231736, 0},
           {148400, 1.71103, 1.60917, 0.338941, 0.258278, 0}},
-         {0, -1, 0, 0}},
+         1, {0, -1, 0, 0}},
         {"model 9 on A, C and P, both constants far below", 9, {0, 6.953, 8.019, 0, 0, 0}, 1 << 1 | 1 << 3 | 1 << 4,
          {0, 2.899, 2.106e-4, 0},
          {{0, 6.953, 8.019, 0, 0, 0}, {7.853e-05, 6.59318, 7.65917, 0.358105, 0.00159692, 0},
@@ -406,14 +406,7 @@ TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
           {0.0003141, 5.69604, 6.76219, 1.23404, 0.0228279, 0}, {0.0003926, 5.44556, 6.51144, 1.47284, 0.0346072, 0},
           {0.0004712, 5.21419, 6.28025, 1.69048, 0.048281, 0}, {0.0005497, 5.00061, 6.0666, 1.8885, 0.0638936, 0}}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        FitCase c = tableCase(1, row.model, row.c0, row.ticked, row.start, row.points);
-        c.fixed = row.fixed;
-        const FitResult r = fitFrom(c, c.start);
-        ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
-        EXPECT_EQ("", resultFaultsOf(c, r, 3));
-    }
+    for (const ShownMinimumRow& row : rows) expectItsShownMinimum(row);
 }
 
 // An Eyring fit of 2A => P at four temperatures, started within a factor 10
