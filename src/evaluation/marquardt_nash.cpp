@@ -2574,7 +2574,7 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         if (fit.overLimit()) { // no evaluation allowed beyond the start's
             fehler = -1;
             run.iterationLimit = true;
-            run.outcome = FitOutcome::NotImproved;
+            run.facts.lowered = false;
             return run;
         }
         double endS = S;
@@ -2596,30 +2596,52 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         if (atMinimum) fehler = 0;
         run.iterationLimit = fehler != 0;
         run.endS = endS;
-        bool stdErrors = true;
-        for (int i = 1; i <= n; ++i) stdErrors = stdErrors && se[i] != kNoError;
-        if (nFree == 0) run.outcome = FitOutcome::Fitted;
-        else if (neverMoved && !(atMinimum && stdErrors)) run.outcome = FitOutcome::NotMoved;
+        FitFacts& facts = run.facts;
+        facts.noneFree = nFree == 0;
+        facts.neverMoved = neverMoved;
+        facts.atMinimum = atMinimum;
+        facts.determined = true;
+        for (int i = 1; i <= n; ++i) facts.determined = facts.determined && se[i] != kNoError;
         // A start within the last shown digits of the minimum is lower than the
         // shown values only by their rounding.
-        else if (run.steps > 0 && !(endS < run.startS) && !(atMinimum && !fit.movesShownDigits(start, p, 1)))
-            run.outcome = FitOutcome::NotImproved;
-        else if (fit.markBounds(p)) run.outcome = FitOutcome::AtBound;
-        // where S keeps falling towards a bound, that bound is why the
-        // parameters are neither determined nor at a minimum
-        else if ((!atMinimum || !stdErrors) && fit.fallsToABound(p)) run.outcome = FitOutcome::AtBound;
-        else if (!atMinimum) run.outcome = FitOutcome::StoppedShort;
-        else if (!stdErrors) run.outcome = FitOutcome::NoStdErrors;
-        else run.outcome = FitOutcome::Fitted;
+        facts.lowered = !(run.steps > 0 && !(endS < run.startS) && !(atMinimum && !fit.movesShownDigits(start, p, 1)));
+        facts.atBound = !facts.noneFree && fit.markBounds(p);
+        // Where a run that moved and went lower is neither determined nor at a
+        // minimum, S may keep falling towards a bound: that bound is why (S
+        // probes along the parameter, asked of no other run).
+        if (!facts.noneFree && !facts.atBound && !neverMoved && facts.lowered && !(atMinimum && facts.determined))
+            facts.atBound = fit.fallsToABound(p);
     } catch (const RunError& e) {
         for (int i = 1; i <= n; ++i) se[i] = kNoError;
         fehler = 0;
         run.runError = true;
-        run.outcome = FitOutcome::RunError;
         messages.msgBox(std::string("Fehler aufgetreten: ") + "\r\n" + e.what(), plat::Critical,
                         "Meldung von Sub MarquardtNashFitting");
     }
     return run;
+}
+
+/** The outcome of a run, from the facts of where it ended: the first rule
+ *  that holds gives it. */
+FitOutcome classify(const FitRun& run) {
+    const FitFacts& f = run.facts;
+    // a run-time error ended it (and was shown)
+    if (run.runError) return FitOutcome::RunError;
+    // nothing to fit: the start is the result
+    if (f.noneFree) return FitOutcome::Fitted;
+    // no step from a start that is no determined minimum: the model values hardly depend on the parameters there
+    if (f.neverMoved && !(f.atMinimum && f.determined)) return FitOutcome::NotMoved;
+    // S ended no lower than at the start
+    if (!f.lowered) return FitOutcome::NotImproved;
+    // a fitted parameter shows a bound's value, or S falls towards it: not fitted there
+    if (f.atBound) return FitOutcome::AtBound;
+    // S falls on from where it stopped to a floor as the rate constants grow together: the data fix no values
+    if (!f.atMinimum && f.fallsToAFloor) return FitOutcome::NoStdErrors;
+    // a change of a parameter in its last shown digit still lowers S
+    if (!f.atMinimum) return FitOutcome::StoppedShort;
+    // at the minimum the Jacobian's columns do not tell the parameters apart
+    if (!f.determined) return FitOutcome::NoStdErrors;
+    return FitOutcome::Fitted;
 }
 
 /** S at q, infinite where it cannot be computed. */
@@ -2781,8 +2803,31 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             plat::Messages& messages) {
     const FitVector start = p;
     FitRun run = fitFrom(n, p, se, fehler, problem, settings, messages);
-    const bool neverMovedAtStart = run.outcome == FitOutcome::NotMoved;
-    if (run.outcome == FitOutcome::Fitted || run.outcome == FitOutcome::RunError) return run;
+    // The fit's outcome is read once, from the facts of the run it ends with.
+    // Where that run stopped short of a minimum, S may fall on from there to
+    // a floor as the rate constants grow together, with no minimum on the
+    // way (A <=> P settled before the first point, only k1/k2 telling): the
+    // data do not fix the parameters, and the point handed back lies on that
+    // floor.
+    const auto finish = [&]() -> FitRun {
+        FitVector floor = p;
+        std::optional<double> floorS;
+        if (!run.runError && !run.facts.atMinimum) floorS = fallsToAFloorTogether(n, floor, run.endS, problem, settings);
+        run.facts.fallsToAFloor = floorS.has_value();
+        run.outcome = classify(run);
+        if (run.outcome == FitOutcome::NoStdErrors && floorS) {
+            p = floor;
+            run.endS = *floorS;
+            run.iterationLimit = false;
+            fehler = 0;
+            for (int j = 1; j <= n; ++j) se[j] = kNoError;
+        }
+        return run;
+    };
+    // the choice among the runs reads each by the same rules
+    const FitOutcome first = classify(run);
+    const bool neverMovedAtStart = first == FitOutcome::NotMoved;
+    if (first == FitOutcome::Fitted || first == FitOutcome::RunError) return finish();
     // From a start within a factor 10 of the minimum the fit finds it: where
     // the iteration could not, the fit is run again, quietly, and the first
     // that ends as Fitted is the result.
@@ -2798,7 +2843,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     std::optional<Undetermined> undetermined;
     // the lowest point a run stopped short at, below where the first stopped
     std::optional<FitVector> shortOf;
-    double shortOfS = run.outcome == FitOutcome::StoppedShort ? run.endS : std::numeric_limits<double>::infinity();
+    double shortOfS = first == FitOutcome::StoppedShort ? run.endS : std::numeric_limits<double>::infinity();
     const auto take = [&](const FitVector& q, const FitVector& seq, int16_t fehlerq, FitRun again) {
         again.evaluations += spent + run.evaluations;
         again.jacobians += run.jacobians;
@@ -2815,16 +2860,17 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         int16_t fehlerq = 0;
         QuietMessages quiet;
         FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
-        if ((again.outcome == FitOutcome::NoStdErrors || again.outcome == FitOutcome::AtBound) && again.endS < run.startS &&
+        const FitOutcome outcome = classify(again);
+        if ((outcome == FitOutcome::NoStdErrors || outcome == FitOutcome::AtBound) && again.endS < run.startS &&
             (!undetermined || again.endS < undetermined->run.endS))
             undetermined = Undetermined{q, seq, fehlerq, again};
-        if (again.outcome == FitOutcome::StoppedShort && again.endS < shortOfS) {
+        if (outcome == FitOutcome::StoppedShort && again.endS < shortOfS) {
             shortOf = q;
             shortOfS = again.endS;
         }
         // a result stands on its shown values, a run that stopped short between
         // them: their rounding may leave the result above it in S's seventh digit
-        if (again.outcome != FitOutcome::Fitted || again.endS > ceiling * (1 + kSeventhDigit)) {
+        if (outcome != FitOutcome::Fitted || again.endS > ceiling * (1 + kSeventhDigit)) {
             spent += again.evaluations + again.searchEvaluations;
             return false;
         }
@@ -2849,7 +2895,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             QuietMessages quiet;
             FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
             spent += again.evaluations + again.searchEvaluations;
-            if (again.outcome == FitOutcome::Fitted && again.endS < run.startS &&
+            if (classify(again) == FitOutcome::Fitted && again.endS < run.startS &&
                 !(again.endS > ceiling * (1 + kSeventhDigit)) && (!best || again.endS < best->run.endS))
                 best = Undetermined{q, seq, fehlerq, again};
         }
@@ -2858,14 +2904,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         take(best->p, best->se, best->fehler, best->run);
         return true;
     };
-    const bool stoodLower = run.outcome == FitOutcome::StoppedShort || run.outcome == FitOutcome::NoStdErrors;
-    if (fittedFromTheLowestStarts(stoodLower ? run.endS : std::numeric_limits<double>::infinity())) return run;
+    const bool stoodLower = first == FitOutcome::StoppedShort || first == FitOutcome::NoStdErrors;
+    if (fittedFromTheLowestStarts(stoodLower ? run.endS : std::numeric_limits<double>::infinity())) return finish();
     // The iteration's first steps are unscaled: from constants far below
     // their minimum one step can take a small constant to its lower bound,
     // where its column of the Jacobian vanishes and the fit stays. Steps that
     // move rate constants by their logarithms come near a bound only
     // gradually, and go on to the minimum from the start itself.
-    if (fittedFrom(start, true)) return run;
+    if (fittedFrom(start, true)) return finish();
     // Last, from a slower reaction: where the rate constants of the start
     // are too large, the model values of the later points reach their end
     // (the reaction complete) on the way down, and S stays flat where the
@@ -2879,7 +2925,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             slower[j] = std::clamp(start[j] / std::sqrt(10.0), settings.lower[j], settings.upper[j]);
             anySlower = anySlower || slower[j] != start[j];
         }
-        if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return run;
+        if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return finish();
     }
     // No result anywhere, but a run went lower than the first, and where S
     // is lowest the data do not tell the parameters apart (a sum of two rate
@@ -2893,16 +2939,17 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // bound the step of a parameter near 0 may say nothing of the data), and
     // takes the place of a run the data leave open only where it is so lower.
     const auto handBackUndetermined = [&]() -> FitRun {
-        if (!undetermined) return run;
+        if (!undetermined) return finish();
         const double S = undetermined->run.endS;
-        const bool held = run.outcome == FitOutcome::AtBound ||
-                          (undetermined->run.outcome == FitOutcome::AtBound && run.outcome == FitOutcome::NoStdErrors);
+        const FitOutcome now = classify(run);
+        const bool held = now == FitOutcome::AtBound ||
+                          (classify(undetermined->run) == FitOutcome::AtBound && now == FitOutcome::NoStdErrors);
         const bool lower = neverMovedAtStart || (held ? S < run.endS * (1 - kSeventhDigit) : !(S > run.endS));
         if (lower) {
             const Undetermined u = *undetermined;
             take(u.p, u.se, u.fehler, u.run);
         }
-        return run;
+        return finish();
     };
     // Down a long curved valley (k and the order, whose Single makes S a
     // staircase) the search of each run ran out of rounds on its way, every
@@ -2920,7 +2967,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         shortOf.reset();
         for (int j = 1; j <= n; ++j)
             if (settings.fixed[j] == 0) from[j] = std::clamp(shownValue(from[j]), settings.lower[j], settings.upper[j]);
-        if (fittedFrom(from, false)) return run;
+        if (fittedFrom(from, false)) return finish();
         bool moved = false; // a shown value of where it stopped differs from where it began
         for (int j = 1; shortOf && j <= n; ++j) moved = moved || shownValue((*shortOf)[j]) != from[j];
         const bool goesOn = moved && shortOfS < fromS && spent - valleyFrom < kValleyEvaluations;
@@ -2931,27 +2978,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // lowered together (a slower reaction) or raised, then each parameter
     // alone either way. A result there counts where it is no higher than
     // the start.
-    // A run that stopped short where the course no longer tells the
-    // parameters apart went on down a valley without a minimum at finite
-    // values: S still falls there as the constants grow together (A <=> P
-    // settled before the first point, only k1/k2 telling), towards a floor
-    // of the arithmetic's rounding. The data do not fix the parameters there,
-    // which is what the fit says, not that it stopped short of a minimum.
-    const auto handBackWithItsReason = [&]() -> FitRun {
-        handBackUndetermined();
-        if (run.outcome != FitOutcome::StoppedShort) return run;
-        FitVector floor = p;
-        if (const std::optional<double> floorS = fallsToAFloorTogether(n, floor, run.endS, problem, settings)) {
-            p = floor;
-            run.endS = *floorS;
-            run.outcome = FitOutcome::NoStdErrors;
-            run.iterationLimit = false;
-            fehler = 0;
-            for (int j = 1; j <= n; ++j) se[j] = kNoError;
-        }
-        return run;
-    };
-    if (!neverMovedAtStart) return handBackWithItsReason();
+    if (!neverMovedAtStart) return handBackUndetermined();
     std::vector<FitVector> directions;
     for (const double sign : {-1.0, 1.0}) {
         FitVector together{};
@@ -2971,9 +2998,9 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (dir == FitVector{} || std::find(tried.begin(), tried.end(), dir) != tried.end()) continue;
         tried.push_back(dir);
         const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
-        if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return run;
+        if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return finish();
     }
-    return handBackWithItsReason();
+    return handBackUndetermined();
 }
 
 std::optional<FitVector> SuggestFitStart(int n, const FitVector& start, FitProblem& problem,

@@ -193,6 +193,21 @@ enum class FitOutcome {
                   // that goes on where the iteration stopped ran out of rounds or evaluations
 };
 
+/** What a run found where it ended: the facts its outcome is read from. */
+struct FitFacts {
+    bool noneFree = false;      // every parameter is masked: nothing to fit
+    bool neverMoved = false;    // the iteration took no step although its start is no minimum
+    bool lowered = true;        // S ended below the start's, or the run took no step, or it ended at a
+                                // minimum within a unit of the last shown digits of the start
+    bool atBound = false;       // a fitted parameter shows a bound's value, or S falls towards a bound
+                                // of one that ended within a decade of it (state says which)
+    bool atMinimum = false;     // no change of a fitted parameter in its last shown digit lowers S
+    bool determined = false;    // the final Jacobian's columns determine every fitted parameter
+                                // (their standard errors were computed)
+    bool fallsToAFloor = false; // from where it stopped, S falls to a floor as the rate constants
+                                // grow together, with no minimum on the way
+};
+
 /** What a run did, beyond the parameters, errors and flag it hands back. */
 struct FitRun {
     int evaluations = 0;         // ifn of the first iteration and its probing
@@ -206,7 +221,8 @@ struct FitRun {
                                  // ended on the value of a bound is marked as held there
     double startS = 0;           // S at the start values (after the bounds)
     double endS = 0;             // S at the parameters returned
-    FitOutcome outcome = FitOutcome::Fitted;
+    FitFacts facts;              // where it ended, as found there
+    FitOutcome outcome = FitOutcome::Fitted; // read from the facts of the run the fit ends with
 };
 
 /** Fits p(1..n) to the problem. se(i) is the standard error of p(i): 0 for a
