@@ -2597,7 +2597,6 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         run.iterationLimit = fehler != 0;
         run.endS = endS;
         FitFacts& facts = run.facts;
-        facts.noneFree = nFree == 0;
         facts.neverMoved = neverMoved;
         facts.atMinimum = atMinimum;
         facts.determined = true;
@@ -2605,11 +2604,11 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         // A start within the last shown digits of the minimum is lower than the
         // shown values only by their rounding.
         facts.lowered = !(run.steps > 0 && !(endS < run.startS) && !(atMinimum && !fit.movesShownDigits(start, p, 1)));
-        facts.atBound = !facts.noneFree && fit.markBounds(p);
+        facts.atBound = fit.markBounds(p);
         // Where a run that moved and went lower is neither determined nor at a
         // minimum, S may keep falling towards a bound: that bound is why (S
         // probes along the parameter, asked of no other run).
-        if (!facts.noneFree && !facts.atBound && !neverMoved && facts.lowered && !(atMinimum && facts.determined))
+        if (!facts.atBound && !neverMoved && facts.lowered && !(atMinimum && facts.determined))
             facts.atBound = fit.fallsToABound(p);
     } catch (const RunError& e) {
         for (int i = 1; i <= n; ++i) se[i] = kNoError;
@@ -2627,8 +2626,6 @@ FitOutcome classify(const FitRun& run) {
     const FitFacts& f = run.facts;
     // a run-time error ended it (and was shown)
     if (run.runError) return FitOutcome::RunError;
-    // nothing to fit: the start is the result
-    if (f.noneFree) return FitOutcome::Fitted;
     // no step from a start that is no determined minimum: the model values hardly depend on the parameters there
     if (f.neverMoved && !(f.atMinimum && f.determined)) return FitOutcome::NotMoved;
     // S ended no lower than at the start

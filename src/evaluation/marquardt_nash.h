@@ -195,7 +195,6 @@ enum class FitOutcome {
 
 /** What a run found where it ended: the facts its outcome is read from. */
 struct FitFacts {
-    bool noneFree = false;      // every parameter is masked: nothing to fit
     bool neverMoved = false;    // the iteration took no step although its start is no minimum
     bool lowered = true;        // S ended below the start's, or the run took no step, or it ended at a
                                 // minimum within a unit of the last shown digits of the start
