@@ -1009,8 +1009,12 @@ public:
      *  ended, and with it on the bound no higher. The data want the bound,
      *  near which the model hardly depends on the parameter (its last
      *  digits only make up for the others' rounding), and it is marked as
-     *  held there. */
-    bool fallsToABound(const FitVector& p) {
+     *  held there. At a minimum of the shown values (S = endS) the Jacobian
+     *  there (the error rows' JᵀJ) says first whether the model does hardly
+     *  depend on it: where the parameter moved onto its bound alone would
+     *  clearly raise S, the data see it off the bound, and a way there along
+     *  which the others make up for it is a valley they leave open. */
+    bool fallsToABound(const FitVector& p, double endS, bool atMinimum) {
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
             const bool logScale = settings_.logScale[j];
@@ -1021,6 +1025,10 @@ public:
                 const bool near = logScale ? (side < 0 ? p[j] < bound * decade : p[j] > bound * decade)
                                            : std::fabs(p[j] - bound) <= std::fabs(bound) / 10;
                 if (!near) continue;
+                if (atMinimum) {
+                    const double onRise = (p[j] - bound) * (p[j] - bound) * c_[packedIndex(j, j)];
+                    if (clearlyLower(endS, endS + onRise)) continue;
+                }
                 FitVector at = p, further = p, on = p;
                 further[j] = std::clamp(logScale ? p[j] * decade : p[j] - side * tenth, lower_[j], upper_[j]);
                 on[j] = bound;
@@ -2607,9 +2615,10 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         facts.atBound = fit.markBounds(p);
         // Where a run that moved and went lower is neither determined nor at a
         // minimum, S may keep falling towards a bound: that bound is why (S
-        // probes along the parameter, asked of no other run).
+        // probes along the parameter, asked of no other run; at a minimum
+        // only where the final Jacobian shows the model hardly depends on it).
         if (!facts.atBound && !neverMoved && facts.lowered && !(atMinimum && facts.determined))
-            facts.atBound = fit.fallsToABound(p);
+            facts.atBound = fit.fallsToABound(p, endS, atMinimum);
     } catch (const RunError& e) {
         for (int i = 1; i <= n; ++i) se[i] = kNoError;
         fehler = 0;

@@ -1193,6 +1193,19 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {94950, 0.0183873, 0.651889, 0.00139461, 0.113433, 0}, {106800, 0.018101, 0.640019, 0.00114659, 0.126812, 0},
           {118700, 0.0194788, 0.626232, 0.000178265, 0.139731, 0}},
          {}, "no standard errors"},
+        // found by the fit property: A <=> C => P on P, three points past the
+        // start for three constants. The fit stood at k2 9.6E-07, within a
+        // decade of its lower bound, and said that k2 had ended at its bound.
+        // Moved there alone k2 raises S from 2.8E-14 to 2.8E-05: the data see
+        // it off its bound. With k1 and k3 following, S is 2.774547E-14 at
+        // k2 1.0E-06 as on the bound (the reference's standard errors are
+        // tens of thousands of times the constants): the data leave k2 open
+        // along that valley, they do not want the bound
+        {"model 15 on P, three points for three constants", 1, 15, {0, 0.8698, 0, 0, 0, 0}, 1 << 4,
+         {0, 7.14e-7, 1.051e-6, 3.298e-7},
+         {{0, 0.8698, 0, 0, 0, 0}, {111000, 0.711973, 0, 0.148947, 0.00888016, 0},
+          {222000, 0.596145, 0, 0.242624, 0.0310304, 0}, {333000, 0.509736, 0, 0.298705, 0.0613587, 0}},
+         {}, "no standard errors"},
     };
     for (const Row& row : testing_support::rowsOfThisPart(rows)) {
         SCOPED_TRACE(row.what);
