@@ -1206,6 +1206,24 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 0.8698, 0, 0, 0, 0}, {111000, 0.711973, 0, 0.148947, 0.00888016, 0},
           {222000, 0.596145, 0, 0.242624, 0.0310304, 0}, {333000, 0.509736, 0, 0.298705, 0.0613587, 0}},
          {}, "no standard errors"},
+        // found by the fit property: the enzyme reaction on P, where the fit
+        // stands with k2 two units of its seventh digit above its lower
+        // bound. With k1 and k3 following, S is the same to ten digits for
+        // any k2 up to 1E-05, and 2E-08 of itself higher at 1E-03: the data
+        // set k2 an upper limit, they do not want its bound. The Jacobian
+        // there sees nothing of k2 and cannot tell which: S a decade further
+        // on decides it
+        {"enzyme on P, S level from k2's bound up", 1, 10, {0, 0.4481, 0.9945, 0, 0, 0}, 1 << 4, {0, 19500, 45410, 8389},
+         {{0, 0.4481, 0.9945, 0, 0, 0},
+          {3.926e-06, 0.431784, 0.977807, 0.0163922, 0.000363568, 0},
+          {7.852e-06, 0.417448, 0.962576, 0.0306436, 0.00128111, 0},
+          {1.178e-05, 0.404915, 0.94861, 0.0432043, 0.00272398, 0},
+          {1.57e-05, 0.393971, 0.935776, 0.0541075, 0.00460081, 0},
+          {1.963e-05, 0.384389, 0.92386, 0.0636658, 0.00695451, 0},
+          {2.356e-05, 0.376011, 0.912848, 0.0721039, 0.00956928, 0},
+          {2.748e-05, 0.368754, 0.902509, 0.079347, 0.0125582, 0},
+          {3.141e-05, 0.362276, 0.892886, 0.0858051, 0.0158059, 0}},
+         {}, "no standard errors"},
     };
     for (const Row& row : testing_support::rowsOfThisPart(rows)) {
         SCOPED_TRACE(row.what);
