@@ -1010,10 +1010,11 @@ public:
      *  near which the model hardly depends on the parameter (its last
      *  digits only make up for the others' rounding), and it is marked as
      *  held there. At a minimum of the shown values (S = endS) the Jacobian
-     *  there (the error rows' JᵀJ) says first whether the model does hardly
-     *  depend on it: where the parameter moved onto its bound alone would
-     *  clearly raise S, the data see it off the bound, and a way there along
-     *  which the others make up for it is a valley they leave open. */
+     *  there (the error rows' JᵀJ, c_ as errorsAt left it) says first
+     *  whether the model does hardly depend on it: where the parameter
+     *  moved onto its bound alone would clearly raise S, the data see it off
+     *  the bound, and a way there along which the others make up for it is
+     *  a valley they leave open. */
     bool fallsToABound(const FitVector& p, double endS, bool atMinimum) {
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;

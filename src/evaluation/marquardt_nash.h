@@ -199,7 +199,8 @@ struct FitFacts {
     bool lowered = true;        // S ended below the start's, or the run took no step, or it ended at a
                                 // minimum within a unit of the last shown digits of the start
     bool atBound = false;       // a fitted parameter shows a bound's value, or S falls towards a bound
-                                // of one that ended within a decade of it (state says which)
+                                // of one that ended within a decade of it and that the final Jacobian
+                                // does not see off the bound (state says which)
     bool atMinimum = false;     // no change of a fitted parameter in its last shown digit lowers S
     bool determined = false;    // the final Jacobian's columns determine every fitted parameter
                                 // (their standard errors were computed)
