@@ -2848,9 +2848,16 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         FitRun run;
     };
     std::optional<Undetermined> undetermined;
-    // the lowest point a run stopped short at, below where the first stopped
+    // the lowest point a run stopped short at, below where the first stopped:
+    // the runs down a valley go on from there
     std::optional<FitVector> shortOf;
     double shortOfS = first == FitOutcome::StoppedShort ? run.endS : std::numeric_limits<double>::infinity();
+    const auto noteShort = [&](const FitVector& q, const FitRun& again) {
+        if (classify(again) == FitOutcome::StoppedShort && again.endS < shortOfS) {
+            shortOf = q;
+            shortOfS = again.endS;
+        }
+    };
     const auto take = [&](const FitVector& q, const FitVector& seq, int16_t fehlerq, FitRun again) {
         again.evaluations += spent + run.evaluations;
         again.jacobians += run.jacobians;
@@ -2871,10 +2878,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if ((outcome == FitOutcome::NoStdErrors || outcome == FitOutcome::AtBound) && again.endS < run.startS &&
             (!undetermined || again.endS < undetermined->run.endS))
             undetermined = Undetermined{q, seq, fehlerq, again};
-        if (outcome == FitOutcome::StoppedShort && again.endS < shortOfS) {
-            shortOf = q;
-            shortOfS = again.endS;
-        }
+        noteShort(q, again);
         // a result stands on its shown values, a run that stopped short between
         // them: their rounding may leave the result above it in S's seventh digit
         if (outcome != FitOutcome::Fitted || again.endS > ceiling * (1 + kSeventhDigit)) {
@@ -2902,6 +2906,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             QuietMessages quiet;
             FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
             spent += again.evaluations + again.searchEvaluations;
+            noteShort(q, again);
             if (classify(again) == FitOutcome::Fitted && again.endS < run.startS &&
                 !(again.endS > ceiling * (1 + kSeventhDigit)) && (!best || again.endS < best->run.endS))
                 best = Undetermined{q, seq, fehlerq, again};
@@ -2913,12 +2918,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     };
     const bool stoodLower = first == FitOutcome::StoppedShort || first == FitOutcome::NoStdErrors;
     if (fittedFromTheLowestStarts(stoodLower ? run.endS : std::numeric_limits<double>::infinity())) return finish();
-    // The iteration's first steps are unscaled: from constants far below
-    // their minimum one step can take a small constant to its lower bound,
-    // where its column of the Jacobian vanishes and the fit stays. Steps that
-    // move rate constants by their logarithms come near a bound only
-    // gradually, and go on to the minimum from the start itself.
-    if (fittedFrom(start, true)) return finish();
     // Last, from a slower reaction: where the rate constants of the start
     // are too large, the model values of the later points reach their end
     // (the reaction complete) on the way down, and S stays flat where the
@@ -2960,8 +2959,9 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     };
     // Down a long curved valley (k and the order, whose Single makes S a
     // staircase) the search of each run ran out of rounds on its way, every
-    // round still lowering S: from the lowest point one reached, a run goes
-    // on, and on while each comes lower. It starts from the values shown
+    // round still lowering S: from the lowest point one reached (the first,
+    // one from the lowest starts or a later one), a run goes on, and on
+    // while each comes lower. It starts from the values shown
     // there: the shown values it ends at come no higher than its start.
     // Past the first few, a run goes on only where the last lowered S and
     // moved a shown value (the last digits still change), within a bounded
