@@ -53,8 +53,6 @@ constexpr double kCloserRegion = 1e-3;   // the region after one whose model min
 constexpr double kRoundingOfS = 1e-14;  // S lower by less than this·√(m·S) is rounding
 constexpr double kRoundingsOfS = 2e3;   // or by less than this·√(S·Σδ²), δ the residuals' rounding
 constexpr double kFloorRoundings = 2.0;   // S along a level floor of kinks: within this·√(S·Σδ²) of itself
-constexpr int kNearSteps = 24;           // grid steps per decade of the search near a start that fails
-constexpr int kEdgeHalvings = 12;        // halvings of a grid step towards the edge of a flat S
 constexpr double kFlatS = 1e-12;         // S differs where by more than this part
 constexpr std::array<double, 5> kTogether{1.5, 2.0, 4.0, 10.0, 100.0}; // factors of the rate constants raised together
 constexpr double kFloorNoise = 1e-3;     // S no higher than the last along them, but for this part of its fall
@@ -2699,52 +2697,6 @@ std::optional<double> fallsToAFloorTogether(int n, FitVector& p, double S, FitPr
     return floor;
 }
 
-/** Where the model values do not depend on the parameters at `start`, S
- *  stays the same at every point near it (each course has run to its end
- *  before the first measured point): the nearest point within a factor 10,
- *  moving the parameters by the powers `dir` of a common factor (a power of
- *  -1 lowers the parameter), at which S differs from startS beyond rounding.
- *  The grid's step of a twenty-fourth of a decade is narrowed by halving to
- *  the edge where the model begins to depend on them: where the minimum
- *  lies in a narrow window just past that edge, a grid point lands beyond
- *  it, on the far side of the minimum, while from the edge the steps go down
- *  to it. Empty where S is the same everywhere within the factor. */
-std::optional<FitVector> edgeOfFlat(int n, const FitVector& start, double startS, const FitVector& dir,
-                                     FitProblem& problem, const FitSettings& settings, int& evaluations) {
-    const auto at = [&](double logF) {
-        FitVector q = start;
-        for (int j = 1; j <= n; ++j)
-            if (dir[j] != 0.0)
-                q[j] = std::clamp(start[j] * std::pow(10.0, dir[j] * logF), settings.lower[j], settings.upper[j]);
-        return q;
-    };
-    const auto differs = [&](const FitVector& q) {
-        ++evaluations;
-        const double S = sumOfSquaresOrInf(problem, q);
-        return std::isfinite(S) && std::fabs(S - startS) > kFlatS * startS;
-    };
-    double flat = 0.0; // log10 of the factor: S the same there, and differing at `moved`
-    FitVector last = start;
-    for (int i = 1; i <= kNearSteps; ++i) {
-        const double moved = static_cast<double>(i) / kNearSteps;
-        const FitVector q = at(moved);
-        if (q == last) return std::nullopt; // on a bound
-        last = q;
-        if (!differs(q)) {
-            flat = moved;
-            continue;
-        }
-        double far = moved;
-        for (int halving = 0; halving < kEdgeHalvings; ++halving) {
-            const double middle = 0.5 * (flat + far);
-            if (differs(at(middle))) far = middle;
-            else flat = middle;
-        }
-        return at(far);
-    }
-    return std::nullopt;
-}
-
 /** Point i (from 1) of the Halton set in `base`: the digits of i in that
  *  base mirrored behind the point. */
 double halton(int i, int base) {
@@ -2761,9 +2713,13 @@ double halton(int i, int base) {
  *  parameters a factor 10 either side of each of `centres` (a rate constant
  *  by its logarithm, a parameter that moves as it is by its magnitude), and
  *  over the whole range the parameters accept, the others kept at `start`;
- *  the kStartsFitted lowest in S, lowest first. */
+ *  the kStartsFitted lowest in S, lowest first. A point where S is that of
+ *  the start (startS) to kFlatS lies on the start's plateau, where the model
+ *  values do not depend on the parameters: a run from it goes nowhere, and
+ *  the starts are the lowest of the points where they do (just past the
+ *  plateau's edge, where the minimum may lie, these stand higher). */
 std::vector<FitVector> lowestStarts(int n, const FitVector& start, const std::vector<FitVector>& centres,
-                                    FitProblem& problem, const FitSettings& settings, int& spent) {
+                                    double startS, FitProblem& problem, const FitSettings& settings, int& spent) {
     std::vector<int> free;
     for (int j = 1; j <= n; ++j)
         if (settings.fixed[j] == 0) free.push_back(j);
@@ -2781,7 +2737,7 @@ std::vector<FitVector> lowestStarts(int n, const FitVector& start, const std::ve
             }
             ++spent;
             const double S = sumOfSquaresOrInf(problem, q);
-            if (std::isfinite(S)) tried.emplace_back(S, q);
+            if (std::isfinite(S) && !(std::fabs(S - startS) <= kFlatS * startS)) tried.emplace_back(S, q);
         }
     };
     for (const FitVector& c : centres) {
@@ -2852,8 +2808,14 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // the runs down a valley go on from there
     std::optional<FitVector> shortOf;
     double shortOfS = first == FitOutcome::StoppedShort ? run.endS : std::numeric_limits<double>::infinity();
-    const auto noteShort = [&](const FitVector& q, const FitRun& again) {
-        if (classify(again) == FitOutcome::StoppedShort && again.endS < shortOfS) {
+    // every run after the first, from the lowest starts or another, is
+    // noted where it stood lowest of its kind
+    const auto note = [&](const FitVector& q, const FitVector& seq, int16_t fehlerq, const FitRun& again) {
+        const FitOutcome outcome = classify(again);
+        if ((outcome == FitOutcome::NoStdErrors || outcome == FitOutcome::AtBound) && again.endS < run.startS &&
+            (!undetermined || again.endS < undetermined->run.endS))
+            undetermined = Undetermined{q, seq, fehlerq, again};
+        if (outcome == FitOutcome::StoppedShort && again.endS < shortOfS) {
             shortOf = q;
             shortOfS = again.endS;
         }
@@ -2868,20 +2830,13 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         fehler = fehlerq;
         run = again;
     };
-    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly,
-                                double ceiling = std::numeric_limits<double>::infinity()) {
+    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly) {
         FitVector q = from, seq{};
         int16_t fehlerq = 0;
         QuietMessages quiet;
         FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
-        const FitOutcome outcome = classify(again);
-        if ((outcome == FitOutcome::NoStdErrors || outcome == FitOutcome::AtBound) && again.endS < run.startS &&
-            (!undetermined || again.endS < undetermined->run.endS))
-            undetermined = Undetermined{q, seq, fehlerq, again};
-        noteShort(q, again);
-        // a result stands on its shown values, a run that stopped short between
-        // them: their rounding may leave the result above it in S's seventh digit
-        if (outcome != FitOutcome::Fitted || again.endS > ceiling * (1 + kSeventhDigit)) {
+        note(q, seq, fehlerq, again);
+        if (classify(again) != FitOutcome::Fitted) {
             spent += again.evaluations + again.searchEvaluations;
             return false;
         }
@@ -2900,13 +2855,15 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if (p != start) centres.push_back(p);
         if (const std::optional<FitVector> scaled = problem.dataScaledStart(n, start)) centres.push_back(*scaled);
         std::optional<Undetermined> best;
-        for (const FitVector& from : lowestStarts(n, start, centres, problem, settings, spent)) {
+        for (const FitVector& from : lowestStarts(n, start, centres, run.startS, problem, settings, spent)) {
             FitVector q = from, seq{};
             int16_t fehlerq = 0;
             QuietMessages quiet;
             FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
             spent += again.evaluations + again.searchEvaluations;
-            noteShort(q, again);
+            note(q, seq, fehlerq, again);
+            // a result stands on its shown values, a run that stopped short between
+            // them: their rounding may leave the result above it in S's seventh digit
             if (classify(again) == FitOutcome::Fitted && again.endS < run.startS &&
                 !(again.endS > ceiling * (1 + kSeventhDigit)) && (!best || again.endS < best->run.endS))
                 best = Undetermined{q, seq, fehlerq, again};
@@ -2979,33 +2936,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         for (int j = 1; shortOf && j <= n; ++j) moved = moved || shownValue((*shortOf)[j]) != from[j];
         const bool goesOn = moved && shortOfS < fromS && spent - valleyFrom < kValleyEvaluations;
         if (leg + 1 >= kValleyRuns && !goesOn) break;
-    }
-    // Where the model values did not depend on the parameters at the start,
-    // from the edge nearest to it at which they begin to: the rate constants
-    // lowered together (a slower reaction) or raised, then each parameter
-    // alone either way. A result there counts where it is no higher than
-    // the start.
-    if (!neverMovedAtStart) return handBackUndetermined();
-    std::vector<FitVector> directions;
-    for (const double sign : {-1.0, 1.0}) {
-        FitVector together{};
-        for (int j = 1; j <= n; ++j)
-            if (settings.fixed[j] == 0 && settings.logScale[j]) together[j] = sign;
-        directions.push_back(together);
-    }
-    for (int j = 1; j <= n; ++j)
-        for (const double sign : {-1.0, 1.0}) {
-            if (settings.fixed[j] != 0) continue;
-            FitVector alone{};
-            alone[j] = sign;
-            directions.push_back(alone);
-        }
-    std::vector<FitVector> tried;
-    for (const FitVector& dir : directions) {
-        if (dir == FitVector{} || std::find(tried.begin(), tried.end(), dir) != tried.end()) continue;
-        tried.push_back(dir);
-        const std::optional<FitVector> edge = edgeOfFlat(n, start, run.startS, dir, problem, settings, spent);
-        if (edge && (fittedFrom(*edge, false, run.startS) || fittedFrom(*edge, true, run.startS))) return finish();
     }
     return handBackUndetermined();
 }
