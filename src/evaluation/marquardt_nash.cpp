@@ -77,9 +77,9 @@ constexpr double kLargestBend = 0.75;    // the acceleration's share of the step
 constexpr int kCrawlJacobians = 8;       // the iteration crawls where over this many Jacobians
 constexpr double kCrawlFall = 0.5;       // S fell by less than this part
 constexpr double kCrawlSpeedUp = 4.0;    // and its fall over the last half of them was at most this times the first half's
-constexpr int kGridReach = 32;           // units of the last shown digits within which the model of S looks for lower shown values
-constexpr std::size_t kGridCandidates = 3; // the nearest of those it puts below, and as many of the lowest, tried by S itself
 constexpr int kLatticeReach = 3;        // units of the last shown digits within which every combination of shown values is tried
+constexpr int kFarReach = 32;           // and beyond, up to this many, those S's quadratic puts below it
+constexpr std::size_t kFarCandidates = 3; // the nearest of those, and as many of the lowest, tried by S itself
 constexpr std::size_t kRemembered = 128; // points the search remembers with their S
 constexpr int kStartsPerBox = 64;        // points of the low-discrepancy set in each box of starts
 constexpr std::size_t kStartsFitted = 8; // the lowest of them in S, each the start of a fit
@@ -1504,9 +1504,9 @@ private:
     /** From q (shown values, S = Sq): moves to the next shown values of
      *  single parameters while one lowers S (descendOnShownValues), the way
      *  they went repeated while that lowers S (patternMoves); where none
-     *  does, to shown values nearer the floor of a narrow valley
-     *  (nearerTheFloor) or to the lowest shown point a few units away in
-     *  any combination of the parameters (onTheLattice): along a valley of
+     *  does, to the lowest shown point a few units away in any combination
+     *  of the parameters, or nearer the floor of a narrow valley further
+     *  along it (onTheLattice): along a valley of
      *  correlated parameters a change of one alone lowers nothing while a
      *  change of several does. True when no such move lowers S; false when
      *  the evaluations ran out (q and Sq the lowest point found). */
@@ -1520,8 +1520,8 @@ private:
             if (patterned && handBack(Sq)) return true;
             if (patterned) continue;
             const FitVector beside = q;
-            bool moved = nearerTheFloor(q, Sq);
-            if (overLimit() || (!moved && !onTheLattice(q, Sq, moved))) return false;
+            bool moved = false;
+            if (!onTheLattice(q, Sq, moved)) return false;
             if (!moved) return true;
             if (!patternMoves(beside, q, Sq, patterned)) return false;
             if (handBack(Sq)) return true;
@@ -1537,41 +1537,55 @@ private:
      *  shell with a point lower (beyond the noise of the model's values, as
      *  every move of the descent) q and Sq take its lowest and `moved` is
      *  set; the descent goes on from there, and comes back here until no
-     *  shell holds one. (A power of ten only changes the spacing: each
-     *  value's units are those of its own last shown digit on that side.)
-     *  The shells beyond the first hold 40 points of two parameters, 316
-     *  of three: the points of the first shell give S's own slopes and
-     *  second differences (its quadratic through them, in units), and
+     *  shell holds one. Each step of the lattice is the next value the box
+     *  can show, placed where it lies: below a power of ten a step is a
+     *  tenth of one above it. The shells beyond the first hold 40 points of
+     *  two parameters, 316 of three: the points of the first shell give S's
+     *  own slopes and second differences (its quadratic through them), and
      *  beyond it only the points that quadratic puts below Sq, but for how
      *  far S strayed from it within the first shell times the square of
-     *  their reach, are tried. False when the evaluations ran out. */
+     *  their reach, are tried. Where no shell holds a lower point, the
+     *  valley may be narrower than a unit, its nearest lower shown point
+     *  many units along it: of the points within kFarReach units that the
+     *  quadratic puts below Sq, the nearest few and the lowest few are tried,
+     *  and the lowest is taken where it lies clearly lower. False when the
+     *  evaluations ran out. */
     bool onTheLattice(FitVector& q, double& Sq, bool& moved) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, false);
         moved = false;
-        constexpr int kSide = 2 * kLatticeReach + 1;
-        std::array<std::array<double, kSide>, 3> value{};
+        constexpr int kSide = 2 * kFarReach + 1;
+        const auto at = [](int u) { return static_cast<std::size_t>(u + kFarReach); };
+        // each step the next value the box can show (where two Singles show
+        // alike, a unit of the last digit is no step of the lattice), and
+        // where it lies in units of the last shown digit of q's value
+        std::array<std::array<double, kSide>, 3> value{}, place{};
         std::array<std::array<bool, kSide>, 3> usable{};
-        for (int a = 0; a < k; ++a) {
-            const auto aa = static_cast<std::size_t>(a);
-            const int j = idx[aa];
-            value[aa][kLatticeReach] = q[j];
-            usable[aa][kLatticeReach] = true;
-            // each step the next value the box can show: where two Singles
-            // show alike, a unit of the last digit is no step of the lattice
-            for (const int dir : {-1, 1}) {
-                double v = q[j];
-                bool inside = true;
-                for (int u = 1; u <= kLatticeReach; ++u) {
-                    const double next = nextShownValue(v, dir);
-                    inside = inside && next != v && next >= lower_[j] && next <= upper_[j];
-                    v = next;
-                    const auto at = static_cast<std::size_t>(kLatticeReach + dir * u);
-                    value[aa][at] = v;
-                    usable[aa][at] = inside;
+        const auto steps = [&](int reach) {
+            for (int a = 0; a < k; ++a) {
+                const auto aa = static_cast<std::size_t>(a);
+                const int j = idx[aa];
+                const double unit = lastShownDigit(q[j]);
+                value[aa][at(0)] = q[j];
+                usable[aa][at(0)] = true;
+                for (const int dir : {-1, 1}) {
+                    double v = q[j];
+                    bool inside = true;
+                    for (int u = 1; u <= reach; ++u) {
+                        const double next = nextShownValue(v, dir);
+                        inside = inside && next != v && next >= lower_[j] && next <= upper_[j];
+                        v = next;
+                        value[aa][at(dir * u)] = v;
+                        usable[aa][at(dir * u)] = inside;
+                        place[aa][at(dir * u)] = (v - q[j]) / unit;
+                    }
                 }
             }
-        }
+        };
+        steps(kLatticeReach);
+        const auto xOf = [&](int a, const std::array<int, 3>& u) {
+            return place[static_cast<std::size_t>(a)][at(u[static_cast<std::size_t>(a)])];
+        };
         // S on the first shell, by the units of each parameter (-1, 0, 1 as 0, 1, 2)
         std::array<double, 27> first{};
         first.fill(std::numeric_limits<double>::quiet_NaN());
@@ -1583,19 +1597,12 @@ private:
         // its quadratic through them, and how far S strays from it there
         double g[3] = {}, H[3][3] = {};
         double stray = 0.0;
-        // where each step of each parameter lies for the quadratic, in units
-        // of its first: one step each, unless S along the parameter alone
-        // puts it elsewhere (below)
-        std::array<std::array<double, kSide>, 3> place{};
-        for (auto& row : place)
-            for (int u = -kLatticeReach; u <= kLatticeReach; ++u) row[static_cast<std::size_t>(u + kLatticeReach)] = u;
         const auto model = [&](const std::array<int, 3>& u) {
             double m = Sq;
             for (int a = 0; a < k; ++a) {
-                const double xa = place[static_cast<std::size_t>(a)][static_cast<std::size_t>(u[static_cast<std::size_t>(a)] + kLatticeReach)];
+                const double xa = xOf(a, u);
                 m += g[a] * xa;
-                for (int b = 0; b <= a; ++b)
-                    m += H[a][b] * xa * place[static_cast<std::size_t>(b)][static_cast<std::size_t>(u[static_cast<std::size_t>(b)] + kLatticeReach)];
+                for (int b = 0; b <= a; ++b) m += H[a][b] * xa * xOf(b, u);
             }
             return m;
         };
@@ -1623,15 +1630,14 @@ private:
                 for (const int dir : {-1, 1}) {
                     std::array<int, 3> u{};
                     u[aa] = dir * reach;
-                    const auto at = static_cast<std::size_t>(u[aa] + kLatticeReach);
-                    if (!usable[aa][at]) continue;
+                    if (!usable[aa][at(u[aa])]) continue;
                     FitVector r = q;
-                    r[idx[aa]] = value[aa][at];
+                    r[idx[aa]] = value[aa][at(u[aa])];
                     const double Sr = trial(r);
                     if (overLimit()) return false;
                     const double rise = Sr - Sq, root = g[a] * g[a] + 4 * H[a][a] * rise;
                     const double x = H[a][a] > 0 && root >= 0 ? (-g[a] + dir * std::sqrt(root)) / (2 * H[a][a]) : 0.0;
-                    if (x * dir > 0 && std::isfinite(x)) place[aa][at] = x;
+                    if (x * dir > 0 && std::isfinite(x)) place[aa][at(u[aa])] = x;
                     else room = std::max(room, std::fabs(Sr - model(u)));
                 }
             }
@@ -1643,11 +1649,10 @@ private:
                 for (int a = 0, rest = code; a < k && inside; ++a, rest /= side) {
                     const auto aa = static_cast<std::size_t>(a);
                     u[aa] = rest % side - reach;
-                    const auto at = static_cast<std::size_t>(u[aa] + kLatticeReach);
                     onShell = onShell || std::abs(u[aa]) == reach;
                     moving += u[aa] != 0 ? 1 : 0;
-                    inside = usable[aa][at];
-                    r[idx[aa]] = value[aa][at];
+                    inside = usable[aa][at(u[aa])];
+                    r[idx[aa]] = value[aa][at(u[aa])];
                 }
                 if (!inside || !onShell) continue;
                 if (filtered && reach > 1 && (moving > 1 || !alongEachFirst) && !(model(u) - room < Sq)) continue;
@@ -1667,12 +1672,28 @@ private:
                     u[static_cast<std::size_t>(b)] = ub;
                     return first[firstAt(u, k)];
                 };
+                // slopes and second differences where the steps lie: S - Sq = g x + h x² at x+ and x-
                 for (int a = 0; a < k; ++a) {
-                    g[a] = (S1(a, 1, a, 1) - S1(a, -1, a, -1)) / 2;
-                    H[a][a] = (S1(a, 1, a, 1) + S1(a, -1, a, -1)) / 2 - Sq;
-                    for (int b = 0; b < a; ++b)
-                        H[a][b] = (S1(a, 1, b, 1) - S1(a, 1, b, -1) - S1(a, -1, b, 1) + S1(a, -1, b, -1)) / 4;
+                    const auto aa = static_cast<std::size_t>(a);
+                    const double up = place[aa][at(1)], down = place[aa][at(-1)];
+                    const double riseUp = (S1(a, 1, a, 1) - Sq) / up, riseDown = (S1(a, -1, a, -1) - Sq) / down;
+                    H[a][a] = (riseUp - riseDown) / (up - down);
+                    g[a] = riseUp - H[a][a] * up;
                 }
+                for (int a = 0; a < k; ++a)
+                    for (int b = 0; b < a; ++b) {
+                        double across = 0.0, weight = 0.0;
+                        for (const int ua : {-1, 1})
+                            for (const int ub : {-1, 1}) {
+                                std::array<int, 3> u{};
+                                u[static_cast<std::size_t>(a)] = ua;
+                                u[static_cast<std::size_t>(b)] = ub;
+                                const double xy = xOf(a, u) * xOf(b, u);
+                                across += (S1(a, ua, b, ub) - model(u)) * xy;
+                                weight += xy * xy;
+                            }
+                        H[a][b] = across / weight;
+                    }
                 // a point off the lattice (at a bound) leaves no model: every point is tried
                 bool whole = true;
                 for (int code = 0; code < 27; ++code) {
@@ -1690,6 +1711,57 @@ private:
                 moved = true;
                 return true;
             }
+        }
+        if (!filtered || !std::isfinite(stray)) return true;
+        // beyond the shells: the nearest few the quadratic puts below Sq, then the lowest few of the rest
+        steps(kFarReach);
+        struct Candidate {
+            int reach;
+            double model;
+            std::array<int, 3> u;
+        };
+        std::vector<Candidate> below;
+        int combinations = 1;
+        for (int a = 0; a < k; ++a) combinations *= kSide;
+        for (int code = 0; code < combinations; ++code) {
+            std::array<int, 3> u{};
+            bool inside = true;
+            int reach = 0;
+            for (int a = 0, rest = code; a < k && inside; ++a, rest /= kSide) {
+                const auto aa = static_cast<std::size_t>(a);
+                u[aa] = rest % kSide - kFarReach;
+                reach = std::max(reach, std::abs(u[aa]));
+                inside = usable[aa][at(u[aa])];
+            }
+            if (!inside || reach <= kLatticeReach) continue;
+            const double m = model(u);
+            if (m < Sq) below.push_back({reach, m, u});
+        }
+        const std::size_t nearest = std::min(below.size(), kFarCandidates);
+        std::partial_sort(below.begin(), below.begin() + static_cast<std::ptrdiff_t>(nearest), below.end(),
+                          [](const Candidate& x, const Candidate& y) { return x.reach != y.reach ? x.reach < y.reach : x.model < y.model; });
+        const std::size_t tried = std::min(below.size(), nearest + kFarCandidates);
+        std::partial_sort(below.begin() + static_cast<std::ptrdiff_t>(nearest), below.begin() + static_cast<std::ptrdiff_t>(tried),
+                          below.end(), [](const Candidate& x, const Candidate& y) { return x.model < y.model; });
+        FitVector lowest = q;
+        double lowestS = Sq;
+        for (std::size_t c = 0; c < tried; ++c) {
+            FitVector r = q;
+            for (int a = 0; a < k; ++a) {
+                const auto aa = static_cast<std::size_t>(a);
+                r[idx[aa]] = value[aa][at(below[c].u[aa])];
+            }
+            const double Sr = trial(r);
+            if (overLimit()) return false;
+            if (Sr < lowestS) {
+                lowest = r;
+                lowestS = Sr;
+            }
+        }
+        if (lowestS < Sq - noiseAt(Sq) && clearlyLower(lowestS, Sq)) {
+            q = lowest;
+            Sq = lowestS;
+            moved = true;
         }
         return true;
     }
@@ -1729,149 +1801,6 @@ private:
             }
             if (handedBack_) return;
         }
-    }
-
-    /** From q (shown values, S = Sq), where no move of one unit of any
-     *  combination of the parameters lowers S: where a narrow valley runs
-     *  obliquely through the grid of shown values, the shown point nearest
-     *  its floor may lie a few units away in several parameters at once (two
-     *  units of one with one of each other), beyond every such move. The
-     *  model of S, Sq + 2 gᵀδ + δᵀ(JᵀJ)δ (g from S one unit either side),
-     *  over the shown points within kGridReach units of q names the nearest
-     *  few it puts below Sq and the lowest few (where S has kinks the model
-     *  holds only between them: the points nearby are onTheLattice's), and
-     *  the lowest of them by S itself is taken where it comes clearly lower
-     *  (by more than the rounding of S). True when one did: q and Sq are
-     *  then that point. */
-    bool nearerTheFloor(FitVector& q, double& Sq) {
-        std::array<int, 3> idx{};
-        const int k = indicesOf(idx, false);
-        if (k < 2) return false; // one parameter: its lengthening moves go to its lowest shown value
-        // along a valley so flat that the data do not tell the parameters apart
-        // the shown values nearer its floor go on and on: the descent after
-        // them keeps its share of the evaluations
-        if (*evals_ + kFloorReserve > evalLimit_) return false;
-        double A[3][3], g[3];
-        if (!slopesAt(q, idx, k, A, g)) return false;
-        // each parameter's shown values within reach, and their change in the coordinates of the slopes
-        constexpr int kSide = 2 * kGridReach + 1;
-        std::array<std::array<double, kSide>, 3> value{}, change{};
-        std::array<std::array<bool, kSide>, 3> usable{};
-        for (int a = 0; a < k; ++a) {
-            const int j = idx[static_cast<std::size_t>(a)];
-            for (int u = -kGridReach; u <= kGridReach; ++u) {
-                const double v = u == 0 ? q[j] : shownValueAway(q[j], u > 0 ? 1 : -1, std::abs(u));
-                const auto at = static_cast<std::size_t>(u + kGridReach);
-                value[static_cast<std::size_t>(a)][at] = v;
-                change[static_cast<std::size_t>(a)][at] = (v - q[j]) / along(j, q);
-                usable[static_cast<std::size_t>(a)][at] = u == 0 || (v != q[j] && v >= lower_[j] && v <= upper_[j]);
-            }
-        }
-        // the slopes of S itself from one unit either side: the forward
-        // differences of the residuals err by the curvature over their step,
-        // as much as a unit of the last shown digit moves
-        for (int a = 0; a < k; ++a) {
-            const auto aa = static_cast<std::size_t>(a);
-            if (!usable[aa][kGridReach - 1] || !usable[aa][kGridReach + 1]) continue;
-            const double up = change[aa][kGridReach + 1], down = change[aa][kGridReach - 1];
-            FitVector r = q;
-            r[idx[aa]] = value[aa][kGridReach + 1];
-            const double Sup = trial(r);
-            r[idx[aa]] = value[aa][kGridReach - 1];
-            const double Sdown = trial(r);
-            if (overLimit()) return false;
-            const double slope = ((Sup - Sdown) - A[a][a] * (up * up - down * down)) / (2 * (up - down));
-            if (std::isfinite(slope)) g[a] = slope;
-        }
-        // the points the model puts below Sq, beyond the moves of one unit: over
-        // the others' shown values, the stiffest parameter's nearest the model's
-        // lowest for them (and one unit either side)
-        const auto sym = [&A](int a, int b) { return a >= b ? A[a][b] : A[b][a]; };
-        int stiffest = 0;
-        double stiffness = -1.0;
-        for (int a = 0; a < k; ++a) {
-            const double unit = change[static_cast<std::size_t>(a)][kGridReach + 1];
-            if (A[a][a] * unit * unit > stiffness) {
-                stiffness = A[a][a] * unit * unit;
-                stiffest = a;
-            }
-        }
-        const auto sa = static_cast<std::size_t>(stiffest);
-        const double unitOfStiffest = change[sa][kGridReach + 1];
-        if (!(stiffness > 0.0) || !(unitOfStiffest != 0.0)) return false;
-        // the nearest first: far along the valley the model no longer holds
-        struct Candidate {
-            int reach;
-            double model;
-            std::array<std::size_t, 3> at;
-        };
-        const auto reachOf = [](const std::array<std::size_t, 3>& at, int count) {
-            int reach = 0;
-            for (int a = 0; a < count; ++a) reach = std::max(reach, std::abs(static_cast<int>(at[static_cast<std::size_t>(a)]) - kGridReach));
-            return reach;
-        };
-        std::vector<Candidate> below;
-        int combinations = 1;
-        for (int a = 0; a < k - 1; ++a) combinations *= kSide;
-        for (int code = 0; code < combinations; ++code) {
-            std::array<std::size_t, 3> at{};
-            double d[3] = {};
-            bool inside = true;
-            for (int a = 0, rest = code; a < k; ++a) {
-                if (a == stiffest) continue;
-                const auto aa = static_cast<std::size_t>(a);
-                at[aa] = static_cast<std::size_t>(rest % kSide);
-                rest /= kSide;
-                inside = inside && usable[aa][at[aa]];
-                d[a] = change[aa][at[aa]];
-            }
-            if (!inside) continue;
-            double others = 0.0, slope = 2 * g[stiffest];
-            for (int a = 0; a < k; ++a) {
-                if (a == stiffest) continue;
-                others += d[a] * (2 * g[a] + A[a][a] * d[a]);
-                for (int b = 0; b < a; ++b)
-                    if (b != stiffest) others += 2 * A[a][b] * d[a] * d[b];
-                slope += 2 * sym(stiffest, a) * d[a];
-            }
-            const double nearest = std::round(-slope / (2 * A[stiffest][stiffest] * unitOfStiffest));
-            if (!(std::fabs(nearest) <= kGridReach + 1)) continue;
-            for (int u = static_cast<int>(nearest) - 1; u <= static_cast<int>(nearest) + 1; ++u) {
-                if (std::abs(u) > kGridReach) continue;
-                at[sa] = static_cast<std::size_t>(u + kGridReach);
-                if (!usable[sa][at[sa]]) continue;
-                bool beyondOne = false;
-                for (int a = 0; a < k; ++a) beyondOne = beyondOne || std::abs(static_cast<int>(at[static_cast<std::size_t>(a)]) - kGridReach) > 1;
-                if (!beyondOne) continue;
-                const double ds = change[sa][at[sa]];
-                const double model = others + ds * (slope + A[stiffest][stiffest] * ds);
-                if (model < 0) below.push_back({reachOf(at, k), model, at});
-            }
-        }
-        // the nearest few, then the lowest few of the rest by the model
-        std::size_t tried = std::min(below.size(), kGridCandidates);
-        std::partial_sort(below.begin(), below.begin() + static_cast<std::ptrdiff_t>(tried), below.end(),
-                          [](const Candidate& x, const Candidate& y) { return x.reach != y.reach ? x.reach < y.reach : x.model < y.model; });
-        const std::size_t byModel = std::min(below.size(), tried + kGridCandidates);
-        std::partial_sort(below.begin() + static_cast<std::ptrdiff_t>(tried), below.begin() + static_cast<std::ptrdiff_t>(byModel),
-                          below.end(), [](const Candidate& x, const Candidate& y) { return x.model < y.model; });
-        tried = byModel;
-        FitVector lowest = q;
-        double lowestS = Sq;
-        for (std::size_t c = 0; c < tried && !overLimit(); ++c) {
-            FitVector r = q;
-            for (int a = 0; a < k; ++a)
-                r[idx[static_cast<std::size_t>(a)]] = value[static_cast<std::size_t>(a)][below[c].at[static_cast<std::size_t>(a)]];
-            const double Sr = trial(r);
-            if (Sr < lowestS) {
-                lowest = r;
-                lowestS = Sr;
-            }
-        }
-        if (!clearlyLower(lowestS, Sq)) return false;
-        q = lowest;
-        Sq = lowestS;
-        return true;
     }
 
     /** dp(j)/dx of the coordinate x the scaled steps take for parameter j. */
