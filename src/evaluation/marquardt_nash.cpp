@@ -149,10 +149,11 @@ double shownValue(double v) { return num::val(num::singleText(static_cast<float>
 
 /** The next value a box can show after v (a shown value) upwards (dir 1) or
  *  downwards (-1): v moved by one unit of the last shown digit of the values
- *  between (below a power of ten, of the decade below), or by more where two
- *  Singles show alike. v itself where none differs. */
-double nextShownValue(double v, int dir) {
-    const double unit = lastShownDigit(dir > 0 ? v : std::nextafter(v, 0.0));
+ *  between (below a power of ten, of the decade below), or of `least` where
+ *  that is larger, or by more where two Singles show alike. v itself where
+ *  none differs. */
+double nextShownValue(double v, int dir, double least = 0.0) {
+    const double unit = std::max(least, lastShownDigit(dir > 0 ? v : std::nextafter(v, 0.0)));
     for (int units = 1; units <= 4; ++units) {
         const double w = shownValue(v + dir * units * unit);
         if (w != v) return w;
@@ -845,8 +846,6 @@ public:
                     descentNoise_ = again ? 0.0 : noiseOfS(q);
                     descentNoiseS_ = Sq;
                     const bool descended = again || descendOnShownCombinations(q, Sq);
-                    if (!again && descended && !handedBack_ && movesShownDigits(rounded, q, 2) && toAPowerOfTen(rounded, q))
-                        fromTheOtherRoundings(p, rounded, q, Sq);
                     descentNoise_ = 0.0;
                     descentFloor_ = -std::numeric_limits<double>::infinity();
                     if (!(Sq < S) && !descended) break; // out of evaluations, and p is still the lowest
@@ -1537,9 +1536,9 @@ private:
      *  shell with a point lower (beyond the noise of the model's values, as
      *  every move of the descent) q and Sq take its lowest and `moved` is
      *  set; the descent goes on from there, and comes back here until no
-     *  shell holds one. Each step of the lattice is the next value the box
-     *  can show, placed where it lies: below a power of ten a step is a
-     *  tenth of one above it. The shells beyond the first hold 40 points of
+     *  shell holds one. A power of ten only changes the lattice's spacing:
+     *  its steps are those of q's own last shown digit, or coarser where a
+     *  value beyond a power of ten shows fewer. The shells beyond the first hold 40 points of
      *  two parameters, 316 of three: the points of the first shell give S's
      *  own slopes and second differences (its quadratic through them), and
      *  beyond it only the points that quadratic puts below Sq, but for how
@@ -1556,9 +1555,10 @@ private:
         moved = false;
         constexpr int kSide = 2 * kFarReach + 1;
         const auto at = [](int u) { return static_cast<std::size_t>(u + kFarReach); };
-        // each step the next value the box can show (where two Singles show
-        // alike, a unit of the last digit is no step of the lattice), and
-        // where it lies in units of the last shown digit of q's value
+        // each step the next value the box can show a unit of q's last shown
+        // digit or more away (where two Singles show alike, a unit of the
+        // last digit is no step of the lattice); where it lies for S's
+        // quadratic, in steps
         std::array<std::array<double, kSide>, 3> value{}, place{};
         std::array<std::array<bool, kSide>, 3> usable{};
         const auto steps = [&](int reach) {
@@ -1572,12 +1572,12 @@ private:
                     double v = q[j];
                     bool inside = true;
                     for (int u = 1; u <= reach; ++u) {
-                        const double next = nextShownValue(v, dir);
+                        const double next = nextShownValue(v, dir, unit);
                         inside = inside && next != v && next >= lower_[j] && next <= upper_[j];
                         v = next;
                         value[aa][at(dir * u)] = v;
                         usable[aa][at(dir * u)] = inside;
-                        place[aa][at(dir * u)] = (v - q[j]) / unit;
+                        place[aa][at(dir * u)] = dir * u;
                     }
                 }
             }
@@ -1672,28 +1672,12 @@ private:
                     u[static_cast<std::size_t>(b)] = ub;
                     return first[firstAt(u, k)];
                 };
-                // slopes and second differences where the steps lie: S - Sq = g x + h x² at x+ and x-
                 for (int a = 0; a < k; ++a) {
-                    const auto aa = static_cast<std::size_t>(a);
-                    const double up = place[aa][at(1)], down = place[aa][at(-1)];
-                    const double riseUp = (S1(a, 1, a, 1) - Sq) / up, riseDown = (S1(a, -1, a, -1) - Sq) / down;
-                    H[a][a] = (riseUp - riseDown) / (up - down);
-                    g[a] = riseUp - H[a][a] * up;
+                    g[a] = (S1(a, 1, a, 1) - S1(a, -1, a, -1)) / 2;
+                    H[a][a] = (S1(a, 1, a, 1) + S1(a, -1, a, -1)) / 2 - Sq;
+                    for (int b = 0; b < a; ++b)
+                        H[a][b] = (S1(a, 1, b, 1) - S1(a, 1, b, -1) - S1(a, -1, b, 1) + S1(a, -1, b, -1)) / 4;
                 }
-                for (int a = 0; a < k; ++a)
-                    for (int b = 0; b < a; ++b) {
-                        double across = 0.0, weight = 0.0;
-                        for (const int ua : {-1, 1})
-                            for (const int ub : {-1, 1}) {
-                                std::array<int, 3> u{};
-                                u[static_cast<std::size_t>(a)] = ua;
-                                u[static_cast<std::size_t>(b)] = ub;
-                                const double xy = xOf(a, u) * xOf(b, u);
-                                across += (S1(a, ua, b, ub) - model(u)) * xy;
-                                weight += xy * xy;
-                            }
-                        H[a][b] = across / weight;
-                    }
                 // a point off the lattice (at a bound) leaves no model: every point is tried
                 bool whole = true;
                 for (int code = 0; code < 27; ++code) {
@@ -1764,43 +1748,6 @@ private:
             moved = true;
         }
         return true;
-    }
-
-    /** Whether a fitted parameter went from `rounded` to a power of ten at q. */
-    bool toAPowerOfTen(const FitVector& rounded, const FitVector& q) const {
-        for (int j = 1; j <= n_; ++j) {
-            if (state_[j] == kParMasked || q[j] == rounded[j] || !(q[j] > 0.0)) continue;
-            if (q[j] == powerOfTen(static_cast<int>(std::lround(std::log10(q[j]))))) return true;
-        }
-        return false;
-    }
-
-    /** After a descent from `rounded` (the shown values of the search's end
-     *  p) that went far from them to a power of ten of a parameter, q (S =
-     *  Sq): a narrow valley runs obliquely through the grid of shown values,
-     *  and the rounding of one parameter put the descent on one side of the
-     *  floor, where the others make up for it by many units along the
-     *  valley, up to the power of ten beyond which their digits are ten times
-     *  coarser, while the shown points on its other side, on the finer
-     *  digits, may lie lower. Each fitted parameter in turn
-     *  takes the shown value on the other side of p, and the lowest end of
-     *  the descents from there is the result (where the evaluations run
-     *  out first, the lowest end of those that ended). A descent that hands
-     *  back (handBack) ends them, q and Sq where it did. */
-    void fromTheOtherRoundings(const FitVector& p, const FitVector& rounded, FitVector& q, double& Sq) {
-        for (int j = 1; j <= n_; ++j) {
-            if (state_[j] == kParMasked || p[j] == rounded[j]) continue;
-            FitVector r = rounded;
-            r[j] = nextShownValue(rounded[j], p[j] < rounded[j] ? -1 : 1);
-            if (r[j] == rounded[j] || r[j] < lower_[j] || r[j] > upper_[j]) continue;
-            double Sr = trial(r);
-            if (overLimit() || !descendOnShownCombinations(r, Sr)) return;
-            if (handedBack_ || Sr < Sq) {
-                q = r;
-                Sq = Sr;
-            }
-            if (handedBack_) return;
-        }
     }
 
     /** dp(j)/dx of the coordinate x the scaled steps take for parameter j. */
