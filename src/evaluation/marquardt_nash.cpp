@@ -1434,41 +1434,35 @@ private:
     }
 
     /** From q (shown values, S = Sq) each fitted parameter in turn goes to
-     *  the next value its box can show, up or down, while that lowers S,
-     *  until no such change of any parameter does. A move that lowered S is
-     *  doubled for the next, and after one that lowered nothing the moves
-     *  start again from one unit: where the data hardly fix a parameter,
-     *  its lowest shown value may lie thousands of units away (its last
-     *  digits make up for the rounding of the others), or on its bound,
-     *  and one unit at a time crawls there. True when it ended so; false
-     *  when the evaluations ran out (q and Sq the lowest point found). */
-    bool descendOnShownValues(FitVector& q, double& Sq) {
-        for (bool moved = true; moved;) {
-            moved = false;
-            const FitVector base = q;
-            for (int j = 1; j <= n_; ++j) {
-                if (state_[j] == kParMasked) continue;
-                for (int dir : {-1, 1}) {
-                    bool lowered = false;
-                    for (double units = 1;;) {
-                        FitVector r = q;
-                        r[j] = shownValueAway(q[j], dir, units);
-                        // a longer move that would cross a bound goes to it
-                        if (units > 1) r[j] = std::clamp(r[j], lower_[j], upper_[j]);
-                        const bool inside = r[j] != q[j] && r[j] >= lower_[j] && r[j] <= upper_[j];
-                        const double Sr = inside ? trial(r) : Sq;
-                        if (overLimit()) return false;
-                        const NextMove next = nextMove(q, Sq, r, Sr, units);
-                        if (next == NextMove::HandBack) return true;
-                        if (next == NextMove::None) break;
-                        if (next == NextMove::Longer) lowered = moved = true;
-                    }
-                    if (lowered) break;
+     *  the next value its box can show, up or down, while that lowers S: one
+     *  pass over the parameters. A move that lowered S is doubled for the
+     *  next, and after one that lowered nothing the moves start again from
+     *  one unit: where the data hardly fix a parameter, its lowest shown
+     *  value may lie thousands of units away (its last digits make up for
+     *  the rounding of the others), or on its bound, and one unit at a time
+     *  crawls there. `moved` tells whether a move lowered S; false when the
+     *  evaluations ran out (q and Sq the lowest point found). */
+    bool descendOnShownValues(FitVector& q, double& Sq, bool& moved) {
+        moved = false;
+        for (int j = 1; j <= n_; ++j) {
+            if (state_[j] == kParMasked) continue;
+            for (int dir : {-1, 1}) {
+                bool lowered = false;
+                for (double units = 1;;) {
+                    FitVector r = q;
+                    r[j] = shownValueAway(q[j], dir, units);
+                    // a longer move that would cross a bound goes to it
+                    if (units > 1) r[j] = std::clamp(r[j], lower_[j], upper_[j]);
+                    const bool inside = r[j] != q[j] && r[j] >= lower_[j] && r[j] <= upper_[j];
+                    const double Sr = inside ? trial(r) : Sq;
+                    if (overLimit()) return false;
+                    const NextMove next = nextMove(q, Sq, r, Sr, units);
+                    if (next == NextMove::HandBack) return true;
+                    if (next == NextMove::None) break;
+                    if (next == NextMove::Longer) lowered = moved = true;
                 }
+                if (lowered) break;
             }
-            bool patterned = false;
-            if (!patternMoves(base, q, Sq, patterned)) return false;
-            if (patterned && handBack(Sq)) return true;
         }
         return true;
     }
@@ -1476,9 +1470,10 @@ private:
     /** Along a long narrow valley of correlated parameters each move of one
      *  parameter, or of a few together, makes up a sliver of the way (the
      *  rounding of one parameter's last digit is made up by the others far
-     *  along it): the way a whole pass of moves went from `base` to q (S =
-     *  Sq), taken again onto shown values and doubled while that lowers S
-     *  (Hooke and Jeeves' pattern move), goes down it in a few evaluations.
+     *  along it): the way the last moves went from `base` to q (S = Sq),
+     *  taken again onto shown values and doubled while that lowers S (a
+     *  line search over the lattice of shown values along the valley, as
+     *  Hooke and Jeeves' pattern move), goes down it in a few evaluations.
      *  `lowered` tells whether one did; false when the evaluations ran out. */
     bool patternMoves(const FitVector& base, FitVector& q, double& Sq, bool& lowered) {
         for (double times = 1; q != base; times *= 2) {
@@ -1500,29 +1495,25 @@ private:
         return true;
     }
 
-    /** From q (shown values, S = Sq): moves to the next shown values of
-     *  single parameters while one lowers S (descendOnShownValues), the way
-     *  they went repeated while that lowers S (patternMoves); where none
-     *  does, to the lowest shown point a few units away in any combination
-     *  of the parameters, or nearer the floor of a narrow valley further
-     *  along it (onTheLattice): along a valley of
-     *  correlated parameters a change of one alone lowers nothing while a
-     *  change of several does. True when no such move lowers S; false when
-     *  the evaluations ran out (q and Sq the lowest point found). */
+    /** From q (shown values, S = Sq): a pass of moves to the next shown
+     *  values of single parameters while one lowers S
+     *  (descendOnShownValues); where none does, to the lowest shown point a
+     *  few units away in any combination of the parameters, or nearer the
+     *  floor of a narrow valley further along it (onTheLattice): along a
+     *  valley of correlated parameters a change of one alone lowers nothing
+     *  while a change of several does. After each, the way it went again
+     *  while that lowers S (patternMoves). True when no such move lowers S;
+     *  false when the evaluations ran out (q and Sq the lowest point found). */
     bool descendOnShownCombinations(FitVector& q, double& Sq) {
         for (;;) {
             const FitVector base = q;
-            if (!descendOnShownValues(q, Sq)) return false;
+            bool moved = false;
+            if (!descendOnShownValues(q, Sq, moved)) return false;
             if (handedBack_) return true;
+            if (!moved && !onTheLattice(q, Sq, moved)) return false;
+            if (!moved) return true;
             bool patterned = false;
             if (!patternMoves(base, q, Sq, patterned)) return false;
-            if (patterned && handBack(Sq)) return true;
-            if (patterned) continue;
-            const FitVector beside = q;
-            bool moved = false;
-            if (!onTheLattice(q, Sq, moved)) return false;
-            if (!moved) return true;
-            if (!patternMoves(beside, q, Sq, patterned)) return false;
             if (handBack(Sq)) return true;
         }
     }
