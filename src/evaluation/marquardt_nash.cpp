@@ -1413,78 +1413,25 @@ private:
         return handedBack_;
     }
 
-    enum class NextMove { Longer, OneUnit, None, HandBack };
-
-    /** After the move from q (S = Sq) to r (S = Sr) of `units` units: where
-     *  it lowered S, q and Sq take it and the next move is twice as long;
-     *  after a longer one that lowered nothing the moves start again from
-     *  one unit (or the descent hands back, handBack); after a single unit
-     *  that lowered nothing there is none. */
-    NextMove nextMove(FitVector& q, double& Sq, const FitVector& r, double Sr, double& units) {
-        if (Sr < Sq - noiseAt(Sq)) {
-            q = r;
-            Sq = Sr;
-            units *= 2;
-            return NextMove::Longer;
-        }
-        if (!(units > 1)) return NextMove::None;
-        if (handBack(Sq)) return NextMove::HandBack;
-        units = 1;
-        return NextMove::OneUnit;
-    }
-
-    /** From q (shown values, S = Sq) each fitted parameter in turn goes to
-     *  the next value its box can show, up or down, while that lowers S: one
-     *  pass over the parameters. A move that lowered S is doubled for the
-     *  next, and after one that lowered nothing the moves start again from
-     *  one unit: where the data hardly fix a parameter, its lowest shown
-     *  value may lie thousands of units away (its last digits make up for
-     *  the rounding of the others), or on its bound, and one unit at a time
-     *  crawls there. `moved` tells whether a move lowered S; false when the
-     *  evaluations ran out (q and Sq the lowest point found). */
-    bool descendOnShownValues(FitVector& q, double& Sq, bool& moved) {
-        moved = false;
-        for (int j = 1; j <= n_; ++j) {
-            if (state_[j] == kParMasked) continue;
-            for (int dir : {-1, 1}) {
-                bool lowered = false;
-                for (double units = 1;;) {
-                    FitVector r = q;
-                    r[j] = shownValueAway(q[j], dir, units);
-                    // a longer move that would cross a bound goes to it
-                    if (units > 1) r[j] = std::clamp(r[j], lower_[j], upper_[j]);
-                    const bool inside = r[j] != q[j] && r[j] >= lower_[j] && r[j] <= upper_[j];
-                    const double Sr = inside ? trial(r) : Sq;
-                    if (overLimit()) return false;
-                    const NextMove next = nextMove(q, Sq, r, Sr, units);
-                    if (next == NextMove::HandBack) return true;
-                    if (next == NextMove::None) break;
-                    if (next == NextMove::Longer) lowered = moved = true;
-                }
-                if (lowered) break;
-            }
-        }
-        return true;
-    }
-
     /** Along a long narrow valley of correlated parameters each move of one
      *  parameter, or of a few together, makes up a sliver of the way (the
      *  rounding of one parameter's last digit is made up by the others far
      *  along it): the way the last moves went from `base` to q (S = Sq),
      *  taken again onto shown values and doubled while that lowers S (a
      *  line search over the lattice of shown values along the valley, as
-     *  Hooke and Jeeves' pattern move), goes down it in a few evaluations.
+     *  Hooke and Jeeves' pattern move), goes down it in a few evaluations;
+     *  along one parameter, to its lowest shown value thousands of units
+     *  away where the data hardly fix it (its last digits make up for the
+     *  rounding of the others). A move that would cross a bound goes to it.
      *  `lowered` tells whether one did; false when the evaluations ran out. */
     bool patternMoves(const FitVector& base, FitVector& q, double& Sq, bool& lowered) {
+        FitVector way{};
+        for (int j = 1; j <= n_; ++j) way[j] = q[j] - base[j];
         for (double times = 1; q != base; times *= 2) {
             FitVector r = q;
-            bool inside = true;
-            for (int j = 1; j <= n_; ++j) {
-                if (state_[j] == kParMasked) continue;
-                r[j] = shownValue(q[j] + times * (q[j] - base[j]));
-                inside = inside && r[j] >= lower_[j] && r[j] <= upper_[j];
-            }
-            if (!inside || r == q) return true;
+            for (int j = 1; j <= n_; ++j)
+                if (state_[j] != kParMasked) r[j] = std::clamp(shownValue(q[j] + times * way[j]), lower_[j], upper_[j]);
+            if (r == q) return true;
             const double Sr = trial(r);
             if (overLimit()) return false;
             if (!(Sr < Sq - noiseAt(Sq))) return true;
@@ -1495,22 +1442,20 @@ private:
         return true;
     }
 
-    /** From q (shown values, S = Sq): a pass of moves to the next shown
-     *  values of single parameters while one lowers S
-     *  (descendOnShownValues); where none does, to the lowest shown point a
-     *  few units away in any combination of the parameters, or nearer the
-     *  floor of a narrow valley further along it (onTheLattice): along a
-     *  valley of correlated parameters a change of one alone lowers nothing
-     *  while a change of several does. After each, the way it went again
-     *  while that lowers S (patternMoves). True when no such move lowers S;
+    /** From q (shown values, S = Sq): to the lower shown values of single
+     *  parameters, or to the lowest shown point a few units away in any
+     *  combination of the parameters, or nearer the floor of a narrow valley
+     *  further along it (onTheLattice): along a valley of correlated
+     *  parameters a change of one alone lowers nothing while a change of
+     *  several does. After each, the way it went again while that lowers S
+     *  (patternMoves); below the S at which the search stood (clearly), the
+     *  descent hands back (handBack). True when no such move lowers S;
      *  false when the evaluations ran out (q and Sq the lowest point found). */
     bool descendOnShownCombinations(FitVector& q, double& Sq) {
         for (;;) {
             const FitVector base = q;
             bool moved = false;
-            if (!descendOnShownValues(q, Sq, moved)) return false;
-            if (handedBack_) return true;
-            if (!moved && !onTheLattice(q, Sq, moved)) return false;
+            if (!onTheLattice(q, Sq, moved)) return false;
             if (!moved) return true;
             bool patterned = false;
             if (!patternMoves(base, q, Sq, patterned)) return false;
@@ -1518,7 +1463,14 @@ private:
         }
     }
 
-    /** From q (shown values, S = Sq): every combination of the fitted
+    /** From q (shown values, S = Sq), the lattice of shown values around
+     *  it. First each fitted parameter in turn goes to the next value its
+     *  box can show (below a power of ten, a unit of the decade below), up
+     *  or down, where that lowers S, and on along that way while it does
+     *  (patternMoves): where the data hardly fix a parameter, its lowest
+     *  shown value may lie thousands of units away (its last digits make up
+     *  for the rounding of the others), or on its bound. Where none does:
+     *  every combination of the fitted
      *  parameters' shown values within `reach` units of q's, shell by shell
      *  for reach 1 to kLatticeReach: where a narrow valley runs obliquely
      *  through the lattice of shown values, the point nearest its floor may
@@ -1529,8 +1481,8 @@ private:
      *  set; the descent goes on from there, and comes back here until no
      *  shell holds one. A power of ten only changes the lattice's spacing:
      *  its steps are those of q's own last shown digit, or coarser where a
-     *  value beyond a power of ten shows fewer. The shells beyond the first hold 40 points of
-     *  two parameters, 316 of three: the points of the first shell give S's
+     *  value beyond a power of ten shows fewer. The shells beyond the first
+     *  hold 40 points of two parameters, 316 of three: the points of the first shell give S's
      *  own slopes and second differences (its quadratic through them), and
      *  beyond it only the points that quadratic puts below Sq, but for how
      *  far S strayed from it within the first shell times the square of
@@ -1538,12 +1490,38 @@ private:
      *  valley may be narrower than a unit, its nearest lower shown point
      *  many units along it: of the points within kFarReach units that the
      *  quadratic puts below Sq, the nearest few and the lowest few are tried,
-     *  and the lowest is taken where it lies clearly lower. False when the
-     *  evaluations ran out. */
+     *  and the lowest is taken where it lies clearly lower. `moved` tells
+     *  whether q moved; false when the evaluations ran out. */
     bool onTheLattice(FitVector& q, double& Sq, bool& moved) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, false);
         moved = false;
+        // the next shown values of single parameters first, each in turn
+        // taking the one that lowers S and going on along it while that
+        // does: where any did, the descent goes on from there (and along the
+        // way they went together)
+        for (int a = 0; a < k; ++a) {
+            const auto aa = static_cast<std::size_t>(a);
+            const int j = idx[aa];
+            for (const int dir : {-1, 1}) {
+                FitVector r = q;
+                r[j] = nextShownValue(q[j], dir);
+                if (r[j] == q[j] || r[j] < lower_[j] || r[j] > upper_[j]) continue;
+                const double Sr = trial(r);
+                if (overLimit()) return false;
+                if (Sr < Sq - noiseAt(Sq)) {
+                    const FitVector from = q;
+                    q = r;
+                    Sq = Sr;
+                    moved = true;
+                    bool further = false;
+                    if (!patternMoves(from, q, Sq, further)) return false;
+                    if (handBack(Sq)) return true;
+                    break;
+                }
+            }
+        }
+        if (moved) return true;
         constexpr int kSide = 2 * kFarReach + 1;
         const auto at = [](int u) { return static_cast<std::size_t>(u + kFarReach); };
         // each step the next value the box can show a unit of q's last shown

@@ -271,11 +271,12 @@ struct ShownMinimumRow {
     std::vector<std::array<double, 6>> points;
     int mode = 1;
     std::array<int16_t, 4> fixed{};
+    int excluded = 0; // a point that does not enter (1..), or none
 };
 
 void expectItsShownMinimum(const ShownMinimumRow& row) {
     SCOPED_TRACE(row.what);
-    FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
+    FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points, row.excluded);
     c.fixed = row.fixed;
     const FitResult r = fitFrom(c, c.start);
     ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
@@ -331,6 +332,15 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {0.01563, 4.98428e-05, 0, 0, 0.00344912, 0}, {0.01706, 1.60875e-05, 0, 0, 0.00348287, 0},
           {0.01848, 2.40502e-06, 0, 0, 0.00349661, 0}, {0.0199, 0, 0, 0, 0.003499, 0}},
          2},
+        // both constants end at a power of ten, 1.000000E-06 / 3.000000E-05,
+        // where 9.999989E-07 / 2.999997E-05 lies lower: eleven units of the
+        // decade below in k1, a step the values above do not have
+        {"model 12 on P, k1 at a power of ten", 12, {0, 352, 588.4, 0, 0, 0}, 1 << 4, {0, 7.27e-7, 2.916e-4, 0},
+         {{0, 352, 588.4, 0, 0, 0}, {652.3, 314.149, 550.549, 0, 75.7018, 0}, {1305, 314.046, 550.446, 0, 75.9087, 0},
+          {1957, 314.045, 550.445, 0, 75.9089, 0}, {2609, 314.046, 550.446, 0, 75.9089, 0}, {3261, 314.045, 550.446, 0, 75.9089, 0},
+          {3914, 314.045, 550.445, 0, 75.9089, 0}, {4566, 314.046, 550.445, 0, 75.9089, 0}, {5218, 314.046, 550.445, 0, 75.909, 0},
+          {5871, 314.046, 550.446, 0, 75.9089, 0}, {6523, 314.046, 550.446, 0, 75.9089, 0}},
+         1, {}, 4},
     };
     for (const ShownMinimumRow& row : rows) expectItsShownMinimum(row);
 }
