@@ -1422,16 +1422,20 @@ private:
      *  Hooke and Jeeves' pattern move), goes down it in a few evaluations;
      *  along one parameter, to its lowest shown value thousands of units
      *  away where the data hardly fix it (its last digits make up for the
-     *  rounding of the others). A move that would cross a bound goes to it.
-     *  `lowered` tells whether one did; false when the evaluations ran out. */
+     *  rounding of the others). `lowered` tells whether one did; false
+     *  when the evaluations ran out. */
     bool patternMoves(const FitVector& base, FitVector& q, double& Sq, bool& lowered) {
         FitVector way{};
         for (int j = 1; j <= n_; ++j) way[j] = q[j] - base[j];
         for (double times = 1; q != base; times *= 2) {
             FitVector r = q;
-            for (int j = 1; j <= n_; ++j)
-                if (state_[j] != kParMasked) r[j] = std::clamp(shownValue(q[j] + times * way[j]), lower_[j], upper_[j]);
-            if (r == q) return true;
+            bool inside = true;
+            for (int j = 1; j <= n_; ++j) {
+                if (state_[j] == kParMasked) continue;
+                r[j] = shownValue(q[j] + times * way[j]);
+                inside = inside && r[j] >= lower_[j] && r[j] <= upper_[j];
+            }
+            if (!inside || r == q) return true;
             const double Sr = trial(r);
             if (overLimit()) return false;
             if (!(Sr < Sq - noiseAt(Sq))) return true;
