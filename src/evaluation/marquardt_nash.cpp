@@ -1678,21 +1678,32 @@ private:
             std::array<int, 3> u;
         };
         std::vector<Candidate> below;
+        // over the others' steps, the quadratic along the last parameter's
+        const int last = k - 1;
+        const auto ul = static_cast<std::size_t>(last);
         int combinations = 1;
-        for (int a = 0; a < k; ++a) combinations *= kSide;
+        for (int a = 0; a < last; ++a) combinations *= kSide;
         for (int code = 0; code < combinations; ++code) {
             std::array<int, 3> u{};
             bool inside = true;
             int reach = 0;
-            for (int a = 0, rest = code; a < k && inside; ++a, rest /= kSide) {
+            for (int a = 0, rest = code; a < last && inside; ++a, rest /= kSide) {
                 const auto aa = static_cast<std::size_t>(a);
                 u[aa] = rest % kSide - kFarReach;
                 reach = std::max(reach, std::abs(u[aa]));
                 inside = usable[aa][at(u[aa])];
             }
-            if (!inside || reach <= kLatticeReach) continue;
-            const double m = model(u);
-            if (m < Sq) below.push_back({reach, m, u});
+            if (!inside) continue;
+            const double others = model(u); // the last parameter at q's value
+            double slope = g[last];
+            for (int b = 0; b < last; ++b) slope += H[last][b] * xOf(b, u);
+            for (int v = -kFarReach; v <= kFarReach; ++v) {
+                if (std::max(reach, std::abs(v)) <= kLatticeReach || !usable[ul][at(v)]) continue;
+                const double x = place[ul][at(v)], m = others + x * (slope + H[last][last] * x);
+                if (!(m < Sq)) continue;
+                u[ul] = v;
+                below.push_back({std::max(reach, std::abs(v)), m, u});
+            }
         }
         const std::size_t nearest = std::min(below.size(), kFarCandidates);
         std::partial_sort(below.begin(), below.begin() + static_cast<std::ptrdiff_t>(nearest), below.end(),
