@@ -1697,13 +1697,27 @@ private:
             const double others = model(u); // the last parameter at q's value
             double slope = g[last];
             for (int b = 0; b < last; ++b) slope += H[last][b] * xOf(b, u);
-            for (int v = -kFarReach; v <= kFarReach; ++v) {
-                if (std::max(reach, std::abs(v)) <= kLatticeReach || !usable[ul][at(v)]) continue;
+            const auto consider = [&](int v) {
+                if (std::max(reach, std::abs(v)) <= kLatticeReach || !usable[ul][at(v)]) return;
                 const double x = place[ul][at(v)], m = others + x * (slope + H[last][last] * x);
-                if (!(m < Sq)) continue;
+                if (!(m < Sq)) return;
                 u[ul] = v;
                 below.push_back({std::max(reach, std::abs(v)), m, u});
+            };
+            // where it curves upwards, below Sq only between its roots (beyond
+            // the shells each step lies where it is counted)
+            int from = -kFarReach, to = kFarReach;
+            const double curve = H[last][last], disc = slope * slope - 4 * curve * (others - Sq);
+            if (curve > 0) {
+                const double root = disc >= 0 ? std::sqrt(disc) : std::numeric_limits<double>::quiet_NaN();
+                const auto bounded = [](double x) { return std::isfinite(x) ? std::clamp(x, -kFarReach - 1.0, kFarReach + 1.0) : 0.0; };
+                from = std::max(from, static_cast<int>(bounded(std::floor((-slope - root) / (2 * curve)))));
+                to = std::min(to, static_cast<int>(bounded(std::ceil((-slope + root) / (2 * curve)))));
+                if (!(disc >= 0)) to = from - 1;
             }
+            for (int v = from; v <= to; ++v) consider(v);
+            for (int v = -kLatticeReach; v <= kLatticeReach; ++v)
+                if (v < from || v > to) consider(v);
         }
         const std::size_t nearest = std::min(below.size(), kFarCandidates);
         std::partial_sort(below.begin(), below.begin() + static_cast<std::ptrdiff_t>(nearest), below.end(),
