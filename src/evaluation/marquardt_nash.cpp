@@ -887,6 +887,8 @@ public:
                         descentNoise_ = 0.0;
                         descentFloor_ = -std::numeric_limits<double>::infinity();
                     }
+                    // a walk cut short ended where no neighbour was compared
+                    if (floorWalkCut_) atMinimum = false;
                     if (descended && !handedBack_) descents.emplace_back(p, S);
                     lastEnded = descended && !handedBack_;
                     lastDescended = p;
@@ -946,6 +948,7 @@ public:
         // S on the floor differs by the rounding of its residuals alone
         // (2 Σ |r| δ at most): a step that raises S by more has left it
         // (and a neighbour of the point it stopped at would lie lower)
+        floorWalkCut_ = false;
         const double floorS = S, level = kFloorRoundings * std::sqrt(std::fabs(floorS) * rounding());
         const auto onTheFloor = [floorS, level](double Sq) { return std::isfinite(Sq) && Sq <= floorS + level; };
         double squares = sumOfTermSquares(p);
@@ -995,6 +998,8 @@ public:
                 }
             }
         }
+        // out of evaluations, the walk's end was never compared with its neighbours
+        floorWalkCut_ = !room();
         return false;
     }
 
@@ -1452,10 +1457,15 @@ private:
      *  further along it (onTheLattice): along a valley of correlated
      *  parameters a change of one alone lowers nothing while a change of
      *  several does. After each, the way it went again while that lowers S
-     *  (patternMoves); below the S at which the search stood (clearly), the
-     *  descent hands back (handBack). True when no such move lowers S;
-     *  false when the evaluations ran out (q and Sq the lowest point found). */
+     *  (patternMoves), or, where that does not, the way of the last two
+     *  moves together (the lattice's moves zigzag along a valley oblique to
+     *  it, one unit of a parameter with two of another, then two more of
+     *  the other: together they point along it); below the S at which the
+     *  search stood (clearly), the descent hands back (handBack). True when
+     *  no such move lowers S; false when the evaluations ran out (q and Sq
+     *  the lowest point found). */
     bool descendOnShownCombinations(FitVector& q, double& Sq) {
+        FitVector before = q; // where the move before the last began
         for (;;) {
             const FitVector base = q;
             bool moved = false;
@@ -1463,7 +1473,9 @@ private:
             if (!moved) return true;
             bool patterned = false;
             if (!patternMoves(base, q, Sq, patterned)) return false;
+            if (!patterned && before != base && !patternMoves(before, q, Sq, patterned)) return false;
             if (handBack(Sq)) return true;
+            before = base;
         }
     }
 
@@ -2421,6 +2433,7 @@ private:
     double descentNoise_ = 0.0; // S lower by no more than this is the model values' noise, in the descent
     double descentNoiseS_ = 0.0; // S where descentNoise_ was measured
     bool handedBack_ = false; // the descent on the shown values handed back to the search
+    bool floorWalkCut_ = false; // the walk along a level floor ran out of evaluations
     int scaledJacobians_ = kScaledJacobians; // the Jacobians the scaled steps may take
     double legStep_ = 0.0; // the last move of the lead of a leg down a valley's floor that lowered S
     std::vector<std::pair<FitVector, double>> tried_; // the last points trial() took, with their S

@@ -20,6 +20,7 @@
 #include "engine/numerical_models.h"
 #include "platform/numtext.h"
 #include "support/fit_reference.h"
+#include "support/flat_valley_points.h"
 #include "support/property.h"
 #include "support/row_parts.h"
 #include "support/scripted_messages.h"
@@ -283,6 +284,13 @@ void expectItsShownMinimum(const ShownMinimumRow& row) {
     EXPECT_EQ("", resultFaultsOf(c, r, 3));
 }
 
+/** Model 13 on A, B, C and P, k1 midway between two shown values: k2 and
+ *  k3 along a long flat valley. */
+ShownMinimumRow midwayRow() {
+    return {"model 13 on A, B, C and P: k1 midway between two shown values", 13, {0, 0.002595, 0.007785, 0, 0, 0},
+            1 << 1 | 1 << 2 | 1 << 3 | 1 << 4, {0, 29090, 3.955, 2258}, testing_support::FlatValleyPoints()};
+}
+
 TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
     const ShownMinimumRow rows[] = {
         {"on A and P", 8, {0, 0.05939, 0, 0, 0, 0}, 1 << 1 | 1 << 4, {0, 1.613e-07, 1.427e-05, 0},
@@ -415,6 +423,10 @@ TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
           {0.0001571, 6.26639, 7.33238, 0.680475, 0.00612773, 0}, {0.0002356, 5.96873, 7.03461, 0.971032, 0.0131566, 0},
           {0.0003141, 5.69604, 6.76219, 1.23404, 0.0228279, 0}, {0.0003926, 5.44556, 6.51144, 1.47284, 0.0346072, 0},
           {0.0004712, 5.21419, 6.28025, 1.69048, 0.048281, 0}, {0.0005497, 5.00061, 6.0666, 1.8885, 0.0638936, 0}}},
+        // the descent crawled along the valley of k2 and k3 a unit at a time,
+        // one move of the lattice across it and the next along it, and the
+        // walk along the floor ran out of evaluations on the way
+        midwayRow(),
     };
     for (const ShownMinimumRow& row : rows) expectItsShownMinimum(row);
 }
@@ -1272,6 +1284,28 @@ TEST(FitRobustness, AParameterWhoseSFallsAllTheWayToItsBoundEndsThereWithAnySear
         EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
         const std::string text = vel::FitFailureText(c.ws, r.run, std::nullopt, '.');
         EXPECT_NE(std::string::npos, text.find(reasonOf(FitOutcome::AtBound))) << text;
+    }
+}
+
+// The walk along a level floor that ran out of evaluations left the fit at
+// shown values it had not compared with their neighbours: along the flat
+// valley of model 13's k2 and k3 it showed 10000.03 / 20.18392 / 777.1405,
+// where 20.18393 lowers S by 6.6E-07 of it. With any share of evaluations
+// the fit shows the shown values nearest S's minimum, or says that it
+// stopped short of it.
+TEST(FitRobustness, AFitAlongAFlatValleyShowsItsShownMinimumOrNoneWithAnySearchBudget) {
+    const ShownMinimumRow row = midwayRow();
+    const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
+    for (const int perParameter : {150, 240, 250}) {
+        SCOPED_TRACE(perParameter);
+        vel::FitSettings settings = vel::FitSettings::forMode(1, c.fixed);
+        settings.searchEvaluationsPerParameter = perParameter;
+        const FitResult r = fitFrom(c, c.start, settings);
+        if (r.run.outcome == FitOutcome::Fitted) {
+            EXPECT_EQ("", resultFaultsOf(c, r, 3));
+        } else {
+            EXPECT_EQ(outcomeName(r.run.outcome), std::string("stopped short")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+        }
     }
 }
 
