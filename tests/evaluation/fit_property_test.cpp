@@ -1292,18 +1292,25 @@ TEST(FitRobustness, AParameterWhoseSFallsAllTheWayToItsBoundEndsThereWithAnySear
 // valley of model 13's k2 and k3 it showed 10000.03 / 20.18392 / 777.1405,
 // where 20.18393 lowers S by 6.6E-07 of it. With any share of evaluations
 // the fit shows the shown values nearest S's minimum, or says that it
-// stopped short of it.
+// stopped short of it; with 70 per cent of the window's share it reaches
+// them: each move of the descent goes on along its way while S falls (a
+// descent a unit at a time used 1,064 evaluations there and stopped short).
 TEST(FitRobustness, AFitAlongAFlatValleyShowsItsShownMinimumOrNoneWithAnySearchBudget) {
     const ShownMinimumRow row = midwayRow();
     const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
-    for (const int perParameter : {150, 240, 250}) {
-        SCOPED_TRACE(perParameter);
+    const struct {
+        int perParameter;
+        bool reaches;
+    } budgets[] = {{150, false}, {240, false}, {250, false}, {350, true}};
+    for (const auto& budget : budgets) {
+        SCOPED_TRACE(budget.perParameter);
         vel::FitSettings settings = vel::FitSettings::forMode(1, c.fixed);
-        settings.searchEvaluationsPerParameter = perParameter;
+        settings.searchEvaluationsPerParameter = budget.perParameter;
         const FitResult r = fitFrom(c, c.start, settings);
         if (r.run.outcome == FitOutcome::Fitted) {
             EXPECT_EQ("", resultFaultsOf(c, r, 3));
         } else {
+            EXPECT_FALSE(budget.reaches) << r.run.searchEvaluations << " evaluations";
             EXPECT_EQ(outcomeName(r.run.outcome), std::string("stopped short")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         }
     }
