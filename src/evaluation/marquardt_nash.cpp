@@ -75,9 +75,9 @@ constexpr double kLargestBend = 0.75;    // the acceleration's share of the step
 constexpr int kCrawlJacobians = 8;       // the iteration crawls where over this many Jacobians
 constexpr double kCrawlFall = 0.5;       // S fell by less than this part
 constexpr double kCrawlSpeedUp = 4.0;    // and its fall over the last half of them was at most this times the first half's
-constexpr int kGridReach = 32;           // units of the last shown digits within which the model of S looks for lower shown values
-constexpr std::size_t kGridCandidates = 3; // the nearest of those it puts below, and as many of the lowest, tried by S itself
 constexpr int kLatticeReach = 3;        // units of the last shown digits within which every combination of shown values is tried
+constexpr int kFarReach = 32;           // and beyond, up to this many, those S's quadratic puts below it
+constexpr std::size_t kFarCandidates = 3; // the nearest of those, and as many of the lowest, tried by S itself
 constexpr std::size_t kRemembered = 128; // points the search remembers with their S
 constexpr int kStartsPerBox = 64;        // points of the low-discrepancy set in each box of starts
 constexpr std::size_t kStartsFitted = 8; // the lowest of them in S, each the start of a fit
@@ -147,10 +147,11 @@ double shownValue(double v) { return num::val(num::singleText(static_cast<float>
 
 /** The next value a box can show after v (a shown value) upwards (dir 1) or
  *  downwards (-1): v moved by one unit of the last shown digit of the values
- *  between (below a power of ten, of the decade below), or by more where two
- *  Singles show alike. v itself where none differs. */
-double nextShownValue(double v, int dir) {
-    const double unit = lastShownDigit(dir > 0 ? v : std::nextafter(v, 0.0));
+ *  between (below a power of ten, of the decade below), or of `least` where
+ *  that is larger, or by more where two Singles show alike. v itself where
+ *  none differs. */
+double nextShownValue(double v, int dir, double least = 0.0) {
+    const double unit = std::max(least, lastShownDigit(dir > 0 ? v : std::nextafter(v, 0.0)));
     for (int units = 1; units <= 4; ++units) {
         const double w = shownValue(v + dir * units * unit);
         if (w != v) return w;
@@ -843,8 +844,6 @@ public:
                     descentNoise_ = again ? 0.0 : noiseOfS(q);
                     descentNoiseS_ = Sq;
                     const bool descended = again || descendOnShownCombinations(q, Sq);
-                    if (!again && descended && !handedBack_ && movesShownDigits(rounded, q, 2) && toAPowerOfTen(rounded, q))
-                        fromTheOtherRoundings(p, rounded, q, Sq);
                     descentNoise_ = 0.0;
                     descentFloor_ = -std::numeric_limits<double>::infinity();
                     if (!(Sq < S) && !descended) break; // out of evaluations, and p is still the lowest
@@ -886,6 +885,8 @@ public:
                         descentNoise_ = 0.0;
                         descentFloor_ = -std::numeric_limits<double>::infinity();
                     }
+                    // a walk cut short ended where no neighbour was compared
+                    if (floorWalkCut_) atMinimum = false;
                     if (descended && !handedBack_) descents.emplace_back(p, S);
                     lastEnded = descended && !handedBack_;
                     lastDescended = p;
@@ -945,6 +946,7 @@ public:
         // S on the floor differs by the rounding of its residuals alone
         // (2 Σ |r| δ at most): a step that raises S by more has left it
         // (and a neighbour of the point it stopped at would lie lower)
+        floorWalkCut_ = false;
         const double floorS = S, level = kFloorRoundings * std::sqrt(std::fabs(floorS) * rounding());
         const auto onTheFloor = [floorS, level](double Sq) { return std::isfinite(Sq) && Sq <= floorS + level; };
         double squares = sumOfTermSquares(p);
@@ -994,6 +996,8 @@ public:
                 }
             }
         }
+        // out of evaluations, the walk's end was never compared with its neighbours
+        floorWalkCut_ = !room();
         return false;
     }
 
@@ -1421,80 +1425,26 @@ private:
         return handedBack_;
     }
 
-    enum class NextMove { Longer, OneUnit, None, HandBack };
-
-    /** After the move from q (S = Sq) to r (S = Sr) of `units` units: where
-     *  it lowered S, q and Sq take it and the next move is twice as long;
-     *  after a longer one that lowered nothing the moves start again from
-     *  one unit (or the descent hands back, handBack); after a single unit
-     *  that lowered nothing there is none. */
-    NextMove nextMove(FitVector& q, double& Sq, const FitVector& r, double Sr, double& units) {
-        if (Sr < Sq - noiseAt(Sq)) {
-            q = r;
-            Sq = Sr;
-            units *= 2;
-            return NextMove::Longer;
-        }
-        if (!(units > 1)) return NextMove::None;
-        if (handBack(Sq)) return NextMove::HandBack;
-        units = 1;
-        return NextMove::OneUnit;
-    }
-
-    /** From q (shown values, S = Sq) each fitted parameter in turn goes to
-     *  the next value its box can show, up or down, while that lowers S,
-     *  until no such change of any parameter does. A move that lowered S is
-     *  doubled for the next, and after one that lowered nothing the moves
-     *  start again from one unit: where the data hardly fix a parameter,
-     *  its lowest shown value may lie thousands of units away (its last
-     *  digits make up for the rounding of the others), or on its bound,
-     *  and one unit at a time crawls there. True when it ended so; false
-     *  when the evaluations ran out (q and Sq the lowest point found). */
-    bool descendOnShownValues(FitVector& q, double& Sq) {
-        for (bool moved = true; moved;) {
-            moved = false;
-            const FitVector base = q;
-            for (int j = 1; j <= n_; ++j) {
-                if (state_[j] == kParMasked) continue;
-                for (int dir : {-1, 1}) {
-                    bool lowered = false;
-                    for (double units = 1;;) {
-                        FitVector r = q;
-                        r[j] = shownValueAway(q[j], dir, units);
-                        // a longer move that would cross a bound goes to it
-                        if (units > 1) r[j] = std::clamp(r[j], lower_[j], upper_[j]);
-                        const bool inside = r[j] != q[j] && r[j] >= lower_[j] && r[j] <= upper_[j];
-                        const double Sr = inside ? trial(r) : Sq;
-                        if (overLimit()) return false;
-                        const NextMove next = nextMove(q, Sq, r, Sr, units);
-                        if (next == NextMove::HandBack) return true;
-                        if (next == NextMove::None) break;
-                        if (next == NextMove::Longer) lowered = moved = true;
-                    }
-                    if (lowered) break;
-                }
-            }
-            bool patterned = false;
-            if (!patternMoves(base, q, Sq, patterned)) return false;
-            if (patterned && handBack(Sq)) return true;
-        }
-        return true;
-    }
-
     /** Along a long narrow valley of correlated parameters each move of one
      *  parameter, or of a few together, makes up a sliver of the way (the
      *  rounding of one parameter's last digit is made up by the others far
-     *  along it): the way a whole pass of moves went from `base` to q (S =
-     *  Sq), taken again onto shown values and doubled while that lowers S
-     *  (Hooke and Jeeves' pattern move), goes down it in a few evaluations.
-     *  `lowered` tells whether one did; false when the evaluations ran out. */
+     *  along it): the way the last moves went from `base` to q (S = Sq),
+     *  taken again onto shown values and doubled while that lowers S (a
+     *  line search over the lattice of shown values along the valley, as
+     *  Hooke and Jeeves' pattern move), goes down it in a few evaluations;
+     *  along one parameter, to its lowest shown value thousands of units
+     *  away where the data hardly fix it (its last digits make up for the
+     *  rounding of the others). `lowered` tells whether one did; false
+     *  when the evaluations ran out. */
     bool patternMoves(const FitVector& base, FitVector& q, double& Sq, bool& lowered) {
+        FitVector way{};
+        for (int j = 1; j <= n_; ++j) way[j] = q[j] - base[j];
         for (double times = 1; q != base; times *= 2) {
             FitVector r = q;
             bool inside = true;
             for (int j = 1; j <= n_; ++j) {
                 if (state_[j] == kParMasked) continue;
-                r[j] = shownValue(q[j] + times * (q[j] - base[j]));
+                r[j] = shownValue(q[j] + times * way[j]);
                 inside = inside && r[j] >= lower_[j] && r[j] <= upper_[j];
             }
             if (!inside || r == q) return true;
@@ -1508,34 +1458,42 @@ private:
         return true;
     }
 
-    /** From q (shown values, S = Sq): moves to the next shown values of
-     *  single parameters while one lowers S (descendOnShownValues), the way
-     *  they went repeated while that lowers S (patternMoves); where none
-     *  does, to shown values nearer the floor of a narrow valley
-     *  (nearerTheFloor) or to the lowest shown point a few units away in
-     *  any combination of the parameters (onTheLattice): along a valley of
-     *  correlated parameters a change of one alone lowers nothing while a
-     *  change of several does. True when no such move lowers S; false when
-     *  the evaluations ran out (q and Sq the lowest point found). */
+    /** From q (shown values, S = Sq): to the lower shown values of single
+     *  parameters, or to the lowest shown point a few units away in any
+     *  combination of the parameters, or nearer the floor of a narrow valley
+     *  further along it (onTheLattice): along a valley of correlated
+     *  parameters a change of one alone lowers nothing while a change of
+     *  several does. After each, the way it went again while that lowers S
+     *  (patternMoves), or, where that does not, the way of the last two
+     *  moves together (the lattice's moves zigzag along a valley oblique to
+     *  it, one unit of a parameter with two of another, then two more of
+     *  the other: together they point along it); below the S at which the
+     *  search stood (clearly), the descent hands back (handBack). True when
+     *  no such move lowers S; false when the evaluations ran out (q and Sq
+     *  the lowest point found). */
     bool descendOnShownCombinations(FitVector& q, double& Sq) {
+        FitVector before = q; // where the move before the last began
         for (;;) {
             const FitVector base = q;
-            if (!descendOnShownValues(q, Sq)) return false;
-            if (handedBack_) return true;
+            bool moved = false;
+            if (!onTheLattice(q, Sq, moved)) return false;
+            if (!moved) return true;
             bool patterned = false;
             if (!patternMoves(base, q, Sq, patterned)) return false;
-            if (patterned && handBack(Sq)) return true;
-            if (patterned) continue;
-            const FitVector beside = q;
-            bool moved = nearerTheFloor(q, Sq);
-            if (overLimit() || (!moved && !onTheLattice(q, Sq, moved))) return false;
-            if (!moved) return true;
-            if (!patternMoves(beside, q, Sq, patterned)) return false;
+            if (!patterned && before != base && !patternMoves(before, q, Sq, patterned)) return false;
             if (handBack(Sq)) return true;
+            before = base;
         }
     }
 
-    /** From q (shown values, S = Sq): every combination of the fitted
+    /** From q (shown values, S = Sq), the lattice of shown values around
+     *  it. First each fitted parameter in turn goes to the next value its
+     *  box can show (below a power of ten, a unit of the decade below), up
+     *  or down, where that lowers S, and on along that way while it does
+     *  (patternMoves): where the data hardly fix a parameter, its lowest
+     *  shown value may lie thousands of units away (its last digits make up
+     *  for the rounding of the others), or on its bound. Where none does:
+     *  every combination of the fitted
      *  parameters' shown values within `reach` units of q's, shell by shell
      *  for reach 1 to kLatticeReach: where a narrow valley runs obliquely
      *  through the lattice of shown values, the point nearest its floor may
@@ -1544,41 +1502,82 @@ private:
      *  shell with a point lower (beyond the noise of the model's values, as
      *  every move of the descent) q and Sq take its lowest and `moved` is
      *  set; the descent goes on from there, and comes back here until no
-     *  shell holds one. (A power of ten only changes the spacing: each
-     *  value's units are those of its own last shown digit on that side.)
-     *  The shells beyond the first hold 40 points of two parameters, 316
-     *  of three: the points of the first shell give S's own slopes and
-     *  second differences (its quadratic through them, in units), and
+     *  shell holds one. A power of ten only changes the lattice's spacing:
+     *  its steps are those of q's own last shown digit, or coarser where a
+     *  value beyond a power of ten shows fewer. The shells beyond the first
+     *  hold 40 points of two parameters, 316 of three: the points of the first shell give S's
+     *  own slopes and second differences (its quadratic through them), and
      *  beyond it only the points that quadratic puts below Sq, but for how
      *  far S strayed from it within the first shell times the square of
-     *  their reach, are tried. False when the evaluations ran out. */
+     *  their reach, are tried. Where no shell holds a lower point, the
+     *  valley may be narrower than a unit, its nearest lower shown point
+     *  many units along it: of the points within kFarReach units that the
+     *  quadratic puts below Sq, the nearest few and the lowest few are tried,
+     *  and the lowest is taken where it lies clearly lower. `moved` tells
+     *  whether q moved; false when the evaluations ran out. */
     bool onTheLattice(FitVector& q, double& Sq, bool& moved) {
         std::array<int, 3> idx{};
         const int k = indicesOf(idx, false);
         moved = false;
-        constexpr int kSide = 2 * kLatticeReach + 1;
-        std::array<std::array<double, kSide>, 3> value{};
-        std::array<std::array<bool, kSide>, 3> usable{};
+        // the next shown values of single parameters first, each in turn
+        // taking the one that lowers S and going on along it while that
+        // does: where any did, the descent goes on from there (and along the
+        // way they went together)
         for (int a = 0; a < k; ++a) {
             const auto aa = static_cast<std::size_t>(a);
             const int j = idx[aa];
-            value[aa][kLatticeReach] = q[j];
-            usable[aa][kLatticeReach] = true;
-            // each step the next value the box can show: where two Singles
-            // show alike, a unit of the last digit is no step of the lattice
             for (const int dir : {-1, 1}) {
-                double v = q[j];
-                bool inside = true;
-                for (int u = 1; u <= kLatticeReach; ++u) {
-                    const double next = nextShownValue(v, dir);
-                    inside = inside && next != v && next >= lower_[j] && next <= upper_[j];
-                    v = next;
-                    const auto at = static_cast<std::size_t>(kLatticeReach + dir * u);
-                    value[aa][at] = v;
-                    usable[aa][at] = inside;
+                FitVector r = q;
+                r[j] = nextShownValue(q[j], dir);
+                if (r[j] == q[j] || r[j] < lower_[j] || r[j] > upper_[j]) continue;
+                const double Sr = trial(r);
+                if (overLimit()) return false;
+                if (Sr < Sq - noiseAt(Sq)) {
+                    const FitVector from = q;
+                    q = r;
+                    Sq = Sr;
+                    moved = true;
+                    bool further = false;
+                    if (!patternMoves(from, q, Sq, further)) return false;
+                    if (handBack(Sq)) return true;
+                    break;
                 }
             }
         }
+        if (moved) return true;
+        constexpr int kSide = 2 * kFarReach + 1;
+        const auto at = [](int u) { return static_cast<std::size_t>(u + kFarReach); };
+        // each step the next value the box can show a unit of q's last shown
+        // digit or more away (where two Singles show alike, a unit of the
+        // last digit is no step of the lattice); where it lies for S's
+        // quadratic, in steps
+        std::array<std::array<double, kSide>, 3> value{}, place{};
+        std::array<std::array<bool, kSide>, 3> usable{};
+        const auto steps = [&](int reach) {
+            for (int a = 0; a < k; ++a) {
+                const auto aa = static_cast<std::size_t>(a);
+                const int j = idx[aa];
+                const double unit = lastShownDigit(q[j]);
+                value[aa][at(0)] = q[j];
+                usable[aa][at(0)] = true;
+                for (const int dir : {-1, 1}) {
+                    double v = q[j];
+                    bool inside = true;
+                    for (int u = 1; u <= reach; ++u) {
+                        const double next = nextShownValue(v, dir, unit);
+                        inside = inside && next != v && next >= lower_[j] && next <= upper_[j];
+                        v = next;
+                        value[aa][at(dir * u)] = v;
+                        usable[aa][at(dir * u)] = inside;
+                        place[aa][at(dir * u)] = dir * u;
+                    }
+                }
+            }
+        };
+        steps(kLatticeReach);
+        const auto xOf = [&](int a, const std::array<int, 3>& u) {
+            return place[static_cast<std::size_t>(a)][at(u[static_cast<std::size_t>(a)])];
+        };
         // S on the first shell, by the units of each parameter (-1, 0, 1 as 0, 1, 2)
         std::array<double, 27> first{};
         first.fill(std::numeric_limits<double>::quiet_NaN());
@@ -1590,19 +1589,12 @@ private:
         // its quadratic through them, and how far S strays from it there
         double g[3] = {}, H[3][3] = {};
         double stray = 0.0;
-        // where each step of each parameter lies for the quadratic, in units
-        // of its first: one step each, unless S along the parameter alone
-        // puts it elsewhere (below)
-        std::array<std::array<double, kSide>, 3> place{};
-        for (auto& row : place)
-            for (int u = -kLatticeReach; u <= kLatticeReach; ++u) row[static_cast<std::size_t>(u + kLatticeReach)] = u;
         const auto model = [&](const std::array<int, 3>& u) {
             double m = Sq;
             for (int a = 0; a < k; ++a) {
-                const double xa = place[static_cast<std::size_t>(a)][static_cast<std::size_t>(u[static_cast<std::size_t>(a)] + kLatticeReach)];
+                const double xa = xOf(a, u);
                 m += g[a] * xa;
-                for (int b = 0; b <= a; ++b)
-                    m += H[a][b] * xa * place[static_cast<std::size_t>(b)][static_cast<std::size_t>(u[static_cast<std::size_t>(b)] + kLatticeReach)];
+                for (int b = 0; b <= a; ++b) m += H[a][b] * xa * xOf(b, u);
             }
             return m;
         };
@@ -1630,15 +1622,14 @@ private:
                 for (const int dir : {-1, 1}) {
                     std::array<int, 3> u{};
                     u[aa] = dir * reach;
-                    const auto at = static_cast<std::size_t>(u[aa] + kLatticeReach);
-                    if (!usable[aa][at]) continue;
+                    if (!usable[aa][at(u[aa])]) continue;
                     FitVector r = q;
-                    r[idx[aa]] = value[aa][at];
+                    r[idx[aa]] = value[aa][at(u[aa])];
                     const double Sr = trial(r);
                     if (overLimit()) return false;
                     const double rise = Sr - Sq, root = g[a] * g[a] + 4 * H[a][a] * rise;
                     const double x = H[a][a] > 0 && root >= 0 ? (-g[a] + dir * std::sqrt(root)) / (2 * H[a][a]) : 0.0;
-                    if (x * dir > 0 && std::isfinite(x)) place[aa][at] = x;
+                    if (x * dir > 0 && std::isfinite(x)) place[aa][at(u[aa])] = x;
                     else room = std::max(room, std::fabs(Sr - model(u)));
                 }
             }
@@ -1650,11 +1641,10 @@ private:
                 for (int a = 0, rest = code; a < k && inside; ++a, rest /= side) {
                     const auto aa = static_cast<std::size_t>(a);
                     u[aa] = rest % side - reach;
-                    const auto at = static_cast<std::size_t>(u[aa] + kLatticeReach);
                     onShell = onShell || std::abs(u[aa]) == reach;
                     moving += u[aa] != 0 ? 1 : 0;
-                    inside = usable[aa][at];
-                    r[idx[aa]] = value[aa][at];
+                    inside = usable[aa][at(u[aa])];
+                    r[idx[aa]] = value[aa][at(u[aa])];
                 }
                 if (!inside || !onShell) continue;
                 if (filtered && reach > 1 && (moving > 1 || !alongEachFirst) && !(model(u) - room < Sq)) continue;
@@ -1698,186 +1688,82 @@ private:
                 return true;
             }
         }
-        return true;
-    }
-
-    /** Whether a fitted parameter went from `rounded` to a power of ten at q. */
-    bool toAPowerOfTen(const FitVector& rounded, const FitVector& q) const {
-        for (int j = 1; j <= n_; ++j) {
-            if (state_[j] == kParMasked || q[j] == rounded[j] || !(q[j] > 0.0)) continue;
-            if (q[j] == powerOfTen(static_cast<int>(std::lround(std::log10(q[j]))))) return true;
-        }
-        return false;
-    }
-
-    /** After a descent from `rounded` (the shown values of the search's end
-     *  p) that went far from them to a power of ten of a parameter, q (S =
-     *  Sq): a narrow valley runs obliquely through the grid of shown values,
-     *  and the rounding of one parameter put the descent on one side of the
-     *  floor, where the others make up for it by many units along the
-     *  valley, up to the power of ten beyond which their digits are ten times
-     *  coarser, while the shown points on its other side, on the finer
-     *  digits, may lie lower. Each fitted parameter in turn
-     *  takes the shown value on the other side of p, and the lowest end of
-     *  the descents from there is the result (where the evaluations run
-     *  out first, the lowest end of those that ended). A descent that hands
-     *  back (handBack) ends them, q and Sq where it did. */
-    void fromTheOtherRoundings(const FitVector& p, const FitVector& rounded, FitVector& q, double& Sq) {
-        for (int j = 1; j <= n_; ++j) {
-            if (state_[j] == kParMasked || p[j] == rounded[j]) continue;
-            FitVector r = rounded;
-            r[j] = nextShownValue(rounded[j], p[j] < rounded[j] ? -1 : 1);
-            if (r[j] == rounded[j] || r[j] < lower_[j] || r[j] > upper_[j]) continue;
-            double Sr = trial(r);
-            if (overLimit() || !descendOnShownCombinations(r, Sr)) return;
-            if (handedBack_ || Sr < Sq) {
-                q = r;
-                Sq = Sr;
-            }
-            if (handedBack_) return;
-        }
-    }
-
-    /** From q (shown values, S = Sq), where no move of one unit of any
-     *  combination of the parameters lowers S: where a narrow valley runs
-     *  obliquely through the grid of shown values, the shown point nearest
-     *  its floor may lie a few units away in several parameters at once (two
-     *  units of one with one of each other), beyond every such move. The
-     *  model of S, Sq + 2 gᵀδ + δᵀ(JᵀJ)δ (g from S one unit either side),
-     *  over the shown points within kGridReach units of q names the nearest
-     *  few it puts below Sq and the lowest few (where S has kinks the model
-     *  holds only between them: the points nearby are onTheLattice's), and
-     *  the lowest of them by S itself is taken where it comes clearly lower
-     *  (by more than the rounding of S). True when one did: q and Sq are
-     *  then that point. */
-    bool nearerTheFloor(FitVector& q, double& Sq) {
-        std::array<int, 3> idx{};
-        const int k = indicesOf(idx, false);
-        if (k < 2) return false; // one parameter: its lengthening moves go to its lowest shown value
-        // along a valley so flat that the data do not tell the parameters apart
-        // the shown values nearer its floor go on and on: the descent after
-        // them keeps its share of the evaluations
-        if (*evals_ + kFloorReserve > evalLimit_) return false;
-        double A[3][3], g[3];
-        if (!slopesAt(q, idx, k, A, g)) return false;
-        // each parameter's shown values within reach, and their change in the coordinates of the slopes
-        constexpr int kSide = 2 * kGridReach + 1;
-        std::array<std::array<double, kSide>, 3> value{}, change{};
-        std::array<std::array<bool, kSide>, 3> usable{};
-        for (int a = 0; a < k; ++a) {
-            const int j = idx[static_cast<std::size_t>(a)];
-            for (int u = -kGridReach; u <= kGridReach; ++u) {
-                const double v = u == 0 ? q[j] : shownValueAway(q[j], u > 0 ? 1 : -1, std::abs(u));
-                const auto at = static_cast<std::size_t>(u + kGridReach);
-                value[static_cast<std::size_t>(a)][at] = v;
-                change[static_cast<std::size_t>(a)][at] = (v - q[j]) / along(j, q);
-                usable[static_cast<std::size_t>(a)][at] = u == 0 || (v != q[j] && v >= lower_[j] && v <= upper_[j]);
-            }
-        }
-        // the slopes of S itself from one unit either side: the forward
-        // differences of the residuals err by the curvature over their step,
-        // as much as a unit of the last shown digit moves
-        for (int a = 0; a < k; ++a) {
-            const auto aa = static_cast<std::size_t>(a);
-            if (!usable[aa][kGridReach - 1] || !usable[aa][kGridReach + 1]) continue;
-            const double up = change[aa][kGridReach + 1], down = change[aa][kGridReach - 1];
-            FitVector r = q;
-            r[idx[aa]] = value[aa][kGridReach + 1];
-            const double Sup = trial(r);
-            r[idx[aa]] = value[aa][kGridReach - 1];
-            const double Sdown = trial(r);
-            if (overLimit()) return false;
-            const double slope = ((Sup - Sdown) - A[a][a] * (up * up - down * down)) / (2 * (up - down));
-            if (std::isfinite(slope)) g[a] = slope;
-        }
-        // the points the model puts below Sq, beyond the moves of one unit: over
-        // the others' shown values, the stiffest parameter's nearest the model's
-        // lowest for them (and one unit either side)
-        const auto sym = [&A](int a, int b) { return a >= b ? A[a][b] : A[b][a]; };
-        int stiffest = 0;
-        double stiffness = -1.0;
-        for (int a = 0; a < k; ++a) {
-            const double unit = change[static_cast<std::size_t>(a)][kGridReach + 1];
-            if (A[a][a] * unit * unit > stiffness) {
-                stiffness = A[a][a] * unit * unit;
-                stiffest = a;
-            }
-        }
-        const auto sa = static_cast<std::size_t>(stiffest);
-        const double unitOfStiffest = change[sa][kGridReach + 1];
-        if (!(stiffness > 0.0) || !(unitOfStiffest != 0.0)) return false;
-        // the nearest first: far along the valley the model no longer holds
+        if (!filtered || !std::isfinite(stray)) return true;
+        // beyond the shells: the nearest few the quadratic puts below Sq, then the lowest few of the rest
+        steps(kFarReach);
         struct Candidate {
             int reach;
             double model;
-            std::array<std::size_t, 3> at;
-        };
-        const auto reachOf = [](const std::array<std::size_t, 3>& at, int count) {
-            int reach = 0;
-            for (int a = 0; a < count; ++a) reach = std::max(reach, std::abs(static_cast<int>(at[static_cast<std::size_t>(a)]) - kGridReach));
-            return reach;
+            std::array<int, 3> u;
         };
         std::vector<Candidate> below;
+        // over the others' steps, the quadratic along the last parameter's
+        const int last = k - 1;
+        const auto ul = static_cast<std::size_t>(last);
         int combinations = 1;
-        for (int a = 0; a < k - 1; ++a) combinations *= kSide;
+        for (int a = 0; a < last; ++a) combinations *= kSide;
         for (int code = 0; code < combinations; ++code) {
-            std::array<std::size_t, 3> at{};
-            double d[3] = {};
+            std::array<int, 3> u{};
             bool inside = true;
-            for (int a = 0, rest = code; a < k; ++a) {
-                if (a == stiffest) continue;
+            int reach = 0;
+            for (int a = 0, rest = code; a < last && inside; ++a, rest /= kSide) {
                 const auto aa = static_cast<std::size_t>(a);
-                at[aa] = static_cast<std::size_t>(rest % kSide);
-                rest /= kSide;
-                inside = inside && usable[aa][at[aa]];
-                d[a] = change[aa][at[aa]];
+                u[aa] = rest % kSide - kFarReach;
+                reach = std::max(reach, std::abs(u[aa]));
+                inside = usable[aa][at(u[aa])];
             }
             if (!inside) continue;
-            double others = 0.0, slope = 2 * g[stiffest];
-            for (int a = 0; a < k; ++a) {
-                if (a == stiffest) continue;
-                others += d[a] * (2 * g[a] + A[a][a] * d[a]);
-                for (int b = 0; b < a; ++b)
-                    if (b != stiffest) others += 2 * A[a][b] * d[a] * d[b];
-                slope += 2 * sym(stiffest, a) * d[a];
+            const double others = model(u); // the last parameter at q's value
+            double slope = g[last];
+            for (int b = 0; b < last; ++b) slope += H[last][b] * xOf(b, u);
+            const auto consider = [&](int v) {
+                if (std::max(reach, std::abs(v)) <= kLatticeReach || !usable[ul][at(v)]) return;
+                const double x = place[ul][at(v)], m = others + x * (slope + H[last][last] * x);
+                if (!(m < Sq)) return;
+                u[ul] = v;
+                below.push_back({std::max(reach, std::abs(v)), m, u});
+            };
+            // where it curves upwards, below Sq only between its roots (beyond
+            // the shells each step lies where it is counted)
+            int from = -kFarReach, to = kFarReach;
+            const double curve = H[last][last], disc = slope * slope - 4 * curve * (others - Sq);
+            if (curve > 0) {
+                const double root = disc >= 0 ? std::sqrt(disc) : std::numeric_limits<double>::quiet_NaN();
+                const auto bounded = [](double x) { return std::isfinite(x) ? std::clamp(x, -kFarReach - 1.0, kFarReach + 1.0) : 0.0; };
+                from = std::max(from, static_cast<int>(bounded(std::floor((-slope - root) / (2 * curve)))));
+                to = std::min(to, static_cast<int>(bounded(std::ceil((-slope + root) / (2 * curve)))));
+                if (!(disc >= 0)) to = from - 1;
             }
-            const double nearest = std::round(-slope / (2 * A[stiffest][stiffest] * unitOfStiffest));
-            if (!(std::fabs(nearest) <= kGridReach + 1)) continue;
-            for (int u = static_cast<int>(nearest) - 1; u <= static_cast<int>(nearest) + 1; ++u) {
-                if (std::abs(u) > kGridReach) continue;
-                at[sa] = static_cast<std::size_t>(u + kGridReach);
-                if (!usable[sa][at[sa]]) continue;
-                bool beyondOne = false;
-                for (int a = 0; a < k; ++a) beyondOne = beyondOne || std::abs(static_cast<int>(at[static_cast<std::size_t>(a)]) - kGridReach) > 1;
-                if (!beyondOne) continue;
-                const double ds = change[sa][at[sa]];
-                const double model = others + ds * (slope + A[stiffest][stiffest] * ds);
-                if (model < 0) below.push_back({reachOf(at, k), model, at});
-            }
+            for (int v = from; v <= to; ++v) consider(v);
+            for (int v = -kLatticeReach; v <= kLatticeReach; ++v)
+                if (v < from || v > to) consider(v);
         }
-        // the nearest few, then the lowest few of the rest by the model
-        std::size_t tried = std::min(below.size(), kGridCandidates);
-        std::partial_sort(below.begin(), below.begin() + static_cast<std::ptrdiff_t>(tried), below.end(),
+        const std::size_t nearest = std::min(below.size(), kFarCandidates);
+        std::partial_sort(below.begin(), below.begin() + static_cast<std::ptrdiff_t>(nearest), below.end(),
                           [](const Candidate& x, const Candidate& y) { return x.reach != y.reach ? x.reach < y.reach : x.model < y.model; });
-        const std::size_t byModel = std::min(below.size(), tried + kGridCandidates);
-        std::partial_sort(below.begin() + static_cast<std::ptrdiff_t>(tried), below.begin() + static_cast<std::ptrdiff_t>(byModel),
+        const std::size_t tried = std::min(below.size(), nearest + kFarCandidates);
+        std::partial_sort(below.begin() + static_cast<std::ptrdiff_t>(nearest), below.begin() + static_cast<std::ptrdiff_t>(tried),
                           below.end(), [](const Candidate& x, const Candidate& y) { return x.model < y.model; });
-        tried = byModel;
         FitVector lowest = q;
         double lowestS = Sq;
-        for (std::size_t c = 0; c < tried && !overLimit(); ++c) {
+        for (std::size_t c = 0; c < tried; ++c) {
             FitVector r = q;
-            for (int a = 0; a < k; ++a)
-                r[idx[static_cast<std::size_t>(a)]] = value[static_cast<std::size_t>(a)][below[c].at[static_cast<std::size_t>(a)]];
+            for (int a = 0; a < k; ++a) {
+                const auto aa = static_cast<std::size_t>(a);
+                r[idx[aa]] = value[aa][at(below[c].u[aa])];
+            }
             const double Sr = trial(r);
+            if (overLimit()) return false;
             if (Sr < lowestS) {
                 lowest = r;
                 lowestS = Sr;
             }
         }
-        if (!clearlyLower(lowestS, Sq)) return false;
-        q = lowest;
-        Sq = lowestS;
+        if (lowestS < Sq - noiseAt(Sq) && clearlyLower(lowestS, Sq)) {
+            q = lowest;
+            Sq = lowestS;
+            moved = true;
+        }
         return true;
     }
 
@@ -2554,6 +2440,7 @@ private:
     double descentNoise_ = 0.0; // S lower by no more than this is the model values' noise, in the descent
     double descentNoiseS_ = 0.0; // S where descentNoise_ was measured
     bool handedBack_ = false; // the descent on the shown values handed back to the search
+    bool floorWalkCut_ = false; // the walk along a level floor ran out of evaluations
     int scaledJacobians_ = kScaledJacobians; // the Jacobians the scaled steps may take
     double legStep_ = 0.0; // the last move of the lead of a leg down a valley's floor that lowered S
     std::vector<std::pair<FitVector, double>> tried_; // the last points trial() took, with their S

@@ -20,6 +20,7 @@
 #include "engine/numerical_models.h"
 #include "platform/numtext.h"
 #include "support/fit_reference.h"
+#include "support/flat_valley_points.h"
 #include "support/property.h"
 #include "support/row_parts.h"
 #include "support/scripted_messages.h"
@@ -271,15 +272,23 @@ struct ShownMinimumRow {
     std::vector<std::array<double, 6>> points;
     int mode = 1;
     std::array<int16_t, 4> fixed{};
+    int excluded = 0; // a point that does not enter (1..), or none
 };
 
 void expectItsShownMinimum(const ShownMinimumRow& row) {
     SCOPED_TRACE(row.what);
-    FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
+    FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points, row.excluded);
     c.fixed = row.fixed;
     const FitResult r = fitFrom(c, c.start);
     ASSERT_EQ(outcomeName(r.run.outcome), std::string("fitted")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
     EXPECT_EQ("", resultFaultsOf(c, r, 3));
+}
+
+/** Model 13 on A, B, C and P, k1 midway between two shown values: k2 and
+ *  k3 along a long flat valley. */
+ShownMinimumRow midwayRow() {
+    return {"model 13 on A, B, C and P: k1 midway between two shown values", 13, {0, 0.002595, 0.007785, 0, 0, 0},
+            1 << 1 | 1 << 2 | 1 << 3 | 1 << 4, {0, 29090, 3.955, 2258}, testing_support::FlatValleyPoints()};
 }
 
 TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
@@ -331,6 +340,15 @@ TEST(FitRobustness, AnObliqueValleysShownValuesNearestItsFloorAreTheResult) {
           {0.01563, 4.98428e-05, 0, 0, 0.00344912, 0}, {0.01706, 1.60875e-05, 0, 0, 0.00348287, 0},
           {0.01848, 2.40502e-06, 0, 0, 0.00349661, 0}, {0.0199, 0, 0, 0, 0.003499, 0}},
          2},
+        // both constants end at a power of ten, 1.000000E-06 / 3.000000E-05,
+        // where 9.999989E-07 / 2.999997E-05 lies lower: eleven units of the
+        // decade below in k1, a step the values above do not have
+        {"model 12 on P, k1 at a power of ten", 12, {0, 352, 588.4, 0, 0, 0}, 1 << 4, {0, 7.27e-7, 2.916e-4, 0},
+         {{0, 352, 588.4, 0, 0, 0}, {652.3, 314.149, 550.549, 0, 75.7018, 0}, {1305, 314.046, 550.446, 0, 75.9087, 0},
+          {1957, 314.045, 550.445, 0, 75.9089, 0}, {2609, 314.046, 550.446, 0, 75.9089, 0}, {3261, 314.045, 550.446, 0, 75.9089, 0},
+          {3914, 314.045, 550.445, 0, 75.9089, 0}, {4566, 314.046, 550.445, 0, 75.9089, 0}, {5218, 314.046, 550.445, 0, 75.909, 0},
+          {5871, 314.046, 550.446, 0, 75.9089, 0}, {6523, 314.046, 550.446, 0, 75.9089, 0}},
+         1, {}, 4},
     };
     for (const ShownMinimumRow& row : rows) expectItsShownMinimum(row);
 }
@@ -405,6 +423,10 @@ TEST(FitRobustness, AWalkAlongAFloorOfKinksOnWhichSFallsGoesOnToTheMinimum) {
           {0.0001571, 6.26639, 7.33238, 0.680475, 0.00612773, 0}, {0.0002356, 5.96873, 7.03461, 0.971032, 0.0131566, 0},
           {0.0003141, 5.69604, 6.76219, 1.23404, 0.0228279, 0}, {0.0003926, 5.44556, 6.51144, 1.47284, 0.0346072, 0},
           {0.0004712, 5.21419, 6.28025, 1.69048, 0.048281, 0}, {0.0005497, 5.00061, 6.0666, 1.8885, 0.0638936, 0}}},
+        // the descent crawled along the valley of k2 and k3 a unit at a time,
+        // one move of the lattice across it and the next along it, and the
+        // walk along the floor ran out of evaluations on the way
+        midwayRow(),
     };
     for (const ShownMinimumRow& row : rows) expectItsShownMinimum(row);
 }
@@ -1293,6 +1315,35 @@ TEST(FitRobustness, AParameterWhoseSFallsAllTheWayToItsBoundEndsThereWithAnySear
         EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
         const std::string text = vel::FitFailureText(c.ws, r.run, std::nullopt, '.');
         EXPECT_NE(std::string::npos, text.find(reasonOf(FitOutcome::AtBound))) << text;
+    }
+}
+
+// The walk along a level floor that ran out of evaluations left the fit at
+// shown values it had not compared with their neighbours: along the flat
+// valley of model 13's k2 and k3 it showed 10000.03 / 20.18392 / 777.1405,
+// where 20.18393 lowers S by 6.6E-07 of it. With any share of evaluations
+// the fit shows the shown values nearest S's minimum, or says that it
+// stopped short of it; with 70 per cent of the window's share it reaches
+// them: each move of the descent goes on along its way while S falls (a
+// descent a unit at a time used 1,064 evaluations there and stopped short).
+TEST(FitRobustness, AFitAlongAFlatValleyShowsItsShownMinimumOrNoneWithAnySearchBudget) {
+    const ShownMinimumRow row = midwayRow();
+    const FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points);
+    const struct {
+        int perParameter;
+        bool reaches;
+    } budgets[] = {{150, false}, {240, false}, {250, false}, {350, true}};
+    for (const auto& budget : budgets) {
+        SCOPED_TRACE(budget.perParameter);
+        vel::FitSettings settings = vel::FitSettings::forMode(1, c.fixed);
+        settings.searchEvaluationsPerParameter = budget.perParameter;
+        const FitResult r = fitFrom(c, c.start, settings);
+        if (r.run.outcome == FitOutcome::Fitted) {
+            EXPECT_EQ("", resultFaultsOf(c, r, 3));
+        } else {
+            EXPECT_FALSE(budget.reaches) << r.run.searchEvaluations << " evaluations";
+            EXPECT_EQ(outcomeName(r.run.outcome), std::string("stopped short")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/time_course.h"
 #include "support/fuzzy.h"
 #include "support/fit_reference.h"
+#include "support/flat_valley_points.h"
 #include "support/kinked_minimum.h"
 #include "support/refused_threads.h"
 #include "support/ui/auto_fit.h"
@@ -157,7 +158,7 @@ protected:
             EXPECT_FALSE(w->lblStdDev(j)->isHidden()) << j;
             stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
         }
-        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+        EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs, 3));
         w->cmdClose->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
@@ -1012,8 +1013,8 @@ TEST_F(FittingWindowTest, AnEyringFitStartedWhereNoRateConstantShowsFindsTheMini
 // Bereichs"), or the steps ran off along such a constant. The data are the
 // models' own courses from known constants, computed by the test's
 // reference and typed to six digits; the shown result is checked against
-// the objective computed in the test: no move of the shown values by one
-// unit of their last digit, in any combination, lowers it.
+// the objective computed in the test: no move of the shown values by up to
+// three units of their last digit, in any combination, lowers it.
 TEST_F(FittingWindowTest, RateConstantFitsStartedWithinAFactor10OfTheirMinimumFindIt) {
     struct Row {
         const char* what;
@@ -1043,9 +1044,9 @@ TEST_F(FittingWindowTest, RateConstantFitsStartedWithinAFactor10OfTheirMinimumFi
 // Fits on data that decide their parameters, each as a user enters it
 // (points to six digits, species ticked, start values typed), which ended
 // without a result: the window shows one, the minimum of the objective
-// computed in the test (no move of the shown values by one unit of their
-// last digit, in any combination, lowers it), with the standard errors of
-// the values shown.
+// computed in the test (no move of the shown values by up to three units of
+// their last digit, in any combination, lowers it), with the standard errors
+// of the values shown.
 // - A + B <=> P on B and P, every point after t = 0 at equilibrium but for
 //   a remnant of the approach: the data fix the equilibrium constant far
 //   better than the time scale (the columns of k1 and k2 stand apart by a
@@ -1082,18 +1083,7 @@ TEST_F(FittingWindowTest, FitsOnDataThatDecideTheirParametersShowAResult) {
           {0.0002853, 0.11284, 0, 0.0879379, 0.00122032, 0}},
          {"1263", "24.95", "83.46"}},
         {"model 13 on A, B, C and P: k1 midway between two shown values", 13, 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4,
-         {{0, 0.002595, 0.007785, 0, 0, 0},
-          {0.01037, 0.00125402, 0.00644407, 0.00130991, 3.11005e-05, 0},
-          {0.02074, 0.000665195, 0.00585522, 0.00188234, 4.75008e-05, 0},
-          {0.03111, 0.000368647, 0.00555867, 0.00217068, 5.56365e-05, 0},
-          {0.04148, 0.00020901, 0.00539901, 0.002326, 6.00138e-05, 0},
-          {0.05185, 0.000119977, 0.00531002, 0.00241257, 6.24394e-05, 0},
-          {0.06222, 6.94169e-05, 0.00525946, 0.00246175, 6.38114e-05, 0},
-          {0.07258, 4.02905e-05, 0.0052303, 0.00249001, 6.45972e-05, 0},
-          {0.08295, 2.33964e-05, 0.00521345, 0.00250652, 6.50747e-05, 0},
-          {0.09332, 1.37033e-05, 0.00520366, 0.00251604, 6.53036e-05, 0},
-          {0.1037, 7.97102e-06, 0.00519801, 0.00252154, 6.5523e-05, 0},
-          {0.1141, 4.66624e-06, 0.00519465, 0.00252481, 6.55709e-05, 0}},
+         testing_support::FlatValleyPoints(),
          {"29090", "3.955", "2258"}},
     };
     for (const Row& row : rows) {
