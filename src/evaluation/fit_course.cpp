@@ -151,22 +151,79 @@ bool reachesBeyond(const Scheme& s, const Series<T>& a, double total, double x) 
 /** The series of a step, summed at `tau` from its start into v (the slots
  *  1..size); false where a value leaves the double range. Every slot by
  *  Horner's scheme, the slots side by side: each sum is a chain of
- *  dependent operations, and four at once keep the processor busy. */
-template <class T>
-bool sumSeries(const Scheme& s, const Series<T>& a, double tau, State<T>& v) {
+ *  dependent operations, and three or four at once keep the processor busy.
+ *  Q, the model's slots, known to the compiler: no chain for a slot the
+ *  model does not have. */
+template <std::size_t Q, class T>
+[[gnu::always_inline]] inline bool sumSeriesOf(const Series<T>& a, double tau, State<T>& v) {
     // in four variables, not an array, so that they stay in registers
-    T x1 = a[1][kOrder], x2 = a[2][kOrder], x3 = a[3][kOrder], x4 = a[4][kOrder];
+    T x1 = a[1][kOrder], x2 = a[2][kOrder], x3 = a[3][kOrder], x4 = Q > 3 ? a[4][kOrder] : T(0);
     for (std::size_t m = kOrder; m-- > 0;) {
         x1 = x1 * tau + a[1][m];
         x2 = x2 * tau + a[2][m];
         x3 = x3 * tau + a[3][m];
-        x4 = x4 * tau + a[4][m];
+        if constexpr (Q > 3) x4 = x4 * tau + a[4][m];
     }
     const State<T> x{0, x1, x2, x3, x4};
-    for (int q = 1; q <= s.size; ++q) {
-        const auto u = static_cast<std::size_t>(q);
-        if (!std::isfinite(static_cast<double>(x[u]))) return false;
-        v[u] = x[u];
+    for (std::size_t q = 1; q <= Q; ++q) {
+        if (!std::isfinite(static_cast<double>(x[q]))) return false;
+        v[q] = x[q];
+    }
+    return true;
+}
+
+template <class T>
+bool sumSeries(const Scheme& s, const Series<T>& a, double tau, State<T>& v) {
+    return s.size == 3 ? sumSeriesOf<3>(a, tau, v) : sumSeriesOf<4>(a, tau, v);
+}
+
+/** The sums of one slot's series at W times side by side, G groups of
+ *  them at once: G·W chains of dependent operations, each lane with the
+ *  operations of sumSeries. */
+template <std::size_t W, std::size_t G>
+struct SlotSums {
+    std::array<Lanes<W>, G> x;
+    [[gnu::always_inline]] inline void start(const std::array<double, kOrder + 1>& terms) {
+        for (std::size_t g = 0; g < G; ++g) Splat<W>(terms[kOrder], x[g]);
+    }
+    [[gnu::always_inline]] inline void step(const std::array<Lanes<W>, G>& tau, double term) {
+        for (std::size_t g = 0; g < G; ++g) x[g] = x[g] * tau[g] + term;
+    }
+};
+
+/** sumSeries at times[j] - t into out[j] for the times from `j` on, G·W
+ *  times at once with Q slots (see SlotSums); j goes on to the first time
+ *  short of a full G·W. */
+template <std::size_t W, std::size_t G, std::size_t Q>
+[[gnu::always_inline]] inline bool sumSeriesGroups(const Series<double>& a, std::span<const double> times, double t,
+                                                   State<double>* out, std::size_t& j) {
+    for (; j + G * W <= times.size(); j += G * W) {
+        std::array<Lanes<W>, G> tau;
+        for (std::size_t g = 0; g < G; ++g) {
+            double from[W];
+            for (std::size_t l = 0; l < W; ++l) from[l] = times[j + g * W + l] - t;
+            LoadLanes<W>(from, tau[g]);
+        }
+        SlotSums<W, G> x1, x2, x3, x4;
+        x1.start(a[1]);
+        x2.start(a[2]);
+        x3.start(a[3]);
+        if constexpr (Q > 3) x4.start(a[4]);
+        for (std::size_t m = kOrder; m-- > 0;) {
+            x1.step(tau, a[1][m]);
+            x2.step(tau, a[2][m]);
+            x3.step(tau, a[3][m]);
+            if constexpr (Q > 3) x4.step(tau, a[4][m]);
+        }
+        for (std::size_t g = 0; g < G; ++g) {
+            for (std::size_t l = 0; l < W; ++l) {
+                const State<double> x{0, x1.x[g][l], x2.x[g][l], x3.x[g][l], Q > 3 ? x4.x[g][l] : 0.0};
+                for (std::size_t q = 1; q <= Q; ++q) {
+                    if (!std::isfinite(x[q])) return false;
+                    out[j + g * W + l][q] = x[q];
+                }
+            }
+        }
     }
     return true;
 }
@@ -174,37 +231,14 @@ bool sumSeries(const Scheme& s, const Series<T>& a, double tau, State<T>& v) {
 /** sumSeries at times[j] - t into out[j] for the times from `j` on, W
  *  times side by side, each in a lane of its own with the operations of
  *  sumSeries, so that more chains keep the processor busy and every value
- *  keeps its bits; the times short of a full W are left, and j is the first
- *  of them. */
+ *  keeps its bits: two sets of W times at once where the model has three
+ *  slots (the chains that fit the registers), then one; the times short of
+ *  a full W are left, and j is the first of them. */
 template <std::size_t W>
 [[gnu::always_inline]] inline bool sumSeriesLanes(const Scheme& s, const Series<double>& a, std::span<const double> times,
                                                   double t, State<double>* out, std::size_t& j) {
-    using L = Lanes<W>;
-    for (; j + W <= times.size(); j += W) {
-        double from[W];
-        for (std::size_t l = 0; l < W; ++l) from[l] = times[j + l] - t;
-        L tau, x1, x2, x3, x4;
-        LoadLanes<W>(from, tau);
-        Splat<W>(a[1][kOrder], x1);
-        Splat<W>(a[2][kOrder], x2);
-        Splat<W>(a[3][kOrder], x3);
-        Splat<W>(a[4][kOrder], x4);
-        for (std::size_t m = kOrder; m-- > 0;) {
-            x1 = x1 * tau + a[1][m];
-            x2 = x2 * tau + a[2][m];
-            x3 = x3 * tau + a[3][m];
-            x4 = x4 * tau + a[4][m];
-        }
-        for (std::size_t l = 0; l < W; ++l) {
-            const State<double> x{0, x1[l], x2[l], x3[l], x4[l]};
-            for (int q = 1; q <= s.size; ++q) {
-                const auto u = static_cast<std::size_t>(q);
-                if (!std::isfinite(x[u])) return false;
-                out[j + l][u] = x[u];
-            }
-        }
-    }
-    return true;
+    if (s.size == 3) return sumSeriesGroups<W, 2, 3>(a, times, t, out, j) && sumSeriesGroups<W, 1, 3>(a, times, t, out, j);
+    return sumSeriesGroups<W, 2, 4>(a, times, t, out, j) && sumSeriesGroups<W, 1, 4>(a, times, t, out, j);
 }
 
 bool sumSeriesNarrow(const Scheme& s, const Series<double>& a, std::span<const double> times, double t, State<double>* out,
