@@ -231,13 +231,13 @@ template <std::size_t W, std::size_t G, std::size_t Q>
 /** sumSeries at times[j] - t into out[j] for the times from `j` on, W
  *  times side by side, each in a lane of its own with the operations of
  *  sumSeries, so that more chains keep the processor busy and every value
- *  keeps its bits: two sets of W times at once where the model has three
- *  slots (the chains that fit the registers), then one; the times short of
- *  a full W are left, and j is the first of them. */
+ *  keeps its bits: three sets of W times at once where the model has three
+ *  slots, two where it has four (the chains that fit the registers), then
+ *  one; the times short of a full W are left, and j is the first of them. */
 template <std::size_t W>
 [[gnu::always_inline]] inline bool sumSeriesLanes(const Scheme& s, const Series<double>& a, std::span<const double> times,
                                                   double t, State<double>* out, std::size_t& j) {
-    if (s.size == 3) return sumSeriesGroups<W, 2, 3>(a, times, t, out, j) && sumSeriesGroups<W, 1, 3>(a, times, t, out, j);
+    if (s.size == 3) return sumSeriesGroups<W, 3, 3>(a, times, t, out, j) && sumSeriesGroups<W, 1, 3>(a, times, t, out, j);
     return sumSeriesGroups<W, 2, 4>(a, times, t, out, j) && sumSeriesGroups<W, 1, 4>(a, times, t, out, j);
 }
 
