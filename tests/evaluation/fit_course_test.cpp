@@ -216,7 +216,8 @@ TEST(FitCourse, TheNthOrderFromItsClosedFormAtEveryOrder) {
 // The steps do not depend on how many measured times there are, so the
 // value at a time is the same, to the last bit, whether the course is asked
 // for at thousands of times or at that one and the last: the sums at the
-// times a step passes are each that time's own.
+// times a step passes are each that time's own, wherever the time falls
+// among those summed together.
 TEST(FitCourse, AValueAtATimeDoesNotDependOnTheOtherTimesAskedFor) {
     const Course cases[] = {
         {14, {0, 0.3, 0.05, 0.02}, {0, 1, 0, 0, 0, 0}, 20},
@@ -230,7 +231,8 @@ TEST(FitCourse, AValueAtATimeDoesNotDependOnTheOtherTimesAskedFor) {
         for (int i = 1; i <= 1001; ++i) times.push_back(c.tEnd * i * i / (1001.0 * 1001.0));
         std::vector<vel::PackedState> all(times.size());
         ASSERT_TRUE(vel::TaylorCourseAt(ws, times, all));
-        for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(500), std::size_t(999)}) {
+        // every time: the sums go several times at once, each in its own place among them
+        for (std::size_t i = 0; i < times.size(); ++i) {
             const double pair[] = {times[i], times.back()};
             std::vector<vel::PackedState> alone(2);
             ASSERT_TRUE(vel::TaylorCourseAt(ws, pair, alone));
