@@ -203,6 +203,9 @@ public:
         return true;
     }
 
+    /** Whether the model is split (else it is summed whole at each step). */
+    bool splits() const { return splits_; }
+
     /** The width of the region along parameter c. */
     double width(std::size_t c) const { return hi_[c] - lo_[c]; }
 
@@ -287,8 +290,9 @@ private:
  *  the kinks do not stop it: `take(z)` tries z and leaves a subgradient of
  *  M there in g. Each step tries the ellipsoid's centre (where that lies
  *  outside the box, its nearest point of the box) and cuts through it; then
- *  `closeIn(from, to)` learns the part of the box that holds the centres of
- *  the steps after it. */
+ *  `closeIn` learns the part of the box that holds the centres of the steps
+ *  after it, where it asks: it calls the function it is given with `from`
+ *  and `to`, which that writes. */
 template <typename Take, typename CloseIn>
 void ellipsoid(std::size_t f, const ModelStep& lo, const ModelStep& hi, const Take& take, const ModelStep& g,
                const CloseIn& closeIn) {
@@ -336,13 +340,13 @@ void ellipsoid(std::size_t f, const ModelStep& lo, const ModelStep& hi, const Ta
         }
         // the centres to come lie in the ellipsoid, which moves and turns
         // within a few of its half-axes: a wide margin of them
-        ModelStep from{}, to{};
-        for (std::size_t i = 0; i < f; ++i) {
-            const double reach = kCentresReach * std::sqrt(P[i][i]);
-            from[i] = c[i] - reach;
-            to[i] = c[i] + reach;
-        }
-        closeIn(from, to);
+        closeIn([&](ModelStep& from, ModelStep& to) {
+            for (std::size_t i = 0; i < f; ++i) {
+                const double reach = kCentresReach * std::sqrt(P[i][i]);
+                from[i] = c[i] - reach;
+                to[i] = c[i] + reach;
+            }
+        });
     }
 }
 
@@ -364,15 +368,19 @@ ModelStep KinkedModel::minimum(const ModelStep& lo, const ModelStep& hi, double&
     ModelStep best{}, g{};
     double lowest = split->at(best, g);
     auto take = [&](const ModelStep& z) {
-        if (!split->holds(z)) split.emplace(*this, first, packed, lo, hi); // (never seen: the region's margin is wide)
+        if (!split->holds(z)) split.emplace(*this, first, packed, lo, hi); // (seldom: the region's margin is wide)
         const double M = split->at(z, g);
         if (M < lowest) {
             lowest = M;
             best = z;
         }
     };
-    // the region narrows to lo..hi where that narrows some side to a part of what it was
-    auto closeIn = [&](const ModelStep& from, const ModelStep& to) {
+    // the region narrows to the part `region` writes where that narrows
+    // some side to a part of what it was
+    auto closeIn = [&](const auto& region) {
+        if (!split->splits()) return;
+        ModelStep from{}, to{};
+        region(from, to);
         for (std::size_t i = 0; i < f; ++i)
             if (std::min(to[i], hi[i]) - std::max(from[i], lo[i]) < kNarrower * split->width(i)) {
                 split->narrow(from, to);
@@ -388,12 +396,18 @@ ModelStep KinkedModel::minimum(const ModelStep& lo, const ModelStep& hi, double&
             if (g[0] > 0.0) b = z[0];
             else if (g[0] < 0.0) a = z[0];
             else break; // a zero subgradient: the minimum
-            closeIn({a}, {b});
+            closeIn([a, b](ModelStep& from, ModelStep& to) {
+                from[0] = a;
+                to[0] = b;
+            });
         }
     } else if (f > 1) {
         ellipsoid(f, lo, hi, take, g, closeIn);
     }
-    // M itself there, as at() sums it; never worse than z = 0
+    // M itself there, as at() sums it (the whole model's sums are its
+    // own); never worse than z = 0
+    value = lowest;
+    if (!split->splits()) return best;
     value = packedAt(packed, ModelStep{}, nullptr);
     if (best != ModelStep{}) {
         const double there = packedAt(packed, best, nullptr);
