@@ -23,12 +23,6 @@ constexpr double kCentresReach = 16.0; // the ellipsoid's half-axes within which
 constexpr double kNarrower = 0.25;     // the part of a side below which the split model's region narrows
 constexpr std::size_t kSplitFrom = 64; // points from which the model is split: fewer are summed whole
 
-// Points side by side: their residuals are summed in lanes of their
-// own, each in the order of its terms, so that every lane does exactly the
-// operations of a sum over one point; only the sum over the points is
-// serial, in their order. Two lanes, or four where the processor has them;
-// either way every lane's sums are the same, to the last bit.
-
 /** The index of each point's first term in m, and one past the last term. */
 std::vector<std::size_t> firstTerms(const KinkedModel& m) {
     std::vector<std::size_t> first;
@@ -45,6 +39,12 @@ std::vector<std::size_t> everyPoint(const std::vector<std::size_t>& first) {
     for (std::size_t p = 0; p < all.size(); ++p) all[p] = p;
     return all;
 }
+
+// Points side by side: their residuals are summed in lanes of their
+// own, each in the order of its terms, so that every lane does exactly the
+// operations of a sum over one point; only the sum over the points is
+// serial, in their order. Two lanes, or four where the processor has them;
+// either way every lane's sums are the same, to the last bit.
 
 /** The model laid out for its evaluation: blocks of `lanes` points, in
  *  each block for every slot of a point's terms the block's terms, then
