@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/numerical_models.h"
@@ -34,7 +35,7 @@ struct Scheme {
 
 /** The reactions of the numerical models 7..18 on their packed slots
  *  (numerical_models.h): the rate laws the engine integrates, as steps. */
-Scheme schemeOf(int model) {
+constexpr Scheme schemeOf(int model) {
     switch (model) {
     case 7: // A + B => C; A + C => P
         return {4, {{{1, 1, 2, {0, -1, -1, 1, 0}}, {2, 1, 3, {0, -1, 0, -1, 1}}}}, 2};
@@ -60,64 +61,88 @@ using Series = std::array<std::array<T, kOrder + 1>, 5>; // [slot][term]
 template <class T>
 using State = std::array<T, 5>;
 
-/** The Taylor coefficients of the state y at the current point. */
-template <class T>
-void coefficients(const Scheme& s, const std::array<T, 4>& k, const State<T>& y, Series<T>& a) {
-    // each reaction's rate goes to the slots it changes, added or taken
-    // away (its stoichiometric numbers are 1 or -1), each slot's sum in the
-    // reactions' order: the same sums as the products with every number,
-    // without those with 0, and with every bound known here the sums stay
-    // in registers
-    constexpr std::size_t kRates = 3, kSlots = 4;
-    struct Rate {
-        std::size_t i = 1, j = 0;
-        T k = 0;
-    };
-    std::array<Rate, kRates> rates{};
-    std::array<std::array<int, kRates>, kSlots + 1> sign{}; // [slot][reaction]: 1 added, -1 taken away
-    const auto count = static_cast<std::size_t>(s.count);
-    const auto size = static_cast<std::size_t>(s.size);
-    for (std::size_t r = 0; r < count; ++r) {
-        const Reaction& x = s.reactions[r];
-        rates[r] = {static_cast<std::size_t>(x.i), static_cast<std::size_t>(x.j), k[static_cast<std::size_t>(x.k)]};
-        for (std::size_t q = 1; q <= size; ++q) sign[q][r] = x.nu[q];
-    }
-    for (std::size_t q = 1; q <= size; ++q) a[q][0] = y[q];
-    for (std::size_t n = 0; n < kOrder; ++n) {
-        std::array<T, kRates> v{};
-        for (std::size_t r = 0; r < kRates && r < count; ++r) {
-            const Rate& x = rates[r];
-            const auto& ai = a[x.i];
-            T rate = 0;
-            if (x.j == 0) {
-                rate = ai[n];
-            } else {
-                const auto& aj = a[x.j];
-                for (std::size_t m = 0; m <= n; ++m) rate += ai[m] * aj[n - m];
-            }
-            v[r] = rate * x.k;
-        }
-        const auto order = static_cast<T>(static_cast<int>(n) + 1);
-        for (std::size_t q = 1; q <= kSlots && q <= size; ++q) {
-            T next = 0;
-            for (std::size_t r = 0; r < kRates; ++r) {
-                if (sign[q][r] > 0) next += v[r];
-                else if (sign[q][r] < 0) next -= v[r];
-            }
-            a[q][n + 1] = next / order;
-        }
+/** The rate of reaction R of `Model` in term n of the series, without its
+ *  constant: y(i), or the product y(i)·y(j) term by term. */
+template <int Model, std::size_t R, class T>
+[[gnu::always_inline]] inline T rateOf(const Series<T>& a, std::size_t n) {
+    constexpr Reaction x = schemeOf(Model).reactions[R];
+    constexpr auto i = static_cast<std::size_t>(x.i), j = static_cast<std::size_t>(x.j);
+    if constexpr (j == 0) {
+        return a[i][n];
+    } else {
+        T rate = 0;
+        for (std::size_t m = 0; m <= n; ++m) rate += a[i][m] * a[j][n - m];
+        return rate;
     }
 }
 
-/** The longest step whose last two terms stay below kStepError of the total. */
+/** The change of slot Q by the rates v: each reaction's rate added or
+ *  taken away (its stoichiometric numbers are 1 or -1), in the reactions'
+ *  order, from 0. */
+template <int Model, std::size_t Q, class T, std::size_t... R>
+[[gnu::always_inline]] inline T slotChange(const std::array<T, 3>& v, std::index_sequence<R...>) {
+    T next = 0;
+    auto add = [&next, &v]<std::size_t r>(std::integral_constant<std::size_t, r>) {
+        constexpr Scheme s = schemeOf(Model);
+        constexpr int sign = r < static_cast<std::size_t>(s.count) ? s.reactions[r].nu[Q] : 0;
+        if constexpr (sign > 0) next += v[r];
+        else if constexpr (sign < 0) next -= v[r];
+    };
+    (add(std::integral_constant<std::size_t, R>{}), ...);
+    return next;
+}
+
+/** The Taylor coefficients of the state y at the current point, for the
+ *  scheme of `Model` known to the compiler: the rates and the sums of each
+ *  slot without a loop over the reactions or a test of their numbers, so
+ *  that only the chain from one term to the next is left. */
+template <int Model, class T, std::size_t... Q>
+[[gnu::always_inline]] inline void coefficientsOf(const std::array<T, 4>& k, const State<T>& y, Series<T>& a,
+                                                  std::index_sequence<Q...>) {
+    constexpr Scheme s = schemeOf(Model);
+    constexpr auto count = static_cast<std::size_t>(s.count);
+    using Reactions = std::make_index_sequence<3>;
+    const std::array<T, 3> rateConstant{k[static_cast<std::size_t>(s.reactions[0].k)], k[static_cast<std::size_t>(s.reactions[1].k)],
+                                        k[static_cast<std::size_t>(s.reactions[2].k)]};
+    ((a[Q + 1][0] = y[Q + 1]), ...);
+    for (std::size_t n = 0; n < kOrder; ++n) {
+        std::array<T, 3> v{};
+        [&]<std::size_t... R>(std::index_sequence<R...>) {
+            ((v[R] = rateOf<Model, R>(a, n) * rateConstant[R]), ...);
+        }(std::make_index_sequence<count>{});
+        const auto order = static_cast<T>(static_cast<int>(n) + 1);
+        ((a[Q + 1][n + 1] = slotChange<Model, Q + 1>(v, Reactions{}) / order), ...);
+    }
+}
+
+/** The Taylor coefficients of the state y at the current point. */
+template <class T>
+void coefficients(int model, const std::array<T, 4>& k, const State<T>& y, Series<T>& a) {
+    switch (model) {
+    case 7: return coefficientsOf<7>(k, y, a, std::make_index_sequence<4>{});
+    case 9: return coefficientsOf<9>(k, y, a, std::make_index_sequence<4>{});
+    case 10: return coefficientsOf<10>(k, y, a, std::make_index_sequence<4>{});
+    case 13: return coefficientsOf<13>(k, y, a, std::make_index_sequence<4>{});
+    case 14: return coefficientsOf<14>(k, y, a, std::make_index_sequence<3>{});
+    case 15: return coefficientsOf<15>(k, y, a, std::make_index_sequence<3>{});
+    case 18: return coefficientsOf<18>(k, y, a, std::make_index_sequence<4>{});
+    default: return;
+    }
+}
+
+/** The longest step whose last two terms stay below kStepError of the total:
+ *  for each of the two the root of the slot whose term is largest, since
+ *  (E/c)^(1/n) falls as c grows (a root per slot would only repeat it). */
 template <class T>
 double stepSize(const Scheme& s, const Series<T>& a, double total) {
     double h = HUGE_VAL;
-    for (int q = 1; q <= s.size; ++q) {
-        for (int n : {kOrder - 1, kOrder}) {
+    for (int n : {kOrder - 1, kOrder}) {
+        double largest = 0; // a term of 0 (or NaN) has no root
+        for (int q = 1; q <= s.size; ++q) {
             const double c = std::fabs(static_cast<double>(a[static_cast<std::size_t>(q)][static_cast<std::size_t>(n)]));
-            if (c > 0) h = std::min(h, std::pow(kStepError * total / c, 1.0 / n));
+            if (c > largest) largest = c;
         }
+        if (largest > 0) h = std::min(h, std::pow(kStepError * total / largest, 1.0 / n));
     }
     return h;
 }
@@ -293,7 +318,7 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
             continue;
         }
         if (++taken > maxSteps) return false;
-        coefficients(s, k, y, a);
+        coefficients(ws.ModelNr, k, y, a);
         const double end = times[n - 1];
         double h = 0;
         bool last = false;
