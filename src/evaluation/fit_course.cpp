@@ -216,77 +216,100 @@ struct SlotSums {
     }
 };
 
-/** sumSeries at times[j] - t into out[j] for the times from `j` on, G·W
- *  times at once with Q slots (see SlotSums); j goes on to the first time
- *  short of a full G·W. */
+/** sumSeries at G·W values of tau side by side (see SlotSums) into the
+ *  states `to` names; a lane without one (nullptr) is left. */
 template <std::size_t W, std::size_t G, std::size_t Q>
-[[gnu::always_inline]] inline bool sumSeriesGroups(const Series<double>& a, std::span<const double> times, double t,
-                                                   State<double>* out, std::size_t& j) {
-    for (; j + G * W <= times.size(); j += G * W) {
-        std::array<Lanes<W>, G> tau;
-        for (std::size_t g = 0; g < G; ++g) {
-            double from[W];
-            for (std::size_t l = 0; l < W; ++l) from[l] = times[j + g * W + l] - t;
-            LoadLanes<W>(from, tau[g]);
-        }
-        SlotSums<W, G> x1, x2, x3, x4;
-        x1.start(a[1]);
-        x2.start(a[2]);
-        x3.start(a[3]);
-        if constexpr (Q > 3) x4.start(a[4]);
-        for (std::size_t m = kOrder; m-- > 0;) {
-            x1.step(tau, a[1][m]);
-            x2.step(tau, a[2][m]);
-            x3.step(tau, a[3][m]);
-            if constexpr (Q > 3) x4.step(tau, a[4][m]);
-        }
-        for (std::size_t g = 0; g < G; ++g) {
-            for (std::size_t l = 0; l < W; ++l) {
-                const State<double> x{0, x1.x[g][l], x2.x[g][l], x3.x[g][l], Q > 3 ? x4.x[g][l] : 0.0};
-                for (std::size_t q = 1; q <= Q; ++q) {
-                    if (!std::isfinite(x[q])) return false;
-                    out[j + g * W + l][q] = x[q];
-                }
+[[gnu::always_inline]] inline bool sumSeriesPass(const Series<double>& a, const double* tau, State<double>* const* to) {
+    std::array<Lanes<W>, G> lanes;
+    for (std::size_t g = 0; g < G; ++g) LoadLanes<W>(tau + g * W, lanes[g]);
+    SlotSums<W, G> x1, x2, x3, x4;
+    x1.start(a[1]);
+    x2.start(a[2]);
+    x3.start(a[3]);
+    if constexpr (Q > 3) x4.start(a[4]);
+    for (std::size_t m = kOrder; m-- > 0;) {
+        x1.step(lanes, a[1][m]);
+        x2.step(lanes, a[2][m]);
+        x3.step(lanes, a[3][m]);
+        if constexpr (Q > 3) x4.step(lanes, a[4][m]);
+    }
+    for (std::size_t g = 0; g < G; ++g) {
+        for (std::size_t l = 0; l < W; ++l) {
+            State<double>* into = to[g * W + l];
+            if (into == nullptr) continue;
+            const State<double> x{0, x1.x[g][l], x2.x[g][l], x3.x[g][l], Q > 3 ? x4.x[g][l] : 0.0};
+            for (std::size_t q = 1; q <= Q; ++q) {
+                if (!std::isfinite(x[q])) return false;
+                (*into)[q] = x[q];
             }
         }
     }
     return true;
 }
 
-/** sumSeries at times[j] - t into out[j] for the times from `j` on, W
- *  times side by side, each in a lane of its own with the operations of
- *  sumSeries, so that more chains keep the processor busy and every value
- *  keeps its bits: three sets of W times at once where the model has three
- *  slots, two where it has four (the chains that fit the registers), then
- *  one; the times short of a full W are left, and j is the first of them. */
-template <std::size_t W>
-[[gnu::always_inline]] inline bool sumSeriesLanes(const Scheme& s, const Series<double>& a, std::span<const double> times,
-                                                  double t, State<double>* out, std::size_t& j) {
-    if (s.size == 3) return sumSeriesGroups<W, 3, 3>(a, times, t, out, j) && sumSeriesGroups<W, 1, 3>(a, times, t, out, j);
-    return sumSeriesGroups<W, 2, 4>(a, times, t, out, j) && sumSeriesGroups<W, 1, 4>(a, times, t, out, j);
-}
-
-bool sumSeriesNarrow(const Scheme& s, const Series<double>& a, std::span<const double> times, double t, State<double>* out,
-                     std::size_t& j) {
-    return sumSeriesLanes<2>(s, a, times, t, out, j);
-}
-
-VEL_WIDE_LANES bool sumSeriesWide(const Scheme& s, const Series<double>& a, std::span<const double> times, double t,
-                                  State<double>* out, std::size_t& j) {
-    return sumSeriesLanes<4>(s, a, times, t, out, j);
-}
-
-/** sumSeries at times[j] - t into out[j] for each j: in doubles several
- *  times side by side (sumSeriesLanes). */
-template <class T>
-bool sumSeriesAt(const Scheme& s, const Series<T>& a, std::span<const double> times, double t, State<T>* out) {
-    std::size_t j = 0;
-    if constexpr (std::is_same_v<T, double>) {
-        if (!(WideLanes() ? sumSeriesWide : sumSeriesNarrow)(s, a, times, t, out, j)) return false;
+/** The sums of a step of Q slots: sumSeries at times[j] - t into out[j]
+ *  for each j, and where `end` is given at h into it, W values side by
+ *  side, each in a lane of its own with the operations of sumSeries, so
+ *  that more chains keep the processor busy and every value keeps its bits.
+ *  Up to three sets of W at once where the model has three slots, two where
+ *  it has four (the chains that fit the registers); the last pass fills its
+ *  lanes beyond the values asked for with the last of them, and leaves
+ *  them. */
+template <std::size_t W, std::size_t Q>
+[[gnu::always_inline]] inline bool sumStepOf(const Series<double>& a, std::span<const double> times, double t,
+                                             State<double>* out, double h, State<double>* end) {
+    constexpr std::size_t most = Q > 3 ? 2 : 3;
+    const std::size_t count = times.size() + (end != nullptr ? 1 : 0);
+    for (std::size_t j = 0; j < count;) {
+        const std::size_t groups = std::min(most, (count - j + W - 1) / W);
+        double tau[most * W];
+        State<double>* to[most * W];
+        for (std::size_t l = 0; l < groups * W; ++l) {
+            const std::size_t at = j + l;
+            if (at < times.size()) {
+                tau[l] = times[at] - t;
+                to[l] = out + at;
+            } else if (at == times.size() && end != nullptr) {
+                tau[l] = h;
+                to[l] = end;
+            } else { // (l > 0: the pass starts at a value asked for)
+                tau[l] = tau[l - 1];
+                to[l] = nullptr;
+            }
+        }
+        bool summed = false;
+        if (groups == 1) summed = sumSeriesPass<W, 1, Q>(a, tau, to);
+        else if (groups == 2) summed = sumSeriesPass<W, 2, Q>(a, tau, to);
+        else if constexpr (most > 2) summed = sumSeriesPass<W, 3, Q>(a, tau, to);
+        if (!summed) return false;
+        j += groups * W;
     }
-    for (; j < times.size(); ++j)
-        if (!sumSeries(s, a, times[j] - t, out[j])) return false;
     return true;
+}
+
+bool sumStepNarrow(const Scheme& s, const Series<double>& a, std::span<const double> times, double t, State<double>* out,
+                   double h, State<double>* end) {
+    return s.size == 3 ? sumStepOf<2, 3>(a, times, t, out, h, end) : sumStepOf<2, 4>(a, times, t, out, h, end);
+}
+
+VEL_WIDE_LANES bool sumStepWide(const Scheme& s, const Series<double>& a, std::span<const double> times, double t,
+                                State<double>* out, double h, State<double>* end) {
+    return s.size == 3 ? sumStepOf<4, 3>(a, times, t, out, h, end) : sumStepOf<4, 4>(a, times, t, out, h, end);
+}
+
+/** The sums of a step from t: sumSeries at times[j] - t into out[j] for
+ *  each j, and where `end` is given at h, the step's end, into it; in
+ *  doubles several side by side (sumStepOf). */
+template <class T>
+bool sumStep(const Scheme& s, const Series<T>& a, std::span<const double> times, double t, State<T>* out, double h,
+             State<T>* end) {
+    if constexpr (std::is_same_v<T, double>) {
+        return (WideLanes() ? sumStepWide : sumStepNarrow)(s, a, times, t, out, h, end);
+    } else {
+        for (std::size_t j = 0; j < times.size(); ++j)
+            if (!sumSeries(s, a, times[j] - t, out[j])) return false;
+        return end == nullptr || sumSeries(s, a, h, *end);
+    }
 }
 
 /** The course of ws.ModelNr from ws.c0 with the constants k at `times` by
@@ -336,17 +359,13 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
         }
         if (last) h = end - t;
         if (chosen != nullptr) chosen->push_back(h);
-        // the measured times the step passes, from its series
-        const State<T>* atEnd = nullptr; // the state at a time that ends the step
+        // the measured times the step passes, from its series, and the
+        // state the next step starts from, summed beside them
         std::size_t past = i;
         while (past < n && times[past] - t <= h) ++past;
-        if (!sumSeriesAt(s, a, times.subspan(i, past - i), t, out.data() + i)) return false;
-        for (; i < past; ++i)
-            if (times[i] - t == h) atEnd = &out[i];
+        if (!sumStep(s, a, times.subspan(i, past - i), t, out.data() + i, h, last ? nullptr : &y)) return false;
+        i = past;
         if (last) break;
-        // the next step starts from the same sums
-        if (atEnd != nullptr) std::copy(atEnd->begin() + 1, atEnd->begin() + 1 + s.size, y.begin() + 1);
-        else if (!sumSeries(s, a, h, y)) return false;
         t += h;
     }
     return true;
