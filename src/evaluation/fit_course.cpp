@@ -132,18 +132,38 @@ void coefficients(int model, const std::array<T, 4>& k, const State<T>& y, Serie
 
 /** The longest step whose last two terms stay below kStepError of the total:
  *  for each of the two the root of the slot whose term is largest, since
- *  (E/c)^(1/n) falls as c grows (a root per slot would only repeat it). */
+ *  (E/c)^(1/n) falls as c grows (a root per slot would only repeat it), and
+ *  of the two roots only the lower where their binary exponents already
+ *  tell which it is. */
 template <class T>
 double stepSize(const Scheme& s, const Series<T>& a, double total) {
-    double h = HUGE_VAL;
-    for (int n : {kOrder - 1, kOrder}) {
+    constexpr std::array<int, 2> orders{kOrder - 1, kOrder};
+    std::array<double, 2> radicand{}; // E/c of the largest term c of each order
+    std::array<bool, 2> has{};         // whether a term of the order has a root
+    for (std::size_t o = 0; o < orders.size(); ++o) {
         double largest = 0; // a term of 0 (or NaN) has no root
         for (int q = 1; q <= s.size; ++q) {
-            const double c = std::fabs(static_cast<double>(a[static_cast<std::size_t>(q)][static_cast<std::size_t>(n)]));
+            const double c = std::fabs(static_cast<double>(a[static_cast<std::size_t>(q)][static_cast<std::size_t>(orders[o])]));
             if (c > largest) largest = c;
         }
-        if (largest > 0) h = std::min(h, std::pow(kStepError * total / largest, 1.0 / n));
+        has[o] = largest > 0;
+        if (has[o]) radicand[o] = kStepError * total / largest;
     }
+    auto root = [&](std::size_t o) { return std::pow(radicand[o], 1.0 / orders[o]); };
+    if (has[0] && has[1] && std::isnormal(radicand[0]) && std::isnormal(radicand[1])) {
+        // x = m·2^e, 0.5 <= m < 1: log2 of the root of order n lies in
+        // [(e - 1)/n, e/n); where one such range ends below the other's
+        // start the roots lie a factor 2^(1/380) apart at least, far beyond
+        // the rounding of std::pow, and the lower is the step
+        std::array<int, 2> e{};
+        std::frexp(radicand[0], &e[0]);
+        std::frexp(radicand[1], &e[1]);
+        if (orders[1] * e[0] < orders[0] * (e[1] - 1)) return root(0);
+        if (orders[0] * e[1] < orders[1] * (e[0] - 1)) return root(1);
+    }
+    double h = HUGE_VAL;
+    for (std::size_t o = 0; o < orders.size(); ++o)
+        if (has[o]) h = std::min(h, root(o));
     return h;
 }
 
@@ -330,7 +350,7 @@ bool seriesCourse(const Workspace& ws, const std::array<T, 4>& k, std::span<cons
         y[static_cast<std::size_t>(q)] = ws.c0[static_cast<std::size_t>(slots[static_cast<std::size_t>(q - 1)])];
         total += std::fabs(static_cast<double>(y[static_cast<std::size_t>(q)]));
     }
-    Series<T> a{};
+    Series<T> a; // each step writes the terms of the model's slots before any is read
     double t = 0;
     int taken = 0;
     const std::size_t n = std::min(times.size(), out.size());
