@@ -442,18 +442,17 @@ std::array<long double, 4> longConstants(const RateConstArray& k) {
 } // namespace
 
 TaylorChanges::TaylorChanges(const Workspace& ws, std::span<const double> times, int maxSteps)
-    : ws_(ws), times_(times), maxSteps_(maxSteps), base_(times.size()) {
+    : ws_(ws), times_(times), maxSteps_(maxSteps), base_(times.size()), there_(times.size()) {
     taken_ = seriesCourse<long double>(ws, longConstants(ws.kConst), times, std::span(base_), maxSteps, &steps_);
 }
 
 bool TaylorChanges::At(const RateConstArray& moved, std::span<PackedState> change) const {
     if (!taken_) return false;
-    std::vector<State<long double>> there(base_.size());
-    if (!seriesCourse<long double>(ws_, longConstants(moved), times_, std::span(there), maxSteps_, nullptr, &steps_))
+    if (!seriesCourse<long double>(ws_, longConstants(moved), times_, std::span(there_), maxSteps_, nullptr, &steps_))
         return false;
     const std::size_t n = std::min(base_.size(), change.size());
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t q = 0; q < 5; ++q) change[i][q] = static_cast<double>(there[i][q] - base_[i][q]);
+        for (std::size_t q = 0; q < 5; ++q) change[i][q] = static_cast<double>(there_[i][q] - base_[i][q]);
     return true;
 }
 
