@@ -95,7 +95,6 @@ template <std::size_t F, std::size_t G, std::size_t W>
     using L = Lanes<W>;
     using Mask = LaneMask<W>;
     constexpr std::size_t rows = 1 + F;
-    constexpr std::size_t blocks = 32; // per pass: the parts of 32 blocks of points, kept in the cache
     const std::size_t width = G > 0 ? G : m.width;
     // (a cast between vectors of one size keeps their bits)
     const Mask signBit = Mask{} + std::bit_cast<std::int64_t>(-0.0);
@@ -105,39 +104,38 @@ template <std::size_t F, std::size_t G, std::size_t W>
     Splat<W>(F > 2 ? z[2] : 0.0, z2);
     double M = 0.0, s0 = 0.0, s1 = 0.0, s2 = 0.0;
     // each point's part of M and of its subgradient: r² and 2·r·o
-    double part[1 + F][blocks * W];
-    auto keep = [&part](std::size_t c, std::size_t b, const L& x) { std::memcpy(&part[c][b * W], &x, sizeof x); };
+    double part[1 + F][W];
+    auto keep = [&part](std::size_t c, const L& x) { std::memcpy(&part[c][0], &x, sizeof x); };
     const L* block = reinterpret_cast<const L*>(m.begin());
-    for (std::size_t p0 = 0; p0 < m.points; p0 += blocks * W) {
-        const std::size_t here = std::min(blocks * W, m.points - p0);
-        for (std::size_t b = 0; b * W < here; ++b, block += width * rows) {
-            L r{}, o0{}, o1{}, o2{}; // each point's residual and the subgradient of it
-            for (std::size_t g = 0; g < width; ++g) {
-                const L* at = block + g * rows;
-                L v = at[0];
-                if constexpr (F > 0) v += at[1] * z0;
-                if constexpr (F > 1) v += at[2] * z1;
-                if constexpr (F > 2) v += at[3] * z2;
-                const auto bits = (Mask)v;
-                r += (L)(bits & ~signBit);
-                const Mask flip = bits & signBit;
-                const Mask counts = v != 0.0;
-                // the sign of v times a slope: the slope, its sign turned
-                // where v < 0, and 0 where v is neither above nor below 0
-                if constexpr (F > 0) o0 += (L)(((Mask)at[1] ^ flip) & counts);
-                if constexpr (F > 1) o1 += (L)(((Mask)at[2] ^ flip) & counts);
-                if constexpr (F > 2) o2 += (L)(((Mask)at[3] ^ flip) & counts);
-            }
-            keep(0, b, r * r);
-            if constexpr (F > 0) keep(1, b, 2.0 * r * o0);
-            if constexpr (F > 1) keep(2, b, 2.0 * r * o1);
-            if constexpr (F > 2) keep(3, b, 2.0 * r * o2);
+    for (std::size_t p0 = 0; p0 < m.points; p0 += W, block += width * rows) {
+        L r{}, o0{}, o1{}, o2{}; // each point's residual and the subgradient of it
+        for (std::size_t g = 0; g < width; ++g) {
+            const L* at = block + g * rows;
+            L v = at[0];
+            if constexpr (F > 0) v += at[1] * z0;
+            if constexpr (F > 1) v += at[2] * z1;
+            if constexpr (F > 2) v += at[3] * z2;
+            const auto bits = (Mask)v;
+            r += (L)(bits & ~signBit);
+            const Mask flip = bits & signBit;
+            const Mask counts = v != 0.0;
+            // the sign of v times a slope: the slope, its sign turned
+            // where v < 0, and 0 where v is neither above nor below 0
+            if constexpr (F > 0) o0 += (L)(((Mask)at[1] ^ flip) & counts);
+            if constexpr (F > 1) o1 += (L)(((Mask)at[2] ^ flip) & counts);
+            if constexpr (F > 2) o2 += (L)(((Mask)at[3] ^ flip) & counts);
         }
-        for (std::size_t p = 0; p < here; ++p) {
-            M += part[0][p];
-            if constexpr (F > 0) s0 += part[1][p];
-            if constexpr (F > 1) s1 += part[2][p];
-            if constexpr (F > 2) s2 += part[3][p];
+        keep(0, r * r);
+        if constexpr (F > 0) keep(1, 2.0 * r * o0);
+        if constexpr (F > 1) keep(2, 2.0 * r * o1);
+        if constexpr (F > 2) keep(3, 2.0 * r * o2);
+        // the block's points join the sums at once, in their order, so that
+        // the serial sums go on while the next blocks are worked out
+        for (std::size_t l = 0; l < std::min(W, m.points - p0); ++l) {
+            M += part[0][l];
+            if constexpr (F > 0) s0 += part[1][l];
+            if constexpr (F > 1) s1 += part[2][l];
+            if constexpr (F > 2) s2 += part[3][l];
         }
     }
     if (subgradient) *subgradient = {s0, s1, s2};
