@@ -96,36 +96,38 @@ template <int Model, std::size_t Q, class T, std::size_t... R>
  *  scheme of `Model` known to the compiler: the rates and the sums of each
  *  slot without a loop over the reactions or a test of their numbers, so
  *  that only the chain from one term to the next is left. */
-template <int Model, class T, std::size_t... Q>
-[[gnu::always_inline]] inline void coefficientsOf(const std::array<T, 4>& k, const State<T>& y, Series<T>& a,
-                                                  std::index_sequence<Q...>) {
+template <int Model, class T>
+[[gnu::always_inline]] inline void coefficientsOf(const std::array<T, 4>& k, const State<T>& y, Series<T>& a) {
     constexpr Scheme s = schemeOf(Model);
     constexpr auto count = static_cast<std::size_t>(s.count);
     using Reactions = std::make_index_sequence<3>;
     const std::array<T, 3> rateConstant{k[static_cast<std::size_t>(s.reactions[0].k)], k[static_cast<std::size_t>(s.reactions[1].k)],
                                         k[static_cast<std::size_t>(s.reactions[2].k)]};
-    ((a[Q + 1][0] = y[Q + 1]), ...);
-    for (std::size_t n = 0; n < kOrder; ++n) {
-        std::array<T, 3> v{};
-        [&]<std::size_t... R>(std::index_sequence<R...>) {
-            ((v[R] = rateOf<Model, R>(a, n) * rateConstant[R]), ...);
-        }(std::make_index_sequence<count>{});
-        const auto order = static_cast<T>(static_cast<int>(n) + 1);
-        ((a[Q + 1][n + 1] = slotChange<Model, Q + 1>(v, Reactions{}) / order), ...);
-    }
+    [&]<std::size_t... Q>(std::index_sequence<Q...>) {
+        ((a[Q + 1][0] = y[Q + 1]), ...);
+        for (std::size_t n = 0; n < kOrder; ++n) {
+            std::array<T, 3> v{};
+            [&]<std::size_t... R>(std::index_sequence<R...>) {
+                ((v[R] = rateOf<Model, R>(a, n) * rateConstant[R]), ...);
+            }(std::make_index_sequence<count>{});
+            const auto order = static_cast<T>(static_cast<int>(n) + 1);
+            ((a[Q + 1][n + 1] = slotChange<Model, Q + 1>(v, Reactions{}) / order), ...);
+        }
+    }(std::make_index_sequence<static_cast<std::size_t>(s.size)>{});
 }
 
-/** The Taylor coefficients of the state y at the current point. */
+/** The Taylor coefficients of the state y at the current point (the models
+ *  schemeOf knows). */
 template <class T>
 void coefficients(int model, const std::array<T, 4>& k, const State<T>& y, Series<T>& a) {
     switch (model) {
-    case 7: return coefficientsOf<7>(k, y, a, std::make_index_sequence<4>{});
-    case 9: return coefficientsOf<9>(k, y, a, std::make_index_sequence<4>{});
-    case 10: return coefficientsOf<10>(k, y, a, std::make_index_sequence<4>{});
-    case 13: return coefficientsOf<13>(k, y, a, std::make_index_sequence<4>{});
-    case 14: return coefficientsOf<14>(k, y, a, std::make_index_sequence<3>{});
-    case 15: return coefficientsOf<15>(k, y, a, std::make_index_sequence<3>{});
-    case 18: return coefficientsOf<18>(k, y, a, std::make_index_sequence<4>{});
+    case 7: return coefficientsOf<7>(k, y, a);
+    case 9: return coefficientsOf<9>(k, y, a);
+    case 10: return coefficientsOf<10>(k, y, a);
+    case 13: return coefficientsOf<13>(k, y, a);
+    case 14: return coefficientsOf<14>(k, y, a);
+    case 15: return coefficientsOf<15>(k, y, a);
+    case 18: return coefficientsOf<18>(k, y, a);
     default: return;
     }
 }
