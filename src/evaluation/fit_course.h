@@ -43,7 +43,8 @@ public:
     /** How many steps it took. */
     int Steps() const { return static_cast<int>(steps_.size()); }
     /** The change at each time into change (as many as the times) with the
-     *  constants `moved`; false where the series does not take it. */
+     *  constants `moved`; false where the series does not take it. (One
+     *  thread at a time: the course it takes is kept for the next call.) */
     bool At(const RateConstArray& moved, std::span<PackedState> change) const;
 
 private:
@@ -51,6 +52,7 @@ private:
     std::span<const double> times_;
     int maxSteps_;
     std::vector<std::array<long double, 5>> base_;
+    mutable std::vector<std::array<long double, 5>> there_; // the course with the moved constants, kept from call to call
     std::vector<double> steps_;
     bool taken_ = false;
 };

@@ -216,7 +216,8 @@ TEST(FitCourse, TheNthOrderFromItsClosedFormAtEveryOrder) {
 // The steps do not depend on how many measured times there are, so the
 // value at a time is the same, to the last bit, whether the course is asked
 // for at thousands of times or at that one and the last: the sums at the
-// times a step passes are each that time's own.
+// times a step passes are each that time's own, wherever the time falls
+// among those summed together.
 TEST(FitCourse, AValueAtATimeDoesNotDependOnTheOtherTimesAskedFor) {
     const Course cases[] = {
         {14, {0, 0.3, 0.05, 0.02}, {0, 1, 0, 0, 0, 0}, 20},
@@ -230,11 +231,74 @@ TEST(FitCourse, AValueAtATimeDoesNotDependOnTheOtherTimesAskedFor) {
         for (int i = 1; i <= 1001; ++i) times.push_back(c.tEnd * i * i / (1001.0 * 1001.0));
         std::vector<vel::PackedState> all(times.size());
         ASSERT_TRUE(vel::TaylorCourseAt(ws, times, all));
-        for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(500), std::size_t(999)}) {
+        // every time: the sums go several times at once, each in its own place among them
+        for (std::size_t i = 0; i < times.size(); ++i) {
             const double pair[] = {times[i], times.back()};
             std::vector<vel::PackedState> alone(2);
             ASSERT_TRUE(vel::TaylorCourseAt(ws, pair, alone));
             for (std::size_t q = 1; q < alone[0].size(); ++q) EXPECT_EQ(all[i][q], alone[0][q]) << "time " << i << ", slot " << q;
         }
+    }
+}
+
+namespace {
+
+/** The steps of the series of a first-order model (14: A => C <=> P, 15:
+ *  A <=> C => P) from c0 to tEnd by its rule, in the test's own sums: each
+ *  step the longest whose terms of the 19th and 20th order in every slot
+ *  stay below 1E-16 of the total concentration, the last ending at tEnd. */
+int stepsOfTheRule(const Course& c) {
+    const LD k1 = c.k[1], k2 = c.k[2], k3 = c.k[3];
+    std::array<std::array<LD, 3>, 3> rates{}; // y' = rates · y on (A, C, P)
+    if (c.model == 14) rates = {{{-k1, 0, 0}, {k1, -k2, k3}, {0, k2, -k3}}};
+    else rates = {{{-k1, k2, 0}, {k1, -k2 - k3, 0}, {0, k3, 0}}};
+    const auto slots = vel::PackedSlots(c.model);
+    std::array<LD, 3> y{};
+    LD total = 0;
+    for (std::size_t q = 0; q < 3; ++q) {
+        y[q] = c.c0[static_cast<std::size_t>(slots[q])];
+        total += std::fabs(y[q]);
+    }
+    LD t = 0;
+    for (int steps = 1;; ++steps) {
+        std::array<std::array<LD, 3>, 21> a{};
+        a[0] = y;
+        for (std::size_t n = 0; n < 20; ++n)
+            for (std::size_t q = 0; q < 3; ++q) {
+                for (std::size_t r = 0; r < 3; ++r) a[n + 1][q] += rates[q][r] * a[n][r];
+                a[n + 1][q] /= static_cast<LD>(n + 1);
+            }
+        LD h = HUGE_VALL;
+        for (std::size_t n : {19u, 20u})
+            for (std::size_t q = 0; q < 3; ++q)
+                if (a[n][q] != 0) h = std::min(h, std::pow(1e-16L * total / std::fabs(a[n][q]), 1.0L / static_cast<LD>(n)));
+        if (c.tEnd - t <= h) return steps;
+        std::array<LD, 3> next{};
+        for (std::size_t n = 21; n-- > 0;)
+            for (std::size_t q = 0; q < 3; ++q) next[q] = next[q] * h + a[n][q];
+        y = next;
+        t += h;
+    }
+}
+
+} // namespace
+
+// Each step of the series is as long as the rule lets it be and no longer:
+// the last two terms of every slot below 1E-16 of the total (a longer step
+// would leave its error to the later steps, a shorter one costs steps).
+TEST(FitCourse, EachStepIsTheLongestTheSeriesLastTermsAllow) {
+    const Course cases[] = {
+        {14, {0, 0.3, 0.05, 0.02}, {0, 1, 0, 0, 0, 0}, 58},
+        {14, {0, 0.15, 0.1, 0.005}, {0, 1, 0, 0.4, 0.2, 0}, 58},
+        {14, {0, 0.02, 3, 1.5}, {0, 2, 0, 0, 0, 0}, 97},
+        {15, {0, 1e-6, 1e-6, 2.134e-6}, {0, 1.515e-3, 0, 0, 0, 0}, 1e7},
+    };
+    for (const Course& c : cases) {
+        SCOPED_TRACE(c.model);
+        const vel::Workspace ws = workspaceOf(c);
+        const std::vector<double> end{c.tEnd};
+        const vel::TaylorChanges series(ws, end);
+        ASSERT_TRUE(series.Taken());
+        EXPECT_EQ(series.Steps(), stepsOfTheRule(c));
     }
 }

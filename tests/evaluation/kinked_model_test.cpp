@@ -196,3 +196,70 @@ TEST(KinkedModel, ValueAndSubgradientAreTheSumsInThePointsOrderToTheLastBit) {
         }
     }
 }
+
+// A model of many points (as a fit on a long measured series has) is
+// searched on its parts: the points whose terms keep their signs over the
+// part of the box left to search sum to a quadratic. Its lowest point is
+// still the model's own: by the test's own sum, no point of a grid over the
+// box is lower, nor, beyond a tenth of what the model spans there, of grids
+// over cubes of a hundredth and a ten-thousandth of the box around it (the
+// search holds the minimum to a part of the box far below both).
+TEST(KinkedModel, LowestPointOfAModelOfManyPointsIsTheModelsOwn) {
+    struct Case {
+        const char* what;
+        int parameters, points;
+        double termScale; // the kinks across the box, or in a part of it
+        ModelStep lo, hi;
+    } cases[] = {
+        {"two parameters, kinks across the box", 2, 300, 0.5, {-1, -1}, {1, 1}},
+        {"two parameters, few kinks in the box", 2, 300, 4.0, {-0.3, -0.1}, {0.2, 0.4}},
+        {"three parameters, kinks across the box", 3, 400, 0.5, {-1, -1, -1}, {1, 1, 1}},
+        {"three parameters, few kinks in the box", 3, 400, 6.0, {-0.2, -0.3, -0.2}, {0.3, 0.2, 0.1}},
+        {"one parameter", 1, 500, 2.0, {-1}, {0.5}},
+    };
+    for (const Case& c : cases) {
+        for (std::uint32_t seed : {3u, 19u}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", seed " << seed);
+            const KinkedModel m = sampleModel(c.parameters, c.points, c.termScale, seed);
+            const auto f = static_cast<std::size_t>(c.parameters);
+            // M by the plain sums, in long double
+            auto plain = [&](const ModelStep& z) {
+                long double M = 0, r = 0;
+                for (std::size_t k = 0; k < m.terms.size(); ++k) {
+                    long double v = m.terms[k];
+                    for (std::size_t j = 0; j < f; ++j) v += static_cast<long double>(m.slopes[k][j]) * z[j];
+                    r += std::fabs(v);
+                    if (k + 1 == m.terms.size() || m.point[k + 1] != m.point[k]) {
+                        M += r * r;
+                        r = 0;
+                    }
+                }
+                return static_cast<double>(M);
+            };
+            double value = 0;
+            const ModelStep z = m.minimum(c.lo, c.hi, value);
+            EXPECT_EQ(value, m.at(z));
+            EXPECT_LE(value, m.at(ModelStep{}));
+            for (double part : {1.0, 1e-2, 1e-4}) {
+                constexpr std::size_t per = 9; // a side
+                std::size_t cells = 1;
+                for (std::size_t j = 0; j < f; ++j) cells *= per;
+                double lowest = std::numeric_limits<double>::infinity(), highest = 0;
+                for (std::size_t cell = 0; cell < cells; ++cell) {
+                    ModelStep y{};
+                    for (std::size_t j = 0, rest = cell; j < f; ++j, rest /= per) {
+                        const double half = 0.5 * part * (c.hi[j] - c.lo[j]);
+                        const double from = part < 1 ? std::max(c.lo[j], z[j] - half) : c.lo[j];
+                        const double to = part < 1 ? std::min(c.hi[j], z[j] + half) : c.hi[j];
+                        y[j] = from + (to - from) * static_cast<double>(rest % per) / (per - 1);
+                    }
+                    const double M = plain(y);
+                    lowest = std::min(lowest, M);
+                    highest = std::max(highest, M);
+                }
+                const double slack = part < 1 ? 0.1 * (highest - lowest) : 0.0;
+                EXPECT_LE(value, lowest * (1 + 1e-12) + slack) << "a grid over " << part << " of the box";
+            }
+        }
+    }
+}
