@@ -155,6 +155,7 @@ void KineticFitProblem::takeDataNow() const {
         sizes_[i] = valueSize(pt);
     }
     activeCount_ = CountFitPoints(ws_, species_);
+    roundings_ = {};
 }
 
 void KineticFitProblem::modelValues(const FitVector& p) {
@@ -625,40 +626,11 @@ double KineticFitProblem::valueSize(const MessPunkt& pt) const {
     return size;
 }
 
-double KineticFitProblem::integrationError(int i) const {
-    const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
-    if (!integrated() || pt.exclude != 0) return 0.0;
-    // columns from the series' courses in long double, each column's two on
-    // the same steps, have no change of the steps between them, and the
-    // series' truncation (a part in 1e16 of the total a step) changes over a
-    // derivative's step by a few parts in a million of itself: they carry
-    // the long double's roundings alone
-    if (accurateSteps_ != 0) return changeRounding(i);
-    // the part of the integrator's error that changes with a parameter
-    // between two courses a derivative's step apart: a fiftieth of its tolerance
-    return 0.02 * kCourseTolerance * valueSize(pt);
-}
-
 double KineticFitProblem::valueNoise(int i) const {
     const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
     if (!integrated() || pt.exclude != 0) return 0.0;
     // a course holds each species to the integrator's tolerance of c(A,0)
     return kCourseTolerance * std::fabs(ws_.c0[1]) * tickedCount_;
-}
-
-double KineticFitProblem::residualRounding(int i) const {
-    // the model's values come near the measured ones, and each deviation is
-    // their difference: a few units of the last place of both
-    constexpr double kRoundings = 4 * std::numeric_limits<double>::epsilon();
-    if (isTemperatureMode()) {
-        const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
-        if (pt.exclude != 0) return 0.0;
-        return kRoundings * (std::fabs(pt.c[1]) + (ws_.AuswModus == 6 ? 1.0 : std::fabs(static_cast<double>(ws_.c0Exp[1]))));
-    }
-    takeData();
-    const auto ii = static_cast<std::size_t>(i);
-    if (enters_[ii] == 0 || atFeed(times_[ii])) return 0.0;
-    return kRoundings * sizes_[ii];
 }
 
 void KineticFitProblem::takeSteps(int steps) {
@@ -668,12 +640,60 @@ void KineticFitProblem::takeSteps(int steps) {
     stepsRounding_ = kLongRoundings * std::sqrt(static_cast<double>(std::max(steps, 1)));
 }
 
-double KineticFitProblem::changeRounding(int i) const {
+inline double KineticFitProblem::residualRounding(int i) const {
+    // the model's values come near the measured ones, and each deviation is
+    // their difference: a few units of the last place of both
+    constexpr double kRoundings = 4 * std::numeric_limits<double>::epsilon();
+    if (isTemperatureMode()) {
+        const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
+        if (pt.exclude != 0) return 0.0;
+        return kRoundings * (std::fabs(pt.c[1]) + (ws_.AuswModus == 6 ? 1.0 : std::fabs(static_cast<double>(ws_.c0Exp[1]))));
+    }
+    const auto ii = static_cast<std::size_t>(i);
+    if (enters_[ii] == 0 || atFeed(times_[ii])) return 0.0;
+    return kRoundings * sizes_[ii];
+}
+
+inline double KineticFitProblem::changeRounding(int i) const {
     if (accurateSteps_ == 0 && !longChanges_) return residualRounding(i);
-    takeData();
     const auto ii = static_cast<std::size_t>(i);
     if (enters_[ii] == 0 || atFeed(times_[ii])) return 0.0;
     return stepsRounding_ * sizes_[ii];
+}
+
+inline double KineticFitProblem::integrationError(int i) const {
+    const auto ii = static_cast<std::size_t>(i);
+    if (!integrated() || enters_[ii] == 0) return 0.0;
+    // columns from the series' courses in long double, each column's two on
+    // the same steps, have no change of the steps between them, and the
+    // series' truncation (a part in 1e16 of the total a step) changes over a
+    // derivative's step by a few parts in a million of itself: they carry
+    // the long double's roundings alone
+    if (accurateSteps_ != 0) return changeRounding(i);
+    // the part of the integrator's error that changes with a parameter
+    // between two courses a derivative's step apart: a fiftieth of its tolerance
+    return 0.02 * kCourseTolerance * sizes_[ii];
+}
+
+FitProblem::Roundings KineticFitProblem::roundings() const {
+    takeData();
+    // the same for all columns of one kind: of two residuals, of a closed
+    // form's changes, of the series' courses (by their steps)
+    const std::size_t kind = accurateSteps_ != 0 ? 2 : longChanges_ ? 1 : 0;
+    std::optional<Roundings>& known = roundings_[kind];
+    if (known && (kind != 2 || roundingsSteps_ == accurateSteps_)) return *known;
+    Roundings sum;
+    const int m = pointCount();
+    for (int i = 1; i <= m; ++i) {
+        const double r = residualRounding(i), c = changeRounding(i), e = integrationError(i);
+        sum.residual += r * r;
+        sum.change += c * c;
+        sum.integration += e * e;
+        sum.changeOrIntegration += std::max(c * c, e * e);
+    }
+    known = sum;
+    if (kind == 2) roundingsSteps_ = accurateSteps_;
+    return sum;
 }
 
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {

@@ -100,10 +100,6 @@ public:
     bool hasKinks() const override;
     /** A numerical model's course (A => P of order n takes its exact one). */
     bool integrated() const override { return ws_.NumModell != 0 && ws_.ModelNr != 20; }
-    /** A fiftieth of the integrator's relative tolerance of the values of
-     *  point i; of columns from the series' courses (accurateRows), their
-     *  rounding (changeRounding). */
-    double integrationError(int i) const override;
     /** The integrator's tolerance of c(A,0), once per ticked species. */
     double valueNoise(int i) const override;
     /** The temperature fits' closed forms have their slopes. */
@@ -125,13 +121,17 @@ public:
         accurate_ = on;
         takeSteps(0);
     }
-    /** Of columns from those courses, a few roundings of a long double per
-     *  step of the series; of columns from a closed form's changes in long
-     *  double (changesAt), a few roundings of a long double. */
-    double changeRounding(int i) const override;
-    /** A few roundings of the measured values (and of 1, the fraction of the
-     *  first-order temperature fit) the residual of point i is computed from. */
-    double residualRounding(int i) const override;
+    /** Each residual's: a few roundings of the measured values (and of 1,
+     *  the fraction of the first-order temperature fit) it is computed
+     *  from. Each change's: of columns from the series' courses
+     *  (accurateRows), a few roundings of a long double per step of the
+     *  series; of columns from a closed form's changes in long double
+     *  (changesAt), a few roundings of a long double. Each integration
+     *  error: a fiftieth of the integrator's relative tolerance of the
+     *  point's values; of columns from the series' courses, their rounding.
+     *  They depend on the data and on how the last columns came, and are
+     *  summed once for each. */
+    Roundings roundings() const override;
     /** In the concentration modes the model's values at every point once per
      *  column of the Jacobian, each deviation's change taken with its sign
      *  at p (differenceRows bySides).
@@ -151,6 +151,10 @@ private:
      *  residual there carries no rounding that moves S or a column (closed
      *  forms may round their values at t = 0 by the constants). */
     bool atFeed(double t) const { return integrated() && !isTemperatureMode() && ws_.MMDiagramm == 0 && t == 0; }
+    /** The roundings of point i, as roundings() sums them. */
+    double residualRounding(int i) const;
+    double changeRounding(int i) const;
+    double integrationError(int i) const;
     /** Twice the size of the ticked species' measured values at pt. */
     double valueSize(const MessPunkt& pt) const;
     /** The model's deviations c(j) - c_measured(j) at pt for the ticked
@@ -231,6 +235,11 @@ private:
     mutable std::vector<double> sizes_;    // valueSize of every point
     mutable std::vector<char> enters_;     // 1 where the point is not excluded
     mutable int activeCount_ = 0;          // CountFitPoints
+    /** roundings() where the last columns came as differences of two
+     *  residuals, from a closed form's changes, and from the series'
+     *  courses of roundingsSteps_ steps. */
+    mutable std::array<std::optional<Roundings>, 3> roundings_;
+    mutable int roundingsSteps_ = 0;
     std::vector<SpeciesArray> values_; // the model's values at them
     std::vector<int16_t> errors_;
     std::optional<FitVector> valuesFor_; // the parameters values_ belong to, where they came in one go
