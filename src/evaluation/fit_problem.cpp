@@ -155,7 +155,23 @@ void KineticFitProblem::takeDataNow() const {
         sizes_[i] = valueSize(pt);
     }
     activeCount_ = CountFitPoints(ws_, species_);
-    roundings_ = {};
+    // the roundings of columns of two residuals and of a closed form's
+    // changes in long double (whose values round once each), in one pass
+    Roundings plain, closed;
+    for (std::size_t i = 1; i <= m; ++i) {
+        const auto ii = static_cast<int>(i);
+        const double r = residualRounding(ii), e = integrationError(ii, 0.0);
+        addRoundings(plain, r, r, e);
+        addRoundings(closed, r, changeRounding(ii, kLongRoundings), e);
+    }
+    roundings_ = {plain, closed};
+}
+
+void KineticFitProblem::addRoundings(Roundings& sum, double r, double c, double e) {
+    sum.residual += r * r;
+    sum.change += c * c;
+    sum.integration += e * e;
+    sum.changeOrIntegration += std::max(c * c, e * e);
 }
 
 void KineticFitProblem::modelValues(const FitVector& p) {
@@ -171,7 +187,8 @@ void KineticFitProblem::modelValues(const FitVector& p) {
     // one writes stays 0: the values are cleared only where they are new
     // or come another way
     if (values_.size() != m + 1) values_.assign(m + 1, SpeciesArray{});
-    errors_.assign(m + 1, int16_t{0});
+    // concentrationsAt writes every point's error, 0 where a value came
+    if (errors_.size() != m + 1 || tickedCount_ == 0) errors_.assign(m + 1, int16_t{0});
     if (tickedCount_ == 0) return; // no point adds anything
     if (engine_.concentrationsAt &&
         engine_.concentrationsAt(ws_, ws_.ModelNr, std::span(times_).subspan(1), std::span(values_).subspan(1),
@@ -180,6 +197,7 @@ void KineticFitProblem::modelValues(const FitVector& p) {
         return;
     }
     std::fill(values_.begin(), values_.end(), SpeciesArray{});
+    std::fill(errors_.begin(), errors_.end(), int16_t{0});
     if (ws_.NumModell != 0) simulate(p);
     for (std::size_t i = 1; i <= m; ++i)
         if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);
@@ -235,7 +253,9 @@ bool KineticFitProblem::changesOf(const FitVector& p, int j, double to, std::vec
         if (errors_[i] != 0) return false;
     RateConstArray moved = ws_.kConst;
     moved[static_cast<std::size_t>(j)] = to;
-    change.assign(m + 1, SpeciesArray{});
+    // changesAt writes the model's slots at every point, as concentrationsAt
+    // does its values: the others stay 0 (modelValues)
+    if (change.size() != m + 1) change.assign(m + 1, SpeciesArray{});
     return engine_.changesAt(ws_, ws_.ModelNr, std::span<const double>(times_).subspan(1), moved,
                              std::span(change).subspan(1), std::span<const SpeciesArray>(values_).subspan(1));
 }
@@ -654,14 +674,14 @@ inline double KineticFitProblem::residualRounding(int i) const {
     return kRoundings * sizes_[ii];
 }
 
-inline double KineticFitProblem::changeRounding(int i) const {
-    if (accurateSteps_ == 0 && !longChanges_) return residualRounding(i);
+inline double KineticFitProblem::changeRounding(int i, double perSize) const {
+    if (perSize == 0) return residualRounding(i);
     const auto ii = static_cast<std::size_t>(i);
     if (enters_[ii] == 0 || atFeed(times_[ii])) return 0.0;
-    return stepsRounding_ * sizes_[ii];
+    return perSize * sizes_[ii];
 }
 
-inline double KineticFitProblem::integrationError(int i) const {
+inline double KineticFitProblem::integrationError(int i, double seriesPerSize) const {
     const auto ii = static_cast<std::size_t>(i);
     if (!integrated() || enters_[ii] == 0) return 0.0;
     // columns from the series' courses in long double, each column's two on
@@ -669,7 +689,7 @@ inline double KineticFitProblem::integrationError(int i) const {
     // series' truncation (a part in 1e16 of the total a step) changes over a
     // derivative's step by a few parts in a million of itself: they carry
     // the long double's roundings alone
-    if (accurateSteps_ != 0) return changeRounding(i);
+    if (seriesPerSize != 0) return changeRounding(i, seriesPerSize);
     // the part of the integrator's error that changes with a parameter
     // between two courses a derivative's step apart: a fiftieth of its tolerance
     return 0.02 * kCourseTolerance * sizes_[ii];
@@ -677,22 +697,14 @@ inline double KineticFitProblem::integrationError(int i) const {
 
 FitProblem::Roundings KineticFitProblem::roundings() const {
     takeData();
-    // the same for all columns of one kind: of two residuals, of a closed
-    // form's changes, of the series' courses (by their steps)
-    const std::size_t kind = accurateSteps_ != 0 ? 2 : longChanges_ ? 1 : 0;
-    std::optional<Roundings>& known = roundings_[kind];
-    if (known && (kind != 2 || roundingsSteps_ == accurateSteps_)) return *known;
+    // those of the series' courses (once in a fit) go by the steps the series took
+    if (accurateSteps_ == 0) return roundings_[longChanges_ ? 1 : 0];
     Roundings sum;
     const int m = pointCount();
     for (int i = 1; i <= m; ++i) {
-        const double r = residualRounding(i), c = changeRounding(i), e = integrationError(i);
-        sum.residual += r * r;
-        sum.change += c * c;
-        sum.integration += e * e;
-        sum.changeOrIntegration += std::max(c * c, e * e);
+        const double r = residualRounding(i);
+        addRoundings(sum, r, changeRounding(i, stepsRounding_), integrationError(i, stepsRounding_));
     }
-    known = sum;
-    if (kind == 2) roundingsSteps_ = accurateSteps_;
     return sum;
 }
 

@@ -30,7 +30,7 @@ struct FitEngine {
     std::function<void(Workspace&, int model, double t, SpeciesArray& c, int16_t& err)> calcConcAtTime;
     /** The concentrations c(1..5) at each of `times` (any order) for the
      *  current constants in one go, err(i) = -1 where the model has no value
-     *  at times(i); the slots of the model's species are written (at least
+     *  at times(i), 0 where it has; the slots of the model's species are written (at least
      *  those `wanted` marks: the others' values may be skipped). False for a
      *  case it does not take (nothing written): then the course is
      *  simulated and calcConcAtTime asked at each time. May be empty. */
@@ -151,10 +151,16 @@ private:
      *  residual there carries no rounding that moves S or a column (closed
      *  forms may round their values at t = 0 by the constants). */
     bool atFeed(double t) const { return integrated() && !isTemperatureMode() && ws_.MMDiagramm == 0 && t == 0; }
-    /** The roundings of point i, as roundings() sums them. */
+    /** The roundings of point i, as roundings() sums them: its residual's;
+     *  its change's over a derivative's step, of values that round by
+     *  `perSize` of the measured values' size (0: the residual's own); its
+     *  values' error in an integrated course (or, `seriesPerSize` not 0,
+     *  the rounding of the series' courses by that much). */
     double residualRounding(int i) const;
-    double changeRounding(int i) const;
-    double integrationError(int i) const;
+    double changeRounding(int i, double perSize) const;
+    double integrationError(int i, double seriesPerSize) const;
+    /** Point roundings r, c, e added to the sums. */
+    static void addRoundings(Roundings& sum, double r, double c, double e);
     /** Twice the size of the ticked species' measured values at pt. */
     double valueSize(const MessPunkt& pt) const;
     /** The model's deviations c(j) - c_measured(j) at pt for the ticked
@@ -236,10 +242,8 @@ private:
     mutable std::vector<char> enters_;     // 1 where the point is not excluded
     mutable int activeCount_ = 0;          // CountFitPoints
     /** roundings() where the last columns came as differences of two
-     *  residuals, from a closed form's changes, and from the series'
-     *  courses of roundingsSteps_ steps. */
-    mutable std::array<std::optional<Roundings>, 3> roundings_;
-    mutable int roundingsSteps_ = 0;
+     *  residuals, and where they came from a closed form's changes. */
+    mutable std::array<Roundings, 2> roundings_{};
     std::vector<SpeciesArray> values_; // the model's values at them
     std::vector<int16_t> errors_;
     std::optional<FitVector> valuesFor_; // the parameters values_ belong to, where they came in one go
