@@ -773,9 +773,9 @@ template <class Expm1>
 /** firstOrderBlock with the processor's fused multiply-add (its products'
  *  rests are exact either way; no other product is fused) and e^x - 1 of
  *  small x without a call: four times at a time, by the same operations,
- *  where all four take the usual way (an exact step, e^-kt a normal
- *  Double, the step's exponent within smallExpm1's reach and each change
- *  finite), else one by one. */
+ *  where all four take the usual way (an exact step, A0 e^-kt 0 or a
+ *  finite normal Double, the step's exponent within smallExpm1's reach:
+ *  then each change is finite, below half of A0 e^-kt), else one by one. */
 VELORAN_FMA_AS_WRITTEN bool firstOrderBlockFused(
     double A0, double k, double step, bool exactStep, long double longStep, const double* times, const double* left,
     std::size_t count, SpeciesArray* change) {
@@ -794,7 +794,9 @@ VELORAN_FMA_AS_WRITTEN bool firstOrderBlockFused(
             const __m256d ax = _mm256_and_pd(x, magnitude), ae = _mm256_and_pd(e, magnitude);
             const __m256d usual = _mm256_and_pd(
                 _mm256_and_pd(_mm256_cmp_pd(kt, widest, _CMP_LE_OQ),
-                              _mm256_or_pd(_mm256_cmp_pd(ae, leastNormal, _CMP_GE_OQ), _mm256_cmp_pd(e, zero, _CMP_EQ_OQ))),
+                              _mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(ae, leastNormal, _CMP_GE_OQ),
+                                                         _mm256_cmp_pd(ae, most, _CMP_LE_OQ)),
+                                           _mm256_cmp_pd(e, zero, _CMP_EQ_OQ))),
                 _mm256_and_pd(_mm256_cmp_pd(ax, smallest, _CMP_GE_OQ), _mm256_cmp_pd(ax, beyond, _CMP_LT_OQ)));
             if (_mm256_movemask_pd(usual) != 0xf) {
                 if (!firstOrderBlock(A0, k, step, exactStep, longStep, times + b, left + b, 4, change + b, expm1)) return false;
@@ -805,10 +807,6 @@ VELORAN_FMA_AS_WRITTEN bool firstOrderBlockFused(
             const __m256d em = smallExpm1Four(x);
             const __m256d d = _mm256_mul_pd(_mm256_mul_pd(e, _mm256_sub_pd(one, lost)),
                                             _mm256_add_pd(em, _mm256_mul_pd(_mm256_add_pd(one, em), rest)));
-            if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(d, magnitude), most, _CMP_LE_OQ)) != 0xf) {
-                if (!firstOrderBlock(A0, k, step, exactStep, longStep, times + b, left + b, 4, change + b, expm1)) return false;
-                continue;
-            }
             alignas(32) double lanes[4];
             _mm256_store_pd(lanes, d);
             for (std::size_t l = 0; l < 4; ++l) {
