@@ -75,6 +75,8 @@ namespace {
 /** The step of the central differences of the standard errors' columns, in
  *  derivative's steps (a power of 2: the product is exact). */
 constexpr double kCentralSteps = 64;
+/** The largest Double: a number is in the Double range where its size is at most this. */
+constexpr double kLargest = std::numeric_limits<double>::max();
 } // namespace
 
 FitEngine kineticsEngine() {
@@ -305,22 +307,27 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
     std::fill(D.begin(), D.begin() + static_cast<std::ptrdiff_t>(std::min(kBlock, m)), FitVector{});
     for (std::size_t first = 1; first <= m; first += kBlock) {
         const std::size_t count = std::min(kBlock, m + 1 - first);
+        // a residual or slope that left the Double range (inf or NaN) ends
+        // the rows before the block is handed over, as fin would
+        bool inRange = true;
         for (std::size_t b = 0; b < count; ++b) {
             const std::size_t i = first + b;
             double ri = 0.0, d = 0.0;
             if (enters[i] != 0 && errors[i] == 0) {
                 const double dev = values[i][j] - observed[i];
                 const double dc = slopes[i];
-                ri = fin(0.0 + std::fabs(dev));
+                ri = 0.0 + std::fabs(dev);
                 // -dc below 0, dc above, |dc| at 0, by the sign of dev (exact):
                 // the noise makes that sign change from point to point, too
                 // often for a branch to guess
                 const double signedSlope = std::copysign(1.0, dev) * dc;
-                d = fin(0.0 + (dev != 0 ? signedSlope : std::fabs(dc)));
+                d = 0.0 + (dev != 0 ? signedSlope : std::fabs(dc));
+                inRange &= (std::fabs(ri) <= kLargest) & (std::fabs(d) <= kLargest);
             }
             r[b] = ri;
             D[b][1] = d;
         }
+        if (!inRange) raise(RunErrorCode::Overflow);
         row(std::span<const double>(r).first(count), std::span<const FitVector>(D).first(count));
     }
     return true;

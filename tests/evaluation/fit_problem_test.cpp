@@ -9,6 +9,7 @@
 
 #include "chart/catalogue.h"
 #include "evaluation/fitting.h"
+#include "platform/run_error.h"
 #include "support/fit_reference.h"
 #include "support/fuzzy.h"
 #include "support/property.h"
@@ -270,6 +271,30 @@ TEST(KineticFitProblem, SlopeRowsOfModel2FollowTheDeviationsSigns) {
             EXPECT_NEAR(d, rowD[1], 1e-13 * std::fabs(d)) << "point " << i + 1 << ", deviation " << dev;
         }
     }
+}
+
+// A residual beyond the Double range in the slopes' rows (a course of
+// 1E+308 against a measured -1E+308, in the second block of rows; its
+// slopes, up to t = 1, stay in range) ends them in an overflow before its
+// block is handed over.
+TEST(KineticFitProblem, SlopeRowsBeyondTheDoubleRangeEndInAnOverflow) {
+    Workspace ws;
+    ws.ModelNr = 2;
+    ws.AuswModus = 1;
+    vel::SetCurveMask(2, ws);
+    ws.c0 = {0, 1e308, 0, 0, 0, 0};
+    constexpr int points = 200, beyond = 150;
+    for (int i = 1; i <= points; ++i) addPoint(ws, 0.005 * i, {i == beyond ? -1e308 : 1e307});
+    KineticFitProblem prob(ws, SpeciesChoice{false, true});
+    FitVector p{0, 0.05, 0, 0};
+    std::size_t rows = 0;
+    try {
+        prob.derivativeRows(1, p, [&](double, const FitVector&) { ++rows; });
+        ADD_FAILURE() << "no overflow";
+    } catch (const vel::RunError& e) {
+        EXPECT_EQ(vel::RunErrorCode::Overflow, e.code());
+    }
+    EXPECT_LT(rows, static_cast<std::size_t>(beyond));
 }
 
 TEST(KineticFitProblemProperty, RowsAndSumsAfterOtherEvaluationsAreThoseOfAFreshProblem) {
