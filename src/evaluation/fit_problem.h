@@ -30,10 +30,11 @@ struct FitEngine {
     std::function<void(Workspace&, int model, double t, SpeciesArray& c, int16_t& err)> calcConcAtTime;
     /** The concentrations c(1..5) at each of `times` (any order) for the
      *  current constants in one go, err(i) = -1 where the model has no value
-     *  at times(i), 0 where it has; the slots of the model's species are written (at least
-     *  those `wanted` marks: the others' values may be skipped). False for a
-     *  case it does not take (nothing written): then the course is
-     *  simulated and calcConcAtTime asked at each time. May be empty. */
+     *  at times(i), 0 where it has; the slots of the model's species are
+     *  written (at least those `wanted` marks: the others' values may be
+     *  skipped). False for a case it does not take (nothing written): then
+     *  the course is simulated and calcConcAtTime asked at each time. May
+     *  be empty. */
     std::function<bool(Workspace&, int model, std::span<const double> times, std::span<SpeciesArray> c,
                        std::span<int16_t> err, const SpeciesChoice& wanted)>
         concentrationsAt;

@@ -1198,7 +1198,7 @@ private:
      *  smallest singular value. Where the data fix one combination of the
      *  parameters far better than another, the columns' truncation lies
      *  nearly in their common direction and moves it by nothing. The
-     *  changes' rounding and an integrated course's noise (integrationError)
+     *  changes' rounding and an integrated course's noise (Roundings::integration)
      *  point every way, and `along` takes them in full, though never beyond
      *  the whole error. False where the rows cannot be had. */
     bool columnErrors(const FitVector& p, std::array<double, 3>& errors, std::array<double, 3>& along, double& apart) {
