@@ -19,6 +19,13 @@ namespace vel {
 
 namespace {
 
+/** What the numerical course at many times works in, kept between calls. */
+struct CourseBuffers {
+    std::vector<PackedState> states;
+    std::vector<std::size_t> order;
+    std::vector<double> sorted;
+};
+
 /** The engine's concentrations at many times for the fit: the closed form
  *  evaluated at each, or the numerical model's course computed straight to
  *  each time (fit_course.h). False where the course's own arrays answer:
@@ -48,21 +55,26 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
         if (!(times[i] >= 0)) return false;
     // the course goes forward: the times in ascending order (as measured
     // points mostly come), the states back to their points
+    // the states and the order are kept from one call to the next: a fit
+    // asks for the same times at every evaluation, and the course writes
+    // every state it hands back, so neither is asked for or cleared anew
+    thread_local CourseBuffers kept;
     const auto first = times.first(n);
-    std::vector<std::size_t> order;
-    std::vector<double> sorted;
-    if (!std::is_sorted(first.begin(), first.end())) {
-        order.resize(n);
-        for (std::size_t i = 0; i < n; ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&times](std::size_t a, std::size_t b) { return times[a] < times[b]; });
-        sorted.resize(n);
-        for (std::size_t i = 0; i < n; ++i) sorted[i] = times[order[i]];
+    const bool inOrder = std::is_sorted(first.begin(), first.end());
+    if (!inOrder) {
+        kept.order.resize(n);
+        for (std::size_t i = 0; i < n; ++i) kept.order[i] = i;
+        std::stable_sort(kept.order.begin(), kept.order.end(),
+                         [&times](std::size_t a, std::size_t b) { return times[a] < times[b]; });
+        kept.sorted.resize(n);
+        for (std::size_t i = 0; i < n; ++i) kept.sorted[i] = times[kept.order[i]];
     }
-    std::vector<PackedState> y(n);
-    FitCourseAt(ws, order.empty() ? first : std::span<const double>(sorted), y);
+    if (kept.states.size() < n) kept.states.resize(n);
+    const std::span<PackedState> y(kept.states.data(), n);
+    FitCourseAt(ws, inOrder ? first : std::span<const double>(kept.sorted.data(), n), y);
     const auto slots = PackedSlots(model);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t at = order.empty() ? i : order[i];
+        const std::size_t at = inOrder ? i : kept.order[i];
         for (std::size_t k = 0; k < slots.size(); ++k) c[at][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
         err[at] = 0;
     }
@@ -518,19 +530,27 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
     if (!valuesFor_) return false;
     const int m = pointCount();
     const auto mm = static_cast<std::size_t>(m);
-    // the course goes forward: the times in ascending order, the changes back to their points
-    std::vector<std::size_t> order(mm);
+    // the course goes forward: the times in ascending order, the changes
+    // back to their points; the work arrays are kept from one Jacobian to the
+    // next, and every element read is written below
+    std::vector<std::size_t>& order = courseOrder_;
+    order.resize(mm);
     for (std::size_t i = 0; i < mm; ++i) order[i] = i + 1;
     std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return times_[a] < times_[b]; });
-    std::vector<double> sorted(mm);
+    std::vector<double>& sorted = courseTimes_;
+    sorted.resize(mm);
     for (std::size_t i = 0; i < mm; ++i) {
         sorted[i] = times_[order[i]];
         if (!(sorted[i] >= 0) || errors_[order[i]] != 0) return false;
     }
+    // each species' place in the course's state, 0 for one the model has not
     const auto slots = PackedSlots(ws_.ModelNr);
-    ColumnChanges change; // per column: the values' change over its step, per point
+    std::array<std::size_t, 6> place{};
+    for (std::size_t k = 0; k < slots.size(); ++k) place[static_cast<std::size_t>(slots[k])] = k + 1;
+    ColumnChanges& change = columnChanges_; // per column: the values' change over its step, per point
     FitVector h{};
-    std::vector<PackedState> y(mm);
+    std::vector<std::array<double, 5>>& y = courseStates_;
+    y.resize(mm);
     const TaylorChanges series(ws_, sorted);
     if (!series.Taken()) return false;
     for (int j = 1; j <= n; ++j) {
@@ -539,9 +559,9 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
         h[j] = stepTaken(j, p[j], derivativeStep(p[j]));
         if (!series.At(moved, y)) return false;
         auto& c = change[static_cast<std::size_t>(j)];
-        c.assign(mm + 1, SpeciesArray{});
+        c.resize(mm + 1);
         for (std::size_t i = 0; i < mm; ++i)
-            for (std::size_t k = 0; k < slots.size(); ++k) c[order[i]][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
+            for (std::size_t s = 1; s <= 5; ++s) c[order[i]][s] = place[s] != 0 ? y[i][place[s]] : 0.0;
     }
     takeSteps(std::max(series.Steps(), 1));
     observations = valueRows(n, values_, change, h, nullptr, row);

@@ -261,6 +261,9 @@ private:
     std::vector<FitVector> rows_;
     std::vector<SpeciesArray> change_; // the values' change over a column's step, where changesOf gives it
     ColumnChanges columnChanges_;      // the columns of rowsOf
+    std::vector<std::size_t> courseOrder_;           // accurateRows' points in the order of their times,
+    std::vector<double> courseTimes_;                // their times,
+    std::vector<std::array<double, 5>> courseStates_; // and the course's states there
     bool accurate_ = false;
     int accurateSteps_ = 0; // the steps of the series the last columns took, where they came that way
     /** A few roundings of a long double (of the values a closed form's changes come from). */
