@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "engine/batch_closed_form.h"
@@ -51,16 +52,18 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
         return true;
     }
     if (ws.MMDiagramm != 0) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!(times[i] >= 0)) return false;
     // the course goes forward: the times in ascending order (as measured
     // points mostly come), the states back to their points
+    bool inOrder = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!(times[i] >= 0)) return false;
+        if (i > 0 && times[i] < times[i - 1]) inOrder = false;
+    }
     // the states and the order are kept from one call to the next: a fit
     // asks for the same times at every evaluation, and the course writes
     // every state it hands back, so neither is asked for or cleared anew
     thread_local CourseBuffers kept;
     const auto first = times.first(n);
-    const bool inOrder = std::is_sorted(first.begin(), first.end());
     if (!inOrder) {
         kept.order.resize(n);
         for (std::size_t i = 0; i < n; ++i) kept.order[i] = i;
@@ -72,12 +75,24 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
     if (kept.states.size() < n) kept.states.resize(n);
     const std::span<PackedState> y(kept.states.data(), n);
     FitCourseAt(ws, inOrder ? first : std::span<const double>(kept.sorted.data(), n), y);
+    // the states' slots to the species, their count known at compile time
     const auto slots = PackedSlots(model);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t at = inOrder ? i : kept.order[i];
-        for (std::size_t k = 0; k < slots.size(); ++k) c[at][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
-        err[at] = 0;
+    const auto back = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
+        std::array<std::size_t, N> to{};
+        for (std::size_t k = 0; k < N; ++k) to[k] = static_cast<std::size_t>(slots[k]);
+        for (std::size_t i = 0; i < n; ++i) {
+            SpeciesArray& into = c[inOrder ? i : kept.order[i]];
+            for (std::size_t k = 0; k < N; ++k) into[to[k]] = y[i][k + 1];
+        }
+    };
+    switch (slots.size()) {
+    case 0: break;
+    case 1: back(std::integral_constant<std::size_t, 1>{}); break;
+    case 2: back(std::integral_constant<std::size_t, 2>{}); break;
+    case 3: back(std::integral_constant<std::size_t, 3>{}); break;
+    default: back(std::integral_constant<std::size_t, 4>{}); break;
     }
+    std::fill(err.begin(), err.begin() + static_cast<std::ptrdiff_t>(n), int16_t{0});
     return true;
 }
 
