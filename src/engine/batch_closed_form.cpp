@@ -554,6 +554,26 @@ VELORAN_FMA_AS_WRITTEN inline double smallExpm1(double x) {
     return x - std::fma(x, e, -hxs);
 }
 
+/** smallExpm1 of four at a time, by the same operations. */
+VELORAN_FMA_AS_WRITTEN inline __m256d smallExpm1Four(__m256d x) {
+    const __m256d q1 = _mm256_set1_pd(-3.33333333333331316428e-02), q2 = _mm256_set1_pd(1.58730158725481460165e-03),
+                  q3 = _mm256_set1_pd(-7.93650757867487942473e-05), q4 = _mm256_set1_pd(4.00821782732936239552e-06),
+                  q5 = _mm256_set1_pd(-2.01099218183624371326e-07);
+    const __m256d one = _mm256_set1_pd(1.0), three = _mm256_set1_pd(3.0), six = _mm256_set1_pd(6.0);
+    const __m256d hfx = _mm256_mul_pd(_mm256_set1_pd(0.5), x), hxs = _mm256_mul_pd(x, hfx);
+    const __m256d h2 = _mm256_mul_pd(hxs, hxs), h4 = _mm256_mul_pd(h2, h2);
+    const __m256d r1 = _mm256_fmadd_pd(h4, _mm256_fmadd_pd(hxs, q5, q4),
+                                       _mm256_fmadd_pd(h2, _mm256_fmadd_pd(hxs, q3, q2), _mm256_fmadd_pd(hxs, q1, one)));
+    const __m256d t = _mm256_fnmadd_pd(r1, hfx, three);                            // fma(-r1, hfx, 3)
+    const __m256d e = _mm256_mul_pd(hxs, _mm256_div_pd(_mm256_sub_pd(r1, t), _mm256_fnmadd_pd(x, t, six))); // fma(-x, t, 6)
+    return _mm256_sub_pd(x, _mm256_fmsub_pd(x, e, hxs)); // x - fma(x, e, -hxs)
+}
+
+/** smallExpm1Four of x(0..4n-1) into y. */
+VELORAN_FMA_AS_WRITTEN void smallExpm1Fours(const double* x, double* y, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) _mm256_storeu_pd(y + 4 * i, smallExpm1Four(_mm256_loadu_pd(x + 4 * i)));
+}
+
 /** Whether |x| lies where smallExpm1 takes it (the high word of |x| from
  *  0x3c900000 to 0x3fd62e42, as the library tells it). */
 inline bool smallForExpm1(double x) {
@@ -561,10 +581,10 @@ inline bool smallForExpm1(double x) {
     return high >= 0x3c900000U && high <= 0x3fd62e42U;
 }
 
-/** Whether expFour and smallExpm1 give std::exp's and std::expm1's numbers
- *  here: the processor has the instructions, and at arguments across the
- *  table and the polynomials' ranges the library agrees (another library's
- *  method would not). */
+/** Whether expFour and smallExpm1 (one or four at a time) give std::exp's
+ *  and std::expm1's numbers here: the processor has the instructions, and
+ *  at arguments across the table and the polynomials' ranges the library
+ *  agrees (another library's method would not). */
 bool expFourAgrees() {
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return false;
@@ -574,9 +594,13 @@ bool expFourAgrees() {
     expFour(x.data(), y.data(), x.size(), 1, 1);
     for (std::size_t i = 0; i < x.size(); ++i)
         if (std::bit_cast<std::uint64_t>(y[i]) != std::bit_cast<std::uint64_t>(std::exp(x[i]))) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = (i % 2 == 0 ? -1.0 : 1.0) * std::ldexp(1.0 + 0.0137 * static_cast<double>(i), -54 + static_cast<int>(i * 53 / x.size()));
+    smallExpm1Fours(x.data(), y.data(), x.size() / 4);
     for (std::size_t i = 0; i < x.size(); ++i) {
-        const double small = (i % 2 == 0 ? -1.0 : 1.0) * std::ldexp(1.0 + 0.0137 * static_cast<double>(i), -54 + static_cast<int>(i * 53 / x.size()));
-        if (smallForExpm1(small) && std::bit_cast<std::uint64_t>(smallExpm1(small)) != std::bit_cast<std::uint64_t>(std::expm1(small)))
+        if (!smallForExpm1(x[i])) continue;
+        const auto expected = std::bit_cast<std::uint64_t>(std::expm1(x[i]));
+        if (std::bit_cast<std::uint64_t>(smallExpm1(x[i])) != expected || std::bit_cast<std::uint64_t>(y[i]) != expected)
             return false;
     }
     return true;
@@ -748,12 +772,50 @@ template <class Expm1>
 #ifdef VELORAN_EXP_EACH_AVX2
 /** firstOrderBlock with the processor's fused multiply-add (its products'
  *  rests are exact either way; no other product is fused) and e^x - 1 of
- *  small x without a call. */
+ *  small x without a call: four times at a time, by the same operations,
+ *  where all four take the usual way (an exact step, A0 e^-kt 0 or a
+ *  finite normal Double, the step's exponent within smallExpm1's reach:
+ *  then each change is finite, below half of A0 e^-kt), else one by one. */
 VELORAN_FMA_AS_WRITTEN bool firstOrderBlockFused(
     double A0, double k, double step, bool exactStep, long double longStep, const double* times, const double* left,
     std::size_t count, SpeciesArray* change) {
-    return firstOrderBlock(A0, k, step, exactStep, longStep, times, left, count, change,
-                           [](double x) { return smallForExpm1(x) ? smallExpm1(x) : std::expm1(x); });
+    const auto expm1 = [](double x) { return smallForExpm1(x) ? smallExpm1(x) : std::expm1(x); };
+    std::size_t b = 0;
+    if (exactStep) {
+        const __m256d byK = _mm256_set1_pd(k), byStep = _mm256_set1_pd(-step), one = _mm256_set1_pd(1.0);
+        const __m256d widest = _mm256_set1_pd(700.0), leastNormal = _mm256_set1_pd(std::numeric_limits<double>::min());
+        const __m256d most = _mm256_set1_pd(std::numeric_limits<double>::max()), zero = _mm256_setzero_pd();
+        // smallForExpm1's high words as bounds of |x|
+        const __m256d smallest = _mm256_set1_pd(0x1p-54), beyond = _mm256_set1_pd(std::bit_cast<double>(0x3fd62e4300000000ull));
+        const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+        for (; b + 4 <= count; b += 4) {
+            const __m256d t = _mm256_loadu_pd(times + b), e = _mm256_loadu_pd(left + b);
+            const __m256d kt = _mm256_mul_pd(byK, t), x = _mm256_mul_pd(byStep, t);
+            const __m256d ax = _mm256_and_pd(x, magnitude), ae = _mm256_and_pd(e, magnitude);
+            const __m256d usual = _mm256_and_pd(
+                _mm256_and_pd(_mm256_cmp_pd(kt, widest, _CMP_LE_OQ),
+                              _mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(ae, leastNormal, _CMP_GE_OQ),
+                                                         _mm256_cmp_pd(ae, most, _CMP_LE_OQ)),
+                                           _mm256_cmp_pd(e, zero, _CMP_EQ_OQ))),
+                _mm256_and_pd(_mm256_cmp_pd(ax, smallest, _CMP_GE_OQ), _mm256_cmp_pd(ax, beyond, _CMP_LT_OQ)));
+            if (_mm256_movemask_pd(usual) != 0xf) {
+                if (!firstOrderBlock(A0, k, step, exactStep, longStep, times + b, left + b, 4, change + b, expm1)) return false;
+                continue;
+            }
+            const __m256d lost = _mm256_fmsub_pd(byK, t, kt);  // fma(k, t, -kt)
+            const __m256d rest = _mm256_fmsub_pd(byStep, t, x); // fma(-step, t, -x)
+            const __m256d em = smallExpm1Four(x);
+            const __m256d d = _mm256_mul_pd(_mm256_mul_pd(e, _mm256_sub_pd(one, lost)),
+                                            _mm256_add_pd(em, _mm256_mul_pd(_mm256_add_pd(one, em), rest)));
+            alignas(32) double lanes[4];
+            _mm256_store_pd(lanes, d);
+            for (std::size_t l = 0; l < 4; ++l) {
+                change[b + l][1] = lanes[l];
+                change[b + l][4] = -lanes[l];
+            }
+        }
+    }
+    return firstOrderBlock(A0, k, step, exactStep, longStep, times + b, left + b, count - b, change + b, expm1);
 }
 #endif
 

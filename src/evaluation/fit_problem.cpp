@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "engine/batch_closed_form.h"
@@ -18,6 +19,13 @@
 namespace vel {
 
 namespace {
+
+/** What the numerical course at many times works in, kept between calls. */
+struct CourseBuffers {
+    std::vector<PackedState> states;
+    std::vector<std::size_t> order;
+    std::vector<double> sorted;
+};
 
 /** The engine's concentrations at many times for the fit: the closed form
  *  evaluated at each, or the numerical model's course computed straight to
@@ -44,28 +52,47 @@ bool concentrationsAtTimes(Workspace& ws, int model, std::span<const double> tim
         return true;
     }
     if (ws.MMDiagramm != 0) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!(times[i] >= 0)) return false;
     // the course goes forward: the times in ascending order (as measured
     // points mostly come), the states back to their points
-    const auto first = times.first(n);
-    std::vector<std::size_t> order;
-    std::vector<double> sorted;
-    if (!std::is_sorted(first.begin(), first.end())) {
-        order.resize(n);
-        for (std::size_t i = 0; i < n; ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&times](std::size_t a, std::size_t b) { return times[a] < times[b]; });
-        sorted.resize(n);
-        for (std::size_t i = 0; i < n; ++i) sorted[i] = times[order[i]];
-    }
-    std::vector<PackedState> y(n);
-    FitCourseAt(ws, order.empty() ? first : std::span<const double>(sorted), y);
-    const auto slots = PackedSlots(model);
+    bool inOrder = true;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t at = order.empty() ? i : order[i];
-        for (std::size_t k = 0; k < slots.size(); ++k) c[at][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
-        err[at] = 0;
+        if (!(times[i] >= 0)) return false;
+        if (i > 0 && times[i] < times[i - 1]) inOrder = false;
     }
+    // the states and the order are kept from one call to the next: a fit
+    // asks for the same times at every evaluation, and the course writes
+    // every state it hands back, so neither is asked for or cleared anew
+    thread_local CourseBuffers kept;
+    const auto first = times.first(n);
+    if (!inOrder) {
+        kept.order.resize(n);
+        for (std::size_t i = 0; i < n; ++i) kept.order[i] = i;
+        std::stable_sort(kept.order.begin(), kept.order.end(),
+                         [&times](std::size_t a, std::size_t b) { return times[a] < times[b]; });
+        kept.sorted.resize(n);
+        for (std::size_t i = 0; i < n; ++i) kept.sorted[i] = times[kept.order[i]];
+    }
+    if (kept.states.size() < n) kept.states.resize(n);
+    const std::span<PackedState> y(kept.states.data(), n);
+    FitCourseAt(ws, inOrder ? first : std::span<const double>(kept.sorted.data(), n), y);
+    // the states' slots to the species, their count known at compile time
+    const auto slots = PackedSlots(model);
+    const auto back = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
+        std::array<std::size_t, N> to{};
+        for (std::size_t k = 0; k < N; ++k) to[k] = static_cast<std::size_t>(slots[k]);
+        for (std::size_t i = 0; i < n; ++i) {
+            SpeciesArray& into = c[inOrder ? i : kept.order[i]];
+            for (std::size_t k = 0; k < N; ++k) into[to[k]] = y[i][k + 1];
+        }
+    };
+    switch (slots.size()) {
+    case 0: break;
+    case 1: back(std::integral_constant<std::size_t, 1>{}); break;
+    case 2: back(std::integral_constant<std::size_t, 2>{}); break;
+    case 3: back(std::integral_constant<std::size_t, 3>{}); break;
+    default: back(std::integral_constant<std::size_t, 4>{}); break;
+    }
+    std::fill(err.begin(), err.begin() + static_cast<std::ptrdiff_t>(n), int16_t{0});
     return true;
 }
 
@@ -75,6 +102,8 @@ namespace {
 /** The step of the central differences of the standard errors' columns, in
  *  derivative's steps (a power of 2: the product is exact). */
 constexpr double kCentralSteps = 64;
+/** The largest Double: a number is in the Double range where its size is at most this. */
+constexpr double kLargest = std::numeric_limits<double>::max();
 } // namespace
 
 FitEngine kineticsEngine() {
@@ -155,6 +184,23 @@ void KineticFitProblem::takeDataNow() const {
         sizes_[i] = valueSize(pt);
     }
     activeCount_ = CountFitPoints(ws_, species_);
+    // the roundings of columns of two residuals and of a closed form's
+    // changes in long double (whose values round once each), in one pass
+    Roundings plain, closed;
+    for (std::size_t i = 1; i <= m; ++i) {
+        const auto ii = static_cast<int>(i);
+        const double r = residualRounding(ii), e = integrationError(ii, 0.0);
+        addRoundings(plain, r, r, e);
+        addRoundings(closed, r, changeRounding(ii, kLongRoundings), e);
+    }
+    roundings_ = {plain, closed};
+}
+
+void KineticFitProblem::addRoundings(Roundings& sum, double r, double c, double e) {
+    sum.residual += r * r;
+    sum.change += c * c;
+    sum.integration += e * e;
+    sum.changeOrIntegration += std::max(c * c, e * e);
 }
 
 void KineticFitProblem::modelValues(const FitVector& p) {
@@ -170,7 +216,8 @@ void KineticFitProblem::modelValues(const FitVector& p) {
     // one writes stays 0: the values are cleared only where they are new
     // or come another way
     if (values_.size() != m + 1) values_.assign(m + 1, SpeciesArray{});
-    errors_.assign(m + 1, int16_t{0});
+    // concentrationsAt writes every point's error, 0 where a value came
+    if (errors_.size() != m + 1 || tickedCount_ == 0) errors_.assign(m + 1, int16_t{0});
     if (tickedCount_ == 0) return; // no point adds anything
     if (engine_.concentrationsAt &&
         engine_.concentrationsAt(ws_, ws_.ModelNr, std::span(times_).subspan(1), std::span(values_).subspan(1),
@@ -179,6 +226,7 @@ void KineticFitProblem::modelValues(const FitVector& p) {
         return;
     }
     std::fill(values_.begin(), values_.end(), SpeciesArray{});
+    std::fill(errors_.begin(), errors_.end(), int16_t{0});
     if (ws_.NumModell != 0) simulate(p);
     for (std::size_t i = 1; i <= m; ++i)
         if (ws_.ExpData[i].exclude == 0) engine_.calcConcAtTime(ws_, ws_.ModelNr, times_[i], values_[i], errors_[i]);
@@ -234,7 +282,9 @@ bool KineticFitProblem::changesOf(const FitVector& p, int j, double to, std::vec
         if (errors_[i] != 0) return false;
     RateConstArray moved = ws_.kConst;
     moved[static_cast<std::size_t>(j)] = to;
-    change.assign(m + 1, SpeciesArray{});
+    // changesAt writes the model's slots at every point, as concentrationsAt
+    // does its values: the others stay 0 (modelValues)
+    if (change.size() != m + 1) change.assign(m + 1, SpeciesArray{});
     return engine_.changesAt(ws_, ws_.ModelNr, std::span<const double>(times_).subspan(1), moved,
                              std::span(change).subspan(1), std::span<const SpeciesArray>(values_).subspan(1));
 }
@@ -284,22 +334,27 @@ bool KineticFitProblem::slopeRows(FitVector& p, const RowSink& row) {
     std::fill(D.begin(), D.begin() + static_cast<std::ptrdiff_t>(std::min(kBlock, m)), FitVector{});
     for (std::size_t first = 1; first <= m; first += kBlock) {
         const std::size_t count = std::min(kBlock, m + 1 - first);
+        // a residual or slope that left the Double range (inf or NaN) ends
+        // the rows before the block is handed over, as fin would
+        bool inRange = true;
         for (std::size_t b = 0; b < count; ++b) {
             const std::size_t i = first + b;
             double ri = 0.0, d = 0.0;
             if (enters[i] != 0 && errors[i] == 0) {
                 const double dev = values[i][j] - observed[i];
                 const double dc = slopes[i];
-                ri = fin(0.0 + std::fabs(dev));
+                ri = 0.0 + std::fabs(dev);
                 // -dc below 0, dc above, |dc| at 0, by the sign of dev (exact):
                 // the noise makes that sign change from point to point, too
                 // often for a branch to guess
                 const double signedSlope = std::copysign(1.0, dev) * dc;
-                d = fin(0.0 + (dev != 0 ? signedSlope : std::fabs(dc)));
+                d = 0.0 + (dev != 0 ? signedSlope : std::fabs(dc));
+                inRange &= (std::fabs(ri) <= kLargest) & (std::fabs(d) <= kLargest);
             }
             r[b] = ri;
             D[b][1] = d;
         }
+        if (!inRange) raise(RunErrorCode::Overflow);
         row(std::span<const double>(r).first(count), std::span<const FitVector>(D).first(count));
     }
     return true;
@@ -490,19 +545,27 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
     if (!valuesFor_) return false;
     const int m = pointCount();
     const auto mm = static_cast<std::size_t>(m);
-    // the course goes forward: the times in ascending order, the changes back to their points
-    std::vector<std::size_t> order(mm);
+    // the course goes forward: the times in ascending order, the changes
+    // back to their points; the work arrays are kept from one Jacobian to the
+    // next, and every element read is written below
+    std::vector<std::size_t>& order = courseOrder_;
+    order.resize(mm);
     for (std::size_t i = 0; i < mm; ++i) order[i] = i + 1;
     std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return times_[a] < times_[b]; });
-    std::vector<double> sorted(mm);
+    std::vector<double>& sorted = courseTimes_;
+    sorted.resize(mm);
     for (std::size_t i = 0; i < mm; ++i) {
         sorted[i] = times_[order[i]];
         if (!(sorted[i] >= 0) || errors_[order[i]] != 0) return false;
     }
+    // each species' place in the course's state, 0 for one the model has not
     const auto slots = PackedSlots(ws_.ModelNr);
-    ColumnChanges change; // per column: the values' change over its step, per point
+    std::array<std::size_t, 6> place{};
+    for (std::size_t k = 0; k < slots.size(); ++k) place[static_cast<std::size_t>(slots[k])] = k + 1;
+    ColumnChanges& change = columnChanges_; // per column: the values' change over its step, per point
     FitVector h{};
-    std::vector<PackedState> y(mm);
+    std::vector<std::array<double, 5>>& y = courseStates_;
+    y.resize(mm);
     const TaylorChanges series(ws_, sorted);
     if (!series.Taken()) return false;
     for (int j = 1; j <= n; ++j) {
@@ -511,9 +574,9 @@ bool KineticFitProblem::accurateRows(int n, FitVector& p, const RowSink& row, in
         h[j] = stepTaken(j, p[j], derivativeStep(p[j]));
         if (!series.At(moved, y)) return false;
         auto& c = change[static_cast<std::size_t>(j)];
-        c.assign(mm + 1, SpeciesArray{});
+        c.resize(mm + 1);
         for (std::size_t i = 0; i < mm; ++i)
-            for (std::size_t k = 0; k < slots.size(); ++k) c[order[i]][static_cast<std::size_t>(slots[k])] = y[i][k + 1];
+            for (std::size_t s = 1; s <= 5; ++s) c[order[i]][s] = place[s] != 0 ? y[i][place[s]] : 0.0;
     }
     takeSteps(std::max(series.Steps(), 1));
     observations = valueRows(n, values_, change, h, nullptr, row);
@@ -625,40 +688,11 @@ double KineticFitProblem::valueSize(const MessPunkt& pt) const {
     return size;
 }
 
-double KineticFitProblem::integrationError(int i) const {
-    const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
-    if (!integrated() || pt.exclude != 0) return 0.0;
-    // columns from the series' courses in long double, each column's two on
-    // the same steps, have no change of the steps between them, and the
-    // series' truncation (a part in 1e16 of the total a step) changes over a
-    // derivative's step by a few parts in a million of itself: they carry
-    // the long double's roundings alone
-    if (accurateSteps_ != 0) return changeRounding(i);
-    // the part of the integrator's error that changes with a parameter
-    // between two courses a derivative's step apart: a fiftieth of its tolerance
-    return 0.02 * kCourseTolerance * valueSize(pt);
-}
-
 double KineticFitProblem::valueNoise(int i) const {
     const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
     if (!integrated() || pt.exclude != 0) return 0.0;
     // a course holds each species to the integrator's tolerance of c(A,0)
     return kCourseTolerance * std::fabs(ws_.c0[1]) * tickedCount_;
-}
-
-double KineticFitProblem::residualRounding(int i) const {
-    // the model's values come near the measured ones, and each deviation is
-    // their difference: a few units of the last place of both
-    constexpr double kRoundings = 4 * std::numeric_limits<double>::epsilon();
-    if (isTemperatureMode()) {
-        const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
-        if (pt.exclude != 0) return 0.0;
-        return kRoundings * (std::fabs(pt.c[1]) + (ws_.AuswModus == 6 ? 1.0 : std::fabs(static_cast<double>(ws_.c0Exp[1]))));
-    }
-    takeData();
-    const auto ii = static_cast<std::size_t>(i);
-    if (enters_[ii] == 0 || atFeed(times_[ii])) return 0.0;
-    return kRoundings * sizes_[ii];
 }
 
 void KineticFitProblem::takeSteps(int steps) {
@@ -668,12 +702,52 @@ void KineticFitProblem::takeSteps(int steps) {
     stepsRounding_ = kLongRoundings * std::sqrt(static_cast<double>(std::max(steps, 1)));
 }
 
-double KineticFitProblem::changeRounding(int i) const {
-    if (accurateSteps_ == 0 && !longChanges_) return residualRounding(i);
-    takeData();
+inline double KineticFitProblem::residualRounding(int i) const {
+    // the model's values come near the measured ones, and each deviation is
+    // their difference: a few units of the last place of both
+    constexpr double kRoundings = 4 * std::numeric_limits<double>::epsilon();
+    if (isTemperatureMode()) {
+        const MessPunkt& pt = ws_.ExpData[static_cast<std::size_t>(i)];
+        if (pt.exclude != 0) return 0.0;
+        return kRoundings * (std::fabs(pt.c[1]) + (ws_.AuswModus == 6 ? 1.0 : std::fabs(static_cast<double>(ws_.c0Exp[1]))));
+    }
     const auto ii = static_cast<std::size_t>(i);
     if (enters_[ii] == 0 || atFeed(times_[ii])) return 0.0;
-    return stepsRounding_ * sizes_[ii];
+    return kRoundings * sizes_[ii];
+}
+
+inline double KineticFitProblem::changeRounding(int i, double perSize) const {
+    if (perSize == 0) return residualRounding(i);
+    const auto ii = static_cast<std::size_t>(i);
+    if (enters_[ii] == 0 || atFeed(times_[ii])) return 0.0;
+    return perSize * sizes_[ii];
+}
+
+inline double KineticFitProblem::integrationError(int i, double seriesPerSize) const {
+    const auto ii = static_cast<std::size_t>(i);
+    if (!integrated() || enters_[ii] == 0) return 0.0;
+    // columns from the series' courses in long double, each column's two on
+    // the same steps, have no change of the steps between them, and the
+    // series' truncation (a part in 1e16 of the total a step) changes over a
+    // derivative's step by a few parts in a million of itself: they carry
+    // the long double's roundings alone
+    if (seriesPerSize != 0) return changeRounding(i, seriesPerSize);
+    // the part of the integrator's error that changes with a parameter
+    // between two courses a derivative's step apart: a fiftieth of its tolerance
+    return 0.02 * kCourseTolerance * sizes_[ii];
+}
+
+FitProblem::Roundings KineticFitProblem::roundings() const {
+    takeData();
+    // those of the series' courses (once in a fit) go by the steps the series took
+    if (accurateSteps_ == 0) return roundings_[longChanges_ ? 1 : 0];
+    Roundings sum;
+    const int m = pointCount();
+    for (int i = 1; i <= m; ++i) {
+        const double r = residualRounding(i);
+        addRoundings(sum, r, changeRounding(i, stepsRounding_), integrationError(i, stepsRounding_));
+    }
+    return sum;
 }
 
 void KineticFitProblem::derivativeRows(int n, FitVector& p, const RowSink& row) {

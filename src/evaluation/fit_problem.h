@@ -30,10 +30,11 @@ struct FitEngine {
     std::function<void(Workspace&, int model, double t, SpeciesArray& c, int16_t& err)> calcConcAtTime;
     /** The concentrations c(1..5) at each of `times` (any order) for the
      *  current constants in one go, err(i) = -1 where the model has no value
-     *  at times(i); the slots of the model's species are written (at least
-     *  those `wanted` marks: the others' values may be skipped). False for a
-     *  case it does not take (nothing written): then the course is
-     *  simulated and calcConcAtTime asked at each time. May be empty. */
+     *  at times(i), 0 where it has; the slots of the model's species are
+     *  written (at least those `wanted` marks: the others' values may be
+     *  skipped). False for a case it does not take (nothing written): then
+     *  the course is simulated and calcConcAtTime asked at each time. May
+     *  be empty. */
     std::function<bool(Workspace&, int model, std::span<const double> times, std::span<SpeciesArray> c,
                        std::span<int16_t> err, const SpeciesChoice& wanted)>
         concentrationsAt;
@@ -100,10 +101,6 @@ public:
     bool hasKinks() const override;
     /** A numerical model's course (A => P of order n takes its exact one). */
     bool integrated() const override { return ws_.NumModell != 0 && ws_.ModelNr != 20; }
-    /** A fiftieth of the integrator's relative tolerance of the values of
-     *  point i; of columns from the series' courses (accurateRows), their
-     *  rounding (changeRounding). */
-    double integrationError(int i) const override;
     /** The integrator's tolerance of c(A,0), once per ticked species. */
     double valueNoise(int i) const override;
     /** The temperature fits' closed forms have their slopes. */
@@ -125,13 +122,17 @@ public:
         accurate_ = on;
         takeSteps(0);
     }
-    /** Of columns from those courses, a few roundings of a long double per
-     *  step of the series; of columns from a closed form's changes in long
-     *  double (changesAt), a few roundings of a long double. */
-    double changeRounding(int i) const override;
-    /** A few roundings of the measured values (and of 1, the fraction of the
-     *  first-order temperature fit) the residual of point i is computed from. */
-    double residualRounding(int i) const override;
+    /** Each residual's: a few roundings of the measured values (and of 1,
+     *  the fraction of the first-order temperature fit) it is computed
+     *  from. Each change's: of columns from the series' courses
+     *  (accurateRows), a few roundings of a long double per step of the
+     *  series; of columns from a closed form's changes in long double
+     *  (changesAt), a few roundings of a long double. Each integration
+     *  error: a fiftieth of the integrator's relative tolerance of the
+     *  point's values; of columns from the series' courses, their rounding.
+     *  They depend on the data and on how the last columns came, and are
+     *  summed once for each. */
+    Roundings roundings() const override;
     /** In the concentration modes the model's values at every point once per
      *  column of the Jacobian, each deviation's change taken with its sign
      *  at p (differenceRows bySides).
@@ -151,6 +152,16 @@ private:
      *  residual there carries no rounding that moves S or a column (closed
      *  forms may round their values at t = 0 by the constants). */
     bool atFeed(double t) const { return integrated() && !isTemperatureMode() && ws_.MMDiagramm == 0 && t == 0; }
+    /** The roundings of point i, as roundings() sums them: its residual's;
+     *  its change's over a derivative's step, of values that round by
+     *  `perSize` of the measured values' size (0: the residual's own); its
+     *  values' error in an integrated course (or, `seriesPerSize` not 0,
+     *  the rounding of the series' courses by that much). */
+    double residualRounding(int i) const;
+    double changeRounding(int i, double perSize) const;
+    double integrationError(int i, double seriesPerSize) const;
+    /** Point roundings r, c, e added to the sums. */
+    static void addRoundings(Roundings& sum, double r, double c, double e);
     /** Twice the size of the ticked species' measured values at pt. */
     double valueSize(const MessPunkt& pt) const;
     /** The model's deviations c(j) - c_measured(j) at pt for the ticked
@@ -231,6 +242,9 @@ private:
     mutable std::vector<double> sizes_;    // valueSize of every point
     mutable std::vector<char> enters_;     // 1 where the point is not excluded
     mutable int activeCount_ = 0;          // CountFitPoints
+    /** roundings() where the last columns came as differences of two
+     *  residuals, and where they came from a closed form's changes. */
+    mutable std::array<Roundings, 2> roundings_{};
     std::vector<SpeciesArray> values_; // the model's values at them
     std::vector<int16_t> errors_;
     std::optional<FitVector> valuesFor_; // the parameters values_ belong to, where they came in one go
@@ -247,6 +261,9 @@ private:
     std::vector<FitVector> rows_;
     std::vector<SpeciesArray> change_; // the values' change over a column's step, where changesOf gives it
     ColumnChanges columnChanges_;      // the columns of rowsOf
+    std::vector<std::size_t> courseOrder_;           // accurateRows' points in the order of their times,
+    std::vector<double> courseTimes_;                // their times,
+    std::vector<std::array<double, 5>> courseStates_; // and the course's states there
     bool accurate_ = false;
     int accurateSteps_ = 0; // the steps of the series the last columns took, where they came that way
     /** A few roundings of a long double (of the values a closed form's changes come from). */

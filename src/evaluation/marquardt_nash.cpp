@@ -210,8 +210,6 @@ void FitProblem::residualTerms(FitVector& p, std::vector<double>& terms, std::ve
     }
 }
 
-double FitProblem::residualRounding(int) const { return 0.0; }
-
 int FitProblem::errorRows(int n, FitVector& p, const RowSink& row) {
     derivativeRows(n, p, row);
     return activePointCount();
@@ -1137,12 +1135,8 @@ private:
      *  came in long double holds its columns to their rounding, not the
      *  values' (changeRounding). */
     bool aboveIntegrationError(const FitVector& at, const FitVector& inverse) const {
-        double bound = 0.0; // the error summed in squares over the points (of exact values none)
-        const int m = problem_.pointCount();
-        for (int i = 1; i <= m && problem_.integrated(); ++i) {
-            const double e = problem_.integrationError(i);
-            bound += e * e;
-        }
+        // the error summed in squares over the points (of exact values none)
+        const double bound = problem_.integrated() ? problem_.roundings().integration : 0.0;
         const double digits = kOutsideRounding * kOutsideRounding * (problem_.integrated() ? rounding() : changeRounding());
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
@@ -1152,32 +1146,12 @@ private:
         return true;
     }
 
-    /** The rounding of the columns' changes over their steps (the problem's
-     *  changeRounding), summed in squares over the points. */
-    double changeRounding() const {
-        double sum = 0.0;
-        const int m = problem_.pointCount();
-        for (int i = 1; i <= m; ++i) {
-            const double r = problem_.changeRounding(i);
-            sum += r * r;
-        }
-        return sum;
-    }
+    /** The rounding of the columns' changes over their steps, summed in
+     *  squares over the points. */
+    double changeRounding() const { return problem_.roundings().change; }
 
-    /** The residuals' rounding, summed in squares over the points: it comes
-     *  from the measured values, the same at every call. */
-    double rounding() const {
-        if (!rounding_) {
-            double sum = 0.0;
-            const int m = problem_.pointCount();
-            for (int i = 1; i <= m; ++i) {
-                const double r = problem_.residualRounding(i);
-                sum += r * r;
-            }
-            rounding_ = sum;
-        }
-        return *rounding_;
-    }
+    /** The residuals' rounding, summed in squares over the points. */
+    double rounding() const { return problem_.roundings().residual; }
 
     /** Every fitted column stands out of the span of those before it by a
      *  sine beyond what forward differences could make of parallel ones. */
@@ -1235,7 +1209,7 @@ private:
      *  smallest singular value. Where the data fix one combination of the
      *  parameters far better than another, the columns' truncation lies
      *  nearly in their common direction and moves it by nothing. The
-     *  changes' rounding and an integrated course's noise (integrationError)
+     *  changes' rounding and an integrated course's noise (Roundings::integration)
      *  point every way, and `along` takes them in full, though never beyond
      *  the whole error. False where the rows cannot be had. */
     bool columnErrors(const FitVector& p, std::array<double, 3>& errors, std::array<double, 3>& along, double& apart) {
@@ -1282,17 +1256,9 @@ private:
             if (on.size() != at.size()) return false;
             // the rounding of the changes, and with an integrator's noise (of
             // exact values none: there the two are the same)
-            double own = 0.0, noise = 0.0;
-            const int m = problem_.pointCount();
-            const bool integrated = problem_.integrated();
-            for (int i = 1; i <= m; ++i) {
-                const double rounding = problem_.changeRounding(i);
-                own += rounding * rounding;
-                if (!integrated) continue;
-                const double integration = problem_.integrationError(i);
-                noise += std::max(rounding * rounding, integration * integration);
-            }
-            if (!integrated) noise = own;
+            const FitProblem::Roundings roundings = problem_.roundings();
+            double own = roundings.change;
+            double noise = problem_.integrated() ? roundings.changeOrIntegration : own;
             const double change = quarterSquares(on, at, ua);
             // a single column differs from no other: its whole error counts
             const bool apartFromOthers = least > 0 && k > 1;
@@ -2435,7 +2401,6 @@ private:
     bool iterationConverged_ = false;
     FitVector accepted_{};
     double acceptedS_ = 0.0;
-    mutable std::optional<double> rounding_; // the residuals' rounding, summed over the points
     double descentFloor_ = -std::numeric_limits<double>::infinity(); // S where the search stood before the digits
     double descentNoise_ = 0.0; // S lower by no more than this is the model values' noise, in the descent
     double descentNoiseS_ = 0.0; // S where descentNoise_ was measured

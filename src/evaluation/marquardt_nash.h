@@ -111,12 +111,6 @@ public:
      *  differences carry the integrator's noise, and where the model no
      *  longer depends on a parameter its column of the Jacobian is that noise. */
     virtual bool integrated() const { return false; }
-    /** The error the model values of point i hold to in an integrated
-     *  course (0 for exact ones): two courses a derivative's step apart that
-     *  differ there by no more than that differ by the integrator's error.
-     *  Of the courses the last columns of errorRows came from, where those
-     *  are more accurate than the integrator's. */
-    virtual double integrationError(int /*i*/) const { return 0.0; }
     /** The error of an integrated course's values at point i, summed over
      *  what its residual sums (0 for exact ones): S at two points far apart
      *  differs by up to twice Σ |r_i| times it where the model is the same. */
@@ -136,14 +130,30 @@ public:
      *  per fit, not at every step). */
     virtual void accurateColumns(bool /*on*/) {}
 
-    /** The rounding the residual of point i carries, from the size of the
-     *  numbers it is computed from: a change of the residual below it says
-     *  nothing about the parameters. 0 where none is known. */
-    virtual double residualRounding(int i) const;
-    /** The rounding the change of the residual of point i over a
-     *  derivative's step carries in the last columns errorRows gave: by
-     *  default that of two residuals. */
-    virtual double changeRounding(int i) const { return residualRounding(i); }
+    /** What the points' residuals and columns carry beyond what the
+     *  parameters do, point by point, each summed in squares over the
+     *  points in their order (one pass over them, not a call per point). */
+    struct Roundings {
+        /** The rounding of each residual, from the size of the numbers it is
+         *  computed from: a change of the residual below it says nothing
+         *  about the parameters. */
+        double residual = 0.0;
+        /** The rounding of each residual's change over a derivative's step
+         *  in the last columns errorRows gave (that of two residuals, or
+         *  less where they came from more accurate courses). */
+        double change = 0.0;
+        /** The error each point's model values hold to in an integrated
+         *  course (0 for exact ones): two courses a derivative's step apart
+         *  that differ there by no more than that differ by the integrator's
+         *  error. Of the courses the last columns of errorRows came from,
+         *  where those are more accurate than the integrator's. */
+        double integration = 0.0;
+        /** The larger of the two at each point: the noise of its columns. */
+        double changeOrIntegration = 0.0;
+    };
+    /** The roundings as they stand now (after the last errorRows); all 0
+     *  where none is known. */
+    virtual Roundings roundings() const { return {}; }
 
     /** The parameters the measured values suggest on their own, p's others
      *  kept (the scale of the rate constants from the points' times, say):

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/run_error.h"
@@ -397,7 +398,7 @@ TEST(BatchClosedForm, ChangeOfModel2WhereWhatIsLeftOfAIsNoNormalDouble) {
 // in the test, of A and P, from k·t far below 1 to where A has fallen to
 // 1E-347 of its feed, the step up or down from 1E-15 to 1E-01 of k, at
 // runs of up to 300 times, and to a constant more than twice k; the same
-// numbers from the values the form gave at k.
+// numbers from the values the form gave at k, and at each time asked alone.
 TEST(BatchClosedFormProperty, ChangesOfModel2HoldTheirOwnDigits) {
     testing_support::checkProperty(300, [] {
         const auto draw = *engine_test::drawKinetics({2});
@@ -425,6 +426,12 @@ TEST(BatchClosedFormProperty, ChangesOfModel2HoldTheirOwnDigits) {
             BatchClosedForm(2, c0, draw.k, ClosedFormUse::ConcAtTime).At(times[i], at[i]);
         RC_ASSERT(vel::ClosedFormChanges(2, c0, draw.k, moved, times, fromValues, at));
         RC_ASSERT(fromValues == change);
+        // and at each time asked alone: a time's change is the same whatever the others
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            std::vector<SpeciesArray> alone(1);
+            RC_ASSERT(vel::ClosedFormChanges(2, c0, draw.k, moved, std::span(times).subspan(i, 1), alone));
+            RC_ASSERT(alone[0] == change[i]);
+        }
         using LD = long double;
         for (std::size_t i = 0; i < times.size(); ++i) {
             const double t = times[i];

@@ -9,6 +9,7 @@
 
 #include "chart/catalogue.h"
 #include "evaluation/fitting.h"
+#include "platform/run_error.h"
 #include "support/fit_reference.h"
 #include "support/fuzzy.h"
 #include "support/property.h"
@@ -272,6 +273,30 @@ TEST(KineticFitProblem, SlopeRowsOfModel2FollowTheDeviationsSigns) {
     }
 }
 
+// A residual beyond the Double range in the slopes' rows (a course of
+// 1E+308 against a measured -1E+308, in the second block of rows; its
+// slopes, up to t = 1, stay in range) ends them in an overflow before its
+// block is handed over.
+TEST(KineticFitProblem, SlopeRowsBeyondTheDoubleRangeEndInAnOverflow) {
+    Workspace ws;
+    ws.ModelNr = 2;
+    ws.AuswModus = 1;
+    vel::SetCurveMask(2, ws);
+    ws.c0 = {0, 1e308, 0, 0, 0, 0};
+    constexpr int points = 200, beyond = 150;
+    for (int i = 1; i <= points; ++i) addPoint(ws, 0.005 * i, {i == beyond ? -1e308 : 1e307});
+    KineticFitProblem prob(ws, SpeciesChoice{false, true});
+    FitVector p{0, 0.05, 0, 0};
+    std::size_t rows = 0;
+    try {
+        prob.derivativeRows(1, p, [&](double, const FitVector&) { ++rows; });
+        ADD_FAILURE() << "no overflow";
+    } catch (const vel::RunError& e) {
+        EXPECT_EQ(vel::RunErrorCode::Overflow, e.code());
+    }
+    EXPECT_LT(rows, static_cast<std::size_t>(beyond));
+}
+
 TEST(KineticFitProblemProperty, RowsAndSumsAfterOtherEvaluationsAreThoseOfAFreshProblem) {
     testing_support::checkProperty(150, [] {
         const bool two = *testing_support::anyOf(0, 2) == 1; // model 11 (k1, k2) or model 2 (k1)
@@ -363,6 +388,66 @@ TEST(KineticFitProblem, FitsOnManyPointsShowTheStandardErrorsOfEveryRow) {
             stdDevs[j] = vel::StdDevText(se[j], '.');
         }
         EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs));
+    }
+}
+
+// An integrated model's values and the columns of its standard errors at
+// points given out of time order are those of the same points in order,
+// whatever order and count the problems before it were given.
+TEST(KineticFitProblem, PointsOutOfTimeOrderGiveTheValuesAndColumnsOfThePointsInOrder) {
+    const FitVector at{0, 0.3, 0.05, 0.02};
+    SpeciesChoice species{};
+    species[1] = species[3] = species[4] = true;
+    // the points in `order`: the i-th takes the time (and the values) of order[i]
+    const auto problemData = [](const std::vector<int>& order) {
+        Workspace ws;
+        ws.ModelNr = 14;
+        ws.AuswModus = 1;
+        ws.NumModell = 1;
+        vel::SetCurveMask(14, ws);
+        ws.c0 = {0, 1, 0, 0, 0, 0};
+        for (int i : order) {
+            const double t = 0.5 * i, off = 0.004 * std::sin(1.7 * i + 0.3);
+            addPoint(ws, t, {std::exp(-0.3 * t) + off, 0, 0.4 * (1 - std::exp(-0.2 * t)) - off, 0.3 * t / (1 + t) + off});
+        }
+        ws.tMax = 0.5 * static_cast<double>(order.size());
+        return ws;
+    };
+    struct Seen {
+        std::vector<double> residuals;
+        std::vector<std::pair<double, FitVector>> rows;
+    };
+    const auto seen = [&](Workspace ws) {
+        KineticFitProblem prob(ws, species);
+        Seen s;
+        FitVector p = at;
+        prob.residuals(p, s.residuals);
+        prob.accurateColumns(true);
+        prob.errorRows(3, p, [&](double r, const FitVector& D) { s.rows.push_back({r, D}); });
+        return s;
+    };
+    const auto permuted = [](int n, int stride, int shift) {
+        std::vector<int> order;
+        for (int i = 0; i < n; ++i) order.push_back((i * stride + shift) % n);
+        return order;
+    };
+    // orders of one count one after the other, then of another count
+    const std::vector<std::vector<int>> orders = {permuted(40, 39, 39), permuted(40, 7, 3), permuted(40, 11, 5),
+                                                  permuted(25, 4, 1), permuted(40, 3, 2)};
+    for (const auto& order : orders) {
+        const int n = static_cast<int>(order.size());
+        const Seen inOrder = seen(problemData(permuted(n, 1, 0)));
+        const Seen got = seen(problemData(order));
+        ASSERT_EQ(inOrder.residuals.size(), got.residuals.size());
+        ASSERT_EQ(inOrder.rows.size(), got.rows.size());
+        ASSERT_EQ(static_cast<std::size_t>(3 * n), got.rows.size());
+        for (int i = 0; i < n; ++i) {
+            const auto to = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
+            const auto ii = static_cast<std::size_t>(i);
+            EXPECT_EQ(inOrder.residuals[to + 1], got.residuals[ii + 1]) << "point " << i << " of " << n;
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(inOrder.rows[3 * to + k], got.rows[3 * ii + k]) << "point " << i << " of " << n;
+        }
     }
 }
 

@@ -413,7 +413,13 @@ TEST(MarquardtNash, ExactColumnsApartByLessThanTheirRoundingGiveNoStandardErrors
     };
     struct Rounded : FunctionProblem {
         double rho = 0;
-        double changeRounding(int) const override { return rho; }
+        // rho at every point, for the changes of the residuals over a step
+        Roundings roundings() const override {
+            Roundings sum;
+            for (int i = 1; i <= m; ++i) sum.change += rho * rho;
+            sum.changeOrIntegration = sum.change;
+            return sum;
+        }
     };
     // the regression in long double: 1 ⊥ (t - 3.5), so p1 + p2 is the mean
     long double mean = 0, qq = 0, qy = 0;
