@@ -42,17 +42,11 @@ void reportCourse(benchmark::State& state, const char* function, double tEnd) {
     const std::string name = bench_exact::nameOf(function, state, 1);
     std::vector<long double>& exact = bench_exact::exactOf(name);
     std::vector<double> got;
-    reactor_test::StiffCourse course = bench_exact::courseOf(ws);
+    bench_exact::ExactCourse course(ws);
     for (std::size_t i = 0; i <= static_cast<std::size_t>(ws.AnzIntervalle) + 1 && i < ws.tSim.size(); ++i) {
         if (exact.size() < got.size() + slots.size()) {
-            if (model == 20) {
-                // the closed form
-                const reactor_test::State c = bench_exact::exactState(ws, ws.tSim[i]);
-                for (int s : slots) exact.push_back(c[static_cast<std::size_t>(s)]);
-            } else {
-                while (course.Time() < ws.tSim[i] && !course.Lost()) course.Step(ws.tSim[i]);
-                for (int s : slots) exact.push_back(course.Now()[static_cast<std::size_t>(s)]);
-            }
+            const reactor_test::State c = course.At(ws.tSim[i]);
+            for (int s : slots) exact.push_back(c[static_cast<std::size_t>(s)]);
         }
         for (int s : slots) got.push_back((*conc[static_cast<std::size_t>(s)])[i]);
     }

@@ -58,10 +58,10 @@ void BM_StiffCourse(benchmark::State& state) {
     const std::vector<double> times = courseTimes(ws.tMax);
     std::vector<long double>& exact = exactOf(name);
     if (exact.empty()) {
-        reactor_test::StiffCourse course = bench_exact::courseOf(ws);
+        bench_exact::ExactCourse course(ws);
         for (double t : times) {
-            while (course.Time() < t && !course.Lost()) course.Step(t);
-            for (std::size_t s = 1; s <= 4; ++s) exact.push_back(course.Now()[s]);
+            const reactor_test::State c = course.At(t);
+            for (std::size_t s = 1; s <= 4; ++s) exact.push_back(c[s]);
         }
     }
     std::vector<double> got;
