@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../tests/reactors/stiff_reference.h"
+#include "engine/numerical_models.h"
 #include "shared/workspace.h"
 
 namespace bench_exact {
@@ -132,10 +133,22 @@ private:
 /** The exact state at t. */
 inline reactor_test::State exactState(const vel::Workspace& ws, reactor_test::LD t) { return ExactCourse(ws).At(t); }
 
-/** The exact time of the conversion U(A) in units of 1e-4. */
-inline reactor_test::LD exactSearch(const vel::Workspace& ws, long U, reactor_test::LD limit) {
+/** The exact answer of the search for the conversion U(A) in units of
+ *  1e-4, as the window shows it: the time, then the concentrations there
+ *  of the model's species in the order of its packed state. */
+inline std::vector<long double> exactSearch(const vel::Workspace& ws, long U, reactor_test::LD limit) {
     const reactor_test::LD u = static_cast<reactor_test::LD>(U) * 1e-4L;
-    return reactor_test::conversionTime(runOf(ws), u, 1 - u, limit).t;
+    const reactor_test::ConversionTruth truth = reactor_test::conversionTime(runOf(ws), u, 1 - u, limit);
+    std::vector<long double> exact{truth.t};
+    for (int s : vel::PackedSlots(ws.ModelNr)) exact.push_back(truth.c[static_cast<std::size_t>(s)]);
+    return exact;
+}
+
+/** Our search's answer in the order of exactSearch. */
+inline std::vector<double> searchAnswer(const vel::Workspace& ws) {
+    std::vector<double> got{ws.tReaktor};
+    for (int s : vel::PackedSlots(ws.ModelNr)) got.push_back(ws.cEnd[static_cast<std::size_t>(s)]);
+    return got;
 }
 
 /** The exact answers, computed once per benchmark (the reference takes a

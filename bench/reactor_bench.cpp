@@ -2,7 +2,8 @@
 // model at the largest reaction time the windows accept, and the conversion
 // searches of model 7 (c0 2/1, k 0.15/0.05) up to U = 0.9999, which needs
 // t = 99982.64, nearly that largest time. Each reports its achieved error
-// (exact_answers.h).
+// (exact_answers.h), a search that of the time and of the concentrations
+// there.
 #include <benchmark/benchmark.h>
 
 #include "../tests/engine/model_setup.h"
@@ -60,9 +61,8 @@ void BM_ConversionSearch(benchmark::State& state) {
     state.counters["integrated"] = effort.integrated;
     const std::string name = bench_exact::nameOf("BM_ConversionSearch", state, 1);
     std::vector<long double>& exact = exactOf(name);
-    if (exact.empty()) exact.push_back(bench_exact::exactSearch(ws, state.range(0), vel::kMaxNumericalTime));
-    const double t = ws.tReaktor;
-    bench_exact::report(state, name, std::span<const double>(&t, 1), exact);
+    if (exact.empty()) exact = bench_exact::exactSearch(ws, state.range(0), vel::kMaxNumericalTime);
+    bench_exact::report(state, name, bench_exact::searchAnswer(ws), exact);
 }
 BENCHMARK(BM_ConversionSearch)->Arg(5000)->Arg(9990)->Arg(9999)->Unit(benchmark::kMillisecond);
 
