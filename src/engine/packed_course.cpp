@@ -1186,13 +1186,20 @@ public:
                 change = {0, -A, A, 0, 0};
                 return y;
             }
-            exponent = -std::log1p(z) / (n - 1);
+            // log1p where 1 + z would round away digits of z; from z = 1 on
+            // the rounding of 1 + z moves the logarithm by less than a unit
+            // of its last place, and log costs a fraction of log1p
+            exponent = -(z >= 1 ? std::log(1 + z) : std::log1p(z)) / (n - 1);
             if (power && !(std::isfinite(z) && *power / (1 + z) > 0 && std::isfinite(*power / (1 + z)))) *power = kNaN;
             else if (power) *power /= 1 + z;
         }
         if (std::isnan(exponent)) raise(RunErrorCode::Overflow);
-        const double converted = -A * std::expm1(exponent);
-        y[1] = normalOrZero(A * std::exp(exponent));
+        // the converted part A0 (1 - A / A0): by expm1 where little has
+        // reacted; where half or more has, 1 - A / A0 is exact to a unit of
+        // its last place, and expm1 costs many times exp
+        const double left = std::exp(exponent);
+        const double converted = left <= 0.5 ? A * (1 - left) : -A * std::expm1(exponent);
+        y[1] = normalOrZero(A * left);
         y[2] = fin(y0_[2] + converted);
         change = {0, y[1] == 0 ? -A : -converted, converted, 0, 0};
         return y;
