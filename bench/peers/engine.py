@@ -245,6 +245,8 @@ def model9_closed_time(U, k1=STIFF_K[9][0], A0=FEED[9][0], B0=FEED[9][1]):
 PEERS = {f"BM_LongestBatchRun/{m}": batch_run(m) for m in (7, 9, 10, 13, 14, 15, 18, 20)}
 PEERS.update({f"BM_TimeCourse/{m}": course(m, 100.0) for m in (7, 9, 10, 13, 14, 15, 18, 20)})
 PEERS.update({f"BM_TimeCourseLong/{m}": course(m, 1000.0) for m in (7, 9, 10, 13, 14, 15, 18, 20)})
+# A => C <=> P with k1 / k2 = 1e4 (BM_TimeCourseStiff)
+PEERS["BM_TimeCourseStiff"] = course(14, 100.0, (1000, 0.1, 0.005))
 PEERS.update({f"BM_ConversionSearch/{u}": search_setups(7, u) for u in (5000, 9990, 9999)})
 for m in (9, 18):
     for t_max in (100, 1000):
