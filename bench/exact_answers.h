@@ -135,12 +135,28 @@ inline reactor_test::State exactState(const vel::Workspace& ws, reactor_test::LD
 
 /** The exact answer of the search for the conversion U(A) in units of
  *  1e-4, as the window shows it: the time, then the concentrations there
- *  of the model's species in the order of its packed state. */
+ *  of the model's species in the order of its packed state. The reference
+ *  search's time and state carry its tolerance, a hundred times the exact
+ *  course's (t of A + B => C => P at U = 0.7999 5.6E-13 of itself off, B
+ *  of A + B => C; A + C => P at U = 0.999 1.8E-11): Newton's steps on the
+ *  amount of A reacted along the exact course take the time on from there,
+ *  and the state is the exact course's. */
 inline std::vector<long double> exactSearch(const vel::Workspace& ws, long U, reactor_test::LD limit) {
-    const reactor_test::LD u = static_cast<reactor_test::LD>(U) * 1e-4L;
-    const reactor_test::ConversionTruth truth = reactor_test::conversionTime(runOf(ws), u, 1 - u, limit);
-    std::vector<long double> exact{truth.t};
-    for (int s : vel::PackedSlots(ws.ModelNr)) exact.push_back(truth.c[static_cast<std::size_t>(s)]);
+    using reactor_test::LD;
+    const LD u = static_cast<LD>(U) * 1e-4L;
+    const reactor_test::Run run = runOf(ws);
+    const reactor_test::ConversionTruth truth = reactor_test::conversionTime(run, u, 1 - u, limit);
+    LD t = truth.t;
+    for (int step = 0; step < 2; ++step) {
+        const reactor_test::State c = ExactCourse(ws).At(t);
+        // A above the conversion sought (slot 0: the amount reacted)
+        const LD above = run.c0[1] * u - c[0], rate = -reactor_test::Kinetics(run).Rates(c)[1];
+        if (rate > 0) t += above / rate;
+    }
+    reactor_test::State c = ExactCourse(ws).At(t);
+    c[1] = run.c0[1] * (1 - u);  // what the conversion says
+    std::vector<long double> exact{t};
+    for (int s : vel::PackedSlots(ws.ModelNr)) exact.push_back(c[static_cast<std::size_t>(s)]);
     return exact;
 }
 
