@@ -949,6 +949,10 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // a form of the gains would only set it off the state the steps hold)
     PackedState pair0{}, rest0{};
     if (pair) rates(q, y0, nullptr, pair0, &rest0);
+    // what has reacted up to a substep, where a pair's net rate is taken
+    // from it (see pairNet)
+    const bool gains = !pair && hasPair(q.model);
+    PackedReacted gained = reacted;
     std::array<Column, kMaxColumns> row{}, previous{};
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;
@@ -983,12 +987,14 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         PackedState y = y0, f = pair ? pair0 : f0, g = rest0;
         Column d{};
         for (int s = 0; s < steps; ++s) {
-            PackedReacted gained = reacted;
-            for (int i = 1; i <= m; ++i) {
-                gained.sum[i] += d[i];
-                gained.peak[i] = std::max(gained.peak[i], std::fabs(gained.sum[i]));
+            if (s > 0) {
+                if (gains)
+                    for (int i = 1; i <= m; ++i) {
+                        gained.sum[i] = reacted.sum[i] + d[i];
+                        gained.peak[i] = std::max(reacted.peak[i], std::fabs(gained.sum[i]));
+                    }
+                rates(q, y, gains ? &gained : nullptr, f, pair ? &g : nullptr);
             }
-            if (s > 0) rates(q, y, pair ? nullptr : &gained, f, pair ? &g : nullptr);
             const double A = q.model == 7 ? model7A(y) : 0, B = q.model == 7 ? model7B(y) : 0, C = y[3];
             const double r1 = q.k1 * A * B;
             if (pair) {
