@@ -40,7 +40,7 @@ void reportCourse(benchmark::State& state, const std::string& name, vel::Workspa
     const auto slots = vel::PackedSlots(model);
     std::vector<long double>& exact = bench_exact::exactOf(name);
     std::vector<double> got;
-    bench_exact::ExactCourse course(ws);
+    bench_exact::ExactCourse course(ws, 1.01L * tEnd);  // the table goes a step past tEnd
     for (std::size_t i = 0; i <= static_cast<std::size_t>(ws.AnzIntervalle) + 1 && i < ws.tSim.size(); ++i) {
         if (exact.size() < got.size() + slots.size()) {
             const reactor_test::State c = course.At(ws.tSim[i]);

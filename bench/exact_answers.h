@@ -1,10 +1,7 @@
 #pragma once
 // The achieved error of a benchmark's answer, against the tests' independent
-// reference (tests/reactors/stiff_reference.h: the long double Radau IIA
-// course and its conversion search, the closed forms of models 1 and 20),
-// and for the models of first-order reactions alone their exact course
-// exp(J t) c0 in quad precision (linearState):
-// the counter "error" is the largest relative error of any value of the
+// references (the exact course of tests/engine/exact_course.h, the
+// conversion search of tests/reactors/stiff_reference.h): the counter "error" is the largest relative error of any value of the
 // answer whose exact size is at least kErrorFloor. With VELORAN_BENCH_EXACT
 // naming a folder, the exact answer is also written there (one value a
 // line, in the file named after the benchmark, '/' as '_'), so that the
@@ -22,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/engine/exact_course.h"
 #include "../tests/reactors/stiff_reference.h"
 #include "engine/numerical_models.h"
 #include "shared/workspace.h"
@@ -38,109 +36,40 @@ inline reactor_test::Run runOf(const vel::Workspace& ws) {
     return run;
 }
 
-/** The reference's course, its integration tightened below its default so
- *  that its own error stays below the engine's. */
-inline reactor_test::StiffCourse courseOf(const vel::Workspace& ws) { return reactor_test::StiffCourse(runOf(ws), 1e-15L); }
-
-/** Whether every reaction of the model is of the first order (k c(i)): its
- *  course is then exp(J t) c0, J the constant matrix of the rates. */
-inline bool isLinear(int model) {
-    const std::vector<engine_test::Reaction> reactions = engine_test::reactionsOf(model);
-    return !reactions.empty() && std::all_of(reactions.begin(), reactions.end(), [](const engine_test::Reaction& x) {
-        return x.i != 0 && x.j == 0 && !x.power;
-    });
-}
-
-/** The course of a model of first-order reactions, exp(J t) c0, in quad
- *  precision: J's entries off the diagonal (what one species makes of
- *  another) are none negative, so exp(J h) over a step h of at most half
- *  J's time scale is a Taylor series whose every entry is led by a term of
- *  its own sign, and its squarings up to t, like the product with the
- *  feeds, add terms of one sign only: each halving of h doubles the
- *  relative rounding of 1e-34 at most (2e-29 at t = 1e5 times J's time
- *  scale), where an integration of the course carries its own
- *  tolerance from step to step. */
-inline reactor_test::State linearState(const reactor_test::Run& run, reactor_test::LD t) {
-    using Q = __float128;
-    using Matrix = std::array<std::array<Q, 6>, 6>;
-    Matrix J{};
-    for (const engine_test::Reaction& x : engine_test::reactionsOf(run.model)) {
-        const Q k = static_cast<Q>(run.k[static_cast<std::size_t>(x.k)]);
-        for (std::size_t s = 1; s <= 5; ++s) J[s][static_cast<std::size_t>(x.i)] += x.nu[s] * k;
-    }
-    reactor_test::State c = run.c0;
-    if (!(t > 0)) return c;
-    // the step: t halved until each column of J h sums to at most 1/2
-    Q norm = 0;
-    for (std::size_t j = 1; j <= 5; ++j) {
-        Q column = 0;
-        for (std::size_t i = 1; i <= 5; ++i) column += J[i][j] < 0 ? -J[i][j] : J[i][j];
-        norm = std::max(norm, column);
-    }
-    Q h = static_cast<Q>(t);
-    int halvings = 0;
-    while (2 * norm * h > 1) {
-        h /= 2;
-        ++halvings;
-    }
-    auto product = [](const Matrix& a, const Matrix& b) {
-        Matrix p{};
-        for (std::size_t i = 1; i <= 5; ++i)
-            for (std::size_t j = 1; j <= 5; ++j)
-                for (std::size_t k = 1; k <= 5; ++k) p[i][j] += a[i][k] * b[k][j];
-        return p;
-    };
-    Matrix step{}, term{}, Jh{};
-    for (std::size_t i = 1; i <= 5; ++i) {
-        step[i][i] = term[i][i] = 1;
-        for (std::size_t j = 1; j <= 5; ++j) Jh[i][j] = J[i][j] * h;
-    }
-    // 0.5^40 / 40! is far below the last digit
-    for (int n = 1; n <= 40; ++n) {
-        term = product(term, Jh);
-        for (std::size_t i = 1; i <= 5; ++i)
-            for (std::size_t j = 1; j <= 5; ++j) {
-                term[i][j] /= n;
-                step[i][j] += term[i][j];
-            }
-    }
-    for (int k = 0; k < halvings; ++k) step = product(step, step);
-    for (std::size_t i = 1; i <= 5; ++i) {
-        Q sum = 0;
-        for (std::size_t j = 1; j <= 5; ++j) sum += step[i][j] * static_cast<Q>(run.c0[j]);
-        c[i] = static_cast<reactor_test::LD>(sum);
-    }
-    c[0] = run.c0[1] - c[1];
-    return c;
-}
-
-/** The exact course of the run ws describes, at ascending times. */
+/** The exact course of the run ws describes, at ascending times up to
+ *  tEnd: the tests' reference that reaches the case (tests/engine/
+ *  exact_course.h: closed forms, exp(K t) c0 in quadruple precision for the
+ *  models of first-order reactions, the long double Taylor series where its
+ *  steps cover the time, else the implicit extrapolation). Slot 0: the
+ *  amount of A reacted, with its own digits. */
 class ExactCourse {
 public:
-    explicit ExactCourse(const vel::Workspace& ws) : run_(runOf(ws)), course_(courseOf(ws)) {}
+    ExactCourse(const vel::Workspace& ws, reactor_test::LD tEnd)
+        : course_(ws.ModelNr, {0, ws.kConst[1], ws.kConst[2], ws.kConst[3]},
+                  {0, ws.c0[1], ws.c0[2], ws.c0[3], ws.c0[4], ws.c0[5]}, ws.nOrdnung, tEnd) {}
     reactor_test::State At(reactor_test::LD t) {
-        if (run_.model == 1 || run_.model == 20) return reactor_test::stateAt(run_, t);
-        if (isLinear(run_.model)) return linearState(run_, t);
-        while (course_.Time() < t && !course_.Lost()) course_.Step(t);
-        return course_.Now();
+        const engine_test::LongSpecies c = course_.At(t);
+        reactor_test::State state{};
+        for (std::size_t s = 1; s <= 5; ++s) state[s] = c[s];
+        state[0] = -course_.Change()[1];
+        return state;
     }
 
 private:
-    reactor_test::Run run_;
-    reactor_test::StiffCourse course_;
+    engine_test::ExactCourse course_;
 };
 
 /** The exact state at t. */
-inline reactor_test::State exactState(const vel::Workspace& ws, reactor_test::LD t) { return ExactCourse(ws).At(t); }
+inline reactor_test::State exactState(const vel::Workspace& ws, reactor_test::LD t) { return ExactCourse(ws, t).At(t); }
 
 /** The exact answer of the search for the conversion U(A) in units of
  *  1e-4, as the window shows it: the time, then the concentrations there
  *  of the model's species in the order of its packed state. The reference
  *  search's time and state carry its tolerance, a hundred times the exact
  *  course's (t of A + B => C => P at U = 0.7999 5.6E-13 of itself off, B
- *  of A + B => C; A + C => P at U = 0.999 1.8E-11): Newton's steps on the
- *  amount of A reacted along the exact course take the time on from there,
- *  and the state is the exact course's. */
+ *  of A + B => C; A + C => P at U = 0.999 1.8E-11), far more than the
+ *  exact course's: Newton's steps on the amount of A reacted along that
+ *  course take the time on from there, and the state is that course's. */
 inline std::vector<long double> exactSearch(const vel::Workspace& ws, long U, reactor_test::LD limit) {
     using reactor_test::LD;
     const LD u = static_cast<LD>(U) * 1e-4L;
@@ -148,12 +77,12 @@ inline std::vector<long double> exactSearch(const vel::Workspace& ws, long U, re
     const reactor_test::ConversionTruth truth = reactor_test::conversionTime(run, u, 1 - u, limit);
     LD t = truth.t;
     for (int step = 0; step < 2; ++step) {
-        const reactor_test::State c = ExactCourse(ws).At(t);
+        const reactor_test::State c = exactState(ws, t);
         // A above the conversion sought (slot 0: the amount reacted)
         const LD above = run.c0[1] * u - c[0], rate = -reactor_test::Kinetics(run).Rates(c)[1];
         if (rate > 0) t += above / rate;
     }
-    reactor_test::State c = ExactCourse(ws).At(t);
+    reactor_test::State c = exactState(ws, t);
     c[1] = run.c0[1] * (1 - u);  // what the conversion says
     std::vector<long double> exact{t};
     for (int s : vel::PackedSlots(ws.ModelNr)) exact.push_back(c[static_cast<std::size_t>(s)]);

@@ -59,7 +59,7 @@ void BM_StiffCourse(benchmark::State& state) {
     const std::vector<double> times = courseTimes(ws.tMax);
     std::vector<long double>& exact = exactOf(name);
     if (exact.empty()) {
-        bench_exact::ExactCourse course(ws);
+        bench_exact::ExactCourse course(ws, times.back());
         for (double t : times) {
             const reactor_test::State c = course.At(t);
             for (std::size_t s = 1; s <= 4; ++s) exact.push_back(c[s]);
