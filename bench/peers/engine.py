@@ -123,14 +123,14 @@ def integrator_setups(run):
     return setups
 
 
-def batch_run(model, k=None):
+def batch_run(model, k=None, t_end=MAX_TIME):
     if model == 20:
-        return {"closed form": order_n_closed_form}
+        return {"closed form": lambda: order_n_closed_form(t=t_end)}
     f, jac = rates(model, k)
     y0 = FEED[model]
 
     def run(rtol, atol, with_jac):
-        return odeint(f, y0, [0.0, MAX_TIME], Dfun=jac if with_jac else None,
+        return odeint(f, y0, [0.0, t_end], Dfun=jac if with_jac else None,
                       rtol=rtol, atol=atol, mxstep=10**7)[-1]
     return integrator_setups(run)
 
@@ -243,6 +243,8 @@ def model9_closed_time(U, k1=STIFF_K[9][0], A0=FEED[9][0], B0=FEED[9][1]):
 
 
 PEERS = {f"BM_LongestBatchRun/{m}": batch_run(m) for m in (7, 9, 10, 13, 14, 15, 18, 20)}
+# the batch window's default reaction time
+PEERS.update({f"BM_BatchRun/{m}": batch_run(m, t_end=60.0) for m in (7, 9, 10, 13, 14, 15, 18, 20)})
 PEERS.update({f"BM_TimeCourse/{m}": course(m, 100.0) for m in (7, 9, 10, 13, 14, 15, 18, 20)})
 PEERS.update({f"BM_TimeCourseLong/{m}": course(m, 1000.0) for m in (7, 9, 10, 13, 14, 15, 18, 20)})
 # A => C <=> P with k1 / k2 = 1e4 (BM_TimeCourseStiff)
