@@ -8,9 +8,10 @@ its answer, in the order the benchmark writes its exact answer
 (bench/exact_answers.h), so that compare.py shows the error of both.
 
 Each case offers odeint's ordinary set-ups: relative tolerances 1e-11 to 1e-13,
-absolute ones 1e-40 and 1e-20, with and without the Jacobian. compare.py takes the fastest that reaches our
-accuracy, or the most accurate when none does (and says so): at 1e-12 odeint
-is slower on the long courses and no more accurate than at 1e-11.
+absolute ones 1e-40 and 1e-20, with and without the Jacobian. compare.py
+takes the fastest that reaches our accuracy, or, when none does, the fastest
+that reaches the best of them (and says so): at 1e-12 odeint is slower on the
+long courses and no more accurate than at 1e-11.
 
 The conversion searches integrate over A: A falls steadily, so t and the
 other species are functions of it, dt/dA = 1 / (dA/dt), and one integration
