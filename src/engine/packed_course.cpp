@@ -974,7 +974,15 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     PackedState pair0{}, rest0{};
     if (pair) rates(q, y0, nullptr, pair0, &rest0);
     // what has reacted up to a substep, where a pair's net rate is taken
-    // from it (see pairNet)
+    // from it (see pairNet); its peak counts the substep's own sum, as
+    // PackedReacted::Add does. Past the peak before the step a gain has grown
+    // by the step's own change alone, so that part of the peak only picks
+    // between forms whose roundings differ by that change's: a matter of the
+    // net rate's last places, which moves the steps but not the digits a
+    // course keeps (over 3000 draws of the pairs, with feeds at their
+    // equilibrium or not and courses up to 1000 times their slowest time
+    // scale, the old peak alone left as many courses nearer the exact one as
+    // farther from it)
     const bool gains = !pair && hasPair(q.model);
     PackedReacted gained = reacted;
     std::array<Column, kMaxColumns> row{}, previous{};
