@@ -994,8 +994,9 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // species may agree by chance before they settle (c(S) of the enzyme
     // beside its bound complex, 6.8E-09 of itself off where columns 5 and
     // 6 agreed to 3E-12). So does a step of a course through given times
-    // that goes on free of them and ends below the column count asked for
-    // (`twoBelow`): its end carries into the times read off its polynomial,
+    // that ends below the column count asked for, free of them or at one
+    // (`twoBelow`; free E of the enzyme, 1.6E-10 of itself off at a time of
+    // its value table where S runs out): its end carries into the times read off its polynomial,
     // or into those of the steps after it (C of A + B <=> C => P at its
     // standard constants over a step of 14 s, 1.3E-12 of itself off where
     // the last two columns agreed to 1E-13 of it; c(E) of the enzyme at its
@@ -1632,7 +1633,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         const double next = toEnd ? target : at + step;
         rates(q, y, &reacted, f);
         const StepOutcome s =
-            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, atTime, free);
+            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, atTime, true);
         if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep) {
             // on a clock of its own (see integrateTo)
             const PackedState y0 = y;
