@@ -27,36 +27,35 @@ void runCourse(benchmark::State& state, double tEnd) {
 }
 
 /** The achieved error of the course of a numerically integrated model (or
- *  of model 20) over tEnd: the table row by row, the model's species in the
- *  order of its packed state. */
-void reportCourse(benchmark::State& state, const char* function, double tEnd) {
-    const int model = static_cast<int>(state.range(0));
-    if (!vel::IsNumericalModel(model) && model != 20) return;
-    vel::Workspace ws;
-    engine_test::standardValues(ws, model);
+ *  of model 20) at the values of ws over tEnd: the table row by row, the
+ *  model's species in the order of its packed state; name: the
+ *  benchmark's. */
+void reportCourse(benchmark::State& state, const std::string& name, vel::Workspace ws, double tEnd) {
+    const int model = ws.ModelNr;
+    if (!vel::IsNumericalModel(model)) return;
     int16_t err = 0;
     vel::CalcZeitverlauf(ws, model, tEnd, err);
     if (err != 0) return;
     const std::array<const std::vector<double>*, 6> conc{nullptr, &ws.cSimA, &ws.cSimB, &ws.cSimC, &ws.cSimP, &ws.cSimQ};
     const auto slots = vel::PackedSlots(model);
-    const std::string name = bench_exact::nameOf(function, state, 1);
     std::vector<long double>& exact = bench_exact::exactOf(name);
     std::vector<double> got;
-    reactor_test::StiffCourse course = bench_exact::courseOf(ws);
+    bench_exact::ExactCourse course(ws, 1.01L * tEnd);  // the table goes a step past tEnd
     for (std::size_t i = 0; i <= static_cast<std::size_t>(ws.AnzIntervalle) + 1 && i < ws.tSim.size(); ++i) {
         if (exact.size() < got.size() + slots.size()) {
-            if (model == 20) {
-                // the closed form
-                const reactor_test::State c = bench_exact::exactState(ws, ws.tSim[i]);
-                for (int s : slots) exact.push_back(c[static_cast<std::size_t>(s)]);
-            } else {
-                while (course.Time() < ws.tSim[i] && !course.Lost()) course.Step(ws.tSim[i]);
-                for (int s : slots) exact.push_back(course.Now()[static_cast<std::size_t>(s)]);
-            }
+            const reactor_test::State c = course.At(ws.tSim[i]);
+            for (int s : slots) exact.push_back(c[static_cast<std::size_t>(s)]);
         }
         for (int s : slots) got.push_back((*conc[static_cast<std::size_t>(s)])[i]);
     }
     bench_exact::report(state, name, got, exact);
+}
+
+/** The same at the standard values of the benchmark's model. */
+void reportCourse(benchmark::State& state, const char* function, double tEnd) {
+    vel::Workspace ws;
+    engine_test::standardValues(ws, static_cast<int>(state.range(0)));
+    reportCourse(state, bench_exact::nameOf(function, state, 1), ws, tEnd);
 }
 
 void BM_TimeCourse(benchmark::State& state) {
@@ -82,6 +81,7 @@ void BM_TimeCourseStiff(benchmark::State& state) {
         benchmark::DoNotOptimize(ws.cSimA.data());
     }
     if (err != 0) state.SkipWithError("time course failed");
+    reportCourse(state, "BM_TimeCourseStiff", ws, ws.tMax);
 }
 BENCHMARK(BM_TimeCourseStiff)->Unit(benchmark::kMillisecond);
 

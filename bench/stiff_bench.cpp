@@ -3,7 +3,8 @@
 // the standard feeds (1 / 0.8): the c-t course over t(max) 100 and 1000 on
 // 200 intervals, the batch run to the largest time the window accepts, and
 // the conversion searches at U(A) 0.5 and 0.7999 (0.8 is as far as B lets A go).
-// Each reports its achieved error (exact_answers.h).
+// Each reports its achieved error (exact_answers.h), a search that of the time
+// and of the concentrations there, as the window shows them.
 #include <benchmark/benchmark.h>
 
 #include "../tests/engine/model_setup.h"
@@ -58,10 +59,10 @@ void BM_StiffCourse(benchmark::State& state) {
     const std::vector<double> times = courseTimes(ws.tMax);
     std::vector<long double>& exact = exactOf(name);
     if (exact.empty()) {
-        reactor_test::StiffCourse course = bench_exact::courseOf(ws);
+        bench_exact::ExactCourse course(ws, times.back());
         for (double t : times) {
-            while (course.Time() < t && !course.Lost()) course.Step(t);
-            for (std::size_t s = 1; s <= 4; ++s) exact.push_back(course.Now()[s]);
+            const reactor_test::State c = course.At(t);
+            for (std::size_t s = 1; s <= 4; ++s) exact.push_back(c[s]);
         }
     }
     std::vector<double> got;
@@ -100,9 +101,8 @@ void BM_StiffSearch(benchmark::State& state) {
     }
     const std::string name = bench_exact::nameOf("BM_StiffSearch", state, 2);
     std::vector<long double>& exact = exactOf(name);
-    if (exact.empty()) exact.push_back(bench_exact::exactSearch(ws, state.range(1), vel::kMaxNumericalTime));
-    const double t = ws.tReaktor;
-    bench_exact::report(state, name, std::span<const double>(&t, 1), exact);
+    if (exact.empty()) exact = bench_exact::exactSearch(ws, state.range(1), vel::kMaxNumericalTime);
+    bench_exact::report(state, name, bench_exact::searchAnswer(ws), exact);
 }
 BENCHMARK(BM_StiffSearch)->Args({9, 5000})->Args({9, 7999})->Args({18, 5000})->Args({18, 7999})
     ->Unit(benchmark::kMillisecond);

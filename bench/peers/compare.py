@@ -22,9 +22,8 @@ the largest relative error of any value whose exact size is at least 1e-30.
 Per case: ours once, then each of the peer's set-ups is run and timed once;
 the peer is the fastest set-up that reaches our accuracy (an error at most
 twice ours or below 1e-14; an S at most ours by 1e-7 of it plus 1e-15), or,
-where none does,
-the most accurate one, and the row says so: then the ratio compares unequal
-work. Then ours and the peer's alternate, round by round, so that both
+where none does, the fastest that reaches the best of them in the same
+sense, and the row says so: then the ratio compares unequal work. Then ours and the peer's alternate, round by round, so that both
 see the same load of the machine; the times printed are the medians of the
 rounds.
 
@@ -170,7 +169,10 @@ def choose(setups, quality, kind, ours_quality, nested):
     if good:
         best = min(good, key=lambda t: t[0])
         return best[1:], True
-    best = min(tried, key=lambda t: (t[4], t[0]))
+    # none reaches ours: the fastest that reaches the best any of them does
+    # (by the same measure: an error at most twice the least, say)
+    least = min(t[4] for t in tried)
+    best = min((t for t in tried if reaches(kind, least, t[4])), key=lambda t: t[0])
     return best[1:], False
 
 

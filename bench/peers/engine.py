@@ -8,16 +8,19 @@ its answer, in the order the benchmark writes its exact answer
 (bench/exact_answers.h), so that compare.py shows the error of both.
 
 Each case offers odeint's ordinary set-ups: relative tolerances 1e-11 to 1e-13,
-absolute ones 1e-40 and 1e-20, with and without the Jacobian. compare.py takes the fastest that reaches our
-accuracy, or the most accurate when none does (and says so): at 1e-12 odeint
-is slower on the long courses and no more accurate than at 1e-11.
+absolute ones 1e-40 and 1e-20, with and without the Jacobian. compare.py
+takes the fastest that reaches our accuracy, or, when none does, the fastest
+that reaches the best of them (and says so): at 1e-12 odeint is slower on the
+long courses and no more accurate than at 1e-11.
 
 The conversion searches integrate over A: A falls steadily, so t and the
 other species are functions of it, dt/dA = 1 / (dA/dt), and one integration
 from c(A,0) to the target gives the time (the way one finds such a time by
 hand); the older way, odeint on a grid to the first time past the target and
 brentq between, is offered beside it. Model 9's A reacts only in A + B => C,
-so its time has the closed form t = ln(A0 B / (B0 A)) / (k1 (B0 - A0)).
+so its time has the closed form t = ln(A0 B / (B0 A)) / (k1 (B0 - A0)), and
+odeint gives C and P there. A search's answer is the time and the
+concentrations there, as the window shows them.
 Model 20's batch run and course by its closed form, as the engine takes them.
 """
 import math
@@ -121,14 +124,14 @@ def integrator_setups(run):
     return setups
 
 
-def batch_run(model, k=None):
+def batch_run(model, k=None, t_end=MAX_TIME):
     if model == 20:
-        return {"closed form": order_n_closed_form}
+        return {"closed form": lambda: order_n_closed_form(t=t_end)}
     f, jac = rates(model, k)
     y0 = FEED[model]
 
     def run(rtol, atol, with_jac):
-        return odeint(f, y0, [0.0, MAX_TIME], Dfun=jac if with_jac else None,
+        return odeint(f, y0, [0.0, t_end], Dfun=jac if with_jac else None,
                       rtol=rtol, atol=atol, mxstep=10**7)[-1]
     return integrator_setups(run)
 
@@ -185,7 +188,8 @@ def first_time_on_grid(f, jac, y0, target, rtol, t_limit=MAX_TIME):
 
     def left(t):
         return ode(ya, [a, t])[-1, 0] - target
-    return brentq(left, a, grid[i], xtol=1e-300, rtol=4 * np.finfo(float).eps)
+    t = brentq(left, a, grid[i], xtol=1e-300, rtol=4 * np.finfo(float).eps)
+    return [t] + list(ode(ya, [a, t])[-1])
 
 
 def time_over_a(f, y0, target, rtol):
@@ -201,40 +205,56 @@ def time_over_a(f, y0, target, rtol):
     scale = abs(y0[0] / f(y0, 0.0)[0])
     atol = [rtol * scale] + [1e-30] * (len(y0) - 1)
     y = odeint(g, [0.0] + list(y0[1:]), [y0[0], target], rtol=rtol, atol=atol, mxstep=10**7)
-    return y[-1, 0]
+    return [y[-1, 0], target] + list(y[-1, 1:])
 
 
 def search_setups(model, U, k=None):
-    """U in units of 1e-4, the rest 1 - U as the benchmark passes it."""
+    """U in units of 1e-4, the rest 1 - U as the benchmark passes it; each
+    set-up returns the time and the concentrations there, as the window
+    shows them."""
     f, jac = rates(model, k)
     y0 = FEED[model]
     target = y0[0] * (10000 - U) * 1e-4
     setups = {}
     for rtol in RTOLS:
-        setups[f"over A, odeint rtol {rtol:.0e}"] = (lambda r=rtol: [time_over_a(f, y0, target, r)])
+        setups[f"over A, odeint rtol {rtol:.0e}"] = (lambda r=rtol: time_over_a(f, y0, target, r))
     for rtol in RTOLS[1:]:
         setups[f"grid+brentq, odeint+Jacobian rtol {rtol:.0e}"] = (
-            lambda r=rtol: [first_time_on_grid(f, jac, y0, target, r)])
+            lambda r=rtol: first_time_on_grid(f, jac, y0, target, r))
     return setups
 
 
 def model9_closed_time(U, k1=STIFF_K[9][0], A0=FEED[9][0], B0=FEED[9][1]):
+    """The time in closed form, the state there by odeint to it."""
     # A + B => C alone decides A: B - A = B0 - A0, and
     # t = ln(A0 B / (B0 A)) / (k1 (B0 - A0)); A and B from the integer U
     # without a difference of nearly equal numbers
     A = A0 * (10000 - U) * 1e-4
     B = (B0 * 1e4 - A0 * U) * 1e-4
-    return lambda: [math.log(A0 * B / (B0 * A)) / (k1 * (B0 - A0))]
+    f, jac = rates(9, STIFF_K[9])
+    setups = {}
+    for atol in ATOLS:
+        for rtol in RTOLS:
+            def run(r=rtol, a=atol):
+                t = math.log(A0 * B / (B0 * A)) / (k1 * (B0 - A0))
+                y = odeint(f, FEED[9], [0.0, t], Dfun=jac, rtol=r, atol=a, mxstep=10**7)[-1]
+                return [t, A, B, y[2], y[3]]
+            setups[f"closed-form t, odeint+Jacobian rtol {rtol:.0e} atol {atol:.0e}"] = run
+    return setups
 
 
 PEERS = {f"BM_LongestBatchRun/{m}": batch_run(m) for m in (7, 9, 10, 13, 14, 15, 18, 20)}
+# the batch window's default reaction time
+PEERS.update({f"BM_BatchRun/{m}": batch_run(m, t_end=60.0) for m in (7, 9, 10, 13, 14, 15, 18, 20)})
 PEERS.update({f"BM_TimeCourse/{m}": course(m, 100.0) for m in (7, 9, 10, 13, 14, 15, 18, 20)})
 PEERS.update({f"BM_TimeCourseLong/{m}": course(m, 1000.0) for m in (7, 9, 10, 13, 14, 15, 18, 20)})
+# A => C <=> P with k1 / k2 = 1e4 (BM_TimeCourseStiff)
+PEERS["BM_TimeCourseStiff"] = course(14, 100.0, (1000, 0.1, 0.005))
 PEERS.update({f"BM_ConversionSearch/{u}": search_setups(7, u) for u in (5000, 9990, 9999)})
 for m in (9, 18):
     for t_max in (100, 1000):
         PEERS[f"BM_StiffCourse/{m}/{t_max}"] = course(m, float(t_max), STIFF_K[m])
     PEERS[f"BM_StiffBatchRun/{m}"] = batch_run(m, STIFF_K[m])
 for u in (5000, 7999):
-    PEERS[f"BM_StiffSearch/9/{u}"] = {"closed form": model9_closed_time(u)}
+    PEERS[f"BM_StiffSearch/9/{u}"] = {**model9_closed_time(u), **search_setups(9, u, STIFF_K[9])}
     PEERS[f"BM_StiffSearch/18/{u}"] = search_setups(18, u, STIFF_K[18])

@@ -42,6 +42,9 @@ struct Kinetics {
     double apartOfC = 0;
     /** The state at the start of the course (see pairNet). */
     PackedState feed{};
+    /** The reversible pair's net rate at the feeds in long double, and the
+     *  size of its terms, in the forms pairNet takes it (fedForms). */
+    std::array<long double, 2> fedNet{}, fedSize{};
 };
 
 // Model 7 (A + B => C; A + C => P) is stepped in the state (s, u, C, P)
@@ -94,8 +97,6 @@ PackedState outward(int model, const PackedState& y) {
  *  smallest terms is taken. */
 double pairNet(const Kinetics& q, const PackedState& y, const PackedReacted* gains, double& terms) {
     using L = long double;
-    // the long double rounding of the feeds' part, in units of a double's
-    constexpr L kLong = std::numeric_limits<L>::epsilon() / std::numeric_limits<double>::epsilon();
     const PackedState& y0 = q.feed;
     const PackedState& gained = gains ? gains->sum : y0;
     const PackedState& peak = gains ? gains->peak : y0;
@@ -108,40 +109,33 @@ double pairNet(const Kinetics& q, const PackedState& y, const PackedReacted* gai
             terms = z;
         }
     };
-    auto fedPart = [&](L forward, L back, L& size) {
-        size = std::fabs(forward - back) + kLong * (std::fabs(forward) + std::fabs(back));
-        return forward - back;
-    };
-    L size = 0;
+    const std::array<long double, 2>& fed = q.fedNet;
+    const std::array<long double, 2>& size = q.fedSize;
     switch (q.model) {
     case 13: case 14: {  // C <=> P by k2 and k3
         const std::size_t a = 1, c = q.model == 13 ? 3 : 2, p = c + 1;
         const L k2 = q.k2, k3 = q.k3;
         take(q.k2 * y[c] - q.k3 * y[p], std::fabs(q.k2 * y[c]) + std::fabs(q.k3 * y[p]));
         if (!gains) break;
-        const L fed = fedPart(k2 * y0[c], k3 * y0[p], size);
-        take(fed + k2 * gained[c] - k3 * gained[p], size + std::fabs(k2 * peak[c]) + std::fabs(k3 * peak[p]));
-        const L viaA = fedPart(k2 * (static_cast<L>(y0[a]) + y0[c]), k3 * y0[p], size);
-        take(viaA - k2 * y[a] - (k2 + k3) * gained[p], size + std::fabs(k2 * y[a]) + std::fabs((k2 + k3) * peak[p]));
+        take(fed[0] + k2 * gained[c] - k3 * gained[p], size[0] + std::fabs(k2 * peak[c]) + std::fabs(k3 * peak[p]));
+        take(fed[1] - k2 * y[a] - (k2 + k3) * gained[p], size[1] + std::fabs(k2 * y[a]) + std::fabs((k2 + k3) * peak[p]));
         break;
     }
     case 15: {  // A <=> C by k1 and k2
         const L k1 = q.k1, k2 = q.k2;
         take(q.k1 * y[1] - q.k2 * y[2], std::fabs(q.k1 * y[1]) + std::fabs(q.k2 * y[2]));
         if (!gains) break;
-        const L fed = fedPart(k1 * y0[1], k2 * y0[2], size);
-        take(fed + k1 * gained[1] - k2 * gained[2], size + std::fabs(k1 * peak[1]) + std::fabs(k2 * peak[2]));
+        take(fed[0] + k1 * gained[1] - k2 * gained[2], size[0] + std::fabs(k1 * peak[1]) + std::fabs(k2 * peak[2]));
         break;
     }
     case 10: case 18: {  // A + B <=> C (E + S <=> ES) by k1 and k2
         const L k1 = q.k1, k2 = q.k2;
         take(q.k1 * y[1] * y[2] - q.k2 * y[3], std::fabs(q.k1 * y[1] * y[2]) + std::fabs(q.k2 * y[3]));
         if (!gains) break;
-        const L fed = fedPart(k1 * y0[1] * y0[2], k2 * y0[3], size);
         // A B less A0 B0 is gA B + A0 gB
         const L first = k1 * gained[1] * y[2], second = k1 * y0[1] * gained[2], back = k2 * gained[3];
-        take(fed + first + second - back,
-             size + std::fabs(k1 * peak[1] * y[2]) + std::fabs(k1 * y0[1] * peak[2]) + std::fabs(k2 * peak[3]));
+        take(fed[0] + first + second - back,
+             size[0] + std::fabs(k1 * peak[1] * y[2]) + std::fabs(k1 * y0[1] * peak[2]) + std::fabs(k2 * peak[3]));
         break;
     }
     default:
@@ -149,6 +143,36 @@ double pairNet(const Kinetics& q, const PackedState& y, const PackedReacted* gai
         break;
     }
     return net;
+}
+
+/** The kinetics of a course, with its pair's net rate at the feeds in the
+ *  forms pairNet takes it: the feeds' part of each form, forward less back
+ *  in long double, and the size of its terms with that rounding; for
+ *  C <=> P also from A + C as fed (see pairNet). */
+Kinetics kineticsOf(int model, int m, double k1, double k2, double k3, double excessOfA, double floor, double apartOfC,
+                    const PackedState& feed) {
+    using L = long double;
+    // the long double rounding of the feeds' part, in units of a double's
+    constexpr L kLong = std::numeric_limits<L>::epsilon() / std::numeric_limits<double>::epsilon();
+    Kinetics q{model, m, k1, k2, k3, excessOfA, floor, apartOfC, feed};
+    auto fedForm = [&q](std::size_t form, L forward, L back) {
+        q.fedSize[form] = std::fabs(forward - back) + kLong * (std::fabs(forward) + std::fabs(back));
+        q.fedNet[form] = forward - back;
+    };
+    const PackedState& y0 = feed;
+    const L K1 = k1, K2 = k2, K3 = k3;
+    switch (model) {
+    case 13: case 14: {
+        const std::size_t a = 1, c = model == 13 ? 3 : 2, p = c + 1;
+        fedForm(0, K2 * y0[c], K3 * y0[p]);
+        fedForm(1, K2 * (static_cast<L>(y0[a]) + y0[c]), K3 * y0[p]);
+        break;
+    }
+    case 15: fedForm(0, K1 * y0[1], K2 * y0[2]); break;
+    case 10: case 18: fedForm(0, K1 * y0[1] * y0[2], K2 * y0[3]); break;
+    default: break;
+    }
+    return q;
 }
 
 /** Models whose reversible pair rates() can give apart from the rest. */
@@ -949,6 +973,18 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // a form of the gains would only set it off the state the steps hold)
     PackedState pair0{}, rest0{};
     if (pair) rates(q, y0, nullptr, pair0, &rest0);
+    // what has reacted up to a substep, where a pair's net rate is taken
+    // from it (see pairNet); its peak counts the substep's own sum, as
+    // PackedReacted::Add does. Past the peak before the step a gain has grown
+    // by the step's own change alone, so that part of the peak only picks
+    // between forms whose roundings differ by that change's: a matter of the
+    // net rate's last places, which moves the steps but not the digits a
+    // course keeps (over 3000 draws of the pairs, with feeds at their
+    // equilibrium or not and courses up to 1000 times their slowest time
+    // scale, the old peak alone left as many courses nearer the exact one as
+    // farther from it)
+    const bool gains = !pair && hasPair(q.model);
+    PackedReacted gained = reacted;
     std::array<Column, kMaxColumns> row{}, previous{};
     std::array<double, kMaxColumns + 2> hOpt{}, work{};
     StepOutcome out;
@@ -958,8 +994,9 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // species may agree by chance before they settle (c(S) of the enzyme
     // beside its bound complex, 6.8E-09 of itself off where columns 5 and
     // 6 agreed to 3E-12). So does a step of a course through given times
-    // that goes on free of them and ends below the column count asked for
-    // (`twoBelow`): its end carries into the times read off its polynomial,
+    // that ends below the column count asked for, free of them or at one
+    // (`twoBelow`; free E of the enzyme, 1.6E-10 of itself off at a time of
+    // its value table where S runs out): its end carries into the times read off its polynomial,
     // or into those of the steps after it (C of A + B <=> C => P at its
     // standard constants over a step of 14 s, 1.3E-12 of itself off where
     // the last two columns agreed to 1E-13 of it; c(E) of the enzyme at its
@@ -983,12 +1020,14 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
         PackedState y = y0, f = pair ? pair0 : f0, g = rest0;
         Column d{};
         for (int s = 0; s < steps; ++s) {
-            PackedReacted gained = reacted;
-            for (int i = 1; i <= m; ++i) {
-                gained.sum[i] += d[i];
-                gained.peak[i] = std::max(gained.peak[i], std::fabs(gained.sum[i]));
+            if (s > 0) {
+                if (gains)
+                    for (int i = 1; i <= m; ++i) {
+                        gained.sum[i] = reacted.sum[i] + d[i];
+                        gained.peak[i] = std::max(reacted.peak[i], std::fabs(gained.sum[i]));
+                    }
+                rates(q, y, gains ? &gained : nullptr, f, pair ? &g : nullptr);
             }
-            if (s > 0) rates(q, y, pair ? nullptr : &gained, f, pair ? &g : nullptr);
             const double A = q.model == 7 ? model7A(y) : 0, B = q.model == 7 ? model7B(y) : 0, C = y[3];
             const double r1 = q.k1 * A * B;
             if (pair) {
@@ -1186,13 +1225,20 @@ public:
                 change = {0, -A, A, 0, 0};
                 return y;
             }
-            exponent = -std::log1p(z) / (n - 1);
+            // log1p where 1 + z would round away digits of z; from z = 1 on
+            // the rounding of 1 + z moves the logarithm by less than a unit
+            // of its last place, and log costs a fraction of log1p
+            exponent = -(z >= 1 ? std::log(1 + z) : std::log1p(z)) / (n - 1);
             if (power && !(std::isfinite(z) && *power / (1 + z) > 0 && std::isfinite(*power / (1 + z)))) *power = kNaN;
             else if (power) *power /= 1 + z;
         }
         if (std::isnan(exponent)) raise(RunErrorCode::Overflow);
-        const double converted = -A * std::expm1(exponent);
-        y[1] = normalOrZero(A * std::exp(exponent));
+        // the converted part A0 (1 - A / A0): by expm1 where little has
+        // reacted; where half or more has, 1 - A / A0 is exact to a unit of
+        // its last place, and expm1 costs many times exp
+        const double left = std::exp(exponent);
+        const double converted = left <= 0.5 ? A * (1 - left) : -A * std::expm1(exponent);
+        y[1] = normalOrZero(A * left);
         y[2] = fin(y0_[2] + converted);
         change = {0, y[1] == 0 ? -A : -converted, converted, 0, 0};
         return y;
@@ -1259,7 +1305,7 @@ PackedCourse::PackedCourse(const Workspace& ws, const PackedState& y0, double t0
         // terms sits at its equilibrium (a complex beside a pair 1e35 times
         // faster than the rest, as a course goes on from a settled state):
         // that rounding says nothing of the step.
-        const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
+        const Kinetics q = kineticsOf(model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_);
         PackedState f{};
         rates(q, p.y, nullptr, f);
         const Column gross = grossRates(q, p.y);
@@ -1295,7 +1341,7 @@ constexpr int kRetriesAtLeastStep = 3;
 } // namespace
 
 void PackedCourse::advance() {
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
+    const Kinetics q = kineticsOf(model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_);
     if (static_cast<long>(points_.size()) > kMostSteps) raise(RunErrorCode::Overflow);
     Point& p = points_.back();
     PackedState f{};
@@ -1399,7 +1445,7 @@ PackedState PackedCourse::from(const Point& p, double t, PackedReacted& reacted)
     double h = p.taken;
     int columns = p.columns;
     reacted = p.reacted;
-    return integrateTo(Kinetics{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_}, p.y, p.t, t, h, columns, tolerance_, reacted);
+    return integrateTo(kineticsOf(model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_), p.y, p.t, t, h, columns, tolerance_, reacted);
 }
 
 PackedState PackedCourse::At(double t, PackedState* change, PackedState* bound) {
@@ -1468,7 +1514,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         }
         return;
     }
-    const Kinetics q{model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_};
+    const Kinetics q = kineticsOf(model_, m_, k1_, k2_, k3_, excessOfA_, floor_, apartOfC_, start_);
     const std::size_t n = std::min(times.size(), out.size());
     for (std::size_t i = 0; i < n; ++i)
         if (!std::isfinite(times[i])) raise(RunErrorCode::Overflow);
@@ -1587,7 +1633,7 @@ void PackedCourse::Follow(std::span<const double> times, std::span<PackedState> 
         const double next = toEnd ? target : at + step;
         rates(q, y, &reacted, f);
         const StepOutcome s =
-            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, atTime, free);
+            extrapolatedStep(q, y, f, step, columns, past ? tolerance_ * kPastTimes : tolerance_, grow, reacted, atTime, true);
         if (!s.accepted && step <= leastStep(at) && rejected >= kRetriesAtLeastStep) {
             // on a clock of its own (see integrateTo)
             const PackedState y0 = y;

@@ -192,6 +192,34 @@ TEST(PackedCourse, TimesReadBetweenLongStepsKeepTheTolerance) {
     for (int model : {10, 15, 18}) expectLongTable(model, vel::kCourseTolerance);
 }
 
+// The enzyme's value table over a span in which S runs out late: free E,
+// settled beside its complex within each step to a time of the table, comes
+// out of two columns of the tableau that agree by chance before they settle
+// unless a step ending below the column count asked for has two columns in a
+// row meet the tolerance (E 1.6E-10 of itself off at t = 60954.8 s, 4.8E-05
+// mol/L). A species far down its decay carries the sum of its steps' errors
+// over many e-folds: those below 1E-15 mol/L are left to the long table.
+TEST(PackedCourse, AStepToATimeOfTheTableEndsOnTwoColumnsInARow) {
+    const std::array<double, 4> k{0, 8.3951545280182476, 0.0013451841801876523, 0.004118198049231238};
+    const std::array<double, 6> c0{0, 0.0010820062173449952, 0.28459888574336079, 0, 0, 0};
+    const double tEnd = 468883.02729423466;
+    const vel::Workspace ws = modelWith(10, k, c0);
+    std::vector<double> times(201);
+    for (std::size_t i = 0; i < times.size(); ++i) times[i] = tEnd / 200 * static_cast<double>(i);
+    std::vector<PackedState> followed(times.size());
+    vel::IntegratePackedState(ws, packed(ws), 0, times, followed);
+    engine_test::ExactCourse exact(10, k, c0, 1.5L, tEnd);
+    const auto slots = vel::PackedSlots(10);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const LongSpecies e = exact.At(times[i]);
+        for (std::size_t q = 0; q < slots.size(); ++q) {
+            const long double want = e[static_cast<std::size_t>(slots[q])];
+            if (std::fabs(want) < 1e-15L) continue;
+            EXPECT_TRUE(sameDigits(want, followed[i][q + 1], kFewUnits)) << "t " << times[i] << " slot " << slots[q];
+        }
+    }
+}
+
 // A => P of order n: 1 / A^(n-1) grows by (n - 1) k t; below the first order A
 // runs out at a finite time.
 TEST(PackedCourse, OrderNFollowsItsClosedForm) {
