@@ -79,10 +79,17 @@ enum class ScreenWait {
 /** Before the curves of `plot` are drawn: their screen shapes as `wait` says. */
 void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready = {});
 
-/** Before a vector painter (a picture, a print) draws `plot`: the lines and
- *  symbol places of its curves of many points, as the plot works them out,
- *  worked out side by side by the GUI thread and threads at its priority. */
-void prepareVectorLines(QCustomPlot& plot);
+/** Before a vector drawing (a picture, a print) of `plot` is taken down: the
+ *  lines of its curves of many points are taken down as drawn later, and the
+ *  returned work (none where there are none) works them out, in any thread,
+ *  on curves of their own placed as the chart's are now, whatever the chart
+ *  does meanwhile (VectorDrawing::workOutFirst). */
+std::function<void()> vectorLinesLater(QCustomPlot& plot);
+
+/** Runs `hook` as each curve's line for a vector painter begins to be worked
+ *  out, in the thread that works it out (a test holds that work so); an empty
+ *  one: nothing. Set while no such work runs. */
+void onVectorLineWork(std::function<void()> hook);
 
 /** While held, the threads beside the event loop take no new work (a test
  *  sees what a redraw draws before they are done). */
@@ -105,6 +112,7 @@ struct ApartLines {
 ApartLines screenLinesCopied(QCustomPlot& plot);
 
 struct ScreenBatch;
+struct LaterLine;
 
 /** A chart curve that draws its many points on the screen in little time. */
 class ScreenCurve : public QCPCurve {
@@ -125,7 +133,7 @@ private:
     friend void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready);
     friend bool screenLinesPending(QCustomPlot& plot);
     friend ApartLines screenLinesCopied(QCustomPlot& plot);
-    friend void prepareVectorLines(QCustomPlot& plot);
+    friend std::function<void()> vectorLinesLater(QCustomPlot& plot);
     friend struct ScreenBatch;
     friend struct LineRuns;
     bool thinned(const QCPPainter* painter) const;
@@ -159,17 +167,17 @@ private:
     unsigned ordered_ = 0;  // the last work given out
     bool working_ = false;  // work beside the event loop is on its way
     mutable std::shared_ptr<Stamps> stamps_; // the symbols as last drawn
-    // Its line and symbol places for the next vector painter, for the points and look they were worked out for.
-    struct VectorShape {
+    /** Its line as the plot draws it for a vector painter, in the runs between `line`'s breaks. */
+    void drawVectorLine(QCPPainter* painter, const LaterLine& line) const;
+    /** Its line as the plot works it out for a vector painter, with the breaks the plot draws it with. */
+    void workOutLine(LaterLine& line) const;
+    // Its line for the next vector drawing, worked out later, for the points and look it stands for.
+    struct Later {
         QSharedPointer<QCPCurveDataContainer> points;
         ScreenLook look;
-        QVector<QPointF> lines, scatters;
-        std::vector<int> gaps; // the points of `lines` where the plot breaks it, in order
+        std::shared_ptr<const LaterLine> line;
     };
-    /** Its line as the plot draws it for a vector painter, in the runs between `shape`'s gaps. */
-    void drawVectorLine(QCPPainter* painter, const VectorShape& shape) const;
-    std::unique_ptr<VectorShape> vector_;
-    void workOutVectorShape();
+    std::unique_ptr<Later> later_;
 
     // Curves of many points that follow each other on a layer (a run), with
     // solid lines and symbols as the screen copies them, are drawn, in their

@@ -432,11 +432,14 @@ struct Text {
     QFont font;
     QString text;
 };
+struct Later {
+    std::shared_ptr<const LaterLine> line;
+};
 
 } // namespace
 
 struct VectorDrawing::Step {
-    std::variant<StateChange, QPainterPath, Polygon, Image, Text> what;
+    std::variant<StateChange, QPainterPath, Polygon, Image, Text, Later> what;
 };
 
 /** Takes down every call, in order, with its own copy of what it draws. */
@@ -449,6 +452,11 @@ public:
     void updateState(const QPaintEngineState& s) override { steps_.push_back({StateChange::of(s)}); }
     void drawPath(const QPainterPath& path) override { steps_.push_back({path}); }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        if (later_) {
+            steps_.push_back({Later{std::move(later_)}});
+            later_ = nullptr;
+            return;
+        }
         const QPointF* const offered = offered_.constData();
         if (!offered_.isEmpty() && points >= offered && points + count <= offered + offered_.size())
             steps_.push_back({Polygon{offered_, int(points - offered), count, mode}});
@@ -457,6 +465,8 @@ public:
     }
     /** Points the next calls may draw from: those are kept shared instead of copied. */
     void offer(const QVector<QPointF>& points) { offered_ = points; }
+    /** The next polyline drawn stands for `line`, worked out later. */
+    void later(std::shared_ptr<const LaterLine> line) { later_ = std::move(line); }
     // a pixmap belongs to the GUI thread: it goes on as an image
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override {
         steps_.push_back({Image{r, pm.toImage(), sr, Qt::AutoColor}});
@@ -469,6 +479,7 @@ public:
 private:
     std::vector<VectorDrawing::Step>& steps_;
     QVector<QPointF> offered_;
+    std::shared_ptr<const LaterLine> later_;
 };
 
 class VectorDrawing::Device : public QPaintDevice {
@@ -502,6 +513,24 @@ private:
     const VectorDrawing& drawing_;
 };
 
+namespace {
+
+/** A line's runs between its breaks, as the painter hands each polyline on
+ *  (one of fewer than two points draws nothing). */
+void drawRuns(ForwardingEngine& engine, const LaterLine& line) {
+    int start = 0;
+    const auto run = [&](int end) {
+        if (end - start >= 2) engine.drawPolygon(line.points.constData() + start, end - start, QPaintEngine::PolylineMode);
+    };
+    for (const int at : line.breaks) {
+        run(at);
+        start = at + 1;
+    }
+    run(int(line.points.size()));
+}
+
+} // namespace
+
 VectorDrawing::VectorDrawing(QSize size, int dpi, double lineTolerance)
     : size_(size), dpi_(dpi), lineTolerance_(lineTolerance), device_(std::make_unique<Device>(*this)) {}
 
@@ -511,6 +540,10 @@ QPaintDevice* VectorDrawing::device() { return device_.get(); }
 
 void VectorDrawing::playOn(QPainter* target) const {
     if (!target->isActive()) return;
+    std::call_once(workedOut_, [this] {
+        if (workFirst_) workFirst_();
+        workFirst_ = nullptr;
+    });
     ForwardingEngine engine(target, dpi_, lineTolerance_);
     for (const Step& step : steps_) {
         std::visit(
@@ -520,11 +553,23 @@ void VectorDrawing::playOn(QPainter* target) const {
                 else if constexpr (std::is_same_v<S, QPainterPath>) engine.drawPath(s);
                 else if constexpr (std::is_same_v<S, Polygon>) engine.drawPolygon(s.points.constData() + s.first, s.count, s.mode);
                 else if constexpr (std::is_same_v<S, Image>) engine.drawImage(s.to, s.image, s.from, s.flags);
-                else engine.drawText(s.at, s.font, s.text);
+                else if constexpr (std::is_same_v<S, Text>) engine.drawText(s.at, s.font, s.text);
+                else drawRuns(engine, *s.line);
             },
             step.what);
     }
     engine.end();
+}
+
+bool VectorDrawing::drawLater(QPainter* painter, std::shared_ptr<const LaterLine> line) {
+    if (!dynamic_cast<Device*>(painter->device())) return false;
+    // A polyline in its place brings the painter's state to the engine, as the line's first run would.
+    auto* recording = static_cast<RecordingEngine*>(painter->paintEngine());
+    recording->later(std::move(line));
+    const QPointF place[2];
+    painter->drawPolyline(place, 2);
+    recording->later(nullptr);
+    return true;
 }
 
 void VectorDrawing::drawPolyline(QPainter* painter, const QVector<QPointF>& points, int first, int count) {
