@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -435,11 +436,25 @@ struct Text {
 struct Later {
     std::shared_ptr<const LaterLine> line;
 };
+/** Rectangles, ellipses or lines drawn one after the other in one state (a
+ *  point set's symbols): handed on as the engine's defaults hand each on. */
+template <class Item, int Kind>
+struct Shapes {
+    std::vector<Item> items;
+};
+using Rects = Shapes<QRectF, 0>;
+using Ellipses = Shapes<QRectF, 1>;
+using Lines = Shapes<QLineF, 2>;
 
 } // namespace
 
+// A drawing of tens of thousands of symbols takes down as many calls: the
+// large ones are held apart, so that a step is a few words long, and the
+// symbols' shapes go into runs, so that a symbol costs its coordinates.
 struct VectorDrawing::Step {
-    std::variant<StateChange, QPainterPath, Polygon, Image, Text, Later> what;
+    std::variant<std::unique_ptr<const StateChange>, QPainterPath, Polygon, std::unique_ptr<const Image>,
+                 std::unique_ptr<const Text>, Later, Rects, Ellipses, Lines>
+        what;
 };
 
 /** Takes down every call, in order, with its own copy of what it draws. */
@@ -449,8 +464,27 @@ public:
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     Type type() const override { return QPaintEngine::User; }
-    void updateState(const QPaintEngineState& s) override { steps_.push_back({StateChange::of(s)}); }
+    void updateState(const QPaintEngineState& s) override {
+        steps_.push_back({std::make_unique<const StateChange>(StateChange::of(s))});
+        if (s.state() & (DirtyPen | DirtyBrush)) resolving_.reset();
+    }
     void drawPath(const QPainterPath& path) override { steps_.push_back({path}); }
+    // Each as the defaults draw it, the path or polyline made where it is handed on.
+    void drawRects(const QRectF* rects, int count) override {
+        if (!resolving_) resolving_ = state->penNeedsResolving() || state->brushNeedsResolving();
+        if (*resolving_) {
+            QPaintEngine::drawRects(rects, count); // as polygons, which it hands to drawPolygon()
+            return;
+        }
+        for (int i = 0; i < count; ++i) add<Rects>(rects[i]);
+    }
+    void drawEllipse(const QRectF& rect) override { add<Ellipses>(rect); }
+    void drawLines(const QLineF* lines, int count) override {
+        for (int i = 0; i < count; ++i) {
+            if (lines[i].p1() == lines[i].p2()) QPaintEngine::drawLines(lines + i, 1); // a point, or nothing
+            else add<Lines>(lines[i]);
+        }
+    }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         if (later_) {
             steps_.push_back({Later{std::move(later_)}});
@@ -469,15 +503,24 @@ public:
     void later(std::shared_ptr<const LaterLine> line) { later_ = std::move(line); }
     // a pixmap belongs to the GUI thread: it goes on as an image
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override {
-        steps_.push_back({Image{r, pm.toImage(), sr, Qt::AutoColor}});
+        steps_.push_back({std::make_unique<const Image>(Image{r, pm.toImage(), sr, Qt::AutoColor})});
     }
     void drawImage(const QRectF& r, const QImage& img, const QRectF& sr, Qt::ImageConversionFlags flags) override {
-        steps_.push_back({Image{r, img, sr, flags}});
+        steps_.push_back({std::make_unique<const Image>(Image{r, img, sr, flags})});
     }
-    void drawTextItem(const QPointF& p, const QTextItem& ti) override { steps_.push_back({Text{p, ti.font(), ti.text()}}); }
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override { steps_.push_back({std::make_unique<const Text>(Text{p, ti.font(), ti.text()})}); }
 
 private:
+    /** `item` at the end of a run of its kind: the last step's where it is one. */
+    template <class R, class Item>
+    void add(const Item& item) {
+        R* run = steps_.empty() ? nullptr : std::get_if<R>(&steps_.back().what);
+        if (!run) run = &std::get<R>(steps_.emplace_back(VectorDrawing::Step{R{}}).what);
+        run->items.push_back(item);
+    }
+
     std::vector<VectorDrawing::Step>& steps_;
+    std::optional<bool> resolving_; // the pen or brush needs the shape's bounds, as far as known since they changed
     QVector<QPointF> offered_;
     std::shared_ptr<const LaterLine> later_;
 };
@@ -529,6 +572,29 @@ void drawRuns(ForwardingEngine& engine, const LaterLine& line) {
     run(int(line.points.size()));
 }
 
+void drawShapes(ForwardingEngine& engine, const Rects& run) {
+    for (const QRectF& r : run.items) {
+        QPainterPath path;
+        path.addRect(r);
+        if (!path.isEmpty()) engine.drawPath(path);
+    }
+}
+
+void drawShapes(ForwardingEngine& engine, const Ellipses& run) {
+    for (const QRectF& r : run.items) {
+        QPainterPath path;
+        path.addEllipse(r);
+        engine.drawPath(path);
+    }
+}
+
+void drawShapes(ForwardingEngine& engine, const Lines& run) {
+    for (const QLineF& l : run.items) {
+        const QPointF ends[2] = {l.p1(), l.p2()};
+        engine.drawPolygon(ends, 2, QPaintEngine::PolylineMode);
+    }
+}
+
 } // namespace
 
 VectorDrawing::VectorDrawing(QSize size, int dpi, double lineTolerance)
@@ -549,12 +615,13 @@ void VectorDrawing::playOn(QPainter* target) const {
         std::visit(
             [&engine](const auto& s) {
                 using S = std::decay_t<decltype(s)>;
-                if constexpr (std::is_same_v<S, StateChange>) engine.apply(s);
+                if constexpr (std::is_same_v<S, std::unique_ptr<const StateChange>>) engine.apply(*s);
                 else if constexpr (std::is_same_v<S, QPainterPath>) engine.drawPath(s);
                 else if constexpr (std::is_same_v<S, Polygon>) engine.drawPolygon(s.points.constData() + s.first, s.count, s.mode);
-                else if constexpr (std::is_same_v<S, Image>) engine.drawImage(s.to, s.image, s.from, s.flags);
-                else if constexpr (std::is_same_v<S, Text>) engine.drawText(s.at, s.font, s.text);
-                else drawRuns(engine, *s.line);
+                else if constexpr (std::is_same_v<S, std::unique_ptr<const Image>>) engine.drawImage(s->to, s->image, s->from, s->flags);
+                else if constexpr (std::is_same_v<S, std::unique_ptr<const Text>>) engine.drawText(s->at, s->font, s->text);
+                else if constexpr (std::is_same_v<S, Later>) drawRuns(engine, *s.line);
+                else drawShapes(engine, s);
             },
             step.what);
     }

@@ -1,8 +1,14 @@
 // The points a vector picture keeps of a polyline: the polyline through them
-// passes within the tolerance of every point left out.
+// passes within the tolerance of every point left out; and the shapes a
+// picture takes down in runs are handed on as a painter's engine draws them.
 #include "platform/ui/chart2d_vector_device.h"
 #include "support/property.h"
 
+#include <QBuffer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgGenerator>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,4 +106,98 @@ TEST(VectorPicture, RunsOnOneLineOrPixelShrinkToTheirEnds) {
     };
     for (const auto& c : cases) EXPECT_EQ(plat::keptPoints(c.points.data(), int(c.points.size()), c.tolerance), c.kept) << c.what;
     EXPECT_EQ(plat::keptPoints(line.data(), int(line.size()), 0).size(), line.size());
+}
+
+namespace {
+
+/** `drawing` handed on to an SVG drawing of its size. */
+QByteArray svgOf(const plat::VectorDrawing& drawing, QSize size) {
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&bytes);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    QPainter painter(&svg);
+    drawing.playOn(&painter);
+    painter.end();
+    return bytes.data();
+}
+
+} // namespace
+
+// A point set's symbols reach a drawing as rectangles, ellipses and lines, by
+// the ten thousand: they are taken down as their coordinates, and handed on as
+// the paths and polylines a painter's engine makes of them by default. The
+// same shapes drawn as those paths and polylines make the same SVG: inside the
+// clip and across it, of no size, lines of no length with and without a cap,
+// a pen whose gradient follows each shape's bounds, and the pen, brush and
+// clip changing between one shape and the next.
+// (A rectangle handed on as an ellipse, an empty one drawn, a line of no length
+// drawn as a line, or a shape moved across a change of the pen, fail this test.)
+TEST(VectorPicture, ShapesAreHandedOnAsTheEngineDrawsThemByDefault) {
+    const QSize size(300, 200);
+    QLinearGradient bounded(0, 0, 1, 1);
+    bounded.setCoordinateMode(QGradient::ObjectBoundingMode);
+    bounded.setColorAt(0, Qt::red);
+    bounded.setColorAt(1, Qt::blue);
+    const QPen plain(Qt::darkGreen, 1.5), capped(QBrush(Qt::black), 3, Qt::SolidLine, Qt::RoundCap),
+        flat(QBrush(Qt::black), 3, Qt::SolidLine, Qt::FlatCap), following(QBrush(bounded), 2);
+    const QRectF rects[] = {{10, 10, 6, 6}, {290, 100, 20, 8}, {40, 40, 0, 0}, {50, 60, 0, 5}};
+    const QLineF lines[] = {{5, 5, 25, 18}, {280, 150, 320, 160}, {70, 70, 70, 70}};
+    // the shapes as drawn (`asShapes`) or as what the engine makes of them
+    const auto draw = [&](QPainter& p, bool asShapes) {
+        const auto rect = [&](const QRectF& r) {
+            if (asShapes) return p.drawRect(r);
+            QPainterPath path;
+            path.addRect(r);
+            if (!path.isEmpty()) p.drawPath(path);
+        };
+        const auto ellipse = [&](const QRectF& r) {
+            if (asShapes) return p.drawEllipse(r);
+            QPainterPath path;
+            path.addEllipse(r);
+            p.drawPath(path);
+        };
+        const auto line = [&](const QLineF& l) {
+            if (asShapes) return p.drawLine(l);
+            if (l.p1() != l.p2()) {
+                const QPointF ends[2] = {l.p1(), l.p2()};
+                p.drawPolyline(ends, 2);
+            } else if (p.pen().capStyle() != Qt::FlatCap) {
+                p.drawPoint(l.p1());
+            }
+        };
+        p.setClipRect(QRectF(0, 0, 295, 190));
+        for (const QPen& pen : {plain, capped, flat}) {
+            p.setPen(pen);
+            p.setBrush(Qt::yellow);
+            for (const QRectF& r : rects) rect(r);
+            for (const QRectF& r : rects) ellipse(r);
+            for (const QLineF& l : lines) line(l);
+            p.setBrush(Qt::NoBrush);
+            rect(rects[0]);
+            p.setClipRect(QRectF(20, 0, 200, 190), Qt::IntersectClip);
+            ellipse(rects[1]);
+        }
+        p.setPen(following);
+        for (const QRectF& r : rects) {
+            if (asShapes) {
+                p.drawRect(r);
+                continue;
+            }
+            const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+            p.drawConvexPolygon(corners, 4);
+        }
+    };
+    QByteArray made[2];
+    for (const bool asShapes : {true, false}) {
+        plat::VectorDrawing drawing(size, 96);
+        QPainter p(drawing.device());
+        draw(p, asShapes);
+        p.end();
+        made[asShapes ? 0 : 1] = svgOf(drawing, size);
+    }
+    EXPECT_GT(made[0].count("<path"), 20);
+    EXPECT_TRUE(made[0] == made[1]);
 }
