@@ -677,27 +677,38 @@ void sideBySide(std::size_t n, std::function<void(std::size_t)> job) {
 
 namespace {
 
-std::mutex lineWorkHookLock;
-std::function<void()> lineWorkHook; // under lineWorkHookLock
+std::mutex curveWorkHookLock;
+std::function<void()> curveWorkHook; // under curveWorkHookLock
 
-void lineWorkBegins() {
+void curveWorkBegins() {
     std::function<void()> hook;
     {
-        std::lock_guard<std::mutex> hold(lineWorkHookLock);
-        hook = lineWorkHook;
+        std::lock_guard<std::mutex> hold(curveWorkHookLock);
+        hook = curveWorkHook;
     }
     if (hook) hook();
 }
 
 } // namespace
 
-void onVectorLineWork(std::function<void()> hook) {
-    std::lock_guard<std::mutex> hold(lineWorkHookLock);
-    lineWorkHook = std::move(hook);
+void onVectorCurveWork(std::function<void()> hook) {
+    std::lock_guard<std::mutex> hold(curveWorkHookLock);
+    curveWorkHook = std::move(hook);
+}
+
+void ScreenCurve::drawSymbols(VectorDrawing& drawing) const {
+    curveWorkBegins();
+    QVector<QPointF> places;
+    getScatters(&places, QCPDataRange(0, mDataContainer->size()), mScatterStyle.size());
+    QCPPainter painter;
+    if (!painter.begin(drawing.device())) return;
+    painter.setModes(QCPPainter::pmVectorized | QCPPainter::pmNoCaching | QCPPainter::pmNonCosmetic);
+    drawScatterPlot(&painter, places, mScatterStyle);
+    painter.end();
 }
 
 void ScreenCurve::workOutLine(LaterLine& line) const {
-    lineWorkBegins();
+    curveWorkBegins();
     getCurveLines(&line.points, QCPDataRange(0, mDataContainer->size()), mPen.widthF());
     // where the plot's polyline breaks the line: a gap, or a point no painter draws
     const QVector<QPointF>& points = line.points;
@@ -753,16 +764,17 @@ std::function<void()> vectorLinesLater(QCustomPlot& plot) {
     const QCPAxisRect* placed = nullptr;
     struct Job {
         const ScreenCurve* curve;
-        std::shared_ptr<LaterLine> line;
+        std::shared_ptr<LaterLine> line;         // none where it draws none
+        std::shared_ptr<VectorDrawing> symbols; // likewise
     };
     std::vector<Job> jobs;
     for (int i = 0; i < plot.plottableCount(); ++i) {
         auto* c = dynamic_cast<ScreenCurve*>(plot.plottable(i));
         if (!c) continue;
         c->later_.reset();
-        // those that draw() takes it from
+        // those that draw() takes them from
         if (!workedApart || !c->realVisibility() || c->selected() || c->brush().style() != Qt::NoBrush ||
-            !c->preparedApart() || c->lineStyle() == QCPCurve::lsNone)
+            !c->preparedApart() || (c->lineStyle() == QCPCurve::lsNone && c->scatterStyle().isNone()))
             continue;
         const QCPAxisRect* rect = c->keyAxis()->axisRect();
         if (placed && rect != placed) continue; // worked out as it is drawn
@@ -778,13 +790,20 @@ std::function<void()> vectorLinesLater(QCustomPlot& plot) {
         twin->setData(c->data());
         twin->setPen(c->pen());
         twin->setLineStyle(c->lineStyle());
-        auto line = std::make_shared<LaterLine>();
-        c->later_ = std::make_unique<ScreenCurve::Later>(ScreenCurve::Later{c->data(), c->look(), line});
-        jobs.push_back({twin, std::move(line)});
+        twin->setScatterStyle(c->scatterStyle());
+        Job job{twin, nullptr, nullptr};
+        if (c->lineStyle() != QCPCurve::lsNone) job.line = std::make_shared<LaterLine>();
+        if (!c->scatterStyle().isNone())
+            job.symbols = std::make_shared<VectorDrawing>(plot.viewport().size(), VectorDrawing::layoutDpi());
+        c->later_ = std::make_unique<ScreenCurve::Later>(ScreenCurve::Later{c->data(), c->look(), job.line, job.symbols});
+        jobs.push_back(std::move(job));
     }
     if (jobs.empty()) return {};
     return [copy = std::move(copy), jobs = std::move(jobs)] {
-        sideBySide(jobs.size(), [jobs](std::size_t i) { jobs[i].curve->workOutLine(*jobs[i].line); });
+        sideBySide(jobs.size(), [jobs](std::size_t i) {
+            if (jobs[i].line) jobs[i].curve->workOutLine(*jobs[i].line);
+            if (jobs[i].symbols) jobs[i].curve->drawSymbols(*jobs[i].symbols);
+        });
     };
 }
 
@@ -828,7 +847,8 @@ void ScreenCurve::draw(QCPPainter* painter) {
     if (mDataContainer->isEmpty()) return;
     if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
         // pictures and prints: every point, as the plot works them out; a
-        // picture's line of many points is worked out after it is taken down
+        // picture's line and symbols of many points are worked out after it
+        // is taken down
         std::unique_ptr<Later> later = std::move(later_);
         if (mLineStyle != lsNone) {
             painter->setPen(mPen);
@@ -850,9 +870,16 @@ void ScreenCurve::draw(QCPPainter* painter) {
             }
         }
         if (!mScatterStyle.isNone()) {
-            QVector<QPointF> scatters;
-            getScatters(&scatters, QCPDataRange(0, mDataContainer->size()), mScatterStyle.size());
-            drawScatterPlot(painter, scatters, mScatterStyle);
+            // in the state the plot draws them in
+            applyScattersAntialiasingHint(painter);
+            mScatterStyle.applyTo(painter, mPen);
+            if (!(later && later->symbols && later->points == mDataContainer && later->look == look() &&
+                  VectorDrawing::drawLater(painter, later->symbols))) {
+                curveWorkBegins();
+                QVector<QPointF> places;
+                getScatters(&places, QCPDataRange(0, mDataContainer->size()), mScatterStyle.size());
+                drawScatterPlot(painter, places, mScatterStyle);
+            }
         }
         return;
     }

@@ -80,16 +80,16 @@ enum class ScreenWait {
 void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready = {});
 
 /** Before a vector drawing (a picture, a print) of `plot` is taken down: the
- *  lines of its curves of many points are taken down as drawn later, and the
- *  returned work (none where there are none) works them out, in any thread,
- *  on curves of their own placed as the chart's are now, whatever the chart
- *  does meanwhile (VectorDrawing::workOutFirst). */
+ *  lines and symbols of its curves of many points are taken down as drawn
+ *  later, and the returned work (none where there are none) works them out,
+ *  in any thread, on curves of their own placed as the chart's are now,
+ *  whatever the chart does meanwhile (VectorDrawing::workOutFirst). */
 std::function<void()> vectorLinesLater(QCustomPlot& plot);
 
-/** Runs `hook` as each curve's line for a vector painter begins to be worked
- *  out, in the thread that works it out (a test holds that work so); an empty
- *  one: nothing. Set while no such work runs. */
-void onVectorLineWork(std::function<void()> hook);
+/** Runs `hook` as each curve's line or symbols for a vector painter begin to
+ *  be worked out, in the thread that works them out (a test holds that work
+ *  so); an empty one: nothing. Set while no such work runs. */
+void onVectorCurveWork(std::function<void()> hook);
 
 /** While held, the threads beside the event loop take no new work (a test
  *  sees what a redraw draws before they are done). */
@@ -113,6 +113,7 @@ ApartLines screenLinesCopied(QCustomPlot& plot);
 
 struct ScreenBatch;
 struct LaterLine;
+class VectorDrawing;
 
 /** A chart curve that draws its many points on the screen in little time. */
 class ScreenCurve : public QCPCurve {
@@ -171,11 +172,14 @@ private:
     void drawVectorLine(QCPPainter* painter, const LaterLine& line) const;
     /** Its line as the plot works it out for a vector painter, with the breaks the plot draws it with. */
     void workOutLine(LaterLine& line) const;
-    // Its line for the next vector drawing, worked out later, for the points and look it stands for.
+    /** Its symbols as the plot draws them on a vector painter, onto `drawing`. */
+    void drawSymbols(VectorDrawing& drawing) const;
+    // Its line and symbols for the next vector drawing, worked out later, for the points and look they stand for.
     struct Later {
         QSharedPointer<QCPCurveDataContainer> points;
         ScreenLook look;
         std::shared_ptr<const LaterLine> line;
+        std::shared_ptr<const VectorDrawing> symbols;
     };
     std::unique_ptr<Later> later_;
 

@@ -436,6 +436,9 @@ struct Text {
 struct Later {
     std::shared_ptr<const LaterLine> line;
 };
+struct LaterDrawing {
+    std::shared_ptr<const VectorDrawing> drawing;
+};
 /** Rectangles, ellipses or lines drawn one after the other in one state (a
  *  point set's symbols): handed on as the engine's defaults hand each on. */
 template <class Item, int Kind>
@@ -453,7 +456,7 @@ using Lines = Shapes<QLineF, 2>;
 // symbols' shapes go into runs, so that a symbol costs its coordinates.
 struct VectorDrawing::Step {
     std::variant<std::unique_ptr<const StateChange>, QPainterPath, Polygon, std::unique_ptr<const Image>,
-                 std::unique_ptr<const Text>, Later, Rects, Ellipses, Lines>
+                 std::unique_ptr<const Text>, Later, LaterDrawing, Rects, Ellipses, Lines>
         what;
 };
 
@@ -487,8 +490,8 @@ public:
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         if (later_) {
-            steps_.push_back({Later{std::move(later_)}});
-            later_ = nullptr;
+            steps_.push_back(std::move(*later_));
+            later_.reset();
             return;
         }
         const QPointF* const offered = offered_.constData();
@@ -499,8 +502,8 @@ public:
     }
     /** Points the next calls may draw from: those are kept shared instead of copied. */
     void offer(const QVector<QPointF>& points) { offered_ = points; }
-    /** The next polyline drawn stands for `line`, worked out later. */
-    void later(std::shared_ptr<const LaterLine> line) { later_ = std::move(line); }
+    /** The next polyline drawn stands for `step`, worked out later. */
+    void later(std::optional<VectorDrawing::Step> step) { later_ = std::move(step); }
     // a pixmap belongs to the GUI thread: it goes on as an image
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override {
         steps_.push_back({std::make_unique<const Image>(Image{r, pm.toImage(), sr, Qt::AutoColor})});
@@ -522,7 +525,7 @@ private:
     std::vector<VectorDrawing::Step>& steps_;
     std::optional<bool> resolving_; // the pen or brush needs the shape's bounds, as far as known since they changed
     QVector<QPointF> offered_;
-    std::shared_ptr<const LaterLine> later_;
+    std::optional<VectorDrawing::Step> later_;
 };
 
 class VectorDrawing::Device : public QPaintDevice {
@@ -611,7 +614,16 @@ void VectorDrawing::playOn(QPainter* target) const {
         workFirst_ = nullptr;
     });
     ForwardingEngine engine(target, dpi_, lineTolerance_);
-    for (const Step& step : steps_) {
+    playSteps(engine, false);
+    engine.end();
+}
+
+void VectorDrawing::playSteps(ForwardingEngine& engine, bool inPlace) const {
+    auto step = steps_.begin();
+    // a drawing in another's place leaves out the state it began with: it stands for the state there
+    if (inPlace)
+        while (step != steps_.end() && std::holds_alternative<std::unique_ptr<const StateChange>>(step->what)) ++step;
+    for (; step != steps_.end(); ++step) {
         std::visit(
             [&engine](const auto& s) {
                 using S = std::decay_t<decltype(s)>;
@@ -621,22 +633,30 @@ void VectorDrawing::playOn(QPainter* target) const {
                 else if constexpr (std::is_same_v<S, std::unique_ptr<const Image>>) engine.drawImage(s->to, s->image, s->from, s->flags);
                 else if constexpr (std::is_same_v<S, std::unique_ptr<const Text>>) engine.drawText(s->at, s->font, s->text);
                 else if constexpr (std::is_same_v<S, Later>) drawRuns(engine, *s.line);
+                else if constexpr (std::is_same_v<S, LaterDrawing>) s.drawing->playSteps(engine, true);
                 else drawShapes(engine, s);
             },
-            step.what);
+            step->what);
     }
-    engine.end();
+}
+
+bool VectorDrawing::takeDownLater(QPainter* painter, Step step) {
+    if (!dynamic_cast<Device*>(painter->device())) return false;
+    // A polyline in its place brings the painter's state to the engine, as the first shape drawn there would.
+    auto* recording = static_cast<RecordingEngine*>(painter->paintEngine());
+    recording->later(std::move(step));
+    const QPointF place[2];
+    painter->drawPolyline(place, 2);
+    recording->later(std::nullopt);
+    return true;
 }
 
 bool VectorDrawing::drawLater(QPainter* painter, std::shared_ptr<const LaterLine> line) {
-    if (!dynamic_cast<Device*>(painter->device())) return false;
-    // A polyline in its place brings the painter's state to the engine, as the line's first run would.
-    auto* recording = static_cast<RecordingEngine*>(painter->paintEngine());
-    recording->later(std::move(line));
-    const QPointF place[2];
-    painter->drawPolyline(place, 2);
-    recording->later(nullptr);
-    return true;
+    return takeDownLater(painter, Step{Later{std::move(line)}});
+}
+
+bool VectorDrawing::drawLater(QPainter* painter, std::shared_ptr<const VectorDrawing> drawing) {
+    return takeDownLater(painter, Step{LaterDrawing{std::move(drawing)}});
 }
 
 void VectorDrawing::drawPolyline(QPainter* painter, const QVector<QPointF>& points, int first, int count) {

@@ -71,6 +71,11 @@ public:
      *  drawPolyline() draws each of its runs between breaks, once worked out.
      *  False where `painter` draws on no drawing's device (nothing is drawn). */
     static bool drawLater(QPainter* painter, std::shared_ptr<const LaterLine> line);
+    /** Takes `drawing` down in `painter`'s state as it is now, to be handed on
+     *  in its place once it is drawn (in any thread, before this drawing is
+     *  handed on), without the state it begins with: it is drawn in the
+     *  state it finds here. False as above. */
+    static bool drawLater(QPainter* painter, std::shared_ptr<const VectorDrawing> drawing);
 
     /** The resolution fonts are measured at when no device is named (the
      *  chart's layout is computed so). */
@@ -85,6 +90,9 @@ public:
 
 private:
     class Device;
+    static bool takeDownLater(QPainter* painter, Step step);
+    /** Its steps to `engine`; `inPlace`: without the state it begins with. */
+    void playSteps(ForwardingEngine& engine, bool inPlace) const;
     QSize size_;
     int dpi_;
     double lineTolerance_;

@@ -174,14 +174,14 @@ TEST_F(PictureExportTest, APictureIsWrittenBesideTheEventLoopAsTheChartWritesItA
 
 namespace {
 
-/** While it lives, each curve's line of a picture, as a thread beside the GUI
- *  thread begins to work it out, waits there until the test lets go (or its
- *  patience ends): the test sees the windows while that work is surely held.
- *  Work the GUI thread does is only noted, never held. */
-class HeldLineWork {
+/** While it lives, each curve's line or symbols of a picture, as a thread
+ *  beside the GUI thread begins to work them out, wait there until the test
+ *  lets go (or its patience ends): the test sees the windows while that work
+ *  is surely held. Work the GUI thread does is only noted, never held. */
+class HeldCurveWork {
 public:
-    explicit HeldLineWork(std::chrono::milliseconds patience) {
-        plat::onVectorLineWork([held = held_, patience] {
+    explicit HeldCurveWork(std::chrono::milliseconds patience) {
+        plat::onVectorCurveWork([held = held_, patience] {
             if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
                 held->onGuiThread = true;
                 return;
@@ -190,20 +190,20 @@ public:
             held->gate.wait_for(patience);
         });
     }
-    ~HeldLineWork() {
+    ~HeldCurveWork() {
         letGo();
-        plat::onVectorLineWork({});
+        plat::onVectorCurveWork({});
     }
-    HeldLineWork(const HeldLineWork&) = delete;
-    HeldLineWork& operator=(const HeldLineWork&) = delete;
+    HeldCurveWork(const HeldCurveWork&) = delete;
+    HeldCurveWork& operator=(const HeldCurveWork&) = delete;
 
     void letGo() {
         if (!opened_) opener_.set_value();
         opened_ = true;
     }
-    /** A thread beside the GUI thread has begun a line. */
+    /** A thread beside the GUI thread has begun a curve's work. */
     bool entered() const { return held_->entered; }
-    /** The GUI thread has worked out a line. */
+    /** The GUI thread has worked out a line or symbols. */
     bool onGuiThread() const { return held_->onGuiThread; }
 
 private:
@@ -222,19 +222,32 @@ private:
 
 } // namespace
 
-// The lines of a vector picture's curves of many points are worked out beside
-// the event loop once the chart is taken down: while a thread holds that work,
-// "Ausführen" has returned, the windows paint and a second picture is refused;
-// the GUI thread works out no line. Let go, the file holds the bytes the chart
-// writes at once.
-// (Lines worked out on the GUI thread, or a handler that waits for the threads
-// working them out, fail this test.)
-TEST_F(PictureExportTest, APicturesLinesAreWorkedOutBesideTheEventLoop) {
+// The lines and symbols of a vector picture's curves of many points are worked
+// out beside the event loop once the chart is taken down: while a thread holds
+// that work, "Ausführen" has returned, the windows paint and a second picture
+// is refused; the GUI thread works out no line and draws no symbol. Let go, the
+// file holds the bytes the chart writes at once.
+// (Lines or symbols worked out on the GUI thread, or a handler that waits for
+// the threads working them out, fail this test.)
+TEST_F(PictureExportTest, APicturesLinesAndSymbolsAreWorkedOutBesideTheEventLoop) {
+    // beside the curves, a point set of many points drawn as symbols
+    plat::Chart2D& ch = *w->Chart2D1;
+    std::vector<double> xs(20000), ys(20000);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = 10.0 * double(i) / double(xs.size());
+        ys[i] = 0.5 + 0.4 * std::sin(7.0 * double(i));
+    }
+    plat::SeriesStyle st = ch.style(2, 1);
+    st.pattern = plat::LinePattern::None;
+    st.shape = plat::SymbolShape::Box;
+    ch.setStyle(2, 1, st);
+    ch.setData(2, 1, xs, ys);
+    ch.setDisplay(2, 1, plat::SeriesDisplay::Shown);
     for (const Format& f : {kFormats[0], kFormats[1]}) {
         SCOPED_TRACE(f.item);
         const QString file = path(QStringLiteral("linien.") + f.ext), atOnce = path(QStringLiteral("sofort.") + f.ext);
         {
-            HeldLineWork held(std::chrono::seconds(20));
+            HeldCurveWork held(std::chrono::seconds(20));
             testing_support::PaintCounter painted(w);
             execute(f.item, file);
             EXPECT_FALSE(held.onGuiThread()) << "a line was worked out in the handler";

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -200,4 +202,47 @@ TEST(VectorPicture, ShapesAreHandedOnAsTheEngineDrawsThemByDefault) {
     }
     EXPECT_GT(made[0].count("<path"), 20);
     EXPECT_TRUE(made[0] == made[1]);
+}
+
+// A drawing made after another is taken down (a point set's symbols, drawn in
+// a thread beside) is handed on in the place it was taken down at, in the
+// state it finds there: the pen, brush and clip of that place, whatever it was
+// itself begun with, and the changes it makes after its first shape. The same
+// shapes drawn there at once make the same SVG.
+// (A drawing handed on with the state it began with, or at the end, fails this test.)
+TEST(VectorPicture, ADrawingMadeLaterIsDrawnInThePlaceAndStateItWasTakenDownIn) {
+    const QSize size(200, 120);
+    const QRectF boxes[] = {{10, 10, 8, 8}, {185, 50, 30, 10}};
+    // the later drawing's own: begun with a pen and clip of its own, its shapes, a brush changed between them
+    const auto shapes = [&](QPainter& p) {
+        p.drawRect(boxes[0]);
+        p.setBrush(Qt::green);
+        p.drawEllipse(boxes[1]);
+    };
+    const auto around = [&](QPainter& p, const std::function<void()>& inPlace) {
+        p.setClipRect(QRectF(0, 0, 190, 100));
+        p.setPen(QPen(Qt::blue, 2));
+        p.setBrush(Qt::yellow);
+        inPlace();
+        p.setPen(QPen(Qt::red, 1));
+        p.drawLine(QLineF(0, 0, 200, 120));
+    };
+    plat::VectorDrawing atOnce(size, 96);
+    {
+        QPainter p(atOnce.device());
+        around(p, [&] { shapes(p); });
+    }
+    plat::VectorDrawing taken(size, 96);
+    auto later = std::make_shared<plat::VectorDrawing>(size, 96);
+    {
+        QPainter p(taken.device());
+        around(p, [&] { ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, later)); });
+    }
+    taken.workOutFirst([later, shapes] {
+        QPainter p(later->device());
+        p.setPen(QPen(Qt::black, 5));
+        p.setClipRect(QRectF(0, 0, 20, 20));
+        shapes(p);
+    });
+    EXPECT_TRUE(svgOf(taken, size) == svgOf(atOnce, size));
 }
