@@ -754,11 +754,12 @@ QCPAxis* sameAxis(QCustomPlot& copy, const QCPAxis& a) {
 
 } // namespace
 
-// Each line is worked out as the plot works it out, by a curve of the same
-// points and pen on a plot of its own whose axes and axis rectangle are the
-// chart's as they are now: the plot places points by nothing else. That plot
-// never draws and no one else touches it, so any thread may read it.
-std::function<void()> vectorLinesLater(QCustomPlot& plot) {
+// Each line and each curve's symbols are worked out as the plot works them
+// out, by a curve of the same points, pen and symbols on a plot of its own
+// whose axes and axis rectangle are the chart's as they are now: the plot
+// places points by nothing else. That plot never draws and no one else
+// touches it, so any thread may read it.
+std::function<void()> vectorCurvesLater(QCustomPlot& plot) {
     handback();
     std::shared_ptr<QCustomPlot> copy;
     const QCPAxisRect* placed = nullptr;

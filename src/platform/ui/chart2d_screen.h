@@ -84,7 +84,7 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
  *  later, and the returned work (none where there are none) works them out,
  *  in any thread, on curves of their own placed as the chart's are now,
  *  whatever the chart does meanwhile (VectorDrawing::workOutFirst). */
-std::function<void()> vectorLinesLater(QCustomPlot& plot);
+std::function<void()> vectorCurvesLater(QCustomPlot& plot);
 
 /** Runs `hook` as each curve's line or symbols for a vector painter begin to
  *  be worked out, in the thread that works them out (a test holds that work
@@ -134,7 +134,7 @@ private:
     friend void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready);
     friend bool screenLinesPending(QCustomPlot& plot);
     friend ApartLines screenLinesCopied(QCustomPlot& plot);
-    friend std::function<void()> vectorLinesLater(QCustomPlot& plot);
+    friend std::function<void()> vectorCurvesLater(QCustomPlot& plot);
     friend struct ScreenBatch;
     friend struct LineRuns;
     bool thinned(const QCPPainter* painter) const;
