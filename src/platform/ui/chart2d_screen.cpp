@@ -643,12 +643,9 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
     batch->install();
 }
 
-namespace {
-
-// `job` for each of 0 .. n-1, taken by the threads beside the event loop and
-// by this one; returns when all are done. A thread that starts only after
-// that finds nothing left. The threads touch nothing on this thread's stack:
-// the job and what it works on are their own.
+// A thread that starts only after all are done finds nothing left. The
+// threads touch nothing on this thread's stack: the job and what it works on
+// are their own.
 void sideBySide(std::size_t n, std::function<void(std::size_t)> job) {
     struct Shared {
         std::atomic<std::size_t> next{0};
@@ -672,8 +669,6 @@ void sideBySide(std::size_t n, std::function<void(std::size_t)> job) {
     std::unique_lock<std::mutex> hold(shared->lock);
     shared->allFinished.wait(hold, [&] { return shared->finished == n; });
 }
-
-} // namespace
 
 namespace {
 

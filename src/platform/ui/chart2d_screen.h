@@ -13,6 +13,7 @@
 #include <QSharedPointer>
 #include <QVector>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -85,6 +86,10 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
  *  in any thread, on curves of their own placed as the chart's are now,
  *  whatever the chart does meanwhile (VectorDrawing::workOutFirst). */
 std::function<void()> vectorCurvesLater(QCustomPlot& plot);
+
+/** `job` for each of 0 .. n-1, taken by the threads the GUI thread waits for
+ *  (beside the event loop) and by this one; returns when all are done. */
+void sideBySide(std::size_t n, std::function<void(std::size_t)> job);
 
 /** Runs `hook` as each curve's line or symbols for a vector painter begin to
  *  be worked out, in the thread that works them out (a test holds that work

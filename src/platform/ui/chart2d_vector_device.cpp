@@ -8,6 +8,7 @@
 #include <QPainterPathStroker>
 #include <QPixmap>
 #include <QTextItem>
+#include <QTransform>
 
 #include <algorithm>
 #include <climits>
@@ -153,6 +154,33 @@ std::vector<int> keptPoints(const QPointF* points, int count, double tolerance) 
 
 namespace {
 
+/** The points of `count` a painter hands on in `mode`: of a polyline those
+ *  keptPoints() keeps, judged in the pixels `toPixels` maps them to. */
+QPolygonF pointsToDraw(const QPointF* points, int count, QPaintEngine::PolygonDrawMode mode, const QTransform& toPixels,
+                       double tolerance) {
+    QPolygonF polygon;
+    if (mode == QPaintEngine::PolylineMode && count > 2 && tolerance > 0) {
+        std::vector<QPointF> pixels(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) pixels[std::size_t(i)] = toPixels.map(points[i]);
+        const std::vector<int> kept = keptPoints(pixels.data(), count, tolerance);
+        polygon.reserve(int(kept.size()));
+        for (int i : kept) polygon << points[i];
+    } else {
+        polygon.resize(count);
+        std::copy(points, points + count, polygon.begin());
+    }
+    return polygon;
+}
+
+bool sameTransform(const QTransform& a, const QTransform& b) {
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() && a.m22() == b.m22() &&
+           a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() && a.m33() == b.m33();
+}
+
+} // namespace
+
+namespace {
+
 /** A change of a painter's state, as its engine is told it. */
 struct StateChange {
     QPaintEngine::DirtyFlags flags;
@@ -245,20 +273,19 @@ public:
         }
     }
 
+    // A polyline's points are judged in this device's pixels, whatever the painter's transformation.
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         if (count <= 0) return;
-        QPolygonF polygon;
-        if (mode == PolylineMode && count > 2 && lineTolerance_ > 0) {
-            // Judged in this device's pixels, whatever the painter's transformation.
-            std::vector<QPointF> pixels(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i) pixels[std::size_t(i)] = matrix_.map(points[i]);
-            const std::vector<int> kept = keptPoints(pixels.data(), count, lineTolerance_);
-            polygon.reserve(int(kept.size()));
-            for (int i : kept) polygon << points[i];
-        } else {
-            polygon.resize(count);
-            std::copy(points, points + count, polygon.begin());
-        }
+        drawKept(pointsToDraw(points, count, mode, matrix_, lineTolerance_), mode);
+    }
+
+    /** Whether a polyline's points kept under `toPixels` with `tolerance` are those drawPolygon() keeps. */
+    bool keepsAs(const QTransform& toPixels, double tolerance) const {
+        return tolerance == lineTolerance_ && sameTransform(toPixels, matrix_);
+    }
+
+    /** `polygon` as drawPolygon() draws the points it keeps. */
+    void drawKept(const QPolygonF& polygon, PolygonDrawMode mode) {
         QPainterPath path;
         path.addPolygon(polygon);
         if (mode != PolylineMode) path.closeSubpath();
@@ -435,6 +462,11 @@ struct Text {
 };
 struct Later {
     std::shared_ptr<const LaterLine> line;
+    QTransform toPixels; // the painter's transformation where it was taken down
+    // The points each of its runs keeps under toPixels with `tolerance`, found
+    // before the drawing is first handed on (see thinLaterLines).
+    mutable std::vector<QPolygonF> kept;
+    mutable double tolerance = -1; // none found
 };
 struct LaterDrawing {
     std::shared_ptr<const VectorDrawing> drawing;
@@ -469,6 +501,7 @@ public:
     Type type() const override { return QPaintEngine::User; }
     void updateState(const QPaintEngineState& s) override {
         steps_.push_back({std::make_unique<const StateChange>(StateChange::of(s))});
+        if (s.state() & DirtyTransform) transform_ = s.transform();
         if (s.state() & (DirtyPen | DirtyBrush)) resolving_.reset();
     }
     void drawPath(const QPainterPath& path) override { steps_.push_back({path}); }
@@ -490,6 +523,7 @@ public:
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         if (later_) {
+            if (auto* line = std::get_if<Later>(&later_->what)) line->toPixels = transform_;
             steps_.push_back(std::move(*later_));
             later_.reset();
             return;
@@ -526,6 +560,7 @@ private:
     std::optional<bool> resolving_; // the pen or brush needs the shape's bounds, as far as known since they changed
     QVector<QPointF> offered_;
     std::optional<VectorDrawing::Step> later_;
+    QTransform transform_; // as the last state change set it
 };
 
 class VectorDrawing::Device : public QPaintDevice {
@@ -561,18 +596,32 @@ private:
 
 namespace {
 
-/** A line's runs between its breaks, as the painter hands each polyline on
- *  (one of fewer than two points draws nothing). */
-void drawRuns(ForwardingEngine& engine, const LaterLine& line) {
+/** `run(first, count)` for each run of `line` between its breaks that a
+ *  painter hands on as a polyline (one of fewer than two points draws nothing). */
+template <class Run>
+void eachRun(const LaterLine& line, Run run) {
     int start = 0;
-    const auto run = [&](int end) {
-        if (end - start >= 2) engine.drawPolygon(line.points.constData() + start, end - start, QPaintEngine::PolylineMode);
+    const auto from = [&](int end) {
+        if (end - start >= 2) run(start, end - start);
     };
     for (const int at : line.breaks) {
-        run(at);
+        from(at);
         start = at + 1;
     }
-    run(int(line.points.size()));
+    from(int(line.points.size()));
+}
+
+/** A line's runs as the painter hands each polyline on, of the points found
+ *  kept before where they were found for the engine's pixels. */
+void drawRuns(ForwardingEngine& engine, const Later& later) {
+    const LaterLine& line = *later.line;
+    if (engine.keepsAs(later.toPixels, later.tolerance)) {
+        for (const QPolygonF& run : later.kept) engine.drawKept(run, QPaintEngine::PolylineMode);
+        return;
+    }
+    eachRun(line, [&](int first, int count) {
+        engine.drawPolygon(line.points.constData() + first, count, QPaintEngine::PolylineMode);
+    });
 }
 
 void drawShapes(ForwardingEngine& engine, const Rects& run) {
@@ -612,10 +661,32 @@ void VectorDrawing::playOn(QPainter* target) const {
     std::call_once(workedOut_, [this] {
         if (workFirst_) workFirst_();
         workFirst_ = nullptr;
+        thinLaterLines();
     });
     ForwardingEngine engine(target, dpi_, lineTolerance_);
     playSteps(engine, false);
     engine.end();
+}
+
+// Each line's points are judged as drawPolygon() judges them, in the pixels
+// of the transformation it was taken down in; a line handed on in another
+// (in a drawing drawn in another's place) is judged there as it is drawn.
+void VectorDrawing::thinLaterLines() const {
+    auto lines = std::make_shared<std::vector<const Later*>>();
+    for (const Step& step : steps_)
+        if (const auto* line = std::get_if<Later>(&step.what)) lines->push_back(line);
+    const auto thin = [lines, tolerance = lineTolerance_](std::size_t i) {
+        const Later& later = *(*lines)[i];
+        const LaterLine& line = *later.line;
+        eachRun(line, [&](int first, int count) {
+            later.kept.push_back(pointsToDraw(line.points.constData() + first, count, QPaintEngine::PolylineMode,
+                                              later.toPixels, tolerance));
+        });
+        later.tolerance = tolerance;
+    };
+    if (sideBySide_) sideBySide_(lines->size(), thin);
+    else
+        for (std::size_t i = 0; i < lines->size(); ++i) thin(i);
 }
 
 void VectorDrawing::playSteps(ForwardingEngine& engine, bool inPlace) const {
@@ -632,7 +703,7 @@ void VectorDrawing::playSteps(ForwardingEngine& engine, bool inPlace) const {
                 else if constexpr (std::is_same_v<S, Polygon>) engine.drawPolygon(s.points.constData() + s.first, s.count, s.mode);
                 else if constexpr (std::is_same_v<S, std::unique_ptr<const Image>>) engine.drawImage(s->to, s->image, s->from, s->flags);
                 else if constexpr (std::is_same_v<S, std::unique_ptr<const Text>>) engine.drawText(s->at, s->font, s->text);
-                else if constexpr (std::is_same_v<S, Later>) drawRuns(engine, *s.line);
+                else if constexpr (std::is_same_v<S, Later>) drawRuns(engine, s);
                 else if constexpr (std::is_same_v<S, LaterDrawing>) s.drawing->playSteps(engine, true);
                 else drawShapes(engine, s);
             },
@@ -652,7 +723,9 @@ bool VectorDrawing::takeDownLater(QPainter* painter, Step step) {
 }
 
 bool VectorDrawing::drawLater(QPainter* painter, std::shared_ptr<const LaterLine> line) {
-    return takeDownLater(painter, Step{Later{std::move(line)}});
+    Later later;
+    later.line = std::move(line);
+    return takeDownLater(painter, Step{std::move(later)});
 }
 
 bool VectorDrawing::drawLater(QPainter* painter, std::shared_ptr<const VectorDrawing> drawing) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -245,4 +246,72 @@ TEST(VectorPicture, ADrawingMadeLaterIsDrawnInThePlaceAndStateItWasTakenDownIn) 
         shapes(p);
     });
     EXPECT_TRUE(svgOf(taken, size) == svgOf(atOnce, size));
+}
+
+// A line drawn later is handed on with the points it keeps drawn at once,
+// judged in the pixels of the transformation it was drawn in (scaled unevenly,
+// turned), in the runs between its breaks (two breaks side by side, a run of a
+// single point), its runs found on threads of their own; and so is one in a
+// drawing drawn in another's place, judged in the pixels there.
+// (Points judged without the transformation, a run left out, or the points of
+// a line found for one place drawn in another, fail this test.)
+TEST(VectorPicture, ALineDrawnLaterKeepsThePointsItKeepsDrawnAtOnce) {
+    const QSize size(300, 200);
+    constexpr double kTolerance = 0.3;
+    auto line = std::make_shared<plat::LaterLine>();
+    for (int i = 0; i < 3000; ++i) line->points << QPointF(0.02 * i, 40 + 30 * std::sin(0.004 * i) + 0.2 * std::sin(0.9 * i));
+    line->breaks = {900, 901, 1500, 1502};
+    const auto atOnce = [&](QPainter& p) {
+        int start = 0;
+        for (const int at : line->breaks) {
+            if (at - start >= 2) p.drawPolyline(line->points.constData() + start, at - start);
+            start = at + 1;
+        }
+        p.drawPolyline(line->points.constData() + start, int(line->points.size()) - start);
+    };
+    const plat::VectorDrawing::SideBySide ownThreads = [](std::size_t n, std::function<void(std::size_t)> job) {
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < n; ++i) threads.emplace_back(job, i);
+        for (std::thread& t : threads) t.join();
+    };
+    const QTransform placed[] = {QTransform(), QTransform::fromScale(4, 0.5), QTransform().translate(20, 10).rotate(25)};
+    for (const QTransform& t : placed) {
+        SCOPED_TRACE(t.m11());
+        plat::VectorDrawing once(size, 96, kTolerance);
+        {
+            QPainter p(once.device());
+            p.setTransform(t);
+            atOnce(p);
+        }
+        plat::VectorDrawing later(size, 96, kTolerance);
+        {
+            QPainter p(later.device());
+            p.setTransform(t);
+            ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, line));
+            ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, line));
+        }
+        later.workOutFirst({}, ownThreads);
+        plat::VectorDrawing twice(size, 96, kTolerance);
+        {
+            QPainter p(twice.device());
+            p.setTransform(t);
+            atOnce(p);
+            atOnce(p);
+        }
+        EXPECT_TRUE(svgOf(later, size) == svgOf(twice, size));
+        // in the place of a drawing drawn under this transformation: its own identity does not count
+        auto inner = std::make_shared<plat::VectorDrawing>(size, 96);
+        {
+            QPainter p(inner->device());
+            ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, line));
+        }
+        plat::VectorDrawing outer(size, 96, kTolerance);
+        {
+            QPainter p(outer.device());
+            p.setTransform(t);
+            ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, std::shared_ptr<const plat::VectorDrawing>(inner)));
+        }
+        outer.workOutFirst({}, ownThreads);
+        EXPECT_TRUE(svgOf(outer, size) == svgOf(once, size));
+    }
 }
