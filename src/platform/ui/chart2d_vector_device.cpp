@@ -160,9 +160,12 @@ QPolygonF pointsToDraw(const QPointF* points, int count, QPaintEngine::PolygonDr
                        double tolerance) {
     QPolygonF polygon;
     if (mode == QPaintEngine::PolylineMode && count > 2 && tolerance > 0) {
-        std::vector<QPointF> pixels(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) pixels[std::size_t(i)] = toPixels.map(points[i]);
-        const std::vector<int> kept = keptPoints(pixels.data(), count, tolerance);
+        std::vector<QPointF> pixels;
+        if (!toPixels.isIdentity()) { // the identity maps each point onto itself
+            pixels.resize(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) pixels[std::size_t(i)] = toPixels.map(points[i]);
+        }
+        const std::vector<int> kept = keptPoints(pixels.empty() ? points : pixels.data(), count, tolerance);
         polygon.reserve(int(kept.size()));
         for (int i : kept) polygon << points[i];
     } else {
