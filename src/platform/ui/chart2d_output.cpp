@@ -44,7 +44,7 @@ QImage Chart2D::toImage() {
 std::shared_ptr<VectorDrawing> Chart2D::vectorDrawing() {
     auto drawing = std::make_shared<VectorDrawing>(size(), VectorDrawing::layoutDpi(), pictureLineTolerance_);
     if (dirty_) replotNow(); // lays the chart out as shown
-    drawing->workOutFirst(vectorCurvesLater(*plot_), sideBySide);
+    drawing->workOutFirst(vectorCurvesLater(*plot_));
     QCPPainter chartPainter;
     if (chartPainter.begin(drawing->device())) {
         chartPainter.setMode(QCPPainter::pmVectorized);

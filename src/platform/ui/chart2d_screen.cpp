@@ -643,9 +643,12 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
     batch->install();
 }
 
-// A thread that starts only after all are done finds nothing left. The
-// threads touch nothing on this thread's stack: the job and what it works on
-// are their own.
+namespace {
+
+// `job` for each of 0 .. n-1, taken by the threads beside the event loop and
+// by this one; returns when all are done. A thread that starts only after
+// that finds nothing left. The threads touch nothing on this thread's stack:
+// the job and what it works on are their own.
 void sideBySide(std::size_t n, std::function<void(std::size_t)> job) {
     struct Shared {
         std::atomic<std::size_t> next{0};
@@ -669,6 +672,8 @@ void sideBySide(std::size_t n, std::function<void(std::size_t)> job) {
     std::unique_lock<std::mutex> hold(shared->lock);
     shared->allFinished.wait(hold, [&] { return shared->finished == n; });
 }
+
+} // namespace
 
 namespace {
 
@@ -754,7 +759,7 @@ QCPAxis* sameAxis(QCustomPlot& copy, const QCPAxis& a) {
 // whose axes and axis rectangle are the chart's as they are now: the plot
 // places points by nothing else. That plot never draws and no one else
 // touches it, so any thread may read it.
-std::function<void()> vectorCurvesLater(QCustomPlot& plot) {
+std::function<void(const std::function<void(const LaterLine&)>& worked)> vectorCurvesLater(QCustomPlot& plot) {
     handback();
     std::shared_ptr<QCustomPlot> copy;
     const QCPAxisRect* placed = nullptr;
@@ -795,9 +800,12 @@ std::function<void()> vectorCurvesLater(QCustomPlot& plot) {
         jobs.push_back(std::move(job));
     }
     if (jobs.empty()) return {};
-    return [copy = std::move(copy), jobs = std::move(jobs)] {
-        sideBySide(jobs.size(), [jobs](std::size_t i) {
-            if (jobs[i].line) jobs[i].curve->workOutLine(*jobs[i].line);
+    return [copy = std::move(copy), jobs = std::move(jobs)](const std::function<void(const LaterLine&)>& worked) {
+        sideBySide(jobs.size(), [jobs, worked](std::size_t i) {
+            if (jobs[i].line) {
+                jobs[i].curve->workOutLine(*jobs[i].line);
+                if (worked) worked(*jobs[i].line);
+            }
             if (jobs[i].symbols) jobs[i].curve->drawSymbols(*jobs[i].symbols);
         });
     };

@@ -13,7 +13,6 @@
 #include <QSharedPointer>
 #include <QVector>
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,6 +20,8 @@
 #include <qcustomplot.h>
 
 namespace plat {
+
+struct LaterLine;
 
 /** The segments a pixel screen draws of the polyline `line`: from each point
  *  to the next, each end at the pixel the point lies in; a gap (a point with a
@@ -84,12 +85,9 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
  *  lines and symbols of its curves of many points are taken down as drawn
  *  later, and the returned work (none where there are none) works them out,
  *  in any thread, on curves of their own placed as the chart's are now,
- *  whatever the chart does meanwhile (VectorDrawing::workOutFirst). */
-std::function<void()> vectorCurvesLater(QCustomPlot& plot);
-
-/** `job` for each of 0 .. n-1, taken by the threads the GUI thread waits for
- *  (beside the event loop) and by this one; returns when all are done. */
-void sideBySide(std::size_t n, std::function<void(std::size_t)> job);
+ *  whatever the chart does meanwhile, and tells `worked` of each line as it
+ *  is worked out (VectorDrawing::workOutFirst). */
+std::function<void(const std::function<void(const LaterLine&)>& worked)> vectorCurvesLater(QCustomPlot& plot);
 
 /** Runs `hook` as each curve's line or symbols for a vector painter begin to
  *  be worked out, in the thread that works them out (a test holds that work
@@ -117,7 +115,6 @@ struct ApartLines {
 ApartLines screenLinesCopied(QCustomPlot& plot);
 
 struct ScreenBatch;
-struct LaterLine;
 class VectorDrawing;
 
 /** A chart curve that draws its many points on the screen in little time. */
@@ -139,7 +136,7 @@ private:
     friend void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready);
     friend bool screenLinesPending(QCustomPlot& plot);
     friend ApartLines screenLinesCopied(QCustomPlot& plot);
-    friend std::function<void()> vectorCurvesLater(QCustomPlot& plot);
+    friend std::function<void(const std::function<void(const LaterLine&)>& worked)> vectorCurvesLater(QCustomPlot& plot);
     friend struct ScreenBatch;
     friend struct LineRuns;
     bool thinned(const QCPPainter* painter) const;

@@ -661,35 +661,42 @@ QPaintDevice* VectorDrawing::device() { return device_.get(); }
 
 void VectorDrawing::playOn(QPainter* target) const {
     if (!target->isActive()) return;
-    std::call_once(workedOut_, [this] {
-        if (workFirst_) workFirst_();
-        workFirst_ = nullptr;
-        thinLaterLines();
-    });
+    std::call_once(workedOut_, [this] { workOutLaterLines(); });
     ForwardingEngine engine(target, dpi_, lineTolerance_);
     playSteps(engine, false);
     engine.end();
 }
 
-// Each line's points are judged as drawPolygon() judges them, in the pixels
-// of the transformation it was taken down in; a line handed on in another
-// (in a drawing drawn in another's place) is judged there as it is drawn.
-void VectorDrawing::thinLaterLines() const {
+namespace {
+
+/** The points each run of `later` keeps with `tolerance`, judged as drawPolygon() judges them. */
+void keepPoints(const Later& later, double tolerance) {
+    const LaterLine& line = *later.line;
+    eachRun(line, [&](int first, int count) {
+        later.kept.push_back(
+            pointsToDraw(line.points.constData() + first, count, QPaintEngine::PolylineMode, later.toPixels, tolerance));
+    });
+    later.tolerance = tolerance;
+}
+
+} // namespace
+
+// Each line's points are judged in the pixels of the transformation it was
+// taken down in, as soon as it is worked out, in the thread that worked it out;
+// a line handed on in another transformation (in a drawing drawn in another's
+// place) is judged there as it is drawn.
+void VectorDrawing::workOutLaterLines() const {
     auto lines = std::make_shared<std::vector<const Later*>>();
     for (const Step& step : steps_)
         if (const auto* line = std::get_if<Later>(&step.what)) lines->push_back(line);
-    const auto thin = [lines, tolerance = lineTolerance_](std::size_t i) {
-        const Later& later = *(*lines)[i];
-        const LaterLine& line = *later.line;
-        eachRun(line, [&](int first, int count) {
-            later.kept.push_back(pointsToDraw(line.points.constData() + first, count, QPaintEngine::PolylineMode,
-                                              later.toPixels, tolerance));
+    if (workFirst_)
+        workFirst_([lines, tolerance = lineTolerance_](const LaterLine& worked) {
+            for (const Later* later : *lines)
+                if (later->line.get() == &worked) keepPoints(*later, tolerance);
         });
-        later.tolerance = tolerance;
-    };
-    if (sideBySide_) sideBySide_(lines->size(), thin);
-    else
-        for (std::size_t i = 0; i < lines->size(); ++i) thin(i);
+    workFirst_ = nullptr;
+    for (const Later* later : *lines)
+        if (later->tolerance < 0) keepPoints(*later, lineTolerance_);
 }
 
 void VectorDrawing::playSteps(ForwardingEngine& engine, bool inPlace) const {

@@ -7,7 +7,6 @@
 #include <QSize>
 #include <QVector>
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,18 +63,14 @@ public:
      *  lines drawn later (see workOutFirst). */
     void playOn(QPainter* target) const;
 
-    /** Runs `job` for each of 0 .. n-1, on as many threads as it likes, and
-     *  returns once all are done. */
-    using SideBySide = std::function<void(std::size_t n, std::function<void(std::size_t)> job)>;
+    /** Told of each line drawn later here once it is worked out, in the thread that worked it out. */
+    using LineWorkedOut = std::function<void(const LaterLine&)>;
 
-    /** `work` fills the lines drawn later here (drawLater): run once, in the
-     *  thread that first hands the drawing on, and then let go. Then the points
-     *  of those lines that keep their look are found, line by line, through
-     *  `sideBySide` (one after the other where it is empty). */
-    void workOutFirst(std::function<void()> work, SideBySide sideBySide = {}) {
-        workFirst_ = std::move(work);
-        sideBySide_ = std::move(sideBySide);
-    }
+    /** `work` fills the lines drawn later here (drawLater) and tells `worked`
+     *  of each as it is filled: run once, in the thread that first hands the
+     *  drawing on, and then let go. The points of each line that keep its
+     *  look are found as it is told (those of a line not told of, after it). */
+    void workOutFirst(std::function<void(const LineWorkedOut& worked)> work) { workFirst_ = std::move(work); }
 
     /** Takes `line` down in `painter`'s state as it is now, to be drawn as
      *  drawPolyline() draws each of its runs between breaks, once worked out.
@@ -103,15 +98,14 @@ private:
     static bool takeDownLater(QPainter* painter, Step step);
     /** Its steps to `engine`; `inPlace`: without the state it begins with. */
     void playSteps(ForwardingEngine& engine, bool inPlace) const;
-    /** The points each line drawn later keeps (see keptPoints), once it is worked out. */
-    void thinLaterLines() const;
+    /** Works the lines drawn later out (workOutFirst) with the points each keeps (see keptPoints). */
+    void workOutLaterLines() const;
     QSize size_;
     int dpi_;
     double lineTolerance_;
     std::vector<Step> steps_;
     std::unique_ptr<Device> device_;
-    mutable std::function<void()> workFirst_;
-    SideBySide sideBySide_;
+    mutable std::function<void(const LineWorkedOut&)> workFirst_;
     mutable std::once_flag workedOut_;
 };
 

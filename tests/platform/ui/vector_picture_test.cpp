@@ -239,7 +239,7 @@ TEST(VectorPicture, ADrawingMadeLaterIsDrawnInThePlaceAndStateItWasTakenDownIn) 
         QPainter p(taken.device());
         around(p, [&] { ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, later)); });
     }
-    taken.workOutFirst([later, shapes] {
+    taken.workOutFirst([later, shapes](const plat::VectorDrawing::LineWorkedOut&) {
         QPainter p(later->device());
         p.setPen(QPen(Qt::black, 5));
         p.setClipRect(QRectF(0, 0, 20, 20));
@@ -251,16 +251,18 @@ TEST(VectorPicture, ADrawingMadeLaterIsDrawnInThePlaceAndStateItWasTakenDownIn) 
 // A line drawn later is handed on with the points it keeps drawn at once,
 // judged in the pixels of the transformation it was drawn in (scaled unevenly,
 // turned), in the runs between its breaks (two breaks side by side, a run of a
-// single point), its runs found on threads of their own; and so is one in a
-// drawing drawn in another's place, judged in the pixels there.
-// (Points judged without the transformation, a run left out, or the points of
-// a line found for one place drawn in another, fail this test.)
+// single point): where it is told of as worked out, in a thread of its own,
+// and where it is not; and so is one in a drawing drawn in another's place,
+// judged in the pixels there.
+// (Points judged without the transformation, or the points of a line found
+// for one place drawn in another, fail this test.)
 TEST(VectorPicture, ALineDrawnLaterKeepsThePointsItKeepsDrawnAtOnce) {
     const QSize size(300, 200);
     constexpr double kTolerance = 0.3;
     auto line = std::make_shared<plat::LaterLine>();
     for (int i = 0; i < 3000; ++i) line->points << QPointF(0.02 * i, 40 + 30 * std::sin(0.004 * i) + 0.2 * std::sin(0.9 * i));
     line->breaks = {900, 901, 1500, 1502};
+    const auto untold = std::make_shared<plat::LaterLine>(*line);
     const auto atOnce = [&](QPainter& p) {
         int start = 0;
         for (const int at : line->breaks) {
@@ -268,11 +270,6 @@ TEST(VectorPicture, ALineDrawnLaterKeepsThePointsItKeepsDrawnAtOnce) {
             start = at + 1;
         }
         p.drawPolyline(line->points.constData() + start, int(line->points.size()) - start);
-    };
-    const plat::VectorDrawing::SideBySide ownThreads = [](std::size_t n, std::function<void(std::size_t)> job) {
-        std::vector<std::thread> threads;
-        for (std::size_t i = 0; i < n; ++i) threads.emplace_back(job, i);
-        for (std::thread& t : threads) t.join();
     };
     const QTransform placed[] = {QTransform(), QTransform::fromScale(4, 0.5), QTransform().translate(20, 10).rotate(25)};
     for (const QTransform& t : placed) {
@@ -288,9 +285,11 @@ TEST(VectorPicture, ALineDrawnLaterKeepsThePointsItKeepsDrawnAtOnce) {
             QPainter p(later.device());
             p.setTransform(t);
             ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, line));
-            ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, line));
+            ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, untold));
         }
-        later.workOutFirst({}, ownThreads);
+        later.workOutFirst([line](const plat::VectorDrawing::LineWorkedOut& worked) {
+            std::thread([&] { worked(*line); }).join();
+        });
         plat::VectorDrawing twice(size, 96, kTolerance);
         {
             QPainter p(twice.device());
@@ -311,7 +310,6 @@ TEST(VectorPicture, ALineDrawnLaterKeepsThePointsItKeepsDrawnAtOnce) {
             p.setTransform(t);
             ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, std::shared_ptr<const plat::VectorDrawing>(inner)));
         }
-        outer.workOutFirst({}, ownThreads);
         EXPECT_TRUE(svgOf(outer, size) == svgOf(once, size));
     }
 }
