@@ -180,10 +180,6 @@ bool sameTransform(const QTransform& a, const QTransform& b) {
            a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() && a.m33() == b.m33();
 }
 
-} // namespace
-
-namespace {
-
 /** A change of a painter's state, as its engine is told it. */
 struct StateChange {
     QPaintEngine::DirtyFlags flags;
@@ -466,10 +462,10 @@ struct Text {
 struct Later {
     std::shared_ptr<const LaterLine> line;
     QTransform toPixels; // the painter's transformation where it was taken down
-    // The points each of its runs keeps under toPixels with `tolerance`, found
-    // before the drawing is first handed on (see thinLaterLines).
+    // The points each of its runs keeps under toPixels with the tolerance
+    // `keptWith`, found before the drawing is first handed on (see workOutLaterLines).
     mutable std::vector<QPolygonF> kept;
-    mutable double tolerance = -1; // none found
+    mutable std::optional<double> keptWith;
 };
 struct LaterDrawing {
     std::shared_ptr<const VectorDrawing> drawing;
@@ -618,7 +614,7 @@ void eachRun(const LaterLine& line, Run run) {
  *  kept before where they were found for the engine's pixels. */
 void drawRuns(ForwardingEngine& engine, const Later& later) {
     const LaterLine& line = *later.line;
-    if (engine.keepsAs(later.toPixels, later.tolerance)) {
+    if (later.keptWith && engine.keepsAs(later.toPixels, *later.keptWith)) {
         for (const QPolygonF& run : later.kept) engine.drawKept(run, QPaintEngine::PolylineMode);
         return;
     }
@@ -676,7 +672,7 @@ void keepPoints(const Later& later, double tolerance) {
         later.kept.push_back(
             pointsToDraw(line.points.constData() + first, count, QPaintEngine::PolylineMode, later.toPixels, tolerance));
     });
-    later.tolerance = tolerance;
+    later.keptWith = tolerance;
 }
 
 } // namespace
@@ -692,11 +688,11 @@ void VectorDrawing::workOutLaterLines() const {
     if (workFirst_)
         workFirst_([lines, tolerance = lineTolerance_](const LaterLine& worked) {
             for (const Later* later : *lines)
-                if (later->line.get() == &worked) keepPoints(*later, tolerance);
+                if (later->line.get() == &worked && !later->keptWith) keepPoints(*later, tolerance);
         });
     workFirst_ = nullptr;
     for (const Later* later : *lines)
-        if (later->tolerance < 0) keepPoints(*later, lineTolerance_);
+        if (!later->keptWith) keepPoints(*later, lineTolerance_);
 }
 
 void VectorDrawing::playSteps(ForwardingEngine& engine, bool inPlace) const {

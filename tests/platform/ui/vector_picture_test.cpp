@@ -253,7 +253,7 @@ TEST(VectorPicture, ADrawingMadeLaterIsDrawnInThePlaceAndStateItWasTakenDownIn) 
 // turned), in the runs between its breaks (two breaks side by side, a run of a
 // single point): where it is told of as worked out, in a thread of its own,
 // and where it is not; and so is one in a drawing drawn in another's place,
-// judged in the pixels there.
+// judged in the pixels there, not in those it was first handed on in.
 // (Points judged without the transformation, or the points of a line found
 // for one place drawn in another, fail this test.)
 TEST(VectorPicture, ALineDrawnLaterKeepsThePointsItKeepsDrawnAtOnce) {
@@ -298,12 +298,14 @@ TEST(VectorPicture, ALineDrawnLaterKeepsThePointsItKeepsDrawnAtOnce) {
             atOnce(p);
         }
         EXPECT_TRUE(svgOf(later, size) == svgOf(twice, size));
-        // in the place of a drawing drawn under this transformation: its own identity does not count
-        auto inner = std::make_shared<plat::VectorDrawing>(size, 96);
+        // in the place of a drawing drawn under this transformation, after it was handed on on its own:
+        // the points found in its own pixels do not count there
+        auto inner = std::make_shared<plat::VectorDrawing>(size, 96, kTolerance);
         {
             QPainter p(inner->device());
             ASSERT_TRUE(plat::VectorDrawing::drawLater(&p, line));
         }
+        EXPECT_FALSE(svgOf(*inner, size).isEmpty());
         plat::VectorDrawing outer(size, 96, kTolerance);
         {
             QPainter p(outer.device());
