@@ -4,7 +4,8 @@
 // each pressed through the window's own button, offscreen, with a timer of
 // 1 ms beside it; and the chart of 24 curves of 32,768 points copied to the
 // clipboard and printed (to a PDF printer) from the design dialog's
-// "Ausführen", as a bitmap and as vectors. The counter stall_ms is the longest
+// "Ausführen", as a bitmap and as vectors; and a picture file of 12 point sets
+// of 32,768 symbols. The counter stall_ms is the longest
 // the loop went without turning, from the press to the shown result (the
 // clipboard filled, the page written), over all runs; the time per run is the
 // press until the result is there.
@@ -44,7 +45,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -204,5 +207,38 @@ BENCHMARK(BM_StallChartClipboard24x32768)->Arg(0)->Arg(1)->Unit(benchmark::kMill
 
 void BM_StallChartPrint24x32768(benchmark::State& state) { stallChartOutput(state, 3); }
 BENCHMARK(BM_StallChartPrint24x32768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/** The stall of a picture file (SVG, Arg 0; PDF, Arg 1) of the chart's 12 point
+ *  sets of 32,768 scattered points, each drawn as a box of 5 pixels. */
+void BM_StallChartPictureSymbols12x32768(benchmark::State& state) {
+    bench::offscreenApp();
+    bench::ChartWindow w;
+    QTemporaryDir dir;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    bench::fillSeries(
+        w.chart(), 2, 12, 32768, [&](int, double) { return unit(rng); },
+        [](plat::SeriesStyle& st, int) {
+            st.pattern = plat::LinePattern::None;
+            st.shape = plat::SymbolShape::Box;
+            st.symbolSize = 5;
+        });
+    const bool svg = state.range(0) == 0;
+    w.files.path = dir.filePath(svg ? "bild.svg" : "bild.pdf").toStdString();
+    const auto write = [&] {
+        w.window->mnuBild_Click(2);
+        frmVGraph2D_Gestaltung& d = *w.window->objGestaltung;
+        d.cmbGraphFormat->setCurrentIndex(d.cmbGraphFormat->findText(svg ? "Vektor-Grafik (.SVG)" : "Vektor-Grafik (.PDF)"));
+        d.cmbGraphFormat_Click();
+        d.cmdPrint->click();
+    };
+    double longest = 0;
+    for (auto _ : state)
+        longest = std::max(longest, bench::longestStallMs(write, [&] { return !w.window->objGestaltung->pictureWriting(); }));
+    state.SetLabel(svg ? "SVG" : "PDF");
+    state.counters["stall_ms"] = longest;
+    if (w.msg.shown > 0) state.SkipWithError(w.msg.last.c_str());
+}
+BENCHMARK(BM_StallChartPictureSymbols12x32768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

@@ -79,27 +79,39 @@ struct ChartWindow {
     plat::Chart2D& chart() const { return *window->Chart2D1; }
 };
 
-/** `curves` curves of `points` points each, in the curve slots of the chart:
- *  first-order decays, as a model's courses are drawn. */
-inline void fillCurves(plat::Chart2D& ch, int curves, int points) {
+/** `count` series of `points` points each in `group` of the chart, from x = 0
+ *  to 100, point x of series s at `y(s, x)`, each drawn as `look` sets its
+ *  style; the chart on axes of 0 to 100 and 0 to 1.1. */
+inline void fillSeries(plat::Chart2D& ch, int group, int count, int points, const std::function<double(int, double)>& y,
+                       const std::function<void(plat::SeriesStyle&, int)>& look) {
     ch.setRepaint(false);
-    for (int s = 1; s <= curves; ++s) {
+    for (int s = 1; s <= count; ++s) {
         std::vector<double> xs(static_cast<std::size_t>(points)), ys(static_cast<std::size_t>(points));
         for (int i = 0; i < points; ++i) {
             xs[std::size_t(i)] = 100.0 * i / (points - 1);
-            ys[std::size_t(i)] = std::exp(-0.004 * s * xs[std::size_t(i)]);
+            ys[std::size_t(i)] = y(s, xs[std::size_t(i)]);
         }
-        plat::SeriesStyle st = ch.style(1, s);
-        st.pattern = plat::LinePattern::Solid;
-        st.lineColor = QColor::fromHsv((s * 15) % 360, 255, 200);
-        ch.setStyle(1, s, st);
-        ch.setData(1, s, xs, ys);
-        ch.setDisplay(1, s, plat::SeriesDisplay::Shown);
+        plat::SeriesStyle st = ch.style(group, s);
+        look(st, s);
+        ch.setStyle(group, s, st);
+        ch.setData(group, s, xs, ys);
+        ch.setDisplay(group, s, plat::SeriesDisplay::Shown);
     }
     ch.setAxisRange(plat::ChartAxis::X, 0, 100);
     ch.setAxisRange(plat::ChartAxis::Y, 0, 1.1);
     ch.setRepaint(true);
     ch.replotNow();
+}
+
+/** `curves` curves of `points` points each, in the curve slots of the chart:
+ *  first-order decays, as a model's courses are drawn. */
+inline void fillCurves(plat::Chart2D& ch, int curves, int points) {
+    fillSeries(
+        ch, 1, curves, points, [](int s, double x) { return std::exp(-0.004 * s * x); },
+        [](plat::SeriesStyle& st, int s) {
+            st.pattern = plat::LinePattern::Solid;
+            st.lineColor = QColor::fromHsv((s * 15) % 360, 255, 200);
+        });
 }
 
 /** A chart file of about `megabytes` MB that the chart window takes: its 24

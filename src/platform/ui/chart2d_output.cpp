@@ -1,6 +1,7 @@
 // Pictures, copies and printing of the chart: a bitmap of the chart as shown
 // (BMP, PNG), or the chart drawn as vectors (PDF, SVG) at any size. Each is
-// taken on the GUI thread and made, the costly part, in any thread.
+// taken on the GUI thread and made, the costly part, in any thread: the lines
+// of curves of many points are worked out there too.
 #include "platform/ui/chart2d.h"
 #include "platform/ui/chart2d_screen.h"
 #include "platform/ui/chart2d_vector_device.h"
@@ -43,7 +44,7 @@ QImage Chart2D::toImage() {
 std::shared_ptr<VectorDrawing> Chart2D::vectorDrawing() {
     auto drawing = std::make_shared<VectorDrawing>(size(), VectorDrawing::layoutDpi(), pictureLineTolerance_);
     if (dirty_) replotNow(); // lays the chart out as shown
-    prepareVectorLines(*plot_);
+    drawing->workOutFirst(vectorCurvesLater(*plot_));
     QCPPainter chartPainter;
     if (chartPainter.begin(drawing->device())) {
         chartPainter.setMode(QCPPainter::pmVectorized);

@@ -24,6 +24,7 @@
 #include <unistd.h>
 #endif
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
 #include <QThread>
@@ -674,46 +675,140 @@ void sideBySide(std::size_t n, std::function<void(std::size_t)> job) {
 
 } // namespace
 
-void ScreenCurve::workOutVectorShape() {
-    const QCPDataRange all(0, mDataContainer->size());
-    vector_->points = mDataContainer;
-    vector_->look = look();
-    if (mLineStyle != lsNone) {
-        getCurveLines(&vector_->lines, all, mPen.widthF());
-        // where the plot's polyline breaks the line: a gap, or a point no painter draws
-        const QVector<QPointF>& lines = vector_->lines;
-        for (int i = 0; i < int(lines.size()); ++i)
-            if (std::isnan(lines[i].x()) || std::isnan(lines[i].y()) || std::isinf(lines[i].y())) vector_->gaps.push_back(i);
+namespace {
+
+std::mutex curveWorkHookLock;
+std::function<void()> curveWorkHook; // under curveWorkHookLock
+
+void curveWorkBegins() {
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> hold(curveWorkHookLock);
+        hook = curveWorkHook;
     }
-    if (!mScatterStyle.isNone()) getScatters(&vector_->scatters, all, mScatterStyle.size());
+    if (hook) hook();
+}
+
+} // namespace
+
+void onVectorCurveWork(std::function<void()> hook) {
+    std::lock_guard<std::mutex> hold(curveWorkHookLock);
+    curveWorkHook = std::move(hook);
+}
+
+void ScreenCurve::drawSymbols(VectorDrawing& drawing) const {
+    curveWorkBegins();
+    QVector<QPointF> places;
+    getScatters(&places, QCPDataRange(0, mDataContainer->size()), mScatterStyle.size());
+    QCPPainter painter;
+    if (!painter.begin(drawing.device())) return;
+    painter.setModes(QCPPainter::pmVectorized | QCPPainter::pmNoCaching | QCPPainter::pmNonCosmetic);
+    drawScatterPlot(&painter, places, mScatterStyle);
+    painter.end();
+}
+
+void ScreenCurve::workOutLine(LaterLine& line) const {
+    curveWorkBegins();
+    getCurveLines(&line.points, QCPDataRange(0, mDataContainer->size()), mPen.widthF());
+    // where the plot's polyline breaks the line: a gap, or a point no painter draws
+    const QVector<QPointF>& points = line.points;
+    for (int i = 0; i < int(points.size()); ++i)
+        if (std::isnan(points[i].x()) || std::isnan(points[i].y()) || std::isinf(points[i].y())) line.breaks.push_back(i);
 }
 
 // The calls the plot makes for a line on a vector painter, without its look at
 // every point on the GUI thread (the breaks were found where the line was
 // worked out) and, on a picture's drawing, without a copy of its points.
-void ScreenCurve::drawVectorLine(QCPPainter* painter, const VectorShape& shape) const {
+void ScreenCurve::drawVectorLine(QCPPainter* painter, const LaterLine& line) const {
     if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
     applyDefaultAntialiasingHint(painter);
     int start = 0;
-    for (const int gap : shape.gaps) {
-        VectorDrawing::drawPolyline(painter, shape.lines, start, gap - start);
-        start = gap + 1;
+    for (const int at : line.breaks) {
+        VectorDrawing::drawPolyline(painter, line.points, start, at - start);
+        start = at + 1;
     }
-    VectorDrawing::drawPolyline(painter, shape.lines, start, int(shape.lines.size()) - start);
+    VectorDrawing::drawPolyline(painter, line.points, start, int(line.points.size()) - start);
 }
 
-void prepareVectorLines(QCustomPlot& plot) {
-    if (!workedApart) return;
-    std::vector<ScreenCurve*> curves;
+namespace {
+
+/** A plot that never draws, deleted on the GUI thread that made it, from whichever thread lets it go last. */
+std::shared_ptr<QCustomPlot> plotOfItsOwn() {
+    auto* plot = new QCustomPlot;
+    QCoreApplication::removePostedEvents(plot, QEvent::MetaCall); // the first redraw it asks for
+    plot->setAutoAddPlottableToLegend(false);
+    return std::shared_ptr<QCustomPlot>(plot, [](QCustomPlot* p) {
+        if (QThread::currentThread() == p->thread()) delete p;
+        else QMetaObject::invokeMethod(handback(), [p] { delete p; }, Qt::QueuedConnection);
+    });
+}
+
+/** The axis of `copy` in the place of `a`, scaled as `a` is now. */
+QCPAxis* sameAxis(QCustomPlot& copy, const QCPAxis& a) {
+    QCPAxis* twin = copy.axisRect()->axis(a.axisType());
+    twin->setScaleType(a.scaleType());
+    twin->setRangeReversed(a.rangeReversed());
+    twin->setRange(a.range());
+    return twin;
+}
+
+} // namespace
+
+// Each line and each curve's symbols are worked out as the plot works them
+// out, by a curve of the same points, pen and symbols on a plot of its own
+// whose axes and axis rectangle are the chart's as they are now: the plot
+// places points by nothing else. That plot never draws and no one else
+// touches it, so any thread may read it.
+std::function<void(const std::function<void(const LaterLine&)>& worked)> vectorCurvesLater(QCustomPlot& plot) {
+    handback();
+    std::shared_ptr<QCustomPlot> copy;
+    const QCPAxisRect* placed = nullptr;
+    struct Job {
+        const ScreenCurve* curve;
+        std::shared_ptr<LaterLine> line;         // none where it draws none
+        std::shared_ptr<VectorDrawing> symbols; // likewise
+    };
+    std::vector<Job> jobs;
     for (int i = 0; i < plot.plottableCount(); ++i) {
         auto* c = dynamic_cast<ScreenCurve*>(plot.plottable(i));
-        // those that draw() takes it from
-        if (c && c->realVisibility() && !c->selected() && c->brush().style() == Qt::NoBrush && c->preparedApart()) {
-            c->vector_ = std::make_unique<ScreenCurve::VectorShape>();
-            curves.push_back(c);
+        if (!c) continue;
+        c->later_.reset();
+        // those that draw() takes them from
+        if (!workedApart || !c->realVisibility() || c->selected() || c->brush().style() != Qt::NoBrush ||
+            !c->preparedApart() || (c->lineStyle() == QCPCurve::lsNone && c->scatterStyle().isNone()))
+            continue;
+        const QCPAxisRect* rect = c->keyAxis()->axisRect();
+        if (placed && rect != placed) continue; // worked out as it is drawn
+        if (!copy) {
+            copy = plotOfItsOwn();
+            QCPAxisRect* own = copy->axisRect();
+            own->setAutoMargins(QCP::msNone);
+            own->setMargins(QMargins());
+            own->setOuterRect(rect->rect());
+            placed = rect;
         }
+        auto* twin = new ScreenCurve(sameAxis(*copy, *c->keyAxis()), sameAxis(*copy, *c->valueAxis()));
+        twin->setData(c->data());
+        twin->setPen(c->pen());
+        twin->setLineStyle(c->lineStyle());
+        twin->setScatterStyle(c->scatterStyle());
+        Job job{twin, nullptr, nullptr};
+        if (c->lineStyle() != QCPCurve::lsNone) job.line = std::make_shared<LaterLine>();
+        if (!c->scatterStyle().isNone())
+            job.symbols = std::make_shared<VectorDrawing>(plot.viewport().size(), VectorDrawing::layoutDpi());
+        c->later_ = std::make_unique<ScreenCurve::Later>(ScreenCurve::Later{c->data(), c->look(), job.line, job.symbols});
+        jobs.push_back(std::move(job));
     }
-    sideBySide(curves.size(), [curves](std::size_t i) { curves[i]->workOutVectorShape(); });
+    if (jobs.empty()) return {};
+    return [copy = std::move(copy), jobs = std::move(jobs)](const std::function<void(const LaterLine&)>& worked) {
+        sideBySide(jobs.size(), [jobs, worked](std::size_t i) {
+            if (jobs[i].line) {
+                jobs[i].curve->workOutLine(*jobs[i].line);
+                if (worked) worked(*jobs[i].line);
+            }
+            if (jobs[i].symbols) jobs[i].curve->drawSymbols(*jobs[i].symbols);
+        });
+    };
 }
 
 void holdScreenWork(bool held) {
@@ -755,23 +850,41 @@ void ScreenCurve::draw(QCPPainter* painter) {
     }
     if (mDataContainer->isEmpty()) return;
     if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
-        // pictures and prints: every point, as the plot works them out (worked
-        // out before, side by side, where the plot is as it was then)
-        std::unique_ptr<VectorShape> shape = std::move(vector_);
-        if (!shape || shape->points != mDataContainer || !(shape->look == look())) {
-            shape = std::make_unique<VectorShape>();
-            vector_ = std::move(shape);
-            workOutVectorShape();
-            shape = std::move(vector_);
-        }
+        // pictures and prints: every point, as the plot works them out; a
+        // picture's line and symbols of many points are worked out after it
+        // is taken down
+        std::unique_ptr<Later> later = std::move(later_);
         if (mLineStyle != lsNone) {
             painter->setPen(mPen);
             painter->setBrush(Qt::NoBrush);
-            // the plot's own drawing where the curves are not worked out apart (to compare the two)
-            if (workedApart) drawVectorLine(painter, *shape);
-            else drawCurveLine(painter, shape->lines);
+            bool drawnLater = false;
+            if (later && later->points == mDataContainer && later->look == look()) {
+                drawnLater = true; // where its pen draws nothing, as drawVectorLine()
+                if (painter->pen().style() != Qt::NoPen && painter->pen().color().alpha() != 0) {
+                    applyDefaultAntialiasingHint(painter);
+                    drawnLater = VectorDrawing::drawLater(painter, later->line);
+                }
+            }
+            if (!drawnLater) {
+                LaterLine line;
+                workOutLine(line);
+                // the plot's own drawing where the curves are not worked out apart (to compare the two)
+                if (workedApart) drawVectorLine(painter, line);
+                else drawCurveLine(painter, line.points);
+            }
         }
-        if (!mScatterStyle.isNone()) drawScatterPlot(painter, shape->scatters, mScatterStyle);
+        if (!mScatterStyle.isNone()) {
+            // in the state the plot draws them in
+            applyScattersAntialiasingHint(painter);
+            mScatterStyle.applyTo(painter, mPen);
+            if (!(later && later->symbols && later->points == mDataContainer && later->look == look() &&
+                  VectorDrawing::drawLater(painter, later->symbols))) {
+                curveWorkBegins();
+                QVector<QPointF> places;
+                getScatters(&places, QCPDataRange(0, mDataContainer->size()), mScatterStyle.size());
+                drawScatterPlot(painter, places, mScatterStyle);
+            }
+        }
         return;
     }
     // A curve of many points draws the shape prepared before the redraw (or

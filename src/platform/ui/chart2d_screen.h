@@ -21,6 +21,8 @@
 
 namespace plat {
 
+struct LaterLine;
+
 /** The segments a pixel screen draws of the polyline `line`: from each point
  *  to the next, each end at the pixel the point lies in; a gap (a point with a
  *  NaN coordinate) breaks the line. Each segment is drawn on its own with
@@ -79,10 +81,18 @@ enum class ScreenWait {
 /** Before the curves of `plot` are drawn: their screen shapes as `wait` says. */
 void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready = {});
 
-/** Before a vector painter (a picture, a print) draws `plot`: the lines and
- *  symbol places of its curves of many points, as the plot works them out,
- *  worked out side by side by the GUI thread and threads at its priority. */
-void prepareVectorLines(QCustomPlot& plot);
+/** Before a vector drawing (a picture, a print) of `plot` is taken down: the
+ *  lines and symbols of its curves of many points are taken down as drawn
+ *  later, and the returned work (none where there are none) works them out,
+ *  in any thread, on curves of their own placed as the chart's are now,
+ *  whatever the chart does meanwhile, and tells `worked` of each line as it
+ *  is worked out (VectorDrawing::workOutFirst). */
+std::function<void(const std::function<void(const LaterLine&)>& worked)> vectorCurvesLater(QCustomPlot& plot);
+
+/** Runs `hook` as each curve's line or symbols for a vector painter begin to
+ *  be worked out, in the thread that works them out (a test holds that work
+ *  so); an empty one: nothing. Set while no such work runs. */
+void onVectorCurveWork(std::function<void()> hook);
 
 /** While held, the threads beside the event loop take no new work (a test
  *  sees what a redraw draws before they are done). */
@@ -105,6 +115,7 @@ struct ApartLines {
 ApartLines screenLinesCopied(QCustomPlot& plot);
 
 struct ScreenBatch;
+class VectorDrawing;
 
 /** A chart curve that draws its many points on the screen in little time. */
 class ScreenCurve : public QCPCurve {
@@ -125,7 +136,7 @@ private:
     friend void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<void()>& ready);
     friend bool screenLinesPending(QCustomPlot& plot);
     friend ApartLines screenLinesCopied(QCustomPlot& plot);
-    friend void prepareVectorLines(QCustomPlot& plot);
+    friend std::function<void(const std::function<void(const LaterLine&)>& worked)> vectorCurvesLater(QCustomPlot& plot);
     friend struct ScreenBatch;
     friend struct LineRuns;
     bool thinned(const QCPPainter* painter) const;
@@ -159,17 +170,20 @@ private:
     unsigned ordered_ = 0;  // the last work given out
     bool working_ = false;  // work beside the event loop is on its way
     mutable std::shared_ptr<Stamps> stamps_; // the symbols as last drawn
-    // Its line and symbol places for the next vector painter, for the points and look they were worked out for.
-    struct VectorShape {
+    /** Its line as the plot draws it for a vector painter, in the runs between `line`'s breaks. */
+    void drawVectorLine(QCPPainter* painter, const LaterLine& line) const;
+    /** Its line as the plot works it out for a vector painter, with the breaks the plot draws it with. */
+    void workOutLine(LaterLine& line) const;
+    /** Its symbols as the plot draws them on a vector painter, onto `drawing`. */
+    void drawSymbols(VectorDrawing& drawing) const;
+    // Its line and symbols for the next vector drawing, worked out later, for the points and look they stand for.
+    struct Later {
         QSharedPointer<QCPCurveDataContainer> points;
         ScreenLook look;
-        QVector<QPointF> lines, scatters;
-        std::vector<int> gaps; // the points of `lines` where the plot breaks it, in order
+        std::shared_ptr<const LaterLine> line;
+        std::shared_ptr<const VectorDrawing> symbols;
     };
-    /** Its line as the plot draws it for a vector painter, in the runs between `shape`'s gaps. */
-    void drawVectorLine(QCPPainter* painter, const VectorShape& shape) const;
-    std::unique_ptr<VectorShape> vector_;
-    void workOutVectorShape();
+    std::unique_ptr<Later> later_;
 
     // Curves of many points that follow each other on a layer (a run), with
     // solid lines and symbols as the screen copies them, are drawn, in their

@@ -8,10 +8,12 @@
 #include <QPainterPathStroker>
 #include <QPixmap>
 #include <QTextItem>
+#include <QTransform>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -152,6 +154,32 @@ std::vector<int> keptPoints(const QPointF* points, int count, double tolerance) 
 
 namespace {
 
+/** The points of `count` a painter hands on in `mode`: of a polyline those
+ *  keptPoints() keeps, judged in the pixels `toPixels` maps them to. */
+QPolygonF pointsToDraw(const QPointF* points, int count, QPaintEngine::PolygonDrawMode mode, const QTransform& toPixels,
+                       double tolerance) {
+    QPolygonF polygon;
+    if (mode == QPaintEngine::PolylineMode && count > 2 && tolerance > 0) {
+        std::vector<QPointF> pixels;
+        if (!toPixels.isIdentity()) { // the identity maps each point onto itself
+            pixels.resize(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) pixels[std::size_t(i)] = toPixels.map(points[i]);
+        }
+        const std::vector<int> kept = keptPoints(pixels.empty() ? points : pixels.data(), count, tolerance);
+        polygon.reserve(int(kept.size()));
+        for (int i : kept) polygon << points[i];
+    } else {
+        polygon.resize(count);
+        std::copy(points, points + count, polygon.begin());
+    }
+    return polygon;
+}
+
+bool sameTransform(const QTransform& a, const QTransform& b) {
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() && a.m22() == b.m22() &&
+           a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() && a.m33() == b.m33();
+}
+
 /** A change of a painter's state, as its engine is told it. */
 struct StateChange {
     QPaintEngine::DirtyFlags flags;
@@ -244,20 +272,19 @@ public:
         }
     }
 
+    // A polyline's points are judged in this device's pixels, whatever the painter's transformation.
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         if (count <= 0) return;
-        QPolygonF polygon;
-        if (mode == PolylineMode && count > 2 && lineTolerance_ > 0) {
-            // Judged in this device's pixels, whatever the painter's transformation.
-            std::vector<QPointF> pixels(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i) pixels[std::size_t(i)] = matrix_.map(points[i]);
-            const std::vector<int> kept = keptPoints(pixels.data(), count, lineTolerance_);
-            polygon.reserve(int(kept.size()));
-            for (int i : kept) polygon << points[i];
-        } else {
-            polygon.resize(count);
-            std::copy(points, points + count, polygon.begin());
-        }
+        drawKept(pointsToDraw(points, count, mode, matrix_, lineTolerance_), mode);
+    }
+
+    /** Whether a polyline's points kept under `toPixels` with `tolerance` are those drawPolygon() keeps. */
+    bool keepsAs(const QTransform& toPixels, double tolerance) const {
+        return tolerance == lineTolerance_ && sameTransform(toPixels, matrix_);
+    }
+
+    /** `polygon` as drawPolygon() draws the points it keeps. */
+    void drawKept(const QPolygonF& polygon, PolygonDrawMode mode) {
         QPainterPath path;
         path.addPolygon(polygon);
         if (mode != PolylineMode) path.closeSubpath();
@@ -432,11 +459,36 @@ struct Text {
     QFont font;
     QString text;
 };
+struct Later {
+    std::shared_ptr<const LaterLine> line;
+    QTransform toPixels; // the painter's transformation where it was taken down
+    // The points each of its runs keeps under toPixels with the tolerance
+    // `keptWith`, found before the drawing is first handed on (see workOutLaterLines).
+    mutable std::vector<QPolygonF> kept;
+    mutable std::optional<double> keptWith;
+};
+struct LaterDrawing {
+    std::shared_ptr<const VectorDrawing> drawing;
+};
+/** Rectangles, ellipses or lines drawn one after the other in one state (a
+ *  point set's symbols): handed on as the engine's defaults hand each on. */
+template <class Item, int Kind>
+struct Shapes {
+    std::vector<Item> items;
+};
+using Rects = Shapes<QRectF, 0>;
+using Ellipses = Shapes<QRectF, 1>;
+using Lines = Shapes<QLineF, 2>;
 
 } // namespace
 
+// A drawing of tens of thousands of symbols takes down as many calls: the
+// large ones are held apart, so that a step is a few words long, and the
+// symbols' shapes go into runs, so that a symbol costs its coordinates.
 struct VectorDrawing::Step {
-    std::variant<StateChange, QPainterPath, Polygon, Image, Text> what;
+    std::variant<std::unique_ptr<const StateChange>, QPainterPath, Polygon, std::unique_ptr<const Image>,
+                 std::unique_ptr<const Text>, Later, LaterDrawing, Rects, Ellipses, Lines>
+        what;
 };
 
 /** Takes down every call, in order, with its own copy of what it draws. */
@@ -446,9 +498,35 @@ public:
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     Type type() const override { return QPaintEngine::User; }
-    void updateState(const QPaintEngineState& s) override { steps_.push_back({StateChange::of(s)}); }
+    void updateState(const QPaintEngineState& s) override {
+        steps_.push_back({std::make_unique<const StateChange>(StateChange::of(s))});
+        if (s.state() & DirtyTransform) transform_ = s.transform();
+        if (s.state() & (DirtyPen | DirtyBrush)) resolving_.reset();
+    }
     void drawPath(const QPainterPath& path) override { steps_.push_back({path}); }
+    // Each as the defaults draw it, the path or polyline made where it is handed on.
+    void drawRects(const QRectF* rects, int count) override {
+        if (!resolving_) resolving_ = state->penNeedsResolving() || state->brushNeedsResolving();
+        if (*resolving_) {
+            QPaintEngine::drawRects(rects, count); // as polygons, which it hands to drawPolygon()
+            return;
+        }
+        for (int i = 0; i < count; ++i) add<Rects>(rects[i]);
+    }
+    void drawEllipse(const QRectF& rect) override { add<Ellipses>(rect); }
+    void drawLines(const QLineF* lines, int count) override {
+        for (int i = 0; i < count; ++i) {
+            if (lines[i].p1() == lines[i].p2()) QPaintEngine::drawLines(lines + i, 1); // a point, or nothing
+            else add<Lines>(lines[i]);
+        }
+    }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        if (later_) {
+            if (auto* line = std::get_if<Later>(&later_->what)) line->toPixels = transform_;
+            steps_.push_back(std::move(*later_));
+            later_.reset();
+            return;
+        }
         const QPointF* const offered = offered_.constData();
         if (!offered_.isEmpty() && points >= offered && points + count <= offered + offered_.size())
             steps_.push_back({Polygon{offered_, int(points - offered), count, mode}});
@@ -457,18 +535,31 @@ public:
     }
     /** Points the next calls may draw from: those are kept shared instead of copied. */
     void offer(const QVector<QPointF>& points) { offered_ = points; }
+    /** The next polyline drawn stands for `step`, worked out later. */
+    void later(std::optional<VectorDrawing::Step> step) { later_ = std::move(step); }
     // a pixmap belongs to the GUI thread: it goes on as an image
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override {
-        steps_.push_back({Image{r, pm.toImage(), sr, Qt::AutoColor}});
+        steps_.push_back({std::make_unique<const Image>(Image{r, pm.toImage(), sr, Qt::AutoColor})});
     }
     void drawImage(const QRectF& r, const QImage& img, const QRectF& sr, Qt::ImageConversionFlags flags) override {
-        steps_.push_back({Image{r, img, sr, flags}});
+        steps_.push_back({std::make_unique<const Image>(Image{r, img, sr, flags})});
     }
-    void drawTextItem(const QPointF& p, const QTextItem& ti) override { steps_.push_back({Text{p, ti.font(), ti.text()}}); }
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override { steps_.push_back({std::make_unique<const Text>(Text{p, ti.font(), ti.text()})}); }
 
 private:
+    /** `item` at the end of a run of its kind: the last step's where it is one. */
+    template <class R, class Item>
+    void add(const Item& item) {
+        R* run = steps_.empty() ? nullptr : std::get_if<R>(&steps_.back().what);
+        if (!run) run = &std::get<R>(steps_.emplace_back(VectorDrawing::Step{R{}}).what);
+        run->items.push_back(item);
+    }
+
     std::vector<VectorDrawing::Step>& steps_;
+    std::optional<bool> resolving_; // the pen or brush needs the shape's bounds, as far as known since they changed
     QVector<QPointF> offered_;
+    std::optional<VectorDrawing::Step> later_;
+    QTransform transform_; // as the last state change set it
 };
 
 class VectorDrawing::Device : public QPaintDevice {
@@ -502,6 +593,61 @@ private:
     const VectorDrawing& drawing_;
 };
 
+namespace {
+
+/** `run(first, count)` for each run of `line` between its breaks that a
+ *  painter hands on as a polyline (one of fewer than two points draws nothing). */
+template <class Run>
+void eachRun(const LaterLine& line, Run run) {
+    int start = 0;
+    const auto from = [&](int end) {
+        if (end - start >= 2) run(start, end - start);
+    };
+    for (const int at : line.breaks) {
+        from(at);
+        start = at + 1;
+    }
+    from(int(line.points.size()));
+}
+
+/** A line's runs as the painter hands each polyline on, of the points found
+ *  kept before where they were found for the engine's pixels. */
+void drawRuns(ForwardingEngine& engine, const Later& later) {
+    const LaterLine& line = *later.line;
+    if (later.keptWith && engine.keepsAs(later.toPixels, *later.keptWith)) {
+        for (const QPolygonF& run : later.kept) engine.drawKept(run, QPaintEngine::PolylineMode);
+        return;
+    }
+    eachRun(line, [&](int first, int count) {
+        engine.drawPolygon(line.points.constData() + first, count, QPaintEngine::PolylineMode);
+    });
+}
+
+void drawShapes(ForwardingEngine& engine, const Rects& run) {
+    for (const QRectF& r : run.items) {
+        QPainterPath path;
+        path.addRect(r);
+        if (!path.isEmpty()) engine.drawPath(path);
+    }
+}
+
+void drawShapes(ForwardingEngine& engine, const Ellipses& run) {
+    for (const QRectF& r : run.items) {
+        QPainterPath path;
+        path.addEllipse(r);
+        engine.drawPath(path);
+    }
+}
+
+void drawShapes(ForwardingEngine& engine, const Lines& run) {
+    for (const QLineF& l : run.items) {
+        const QPointF ends[2] = {l.p1(), l.p2()};
+        engine.drawPolygon(ends, 2, QPaintEngine::PolylineMode);
+    }
+}
+
+} // namespace
+
 VectorDrawing::VectorDrawing(QSize size, int dpi, double lineTolerance)
     : size_(size), dpi_(dpi), lineTolerance_(lineTolerance), device_(std::make_unique<Device>(*this)) {}
 
@@ -511,20 +657,85 @@ QPaintDevice* VectorDrawing::device() { return device_.get(); }
 
 void VectorDrawing::playOn(QPainter* target) const {
     if (!target->isActive()) return;
+    std::call_once(workedOut_, [this] { workOutLaterLines(); });
     ForwardingEngine engine(target, dpi_, lineTolerance_);
-    for (const Step& step : steps_) {
+    playSteps(engine, false);
+    engine.end();
+}
+
+namespace {
+
+/** The points each run of `later` keeps with `tolerance`, judged as drawPolygon() judges them. */
+void keepPoints(const Later& later, double tolerance) {
+    const LaterLine& line = *later.line;
+    eachRun(line, [&](int first, int count) {
+        later.kept.push_back(
+            pointsToDraw(line.points.constData() + first, count, QPaintEngine::PolylineMode, later.toPixels, tolerance));
+    });
+    later.keptWith = tolerance;
+}
+
+} // namespace
+
+// Each line's points are judged in the pixels of the transformation it was
+// taken down in, as soon as it is worked out, in the thread that worked it out;
+// a line handed on in another transformation (in a drawing drawn in another's
+// place) is judged there as it is drawn.
+void VectorDrawing::workOutLaterLines() const {
+    auto lines = std::make_shared<std::vector<const Later*>>();
+    for (const Step& step : steps_)
+        if (const auto* line = std::get_if<Later>(&step.what)) lines->push_back(line);
+    if (workFirst_)
+        workFirst_([lines, tolerance = lineTolerance_](const LaterLine& worked) {
+            for (const Later* later : *lines)
+                if (later->line.get() == &worked && !later->keptWith) keepPoints(*later, tolerance);
+        });
+    workFirst_ = nullptr;
+    for (const Later* later : *lines)
+        if (!later->keptWith) keepPoints(*later, lineTolerance_);
+}
+
+void VectorDrawing::playSteps(ForwardingEngine& engine, bool inPlace) const {
+    auto step = steps_.begin();
+    // a drawing in another's place leaves out the state it began with: it stands for the state there
+    if (inPlace)
+        while (step != steps_.end() && std::holds_alternative<std::unique_ptr<const StateChange>>(step->what)) ++step;
+    for (; step != steps_.end(); ++step) {
         std::visit(
             [&engine](const auto& s) {
                 using S = std::decay_t<decltype(s)>;
-                if constexpr (std::is_same_v<S, StateChange>) engine.apply(s);
+                if constexpr (std::is_same_v<S, std::unique_ptr<const StateChange>>) engine.apply(*s);
                 else if constexpr (std::is_same_v<S, QPainterPath>) engine.drawPath(s);
                 else if constexpr (std::is_same_v<S, Polygon>) engine.drawPolygon(s.points.constData() + s.first, s.count, s.mode);
-                else if constexpr (std::is_same_v<S, Image>) engine.drawImage(s.to, s.image, s.from, s.flags);
-                else engine.drawText(s.at, s.font, s.text);
+                else if constexpr (std::is_same_v<S, std::unique_ptr<const Image>>) engine.drawImage(s->to, s->image, s->from, s->flags);
+                else if constexpr (std::is_same_v<S, std::unique_ptr<const Text>>) engine.drawText(s->at, s->font, s->text);
+                else if constexpr (std::is_same_v<S, Later>) drawRuns(engine, s);
+                else if constexpr (std::is_same_v<S, LaterDrawing>) s.drawing->playSteps(engine, true);
+                else drawShapes(engine, s);
             },
-            step.what);
+            step->what);
     }
-    engine.end();
+}
+
+bool VectorDrawing::takeDownLater(QPainter* painter, Step step) {
+    if (!dynamic_cast<Device*>(painter->device())) return false;
+    // A polyline in its place brings the painter's state to the engine, as the first shape drawn there would.
+    auto* recording = static_cast<RecordingEngine*>(painter->paintEngine());
+    recording->later(std::move(step));
+    const QPointF place[2];
+    painter->drawPolyline(place, 2);
+    recording->later(std::nullopt);
+    return true;
+}
+
+bool VectorDrawing::drawLater(QPainter* painter, std::shared_ptr<const LaterLine> line) {
+    Later later;
+    later.line = std::move(line);
+    return takeDownLater(painter, Step{std::move(later)});
+}
+
+bool VectorDrawing::drawLater(QPainter* painter, std::shared_ptr<const VectorDrawing> drawing) {
+    return takeDownLater(painter, Step{LaterDrawing{std::move(drawing)}});
 }
 
 void VectorDrawing::drawPolyline(QPainter* painter, const QVector<QPointF>& points, int first, int count) {

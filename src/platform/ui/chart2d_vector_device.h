@@ -7,7 +7,9 @@
 #include <QSize>
 #include <QVector>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QPainter;
@@ -25,6 +27,14 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r);
  *  the kept points around it). Runs of points on one pixel, or on one straight
  *  line, shrink to their ends. Indices in order; every point for a tolerance of 0. */
 std::vector<int> keptPoints(const QPointF* points, int count, double tolerance);
+
+/** A polyline whose points are worked out after the drawing that draws it is
+ *  taken down: it breaks at `breaks` (indices of `points`, in order; those
+ *  points are not drawn). */
+struct LaterLine {
+    QVector<QPointF> points;
+    std::vector<int> breaks;
+};
 
 /** A drawing on a device of `size` pixels at `dpi` dots per inch, taken down
  *  on the GUI thread and handed on later, in any thread, to another painter.
@@ -49,8 +59,28 @@ public:
     QPaintDevice* device();
     /** Draws everything drawn on device() onto the active painter `target`, whose
      *  current transformation maps this drawing's size onto its place. Any thread,
-     *  once the drawing on device() has ended. */
+     *  once the drawing on device() has ended; the first call works out the
+     *  lines drawn later (see workOutFirst). */
     void playOn(QPainter* target) const;
+
+    /** Told of each line drawn later here once it is worked out, in the thread that worked it out. */
+    using LineWorkedOut = std::function<void(const LaterLine&)>;
+
+    /** `work` fills the lines drawn later here (drawLater) and tells `worked`
+     *  of each as it is filled: run once, in the thread that first hands the
+     *  drawing on, and then let go. The points of each line that keep its
+     *  look are found as it is told (those of a line not told of, after it). */
+    void workOutFirst(std::function<void(const LineWorkedOut& worked)> work) { workFirst_ = std::move(work); }
+
+    /** Takes `line` down in `painter`'s state as it is now, to be drawn as
+     *  drawPolyline() draws each of its runs between breaks, once worked out.
+     *  False where `painter` draws on no drawing's device (nothing is drawn). */
+    static bool drawLater(QPainter* painter, std::shared_ptr<const LaterLine> line);
+    /** Takes `drawing` down in `painter`'s state as it is now, to be handed on
+     *  in its place once it is drawn (in any thread, before this drawing is
+     *  handed on), without the state it begins with: it is drawn in the
+     *  state it finds here. False as above. */
+    static bool drawLater(QPainter* painter, std::shared_ptr<const VectorDrawing> drawing);
 
     /** The resolution fonts are measured at when no device is named (the
      *  chart's layout is computed so). */
@@ -65,11 +95,18 @@ public:
 
 private:
     class Device;
+    static bool takeDownLater(QPainter* painter, Step step);
+    /** Its steps to `engine`; `inPlace`: without the state it begins with. */
+    void playSteps(ForwardingEngine& engine, bool inPlace) const;
+    /** Works the lines drawn later out (workOutFirst) with the points each keeps (see keptPoints). */
+    void workOutLaterLines() const;
     QSize size_;
     int dpi_;
     double lineTolerance_;
     std::vector<Step> steps_;
     std::unique_ptr<Device> device_;
+    mutable std::function<void(const LineWorkedOut&)> workFirst_;
+    mutable std::once_flag workedOut_;
 };
 
 } // namespace plat

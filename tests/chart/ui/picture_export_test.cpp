@@ -6,6 +6,7 @@
 #include "chart/ui/frm_vgraph2d.h"
 #include "chartdesign/chart_design.h"
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
+#include "platform/ui/chart2d_screen.h"
 #include "shared/general.h"
 #include "support/gated_threads.h"
 #include "support/scripted_file_dialogs.h"
@@ -27,10 +28,15 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -163,6 +169,107 @@ TEST_F(PictureExportTest, APictureIsWrittenBesideTheEventLoopAsTheChartWritesItA
         ASSERT_FALSE(want.isEmpty());
         if (f.code == plat::PictureVector) EXPECT_EQ(timeless(got), timeless(want));
         else EXPECT_EQ(got, want);
+    }
+}
+
+namespace {
+
+/** While it lives, each curve's line or symbols of a picture, as a thread
+ *  beside the GUI thread begins to work them out, wait there until the test
+ *  lets go (or its patience ends): the test sees the windows while that work
+ *  is surely held. Work the GUI thread does is only noted, never held. */
+class HeldCurveWork {
+public:
+    explicit HeldCurveWork(std::chrono::milliseconds patience) {
+        plat::onVectorCurveWork([held = held_, patience] {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                held->onGuiThread = true;
+                return;
+            }
+            held->entered = true;
+            held->gate.wait_for(patience);
+        });
+    }
+    ~HeldCurveWork() {
+        letGo();
+        plat::onVectorCurveWork({});
+    }
+    HeldCurveWork(const HeldCurveWork&) = delete;
+    HeldCurveWork& operator=(const HeldCurveWork&) = delete;
+
+    void letGo() {
+        if (!opened_) opener_.set_value();
+        opened_ = true;
+    }
+    /** A thread beside the GUI thread has begun a curve's work. */
+    bool entered() const { return held_->entered; }
+    /** The GUI thread has worked out a line or symbols. */
+    bool onGuiThread() const { return held_->onGuiThread; }
+
+private:
+    struct Held {
+        std::atomic<bool> entered{false}, onGuiThread{false};
+        std::shared_future<void> gate;
+    };
+    std::promise<void> opener_;
+    std::shared_ptr<Held> held_ = [this] {
+        auto h = std::make_shared<Held>();
+        h->gate = opener_.get_future().share();
+        return h;
+    }();
+    bool opened_ = false;
+};
+
+} // namespace
+
+// The lines and symbols of a vector picture's curves of many points are worked
+// out beside the event loop once the chart is taken down: while a thread holds
+// that work, "Ausführen" has returned, the windows paint and a second picture
+// is refused; the GUI thread works out no line and draws no symbol. Let go, the
+// file holds the bytes the chart writes at once.
+// (Lines or symbols worked out on the GUI thread, or a handler that waits for
+// the threads working them out, fail this test.)
+TEST_F(PictureExportTest, APicturesLinesAndSymbolsAreWorkedOutBesideTheEventLoop) {
+    // beside the curves, a point set of many points drawn as symbols
+    plat::Chart2D& ch = *w->Chart2D1;
+    std::vector<double> xs(20000), ys(20000);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = 10.0 * double(i) / double(xs.size());
+        ys[i] = 0.5 + 0.4 * std::sin(7.0 * double(i));
+    }
+    plat::SeriesStyle st = ch.style(2, 1);
+    st.pattern = plat::LinePattern::None;
+    st.shape = plat::SymbolShape::Box;
+    ch.setStyle(2, 1, st);
+    ch.setData(2, 1, xs, ys);
+    ch.setDisplay(2, 1, plat::SeriesDisplay::Shown);
+    for (const Format& f : {kFormats[0], kFormats[1]}) {
+        SCOPED_TRACE(f.item);
+        const QString file = path(QStringLiteral("linien.") + f.ext), atOnce = path(QStringLiteral("sofort.") + f.ext);
+        {
+            HeldCurveWork held(std::chrono::seconds(20));
+            testing_support::PaintCounter painted(w);
+            execute(f.item, file);
+            EXPECT_FALSE(held.onGuiThread()) << "a line was worked out in the handler";
+            ASSERT_TRUE(testing_support::loopUntil([&held] { return held.entered(); }, std::chrono::seconds(10)))
+                << "no thread works the lines out";
+            expectMadeBesideTheLoop(painted);
+            execute(f.item, path("zweites.svg"));
+            ASSERT_EQ(msg.shown.size(), 1u) << "a second picture meanwhile is refused";
+            EXPECT_NE(msg.last().text.find("noch geschrieben"), std::string::npos) << msg.last().text;
+            files.answers.clear();
+            msg.shown.clear();
+            held.letGo();
+            testing_support::awaitPicture(*w);
+            EXPECT_FALSE(held.onGuiThread()) << "a line was worked out on the GUI thread";
+        }
+        EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
+        EXPECT_EQ(pointer.current(), plat::PtrDefault);
+        QString error;
+        ASSERT_TRUE(w->Chart2D1->savePicture(atOnce, f.code, &error)) << error.toStdString();
+        const QByteArray got = bytesOf(file), want = bytesOf(atOnce);
+        ASSERT_GT(want.size(), 5000);
+        EXPECT_EQ(timeless(got), timeless(want));
     }
 }
 

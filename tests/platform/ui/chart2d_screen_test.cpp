@@ -708,10 +708,10 @@ TEST(ChartScreenTest, AHiddenOrRecolouredCurveShowsSoBeforeItsPictureIsThere) {
 }
 
 // Pictures (SVG, PDF) take every point of a curve as the plot works its pixels
-// out. Worked out side by side before the picture is taken, they give the same
+// out. Worked out side by side after the picture is taken, they give the same
 // bytes as worked out one by one as the plot draws: lines of two widths, dashed,
-// with holes, crossing the frame, reaching far beyond it, symbols, on a linear
-// and a logarithmic axis.
+// with holes, crossing the frame, reaching far beyond it, symbols of lines,
+// rectangles and ellipses, on a linear and a logarithmic axis.
 // (A curve's lines worked out for another curve's look or points fail this test.)
 TEST(ChartScreenTest, PicturesOfCurvesWorkedOutSideBySideAreTheSameBytes) {
     QTemporaryDir dir;
@@ -730,9 +730,14 @@ TEST(ChartScreenTest, PicturesOfCurvesWorkedOutSideBySideAreTheSameBytes) {
         if (s == 3) st.pattern = LinePattern::ShortDash;
         series(chart, 1, s, xs, ys, st);
     }
-    std::vector<double> xs, ys;
-    scattered(4000, rng, xs, ys);
-    series(chart, 2, 1, xs, ys, symbolStyle(SymbolShape::OpenDiamond, 5, Qt::darkGreen));
+    // symbols drawn as lines, rectangles and ellipses
+    const SeriesStyle symbols[] = {symbolStyle(SymbolShape::OpenDiamond, 5, Qt::darkGreen),
+                                   symbolStyle(SymbolShape::Box, 4, Qt::darkCyan), symbolStyle(SymbolShape::Dot, 6, Qt::magenta)};
+    for (int s = 1; s <= 3; ++s) {
+        std::vector<double> xs, ys;
+        scattered(4000, rng, xs, ys);
+        series(chart, 2, s, xs, ys, symbols[s - 1]);
+    }
     chart.setAxisRange(ChartAxis::X, 0, 8); // the lines' ends within the frame and cut by it
     chart.setAxisRange(ChartAxis::Y, 0.3, 12);
     const auto picture = [&](int format) {
