@@ -1019,7 +1019,6 @@ public:
         for (int j = 1; j <= n_; ++j) {
             if (state_[j] != kParFree) continue;
             const bool logScale = settings_.logScale[j];
-            const double tenth = (upper_[j] - lower_[j]) / 10;
             for (const int side : {-1, 1}) {
                 const double bound = side < 0 ? lower_[j] : upper_[j];
                 const double decade = side < 0 ? 10.0 : 0.1;
@@ -1030,8 +1029,7 @@ public:
                     const double onRise = (p[j] - bound) * (p[j] - bound) * c_[packedIndex(j, j)];
                     if (clearlyLower(endS, endS + onRise)) continue;
                 }
-                FitVector at = p, further = p, on = p;
-                further[j] = std::clamp(logScale ? p[j] * decade : p[j] - side * tenth, lower_[j], upper_[j]);
+                FitVector at = p, further = decadeOn(p, j, side), on = p;
                 on[j] = bound;
                 const double S = floorWith(at, j);
                 const double furtherS = floorWith(further, j);
@@ -1052,19 +1050,49 @@ public:
         return false;
     }
 
+    /** p with parameter j a decade further from its bound on `side` (one
+     *  that moves as it is: a tenth of its range), within its range. */
+    FitVector decadeOn(const FitVector& p, int j, int side) const {
+        FitVector further = p;
+        const double decade = side < 0 ? 10.0 : 0.1;
+        further[j] = std::clamp(settings_.logScale[j] ? p[j] * decade : p[j] - side * (upper_[j] - lower_[j]) / 10,
+                                lower_[j], upper_[j]);
+        return further;
+    }
+
     /** A fitted parameter that ended at a bound, or shows its value, was not
      *  fitted: it is marked as held there. True when there is one. (Within
      *  half a unit of its last shown digit of a bound its box shows the
-     *  bound: a move of that digit lowers S only beyond it.) */
-    bool markBounds(const FitVector& p) {
+     *  bound: a move of that digit lowers S only beyond it.) One where S,
+     *  the others down to the valley's floor, is as level a decade further
+     *  on is not held there by the data, which leave it open (its column of
+     *  the Jacobian is nought, say: the measured species do not depend on
+     *  it): it is set free again, and `open` says so. */
+    bool markBounds(const FitVector& p, bool& open) {
         bool any = false;
+        open = false;
         for (int i = 1; i <= n_; ++i) {
             if (state_[i] == kParMasked) continue;
             if (state_[i] == kParFree && shownValue(p[i]) == shownValue(lower_[i])) state_[i] = kParAtLower;
             if (state_[i] == kParFree && shownValue(p[i]) == shownValue(upper_[i])) state_[i] = kParAtUpper;
+            if (state_[i] < 0 && levelFromBound(p, i, state_[i] == kParAtLower ? -1 : 1)) {
+                state_[i] = kParFree;
+                open = true;
+            }
             any = any || state_[i] < 0;
         }
         return any;
+    }
+
+    /** Whether S, the others down to the floor, is the same to its rounding
+     *  with parameter j where it stands at p and a decade further from its
+     *  bound on `side`. */
+    bool levelFromBound(const FitVector& p, int j, int side) {
+        FitVector at = p, further = decadeOn(p, j, side);
+        if (further[j] == p[j]) return false;
+        const double S = floorWith(at, j);
+        const double furtherS = floorWith(further, j);
+        return std::isfinite(S) && std::isfinite(furtherS) && !clearlyLower(S, furtherS) && !clearlyLower(furtherS, S);
     }
 
 private:
@@ -2463,7 +2491,9 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         // A start within the last shown digits of the minimum is lower than the
         // shown values only by their rounding.
         facts.lowered = !(run.steps > 0 && !(endS < run.startS) && !(atMinimum && !fit.movesShownDigits(start, p, 1)));
-        facts.atBound = fit.markBounds(p);
+        bool leftOpen = false; // a parameter on its bound where S is level a decade on: the data leave it open
+        facts.atBound = fit.markBounds(p, leftOpen);
+        facts.determined = facts.determined && !leftOpen;
         // Where a run that moved and went lower is neither determined nor at a
         // minimum, S may keep falling towards a bound: that bound is why (S
         // probes along the parameter, asked of no other run; at a minimum

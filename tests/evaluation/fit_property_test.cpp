@@ -1246,6 +1246,25 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {2.748e-05, 0.368754, 0.902509, 0.079347, 0.0125582, 0},
           {3.141e-05, 0.362276, 0.892886, 0.0858051, 0.0158059, 0}},
          {}, "no standard errors"},
+        // found by the fit property: A => B => C on A, which k2 does not
+        // touch (S the same for any k2 from its bound up). The fit went down
+        // to k1 4.066 from far above and stood with k2 on its lower bound,
+        // where S is as level a decade further on: the data leave k2 open,
+        // they do not hold it at the bound
+        {"model 9 on A, k2 without effect", 1, 9, {0, 16.58, 4.974, 0, 0, 0}, 1 << 1, {0, 1e5, 0.04194, 0},
+         {{0, 16.58, 4.974, 0, 0, 0},
+          {0.01232, 13.9824, 2.32877, 2.20316, 0.332056, 0},
+          {0.02464, 12.8045, 1.25217, 2.76506, 0.98455, 0},
+          {0.03696, 12.2123, 0.637955, 2.60081, 1.66709, 0},
+          {0.04929, 11.9263, 0.339932, 2.31775, 2.31504, 0},
+          {0.06161, 11.8217, 0.240399, 2.04503, 2.79754, 0},
+          {0.07393, 11.6966, 0.131208, 1.54218, 3.17191, 0},
+          {0.08625, 11.6709, 0.115139, 1.31248, 3.64288, 0},
+          {0.09857, 11.683, 0.0524959, 1.04175, 3.8818, 0},
+          {0.1109, 11.6394, 0, 0.844487, 4.13012, 0},
+          {0.1232, 11.5903, 0, 0.647962, 4.32839, 0},
+          {0.1355, 11.5453, 0.035145, 0.578547, 4.46825, 0}},
+         {}, "no standard errors"},
     };
     for (const Row& row : testing_support::rowsOfThisPart(rows)) {
         SCOPED_TRACE(row.what);
