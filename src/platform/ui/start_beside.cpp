@@ -2,7 +2,9 @@
 
 #include "platform/thread_start.h"
 
+#include <QDBusConnection>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QString>
 
@@ -31,7 +33,9 @@ void StartBeside::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return step_ != Step::BeforeTheApplication; });
     if (step_ == Step::Ending) return;
+    const bool bus = bus_;
     lock.unlock();
+    if (bus) QDBusConnection::sessionBus(); // Qt keeps it for the bridge
     // An image read without a format given asks every image-format plugin
     // (the menu bar's first icon does): they are loaded here.
     QImageReader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png")).format();
@@ -42,6 +46,7 @@ void StartBeside::applicationMade() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (step_ != Step::BeforeTheApplication) return;
     step_ = Step::ApplicationMade;
+    bus_ = connectsToTheDesktopBus(QGuiApplication::platformName().toStdString());
     changed_.notify_all();
 }
 
@@ -53,6 +58,10 @@ void StartBeside::join() {
         changed_.notify_all();
     }
     thread_.join();
+}
+
+bool StartBeside::connectsToTheDesktopBus(std::string_view platform) {
+    return platform == "xcb" || platform.substr(0, 7) == "wayland";
 }
 
 } // namespace plat

@@ -4,13 +4,17 @@
 // - before the application object exists, reading the system's font
 //   configuration (fontconfig's files and its cache of the installed fonts),
 //   which the first measured text waits for otherwise;
-// - once it exists, Qt's list of the installed fonts and its image-format
-//   plugins, which the first text and the first icon read from a file wait for.
+// - once it exists, on a desktop's display, the connection to the session bus,
+//   which Qt's accessibility bridge waits for at the first control made (a
+//   hand-over between threads and processes that a busy machine stretches);
+//   then Qt's list of the installed fonts and its image-format plugins, which
+//   the first text and the first icon read from a file wait for.
 // The main thread never waits for the thread: where it needs any of it first,
 // it does the work itself (Qt's and fontconfig's own locks see to that) and
 // the thread finds it done.
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace plat {
@@ -31,6 +35,10 @@ public:
     /** Waits for the thread; before the application object goes. */
     void join();
 
+    /** Whether Qt's accessibility bridge connects to the session bus on the
+     *  platform of that name (the desktop displays), so the thread does it first. */
+    static bool connectsToTheDesktopBus(std::string_view platform);
+
 private:
     enum class Step { BeforeTheApplication, ApplicationMade, Ending };
     void run();
@@ -38,6 +46,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     Step step_ = Step::BeforeTheApplication;
+    bool bus_ = false;
     std::thread thread_;
 };
 

@@ -53,3 +53,14 @@ TEST(StartBeside, TheProgramStartsWhetherOrNotTheSystemGivesAThread) {
     }
     plat::StartBeside unused; // goes without ever being told of the application
 }
+
+TEST(StartBeside, ConnectsToTheDesktopBusWhereQtsAccessibilityBridgeWaitsForIt) {
+    // On a desktop's display Qt's accessibility bridge connects to the session
+    // bus at the first control made; elsewhere nothing asks for the bus.
+    const struct {
+        const char* platform;
+        bool bus;
+    } cases[] = {{"xcb", true},      {"wayland", true}, {"wayland-egl", true}, {"offscreen", false},
+                 {"minimal", false}, {"vnc", false},    {"eglfs", false},      {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(plat::StartBeside::connectsToTheDesktopBus(c.platform), c.bus) << c.platform;
+}
