@@ -248,12 +248,14 @@ void MDIVEL::buildToolbar() {
         {29, QStyle::SP_CustomBase, "XY", "  X-Y-Editor "},
         {36, QStyle::SP_FileDialogInfoView, "", " Projekt-Info  "},
     };
+    // the images, read ahead on the start's thread, at the size the toolbar draws them
+    const QSize shownAt = toolbar_->iconSize() * toolbar_->devicePixelRatio();
     std::size_t b = 0;
     for (int n = 1; n <= 36; ++n) {
         if (b < std::size(buttons) && buttons[b].n == n) {
             const Button& bt = buttons[b++];
             QAction* a = bt.icon == QStyle::SP_CustomBase ? toolbar_->addAction(bt.text)
-                                                          : toolbar_->addAction(plat::builtInIcon(bt.icon, *style()), bt.text);
+                                                          : toolbar_->addAction(plat::builtInIcon(bt.icon, *style(), shownAt), bt.text);
             a->setToolTip(bt.tip);
             connect(a, &QAction::triggered, this, [this, n] { Toolbar1_ButtonClick(n); });
             tool_[static_cast<std::size_t>(n)] = a;

@@ -1,21 +1,53 @@
 #include "platform/ui/builtin_icons.h"
 
+#include "platform/ui/start_beside.h"
+
+#include <QHash>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
 
+#include <mutex>
 #include <vector>
 
 namespace plat {
 
 namespace {
 
-bool addPng(QIcon& icon, const QString& resource) {
+QImage readPng(const QString& resource) {
     QImageReader reader(resource, "png");
     reader.setAutoDetectImageFormat(false); // the built-in PNG reader only
-    const QImage image = reader.read();
+    return reader.read();
+}
+
+/** Images read on the start's thread, each until its first paint takes it. */
+struct ReadAhead {
+    std::mutex mutex;
+    QHash<QString, QImage> images;
+};
+
+ReadAhead& readAhead() {
+    static ReadAhead r;
+    return r;
+}
+
+void readAheadOf(const QString& resource) {
+    StartBeside::handOver([resource] {
+        const QImage image = readPng(resource);
+        std::lock_guard<std::mutex> lock(readAhead().mutex);
+        readAhead().images.insert(resource, image);
+    });
+}
+
+bool addPng(QIcon& icon, const QString& resource) {
+    QImage image;
+    {
+        std::lock_guard<std::mutex> lock(readAhead().mutex);
+        image = readAhead().images.take(resource);
+    }
+    if (image.isNull()) image = readPng(resource); // not (yet) read ahead: never waits for it
     if (image.isNull()) return false;
     icon.addPixmap(QPixmap::fromImage(image));
     return true;
@@ -77,24 +109,35 @@ public:
     QIconEngine* clone() const override { return new LazyPngIconEngine(*this); }
     QString key() const override { return QStringLiteral("LazyPngIconEngine"); }
 
-private:
-    QIcon& fileFor(const QSize& size) {
+    /** The file an icon holding every size draws a pixmap of `size` from. */
+    static File& chosen(std::vector<File>& files, const QSize& size) {
         File* best = nullptr;
         const long long area = (long long)size.width() * size.height();
-        for (File& f : files_) {
+        for (File& f : files) {
             const long long a = (long long)f.size * f.size;
             const long long bestArea = best ? (long long)best->size * best->size : 0;
             if (!best || (bestArea < area ? a > bestArea : (a >= area && a < bestArea))) best = &f;
         }
-        if (best->read.isNull()) addPng(best->read, best->resource);
-        return best->read;
+        return *best;
+    }
+
+private:
+    QIcon& fileFor(const QSize& size) {
+        File& best = chosen(files_, size);
+        if (best.read.isNull()) addPng(best.read, best.resource);
+        return best.read;
     }
     std::vector<File> files_;
 };
 
 } // namespace
 
-QIcon builtInIcon(QStyle::StandardPixmap sp, const QStyle& style) {
+bool readAheadWaiting(const QString& resource) {
+    std::lock_guard<std::mutex> lock(readAhead().mutex);
+    return readAhead().images.contains(resource);
+}
+
+QIcon builtInIcon(QStyle::StandardPixmap sp, const QStyle& style, QSize shownAt) {
     for (const QtImage& q : kQtImages) {
         if (q.sp != sp) continue;
         std::vector<LazyPngIconEngine::File> files;
@@ -108,7 +151,9 @@ QIcon builtInIcon(QStyle::StandardPixmap sp, const QStyle& style) {
             all = reader.canRead() && all; // its signature only
             files.push_back({size, resource, QIcon()});
         }
-        if (all) return QIcon(new LazyPngIconEngine(std::move(files)));
+        if (!all) break;
+        if (shownAt.isValid()) readAheadOf(LazyPngIconEngine::chosen(files, shownAt).resource);
+        return QIcon(new LazyPngIconEngine(std::move(files)));
         break;
     }
     return style.standardIcon(sp);

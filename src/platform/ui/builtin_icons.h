@@ -14,7 +14,12 @@ namespace plat {
 QIcon pngIcon(std::initializer_list<const char*> resources);
 
 // The standard toolbar image for `sp` as Qt draws it without an icon theme;
-// images Qt has no compiled-in file for come from the style.
-QIcon builtInIcon(QStyle::StandardPixmap sp, const QStyle& style);
+// images Qt has no compiled-in file for come from the style. Given the size
+// it is first shown at (device pixels), the image for that size is read on
+// the start's thread (platform/ui/start_beside.h) ahead of the first paint.
+QIcon builtInIcon(QStyle::StandardPixmap sp, const QStyle& style, QSize shownAt = {});
+
+// Whether an image read ahead waits for its first paint (for the tests).
+bool readAheadWaiting(const QString& resource);
 
 } // namespace plat

@@ -16,12 +16,21 @@
 
 namespace plat {
 
+namespace {
+
+std::mutex underWayMutex;
+StartBeside* underWay = nullptr; // the start whose thread takes work handed over
+
+} // namespace
+
 StartBeside::StartBeside() {
     try {
         thread_ = startThread([this] { run(); });
     } catch (const std::system_error&) {
-        // Qt does all of it itself when first needed
+        return; // Qt does all of it itself when first needed
     }
+    std::lock_guard<std::mutex> lock(underWayMutex);
+    underWay = this;
 }
 
 StartBeside::~StartBeside() { join(); }
@@ -40,6 +49,24 @@ void StartBeside::run() {
     // (the menu bar's first icon does): they are loaded here.
     QImageReader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png")).format();
     QFontDatabase::families();
+    for (;;) {
+        lock.lock();
+        changed_.wait(lock, [this] { return joining_ || !handedOver_.empty(); });
+        if (handedOver_.empty()) return;
+        const std::function<void()> work = std::move(handedOver_.front());
+        handedOver_.pop_front();
+        lock.unlock();
+        work();
+    }
+}
+
+bool StartBeside::handOver(std::function<void()> work) {
+    std::lock_guard<std::mutex> lockUnderWay(underWayMutex);
+    if (!underWay) return false;
+    std::lock_guard<std::mutex> lock(underWay->mutex_);
+    underWay->handedOver_.push_back(std::move(work));
+    underWay->changed_.notify_all();
+    return true;
 }
 
 void StartBeside::applicationMade() {
@@ -51,10 +78,15 @@ void StartBeside::applicationMade() {
 }
 
 void StartBeside::join() {
+    {
+        std::lock_guard<std::mutex> lock(underWayMutex);
+        if (underWay == this) underWay = nullptr;
+    }
     if (!thread_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (step_ == Step::BeforeTheApplication) step_ = Step::Ending;
+        joining_ = true; // what was handed over is still done
         changed_.notify_all();
     }
     thread_.join();

@@ -2,6 +2,9 @@
 // drawn; what they draw is what an icon holding every size draws, at every
 // size and in every mode.
 #include "platform/ui/builtin_icons.h"
+#include "platform/ui/start_beside.h"
+
+#include "support/refused_threads.h"
 
 #include <QApplication>
 #include <QImage>
@@ -9,6 +12,9 @@
 #include <QPixmap>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,3 +57,40 @@ TEST(BuiltInIcons, DrawAsTheIconOfEverySizeDraws) {
             }
     }
 }
+
+TEST(BuiltInIcons, AnIconsImageReadOnTheStartsThreadDrawsAsOneReadWhenDrawn) {
+    // The toolbar names the size it shows its icons at; the start's thread
+    // reads that image ahead of the first paint. Where there is no such
+    // thread, or it never runs, the paint reads the image itself.
+    using testing_support::RefusedThreads;
+    const QSize shown(24, 24);
+    const QString file32 = QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-32.png");
+    const QIcon whole = readWhole("file", {16, 32, 128});
+    const struct {
+        const char* situation;
+        bool start;
+        std::optional<RefusedThreads::When> refused;
+        bool readAhead;
+    } cases[] = {
+        {"beside the start", true, std::nullopt, true},
+        {"no start's thread", true, RefusedThreads::When::AtTheStart, false},
+        {"a start's thread that never runs", true, RefusedThreads::When::Late, false},
+        {"after the start", false, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        std::optional<RefusedThreads> refused;
+        if (c.refused) refused.emplace(*c.refused);
+        auto start = c.start ? std::make_unique<plat::StartBeside>() : nullptr;
+        if (start) start->applicationMade();
+        const QIcon icon = plat::builtInIcon(QStyle::SP_FileIcon, *QApplication::style(), shown);
+        if (start) start->join(); // its work done (or never to be)
+        EXPECT_EQ(plat::readAheadWaiting(file32), c.readAhead);
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            EXPECT_TRUE(icon.pixmap(shown, mode).toImage() == whole.pixmap(shown, mode).toImage()) << int(mode);
+            EXPECT_TRUE(icon.pixmap(QSize(16, 16), mode).toImage() == whole.pixmap(QSize(16, 16), mode).toImage());
+        }
+        EXPECT_FALSE(plat::readAheadWaiting(file32)); // taken by the paint
+    }
+}
+
