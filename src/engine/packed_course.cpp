@@ -1004,14 +1004,15 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     double before = std::numeric_limits<double>::infinity();
     // A slot whose rate's terms turn it over within the step (an
     // intermediate at the balance of a fast drain and a slow feed, a
-    // species decaying over e-folds) is judged at two columns in a row,
-    // whatever the column: the first columns' substeps are longer than its
-    // own time scale, so their errors are not yet the powers of the step
-    // the extrapolation removes, and its two last entries may agree by
-    // chance while both are off (C of A + B => C => P at 3.4E-05, drained
-    // at 0.29/s and fed at 0.007/s, 1E-11 of itself off over a step of
-    // 50 s where the last two columns agreed to 9E-13 of it). The error of
-    // such slots at the column before, and the step it asks for.
+    // species decaying over e-folds) asks the step length of its error at
+    // the column before, too: the first columns' substeps are longer than
+    // its own time scale, so their errors are not yet the powers of the
+    // step the extrapolation removes, and its two last entries may agree
+    // by chance while both are off (C of A + B => C => P at 3.4E-05,
+    // drained at 0.29/s and fed at 0.007/s, 1E-11 of itself off over a
+    // step of 50 s where the last two columns agreed to 9E-13 of it, and
+    // those of the column before to 2.7E-11). The error of such slots at
+    // the column before, and at this one.
     double turnedBefore = 0, turnedNow = 0;
     const int last = fromBelow ? kMaxColumns : std::min(columns + 1, kMaxColumns);
     int j = 1;
@@ -1091,8 +1092,7 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             hOpt[j] = H / fac;
             work[j] = workOf(j) / hOpt[j];
             if (j >= columns - 1) {
-                if (err <= 1 && turnedBefore <= 1 && (before <= 1 || (!fromBelow && j >= (twoBelow ? columns : columns - 1))))
-                    break;
+                if (err <= 1 && (before <= 1 || (!fromBelow && j >= (twoBelow ? columns : columns - 1)))) break;
                 before = err;
                 if (j == last) return reject(hOpt[j], j == 2 ? columns : std::min(columns, j - 1));
             }
