@@ -181,6 +181,75 @@ TEST(PackedCourse, ALongCourseThroughTheTableKeepsAFewUnitsOfTheTolerance) {
     for (int model : {7, 9, 10, 13, 14, 15, 18}) expectLongTable(model, kFewUnits);
 }
 
+/** The smallest concentration a course keeps to its relative tolerance:
+ *  below it the error control holds a fixed absolute floor (1e-47 mol/L,
+ *  lowered by the fastest rate per concentration), so a species far down
+ *  its decay keeps floor / tolerance of digits and no more. */
+double keptLevel(const std::array<double, 4>& k, const std::array<double, 6>& c0) {
+    double fed = 0;
+    for (std::size_t s = 1; s <= 5; ++s) fed += std::fabs(c0[s]);
+    const double fastest = std::max({k[1], k[2], k[3]}) * std::max(1.0, fed);
+    return (fastest > 1 ? 1e-47 / fastest : 1e-47) / vel::kCourseTolerance;
+}
+
+/** The value table's course from c0 over 201 times up to tEnd (and the one
+ *  beyond, as the window asks), every concentration from the kept level up
+ *  against the exact course to a few units of the tolerance. */
+testing::AssertionResult longTableRight(int model, const std::array<double, 4>& k, const std::array<double, 6>& c0, double tEnd) {
+    const vel::Workspace ws = modelWith(model, k, c0);
+    const double dt = tEnd / 200;
+    std::vector<double> times;
+    for (double t = 0; t <= tEnd + dt && times.size() <= 201; t += dt) times.push_back(t);
+    std::vector<PackedState> followed(times.size());
+    vel::IntegratePackedState(ws, packed(ws), 0, times, followed);
+    engine_test::ExactCourse exact(model, k, c0, 1.5L, times.back());
+    const double level = keptLevel(k, c0);
+    const auto slots = vel::PackedSlots(model);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        LongSpecies e = exact.At(times[i]);
+        for (std::size_t q = 0; q < slots.size(); ++q) {
+            const long double want = e[static_cast<std::size_t>(slots[q])];
+            if (std::fabs(want) < level) continue;
+            if (auto r = sameDigits(want, followed[i][q + 1], kFewUnits); !r)
+                return r << " at t " << times[i] << " (row " << i << "), slot " << slots[q];
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A species that turns over many times within a step of a long table (an
+// intermediate drained far faster than it is fed, sitting at the balance of
+// the two; a species decaying over many e-folds) comes out of columns that
+// each halve the step but stay longer than its own time scale: their errors
+// are not yet the powers of the step the extrapolation removes, and the two
+// last entries may agree by chance while both are off. C of A + B => C => P
+// at 3.4E-05, drained at 0.29/s and fed at 0.007/s over steps of 50 s,
+// came out 5E-12 of itself off at t = 575 s where the last two columns
+// agreed to 1E-12 of it.
+TEST(PackedCourse, AnIntermediateAtItsBalanceKeepsTheToleranceOverALongTable) {
+    EXPECT_TRUE(longTableRight(9, {0, 0.011417916797746975, 0.28763810992516525, 48.963463924555477},
+                               {0, 0.72137984984215475, 0.092815179197988998, 0, 0, 0}, 10449.93498946307));
+}
+
+// Long value tables of every integrated model, up to 1e5 of the fastest time
+// scale: species deep down their decay, intermediates at their balance over
+// steps of many of their time scales. Every concentration from the kept
+// level up to a few units of the tolerance.
+VELORAN_PROP(PackedCourseProperty, ALongTableKeepsEveryConcentrationAboveTheFloorToAFewUnits, 60, [] {
+    const int model = *rc::gen::element(7, 9, 10, 13, 14, 15, 18);
+    const double k1 = *testing_support::logUniform(1e-3, 1e3), k2 = *testing_support::logUniform(1e-3, 1e3),
+                 k3 = *testing_support::logUniform(1e-3, 1e3);
+    const double a = *testing_support::logUniform(1e-3, 1e3), b = *testing_support::logUniform(1e-3, 1e3);
+    const double fastest = std::max({k1, k2, k3}) * (1 + 2 * (a + b));
+    const double tEnd = *testing_support::logUniform(1e-2, 1e5) / fastest;
+    std::ostringstream text;
+    text.precision(17);
+    text << "model " << model << ", k " << k1 << " / " << k2 << " / " << k3 << ", c0 " << a << " / " << b << ", t " << tEnd;
+    RC_LOG() << text.str() << "\n";
+    const auto r = longTableRight(model, {0, k1, k2, k3}, {0, a, b, 0, 0, 0}, tEnd);
+    if (!r) RC_FAIL(r.message());
+});
+
 // The same tables where the steps go on past several times each and a
 // reversible pair relaxes several times over a step: a time read between two
 // steps carries the error of the step's end, read back through the end's
