@@ -2590,6 +2590,13 @@ double halton(int i, int base) {
     return r;
 }
 
+/** p with each fitted parameter on the value its box shows, within its bounds. */
+FitVector onShownValues(int n, FitVector p, const FitSettings& settings) {
+    for (int j = 1; j <= n; ++j)
+        if (settings.fixed[j] == 0) p[j] = std::clamp(shownValue(p[j]), settings.lower[j], settings.upper[j]);
+    return p;
+}
+
 /** The starts for a fit that ended without a result from `start`: the
  *  points of a low-discrepancy (Halton) set in boxes of the fitted
  *  parameters a factor 10 either side of each of `centres` (a rate constant
@@ -2677,7 +2684,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // the iteration could not, the fit is run again, quietly, and the first
     // that ends as Fitted is the result.
     int spent = 0; // evaluations of the runs and grids that found none
-    // (a result no lower than `ceiling` is none)
+    // (a result above `ceiling` is none)
     // the lowest point a run reached where the data do not determine the
     // parameters (no standard errors), with what that run handed back
     struct Undetermined {
@@ -2744,8 +2751,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
             spent += again.evaluations + again.searchEvaluations;
             note(q, seq, fehlerq, again);
-            // a result stands on its shown values, a run that stopped short between
-            // them: their rounding may leave the result above it in S's seventh digit
             if (classify(again) == FitOutcome::Fitted && again.endS < run.startS &&
                 !(again.endS > ceiling * (1 + kSeventhDigit)) && (!best || again.endS < best->run.endS))
                 best = Undetermined{q, seq, fehlerq, again};
@@ -2755,23 +2760,13 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         take(best->p, best->se, best->fehler, best->run);
         return true;
     };
+    // where the first run stood lower, a result must come no higher than a
+    // result there could: S at its end's shown values (between them it may
+    // stand lower than any shown point)
     const bool stoodLower = first == FitOutcome::StoppedShort || first == FitOutcome::NoStdErrors;
-    if (fittedFromTheLowestStarts(stoodLower ? run.endS : std::numeric_limits<double>::infinity())) return finish();
-    // Last, from a slower reaction: where the rate constants of the start
-    // are too large, the model values of the later points reach their end
-    // (the reaction complete) on the way down, and S stays flat where the
-    // earlier points fit, short of the minimum; from lower constants every
-    // point depends on them and the steps come to it from that side.
-    {
-        FitVector slower = start;
-        bool anySlower = false;
-        for (int j = 1; j <= n; ++j) {
-            if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
-            slower[j] = std::clamp(start[j] / std::sqrt(10.0), settings.lower[j], settings.upper[j]);
-            anySlower = anySlower || slower[j] != start[j];
-        }
-        if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return finish();
-    }
+    if (fittedFromTheLowestStarts(stoodLower ? sumOfSquaresOrInf(problem, onShownValues(n, p, settings))
+                                             : std::numeric_limits<double>::infinity()))
+        return finish();
     // No result anywhere, but a run went lower than the first, and where S
     // is lowest the data do not tell the parameters apart (a sum of two rate
     // constants alone, say, or their ratio where the reaction ran to its end
