@@ -60,7 +60,7 @@ constexpr double kSeventhDigit = 1e-7;   // a unit of the seventh digit, relativ
 constexpr double kSameFloor = 1e-2;      // a search back at a descent's floor: within this part of the descent's rise
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
-constexpr int kSearchShares = 16;       // shares of the search's evaluations its legs after the first may
+constexpr int kSearchShares = 8;        // shares of the search's evaluations its legs after the first may
                                         // take together, in the run from the fit's start
 constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
 constexpr int kFloorJacobians = 4;       // scaled steps of the other parameters at each point of it

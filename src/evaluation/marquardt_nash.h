@@ -276,7 +276,7 @@ struct FitRun {
  *  from the fit's start, where a leg ended short of the minimum having
  *  lowered S clearly and beyond the model values' noise (down a long curved
  *  valley), another goes on from the values shown where it ended, with a
- *  fresh share, up to sixteen shares beyond the first in all. When the
+ *  fresh share, up to eight shares beyond the first in all. When the
  *  search ends short of the minimum it is StoppedShort and
  *  fehler = -1 if a limit had ended the iteration, else 0.
  *  p is the lowest point found; a parameter that ends at a bound makes the
