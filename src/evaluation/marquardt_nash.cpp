@@ -784,12 +784,13 @@ public:
             ++run_.steps;
             if (scaledSteps(p, S)) ++run_.steps;
         }
-        double legS = S; // where the leg began
+        double legS = S; // where the first leg began, then where the last ended
         bool atMinimum = searchLeg(p, S, true);
         while (!atMinimum) {
             const int from = *evals_;
+            const double endS = S;
             if (!anotherLeg(p, S, legS)) break;
-            legS = S;
+            legS = endS;
             atMinimum = searchLeg(p, S, false);
             searchPool_ -= *evals_ - from;
         }
@@ -805,7 +806,9 @@ public:
      *  staircase, or the rate constants of a reversible pair) every round
      *  of the search lowers S by a sliver, and the rounds or the share of
      *  evaluations run out on the way. Where a leg of the search ended so,
-     *  having lowered S clearly and beyond the model values' noise, another
+     *  clearly and beyond the model values' noise below legS (where the
+     *  first began, or the last before it ended: the shown values a leg
+     *  starts from may stand higher, and it may only come back down), another
      *  goes on from the values shown where it ended (p and S become them),
      *  with a fresh share as far as the run's pool still holds, which is
      *  charged with what each leg used. False where none goes on. */
