@@ -788,11 +788,17 @@ public:
         bool atMinimum = searchLeg(p, S, true);
         while (!atMinimum) {
             const int from = *evals_;
+            const FitVector end = p;
             const double endS = S;
             if (!anotherLeg(p, S, legS)) break;
             legS = endS;
             atMinimum = searchLeg(p, S, false);
             searchPool_ -= *evals_ - from;
+            if (!atMinimum && !(S < endS)) { // no lower than the last leg's end: none goes on from there
+                p = end;
+                S = endS;
+                break;
+            }
         }
         if (!atMinimum) {
             for (int i = 1; i <= n_; ++i) se[i] = kNoError;
