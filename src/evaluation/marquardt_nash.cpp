@@ -60,8 +60,8 @@ constexpr double kSeventhDigit = 1e-7;   // a unit of the seventh digit, relativ
 constexpr double kSameFloor = 1e-2;      // a search back at a descent's floor: within this part of the descent's rise
 constexpr int kScaledJacobians = 40;     // Jacobians of the scaled steps that go on from the iteration
 constexpr double kNarrowValley = 1e-4;   // below, the smallest eigenvalue of the unit-diagonal JᵀJ makes a long narrow valley
-constexpr int kValleyRuns = 3;           // runs that go on from where one stopped short, lowest first
-constexpr int kValleyEvaluations = 20000; // evaluations of the runs beyond them, each lowering S
+constexpr int kSearchShares = 8;        // shares of the search's evaluations its legs after the first may
+                                        // take together, in the run from the fit's start
 constexpr int kValleyLegs = 12;          // legs of the search down a valley's floor
 constexpr int kFloorJacobians = 4;       // scaled steps of the other parameters at each point of it
 constexpr int kFloorReserve = 150;       // evaluations a parameter it leaves to the search after it
@@ -399,10 +399,11 @@ class NashFit {
 public:
     enum class End { Converged, Limit, Crawling };
 
-    NashFit(int n, FitProblem& problem, const FitSettings& settings, FitRun& run)
+    NashFit(int n, FitProblem& problem, const FitSettings& settings, FitRun& run, int legShares)
         : n_(n), nn2_(n * (n + 1) / 2), problem_(problem), settings_(settings), run_(run),
           lower_(settings.lower), upper_(settings.upper), state_(run.state), evals_(&run.evaluations),
-          evalLimit_(settings.evaluationsPerParameter * n) {}
+          evalLimit_(settings.evaluationsPerParameter * n),
+          searchPool_(legShares * settings.searchEvaluationsPerParameter * n) {}
 
     /** Step 2: p into its bounds, with the states; returns the number of
      *  parameters not masked. */
@@ -764,18 +765,14 @@ public:
      *  next shown value of a parameter while that lowers S: the result is a
      *  point of shown values that no change of one of them by one unit of its
      *  last digit lowers, where S (and so the RMS shown) and the standard
-     *  errors are those of the values shown, from the error rows at p. False
-     *  when the rounds or the evaluations ran out first; p and S are then the
+     *  errors are those of the values shown, from the error rows at p. The
+     *  rounds go in legs (searchLeg); where one ran out of its rounds or its
+     *  share of evaluations while still going down, another goes on
+     *  (anotherLeg). False when the legs ended first; p and S are then the
      *  lowest point found and se are not computed. */
     bool continueToMinimum(FitVector& p, double& S, FitVector& se) {
         evals_ = &run_.searchEvaluations;
         evalLimit_ = settings_.searchEvaluationsPerParameter * n_;
-        bool atMinimum = false;
-        FitVector lastRounded{}; // the shown values the last round began its descent from
-        FitVector lastDescended{}; // and those it ended at
-        double lastDescendedS = 0.0, lastFloor = 0.0; // S there, and S where the search stood before it
-        bool lastEnded = false; // that descent ended without handing back
-        std::vector<std::pair<FitVector, double>> descents; // every end of a descent, with its S
         // The damping of the iteration adds the same to every diagonal element
         // of JᵀJ, whatever the parameters' scales: where one moves the model far
         // more than another (A beside EA), it takes no step, or creeps along a
@@ -787,6 +784,66 @@ public:
             ++run_.steps;
             if (scaledSteps(p, S)) ++run_.steps;
         }
+        double legS = S; // where the first leg began, then where the last ended
+        bool atMinimum = searchLeg(p, S, true);
+        while (!atMinimum) {
+            const int from = *evals_;
+            const FitVector end = p;
+            const double endS = S;
+            if (!anotherLeg(p, S, legS)) break;
+            legS = endS;
+            atMinimum = searchLeg(p, S, false);
+            searchPool_ -= *evals_ - from;
+            if (!atMinimum && !(S < endS)) { // no lower than the last leg's end: none goes on from there
+                p = end;
+                S = endS;
+                break;
+            }
+        }
+        if (!atMinimum) {
+            for (int i = 1; i <= n_; ++i) se[i] = kNoError;
+            return false;
+        }
+        errorsAt(p, se);
+        return true;
+    }
+
+    /** Down a long curved valley (k and an order whose Single makes S a
+     *  staircase, or the rate constants of a reversible pair) every round
+     *  of the search lowers S by a sliver, and the rounds or the share of
+     *  evaluations run out on the way. Where a leg of the search ended so,
+     *  clearly and beyond the model values' noise below legS (where the
+     *  first began, or the last before it ended: the shown values a leg
+     *  starts from may stand higher, and it may only come back down), another
+     *  goes on from the values shown where it ended (p and S become them),
+     *  with a fresh share as far as the run's pool still holds, which is
+     *  charged with what each leg used. False where none goes on. */
+    bool anotherLeg(FitVector& p, double& S, double legS) {
+        if (searchPool_ <= 0 || !clearlyLower(S, legS)) return false;
+        evalLimit_ = *evals_ + std::min(settings_.searchEvaluationsPerParameter * n_, searchPool_);
+        if (!(legS - S > noiseOfS(p))) return false;
+        FitVector q = p;
+        for (int j = 1; j <= n_; ++j)
+            if (state_[j] != kParMasked) q[j] = std::clamp(shownValue(p[j]), lower_[j], upper_[j]);
+        const double Sq = q == p ? S : trial(q);
+        if (!std::isfinite(Sq)) return false;
+        p = q;
+        S = Sq;
+        return true;
+    }
+
+    /** One leg of the search from p (S = S(p)): up to kSearchRounds rounds,
+     *  until no change of a fitted parameter by one unit of its last shown
+     *  digit lowers S or the evaluations run out. True at such a minimum; p
+     *  and S are the lowest point found. `firstLeg`: the leg that follows the
+     *  iteration, whose converged step may already end within the digits. */
+    bool searchLeg(FitVector& p, double& S, bool firstLeg) {
+        bool atMinimum = false;
+        FitVector lastRounded{}; // the shown values the last round began its descent from
+        FitVector lastDescended{}; // and those it ended at
+        double lastDescendedS = 0.0, lastFloor = 0.0; // S there, and S where the search stood before it
+        bool lastEnded = false; // that descent ended without handing back
+        std::vector<std::pair<FitVector, double>> descents; // every end of a descent, with its S
         for (int round = 0; round < kSearchRounds && !atMinimum && !overLimit(); ++round) {
             FitVector q = p;
             double Sq = S;
@@ -798,7 +855,7 @@ public:
             }
             // a smooth S whose undamped step ends within the last shown digits
             // needs no search along the parameters before the digits' own
-            const bool settled = round == 0 && iterationConverged_ && withinDigits_ && !problem_.hasKinks();
+            const bool settled = firstLeg && round == 0 && iterationConverged_ && withinDigits_ && !problem_.hasKinks();
             if (!stepped) {
                 if (!settled && alongTheValley(p, S, q, Sq)) {
                     p = q;
@@ -898,12 +955,7 @@ public:
             for (int j = 1; j <= n_; ++j)
                 if (state_[j] < 0 && p[j] > lower_[j] && p[j] < upper_[j]) state_[j] = kParFree;
         }
-        if (!atMinimum) {
-            for (int i = 1; i <= n_; ++i) se[i] = kNoError;
-            return false;
-        }
-        errorsAt(p, se);
-        return true;
+        return atMinimum;
     }
 
     /** The sum of the squares of the terms (each ticked species at each
@@ -2419,6 +2471,7 @@ private:
     std::array<int, 4>& state_;
     int* evals_;    // the counter the limit applies to: the iteration's, then the search's
     int evalLimit_;
+    int searchPool_; // evaluations the legs of the search after its first may still take
     PackedMatrix a_{}, c_{};
     LongFactor errorFactor_; // of the error rows errorColumnsAt took last
     std::vector<std::array<double, 3>> errorColumns_; // their free columns
@@ -2444,14 +2497,14 @@ private:
 
 namespace {
 
-/** One fit from p: the iteration and the search after it (or, `scaledOnly`,
- *  the search alone, whose steps move rate constants by their logarithms). */
+/** One fit from p: the iteration and the search after it, whose legs after
+ *  the first may take `legShares` shares of evaluations together. */
 FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& problem, const FitSettings& settings,
-               plat::Messages& messages, bool scaledOnly = false) {
+               plat::Messages& messages, int legShares = 0) {
     FitRun run;
     fehler = 0;
     for (int i = 1; i <= n; ++i) se[i] = kNoError;
-    NashFit fit(n, problem, settings, run);
+    NashFit fit(n, problem, settings, run, legShares);
     try {
         const int nFree = fit.applyBounds(p);
         const FitVector start = p;
@@ -2466,13 +2519,13 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         }
         double endS = S;
         bool neverMoved = false; // the iteration took no step although its start is no minimum
-        const NashFit::End end = scaledOnly ? NashFit::End::Limit : fit.iterate(p, S, run.jacobians);
+        const NashFit::End end = fit.iterate(p, S, run.jacobians);
         if (end == NashFit::End::Converged) {
             run.converged = true;
             fit.standardErrors(se);
             neverMoved = run.steps == 0 && !fit.stationary();
             endS = fit.probe(p);
-        } else if (!scaledOnly) {
+        } else {
             // A limit ended the iteration, or it crawled: the search goes on
             // from the last point it accepted, and only a minimum reached
             // there is a result.
@@ -2590,6 +2643,13 @@ double halton(int i, int base) {
     return r;
 }
 
+/** p with each fitted parameter on the value its box shows, within its bounds. */
+FitVector onShownValues(int n, FitVector p, const FitSettings& settings) {
+    for (int j = 1; j <= n; ++j)
+        if (settings.fixed[j] == 0) p[j] = std::clamp(shownValue(p[j]), settings.lower[j], settings.upper[j]);
+    return p;
+}
+
 /** The starts for a fit that ended without a result from `start`: the
  *  points of a low-discrepancy (Halton) set in boxes of the fitted
  *  parameters a factor 10 either side of each of `centres` (a rate constant
@@ -2647,7 +2707,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
                             FitProblem& problem, const FitSettings& settings,
                             plat::Messages& messages) {
     const FitVector start = p;
-    FitRun run = fitFrom(n, p, se, fehler, problem, settings, messages);
+    FitRun run = fitFrom(n, p, se, fehler, problem, settings, messages, kSearchShares);
     // The fit's outcome is read once, from the facts of the run it ends with.
     // Where that run stopped short of a minimum, S may fall on from there to
     // a floor as the rate constants grow together, with no minimum on the
@@ -2677,7 +2737,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
     // the iteration could not, the fit is run again, quietly, and the first
     // that ends as Fitted is the result.
     int spent = 0; // evaluations of the runs and grids that found none
-    // (a result no lower than `ceiling` is none)
+    // (a result above `ceiling` is none)
     // the lowest point a run reached where the data do not determine the
     // parameters (no standard errors), with what that run handed back
     struct Undetermined {
@@ -2686,10 +2746,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         FitRun run;
     };
     std::optional<Undetermined> undetermined;
-    // the lowest point a run stopped short at, below where the first stopped:
-    // the runs down a valley go on from there
-    std::optional<FitVector> shortOf;
-    double shortOfS = first == FitOutcome::StoppedShort ? run.endS : std::numeric_limits<double>::infinity();
     // every run after the first, from the lowest starts or another, is
     // noted where it stood lowest of its kind
     const auto note = [&](const FitVector& q, const FitVector& seq, int16_t fehlerq, const FitRun& again) {
@@ -2697,10 +2753,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         if ((outcome == FitOutcome::NoStdErrors || outcome == FitOutcome::AtBound) && again.endS < run.startS &&
             (!undetermined || again.endS < undetermined->run.endS))
             undetermined = Undetermined{q, seq, fehlerq, again};
-        if (outcome == FitOutcome::StoppedShort && again.endS < shortOfS) {
-            shortOf = q;
-            shortOfS = again.endS;
-        }
     };
     const auto take = [&](const FitVector& q, const FitVector& seq, int16_t fehlerq, FitRun again) {
         again.evaluations += spent + run.evaluations;
@@ -2711,19 +2763,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         se = seq;
         fehler = fehlerq;
         run = again;
-    };
-    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly) {
-        FitVector q = from, seq{};
-        int16_t fehlerq = 0;
-        QuietMessages quiet;
-        FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
-        note(q, seq, fehlerq, again);
-        if (classify(again) != FitOutcome::Fitted) {
-            spent += again.evaluations + again.searchEvaluations;
-            return false;
-        }
-        take(q, seq, fehlerq, again);
-        return true;
     };
     // Where the model values do not depend on the parameters at the start
     // (every course ran to its end before the first point, or has not begun
@@ -2744,8 +2783,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
             FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
             spent += again.evaluations + again.searchEvaluations;
             note(q, seq, fehlerq, again);
-            // a result stands on its shown values, a run that stopped short between
-            // them: their rounding may leave the result above it in S's seventh digit
             if (classify(again) == FitOutcome::Fitted && again.endS < run.startS &&
                 !(again.endS > ceiling * (1 + kSeventhDigit)) && (!best || again.endS < best->run.endS))
                 best = Undetermined{q, seq, fehlerq, again};
@@ -2755,23 +2792,13 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         take(best->p, best->se, best->fehler, best->run);
         return true;
     };
+    // where the first run stood lower, a result must come no higher than a
+    // result there could: S at its end's shown values (between them it may
+    // stand lower than any shown point)
     const bool stoodLower = first == FitOutcome::StoppedShort || first == FitOutcome::NoStdErrors;
-    if (fittedFromTheLowestStarts(stoodLower ? run.endS : std::numeric_limits<double>::infinity())) return finish();
-    // Last, from a slower reaction: where the rate constants of the start
-    // are too large, the model values of the later points reach their end
-    // (the reaction complete) on the way down, and S stays flat where the
-    // earlier points fit, short of the minimum; from lower constants every
-    // point depends on them and the steps come to it from that side.
-    {
-        FitVector slower = start;
-        bool anySlower = false;
-        for (int j = 1; j <= n; ++j) {
-            if (settings.fixed[j] != 0 || !settings.logScale[j]) continue;
-            slower[j] = std::clamp(start[j] / std::sqrt(10.0), settings.lower[j], settings.upper[j]);
-            anySlower = anySlower || slower[j] != start[j];
-        }
-        if (anySlower && (fittedFrom(slower, false) || fittedFrom(slower, true))) return finish();
-    }
+    if (fittedFromTheLowestStarts(stoodLower ? sumOfSquaresOrInf(problem, onShownValues(n, p, settings))
+                                             : std::numeric_limits<double>::infinity()))
+        return finish();
     // No result anywhere, but a run went lower than the first, and where S
     // is lowest the data do not tell the parameters apart (a sum of two rate
     // constants alone, say, or their ratio where the reaction ran to its end
@@ -2796,29 +2823,6 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         }
         return finish();
     };
-    // Down a long curved valley (k and the order, whose Single makes S a
-    // staircase) the search of each run ran out of rounds on its way, every
-    // round still lowering S: from the lowest point one reached (the first,
-    // one from the lowest starts or a later one), a run goes on, and on
-    // while each comes lower. It starts from the values shown
-    // there: the shown values it ends at come no higher than its start.
-    // Past the first few, a run goes on only where the last lowered S and
-    // moved a shown value (the last digits still change), within a bounded
-    // count of evaluations (a valley as long as that of k2 and k3 of a
-    // reversible pair, where S falls by 1E-7 of itself a run).
-    const int valleyFrom = spent;
-    for (int leg = 0; shortOf; ++leg) {
-        const double fromS = shortOfS;
-        FitVector from = *shortOf;
-        shortOf.reset();
-        for (int j = 1; j <= n; ++j)
-            if (settings.fixed[j] == 0) from[j] = std::clamp(shownValue(from[j]), settings.lower[j], settings.upper[j]);
-        if (fittedFrom(from, false)) return finish();
-        bool moved = false; // a shown value of where it stopped differs from where it began
-        for (int j = 1; shortOf && j <= n; ++j) moved = moved || shownValue((*shortOf)[j]) != from[j];
-        const bool goesOn = moved && shortOfS < fromS && spent - valleyFrom < kValleyEvaluations;
-        if (leg + 1 >= kValleyRuns && !goesOn) break;
-    }
     return handBackUndetermined();
 }
 

@@ -179,7 +179,7 @@ struct FitSettings {
     int jacobianLimit = 125;
     int evaluationsPerParameter = 100; // evaluation limit = this · n
     /** Evaluations of the search that goes on until the last shown digits
-     *  hold, all its rounds together: this · n. */
+     *  hold, all the rounds of one leg together: this · n. */
     int searchEvaluationsPerParameter = 500;
     /** Whether the steps after the iteration move a parameter by its
      *  logarithm (a rate constant) or as it is (an order, an energy). */
@@ -271,8 +271,13 @@ struct FitRun {
  *  descend as they did before, without a second descent): the result
  *  is given in the digits shown, and S, the RMS drawn from it and the
  *  standard errors (from the problem's error rows there) are those of the
- *  values shown. Only then is the outcome Fitted, and fehler = 0; when the
- *  search runs out of rounds or evaluations first it is StoppedShort and
+ *  values shown. Only then is the outcome Fitted, and fehler = 0. The search
+ *  goes in legs of eight rounds and one share of evaluations; in the run
+ *  from the fit's start, where a leg ended short of the minimum having
+ *  lowered S clearly and beyond the model values' noise (down a long curved
+ *  valley), another goes on from the values shown where it ended, with a
+ *  fresh share, up to eight shares beyond the first in all. When the
+ *  search ends short of the minimum it is StoppedShort and
  *  fehler = -1 if a limit had ended the iteration, else 0.
  *  p is the lowest point found; a parameter that ends at a bound makes the
  *  outcome AtBound.
@@ -287,7 +292,7 @@ struct FitRun {
  *  their logarithms, so a constant the data hardly fix does not land on
  *  its bound in one step), from the start with its rate constants a
  *  factor √10 lower (a slower reaction, whose later points do not run to
- *  their end on the way), on from where runs stopped short, and where the
+ *  their end on the way), and where the
  *  first run did not move, from the edge nearest to the start, within a
  *  factor 10, at which the model values begin to depend on the parameters
  *  (a narrow basin beside a flat S, which the set of starts may step over;

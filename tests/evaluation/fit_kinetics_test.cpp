@@ -574,3 +574,38 @@ TEST(KineticFit, CasesTheFitPropertyFound) {
 }
 
 } // namespace
+
+namespace {
+
+// The order fit below the first order, A used up before the last point:
+// each round of the search lowers S by a sliver of itself (k and an order
+// whose Single makes S a staircase, down a long curved valley), and the
+// search ran out of its share of evaluations on the way, short of the
+// minimum at 7.325212E-06 / .8585663. Where a stretch of the search ends
+// still going down, it goes on from there: with a smaller share too the fit
+// ends at the minimum.
+TEST(KineticFit, AnOrderFitDownALongValleyReachesItsMinimumWithASmallerSearchShare) {
+    for (const int perParameter : {250, 350}) {
+        SCOPED_TRACE(perParameter);
+        KineticFit f(20, 2);
+        f.ws.c0[1] = 2.157;
+        f.ws.c0Exp[1] = static_cast<float>(2.157);
+        f.ws.nOrdnung = 1.04f;
+        f.point(0, {2.157, 0, 0, 0, 0});
+        f.point(270500, {0.266841, 0, 0, 1.87849, 0});
+        f.point(541000, {0.0154345, 0, 0, 2.11181, 0});
+        f.point(811500, {0, 0, 0, 2.16253, 0});
+        const SpeciesChoice AP{false, true, false, false, true};
+        f.fit(2, {0, 7.529e-05, 1.04, 0}, AP, perParameter);
+        ASSERT_EQ(static_cast<int>(vel::FitOutcome::Fitted), static_cast<int>(f.run.outcome))
+            << f.p[1] << ' ' << f.p[2] << ", " << f.run.searchEvaluations << " evaluations";
+        testing_support::FitCase fc;
+        fc.ws = f.ws;
+        fc.species = AP;
+        fc.n = 2;
+        EXPECT_EQ("", testing_support::ResultFaults(fc, f.p, {"", vel::StdDevText(f.se[1], '.'),
+                                                             vel::StdDevText(f.se[2], '.'), ""}));
+    }
+}
+
+} // namespace

@@ -618,6 +618,39 @@ TEST(FitRobustness, TemperatureFitsStartedWithinAFactor10OfTheirMinimumEndThere)
 //   (stopped short at .005468003 / .0006590416 / .357849, the minimum).
 // Where the row names the constants the points come from, the result is
 // the minimum the test's own search finds from there.
+/** S of the reference with the first constant at k1 and the second where S
+ *  is least for it (a scan of its logarithm over six decades around k1, then
+ *  a golden section between the scan's neighbours of its lowest): the floor
+ *  of a valley along which the data fix only the constants' ratio. */
+long double floorOfTheRatioValley(const FitReference& ref, FitVector p, double k1) {
+    p[1] = k1;
+    const auto S = [&](long double lnK2) {
+        p[2] = static_cast<double>(std::exp(lnK2));
+        return ref.objective(p);
+    };
+    constexpr int kScan = 60;
+    const long double from = std::log(static_cast<long double>(k1)) - 3 * std::log(10.0L), step = 6 * std::log(10.0L) / kScan;
+    int lowest = 0;
+    std::vector<long double> scanned;
+    for (int i = 0; i <= kScan; ++i) scanned.push_back(S(from + i * step));
+    lowest = static_cast<int>(std::min_element(scanned.begin(), scanned.end()) - scanned.begin());
+    long double a = from + (lowest - 1) * step, b = from + (lowest + 1) * step;
+    const long double g = (std::sqrt(5.0L) - 1) / 2;
+    long double x = b - g * (b - a), y = a + g * (b - a), Sx = S(x), Sy = S(y);
+    for (int i = 0; i < 90; ++i) {
+        if (Sx < Sy) {
+            b = y;
+            y = x, Sy = Sx;
+            x = b - g * (b - a), Sx = S(x);
+        } else {
+            a = x;
+            x = y, Sx = Sy;
+            y = a + g * (b - a), Sy = S(y);
+        }
+    }
+    return std::min(Sx, Sy);
+}
+
 TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
     struct Row {
         const char* what;
@@ -633,6 +666,8 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         std::array<int16_t, 4> fixed{};            // -1: not fitted
         FitVector valley{};                        // the powers of a common factor along which S stays flat, where given
         std::array<const char*, 4> errors{};       // the standard errors' texts (mpmath, exact slopes), where given
+        std::vector<double> floorFalls{};          // values of the first constant along which S, the second constant
+                                                   // making it least for each, falls from one to the next, where given
     } rows[] = {
         {"model 14 on P, from a tenth of the constants", 1, 14, {0, 1000, 0, 0, 0, 0}, 1 << 4, {0, 1.849e-5, 2.148e-5, 2.128e-6},
          {{0, 1000, 0, 0, 0, 0}, {210.6, 961.806, 0, 37.341, 0.855071, 0}, {421.2, 925.079, 0, 71.6001, 3.32762, 0},
@@ -1148,16 +1183,14 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
          {{0, 43.49, 51.1, 0, 0, 0}, {76650, 27.8016, 35.4116, 0, 31.3767, 0}, {153300, 27.8016, 35.4116, 0, 31.3768, 0},
           {229900, 27.8016, 35.4116, 0, 31.3768, 0}},
          {}, "no standard errors"},
-        // A + B <=> 2P on A alone, the same values at every point, where k1/k2
-        // puts the balance 9.5E-10 below them and the first point is still
-        // 8.6E-11 above it (mpmath): S 7.2972E-18 at 1.153845E-06 /
-        // 1.365018E-05 rises to 8.2011E-18 as both grow without end, a
-        // minimum the data fix, standard errors 4.947569E-08 / 5.853057E-07
-        // (mpmath, exact slopes; the method's forward differences differ by
-        // 1E-06 of them). The columns' changes over the step differ by 2.9E-15
-        // (their least singular value) in values of 22: the long double
-        // rounding of those changes moved k1's standard error by 5E-04 of
-        // itself, to 4.95007E-08, and the window showed 5.0 E-8.
+        // A + B <=> 2P on A alone, the same values at every point: the data
+        // fix only k2/k1 (about 11.83). With that ratio held, S rises from
+        // 7.297E-18 at 1.153845E-06 / 1.365018E-05 as both grow, but along
+        // the valley's floor (k2 making S least for each k1) it falls on:
+        // 9.6E-19 at k1 1.153845E-06, 2.0E-19 at 1.1937E-06, 6.0E-23 at
+        // 1.4E-06, below 1E-30 from 1.88E-06 up to 1E-04. The data leave the
+        // constants open along it, and the fit says so, with no standard
+        // errors.
         {"A + B <=> 2P on A, settled before the first point", 1, 12, {0, 26.8, 44.36, 0, 0, 0}, 1 << 1,
          {0, 8.309e-7, 1.183e-4, 0},
          {{0, 26.8, 44.36, 0, 0, 0}, {41460, 22.4441, 40.0041, 0, 8.71185, 0}, {82920, 22.4441, 40.0041, 0, 8.71185, 0},
@@ -1165,7 +1198,7 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {207300, 22.4441, 40.0041, 0, 8.71185, 0}, {248800, 22.4441, 40.0041, 0, 8.71185, 0},
           {290200, 22.4441, 40.0041, 0, 8.71185, 0}, {331700, 22.4441, 40.0041, 0, 8.71185, 0},
           {373100, 22.4441, 40.0041, 0, 8.71185, 0}},
-         {}, "fitted", 0, {}, {}, {nullptr, "4.9 E-8", "5.9 E-7", nullptr}},
+         {}, "no standard errors", 0, {}, {}, {}, {1.153845e-6, 1.1937e-6, 1.4e-6, 1.88e-6}},
         // A => C <=> P on C, from k2 and k3 200 and 2000 times their minimum:
         // every run took both up together, C and P settled at once, and S
         // fell along that valley to k2's bound (45.96612 / 2E+05 / 35271.88,
@@ -1270,6 +1303,14 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         SCOPED_TRACE(row.what);
         FitCase c = tableCase(row.mode, row.model, row.c0, row.ticked, row.start, row.points, row.excluded);
         c.fixed = row.fixed;
+        // the data fix only the constants' ratio: S falls along the valley's
+        // floor, by far more than its rounding, with no minimum on the way
+        for (std::size_t i = 1; i < row.floorFalls.size(); ++i) {
+            const FitReference ref(c);
+            const long double before = floorOfTheRatioValley(ref, c.start, row.floorFalls[i - 1]);
+            const long double after = floorOfTheRatioValley(ref, c.start, row.floorFalls[i]);
+            EXPECT_LT(double(after), double(before / 4)) << "k1 " << row.floorFalls[i - 1] << " to " << row.floorFalls[i];
+        }
         const FitResult r = fitFrom(c, c.start);
         EXPECT_EQ(outcomeName(r.run.outcome), std::string(row.ends)) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
         if (r.run.outcome != FitOutcome::Fitted) {
