@@ -17,7 +17,7 @@ if [ -z "${CCACHE_DISABLE:-}" ] && command -v ccache >/dev/null; then
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   # Debug: the instrumented test files compile several times faster at -O0
-  # (the program's own code keeps -O1, see CMakeLists.txt).
+  # (the program's core keeps -O1, see CMakeLists.txt).
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DCMAKE_CXX_COMPILER=g++ -DVELORAN_SANITIZE=ON "${launcher[@]}"
 fi

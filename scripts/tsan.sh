@@ -18,11 +18,11 @@ if [ -z "${CCACHE_DISABLE:-}" ] && command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  # -O1, as the sanitizer's documentation advises for a bearable speed.
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
-    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread "${launcher[@]}" >/dev/null
+  # Debug, as in sanitize.sh: the test files compile unoptimised, the
+  # program's own code at -O1 (see CMakeLists.txt), as the sanitizer's
+  # documentation advises for a bearable speed.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DVELORAN_TSAN=ON "${launcher[@]}" >/dev/null
 fi
 cmake --build "$build" -j "$jobs" --target "${tests[@]}"
 if $build_only; then exit 0; fi
