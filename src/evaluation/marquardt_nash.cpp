@@ -2444,10 +2444,9 @@ private:
 
 namespace {
 
-/** One fit from p: the iteration and the search after it (or, `scaledOnly`,
- *  the search alone, whose steps move rate constants by their logarithms). */
+/** One fit from p: the iteration and the search after it. */
 FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& problem, const FitSettings& settings,
-               plat::Messages& messages, bool scaledOnly = false) {
+               plat::Messages& messages) {
     FitRun run;
     fehler = 0;
     for (int i = 1; i <= n; ++i) se[i] = kNoError;
@@ -2466,13 +2465,13 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         }
         double endS = S;
         bool neverMoved = false; // the iteration took no step although its start is no minimum
-        const NashFit::End end = scaledOnly ? NashFit::End::Limit : fit.iterate(p, S, run.jacobians);
+        const NashFit::End end = fit.iterate(p, S, run.jacobians);
         if (end == NashFit::End::Converged) {
             run.converged = true;
             fit.standardErrors(se);
             neverMoved = run.steps == 0 && !fit.stationary();
             endS = fit.probe(p);
-        } else if (!scaledOnly) {
+        } else {
             // A limit ended the iteration, or it crawled: the search goes on
             // from the last point it accepted, and only a minimum reached
             // there is a result.
@@ -2730,11 +2729,11 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         fehler = fehlerq;
         run = again;
     };
-    const auto fittedFrom = [&](const FitVector& from, bool scaledOnly) {
+    const auto fittedFrom = [&](const FitVector& from) {
         FitVector q = from, seq{};
         int16_t fehlerq = 0;
         QuietMessages quiet;
-        FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet, scaledOnly);
+        FitRun again = fitFrom(n, q, seq, fehlerq, problem, settings, quiet);
         note(q, seq, fehlerq, again);
         if (classify(again) != FitOutcome::Fitted) {
             spent += again.evaluations + again.searchEvaluations;
@@ -2821,7 +2820,7 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         shortOf.reset();
         for (int j = 1; j <= n; ++j)
             if (settings.fixed[j] == 0) from[j] = std::clamp(shownValue(from[j]), settings.lower[j], settings.upper[j]);
-        if (fittedFrom(from, false)) return finish();
+        if (fittedFrom(from)) return finish();
         bool moved = false; // a shown value of where it stopped differs from where it began
         for (int j = 1; shortOf && j <= n; ++j) moved = moved || shownValue((*shortOf)[j]) != from[j];
         const bool goesOn = moved && shortOfS < fromS && spent - valleyFrom < kValleyEvaluations;
