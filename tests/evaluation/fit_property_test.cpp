@@ -1331,11 +1331,13 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         c.fixed = row.fixed;
         // the data fix only the constants' ratio: S falls along the valley's
         // floor, by far more than its rounding, with no minimum on the way
-        for (std::size_t i = 1; i < row.floorFalls.size(); ++i) {
-            const FitReference ref(c);
-            const long double before = floorOfTheRatioValley(ref, c.start, row.floorFalls[i - 1]);
-            const long double after = floorOfTheRatioValley(ref, c.start, row.floorFalls[i]);
-            EXPECT_LT(double(after), double(before / 4)) << "k1 " << row.floorFalls[i - 1] << " to " << row.floorFalls[i];
+        long double before = 0;
+        for (std::size_t i = 0; i < row.floorFalls.size(); ++i) {
+            const long double after = floorOfTheRatioValley(FitReference(c), c.start, row.floorFalls[i]);
+            if (i > 0) {
+                EXPECT_LT(double(after), double(before / 4)) << "k1 " << row.floorFalls[i - 1] << " to " << row.floorFalls[i];
+            }
+            before = after;
         }
         const FitResult r = fitFrom(c, c.start);
         EXPECT_EQ(outcomeName(r.run.outcome), std::string(row.ends)) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
