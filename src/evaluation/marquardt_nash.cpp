@@ -2655,7 +2655,8 @@ FitVector onShownValues(int n, FitVector p, const FitSettings& settings) {
  *  parameters a factor 10 either side of each of `centres` (a rate constant
  *  by its logarithm, a parameter that moves as it is by its magnitude), and
  *  over the whole range the parameters accept, the others kept at `start`;
- *  the kStartsFitted lowest in S, lowest first. A point where S is that of
+ *  kStartsFitted of them: the lowest in S of each box, then the lowest of
+ *  all, lowest first in each. A point where S is that of
  *  the start (startS) to kFlatS lies on the start's plateau, where the model
  *  values do not depend on the parameters: a run from it goes nowhere, and
  *  the starts are the lowest of the points where they do (just past the
@@ -2667,6 +2668,7 @@ std::vector<FitVector> lowestStarts(int n, const FitVector& start, const std::ve
         if (settings.fixed[j] == 0) free.push_back(j);
     constexpr std::array<int, 3> kBases{2, 3, 5};
     std::vector<std::pair<double, FitVector>> tried;
+    std::vector<std::size_t> boxEnds; // where each box's points end in `tried`
     const auto box = [&](const FitVector& low, const FitVector& high) {
         for (int i = 1; i <= kStartsPerBox; ++i) {
             FitVector q = start;
@@ -2681,6 +2683,7 @@ std::vector<FitVector> lowestStarts(int n, const FitVector& start, const std::ve
             const double S = sumOfSquaresOrInf(problem, q);
             if (std::isfinite(S) && !(std::fabs(S - startS) <= kFlatS * startS)) tried.emplace_back(S, q);
         }
+        boxEnds.push_back(tried.size());
     };
     for (const FitVector& c : centres) {
         FitVector low = c, high = c;
@@ -2692,9 +2695,17 @@ std::vector<FitVector> lowestStarts(int n, const FitVector& start, const std::ve
         box(low, high);
     }
     box(settings.lower, settings.upper);
-    std::sort(tried.begin(), tried.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto lowerS = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // the lowest of each box first: the lowest of all may lie in one valley
+    // alone, around where the first run ended, say
+    std::vector<std::pair<double, FitVector>> order;
+    for (std::size_t from = 0, b = 0; b < boxEnds.size(); from = boxEnds[b++])
+        if (boxEnds[b] > from) order.push_back(*std::min_element(tried.begin() + from, tried.begin() + boxEnds[b], lowerS));
+    std::sort(order.begin(), order.end(), lowerS);
+    std::sort(tried.begin(), tried.end(), lowerS);
+    order.insert(order.end(), tried.begin(), tried.end());
     std::vector<FitVector> lowest;
-    for (const auto& [S, q] : tried) {
+    for (const auto& [S, q] : order) {
         if (lowest.size() == kStartsFitted) break;
         if (std::find(lowest.begin(), lowest.end(), q) == lowest.end()) lowest.push_back(q);
     }
@@ -2792,10 +2803,12 @@ FitRun MarquardtNashFitting(int n, FitVector& p, FitVector& se, int16_t& fehler,
         take(best->p, best->se, best->fehler, best->run);
         return true;
     };
-    // where the first run stood lower, a result must come no higher than a
-    // result there could: S at its end's shown values (between them it may
-    // stand lower than any shown point)
-    const bool stoodLower = first == FitOutcome::StoppedShort || first == FitOutcome::NoStdErrors;
+    // where the first run stood lower (a bound included: a result elsewhere,
+    // higher, is no minimum over the range), a result must come no higher
+    // than a result there could: S at its end's shown values (between them
+    // it may stand lower than any shown point)
+    const bool stoodLower =
+        first == FitOutcome::StoppedShort || first == FitOutcome::NoStdErrors || first == FitOutcome::AtBound;
     if (fittedFromTheLowestStarts(stoodLower ? sumOfSquaresOrInf(problem, onShownValues(n, p, settings))
                                              : std::numeric_limits<double>::infinity()))
         return finish();

@@ -1199,6 +1199,32 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {290200, 22.4441, 40.0041, 0, 8.71185, 0}, {331700, 22.4441, 40.0041, 0, 8.71185, 0},
           {373100, 22.4441, 40.0041, 0, 8.71185, 0}},
          {}, "no standard errors", 0, {}, {}, {}, {1.153845e-6, 1.1937e-6, 1.4e-6, 1.88e-6}},
+        // A => C <=> P on C from k1 1E-05 times its minimum: the first run
+        // went down the valley of fast C <=> P to k2's upper bound (S
+        // 2.137E-11), and so did every run from the lowest starts of the
+        // search, all of them near where it ended; from the lowest of the
+        // start's own neighbourhood, or of the values the data suggest, the
+        // fit reaches the minimum 0.6043711 / 18.14095 / 0.1129213 (S
+        // 2.0521E-15)
+        {"model 14 on C, from far below k1", 1, 14, {0, 0.001, 0, 0, 0, 0}, 1 << 3, {0, 5.887e-6, 602.9, 2.022e-5},
+         {{0, 0.001, 0, 0, 0, 0}, {0.05212, 0.000969008, 0, 2.00225e-05, 1.09659e-05, 0},
+          {0.1042, 0.000938981, 0, 2.72599e-05, 3.37769e-05, 0}, {0.1564, 0.000909824, 0, 2.95463e-05, 6.06165e-05, 0},
+          {0.2085, 0.000881631, 0, 2.99975e-05, 8.8395e-05, 0}, {0.2606, 0.000854293, 0, 2.96634e-05, 0.000116018, 0},
+          {0.3127, 0.000827844, 0, 2.91145e-05, 0.000143023, 0}, {0.3649, 0.000802126, 0, 2.85035e-05, 0.00016941, 0},
+          {0.417, 0.000777254, 0, 2.78113e-05, 0.000194931, 0}, {0.4691, 0.000753201, 0, 2.71398e-05, 0.000219643, 0},
+          {0.5212, 0.000729836, 0, 2.64954e-05, 0.000243651, 0}, {0.5734, 0.000707177, 0, 2.58836e-05, 0.000266926, 0}},
+         {0, 0.6042, 18.13, 0.111}},
+        // A <=> C => P on C, four points for three constants: S is least with
+        // k2 on its lower bound (6.410430E-07 at .009008196 / 1E-07 /
+        // .03777485; the test's search from the constants the points come
+        // from stops beside it, at k2 1.13E-07, higher). A run from another
+        // start ends at a minimum of its own, .01019915 / .05450936 /
+        // 1.139475E-07, where S is 2.916040E-06: no result, four times as
+        // high as where the first run stood at the bound
+        {"model 15 on C, S least with k2 on its bound", 1, 15, {0, 0.186, 0, 0, 0, 0}, 1 << 3, {0, 0.001609, 3.148e-5, 0.01595},
+         {{0, 0.186, 0, 0, 0, 0}, {14.75, 0.164265, 0, 0.0171535, 0.00462559, 0}, {29.5, 0.144361, 0, 0.0261515, 0.0158642, 0},
+          {44.24, 0.126699, 0, 0.027978, 0.0296217, 0}, {58.99, 0.112807, 0, 0.0278705, 0.0451339, 0}},
+         {}, "at a bound"},
         // A => C <=> P on C, from k2 and k3 200 and 2000 times their minimum:
         // every run took both up together, C and P settled at once, and S
         // fell along that valley to k2's bound (45.96612 / 2E+05 / 35271.88,
@@ -1305,11 +1331,13 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         c.fixed = row.fixed;
         // the data fix only the constants' ratio: S falls along the valley's
         // floor, by far more than its rounding, with no minimum on the way
-        for (std::size_t i = 1; i < row.floorFalls.size(); ++i) {
-            const FitReference ref(c);
-            const long double before = floorOfTheRatioValley(ref, c.start, row.floorFalls[i - 1]);
-            const long double after = floorOfTheRatioValley(ref, c.start, row.floorFalls[i]);
-            EXPECT_LT(double(after), double(before / 4)) << "k1 " << row.floorFalls[i - 1] << " to " << row.floorFalls[i];
+        long double before = 0;
+        for (std::size_t i = 0; i < row.floorFalls.size(); ++i) {
+            const long double after = floorOfTheRatioValley(FitReference(c), c.start, row.floorFalls[i]);
+            if (i > 0) {
+                EXPECT_LT(double(after), double(before / 4)) << "k1 " << row.floorFalls[i - 1] << " to " << row.floorFalls[i];
+            }
+            before = after;
         }
         const FitResult r = fitFrom(c, c.start);
         EXPECT_EQ(outcomeName(r.run.outcome), std::string(row.ends)) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
