@@ -1101,9 +1101,9 @@ TEST_F(FittingWindowTest, FitsOnDataThatDecideTheirParametersShowAResult) {
 // than with the typed digits as Doubles; its lowest shown values are
 // 20.18385 / 777.1378. The fit showed 20.18413 / 777.1487, 28 units of k2
 // along the floor, where S stands 6.2E-05 of itself higher (300 times the
-// integrated model's noise), and no move of up to three units lowered it.
-// Off until the walk along a valley's floor reaches its lowest shown values.
-TEST_F(FittingWindowTest, DISABLED_AFitAlongAFlatValleyShowsTheLowestShownValuesOfItsFloor) {
+// integrated model's noise), and no move of up to three units lowered it:
+// a step along the floor is one unit of k2 and four of k3.
+TEST_F(FittingWindowTest, AFitAlongAFlatValleyShowsTheLowestShownValuesOfItsFloor) {
     expectAFitAtTheMinimum(13, testing_support::FlatValleyPoints(), 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4,
                            {"29090", "3.955", "2258"}, true);
 }
