@@ -81,7 +81,6 @@ constexpr std::size_t kFarCandidates = 3; // the nearest of those, and as many o
 constexpr std::size_t kFloorCandidates = 24; // lattice points along a valley's floor tried by S itself
 constexpr double kFloorFirstReach = 8;         // units of the lead along the floor its second difference is first taken over,
 constexpr double kFloorReach = 1e5;            // and at most
-constexpr double kFloorDepths = 4;             // how far below Sq a lattice point may lie, in depths of the floor's quadratic
 constexpr std::size_t kRemembered = 128; // points the search remembers with their S
 constexpr int kStartsPerBox = 64;        // points of the low-discrepancy set in each box of starts
 constexpr std::size_t kStartsFitted = 8; // the lowest of them in S, each the start of a fit
@@ -1874,11 +1873,7 @@ private:
                 bestS = Sr;
             }
         }
-        // a point far below the floor's quadratic: S does not follow one
-        // along the valley (it falls on towards its rounding), whose way
-        // down is the search's
-        const bool followed = Sq - bestS <= kFloorDepths * depth + std::max(0.0, rise) + noiseAt(Sq);
-        if (followed && bestS < Sq - noiseAt(Sq) && clearlyLower(bestS, Sq)) {
+        if (bestS < Sq - noiseAt(Sq) && clearlyLower(bestS, Sq)) {
             q = best;
             Sq = bestS;
             moved = true;
