@@ -78,6 +78,9 @@ constexpr double kCrawlSpeedUp = 4.0;    // and its fall over the last half of t
 constexpr int kLatticeReach = 3;        // units of the last shown digits within which every combination of shown values is tried
 constexpr int kFarReach = 32;           // and beyond, up to this many, those S's quadratic puts below it
 constexpr std::size_t kFarCandidates = 3; // the nearest of those, and as many of the lowest, tried by S itself
+constexpr std::size_t kFloorCandidates = 24; // lattice points along a valley's floor tried by S itself
+constexpr double kFloorFirstReach = 8;         // units of the lead along the floor its second difference is first taken over,
+constexpr double kFloorReach = 1e5;            // and at most
 constexpr std::size_t kRemembered = 128; // points the search remembers with their S
 constexpr int kStartsPerBox = 64;        // points of the low-discrepancy set in each box of starts
 constexpr std::size_t kStartsFitted = 8; // the lowest of them in S, each the start of a fit
@@ -1559,7 +1562,8 @@ private:
      *  valley may be narrower than a unit, its nearest lower shown point
      *  many units along it: of the points within kFarReach units that the
      *  quadratic puts below Sq, the nearest few and the lowest few are tried,
-     *  and the lowest is taken where it lies clearly lower. `moved` tells
+     *  and the lowest is taken where it lies clearly lower; where none does,
+     *  the lattice along the valley's floor (alongTheFloorsLattice). `moved` tells
      *  whether q moved; false when the evaluations ran out. */
     bool onTheLattice(FitVector& q, double& Sq, bool& moved) {
         std::array<int, 3> idx{};
@@ -1808,6 +1812,122 @@ private:
         if (lowestS < Sq - noiseAt(Sq) && clearlyLower(lowestS, Sq)) {
             q = lowest;
             Sq = lowestS;
+            moved = true;
+            return true;
+        }
+        // further along the valley's floor, where S between neighbouring
+        // shown values differs by no less than the least rise of the first shell
+        double rise = std::numeric_limits<double>::infinity();
+        for (std::size_t code = 0; code < first.size(); ++code)
+            if (code != firstAt({}, k) && std::isfinite(first[code])) rise = std::min(rise, first[code] - Sq);
+        return alongTheFloorsLattice(q, Sq, idx, k, rise, moved);
+    }
+
+    /** The shown values along the floor of a valley from q (shown values,
+     *  S = Sq), beyond the shells of onTheLattice. Along a flat valley the
+     *  lowest shown point may lie hundreds of units of one parameter along
+     *  its floor (each unit of one made up by several of another), and S on
+     *  the lattice is a staircase whose steps end everywhere along the
+     *  floor: only S along the floor itself tells where its lowest shown
+     *  values lie. The floor runs along the smallest eigenvector v of JᵀJ
+     *  (its direction holds where the Jacobian's smallest eigenvalue, a
+     *  difference of far larger ones, does not, and across a floor that is
+     *  a kink of S it has no quadratic at all): S's own second difference
+     *  along q + t v (t in units of the parameter that moves most along it,
+     *  the lead), from a reach at which it stands out of the model's noise,
+     *  puts the floor's lowest point at t*. The lattice is enumerated there
+     *  slice by slice: each value of the lead's, nearest t* first, with the
+     *  others' shown values nearest the floor, up
+     *  to kFloorCandidates points tried by S itself, and the lowest is taken
+     *  where it lies lower beyond the noise of the model's values. A power
+     *  of ten only changes the spacing of a parameter's lattice. `moved`
+     *  tells whether q moved; false when the evaluations ran out. */
+    bool alongTheFloorsLattice(FitVector& q, double& Sq, const std::array<int, 3>& idx, int k, double rise, bool& moved) {
+        double A[3][3], g[3];
+        FitVector at = q;
+        if (!slopesAt(at, idx, k, A, g)) return !overLimit();
+        if (overLimit()) return false;
+        // in units of each parameter's last shown digit: the columns' lengths d,
+        // JᵀJ scaled to a unit diagonal M (the same in any units), and v = z / d
+        double unit[3] = {}, d[3] = {}, M[3][3] = {};
+        for (int a = 0; a < k; ++a) {
+            const int j = idx[static_cast<std::size_t>(a)];
+            unit[a] = lastShownDigit(q[j]);
+            d[a] = std::sqrt(A[a][a]) * unit[a] / along(j, q);
+            if (!(d[a] > 0.0) || !std::isfinite(d[a])) return true;
+        }
+        for (int a = 0; a < k; ++a)
+            for (int b = 0; b < k; ++b) M[a][b] = (a >= b ? A[a][b] : A[b][a]) / std::sqrt(A[a][a] * A[b][b]);
+        const std::array<double, 3> z = smallestEigenvector(M, k);
+        double v[3] = {}, widest = 0.0; // the lead moves one unit a step
+        for (int a = 0; a < k; ++a) {
+            v[a] = z[static_cast<std::size_t>(a)] / d[a];
+            widest = std::max(widest, std::fabs(v[a]));
+        }
+        if (!(widest > 0.0) || !std::isfinite(widest)) return true;
+        for (int a = 0; a < k; ++a) v[a] /= widest;
+        const auto onTheFloor = [&](double t, bool shown) {
+            FitVector r = q;
+            for (int a = 0; a < k; ++a) {
+                const int j = idx[static_cast<std::size_t>(a)];
+                const double w = q[j] + t * v[a] * unit[a];
+                r[j] = shown ? shownValue(w) : w;
+            }
+            return r;
+        };
+        // S's second difference along the floor, from a reach of a few units on
+        // until it stands out of the noise of the model's values
+        double slope = 0.0, curve = 0.0;
+        bool found = false;
+        for (double h = kFloorFirstReach; h <= kFloorReach && !found; h *= 4) {
+            FitVector up = onTheFloor(h, false), down = onTheFloor(-h, false);
+            const double Sup = trial(up), Sdown = trial(down);
+            if (overLimit()) return false;
+            if (!std::isfinite(Sup) || !std::isfinite(Sdown)) return true;
+            const double second = Sup + Sdown - 2 * Sq;
+            if (!(second > 4 * noiseAt(Sq)) || !clearlyLower(Sq, Sq + second)) continue;
+            slope = (Sup - Sdown) / (2 * h);
+            curve = second / (2 * h * h);
+            found = true;
+        }
+        // a floor that falls clearly below where the search stood is the
+        // search's to go down, not the shown values'
+        const double depth = slope * slope / (4 * curve); // of the floor's lowest point below Sq
+        if (!found || clearlyLower(Sq - depth, descentFloor_)) return true;
+        // where the floor's lowest point lies no deeper below Sq than
+        // neighbouring shown values differ, the lowest shown values lie in the
+        // slices where the floor stays within half that of its lowest: where
+        // they are more than can be tried, the floor is too flat for its
+        // quadratic to tell where (its lowest shown values are the search's)
+        const double band = std::sqrt(std::max(0.0, rise) / 2 / curve);
+        if (!(depth > rise) && !(2 * band <= static_cast<double>(kFloorCandidates))) return true;
+        const double lowestAt = std::clamp(-slope / (2 * curve), -kFloorReach, kFloorReach);
+        // the lead's values nearest t*, taking turns on either side
+        FitVector best = q;
+        double bestS = Sq;
+        const auto nearest = static_cast<long long>(std::llround(lowestAt));
+        std::size_t tried = 0;
+        for (long long step = 0; tried < kFloorCandidates && step < 4 * static_cast<long long>(kFloorCandidates); ++step) {
+            const long long t = nearest + ((step % 2 == 0) ? step / 2 : -(step + 1) / 2);
+            if (t == 0) continue;
+            FitVector r = onTheFloor(static_cast<double>(t), true);
+            bool inside = true;
+            for (int a = 0; a < k; ++a) {
+                const int j = idx[static_cast<std::size_t>(a)];
+                inside = inside && r[j] >= lower_[j] && r[j] <= upper_[j];
+            }
+            if (!inside || r == q) continue;
+            ++tried;
+            const double Sr = trial(r);
+            if (overLimit()) return false;
+            if (Sr < bestS) {
+                best = r;
+                bestS = Sr;
+            }
+        }
+        if (bestS < Sq - noiseAt(Sq) && clearlyLower(bestS, Sq)) {
+            q = best;
+            Sq = bestS;
             moved = true;
         }
         return true;

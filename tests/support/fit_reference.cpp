@@ -616,6 +616,70 @@ LD FitReference::rms(const vel::FitVector& p) const {
     return points > 1 ? std::sqrt(S / points) : 0;
 }
 
+namespace {
+
+/** How far below S (at `shown`) another S must lie to count as lower: two
+ *  values count as equal below what the program's objective resolves. Its
+ *  model values hold to about 1e-14 of c(A,0) (the closed forms, and the
+ *  series of the numerical models), those of a stiff numerical course to
+ *  the 1e-12 of the engine's integrator; its sum to the rounding of a
+ *  double. */
+struct ObjectiveDigits {
+    LD scale;       // c(A,0), or 1
+    LD modelDigits; // of the model values, relative to scale
+    int ticked;     // values a point adds
+};
+
+ObjectiveDigits objectiveDigits(const FitCase& c) {
+    int ticked = 1;
+    if (c.ws.AuswModus <= 5) {
+        ticked = 0;
+        for (int j = 1; j <= 5; ++j) ticked += c.species[static_cast<std::size_t>(j)] ? 1 : 0;
+    }
+    return {c.ws.AuswModus == 6 ? 1.0L : c.ws.c0[1], c.ws.NumModell != 0 ? 2e-12L : 1e-14L, ticked};
+}
+
+LD unresolvedBelow(const FitCase& c, const FitReference& ref, const vel::FitVector& shown, LD S) {
+    const ObjectiveDigits d = objectiveDigits(c);
+    LD sumR = 0;
+    for (LD v : ref.residuals(shown)) sumR += std::fabs(v);
+    return 1e-12L * S + 2 * d.modelDigits * d.scale * d.ticked * sumR;
+}
+
+/** The first of the points `around` (values of the parameters `moving`, the
+ *  others as in `shown`) where S lies below `below`, described with `where`;
+ *  empty where there is none. */
+std::string lowerAmong(const FitReference& ref, const vel::FitVector& shown, const std::vector<std::size_t>& free,
+                       const std::vector<std::size_t>& moving, const std::vector<std::vector<double>>& around, LD below,
+                       const std::string& where) {
+    for (const std::vector<double>& moved : around) {
+        vel::FitVector q = shown;
+        for (std::size_t f = 0; f < moving.size(); ++f) q[moving[f]] = moved[f];
+        const LD Sq = ref.objective(q);
+        if (!(Sq < below)) continue;
+        const LD S = ref.objective(shown);
+        std::ostringstream fault;
+        fault.precision(10);
+        fault << "shown";
+        for (std::size_t j : free) fault << ' ' << shown[j];
+        fault << " (S " << double(S) << "), but " << where;
+        for (std::size_t j : free) fault << ' ' << q[j];
+        fault << " S is " << double(Sq) << " (" << double((S - Sq) / S) << " lower)\n";
+        return fault.str();
+    }
+    return {};
+}
+
+/** The free parameters of a case. */
+std::vector<std::size_t> freeParameters(const FitCase& c) {
+    std::vector<std::size_t> free;
+    for (int j = 1; j <= c.n; ++j)
+        if (c.fixed[static_cast<std::size_t>(j)] == 0) free.push_back(static_cast<std::size_t>(j));
+    return free;
+}
+
+} // namespace
+
 std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs,
                          int reach) {
     const FitReference ref(c);
@@ -623,21 +687,8 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
     std::ostringstream faults;
     faults.precision(10);
     const LD S = ref.objective(shown);
-    // Two values of S count as equal below what the program's objective
-    // resolves: its model values hold to about 1e-14 of c(A,0) (the closed
-    // forms, and the series of the numerical models), those of a stiff
-    // numerical course to the 1e-12 of the engine's integrator; its sum to
-    // the rounding of a double.
-    const LD scale = c.ws.AuswModus == 6 ? 1.0L : c.ws.c0[1];
-    LD sumR = 0;
-    for (LD v : ref.residuals(shown)) sumR += std::fabs(v);
-    int ticked = 1;
-    if (c.ws.AuswModus <= 5) {
-        ticked = 0;
-        for (int j = 1; j <= 5; ++j) ticked += c.species[static_cast<std::size_t>(j)] ? 1 : 0;
-    }
-    const LD modelDigits = c.ws.NumModell != 0 ? 2e-12L : 1e-14L;
-    const LD tolerance = 1e-12L * S + 2 * modelDigits * scale * ticked * sumR;
+    const LD tolerance = unresolvedBelow(c, ref, shown, S);
+    const auto [scale, modelDigits, ticked] = objectiveDigits(c);
     // every combination of the free parameters, each up to `reach` units of
     // its last shown digit up, down or kept: along a valley of correlated
     // parameters a move of one alone lowers nothing where a move of both does
@@ -651,19 +702,7 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
         lo.push_back(bounds.lower[jj]);
         hi.push_back(bounds.upper[jj]);
     }
-    for (const std::vector<double>& moved : ShownNeighbours(at, lo, hi, reach)) {
-        vel::FitVector q = shown;
-        for (std::size_t f = 0; f < free.size(); ++f) q[free[f]] = moved[f];
-        const LD Sq = ref.objective(q);
-        if (Sq < S - tolerance) {
-            faults << "shown";
-            for (std::size_t jj : free) faults << ' ' << shown[jj];
-            faults << " (S " << double(S) << "), but at";
-            for (std::size_t jj : free) faults << ' ' << q[jj];
-            faults << " S is " << double(Sq) << " (" << double((S - Sq) / S) << " lower)\n";
-            break;
-        }
-    }
+    faults << lowerAmong(ref, shown, free, free, ShownNeighbours(at, lo, hi, reach), S - tolerance, "at");
     // the standard errors of the values shown, to the two digits shown; where
     // the model meets the data to the rounding of the numbers, they are that
     // rounding and no two computations share it
@@ -712,6 +751,34 @@ std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const st
                    << double(se[jj]) << "\n";
     }
     return faults.str();
+}
+
+std::string ValleyFloorFaults(const FitCase& c, const vel::FitVector& shown, int reach) {
+    const FitReference ref(c);
+    const LD S = ref.objective(shown);
+    const LD below = S - unresolvedBelow(c, ref, shown, S);
+    const vel::FitSettings bounds = vel::FitSettings::forMode(c.ws.AuswModus, c.fixed);
+    const std::vector<std::size_t> free = freeParameters(c);
+    std::string faults;
+    for (std::size_t held : free) {
+        FitCase along = c;
+        along.fixed[held] = -1;
+        const vel::FitVector floor = SearchedMinimum(along, shown);
+        std::vector<std::size_t> others;
+        std::vector<double> at, lo, hi;
+        for (std::size_t j : free) {
+            if (j == held) continue;
+            others.push_back(j);
+            at.push_back(shownValue(floor[j]));
+            lo.push_back(bounds.lower[j]);
+            hi.push_back(bounds.upper[j]);
+        }
+        std::vector<std::vector<double>> around = ShownNeighbours(at, lo, hi, reach);
+        around.push_back(at);
+        faults += lowerAmong(ref, shown, free, others, around, below,
+                             "along the floor of parameter " + std::to_string(held) + " at");
+    }
+    return faults;
 }
 
 vel::FitVector SearchedMinimum(const FitCase& c, const vel::FitVector& from) {

@@ -112,6 +112,15 @@ private:
 std::string ResultFaults(const FitCase& c, const vel::FitVector& shown, const std::array<std::string, 4>& stdDevs,
                          int reach = 1);
 
+/** Along a long flat valley the shown values nearest S's minimum may lie
+ *  many units of their last digits from where a search that stopped
+ *  between them shows, beyond the reach ResultFaults tries: with each free
+ *  parameter held at its shown value, the test's own minimum over the
+ *  others, and the shown values there and up to `reach` units around it;
+ *  none may lie lower than `shown` beyond what the program's objective
+ *  resolves. The faults found; empty when there is none. */
+std::string ValleyFloorFaults(const FitCase& c, const vel::FitVector& shown, int reach = 4);
+
 /** The test's own search for the minimum of the objective from `from`:
  *  Nelder and Mead's simplex on the logarithms of the free parameters,
  *  within the fit's bounds and where the reference's series stays short;

@@ -125,7 +125,7 @@ protected:
      *  window shows a result, the minimum of the objective computed in the
      *  test, with the standard errors of the values shown. */
     void expectAFitAtTheMinimum(int model, const std::vector<std::array<double, 6>>& points, int ticked,
-                                const std::vector<const char*>& start) {
+                                const std::vector<const char*>& start, bool alongTheFloor = false) {
         std::vector<std::array<double, 3>> pts;
         for (const auto& p : points) pts.push_back({p[0], p[1], 0});
         data(pts, [&points](vel::MessPunkt& p, int i) {
@@ -159,6 +159,9 @@ protected:
             stdDevs[std::size_t(j)] = w->lblStdDev(j)->text().toStdString();
         }
         EXPECT_EQ("", testing_support::ResultFaults(c, shown, stdDevs, 3));
+        if (alongTheFloor) {
+            EXPECT_EQ("", testing_support::ValleyFloorFaults(c, shown));
+        }
         w->cmdClose->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
@@ -1090,6 +1093,19 @@ TEST_F(FittingWindowTest, FitsOnDataThatDecideTheirParametersShowAResult) {
         SCOPED_TRACE(row.what);
         expectAFitAtTheMinimum(row.model, row.points, row.ticked, row.start);
     }
+}
+
+// Model 13 on A, B, C and P, k1 midway between two of its shown values: the
+// window takes c(A,0) and c(B,0) from the first point as Singles, so that
+// the floor of the valley of k2 and k3 (k1 held at 10000.03) lies elsewhere
+// than with the typed digits as Doubles; its lowest shown values are
+// 20.18385 / 777.1378. The fit showed 20.18413 / 777.1487, 28 units of k2
+// along the floor, where S stands 6.2E-05 of itself higher (300 times the
+// integrated model's noise), and no move of up to three units lowered it:
+// a step along the floor is one unit of k2 and four of k3.
+TEST_F(FittingWindowTest, AFitAlongAFlatValleyShowsTheLowestShownValuesOfItsFloor) {
+    expectAFitAtTheMinimum(13, testing_support::FlatValleyPoints(), 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4,
+                           {"29090", "3.955", "2258"}, true);
 }
 
 // Arrhenius and Eyring: a change of the law takes the other law's ±, RMS and
