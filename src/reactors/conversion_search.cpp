@@ -777,61 +777,75 @@ bool Search::bracketMoves(const Trial& before, const Trial& past) const {
     return false;
 }
 
+/** How often the search restarts the course on a finer clock of its own. */
+constexpr int kClockRestarts = 4;
+
 void Search::onOwnClock(Trial& found, const Trial& before, const Trial& past) {
     // Where the last bits of t move what the course shows (E set free as
     // the substrate runs out may rise by much of itself within one), the
     // state at the conversion comes from the course restarted at the last
     // trial short of it (a few bits of t before), on a clock of its own
     // that starts there: its bits are as fine as that distance, and the
-    // conversion is located on it to its last one. t itself stays the one
-    // found.
+    // conversion is located on it to its last one. Where a bit of that
+    // clock still moves the boxes (S bound at 1E+25 per unit time moves by
+    // 6E-06 of itself within a bit of a clock that spans 4E-15), the course
+    // is restarted again at the last state short of the conversion, on a
+    // clock spanning that bit, until the two sides show the same digits.
+    // t itself stays the one found.
     if (!numerical_ || !crossed(past.f) || crossed(before.f) || !bracketMoves(before, past)) return;
-    const Trial& start = before;
     const auto slots = PackedSlots(ws_.ModelNr);
-    try {
-        PackedState y{};
-        for (std::size_t s = 0; s < slots.size(); ++s) y[s + 1] = start.c[static_cast<std::size_t>(slots[s])];
-        PackedCourse course(ws_, y);
-        // the state tau after the restart, its change since t = 0 that
-        // since the restart added to the one there
-        auto state = [&](double tau, Trial& r) {
-            PackedState d{};
-            const PackedState v = course.At(tau, &d);
-            r = start;
-            for (std::size_t s = 0; s < slots.size(); ++s) {
-                const auto i = static_cast<std::size_t>(slots[s]);
-                r.c[i] = v[s + 1];
-                r.change[i] = start.change[i] + d[s + 1];
-            }
-            r.reacted = -r.change[1];
-            r.f = m_.Value(r.c, r.change, r.reacted, r.toRest);
-            return std::isfinite(r.f);
-        };
-        double lo = 0, hi = past.t - start.t;
-        Trial low = start, high;
-        if (!state(hi, high)) return;
-        for (int i = 0; !crossed(high.f); ++i) {
-            if (i == 64) return;  // the restarted course does not get there
-            lo = hi;
-            low = high;
-            hi *= 2;
+    Trial start = before;
+    double span = past.t - before.t;
+    for (int restart = 0; restart < kClockRestarts; ++restart) {
+        try {
+            PackedState y{};
+            for (std::size_t s = 0; s < slots.size(); ++s) y[s + 1] = start.c[static_cast<std::size_t>(slots[s])];
+            PackedCourse course(ws_, y);
+            // the state tau after the restart, its change since t = 0 that
+            // since the restart added to the one there
+            auto state = [&](double tau, Trial& r) {
+                PackedState d{};
+                const PackedState v = course.At(tau, &d);
+                r = start;
+                for (std::size_t s = 0; s < slots.size(); ++s) {
+                    const auto i = static_cast<std::size_t>(slots[s]);
+                    r.c[i] = v[s + 1];
+                    r.change[i] = start.change[i] + d[s + 1];
+                }
+                r.reacted = -r.change[1];
+                r.f = m_.Value(r.c, r.change, r.reacted, r.toRest);
+                return std::isfinite(r.f);
+            };
+            double lo = 0, hi = span;
+            Trial low = start, high;
             if (!state(hi, high)) return;
+            for (int i = 0; !crossed(high.f); ++i) {
+                if (i == 64) return;  // the restarted course does not get there
+                lo = hi;
+                low = high;
+                hi *= 2;
+                if (!state(hi, high)) return;
+            }
+            while (true) {
+                const double mid = lo + (hi - lo) / 2;
+                if (!(mid > lo && mid < hi)) break;
+                Trial r;
+                if (!state(mid, r)) return;
+                (crossed(r.f) ? hi : lo) = mid;
+                (crossed(r.f) ? high : low) = r;
+            }
+            const Trial& near = std::fabs(low.f) < std::fabs(high.f) ? low : high;
+            found.c = near.c;
+            found.change = near.change;
+            found.reacted = near.reacted;
+            found.f = near.f;
+            if (!bracketMoves(low, high)) return;
+            start = low;
+            span = hi - lo;
+        } catch (const RunError&) {
+            // the restarted course failed: the state found so far stands
+            return;
         }
-        while (true) {
-            const double mid = lo + (hi - lo) / 2;
-            if (!(mid > lo && mid < hi)) break;
-            Trial r;
-            if (!state(mid, r)) return;
-            (crossed(r.f) ? hi : lo) = mid;
-            (crossed(r.f) ? high : low) = r;
-        }
-        const Trial& near = std::fabs(low.f) < std::fabs(high.f) ? low : high;
-        found.c = near.c;
-        found.change = near.change;
-        found.reacted = near.reacted;
-        found.f = near.f;
-    } catch (const RunError&) {
-        // the restarted course failed: the state at t as found stands
     }
 }
 

@@ -292,6 +292,36 @@ TEST(ConversionVerdict, TakesTheRightOutcomeOfFoundDraws) {
     }
 }
 
+// The enzyme set free as the last of its substrate is bound: within a bit
+// of t, S falls at k1 c(E) = 1.4E+25 or 6.4E+36 per unit time, and what
+// is left of it where E meets its target follows from the inputs alone
+// (mpmath, 60 digits). A clock restarted a bit of t before moves S by
+// several millionths of itself with each of its own last bits; S must come
+// out with far fewer than half a unit of its 7th digit open, whatever
+// step sequence the course takes on the way there.
+TEST(ConversionVerdict, ReadsWhatIsLeftOfTheSubstrateWhereTheEnzymeMeetsItsTarget) {
+    struct Case {
+        reactor_test::TypedDraw draw;
+        long double S;
+    };
+    const Case cases[] = {
+        {{10, {0, 0.00017712618731785635, 3.6337293755042586e+17, 1.0512870967043716e-08, 1.090385285890703, 0},
+          {0, 3.6171801796254967e+37, 10331704.757385919, 8.0916546245913457e+28}, "-0.000001594622"},
+         1.6497471876143e-35L},
+        {{10, {0, 2.2868573639136465e-07, 2.4564001696142511e+21, 9.9999999999999998e-13, 744.9655902408997, 0},
+          {0, 6.3195236824166389e+31, 3.5811294944042797e-11, 1.2516983921756912e+27}, "-0.000000002420189"},
+         8.556426320356e-11L},
+    };
+    for (const Case& e : cases) {
+        const ConversionCase c = reactor_test::typedCase(e.draw);
+        vel::Workspace after = c.ws;
+        testing_support::ScriptedMessages msgs;
+        ASSERT_EQ(vel::RunBatch(after, msgs, true, num::complement(c.U.text)), vel::CalcOutcome::Ok) << c.Describe();
+        // a fiftieth of half a unit of the 7th digit
+        EXPECT_NEAR(static_cast<double>(after.cEnd[2] / e.S), 1.0, 1e-9) << c.Describe() << "c(S) " << after.cEnd[2];
+    }
+}
+
 // The measure a refusal is judged by: a stored input lies on one side of
 // the typed one, so each input counts once, with the larger of its moves
 // up and down, by half the spacing of the Doubles there, h(x) = 2^(floor(
