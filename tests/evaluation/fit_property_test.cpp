@@ -926,7 +926,12 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         // its lower bound, where the fit came to stand (shown " 1E-07", its
         // bound's value, S 1.3840909E-05 against 1.6350E-05 near the
         // constants the points come from), yet it said that it stopped short
-        // of the minimum, and that "Start" goes on from there
+        // of the minimum, and that "Start" goes on from there. With k1 and k3
+        // following, S rises from the bound: 1.3840920E-05 at k2 1.137136E-07,
+        // 1.3841679E-05 at 1E-06, 1.3849382E-05 at 1E-05. A run that came to
+        // the bound with k3 33 units of its seventh digit off the floor (S
+        // 1.3842065E-05) gave way to one that stood just above the bound (S
+        // 1.3840923E-05), which said that the data leave the constants open
         {"model 18 on A, B and P, k2 at its lower bound", 1, 18, {0, 83.86, 177.7, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4,
          {0, 1.272e-6, 0.02457, 0.01334},
          {{0, 83.86, 177.7, 0, 0, 0}, {7932, 6.40607, 100.245, 0.246959, 77.2098, 0},
