@@ -1121,7 +1121,8 @@ public:
      *  the Jacobian is nought, say: the measured species do not depend on
      *  it): it is set free again, and `open` says so. One held there stands
      *  where S, the others down to the floor, is least with it on its
-     *  bound: p and endS become that floor where it is lower, so that a run
+     *  bound: p and endS become that floor where it is lower in its seventh
+     *  digit (below that the floor is the rounding of the others), so that a run
      *  that came to the bound with the others off their floor compares
      *  with the others by what the bound gives. */
     bool markBounds(FitVector& p, double& endS, bool& open) {
@@ -1137,7 +1138,7 @@ public:
                 state_[i] = kParFree;
                 open = true;
             }
-            if (state_[i] < 0 && floorS < endS) {
+            if (state_[i] < 0 && floorS < endS * (1 - kSeventhDigit)) {
                 p = floor;
                 endS = floorS;
             }
@@ -1148,13 +1149,16 @@ public:
 
     /** Whether S, the others down to the floor, is the same to its rounding
      *  with parameter j where it stands at p and a decade further from its
-     *  bound on `side`. p and S become the floor where j stands. */
+     *  bound on `side`: the floors, each reached to the others' last shown
+     *  digits, differ in S's seventh digit at most. p and S become the floor
+     *  where j stands. */
     bool levelFromBound(FitVector& p, double& S, int j, int side) {
         FitVector further = decadeOn(p, j, side);
         if (further[j] == p[j]) return false;
         S = floorWith(p, j);
         const double furtherS = floorWith(further, j);
-        return std::isfinite(S) && std::isfinite(furtherS) && !clearlyLower(S, furtherS) && !clearlyLower(furtherS, S);
+        const auto lower = [&](double b, double a) { return clearlyLower(b, a) && b < a * (1 - kSeventhDigit); };
+        return std::isfinite(S) && std::isfinite(furtherS) && !lower(S, furtherS) && !lower(furtherS, S);
     }
 
 private:

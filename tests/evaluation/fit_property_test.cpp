@@ -1303,6 +1303,17 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {0.1232, 11.5903, 0, 0.647962, 4.32839, 0},
           {0.1355, 11.5453, 0.035145, 0.578547, 4.46825, 0}},
          {}, "no standard errors"},
+        // found by the fit property: A => B => C on B alone from k1 on its
+        // bound. With k1 following (0.09730978), S is 8.0327222866E-07 at k2
+        // 1E-07, 1E-06 and 1E-05 alike, to twelve digits: the data leave k2
+        // open from its bound up, they do not hold it there. The floors the
+        // fit reached differ by the others' last shown digits alone
+        {"model 9 on B, k2 level from its bound up", 1, 9, {0, 233.4, 591.8, 0, 0, 0}, 1 << 2, {0, 1e-7, 35.43, 0},
+         {{0, 233.4, 591.8, 0, 0, 0}, {0.01291, 120.368, 478.768, 16.3059, 96.7267, 0},
+          {0.02583, 68.374, 426.774, 8.08441, 156.941, 0}, {0.03874, 40.7672, 399.167, 4.43052, 188.203, 0},
+          {0.05165, 24.9587, 383.359, 2.57992, 205.862, 0}, {0.06457, 15.5131, 373.913, 1.55545, 216.332, 0},
+          {0.07748, 9.73641, 368.137, 0.957858, 222.706, 0}},
+         {}, "no standard errors"},
     };
     for (const Row& row : testing_support::rowsOfThisPart(rows)) {
         SCOPED_TRACE(row.what);
