@@ -1122,17 +1122,28 @@ public:
      *  the others down to the valley's floor, is as level a decade further
      *  on is not held there by the data, which leave it open (its column of
      *  the Jacobian is nought, say: the measured species do not depend on
-     *  it): it is set free again, and `open` says so. */
-    bool markBounds(const FitVector& p, bool& open) {
+     *  it): it is set free again, and `open` says so. One held there stands
+     *  where S, the others down to the floor, is least with it on its
+     *  bound: p and endS become that floor where it is lower in its seventh
+     *  digit (below that the floor is the rounding of the others), so that a run
+     *  that came to the bound with the others off their floor compares
+     *  with the others by what the bound gives. */
+    bool markBounds(FitVector& p, double& endS, bool& open) {
         bool any = false;
         open = false;
         for (int i = 1; i <= n_; ++i) {
             if (state_[i] == kParMasked) continue;
             if (state_[i] == kParFree && shownValue(p[i]) == shownValue(lower_[i])) state_[i] = kParAtLower;
             if (state_[i] == kParFree && shownValue(p[i]) == shownValue(upper_[i])) state_[i] = kParAtUpper;
-            if (state_[i] < 0 && levelFromBound(p, i, state_[i] == kParAtLower ? -1 : 1)) {
+            FitVector floor = p;
+            double floorS = endS;
+            if (state_[i] < 0 && levelFromBound(floor, floorS, i, state_[i] == kParAtLower ? -1 : 1)) {
                 state_[i] = kParFree;
                 open = true;
+            }
+            if (state_[i] < 0 && floorS < endS * (1 - kSeventhDigit)) {
+                p = floor;
+                endS = floorS;
             }
             any = any || state_[i] < 0;
         }
@@ -1141,13 +1152,16 @@ public:
 
     /** Whether S, the others down to the floor, is the same to its rounding
      *  with parameter j where it stands at p and a decade further from its
-     *  bound on `side`. */
-    bool levelFromBound(const FitVector& p, int j, int side) {
-        FitVector at = p, further = decadeOn(p, j, side);
+     *  bound on `side`: the floors, each reached to the others' last shown
+     *  digits, differ in S's seventh digit at most. p and S become the floor
+     *  where j stands. */
+    bool levelFromBound(FitVector& p, double& S, int j, int side) {
+        FitVector further = decadeOn(p, j, side);
         if (further[j] == p[j]) return false;
-        const double S = floorWith(at, j);
+        S = floorWith(p, j);
         const double furtherS = floorWith(further, j);
-        return std::isfinite(S) && std::isfinite(furtherS) && !clearlyLower(S, furtherS) && !clearlyLower(furtherS, S);
+        const auto lower = [&](double b, double a) { return clearlyLower(b, a) && b < a * (1 - kSeventhDigit); };
+        return std::isfinite(S) && std::isfinite(furtherS) && !lower(S, furtherS) && !lower(furtherS, S);
     }
 
 private:
@@ -2665,7 +2679,7 @@ FitRun fitFrom(int n, FitVector& p, FitVector& se, int16_t& fehler, FitProblem& 
         // shown values only by their rounding.
         facts.lowered = !(run.steps > 0 && !(endS < run.startS) && !(atMinimum && !fit.movesShownDigits(start, p, 1)));
         bool leftOpen = false; // a parameter on its bound where S is level a decade on: the data leave it open
-        facts.atBound = fit.markBounds(p, leftOpen);
+        facts.atBound = fit.markBounds(p, run.endS, leftOpen);
         facts.determined = facts.determined && !leftOpen;
         // Where a run that moved and went lower is neither determined nor at a
         // minimum, S may keep falling towards a bound: that bound is why (S

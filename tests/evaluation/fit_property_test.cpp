@@ -926,7 +926,12 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
         // its lower bound, where the fit came to stand (shown " 1E-07", its
         // bound's value, S 1.3840909E-05 against 1.6350E-05 near the
         // constants the points come from), yet it said that it stopped short
-        // of the minimum, and that "Start" goes on from there
+        // of the minimum, and that "Start" goes on from there. With k1 and k3
+        // following, S rises from the bound: 1.3840920E-05 at k2 1.137136E-07,
+        // 1.3841679E-05 at 1E-06, 1.3849382E-05 at 1E-05. A run that came to
+        // the bound with k3 33 units of its seventh digit off the floor (S
+        // 1.3842065E-05) gave way to one that stood just above the bound (S
+        // 1.3840923E-05), which said that the data leave the constants open
         {"model 18 on A, B and P, k2 at its lower bound", 1, 18, {0, 83.86, 177.7, 0, 0, 0}, 1 << 1 | 1 << 2 | 1 << 4,
          {0, 1.272e-6, 0.02457, 0.01334},
          {{0, 83.86, 177.7, 0, 0, 0}, {7932, 6.40607, 100.245, 0.246959, 77.2098, 0},
@@ -1323,6 +1328,17 @@ TEST(FitRobustness, FitsStartedWithinAFactor10OfTheirMinimumEndWithAResult) {
           {0.1109, 11.6394, 0, 0.844487, 4.13012, 0},
           {0.1232, 11.5903, 0, 0.647962, 4.32839, 0},
           {0.1355, 11.5453, 0.035145, 0.578547, 4.46825, 0}},
+         {}, "no standard errors"},
+        // found by the fit property: A => B => C on B alone from k1 on its
+        // bound. With k1 following (0.09730978), S is 8.0327222866E-07 at k2
+        // 1E-07, 1E-06 and 1E-05 alike, to twelve digits: the data leave k2
+        // open from its bound up, they do not hold it there. The floors the
+        // fit reached differ by the others' last shown digits alone
+        {"model 9 on B, k2 level from its bound up", 1, 9, {0, 233.4, 591.8, 0, 0, 0}, 1 << 2, {0, 1e-7, 35.43, 0},
+         {{0, 233.4, 591.8, 0, 0, 0}, {0.01291, 120.368, 478.768, 16.3059, 96.7267, 0},
+          {0.02583, 68.374, 426.774, 8.08441, 156.941, 0}, {0.03874, 40.7672, 399.167, 4.43052, 188.203, 0},
+          {0.05165, 24.9587, 383.359, 2.57992, 205.862, 0}, {0.06457, 15.5131, 373.913, 1.55545, 216.332, 0},
+          {0.07748, 9.73641, 368.137, 0.957858, 222.706, 0}},
          {}, "no standard errors"},
     };
     for (const Row& row : testing_support::rowsOfThisPart(rows)) {
