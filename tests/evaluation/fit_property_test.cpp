@@ -1424,12 +1424,14 @@ TEST(FitRobustness, AParameterWhoseSFallsAllTheWayToItsBoundEndsThereWithAnySear
 
 // Model 10 on A alone, scattered by 2 per cent of c(A,0): k2 and k3 run off
 // together along a valley the data leave open, and at every point of it S
-// rises from k1's lower bound (with k2 = k3 = 3000, by 8.8E-11 from 1E-07
-// to 1E-06). Where the fit stood, the others down to the floor, S came out
-// clearly lower a decade above the bound than on it, the two floors lying
-// at different places of the open valley: S is not level from the bound,
-// and k1 is no parameter the data leave open. It stays held there.
-TEST(FitRobustness, AParameterWhoseSIsNotLevelFromItsBoundStaysHeldThere) {
+// is the same to far below its seventh digit with k1 on its lower bound and a
+// decade above it (with k2 = k3 = 3000 the bound is lower by 8.8E-11). Where
+// the fit stood, the others down to the floor, the two floors lay at
+// different places of the open valley, and S came out lower a decade above
+// the bound by more than its rounding yet not in its seventh digit: that is
+// the floors' own noise, not the data. The data set only an upper limit to
+// k1: no standard errors, k1 not held at its bound.
+TEST(FitRobustness, AParameterWhoseSIsLevelFromItsBoundToItsSeventhDigitIsLeftOpen) {
     const FitCase c = tableCase(1, 10, {0, 0.07217, 4.52, 0, 0, 0}, 1 << 1, {0, 0.1487, 7.315, 20.61},
                                 {{0, 0.07217, 4.52, 0, 0, 0},
                                  {0.9639, 0.154295, 4.71761, 0.0505237, 0, 0},
@@ -1439,18 +1441,18 @@ TEST(FitRobustness, AParameterWhoseSIsNotLevelFromItsBoundStaysHeldThere) {
                                  {4.819, 0.548171, 4.26958, 0, 0.183115, 0},
                                  {5.783, 0.204275, 4.20795, 0, 0.262901, 0}});
     const FitResult r = fitFrom(c, c.start);
-    ASSERT_EQ(outcomeName(r.run.outcome), std::string("at a bound")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
-    EXPECT_EQ(vel::kParAtLower, r.run.state[1]);
+    ASSERT_EQ(outcomeName(r.run.outcome), std::string("no standard errors")) << r.p[1] << ' ' << r.p[2] << ' ' << r.p[3];
+    EXPECT_NE(vel::kParAtLower, r.run.state[1]);
     const double bound = vel::FitSettings::forMode(1, c.fixed).lower[1];
-    EXPECT_EQ(bound, r.p[1]);
     // along the valley, from where the fit stood out to far along it
     const FitReference ref(c);
     for (const auto& [k2, k3] : {std::pair{r.p[2], r.p[3]}, {345.8, 345.8}, {3000.0, 3000.0}}) {
-        EXPECT_LT(double(ref.objective({0, bound, k2, k3})), double(ref.objective({0, 10 * bound, k2, k3}))) << k2 << ' ' << k3;
+        const long double on = ref.objective({0, bound, k2, k3}), further = ref.objective({0, 10 * bound, k2, k3});
+        EXPECT_LT(double(std::fabs(further - on)), 1e-7 * double(on)) << k2 << ' ' << k3;
     }
     EXPECT_EQ("", testing_support::NoResultFaults(c, c.start, r.p, false));
     const std::string text = vel::FitFailureText(c.ws, r.run, std::nullopt, '.');
-    EXPECT_NE(std::string::npos, text.find(reasonOf(FitOutcome::AtBound))) << text;
+    EXPECT_NE(std::string::npos, text.find(reasonOf(FitOutcome::NoStdErrors))) << text;
 }
 
 // The walk along a level floor that ran out of evaluations left the fit at
