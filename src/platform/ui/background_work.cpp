@@ -87,6 +87,8 @@ struct BackgroundWork::Handback {
 
 bool BackgroundWork::start(Work work, Done done) {
     if (running_) return false;
+    // the thread of the work before, which had handed its ending back
+    if (worker_.joinable()) worker_.join();
     running_ = true;
     done_ = std::move(done);
     shared_ = std::make_shared<Shared>();
@@ -95,6 +97,7 @@ bool BackgroundWork::start(Work work, Done done) {
     try {
         worker_ = startThread([handback = std::move(handback), work = std::move(work)]() mutable {
             handback->ran = true;
+            runBelowTheWindows();
             // nothing may leave the thread: an error ends the work, named
             try {
                 work();
@@ -109,6 +112,10 @@ bool BackgroundWork::start(Work work, Done done) {
     } catch (const std::exception& e) {
         // No thread (the system has none to spare): the work failed before it
         // began, and the program is given back as it was.
+        {
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            shared_->ready = true;
+        }
         shared_->ending.started = false;
         shared_->ending.error = e.what();
         finish(generation);
@@ -135,7 +142,12 @@ void BackgroundWork::finishNow() {
 void BackgroundWork::finish(unsigned generation) {
     // the queued call of a work finished at once comes too late
     if (generation != generation_ || !running_) return;
-    if (worker_.joinable()) worker_.join();
+    // The ending is there once handed back; the thread, below the GUI thread's
+    // priority, may wait a while for a core to end on: it is joined later.
+    {
+        std::unique_lock<std::mutex> lock(shared_->mutex);
+        shared_->ended.wait(lock, [this] { return shared_->ready; });
+    }
     block_.reset();
     running_ = false;
     const Ending ending = shared_->ending;

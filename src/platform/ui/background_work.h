@@ -1,7 +1,8 @@
 #pragma once
 // Work beside the event loop (a reactor run or search, an automatic fit, a
 // chart file of many megabytes, a protocol written): it runs in a thread of
-// its own on data of its own, so that the windows keep painting. The press
+// its own, below the GUI thread's priority, on data of its own, so that the
+// windows keep painting. The press
 // that starts it returns at once; until it has ended and its result is shown
 // the program takes no input (mouse, keys, shortcuts), and the result comes
 // back on the GUI thread, from the event loop. The caller keeps its busy
@@ -58,7 +59,7 @@ private:
     struct Handback;
     void finish(unsigned generation);
 
-    std::thread worker_;
+    std::thread worker_; // joined at the next start or at the end, not when its ending comes back
     Done done_;
     std::shared_ptr<Shared> shared_; // the ending, written by the thread before it hands back
     std::unique_ptr<InputBlock> block_;
