@@ -463,7 +463,7 @@ public:
     static std::shared_ptr<ChartFileContents> readFile(const QString& path, QString* error, const AxisRangeCheck& check,
                                                        const FileLimits& limits);
     /** Puts a file readFile has read into the chart, as loadFile does: its
-     *  points are taken over, not copied (a chart file's fill many megabytes). */
+     *  points are taken over, not copied (they may fill many megabytes). */
     void applyFile(ChartFileContents&& contents);
 
     // --- pictures and printing ---------------------------------------------------------

@@ -481,6 +481,8 @@ TEST_F(ChartFileWindowTest, AChartFileIsReadBelowTheWindowsPriorityAndTakenBefor
     EXPECT_FALSE(held.outwaited()) << "the window waited for the reading thread to end";
     EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
     EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 1), 3);
+    // the thread notes its niceness after its work, maybe after the chart took the file
+    ASSERT_TRUE(testing_support::loopUntil([&held] { return !held.nices().empty(); }, std::chrono::seconds(30)));
     const std::vector<int> nices = held.nices();
     ASSERT_EQ(nices.size(), 1u);
 #ifdef __linux__
