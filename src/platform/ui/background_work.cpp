@@ -7,8 +7,10 @@
 #include <QInputEvent>
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 
 namespace plat {
 
@@ -40,6 +42,69 @@ protected:
     }
 };
 
+namespace {
+
+/** Joins the threads of works that have handed their endings back, beside the
+ *  GUI thread: below its priority such a thread may wait a while for a core
+ *  to end on, and nobody need wait for that. Where no thread can be started
+ *  for it, a thread is joined where it is handed over. */
+class EndedThreads {
+public:
+    static EndedThreads& instance() {
+        static EndedThreads ended;
+        return ended;
+    }
+    void take(std::thread t) {
+        if (!joiner_.joinable()) {
+            t.join();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            ended_.push_back(std::move(t));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    EndedThreads() {
+        try {
+            joiner_ = std::thread([this] { joinAll(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~EndedThreads() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            closing_ = true;
+        }
+        wake_.notify_one();
+        if (joiner_.joinable()) joiner_.join();
+    }
+    void joinAll() {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(hold, [this] { return closing_ || !ended_.empty(); });
+            while (!ended_.empty()) {
+                std::thread t = std::move(ended_.front());
+                ended_.pop_front();
+                hold.unlock();
+                t.join();
+                hold.lock();
+            }
+            if (closing_) return;
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::thread> ended_; // under lock_
+    bool closing_ = false;
+    std::thread joiner_;
+};
+
+} // namespace
+
 struct BackgroundWork::Shared {
     Ending ending;
     std::mutex mutex;
@@ -55,7 +120,9 @@ std::string BackgroundWork::Ending::failure() const {
 BackgroundWork::BackgroundWork() = default;
 
 BackgroundWork::~BackgroundWork() {
-    if (worker_.joinable()) worker_.join();
+    if (!worker_.joinable()) return;
+    if (running_) worker_.join();
+    else EndedThreads::instance().take(std::move(worker_));
 }
 
 /** Hands a work's ending back to the GUI thread, once: when the work has run,
@@ -87,8 +154,8 @@ struct BackgroundWork::Handback {
 
 bool BackgroundWork::start(Work work, Done done) {
     if (running_) return false;
-    // the thread of the work before, which had handed its ending back
-    if (worker_.joinable()) worker_.join();
+    // the thread of the work before, which has handed its ending back
+    if (worker_.joinable()) EndedThreads::instance().take(std::move(worker_));
     running_ = true;
     done_ = std::move(done);
     shared_ = std::make_shared<Shared>();

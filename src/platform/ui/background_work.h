@@ -58,7 +58,7 @@ private:
     struct Handback;
     void finish(unsigned generation);
 
-    std::thread worker_; // joined at the next start or at the end, not when its ending comes back
+    std::thread worker_; // once its ending is back, joined beside the GUI thread
     Done done_;
     std::shared_ptr<Shared> shared_; // the ending, written by the thread before it hands back
     std::unique_ptr<InputBlock> block_;

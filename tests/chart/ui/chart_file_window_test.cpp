@@ -465,7 +465,8 @@ TEST_F(ChartFileWindowTest, AChartFileIsReadBesideTheEventLoop) {
 
 // The thread that reads a chart file runs below the windows' priority (on a
 // busy machine the window's own drawing goes first), and the chart takes the
-// file as soon as it is read: the window never waits for that thread to end.
+// file as soon as it is read: the window never waits for that thread to end,
+// neither then nor at the next load.
 TEST_F(ChartFileWindowTest, AChartFileIsReadBelowTheWindowsPriorityAndTakenBeforeItsThreadEnds) {
     setExternPoints({{1, 0.5f}, {2, 0.25f}, {3, 0.125f}});
     w->cmdExternPoints->click();
@@ -488,6 +489,14 @@ TEST_F(ChartFileWindowTest, AChartFileIsReadBelowTheWindowsPriorityAndTakenBefor
 #ifdef __linux__
     EXPECT_GT(nices[0], testing_support::niceOfThisThread());
 #endif
+
+    // nor does the next load wait for it
+    w->mnuDelAll->trigger();
+    answer(path("ganz.oc2"));
+    w->mnuLoadOC2_Click();
+    ASSERT_TRUE(testing_support::loopUntil([this] { return !w->chartFileLoading(); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(held.outwaited()) << "the next load waited for the thread of the one before to end";
+    EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 1), 3);
 }
 
 // When the system starts no thread to read the file, the load is refused with
