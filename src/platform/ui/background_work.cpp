@@ -143,12 +143,14 @@ struct BackgroundWork::Handback {
             shared->ending.error = "Der Thread endete, bevor die Arbeit begann.";
         }
         {
+            // posted before the ending shows as ready: once it does, the owner
+            // may take it and be gone, and this thread touches it no more
             std::lock_guard<std::mutex> lock(shared->mutex);
+            QMetaObject::invokeMethod(owner, [owner = owner, generation = generation] { owner->finish(generation); },
+                                      Qt::QueuedConnection);
             shared->ready = true;
         }
         shared->ended.notify_all();
-        QMetaObject::invokeMethod(owner, [owner = owner, generation = generation] { owner->finish(generation); },
-                                  Qt::QueuedConnection);
     }
 };
 
@@ -174,6 +176,7 @@ bool BackgroundWork::start(Work work, Done done) {
             } catch (...) {
                 handback->shared->ending.error = "unbekannter Fehler";
             }
+            work = nullptr;   // what it holds goes before its ending is back
             handback.reset(); // the ending goes back now (the last holder of it)
         });
     } catch (const std::exception& e) {
