@@ -8,7 +8,9 @@
 // of 32,768 symbols. The counter stall_ms is the longest
 // the loop went without turning, from the press to the shown result (the
 // clipboard filled, the page written), over all runs; the time per run is the
-// press until the result is there.
+// press until the result is there. Beside it in the chart's rows, stall_cpu_ms
+// and stall_queued_ms: of the longest stall, the GUI thread's own work and its
+// time ready to run while the cores ran other threads.
 #include "evaluation/ui/evaluation_windows.h"
 #include "evaluation/ui/frm_vfitting.h"
 #include "mainwindow/model_choice.h"
@@ -198,6 +200,7 @@ void stallChartOutput(benchmark::State& state, int page) {
     }
     state.SetLabel(format == 1 ? "bitmap" : "vectors");
     state.counters["stall_ms"] = longest;
+    bench::countStallParts(state);
     if (c.w.msg.shown > 0) state.SkipWithError(c.w.msg.last.c_str());
     if (page == 1 && QApplication::clipboard()->image().isNull()) state.SkipWithError("nothing on the clipboard");
 }
@@ -237,6 +240,7 @@ void BM_StallChartPictureSymbols12x32768(benchmark::State& state) {
         longest = std::max(longest, bench::longestStallMs(write, [&] { return !w.window->objGestaltung->pictureWriting(); }));
     state.SetLabel(svg ? "SVG" : "PDF");
     state.counters["stall_ms"] = longest;
+    bench::countStallParts(state);
     if (w.msg.shown > 0) state.SkipWithError(w.msg.last.c_str());
 }
 BENCHMARK(BM_StallChartPictureSymbols12x32768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

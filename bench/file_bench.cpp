@@ -4,9 +4,11 @@
 // of 8000 points. Each is timed from the command until the window shows the
 // result; the BM_Stall... twins run the same command from the event loop with a
 // timer firing every millisecond and report the longest time the loop stood
-// still (counter stall_ms). Beside them, the readers of data files and of
-// VELORAN's and Dosmo's project files at their size limits, on files they take
-// and on files of the kinds that cost a reader most.
+// still (counter stall_ms; of that, stall_cpu_ms the GUI thread's own work and
+// stall_queued_ms its time ready to run while the cores ran others). Beside
+// them, the readers of data files and of VELORAN's and Dosmo's project files
+// at their size limits, on files they take and on files of the kinds that cost
+// a reader most.
 #include "chartdesign/ui/frm_vgraph2d_gestaltung.h"
 #include "evaluation/ui/frm_xy_edit.h"
 #include "evaluation/xy_list.h"
@@ -89,6 +91,7 @@ void BM_StallChartFileLoad(benchmark::State& state) {
     }
     if (w.msg.shown > 0) state.SkipWithError(w.msg.last.c_str());
     state.counters["stall_ms"] = longest;
+    bench::countStallParts(state);
 }
 BENCHMARK(BM_StallChartFileLoad)->Arg(10)->Arg(30)->Arg(59)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -141,6 +144,7 @@ void BM_StallChartFileRedraw(benchmark::State& state) {
         }));
     }
     state.counters["stall_ms"] = longest;
+    bench::countStallParts(state);
 }
 BENCHMARK(BM_StallChartFileRedraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -214,6 +218,7 @@ void BM_StallXYFileJustUnder16MB(benchmark::State& state) {
         longest = std::max(longest, bench::longestStallMs([&] { e.window.cmdLoad->click(); }, [&] { return xyLoadEnded(e); }));
     state.SetLabel(accepted ? "32767 points, loaded" : "1.1 million points, refused");
     state.counters["stall_ms"] = longest;
+    bench::countStallParts(state);
 }
 BENCHMARK(BM_StallXYFileJustUnder16MB)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -272,6 +277,7 @@ void BM_StallProtocolJustUnder16MB(benchmark::State& state) {
     for (auto _ : state)
         longest = std::max(longest, bench::longestStallMs([&] { p.start(); }, [&] { return !p.window->copying(); }));
     state.counters["stall_ms"] = longest;
+    bench::countStallParts(state);
 }
 BENCHMARK(BM_StallProtocolJustUnder16MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -394,6 +400,7 @@ void stallChartPicture(benchmark::State& state, int points) {
                                                           [&] { return p.ended(); }));
     state.SetLabel(state.range(0) == 0 ? "SVG" : "PDF");
     state.counters["stall_ms"] = longest;
+    bench::countStallParts(state);
 }
 
 void BM_StallChartPicture24x8000(benchmark::State& state) { stallChartPicture(state, 8000); }

@@ -20,9 +20,12 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <random>
@@ -144,22 +147,73 @@ inline void writeChartFile(const std::string& path, double megabytes) {
     if (!ch.saveFile(QString::fromStdString(path), &error)) qFatal("%s", qPrintable(error));
 }
 
+/** Where the longest stall went that longestStallMs has seen since it was
+ *  last cleared: the GUI thread's own work, and the time it stood ready to run
+ *  while the cores ran other threads (Linux; 0 elsewhere). The rest it waited
+ *  for something (a lock, a thread, the disk). */
+struct StallParts {
+    double ms = 0, cpuMs = 0, queuedMs = 0;
+};
+inline StallParts& worstStall() {
+    static StallParts worst;
+    return worst;
+}
+
+/** The worst stall's parts as a row's counters beside stall_ms; clears them. */
+inline void countStallParts(benchmark::State& state) {
+    state.counters["stall_cpu_ms"] = worstStall().cpuMs;
+    state.counters["stall_queued_ms"] = worstStall().queuedMs;
+    worstStall() = {};
+}
+
+namespace detail {
+
+/** The calling thread's clocks in ns: time, its CPU time and its time ready to run but not running. */
+struct ThreadClocks {
+    qint64 wall = 0, cpu = 0, queued = 0;
+    static ThreadClocks now(const QElapsedTimer& clock) {
+        ThreadClocks c;
+        c.wall = clock.nsecsElapsed();
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        c.cpu = qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+#ifdef __linux__
+        if (std::FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+            long long run = 0, wait = 0;
+            if (std::fscanf(f, "%lld %lld", &run, &wait) == 2) c.queued = wait;
+            std::fclose(f);
+        }
+#endif
+        return c;
+    }
+};
+
+} // namespace detail
+
 /** Runs `start` from the event loop, which then runs until `done()` holds,
  *  with a timer firing every millisecond: the longest time in ms between two
  *  of its ticks (the start and the end count as ticks). */
 inline double longestStallMs(const std::function<void()>& start, const std::function<bool()>& done) {
     QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
+    detail::ThreadClocks last;
+    qint64 longest = 0;
     bool started = false;
+    const auto tickNow = [&] {
+        const detail::ThreadClocks now = detail::ThreadClocks::now(clock);
+        const qint64 gap = now.wall - last.wall;
+        if (gap > longest) {
+            longest = gap;
+            if (double(gap) / 1e6 > worstStall().ms)
+                worstStall() = {double(gap) / 1e6, double(now.cpu - last.cpu) / 1e6, double(now.queued - last.queued) / 1e6};
+        }
+        last = now;
+    };
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    QObject::connect(&tick, &QTimer::timeout, tickNow);
     clock.start();
+    last = detail::ThreadClocks::now(clock);
     tick.start();
     QTimer::singleShot(0, [&] {
         start();
@@ -167,7 +221,7 @@ inline double longestStallMs(const std::function<void()>& start, const std::func
     });
     while (!started || !done()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     tick.stop();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
+    tickNow();
     return double(longest) / 1e6;
 }
 

@@ -3,15 +3,14 @@
 // loop waits at a gate before it begins, until the test opens it: the test
 // sees the windows while the work is surely still running.
 #include "platform/thread_start.h"
-
-#include <future>
+#include "support/test_gate.h"
 
 namespace testing_support {
 
 class GatedThreads {
 public:
     GatedThreads() {
-        plat::threadStarter() = [gate = gate_](std::function<void()> work) {
+        plat::threadStarter() = [gate = gate_.waiter()](std::function<void()> work) {
             return std::thread([gate, work = std::move(work)] {
                 gate.wait();
                 work();
@@ -26,15 +25,10 @@ public:
     GatedThreads& operator=(const GatedThreads&) = delete;
 
     /** Lets every waiting and later thread begin. */
-    void open() {
-        if (!opened_) opener_.set_value();
-        opened_ = true;
-    }
+    void open() { gate_.open(); }
 
 private:
-    std::promise<void> opener_;
-    std::shared_future<void> gate_ = opener_.get_future().share(); // each thread waits on a copy of its own
-    bool opened_ = false;
+    TestGate gate_;
 };
 
 } // namespace testing_support

@@ -260,7 +260,7 @@ private:
     void takeShownRange();
     void wireOutput();
     /** Puts a chart file that has been read into the chart and the window's slots. */
-    void showChartFile(const plat::ChartFileContents& contents, const std::string& path);
+    void showChartFile(plat::ChartFileContents&& contents, const std::string& path);
     /** Empties what the status bar says of the content before a chart file. */
     void forgetStatusOfPreviousContent();
     void wireDesignMenu();

@@ -103,7 +103,7 @@ void frmVGraph2D::mnuLoadOC2_Click() {
     };
     struct Reading {
         QString path, error;
-        std::shared_ptr<const plat::ChartFileContents> contents;
+        std::shared_ptr<plat::ChartFileContents> contents;
     };
     auto reading = std::make_shared<Reading>();
     reading->path = QString::fromStdString(chosen->path);
@@ -122,19 +122,19 @@ void frmVGraph2D::mnuLoadOC2_Click() {
                 ctx_.msg.msgBox(reading->error.toStdString(), plat::Critical | plat::OkOnly, kFailedTitle);
                 return;
             }
-            showChartFile(*reading->contents, reading->path.toStdString());
+            showChartFile(std::move(*reading->contents), reading->path.toStdString());
         });
 }
 
 bool frmVGraph2D::chartFileLoading() const { return fileLoad_->running(); }
 
-void frmVGraph2D::showChartFile(const plat::ChartFileContents& contents, const std::string& path) {
+void frmVGraph2D::showChartFile(plat::ChartFileContents&& contents, const std::string& path) {
     vel::Workspace& ws = ctx_.ws;
     plat::Chart2D& ch = *Chart2D1;
     // Drawn from the event loop: a file of many points takes a while to draw,
     // and its first picture needs no wait on the rest of the window.
     RepaintPause pause(ch, true);
-    ch.applyFile(contents);
+    ch.applyFile(std::move(contents));
     ws.OC2Dir = vel::FolderOf(path);
     // A file of another chart (or a damaged one) may hold fewer series or
     // labels than the window's slots: every later command needs all of them.

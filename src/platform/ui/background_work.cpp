@@ -7,8 +7,10 @@
 #include <QInputEvent>
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 
 namespace plat {
 
@@ -40,6 +42,69 @@ protected:
     }
 };
 
+namespace {
+
+/** Joins the threads of works that have handed their endings back, beside the
+ *  GUI thread: below its priority such a thread may wait a while for a core
+ *  to end on, and nobody need wait for that. Where no thread can be started
+ *  for it, a thread is joined where it is handed over. */
+class EndedThreads {
+public:
+    static EndedThreads& instance() {
+        static EndedThreads ended;
+        return ended;
+    }
+    void take(std::thread t) {
+        if (!joiner_.joinable()) {
+            t.join();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            ended_.push_back(std::move(t));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    EndedThreads() {
+        try {
+            joiner_ = std::thread([this] { joinAll(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~EndedThreads() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            closing_ = true;
+        }
+        wake_.notify_one();
+        if (joiner_.joinable()) joiner_.join();
+    }
+    void joinAll() {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(hold, [this] { return closing_ || !ended_.empty(); });
+            while (!ended_.empty()) {
+                std::thread t = std::move(ended_.front());
+                ended_.pop_front();
+                hold.unlock();
+                t.join();
+                hold.lock();
+            }
+            if (closing_) return;
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::thread> ended_; // under lock_
+    bool closing_ = false;
+    std::thread joiner_;
+};
+
+} // namespace
+
 struct BackgroundWork::Shared {
     Ending ending;
     std::mutex mutex;
@@ -55,7 +120,9 @@ std::string BackgroundWork::Ending::failure() const {
 BackgroundWork::BackgroundWork() = default;
 
 BackgroundWork::~BackgroundWork() {
-    if (worker_.joinable()) worker_.join();
+    if (!worker_.joinable()) return;
+    if (running_) worker_.join();
+    else EndedThreads::instance().take(std::move(worker_));
 }
 
 /** Hands a work's ending back to the GUI thread, once: when the work has run,
@@ -76,17 +143,21 @@ struct BackgroundWork::Handback {
             shared->ending.error = "Der Thread endete, bevor die Arbeit begann.";
         }
         {
+            // posted before the ending shows as ready: once it does, the owner
+            // may take it and be gone, and this thread touches it no more
             std::lock_guard<std::mutex> lock(shared->mutex);
+            QMetaObject::invokeMethod(owner, [owner = owner, generation = generation] { owner->finish(generation); },
+                                      Qt::QueuedConnection);
             shared->ready = true;
         }
         shared->ended.notify_all();
-        QMetaObject::invokeMethod(owner, [owner = owner, generation = generation] { owner->finish(generation); },
-                                  Qt::QueuedConnection);
     }
 };
 
 bool BackgroundWork::start(Work work, Done done) {
     if (running_) return false;
+    // the thread of the work before, which has handed its ending back
+    if (worker_.joinable()) EndedThreads::instance().take(std::move(worker_));
     running_ = true;
     done_ = std::move(done);
     shared_ = std::make_shared<Shared>();
@@ -95,6 +166,7 @@ bool BackgroundWork::start(Work work, Done done) {
     try {
         worker_ = startThread([handback = std::move(handback), work = std::move(work)]() mutable {
             handback->ran = true;
+            runBelowTheWindows();
             // nothing may leave the thread: an error ends the work, named
             try {
                 work();
@@ -104,11 +176,16 @@ bool BackgroundWork::start(Work work, Done done) {
             } catch (...) {
                 handback->shared->ending.error = "unbekannter Fehler";
             }
+            work = nullptr;   // what it holds goes before its ending is back
             handback.reset(); // the ending goes back now (the last holder of it)
         });
     } catch (const std::exception& e) {
         // No thread (the system has none to spare): the work failed before it
         // began, and the program is given back as it was.
+        {
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            shared_->ready = true;
+        }
         shared_->ending.started = false;
         shared_->ending.error = e.what();
         finish(generation);
@@ -135,7 +212,12 @@ void BackgroundWork::finishNow() {
 void BackgroundWork::finish(unsigned generation) {
     // the queued call of a work finished at once comes too late
     if (generation != generation_ || !running_) return;
-    if (worker_.joinable()) worker_.join();
+    // The ending is there once handed back; the thread, below the GUI thread's
+    // priority, may wait a while for a core to end on: it is joined later.
+    {
+        std::unique_lock<std::mutex> lock(shared_->mutex);
+        shared_->ended.wait(lock, [this] { return shared_->ready; });
+    }
     block_.reset();
     running_ = false;
     const Ending ending = shared_->ending;

@@ -594,10 +594,10 @@ void Chart2D::setY(int g, int s, int p, double v) {
     if (!group(g).batch) changed();
 }
 
-void Chart2D::setData(int g, int s, const std::vector<double>& xs, const std::vector<double>& ys) {
+void Chart2D::setData(int g, int s, std::vector<double> xs, std::vector<double> ys) {
     auto& ser = series(g, s);
-    ser.xs = xs;
-    ser.ys = ys;
+    ser.xs = std::move(xs);
+    ser.ys = std::move(ys);
     ser.ys.resize(ser.xs.size(), kChartHole);
     ser.dataDirty = true;
     if (!group(g).batch) changed();

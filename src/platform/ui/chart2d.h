@@ -249,7 +249,7 @@ public:
     void setX(int group, int series, int point, double v);
     void setY(int group, int series, int point, double v);
     /** Replaces all points of a series, in this order. */
-    void setData(int group, int series, const std::vector<double>& xs, const std::vector<double>& ys);
+    void setData(int group, int series, std::vector<double> xs, std::vector<double> ys);
     void removePoint(int group, int series, int point);
     /** Batch mode of a group's data: writes are only stored until it ends. */
     void setBatch(int group, bool on);
@@ -460,10 +460,11 @@ public:
      *  chart: it touches no window, so it may run in a thread of its own
      *  (`check` is called there). Null on any error, which `error` names as
      *  loadFile does. */
-    static std::shared_ptr<const ChartFileContents> readFile(const QString& path, QString* error, const AxisRangeCheck& check,
-                                                             const FileLimits& limits);
-    /** Puts a file readFile has read into the chart, as loadFile does. */
-    void applyFile(const ChartFileContents& contents);
+    static std::shared_ptr<ChartFileContents> readFile(const QString& path, QString* error, const AxisRangeCheck& check,
+                                                       const FileLimits& limits);
+    /** Puts a file readFile has read into the chart, as loadFile does: its
+     *  points are taken over, not copied (they may fill many megabytes). */
+    void applyFile(ChartFileContents&& contents);
 
     // --- pictures and printing ---------------------------------------------------------
     /** The chart as a bitmap of its own size. */

@@ -655,14 +655,14 @@ struct ChartFileContents {
 };
 
 bool Chart2D::loadFile(const QString& path, QString* error, const AxisRangeCheck& check, const FileLimits& limits) {
-    const std::shared_ptr<const ChartFileContents> read = readFile(path, error, check, limits);
+    const std::shared_ptr<ChartFileContents> read = readFile(path, error, check, limits);
     if (!read) return false;
-    applyFile(*read);
+    applyFile(std::move(*read));
     return true;
 }
 
-std::shared_ptr<const ChartFileContents> Chart2D::readFile(const QString& path, QString* error, const AxisRangeCheck& check,
-                                                           const FileLimits& limits) {
+std::shared_ptr<ChartFileContents> Chart2D::readFile(const QString& path, QString* error, const AxisRangeCheck& check,
+                                                     const FileLimits& limits) {
     const QString name = QFileInfo(path).fileName();
     // A regular file only (a pipe would block, a device never end), and no
     // larger than a chart within the limits can be: refused before it is read.
@@ -688,8 +688,8 @@ std::shared_ptr<const ChartFileContents> Chart2D::readFile(const QString& path, 
     return read;
 }
 
-void Chart2D::applyFile(const ChartFileContents& contents) {
-    const FileChart& f = contents.chart;
+void Chart2D::applyFile(ChartFileContents&& contents) {
+    FileChart& f = contents.chart;
     const bool wasOn = repaint_;
     setRepaint(false);
     zoomDragging_ = false;
@@ -731,12 +731,12 @@ void Chart2D::applyFile(const ChartFileContents& contents) {
     subtitle_.shown = false;
     setLegend(f.legend);
     for (int g = 1; g <= kGroups; ++g) {
-        const FileGroup& fg = f.groups[g - 1];
+        FileGroup& fg = f.groups[g - 1];
         setSeriesCount(g, int(fg.series.size()));
         for (int s = 1; s <= int(fg.series.size()); ++s) {
-            const FileSeries& fs = fg.series[s - 1];
+            FileSeries& fs = fg.series[s - 1];
             if (fg.dataSaved) {
-                setData(g, s, fs.xs, fs.ys);
+                setData(g, s, std::move(fs.xs), std::move(fs.ys));
                 const auto& points = contents.points[std::size_t(g - 1)];
                 if (std::size_t(s) <= points.size()) {
                     series(g, s).curve->setData(points[std::size_t(s - 1)]);

@@ -1,6 +1,8 @@
 #include "platform/ui/chart2d_screen.h"
 #include "platform/ui/chart2d_vector_device.h"
 
+#include "platform/thread_start.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -17,12 +19,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 #include <QCoreApplication>
 #include <QImage>
@@ -213,16 +209,20 @@ namespace {
 // thread up the more, the busier the machine).
 class ScreenWorkers {
 public:
-    static constexpr int kWorkerNice = 10;
     /** The threads for work beside the event loop. */
     static ScreenWorkers& instance() {
-        static ScreenWorkers workers(kWorkerNice);
+        static ScreenWorkers workers(true);
         return workers;
     }
     /** The threads for work the GUI thread waits for. */
     static ScreenWorkers& waited() {
-        static ScreenWorkers workers(0);
+        static ScreenWorkers workers(false);
         return workers;
+    }
+    /** The threads for work the calling thread waits for: at its priority. */
+    static ScreenWorkers& waitedHere() {
+        const QCoreApplication* app = QCoreApplication::instance();
+        return app && QThread::currentThread() == app->thread() ? waited() : instance();
     }
     int count() const { return int(threads_.size()); }
     void hold(bool held) {
@@ -242,10 +242,10 @@ public:
     }
 
 private:
-    explicit ScreenWorkers(int nice) {
+    explicit ScreenWorkers(bool beside) {
         const int wanted = std::max(0, QThread::idealThreadCount() - 1);
         try {
-            for (int i = 0; i < wanted; ++i) threads_.emplace_back([this, nice] { serve(nice); });
+            for (int i = 0; i < wanted; ++i) threads_.emplace_back([this, beside] { serve(beside); });
         } catch (const std::system_error&) {
             // the threads started serve; the GUI thread takes the rest
         }
@@ -258,12 +258,8 @@ private:
         wake_.notify_all();
         for (std::thread& t : threads_) t.join();
     }
-    void serve(int nice) {
-#ifdef __linux__
-        if (nice != 0) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), nice);
-#else
-        (void)nice;
-#endif
+    void serve(bool beside) {
+        if (beside) runBelowTheWindows();
         for (;;) {
             std::function<void()> job;
             {
@@ -645,8 +641,9 @@ void prepareScreenLines(QCustomPlot& plot, ScreenWait wait, const std::function<
 
 namespace {
 
-// `job` for each of 0 .. n-1, taken by the threads beside the event loop and
-// by this one; returns when all are done. A thread that starts only after
+// `job` for each of 0 .. n-1, taken by this thread and by workers at its
+// priority (below the GUI thread's where this is one beside the event loop);
+// returns when all are done. A thread that starts only after
 // that finds nothing left. The threads touch nothing on this thread's stack:
 // the job and what it works on are their own.
 void sideBySide(std::size_t n, std::function<void(std::size_t)> job) {
@@ -666,7 +663,7 @@ void sideBySide(std::size_t n, std::function<void(std::size_t)> job) {
             if (++shared->finished == n) shared->allFinished.notify_all();
         }
     };
-    ScreenWorkers& workers = ScreenWorkers::waited();
+    ScreenWorkers& workers = ScreenWorkers::waitedHere();
     for (int t = 0; t < std::min(int(n) - 1, workers.count()); ++t) workers.post(work);
     work();
     std::unique_lock<std::mutex> hold(shared->lock);

@@ -7,6 +7,7 @@
 #include "shared/general.h"
 #include "shared/workspace.h"
 #include "support/gated_threads.h"
+#include "support/held_threads.h"
 #include "support/refused_threads.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/ui/chart_window_fixture.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -459,6 +461,42 @@ TEST_F(ChartFileWindowTest, AChartFileIsReadBesideTheEventLoop) {
     EXPECT_EQ(pointer.current(), plat::PtrDefault);
     expectSameContents(ch, atOnce);
     ctx.hourglass = nullptr;
+}
+
+// The thread that reads a chart file runs below the windows' priority (on a
+// busy machine the window's own drawing goes first), and the chart takes the
+// file as soon as it is read: the window never waits for that thread to end,
+// neither then nor at the next load.
+TEST_F(ChartFileWindowTest, AChartFileIsReadBelowTheWindowsPriorityAndTakenBeforeItsThreadEnds) {
+    setExternPoints({{1, 0.5f}, {2, 0.25f}, {3, 0.125f}});
+    w->cmdExternPoints->click();
+    savedChart();
+    w->mnuDelAll->trigger();
+    plat::Chart2D& ch = *w->Chart2D1;
+    ASSERT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 1), 0);
+
+    testing_support::HeldThreads held(std::chrono::seconds(5));
+    answer(path("ganz.oc2"));
+    w->mnuLoadOC2_Click();
+    ASSERT_TRUE(testing_support::loopUntil([this] { return !w->chartFileLoading(); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(held.outwaited()) << "the window waited for the reading thread to end";
+    EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
+    EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 1), 3);
+    // the thread notes its niceness after its work, maybe after the chart took the file
+    ASSERT_TRUE(testing_support::loopUntil([&held] { return !held.nices().empty(); }, std::chrono::seconds(30)));
+    const std::vector<int> nices = held.nices();
+    ASSERT_EQ(nices.size(), 1u);
+#ifdef __linux__
+    EXPECT_GT(nices[0], testing_support::niceOfThisThread());
+#endif
+
+    // nor does the next load wait for it
+    w->mnuDelAll->trigger();
+    answer(path("ganz.oc2"));
+    w->mnuLoadOC2_Click();
+    ASSERT_TRUE(testing_support::loopUntil([this] { return !w->chartFileLoading(); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(held.outwaited()) << "the next load waited for the thread of the one before to end";
+    EXPECT_EQ(ch.pointCount(frmVGraph2D::kPointGroup, 1), 3);
 }
 
 // When the system starts no thread to read the file, the load is refused with

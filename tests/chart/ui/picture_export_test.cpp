@@ -9,6 +9,7 @@
 #include "platform/ui/chart2d_screen.h"
 #include "shared/general.h"
 #include "support/gated_threads.h"
+#include "support/held_threads.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/ui/chart_window_fixture.h"
 #include "support/ui/loop_until.h"
@@ -32,10 +33,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -181,12 +184,14 @@ namespace {
 class HeldCurveWork {
 public:
     explicit HeldCurveWork(std::chrono::milliseconds patience) {
+        held_->gate = gate_.waiter();
         plat::onVectorCurveWork([held = held_, patience] {
             if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
                 held->onGuiThread = true;
                 return;
             }
             held->entered = true;
+            held->niceBeside = std::min(held->niceBeside.load(), testing_support::niceOfThisThread());
             held->gate.wait_for(patience);
         });
     }
@@ -197,27 +202,22 @@ public:
     HeldCurveWork(const HeldCurveWork&) = delete;
     HeldCurveWork& operator=(const HeldCurveWork&) = delete;
 
-    void letGo() {
-        if (!opened_) opener_.set_value();
-        opened_ = true;
-    }
+    void letGo() { gate_.open(); }
     /** A thread beside the GUI thread has begun a curve's work. */
     bool entered() const { return held_->entered; }
     /** The GUI thread has worked out a line or symbols. */
     bool onGuiThread() const { return held_->onGuiThread; }
+    /** The lowest niceness of the threads beside the GUI thread that began a curve's work. */
+    int niceBeside() const { return held_->niceBeside; }
 
 private:
     struct Held {
         std::atomic<bool> entered{false}, onGuiThread{false};
+        std::atomic<int> niceBeside{std::numeric_limits<int>::max()};
         std::shared_future<void> gate;
     };
-    std::promise<void> opener_;
-    std::shared_ptr<Held> held_ = [this] {
-        auto h = std::make_shared<Held>();
-        h->gate = opener_.get_future().share();
-        return h;
-    }();
-    bool opened_ = false;
+    testing_support::TestGate gate_;
+    std::shared_ptr<Held> held_ = std::make_shared<Held>();
 };
 
 } // namespace
@@ -225,8 +225,9 @@ private:
 // The lines and symbols of a vector picture's curves of many points are worked
 // out beside the event loop once the chart is taken down: while a thread holds
 // that work, "Ausführen" has returned, the windows paint and a second picture
-// is refused; the GUI thread works out no line and draws no symbol. Let go, the
-// file holds the bytes the chart writes at once.
+// is refused; the GUI thread works out no line and draws no symbol, and every
+// thread that does runs below its priority. Let go, the file holds the bytes
+// the chart writes at once.
 // (Lines or symbols worked out on the GUI thread, or a handler that waits for
 // the threads working them out, fail this test.)
 TEST_F(PictureExportTest, APicturesLinesAndSymbolsAreWorkedOutBesideTheEventLoop) {
@@ -262,6 +263,9 @@ TEST_F(PictureExportTest, APicturesLinesAndSymbolsAreWorkedOutBesideTheEventLoop
             held.letGo();
             testing_support::awaitPicture(*w);
             EXPECT_FALSE(held.onGuiThread()) << "a line was worked out on the GUI thread";
+#ifdef __linux__
+            EXPECT_GT(held.niceBeside(), testing_support::niceOfThisThread()) << "a line was worked out at the windows' priority";
+#endif
         }
         EXPECT_TRUE(msg.shown.empty()) << msg.last().text;
         EXPECT_EQ(pointer.current(), plat::PtrDefault);

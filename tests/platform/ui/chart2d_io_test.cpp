@@ -17,10 +17,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
+#include <new>
 #include <random>
+#include <thread>
+#include <vector>
 
 using namespace plat;
+
+namespace {
+
+/** Bytes the calling thread has asked of operator new so far. */
+thread_local std::size_t bytesAskedHere = 0;
+
+} // namespace
+
+// Counted per thread, so that a test sees what the GUI thread itself copies.
+void* operator new(std::size_t n) {
+    bytesAskedHere += n;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -313,6 +334,36 @@ TEST_F(ChartIoTest, ChartFileRoundTripsEverything) {
     EXPECT_EQ(copy.chartArea(), QRect(5, 20, 560, 360));
     EXPECT_FALSE(copy.plotFramed());
     EXPECT_EQ(copy.grab().toImage(), chart.grab().toImage()) << "the copy looks the same";
+}
+
+// A chart file read beside the event loop goes into the chart without a copy
+// of its points on the GUI thread: taking a file of many points asks that
+// thread for a small part of the bytes they hold. The chart is then the file's.
+TEST_F(ChartIoTest, AFileReadInAThreadOfItsOwnIsTakenWithoutCopyingItsPoints) {
+    const std::size_t n = 32768;
+    const int series = 4;
+    std::vector<double> xs(n), ys(n);
+    for (std::size_t i = 0; i < n; ++i) xs[i] = double(i), ys[i] = std::sin(0.001 * double(i));
+    for (int s = 1; s <= series; ++s) chart.setData(1, s, xs, ys);
+    chart.setData(2, 1, xs, ys);
+    chart.setDataSaved(1, true);
+    chart.setDataSaved(2, true);
+    ASSERT_TRUE(chart.saveFile(path("gross.oc2")));
+
+    Chart2D other;
+    other.setSeriesCount(1, 2);
+    other.setData(1, 1, {1, 2}, {3, 4});
+    std::shared_ptr<ChartFileContents> read;
+    QString error;
+    std::thread([&] { read = Chart2D::readFile(path("gross.oc2"), &error, {}, Chart2D::FileLimits{}); }).join();
+    ASSERT_TRUE(read) << error.toStdString();
+    const std::size_t before = bytesAskedHere;
+    other.applyFile(std::move(*read));
+    const std::size_t asked = bytesAskedHere - before;
+    EXPECT_LT(asked, (series + 1) * n * 2 * sizeof(double) / 8) << "bytes asked for on the GUI thread";
+    read.reset();
+    ASSERT_TRUE(other.saveFile(path("wieder.oc2")));
+    EXPECT_EQ(readAll(path("wieder.oc2")), readAll(path("gross.oc2")));
 }
 
 TEST_F(ChartIoTest, WithoutItsDataSwitchAGroupLoadsStylesAndKeepsThePoints) {
