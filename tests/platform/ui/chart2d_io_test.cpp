@@ -35,13 +35,29 @@ thread_local std::size_t bytesAskedHere = 0;
 } // namespace
 
 // Counted per thread, so that a test sees what the GUI thread itself copies.
-void* operator new(std::size_t n) {
+// Every form of plain and array new and delete is replaced together, so that
+// no block is freed by another allocator than the one that gave it (a
+// sanitizer's runtime brings its own of each form left out).
+namespace {
+void* countedBlock(std::size_t n) noexcept {
     bytesAskedHere += n;
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    return std::malloc(n ? n : 1);
+}
+void* countedOrThrow(std::size_t n) {
+    if (void* p = countedBlock(n)) return p;
     throw std::bad_alloc();
 }
+} // namespace
+void* operator new(std::size_t n) { return countedOrThrow(n); }
+void* operator new[](std::size_t n) { return countedOrThrow(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return countedBlock(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return countedBlock(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
