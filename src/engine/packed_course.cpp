@@ -1002,18 +1002,6 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
     // the last two columns agreed to 1E-13 of it; c(E) of the enzyme at its
     // standard constants over 1000 s, 2.5E-12 of itself off at t = 360).
     double before = std::numeric_limits<double>::infinity();
-    // A slot whose rate's terms turn it over within the step (an
-    // intermediate at the balance of a fast drain and a slow feed, a
-    // species decaying over e-folds) asks the step length of its error at
-    // the column before, too: the first columns' substeps are longer than
-    // its own time scale, so their errors are not yet the powers of the
-    // step the extrapolation removes, and its two last entries may agree
-    // by chance while both are off (C of A + B => C => P at 3.4E-05,
-    // drained at 0.29/s and fed at 0.007/s, 1E-11 of itself off over a
-    // step of 50 s where the last two columns agreed to 9E-13 of it, and
-    // those of the column before to 2.7E-11). The error of such slots at
-    // the column before, and at this one.
-    double turnedBefore = 0, turnedNow = 0;
     const int last = fromBelow ? kMaxColumns : std::min(columns + 1, kMaxColumns);
     int j = 1;
     auto reject = [&](double h, int c) {
@@ -1074,20 +1062,16 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             // has reacted of it where that is less, as far as the rounding of
             // the terms of its rate lets a step carry that
             double err = 0;
-            turnedNow = 0;
             for (int i = 1; i <= slots; ++i) {
                 const double v = std::fabs(i == 5 ? model7B(y0) + row[j - 1][5] : y0[i] + row[j - 1][i]);
                 const std::size_t r = reactedSlot(q, y0, i);
                 const double carried = std::min(v, std::max(reacted.peak[r], std::fabs(reacted.sum[r] + row[j - 1][i])));
                 const double scale =
                     q.floor + std::max(tolerance * carried, kColumnRounding * std::min(v, H * gross[static_cast<std::size_t>(i)]));
-                double e = std::fabs(row[j - 1][i] - row[j - 2][i]) / scale;
-                if (std::isnan(e)) e = std::numeric_limits<double>::infinity();
-                err = std::max(err, e);
-                if (H * gross[static_cast<std::size_t>(i)] > v) turnedNow = std::max(turnedNow, e);
+                const double e = std::fabs(row[j - 1][i] - row[j - 2][i]) / scale;
+                err = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(err, e);
             }
             double fac = std::pow(err / 0.65, 1.0 / j) / 0.94;
-            if (j >= 3) fac = std::max(fac, std::pow(turnedBefore / 0.65, 1.0 / (j - 1)) / 0.94);
             fac = std::clamp(fac, grow ? 0.25 : 1.0, 50.0);
             hOpt[j] = H / fac;
             work[j] = workOf(j) / hOpt[j];
@@ -1098,7 +1082,6 @@ StepOutcome extrapolatedStep(const Kinetics& q, const PackedState& y0, const Pac
             }
         }
         previous = row;
-        turnedBefore = turnedNow;
     }
     // accepted at column j (its highest entry)
     out.accepted = true;

@@ -3,10 +3,7 @@
 // 14, 15, 18, 20): the packed state of a model (numerical_models.h lists its
 // slots) from a start time to any later time, each concentration to about
 // twelve significant digits of its own, however small, and whatever the
-// constants (stiff ones included): down to the floor below which a
-// concentration keeps only its size (1e-47 mol/L, lowered by the fastest
-// rate per concentration) over the tolerance, 1e-35 mol/L at most; below
-// that, to the floor itself. What has reacted of each is kept too, however
+// constants (stiff ones included); what has reacted of each, too, however
 // far below its concentration, as far as the rounding of the terms of its
 // rate leaves it digits (a change beside a fast equilibrium has those of
 // the equilibrium's terms).
